@@ -1,0 +1,26 @@
+#include "Fuseau.h"
+
+#include <QtCore/QTimeZone>
+
+#include <atomic>
+
+namespace Plateforme {
+
+namespace {
+std::atomic<Fuseau*> installe{nullptr};
+}
+
+Fuseau& Fuseau::courant() {
+    static FuseauSysteme systeme;
+    Fuseau* f = installe.load();
+    return f ? *f : systeme;
+}
+
+void Fuseau::installer(Fuseau* fuseau) { installe.store(fuseau); }
+
+QByteArray FuseauSysteme::identifiant() const {
+    // Qt relit TZ et /etc/localtime à chaque fois.
+    return QTimeZone::systemTimeZoneId();
+}
+
+}  // namespace Plateforme

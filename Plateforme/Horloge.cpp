@@ -1,0 +1,118 @@
+#include "Horloge.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <map>
+
+namespace Plateforme {
+
+namespace {
+
+std::atomic<Horloge*> installee{nullptr};
+
+class EcheanceQt final : public Echeance {
+public:
+    EcheanceQt(qint64 ms, QObject* contexte, std::function<void()> action) {
+        minuterie_.setSingleShot(true);
+        minuterie_.setTimerType(Qt::PreciseTimer);
+        QPointer<QObject> garde(contexte);
+        QObject::connect(&minuterie_, &QTimer::timeout, contexte, [garde, action = std::move(action)] {
+            if (garde)
+                action();
+        });
+        minuterie_.start(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
+    }
+
+private:
+    QTimer minuterie_;
+};
+
+}  // namespace
+
+Horloge& Horloge::courante() {
+    static HorlogeSysteme systeme;
+    Horloge* h = installee.load();
+    return h ? *h : systeme;
+}
+
+void Horloge::installer(Horloge* horloge) { installee.store(horloge); }
+
+QDateTime HorlogeSysteme::maintenant() const { return QDateTime::currentDateTimeUtc(); }
+
+qint64 HorlogeSysteme::monotoneMs() const {
+    static QElapsedTimer depart = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return depart.elapsed();
+}
+
+std::unique_ptr<Echeance> HorlogeSysteme::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {
+    return std::make_unique<EcheanceQt>(ms, contexte, std::move(action));
+}
+
+struct HorlogeVirtuelle::Etat {
+    QDateTime depart;
+    qint64 ecoule = 0;
+    quint64 suivant = 0;
+    struct Attente {
+        QPointer<QObject> contexte;
+        std::function<void()> action;
+    };
+    // Clé : (instant, ordre d'arrivée), pour garder l'ordre à instant égal.
+    std::map<std::pair<qint64, quint64>, Attente> attentes;
+};
+
+namespace {
+class EcheanceVirtuelle final : public Echeance {
+public:
+    EcheanceVirtuelle(std::weak_ptr<HorlogeVirtuelle::Etat> etat, std::pair<qint64, quint64> cle)
+        : etat_(std::move(etat)), cle_(cle) {}
+    ~EcheanceVirtuelle() override {
+        if (auto e = etat_.lock())
+            e->attentes.erase(cle_);
+    }
+
+private:
+    std::weak_ptr<HorlogeVirtuelle::Etat> etat_;
+    std::pair<qint64, quint64> cle_;
+};
+}  // namespace
+
+HorlogeVirtuelle::HorlogeVirtuelle(QDateTime depart) : etat_(std::make_shared<Etat>()) {
+    etat_->depart = std::move(depart);
+}
+
+HorlogeVirtuelle::~HorlogeVirtuelle() = default;
+
+QDateTime HorlogeVirtuelle::maintenant() const { return etat_->depart.addMSecs(etat_->ecoule); }
+
+qint64 HorlogeVirtuelle::monotoneMs() const { return etat_->ecoule; }
+
+std::unique_ptr<Echeance> HorlogeVirtuelle::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {
+    std::pair<qint64, quint64> cle{etat_->ecoule + std::max<qint64>(ms, 0), etat_->suivant++};
+    etat_->attentes.emplace(cle, Etat::Attente{contexte, std::move(action)});
+    return std::make_unique<EcheanceVirtuelle>(etat_, cle);
+}
+
+void HorlogeVirtuelle::avancer(qint64 ms) {
+    const qint64 fin = etat_->ecoule + std::max<qint64>(ms, 0);
+    while (!etat_->attentes.empty() && etat_->attentes.begin()->first.first <= fin) {
+        auto it = etat_->attentes.begin();
+        etat_->ecoule = it->first.first;
+        auto attente = std::move(it->second);
+        etat_->attentes.erase(it);
+        if (attente.contexte)
+            attente.action();
+    }
+    etat_->ecoule = fin;
+}
+
+int HorlogeVirtuelle::enAttente() const { return static_cast<int>(etat_->attentes.size()); }
+
+}  // namespace Plateforme

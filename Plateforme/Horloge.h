@@ -1,0 +1,67 @@
+#pragma once
+// L'horloge et toutes les attentes du programme passent par ici : le temps
+// réel en production, un temps virtuel dans les tests (HorlogeVirtuelle).
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace Plateforme {
+
+// Une échéance programmée ; la détruire l'annule.
+class Echeance {
+public:
+    virtual ~Echeance() = default;
+};
+
+class Horloge {
+public:
+    virtual ~Horloge() = default;
+
+    // L'instant courant (horloge murale, UTC).
+    virtual QDateTime maintenant() const = 0;
+    // Millisecondes d'une horloge monotone, pour mesurer des durées.
+    virtual qint64 monotoneMs() const = 0;
+    // Appelle `action` sur le fil de `contexte` après `ms` millisecondes,
+    // sauf si l'échéance rendue est détruite avant ou si `contexte` a disparu.
+    [[nodiscard]] virtual std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte,
+                                                               std::function<void()> action) = 0;
+
+    // L'horloge du processus : la vraie tant qu'aucune autre n'est installée.
+    static Horloge& courante();
+    // Installe une autre horloge (les tests) ; nullptr remet la vraie.
+    static void installer(Horloge* horloge);
+};
+
+// Les minuteries de Qt et l'horloge du système.
+class HorlogeSysteme final : public Horloge {
+public:
+    QDateTime maintenant() const override;
+    qint64 monotoneMs() const override;
+    std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte, std::function<void()> action) override;
+};
+
+// Un temps qui n'avance que sur demande : `avancer` exécute, dans l'ordre,
+// les échéances atteintes.
+class HorlogeVirtuelle final : public Horloge {
+public:
+    explicit HorlogeVirtuelle(QDateTime depart = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC));
+    ~HorlogeVirtuelle() override;
+
+    QDateTime maintenant() const override;
+    qint64 monotoneMs() const override;
+    std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte, std::function<void()> action) override;
+
+    void avancer(qint64 ms);
+    int enAttente() const;
+
+    struct Etat;
+
+private:
+    std::shared_ptr<Etat> etat_;
+};
+
+}  // namespace Plateforme

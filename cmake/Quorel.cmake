@@ -1,0 +1,30 @@
+# Règles communes à toutes les cibles du projet.
+
+set(QUOREL_AVERTISSEMENTS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+if(QUOREL_SANITIZERS)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# En-têtes Qt précompilés : une fois par cible, partagés par toutes ses sources.
+set(QUOREL_PCH_CORE
+  <QtCore/QByteArray> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QUrl> <QtCore/QVariant>
+  <optional> <string> <vector> <memory> <functional>)
+
+function(quorel_cible cible)
+  target_compile_options(${cible} PRIVATE ${QUOREL_AVERTISSEMENTS})
+  target_precompile_headers(${cible} PRIVATE ${QUOREL_PCH_CORE})
+endfunction()
+
+# Un programme de tests par dossier ; chaque cas devient un test de CTest.
+function(quorel_tests nom)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIENS" ${ARGN})
+  add_executable(${nom} ${ARG_SOURCES})
+  target_link_libraries(${nom} PRIVATE ${ARG_LIENS} quorel_test_main GTest::gtest GTest::gmock)
+  quorel_cible(${nom})
+  include(GoogleTest)
+  gtest_discover_tests(${nom} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

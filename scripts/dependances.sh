@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installe les paquets Debian 12 dont le projet a besoin. Idempotent : ne
+# touche à rien quand tout est déjà là.
+set -euo pipefail
+
+paquets=(
+  # construction
+  build-essential cmake ninja-build ccache pkg-config
+  # tests et mesures
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt et coroutines
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-tools-dev
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+  qcoro-qt6-dev
+  # JSON, HTTP de la doublure, secrets, texte
+  nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libsqlite3-dev
+  libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev
+  # son
+  libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev
+  pipewire pipewire-bin wireplumber
+  # bureau
+  libatspi2.0-dev libecal2.0-dev dbus dbus-x11 xdg-utils
+  # fenêtres sans écran et trousseau pour les tests
+  xvfb xauth gnome-keyring
+)
+
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installation : ${manquants[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${manquants[@]}"
