@@ -13,7 +13,7 @@ paquets=(
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   qcoro-qt6-dev
   # JSON, HTTP de la doublure, secrets, texte
-  nlohmann-json3-dev libcpp-httplib-dev libsecret-1-dev libsqlite3-dev
+  nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev
   libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev
   # son
   libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev

@@ -6,9 +6,32 @@ demarrer_environnement_de_test() {
   chmod 700 "$XDG_RUNTIME_DIR"
   eval "$(dbus-launch --sh-syntax)"
   export QUOREL_BUS_DE_TEST=1
+  _demarrer_trousseau
+}
+
+# Un service de secrets sans écran, au mot de passe vide, dans ce bus ; ses
+# trousseaux restent dans le dossier privé des tests. Son absence n'empêche
+# pas les tests : ceux qui en ont besoin se passent alors.
+_demarrer_trousseau() {
+  QUOREL_TROUSSEAU_PID=
+  command -v gnome-keyring-daemon >/dev/null 2>&1 || return 0
+  mkdir -p "$XDG_RUNTIME_DIR/trousseau"
+  chmod 700 "$XDG_RUNTIME_DIR/trousseau"
+  printf '\n' | XDG_DATA_HOME="$XDG_RUNTIME_DIR/trousseau" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+  QUOREL_TROUSSEAU_PID=$!
+  local i
+  for i in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && return 0
+    kill -0 "$QUOREL_TROUSSEAU_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "environnement de test : le service de secrets n'a pas démarré" >&2
 }
 
 arreter_environnement_de_test() {
+  [ -n "${QUOREL_TROUSSEAU_PID:-}" ] && kill "$QUOREL_TROUSSEAU_PID" 2>/dev/null || true
   [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
   [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR" || true
 }

@@ -6,13 +6,42 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 namespace Tests {
 
+// Comme QCoro::waitFor, mais une exception de la tâche ressort ici au lieu de
+// laisser la boucle tourner pour toujours.
 template <typename T>
 T attendre(QCoro::Task<T>&& tache) {
-    return QCoro::waitFor(std::move(tache));
+    std::exception_ptr erreur;
+    if constexpr (std::is_void_v<T>) {
+        auto enveloppe = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<> {
+            try {
+                co_await std::move(t);
+            } catch (...) {
+                e = std::current_exception();
+            }
+        };
+        QCoro::waitFor(enveloppe(std::move(tache), erreur));
+        if (erreur)
+            std::rethrow_exception(erreur);
+    } else {
+        auto enveloppe = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
+            try {
+                co_return co_await std::move(t);
+            } catch (...) {
+                e = std::current_exception();
+                co_return std::nullopt;
+            }
+        };
+        auto r = QCoro::waitFor(enveloppe(std::move(tache), erreur));
+        if (erreur)
+            std::rethrow_exception(erreur);
+        return std::move(*r);
+    }
 }
 
 // Traite les événements jusqu'à ce que `condition` soit vraie (au plus `ms`).

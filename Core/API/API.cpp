@@ -1,0 +1,359 @@
+#include "API.h"
+
+#include "Core/JournalSession/JournalSession.h"
+#include "Core/Journal.h"
+#include "Core/Session/OrganisationPerdue.h"
+#include "Core/Session/Serveur.h"
+#include "Core/Session/SessionPerdue.h"
+#include "Core/Notifications.h"
+#include "Core/Pourcents.h"
+#include "Plateforme/Fuseau.h"
+#include "Plateforme/Horloge.h"
+#include "Plateforme/InfosApplication.h"
+#include "Plateforme/MagasinCookies.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
+#include <QtNetwork/QNetworkReply>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr int idleMs = 60 * 1000;
+constexpr qint64 transfertEntierMs = 900 * 1000;
+constexpr auto attributJetonAuDepart = QNetworkRequest::Attribute(QNetworkRequest::User + 1);  // "fr.quorel.jetonAuDepart"
+
+const QString nomCookieDeSession = QStringLiteral("better-auth.session_token");
+
+API* premierClient = nullptr;
+std::mutex verrouBase;
+
+QUrl& derniereBase() {
+    static QUrl base = Serveur::actuel();
+    return base;
+}
+
+QString originDe(const QUrl& base) {
+    QString s = base.toString();
+    while (s.startsWith(u'/'))
+        s.remove(0, 1);
+    while (s.endsWith(u'/'))
+        s.chop(1);
+    return s;
+}
+
+QString texteUtf8OuVide(const QByteArray& octets) {
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    return decodeur.hasError() ? QString() : texte;
+}
+
+// Les erreurs de la couche réseau (connexion, délai, TLS, mandataire) : pas de
+// réponse HTTP exploitable, même si un statut est arrivé avant la coupure.
+bool erreurDeTransport(QNetworkReply::NetworkError e) {
+    return e != QNetworkReply::NoError && static_cast<int>(e) < 200;
+}
+
+struct EtatTransfert {
+    bool repris = false;
+    bool annule = false;  // le propriétaire est parti
+    bool expire = false;  // la durée totale est dépassée
+};
+
+// Attend la fin d'une réponse, ou le départ de son propriétaire.
+struct AttenteReponse {
+    QPointer<QNetworkReply> reponse;
+    QPointer<QObject> proprietaire;
+    bool avecProprietaire;
+    std::shared_ptr<EtatTransfert> etat;
+
+    bool await_ready() const noexcept { return !reponse || reponse->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> h) {
+        auto etat = this->etat;
+        QNetworkReply* r = reponse;
+        QObject::connect(r, &QNetworkReply::finished, r, [etat, h] {
+            if (!std::exchange(etat->repris, true))
+                h.resume();
+        });
+        // Le client détruit emporte ses réponses : l'attente finit en annulation.
+        QObject::connect(r, &QObject::destroyed, [etat, h] {
+            if (!std::exchange(etat->repris, true)) {
+                etat->annule = true;
+                Annulation::detail::reprendrePlusTard(h);
+            }
+        });
+        if (avecProprietaire && proprietaire) {
+            QObject::connect(proprietaire, &QObject::destroyed, r, [etat, h, r] {
+                if (std::exchange(etat->repris, true))
+                    return;
+                etat->annule = true;
+                r->abort();
+                Annulation::detail::reprendrePlusTard(h);
+            });
+        } else if (avecProprietaire) {
+            // Déjà parti avant l'envoi.
+            etat->repris = true;
+            etat->annule = true;
+            r->abort();
+            Annulation::detail::reprendrePlusTard(h);
+        }
+    }
+
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
+API::API(QUrl base, QObject* parent) : QObject(parent), base_(std::move(base)) {
+    {
+        std::lock_guard garde(verrouBase);
+        derniereBase() = base_;
+    }
+    Plateforme::MagasinCookies::partage().brancher(reseau_);
+    reseau_.setTransferTimeout(idleMs);
+    reseau_.setCache(nullptr);
+    if (!premierClient)
+        premierClient = this;
+}
+
+API::~API() {
+    if (premierClient == this)
+        premierClient = nullptr;
+}
+
+API* API::courante() { return premierClient; }
+
+QUrl API::baseConnue() {
+    std::lock_guard garde(verrouBase);
+    return derniereBase();
+}
+
+QString API::valeurClientPour(const QString& version, const QString& construction) {
+    if (version.isEmpty())
+        return QStringLiteral("linux");
+    if (construction.isEmpty())
+        return QStringLiteral("linux/") + version;
+    return QStringLiteral("linux/%1 (%2)").arg(version, construction);
+}
+
+const QString& API::valeurClient() {
+    static const QString valeur = [] {
+        const auto& infos = Plateforme::InfosApplication::courantes();
+        return valeurClientPour(infos.version(), infos.construction());
+    }();
+    return valeur;
+}
+
+// ---- Construction ----
+
+API::Requete API::request(const QString& chemin, const QByteArray& methode, std::optional<QByteArray> corps) const {
+    const QUrl reference(chemin, QUrl::StrictMode);
+    const QUrl adresse = reference.isValid() ? base_.resolved(reference) : base_;
+
+    QNetworkRequest reseau(adresse);
+    reseau.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    reseau.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    reseau.setTransferTimeout(idleMs);
+    reseau.setRawHeader("Content-Type", "application/json");
+    reseau.setRawHeader("Origin", originDe(base_).toUtf8());
+    if (chemin.startsWith(QLatin1String("/api/assistant"))) {
+        reseau.setRawHeader("X-Quorel-Acces", "1");
+        reseau.setRawHeader("X-Quorel-Conteneurs", "1");
+        reseau.setRawHeader("X-Quorel-Icones", "1");
+        reseau.setRawHeader("X-Quorel-Fuseau", Plateforme::Fuseau::courant().identifiant());
+        reseau.setRawHeader("X-Quorel-Client", valeurClient().toUtf8());
+    }
+
+    Requete requete{std::move(reseau), methode, std::move(corps)};
+    if (!requete.corps && methode != "GET")
+        requete.corps = QByteArrayLiteral("{}");
+    return marquer(std::move(requete), marqueDuJeton());
+}
+
+// ---- Envoi et jugement ----
+
+QCoro::Task<API::Reponse> API::runAvecReponse(QObject* proprietaire, Requete requete) {
+    QNetworkReply* brute = requete.corps ? reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps)
+                                         : reseau_.sendCustomRequest(requete.reseau, requete.methode);
+    QPointer<QNetworkReply> reponse(brute);
+    auto etat = std::make_shared<EtatTransfert>();
+    // La réponse part à la corbeille quoi qu'il arrive.
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
+    auto echeance = Plateforme::Horloge::courante().programmer(transfertEntierMs, brute, [etat, brute] {
+        etat->expire = true;
+        brute->abort();
+    });
+
+    // Attente nommée : g++ 12 détruit trop tôt certains temporaires d'un co_await.
+    AttenteReponse attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
+    co_await attente;
+    echeance.reset();
+
+    if (!reponse) {
+        (void)menage.release();
+        throw Annulation::Annulee{};
+    }
+    if (etat->annule)
+        throw Annulation::Annulee{};
+    const QVariant statutBrut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (etat->expire || erreurDeTransport(reponse->error()) || !statutBrut.isValid())
+        throw APIError::transport();
+
+    Reponse r;
+    r.statut = statutBrut.toInt();
+    r.corps = reponse->readAll();
+    r.entetes = reponse->rawHeaderPairs();
+    juger(r.statut, r.corps, requete);
+    co_return r;
+}
+
+void API::juger(int statut, const QByteArray& corps, const Requete& envoyee) const {
+    signalerSiSessionPerdue(statut, envoyee);
+    if (statut >= 200 && statut <= 299)
+        return;
+    const QString texte = texteUtf8OuVide(corps);
+    OrganisationPerdue::signaler(statut, texte);
+    throw APIError::http(statut, texte);
+}
+
+QCoro::Task<> API::sendVoid(QObject* proprietaire, QString chemin, QByteArray methode) {
+    co_await runAvecReponse(proprietaire, request(chemin, methode));
+}
+
+void API::journaliserDecodage(const Json::ErreurDecodage& e) {
+    qCInfo(lcApi) << "réponse illisible :" << e.what();
+}
+
+std::optional<QByteArray> API::Reponse::entete(QByteArrayView nom) const {
+    for (const auto& [n, v] : entetes)
+        if (QByteArrayView(n).compare(nom, Qt::CaseInsensitive) == 0)
+            return v;
+    return std::nullopt;
+}
+
+// ---- Petites fonctions ----
+
+QString API::requete(const QList<QPair<QString, QString>>& items) {
+    if (items.isEmpty())
+        return {};
+    QStringList morceaux;
+    for (const auto& [nom, valeur] : items)
+        morceaux << nom + u'=' + QString::fromLatin1(valeur.toUtf8().toPercentEncoding());
+    return u'?' + morceaux.join(u'&');
+}
+
+std::optional<QString> API::nomDepuisDisposition(const std::optional<QString>& entete) {
+    if (!entete)
+        return std::nullopt;
+    static const QRegularExpression etendue(QStringLiteral("filename\\*=UTF-8''([^;]+)"));
+    static const QRegularExpression guillemets(QStringLiteral("filename=\"([^\"]*)\""));
+    if (const auto m = etendue.match(*entete); m.hasMatch()) {
+        const QString code = m.captured(1);
+        const QString nom = Pourcents::decoder(code).value_or(code);
+        qsizetype debut = 0, fin = nom.size();
+        while (debut < fin && (nom[debut] == u' ' || nom[debut] == u'\t'))
+            ++debut;
+        while (fin > debut && (nom[fin - 1] == u' ' || nom[fin - 1] == u'\t'))
+            --fin;
+        return nom.mid(debut, fin - debut);
+    }
+    if (const auto m = guillemets.match(*entete); m.hasMatch())
+        return m.captured(1);
+    return std::nullopt;
+}
+
+// ---- Session par cookie ----
+
+bool API::estCookieDeSession(const QNetworkCookie& cookie) {
+    return QString::fromUtf8(cookie.name()).contains(nomCookieDeSession);
+}
+
+QList<QNetworkCookie> API::cookiesDuService() const { return Plateforme::MagasinCookies::partage().cookiesPour(base_); }
+
+bool API::hasSession() const {
+    const auto cookies = cookiesDuService();
+    return std::any_of(cookies.begin(), cookies.end(), estCookieDeSession);
+}
+
+void API::clearSession() {
+    auto& magasin = Plateforme::MagasinCookies::partage();
+    for (const auto& c : magasin.cookiesPour(base_))
+        magasin.supprimer(c);
+}
+
+std::optional<QString> API::marqueDuJeton() const {
+    QStringList empreintes;
+    for (const auto& c : cookiesDuService()) {
+        if (!estCookieDeSession(c))
+            continue;
+        const QString e = JournalSession::empreinte(QString::fromUtf8(c.value()));
+        if (!e.isEmpty())
+            empreintes << e;
+    }
+    if (empreintes.isEmpty())
+        return std::nullopt;
+    empreintes.sort();
+    return empreintes.join(u',');
+}
+
+API::Requete API::marquer(Requete requete, const std::optional<QString>& jeton) {
+    if (jeton)
+        requete.reseau.setAttribute(attributJetonAuDepart, *jeton);
+    return requete;
+}
+
+std::optional<QString> API::marqueAuDepart(const Requete& requete) {
+    const QVariant v = requete.reseau.attribute(attributJetonAuDepart);
+    if (!v.isValid() || v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+void API::signalerSiSessionPerdue(int statut, const Requete& envoyee) const {
+    const QString chemin = envoyee.reseau.url().path();
+    if (statut != 401 || chemin.startsWith(QLatin1String("/api/auth/")))
+        return;
+    if (SessionPerdue::jetonRemplace(marqueAuDepart(envoyee), marqueDuJeton())) {
+        JournalSession::noter(
+            QStringLiteral("401 sur ") + chemin + QStringLiteral(", sans suite (jeton remplacé depuis le départ de la requête)"),
+            base_);
+        return;
+    }
+    JournalSession::noter(QStringLiteral("401 sur ") + chemin, base_);
+    SessionPerdue::lever();
+    CentreNotifications::defaut().poster(SessionPerdue::notification);
+}
+
+// ---- Connexion par mot de passe ----
+
+QCoro::Task<API::Connexion> API::signIn(QObject* proprietaire, QString email, QString password) {
+    Requete requete = request(QStringLiteral("/api/auth/sign-in/email"), "POST", encoderCorps(SignIn{email, password}));
+    const Reponse r = co_await runAvecReponse(proprietaire, std::move(requete));
+    const auto reponse = decoderReponse<SignInResponse>(r.corps);
+    co_return reponse.twoFactorRedirect.value_or(false) ? Connexion::codeRequis : Connexion::etablie;
+}
+
+QCoro::Task<> API::signOut(QObject* proprietaire) {
+    QPointer<API> moi(this);
+    try {
+        co_await sendVoid(proprietaire, QStringLiteral("/api/auth/sign-out"), "POST");
+    } catch (...) {
+        // Le service a peut-être déjà oublié la session : on l'oublie ici aussi.
+    }
+    if (moi)
+        clearSession();
+}
+
+// ---- Fournisseurs ----
+
+std::optional<QUrl> API::departSocial(FournisseurDeConnexion fournisseur, const QString& defi) const {
+    const QString texte = QStringLiteral("/api/auth/native/") + Fournisseurs::valeurBrute(fournisseur) +
+                          QStringLiteral("?defi=") + defi;
+    const QUrl reference(texte, QUrl::StrictMode);
+    if (!reference.isValid())
+        return std::nullopt;
+    return base_.resolved(reference);
+}

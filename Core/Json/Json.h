@@ -1,0 +1,431 @@
+#pragma once
+// Le codec JSON des enregistrements.
+//
+// Chaque enregistrement déclare une fois ses champs, à côté de sa structure :
+//
+//     struct SignIn { QString email; QString password; };
+//     QUOREL_JSON(SignIn, email, password)
+//
+// et cette déclaration sert au décodage comme à l'encodage : les clés sont les
+// noms des champs, écrites dans l'ordre de la déclaration ; un optionnel absent
+// est omis à l'encodage ; au décodage, une clé obligatoire absente, un null ou
+// un mauvais type font échouer tout l'enregistrement (décodage strict), et les
+// clés inconnues sont ignorées. Une liste `ListeTolerante<T>` saute ses
+// éléments illisibles. Un entier et un nombre à virgule restent distincts
+// (nlohmann::ordered_json garde l'ordre des clés et le genre des nombres).
+//
+// Un champ dont la clé n'est pas un identifiant C++ se déclare à la main :
+//     inline auto champsJson(const Truc*) { return std::tuple{Json::champ("class", &Truc::classe)}; }
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace Json {
+
+using Valeur = nlohmann::ordered_json;
+
+// Le JSON ne se lit pas comme l'enregistrement attendu.
+class ErreurDecodage : public std::runtime_error {
+public:
+    explicit ErreurDecodage(const std::string& quoi) : std::runtime_error(quoi) {}
+};
+
+// La valeur ne peut pas s'écrire en JSON (nombre non fini…).
+class ErreurEncodage : public std::runtime_error {
+public:
+    explicit ErreurEncodage(const std::string& quoi) : std::runtime_error(quoi) {}
+};
+
+// Une liste dont le décodage saute les éléments illisibles.
+template <typename T>
+class ListeTolerante : public QList<T> {
+public:
+    using QList<T>::QList;
+    ListeTolerante() = default;
+    ListeTolerante(QList<T> l) : QList<T>(std::move(l)) {}
+};
+
+template <typename R, typename M>
+struct Champ {
+    const char* cle;
+    M R::*membre;
+};
+
+template <typename R, typename M>
+constexpr Champ<R, M> champ(const char* cle, M R::*membre) {
+    return {cle, membre};
+}
+
+// Une valeur d'énumération et son texte.
+template <typename E>
+struct Nom {
+    E valeur;
+    const char* texte;
+};
+
+// Le codec d'un type : à spécialiser pour les formes particulières.
+template <typename T, typename = void>
+struct Codec;
+
+// Texte de l'application vers UTF-8 : une moitié de paire de substitution
+// seule devient U+FFFD.
+std::string versUtf8(const QString& texte);
+QString depuisUtf8(const std::string& texte);
+
+namespace detail {
+
+[[noreturn]] void echec(const char* attendu, const Valeur& v);
+[[noreturn]] void cleManquante(const char* cle);
+[[noreturn]] void dansChamp(const char* cle, const ErreurDecodage& e);
+[[noreturn]] void dansElement(std::size_t i, const ErreurDecodage& e);
+
+template <typename T>
+struct estOptionnel : std::false_type {};
+template <typename T>
+struct estOptionnel<std::optional<T>> : std::true_type {};
+
+template <typename T>
+concept AChamps = requires { champsJson(static_cast<const T*>(nullptr)); };
+
+template <typename T>
+concept ANoms = requires { nomsJson(static_cast<const T*>(nullptr)); };
+
+}  // namespace detail
+
+template <typename T>
+void encoder(Valeur& v, const T& x) {
+    Codec<T>::encoder(v, x);
+}
+
+template <typename T>
+void decoder(const Valeur& v, T& x) {
+    Codec<T>::decoder(v, x);
+}
+
+// ---- Types de base ----
+
+template <>
+struct Codec<bool> {
+    static void encoder(Valeur& v, bool x) { v = x; }
+    static void decoder(const Valeur& v, bool& x) {
+        if (!v.is_boolean())
+            detail::echec("un booléen", v);
+        x = v.get<bool>();
+    }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void encoder(Valeur& v, T x) { v = x; }
+    static void decoder(const Valeur& v, T& x) {
+        using L = std::numeric_limits<T>;
+        if (v.is_number_unsigned()) {
+            const auto n = v.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(L::max()))
+                detail::echec("un entier dans les bornes", v);
+            x = static_cast<T>(n);
+        } else if (v.is_number_integer()) {
+            const auto n = v.get<std::int64_t>();
+            if (n < static_cast<std::int64_t>(L::min()) ||
+                (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(L::max())))
+                detail::echec("un entier dans les bornes", v);
+            x = static_cast<T>(n);
+        } else if (v.is_number_float()) {
+            // 3.0 se lit comme l'entier 3 ; 3.5 n'est pas un entier.
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(L::min()) ||
+                d >= static_cast<double>(L::max()) + 1.0)
+                detail::echec("un entier", v);
+            x = static_cast<T>(d);
+        } else {
+            detail::echec("un entier", v);
+        }
+    }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void encoder(Valeur& v, T x) {
+        if (!std::isfinite(x))
+            throw ErreurEncodage("nombre non fini");
+        v = x;
+    }
+    static void decoder(const Valeur& v, T& x) {
+        if (!v.is_number())
+            detail::echec("un nombre", v);
+        x = v.get<T>();
+    }
+};
+
+template <>
+struct Codec<QString> {
+    static void encoder(Valeur& v, const QString& x) { v = versUtf8(x); }
+    static void decoder(const Valeur& v, QString& x) {
+        if (!v.is_string())
+            detail::echec("un texte", v);
+        x = depuisUtf8(v.get_ref<const std::string&>());
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static void encoder(Valeur& v, const std::string& x) { v = x; }
+    static void decoder(const Valeur& v, std::string& x) {
+        if (!v.is_string())
+            detail::echec("un texte", v);
+        x = v.get_ref<const std::string&>();
+    }
+};
+
+// Le JSON brut, gardé tel quel.
+template <>
+struct Codec<Valeur> {
+    static void encoder(Valeur& v, const Valeur& x) { v = x; }
+    static void decoder(const Valeur& v, Valeur& x) { x = v; }
+};
+
+// Un optionnel hors d'un enregistrement (élément de liste…) : null quand absent.
+template <typename T>
+struct Codec<std::optional<T>> {
+    static void encoder(Valeur& v, const std::optional<T>& x) {
+        if (x)
+            Json::encoder(v, *x);
+        else
+            v = nullptr;
+    }
+    static void decoder(const Valeur& v, std::optional<T>& x) {
+        if (v.is_null()) {
+            x.reset();
+            return;
+        }
+        T t{};
+        Json::decoder(v, t);
+        x = std::move(t);
+    }
+};
+
+// ---- Listes ----
+
+template <typename L>
+struct CodecListe {
+    static void encoder(Valeur& v, const L& x) {
+        v = Valeur::array();
+        for (const auto& e : x) {
+            Valeur ve;
+            Json::encoder(ve, e);
+            v.push_back(std::move(ve));
+        }
+    }
+    static void decoder(const Valeur& v, L& x) {
+        if (!v.is_array())
+            detail::echec("une liste", v);
+        x.clear();
+        x.reserve(static_cast<qsizetype>(v.size()));
+        std::size_t i = 0;
+        for (const auto& ve : v) {
+            typename L::value_type e{};
+            try {
+                Json::decoder(ve, e);
+            } catch (const ErreurDecodage& err) {
+                detail::dansElement(i, err);
+            }
+            x.push_back(std::move(e));
+            ++i;
+        }
+    }
+};
+
+template <typename T>
+struct Codec<QList<T>> : CodecListe<QList<T>> {};
+template <typename T>
+struct Codec<std::vector<T>> : CodecListe<std::vector<T>> {};
+
+template <typename T>
+struct Codec<ListeTolerante<T>> {
+    static void encoder(Valeur& v, const ListeTolerante<T>& x) { CodecListe<QList<T>>::encoder(v, x); }
+    static void decoder(const Valeur& v, ListeTolerante<T>& x) {
+        if (!v.is_array())
+            detail::echec("une liste", v);
+        x.clear();
+        for (const auto& ve : v) {
+            T e{};
+            try {
+                Json::decoder(ve, e);
+            } catch (const ErreurDecodage&) {
+                continue;
+            }
+            x.push_back(std::move(e));
+        }
+    }
+};
+
+// Un objet de valeurs d'un même type ; les clés sont écrites triées.
+template <typename T>
+struct Codec<QMap<QString, T>> {
+    static void encoder(Valeur& v, const QMap<QString, T>& x) {
+        v = Valeur::object();
+        for (auto it = x.cbegin(); it != x.cend(); ++it)
+            Json::encoder(v[versUtf8(it.key())], it.value());
+    }
+    static void decoder(const Valeur& v, QMap<QString, T>& x) {
+        if (!v.is_object())
+            detail::echec("un objet", v);
+        x.clear();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            T e{};
+            try {
+                Json::decoder(it.value(), e);
+            } catch (const ErreurDecodage& err) {
+                detail::dansChamp(it.key().c_str(), err);
+            }
+            x.insert(depuisUtf8(it.key()), std::move(e));
+        }
+    }
+};
+
+// ---- Énumérations écrites comme des textes ----
+
+template <typename E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E> && detail::ANoms<E>>> {
+    static void encoder(Valeur& v, E x) {
+        for (const auto& n : nomsJson(static_cast<const E*>(nullptr)))
+            if (n.valeur == x) {
+                v = n.texte;
+                return;
+            }
+        throw ErreurEncodage("valeur d'énumération sans nom");
+    }
+    static void decoder(const Valeur& v, E& x) {
+        if (!v.is_string())
+            detail::echec("un texte", v);
+        const auto& s = v.get_ref<const std::string&>();
+        for (const auto& n : nomsJson(static_cast<const E*>(nullptr)))
+            if (s == n.texte) {
+                x = n.valeur;
+                return;
+            }
+        detail::echec("une valeur connue", v);
+    }
+};
+
+// ---- Enregistrements ----
+
+template <typename R>
+struct Codec<R, std::enable_if_t<detail::AChamps<R>>> {
+    static void encoder(Valeur& v, const R& x) {
+        v = Valeur::object();
+        std::apply([&](const auto&... c) { (encoderChamp(v, x, c), ...); }, champsJson(static_cast<const R*>(nullptr)));
+    }
+    static void decoder(const Valeur& v, R& x) {
+        if (!v.is_object())
+            detail::echec("un objet", v);
+        std::apply([&](const auto&... c) { (decoderChamp(v, x, c), ...); }, champsJson(static_cast<const R*>(nullptr)));
+    }
+
+private:
+    template <typename M>
+    static void encoderChamp(Valeur& v, const R& x, const Champ<R, M>& c) {
+        const M& m = x.*(c.membre);
+        if constexpr (detail::estOptionnel<M>::value) {
+            if (!m)
+                return;
+            Json::encoder(v[c.cle], *m);
+        } else {
+            Json::encoder(v[c.cle], m);
+        }
+    }
+    template <typename M>
+    static void decoderChamp(const Valeur& v, R& x, const Champ<R, M>& c) {
+        M& m = x.*(c.membre);
+        const auto it = v.find(c.cle);
+        try {
+            if constexpr (detail::estOptionnel<M>::value) {
+                if (it == v.end() || it->is_null()) {
+                    m.reset();
+                    return;
+                }
+                typename M::value_type e{};
+                Json::decoder(*it, e);
+                m = std::move(e);
+            } else {
+                if (it == v.end())
+                    detail::cleManquante(c.cle);
+                Json::decoder(*it, m);
+            }
+        } catch (const ErreurDecodage& e) {
+            detail::dansChamp(c.cle, e);
+        }
+    }
+};
+
+// ---- Entrées et sorties ----
+
+// Lit un texte JSON entier (UTF-8 strict) ; lève ErreurDecodage.
+Valeur lire(const QByteArray& octets);
+// Écrit une valeur en texte JSON compact ; lève ErreurEncodage.
+QByteArray ecrire(const Valeur& v);
+
+template <typename T>
+T decoder(const QByteArray& octets) {
+    T x{};
+    decoder(lire(octets), x);
+    return x;
+}
+
+template <typename T>
+T decoder(const Valeur& v) {
+    T x{};
+    decoder(v, x);
+    return x;
+}
+
+template <typename T>
+Valeur valeur(const T& x) {
+    Valeur v;
+    encoder(v, x);
+    return v;
+}
+
+template <typename T>
+QByteArray encoder(const T& x) {
+    return ecrire(valeur(x));
+}
+
+}  // namespace Json
+
+// ---- Déclaration des champs ----
+
+#define QUOREL_JSON_CHAMP_(T, m) ::Json::champ(#m, &T::m)
+#define QUOREL_JSON_PARENS_ ()
+#define QUOREL_JSON_EXPAND_(...) QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND4_(...) QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND3_(...) QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND2_(...) QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND1_(...) __VA_ARGS__
+#define QUOREL_JSON_POUR_CHAQUE_(T, ...) __VA_OPT__(QUOREL_JSON_EXPAND_(QUOREL_JSON_AIDE_(T, __VA_ARGS__)))
+#define QUOREL_JSON_AIDE_(T, a, ...) QUOREL_JSON_CHAMP_(T, a) __VA_OPT__(, QUOREL_JSON_AGAIN_ QUOREL_JSON_PARENS_(T, __VA_ARGS__))
+#define QUOREL_JSON_AGAIN_() QUOREL_JSON_AIDE_
+
+// Déclare les champs JSON d'un enregistrement, dans l'ordre des clés.
+#define QUOREL_JSON(T, ...) \
+    [[maybe_unused]] inline auto champsJson(const T*) { return std::tuple{QUOREL_JSON_POUR_CHAQUE_(T, __VA_ARGS__)}; }
+
+// Déclare les textes d'une énumération : QUOREL_JSON_NOMS(E, {E::a, "a"}, {E::b, "b"})
+#define QUOREL_JSON_NOMS(E, ...)                                  \
+    [[maybe_unused]] inline const auto& nomsJson(const E*) {      \
+        static const ::Json::Nom<E> noms[] = {__VA_ARGS__};       \
+        return noms;                                              \
+    }

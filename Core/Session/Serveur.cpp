@@ -1,0 +1,66 @@
+#include "Serveur.h"
+
+#include "Core/Journal.h"
+
+#include <QtNetwork/QHostAddress>
+
+#ifndef QUOREL_SERVEUR_PRODUCTION
+#define QUOREL_SERVEUR_PRODUCTION "https://app.quorel.fr"
+#endif
+
+namespace Serveur {
+
+namespace {
+
+QString rognerEspacesEtTabulations(const QString& s) {
+    qsizetype debut = 0;
+    qsizetype fin = s.size();
+    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (debut < fin && blanc(s[debut]))
+        ++debut;
+    while (fin > debut && blanc(s[fin - 1]))
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+bool versLaMachine(const QString& hote) {
+    if (hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress adresse(hote);
+    return !adresse.isNull() && adresse.isLoopback();
+}
+
+}  // namespace
+
+const QUrl& production() {
+    static const QUrl url(QStringLiteral(QUOREL_SERVEUR_PRODUCTION));
+    return url;
+}
+
+std::optional<QUrl> depuisEnvironnement(const QString& valeur) {
+    const QString rognee = rognerEspacesEtTabulations(valeur);
+    if (rognee.isEmpty())
+        return std::nullopt;
+    const QUrl url(rognee, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return std::nullopt;
+    const QString schema = url.scheme().toLower();
+    if (schema == QLatin1String("https"))
+        return url;
+    if (schema == QLatin1String("http") && versLaMachine(url.host()))
+        return url;
+    // Un mot de passe ne part jamais en clair vers une autre machine.
+    qCWarning(lcSession) << "QUOREL_SERVEUR ignoré : seul https est admis hors de cette machine";
+    return std::nullopt;
+}
+
+const QUrl& actuel() {
+    static const QUrl url = [] {
+        if (!qEnvironmentVariableIsSet("QUOREL_SERVEUR"))
+            return production();
+        return depuisEnvironnement(qEnvironmentVariable("QUOREL_SERVEUR")).value_or(production());
+    }();
+    return url;
+}
+
+}  // namespace Serveur

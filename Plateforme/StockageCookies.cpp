@@ -1,0 +1,259 @@
+#include "StockageCookies.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusObjectPath>
+
+// Les en-têtes de GLib nomment un champ « signals », que Qt définit comme macro.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Plateforme {
+
+namespace {
+
+Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.cookies")
+
+constexpr auto proprietaireSeul = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+const SecretSchema* schema() {
+    static const SecretSchema s = {
+        "fr.quorel.assistant.Cookies",
+        SECRET_SCHEMA_NONE,
+        {{"usage", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    };
+    return &s;
+}
+
+// Annule l'appel en cours au service de secrets s'il dure plus que prévu.
+class Garde {
+public:
+    explicit Garde(int ms)
+        : annulable_(g_cancellable_new()), fil_([this, ms] {
+              std::unique_lock verrou(mutex_);
+              if (!fin_.wait_for(verrou, std::chrono::milliseconds(ms), [this] { return fini_; }))
+                  g_cancellable_cancel(annulable_);
+          }) {}
+    ~Garde() {
+        {
+            std::lock_guard verrou(mutex_);
+            fini_ = true;
+        }
+        fin_.notify_one();
+        fil_.join();
+        g_object_unref(annulable_);
+    }
+    Garde(const Garde&) = delete;
+    Garde& operator=(const Garde&) = delete;
+
+    GCancellable* annulable() const { return annulable_; }
+
+private:
+    GCancellable* annulable_;
+    std::mutex mutex_;
+    std::condition_variable fin_;
+    bool fini_ = false;
+    std::thread fil_;
+};
+
+void noterErreur(const char* operation, GError* erreur) {
+    if (!erreur)
+        return;
+    qCWarning(journal) << "service de secrets :" << operation << "a échoué :" << erreur->message;
+    g_error_free(erreur);
+}
+
+// Un appel au bus de session qui ne dure pas plus de `delaiMs`.
+bool repond(const QDBusConnection& bus, QDBusMessage message, int delaiMs, QDBusMessage* reponse = nullptr) {
+    const QDBusMessage r = bus.call(message, QDBus::Block, delaiMs);
+    if (reponse)
+        *reponse = r;
+    return r.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+std::unique_ptr<StockageCookies> StockageCookies::pourLUtilisateur() {
+    if (StockageCookiesSecrets::disponible()) {
+        qCInfo(journal) << "cookies gardés par le service de secrets";
+        return std::make_unique<StockageCookiesSecrets>();
+    }
+    qCInfo(journal) << "pas de service de secrets : cookies gardés dans un fichier";
+    return std::make_unique<StockageCookiesFichier>();
+}
+
+// --- Service de secrets
+
+StockageCookiesSecrets::StockageCookiesSecrets(QString collection, QString usage, int delaiMs)
+    : collection_(collection.toUtf8()), usage_(usage.toUtf8()), delaiMs_(delaiMs) {}
+
+bool StockageCookiesSecrets::disponible(const QString& collection, int delaiMs) {
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+
+    auto ping = [&](bool demarrer) {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/secrets"),
+                                           QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        m.setAutoStartService(demarrer);
+        return repond(bus, m, delaiMs);
+    };
+    auto demanderAuBus = [&](const QString& methode, QVariantList arguments) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("/org/freedesktop/DBus"),
+                                                        QStringLiteral("org.freedesktop.DBus"), methode);
+        m.setArguments(arguments);
+        QDBusMessage r;
+        if (!repond(bus, m, delaiMs, &r) || r.arguments().isEmpty())
+            return QVariant();
+        return r.arguments().constFirst();
+    };
+
+    const bool repondant =
+        demanderAuBus(QStringLiteral("NameHasOwner"), {service}).toBool()
+            ? ping(false)
+            // Un service que le bus sait démarrer à la demande.
+            : demanderAuBus(QStringLiteral("ListActivatableNames"), {}).toStringList().contains(service) && ping(true);
+    if (!repondant)
+        return false;
+
+    // Sans collection derrière l'alias, écrire demanderait d'en créer une
+    // par une invite que personne ne verra peut-être.
+    QDBusMessage alias =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/secrets"),
+                                       QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    alias << collection;
+    QDBusMessage r;
+    if (!repond(bus, alias, delaiMs, &r) || r.arguments().isEmpty())
+        return false;
+    const QString chemin = qvariant_cast<QDBusObjectPath>(r.arguments().constFirst()).path();
+    return !chemin.isEmpty() && chemin != QLatin1String("/");
+}
+
+std::optional<QByteArray> StockageCookiesSecrets::lire() {
+    Garde garde(delaiMs_);
+    GError* erreur = nullptr;
+    gchar* texte =
+        secret_password_lookup_sync(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+    if (!texte) {
+        noterErreur("la lecture", erreur);
+        return std::nullopt;
+    }
+    auto decode = QByteArray::fromBase64Encoding(QByteArray(texte), QByteArray::AbortOnBase64DecodingErrors);
+    secret_password_free(texte);
+    if (!decode) {
+        qCWarning(journal) << "service de secrets : contenu illisible";
+        return std::nullopt;
+    }
+    return std::move(*decode);
+}
+
+bool StockageCookiesSecrets::ecrire(const QByteArray& contenu) {
+    if (contenu.isEmpty())
+        return effacer();
+    QByteArray texte = contenu.toBase64();
+    QString nom = QCoreApplication::applicationName();
+    const QByteArray libelle =
+        (nom.isEmpty() ? QStringLiteral("Cookies") : nom + QStringLiteral(" : cookies")).toUtf8();
+    Garde garde(delaiMs_);
+    GError* erreur = nullptr;
+    const bool ok =
+        secret_password_store_sync(schema(), collection_.constData(), libelle.constData(), texte.constData(),
+                                   garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+    texte.fill('\0');
+    noterErreur("l'écriture", erreur);
+    return ok;
+}
+
+bool StockageCookiesSecrets::effacer() {
+    Garde garde(delaiMs_);
+    GError* erreur = nullptr;
+    secret_password_clear_sync(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+    if (erreur) {
+        noterErreur("l'effacement", erreur);
+        return false;
+    }
+    return true;
+}
+
+// --- Fichier
+
+StockageCookiesFichier::StockageCookiesFichier(QString chemin) : chemin_(std::move(chemin)) {}
+
+QString StockageCookiesFichier::cheminParDefaut() {
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/cookies");
+}
+
+std::optional<QByteArray> StockageCookiesFichier::lire() {
+    if (chemin_.isEmpty())
+        return std::nullopt;
+    QFile fichier(chemin_);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Un fichier laissé ouvert aux autres est refermé sur son propriétaire.
+    const auto groupeEtAutres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (fichier.permissions() & groupeEtAutres)
+        fichier.setPermissions(proprietaireSeul);
+    return fichier.readAll();
+}
+
+bool StockageCookiesFichier::ecrire(const QByteArray& contenu) {
+    if (chemin_.isEmpty())
+        return false;
+    const QString dossier = QFileInfo(chemin_).absolutePath();
+    // Le dossier est fermé aux autres quand il est le nôtre : celui qu'on crée
+    // ici, ou celui des données de l'application.
+    const bool aNous = !QFileInfo::exists(dossier) || chemin_ == cheminParDefaut();
+    if (!QDir().mkpath(dossier)) {
+        qCWarning(journal) << "dossier des cookies impossible à créer";
+        return false;
+    }
+    if (aNous)
+        QFile::setPermissions(dossier, proprietaireSeul | QFileDevice::ExeOwner);
+
+    QSaveFile fichier(chemin_);
+    if (!fichier.open(QIODevice::WriteOnly) || !fichier.setPermissions(proprietaireSeul) ||
+        fichier.write(contenu) != contenu.size() || !fichier.commit()) {
+        qCWarning(journal) << "écriture du fichier des cookies impossible :" << fichier.errorString();
+        fichier.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// --- Doublure
+
+std::optional<QByteArray> StockageCookiesMemoire::lire() {
+    ++etat_->lectures;
+    if (etat_->echecLecture)
+        return std::nullopt;
+    return etat_->contenu;
+}
+
+bool StockageCookiesMemoire::ecrire(const QByteArray& contenu) {
+    ++etat_->ecritures;
+    if (etat_->echecEcriture)
+        return false;
+    etat_->contenu = contenu;
+    return true;
+}
+
+}  // namespace Plateforme

@@ -1,0 +1,92 @@
+#pragma once
+// La doublure du service, en HTTP clair sur la boucle locale. Les tests la
+// démarrent dans leur processus sur un port libre et lisent ce qu'elle a reçu ;
+// le programme quorel-serveur-local l'ouvre pour les essais à la main.
+// Interface en types standard seulement : elle ne dépend pas de Qt.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct CompteDemo {
+    std::string email;
+    std::string motDePasse;
+    std::string nom;
+    bool deuxFacteurs = false;
+};
+
+// Une réponse imposée à une route, à la place de son traitement habituel.
+struct ReponseScriptee {
+    int statut = 200;
+    std::string corps;  // octets bruts (UTF-8 ou non)
+    // Content-Type, Set-Cookie… ; sans Content-Type, "application/json".
+    std::vector<std::pair<std::string, std::string>> entetes;
+    // Attente avant de répondre ; si le client abandonne entre-temps, la requête
+    // est notée abandonnée et rien n'est envoyé.
+    std::chrono::milliseconds delai{0};
+    // Fermer la connexion sans aucune réponse. Le client HTTP de Qt renvoie alors
+    // la requête jusqu'à trois fois : pour qu'il voie l'échec, `fois` = 0 (ou >= 4).
+    bool couper = false;
+    int fois = 1;  // nombre d'applications, puis le traitement habituel ; <= 0 : toujours
+};
+
+struct RequeteRecue {
+    std::string methode;
+    std::string chemin;   // tel qu'écrit sur la ligne de requête (non décodé), sans la requête
+    std::string requete;  // texte brut après '?', sans le '?'
+    std::vector<std::pair<std::string, std::string>> entetes;  // tels que reçus, dans l'ordre
+    std::string corps;
+    bool abandonnee = false;  // le client a fermé la connexion avant la réponse
+
+    // Première valeur de l'en-tête (nom sans casse), "" quand il manque.
+    std::string entete(std::string_view nom) const;
+};
+
+class ServeurLocal {
+public:
+    ServeurLocal();
+    ~ServeurLocal();
+    ServeurLocal(const ServeurLocal&) = delete;
+    ServeurLocal& operator=(const ServeurLocal&) = delete;
+
+    void ajouterCompte(CompteDemo compte);
+
+    // Écoute déjà au retour ; port 0 : un port libre. Rend le port.
+    // Lève std::runtime_error quand l'adresse est prise ou invalide.
+    uint16_t demarrer(const std::string& hote = "127.0.0.1", uint16_t port = 0);
+    void arreter();
+    std::string base() const;  // "http://127.0.0.1:PORT"
+
+    // Les réponses imposées d'une même route s'appliquent dans l'ordre des appels.
+    // `chemin` se compare exactement au chemin reçu, sans la requête.
+    void scripter(const std::string& methode, const std::string& chemin, ReponseScriptee reponse);
+    void oublierScripts();
+
+    std::vector<RequeteRecue> requetes() const;  // dans l'ordre d'arrivée
+    void oublierRequetes();
+    // Vrai dès qu'une requête sur ce chemin a été abandonnée par son client.
+    bool attendreAbandon(const std::string& chemin, std::chrono::milliseconds limite);
+
+    // Le dernier code de second facteur « envoyé » à ce compte ("" si aucun).
+    std::string dernierCode(const std::string& email) const;
+    // Appelé (hors verrou, sur un fil du serveur) à chaque code envoyé.
+    void surCode(std::function<void(const std::string& email, const std::string& code)> rappel);
+
+    // Le sceau que rendrait le parcours du fournisseur pour ce défi, que les
+    // capacités l'offrent ou non ; "" pour un fournisseur inconnu, un défi vide
+    // ou sans aucun compte. Il s'échange pour une session du premier compte.
+    std::string sceauPour(const std::string& fournisseur, const std::string& defi);
+
+    // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
+    void capacites(std::string json);
+
+    struct Etat;
+
+private:
+    std::unique_ptr<Etat> etat_;
+};

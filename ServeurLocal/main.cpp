@@ -1,0 +1,154 @@
+// quorel-serveur-local : la doublure du service, pour les essais à la main.
+
+#include "ServeurLocal/ServeurLocal.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* aide =
+    "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
+    "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
+    "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
+    "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
+    "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
+    "  --mot-de-passe   son mot de passe (sinon QUOREL_DEMO_MOT_DE_PASSE)\n"
+    "  --nom            le nom affiché du compte\n"
+    "  --deux-facteurs  le compte demande un code à la connexion\n";
+
+bool bouclageLocal(const std::string& hote) {
+    if (hote == "localhost") {
+        return true;
+    }
+    in_addr v4{};
+    if (inet_pton(AF_INET, hote.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    return inet_pton(AF_INET6, hote.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::optional<uint16_t> lirePort(const std::string& texte) {
+    if (texte.empty() || texte.size() > 5 || texte.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const long n = std::stol(texte);
+    if (n > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<uint16_t>(n);
+}
+
+std::string environnement(const char* nom) {
+    const char* v = std::getenv(nom);
+    return v == nullptr ? std::string() : std::string(v);
+}
+
+int refuser(const std::string& message) {
+    std::cerr << message << "\n\n" << aide;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string hote = "127.0.0.1";
+    uint16_t port = 8765;
+    CompteDemo compte;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const auto valeur = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (option == "--aide" || option == "--help" || option == "-h") {
+            std::cout << aide;
+            return 0;
+        }
+        if (option == "--deux-facteurs") {
+            compte.deuxFacteurs = true;
+            continue;
+        }
+        const auto v = valeur();
+        if (!v) {
+            return refuser("Option inconnue ou sans valeur : " + option);
+        }
+        if (option == "--hote") {
+            hote = *v;
+        } else if (option == "--port") {
+            const auto p = lirePort(*v);
+            if (!p) {
+                return refuser("Port invalide : " + *v);
+            }
+            port = *p;
+        } else if (option == "--email") {
+            compte.email = *v;
+        } else if (option == "--mot-de-passe") {
+            compte.motDePasse = *v;
+        } else if (option == "--nom") {
+            compte.nom = *v;
+        } else {
+            return refuser("Option inconnue : " + option);
+        }
+    }
+    if (!bouclageLocal(hote)) {
+        return refuser("Adresse refusée : " + hote +
+                       ". La doublure n'écoute que sur la boucle locale (127.0.0.1, ::1).");
+    }
+    if (compte.email.empty()) {
+        compte.email = environnement("QUOREL_DEMO_EMAIL");
+    }
+    if (compte.motDePasse.empty()) {
+        compte.motDePasse = environnement("QUOREL_DEMO_MOT_DE_PASSE");
+    }
+    if (compte.email.empty() || compte.motDePasse.empty()) {
+        return refuser(
+            "Aucun compte de démonstration. Donnez son adresse et son mot de passe avec --email et "
+            "--mot-de-passe, ou par les variables d'environnement QUOREL_DEMO_EMAIL et QUOREL_DEMO_MOT_DE_PASSE.");
+    }
+
+    // Les signaux d'arrêt sont attendus ici ; les fils du serveur, créés après, les ignorent.
+    sigset_t arret;
+    sigemptyset(&arret);
+    sigaddset(&arret, SIGINT);
+    sigaddset(&arret, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &arret, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServeurLocal serveur;
+    const bool deuxFacteurs = compte.deuxFacteurs;
+    serveur.ajouterCompte(std::move(compte));
+    static std::mutex sortie;
+    serveur.surCode([](const std::string&, const std::string& code) {
+        std::lock_guard verrou(sortie);
+        std::cout << "Code de connexion envoyé au compte de démonstration : " << code << std::endl;
+    });
+    try {
+        serveur.demarrer(hote, port);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    {
+        std::lock_guard verrou(sortie);
+        std::cout << "Serveur local à l'écoute sur " << serveur.base() << '\n'
+                  << "Compte de démonstration prêt" << (deuxFacteurs ? " (avec second facteur)" : "") << ".\n"
+                  << "Pour y diriger un client :\n"
+                  << "  QUOREL_SERVEUR=" << serveur.base() << '\n'
+                  << "Ctrl+C pour arrêter." << std::endl;
+    }
+
+    int signal = 0;
+    sigwait(&arret, &signal);
+    serveur.arreter();
+    std::cout << "Arrêt." << std::endl;
+    return 0;
+}

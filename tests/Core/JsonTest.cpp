@@ -1,0 +1,137 @@
+#include "Core/Json/Json.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Humeur { gaie, triste };
+QUOREL_JSON_NOMS(Humeur, {Humeur::gaie, "gaie"}, {Humeur::triste, "triste"})
+
+struct Personne {
+    QString nom;
+    std::optional<QString> surnom;
+    qint64 age = 0;
+    double taille = 0;
+    bool actif = false;
+    std::optional<Humeur> humeur;
+};
+QUOREL_JSON(Personne, nom, surnom, age, taille, actif, humeur)
+
+struct Groupe {
+    QString titre;
+    QList<Personne> membres;
+    Json::ListeTolerante<Personne> invites;
+    std::optional<QList<QString>> etiquettes;
+};
+QUOREL_JSON(Groupe, titre, membres, invites, etiquettes)
+
+struct Mot {
+    QString classe;
+};
+[[maybe_unused]] inline auto champsJson(const Mot*) { return std::tuple{Json::champ("class", &Mot::classe)}; }
+
+}  // namespace
+
+TEST(Json, encodeLesClesDansLOrdreDeLaDeclarationEtOmetLesOptionnelsAbsents) {
+    Personne p{QStringLiteral("Zoé"), std::nullopt, 42, 1.5, true, Humeur::gaie};
+    EXPECT_EQ(Json::encoder(p), QByteArray(R"({"nom":"Zoé","age":42,"taille":1.5,"actif":true,"humeur":"gaie"})"));
+    p.surnom = QStringLiteral("Z");
+    p.humeur.reset();
+    EXPECT_EQ(Json::encoder(p), QByteArray(R"({"nom":"Zoé","surnom":"Z","age":42,"taille":1.5,"actif":true})"));
+}
+
+TEST(Json, distingueUnEntierDUnNombreAVirgule) {
+    Personne p{QStringLiteral("a"), std::nullopt, 3, 3.0, false, std::nullopt};
+    EXPECT_EQ(Json::encoder(p), QByteArray(R"({"nom":"a","age":3,"taille":3.0,"actif":false})"));
+    // 3.0 se lit comme l'entier 3 ; 3.5 non.
+    EXPECT_EQ(Json::decoder<Personne>(QByteArray(R"({"nom":"a","age":3.0,"taille":2,"actif":false})")).age, 3);
+    EXPECT_THROW(Json::decoder<Personne>(QByteArray(R"({"nom":"a","age":3.5,"taille":2,"actif":false})")),
+                 Json::ErreurDecodage);
+    // Un grand entier ne passe pas par un double.
+    EXPECT_EQ(Json::decoder<Personne>(QByteArray(R"({"nom":"a","age":9007199254740993,"taille":0,"actif":false})")).age,
+              9007199254740993LL);
+}
+
+TEST(Json, decodeStrictementParDefaut) {
+    struct Cas {
+        const char* nom;
+        const char* json;
+        bool lisible;
+    };
+    const Cas cas[] = {
+        {"complet", R"({"nom":"a","surnom":"b","age":1,"taille":2.5,"actif":true,"humeur":"triste"})", true},
+        {"optionnel null", R"({"nom":"a","surnom":null,"age":1,"taille":2,"actif":true})", true},
+        {"clé inconnue ignorée", R"({"nom":"a","age":1,"taille":2,"actif":true,"autre":[1]})", true},
+        {"clé obligatoire absente", R"({"age":1,"taille":2,"actif":true})", false},
+        {"null obligatoire", R"({"nom":null,"age":1,"taille":2,"actif":true})", false},
+        {"mauvais type", R"({"nom":"a","age":"1","taille":2,"actif":true})", false},
+        {"booléen en nombre", R"({"nom":"a","age":1,"taille":2,"actif":1})", false},
+        {"optionnel de mauvais type", R"({"nom":"a","surnom":3,"age":1,"taille":2,"actif":true})", false},
+        {"valeur d'énumération inconnue", R"({"nom":"a","age":1,"taille":2,"actif":true,"humeur":"x"})", false},
+        {"pas un objet", R"([1,2])", false},
+        {"null", "null", false},
+        {"vide", "", false},
+        {"UTF-8 invalide", "{\"nom\":\"\xff\",\"age\":1,\"taille\":2,\"actif\":true}", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.lisible)
+            EXPECT_NO_THROW(Json::decoder<Personne>(QByteArray(c.json)));
+        else
+            EXPECT_THROW(Json::decoder<Personne>(QByteArray(c.json)), Json::ErreurDecodage);
+    }
+}
+
+TEST(Json, uneListeStricteEchoueSurUnMauvaisElementUneListeTolerantePasse) {
+    const QByteArray mauvaisMembre =
+        R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1,"actif":true},{"nom":2}],"invites":[]})";
+    EXPECT_THROW(Json::decoder<Groupe>(mauvaisMembre), Json::ErreurDecodage);
+
+    const QByteArray mauvaisInvite =
+        R"({"titre":"t","membres":[],"invites":[{"nom":"a","age":1,"taille":1,"actif":true},"x",{"nom":2},)"
+        R"({"nom":"b","age":2,"taille":1,"actif":false}]})";
+    const auto g = Json::decoder<Groupe>(mauvaisInvite);
+    ASSERT_EQ(g.invites.size(), 2);
+    EXPECT_EQ(g.invites[0].nom, u"a");
+    EXPECT_EQ(g.invites[1].nom, u"b");
+    // La liste elle-même doit être une liste.
+    EXPECT_THROW(Json::decoder<Groupe>(QByteArray(R"({"titre":"t","membres":[],"invites":{}})")), Json::ErreurDecodage);
+}
+
+TEST(Json, lErreurDeDecodageDitOuElleEst) {
+    try {
+        Json::decoder<Groupe>(QByteArray(R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})"));
+        FAIL();
+    } catch (const Json::ErreurDecodage& e) {
+        EXPECT_NE(std::string(e.what()).find("membres : [0] : actif"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Json, uneMoitieDePaireIsoleeDevientLeCaractereDeRemplacement) {
+    QString texte = QStringLiteral("a");
+    texte.append(QChar(0xD800));
+    texte.append(u'b');
+    texte.append(QString::fromUcs4(U"😀"));  // une vraie paire reste intacte
+    texte.append(QChar(0xDC00));
+    const QByteArray json = Json::encoder(Mot{texte});
+    EXPECT_EQ(json, QByteArray("{\"class\":\"a\xEF\xBF\xBD"
+                               "b\xF0\x9F\x98\x80\xEF\xBF\xBD\"}"));
+    EXPECT_EQ(Json::decoder<Mot>(json).classe, QString::fromUtf8("a\xEF\xBF\xBD"
+                                                                 "b😀\xEF\xBF\xBD"));
+}
+
+TEST(Json, unNombreNonFiniNeSEcritPas) {
+    Personne p{QStringLiteral("a"), std::nullopt, 1, std::numeric_limits<double>::quiet_NaN(), true, std::nullopt};
+    EXPECT_THROW(Json::encoder(p), Json::ErreurEncodage);
+    p.taille = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(Json::encoder(p), Json::ErreurEncodage);
+}
+
+TEST(Json, allerRetourDUnEnregistrementImbrique) {
+    Groupe g{QStringLiteral("équipe"),
+             {Personne{QStringLiteral("a"), QStringLiteral("A"), 1, 0.25, true, Humeur::triste}},
+             {},
+             QList<QString>{QStringLiteral("x"), QStringLiteral("y")}};
+    const auto relu = Json::decoder<Groupe>(Json::encoder(g));
+    EXPECT_EQ(Json::encoder(relu), Json::encoder(g));
+}
