@@ -2,7 +2,9 @@
 
 namespace Annulation {
 
-bool est(const std::exception& erreur) noexcept { return dynamic_cast<const Annulee*>(&erreur) != nullptr; }
+bool est(const std::exception& erreur) noexcept {
+    return dynamic_cast<const Annulee*>(&erreur) != nullptr;
+}
 
 bool est(const std::exception_ptr& erreur) noexcept {
     if (!erreur)

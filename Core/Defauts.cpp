@@ -27,9 +27,13 @@ std::optional<QString> Defauts::texte(const QString& cle) const {
     return v->toString();
 }
 
-void Defauts::ecrire(const QString& cle, const QVariant& valeur) { reglages_->setValue(cle, valeur); }
+void Defauts::ecrire(const QString& cle, const QVariant& valeur) {
+    reglages_->setValue(cle, valeur);
+}
 
-void Defauts::supprimer(const QString& cle) { reglages_->remove(cle); }
+void Defauts::supprimer(const QString& cle) {
+    reglages_->remove(cle);
+}
 
 void Defauts::utiliserFichier(const QString& chemin) {
     reglages_ = std::make_unique<QSettings>(chemin, QSettings::IniFormat);

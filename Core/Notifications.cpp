@@ -6,7 +6,9 @@ CentreNotifications& CentreNotifications::defaut() {
     return *centre;
 }
 
-void CentreNotifications::poster(const QString& nom, const QVariantMap& infos) { emit postee(nom, infos); }
+void CentreNotifications::poster(const QString& nom, const QVariantMap& infos) {
+    emit postee(nom, infos);
+}
 
 QMetaObject::Connection CentreNotifications::observer(const QString& nom, QObject* contexte,
                                                       std::function<void(const QVariantMap&)> action) {

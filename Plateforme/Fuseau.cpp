@@ -16,7 +16,9 @@ Fuseau& Fuseau::courant() {
     return f ? *f : systeme;
 }
 
-void Fuseau::installer(Fuseau* fuseau) { installe.store(fuseau); }
+void Fuseau::installer(Fuseau* fuseau) {
+    installe.store(fuseau);
+}
 
 QByteArray FuseauSysteme::identifiant() const {
     // Qt relit TZ et /etc/localtime à chaque fois.

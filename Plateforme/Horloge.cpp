@@ -39,9 +39,13 @@ Horloge& Horloge::courante() {
     return h ? *h : systeme;
 }
 
-void Horloge::installer(Horloge* horloge) { installee.store(horloge); }
+void Horloge::installer(Horloge* horloge) {
+    installee.store(horloge);
+}
 
-QDateTime HorlogeSysteme::maintenant() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime HorlogeSysteme::maintenant() const {
+    return QDateTime::currentDateTimeUtc();
+}
 
 qint64 HorlogeSysteme::monotoneMs() const {
     static QElapsedTimer depart = [] {
@@ -90,9 +94,13 @@ HorlogeVirtuelle::HorlogeVirtuelle(QDateTime depart) : etat_(std::make_shared<Et
 
 HorlogeVirtuelle::~HorlogeVirtuelle() = default;
 
-QDateTime HorlogeVirtuelle::maintenant() const { return etat_->depart.addMSecs(etat_->ecoule); }
+QDateTime HorlogeVirtuelle::maintenant() const {
+    return etat_->depart.addMSecs(etat_->ecoule);
+}
 
-qint64 HorlogeVirtuelle::monotoneMs() const { return etat_->ecoule; }
+qint64 HorlogeVirtuelle::monotoneMs() const {
+    return etat_->ecoule;
+}
 
 std::unique_ptr<Echeance> HorlogeVirtuelle::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {
     std::pair<qint64, quint64> cle{etat_->ecoule + std::max<qint64>(ms, 0), etat_->suivant++};
@@ -113,6 +121,8 @@ void HorlogeVirtuelle::avancer(qint64 ms) {
     etat_->ecoule = fin;
 }
 
-int HorlogeVirtuelle::enAttente() const { return static_cast<int>(etat_->attentes.size()); }
+int HorlogeVirtuelle::enAttente() const {
+    return static_cast<int>(etat_->attentes.size());
+}
 
 }  // namespace Plateforme

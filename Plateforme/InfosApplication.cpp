@@ -21,9 +21,15 @@ InfosApplication& InfosApplication::courantes() {
     return i ? *i : compilees;
 }
 
-void InfosApplication::installer(InfosApplication* infos) { installees.store(infos); }
+void InfosApplication::installer(InfosApplication* infos) {
+    installees.store(infos);
+}
 
-QString InfosApplicationCompilees::version() const { return QStringLiteral(QUOREL_VERSION); }
-QString InfosApplicationCompilees::construction() const { return QStringLiteral(QUOREL_CONSTRUCTION); }
+QString InfosApplicationCompilees::version() const {
+    return QStringLiteral(QUOREL_VERSION);
+}
+QString InfosApplicationCompilees::construction() const {
+    return QStringLiteral(QUOREL_CONSTRUCTION);
+}
 
 }  // namespace Plateforme

@@ -9,7 +9,7 @@ paquets=(
   # tests et mesures
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt et coroutines
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-tools-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   qcoro-qt6-dev
   # JSON, HTTP de la doublure, secrets, texte

@@ -1,12 +1,12 @@
 #include "API.h"
 
-#include "Core/JournalSession/JournalSession.h"
 #include "Core/Journal.h"
+#include "Core/JournalSession/JournalSession.h"
+#include "Core/Notifications.h"
+#include "Core/Pourcents.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/SessionPerdue.h"
-#include "Core/Notifications.h"
-#include "Core/Pourcents.h"
 #include "Plateforme/Fuseau.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/InfosApplication.h"
@@ -23,7 +23,8 @@ namespace {
 
 constexpr int idleMs = 60 * 1000;
 constexpr qint64 transfertEntierMs = 900 * 1000;
-constexpr auto attributJetonAuDepart = QNetworkRequest::Attribute(QNetworkRequest::User + 1);  // "fr.quorel.jetonAuDepart"
+constexpr auto attributJetonAuDepart =
+    QNetworkRequest::Attribute(QNetworkRequest::User + 1);  // "fr.quorel.jetonAuDepart"
 
 const QString nomCookieDeSession = QStringLiteral("better-auth.session_token");
 
@@ -124,7 +125,9 @@ API::~API() {
         premierClient = nullptr;
 }
 
-API* API::courante() { return premierClient; }
+API* API::courante() {
+    return premierClient;
+}
 
 QUrl API::baseConnue() {
     std::lock_guard garde(verrouBase);
@@ -271,7 +274,9 @@ bool API::estCookieDeSession(const QNetworkCookie& cookie) {
     return QString::fromUtf8(cookie.name()).contains(nomCookieDeSession);
 }
 
-QList<QNetworkCookie> API::cookiesDuService() const { return Plateforme::MagasinCookies::partage().cookiesPour(base_); }
+QList<QNetworkCookie> API::cookiesDuService() const {
+    return Plateforme::MagasinCookies::partage().cookiesPour(base_);
+}
 
 bool API::hasSession() const {
     const auto cookies = cookiesDuService();
@@ -317,9 +322,9 @@ void API::signalerSiSessionPerdue(int statut, const Requete& envoyee) const {
     if (statut != 401 || chemin.startsWith(QLatin1String("/api/auth/")))
         return;
     if (SessionPerdue::jetonRemplace(marqueAuDepart(envoyee), marqueDuJeton())) {
-        JournalSession::noter(
-            QStringLiteral("401 sur ") + chemin + QStringLiteral(", sans suite (jeton remplacé depuis le départ de la requête)"),
-            base_);
+        JournalSession::noter(QStringLiteral("401 sur ") + chemin +
+                                  QStringLiteral(", sans suite (jeton remplacé depuis le départ de la requête)"),
+                              base_);
         return;
     }
     JournalSession::noter(QStringLiteral("401 sur ") + chemin, base_);
@@ -350,8 +355,8 @@ QCoro::Task<> API::signOut(QObject* proprietaire) {
 // ---- Fournisseurs ----
 
 std::optional<QUrl> API::departSocial(FournisseurDeConnexion fournisseur, const QString& defi) const {
-    const QString texte = QStringLiteral("/api/auth/native/") + Fournisseurs::valeurBrute(fournisseur) +
-                          QStringLiteral("?defi=") + defi;
+    const QString texte =
+        QStringLiteral("/api/auth/native/") + Fournisseurs::valeurBrute(fournisseur) + QStringLiteral("?defi=") + defi;
     const QUrl reference(texte, QUrl::StrictMode);
     if (!reference.isValid())
         return std::nullopt;

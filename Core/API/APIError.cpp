@@ -26,10 +26,18 @@ std::optional<Json::Valeur> objetJson(const QString& texte) {
 APIError::APIError(Genre g, int statut, QString corps)
     : genre_(g), statut_(statut), corps_(std::move(corps)), what_(errorDescription().toStdString()) {}
 
-APIError APIError::http(int statut, QString corps) { return APIError(Genre::http, statut, std::move(corps)); }
-APIError APIError::transport() { return APIError(Genre::transport, 0, {}); }
-APIError APIError::decoding() { return APIError(Genre::decoding, 0, {}); }
-APIError APIError::encodage() { return APIError(Genre::encodage, 0, {}); }
+APIError APIError::http(int statut, QString corps) {
+    return APIError(Genre::http, statut, std::move(corps));
+}
+APIError APIError::transport() {
+    return APIError(Genre::transport, 0, {});
+}
+APIError APIError::decoding() {
+    return APIError(Genre::decoding, 0, {});
+}
+APIError APIError::encodage() {
+    return APIError(Genre::encodage, 0, {});
+}
 
 QString APIError::errorDescription() const {
     switch (genre_) {
@@ -47,7 +55,9 @@ QString APIError::errorDescription() const {
     return {};
 }
 
-const char* APIError::what() const noexcept { return what_.c_str(); }
+const char* APIError::what() const noexcept {
+    return what_.c_str();
+}
 
 QString APIError::phrase(const QString& corps) {
     const QString t = corps.trimmed();

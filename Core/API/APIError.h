@@ -19,7 +19,7 @@ public:
     static APIError encodage();
 
     Genre genre() const { return genre_; }
-    int statut() const { return statut_; }        // 0 hors `http`
+    int statut() const { return statut_; }           // 0 hors `http`
     const QString& corps() const { return corps_; }  // vide hors `http`
 
     // Le texte montré à l'utilisateur.

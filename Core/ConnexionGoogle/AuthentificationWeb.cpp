@@ -57,4 +57,6 @@ QCoro::Task<RetourNatif> AuthentificationWeb::ouvrir(QUrl adresse) {
     co_return RetourNatif::lire(retour);
 }
 
-void AuthentificationWeb::abandonner() { navigateur().abandonner(); }
+void AuthentificationWeb::abandonner() {
+    navigateur().abandonner();
+}

@@ -54,7 +54,8 @@ QString phrase(const QList<FournisseurDeConnexion>& liste) {
 QString mentionDeConsentement(const QList<FournisseurDeConnexion>& liste) {
     if (liste.isEmpty())
         return {};
-    return QStringLiteral("En continuant avec ") + phrase(liste) + QStringLiteral(", vous acceptez nos CGU et nos CGV.");
+    return QStringLiteral("En continuant avec ") + phrase(liste) +
+           QStringLiteral(", vous acceptez nos CGU et nos CGV.");
 }
 
 }  // namespace Fournisseurs
@@ -71,12 +72,14 @@ QString messageRetourNatif(const QString& code, FournisseurDeConnexion fournisse
                 "Microsoft n'atteste pas que cette adresse e-mail vous appartient, la connexion est donc refusée. "
                 "Connectez-vous avec votre adresse e-mail et votre mot de passe, ou créez d'abord un compte sur le "
                 "site de Quorel.");
-        return n + QStringLiteral(" n'a pas transmis d'adresse e-mail. Connectez-vous avec votre adresse e-mail et "
-                                  "votre mot de passe.");
+        return n + QStringLiteral(
+                       " n'a pas transmis d'adresse e-mail. Connectez-vous avec votre adresse e-mail et "
+                       "votre mot de passe.");
     }
     if (code == u"compte_non_relie")
-        return QStringLiteral("Un compte existe déjà avec cette adresse e-mail. Connectez-vous avec votre mot de "
-                              "passe, puis reliez ") +
+        return QStringLiteral(
+                   "Un compte existe déjà avec cette adresse e-mail. Connectez-vous avec votre mot de "
+                   "passe, puis reliez ") +
                n + QStringLiteral(" depuis votre profil sur le portail web.");
     if (code == u"trop_de_tentatives")
         return QStringLiteral("Trop de tentatives. Réessayez dans quelques minutes.");

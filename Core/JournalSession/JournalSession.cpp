@@ -9,7 +9,9 @@
 namespace JournalSession {
 
 namespace {
-bool estNomDeJeton(const QString& nom) { return nom.contains(QLatin1String("better-auth.session_token")); }
+bool estNomDeJeton(const QString& nom) {
+    return nom.contains(QLatin1String("better-auth.session_token"));
+}
 }  // namespace
 
 void noter(const QString& evenement, const QUrl& base) {

@@ -50,7 +50,9 @@ void echec(const char* attendu, const Valeur& v) {
     throw ErreurDecodage(std::string(attendu) + " était attendu, pas " + v.type_name());
 }
 
-void cleManquante(const char* cle) { throw ErreurDecodage(std::string("clé manquante « ") + cle + " »"); }
+void cleManquante(const char* cle) {
+    throw ErreurDecodage(std::string("clé manquante « ") + cle + " »");
+}
 
 void dansChamp(const char* cle, const ErreurDecodage& e) {
     throw ErreurDecodage(std::string(cle) + " : " + e.what());

@@ -98,10 +98,14 @@ template <typename T>
 struct estOptionnel<std::optional<T>> : std::true_type {};
 
 template <typename T>
-concept AChamps = requires { champsJson(static_cast<const T*>(nullptr)); };
+concept AChamps = requires {
+    champsJson(static_cast<const T*>(nullptr));
+};
 
 template <typename T>
-concept ANoms = requires { nomsJson(static_cast<const T*>(nullptr)); };
+concept ANoms = requires {
+    nomsJson(static_cast<const T*>(nullptr));
+};
 
 }  // namespace detail
 
@@ -410,22 +414,29 @@ QByteArray encoder(const T& x) {
 
 #define QUOREL_JSON_CHAMP_(T, m) ::Json::champ(#m, &T::m)
 #define QUOREL_JSON_PARENS_ ()
-#define QUOREL_JSON_EXPAND_(...) QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(__VA_ARGS__))))
-#define QUOREL_JSON_EXPAND4_(...) QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(__VA_ARGS__))))
-#define QUOREL_JSON_EXPAND3_(...) QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(__VA_ARGS__))))
-#define QUOREL_JSON_EXPAND2_(...) QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND_(...) \
+    QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(QUOREL_JSON_EXPAND4_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND4_(...) \
+    QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(QUOREL_JSON_EXPAND3_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND3_(...) \
+    QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(QUOREL_JSON_EXPAND2_(__VA_ARGS__))))
+#define QUOREL_JSON_EXPAND2_(...) \
+    QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(QUOREL_JSON_EXPAND1_(__VA_ARGS__))))
 #define QUOREL_JSON_EXPAND1_(...) __VA_ARGS__
 #define QUOREL_JSON_POUR_CHAQUE_(T, ...) __VA_OPT__(QUOREL_JSON_EXPAND_(QUOREL_JSON_AIDE_(T, __VA_ARGS__)))
-#define QUOREL_JSON_AIDE_(T, a, ...) QUOREL_JSON_CHAMP_(T, a) __VA_OPT__(, QUOREL_JSON_AGAIN_ QUOREL_JSON_PARENS_(T, __VA_ARGS__))
+#define QUOREL_JSON_AIDE_(T, a, ...) \
+    QUOREL_JSON_CHAMP_(T, a) __VA_OPT__(, QUOREL_JSON_AGAIN_ QUOREL_JSON_PARENS_(T, __VA_ARGS__))
 #define QUOREL_JSON_AGAIN_() QUOREL_JSON_AIDE_
 
 // Déclare les champs JSON d'un enregistrement, dans l'ordre des clés.
-#define QUOREL_JSON(T, ...) \
-    [[maybe_unused]] inline auto champsJson(const T*) { return std::tuple{QUOREL_JSON_POUR_CHAQUE_(T, __VA_ARGS__)}; }
+#define QUOREL_JSON(T, ...)                                          \
+    [[maybe_unused]] inline auto champsJson(const T*) {              \
+        return std::tuple{QUOREL_JSON_POUR_CHAQUE_(T, __VA_ARGS__)}; \
+    }
 
 // Déclare les textes d'une énumération : QUOREL_JSON_NOMS(E, {E::a, "a"}, {E::b, "b"})
-#define QUOREL_JSON_NOMS(E, ...)                                  \
-    [[maybe_unused]] inline const auto& nomsJson(const E*) {      \
-        static const ::Json::Nom<E> noms[] = {__VA_ARGS__};       \
-        return noms;                                              \
+#define QUOREL_JSON_NOMS(E, ...)                             \
+    [[maybe_unused]] inline const auto& nomsJson(const E*) { \
+        static const ::Json::Nom<E> noms[] = {__VA_ARGS__};  \
+        return noms;                                         \
     }

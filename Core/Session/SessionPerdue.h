@@ -14,7 +14,7 @@ inline const QString notification = QStringLiteral("fr.quorel.sessionPerdue");
 std::mutex& verrou();
 bool& drapeau();
 
-void lever();   // lève le drapeau (sans poster)
+void lever();  // lève le drapeau (sans poster)
 void baisser();
 bool estLeve();
 

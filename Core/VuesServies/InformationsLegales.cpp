@@ -29,7 +29,9 @@ void Json::Codec<ContactLegal>::encoder(Valeur& v, const ContactLegal& x) {
     v["adresse"] = versUtf8(x.adresse);
 }
 
-void Json::Codec<ContactLegal>::decoder(const Valeur& v, ContactLegal& x) { x = {texteOuVide(v, "adresse")}; }
+void Json::Codec<ContactLegal>::decoder(const Valeur& v, ContactLegal& x) {
+    x = {texteOuVide(v, "adresse")};
+}
 
 void Json::Codec<InformationsLegales>::encoder(Valeur& v, const InformationsLegales& x) {
     v = Valeur::object();

@@ -10,6 +10,7 @@
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/AuthentificationNavigateur.h"
 #include "Plateforme/Fuseau.h"
+#include "Plateforme/Horloge.h"
 #include "Plateforme/MagasinCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/Attendre.h"
@@ -33,7 +34,9 @@ void capturer(QtMsgType type, const QMessageLogContext& contexte, const QString&
 }
 
 struct Vide {};
-[[maybe_unused]] inline auto champsJson(const Vide*) { return std::tuple{}; }
+[[maybe_unused]] inline auto champsJson(const Vide*) {
+    return std::tuple{};
+}
 
 struct Mesure {
     double valeur = 0;
@@ -72,7 +75,9 @@ public:
                 EXPECT_FALSE(ligne.contains(QString::fromUtf8(c.value()))) << ligne.toStdString();
     }
 
-    void connecter() { ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, email, motDePasse)), API::Connexion::etablie); }
+    void connecter() {
+        ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, email, motDePasse)), API::Connexion::etablie);
+    }
 
     std::optional<QNetworkCookie> cookieDeSession() const {
         for (const auto& c : Plateforme::MagasinCookies::partage().cookiesPour(base))
@@ -176,9 +181,9 @@ TEST_F(APIContreServeur, corpsSelonLaMethode) {
         EXPECT_EQ(r.corps, std::string(methode) == "GET" ? "" : "{}");
     }
     serveur.scripter("POST", "/api/auth/request-password-reset", {200, "{}"});
-    Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/auth/request-password-reset"), "POST",
-                                  API::DemandeReinitialisation{QStringLiteral("zoé@example.org"),
-                                                               QStringLiteral("/reset-password")}));
+    Tests::attendre(api->sendVoid(
+        &proprietaire, QStringLiteral("/api/auth/request-password-reset"), "POST",
+        API::DemandeReinitialisation{QStringLiteral("zoé@example.org"), QStringLiteral("/reset-password")}));
     EXPECT_EQ(derniere("/api/auth/request-password-reset").corps,
               R"({"email":"zoé@example.org","redirectTo":"/reset-password"})");
 }
@@ -191,27 +196,28 @@ TEST_F(APIContreServeur, seul2xxReussit) {
         std::optional<APIError::Genre> erreurDeGet;
     };
     const Cas cas[] = {
-        {200, "{}", true, std::nullopt},
-        {204, "", true, APIError::Genre::decoding},
-        {299, "{}", true, std::nullopt},
-        {300, "{}", false, APIError::Genre::http},
-        {304, "", false, APIError::Genre::http},
-        {404, R"({"message":"Introuvable."})", false, APIError::Genre::http},
+        {200, "{}", true, std::nullopt},         {204, "", true, APIError::Genre::decoding},
+        {299, "{}", true, std::nullopt},         {300, "{}", false, APIError::Genre::http},
+        {304, "", false, APIError::Genre::http}, {404, R"({"message":"Introuvable."})", false, APIError::Genre::http},
         {503, "", false, APIError::Genre::http},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.statut);
         serveur.scripter("POST", "/api/assistant/statut", {c.statut, c.corps});
         if (c.sendVoidReussit) {
-            EXPECT_NO_THROW(Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/assistant/statut"), "POST")));
+            EXPECT_NO_THROW(
+                Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/assistant/statut"), "POST")));
         } else {
-            const auto e = erreurDe(
-                [&] { Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/assistant/statut"), "POST")); });
+            const auto e = erreurDe([&] {
+                Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/assistant/statut"), "POST"));
+            });
             EXPECT_EQ(e.genre(), APIError::Genre::http);
             EXPECT_EQ(e.statut(), c.statut);
         }
         serveur.scripter("GET", "/api/assistant/statut", {c.statut, c.corps});
-        auto lire = [&] { return Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/statut"))); };
+        auto lire = [&] {
+            return Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/statut")));
+        };
         if (!c.erreurDeGet)
             EXPECT_NO_THROW(lire());
         else
@@ -221,7 +227,8 @@ TEST_F(APIContreServeur, seul2xxReussit) {
 
 TEST_F(APIContreServeur, corpsDErreurNonUtf8) {
     serveur.scripter("GET", "/api/assistant/casse", {500, std::string("\xff\xfe{\"message\":\"x\"}")});
-    const auto e = erreurDe([&] { Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/casse"))); });
+    const auto e =
+        erreurDe([&] { Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/casse"))); });
     EXPECT_EQ(e.statut(), 500);
     EXPECT_EQ(e.corps(), QString());
     EXPECT_EQ(e.errorDescription(), u"Erreur 500");
@@ -256,7 +263,8 @@ TEST_F(APIContreServeur, transportQuandPersonneNeRepondOuQueLaConnexionEstCoupee
     const quint16 port = libre.serverPort();
     libre.close();
     API injoignable(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    auto e = erreurDe([&] { Tests::attendre(injoignable.get<Vide>(&proprietaire, QStringLiteral("/api/assistant/x"))); });
+    auto e =
+        erreurDe([&] { Tests::attendre(injoignable.get<Vide>(&proprietaire, QStringLiteral("/api/assistant/x"))); });
     EXPECT_EQ(e.genre(), APIError::Genre::transport);
     EXPECT_FALSE(Annulation::est(e));
 
@@ -268,6 +276,33 @@ TEST_F(APIContreServeur, transportQuandPersonneNeRepondOuQueLaConnexionEstCoupee
     serveur.scripter("GET", "/api/assistant/coupee", coupee);
     e = erreurDe([&] { Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/coupee"))); });
     EXPECT_EQ(e.genre(), APIError::Genre::transport);
+}
+
+TEST_F(APIContreServeur, auBoutDe900SecondesLeTransfertEstAbandonneEnTransport) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    ReponseScriptee lente{200, "{}"};
+    lente.delai = 10s;
+    serveur.scripter("GET", "/api/assistant/interminable", lente);
+    std::optional<APIError> erreur;
+    auto lire = [&]() -> QCoro::Task<> {
+        try {
+            co_await api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/interminable"));
+        } catch (const APIError& e) {
+            erreur = e;
+        }
+    };
+    auto tache = lire();
+    ASSERT_TRUE(Tests::attendreQue([&] { return serveur.requetes().size() == 1; }));
+    horloge.avancer(899'999);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(erreur);
+    horloge.avancer(1);
+    Tests::attendre(std::move(tache));
+    Plateforme::Horloge::installer(nullptr);
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(erreur->genre(), APIError::Genre::transport);
+    EXPECT_TRUE(serveur.attendreAbandon("/api/assistant/interminable", 5s));
 }
 
 TEST_F(APIContreServeur, leDepartDuProprietaireInterromptLeTransfertEtRienDAutreNeSExecute) {
@@ -335,9 +370,10 @@ TEST_F(APIContreServeur, connexionParMotDePasseEtSecondFacteur) {
     ASSERT_FALSE(code.isEmpty());
 
     auto e = erreurDe([&] {
-        Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/auth/two-factor/verify-otp"), "POST",
-                                      API::CodeDeuxFacteurs{QStringLiteral("000000") == code ? QStringLiteral("111111")
-                                                                                            : QStringLiteral("000000")}));
+        Tests::attendre(
+            api->sendVoid(&proprietaire, QStringLiteral("/api/auth/two-factor/verify-otp"), "POST",
+                          API::CodeDeuxFacteurs{QStringLiteral("000000") == code ? QStringLiteral("111111")
+                                                                                 : QStringLiteral("000000")}));
     });
     EXPECT_EQ(e.genre(), APIError::Genre::http);
     EXPECT_EQ(sessionsPerdues, 0);
@@ -420,7 +456,8 @@ TEST_F(APIContreServeur, sessionPerdueSur401) {
         {"cookie changé seulement après son point", true,
          [](APIContreServeur& t) {
              const auto c = t.cookieDeSession();
-             t.remplacerCookieDeSession(QString::fromUtf8(c->value()).section(u'.', 0, 0).toUtf8() + ".autre-signature");
+             t.remplacerCookieDeSession(QString::fromUtf8(c->value()).section(u'.', 0, 0).toUtf8() +
+                                        ".autre-signature");
          },
          "/api/assistant/notes", 401, true, true},
         {"401 de la famille de connexion", true, nullptr, "/api/auth/two-factor/verify-otp", 401, false, false},
@@ -487,8 +524,8 @@ TEST_F(APIContreServeur, organisationPerdueSurLesRefus) {
         SCOPED_TRACE(c.corps);
         organisations.clear();
         serveur.scripter("GET", "/api/assistant/bootstrap", {c.statut, c.corps});
-        const auto e =
-            erreurDe([&] { Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/bootstrap"))); });
+        const auto e = erreurDe(
+            [&] { Tests::attendre(api->get<Vide>(&proprietaire, QStringLiteral("/api/assistant/bootstrap"))); });
         EXPECT_EQ(e.statut(), c.statut);
         if (c.notification) {
             ASSERT_EQ(organisations.size(), 1);
@@ -543,10 +580,12 @@ TEST_F(APIContreServeur, retoursDeLaSessionWeb) {
     EXPECT_EQ(erreurDe([&] { Tests::attendre(web.ouvrirEtRendre(depart)); }).genre(), APIError::Genre::decoding);
 
     navigateur.repondre(QUrl(QStringLiteral("quorel://comptes?etat=ok&ecran=serveurs")));
-    EXPECT_EQ(Tests::attendre(web.ouvrirEtRendre(depart)), QUrl(QStringLiteral("quorel://comptes?etat=ok&ecran=serveurs")));
+    EXPECT_EQ(Tests::attendre(web.ouvrirEtRendre(depart)),
+              QUrl(QStringLiteral("quorel://comptes?etat=ok&ecran=serveurs")));
 
     navigateur.repondre(QUrl(QStringLiteral("quorel://connexion?erreur=refus_fournisseur")));
-    EXPECT_EQ(Tests::attendre(web.ouvrir(depart)), (RetourNatif{RetourNatif::Erreur{QStringLiteral("refus_fournisseur")}}));
+    EXPECT_EQ(Tests::attendre(web.ouvrir(depart)),
+              (RetourNatif{RetourNatif::Erreur{QStringLiteral("refus_fournisseur")}}));
 
     // Renoncer depuis la feuille d'attente : une annulation, rien à montrer.
     navigateur.attendre();
@@ -564,12 +603,14 @@ TEST_F(APIContreServeur, retoursDeLaSessionWeb) {
 TEST_F(APIContreServeur, capacitesDuService) {
     serveur.capacites(R"({"google":true,"microsoft":false,"apple":true})");
     const auto c = Tests::attendre(api->get<CapacitesAuth>(&proprietaire, QStringLiteral("/api/assistant/capacites")));
-    EXPECT_EQ(c.offerts(), (QList<FournisseurDeConnexion>{FournisseurDeConnexion::google, FournisseurDeConnexion::apple}));
+    EXPECT_EQ(c.offerts(),
+              (QList<FournisseurDeConnexion>{FournisseurDeConnexion::google, FournisseurDeConnexion::apple}));
 }
 
 TEST(API, requete) {
     EXPECT_EQ(API::requete({}), QString());
-    EXPECT_EQ(API::requete({{QStringLiteral("q"), QStringLiteral("a b&c")}, {QStringLiteral("offset"), QStringLiteral("20")}}),
+    EXPECT_EQ(API::requete(
+                  {{QStringLiteral("q"), QStringLiteral("a b&c")}, {QStringLiteral("offset"), QStringLiteral("20")}}),
               u"?q=a%20b%26c&offset=20");
     EXPECT_EQ(API::requete({{QStringLiteral("v"), QStringLiteral("+=/é~-._")}}), u"?v=%2B%3D%2F%C3%A9~-._");
 }

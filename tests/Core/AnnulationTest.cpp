@@ -26,7 +26,9 @@ struct AttentePromesse {
     int await_resume() const { return p->valeur; }
 };
 
-QCoro::Task<int> attendrePromesse(Promesse& p) { co_return co_await AttentePromesse{&p}; }
+QCoro::Task<int> attendrePromesse(Promesse& p) {
+    co_return co_await AttentePromesse{&p};
+}
 
 class Horloge : public ::testing::Test {
 protected:

@@ -12,7 +12,9 @@ QNetworkCookie cookie(const char* nom, const char* valeur, std::optional<QDateTi
     return c;
 }
 
-bool estJeton(const QString& nom) { return nom.contains(QLatin1String("better-auth.session_token")); }
+bool estJeton(const QString& nom) {
+    return nom.contains(QLatin1String("better-auth.session_token"));
+}
 
 const QDateTime maintenant = QDateTime(QDate(2026, 3, 1), QTime(8, 15), Qt::UTC);
 
@@ -30,7 +32,8 @@ TEST(JournalSession, resumeDesCookies) {
         {"aucun cookie", {}, QStringLiteral("aucun jeton de session, 0 autre(s) cookie(s)")},
         {"un jeton de session et deux autres",
          {cookie("a", "1"), cookie("better-auth.session_token", "abc.sig"), cookie("b", "2")},
-         QStringLiteral("jeton ") + e1 + QStringLiteral(" de session (jamais écrit sur le disque), 2 autre(s) cookie(s)")},
+         QStringLiteral("jeton ") + e1 +
+             QStringLiteral(" de session (jamais écrit sur le disque), 2 autre(s) cookie(s)")},
         {"deux jetons, l'un persistant, l'autre échu à l'instant même",
          {cookie("__Secure-better-auth.session_token", "abc.sig", maintenant.addDays(7)),
           cookie("better-auth.session_token", "def.sig", maintenant)},

@@ -28,7 +28,9 @@ QUOREL_JSON(Groupe, titre, membres, invites, etiquettes)
 struct Mot {
     QString classe;
 };
-[[maybe_unused]] inline auto champsJson(const Mot*) { return std::tuple{Json::champ("class", &Mot::classe)}; }
+[[maybe_unused]] inline auto champsJson(const Mot*) {
+    return std::tuple{Json::champ("class", &Mot::classe)};
+}
 
 }  // namespace
 

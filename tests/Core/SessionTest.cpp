@@ -45,12 +45,9 @@ TEST(SessionPerdue, jetonRemplace) {
         bool attendu;
     };
     const Cas cas[] = {
-        {QStringLiteral("a"), QStringLiteral("a"), false},
-        {QStringLiteral("a"), QStringLiteral("b"), true},
-        {std::nullopt, QStringLiteral("b"), true},
-        {QStringLiteral("a"), std::nullopt, false},
-        {QStringLiteral("a"), QString(), false},
-        {std::nullopt, std::nullopt, false},
+        {QStringLiteral("a"), QStringLiteral("a"), false}, {QStringLiteral("a"), QStringLiteral("b"), true},
+        {std::nullopt, QStringLiteral("b"), true},         {QStringLiteral("a"), std::nullopt, false},
+        {QStringLiteral("a"), QString(), false},           {std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cas)
         EXPECT_EQ(SessionPerdue::jetonRemplace(c.depart, c.courant), c.attendu)

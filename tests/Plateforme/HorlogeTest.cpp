@@ -38,9 +38,8 @@ TEST(HorlogeVirtuelle, uneEcheanceProgrammeeParUneAutreSExecuteDansLeMemePas) {
     QObject contexte;
     std::unique_ptr<Plateforme::Echeance> seconde;
     QDateTime vue;
-    auto premiere = h.programmer(10, &contexte, [&] {
-        seconde = h.programmer(5, &contexte, [&] { vue = h.maintenant(); });
-    });
+    auto premiere =
+        h.programmer(10, &contexte, [&] { seconde = h.programmer(5, &contexte, [&] { vue = h.maintenant(); }); });
     const QDateTime depart = h.maintenant();
     h.avancer(100);
     EXPECT_EQ(depart.msecsTo(vue), 15);

@@ -13,8 +13,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <future>
-#include <regex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 using nlohmann::json;
@@ -32,6 +35,21 @@ std::vector<std::string> setCookies(const httplib::Response& res, const std::str
         }
     }
     return lignes;
+}
+
+// Au moins `minimum` caractères, tous de l'alphabet base64url.
+bool jetonUrl(std::string_view s, size_t minimum = 20) {
+    return s.size() >= minimum && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+               return std::isalnum(c) != 0 || c == '-' || c == '_';
+           });
+}
+
+// Ce qui suit `prefixe`, ou rien quand `s` ne commence pas par lui.
+std::optional<std::string_view> apres(std::string_view s, std::string_view prefixe) {
+    if (s.substr(0, prefixe.size()) != prefixe) {
+        return std::nullopt;
+    }
+    return s.substr(prefixe.size());
 }
 
 // "nom=valeur", prêt pour un en-tête Cookie.
@@ -121,10 +139,14 @@ TEST_F(ServeurLocalTest, ConnexionSansSecondFacteurPoseUnCookieDeSessionPersista
 
     const auto lignes = setCookies(*res, "better-auth.session_token");
     ASSERT_EQ(lignes.size(), 1u);
-    EXPECT_TRUE(
-        std::regex_match(lignes[0], std::regex("better-auth\\.session_token=[A-Za-z0-9_-]{20,}\\.[A-Za-z0-9_-]{20,}"
-                                               "; Path=/; HttpOnly; SameSite=Lax; Max-Age=604800")))
-        << lignes[0];
+    const std::string_view attributs = "; Path=/; HttpOnly; SameSite=Lax; Max-Age=604800";
+    EXPECT_THAT(lignes[0], ::testing::EndsWith(std::string(attributs)));
+    const auto posee = apres(lignes[0], "better-auth.session_token=");
+    ASSERT_TRUE(posee && posee->size() > attributs.size()) << lignes[0];
+    const auto valeurPosee = posee->substr(0, posee->size() - attributs.size());
+    const auto point = valeurPosee.find('.');
+    ASSERT_NE(point, std::string_view::npos) << lignes[0];
+    EXPECT_TRUE(jetonUrl(valeurPosee.substr(0, point)) && jetonUrl(valeurPosee.substr(point + 1))) << lignes[0];
     EXPECT_TRUE(setCookies(*res, "better-auth.two_factor").empty());
 
     const std::string cookie = paire(lignes[0]);
@@ -229,7 +251,7 @@ TEST_F(ServeurLocalTest, SecondFacteurAllerRetour) {
     EXPECT_EQ(envoi->status, 200);
     EXPECT_EQ(json::parse(envoi->body), (json{{"status", true}}));
     const std::string premier = serveur.dernierCode(bob);
-    EXPECT_TRUE(std::regex_match(premier, std::regex("[0-9]{6}"))) << premier;
+    EXPECT_TRUE(premier.size() == 6 && premier.find_first_not_of("0123456789") == std::string::npos) << premier;
     EXPECT_EQ(serveur.dernierCode("BOB@exemple.fr"), premier);
     EXPECT_EQ(serveur.dernierCode(ana), "");
 
@@ -311,12 +333,13 @@ TEST_F(ServeurLocalTest, DepartNatifRenvoieVersLeSchemaDeRappel) {
         for (const auto& c : cas) {
             const auto brut = echangeBrut(port, "GET " + c.chemin + " HTTP/1.1\r\nConnection: close\r\n\r\n");
             EXPECT_THAT(brut, ::testing::StartsWith("HTTP/1.1 302 ")) << c.chemin;
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(brut, m, std::regex("\r\nLocation: ([^\r]*)\r\n"))) << brut;
-            const std::string location = m[1];
+            const auto debut = brut.find("\r\nLocation: ");
+            ASSERT_NE(debut, std::string::npos) << brut;
+            const auto suite = brut.substr(debut + 12);
+            const std::string location = suite.substr(0, suite.find("\r\n"));
             if (c.attendu.empty()) {
-                EXPECT_TRUE(std::regex_match(location, std::regex("quorel://connexion\\?jeton=[A-Za-z0-9_-]{20,}")))
-                    << c.chemin << " " << location;
+                const auto sceau = apres(location, "quorel://connexion?jeton=");
+                EXPECT_TRUE(sceau && jetonUrl(*sceau)) << c.chemin << " " << location;
             } else {
                 EXPECT_EQ(location, c.attendu) << c.chemin;
             }

@@ -1,9 +1,11 @@
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStandardPaths>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("quorel-tests"));
+    QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

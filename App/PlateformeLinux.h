@@ -1,0 +1,23 @@
+#pragma once
+// Le seul endroit où l'application choisit les implémentations Linux de ses
+// couches de plateforme ; les tests installent leurs doublures à la place.
+
+#include <memory>
+
+namespace Plateforme {
+class AuthentificationNavigateurLinux;
+class RelaisAdresses;
+}  // namespace Plateforme
+
+class PlateformeLinux {
+public:
+    PlateformeLinux();
+    ~PlateformeLinux();
+    // False quand une autre instance tient déjà le nom de l'application sur le bus.
+    bool seule() const { return seule_; }
+
+private:
+    std::unique_ptr<Plateforme::AuthentificationNavigateurLinux> navigateur_;
+    std::unique_ptr<Plateforme::RelaisAdresses> relais_;
+    bool seule_ = true;
+};
