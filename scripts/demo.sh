@@ -7,9 +7,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
 
-bash scripts/dependances.sh
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache-quorel}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+source scripts/preparer.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)" --target quorel-serveur-local quorel
 

@@ -7,11 +7,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
 
-bash scripts/dependances.sh
-
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache-quorel}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+source scripts/preparer.sh
 coeurs=$(nproc)
 
 construire() {  # dossier, options cmake…

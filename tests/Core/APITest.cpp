@@ -4,6 +4,7 @@
 #include "Core/ConnexionGoogle/AuthentificationWeb.h"
 #include "Core/ConnexionGoogle/Pkce.h"
 #include "Core/ConnexionSociale/CapacitesAuth.h"
+#include "Core/ConnexionSociale/ConnexionSociale.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Notifications.h"
 #include "Core/Session/OrganisationPerdue.h"
@@ -15,6 +16,7 @@
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtCore/QUrlQuery>
 #include <QtNetwork/QTcpServer>
 
 #include <gtest/gtest.h>
@@ -566,6 +568,54 @@ TEST_F(APIContreServeur, connexionParFournisseur) {
     EXPECT_TRUE(api->hasSession());
     EXPECT_EQ(derniere("/api/auth/native/echange").corps,
               R"({"jeton":")" + sceau2 + R"(","verificateur":")" + paire.verificateur.toStdString() + "\"}");
+}
+
+TEST_F(APIContreServeur, connexionSocialeJusquALaSession) {
+    Plateforme::AuthentificationNavigateurDouble navigateur;
+    AuthentificationWeb web(&navigateur);
+    using F = FournisseurDeConnexion;
+
+    // Le navigateur revient avec le sceau que le service a lié au défi envoyé.
+    navigateur.attendre();
+    auto tache = connexionSociale(*api, web, &proprietaire, F::google);
+    ASSERT_TRUE(Tests::attendreQue([&] { return navigateur.ouvertes().size() == 1; }));
+    const QUrl depart = navigateur.ouvertes().constFirst();
+    EXPECT_EQ(depart.path(), u"/api/auth/native/google");
+    const QString defi = QUrlQuery(depart).queryItemValue(QStringLiteral("defi"));
+    const std::string sceau = serveur.sceauPour("google", defi.toStdString());
+    ASSERT_TRUE(navigateur.terminer(QUrl(QStringLiteral("quorel://connexion?jeton=") + QString::fromStdString(sceau))));
+    EXPECT_EQ(Tests::attendre(std::move(tache)), (IssueConnexionSociale{true, {}}));
+    EXPECT_TRUE(api->hasSession());
+    Tests::attendre(api->signOut(&proprietaire));
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> consigne;
+        IssueConnexionSociale attendu;
+    };
+    const Cas cas[] = {
+        {"code d'erreur du fournisseur",
+         [&] { navigateur.repondre(QUrl(QStringLiteral("quorel://connexion?erreur=refus_fournisseur"))); },
+         {false, QStringLiteral("Google n'a pas confirmé la connexion.")}},
+        {"sceau inconnu du service",
+         [&] { navigateur.repondre(QUrl(QStringLiteral("quorel://connexion?jeton=faux"))); },
+         {false, QStringLiteral("La connexion n'a pas abouti.")}},
+        {"navigateur impossible à ouvrir",
+         [&] { navigateur.refuserDemarrage(); },
+         {false, QStringLiteral("Le service n'a pas répondu.")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.consigne();
+        EXPECT_EQ(Tests::attendre(connexionSociale(*api, web, &proprietaire, F::google)), c.attendu);
+        EXPECT_FALSE(api->hasSession());
+    }
+
+    // Renoncer n'affiche rien.
+    navigateur.attendre();
+    auto abandonnee = connexionSociale(*api, web, &proprietaire, F::apple);
+    web.abandonner();
+    EXPECT_EQ(Tests::attendre(std::move(abandonnee)), IssueConnexionSociale{});
 }
 
 TEST_F(APIContreServeur, retoursDeLaSessionWeb) {

@@ -1,0 +1,6 @@
+# Commun aux scripts : les paquets, puis ccache réglé pour les en-têtes précompilés.
+# À sourcer depuis la racine du projet.
+bash scripts/dependances.sh
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache-quorel}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
