@@ -129,4 +129,25 @@ QCoro::Task<T> lier(QObject* proprietaire, QCoro::Task<T> tache) {
 // `proprietaire` (Annulee s'il disparaît avant).
 QCoro::Task<> attendre(QObject* proprietaire, qint64 ms);
 
+// Le propriétaire d'une tâche qu'on relance (une recherche à chaque frappe) :
+// `nouveau()` annule la tâche précédente et rend le propriétaire de la suivante.
+class Remplacable {
+public:
+    explicit Remplacable(QObject* parent) : parent_(parent) {}
+    ~Remplacable() { annuler(); }
+    Remplacable(const Remplacable&) = delete;
+    Remplacable& operator=(const Remplacable&) = delete;
+
+    QObject* nouveau() {
+        annuler();
+        courant_ = new QObject(parent_);
+        return courant_;
+    }
+    void annuler() { delete courant_.data(); }
+
+private:
+    QObject* parent_;
+    QPointer<QObject> courant_;
+};
+
 }  // namespace Annulation

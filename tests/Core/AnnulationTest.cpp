@@ -126,3 +126,24 @@ TEST_F(Horloge, attendreFinitEnAnnulationQuandLeProprietairePart) {
     EXPECT_TRUE(annulee);
     EXPECT_EQ(horloge.enAttente(), 0);
 }
+
+TEST_F(Horloge, uneTacheRelanceeAnnuleLaPrecedenteSeulement) {
+    QObject ecran;
+    Annulation::Remplacable recherche(&ecran);
+    QStringList issues;
+    auto chercher = [&](QObject* moi, QString texte) -> QCoro::Task<> {
+        try {
+            co_await Annulation::attendre(moi, 300);
+            issues << texte;
+        } catch (const std::exception& e) {
+            if (Annulation::est(e))
+                issues << QStringLiteral("annulée");
+        }
+    };
+    auto premiere = chercher(recherche.nouveau(), QStringLiteral("a"));
+    auto seconde = chercher(recherche.nouveau(), QStringLiteral("ab"));
+    Tests::attendre(std::move(premiere));
+    horloge.avancer(300);
+    Tests::attendre(std::move(seconde));
+    EXPECT_EQ(issues, (QStringList{QStringLiteral("annulée"), QStringLiteral("ab")}));
+}
