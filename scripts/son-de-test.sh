@@ -20,10 +20,10 @@ demarrer_son_de_test() {
 context.properties = {
     default.clock.rate = 48000
     default.clock.allowed-rates = [ 48000 ]
-    default.clock.quantum = 480
-    default.clock.min-quantum = 480
-    default.clock.max-quantum = 480
-    vm.overrides = { default.clock.min-quantum = 480 }
+    default.clock.quantum = 1024
+    default.clock.min-quantum = 1024
+    default.clock.max-quantum = 1024
+    vm.overrides = { default.clock.min-quantum = 1024 }
 }
 context.objects = [
     { factory = adapter

@@ -319,6 +319,11 @@ public:
     void traiter(spa_io_position* position) noexcept {
         if (!position)
             return;
+        // Le graphe peut nous réveiller deux fois pour un même cycle : il n'est
+        // livré qu'une fois.
+        if (position->clock.nsec == dernierCycle_)
+            return;
+        dernierCycle_ = position->clock.nsec;
         const std::uint32_t n = static_cast<std::uint32_t>(position->clock.duration);
         TamponAudio tampons[2];
         for (int i = 0; i < 2; ++i) {
@@ -474,6 +479,7 @@ private:
     std::uint32_t noeud_ = SPA_ID_INVALID;
     bool enMarche_ = false;
     std::map<std::pair<std::uint32_t, std::uint32_t>, pw_proxy*> liensTires_;
+    std::uint64_t dernierCycle_ = 0;  // touché par le seul fil temps réel
 };
 
 // ---------------------------------------------------------------------------
@@ -534,30 +540,53 @@ public:
     }
 
     // Sur le fil temps réel.
+    // Sur le fil temps réel. Un cycle en retard peut laisser plusieurs tampons
+    // en attente : le plus récent est celui du cycle courant, les autres le
+    // précèdent d'autant de trames.
     void traiter() noexcept {
-        pw_buffer* b = pw_stream_dequeue_buffer(flux_);
-        if (!b)
+        constexpr int maximum = 8;
+        pw_buffer* tampons[maximum];
+        int n = 0;
+        while (n < maximum && (tampons[n] = pw_stream_dequeue_buffer(flux_)))
+            ++n;
+        if (n == 0)
             return;
-        spa_buffer* sb = b->buffer;
-        if (sb->n_datas > 0 && sb->datas[0].chunk) {
+        pw_time t{};
+        pw_stream_get_time_n(flux_, &t, sizeof t);
+        std::int64_t retard = 0;
+        if (t.rate.denom > 0)
+            retard = t.delay * 1000000000ll * t.rate.num / t.rate.denom;
+        const std::uint32_t octetsParTrame = 4 * static_cast<std::uint32_t>(format_.canaux);
+        TamponAudio vues[maximum];
+        std::int64_t trames[maximum];
+        std::int64_t apres = 0;  // trames des tampons plus récents
+        for (int i = 0; i < n; ++i) {
+            spa_buffer* sb = tampons[i]->buffer;
+            vues[i] = TamponAudio{};
+            trames[i] = 0;
+            if (sb->n_datas == 0 || !sb->datas[0].chunk)
+                continue;
             const spa_data& d = sb->datas[0];
             const std::uint32_t decalage = std::min(d.chunk->offset, d.maxsize);
             const std::uint32_t taille = std::min(d.chunk->size, d.maxsize - decalage);
             const void* donnees = d.data ? static_cast<const std::uint8_t*>(d.data) + decalage : nullptr;
-            TamponAudio tampon{static_cast<std::uint32_t>(format_.canaux), taille, donnees};
-            pw_time t{};
-            pw_stream_get_time_n(flux_, &t, sizeof t);
-            std::int64_t retard = 0;
-            if (t.rate.denom > 0)
-                retard = t.delay * 1000000000ll * t.rate.num / t.rate.denom;
-            BlocCapture bloc;
-            bloc.tampons = ListeTampons{1, &tampon};
-            bloc.trames = taille / (4 * static_cast<std::uint32_t>(format_.canaux));
-            bloc.hote = static_cast<std::uint64_t>(t.now - retard);
-            bloc.echantillon = static_cast<double>(t.ticks);
-            rappel_(bloc);
+            vues[i] = TamponAudio{static_cast<std::uint32_t>(format_.canaux), taille, donnees};
+            trames[i] = taille / octetsParTrame;
+            apres += trames[i];
         }
-        pw_stream_queue_buffer(flux_, b);
+        const double nsParTrame = 1e9 / format_.debit;
+        for (int i = 0; i < n; ++i) {
+            apres -= trames[i];
+            if (trames[i] > 0) {
+                BlocCapture bloc;
+                bloc.tampons = ListeTampons{1, &vues[i]};
+                bloc.trames = trames[i];
+                bloc.hote = static_cast<std::uint64_t>(t.now - retard - std::int64_t(double(apres) * nsParTrame));
+                bloc.echantillon = static_cast<double>(t.ticks) - double(apres);
+                rappel_(bloc);
+            }
+            pw_stream_queue_buffer(flux_, tampons[i]);
+        }
     }
 
     FormatCapture format() const override { return format_; }
