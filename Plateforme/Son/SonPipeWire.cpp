@@ -233,6 +233,17 @@ struct SonPipeWire::Interne {
     std::set<CaptureEuxPW*> captures;
     std::set<CaptureMicroPW*> micros;
 
+    // Reconnexion : le serveur perdu, on réessaie toutes les demi-secondes ;
+    // les cœurs perdus restent jusqu'à la fin, les flux qu'ils portent aussi.
+    std::string serveur;
+    spa_source* minuterie = nullptr;
+    spa_source* relance = nullptr;  // nouvelle passe de liaison après un lien refusé
+    std::vector<pw_core*> coeursPerdus;
+    int etapeRedemarrage = 0;
+    int seqRedemarrage = -1;
+    bool annoncerRedemarrage = false;
+    std::uint64_t publications = 0;
+
     mutable std::mutex verrouEtat;
     std::shared_ptr<const EtatSon> etat = std::make_shared<EtatSon>();
 
@@ -248,6 +259,9 @@ struct SonPipeWire::Interne {
         }
     }
     void publier();
+    bool connecter();
+    void perdre();
+    void reessayer(bool oui);
     void reconcilierLiens();
     double debitGraphe() const;
     std::optional<std::int64_t> quantum() const;
@@ -257,6 +271,43 @@ struct SonPipeWire::Interne {
 
 // ---------------------------------------------------------------------------
 // Le flux des autres : un filtre à deux ports d'entrée et les liens qu'on y tire.
+
+// Un lien que nous avons demandé. Refusé, en erreur ou défait par le serveur,
+// il est marqué mort et une nouvelle passe de liaison est programmée.
+struct LienTire {
+    SonPipeWire::Interne* d;
+    pw_proxy* proxy;
+    spa_hook ecouteProxy{};
+    spa_hook ecouteLien{};
+    bool mort = false;
+
+    LienTire(SonPipeWire::Interne* interne, pw_proxy* p) : d(interne), proxy(p) {
+        static const pw_proxy_events evenementsProxy = [] {
+            pw_proxy_events e{};
+            e.version = PW_VERSION_PROXY_EVENTS;
+            e.removed = [](void* donnees) { static_cast<LienTire*>(donnees)->mourir(); };
+            e.error = [](void* donnees, int, int, const char*) { static_cast<LienTire*>(donnees)->mourir(); };
+            return e;
+        }();
+        static const pw_link_events evenementsLien = [] {
+            pw_link_events e{};
+            e.version = PW_VERSION_LINK_EVENTS;
+            e.info = [](void* donnees, const pw_link_info* info) {
+                if (info && info->state == PW_LINK_STATE_ERROR)
+                    static_cast<LienTire*>(donnees)->mourir();
+            };
+            return e;
+        }();
+        pw_proxy_add_listener(proxy, &ecouteProxy, &evenementsProxy, this);
+        pw_proxy_add_object_listener(proxy, &ecouteLien, &evenementsLien, this);
+    }
+    ~LienTire() {
+        spa_hook_remove(&ecouteProxy);
+        spa_hook_remove(&ecouteLien);
+        pw_proxy_destroy(proxy);
+    }
+    void mourir();
+};
 
 class CaptureEuxPW final : public CaptureEux {
 public:
@@ -279,7 +330,7 @@ public:
             };
             e.state_changed = [](void* donnees, pw_filter_state, pw_filter_state etat, const char*) {
                 auto* c = static_cast<CaptureEuxPW*>(donnees);
-                if (etat == PW_FILTER_STATE_PAUSED || etat == PW_FILTER_STATE_STREAMING)
+                if (!c->perdu_ && (etat == PW_FILTER_STATE_PAUSED || etat == PW_FILTER_STATE_STREAMING))
                     c->noeud_ = pw_filter_get_node_id(c->filtre_);
                 c->d_->programmerPublication();
             };
@@ -356,8 +407,6 @@ public:
             return true;
         pw_thread_loop_lock(d_->boucle);
         d_->captures.erase(this);
-        for (auto& [cle, proxy] : liensTires_)
-            pw_proxy_destroy(proxy);
         liensTires_.clear();
         spa_hook_remove(&ecoute_);
         // Synchrone : au retour, le rappel temps réel ne peut plus tourner.
@@ -376,7 +425,7 @@ public:
     }
 
     bool changerPortee(const PorteeSon& portee) override {
-        if (!filtre_)
+        if (!filtre_ || perdu_)
             return false;
         pw_thread_loop_lock(d_->boucle);
         portee_ = portee;
@@ -385,9 +434,17 @@ public:
         return true;
     }
 
+    // Le serveur est perdu : le filtre ne reviendra pas, ses liens non plus.
+    void perdre() {
+        liensTires_.clear();
+        perdu_ = true;
+        noeud_ = SPA_ID_INVALID;
+        enMarche_ = false;
+    }
+
     // Sur le fil de la boucle : tire les liens voulus, défait les autres.
     void reconcilier() {
-        if (!filtre_ || noeud_ == SPA_ID_INVALID)
+        if (!filtre_ || perdu_ || noeud_ == SPA_ID_INVALID)
             return;
         std::uint32_t nosPorts[2] = {SPA_ID_INVALID, SPA_ID_INVALID};
         for (const auto& [id, port] : d_->ports)
@@ -419,14 +476,10 @@ public:
                 voulus[{id, nosPorts[1]}] = port.noeud;
         }
 
-        for (auto it = liensTires_.begin(); it != liensTires_.end();) {
-            if (!voulus.count(it->first)) {
-                pw_proxy_destroy(it->second);
-                it = liensTires_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // Les liens en trop, et ceux que le serveur a refusés ou défaits (ils
+        // sont retirés puis retirés à nouveau s'ils sont encore voulus).
+        for (auto it = liensTires_.begin(); it != liensTires_.end();)
+            it = (!voulus.count(it->first) || it->second->mort) ? liensTires_.erase(it) : std::next(it);
         for (const auto& [cle, noeudSortie] : voulus) {
             if (liensTires_.count(cle))
                 continue;
@@ -439,27 +492,21 @@ public:
                 d_->coeur, "link-factory", PW_TYPE_INTERFACE_Link, PW_VERSION_LINK, &props->dict, 0));
             pw_properties_free(props);
             if (proxy)
-                liensTires_[cle] = proxy;
+                liensTires_[cle] = std::make_unique<LienTire>(d_, proxy);
         }
     }
 
     // Le serveur a défait un lien (port parti) : on oublie son mandataire.
     void oublierLiensVers(std::uint32_t port) {
-        for (auto it = liensTires_.begin(); it != liensTires_.end();) {
-            if (it->first.first == port || it->first.second == port) {
-                pw_proxy_destroy(it->second);
-                it = liensTires_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        for (auto it = liensTires_.begin(); it != liensTires_.end();)
+            it = (it->first.first == port || it->first.second == port) ? liensTires_.erase(it) : std::next(it);
     }
 
     void changerFormat(double debit) { format_.debit = debit; }
 
 private:
     bool activer(bool oui) {
-        if (!filtre_)
+        if (!filtre_ || perdu_)
             return false;
         pw_thread_loop_lock(d_->boucle);
         const int r = pw_filter_set_active(filtre_, oui);
@@ -478,7 +525,8 @@ private:
     PortFiltre* ports_[2] = {nullptr, nullptr};
     std::uint32_t noeud_ = SPA_ID_INVALID;
     bool enMarche_ = false;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, pw_proxy*> liensTires_;
+    bool perdu_ = false;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::unique_ptr<LienTire>> liensTires_;
     std::uint64_t dernierCycle_ = 0;  // touché par le seul fil temps réel
 };
 
@@ -596,7 +644,7 @@ public:
 
     std::uint32_t objet() const override {
         pw_thread_loop_lock(d_->boucle);
-        const std::uint32_t n = flux_ ? pw_stream_get_node_id(flux_) : SPA_ID_INVALID;
+        const std::uint32_t n = flux_ && !perdu_ ? pw_stream_get_node_id(flux_) : SPA_ID_INVALID;
         pw_thread_loop_unlock(d_->boucle);
         return n == SPA_ID_INVALID ? 0 : n;
     }
@@ -614,9 +662,14 @@ public:
         return true;
     }
 
+    void perdre() {
+        perdu_ = true;
+        enMarche_ = false;
+    }
+
 private:
     bool activer(bool oui) {
-        if (!flux_)
+        if (!flux_ || perdu_)
             return false;
         pw_thread_loop_lock(d_->boucle);
         const int r = pw_stream_set_active(flux_, oui);
@@ -632,6 +685,7 @@ private:
     pw_stream* flux_ = nullptr;
     spa_hook ecoute_{};
     bool enMarche_ = false;
+    bool perdu_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -854,18 +908,27 @@ const pw_core_events evenementsCoeur = [] {
     e.version = PW_VERSION_CORE_EVENTS;
     e.done = [](void* donnees, uint32_t id, int seq) {
         auto* d = interne(donnees);
-        if (id == PW_ID_CORE) {
-            d->seqRecue = seq;
-            pw_thread_loop_signal(d->boucle, false);
+        if (id != PW_ID_CORE)
+            return;
+        d->seqRecue = seq;
+        if (d->etapeRedemarrage > 0 && seq == d->seqRedemarrage) {
+            // Deux allers-retours après la reconnexion : le miroir est complet.
+            if (d->etapeRedemarrage == 1) {
+                d->etapeRedemarrage = 2;
+                d->seqRedemarrage = pw_core_sync(d->coeur, PW_ID_CORE, 0);
+            } else {
+                d->etapeRedemarrage = 0;
+                d->annoncerRedemarrage = true;
+                d->programmerPublication();
+            }
         }
+        pw_thread_loop_signal(d->boucle, false);
     };
     e.error = [](void* donnees, uint32_t id, int, int res, const char* message) {
         auto* d = interne(donnees);
         if (id == PW_ID_CORE && res == -EPIPE) {
             qCWarning(lcSon) << "serveur de son perdu :" << (message ? message : "");
-            d->connecte = false;
-            d->programmerPublication();
-            pw_thread_loop_signal(d->boucle, false);
+            d->perdre();
         }
     };
     return e;
@@ -1095,17 +1158,23 @@ void SonPipeWire::Interne::reconcilierLiens() {
 
 void SonPipeWire::Interne::publier() {
     publicationDue = false;
+    ++publications;
+    pw_thread_loop_signal(boucle, false);
     reconcilierLiens();
     auto nouveau = std::make_shared<EtatSon>(construire());
     std::shared_ptr<const EtatSon> ancien;
     {
         std::lock_guard garde(verrouEtat);
         ancien = etat;
-        if (*ancien == *nouveau)
+        if (*ancien == *nouveau && !annoncerRedemarrage)
             return;
         etat = nouveau;
     }
     auto evenements = evenementsEntre(*ancien, *nouveau);
+    if (annoncerRedemarrage) {
+        annoncerRedemarrage = false;
+        evenements.push_back({EvenementSon::Genre::serviceRedemarre});
+    }
     if (ancien->debitGraphe != nouveau->debitGraphe && !captures.empty()) {
         for (auto* c : captures)
             c->changerFormat(nouveau->debitGraphe);
@@ -1117,6 +1186,62 @@ void SonPipeWire::Interne::publier() {
         for (const auto& [cle, ecouteur] : copie)
             if (ecouteurs.count(cle))
                 ecouteur(ev);
+}
+
+void LienTire::mourir() {
+    if (mort)
+        return;
+    mort = true;
+    if (d->relance) {
+        timespec valeur{0, 200000000}, aucun{0, 0};
+        pw_loop_update_timer(pw_thread_loop_get_loop(d->boucle), d->relance, &valeur, &aucun, false);
+    }
+}
+
+bool SonPipeWire::Interne::connecter() {
+    pw_properties* props = pw_properties_new(PW_KEY_APP_NAME, "Quorel", nullptr);
+    if (!serveur.empty())
+        pw_properties_set(props, PW_KEY_REMOTE_NAME, serveur.c_str());
+    coeur = pw_context_connect(contexte, props, 0);
+    if (!coeur)
+        return false;
+    connecte = true;
+    pw_core_add_listener(coeur, &ecouteCoeur, &evenementsCoeur, this);
+    registre = pw_core_get_registry(coeur, PW_VERSION_REGISTRY, 0);
+    pw_registry_add_listener(registre, &ecouteRegistre, &evenementsRegistre, this);
+    return true;
+}
+
+void SonPipeWire::Interne::perdre() {
+    connecte = false;
+    for (auto* c : captures)
+        c->perdre();
+    for (auto* m : micros)
+        m->perdre();
+    oublierTout();
+    defauts.clear();
+    reglages.clear();
+    if (registre) {
+        spa_hook_remove(&ecouteRegistre);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registre));
+        registre = nullptr;
+    }
+    if (coeur) {
+        spa_hook_remove(&ecouteCoeur);
+        coeursPerdus.push_back(coeur);
+        coeur = nullptr;
+    }
+    etapeRedemarrage = 0;
+    reessayer(true);
+    programmerPublication();
+    pw_thread_loop_signal(boucle, false);
+}
+
+void SonPipeWire::Interne::reessayer(bool oui) {
+    if (!minuterie)
+        return;
+    timespec valeur{0, oui ? 500000000 : 0}, intervalle{0, oui ? 500000000 : 0};
+    pw_loop_update_timer(pw_thread_loop_get_loop(boucle), minuterie, &valeur, &intervalle, false);
 }
 
 void SonPipeWire::Interne::oublierTout() {
@@ -1157,10 +1282,11 @@ private:
 
 }  // namespace
 
-SonPipeWire::SonPipeWire(int attenteMs) : d_(std::make_unique<Interne>()) {
+SonPipeWire::SonPipeWire(int attenteMs, const QString& serveur) : d_(std::make_unique<Interne>()) {
     static std::once_flag initialise;
     std::call_once(initialise, [] { pw_init(nullptr, nullptr); });
 
+    d_->serveur = serveur.toStdString();
     d_->boucle = pw_thread_loop_new("quorel-son", nullptr);
     if (!d_->boucle)
         return;
@@ -1170,23 +1296,32 @@ SonPipeWire::SonPipeWire(int attenteMs) : d_(std::make_unique<Interne>()) {
         return;
     d_->publication = pw_loop_add_event(
         boucle, [](void* donnees, uint64_t) { interne(donnees)->publier(); }, d_.get());
+    d_->minuterie = pw_loop_add_timer(
+        boucle,
+        [](void* donnees, uint64_t) {
+            auto* d = interne(donnees);
+            if (d->coeur || !d->connecter())
+                return;
+            qCInfo(lcSon) << "serveur de son retrouvé";
+            d->reessayer(false);
+            d->etapeRedemarrage = 1;
+            d->seqRedemarrage = pw_core_sync(d->coeur, PW_ID_CORE, 0);
+        },
+        d_.get());
+    d_->relance = pw_loop_add_timer(
+        boucle, [](void* donnees, uint64_t) { interne(donnees)->programmerPublication(); }, d_.get());
     if (pw_thread_loop_start(d_->boucle) < 0)
         return;
 
     pw_thread_loop_lock(d_->boucle);
-    d_->coeur = pw_context_connect(
-        d_->contexte, pw_properties_new(PW_KEY_APP_NAME, "Quorel", PW_KEY_REMOTE_NAME, nullptr, nullptr), 0);
-    if (!d_->coeur) {
+    const bool connecte = d_->connecter();
+    if (!connecte) {
         qCWarning(lcSon) << "pas de serveur de son joignable";
-        pw_thread_loop_unlock(d_->boucle);
-        return;
+        d_->reessayer(true);
     }
-    d_->connecte = true;
-    pw_core_add_listener(d_->coeur, &d_->ecouteCoeur, &evenementsCoeur, d_.get());
-    d_->registre = pw_core_get_registry(d_->coeur, PW_VERSION_REGISTRY, 0);
-    pw_registry_add_listener(d_->registre, &d_->ecouteRegistre, &evenementsRegistre, d_.get());
     pw_thread_loop_unlock(d_->boucle);
-    synchroniser(attenteMs);
+    if (connecte)
+        synchroniser(attenteMs);
 }
 
 SonPipeWire::~SonPipeWire() {
@@ -1206,19 +1341,29 @@ SonPipeWire::~SonPipeWire() {
         spa_hook_remove(&d_->ecouteCoeur);
         pw_core_disconnect(d_->coeur);
     }
+    for (pw_core* perdu : d_->coeursPerdus)
+        pw_core_disconnect(perdu);
     pw_thread_loop_unlock(d_->boucle);
     pw_thread_loop_stop(d_->boucle);
     if (d_->publication)
         pw_loop_destroy_source(pw_thread_loop_get_loop(d_->boucle), d_->publication);
+    if (d_->minuterie)
+        pw_loop_destroy_source(pw_thread_loop_get_loop(d_->boucle), d_->minuterie);
+    if (d_->relance)
+        pw_loop_destroy_source(pw_thread_loop_get_loop(d_->boucle), d_->relance);
     if (d_->contexte)
         pw_context_destroy(d_->contexte);
     pw_thread_loop_destroy(d_->boucle);
 }
 
 bool SonPipeWire::synchroniser(int attenteMs) {
-    if (!d_->boucle || !d_->coeur)
+    if (!d_->boucle)
         return false;
     pw_thread_loop_lock(d_->boucle);
+    if (!d_->coeur) {
+        pw_thread_loop_unlock(d_->boucle);
+        return false;
+    }
     bool ok = true;
     // Deux allers-retours : le second couvre les réponses aux liaisons faites
     // pendant le premier.
@@ -1238,7 +1383,14 @@ bool SonPipeWire::synchroniser(int attenteMs) {
         }
         ok = ok && d_->connecte;
     }
-    d_->publier();
+    // La publication se fait sur le fil de la boucle, comme toujours.
+    const std::uint64_t avant = d_->publications;
+    d_->programmerPublication();
+    timespec limite{};
+    pw_thread_loop_get_time(d_->boucle, &limite, std::int64_t(attenteMs) * SPA_NSEC_PER_MSEC);
+    while (d_->publications == avant)
+        if (pw_thread_loop_timed_wait_full(d_->boucle, &limite) != 0)
+            break;
     pw_thread_loop_unlock(d_->boucle);
     return ok;
 }
@@ -1261,10 +1413,10 @@ std::unique_ptr<CaptureSon> SonPipeWire::ouvrirMicro(const QString& uid, RappelC
             *erreur = e;
         return nullptr;
     };
-    if (!d_->coeur)
+    if (!d_->boucle)
         return echouer(ErreurSon::serveurAbsent);
     pw_thread_loop_lock(d_->boucle);
-    if (!d_->connecte) {
+    if (!d_->connecte || !d_->coeur) {
         pw_thread_loop_unlock(d_->boucle);
         return echouer(ErreurSon::serveurAbsent);
     }
@@ -1295,18 +1447,19 @@ std::unique_ptr<CaptureSon> SonPipeWire::ouvrirMicro(const QString& uid, RappelC
 
 std::unique_ptr<CaptureEux> SonPipeWire::creerCaptureEux(const PorteeSon& portee, RappelCapture rappel,
                                                          ErreurSon* erreur) {
-    if (!d_->coeur) {
+    if (!d_->boucle) {
         if (erreur)
             *erreur = ErreurSon::serveurAbsent;
         return nullptr;
     }
     pw_thread_loop_lock(d_->boucle);
+    const bool connecte = d_->connecte && d_->coeur;
     auto capture = std::make_unique<CaptureEuxPW>(d_.get(), portee, rappel);
-    const bool ok = d_->connecte && capture->construire();
+    const bool ok = connecte && capture->construire();
     pw_thread_loop_unlock(d_->boucle);
     if (!ok) {
         if (erreur)
-            *erreur = d_->connecte ? ErreurSon::echec : ErreurSon::serveurAbsent;
+            *erreur = connecte ? ErreurSon::echec : ErreurSon::serveurAbsent;
         return nullptr;
     }
     if (erreur)

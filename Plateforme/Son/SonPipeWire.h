@@ -9,8 +9,13 @@ namespace Plateforme {
 class SonPipeWire final : public Son {
 public:
     // Se connecte au serveur de la session (PIPEWIRE_RUNTIME_DIR,
-    // XDG_RUNTIME_DIR) et attend le premier état complet, au plus `attenteMs`.
-    explicit SonPipeWire(int attenteMs = 3000);
+    // XDG_RUNTIME_DIR ; `serveur` pour un autre que celui par défaut) et
+    // attend le premier état complet, au plus `attenteMs`. Un serveur perdu
+    // ou absent est réessayé toutes les demi-secondes ; quand il revient,
+    // l'état se remplit de nouveau et l'événement serviceRedemarre suit. Les
+    // captures ouvertes avant la perte sont mortes : il faut les rouvrir.
+    // Aucune capture ne doit survivre à la couche qui l'a ouverte.
+    explicit SonPipeWire(int attenteMs = 3000, const QString& serveur = {});
     ~SonPipeWire() override;
 
     std::shared_ptr<const EtatSon> etat() const override;

@@ -11,7 +11,10 @@
 #include <spa/param/audio/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <cmath>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves]\n", argv[0]);
         return 2;
     }
+    // Le joueur ne survit pas au test qui l'a lancé.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1)
+        return 0;
     pw_init(&argc, &argv);
     Joueur j;
     j.frequence = std::atof(argv[2]);

@@ -7,7 +7,10 @@
 #include "Core/Captation/AnneauAudio.h"
 #include "Plateforme/Son/SonPipeWire.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +186,8 @@ std::unique_ptr<CaptureSon> ouvrirEtDemarrer(SonPipeWire& son, const QString& ui
 
 TEST_F(SonPipeWireTest, leMicroNeRecoitQueCeQuOnJoueDansLeMicro) {
     demarrerLesTrois();
-    const AppareilSon* micro = son_->etat()->appareil(microTest);
+    const auto etat = son_->etat();
+    const AppareilSon* micro = etat->appareil(microTest);
     ASSERT_TRUE(micro);
     Releve releve(micro->canauxEntree);
     auto capture = ouvrirEtDemarrer(*son_, microTest, releve);
@@ -320,7 +324,8 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
     ASSERT_TRUE(creation.waitForFinished(5000));
     ASSERT_TRUE(recu(EvenementSon::Genre::listeAppareils));
     ASSERT_TRUE(attendreQue([&] {
-        const AppareilSon* a = son_->etat()->appareil(autre);
+        const auto etat = son_->etat();
+        const AppareilSon* a = etat->appareil(autre);
         return a && a->canauxSortie == 2;
     }));
     {
@@ -421,4 +426,101 @@ TEST_F(SonPipeWireTest, lesInstantsHotesAvancentRegulierementEtLesDeuxVoiesSAlig
             meilleur = std::min(meilleur, std::fabs(m - e));
     EXPECT_LT(meilleur, 5e6) << "écart des deux voies : " << meilleur / 1e6 << " ms";
     std::printf("écart des deux voies : %.3f ms\n", meilleur / 1e6);
+}
+
+namespace {
+
+// Un second serveur, à nous seuls, qu'on arrête et relance.
+class ServeurPrive {
+public:
+    static constexpr const char* nom = "quorel-test-redemarrage";
+
+    ServeurPrive() {
+        QFile f(dossier_.filePath(QStringLiteral("serveur.conf")));
+        f.open(QIODevice::WriteOnly);
+        f.write(R"(context.properties = { core.daemon = true core.name = quorel-test-redemarrage }
+context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
+context.modules = [
+  { name = libpipewire-module-protocol-native }
+  { name = libpipewire-module-access }
+  { name = libpipewire-module-link-factory }
+  { name = libpipewire-module-client-node }
+  { name = libpipewire-module-adapter }
+  { name = libpipewire-module-metadata }
+]
+context.objects = [
+  { factory = adapter args = { factory.name = support.null-audio-sink node.name = "quorel-test-redemarrage-sortie"
+                               media.class = "Audio/Sink" audio.position = [ FL FR ] } }
+]
+)");
+    }
+    ~ServeurPrive() { arreter(); }
+
+    bool demarrer() {
+        processus_.setProcessChannelMode(QProcess::MergedChannels);
+        processus_.setStandardOutputFile(QProcess::nullDevice());
+        processus_.start(QStringLiteral("pipewire"),
+                         {QStringLiteral("-c"), dossier_.filePath(QStringLiteral("serveur.conf"))});
+        const QString prise =
+            QDir(QString::fromLocal8Bit(qgetenv("PIPEWIRE_RUNTIME_DIR"))).filePath(QLatin1String(nom));
+        return processus_.waitForStarted(5000) && attendreQue([&] { return QFile::exists(prise); });
+    }
+    void arreter() {
+        if (processus_.state() == QProcess::NotRunning)
+            return;
+        processus_.terminate();
+        if (!processus_.waitForFinished(3000))
+            processus_.kill();
+        processus_.waitForFinished(1000);
+    }
+
+private:
+    QTemporaryDir dossier_;
+    QProcess processus_;
+};
+
+}  // namespace
+
+TEST_F(SonPipeWireTest, unServeurPerduPuisRevenuEstAnnonceEtReluSansRien) {
+    ServeurPrive serveur;
+    ASSERT_TRUE(serveur.demarrer());
+    SonPipeWire son(3000, QLatin1String(ServeurPrive::nom));
+    const QString sortie = QStringLiteral("quorel-test-redemarrage-sortie");
+    ASSERT_TRUE(son.etat()->connecte);
+    ASSERT_TRUE(son.etat()->appareil(sortie));
+
+    std::mutex verrou;
+    std::vector<EvenementSon> recus;
+    auto abonnement = son.ecouter([&](const EvenementSon& e) {
+        std::lock_guard garde(verrou);
+        recus.push_back(e);
+    });
+    auto recu = [&](EvenementSon::Genre g) {
+        return attendreQue([&] {
+            std::lock_guard garde(verrou);
+            return std::any_of(recus.begin(), recus.end(), [&](const EvenementSon& e) { return e.genre == g; });
+        });
+    };
+    Releve releve(2);
+    auto avant = son.creerCaptureEux(PorteeSon::toutSauf({}), releve.rappel(), nullptr);
+    ASSERT_TRUE(avant);
+
+    serveur.arreter();
+    ASSERT_TRUE(attendreQue([&] { return !son.etat()->connecte; }));
+    EXPECT_TRUE(son.etat()->appareils.empty());
+    EXPECT_TRUE(recu(EvenementSon::Genre::listeAppareils));
+    // Une capture du serveur perdu ne redémarre plus ; on en refuse de nouvelles.
+    EXPECT_FALSE(avant->demarrer());
+    ErreurSon erreur = ErreurSon::aucune;
+    EXPECT_FALSE(son.creerCaptureEux(PorteeSon::toutSauf({}), releve.rappel(), &erreur));
+    EXPECT_EQ(erreur, ErreurSon::serveurAbsent);
+
+    ASSERT_TRUE(serveur.demarrer());
+    EXPECT_TRUE(recu(EvenementSon::Genre::serviceRedemarre));
+    EXPECT_TRUE(son.etat()->connecte);
+    EXPECT_TRUE(son.etat()->appareil(sortie));
+    auto apres = son.creerCaptureEux(PorteeSon::toutSauf({}), releve.rappel(), nullptr);
+    ASSERT_TRUE(apres);
+    EXPECT_TRUE(apres->demarrer());
+    EXPECT_TRUE(avant->detruire());
 }
