@@ -33,8 +33,6 @@ struct Joueur {
     const std::uint32_t debit = 48000;
 };
 
-pw_main_loop* boucleCourante = nullptr;
-
 void traiter(void* donnees) {
     auto* j = static_cast<Joueur*>(donnees);
     pw_buffer* b = pw_stream_dequeue_buffer(j->flux);
@@ -84,9 +82,10 @@ int main(int argc, char** argv) {
     j.frequence = std::atof(argv[2]);
     j.salves = argc > 4 && std::strcmp(argv[4], "salves") == 0;
     j.boucle = pw_main_loop_new(nullptr);
-    boucleCourante = j.boucle;
-    std::signal(SIGTERM, [](int) { pw_main_loop_quit(boucleCourante); });
-    std::signal(SIGINT, [](int) { pw_main_loop_quit(boucleCourante); });
+    for (int signal : {SIGTERM, SIGINT})
+        pw_loop_add_signal(
+            pw_main_loop_get_loop(j.boucle), signal,
+            [](void* boucle, int) { pw_main_loop_quit(static_cast<pw_main_loop*>(boucle)); }, j.boucle);
 
     pw_properties* props =
         pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Music",

@@ -338,6 +338,26 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
         EXPECT_FALSE(a->exclusivitePID);
     }
 
+    // Coupure et volume de la sortie, réglés par un autre programme.
+    oublier();
+    const QString idAutre = QString::number(son_->etat()->appareil(autre)->objet);
+    QProcess reglage;
+    reglage.start(QStringLiteral("pw-cli"), {QStringLiteral("set-param"), idAutre, QStringLiteral("Props"),
+                                             QStringLiteral("{ mute: true, channelVolumes: [ 0.125, 0.125 ] }")});
+    ASSERT_TRUE(reglage.waitForFinished(5000));
+    ASSERT_TRUE(attendreQue([&] {
+        const auto etat = son_->etat();
+        const AppareilSon* a = etat->appareil(autre);
+        return a && a->sortieCoupee && a->volumeSortie && std::fabs(*a->volumeSortie - 0.5f) < 1e-3f;
+    }));
+    {
+        std::lock_guard garde(verrou);
+        const EvenementSon coupure{EvenementSon::Genre::appareil, 0, autre, ProprieteSon::coupure};
+        const EvenementSon volume{EvenementSon::Genre::appareil, 0, autre, ProprieteSon::volume};
+        EXPECT_NE(std::find(recus.begin(), recus.end(), coupure), recus.end());
+        EXPECT_NE(std::find(recus.begin(), recus.end(), volume), recus.end());
+    }
+
     oublier();
     auto definirDefaut = [](const QString& uid) {
         QProcess p;
