@@ -83,11 +83,22 @@ void AnneauAudio::Producteur::ecrire(const Plateforme::ListeTampons& tampons, st
                 utiles = static_cast<std::int64_t>(b.octets) / (n * 4);
             const std::int64_t copiees = std::min(utiles, t);
             const float* source = static_cast<const float*>(b.donnees);
-            for (std::int64_t j = 0; j < copiees; ++j) {
-                float* dst = base + j * canaux + o;
-                const float* src = source + j * n;
-                for (std::int64_t k = 0; k < m; ++k)
-                    dst[k] = src[k];
+            if (o == 0 && n == canaux) {
+                // Même disposition que l'anneau : une seule copie.
+                if (copiees > 0)
+                    std::memcpy(base, source, static_cast<std::size_t>(copiees * canaux) * sizeof(float));
+            } else if (n == 1) {
+                // Un plan d'un canal : une écriture tous les `canaux` flottants.
+                float* dst = base + o;
+                for (std::int64_t j = 0; j < copiees; ++j)
+                    dst[j * canaux] = source[j];
+            } else {
+                for (std::int64_t j = 0; j < copiees; ++j) {
+                    float* dst = base + j * canaux + o;
+                    const float* src = source + j * n;
+                    for (std::int64_t k = 0; k < m; ++k)
+                        dst[k] = src[k];
+                }
             }
             for (std::int64_t j = copiees; j < t; ++j) {
                 float* dst = base + j * canaux + o;
