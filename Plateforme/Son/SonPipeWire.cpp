@@ -28,8 +28,9 @@
 
 #include "SonPipeWire.h"
 
+#include "TableProcessus.h"
+
 #include <QtCore/QByteArray>
-#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QLoggingCategory>
@@ -44,11 +45,8 @@
 #include <spa/pod/iter.h>
 #include <spa/utils/result.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -110,50 +108,6 @@ std::optional<QString> nomDansJson(const std::string& json) {
     if (nom.isEmpty())
         return std::nullopt;
     return nom;
-}
-
-// L'identifiant de bureau d'un processus lancé par le bureau : son groupe de
-// contrôle « app-[lanceur-]<id>-<aléa>.scope » ou « app-[lanceur-]<id>@….service ».
-QString idDeBureau(std::int32_t pid) {
-    QFile f(QStringLiteral("/proc/%1/cgroup").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray contenu = f.read(8192);
-    const auto segments = QString::fromUtf8(contenu).split(QLatin1Char('/'));
-    for (auto it = segments.crbegin(); it != segments.crend(); ++it) {
-        QString s = it->trimmed();
-        if (!s.startsWith(QLatin1String("app-")))
-            continue;
-        if (s.endsWith(QLatin1String(".scope"))) {
-            s.chop(6);
-            const int tiret = s.lastIndexOf(QLatin1Char('-'));
-            if (tiret > 4)
-                s.truncate(tiret);
-        } else if (s.endsWith(QLatin1String(".service"))) {
-            s.chop(8);
-            const int arobase = s.indexOf(QLatin1Char('@'));
-            if (arobase > 0)
-                s.truncate(arobase);
-        } else {
-            continue;
-        }
-        s.remove(0, 4);
-        // Un lanceur connu précède parfois l'identifiant.
-        for (const char* lanceur : {"gnome-", "kde-", "flatpak-", "snap-"})
-            if (s.startsWith(QLatin1String(lanceur)) && s.size() > int(std::strlen(lanceur)))
-                s.remove(0, int(std::strlen(lanceur)));
-        return s.replace(QLatin1String("\\x2d"), QLatin1String("-"));
-    }
-    return {};
-}
-
-QString executableDe(std::int32_t pid) {
-    char tampon[PATH_MAX];
-    const std::string lien = "/proc/" + std::to_string(pid) + "/exe";
-    const ssize_t n = readlink(lien.c_str(), tampon, sizeof tampon - 1);
-    if (n <= 0)
-        return {};
-    return QString::fromLocal8Bit(tampon, static_cast<qsizetype>(n));
 }
 
 struct Noeud {
@@ -1119,8 +1073,13 @@ EtatSon SonPipeWire::Interne::construire() {
             p.application = texte(c->second.prop(PW_KEY_APP_NAME));
             p.binaire = texte(c->second.prop(PW_KEY_APP_PROCESS_BINARY));
             auto connu = processusConnus.find(pid);
-            if (connu == processusConnus.end())
-                connu = processusConnus.emplace(pid, std::make_pair(executableDe(pid), idDeBureau(pid))).first;
+            if (connu == processusConnus.end()) {
+                const auto info = TableProcessusLinux().lire(pid);
+                connu = processusConnus
+                            .emplace(pid, info ? std::make_pair(info->executable, info->idApplication)
+                                               : std::make_pair(QString(), QString()))
+                            .first;
+            }
             p.executable = connu->second.first;
             const std::string portail = c->second.prop("pipewire.access.portal.app_id");
             p.idApplication = portail.empty() ? connu->second.second : texte(portail);
