@@ -201,9 +201,13 @@ struct SonPipeWire::Interne {
     mutable std::mutex verrouEtat;
     std::shared_ptr<const EtatSon> etat = std::make_shared<EtatSon>();
 
-    std::recursive_mutex verrouEcouteurs;
-    std::map<std::uint64_t, Ecouteur> ecouteurs;
-    std::uint64_t ecouteurSuivant = 1;
+    // Les écouteurs, partagés avec les abonnements qui peuvent survivre à la couche.
+    struct Ecouteurs {
+        std::recursive_mutex verrou;
+        std::map<std::uint64_t, Ecouteur> table;
+        std::uint64_t suivant = 1;
+    };
+    std::shared_ptr<Ecouteurs> ecouteurs = std::make_shared<Ecouteurs>();
 
     // --- sur le fil de la boucle ---
     void programmerPublication() {
@@ -343,11 +347,21 @@ public:
         rappel_(bloc);
     }
 
-    FormatCapture format() const override { return format_; }
+    FormatCapture format() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const FormatCapture f = format_;
+        pw_thread_loop_unlock(d_->boucle);
+        return f;
+    }
 
     bool demarrer() override { return activer(true); }
     bool arreter() override { return activer(false); }
-    bool enMarche() const override { return enMarche_; }
+    bool enMarche() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const bool oui = enMarche_;
+        pw_thread_loop_unlock(d_->boucle);
+        return oui;
+    }
 
     std::uint32_t objet() const override {
         pw_thread_loop_lock(d_->boucle);
@@ -591,10 +605,15 @@ public:
         }
     }
 
-    FormatCapture format() const override { return format_; }
+    FormatCapture format() const override { return format_; }  // fixé à la construction
     bool demarrer() override { return activer(true); }
     bool arreter() override { return activer(false); }
-    bool enMarche() const override { return enMarche_; }
+    bool enMarche() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const bool oui = enMarche_;
+        pw_thread_loop_unlock(d_->boucle);
+        return oui;
+    }
 
     std::uint32_t objet() const override {
         pw_thread_loop_lock(d_->boucle);
@@ -1139,11 +1158,11 @@ void SonPipeWire::Interne::publier() {
             c->changerFormat(nouveau->debitGraphe);
         evenements.push_back({EvenementSon::Genre::formatCapture});
     }
-    std::lock_guard garde(verrouEcouteurs);
-    const auto copie = ecouteurs;
+    std::lock_guard garde(ecouteurs->verrou);
+    const auto copie = ecouteurs->table;
     for (const auto& ev : evenements)
         for (const auto& [cle, ecouteur] : copie)
-            if (ecouteurs.count(cle))
+            if (ecouteurs->table.count(cle))
                 ecouteur(ev);
 }
 
@@ -1228,14 +1247,17 @@ namespace {
 
 class AbonnementPW final : public AbonnementSon {
 public:
-    AbonnementPW(SonPipeWire::Interne* d, std::uint64_t cle) : d_(d), cle_(cle) {}
+    AbonnementPW(std::weak_ptr<SonPipeWire::Interne::Ecouteurs> ecouteurs, std::uint64_t cle)
+        : ecouteurs_(std::move(ecouteurs)), cle_(cle) {}
     ~AbonnementPW() override {
-        std::lock_guard garde(d_->verrouEcouteurs);
-        d_->ecouteurs.erase(cle_);
+        if (auto e = ecouteurs_.lock()) {
+            std::lock_guard garde(e->verrou);
+            e->table.erase(cle_);
+        }
     }
 
 private:
-    SonPipeWire::Interne* d_;
+    std::weak_ptr<SonPipeWire::Interne::Ecouteurs> ecouteurs_;
     std::uint64_t cle_;
 };
 
@@ -1360,10 +1382,10 @@ std::shared_ptr<const EtatSon> SonPipeWire::etat() const {
 }
 
 std::unique_ptr<AbonnementSon> SonPipeWire::ecouter(Ecouteur ecouteur) {
-    std::lock_guard garde(d_->verrouEcouteurs);
-    const auto cle = d_->ecouteurSuivant++;
-    d_->ecouteurs.emplace(cle, std::move(ecouteur));
-    return std::make_unique<AbonnementPW>(d_.get(), cle);
+    std::lock_guard garde(d_->ecouteurs->verrou);
+    const auto cle = d_->ecouteurs->suivant++;
+    d_->ecouteurs->table.emplace(cle, std::move(ecouteur));
+    return std::make_unique<AbonnementPW>(d_->ecouteurs, cle);
 }
 
 std::unique_ptr<CaptureSon> SonPipeWire::ouvrirMicro(const QString& uid, RappelCapture rappel, ErreurSon* erreur) {
