@@ -41,6 +41,7 @@
 #include <spa/param/audio/format-utils.h>
 #include <spa/param/audio/type-info.h>
 #include <spa/param/props.h>
+#include <spa/param/route.h>
 #include <spa/pod/builder.h>
 #include <spa/pod/iter.h>
 #include <spa/utils/result.h>
@@ -125,9 +126,19 @@ struct Noeud {
     }
 };
 
+// La destination active d'un périphérique (haut-parleurs, casque, micro…) : le
+// volume matériel et la coupure y vivent, pas sur le nœud.
+struct Route {
+    std::string nom;   // « analog-output-headphones »…
+    std::string type;  // « headphones », « speaker », « mic »…
+    std::optional<bool> coupe;
+    std::optional<float> volume;
+};
+
 struct Objet {  // client ou périphérique
     Proprietes global;
     Proprietes infos;
+    std::map<std::pair<bool, int>, Route> routes;  // (sortie, appareil de la carte) → route
     pw_proxy* proxy = nullptr;
     spa_hook ecoute{};
 
@@ -675,17 +686,17 @@ SonPipeWire::Interne* interne(void* donnees) {
     return static_cast<SonPipeWire::Interne*>(donnees);
 }
 
-void lireProps(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) {
-    auto it = d->noeuds.find(id);
-    if (it == d->noeuds.end() || !param || !spa_pod_is_object(param))
+// La coupure et le volume d'un objet Props (d'un nœud ou d'une route).
+void lireCoupureEtVolume(const spa_pod* props, std::optional<bool>& coupe, std::optional<float>& volume) {
+    if (!props || !spa_pod_is_object(props))
         return;
-    const auto* objet = reinterpret_cast<const spa_pod_object*>(param);
+    const auto* objet = reinterpret_cast<const spa_pod_object*>(props);
     const spa_pod_prop* prop;
     SPA_POD_OBJECT_FOREACH(objet, prop) {
         if (prop->key == SPA_PROP_mute) {
-            bool coupe = false;
-            if (spa_pod_get_bool(&prop->value, &coupe) == 0)
-                it->second.coupe = coupe;
+            bool oui = false;
+            if (spa_pod_get_bool(&prop->value, &oui) == 0)
+                coupe = oui;
         } else if (prop->key == SPA_PROP_channelVolumes) {
             float volumes[SPA_AUDIO_MAX_CHANNELS];
             const uint32_t n = spa_pod_copy_array(&prop->value, SPA_TYPE_Float, volumes, SPA_AUDIO_MAX_CHANNELS);
@@ -694,10 +705,85 @@ void lireProps(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) 
                 for (uint32_t i = 0; i < n; ++i)
                     somme += volumes[i];
                 // Les volumes du serveur sont linéaires ; l'échelle montrée est cubique.
-                it->second.volume = std::clamp(std::cbrt(somme / float(n)), 0.0f, 1.0f);
+                volume = std::clamp(std::cbrt(somme / float(n)), 0.0f, 1.0f);
             }
         }
     }
+}
+
+void lireProps(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) {
+    auto it = d->noeuds.find(id);
+    if (it == d->noeuds.end())
+        return;
+    lireCoupureEtVolume(param, it->second.coupe, it->second.volume);
+    d->programmerPublication();
+}
+
+void lireRoute(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) {
+    auto it = d->peripheriques.find(id);
+    if (it == d->peripheriques.end() || !param || !spa_pod_is_object(param))
+        return;
+    Route route;
+    std::optional<bool> sortie;
+    int appareil = -1;
+    const auto* objet = reinterpret_cast<const spa_pod_object*>(param);
+    const spa_pod_prop* prop;
+    SPA_POD_OBJECT_FOREACH(objet, prop) {
+        switch (prop->key) {
+            case SPA_PARAM_ROUTE_direction: {
+                uint32_t direction = 0;
+                if (spa_pod_get_id(&prop->value, &direction) == 0)
+                    sortie = direction == SPA_DIRECTION_OUTPUT;
+                break;
+            }
+            case SPA_PARAM_ROUTE_device:
+                spa_pod_get_int(&prop->value, &appareil);
+                break;
+            case SPA_PARAM_ROUTE_name: {
+                const char* nom = nullptr;
+                if (spa_pod_get_string(&prop->value, &nom) == 0 && nom)
+                    route.nom = nom;
+                break;
+            }
+            case SPA_PARAM_ROUTE_info: {
+                // Struct(Int n, String clé, String valeur, …)
+                const spa_pod* element;
+                const char* cle = nullptr;
+                bool premier = true;
+                const spa_pod* structure = &prop->value;
+                if (!spa_pod_is_struct(structure))
+                    break;
+                const void* corps = SPA_POD_BODY_CONST(structure);
+                for (element = static_cast<const spa_pod*>(corps);
+                     spa_pod_is_inside(corps, SPA_POD_BODY_SIZE(structure), element);
+                     element = static_cast<const spa_pod*>(spa_pod_next(element))) {
+                    const char* texte = nullptr;
+                    if (premier) {
+                        premier = false;
+                        continue;
+                    }
+                    if (spa_pod_get_string(element, &texte) != 0)
+                        continue;
+                    if (!cle) {
+                        cle = texte;
+                    } else {
+                        if (cle && std::strcmp(cle, "port.type") == 0 && texte)
+                            route.type = texte;
+                        cle = nullptr;
+                    }
+                }
+                break;
+            }
+            case SPA_PARAM_ROUTE_props:
+                lireCoupureEtVolume(&prop->value, route.coupe, route.volume);
+                break;
+            default:
+                break;
+        }
+    }
+    if (!sortie || appareil < 0)
+        return;
+    it->second.routes[{*sortie, appareil}] = route;
     d->programmerPublication();
 }
 
@@ -747,6 +833,11 @@ const pw_device_events evenementsPeripherique = [] {
         if (info->change_mask & PW_DEVICE_CHANGE_MASK_PROPS)
             it->second.infos = lireDict(info->props);
         c->d->programmerPublication();
+    };
+    e.param = [](void* donnees, int, uint32_t id, uint32_t, uint32_t, const spa_pod* param) {
+        auto* c = static_cast<Contexte*>(donnees);
+        if (id == SPA_PARAM_Route)
+            lireRoute(c->d, c->id, param);
     };
     return e;
 }();
@@ -821,6 +912,10 @@ void global(void* donnees, uint32_t id, uint32_t, const char* type, uint32_t, co
         Objet& o = d->peripheriques[id];
         o.global = props;
         o.proxy = lier(d, id, PW_TYPE_INTERFACE_Device, PW_VERSION_DEVICE, &o.ecoute, &evenementsPeripherique);
+        if (o.proxy) {
+            uint32_t ids[1] = {SPA_PARAM_Route};
+            pw_device_subscribe_params(reinterpret_cast<pw_device*>(o.proxy), ids, 1);
+        }
     } else if (std::strcmp(type, PW_TYPE_INTERFACE_Metadata) == 0) {
         const std::string nom = valeur(props, PW_KEY_METADATA_NAME);
         if (nom != "default" && nom != "settings")
@@ -940,6 +1035,26 @@ TransportSon transportDe(const Noeud& n, const Objet* peripherique) {
     return TransportSon::inconnu;
 }
 
+TerminalSon terminalDeRoute(const Route& r, bool entree) {
+    const std::string& t = r.type;
+    auto contient = [&](const char* mot) { return r.nom.find(mot) != std::string::npos; };
+    if (t == "headphones" || (t.empty() && contient("headphones")))
+        return entree ? TerminalSon::inconnu : TerminalSon::casque;
+    if (t == "headset" || t == "handsfree" || contient("headset"))
+        return entree ? TerminalSon::microCasque : TerminalSon::casque;
+    if (t == "speaker" || (t.empty() && contient("speaker")))
+        return entree ? TerminalSon::inconnu : TerminalSon::hautParleur;
+    if (t == "mic" || (t.empty() && contient("mic")))
+        return entree ? TerminalSon::micro : TerminalSon::inconnu;
+    if (t == "hdmi" || contient("hdmi"))
+        return TerminalSon::hdmi;
+    if (t == "spdif" || contient("iec958"))
+        return TerminalSon::numerique;
+    if (t == "line" || contient("line"))
+        return TerminalSon::ligne;
+    return TerminalSon::inconnu;
+}
+
 TerminalSon terminalDe(const std::string& forme, bool entree) {
     if (forme == "headphone")
         return entree ? TerminalSon::inconnu : TerminalSon::casque;
@@ -1034,6 +1149,19 @@ EtatSon SonPipeWire::Interne::construire() {
         const std::string forme = peripherique ? peripherique->prop(PW_KEY_DEVICE_FORM_FACTOR) : std::string();
         a.terminalEntree = a.canauxEntree > 0 ? terminalDe(forme, true) : TerminalSon::inconnu;
         a.terminalSortie = a.canauxSortie > 0 ? terminalDe(forme, false) : TerminalSon::inconnu;
+        // La route active du périphérique pour ce nœud, quand il y en a une.
+        const Route* route = nullptr;
+        const std::uint32_t appareilCarte = entier(n.infos, "card.profile.device");
+        if (peripherique && appareilCarte != SPA_ID_INVALID) {
+            auto r = peripherique->routes.find({puits, int(appareilCarte)});
+            if (r != peripherique->routes.end())
+                route = &r->second;
+        }
+        if (route) {
+            const TerminalSon t = terminalDeRoute(*route, !puits);
+            if (t != TerminalSon::inconnu)
+                (puits ? a.terminalSortie : a.terminalEntree) = t;
+        }
         if (a.canauxSortie > 0) {
             if (a.terminalSortie == TerminalSon::casque)
                 a.sourceSortie = sourceCasque;
@@ -1046,13 +1174,16 @@ EtatSon SonPipeWire::Interne::construire() {
         const double latence = q && a.debit > 0 ? double(*q) / a.debit : 0;
         a.latenceEntree = a.canauxEntree > 0 ? latence : 0;
         a.latenceSortie = a.canauxSortie > 0 ? latence : 0;
+        // Le volume matériel de la route l'emporte sur celui du nœud.
+        const std::optional<bool> coupe = route && route->coupe ? route->coupe : n.coupe;
+        const std::optional<float> volume = route && route->volume ? route->volume : n.volume;
         if (a.canauxEntree > 0 && !puits) {
-            a.entreeCoupee = n.coupe.value_or(false);
-            a.volumeEntree = n.volume;
+            a.entreeCoupee = coupe.value_or(false);
+            a.volumeEntree = volume;
         }
         if (a.canauxSortie > 0) {
-            a.sortieCoupee = n.coupe.value_or(false);
-            a.volumeSortie = n.volume;
+            a.sortieCoupee = coupe.value_or(false);
+            a.volumeSortie = volume;
         }
         uidDe[id] = a.uid;
         e.appareils.push_back(std::move(a));
