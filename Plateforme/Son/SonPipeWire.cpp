@@ -28,6 +28,7 @@
 
 #include "SonPipeWire.h"
 
+#include "ParametresPipeWire.h"
 #include "TableProcessus.h"
 
 #include <QtCore/QByteArray>
@@ -126,19 +127,10 @@ struct Noeud {
     }
 };
 
-// La destination active d'un périphérique (haut-parleurs, casque, micro…) : le
-// volume matériel et la coupure y vivent, pas sur le nœud.
-struct Route {
-    std::string nom;   // « analog-output-headphones »…
-    std::string type;  // « headphones », « speaker », « mic »…
-    std::optional<bool> coupe;
-    std::optional<float> volume;
-};
-
 struct Objet {  // client ou périphérique
     Proprietes global;
     Proprietes infos;
-    std::map<std::pair<bool, int>, Route> routes;  // (sortie, appareil de la carte) → route
+    std::map<std::pair<bool, int>, ParametresPipeWire::Route> routes;  // (sortie, appareil de la carte) → route
     pw_proxy* proxy = nullptr;
     spa_hook ecoute{};
 
@@ -686,105 +678,22 @@ SonPipeWire::Interne* interne(void* donnees) {
     return static_cast<SonPipeWire::Interne*>(donnees);
 }
 
-// La coupure et le volume d'un objet Props (d'un nœud ou d'une route).
-void lireCoupureEtVolume(const spa_pod* props, std::optional<bool>& coupe, std::optional<float>& volume) {
-    if (!props || !spa_pod_is_object(props))
-        return;
-    const auto* objet = reinterpret_cast<const spa_pod_object*>(props);
-    const spa_pod_prop* prop;
-    SPA_POD_OBJECT_FOREACH(objet, prop) {
-        if (prop->key == SPA_PROP_mute) {
-            bool oui = false;
-            if (spa_pod_get_bool(&prop->value, &oui) == 0)
-                coupe = oui;
-        } else if (prop->key == SPA_PROP_channelVolumes) {
-            float volumes[SPA_AUDIO_MAX_CHANNELS];
-            const uint32_t n = spa_pod_copy_array(&prop->value, SPA_TYPE_Float, volumes, SPA_AUDIO_MAX_CHANNELS);
-            if (n > 0) {
-                float somme = 0;
-                for (uint32_t i = 0; i < n; ++i)
-                    somme += volumes[i];
-                // Les volumes du serveur sont linéaires ; l'échelle montrée est cubique.
-                volume = std::clamp(std::cbrt(somme / float(n)), 0.0f, 1.0f);
-            }
-        }
-    }
-}
-
 void lireProps(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) {
     auto it = d->noeuds.find(id);
     if (it == d->noeuds.end())
         return;
-    lireCoupureEtVolume(param, it->second.coupe, it->second.volume);
+    ParametresPipeWire::lireCoupureEtVolume(param, it->second.coupe, it->second.volume);
     d->programmerPublication();
 }
 
 void lireRoute(SonPipeWire::Interne* d, std::uint32_t id, const spa_pod* param) {
     auto it = d->peripheriques.find(id);
-    if (it == d->peripheriques.end() || !param || !spa_pod_is_object(param))
+    if (it == d->peripheriques.end())
         return;
-    Route route;
-    std::optional<bool> sortie;
-    int appareil = -1;
-    const auto* objet = reinterpret_cast<const spa_pod_object*>(param);
-    const spa_pod_prop* prop;
-    SPA_POD_OBJECT_FOREACH(objet, prop) {
-        switch (prop->key) {
-            case SPA_PARAM_ROUTE_direction: {
-                uint32_t direction = 0;
-                if (spa_pod_get_id(&prop->value, &direction) == 0)
-                    sortie = direction == SPA_DIRECTION_OUTPUT;
-                break;
-            }
-            case SPA_PARAM_ROUTE_device:
-                spa_pod_get_int(&prop->value, &appareil);
-                break;
-            case SPA_PARAM_ROUTE_name: {
-                const char* nom = nullptr;
-                if (spa_pod_get_string(&prop->value, &nom) == 0 && nom)
-                    route.nom = nom;
-                break;
-            }
-            case SPA_PARAM_ROUTE_info: {
-                // Struct(Int n, String clé, String valeur, …)
-                const spa_pod* element;
-                const char* cle = nullptr;
-                bool premier = true;
-                const spa_pod* structure = &prop->value;
-                if (!spa_pod_is_struct(structure))
-                    break;
-                const void* corps = SPA_POD_BODY_CONST(structure);
-                for (element = static_cast<const spa_pod*>(corps);
-                     spa_pod_is_inside(corps, SPA_POD_BODY_SIZE(structure), element);
-                     element = static_cast<const spa_pod*>(spa_pod_next(element))) {
-                    const char* texte = nullptr;
-                    if (premier) {
-                        premier = false;
-                        continue;
-                    }
-                    if (spa_pod_get_string(element, &texte) != 0)
-                        continue;
-                    if (!cle) {
-                        cle = texte;
-                    } else {
-                        if (cle && std::strcmp(cle, "port.type") == 0 && texte)
-                            route.type = texte;
-                        cle = nullptr;
-                    }
-                }
-                break;
-            }
-            case SPA_PARAM_ROUTE_props:
-                lireCoupureEtVolume(&prop->value, route.coupe, route.volume);
-                break;
-            default:
-                break;
-        }
+    if (auto route = ParametresPipeWire::lireRoute(param)) {
+        it->second.routes[{route->sortie, route->appareil}] = *route;
+        d->programmerPublication();
     }
-    if (!sortie || appareil < 0)
-        return;
-    it->second.routes[{*sortie, appareil}] = route;
-    d->programmerPublication();
 }
 
 const pw_node_events evenementsNoeud = [] {
@@ -1035,26 +944,6 @@ TransportSon transportDe(const Noeud& n, const Objet* peripherique) {
     return TransportSon::inconnu;
 }
 
-TerminalSon terminalDeRoute(const Route& r, bool entree) {
-    const std::string& t = r.type;
-    auto contient = [&](const char* mot) { return r.nom.find(mot) != std::string::npos; };
-    if (t == "headphones" || (t.empty() && contient("headphones")))
-        return entree ? TerminalSon::inconnu : TerminalSon::casque;
-    if (t == "headset" || t == "handsfree" || contient("headset"))
-        return entree ? TerminalSon::microCasque : TerminalSon::casque;
-    if (t == "speaker" || (t.empty() && contient("speaker")))
-        return entree ? TerminalSon::inconnu : TerminalSon::hautParleur;
-    if (t == "mic" || (t.empty() && contient("mic")))
-        return entree ? TerminalSon::micro : TerminalSon::inconnu;
-    if (t == "hdmi" || contient("hdmi"))
-        return TerminalSon::hdmi;
-    if (t == "spdif" || contient("iec958"))
-        return TerminalSon::numerique;
-    if (t == "line" || contient("line"))
-        return TerminalSon::ligne;
-    return TerminalSon::inconnu;
-}
-
 TerminalSon terminalDe(const std::string& forme, bool entree) {
     if (forme == "headphone")
         return entree ? TerminalSon::inconnu : TerminalSon::casque;
@@ -1150,7 +1039,7 @@ EtatSon SonPipeWire::Interne::construire() {
         a.terminalEntree = a.canauxEntree > 0 ? terminalDe(forme, true) : TerminalSon::inconnu;
         a.terminalSortie = a.canauxSortie > 0 ? terminalDe(forme, false) : TerminalSon::inconnu;
         // La route active du périphérique pour ce nœud, quand il y en a une.
-        const Route* route = nullptr;
+        const ParametresPipeWire::Route* route = nullptr;
         const std::uint32_t appareilCarte = entier(n.infos, "card.profile.device");
         if (peripherique && appareilCarte != SPA_ID_INVALID) {
             auto r = peripherique->routes.find({puits, int(appareilCarte)});
@@ -1158,7 +1047,7 @@ EtatSon SonPipeWire::Interne::construire() {
                 route = &r->second;
         }
         if (route) {
-            const TerminalSon t = terminalDeRoute(*route, !puits);
+            const TerminalSon t = ParametresPipeWire::terminalDeRoute(*route, !puits);
             if (t != TerminalSon::inconnu)
                 (puits ? a.terminalSortie : a.terminalEntree) = t;
         }
