@@ -172,13 +172,13 @@ struct PorteeSon {
     bool operator==(const PorteeSon&) const = default;
 };
 
-// Un flux de captation. Il naît arrêté ; son rappel temps réel ne tourne
-// qu'entre demarrer et arreter. Après detruire (ou la destruction de l'objet),
-// le rappel ne tourne plus jamais quand detruire a rendu vrai.
 // Les événements qui mènent de l'état `avant` à l'état `apres`, dans l'ordre :
 // appareils (liste, puis chacun), défauts, processus (liste, puis chacun).
 std::vector<EvenementSon> evenementsEntre(const EtatSon& avant, const EtatSon& apres);
 
+// Un flux de captation. Il naît arrêté ; son rappel temps réel ne tourne
+// qu'entre demarrer et arreter. Quand detruire (appelé aussi par le
+// destructeur) rend vrai, le rappel ne tourne plus jamais.
 class CaptureSon {
 public:
     virtual ~CaptureSon() = default;
