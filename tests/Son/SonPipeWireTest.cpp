@@ -544,3 +544,16 @@ TEST_F(SonPipeWireTest, unServeurPerduPuisRevenuEstAnnonceEtReluSansRien) {
     EXPECT_TRUE(apres->demarrer());
     EXPECT_TRUE(avant->detruire());
 }
+
+TEST_F(SonPipeWireTest, unMicroInconnuOuUneSortieNeSOuvrentPasCommeMicro) {
+    for (const QString& uid : {QStringLiteral("quorel-test-inconnu"), sortieTest}) {
+        ErreurSon erreur = ErreurSon::aucune;
+        EXPECT_FALSE(son_->ouvrirMicro(uid, {}, &erreur)) << uid.toStdString();
+        EXPECT_EQ(erreur, ErreurSon::appareilIntrouvable) << uid.toStdString();
+    }
+    // Une sortie n'a pas d'entrée : son moniteur n'en fait pas un micro.
+    const auto etat = son_->etat();
+    EXPECT_EQ(etat->appareil(sortieTest)->canauxEntree, 0);
+    EXPECT_EQ(etat->appareil(sortieTest)->canauxSortie, 2);
+    EXPECT_EQ(etat->appareil(microTest)->canauxSortie, 0);
+}
