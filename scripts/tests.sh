@@ -18,8 +18,10 @@ construire() {  # dossier, options cmake…
 
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
+source scripts/son-de-test.sh
 demarrer_environnement_de_test
-trap arreter_environnement_de_test EXIT
+trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
+demarrer_son_de_test
 
 construire build
 (cd build && ctest --output-on-failure -j "$coeurs")
