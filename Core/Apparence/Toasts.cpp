@@ -1,5 +1,22 @@
 #include "Toasts.h"
 
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+// Une échéance ne se détruit pas pendant qu'elle appelle son action : on la
+// rend au tour suivant de la boucle.
+void liberer(std::unique_ptr<Plateforme::Echeance>& e) {
+    if (!e)
+        return;
+    std::shared_ptr<Plateforme::Echeance> garde(e.release());
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [garde] {}, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 Toasts& Toasts::partage() {
     static Toasts* t = new Toasts;  // vit autant que le processus
     return *t;
@@ -18,7 +35,10 @@ void Toasts::poser(Message message) {
     emit courantChange();
     // L'échéance appartient au modèle : un nouveau message la remplace, et
     // l'ancienne ne peut plus retirer le nouveau.
-    effacement_ = Plateforme::Horloge::courante().programmer(ms, this, [this] { fermer(); });
+    effacement_ = Plateforme::Horloge::courante().programmer(ms, this, [this] {
+        liberer(effacement_);
+        fermer();
+    });
 }
 
 void Toasts::fermer() {
