@@ -28,6 +28,13 @@ void PictoVue::definirCouleur(std::optional<QColor> c) {
     update();
 }
 
+void PictoVue::definirRole(Role role, double opacite) {
+    role_ = role;
+    opacite_ = opacite;
+    couleur_.reset();
+    update();
+}
+
 QSize PictoVue::sizeHint() const {
     return {int(std::ceil(taille_)), int(std::ceil(taille_))};
 }
@@ -50,7 +57,8 @@ void PictoVue::dessiner(QPainter& p, Picto picto, QPointF origine, double taille
 
 void PictoVue::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QColor c = couleur_.value_or(Theme::couleur(&Palette::encre, this));
+    const QColor c =
+        couleur_ ? *couleur_ : Theme::avecOpacite(Theme::couleur(role_.value_or(&Palette::encre), this), opacite_);
     dessiner(p, picto_, QPointF((width() - taille_) / 2, (height() - taille_) / 2), taille_, c);
 }
 

@@ -3,6 +3,7 @@
 // jointures ronds), dans une couleur donnée ou l'encre du thème.
 
 #include "Core/Apparence/Picto.h"
+#include "Core/Apparence/ThemeServi.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
@@ -18,6 +19,8 @@ public:
 
     void definirPicto(Picto p);
     void definirCouleur(std::optional<QColor> c);
+    // Une couleur tirée d'un rôle de la palette au moment du dessin.
+    void definirRole(Role role, double opacite = 1);
     Picto picto() const { return picto_; }
     QSize sizeHint() const override;
 
@@ -32,6 +35,8 @@ private:
     Picto picto_;
     double taille_;
     std::optional<QColor> couleur_;
+    std::optional<Role> role_;
+    double opacite_ = 1;
 };
 
 namespace PictoImage {
