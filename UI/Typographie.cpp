@@ -128,7 +128,8 @@ void LigneAdaptative::disposer() {
             e->setGeometry(0, int(std::lround(y)), std::min(s.width(), width()), s.height());
             y += s.height() + espaceV_;
         } else {
-            e->setGeometry(int(std::lround(x)), (hauteurLigne - s.height()) / 2, s.width(), s.height());
+            e->setGeometry(int(std::lround(x)), (std::max(hauteurLigne, height()) - s.height()) / 2, s.width(),
+                           s.height());
             x += s.width() + espaceH_;
         }
     }

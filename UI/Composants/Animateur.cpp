@@ -16,15 +16,18 @@ void Echeances::liberer(std::unique_ptr<Plateforme::Echeance>& e) {
 Animateur::Animateur(double valeur, QObject* parent) : QObject(parent), valeur_(valeur), cible_(valeur) {}
 
 void Animateur::viser(double cible, int ms) {
+    if (ms <= 0) {
+        cible_ = cible;
+        pas_.reset();
+        if (valeur_ != cible) {
+            valeur_ = cible;
+            emit change(valeur_);
+        }
+        return;
+    }
     if (cible == cible_ && (pas_ || valeur_ == cible))
         return;
     cible_ = cible;
-    if (ms <= 0) {
-        pas_.reset();
-        valeur_ = cible;
-        emit change(valeur_);
-        return;
-    }
     depart_ = valeur_;
     duree_ = ms;
     debut_ = Plateforme::Horloge::courante().monotoneMs();
