@@ -1,5 +1,8 @@
 #include "Theme.h"
 
+#include "Plateforme/Apparence/SchemaDuBureau.h"
+
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -39,4 +42,15 @@ bool Theme::mouvementReduit() {
 }
 void Theme::definirMouvementReduit(bool r) {
     reduit = r;
+}
+
+void Theme::suivreLeBureau(Plateforme::SchemaDuBureau& schema) {
+    auto& suivi = SuiviApparence::partage();
+    suivi.definirBureauSombre(schema.sombre());
+    QObject::connect(&schema, &Plateforme::SchemaDuBureau::change, &suivi, [](bool sombre) {
+        SuiviApparence::partage().definirBureauSombre(sombre);
+        // Toutes les fenêtres se redessinent dans le nouvel aspect.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
+    });
 }

@@ -8,8 +8,15 @@
 #include <QtGui/QColor>
 
 class QWidget;
+namespace Plateforme {
+class SchemaDuBureau;
+}
 
 namespace Theme {
+
+// L'aspect automatique suit le choix clair ou sombre du bureau (le démarrage
+// de l'application y passe le portail ; les tests, la doublure).
+void suivreLeBureau(Plateforme::SchemaDuBureau& schema);
 
 Aspect aspect(const QWidget* vue);
 // Force l'aspect d'une fenêtre et de ses enfants (les rendus des tests).

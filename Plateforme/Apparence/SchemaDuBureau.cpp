@@ -25,8 +25,9 @@ SchemaDuPortail::SchemaDuPortail(QObject* parent) : SchemaDuBureau(parent) {
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // Le message entier : sa signature "ssv" se lit ici.
     bus.connect(service, chemin, interfaceReglages, QStringLiteral("SettingChanged"), this,
-                SLOT(surChangement(QString, QString, QDBusVariant)));
+                SLOT(surChangement(QDBusMessage)));
     lire();
 }
 
@@ -39,10 +40,11 @@ void SchemaDuPortail::lire() {
     sombre_ = estSombre(deballer(r.arguments().first()));
 }
 
-void SchemaDuPortail::surChangement(const QString& e, const QString& c, const QDBusVariant& valeur) {
-    if (e != espace || c != cle)
+void SchemaDuPortail::surChangement(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 3 || args[0].toString() != espace || args[1].toString() != cle)
         return;
-    const bool s = estSombre(deballer(valeur.variant()));
+    const bool s = estSombre(deballer(args[2]));
     if (s == sombre_)
         return;
     sombre_ = s;

@@ -2,7 +2,7 @@
 // Le choix clair ou sombre du bureau, et ses changements.
 
 #include <QtCore/QObject>
-#include <QtDBus/QDBusVariant>
+#include <QtDBus/QDBusMessage>
 
 #include <memory>
 
@@ -32,7 +32,7 @@ public:
     static bool estSombre(uint valeur) { return valeur == 1; }
 
 private slots:
-    void surChangement(const QString& espace, const QString& cle, const QDBusVariant& valeur);
+    void surChangement(const QDBusMessage& message);
 
 private:
     void lire();

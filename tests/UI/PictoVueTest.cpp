@@ -1,3 +1,4 @@
+#include "Plateforme/Apparence/SchemaDuBureau.h"
 #include "Rendus.h"
 #include "UI/Composants/MarqueQuorel.h"
 #include "UI/Composants/PictoVue.h"
@@ -121,4 +122,20 @@ TEST(Marques, variantesEtCoins) {
         const QRect pastille = g.findChildren<PastilleQuorel*>().first()->geometry();
         EXPECT_EQ(image.pixelColor(pastille.topLeft() * 2), Theme::couleur(&Palette::fond, &g).toRgb());
     }
+}
+
+TEST(Theme, suitLeBureauEnModeAutomatique) {
+    Apparence::reinitialiser();
+    Plateforme::SchemaEnMemoire bureau;
+    Theme::suivreLeBureau(bureau);
+    QWidget vue;
+    EXPECT_EQ(Theme::aspect(&vue), Aspect::clair);
+    bureau.definir(true);
+    EXPECT_EQ(Theme::aspect(&vue), Aspect::sombre);
+    EXPECT_EQ(Theme::couleur(&Palette::fond, &vue), QColor(0x20, 0x11, 0x27));
+    Apparence::definirMode(ModeChoisi::clair);
+    EXPECT_EQ(Theme::aspect(&vue), Aspect::clair);
+    Apparence::definirMode(ModeChoisi::automatique);
+    bureau.definir(false);
+    EXPECT_EQ(Theme::aspect(&vue), Aspect::clair);
 }
