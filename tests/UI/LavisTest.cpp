@@ -69,3 +69,38 @@ TEST(Lavis, planche) {
     }
     Apparence::reinitialiser();
 }
+
+#include "UI/Composants/PlafondDeLargeur.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Typographie.h"
+
+TEST(PlafondDeLargeur, largeursOffertes) {
+    EXPECT_EQ(PlafondDeLargeur::largeurOfferte(500.0, 300.0), 300);
+    EXPECT_EQ(PlafondDeLargeur::largeurOfferte(200.0, 300.0), 200);
+    EXPECT_EQ(PlafondDeLargeur::largeurOfferte(std::nullopt, 300.0), 300);
+    EXPECT_EQ(PlafondDeLargeur::largeurOfferte(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(PlafondDeLargeur::largeurOfferte(640.0, std::nullopt), 640);
+}
+
+TEST(PlafondDeLargeur, unTexteCourtGardeSaLargeurUnLongSePlie) {
+    QWidget vide;
+    auto* rien = new PlafondDeLargeur(300, &vide);
+    EXPECT_EQ(rien->sizeHint(), QSize(0, 0));
+
+    QWidget hote;
+    auto* plafond = new PlafondDeLargeur(300, &hote);
+    auto* court = new Texte("Bonjour", Typographie::texte(13, QFont::Normal), &Palette::encre);
+    plafond->addWidget(court);
+    EXPECT_LT(plafond->sizeHint().width(), 300);
+
+    QWidget hote2;
+    auto* plafond2 = new PlafondDeLargeur(300, &hote2);
+    auto* long_ = new Texte(QString("Une question assez longue pour dépasser le plafond. ").repeated(4),
+                            Typographie::texte(13, QFont::Normal), &Palette::encre);
+    long_->setWordWrap(true);
+    plafond2->addWidget(long_);
+    EXPECT_LE(plafond2->sizeHint().width(), 300);
+    hote2.resize(500, 200);
+    plafond2->setGeometry(QRect(0, 0, 500, 200));
+    EXPECT_EQ(long_->width(), 300);
+}
