@@ -8,23 +8,21 @@
 
 #include <optional>
 
-#define QUOREL_PICTOS_(X)                                                                                              \
-    X(souverain)                                                                                                       \
-    X(nuage) X(feuille) X(bouclier) X(couches) X(prise) X(jauge) X(reglages) X(horloge) X(discussion) X(cle)           \
-        X(deconnexion) X(oeilBarre) X(oeil) X(balance) X(palette) X(organisation) X(coche) X(croix) X(loupe)           \
-            X(bibliotheque) X(cadenas) X(document) X(fichierBas) X(trombone) X(personne) X(personnes) X(profil)        \
-                X(masque) X(cerveau) X(fleche) X(retour) X(etincelle) X(eclair) X(euro) X(graphe) X(chevronGauche)     \
-                    X(chevronDroit) X(chevronBas) X(plus) X(envoi) X(carre) X(panneauGauche) X(rotation)               \
-                        X(televersement) X(micro) X(image) X(soleil) X(lune) X(corbeille) X(crayon) X(dossier)         \
-                            X(dossierPlus) X(fichierPlus) X(carnet) X(telecharger) X(partager) X(copier)               \
-                                X(lienExterne) X(info) X(alerte) X(drapeau) X(enveloppe) X(points) X(pointsVerticaux)  \
-                                    X(calendrier) X(epingle) X(camera) X(arobase) X(diese) X(caseCochee) X(etiquettes) \
-                                        X(texte) X(lien) X(listeCochee) X(personneRonde) X(calendrierPlus)             \
-                                            X(calendrierSync) X(delier) X(chevronHaut) X(entonnoir) X(poignee)         \
-                                                X(imprimante) X(sourire) X(grille) X(pleinEcran) X(nouvelleDiscussion) \
-                                                    X(replier) X(recette) X(pieces) X(reprendre) X(crayonLigne)        \
-                                                        X(sigma) X(robot) X(point) X(rouage) X(reprendreFichier)       \
-                                                            X(clavierFerme) X(maison)
+// clang-format off
+#define QUOREL_PICTOS_(X) \
+    X(souverain) X(nuage) X(feuille) X(bouclier) X(couches) X(prise) X(jauge) X(reglages) X(horloge) \
+    X(discussion) X(cle) X(deconnexion) X(oeilBarre) X(oeil) X(balance) X(palette) X(organisation) X(coche) \
+    X(croix) X(loupe) X(bibliotheque) X(cadenas) X(document) X(fichierBas) X(trombone) X(personne) X(personnes) \
+    X(profil) X(masque) X(cerveau) X(fleche) X(retour) X(etincelle) X(eclair) X(euro) X(graphe) X(chevronGauche) \
+    X(chevronDroit) X(chevronBas) X(plus) X(envoi) X(carre) X(panneauGauche) X(rotation) X(televersement) \
+    X(micro) X(image) X(soleil) X(lune) X(corbeille) X(crayon) X(dossier) X(dossierPlus) X(fichierPlus) \
+    X(carnet) X(telecharger) X(partager) X(copier) X(lienExterne) X(info) X(alerte) X(drapeau) X(enveloppe) \
+    X(points) X(pointsVerticaux) X(calendrier) X(epingle) X(camera) X(arobase) X(diese) X(caseCochee) \
+    X(etiquettes) X(texte) X(lien) X(listeCochee) X(personneRonde) X(calendrierPlus) X(calendrierSync) X(delier) \
+    X(chevronHaut) X(entonnoir) X(poignee) X(imprimante) X(sourire) X(grille) X(pleinEcran) \
+    X(nouvelleDiscussion) X(replier) X(recette) X(pieces) X(reprendre) X(crayonLigne) X(sigma) X(robot) X(point) \
+    X(rouage) X(reprendreFichier) X(clavierFerme) X(maison)
+// clang-format on
 
 enum class Picto {
 #define QUOREL_CAS_(n) n,
