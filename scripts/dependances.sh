@@ -20,6 +20,8 @@ paquets=(
   pipewire pipewire-bin wireplumber
   # bureau
   libatspi2.0-dev libecal2.0-dev dbus dbus-x11 xdg-utils
+  # interface : images vectorielles et emoji en couleur
+  fonts-noto-color-emoji
   # fenêtres sans écran et trousseau pour les tests
   xvfb xauth gnome-keyring
 )

@@ -1,0 +1,52 @@
+#pragma once
+// Une entrée des menus de l'application et les règles du menu qui ne
+// dépendent pas de son dessin : nettoyage de la liste, pas de la sélection
+// au clavier, choix, hauteur de la zone des rangées.
+
+#include "Picto.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+struct ElementMenu {
+    enum class Genre { action, groupe, separateur, aide, chargement };
+
+    Genre genre = Genre::action;
+    QString titre;
+    std::optional<QString> sousTitre;
+    std::optional<Picto> picto;
+    // Une vue de tête dessinée par l'appelant ; l'emporte sur `picto`.
+    std::function<void(QPainter&, const QRectF&)> icone;
+    std::optional<QString> raccourci;
+    bool coche = false;
+    bool destructif = false;
+    bool actif = true;
+    bool fermeLeMenu = true;
+    std::function<void()> action;
+
+    bool choisissable() const { return genre == Genre::action && actif && action != nullptr; }
+
+    static ElementMenu separateur() { return {Genre::separateur, {}}; }
+    static ElementMenu groupe(QString titre) { return {Genre::groupe, std::move(titre)}; }
+};
+
+using ElementsMenu = QList<ElementMenu>;
+
+namespace Menus {
+
+// Sans titre de groupe orphelin, sans ligne en tête, sous un titre, doublée ou en fin.
+ElementsMenu nettoye(const ElementsMenu& elements);
+// La prochaine rangée choisissable depuis `depuis`, en bouclant ; absente s'il n'y en a pas.
+std::optional<int> prochainChoix(const ElementsMenu& nettoyes, std::optional<int> depuis, int pas);
+// Lance l'élément choisi (après `fermer` s'il ferme le menu) ; faux si rien n'est choisissable.
+bool choisir(const ElementsMenu& nettoyes, std::optional<int> selection, const std::function<void()>& fermer);
+// La hauteur de la zone des rangées, absente avant la première mesure.
+std::optional<double> hauteurVoulue(double hauteurLignes, double hauteurMax, bool recherche, bool pied);
+
+}  // namespace Menus

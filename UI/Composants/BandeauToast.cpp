@@ -1,0 +1,196 @@
+#include "BandeauToast.h"
+
+#include "Animateur.h"
+#include "Boutons.h"
+#include "PictoVue.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+
+namespace {
+
+Picto pictoDe(Toasts::Nature n) {
+    switch (n) {
+        case Toasts::Nature::succes:
+            return Picto::coche;
+        case Toasts::Nature::avertissement:
+            return Picto::bouclier;
+        case Toasts::Nature::erreur:
+            break;
+    }
+    return Picto::croix;
+}
+
+Role accentDe(Toasts::Nature n) {
+    switch (n) {
+        case Toasts::Nature::succes:
+            return &Palette::succesEncre;
+        case Toasts::Nature::avertissement:
+            return &Palette::avertissementEncre;
+        case Toasts::Nature::erreur:
+            break;
+    }
+    return &Palette::destructif;
+}
+
+}  // namespace
+
+// ---- La carte ----
+
+CarteToast::CarteToast(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleDescription(QStringLiteral("Message"));
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(13, 11, 13, 11);
+    rangee->setSpacing(9);
+    picto_ = new PictoVue(Picto::coche, 15, std::nullopt, std::nullopt, this);
+    texte_ = new QLabel(this);
+    texte_->setTextFormat(Qt::PlainText);
+    texte_->setWordWrap(true);
+    texte_->setFont(Typographie::texte(13, QFont::Medium));
+    texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    action_ = new Lien(QString(), std::nullopt, this);
+    action_->hide();
+    connect(action_, &QAbstractButton::clicked, this, [] { Toasts::partage().agir(); });
+    // Le pictogramme s'aligne sur la première ligne du texte.
+    const int premiereLigne = QFontMetrics(texte_->font()).height();
+    auto* colonnePicto = new QVBoxLayout;
+    colonnePicto->setContentsMargins(0, std::max(0, (premiereLigne - 15) / 2), 0, 0);
+    colonnePicto->addWidget(picto_);
+    colonnePicto->addStretch();
+    rangee->addLayout(colonnePicto);
+    rangee->addWidget(texte_, 1);
+    rangee->addWidget(action_, 0, Qt::AlignTop);
+    setMaximumWidth(largeurMax);
+
+    auto* ombre = new QGraphicsDropShadowEffect(this);
+    ombre->setBlurRadius(24);
+    ombre->setOffset(0, 6);
+    ombre->setColor(QColor::fromRgbF(0.14f, 0.12f, 0.12f, 0.14f));
+    setGraphicsEffect(ombre);
+}
+
+QColor CarteToast::accent() const {
+    return Theme::couleur(accentDe(nature_), this);
+}
+
+void CarteToast::montrer(const Toasts::Message& m) {
+    nature_ = m.nature;
+    picto_->definirPicto(pictoDe(m.nature));
+    picto_->definirCouleur(accent());
+    texte_->setText(m.texte);
+    QPalette pal = texte_->palette();
+    pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, this));
+    texte_->setPalette(pal);
+    texte_->setLineWidth(2);
+    setAccessibleName(m.texte);
+    if (m.action) {
+        action_->setText(m.action->libelle);
+        action_->setAccessibleName(m.action->libelle);
+        action_->show();
+    } else {
+        action_->hide();
+    }
+    // Largeur naturelle, au plus 380 ; la hauteur suit le texte replié.
+    const QFontMetrics fm(texte_->font());
+    int texteLargeur = 0;
+    for (const QString& ligne : m.texte.split(u'\n'))
+        texteLargeur = std::max(texteLargeur, fm.horizontalAdvance(ligne));
+    const int naturelle = 13 + 15 + 9 + texteLargeur + 2 + (m.action ? 9 + action_->sizeHint().width() : 0) + 13;
+    const int largeur = std::min(largeurMax, naturelle);
+    layout()->activate();
+    const int hauteur = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largeur) : sizeHint().height();
+    resize(largeur, hauteur);
+    update();
+}
+
+void CarteToast::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath forme;
+    forme.addRoundedRect(r, 12, 12);
+    p.fillPath(forme, Theme::couleur(&Palette::carte, this));
+    p.setPen(QPen(Theme::avecOpacite(accent(), 0.3), 1));
+    p.drawPath(forme);
+}
+
+void CarteToast::mousePressEvent(QMouseEvent* e) {
+    depart_ = e->globalPosition();
+    glisse_ = false;
+}
+
+void CarteToast::mouseMoveEvent(QMouseEvent* e) {
+    if ((e->globalPosition() - depart_).manhattanLength() >= 10)
+        glisse_ = true;
+}
+
+void CarteToast::mouseReleaseEvent(QMouseEvent* e) {
+    const double dy = e->globalPosition().y() - depart_.y();
+    // Un tapotement ferme ; un glissé ferme seulement vers le bas, au-delà de 20 points.
+    if (!glisse_ || dy > 20)
+        Toasts::partage().fermer();
+}
+
+// ---- Le bandeau ----
+
+BandeauToast::BandeauToast(double margeBasse, QWidget* hote)
+    : QWidget(hote), margeBasse_(margeBasse), carte_(new CarteToast(this)), entree_(new Animateur(0, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    hote->installEventFilter(this);
+    carte_->hide();
+    connect(&Toasts::partage(), &Toasts::courantChange, this, &BandeauToast::suivre);
+    connect(entree_, &Animateur::change, this, &BandeauToast::placer);
+    setGeometry(hote->rect());
+    suivre();
+    raise();
+}
+
+bool BandeauToast::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == parentWidget() && e->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    return false;
+}
+
+void BandeauToast::resizeEvent(QResizeEvent*) {
+    placer();
+}
+
+void BandeauToast::suivre() {
+    const auto& courant = Toasts::partage().courant();
+    // Vide, le bandeau ne prend aucun clic.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !courant.has_value());
+    if (courant) {
+        carte_->montrer(*courant);
+        carte_->show();
+        raise();
+        entree_->viser(1, Theme::mouvementReduit() ? 0 : 220);
+    } else {
+        carte_->hide();
+        entree_->viser(0, 0);
+    }
+    placer();
+}
+
+void BandeauToast::placer() {
+    const double e = entree_->valeur();
+    const double decalage = (1 - e) * (carte_->height() + margeBasse_);
+    carte_->move(int(std::lround(width() - 20 - carte_->width())),
+                 int(std::lround(height() - margeBasse_ - carte_->height() + decalage)));
+    // Seule la carte (et son ombre) prend les clics ; le reste va au contenu.
+    if (carte_->isVisible())
+        setMask(QRegion(carte_->geometry().adjusted(-16, -10, 16, 22)));
+    else
+        clearMask();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Le bandeau des messages passagers, posé sur toute la surface de son hôte :
+// le message de Toasts::partage() s'y montre en bas à droite. Vide, il laisse
+// passer tous les clics vers le contenu.
+
+#include "Core/Apparence/Toasts.h"
+
+#include <QtWidgets/QWidget>
+
+class Animateur;
+class QLabel;
+class PictoVue;
+class Lien;
+
+class CarteToast final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CarteToast(QWidget* parent);
+    void montrer(const Toasts::Message& message);
+    QColor accent() const;
+    Toasts::Nature nature() const { return nature_; }
+    QLabel* texte() const { return texte_; }
+    Lien* action() const { return action_; }
+
+    static constexpr int largeurMax = 380;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    Toasts::Nature nature_ = Toasts::Nature::succes;
+    PictoVue* picto_;
+    QLabel* texte_;
+    Lien* action_;
+    QPointF depart_;
+    bool glisse_ = false;
+};
+
+class BandeauToast final : public QWidget {
+    Q_OBJECT
+public:
+    BandeauToast(double margeBasse, QWidget* hote);
+    CarteToast* carte() const { return carte_; }
+    double margeBasse() const { return margeBasse_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void suivre();
+    void placer();
+    double margeBasse_;
+    CarteToast* carte_;
+    Animateur* entree_;
+};

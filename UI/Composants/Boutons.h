@@ -1,0 +1,176 @@
+#pragma once
+// Les boutons de l'application : le bouton principal (capsule d'accent avec
+// sa lueur), le bouton discret, le bouton rond à pictogramme, le lien et
+// l'entrée de menu ; plus le survol arrondi des rangées.
+//
+// Tous montrent la main au survol quand ils sont actifs, se voient au
+// clavier (Tab, Espace et Entrée) et portent un nom accessible.
+
+#include "Core/Apparence/Picto.h"
+#include "Plateforme/Horloge.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Animateur;
+class HaloMagnetique;
+
+// Ce que partagent les boutons : survol, pression, curseur, focus.
+class BoutonBase : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BoutonBase(QWidget* parent = nullptr);
+    bool survole() const { return survole_; }
+    // L'échelle de pression du moment (1, ou vers 0,97 pendant l'appui).
+    double echellePression() const;
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    // Le cercle ou la capsule de focus clavier.
+    void dessinerFocus(QPainter& p, const QRectF& forme, double rayon);
+    // Qui presse se rétrécit (styles d'accent) : à appeler depuis les sous-classes.
+    void suivrePression(bool actif);
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+    void appliquerCurseur();
+    bool focusClavier() const { return focusClavier_ && hasFocus(); }
+    // Le rouet tourne tant que `enCours` est vrai.
+    void faireTourner(bool enCours);
+    int phase() const { return phase_; }
+    Animateur* survolAnime_;
+
+private:
+    bool survole_ = false;
+    bool suitPression_ = false;
+    bool focusClavier_ = false;
+    int phase_ = 0;
+    std::unique_ptr<Plateforme::Echeance> tour_;
+    Animateur* pression_;
+};
+
+class BoutonPrincipal final : public BoutonBase {
+    Q_OBJECT
+public:
+    BoutonPrincipal(QString titre, std::optional<Picto> picto, double hauteur, QWidget* parent = nullptr);
+
+    void definirEnCours(bool enCours);
+    void definirActif(bool actif);
+    bool enCours() const { return enCours_; }
+    bool actif() const { return actif_; }
+    HaloMagnetique* halo() const { return halo_; }
+
+    // Taille du texte et côté du pictogramme selon la hauteur.
+    static std::pair<double, double> tailles(double hauteur);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    void majEtat();
+    double hauteur_;
+    std::optional<Picto> picto_;
+    bool enCours_ = false;
+    bool actif_ = true;
+    HaloMagnetique* halo_ = nullptr;
+};
+
+class BoutonDiscret final : public BoutonBase {
+    Q_OBJECT
+public:
+    BoutonDiscret(QString titre, std::optional<Picto> picto, double hauteur, bool destructif = false,
+                  QWidget* parent = nullptr);
+    void definirEnCours(bool enCours);
+    void definirActif(bool actif);
+    QColor couleurEncre() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double hauteur_;
+    std::optional<Picto> picto_;
+    bool destructif_;
+    bool enCours_ = false;
+    bool actif_ = true;
+};
+
+class BoutonRond final : public BoutonBase {
+    Q_OBJECT
+public:
+    enum class Allure { action, carte, nu };
+    BoutonRond(Picto picto, Allure allure, double cote, std::optional<QColor> encre = std::nullopt,
+               std::optional<QString> libelle = std::nullopt, QWidget* parent = nullptr);
+    void definirEnCours(bool enCours);
+    double cotePicto() const;
+    Allure allure() const { return allure_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Picto picto_;
+    Allure allure_;
+    double cote_;
+    std::optional<QColor> encre_;
+    bool enCours_ = false;
+    HaloMagnetique* halo_ = nullptr;
+};
+
+class Lien final : public BoutonBase {
+    Q_OBJECT
+public:
+    Lien(QString titre, std::optional<Picto> picto = std::nullopt, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<Picto> picto_;
+};
+
+namespace BoutonMenu {
+// Une entrée de menu : titre, pictogramme modèle de 20 points au trait 2.
+QAction* creer(const QString& titre, Picto picto, bool destructif, std::function<void()> action, QObject* parent);
+}  // namespace BoutonMenu
+
+// Le fond arrondi qui marque une rangée retenue ou survolée : posé sur une
+// vue, il peint sous son contenu (la teinte, ou le lavis ; à 60 % au survol).
+class SurvolQuorel final : public QObject {
+    Q_OBJECT
+public:
+    SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<QColor> teinte = std::nullopt,
+                 bool rond = false);
+    void definirRetenu(bool retenu);
+    bool survole() const { return survole_; }
+    // L'opacité du fond en ce moment (0 : rien).
+    double opacite() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* vue_;
+    bool retenu_;
+    double rayon_;
+    std::optional<QColor> teinte_;
+    bool rond_;
+    bool survole_ = false;
+    Animateur* anime_;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// Les champs de saisie : le champ de recherche en capsule, le champ de
+// texte dans son creux arrondi, le groupe étiqueté ; et les segments.
+
+#include "Boutons.h"
+#include "Core/Apparence/Picto.h"
+#include "Plateforme/Horloge.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class PictoVue;
+
+class ChampRecherche final : public QWidget {
+    Q_OBJECT
+public:
+    ChampRecherche(QString invite, bool enCarte, bool compact, bool focaliseALOuverture, QWidget* parent = nullptr);
+    QString texte() const;
+    void definirTexte(const QString& t);
+    QLineEdit* saisie() const { return saisie_; }
+    QAbstractButton* effacer() const { return effacer_; }
+    PictoVue* loupe() const { return loupe_; }
+    // Un compteur de l'appelant : chaque changement demande le focus.
+    void definirTirageDeFocus(int tirage);
+    QSize sizeHint() const override;
+
+signals:
+    void texteChange(const QString& texte);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    bool enCarte_;
+    bool compact_;
+    bool focaliseALOuverture_;
+    bool focusPose_ = false;
+    std::optional<int> tirage_;
+    QLineEdit* saisie_;
+    PictoVue* loupe_;
+    QAbstractButton* effacer_;
+    std::unique_ptr<Plateforme::Echeance> ouverture_;
+};
+
+class ChampTexte final : public QWidget {
+    Q_OBJECT
+public:
+    // `lignes` : le nombre de lignes visibles (min, max) d'un champ multiligne ; absent : une ligne.
+    ChampTexte(QString invite, std::optional<std::pair<int, int>> lignes = std::nullopt, QWidget* parent = nullptr);
+    QString texte() const;
+    void definirTexte(const QString& t);
+    bool multiligne() const { return multi_ != nullptr; }
+    QLineEdit* ligne() const { return ligne_; }
+    QPlainTextEdit* zone() const { return multi_; }
+
+signals:
+    void texteChange(const QString& texte);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void ajusterHauteur();
+    QLineEdit* ligne_ = nullptr;
+    QPlainTextEdit* multi_ = nullptr;
+    std::optional<std::pair<int, int>> lignes_;
+};
+
+class GroupeChamp final : public QWidget {
+    Q_OBJECT
+public:
+    GroupeChamp(std::optional<QString> etiquette, std::optional<QString> note, QWidget* contenu,
+                QWidget* parent = nullptr);
+};
+
+namespace ChampEtiquete {
+// Un groupe étiqueté autour d'un champ d'une ligne.
+GroupeChamp* creer(const QString& titre, const QString& invite, ChampTexte** champ = nullptr,
+                   QWidget* parent = nullptr);
+}  // namespace ChampEtiquete
+
+class Segments final : public QWidget {
+    Q_OBJECT
+public:
+    struct Choix {
+        QVariant valeur;
+        QString libelle;
+        std::optional<Picto> picto;
+    };
+    Segments(QList<Choix> choix, QVariant retenu, QWidget* parent = nullptr);
+    QVariant retenu() const { return retenu_; }
+    void definirRetenu(const QVariant& v);
+    QList<QAbstractButton*> boutons() const { return boutons_; }
+
+signals:
+    void retenuChange(const QVariant& valeur);
+
+private:
+    QList<Choix> choix_;
+    QVariant retenu_;
+    QList<QAbstractButton*> boutons_;
+};

@@ -1,0 +1,115 @@
+#include "MarqueQuorel.h"
+
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtSvg/QSvgRenderer>
+
+namespace {
+
+bool enregistree = false;
+
+void dessinerSvg(QPainter& p, const QString& nom, const QRectF& cadre) {
+    QSvgRenderer rendu(QStringLiteral(":/quorel/%1.svg").arg(nom));
+    if (rendu.isValid())  // une image absente ne montre rien
+        rendu.render(&p, cadre);
+}
+
+}  // namespace
+
+void Marque::enregistrerPolices() {
+    if (enregistree)
+        return;
+    enregistree = true;
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorel/FunnelDisplay.ttf"));
+    if (id < 0)
+        return;
+    // La dernière face de graisse 800 l'emporte.
+    for (const QString& famille : QFontDatabase::applicationFontFamilies(id))
+        for (const QString& style : QFontDatabase::styles(famille))
+            if (QFontDatabase::weight(famille, style) == QFont::ExtraBold)
+                definirTitreNom(famille);
+}
+
+bool Marque::policeEnregistree() {
+    return enregistree;
+}
+
+// ---- Symbole ----
+
+SymboleQuorel::SymboleQuorel(double hauteur, std::optional<bool> surBandeSombre, QWidget* parent)
+    : QWidget(parent), hauteur_(hauteur), surBandeSombre_(surBandeSombre) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName({});
+}
+
+QString SymboleQuorel::image() const {
+    const bool clair = surBandeSombre_ ? *surBandeSombre_ : Theme::aspect(this) == Aspect::sombre;
+    return clair ? QStringLiteral("symbole-blanc") : QStringLiteral("symbole-noir");
+}
+
+QSize SymboleQuorel::sizeHint() const {
+    return {int(std::ceil(hauteur_)), int(std::ceil(hauteur_))};
+}
+
+void SymboleQuorel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double c = std::min<double>(width(), height());
+    dessinerSvg(p, image(), QRectF((width() - c) / 2, (height() - c) / 2, c, c));
+}
+
+// ---- Pastille ----
+
+PastilleQuorel::PastilleQuorel(double cote, QWidget* parent) : QWidget(parent), cote_(cote) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QSize PastilleQuorel::sizeHint() const {
+    return {int(std::ceil(cote_)), int(std::ceil(cote_))};
+}
+
+void PastilleQuorel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre(0, 0, cote_, cote_);
+    QPainterPath arrondi;
+    arrondi.addRoundedRect(cadre, rayon, rayon);
+    p.setClipPath(arrondi);
+    dessinerSvg(p, QStringLiteral("pastille"), cadre);
+}
+
+// ---- Logotype ----
+
+LogotypeQuorel::LogotypeQuorel(double hauteur, QWidget* parent) : QWidget(parent), hauteur_(hauteur) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QStringLiteral("Quorel"));
+}
+
+QSize LogotypeQuorel::sizeHint() const {
+    QFont f(Marque::titreNom());
+    f.setPixelSize(int(std::lround(hauteur_ * 0.92)));
+    const int texte = QFontMetrics(f).horizontalAdvance(QStringLiteral("Quorel"));
+    return {int(std::ceil(hauteur_ * 1.22)) + texte, int(std::ceil(hauteur_))};
+}
+
+void LogotypeQuorel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool sombre = Theme::aspect(this) == Aspect::sombre;
+    dessinerSvg(p, sombre ? QStringLiteral("symbole-blanc") : QStringLiteral("symbole-noir"),
+                QRectF(0, 0, hauteur_, hauteur_));
+    QFont f(Marque::titreNom());
+    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
+    f.setWeight(QFont::ExtraBold);
+    f.setPixelSize(int(std::lround(hauteur_ * 0.92)));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.025 * hauteur_);
+    p.setFont(f);
+    p.setPen(sombre ? QColor(0xFB, 0xF8, 0xEE) : QColor(0x23, 0x1F, 0x1F));
+    p.drawText(QRectF(hauteur_ * 1.22, -hauteur_ * 0.06, width(), hauteur_), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Quorel"));
+}

@@ -1,0 +1,68 @@
+#include "Rouet.h"
+
+#include "Animateur.h"
+#include "UI/Theme.h"
+
+#include <QtGui/QPainter>
+
+#include <cmath>
+#include <numbers>
+
+Rouet::Rouet(double taille, std::optional<QColor> couleur, QWidget* parent)
+    : QWidget(parent), taille_(taille), couleur_(couleur) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(int(std::ceil(taille)), int(std::ceil(taille)));
+    setAccessibleName(QStringLiteral("Chargement"));
+}
+
+void Rouet::definirCouleur(std::optional<QColor> c) {
+    couleur_ = c;
+    update();
+}
+
+QColor Rouet::couleurEffective() const {
+    return couleur_.value_or(Theme::couleur(&Palette::encreAttenuee, this));
+}
+
+QSize Rouet::sizeHint() const {
+    return {int(std::ceil(taille_)), int(std::ceil(taille_))};
+}
+
+void Rouet::dessiner(QPainter& p, const QRectF& cadre, const QColor& couleur, int phase) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = cadre.center();
+    const double k = std::min(cadre.width(), cadre.height()) / 16;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = (i - phase) * std::numbers::pi / 4;
+        // Le rayon de tête est plein, les suivants s'effacent.
+        const double opacite = 0.25 + 0.75 * double((i + 8) % 8) / 7;
+        QColor c = couleur;
+        c.setAlphaF(float(c.alphaF() * opacite));
+        p.setPen(QPen(c, 1.6 * k, Qt::SolidLine, Qt::RoundCap));
+        const QPointF d(std::sin(angle), -std::cos(angle));
+        p.drawLine(centre + d * 3.6 * k, centre + d * 6.6 * k);
+    }
+    p.restore();
+}
+
+void Rouet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    dessiner(p, rect(), couleurEffective(), phase_);
+}
+
+void Rouet::showEvent(QShowEvent*) {
+    if (!tour_)
+        tour_ = Plateforme::Horloge::courante().programmer(90, this, [this] { tourner(); });
+}
+
+void Rouet::hideEvent(QHideEvent*) {
+    tour_.reset();
+}
+
+void Rouet::tourner() {
+    Echeances::liberer(tour_);
+    phase_ = (phase_ + 1) % 8;
+    update();
+    tour_ = Plateforme::Horloge::courante().programmer(90, this, [this] { tourner(); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// L'indicateur d'attente : huit rayons qui tournent, teintés (par défaut
+// l'encre atténuée), à l'échelle taille / 16.
+
+#include "Plateforme/Horloge.h"
+
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <optional>
+
+class Rouet final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Rouet(double taille, std::optional<QColor> couleur = std::nullopt, QWidget* parent = nullptr);
+    void definirCouleur(std::optional<QColor> c);
+    QColor couleurEffective() const;
+    double echelle() const { return taille_ / 16; }
+    int phase() const { return phase_; }
+    QSize sizeHint() const override;
+
+    static void dessiner(QPainter& p, const QRectF& cadre, const QColor& couleur, int phase);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void tourner();
+    double taille_;
+    std::optional<QColor> couleur_;
+    int phase_ = 0;
+    std::unique_ptr<Plateforme::Echeance> tour_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Les couleurs des vues : un rôle de la palette résolu pour l'aspect de la
+// fenêtre qui dessine (sa propriété "quorel.aspect", sinon l'aspect effectif
+// de l'application), au moment du dessin.
+
+#include "Core/Apparence/Apparence.h"
+
+#include <QtGui/QColor>
+
+class QWidget;
+namespace Plateforme {
+class SchemaDuBureau;
+}
+
+namespace Theme {
+
+// L'aspect automatique suit le choix clair ou sombre du bureau (le démarrage
+// de l'application y passe le portail ; les tests, la doublure).
+void suivreLeBureau(Plateforme::SchemaDuBureau& schema);
+
+Aspect aspect(const QWidget* vue);
+// Force l'aspect d'une fenêtre et de ses enfants (les rendus des tests).
+void imposerAspect(QWidget* fenetre, std::optional<Aspect> aspect);
+
+QColor couleur(const CouleurDynamique& c, const QWidget* vue);
+QColor couleur(Role role, const QWidget* vue);
+QColor avecOpacite(QColor c, double opacite);
+
+// Le réglage « réduire les animations » du bureau.
+bool mouvementReduit();
+void definirMouvementReduit(bool reduit);
+
+}  // namespace Theme

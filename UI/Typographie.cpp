@@ -1,0 +1,136 @@
+#include "Typographie.h"
+
+#include "Core/Apparence/Marque.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+std::optional<double> echelleImposee;
+}
+
+double Typographie::echelle() {
+    if (echelleImposee)
+        return *echelleImposee;
+    // Le facteur de taille du texte du bureau passe par la résolution logique.
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const double dpi = ecran ? ecran->logicalDotsPerInchY() : 96;
+    return std::max(100.0, 100.0 * dpi / 96.0);
+}
+
+void Typographie::definirEchelle(std::optional<double> e) {
+    echelleImposee = e;
+}
+
+bool Typographie::tailleAccessible() {
+    return echelle() > 135;
+}
+
+double Typographie::tailleDe(double taille, double plafond) {
+    return std::min(taille * plafond, taille * echelle() / 100);
+}
+
+QFont Typographie::texte(double taille, QFont::Weight poids, Dessin dessin, double plafond) {
+    QFont f = QGuiApplication::font();
+    if (dessin == Dessin::chasseFixe) {
+        f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        f.setStyleHint(QFont::Monospace);
+        f.setFixedPitch(true);
+    }
+    f.setPixelSize(std::max(1, int(std::lround(tailleDe(taille, plafond)))));
+    f.setWeight(poids);
+    return f;
+}
+
+QFont Typographie::titraille(double taille) {
+    QFont f(Marque::titreNom());
+    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
+    f.setWeight(QFont::ExtraBold);
+    const double t = std::max(taille, 13.0) * echelle() / 100;
+    f.setPixelSize(std::max(1, int(std::lround(t))));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, interlettrageTitre(taille));
+    return f;
+}
+
+double Typographie::interlettrageTitre(double taille) {
+    return -0.025 * taille * echelle() / 100;
+}
+
+QFont Typographie::etiquette() {
+    QFont f = texte(11, QFont::Bold, Dessin::defaut, 2);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    return f;
+}
+
+int Typographie::lignes(int normal) {
+    return tailleAccessible() ? 2 * normal : normal;
+}
+
+// ---- LigneAdaptative ----
+
+LigneAdaptative::LigneAdaptative(double espaceH, double espaceV, QWidget* parent)
+    : QWidget(parent), espaceH_(espaceH), espaceV_(espaceV) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void LigneAdaptative::ajouter(QWidget* enfant) {
+    enfant->setParent(this);
+    enfants_.push_back(enfant);
+    enfant->show();
+    updateGeometry();
+    disposer();
+}
+
+int LigneAdaptative::largeurIdeale() const {
+    int l = 0;
+    for (const QWidget* e : enfants_)
+        l += e->sizeHint().width();
+    return l + int(std::lround(espaceH_ * std::max<qsizetype>(0, enfants_.size() - 1)));
+}
+
+QSize LigneAdaptative::sizeHint() const {
+    int h = 0;
+    for (const QWidget* e : enfants_)
+        h = std::max(h, e->sizeHint().height());
+    return {largeurIdeale(), h};
+}
+
+QSize LigneAdaptative::minimumSizeHint() const {
+    int l = 0;
+    for (const QWidget* e : enfants_)
+        l = std::max(l, e->minimumSizeHint().width());
+    return {l, heightForWidth(l)};
+}
+
+int LigneAdaptative::heightForWidth(int largeur) const {
+    if (largeur >= largeurIdeale())
+        return sizeHint().height();
+    int h = 0;
+    for (const QWidget* e : enfants_)
+        h += e->sizeHint().height();
+    return h + int(std::lround(espaceV_ * std::max<qsizetype>(0, enfants_.size() - 1)));
+}
+
+void LigneAdaptative::resizeEvent(QResizeEvent*) {
+    disposer();
+}
+
+void LigneAdaptative::disposer() {
+    colonne_ = width() < largeurIdeale();
+    double x = 0, y = 0;
+    const int hauteurLigne = sizeHint().height();
+    for (QWidget* e : enfants_) {
+        const QSize s = e->sizeHint();
+        if (colonne_) {
+            e->setGeometry(0, int(std::lround(y)), std::min(s.width(), width()), s.height());
+            y += s.height() + espaceV_;
+        } else {
+            e->setGeometry(int(std::lround(x)), (std::max(hauteurLigne, height()) - s.height()) / 2, s.width(),
+                           s.height());
+            x += s.width() + espaceH_;
+        }
+    }
+}

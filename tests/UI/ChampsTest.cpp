@@ -1,0 +1,121 @@
+#include "Rendus.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/PictoVue.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+using ChampsFixture = Rendus::AvecHorloge;
+}
+
+TEST_F(ChampsFixture, rechercheEtBoutonEffacer) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* champ = new ChampRecherche("Rechercher", false, false, false, &f);
+    f.resize(300, 60);
+    f.show();
+    EXPECT_EQ(champ->height(), 44);
+    EXPECT_EQ(champ->loupe()->size(), QSize(18, 18));
+    EXPECT_EQ(champ->saisie()->font().pixelSize(), 15);
+    EXPECT_FALSE(champ->effacer()->isVisible());
+    champ->saisie()->setText("a");
+    EXPECT_TRUE(champ->effacer()->isVisible());
+    EXPECT_EQ(champ->effacer()->accessibleName(), "Effacer");
+    champ->effacer()->click();
+    EXPECT_EQ(champ->texte(), "");
+    EXPECT_FALSE(champ->effacer()->isVisible());
+    ChampRecherche compact("Rechercher", true, true, false, &f);
+    EXPECT_EQ(compact.height(), 28);
+    EXPECT_EQ(compact.loupe()->size(), QSize(15, 15));
+    EXPECT_EQ(compact.saisie()->font().pixelSize(), 13);
+}
+
+TEST_F(ChampsFixture, focusAOuvertureUneSeuleFoisEtSurDemande) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* autre = new QLineEdit(&f);
+    auto* champ = new ChampRecherche("Rechercher", false, false, true, &f);
+    champ->move(0, 40);
+    f.resize(300, 100);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    autre->setFocus();
+    horloge.avancer(149);
+    EXPECT_FALSE(champ->saisie()->hasFocus());
+    horloge.avancer(1);
+    EXPECT_TRUE(champ->saisie()->hasFocus());
+    autre->setFocus();
+    champ->hide();
+    champ->show();
+    horloge.avancer(500);
+    EXPECT_FALSE(champ->saisie()->hasFocus());
+    champ->definirTirageDeFocus(3);
+    EXPECT_FALSE(champ->saisie()->hasFocus());
+    champ->definirTirageDeFocus(4);
+    EXPECT_TRUE(champ->saisie()->hasFocus());
+}
+
+TEST_F(ChampsFixture, champsDeTexte) {
+    Rendus::Feuille f(Aspect::clair);
+    ChampTexte une("Nom", std::nullopt, &f);
+    EXPECT_FALSE(une.multiligne());
+    EXPECT_GE(une.minimumHeight(), 40);
+    EXPECT_EQ(une.layout()->contentsMargins(), QMargins(12, 0, 12, 0));
+    ChampTexte plusieurs("Consignes", std::make_pair(3, 6), &f);
+    EXPECT_TRUE(plusieurs.multiligne());
+    EXPECT_EQ(plusieurs.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
+    const int ligne = QFontMetrics(plusieurs.zone()->font()).lineSpacing();
+    const int trois = plusieurs.zone()->height();
+    EXPECT_EQ(trois, 3 * ligne + 4);
+    plusieurs.definirTexte("1\n2\n3\n4\n5");
+    EXPECT_EQ(plusieurs.zone()->height(), 5 * ligne + 4);
+    plusieurs.definirTexte("1\n2\n3\n4\n5\n6\n7\n8\n9");
+    EXPECT_EQ(plusieurs.zone()->height(), 6 * ligne + 4);
+}
+
+TEST_F(ChampsFixture, segments) {
+    Rendus::Feuille f(Aspect::clair);
+    QList<QVariant> vus;
+    Segments s(
+        {{"auto", "Automatique", Picto::rouage}, {"clair", "Clair", Picto::soleil}, {"sombre", "Sombre", Picto::lune}},
+        QString("clair"), &f);
+    QObject::connect(&s, &Segments::retenuChange, [&](const QVariant& v) { vus << v; });
+    const auto b = s.boutons();
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_FALSE(b[0]->isChecked());
+    EXPECT_TRUE(b[1]->isChecked());
+    b[1]->click();
+    EXPECT_TRUE(b[1]->isChecked());
+    b[2]->click();
+    EXPECT_TRUE(b[2]->isChecked());
+    EXPECT_FALSE(b[1]->isChecked());
+    EXPECT_EQ(vus, (QList<QVariant>{QString("clair"), QString("sombre")}));
+    Segments aucun({{1, "Un", std::nullopt}, {2, "Deux", std::nullopt}}, 7, &f);
+    for (auto* x : aucun.boutons())
+        EXPECT_FALSE(x->isChecked());
+    Segments vide({}, QVariant(), &f);
+    EXPECT_TRUE(vide.boutons().isEmpty());
+}
+
+TEST_F(ChampsFixture, planche) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* col = new QVBoxLayout(&f);
+        col->setContentsMargins(24, 24, 24, 24);
+        col->setSpacing(16);
+        auto* recherche = new ChampRecherche("Rechercher des notes", false, false, false);
+        recherche->definirTexte("budget 2025");
+        col->addWidget(recherche);
+        col->addWidget(new ChampRecherche("Filtrer", true, true, false));
+        col->addWidget(ChampEtiquete::creer("Nom du projet", "Par exemple : Lancement"));
+        col->addWidget(new GroupeChamp(QString("Consignes"),
+                                       QString("L'assistant les suit dans toutes vos discussions."),
+                                       new ChampTexte("Écrivez vos consignes…", std::make_pair(3, 6))));
+        col->addWidget(new Segments({{"auto", "Automatique", Picto::rouage},
+                                     {"clair", "Clair", Picto::soleil},
+                                     {"sombre", "Sombre", Picto::lune}},
+                                    QString("clair")));
+        f.resize(440, 420);
+        Rendus::ecrire(&f, "planche-champs-" + Rendus::nomAspect(aspect));
+    }
+}

@@ -1,0 +1,82 @@
+#include "Rendus.h"
+#include "UI/Composants/Etats.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+using EtatsFixture = Rendus::AvecHorloge;
+const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+}  // namespace
+
+TEST(BalayageSquelette, bande) {
+    // t = 0 : le centre est à −260 sur la diagonale ; la bande n'a pas encore atteint un cadre à l'origine.
+    const auto a = BalayageSquelette::bande(QRectF(0, 0, 100, 100), reference, QSizeF(1440, 900));
+    ASSERT_EQ(a.size(), 5);
+    EXPECT_DOUBLE_EQ(a[2].first, 0);  // borné
+    // À mi-course (0,7 s), c = 0,5 × (1440 + 900 + 520) − 260 = 1170.
+    const auto b = BalayageSquelette::bande(QRectF(500, 500, 200, 200), reference.addMSecs(700), QSizeF(1440, 900));
+    EXPECT_NEAR(b[2].first, (1170.0 - 1000) / 400, 1e-9);
+    EXPECT_DOUBLE_EQ(b[1].first, 0);  // borné à 0
+    // À 0,9 du cycle, c = 2314 : sur un cadre (1000, 0, 1000 × 1000), la bande tient entière.
+    const auto e = BalayageSquelette::bande(QRectF(1000, 0, 1000, 1000), reference.addMSecs(1260), QSizeF(1440, 900));
+    EXPECT_NEAR(e[1].first, (2314.0 - 1000) / 2000 - 0.13, 1e-9);
+    EXPECT_NEAR(e[2].first, (2314.0 - 1000) / 2000, 1e-9);
+    EXPECT_NEAR(e[3].first, (2314.0 - 1000) / 2000 + 0.13, 1e-9);
+    // Le cycle dure 1,4 s ; sans écran, 1440 × 900 ; un cadre vide garde D = 1.
+    const auto c = BalayageSquelette::bande(QRectF(500, 500, 200, 200), reference.addMSecs(2100), std::nullopt);
+    EXPECT_NEAR(c[2].first, b[2].first, 1e-9);
+    const auto d = BalayageSquelette::bande(QRectF(10, 10, 0, 0), reference.addMSecs(700), std::nullopt);
+    for (const auto& s : d) {
+        EXPECT_GE(s.first, 0);
+        EXPECT_LE(s.first, 1);
+    }
+    // Plus loin en bas à droite, la bande passe plus tard.
+    const auto loin = BalayageSquelette::bande(QRectF(1200, 800, 100, 100), reference.addMSecs(700), std::nullopt);
+    EXPECT_LT(loin[2].first, b[2].first);
+}
+
+TEST_F(EtatsFixture, squeletteEtVide) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* s = new Squelette(3, true, &f);
+    EXPECT_EQ(s->accessibleName(), "Chargement");
+    EXPECT_EQ(s->layout()->contentsMargins().left(), 20);
+    f.resize(400, 400);
+    s->resize(400, 400);
+    f.show();
+    EXPECT_TRUE(s->balayage()->tourne());
+    Theme::definirMouvementReduit(true);
+    horloge.avancer(32);
+    EXPECT_FALSE(s->balayage()->tourne());
+    Theme::definirMouvementReduit(false);
+
+    BarreSquelette fixe(180, 13);
+    EXPECT_EQ(fixe.width(), 180);
+    EXPECT_EQ(fixe.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    BarreSquelette pleine(std::nullopt, 11);
+    EXPECT_EQ(pleine.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+
+    EtatVide sans("Aucune note", std::nullopt);
+    EXPECT_EQ(sans.lien(), nullptr);
+    int fois = 0;
+    EtatVide avec("Aucune note", EtatVide::LienVide{"Créer une note", [&] { ++fois; }});
+    ASSERT_NE(avec.lien(), nullptr);
+    static_cast<QAbstractButton*>(avec.lien())->click();
+    EXPECT_EQ(fois, 1);
+}
+
+TEST_F(EtatsFixture, planche) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* col = new QVBoxLayout(&f);
+        col->setContentsMargins(0, 20, 0, 20);
+        col->addWidget(new MessageErreur("Le service n'a pas répondu."));
+        col->addWidget(new EtatVide("Vous n'avez encore aucune note dans ce projet.",
+                                    EtatVide::LienVide{"Créer une note", [] {}}));
+        col->addWidget(new Squelette(2, true));
+        f.resize(420, 520);
+        f.show();
+        horloge.avancer(500);
+        Rendus::ecrire(&f, "planche-etats-" + Rendus::nomAspect(aspect));
+    }
+}

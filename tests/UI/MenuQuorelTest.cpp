@@ -1,0 +1,168 @@
+#include "Rendus.h"
+#include "UI/Composants/MenuQuorel.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+
+namespace {
+
+using G = ElementMenu::Genre;
+
+ElementMenu action(
+    const QString& titre, std::function<void()> faire = [] {}) {
+    ElementMenu e{G::action, titre};
+    e.action = std::move(faire);
+    return e;
+}
+
+void touche(QWidget* w, int t) {
+    QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class MenuFixture : public Rendus::AvecHorloge {};
+
+}  // namespace
+
+TEST_F(MenuFixture, clavierSansRecherche) {
+    int fermetures = 0;
+    QStringList faits;
+    ElementMenu inactif = action("b");
+    inactif.actif = false;
+    PanneauDeMenu::Options o;
+    o.fermer = [&] { ++fermetures; };
+    PanneauDeMenu menu(
+        {action("a", [&] { faits << "a"; }), ElementMenu::separateur(), inactif, action("c", [&] { faits << "c"; })},
+        o);
+    menu.show();
+    EXPECT_FALSE(menu.selection());
+    touche(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.selection(), 0);
+    touche(&menu, Qt::Key_Up);
+    EXPECT_EQ(menu.selection(), 3);
+    touche(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.selection(), 0);
+    // Gauche et droite ne bougent rien.
+    touche(&menu, Qt::Key_Right);
+    EXPECT_EQ(menu.selection(), 0);
+    ASSERT_EQ(menu.lignes().size(), 3);
+    EXPECT_TRUE(menu.lignes()[0]->retenue());
+    touche(&menu, Qt::Key_Return);
+    EXPECT_EQ(faits, QStringList{"a"});
+    EXPECT_EQ(fermetures, 1);
+    touche(&menu, Qt::Key_Escape);
+    EXPECT_EQ(fermetures, 2);
+}
+
+TEST_F(MenuFixture, sansRangeeChoisissableLesFlechesPassent) {
+    PanneauDeMenu::Options o;
+    PanneauDeMenu menu({ElementMenu{G::aide, "Rien à choisir"}, ElementMenu{G::chargement, "Chargement…"}}, o);
+    menu.show();
+    QKeyEvent bas(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &bas);
+    EXPECT_FALSE(bas.isAccepted());
+    EXPECT_FALSE(menu.selection());
+}
+
+TEST_F(MenuFixture, rechercheEtValidation) {
+    int valide = 0;
+    PanneauDeMenu::Options o;
+    o.recherche = true;
+    o.invite = "Rechercher ou nommer…";
+    o.validerRecherche = [&] { ++valide; };
+    o.selectionInitiale = 1;
+    o.pied = QString("↑↓ choisir · ↵ insérer · Échap fermer");
+    PanneauDeMenu menu({action("Texte"), action("Date"), action("Nombre")}, o);
+    menu.show();
+    EXPECT_EQ(menu.selection(), 1);
+    touche(menu.champ(), Qt::Key_Down);
+    EXPECT_EQ(menu.selection(), 2);
+    menu.champ()->setText("n");
+    EXPECT_EQ(menu.selection(), 1);  // retour à la sélection initiale
+    menu.definirSelection(std::nullopt);
+    touche(menu.champ(), Qt::Key_Return);
+    EXPECT_EQ(valide, 1);
+    EXPECT_EQ(menu.champ()->placeholderText(), "Rechercher ou nommer…");
+}
+
+TEST_F(MenuFixture, survolEtFermeLeMenu) {
+    int fermetures = 0, actions = 0;
+    ElementMenu reste = action("Épingler", [&] { ++actions; });
+    reste.fermeLeMenu = false;
+    PanneauDeMenu::Options o;
+    o.fermer = [&] { ++fermetures; };
+    PanneauDeMenu menu({reste, action("Renommer")}, o);
+    menu.show();
+    auto* ligne = menu.lignes()[0];
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(ligne, &entree);
+    EXPECT_EQ(menu.selection(), 0);
+    ligne->click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(fermetures, 0);
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(ligne, &sortie);
+    EXPECT_FALSE(menu.selection());
+}
+
+TEST_F(MenuFixture, hauteursEtCouleurs) {
+    ElementsMenu quarante;
+    for (int i = 0; i < 40; ++i)
+        quarante.push_back(action(QString("Rangée %1").arg(i)));
+    PanneauDeMenu::Options o;
+    o.recherche = true;
+    o.pied = QString("Pied");
+    PanneauDeMenu grand(quarante, o);
+    EXPECT_EQ(grand.hauteurVoulue(), 342);
+    EXPECT_EQ(grand.defilement()->height(), 342);
+    PanneauDeMenu petit({action("a"), action("b"), action("c")}, o);
+    EXPECT_EQ(petit.hauteurVoulue(), 96);
+
+    ElementMenu sous = action("Rapport");
+    sous.sousTitre = QString("Partagé avec l'équipe");
+    ElementMenu vide = action("Sans");
+    vide.sousTitre = QString("");
+    ElementMenu detruit = action("Supprimer");
+    detruit.destructif = true;
+    detruit.actif = false;
+    detruit.picto = Picto::corbeille;
+    Rendus::Feuille f(Aspect::clair);
+    LigneDeMenu l1(sous, &f), l2(vide, &f), l3(detruit, &f);
+    EXPECT_EQ(l1.sizeHint().height(), 38);
+    EXPECT_EQ(l2.sizeHint().height(), 32);
+    EXPECT_EQ(l3.couleurTitre(), QColor(0x95, 0x90, 0x8C));
+}
+
+TEST_F(MenuFixture, planche) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        ElementMenu renommer = action("Renommer");
+        renommer.picto = Picto::crayon;
+        renommer.raccourci = QString("⌘R");
+        ElementMenu dupliquer = action("Dupliquer");
+        dupliquer.picto = Picto::copier;
+        dupliquer.sousTitre = QString("Une copie dans le même dossier");
+        ElementMenu epingle = action("Épinglée");
+        epingle.picto = Picto::epingle;
+        epingle.coche = true;
+        ElementMenu supprimer = action("Supprimer");
+        supprimer.picto = Picto::corbeille;
+        supprimer.destructif = true;
+        PanneauDeMenu::Options o;
+        o.recherche = true;
+        o.invite = "Rechercher…";
+        o.pied = QString("↑↓ choisir · ↵ ouvrir · Échap fermer");
+        auto* menu =
+            new PanneauDeMenu({ElementMenu::groupe("Note"), renommer, dupliquer, epingle, ElementMenu::separateur(),
+                               ElementMenu{G::chargement, "Chargement des dossiers…"},
+                               ElementMenu{G::aide, "Les notes supprimées restent 30 jours dans la corbeille."},
+                               ElementMenu::separateur(), supprimer},
+                              o, &f);
+        menu->move(16, 8);
+        menu->definirSelection(1);
+        f.resize(menu->width() + 32, menu->sizeHint().height() + 24);
+        Rendus::ecrire(&f, "menu-" + Rendus::nomAspect(aspect));
+        EXPECT_GE(menu->width(), 224);
+    }
+}
