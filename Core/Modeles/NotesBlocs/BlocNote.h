@@ -66,6 +66,7 @@ struct BlocNote {
     qint64 profondeur = 0;
     bool operator==(const BlocNote&) const = default;
 };
+Q_DECLARE_TYPEINFO(BlocNote, Q_RELOCATABLE_TYPE);
 size_t qHash(const BlocNote& b, size_t graine = 0);
 
 // Toutes les clés sont facultatives au décodage (leur défaut sinon) et toutes

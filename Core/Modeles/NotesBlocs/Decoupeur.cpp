@@ -35,6 +35,8 @@ public:
         texte.replace(u"\r\n"_qs, u"\n"_qs);
         texte.replace(u'\r', u'\n');
         lignes = texte.split(u'\n');
+        // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
+        out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
             if (fermeUnConteneur(lignes, k)) {
                 derniereFermeture = k;
