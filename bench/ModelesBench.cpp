@@ -2,12 +2,14 @@
 //   cmake --build <dossier> --target bench_modeles && <dossier>/bench/bench_modeles
 // Le découpage d'une note de 1 Mio est mesuré à côté de cmark-gfm sur le même texte.
 
+#include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "CorpusNotes.h"
 
 #include <cmark-gfm.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QJsonDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +55,90 @@ void decoupageDepuisUtf8(benchmark::State& etat) {
     etat.SetBytesProcessed(etat.iterations() * utf8.size());
 }
 BENCHMARK(decoupageDepuisUtf8)->Unit(benchmark::kMillisecond);
+
+std::string contenu(int k) {
+    const QString t = k % 2 ? QString(1200, u'r') + u" **Réponse** détaillée [[kb:rh:guide]]"_qs
+                            : u"Question numéro %1 : où en est le budget ?"_qs.arg(k);
+    return t.toStdString();
+}
+
+// Une page de conversation de 500 messages, questions et réponses mêlées.
+const QByteArray& conversationDe500Messages() {
+    static const QByteArray octets = [] {
+        Json::Valeur messages = Json::Valeur::array();
+        for (int k = 0; k < 500; ++k) {
+            Json::Valeur m = {{"id", QStringLiteral("m%1").arg(k).toStdString()},
+                              {"role", k % 2 ? "assistant" : "user"},
+                              {"content", contenu(k)},
+                              {"files", Json::Valeur::array()},
+                              {"position", k}};
+            if (k % 2) {
+                m["contextTokens"] = 1000 + k;
+                m["footprint"] = {{"co2Grams", 0.12}, {"costEur", 0.003}};
+                m["sources"] = Json::Valeur::array({{{"n", 1},
+                                                     {"knowledge_base", "rh"},
+                                                     {"document", "Guide"},
+                                                     {"document_id", "d1"},
+                                                     {"score", 0.8},
+                                                     {"content", "Les congés se posent…"}}});
+                if (k % 10 == 1)
+                    m["files"].push_back({{"id", QStringLiteral("f%1").arg(k).toStdString()},
+                                          {"filename", "rapport.pdf"},
+                                          {"format", "pdf"},
+                                          {"bytes", 20480},
+                                          {"createdAt", "2026-01-01T10:00:00Z"}});
+            }
+            messages.push_back(std::move(m));
+        }
+        Json::Valeur page = {
+            {"id", "c1"},
+            {"title", "Budget"},
+            {"messages", std::move(messages)},
+            {"citations", Json::Valeur::array({{{"slug", "rh"}, {"ref", "guide"}, {"title", "Guide"}}})},
+            {"context",
+             {{"used", 1200},
+              {"max", 200000},
+              {"ratio", 0.006},
+              {"peak", 1500},
+              {"peakRatio", 0.0075},
+              {"remaining", 198800},
+              {"level", "ok"},
+              {"measured", true}}}};
+        return Json::ecrire(page);
+    }();
+    return octets;
+}
+
+void decodageConversation(benchmark::State& etat) {
+    const QByteArray& octets = conversationDe500Messages();
+    for (auto _ : etat) {
+        const auto c = Json::decoder<ConversationDetail>(octets);
+        benchmark::DoNotOptimize(c.messages.data());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(decodageConversation)->Unit(benchmark::kMicrosecond);
+
+// La seule lecture du JSON par nlohmann, sans les enregistrements.
+void lectureNlohmannConversation(benchmark::State& etat) {
+    const QByteArray& octets = conversationDe500Messages();
+    for (auto _ : etat) {
+        const Json::Valeur v = Json::lire(octets);
+        benchmark::DoNotOptimize(v.size());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(lectureNlohmannConversation)->Unit(benchmark::kMicrosecond);
+
+void qjsonConversation(benchmark::State& etat) {
+    const QByteArray& octets = conversationDe500Messages();
+    for (auto _ : etat) {
+        const QJsonDocument d = QJsonDocument::fromJson(octets);
+        benchmark::DoNotOptimize(d.isObject());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(qjsonConversation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
