@@ -33,3 +33,49 @@ inline std::optional<QString> texte(const Json::Valeur& v, const char* cle) {
 }
 
 }  // namespace LectureTolerante
+
+namespace LectureStricte {
+
+// Une clé lue strictement ; sa valeur par défaut quand elle manque ou est nulle.
+template <typename M>
+void ouDefaut(const Json::Valeur& v, const char* cle, M& m, M defaut = M{}) {
+    const auto it = v.find(cle);
+    if (it == v.end() || it->is_null()) {
+        m = std::move(defaut);
+        return;
+    }
+    try {
+        Json::decoder(*it, m);
+    } catch (const Json::ErreurDecodage& e) {
+        Json::detail::dansChamp(cle, e);
+    }
+}
+
+// Une clé obligatoire.
+template <typename M>
+void requis(const Json::Valeur& v, const char* cle, M& m) {
+    const auto it = v.find(cle);
+    if (it == v.end())
+        Json::detail::cleManquante(cle);
+    try {
+        Json::decoder(*it, m);
+    } catch (const Json::ErreurDecodage& e) {
+        Json::detail::dansChamp(cle, e);
+    }
+}
+
+// Un optionnel : absent quand la clé manque ou est nulle.
+template <typename M>
+void optionnel(const Json::Valeur& v, const char* cle, std::optional<M>& m) {
+    const auto it = v.find(cle);
+    m.reset();
+    if (it == v.end() || it->is_null())
+        return;
+    try {
+        m = Json::decoder<M>(*it);
+    } catch (const Json::ErreurDecodage& e) {
+        Json::detail::dansChamp(cle, e);
+    }
+}
+
+}  // namespace LectureStricte
