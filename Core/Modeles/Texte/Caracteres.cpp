@@ -72,6 +72,20 @@ qsizetype nombreDeCaracteres(QStringView s) {
     return n;
 }
 
+QString premiersCaracteres(const QString& s, qsizetype n) {
+    if (s.size() <= n)
+        return s;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+    qsizetype fin = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype suivante = f.toNextBoundary();
+        if (suivante < 0)
+            return s;
+        fin = suivante;
+    }
+    return s.left(fin);
+}
+
 bool estNombre(QStringView s, qsizetype p) {
     if (p >= s.size())
         return false;

@@ -39,6 +39,9 @@ qsizetype finDuCaractere(QStringView s, qsizetype p);
 // Le nombre de graphèmes de s.
 qsizetype nombreDeCaracteres(QStringView s);
 
+// Les n premiers graphèmes de s.
+QString premiersCaracteres(const QString& s, qsizetype n);
+
 // Le graphème en p a la propriété Nombre (catégorie générale N du premier point de code).
 bool estNombre(QStringView s, qsizetype p);
 
