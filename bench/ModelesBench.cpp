@@ -3,6 +3,7 @@
 // Le découpage d'une note de 1 Mio est mesuré à côté de cmark-gfm sur le même texte.
 
 #include "Core/Modeles/Models/Conversation.h"
+#include "Core/Modeles/Notes/VueNotes.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "CorpusNotes.h"
 
@@ -139,6 +140,67 @@ void qjsonConversation(benchmark::State& etat) {
     etat.SetBytesProcessed(etat.iterations() * octets.size());
 }
 BENCHMARK(qjsonConversation)->Unit(benchmark::kMicrosecond);
+
+// Une page de 1 000 notes de la bibliothèque.
+const QByteArray& pageDe1000Notes() {
+    static const QByteArray octets = [] {
+        Json::Valeur notes = Json::Valeur::array();
+        for (int k = 0; k < 1000; ++k) {
+            Json::Valeur n = {{"id", QStringLiteral("n%1").arg(k).toStdString()},
+                              {"title", QStringLiteral("Réunion d'équipe numéro %1").arg(k).toStdString()},
+                              {"type", k % 3 ? "note" : "reunion"},
+                              {"updatedAt", "2026-01-02T10:00:00.000Z"},
+                              {"docDate", "2026-01-02"},
+                              {"extrait", "Points abordés : budget, calendrier, recrutements et suites à donner…"},
+                              {"folderId", QStringLiteral("d%1").arg(k % 20).toStdString()},
+                              {"nonLus", k % 4}};
+            if (k % 5 == 0)
+                n["partage"] = {{"par", "Ana"}, {"role", "edition"}, {"externe", false}};
+            notes.push_back(std::move(n));
+        }
+        Json::Valeur dossiers = Json::Valeur::array();
+        for (int k = 0; k < 20; ++k)
+            dossiers.push_back({{"id", QStringLiteral("d%1").arg(k).toStdString()},
+                                {"name", "Dossier"},
+                                {"path", "Projets/Dossier"},
+                                {"depth", 1}});
+        Json::Valeur page = {{"slug", "toutes"},          {"folders", dossiers}, {"paths", Json::Valeur::array()},
+                             {"notes", std::move(notes)}, {"offset", 0},         {"total", 1000},
+                             {"hasMore", false}};
+        return Json::ecrire(page);
+    }();
+    return octets;
+}
+
+void decodagePageDeNotes(benchmark::State& etat) {
+    const QByteArray& octets = pageDe1000Notes();
+    for (auto _ : etat) {
+        const auto v = Json::decoder<VueNotes>(octets);
+        benchmark::DoNotOptimize(v.notes->data());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(decodagePageDeNotes)->Unit(benchmark::kMicrosecond);
+
+void lectureNlohmannPageDeNotes(benchmark::State& etat) {
+    const QByteArray& octets = pageDe1000Notes();
+    for (auto _ : etat) {
+        const Json::Valeur v = Json::lire(octets);
+        benchmark::DoNotOptimize(v.size());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(lectureNlohmannPageDeNotes)->Unit(benchmark::kMicrosecond);
+
+void qjsonPageDeNotes(benchmark::State& etat) {
+    const QByteArray& octets = pageDe1000Notes();
+    for (auto _ : etat) {
+        const QJsonDocument d = QJsonDocument::fromJson(octets);
+        benchmark::DoNotOptimize(d.isObject());
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(qjsonPageDeNotes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
