@@ -16,6 +16,8 @@
 //
 // Un champ dont la clé n'est pas un identifiant C++ se déclare à la main :
 //     inline auto champsJson(const Truc*) { return std::tuple{Json::champ("class", &Truc::classe)}; }
+// et de même un champ qui a une valeur par défaut quand sa clé manque ou vaut null :
+//     Json::champDefaut("type", &Facette::type, QStringLiteral("text"))
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,20 @@ struct Champ {
 template <typename R, typename M>
 constexpr Champ<R, M> champ(const char* cle, M R::*membre) {
     return {cle, membre};
+}
+
+// Un champ qui prend sa valeur par défaut quand la clé manque ou vaut null ;
+// il est toujours écrit.
+template <typename R, typename M>
+struct ChampDefaut {
+    const char* cle;
+    M R::*membre;
+    M defaut;
+};
+
+template <typename R, typename M>
+ChampDefaut<R, M> champDefaut(const char* cle, M R::*membre, M defaut = M{}) {
+    return {cle, membre, std::move(defaut)};
 }
 
 // Une valeur d'énumération et son texte.
@@ -349,6 +365,24 @@ private:
             Json::encoder(v[c.cle], *m);
         } else {
             Json::encoder(v[c.cle], m);
+        }
+    }
+    template <typename M>
+    static void encoderChamp(Valeur& v, const R& x, const ChampDefaut<R, M>& c) {
+        Json::encoder(v[c.cle], x.*(c.membre));
+    }
+    template <typename M>
+    static void decoderChamp(const Valeur& v, R& x, const ChampDefaut<R, M>& c) {
+        M& m = x.*(c.membre);
+        const auto it = v.find(c.cle);
+        if (it == v.end() || it->is_null()) {
+            m = c.defaut;
+            return;
+        }
+        try {
+            Json::decoder(*it, m);
+        } catch (const ErreurDecodage& e) {
+            detail::dansChamp(c.cle, e);
         }
     }
     template <typename M>

@@ -1,0 +1,99 @@
+#pragma once
+// Une page de la bibliothèque des notes : dossiers, chemins de classement,
+// résumés des notes, filtre et comptes.
+
+#include "Core/Json/Json.h"
+#include "Core/Modeles/Notes/PersonneDeNote.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <optional>
+
+struct ResumeNote {
+    QString id;
+    QString title;
+    std::optional<QString> folderId;
+    QString type;
+    QString updatedAt;
+    std::optional<QString> docDate;
+    std::optional<QString> extrait;
+    std::optional<QString> icone;
+    std::optional<PartageDeNote> partage;
+    std::optional<QString> sousTitre;
+    std::optional<bool> partagee;
+    std::optional<QString> projectId;
+    std::optional<qint64> nonLus;
+    std::optional<qint64> sousPages;
+    bool operator==(const ResumeNote&) const = default;
+};
+size_t qHash(const ResumeNote& n, size_t graine = 0);
+QUOREL_JSON(ResumeNote, id, title, folderId, type, updatedAt, docDate, extrait, icone, partage, sousTitre, partagee,
+            projectId, nonLus, sousPages)
+
+struct DossierListe {
+    QString id;
+    std::optional<QString> parentId;
+    QString name;
+    QString path;
+    qint64 depth = 0;
+    std::optional<bool> locked;
+    std::optional<QString> genre;
+    std::optional<QString> projectId;
+    std::optional<QString> icon;
+    std::optional<QString> color;
+    bool operator==(const DossierListe&) const = default;
+};
+size_t qHash(const DossierListe& d, size_t graine = 0);
+QUOREL_JSON(DossierListe, id, parentId, name, path, depth, locked, genre, projectId, icon, color)
+
+struct CheminDossier {
+    QString id;
+    QString path;
+    std::optional<QString> genre;
+    std::optional<QString> icon;
+    std::optional<QString> color;
+    bool operator==(const CheminDossier&) const = default;
+};
+size_t qHash(const CheminDossier& c, size_t graine = 0);
+QUOREL_JSON(CheminDossier, id, path, genre, icon, color)
+
+struct FiltreDeNotes {
+    std::optional<QString> libelle;
+    std::optional<QString> personne;
+    std::optional<QString> propriete;
+    std::optional<QString> valeur;
+    bool operator==(const FiltreDeNotes&) const = default;
+};
+QUOREL_JSON(FiltreDeNotes, libelle, personne, propriete, valeur)
+
+// Lu avec indulgence : une valeur illisible prend son défaut.
+struct ComptesDeNotes {
+    qint64 toutes = 0;
+    QMap<QString, qint64> dossiers;
+    bool operator==(const ComptesDeNotes&) const = default;
+};
+template <>
+struct Json::Codec<ComptesDeNotes> {
+    static void decoder(const Valeur& v, ComptesDeNotes& x);
+};
+
+struct VueNotes {
+    QString slug;
+    QList<DossierListe> folders;
+    QList<CheminDossier> paths;
+    std::optional<QList<ResumeNote>> notes;
+    qint64 offset = 0;
+    std::optional<bool> hasMore;
+    qint64 total = 0;
+    std::optional<FiltreDeNotes> filtre;
+    std::optional<bool> partageesEcartees;
+    std::optional<QString> partageesEcarteesPhrase;
+    std::optional<QString> dossier;
+    std::optional<ComptesDeNotes> comptes;
+    std::optional<bool> racines;
+    std::optional<QString> parent;
+};
+QUOREL_JSON(VueNotes, slug, folders, paths, notes, offset, hasMore, total, filtre, partageesEcartees,
+            partageesEcarteesPhrase, dossier, comptes, racines, parent)

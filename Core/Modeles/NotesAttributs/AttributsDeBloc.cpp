@@ -1,0 +1,86 @@
+#include "Core/Modeles/NotesAttributs/AttributsDeBloc.h"
+
+#include "Core/Modeles/NotesCouleurs/Teintes.h"
+#include "Core/Modeles/Texte/Caracteres.h"
+
+namespace {
+
+bool identifiantValide(QStringView v) {
+    if (v.size() < 6 || v.size() > 16)
+        return false;
+    for (QChar u : v)
+        if (!Caracteres::estMinusculeOuChiffre(u))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<AttributsDeBloc> lireAttributs(QStringView interieur) {
+    if (interieur.isEmpty() || interieur.front() == u' ' || interieur.back() == u' ')
+        return std::nullopt;
+    AttributsDeBloc a;
+    bool vus[3] = {false, false, false};
+    for (QStringView jeton : interieur.split(u' ')) {
+        const qsizetype deuxPoints = jeton.indexOf(u':');
+        if (deuxPoints < 1)
+            return std::nullopt;
+        const QStringView cle = jeton.left(deuxPoints);
+        const QStringView valeur = jeton.mid(deuxPoints + 1);
+        int n;
+        if (cle == u"couleur") {
+            if (!estCouleurDeBloc(valeur))
+                return std::nullopt;
+            n = 0;
+            a.couleur = valeur.toString();
+        } else if (cle == u"entete") {
+            if (valeur != u"non")
+                return std::nullopt;
+            n = 1;
+            a.entete = valeur.toString();
+        } else if (cle == u"id") {
+            if (!identifiantValide(valeur))
+                return std::nullopt;
+            n = 2;
+            a.id = valeur.toString();
+        } else {
+            return std::nullopt;
+        }
+        if (vus[n])
+            return std::nullopt;
+        vus[n] = true;
+    }
+    return a;
+}
+
+std::optional<AttributsDeBloc> ligneDAttributs(QStringView ligne) {
+    const QStringView t = Caracteres::sansBlancs(ligne);
+    if (t.size() <= 6 || !t.startsWith(u"<!--") || !t.endsWith(u"-->"))
+        return std::nullopt;
+    const QStringView interieur = t.mid(4, t.size() - 7);
+    if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
+        return std::nullopt;
+    return lireAttributs(interieur);
+}
+
+TexteEtAttributs attributsEnFin(QStringView texte) {
+    qsizetype fin = texte.size();
+    while (fin > 0 && Caracteres::estEspaceOuTab(texte[fin - 1]))
+        --fin;
+    const auto inchange = [&] { return TexteEtAttributs{texte.toString(), {}}; };
+    if (fin < 7 || texte.mid(fin - 3, 3) != u"-->")
+        return inchange();
+    const qsizetype debut = texte.left(fin - 3).lastIndexOf(u"<!--", fin - 7);
+    if (debut < 0)
+        return inchange();
+    const QStringView interieur = texte.mid(debut + 4, fin - 3 - (debut + 4));
+    if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
+        return inchange();
+    const auto a = lireAttributs(interieur);
+    if (!a)
+        return inchange();
+    qsizetype avant = debut;
+    while (avant > 0 && Caracteres::estEspaceOuTab(texte[avant - 1]))
+        --avant;
+    return {texte.left(avant).toString(), *a};
+}

@@ -1,0 +1,125 @@
+#include "Core/Modeles/NotesBlocs/BlocNote.h"
+
+#include "Core/Modeles/Texte/Caracteres.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
+
+#include <array>
+
+QUuid nouvelleIdentite() {
+    // Un tirage par bloc : le générateur global suffit, sans appel système.
+    std::array<quint32, 4> m;
+    QRandomGenerator::global()->fillRange(m.data(), m.size());
+    QUuid u(m[0], static_cast<ushort>(m[1]), static_cast<ushort>(m[1] >> 16), static_cast<uchar>(m[2]),
+            static_cast<uchar>(m[2] >> 8), static_cast<uchar>(m[2] >> 16), static_cast<uchar>(m[2] >> 24),
+            static_cast<uchar>(m[3]), static_cast<uchar>(m[3] >> 8), static_cast<uchar>(m[3] >> 16),
+            static_cast<uchar>(m[3] >> 24));
+    // Version 4, variante RFC 4122.
+    u.data3 = static_cast<ushort>((u.data3 & 0x0FFF) | 0x4000);
+    u.data4[0] = static_cast<uchar>((u.data4[0] & 0x3F) | 0x80);
+    return u;
+}
+
+size_t qHash(const BlocNote& b, size_t graine) {
+    return qHashMulti(graine, b.id, static_cast<int>(b.nature), b.texte, b.coche, b.indent, b.langue, b.cible, b.depart,
+                      b.couleur, b.identifiant, b.variante, b.legende, b.sansEntete, b.profondeur);
+}
+
+namespace {
+
+template <typename M>
+void lireCle(const Json::Valeur& v, const char* cle, M& m) {
+    const auto it = v.find(cle);
+    if (it == v.end() || it->is_null())
+        return;
+    try {
+        Json::decoder(*it, m);
+    } catch (const Json::ErreurDecodage& e) {
+        Json::detail::dansChamp(cle, e);
+    }
+}
+
+}  // namespace
+
+void Json::Codec<BlocNote>::encoder(Valeur& v, const BlocNote& x) {
+    v = Valeur::object();
+    Json::encoder(v["nature"], x.nature);
+    Json::encoder(v["texte"], x.texte);
+    Json::encoder(v["coche"], x.coche);
+    Json::encoder(v["indent"], x.indent);
+    Json::encoder(v["langue"], x.langue);
+    Json::encoder(v["cible"], x.cible);
+    Json::encoder(v["depart"], x.depart);
+    Json::encoder(v["couleur"], x.couleur);
+    Json::encoder(v["identifiant"], x.identifiant);
+    Json::encoder(v["variante"], x.variante);
+    Json::encoder(v["legende"], x.legende);
+    Json::encoder(v["sansEntete"], x.sansEntete);
+    Json::encoder(v["profondeur"], x.profondeur);
+}
+
+void Json::Codec<BlocNote>::decoder(const Valeur& v, BlocNote& x) {
+    if (!v.is_object())
+        detail::echec("un objet", v);
+    x = BlocNote{};
+    lireCle(v, "nature", x.nature);
+    lireCle(v, "texte", x.texte);
+    lireCle(v, "coche", x.coche);
+    lireCle(v, "indent", x.indent);
+    lireCle(v, "langue", x.langue);
+    lireCle(v, "cible", x.cible);
+    lireCle(v, "depart", x.depart);
+    lireCle(v, "couleur", x.couleur);
+    lireCle(v, "identifiant", x.identifiant);
+    lireCle(v, "variante", x.variante);
+    lireCle(v, "legende", x.legende);
+    lireCle(v, "sansEntete", x.sansEntete);
+    lireCle(v, "profondeur", x.profondeur);
+}
+
+namespace {
+
+const std::array<Encadre, 5>& styles() {
+    static const std::array<Encadre, 5> s = {
+        Encadre{u"NOTE"_qs, u"Encadré"_qs, u"💡"_qs, u"gris"_qs},
+        Encadre{u"DECISION"_qs, u"Décision"_qs, u"✅"_qs, u"vert"_qs},
+        Encadre{u"ACTION"_qs, u"Action"_qs, u"📌"_qs, u"bleu"_qs},
+        Encadre{u"WARNING"_qs, u"Attention"_qs, u"\u26A0\uFE0F"_qs, u"jaune"_qs},
+        Encadre{u"IMPORTANT"_qs, u"Important"_qs, u"❗"_qs, u"rouge"_qs},
+    };
+    return s;
+}
+
+const QHash<QString, QString>& ALIAS_ENCADRE() {
+    static const QHash<QString, QString> a = {{u"TIP"_qs, u"DECISION"_qs}, {u"CAUTION"_qs, u"IMPORTANT"_qs}};
+    return a;
+}
+
+}  // namespace
+
+Encadre encadre(QStringView type) {
+    QString t = type.toString().toUpper();
+    t = ALIAS_ENCADRE().value(t, t);
+    for (const auto& s : styles())
+        if (s.type == t)
+            return s;
+    return styles()[0];
+}
+
+std::optional<QString> typeDEncadre(QStringView ligne) {
+    const QStringView t = Caracteres::sansBlancs(ligne);
+    if (t.size() <= 3 || !t.startsWith(u"[!") || !t.endsWith(u']'))
+        return std::nullopt;
+    const QStringView interieur = t.mid(2, t.size() - 3);
+    for (QChar u : interieur)
+        if (!Caracteres::estLettreASCII(u))
+            return std::nullopt;
+    const QString haut = interieur.toString().toUpper();
+    if (ALIAS_ENCADRE().contains(haut))
+        return interieur.toString();
+    for (const auto& s : styles())
+        if (s.type == haut)
+            return interieur.toString();
+    return std::nullopt;
+}

@@ -1,0 +1,409 @@
+#include "Core/Modeles/NotesBlocs/Decoupeur.h"
+
+#include "Core/Modeles/NotesAttributs/AttributsDeBloc.h"
+#include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Core/Modeles/NotesBlocs/LignesMarkdown.h"
+#include "Core/Modeles/NotesBlocs/TableauMarkdown.h"
+#include "Core/Modeles/NotesConteneurs/Conteneurs.h"
+#include "Core/Modeles/Texte/Caracteres.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
+#include <array>
+
+using Caracteres::sansEspaces;
+
+namespace {
+
+bool estVide(QStringView l) {
+    return sansEspaces(l).isEmpty();
+}
+
+// Image, fichier ou sous-page sur une ligne, attributs de fin retirés.
+bool estLigneDeLien(QStringView t) {
+    const QString texte = attributsEnFin(t).texte;
+    return lireImage(sansBlancsDeFinPourImage(texte)) || lireSousPage(sansBlancsDeFinJS(texte)) ||
+           lireFichier(sansBlancsDeFinJS(texte));
+}
+
+class Decoupeur {
+public:
+    explicit Decoupeur(QStringView markdown) {
+        QString texte = markdown.toString();
+        texte.replace(u"\r\n"_qs, u"\n"_qs);
+        texte.replace(u'\r', u'\n');
+        lignes = texte.split(u'\n');
+        // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
+        out.reserve(lignes.size());
+        for (qsizetype k = lignes.size() - 1; k >= 1; --k)
+            if (fermeUnConteneur(lignes, k)) {
+                derniereFermeture = k;
+                break;
+            }
+    }
+
+    QList<BlocNote> decouper() {
+        niveau(0, false);
+        QSet<QString> vus;
+        for (BlocNote& b : out) {
+            if (b.identifiant.isEmpty())
+                continue;
+            if (vus.contains(b.identifiant))
+                b.identifiant.clear();
+            else
+                vus.insert(b.identifiant);
+        }
+        return std::move(out);
+    }
+
+private:
+    QStringList lignes;
+    QList<BlocNote> out;
+    qsizetype i = 0;
+    QList<qint64> retraits;
+    qsizetype derniereFermeture = -1;
+    std::array<QHash<qsizetype, qsizetype>, 4> issues;
+    std::optional<QHash<qsizetype, qsizetype>> fins;
+
+    void pousser(BlocNote b, qint64 d) {
+        b.profondeur = d;
+        out.append(std::move(b));
+    }
+
+    // Une ligne d'attributs après le bloc (une ligne vide au plus entre les deux).
+    void attributsApres(BlocNote& b) {
+        qsizetype j = i;
+        if (j < lignes.size() && estVide(lignes[j]))
+            ++j;
+        if (j >= lignes.size())
+            return;
+        const auto a = ligneDAttributs(lignes[j]);
+        if (!a)
+            return;
+        b.identifiant = a->id;
+        if (b.nature == NatureBloc::tableau)
+            b.sansEntete = a->entete == u"non"_qs;
+        i = j + 1;
+    }
+
+    qsizetype sonder(qsizetype k, qint64 d) {
+        if (const auto it = issues[d].constFind(k); it != issues[d].cend())
+            return *it;
+        const qsizetype blocs = out.size();
+        const qsizetype reprise = i;
+        i = k;
+        retraits.clear();
+        const qsizetype r = niveau(d, true);
+        issues[d].insert(k, r);
+        out.resize(blocs);
+        i = reprise;
+        retraits.clear();
+        return r;
+    }
+
+    qsizetype niveau(qint64 d, bool sondage) {
+        QList<qsizetype> visites;
+        qsizetype resultat = -1;
+        const qsizetype n = lignes.size();
+        while (i < n) {
+            const QStringView L = lignes[i];
+            const QStringView T = sansEspaces(L);
+            if (T.isEmpty()) {
+                ++i;
+                continue;
+            }
+            if (d > 0) {
+                if (sondage) {
+                    if (const auto it = issues[d].constFind(i); it != issues[d].cend()) {
+                        resultat = *it;
+                        break;
+                    }
+                }
+                visites.append(i);
+                if (fermeUnConteneur(lignes, i)) {
+                    resultat = i;
+                    break;
+                }
+            }
+            if (ligneDAttributs(T)) {
+                ++i;
+                continue;
+            }
+            if (const auto cloture = estCloture(T)) {
+                lireCode(*cloture, T, d);
+                continue;
+            }
+            if (d <= 2 && i + 1 < n && estVide(lignes[i + 1]) && i < derniereFermeture) {
+                if (const auto o = lireOuvertureDeConteneur(L)) {
+                    const qsizetype fermeture = sonder(i + 1, d + 1);
+                    if (fermeture >= 0) {
+                        ++i;
+                        retraits.clear();
+                        BlocNote b;
+                        b.nature = NatureBloc::depliable;
+                        b.texte = o->titre;
+                        b.couleur = o->couleur;
+                        b.identifiant = o->identifiant;
+                        pousser(std::move(b), d);
+                        if (!sondage)
+                            niveau(d + 1, false);
+                        i = fermeture + 1;
+                        retraits.clear();
+                        continue;
+                    }
+                }
+            }
+            if (estDepliable(T)) {
+                if (!fins)
+                    fins = finsDesDepliables(lignes);
+                if (const auto it = fins->constFind(i); it != fins->cend() && *it >= i) {
+                    const qsizetype j = *it;
+                    BlocNote b;
+                    b.nature = NatureBloc::brut;
+                    b.texte = lignes.mid(i, j - i + 1).join(u'\n');
+                    b.identifiant = identifiantDuDepliable(b.texte);
+                    retraits.clear();
+                    i = j + 1;
+                    pousser(std::move(b), d);
+                    continue;
+                }
+            }
+            if (estBrut(L)) {
+                lireBrut(d);
+                continue;
+            }
+            const TexteEtAttributs ae = attributsEnFin(T);
+            if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
+                BlocNote b;
+                b.nature = NatureBloc::image;
+                b.texte = img->alt;
+                b.cible = img->cible;
+                b.legende = img->legende;
+                b.identifiant = ae.attributs.id;
+                retraits.clear();
+                ++i;
+                pousser(std::move(b), d);
+                continue;
+            }
+            const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
+            if (const auto sp = lireSousPage(sansFin)) {
+                BlocNote b;
+                b.nature = NatureBloc::souspage;
+                b.texte = sp->titre;
+                b.cible = sp->cible;
+                b.identifiant = ae.attributs.id;
+                retraits.clear();
+                ++i;
+                pousser(std::move(b), d);
+                continue;
+            }
+            if (const auto f = lireFichier(sansFin)) {
+                BlocNote b;
+                b.nature = NatureBloc::fichier;
+                b.texte = f->nom;
+                b.cible = f->cible;
+                b.legende = f->legende;
+                b.identifiant = ae.attributs.id;
+                retraits.clear();
+                ++i;
+                pousser(std::move(b), d);
+                continue;
+            }
+            if (estSeparateur(T)) {
+                retraits.clear();
+                BlocNote b;
+                b.nature = NatureBloc::separateur;
+                ++i;
+                attributsApres(b);
+                pousser(std::move(b), d);
+                continue;
+            }
+            if (const auto niveauT = niveauTitre(T)) {
+                const TexteEtAttributs t = attributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
+                retraits.clear();
+                BlocNote b;
+                b.nature = *niveauT == 1 ? NatureBloc::titre1 : *niveauT == 2 ? NatureBloc::titre2 : NatureBloc::titre3;
+                b.texte = t.texte;
+                b.couleur = t.attributs.couleur;
+                b.identifiant = t.attributs.id;
+                ++i;
+                pousser(std::move(b), d);
+                continue;
+            }
+            if (lireElementDeListe(L, d))
+                continue;
+            if (T.startsWith(u'>')) {
+                lireCitation(d);
+                continue;
+            }
+            lireParagraphe(d);
+        }
+        for (qsizetype v : visites)
+            issues[d].insert(v, resultat);
+        return resultat;
+    }
+
+    void lireCode(const QString& cloture, QStringView T, qint64 d) {
+        BlocNote b;
+        b.nature = NatureBloc::code;
+        b.langue = sansEspaces(T.mid(cloture.size())).toString();
+        const QChar c = cloture[0];
+        QStringList contenu;
+        ++i;
+        while (i < lignes.size()) {
+            const QStringView t = sansEspaces(lignes[i]);
+            qsizetype run = 0;
+            while (run < t.size() && t[run] == c)
+                ++run;
+            if (run >= cloture.size() && run == t.size()) {
+                ++i;
+                break;
+            }
+            contenu.append(lignes[i]);
+            ++i;
+        }
+        b.texte = contenu.join(u'\n');
+        retraits.clear();
+        attributsApres(b);
+        pousser(std::move(b), d);
+    }
+
+    void lireBrut(qint64 d) {
+        QStringList pris;
+        while (i < lignes.size()) {
+            const QString& l = lignes[i];
+            if (estVide(l) || !estBrut(l))
+                break;
+            if (pris.size() >= 2 && estLigneDeTirets(pris[1]) && ligneDAttributs(l))
+                break;
+            pris.append(l);
+            ++i;
+        }
+        retraits.clear();
+        BlocNote b;
+        b.texte = pris.join(u'\n');
+        b.identifiant = identifiantDuDepliable(b.texte);
+        if (pris.size() >= 2 && estLigneDeTirets(pris[1])) {
+            b.nature = NatureBloc::tableau;
+            attributsApres(b);
+        } else {
+            b.nature = NatureBloc::brut;
+        }
+        pousser(std::move(b), d);
+    }
+
+    bool lireElementDeListe(QStringView L, qint64 d) {
+        const Creux c = creux(L);
+        qint64 niveauL = 0;
+        if (estElementDeListe(c.reste))
+            niveauL = niveauDansLaListe(retraits, c.largeur);
+        else
+            retraits.clear();
+        BlocNote b;
+        QStringView texte;
+        if (const auto k = apresCase(c.reste)) {
+            b.nature = NatureBloc::aCocher;
+            b.coche = k->coche;
+            texte = k->texte;
+        } else if (const auto p = apresPuce(c.reste)) {
+            b.nature = NatureBloc::puce;
+            texte = *p;
+        } else if (const auto num = apresNumero(c.reste)) {
+            b.nature = NatureBloc::numero;
+            b.depart = departDeSuite(out, niveauL, num->numero, d);
+            texte = num->texte;
+        } else {
+            return false;
+        }
+        const TexteEtAttributs t = attributsEnFin(texte);
+        b.texte = t.texte;
+        b.indent = niveauL;
+        b.couleur = t.attributs.couleur;
+        b.identifiant = t.attributs.id;
+        ++i;
+        pousser(std::move(b), d);
+        return true;
+    }
+
+    void lireCitation(qint64 d) {
+        QStringList contenu;
+        while (i < lignes.size()) {
+            QStringView t = sansEspaces(lignes[i]);
+            if (!t.startsWith(u'>'))
+                break;
+            t = t.mid(1);
+            if (!t.isEmpty() && Caracteres::estEspaceOuTab(t[0]))
+                t = t.mid(1);
+            contenu.append(t.toString());
+            ++i;
+        }
+        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+        BlocNote b;
+        b.nature = NatureBloc::citation;
+        b.texte = t.texte;
+        b.couleur = t.attributs.couleur;
+        b.identifiant = t.attributs.id;
+        const qsizetype saut = b.texte.indexOf(u'\n');
+        const QStringView premiere = saut < 0 ? QStringView(b.texte) : QStringView(b.texte).left(saut);
+        if (const auto type = typeDEncadre(premiere)) {
+            b.nature = NatureBloc::encadre;
+            b.variante = *type;
+            b.texte = saut < 0 ? QString() : b.texte.mid(saut + 1);
+        }
+        retraits.clear();
+        pousser(std::move(b), d);
+    }
+
+    void lireParagraphe(qint64 d) {
+        QStringList contenu;
+        while (i < lignes.size()) {
+            const QStringView l = lignes[i];
+            const QStringView t = sansEspaces(l);
+            if (t.isEmpty() || estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') ||
+                niveauTitre(t) || ouvreUneListe(l) || estLigneDeLien(t))
+                break;
+            contenu.append(t.toString());
+            ++i;
+        }
+        if (contenu.isEmpty()) {
+            contenu.append(sansEspaces(lignes[i]).toString());
+            ++i;
+        }
+        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+        BlocNote b;
+        b.texte = t.texte;
+        b.couleur = t.attributs.couleur;
+        b.identifiant = t.attributs.id;
+        retraits.clear();
+        pousser(std::move(b), d);
+    }
+};
+
+}  // namespace
+
+QList<BlocNote> parserBlocs(QStringView markdown) {
+    return Decoupeur(markdown).decouper();
+}
+
+namespace {
+
+QString normaliserMarkdown(QStringView texte) {
+    static const QRegularExpression finsDeLigne(u"\r\n?"_qs);
+    static const QRegularExpression blancsDeFin(u"[ \t]+$"_qs, QRegularExpression::MultilineOption);
+    static const QRegularExpression lignesVides(u"\n{3,}"_qs);
+    QString t = texte.toString();
+    t.replace(finsDeLigne, u"\n"_qs);
+    t.replace(blancsDeFin, QString());
+    t.replace(lignesVides, u"\n\n"_qs);
+    return Caracteres::sansBlancsNiFinsDeLigne(t).toString();
+}
+
+}  // namespace
+
+bool memeMarkdown(QStringView a, QStringView b) {
+    // Égalité de texte : équivalence canonique.
+    return normaliserMarkdown(a).normalized(QString::NormalizationForm_C) ==
+           normaliserMarkdown(b).normalized(QString::NormalizationForm_C);
+}

@@ -1,0 +1,131 @@
+#include "Core/Modeles/Texte/Caracteres.h"
+
+#include <QtCore/QTextBoundaryFinder>
+
+namespace Caracteres {
+
+bool estBlanc(QChar u) {
+    return u == u'\t' || u.category() == QChar::Separator_Space;
+}
+
+bool estBlancJS(QChar u) {
+    const char16_t c = u.unicode();
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+bool estBlancOuFinDeLigne(char32_t c) {
+    // White_Space d'Unicode : les Zs, les contrôles de fin de ligne et de tabulation, NEL, LS, PS.
+    if ((c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029)
+        return true;
+    return QChar::category(c) == QChar::Separator_Space;
+}
+
+namespace {
+
+// Une limite sûre sans table : entre deux unités ASCII qui ne forment pas "\r\n".
+bool limiteEvidente(QStringView s, qsizetype p) {
+    const char16_t avant = s[p - 1].unicode();
+    const char16_t apres = s[p].unicode();
+    return avant < 0x80 && apres < 0x80 && !(avant == u'\r' && apres == u'\n');
+}
+
+}  // namespace
+
+bool limite(QStringView s, qsizetype p) {
+    if (p <= 0 || p >= s.size())
+        return p == 0 || p == s.size();
+    if (limiteEvidente(s, p))
+        return true;
+    // Jamais au milieu d'une paire de substitution.
+    if (s[p].isLowSurrogate() && s[p - 1].isHighSurrogate())
+        return false;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.toString());
+    f.setPosition(p);
+    return f.isAtBoundary();
+}
+
+qsizetype finDuCaractere(QStringView s, qsizetype p) {
+    if (p >= s.size())
+        return s.size();
+    if (p + 1 >= s.size() || limiteEvidente(s, p + 1))
+        return p + 1;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.toString());
+    f.setPosition(p);
+    const qsizetype fin = f.toNextBoundary();
+    return fin < 0 ? s.size() : fin;
+}
+
+qsizetype nombreDeCaracteres(QStringView s) {
+    bool ascii = true;
+    for (QChar u : s)
+        if (u.unicode() >= 0x80 || u == u'\r') {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return s.size();
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.toString());
+    qsizetype n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+QString premiersCaracteres(const QString& s, qsizetype n) {
+    if (s.size() <= n)
+        return s;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+    qsizetype fin = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype suivante = f.toNextBoundary();
+        if (suivante < 0)
+            return s;
+        fin = suivante;
+    }
+    return s.left(fin);
+}
+
+bool estNombre(QStringView s, qsizetype p) {
+    if (p >= s.size())
+        return false;
+    char32_t c = s[p].unicode();
+    if (s[p].isHighSurrogate() && p + 1 < s.size() && s[p + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(s[p], s[p + 1]);
+    const auto cat = QChar::category(c);
+    return cat == QChar::Number_DecimalDigit || cat == QChar::Number_Letter || cat == QChar::Number_Other;
+}
+
+namespace {
+
+template <typename P>
+QStringView rogner(QStringView s, P garder) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && garder(s[a]))
+        ++a;
+    while (b > a && garder(s[b - 1]))
+        --b;
+    return s.mid(a, b - a);
+}
+
+}  // namespace
+
+QStringView sansBlancs(QStringView s) {
+    return rogner(s, estBlanc);
+}
+QStringView sansEspaces(QStringView s) {
+    return rogner(s, estEspaceOuTab);
+}
+QStringView sansBlancsNiFinsDeLigne(QStringView s) {
+    return rogner(s, [](QChar u) { return estBlancOuFinDeLigne(u.unicode()); });
+}
+
+bool commencePar(QStringView s, QStringView prefixe) {
+    return s.startsWith(prefixe) && limite(s, prefixe.size());
+}
+
+bool finitPar(QStringView s, QStringView suffixe) {
+    return s.endsWith(suffixe) && limite(s, s.size() - suffixe.size());
+}
+
+}  // namespace Caracteres

@@ -1,0 +1,59 @@
+#pragma once
+// Les ensembles de caractères des règles de texte des notes.
+//
+// Les blancs : les séparateurs d'espace Unicode (Zs) et la tabulation.
+// Le blanc ECMAScript : les unités UTF-16 WhiteSpace et LineTerminator.
+// Un « caractère » est un graphème (ce que l'utilisateur voit comme un
+// caractère) ; `limite` dit si une position tombe entre deux graphèmes.
+
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+namespace Caracteres {
+
+// Séparateur d'espace (Zs) ou tabulation.
+bool estBlanc(QChar u);
+// Espace ou tabulation, exactement.
+inline bool estEspaceOuTab(QChar u) {
+    return u == u' ' || u == u'\t';
+}
+// Blanc ou fin de ligne ECMAScript (une unité UTF-16).
+bool estBlancJS(QChar u);
+// Blanc, espace ou fin de ligne au sens large (White_Space et sauts de ligne).
+bool estBlancOuFinDeLigne(char32_t c);
+
+inline bool estMinusculeOuChiffre(QChar u) {
+    return (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
+}
+inline bool estLettreASCII(QChar u) {
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+inline bool estAlnumASCII(QChar u) {
+    return estLettreASCII(u) || (u >= u'0' && u <= u'9');
+}
+
+// Vrai quand la position p de s est une limite de graphème (début et fin compris).
+bool limite(QStringView s, qsizetype p);
+// La fin du graphème qui commence en p.
+qsizetype finDuCaractere(QStringView s, qsizetype p);
+// Le nombre de graphèmes de s.
+qsizetype nombreDeCaracteres(QStringView s);
+
+// Les n premiers graphèmes de s.
+QString premiersCaracteres(const QString& s, qsizetype n);
+
+// Le graphème en p a la propriété Nombre (catégorie générale N du premier point de code).
+bool estNombre(QStringView s, qsizetype p);
+
+// s privé des blancs à ses deux bouts.
+QStringView sansBlancs(QStringView s);
+// s privé des espaces et tabulations à ses deux bouts.
+QStringView sansEspaces(QStringView s);
+// s privé des blancs, espaces et fins de ligne à ses deux bouts.
+QStringView sansBlancsNiFinsDeLigne(QStringView s);
+
+// s commence par le préfixe, et le préfixe finit sur une limite de caractère.
+bool commencePar(QStringView s, QStringView prefixe);
+bool finitPar(QStringView s, QStringView suffixe);
+
+}  // namespace Caracteres

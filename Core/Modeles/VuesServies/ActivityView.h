@@ -1,0 +1,59 @@
+#pragma once
+// Ce que les messages portent des écrans servis : le récit d'activité d'un tour,
+// l'avis de limite d'usage et les messages en file. Seul ce que les messages
+// lisent est décrit ; le reste est gardé tel que servi.
+
+#include "Core/Json/Json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+// Le récit d'activité : ses groupes et son plan restent en JSON brut, mais un
+// groupe qui n'est pas un objet fait échouer le récit.
+struct ActivityView {
+    QList<Json::Valeur> groups;
+    std::optional<Json::Valeur> plan;
+    std::optional<QString> pendingLabel;
+    std::optional<QString> tail;
+};
+template <>
+struct Json::Codec<ActivityView> {
+    static void encoder(Valeur& v, const ActivityView& x);
+    static void decoder(const Valeur& v, ActivityView& x);
+};
+
+struct SuiteDAvis {
+    qint64 niveau = 0;
+    QString bouton;
+    QString message;
+    bool operator==(const SuiteDAvis&) const = default;
+};
+QUOREL_JSON(SuiteDAvis, niveau, bouton, message)
+
+// Son décodage n'échoue jamais.
+struct AvisDeLimite {
+    QString texte;
+    std::optional<SuiteDAvis> suite;
+    bool operator==(const AvisDeLimite&) const = default;
+};
+template <>
+struct Json::Codec<AvisDeLimite> {
+    static void encoder(Valeur& v, const AvisDeLimite& x);
+    static void decoder(const Valeur& v, AvisDeLimite& x);
+};
+
+// Lu tolérant : une clé illisible prend son défaut.
+struct MessageEnAttente {
+    QString messageId;
+    QString libelle;
+    std::optional<QString> action;
+    std::optional<QString> retrait;
+    bool operator==(const MessageEnAttente&) const = default;
+};
+template <>
+struct Json::Codec<MessageEnAttente> {
+    static void encoder(Valeur& v, const MessageEnAttente& x);
+    static void decoder(const Valeur& v, MessageEnAttente& x);
+};

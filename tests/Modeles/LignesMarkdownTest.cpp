@@ -1,0 +1,150 @@
+#include "Core/Modeles/NotesBlocs/LignesMarkdown.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString Q(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+}  // namespace
+
+TEST(LignesMarkdown, indentationEtNiveaux) {
+    const Creux c = creux(u"\t  - a");
+    EXPECT_EQ(c.largeur, 4);
+    EXPECT_EQ(c.reste, u"- a");
+
+    const auto niveaux = [](std::initializer_list<qint64> largeurs) {
+        QList<qint64> pile, r;
+        for (qint64 w : largeurs)
+            r.append(niveauDansLaListe(pile, w));
+        return r;
+    };
+    EXPECT_EQ(niveaux({0, 4, 2}), (QList<qint64>{0, 1, 1}));
+    EXPECT_EQ(niveaux({0, 2, 0}), (QList<qint64>{0, 1, 0}));
+    EXPECT_EQ(niveaux({0, 2, 4, 6, 8, 10}), (QList<qint64>{0, 1, 2, 3, 3, 3}));
+}
+
+TEST(LignesMarkdown, elementsDeListe) {
+    const struct {
+        const char16_t* reste;
+        bool strict;
+    } cas[] = {{u"-a", false},  {u"- a", true},  {u"-\ta", true}, {u"12. a", true},     {u"123. a", false},
+               {u"1.a", false}, {u"1)", false},  {u"", false},    {u"+ x", true},       {u"* ", true},
+               {u"-", false},   {u"٣. a", true}, {u"1) b", true}, {u"-\u0301 a", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(Q(c.reste).toStdString());
+        EXPECT_EQ(estElementDeListe(Q(c.reste)), c.strict);
+    }
+    EXPECT_TRUE(ouvreUneListe(u"  123) x"));
+    EXPECT_TRUE(ouvreUneListe(u"\t- x"));
+    EXPECT_FALSE(ouvreUneListe(u"*"));
+    EXPECT_FALSE(ouvreUneListe(u"123.x"));
+}
+
+TEST(LignesMarkdown, textesDesElements) {
+    const auto k = apresCase(u"* [X]done");
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(k->coche);
+    EXPECT_EQ(k->texte, u"done");
+    const auto k2 = apresCase(u"- [ ]  deux");
+    ASSERT_TRUE(k2);
+    EXPECT_FALSE(k2->coche);
+    EXPECT_EQ(k2->texte, u" deux");
+    EXPECT_FALSE(apresCase(u"- [y] a"));
+    EXPECT_FALSE(apresCase(u"- []"));
+    EXPECT_FALSE(apresCase(u"-[ ] a"));
+
+    EXPECT_EQ(apresPuce(u"-   a b"), QStringView(u"a b"));
+    EXPECT_EQ(apresPuce(u"- "), QStringView(u""));
+    EXPECT_FALSE(apresPuce(u"-a"));
+
+    const auto n = apresNumero(u"07. sept");
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->numero, 7);
+    EXPECT_EQ(n->texte, u"sept");
+    const auto arabe = apresNumero(u"٣) trois");
+    ASSERT_TRUE(arabe);
+    EXPECT_EQ(arabe->numero, 0);
+    EXPECT_FALSE(apresNumero(u"100. a"));
+    EXPECT_FALSE(apresNumero(u"1."));
+
+    EXPECT_FALSE(sauteBlancs(u"ab", 1));
+    EXPECT_EQ(sauteBlancs(u"a \t", 1), 3);
+}
+
+TEST(LignesMarkdown, departDUneSuiteNumerotee) {
+    const auto bloc = [](NatureBloc n, qint64 indent, qint64 profondeur = 0) {
+        BlocNote b;
+        b.nature = n;
+        b.indent = indent;
+        b.profondeur = profondeur;
+        return b;
+    };
+    // "1. a", "   - b", puis "2. c" : le troisième passe par-dessus la puce plus profonde.
+    const QList<BlocNote> blocs = {bloc(NatureBloc::numero, 0), bloc(NatureBloc::puce, 1)};
+    EXPECT_EQ(departDeSuite(blocs, 0, 2, 0), 0);
+    EXPECT_EQ(departDeSuite({}, 0, 3, 0), 3);
+    EXPECT_EQ(departDeSuite({}, 0, 1, 0), 0);
+    EXPECT_EQ(departDeSuite({bloc(NatureBloc::paragraphe, 0)}, 0, 5, 0), 5);
+    EXPECT_EQ(departDeSuite({bloc(NatureBloc::numero, 0, 1)}, 0, 5, 0), 5);
+    EXPECT_EQ(departDeSuite({bloc(NatureBloc::numero, 1)}, 0, 5, 0), 5);
+}
+
+TEST(LignesMarkdown, titresSeparateursClotures) {
+    EXPECT_EQ(niveauTitre(u"## b"), 2);
+    EXPECT_EQ(niveauTitre(u"##\tb"), 2);
+    EXPECT_FALSE(niveauTitre(u"##"));
+    EXPECT_FALSE(niveauTitre(u"#### x"));
+    EXPECT_FALSE(niveauTitre(u"#x"));
+    EXPECT_EQ(niveauTitre(u"# a"), 1);
+
+    EXPECT_TRUE(estSeparateur(u"***"));
+    EXPECT_TRUE(estSeparateur(u"_____"));
+    EXPECT_FALSE(estSeparateur(u"*-*"));
+    EXPECT_FALSE(estSeparateur(u"--"));
+    EXPECT_FALSE(estSeparateur(u"- - -"));
+
+    EXPECT_EQ(estCloture(u"~~~python"), u"~~~"_qs);
+    EXPECT_EQ(estCloture(u"````"), u"````"_qs);
+    EXPECT_FALSE(estCloture(u"``"));
+    EXPECT_FALSE(estCloture(u"x```"));
+}
+
+TEST(LignesMarkdown, balisesEtLignesBrutes) {
+    const struct {
+        const char16_t* s;
+        bool balise;
+    } balises[] = {{u"<span class=x>", true}, {u"</strong>", true}, {u"<b>", true}, {u"<br>", true},  {u"<BR/>", true},
+                   {u"<bx>", false},          {u"<div>", false},    {u"<a", false}, {u"span>", false}};
+    for (const auto& c : balises) {
+        SCOPED_TRACE(Q(c.s).toStdString());
+        EXPECT_EQ(estBaliseEnLigne(Q(c.s)), c.balise);
+    }
+    const struct {
+        const char16_t* l;
+        bool brut;
+    } bruts[] = {{u"<div>", true},
+                 {u"| a |", true},
+                 {u":::note", true},
+                 {u"<em>x</em>", false},
+                 {u"<!--id:abcdef-->", true},
+                 {u"  <details>", true},
+                 {u"::", false},
+                 {u"texte", false}};
+    for (const auto& c : bruts) {
+        SCOPED_TRACE(Q(c.l).toStdString());
+        EXPECT_EQ(estBrut(Q(c.l)), c.brut);
+    }
+}
+
+TEST(LignesMarkdown, blancsDeFinEtMots) {
+    EXPECT_EQ(sansBlancsDeFinJS(u"a \u00A0\u3000\uFEFF"), QStringView(u"a"));
+    EXPECT_EQ(sansBlancsDeFinJS(u"a\u0085"), QStringView(u"a\u0085"));
+    EXPECT_EQ(sansBlancsDeFinPourImage(u"a \t\u00A0"), QStringView(u"a \t\u00A0"));
+    EXPECT_EQ(sansBlancsDeFinPourImage(u"a \t"), QStringView(u"a"));
+    EXPECT_TRUE(motA(u"<DeTaiLs>", 1, u"details"));
+    EXPECT_FALSE(motA(u"<details", 2, u"details"));
+    EXPECT_FALSE(motA(u"x", -1, u"x"));
+    EXPECT_TRUE(litteralA(u"abc", 1, u"bc"));
+    EXPECT_FALSE(litteralA(u"abc", 1, u"BC"));
+}
