@@ -1,4 +1,4 @@
-#include "Core/Modeles/Apparence/Format.h"
+#include "Core/Apparence/Format.h"
 #include "Core/Modeles/Models/ChatModel.h"
 #include "Core/Modeles/Models/Personality.h"
 #include "Core/Modeles/Niveaux/NiveauVue.h"

@@ -1,6 +1,6 @@
 #include "Core/Modeles/Models/ChatModel.h"
 
-#include "Core/Modeles/Apparence/Format.h"
+#include "Core/Apparence/Format.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "Core/Modeles/Notes/SourceDeNote.h"
 
-#include "Core/Modeles/Apparence/Format.h"
+#include "Core/Apparence/Format.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
 #include <QtCore/QLocale>
