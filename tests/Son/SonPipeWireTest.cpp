@@ -125,7 +125,8 @@ public:
         return x;
     }
     // Attend que le son de fréquence f soit entendu.
-    bool entend(double f, int ms = 5000) {
+    // Large délai : sous charge (sanitizers), les liens peuvent tarder.
+    bool entend(double f, int ms = 15000) {
         return attendreQue([&] { return amplitude(fenetre(100), f) > 0.05; }, ms);
     }
 
