@@ -2,5 +2,7 @@
 # À sourcer depuis la racine du projet.
 bash scripts/dependances.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache-quorel}
+# Chemins relatifs dans les clés du cache : un clone ailleurs en profite aussi.
+export CCACHE_BASEDIR=$(pwd)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
