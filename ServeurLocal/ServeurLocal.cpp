@@ -1,5 +1,6 @@
 #include "ServeurLocal/ServeurLocal.h"
 
+#include "ServeurLocal/Familles/Famille.h"
 #include "ServeurLocal/ServeurHttp.h"
 
 #include <openssl/evp.h>
@@ -246,6 +247,8 @@ struct ServeurLocal::Etat {
     uint64_t prochaine = 0;
     std::multiset<std::string> abandons;
     std::function<void(const std::string&, const std::string&)> rappelCode;
+    serveur::Routeur routeur;
+    Json donnees = Json::object();  // le magasin des familles de routes
 
     std::atomic<bool> arret{false};
     std::atomic<bool> ecouteFinie{false};
@@ -265,7 +268,7 @@ struct ServeurLocal::Etat {
     void deconnexion(const httplib::Request& req, httplib::Response& res);
     void departNatif(const std::string& fournisseur, const std::string& defi, httplib::Response& res);
     void echange(const httplib::Request& req, httplib::Response& res);
-    void assistant(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res);
+    void famille(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res);
 
     // Sous le verrou.
     const Compte* compte(const std::string& cle) const;
@@ -447,10 +450,7 @@ void ServeurLocal::Etat::router(const httplib::Request& req, const RequeteRecue&
             return;
         }
     }
-    if (c.compare(0, prefixeAssistant.size(), prefixeAssistant) == 0) {
-        return assistant(req, recue, res);
-    }
-    repondre(res, 404, refus("Introuvable."));
+    famille(req, recue, res);
 }
 
 void ServeurLocal::Etat::connexionEmail(const httplib::Request& req, httplib::Response& res) {
@@ -563,20 +563,33 @@ void ServeurLocal::Etat::echange(const httplib::Request& req, httplib::Response&
     repondre(res, 400, {{"error", "La connexion n'a pas abouti."}, {"code", "echange_refuse"}});
 }
 
-void ServeurLocal::Etat::assistant(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res) {
+void ServeurLocal::Etat::famille(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res) {
     std::lock_guard verrouille(verrou);
     const auto cle = session(req);
     const Compte* c = cle ? compte(*cle) : nullptr;
-    if (c == nullptr) {
+    const bool assistant = recue.chemin.compare(0, prefixeAssistant.size(), prefixeAssistant) == 0;
+    std::vector<std::string> params;
+    bool cheminConnu = false;
+    const serveur::Route* route = routeur.trouver(recue.methode, recue.chemin, params, cheminConnu);
+    // Sans session, rien de l'assistant ne se laisse deviner, pas même ses routes.
+    if (c == nullptr && (assistant || (route != nullptr && route->acces == serveur::Acces::session))) {
         return repondre(res, 401, refus("Session expirée."));
     }
-    if (recue.methode == "GET" && recue.chemin == "/api/assistant/me/profil") {
-        return repondre(res, 200, utilisateur(*c));
+    if (route == nullptr) {
+        return cheminConnu ? repondre(res, 405, refus("Méthode non permise."))
+                           : repondre(res, 404, refus("Introuvable."));
     }
-    repondre(res, 404, refus("Introuvable."));
+    serveur::Utilisateur utilisateur;
+    if (c != nullptr) {
+        utilisateur = {c->id, c->demo.email, c->demo.nom};
+    }
+    serveur::Appel appel{req, recue, res, std::move(params), c != nullptr ? &utilisateur : nullptr, donnees, verrou};
+    route->traitement(appel);
 }
 
-ServeurLocal::ServeurLocal() : etat_(std::make_unique<Etat>()) {}
+ServeurLocal::ServeurLocal() : etat_(std::make_unique<Etat>()) {
+    serveur::routesDeToutesLesFamilles(etat_->routeur);
+}
 
 ServeurLocal::~ServeurLocal() {
     arreter();
@@ -701,4 +714,21 @@ std::string ServeurLocal::sceauPour(const std::string& fournisseur, const std::s
 void ServeurLocal::capacites(std::string json) {
     std::lock_guard verrouille(etat_->verrou);
     etat_->capacites = std::move(json);
+}
+
+void ServeurLocal::deposer(const std::string& pointeur, const std::string& json) {
+    std::lock_guard verrouille(etat_->verrou);
+    etat_->donnees[Json::json_pointer(pointeur)] = Json::parse(json);
+}
+
+std::string ServeurLocal::lire(const std::string& pointeur) const {
+    std::lock_guard verrouille(etat_->verrou);
+    const Json::json_pointer p(pointeur);
+    return etat_->donnees.contains(p) ? etat_->donnees[p].dump() : std::string();
+}
+
+std::string ServeurLocal::idCompte(const std::string& email) const {
+    std::lock_guard verrouille(etat_->verrou);
+    const auto* c = etat_->compte(enMinuscules(email));
+    return c != nullptr ? c->id : std::string();
 }

@@ -85,6 +85,15 @@ public:
     // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
     void capacites(std::string json);
 
+    // Le magasin des familles de routes, un document JSON lu et écrit par
+    // pointeur JSON ("/notes/n1") : un test y dépose un état de départ et y lit
+    // ce que les routes ont retenu. `deposer` lève sur un JSON illisible ;
+    // `lire` rend "" quand rien n'est à cette place.
+    void deposer(const std::string& pointeur, const std::string& json);
+    std::string lire(const std::string& pointeur) const;
+    // L'identifiant du compte de cette adresse ("" s'il n'existe pas).
+    std::string idCompte(const std::string& email) const;
+
     struct Etat;
 
 private:

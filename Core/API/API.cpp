@@ -248,6 +248,14 @@ QString API::requete(const QList<QPair<QString, QString>>& items) {
     return u'?' + morceaux.join(u'&');
 }
 
+QString API::segment(const QString& identifiant) {
+    // "." et ".." (même encodés : QUrl décode "%2E") seraient retirés du chemin
+    // à sa résolution ; encodés deux fois, ils ne nomment qu'eux-mêmes.
+    if (identifiant == u"." || identifiant == u"..")
+        return QString(identifiant).replace(u'.', QStringLiteral("%252E"));
+    return QString::fromLatin1(identifiant.toUtf8().toPercentEncoding());
+}
+
 std::optional<QString> API::nomDepuisDisposition(const std::optional<QString>& entete) {
     if (!entete)
         return std::nullopt;

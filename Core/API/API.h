@@ -23,6 +23,35 @@
 
 #include <optional>
 
+// Les enregistrements que rendent ou reçoivent les familles d'opérations
+// (définis dans leurs propres en-têtes).
+// [avant Conversations]
+// [avant Tour]
+// [avant Actions]
+// [avant FichiersAssistant]
+// [avant Dictee]
+// [avant EspaceDeTravail]
+// [avant Demarrage]
+// [avant Compte]
+// [avant Rapports]
+// [avant Projets]
+// [avant Recherche]
+// [avant Personnalites]
+// [avant Notes]
+// [avant Collaboration]
+// [avant Synthese]
+// [avant Bail]
+// [avant Historique]
+// [avant Partage]
+// [avant Commentaires]
+// [avant Reunions]
+// [avant QuiParle]
+// [avant FichiersDeNote]
+// [avant Arborescence]
+// [avant AgendaDeNote]
+// [avant ComptesConnectes]
+// [avant ServeursMcp]
+
 class API final : public QObject {
     Q_OBJECT
 public:
@@ -95,8 +124,12 @@ public:
     // contrôle de la session perdue, puis, hors 2xx, organisation perdue et APIError::http.
     void juger(int statut, const QByteArray& corps, const Requete& envoyee) const;
 
-    // "?nom=valeur&…", valeurs encodées (lettres, chiffres, "-._~" gardés).
+    // "?nom=valeur&…", valeurs encodées (lettres, chiffres, "-._~" gardés) ;
+    // "" sans aucun item.
     static QString requete(const QList<QPair<QString, QString>>& items);
+    // Un identifiant posé dans un chemin : un seul segment, encodé (lettres,
+    // chiffres, "-._~" gardés), si bien qu'un "/" ou un "?" n'y change rien.
+    static QString segment(const QString& identifiant);
     // Le nom de fichier d'un en-tête Content-Disposition.
     static std::optional<QString> nomDepuisDisposition(const std::optional<QString>& entete);
 
@@ -166,6 +199,86 @@ public:
         QString verificateur;
     };
     std::optional<QUrl> departSocial(FournisseurDeConnexion fournisseur, const QString& defi) const;
+
+    // ==== Les familles d'opérations (définies dans Core/API/Familles/) ====
+
+    // ---- Conversations ----
+    // [Conversations]
+
+    // ---- Tour de discussion ----
+    // [Tour]
+
+    // ---- Actions en attente, mémoires et catégories ----
+    // [Actions]
+
+    // ---- Fichiers de l'assistant ----
+    // [FichiersAssistant]
+
+    // ---- Dictée et thème ----
+    // [Dictee]
+
+    // ---- Entrées d'espace, anonymisation, collage, copie et compaction ----
+    // [EspaceDeTravail]
+
+    // ---- Démarrage, organisations et espaces ----
+    // [Demarrage]
+
+    // ---- Compte ----
+    // [Compte]
+
+    // ---- Signalements, accords, communications et académie ----
+    // [Rapports]
+
+    // ---- Projets et leur contenu ----
+    // [Projets]
+
+    // ---- Recherche ----
+    // [Recherche]
+
+    // ---- Personnalités et consignes ----
+    // [Personnalites]
+
+    // ---- Liste, lecture et écriture des notes ----
+    // [Notes]
+
+    // ---- Pouls et opérations de collaboration ----
+    // [Collaboration]
+
+    // ---- Synthèse et recettes d'une note ----
+    // [Synthese]
+
+    // ---- Bail d'écriture ----
+    // [Bail]
+
+    // ---- Activité, versions et restauration ----
+    // [Historique]
+
+    // ---- Partage des notes ----
+    // [Partage]
+
+    // ---- Commentaires ----
+    // [Commentaires]
+
+    // ---- Envoi et traitement des réunions ----
+    // [Reunions]
+
+    // ---- Lecture des intervenants ----
+    // [QuiParle]
+
+    // ---- Fichiers des notes ----
+    // [FichiersDeNote]
+
+    // ---- Suppression, sous-pages, blocs et dossiers ----
+    // [Arborescence]
+
+    // ---- Réunions d'agenda des notes ----
+    // [AgendaDeNote]
+
+    // ---- Comptes connectés et agenda ----
+    // [ComptesConnectes]
+
+    // ---- Serveurs MCP ----
+    // [ServeursMcp]
 
 private:
     static void journaliserDecodage(const Json::ErreurDecodage& e);

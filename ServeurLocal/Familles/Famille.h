@@ -1,0 +1,151 @@
+#pragma once
+// Ce qu'une famille de routes de la doublure voit d'une requête, et comment
+// elle déclare ses routes. Les traitements écrivent le JSON du fil à la main.
+
+#include "ServeurLocal/ServeurLocal.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serveur {
+
+using Json = nlohmann::ordered_json;
+
+struct Utilisateur {
+    std::string id;
+    std::string email;
+    std::string nom;
+};
+
+// Une requête arrivée sur une route. Le traitement tourne sous le verrou de la
+// doublure : il lit et change `donnees` librement. Un fournisseur de corps en
+// flux (res.set_chunked_content_provider) tourne après, hors verrou : il prend
+// `verrou` lui-même avant de toucher aux données.
+struct Appel {
+    const httplib::Request& req;
+    const RequeteRecue& recue;
+    httplib::Response& res;
+    std::vector<std::string> params;  // les segments {…} du motif, décodés
+    const Utilisateur* utilisateur;   // nul sans session
+    Json& donnees;                    // le magasin de la doublure (un objet)
+    std::mutex& verrou;
+
+    // Le corps lu comme objet JSON ; un objet vide quand il n'en est pas un.
+    Json corps() const;
+    // Vrai quand le corps est un objet JSON.
+    bool corpsObjet() const;
+    // Une valeur de la requête, décodée ; "" quand elle manque.
+    std::string param(std::string_view nom) const;
+    bool aParam(std::string_view nom) const;
+    // La valeur d'un en-tête reçu (nom sans casse), "" quand il manque.
+    std::string entete(std::string_view nom) const;
+
+    void repondre(int statut, const Json& corps) const;
+    // {"message": …} avec "code" quand il est donné.
+    void refuser(int statut, std::string_view message, std::string_view code = {}) const;
+    void ok() const { repondre(200, Json::object()); }
+};
+
+enum class Acces {
+    session,  // 401 sans session valable
+    libre,
+};
+
+using Traitement = std::function<void(Appel&)>;
+
+struct Route {
+    std::string methode;
+    std::vector<std::string> segments;  // "{nom}" : un segment quelconque
+    Traitement traitement;
+    Acces acces;
+};
+
+class Routeur {
+public:
+    // `motif` : "/api/assistant/notes/{id}/bail". Entre deux motifs qui
+    // conviennent, le plus littéral l'emporte (segment par segment).
+    void ajouter(std::string methode, std::string_view motif, Traitement traitement, Acces acces = Acces::session);
+
+    // La route de cette méthode et de ce chemin (non décodé), ou nullptr ;
+    // `params` reçoit les segments capturés, décodés. `cheminConnu` dit si une
+    // autre méthode convient au chemin.
+    const Route* trouver(std::string_view methode, std::string_view chemin, std::vector<std::string>& params,
+                         bool& cheminConnu) const;
+
+private:
+    std::vector<Route> routes_;
+};
+
+// Un identifiant neuf : le préfixe suivi de caractères tirés au hasard.
+std::string nouvelId(std::string_view prefixe);
+// L'instant présent en ISO 8601 UTC, à la milliseconde ("2026-12-17T09:30:00.000Z").
+std::string maintenant();
+// Décodage des %XX (un '+' reste un '+').
+std::string decoderPourcent(std::string_view s);
+
+// Les familles de routes ; chacune dans son fichier de ce dossier.
+void routesConversations(Routeur&);
+void routesTour(Routeur&);
+void routesActions(Routeur&);
+void routesFichiersAssistant(Routeur&);
+void routesDictee(Routeur&);
+void routesEspaceDeTravail(Routeur&);
+void routesDemarrage(Routeur&);
+void routesCompte(Routeur&);
+void routesRapports(Routeur&);
+void routesProjets(Routeur&);
+void routesRecherche(Routeur&);
+void routesPersonnalites(Routeur&);
+void routesNotes(Routeur&);
+void routesCollaboration(Routeur&);
+void routesSynthese(Routeur&);
+void routesBail(Routeur&);
+void routesHistorique(Routeur&);
+void routesPartage(Routeur&);
+void routesCommentaires(Routeur&);
+void routesReunions(Routeur&);
+void routesQuiParle(Routeur&);
+void routesFichiersDeNote(Routeur&);
+void routesArborescence(Routeur&);
+void routesAgendaDeNote(Routeur&);
+void routesComptesConnectes(Routeur&);
+void routesServeursMcp(Routeur&);
+
+inline void routesDeToutesLesFamilles(Routeur& r) {
+    for (auto* f : {routesConversations,
+                    routesTour,
+                    routesActions,
+                    routesFichiersAssistant,
+                    routesDictee,
+                    routesEspaceDeTravail,
+                    routesDemarrage,
+                    routesCompte,
+                    routesRapports,
+                    routesProjets,
+                    routesRecherche,
+                    routesPersonnalites,
+                    routesNotes,
+                    routesCollaboration,
+                    routesSynthese,
+                    routesBail,
+                    routesHistorique,
+                    routesPartage,
+                    routesCommentaires,
+                    routesReunions,
+                    routesQuiParle,
+                    routesFichiersDeNote,
+                    routesArborescence,
+                    routesAgendaDeNote,
+                    routesComptesConnectes,
+                    routesServeursMcp}) {
+        f(r);
+    }
+}
+
+}  // namespace serveur

@@ -1,0 +1,7 @@
+#include "ServeurLocal/Familles/Famille.h"
+
+namespace serveur {
+
+void routesRecherche(Routeur&) {}
+
+}  // namespace serveur
