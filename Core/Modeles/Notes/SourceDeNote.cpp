@@ -12,6 +12,7 @@
 
 namespace {
 
+using Caracteres::equivalents;
 using Caracteres::estBlancOuFinDeLigne;
 
 QString rognerS(QStringView t) {
@@ -28,10 +29,6 @@ QString rognerNB(QStringView t) {
     while (b > a && dans(t[b - 1]))
         --b;
     return t.mid(a, b - a).toString();
-}
-
-bool equivalents(const QString& a, const QString& b) {
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 QString versTexte(qint64 n) {

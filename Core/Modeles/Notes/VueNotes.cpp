@@ -1,5 +1,6 @@
 #include "Core/Modeles/Notes/VueNotes.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Modeles/Texte/Hachage.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
 
@@ -23,4 +24,45 @@ void Json::Codec<ComptesDeNotes>::decoder(const Valeur& v, ComptesDeNotes& x) {
     x = ComptesDeNotes{};
     LectureTolerante::lire(v, "toutes", x.toutes);
     LectureTolerante::lire(v, "dossiers", x.dossiers);
+}
+
+bool FiltreDeNotes::memeDemande(const std::optional<FiltreDeNotes>& autre) const {
+    if (!autre)
+        return false;
+    return Caracteres::equivalents(personne, autre->personne) && Caracteres::equivalents(propriete, autre->propriete) &&
+           Caracteres::equivalents(valeur, autre->valeur);
+}
+
+bool FiltreDeNotes::memeListe(const std::optional<FiltreDeNotes>& a, const std::optional<FiltreDeNotes>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->memeDemande(b);
+}
+
+QSet<QString> VueNotes::sousArbre(const QString& dossier) const {
+    QSet<QString> arbre{dossier};
+    for (bool ajoute = true; ajoute;) {
+        ajoute = false;
+        for (const auto& d : folders) {
+            if (!arbre.contains(d.id) && d.parentId && arbre.contains(*d.parentId)) {
+                arbre.insert(d.id);
+                ajoute = true;
+            }
+        }
+    }
+    return arbre;
+}
+
+bool VueNotes::poserIcone(const std::optional<QString>& icone, const QString& note) {
+    if (!notes)
+        return false;
+    for (auto& n : *notes) {
+        if (!Caracteres::equivalents(n.id, note))
+            continue;
+        if (Caracteres::equivalents(n.icone, icone))
+            return false;
+        n.icone = icone;
+        return true;
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -65,6 +66,10 @@ struct FiltreDeNotes {
     std::optional<QString> propriete;
     std::optional<QString> valeur;
     bool operator==(const FiltreDeNotes&) const = default;
+
+    // La même demande (personne, propriété, valeur ; le libellé n'y entre pas).
+    bool memeDemande(const std::optional<FiltreDeNotes>& autre) const;
+    static bool memeListe(const std::optional<FiltreDeNotes>& a, const std::optional<FiltreDeNotes>& b);
 };
 QUOREL_JSON(FiltreDeNotes, libelle, personne, propriete, valeur)
 
@@ -94,6 +99,11 @@ struct VueNotes {
     std::optional<ComptesDeNotes> comptes;
     std::optional<bool> racines;
     std::optional<QString> parent;
+
+    // Le dossier et tous ceux qui sont sous lui, à toute profondeur.
+    QSet<QString> sousArbre(const QString& dossier) const;
+    // Change l'icône de la note ; faux quand rien n'a changé.
+    bool poserIcone(const std::optional<QString>& icone, const QString& note);
 };
 QUOREL_JSON(VueNotes, slug, folders, paths, notes, offset, hasMore, total, filtre, partageesEcartees,
             partageesEcarteesPhrase, dossier, comptes, racines, parent)

@@ -120,6 +120,39 @@ QStringView sansBlancsNiFinsDeLigne(QStringView s) {
     return rogner(s, [](QChar u) { return estBlancOuFinDeLigne(u.unicode()); });
 }
 
+bool equivalents(QStringView a, QStringView b) {
+    if (a == b)
+        return true;
+    return a.toString().normalized(QString::NormalizationForm_C) ==
+           b.toString().normalized(QString::NormalizationForm_C);
+}
+
+bool equivalents(const std::optional<QString>& a, const std::optional<QString>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return equivalents(QStringView(*a), QStringView(*b));
+}
+
+QString replier(QStringView s) {
+    const QString decompose = s.toString().normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decompose.size());
+    for (qsizetype i = 0; i < decompose.size(); ++i) {
+        char32_t c = decompose[i].unicode();
+        qsizetype n = 1;
+        if (decompose[i].isHighSurrogate() && i + 1 < decompose.size() && decompose[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(decompose[i], decompose[i + 1]);
+            n = 2;
+        }
+        const auto categorie = QChar::category(c);
+        if (categorie != QChar::Mark_NonSpacing && categorie != QChar::Mark_SpacingCombining &&
+            categorie != QChar::Mark_Enclosing)
+            r += decompose.mid(i, n);
+        i += n - 1;
+    }
+    return r.toLower();
+}
+
 bool commencePar(QStringView s, QStringView prefixe) {
     return s.startsWith(prefixe) && limite(s, prefixe.size());
 }

@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <optional>
+
 namespace Caracteres {
 
 // Séparateur d'espace (Zs) ou tabulation.
@@ -53,6 +55,17 @@ QStringView sansEspaces(QStringView s);
 QStringView sansBlancsNiFinsDeLigne(QStringView s);
 
 // s commence par le préfixe, et le préfixe finit sur une limite de caractère.
+// Égalité à l'équivalence canonique près (formes NFC comparées).
+bool equivalents(QStringView a, QStringView b);
+inline bool equivalents(const QString& a, const QString& b) {
+    return equivalents(QStringView(a), QStringView(b));
+}
+// Deux absents sont égaux ; un absent n'égale aucun texte.
+bool equivalents(const std::optional<QString>& a, const std::optional<QString>& b);
+// Pour chercher sans accents ni casse : NFD, marques combinantes (Mn, Mc, Me)
+// retirées, puis minuscules.
+QString replier(QStringView s);
+
 bool commencePar(QStringView s, QStringView prefixe);
 bool finitPar(QStringView s, QStringView suffixe);
 
