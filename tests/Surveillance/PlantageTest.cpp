@@ -1,0 +1,184 @@
+// Un vrai plantage : un processus enfant (ce même programme de tests) démarre
+// le client, laisse des miettes et plante ; le lancement suivant trouve le
+// rapport, le remet au crochet et l'envoie à l'adresse des rapports.
+
+#include "Core/Surveillance/Surveillance.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+
+using Plateforme::ClientDeRapportsLinux;
+using Plateforme::EvenementRapporte;
+using Plateforme::FinPrecedente;
+
+namespace {
+
+const char* const variableDossier = "QUOREL_ESSAI_PLANTAGE_DOSSIER";
+const char* const variableFacon = "QUOREL_ESSAI_PLANTAGE_FACON";
+
+struct Issue {
+    std::optional<FinPrecedente> fin;
+    std::optional<EvenementRapporte> evenement;
+};
+
+Plateforme::ReglagesDeRapports reglages(const QString& adresse, Issue& issue) {
+    Plateforme::ReglagesDeRapports r;
+    r.adresse = adresse;
+    r.environnement = QStringLiteral("production");
+    r.filtreMiette = Surveillance::filtrerMiette;
+    r.filtreEvenement = Surveillance::filtrerEvenement;
+    r.crochetPrecedent = [&issue](FinPrecedente f, std::optional<EvenementRapporte> e) {
+        issue.fin = f;
+        issue.evenement = std::move(e);
+    };
+    return r;
+}
+
+// Lance l'enfant qui plante de cette façon ; vrai quand il a bien planté.
+bool fairePlanter(const QString& dossier, const char* facon) {
+    QProcess enfant;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variableDossier), dossier);
+    env.insert(QString::fromLatin1(variableFacon), QString::fromLatin1(facon));
+    // Le rapport de l'assainisseur ne doit pas masquer le nôtre.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_segv=0:handle_abort=0"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=EnfantQuiPlante.*"), QStringLiteral("--gtest_catch_exceptions=0")});
+    if (!enfant.waitForFinished(30000))
+        return false;
+    return enfant.exitStatus() == QProcess::CrashExit;
+}
+
+}  // namespace
+
+// Ne fait rien dans une passe ordinaire des tests.
+TEST(EnfantQuiPlante, planter) {
+    const QString dossier = qEnvironmentVariable(variableDossier);
+    if (dossier.isEmpty())
+        GTEST_SKIP() << "seulement dans le processus enfant";
+    static ClientDeRapportsLinux client(dossier);
+    Issue issue;
+    client.demarrer(reglages({}, issue));
+    Plateforme::ClientDeRapports::installer(&client);
+    Surveillance::pisteDEcran(QStringLiteral("conversation"));
+    client.ajouterMiette({"info", "http", "http", QVariantMap{{"url", "https://service/secret"}}, {}});
+    client.ajouterMiette({"info", "touch", "clic", QVariantMap{{"title", "Budget"}, {"cible", "envoyer"}}, {}});
+    client.poserContexte(QStringLiteral("app"), {{"device_app_hash", "empreinte"}, {"app_version", "2.3"}});
+    client.poserContexte(QStringLiteral("user info"), {{"email", "zoe@example.org"}});
+    const QString facon = qEnvironmentVariable(variableFacon);
+    if (facon == u"exception")
+        throw std::runtime_error("Échec de la mise en page\n<QuorelFenetre: 0x55d0c0ffee00> {{0, 0}, {1200, 800}}");
+    volatile int* nul = nullptr;
+    *nul = 42;
+}
+
+class Plantage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dossier.isValid());
+        serveur.scripter("POST", "/rapports/7", {200, "{}", {}, {}, false, 0});
+        serveur.demarrer();
+        adresse = QString::fromStdString(serveur.base()) + QStringLiteral("/rapports/7");
+    }
+
+    QString chemin() const { return dossier.path() + QStringLiteral("/plantages"); }
+
+    QTemporaryDir dossier;
+    ServeurLocal serveur;
+    QString adresse;
+};
+
+TEST_F(Plantage, signalFatalRapporteAuLancementSuivant) {
+    ASSERT_TRUE(fairePlanter(chemin(), "segv"));
+    EXPECT_EQ(QFileInfo(chemin()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFileInfo(chemin() + QStringLiteral("/plantage.json")).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
+
+    ClientDeRapportsLinux client(chemin());
+    Issue issue;
+    client.demarrer(reglages(adresse, issue));
+    ASSERT_EQ(issue.fin, FinPrecedente::plantage);
+    ASSERT_TRUE(issue.evenement);
+    const auto& e = *issue.evenement;
+    EXPECT_EQ(e.id.size(), 32);
+    EXPECT_TRUE(e.instant.isValid());
+    ASSERT_EQ(e.exceptions.size(), 1);
+    EXPECT_EQ(e.exceptions[0].type, QStringLiteral("SIGSEGV"));
+    EXPECT_EQ(e.exceptions[0].mecanisme, QStringLiteral("signal"));
+    // Les miettes sûres seulement, sans "title" ; le contexte nettoyé.
+    ASSERT_EQ(e.miettes.size(), 2);
+    EXPECT_EQ(e.miettes[0].donnees, (QVariantMap{{"to", "conversation"}}));
+    EXPECT_EQ(e.miettes[1].donnees, (QVariantMap{{"cible", "envoyer"}}));
+    EXPECT_EQ(e.contexte.value("app"), (QVariantMap{{"app_version", "2.3"}}));
+    EXPECT_FALSE(e.contexte.contains("user info"));
+
+    // Envoyé, puis effacé ; le rapport plus jamais offert.
+    ASSERT_TRUE(Tests::attendreQue([&] { return QDir(chemin()).entryList({"envoi-*"}, QDir::Files).isEmpty(); }));
+    const auto recues = serveur.requetes();
+    ASSERT_EQ(recues.size(), 1u);
+    const auto corps = QJsonDocument::fromJson(QByteArray::fromStdString(recues[0].corps)).object();
+    EXPECT_EQ(corps.value("id").toString(), e.id);
+    EXPECT_EQ(corps.value("miettes").toArray().size(), 2);
+    EXPECT_FALSE(QString::fromStdString(recues[0].corps).contains(QStringLiteral("zoe@example.org")));
+    client.terminer();
+
+    ClientDeRapportsLinux suivant(chemin());
+    Issue apres;
+    suivant.demarrer(reglages(adresse, apres));
+    EXPECT_EQ(apres.fin, FinPrecedente::normale);
+    EXPECT_FALSE(apres.evenement);
+    suivant.terminer();
+}
+
+TEST_F(Plantage, exceptionNonRattrapeeSansAdresse) {
+    ASSERT_TRUE(fairePlanter(chemin(), "exception"));
+    ClientDeRapportsLinux client(chemin());
+    Issue issue;
+    client.demarrer(reglages({}, issue));
+    ASSERT_EQ(issue.fin, FinPrecedente::plantage);
+    ASSERT_TRUE(issue.evenement);
+    ASSERT_EQ(issue.evenement->exceptions.size(), 1);
+    const auto& x = issue.evenement->exceptions[0];
+    EXPECT_EQ(x.type, QStringLiteral("std::runtime_error"));
+    EXPECT_EQ(x.valeur, QStringLiteral("Échec de la mise en page [\u2026] (QuorelFenetre, 1200 × 800)"));
+    // Sans adresse des rapports, l'événement attend un envoi futur, sans adresse d'objet.
+    const QStringList enAttente = QDir(chemin()).entryList({"envoi-*"}, QDir::Files);
+    ASSERT_EQ(enAttente.size(), 1);
+    QFile f(chemin() + u'/' + enAttente[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("0x55d0c0ffee00"));
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    client.terminer();
+}
+
+TEST_F(Plantage, finInconnueQuandLeProgrammeNaPasFini) {
+    {
+        ClientDeRapportsLinux premier(chemin());
+        Issue issue;
+        premier.demarrer(reglages({}, issue));
+        EXPECT_EQ(issue.fin, FinPrecedente::normale);
+        // Pas de terminer() : comme un processus tué.
+    }
+    ClientDeRapportsLinux second(chemin());
+    Issue issue;
+    second.demarrer(reglages({}, issue));
+    EXPECT_EQ(issue.fin, FinPrecedente::inconnue);
+    EXPECT_FALSE(issue.evenement);
+    second.terminer();
+}
