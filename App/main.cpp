@@ -6,6 +6,7 @@
 #include "Core/Journal.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Session/Serveur.h"
+#include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/RelaisAdresses.h"
 
 #include <QtCore/QCoreApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Quorel est déjà ouvert.\n";
         return 0;
     }
+    Surveillance::demarrer();
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
     QTextStream(stdout) << "Service : " << Serveur::actuel().toString() << "\n"
                         << "La fenêtre de l'application n'existe pas encore ; "
