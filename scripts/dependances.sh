@@ -19,7 +19,7 @@ paquets=(
   libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev
   pipewire pipewire-bin wireplumber
   # bureau
-  libatspi2.0-dev libecal2.0-dev dbus dbus-x11 xdg-utils
+  libatspi2.0-dev libecal2.0-dev evolution-data-server dbus dbus-x11 xdg-utils
   # interface : images vectorielles et emoji en couleur
   fonts-noto-color-emoji
   # fenêtres sans écran et trousseau pour les tests

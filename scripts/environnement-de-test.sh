@@ -6,7 +6,17 @@ demarrer_environnement_de_test() {
   chmod 700 "$XDG_RUNTIME_DIR"
   eval "$(dbus-launch --sh-syntax)"
   export QUOREL_BUS_DE_TEST=1
+  _preparer_agenda
   _demarrer_trousseau
+}
+
+# Les services de calendriers du bureau, démarrés à la demande par ce bus,
+# gardent leurs sources et leurs calendriers dans le dossier privé des tests.
+_preparer_agenda() {
+  local d="$XDG_RUNTIME_DIR/agenda"
+  mkdir -p "$d/config" "$d/data" "$d/cache"
+  dbus-update-activation-environment XDG_CONFIG_HOME="$d/config" XDG_DATA_HOME="$d/data" \
+    XDG_CACHE_HOME="$d/cache" GIO_USE_VFS=local >/dev/null 2>&1 || true
 }
 
 # Un service de secrets sans écran, au mot de passe vide, dans ce bus ; ses

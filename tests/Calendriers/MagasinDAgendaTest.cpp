@@ -1,0 +1,166 @@
+// Les calendriers du bureau, contre un vrai service de calendriers lancé dans
+// le bus privé des tests : des événements écrits par sa bibliothèque sont
+// relus par le magasin, occurrences dépliées.
+
+#undef signals
+#include <libecal/libecal.h>
+#define signals Q_SIGNALS
+
+#include "Plateforme/Calendriers/MagasinDAgenda.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using Plateforme::EvenementDAgenda;
+using Plateforme::ReponseDInvite;
+
+namespace {
+
+bool serviceInstalle() {
+    return QFile::exists(QStringLiteral("/usr/share/dbus-1/services/org.gnome.evolution.dataserver.Sources5.service"));
+}
+
+// Le calendrier local du service, pour y écrire.
+class CalendrierLocal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_BUS_DE_TEST"))
+            GTEST_SKIP() << "hors du bus privé des tests (scripts/tests.sh)";
+        if (!serviceInstalle())
+            GTEST_SKIP() << "service de calendriers absent";
+        GError* erreur = nullptr;
+        registre = e_source_registry_new_sync(nullptr, &erreur);
+        ASSERT_NE(registre, nullptr) << (erreur ? erreur->message : "");
+        ESource* source = e_source_registry_ref_builtin_calendar(registre);
+        ASSERT_NE(source, nullptr);
+        client = E_CAL_CLIENT(e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
+                                                        static_cast<guint32>(-1), nullptr, &erreur));
+        g_object_unref(source);
+        ASSERT_NE(client, nullptr) << (erreur ? erreur->message : "");
+    }
+    void TearDown() override {
+        for (const auto& uid : ecrits)
+            e_cal_client_remove_object_sync(client, uid.c_str(), nullptr, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                            nullptr, nullptr);
+        if (client)
+            g_object_unref(client);
+        if (registre)
+            g_object_unref(registre);
+    }
+
+    void ecrire(const std::string& vevent) {
+        ICalComponent* c = i_cal_component_new_from_string(vevent.c_str());
+        ASSERT_NE(c, nullptr);
+        gchar* uid = nullptr;
+        GError* erreur = nullptr;
+        ASSERT_TRUE(e_cal_client_create_object_sync(client, c, E_CAL_OPERATION_FLAG_NONE, &uid, nullptr, &erreur))
+            << (erreur ? erreur->message : "");
+        ecrits.push_back(uid);
+        g_free(uid);
+        g_object_unref(c);
+    }
+
+    static QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+    ESourceRegistry* registre = nullptr;
+    ECalClient* client = nullptr;
+    std::vector<std::string> ecrits;
+};
+
+}  // namespace
+
+TEST_F(CalendrierLocal, evenementsRelusAvecLeursParticipants) {
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:reunion-budget@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270105T090000Z\r\nDTEND:20270105T100000Z\r\nSUMMARY:Budget 2027\r\n"
+        "LOCATION:https://meet.google.com/abc-defg-hij\r\nDESCRIPTION:Ordre du jour\r\n"
+        "URL:https://intranet.example.org/budget\r\n"
+        "ORGANIZER;CN=Zoé Martin:mailto:zoe@example.org\r\n"
+        "ATTENDEE;CN=Zoé Martin;PARTSTAT=ACCEPTED:mailto:zoe@example.org\r\n"
+        "ATTENDEE;CN=Max Durand;PARTSTAT=DECLINED:mailto:max@example.org\r\n"
+        "ATTENDEE;PARTSTAT=TENTATIVE:mailto:lea@example.org\r\n"
+        "ATTENDEE:mailto:sam@example.org\r\n"
+        "END:VEVENT\r\n");
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:point-quotidien@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270105T140000Z\r\nDTEND:20270105T141500Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+        "SUMMARY:Point quotidien\r\nEND:VEVENT\r\n");
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:conge@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART;VALUE=DATE:20270106\r\nDTEND;VALUE=DATE:20270107\r\nSUMMARY:Congé\r\nEND:VEVENT\r\n");
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:hors-fenetre@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270301T090000Z\r\nDTEND:20270301T100000Z\r\nSUMMARY:Plus tard\r\nEND:VEVENT\r\n");
+
+    Plateforme::MagasinDAgendaDuBureau magasin;
+    ASSERT_TRUE(magasin.accesComplet());
+    EXPECT_TRUE(Tests::attendre(magasin.demanderAcces()));
+    const auto liste = magasin.evenements(utc("2027-01-05T00:00:00Z"), utc("2027-01-08T00:00:00Z"));
+
+    const auto trouver = [&](const QString& uid) {
+        QList<EvenementDAgenda> r;
+        std::copy_if(liste.begin(), liste.end(), std::back_inserter(r),
+                     [&](const EvenementDAgenda& e) { return e.identifiant == uid; });
+        return r;
+    };
+    const auto budget = trouver("reunion-budget@quorel.test");
+    ASSERT_EQ(budget.size(), 1);
+    const auto& b = budget[0];
+    EXPECT_FALSE(b.toutLaJournee);
+    EXPECT_EQ(b.titre, QStringLiteral("Budget 2027"));
+    EXPECT_EQ(b.debut, utc("2027-01-05T09:00:00Z"));
+    EXPECT_EQ(b.fin, utc("2027-01-05T10:00:00Z"));
+    EXPECT_EQ(b.lieu, QStringLiteral("https://meet.google.com/abc-defg-hij"));
+    EXPECT_EQ(b.notes, QStringLiteral("Ordre du jour"));
+    EXPECT_EQ(b.url, QUrl("https://intranet.example.org/budget"));
+    ASSERT_TRUE(b.organisateur);
+    EXPECT_EQ(b.organisateur->nom, QStringLiteral("Zoé Martin"));
+    EXPECT_EQ(b.organisateur->url, QUrl("mailto:zoe@example.org"));
+    ASSERT_TRUE(b.participants);
+    ASSERT_EQ(b.participants->size(), 4);
+    const ReponseDInvite reponses[] = {ReponseDInvite::acceptee, ReponseDInvite::refusee, ReponseDInvite::provisoire,
+                                       ReponseDInvite::enAttente};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((*b.participants)[i].reponse, reponses[i]) << i;
+    EXPECT_EQ((*b.participants)[2].nom, std::nullopt);
+    EXPECT_EQ((*b.participants)[1].url, QUrl("mailto:max@example.org"));
+
+    // Une occurrence par jour, chacune avec son propre début.
+    const auto points = trouver("point-quotidien@quorel.test");
+    ASSERT_EQ(points.size(), 3);
+    QList<QDateTime> debuts;
+    for (const auto& p : points)
+        debuts << *p.debut;
+    std::sort(debuts.begin(), debuts.end());
+    EXPECT_EQ(debuts, (QList<QDateTime>{utc("2027-01-05T14:00:00Z"), utc("2027-01-06T14:00:00Z"),
+                                        utc("2027-01-07T14:00:00Z")}));
+    EXPECT_FALSE(points[0].participants);
+
+    const auto conge = trouver("conge@quorel.test");
+    ASSERT_EQ(conge.size(), 1);
+    EXPECT_TRUE(conge[0].toutLaJournee);
+
+    EXPECT_TRUE(trouver("hors-fenetre@quorel.test").isEmpty());
+}
+
+TEST(MagasinEnMemoire, fenetreEtAcces) {
+    Plateforme::MagasinDAgendaEnMemoire m;
+    EvenementDAgenda dedans;
+    dedans.titre = QStringLiteral("Dedans");
+    dedans.debut = QDateTime::fromString("2027-01-05T09:00:00Z", Qt::ISODate);
+    EvenementDAgenda dehors = dedans;
+    dehors.debut = QDateTime::fromString("2027-02-05T09:00:00Z", Qt::ISODate);
+    m.liste = {dedans, dehors};
+    const auto de = QDateTime::fromString("2027-01-05T00:00:00Z", Qt::ISODate);
+    const auto a = QDateTime::fromString("2027-01-06T00:00:00Z", Qt::ISODate);
+    EXPECT_EQ(m.evenements(de, a), QList<EvenementDAgenda>{dedans});
+    m.acces = false;
+    m.accorderALaDemande = false;
+    EXPECT_TRUE(m.evenements(de, a).isEmpty());
+    EXPECT_FALSE(Tests::attendre(m.demanderAcces()));
+    EXPECT_EQ(m.demandes, 1);
+}
