@@ -1,10 +1,10 @@
 #include "Rendus.h"
-#include "tests/commun/Attendre.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
+#include "tests/commun/Attendre.h"
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
