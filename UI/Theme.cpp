@@ -1,6 +1,9 @@
 #include "Theme.h"
 
 #include "Plateforme/Apparence/SchemaDuBureau.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QEvent>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -44,13 +47,66 @@ void Theme::definirMouvementReduit(bool r) {
     reduit = r;
 }
 
+namespace {
+
+void toutRedessiner() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->update();
+}
+
+// Recalcule la palette d'une vue juste avant qu'elle se dessine.
+class SuiviPalette final : public QObject {
+public:
+    SuiviPalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir)
+        : QObject(vue), vue_(vue), remplir_(std::move(remplir)) {
+        vue->installEventFilter(this);
+        appliquer();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == vue_ && (e->type() == QEvent::Paint || e->type() == QEvent::Show))
+            appliquer();
+        return false;
+    }
+
+private:
+    void appliquer() {
+        QPalette p = vue_->palette();
+        remplir_(p, vue_);
+        if (p != vue_->palette())
+            vue_->setPalette(p);
+    }
+    QWidget* vue_;
+    std::function<void(QPalette&, const QWidget*)> remplir_;
+};
+
+}  // namespace
+
+void Theme::suivrePalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir) {
+    new SuiviPalette(vue, std::move(remplir));
+}
+
 void Theme::suivreLeBureau(Plateforme::SchemaDuBureau& schema) {
     auto& suivi = SuiviApparence::partage();
     suivi.definirBureauSombre(schema.sombre());
+    definirMouvementReduit(!schema.animations());
+    Typographie::definirFacteurDuBureau(schema.echelleTexte());
+    QObject::connect(&schema, &Plateforme::SchemaDuBureau::animationsChangees, &suivi,
+                     [](bool animations) { definirMouvementReduit(!animations); });
+    QObject::connect(&schema, &Plateforme::SchemaDuBureau::echelleTexteChangee, &suivi, [](double e) {
+        Typographie::definirFacteurDuBureau(e);
+        // Les polices se recalculent à la prochaine mise en page de chaque vue.
+        QEvent changement(QEvent::FontChange);
+        for (QWidget* w : QApplication::allWidgets()) {
+            QApplication::sendEvent(w, &changement);
+            w->updateGeometry();
+        }
+        toutRedessiner();
+    });
     QObject::connect(&schema, &Plateforme::SchemaDuBureau::change, &suivi, [](bool sombre) {
         SuiviApparence::partage().definirBureauSombre(sombre);
         // Toutes les fenêtres se redessinent dans le nouvel aspect.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->update();
+        toutRedessiner();
     });
 }

@@ -6,6 +6,9 @@
 #include "Core/Apparence/Apparence.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QPalette>
+
+#include <functional>
 
 class QWidget;
 namespace Plateforme {
@@ -14,8 +17,9 @@ class SchemaDuBureau;
 
 namespace Theme {
 
-// L'aspect automatique suit le choix clair ou sombre du bureau (le démarrage
-// de l'application y passe le portail ; les tests, la doublure).
+// L'aspect automatique suit le choix clair ou sombre du bureau, les animations
+// et la taille du texte suivent ses réglages (le démarrage de l'application y
+// passe le portail ; les tests, la doublure).
 void suivreLeBureau(Plateforme::SchemaDuBureau& schema);
 
 Aspect aspect(const QWidget* vue);
@@ -25,6 +29,11 @@ void imposerAspect(QWidget* fenetre, std::optional<Aspect> aspect);
 QColor couleur(const CouleurDynamique& c, const QWidget* vue);
 QColor couleur(Role role, const QWidget* vue);
 QColor avecOpacite(QColor c, double opacite);
+
+// Une palette de widget standard (champ de saisie…) tenue aux couleurs du
+// thème : `remplir` la recalcule avant chaque dessin, si bien qu'elle suit un
+// changement d'aspect ou de thème.
+void suivrePalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir);
 
 // Le réglage « réduire les animations » du bureau.
 bool mouvementReduit();

@@ -10,11 +10,14 @@
 
 namespace {
 std::optional<double> echelleImposee;
-}
+std::optional<double> facteurDuBureau;
+}  // namespace
 
 double Typographie::echelle() {
     if (echelleImposee)
         return *echelleImposee;
+    if (facteurDuBureau)
+        return 100.0 * *facteurDuBureau;
     // Le facteur de taille du texte du bureau passe par la résolution logique.
     const QScreen* ecran = QGuiApplication::primaryScreen();
     const double dpi = ecran ? ecran->logicalDotsPerInchY() : 96;
@@ -23,6 +26,10 @@ double Typographie::echelle() {
 
 void Typographie::definirEchelle(std::optional<double> e) {
     echelleImposee = e;
+}
+
+void Typographie::definirFacteurDuBureau(std::optional<double> f) {
+    facteurDuBureau = f;
 }
 
 bool Typographie::tailleAccessible() {

@@ -14,6 +14,9 @@ enum class Dessin { defaut, chasseFixe };
 // logique du bureau ; les tests la fixent.
 double echelle();
 void definirEchelle(std::optional<double> echelle);
+// Le facteur de taille du texte que donne le bureau (1 : normal) ; il prend
+// le pas sur la résolution logique.
+void definirFacteurDuBureau(std::optional<double> facteur);
 // Vrai aux tailles d'accessibilité (au-delà de 135 % de la taille normale).
 bool tailleAccessible();
 

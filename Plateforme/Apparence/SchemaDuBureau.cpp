@@ -8,18 +8,25 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString chemin = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString interfaceReglages = QStringLiteral("org.freedesktop.portal.Settings");
-const QString espace = QStringLiteral("org.freedesktop.appearance");
-const QString cle = QStringLiteral("color-scheme");
+const QString espaceApparence = QStringLiteral("org.freedesktop.appearance");
+const QString cleSchema = QStringLiteral("color-scheme");
+const QString espaceInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString cleAnimations = QStringLiteral("enable-animations");
+const QString cleEchelle = QStringLiteral("text-scaling-factor");
 
 // La valeur arrive enveloppée une ou deux fois selon la version du portail.
-uint deballer(QVariant v) {
+QVariant deballer(QVariant v) {
     while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
-    return v.toUInt();
+    return v;
 }
 }  // namespace
 
 namespace Plateforme {
+
+double SchemaDuPortail::echelleLisible(double facteur) {
+    return (facteur >= 0.5 && facteur <= 3) ? facteur : 1;
+}
 
 SchemaDuPortail::SchemaDuPortail(QObject* parent) : SchemaDuBureau(parent) {
     auto bus = QDBusConnection::sessionBus();
@@ -32,23 +39,51 @@ SchemaDuPortail::SchemaDuPortail(QObject* parent) : SchemaDuBureau(parent) {
 }
 
 void SchemaDuPortail::lire() {
-    auto m = QDBusMessage::createMethodCall(service, chemin, interfaceReglages, QStringLiteral("Read"));
-    m << espace << cle;
-    const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 1000);
-    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
-        return;
-    sombre_ = estSombre(deballer(r.arguments().first()));
+    const std::pair<QString, QString> reglages[] = {
+        {espaceApparence, cleSchema}, {espaceInterface, cleAnimations}, {espaceInterface, cleEchelle}};
+    for (const auto& [espace, cle] : reglages) {
+        auto m = QDBusMessage::createMethodCall(service, chemin, interfaceReglages, QStringLiteral("Read"));
+        m << espace << cle;
+        const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 1000);
+        if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
+            continue;
+        appliquer(espace, cle, deballer(r.arguments().first()), false);
+    }
+}
+
+void SchemaDuPortail::appliquer(const QString& espace, const QString& cle, const QVariant& valeur, bool signaler) {
+    if (espace == espaceApparence && cle == cleSchema) {
+        const bool s = estSombre(valeur.toUInt());
+        if (s == sombre_)
+            return;
+        sombre_ = s;
+        if (signaler)
+            emit change(s);
+    } else if (espace == espaceInterface && cle == cleAnimations) {
+        if (valeur.typeId() != QMetaType::Bool)
+            return;
+        const bool a = valeur.toBool();
+        if (a == animations_)
+            return;
+        animations_ = a;
+        if (signaler)
+            emit animationsChangees(a);
+    } else if (espace == espaceInterface && cle == cleEchelle) {
+        bool ok = false;
+        const double e = echelleLisible(valeur.toDouble(&ok));
+        if (!ok || e == echelle_)
+            return;
+        echelle_ = e;
+        if (signaler)
+            emit echelleTexteChangee(e);
+    }
 }
 
 void SchemaDuPortail::surChangement(const QDBusMessage& message) {
     const QList<QVariant> args = message.arguments();
-    if (args.size() < 3 || args[0].toString() != espace || args[1].toString() != cle)
+    if (args.size() < 3)
         return;
-    const bool s = estSombre(deballer(args[2]));
-    if (s == sombre_)
-        return;
-    sombre_ = s;
-    emit change(s);
+    appliquer(args[0].toString(), args[1].toString(), deballer(args[2]), true);
 }
 
 }  // namespace Plateforme

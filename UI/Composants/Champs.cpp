@@ -45,15 +45,16 @@ private:
 
 void styler(QWidget* saisie, double taille, const QWidget* ref) {
     saisie->setFont(Typographie::texte(taille, QFont::Normal));
-    QPalette p = saisie->palette();
-    p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, ref));
-    p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Window, Qt::transparent);
-    p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, ref));
-    p.setColor(QPalette::Highlight, Theme::avecOpacite(Theme::couleur(&Palette::lien, ref), 0.3));
-    p.setColor(QPalette::HighlightedText, Theme::couleur(&Palette::encre, ref));
-    saisie->setPalette(p);
     saisie->setAutoFillBackground(false);
+    // Les couleurs se relisent à chaque dessin : elles suivent l'aspect.
+    Theme::suivrePalette(saisie, [ref](QPalette& p, const QWidget*) {
+        p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, ref));
+        p.setColor(QPalette::Base, Qt::transparent);
+        p.setColor(QPalette::Window, Qt::transparent);
+        p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, ref));
+        p.setColor(QPalette::Highlight, Theme::avecOpacite(Theme::couleur(&Palette::lien, ref), 0.3));
+        p.setColor(QPalette::HighlightedText, Theme::couleur(&Palette::encre, ref));
+    });
 }
 
 void peindreCapsule(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet) {

@@ -19,16 +19,6 @@
 
 namespace {
 
-QLabel* texte(const QString& t, const QFont& f, const QColor& c, QWidget* parent) {
-    auto* l = new QLabel(t, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-    return l;
-}
-
 Texte* texte(const QString& t, const QFont& f, Role role, QWidget* parent) {
     return new Texte(t, f, role, parent);
 }
@@ -178,11 +168,11 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
         champ_->setPlaceholderText(options_.invite);
         champ_->setFont(Typographie::texte(13, QFont::Normal));
         champ_->setAccessibleName(options_.invite.isEmpty() ? QStringLiteral("Rechercher") : options_.invite);
-        QPalette pal = champ_->palette();
-        pal.setColor(QPalette::Text, Theme::couleur(&Palette::encre, this));
-        pal.setColor(QPalette::Base, Qt::transparent);
-        pal.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, this));
-        champ_->setPalette(pal);
+        Theme::suivrePalette(champ_, [](QPalette& pal, const QWidget* w) {
+            pal.setColor(QPalette::Text, Theme::couleur(&Palette::encre, w));
+            pal.setColor(QPalette::Base, Qt::transparent);
+            pal.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, w));
+        });
         champ_->installEventFilter(this);
         l->addWidget(champ_, 1);
         pile->addWidget(ligne);
@@ -217,7 +207,8 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
         pile->addSpacing(4);
         pile->addWidget(new Separateur(this));
         pile->addSpacing(4);
-        auto* pied = texte(*options_.pied, Typographie::texte(11, QFont::Normal), discret(this), this);
+        auto* pied = new Texte(*options_.pied, Typographie::texte(11, QFont::Normal),
+                               Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42), this);
         pied->setContentsMargins(10, 2, 10, 4);
         pile->addWidget(pied);
     }

@@ -2,14 +2,18 @@
 
 #include "UI/Theme.h"
 
-Texte::Texte(const QString& texte, const QFont& police, Role role, QWidget* parent) : QLabel(parent), role_(role) {
+Texte::Texte(const QString& texte, const QFont& police, Role role, QWidget* parent)
+    : Texte(texte, police, Apparence::couleur(role), parent) {}
+
+Texte::Texte(const QString& texte, const QFont& police, CouleurDynamique couleur, QWidget* parent)
+    : QLabel(parent), couleur_(std::move(couleur)) {
     setTextFormat(Qt::PlainText);
     setText(texte);
     setFont(police);
 }
 
 void Texte::definirRole(Role role) {
-    role_ = role;
+    couleur_ = Apparence::couleur(role);
     update();
 }
 
@@ -19,7 +23,7 @@ void Texte::definirOpacite(double opacite) {
 }
 
 QColor Texte::couleur() const {
-    return Theme::avecOpacite(Theme::couleur(role_, this), opacite_);
+    return Theme::avecOpacite(Theme::couleur(couleur_, this), opacite_);
 }
 
 void Texte::paintEvent(QPaintEvent* e) {

@@ -2,7 +2,7 @@
 // Un texte simple (jamais interprété comme du HTML) dont la couleur est un
 // rôle de la palette, résolu à chaque dessin : il suit le thème et l'aspect.
 
-#include "Core/Apparence/ThemeServi.h"
+#include "Core/Apparence/Apparence.h"
 
 #include <QtWidgets/QLabel>
 
@@ -10,6 +10,8 @@ class Texte final : public QLabel {
     Q_OBJECT
 public:
     Texte(const QString& texte, const QFont& police, Role role, QWidget* parent = nullptr);
+    // Une couleur composée (mélange de rôles), elle aussi résolue à chaque dessin.
+    Texte(const QString& texte, const QFont& police, CouleurDynamique couleur, QWidget* parent = nullptr);
     void definirRole(Role role);
     void definirOpacite(double opacite);
     QColor couleur() const;
@@ -18,6 +20,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Role role_;
+    CouleurDynamique couleur_;
     double opacite_ = 1;
 };

@@ -1,0 +1,267 @@
+#include "BoutonFeuille.h"
+
+#include "Animateur.h"
+#include "Cartes.h"
+#include "HaloMagnetique.h"
+#include "PictoVue.h"
+#include "Rouet.h"
+#include "Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QColor melanger(const QColor& a, const QColor& b, double part) {
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * part), float(a.greenF() + (b.greenF() - a.greenF()) * part),
+        float(a.blueF() + (b.blueF() - a.blueF()) * part), float(a.alphaF() + (b.alphaF() - a.alphaF()) * part));
+}
+
+}  // namespace
+
+// ---- BoutonFeuille ----
+
+BoutonFeuille::BoutonFeuille(QString titre, std::optional<Picto> picto, AllureBoutonFeuille allure, bool compact,
+                             bool actif, bool enCours, std::function<void()> action, QWidget* parent)
+    : BoutonBase(parent), picto_(picto), allure_(allure), compact_(compact), actif_(actif), enCours_(enCours) {
+    setText(titre);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    if (parent)
+        halo_ = new HaloMagnetique(this, avecHalo());
+    majEtat();
+}
+
+bool BoutonFeuille::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange && !halo_ && parentWidget())
+        halo_ = new HaloMagnetique(this, avecHalo());
+    return BoutonBase::event(e);
+}
+
+void BoutonFeuille::definirActif(bool actif) {
+    actif_ = actif;
+    majEtat();
+}
+
+void BoutonFeuille::definirEnCours(bool enCours) {
+    enCours_ = enCours;
+    majEtat();
+}
+
+bool BoutonFeuille::avecHalo() const {
+    switch (allure_) {
+        case AllureBoutonFeuille::secondaire:
+        case AllureBoutonFeuille::secondaireDestructif:
+            return actif_;
+        case AllureBoutonFeuille::principal:
+            return actif_;
+        case AllureBoutonFeuille::destructif:
+            return false;
+    }
+    return false;
+}
+
+void BoutonFeuille::majEtat() {
+    setEnabled(actif_ && !enCours_);
+    suivrePression(avecHalo());
+    if (halo_)
+        halo_->definirActif(avecHalo());
+    faireTourner(enCours_);
+    setAccessibleDescription(enCours_ ? QStringLiteral("Chargement") : QString());
+    update();
+}
+
+QColor BoutonFeuille::couleurEncre() const {
+    if (!actif_)
+        return Theme::couleur(&Palette::encreTertiaire, this);
+    switch (allure_) {
+        case AllureBoutonFeuille::secondaire:
+            return Theme::couleur(&Palette::encre, this);
+        case AllureBoutonFeuille::secondaireDestructif:
+            return Theme::couleur(&Palette::destructif, this);
+        case AllureBoutonFeuille::principal:
+            return Theme::couleur(&Palette::surAction, this);
+        case AllureBoutonFeuille::destructif:
+            return Qt::white;
+    }
+    return {};
+}
+
+QColor BoutonFeuille::couleurFond() const {
+    if (!actif_)
+        return Theme::couleur(&Palette::champ, this);
+    const double h = survolAnime_->valeur();
+    switch (allure_) {
+        case AllureBoutonFeuille::secondaire:
+        case AllureBoutonFeuille::secondaireDestructif:
+            return melanger(Theme::couleur(&Palette::carte, this), Theme::couleur(&Palette::neutreSurvol, this), h);
+        case AllureBoutonFeuille::principal:
+            return melanger(Theme::couleur(&Palette::action, this), Theme::couleur(&Palette::actionSurvol, this), h);
+        case AllureBoutonFeuille::destructif:
+            return Theme::couleur(&Palette::destructif, this);
+    }
+    return {};
+}
+
+double BoutonFeuille::voileDeSurvol() const {
+    return (actif_ && allure_ == AllureBoutonFeuille::destructif) ? 0.08 * survolAnime_->valeur() : 0;
+}
+
+QSize BoutonFeuille::sizeHint() const {
+    const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
+    const double t = QFontMetricsF(f).horizontalAdvance(text());
+    const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
+    const double marge = compact_ ? 12 : (allure_ == AllureBoutonFeuille::principal ? 18 : 16);
+    const double l = marge + marque + (marque > 0 ? 7 : 0) + t + marge;
+    return {int(std::ceil(l)), compact_ ? 32 : 36};
+}
+
+void BoutonFeuille::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = QRectF(rect());
+    const double rayon = cadre.height() / 2;
+    if (avecHalo()) {
+        const double k = echellePression();
+        p.translate(cadre.center());
+        p.scale(k, k);
+        p.translate(-cadre.center());
+    } else if (isDown()) {
+        p.setOpacity(0.62);
+    }
+    QPainterPath capsule;
+    capsule.addRoundedRect(cadre, rayon, rayon);
+    p.fillPath(capsule, couleurFond());
+    if (actif_ &&
+        (allure_ == AllureBoutonFeuille::secondaire || allure_ == AllureBoutonFeuille::secondaireDestructif)) {
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);
+    }
+    if (const double v = voileDeSurvol(); v > 0)
+        p.fillPath(capsule, Theme::avecOpacite(Theme::couleur(&Palette::encre, this), v));
+    const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
+    const double t = QFontMetricsF(f).horizontalAdvance(text());
+    const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
+    double x = cadre.center().x() - (marque + (marque > 0 ? 7 : 0) + t) / 2;
+    const double cy = cadre.center().y();
+    const QColor encre = couleurEncre();
+    if (enCours_)
+        Rouet::dessiner(p, QRectF(x, cy - marque / 2, marque, marque), encre, phase());
+    else if (picto_)
+        PictoVue::dessiner(p, *picto_, QPointF(x, cy - marque / 2), marque, encre);
+    if (marque > 0)
+        x += marque + 7;
+    p.setFont(f);
+    p.setPen(encre);
+    p.drawText(QRectF(x, cadre.top(), t + 1, cadre.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.setOpacity(1);
+    dessinerFocus(p, cadre, rayon);
+}
+
+// ---- BoutonRondDeFeuille ----
+
+BoutonRondDeFeuille::BoutonRondDeFeuille(Picto picto, QString libelle, std::function<void()> action, QWidget* parent)
+    : BoutonBase(parent), picto_(picto) {
+    setAccessibleName(libelle);
+    setToolTip(libelle);
+    setFixedSize(32, 32);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+QColor BoutonRondDeFeuille::couleurFond() const {
+    return melanger(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::bordure, this),
+                    survolAnime_->valeur());
+}
+
+void BoutonRondDeFeuille::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        p.setOpacity(0.62);
+    const QRectF cercle(0, 0, 32, 32);
+    p.setPen(Qt::NoPen);
+    p.setBrush(couleurFond());
+    p.drawEllipse(cercle);
+    PictoVue::dessiner(p, picto_, QPointF(9, 9), 14, Theme::avecOpacite(Theme::couleur(&Palette::encre, this), 0.8));
+    p.setOpacity(1);
+    dessinerFocus(p, cercle.adjusted(1, 1, -1, -1), 15);
+}
+
+// ---- CarteDeFeuille ----
+
+CarteDeFeuille::CarteDeFeuille(std::optional<double> rembourrage, std::optional<Role> teinte, QWidget* parent)
+    : QWidget(parent), teinte_(teinte), pile_(new QVBoxLayout(this)) {
+    const int r = int(std::lround(rembourrage.value_or(0)));
+    pile_->setContentsMargins(r, r, r, r);
+    pile_->setSpacing(rembourrage ? 10 : 0);
+    pile_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void CarteDeFeuille::ajouter(QWidget* w) {
+    pile_->addWidget(w);
+}
+
+void CarteDeFeuille::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.setBrush(Theme::couleur(teinte_.value_or(&Palette::carte), this));
+    p.drawRoundedRect(r, 17.5, 17.5);
+}
+
+// ---- GroupeDeFeuille ----
+
+GroupeDeFeuille::GroupeDeFeuille(std::optional<QString> titre, std::optional<QString> description,
+                                 std::optional<double> rembourrage, bool enCarte, QWidget* parent)
+    : QWidget(parent) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(7);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (titre || description) {
+        entete_ = new QWidget(this);
+        auto* tete = new QVBoxLayout(entete_);
+        tete->setContentsMargins(0, 0, 0, 0);
+        tete->setSpacing(2);
+        if (titre)
+            tete->addWidget(new SurtitreDeFeuille(*titre, entete_));
+        if (description) {
+            auto* d = new Texte(*description, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, entete_);
+            d->setWordWrap(true);
+            d->setContentsMargins(2, 0, 0, 0);
+            tete->addWidget(d);
+        }
+        pile->addWidget(entete_);
+    }
+    if (enCarte) {
+        carte_ = new CarteDeFeuille(rembourrage, std::nullopt, this);
+        pile->addWidget(carte_);
+    } else {
+        contenu_ = new QVBoxLayout;
+        contenu_->setSpacing(10);
+        pile->addLayout(contenu_);
+    }
+}
+
+void GroupeDeFeuille::ajouter(QWidget* w) {
+    if (carte_)
+        carte_->ajouter(w);
+    else
+        contenu_->addWidget(w);
+}

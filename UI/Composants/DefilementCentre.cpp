@@ -1,0 +1,61 @@
+#include "DefilementCentre.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+DefilementCentre::DefilementCentre(QWidget* contenu, QWidget* parent) : QScrollArea(parent), contenu_(contenu) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    // Le porteur prend toute la largeur et au moins la hauteur de la zone ;
+    // ses ressorts centrent un contenu court.
+    auto* porteur = new QWidget;
+    porteur->setAutoFillBackground(false);
+    auto* pile = new QVBoxLayout(porteur);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addStretch(1);
+    pile->addWidget(contenu);
+    pile->addStretch(1);
+    setWidget(porteur);
+    porteur->setAutoFillBackground(false);
+}
+
+bool DefilementCentre::defile() const {
+    return verticalScrollBar()->maximum() > 0;
+}
+
+MesureDeTaille::MesureDeTaille(QWidget* vue, Sens sens, std::function<double()> lire,
+                               std::function<void(double)> ecrire)
+    : QObject(vue), vue_(vue), sens_(sens), lire_(std::move(lire)), ecrire_(std::move(ecrire)) {
+    vue->installEventFilter(this);
+    mesurer();
+}
+
+bool MesureDeTaille::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == vue_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        mesurer();
+    return false;
+}
+
+void MesureDeTaille::mesurer() {
+    const double m = sens_ == Sens::largeur ? vue_->width() : vue_->height();
+    if (aEcrire(lire_(), m))
+        ecrire_(m);
+}
+
+QDialog* PleinEcran::presenter(QWidget* parent, QWidget* contenu) {
+    auto* feuille = new QDialog(parent);
+    feuille->setAttribute(Qt::WA_DeleteOnClose);
+    feuille->setMinimumSize(640, 480);
+    feuille->setModal(true);
+    auto* pile = new QVBoxLayout(feuille);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addWidget(contenu);
+    feuille->show();
+    return feuille;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Les aides de mise en page : la zone de défilement vertical qui centre un
+// contenu court, la mesure de la largeur ou de la hauteur d'une vue, et la
+// présentation d'une vue en grande feuille.
+
+#include <QtWidgets/QScrollArea>
+
+#include <functional>
+
+class QDialog;
+
+class DefilementCentre final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit DefilementCentre(QWidget* contenu, QWidget* parent = nullptr);
+    QWidget* contenu() const { return contenu_; }
+    // Vrai quand le contenu dépasse la zone et défile.
+    bool defile() const;
+
+private:
+    QWidget* contenu_;
+};
+
+// Tient une valeur égale à la largeur (ou la hauteur) mesurée d'une vue :
+// elle n'est écrite que quand elle change de plus d'un demi-point.
+class MesureDeTaille final : public QObject {
+    Q_OBJECT
+public:
+    enum class Sens { largeur, hauteur };
+    MesureDeTaille(QWidget* vue, Sens sens, std::function<double()> lire, std::function<void(double)> ecrire);
+    static bool aEcrire(double actuelle, double mesuree) { return std::abs(mesuree - actuelle) > 0.5; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void mesurer();
+    QWidget* vue_;
+    Sens sens_;
+    std::function<double()> lire_;
+    std::function<void(double)> ecrire_;
+};
+
+namespace PleinEcran {
+// Présente `contenu` dans une feuille modale d'au moins 640 × 480 ; la
+// feuille se referme par `close()` (quand l'objet présenté disparaît).
+QDialog* presenter(QWidget* parent, QWidget* contenu);
+}  // namespace PleinEcran

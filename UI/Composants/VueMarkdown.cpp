@@ -1,0 +1,540 @@
+#include "VueMarkdown.h"
+
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const ThemeMarkdown& theme() {
+    return ThemeMarkdown::quorel();
+}
+
+QString genreDe(cmark_node* n) {
+    return QString::fromLatin1(cmark_node_get_type_string(n));
+}
+
+QString litteral(cmark_node* n) {
+    const char* l = cmark_node_get_literal(n);
+    return l ? QString::fromUtf8(l) : QString();
+}
+
+QFont police(double taille, QFont::Weight poids, bool fixe = false) {
+    return Typographie::texte(taille, poids, fixe ? Typographie::Dessin::chasseFixe : Typographie::Dessin::defaut);
+}
+
+// Le texte en ligne d'un nœud, avec ses mises en forme.
+void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, Aspect a) {
+    for (cmark_node* n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
+        const cmark_node_type t = cmark_node_get_type(n);
+        QTextCharFormat f = base;
+        switch (t) {
+            case CMARK_NODE_TEXT:
+                c.insertText(litteral(n), base);
+                break;
+            case CMARK_NODE_SOFTBREAK:
+                c.insertText(QStringLiteral(" "), base);
+                break;
+            case CMARK_NODE_LINEBREAK:
+                c.insertText(QString(QChar::LineSeparator), base);
+                break;
+            case CMARK_NODE_CODE: {
+                QFont m = police(base.font().pixelSize() * theme().partCodeEnLigne, QFont::Normal, true);
+                m.setPixelSize(std::max(1, int(std::lround(base.font().pixelSize() * theme().partCodeEnLigne))));
+                f.setFont(m);
+                f.setBackground(theme().fondCode.resoudre(a));
+                c.insertText(litteral(n), f);
+                break;
+            }
+            case CMARK_NODE_HTML_INLINE:
+                // Du HTML brut se montre tel quel, jamais interprété.
+                c.insertText(litteral(n), base);
+                break;
+            case CMARK_NODE_EMPH:
+                f.setFontItalic(true);
+                enLigne(n, c, f, a);
+                break;
+            case CMARK_NODE_STRONG:
+                f.setFontWeight(QFont::DemiBold);
+                enLigne(n, c, f, a);
+                break;
+            case CMARK_NODE_LINK: {
+                const char* url = cmark_node_get_url(n);
+                f.setAnchor(true);
+                f.setAnchorHref(QString::fromUtf8(url ? url : ""));
+                f.setForeground(theme().lien.resoudre(a));
+                f.setBackground(theme().fondLien.resoudre(a));
+                enLigne(n, c, f, a);
+                break;
+            }
+            case CMARK_NODE_IMAGE:
+                // L'image d'une réponse se lit par son texte de remplacement.
+                enLigne(n, c, base, a);
+                break;
+            default:
+                if (genreDe(n) == QLatin1String("strikethrough")) {
+                    f.setFontStrikeOut(true);
+                    enLigne(n, c, f, a);
+                } else {
+                    enLigne(n, c, base, a);
+                }
+                break;
+        }
+    }
+}
+
+QTextCharFormat formatDeBase(const ThemeMarkdown::Bloc& style, Aspect a, bool fixe = false) {
+    QTextCharFormat f;
+    f.setFont(police(style.taille, style.poids, fixe));
+    f.setForeground(theme().encre.resoudre(a));
+    return f;
+}
+
+// Applique la hauteur de ligne voulue : l'écart à la hauteur mesurée de la
+// police normale, moitié au-dessus, moitié au-dessous.
+void hauteurDeLigne(QTextCursor& c, const ThemeMarkdown::Bloc& style) {
+    if (style.hauteurDeLigne <= 0)
+        return;
+    const double e = ThemeMarkdown::espacement(style.hauteurDeLigne, VueMarkdown::hauteurMesuree(style.taille));
+    QTextBlockFormat b = c.blockFormat();
+    b.setLineHeight(e, QTextBlockFormat::LineDistanceHeight);
+    b.setTopMargin(e / 2);
+    b.setBottomMargin(e / 2);
+    c.setBlockFormat(b);
+}
+
+QWidget* avecMarges(QWidget* w, const ThemeMarkdown::Bloc& style) {
+    auto* cadre = new QWidget;
+    auto* l = new QVBoxLayout(cadre);
+    l->setContentsMargins(0, int(std::lround(style.margeHaut)), 0, int(std::lround(style.margeBas)));
+    l->setSpacing(0);
+    l->addWidget(w);
+    cadre->setProperty("quorel.markdown", w->property("quorel.markdown"));
+    return cadre;
+}
+
+// Un défilement horizontal qui garde la hauteur de son contenu.
+class DefilementHorizontal final : public QScrollArea {
+public:
+    explicit DefilementHorizontal(QWidget* contenu) {
+        setFrameShape(QFrame::NoFrame);
+        setWidget(contenu);
+        contenu->setAutoFillBackground(false);  // setWidget l'avait allumé
+        setWidgetResizable(false);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        contenu->adjustSize();
+        setFixedHeight(contenu->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+    }
+};
+
+// Le fond arrondi d'un bloc de code.
+class CadreCode final : public QWidget {
+public:
+    CadreCode() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()), theme().rayonCode, theme().rayonCode);
+        p.fillPath(forme, theme().fondCode.resoudre(Theme::aspect(this)));
+    }
+};
+
+// La barre d'une citation.
+class BarreCitation final : public QWidget {
+public:
+    BarreCitation() { setFixedWidth(int(theme().barreCitation)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), theme().bordure.resoudre(Theme::aspect(this)));
+    }
+};
+
+class Filet final : public QWidget {
+public:
+    Filet() {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("quorel.markdown", QStringLiteral("filet"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), theme().bordure.resoudre(Theme::aspect(this)));
+    }
+};
+
+// La grille d'un tableau : tous les bords, rangées impaires au lavis à 0,5.
+class GrilleTableau final : public QWidget {
+public:
+    GrilleTableau() {
+        grille_ = new QGridLayout(this);
+        grille_->setContentsMargins(1, 1, 1, 1);
+        grille_->setSpacing(1);
+        setProperty("quorel.markdown", QStringLiteral("tableau"));
+    }
+    QGridLayout* grille() const { return grille_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Aspect a = Theme::aspect(this);
+        p.fillRect(rect(), theme().bordure.resoudre(a));
+        for (int r = 0; r < grille_->rowCount(); ++r) {
+            QRect rangee;
+            for (int c = 0; c < grille_->columnCount(); ++c)
+                rangee |= grille_->cellRect(r, c);
+            p.fillRect(rangee, Theme::couleur(&Palette::fond, this));
+            if (r % 2 == 1)
+                p.fillRect(rangee, Theme::avecOpacite(theme().rangeeImpaire.resoudre(a), 0.5));
+        }
+        // Les filets entre colonnes, sur toute la hauteur.
+        for (int c = 0; c + 1 < grille_->columnCount(); ++c) {
+            const QRect cell = grille_->cellRect(0, c);
+            p.fillRect(QRect(cell.right() + 1, 0, 1, height()), theme().bordure.resoudre(a));
+        }
+        for (int r = 0; r + 1 < grille_->rowCount(); ++r) {
+            const QRect cell = grille_->cellRect(r, 0);
+            p.fillRect(QRect(0, cell.bottom() + 1, width(), 1), theme().bordure.resoudre(a));
+        }
+    }
+
+private:
+    QGridLayout* grille_;
+};
+
+class Constructeur {
+public:
+    // Les blocs lisent l'arbre au dessin : chacun en garde la racine en vie.
+    Constructeur(VueMarkdown* vue, std::shared_ptr<cmark_node> racine) : vue_(vue), racine_(std::move(racine)) {}
+
+    QWidget* bloc(cmark_node* n, bool dansCitation) {
+        const cmark_node_type t = cmark_node_get_type(n);
+        switch (t) {
+            case CMARK_NODE_PARAGRAPH: {
+                ThemeMarkdown::Bloc s = theme().paragraphe;
+                if (dansCitation)
+                    s.poids = theme().citation.poids;
+                return avecMarges(texte(n, QStringLiteral("paragraphe"), s), s);
+            }
+            case CMARK_NODE_HEADING: {
+                const int niveau = cmark_node_get_heading_level(n);
+                const ThemeMarkdown::Bloc s = ThemeMarkdown::titre(niveau);
+                return avecMarges(texte(n, QStringLiteral("titre%1").arg(std::min(niveau, 4)), s), s);
+            }
+            case CMARK_NODE_LIST:
+                return avecMarges(liste(n, dansCitation), theme().liste);
+            case CMARK_NODE_BLOCK_QUOTE:
+                return avecMarges(citation(n), theme().citation);
+            case CMARK_NODE_CODE_BLOCK:
+                return avecMarges(code(litteral(n)), theme().code);
+            case CMARK_NODE_HTML_BLOCK:
+                return avecMarges(code(litteral(n)), theme().code);
+            case CMARK_NODE_THEMATIC_BREAK:
+                return avecMarges(new Filet, theme().filet);
+            default:
+                if (genreDe(n) == QLatin1String("table"))
+                    return avecMarges(tableau(n), theme().tableau);
+                return nullptr;
+        }
+    }
+
+private:
+    BlocMarkdown* texte(cmark_node* n, QString genre, ThemeMarkdown::Bloc s, bool retour = true) {
+        auto* b = new BlocMarkdown(genre, s, retour, [n, s, garde = racine_](QTextCursor& c, Aspect a) {
+            hauteurDeLigne(c, s);
+            enLigne(n, c, formatDeBase(s, a), a);
+        });
+        b->setProperty("quorel.markdown", genre);
+        QObject::connect(b, &BlocMarkdown::lienActive, vue_, &VueMarkdown::lienActive);
+        return b;
+    }
+
+    QWidget* liste(cmark_node* n, bool dansCitation) {
+        auto* w = new QWidget;
+        w->setProperty("quorel.markdown", QStringLiteral("liste"));
+        auto* pile = new QVBoxLayout(w);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->setSpacing(0);
+        const bool numerotee = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
+        int numero = cmark_node_get_list_start(n);
+        const ThemeMarkdown::Bloc s = theme().elementDeListe;
+        QList<BlocMarkdown*> reperes;
+        for (cmark_node* item = cmark_node_first_child(n); item; item = cmark_node_next(item), ++numero) {
+            auto* rangee = new QWidget;
+            auto* l = new QHBoxLayout(rangee);
+            l->setContentsMargins(0, int(std::lround(s.margeHaut)), 0, int(std::lround(s.margeBas)));
+            l->setSpacing(6);
+            const QString r = ThemeMarkdown::repere(numerotee, numero);
+            auto* marque =
+                new BlocMarkdown(QStringLiteral("repere"), theme().paragraphe, false, [r](QTextCursor& c, Aspect a) {
+                    QTextCharFormat f = formatDeBase(theme().paragraphe, a);
+                    f.setForeground(theme().marque.resoudre(a));
+                    // Des chiffres de même chasse (ceux de la face du système le sont).
+                    QTextBlockFormat b;
+                    b.setAlignment(Qt::AlignRight);
+                    c.setBlockFormat(b);
+                    hauteurDeLigne(c, theme().paragraphe);
+                    c.insertText(r, f);
+                });
+            marque->setMinimumWidth(int(theme().largeurMarque));
+            marque->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+            marque->setProperty("quorel.repere", r);
+            reperes << marque;
+            l->addWidget(marque, 0, Qt::AlignTop);
+            auto* contenu = new QWidget;
+            auto* c = new QVBoxLayout(contenu);
+            c->setContentsMargins(0, 0, 0, 0);
+            c->setSpacing(0);
+            for (cmark_node* b = cmark_node_first_child(item); b; b = cmark_node_next(b)) {
+                if (cmark_node_get_type(b) == CMARK_NODE_PARAGRAPH) {
+                    ThemeMarkdown::Bloc p = theme().paragraphe;
+                    if (dansCitation)
+                        p.poids = theme().citation.poids;
+                    c->addWidget(texte(b, QStringLiteral("paragraphe"), p));
+                } else if (QWidget* w2 = bloc(b, dansCitation)) {
+                    c->addWidget(w2);
+                }
+            }
+            l->addWidget(contenu, 1);
+            pile->addWidget(rangee);
+        }
+        // Les repères d'une liste partagent une largeur : "9." et "10." s'alignent à droite.
+        int largeur = int(theme().largeurMarque);
+        for (auto* m : reperes)
+            largeur = std::max(largeur, m->sizeHint().width());
+        for (auto* m : reperes)
+            m->setFixedWidth(largeur);
+        return w;
+    }
+
+    QWidget* citation(cmark_node* n) {
+        auto* w = new QWidget;
+        w->setProperty("quorel.markdown", QStringLiteral("citation"));
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        l->addWidget(new BarreCitation);
+        l->addSpacing(int(theme().espaceCitation));
+        auto* contenu = new QWidget;
+        auto* c = new QVBoxLayout(contenu);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(0);
+        for (cmark_node* b = cmark_node_first_child(n); b; b = cmark_node_next(b))
+            if (QWidget* w2 = bloc(b, true))
+                c->addWidget(w2);
+        l->addWidget(contenu, 1, Qt::AlignVCenter);
+        return w;
+    }
+
+    QWidget* code(QString source) {
+        if (source.endsWith(u'\n'))
+            source.chop(1);
+        const ThemeMarkdown::Bloc s = theme().code;
+        auto* t = new BlocMarkdown(QStringLiteral("code"), s, false, [source, s](QTextCursor& c, Aspect a) {
+            hauteurDeLigne(c, s);
+            c.insertText(source, formatDeBase(s, a, true));
+        });
+        t->setContentsMargins(12, 8, 12, 8);
+        auto* cadre = new CadreCode;
+        cadre->setProperty("quorel.markdown", QStringLiteral("code"));
+        auto* l = new QVBoxLayout(cadre);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* defilement = new DefilementHorizontal(t);
+        l->addWidget(defilement);
+        cadre->setFixedHeight(defilement->height());
+        return cadre;
+    }
+
+    QWidget* tableau(cmark_node* n) {
+        auto* grille = new GrilleTableau;
+        int r = 0;
+        for (cmark_node* rangee = cmark_node_first_child(n); rangee; rangee = cmark_node_next(rangee), ++r) {
+            int col = 0;
+            for (cmark_node* cell = cmark_node_first_child(rangee); cell; cell = cmark_node_next(cell), ++col) {
+                ThemeMarkdown::Bloc s = theme().cellule;
+                s.poids = r == 0 ? QFont::DemiBold : QFont::Normal;
+                auto* t = texte(cell, QStringLiteral("cellule"), s, false);
+                t->setContentsMargins(10, 6, 10, 6);
+                grille->grille()->addWidget(t, r, col);
+            }
+        }
+        auto* d = new DefilementHorizontal(grille);
+        d->setProperty("quorel.markdown", QStringLiteral("tableau"));
+        return d;
+    }
+
+    VueMarkdown* vue_;
+    std::shared_ptr<cmark_node> racine_;
+};
+
+struct LibererNoeud {
+    void operator()(cmark_node* n) const { cmark_node_free(n); }
+};
+struct LibererAnalyseur {
+    void operator()(cmark_parser* p) const { cmark_parser_free(p); }
+};
+
+std::shared_ptr<cmark_node> analyser(const QString& markdown) {
+    cmark_gfm_core_extensions_ensure_registered();
+    std::unique_ptr<cmark_parser, LibererAnalyseur> p(cmark_parser_new(CMARK_OPT_DEFAULT));
+    for (const char* nom : {"table", "strikethrough", "autolink", "tasklist"})
+        if (cmark_syntax_extension* e = cmark_find_syntax_extension(nom))
+            cmark_parser_attach_syntax_extension(p.get(), e);
+    const QByteArray octets = markdown.toUtf8();
+    cmark_parser_feed(p.get(), octets.constData(), size_t(octets.size()));
+    return std::shared_ptr<cmark_node>(cmark_parser_finish(p.get()), LibererNoeud{});
+}
+
+}  // namespace
+
+// ---- BlocMarkdown ----
+
+BlocMarkdown::BlocMarkdown(QString genre, ThemeMarkdown::Bloc style, bool retour, Remplir remplir, QWidget* parent)
+    : QWidget(parent), genre_(std::move(genre)), style_(style), retour_(retour), remplir_(std::move(remplir)) {
+    setSizePolicy(retour ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    // Le texte est lu tel quel par les lecteurs d'écran.
+    setAccessibleName(texte());
+}
+
+QTextDocument* BlocMarkdown::document(Aspect aspect) const {
+    const std::pair<Aspect, int> cle{aspect, SuiviApparence::partage().generation()};
+    if (!doc_ || cle_ != cle) {
+        const double largeur = doc_ ? doc_->textWidth() : -1;
+        doc_ = std::make_unique<QTextDocument>();
+        doc_->setDocumentMargin(0);
+        if (!retour_) {
+            QTextOption o = doc_->defaultTextOption();
+            o.setWrapMode(QTextOption::NoWrap);
+            doc_->setDefaultTextOption(o);
+        }
+        QTextCursor c(doc_.get());
+        remplir_(c, aspect);
+        if (retour_ && largeur > 0)
+            doc_->setTextWidth(largeur);
+        cle_ = cle;
+    }
+    return doc_.get();
+}
+
+QString BlocMarkdown::texte() const {
+    return document(Aspect::clair)->toPlainText();
+}
+
+int BlocMarkdown::heightForWidth(int largeur) const {
+    QTextDocument* d = document(Theme::aspect(this));
+    const QMargins m = contentsMargins();
+    d->setTextWidth(std::max(1, largeur - m.left() - m.right()));
+    return int(std::ceil(d->size().height())) + m.top() + m.bottom();
+}
+
+QSize BlocMarkdown::sizeHint() const {
+    QTextDocument* d = document(Theme::aspect(this));
+    const QMargins m = contentsMargins();
+    if (!retour_) {
+        d->setTextWidth(-1);
+        return {int(std::ceil(d->idealWidth())) + m.left() + m.right() + 1,
+                int(std::ceil(d->size().height())) + m.top() + m.bottom()};
+    }
+    const int l = width() > 0 ? width() : 400;
+    return {l, heightForWidth(l)};
+}
+
+QSize BlocMarkdown::minimumSizeHint() const {
+    return retour_ ? QSize(40, heightForWidth(std::max(width(), 40))) : sizeHint();
+}
+
+void BlocMarkdown::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QTextDocument* d = document(Theme::aspect(this));
+    const QMargins m = contentsMargins();
+    if (retour_)
+        d->setTextWidth(std::max(1, width() - m.left() - m.right()));
+    p.translate(m.left(), m.top());
+    d->drawContents(&p);
+}
+
+QString BlocMarkdown::ancre(QPointF point) const {
+    const QMargins m = contentsMargins();
+    return document(Theme::aspect(this))->documentLayout()->anchorAt(point - QPointF(m.left(), m.top()));
+}
+
+void BlocMarkdown::mouseMoveEvent(QMouseEvent* e) {
+    if (ancre(e->position()).isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(e);
+}
+
+void BlocMarkdown::mouseReleaseEvent(QMouseEvent* e) {
+    const QString a = ancre(e->position());
+    if (e->button() == Qt::LeftButton && !a.isEmpty())
+        emit lienActive(QUrl(a));
+    QWidget::mouseReleaseEvent(e);
+}
+
+// ---- VueMarkdown ----
+
+VueMarkdown::VueMarkdown(const QString& markdown, QWidget* parent) : QWidget(parent), pile_(new QVBoxLayout(this)) {
+    pile_->setContentsMargins(0, 0, 0, 0);
+    pile_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, [this] {
+        for (auto* b : findChildren<QWidget*>())
+            b->update();
+    });
+    definirTexte(markdown);
+}
+
+void VueMarkdown::definirTexte(const QString& markdown) {
+    while (QLayoutItem* i = pile_->takeAt(0)) {
+        delete i->widget();
+        delete i;
+    }
+    const auto racine = analyser(markdown);
+    Constructeur c(this, racine);
+    for (cmark_node* n = cmark_node_first_child(racine.get()); n; n = cmark_node_next(n))
+        if (QWidget* w = c.bloc(n, false))
+            pile_->addWidget(w);
+}
+
+QList<QWidget*> VueMarkdown::blocs() const {
+    QList<QWidget*> r;
+    for (int i = 0; i < pile_->count(); ++i)
+        if (QWidget* w = pile_->itemAt(i)->widget())
+            r << w;
+    return r;
+}
+
+double VueMarkdown::hauteurMesuree(double taille) {
+    return QFontMetricsF(police(taille, QFont::Normal)).lineSpacing();
+}

@@ -1,0 +1,212 @@
+#include "Rendus.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Lignes.h"
+#include "UI/Composants/Texte.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtGui/QEnterEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+using ReglagesFixture = Rendus::AvecHorloge;
+
+}  // namespace
+
+TEST(EntierFr, groupesDeLaLocale) {
+    const QChar fine(0x202F);
+    const std::pair<long long, QString> cas[] = {{0, "0"},
+                                                 {12, "12"},
+                                                 {280, "280"},
+                                                 {1280, QString("1") + fine + "280"},
+                                                 {1234567, QString("1") + fine + "234" + fine + "567"}};
+    for (const auto& [n, texte] : cas)
+        EXPECT_EQ(EntierFr::ecrire(n), texte) << n;
+}
+
+TEST(ChampFeuille, compteurSeulementAvecLesDeux) {
+    const QChar fine(0x202F);
+    EXPECT_EQ(ChampFeuille::compteur(12, 280), QString("12 / 280"));
+    EXPECT_EQ(ChampFeuille::compteur(1500, 2000), QString("1") + fine + "500 / 2" + fine + "000");
+    EXPECT_EQ(ChampFeuille::compteur(std::nullopt, 280), std::nullopt);
+    EXPECT_EQ(ChampFeuille::compteur(12, std::nullopt), std::nullopt);
+}
+
+TEST(SaisieDeFeuille, coupeAuMaximum) {
+    struct Cas {
+        QString texte;
+        std::optional<int> max;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"abcdefg", 5, "abcde"},
+        {"abc", 5, "abc"},
+        {"abcdefg", std::nullopt, "abcdefg"},
+        {QString::fromUtf8("👍🏽👍🏽👍🏽"), 2, QString::fromUtf8("👍🏽👍🏽")},  // caractères perçus
+        {"abc", 0, ""},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(SaisieDeFeuille::couper(c.texte, c.max), c.attendu) << c.texte.toStdString();
+}
+
+TEST_F(ReglagesFixture, saisieLimiteSecretEtValider) {
+    Rendus::Feuille f(Aspect::clair);
+    int validations = 0;
+    SaisieDeFeuille s(
+        "Nom", "", std::nullopt, 5, false, TypeDeClavier::defaut, Capitalisation::sentences, false,
+        [&] { ++validations; }, &f);
+    auto* ligne = qobject_cast<QLineEdit*>(s.editeur());
+    ASSERT_NE(ligne, nullptr);
+    ligne->setText("abcdefg");
+    EXPECT_EQ(s.texte(), "abcde");
+    QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ligne, &entree);
+    EXPECT_EQ(validations, 1);
+    EXPECT_GE(s.minimumHeight(), 40);
+    // Un champ secret reste sur une ligne, masqué, même avec des lignes demandées.
+    SaisieDeFeuille secret("Mot de passe", "", SaisieDeFeuille::Lignes{2, 4}, std::nullopt, false,
+                           TypeDeClavier::defaut, Capitalisation::never, true, {}, &f);
+    EXPECT_TRUE(secret.secret());
+    EXPECT_FALSE(secret.multiligne());
+    // Sur plusieurs lignes : le champ grandit dans ses bornes.
+    SaisieDeFeuille multi("Consignes", "", SaisieDeFeuille::Lignes{2, 4}, std::nullopt, false, TypeDeClavier::defaut,
+                          Capitalisation::sentences, false, {}, &f);
+    ASSERT_TRUE(multi.multiligne());
+    auto* zone = qobject_cast<QPlainTextEdit*>(multi.editeur());
+    const int deux = zone->height();
+    multi.definirTexte("a\nb\nc");
+    const int trois = zone->height();
+    multi.definirTexte("a\nb\nc\nd");
+    const int quatre = zone->height();
+    multi.definirTexte("a\nb\nc\nd\ne\nf");
+    EXPECT_GT(trois, deux);
+    EXPECT_GT(quatre, trois);
+    EXPECT_EQ(zone->height(), quatre);  // quatre lignes au plus
+    multi.definirTexte("");
+    EXPECT_EQ(zone->height(), deux);  // deux au moins
+}
+
+TEST_F(ReglagesFixture, focusInitial) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* s = new SaisieDeFeuille("Titre", "", std::nullopt, std::nullopt, true, TypeDeClavier::defaut,
+                                  Capitalisation::sentences, false, {}, &f);
+    f.resize(300, 80);
+    s->resize(280, 48);
+    f.show();
+    f.activateWindow();
+    // Le focus est donné juste après l'apparition.
+    // (la fenêtre hors écran n'est pas active : son élément focalisé fait foi)
+    EXPECT_TRUE(Tests::attendreQue([&] { return f.focusWidget() == s->editeur(); }, 2000));
+}
+
+TEST_F(ReglagesFixture, ligneReglage) {
+    Rendus::Feuille f(Aspect::clair);
+    int actions = 0, liens = 0;
+    LigneReglage bouton(
+        Picto::cadenas, "Mot de passe", QString("Modifié"), false, std::nullopt, [&] { ++actions; }, &f);
+    EXPECT_TRUE(bouton.chevron());
+    bouton.click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(bouton.couleurLibelle(), Theme::couleur(&Palette::encre, &f));
+    // Désactivée : ni chevron, ni clic ; icône et titre atténués.
+    LigneReglage off(
+        Picto::cadenas, "Mot de passe", std::nullopt, true, std::nullopt, [&] { ++actions; }, &f);
+    EXPECT_FALSE(off.chevron());
+    off.click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(off.couleurLibelle(), Theme::couleur(&Palette::encreAttenuee, &f));
+    EXPECT_EQ(off.couleurIcone(), Theme::couleur(&Palette::encreTertiaire, &f));
+    EXPECT_EQ(off.focusPolicy(), Qt::NoFocus);
+    // Un lien : son propre bouton, atteignable, à la place de la valeur et du chevron.
+    LigneReglage lien(
+        Picto::enveloppe, "Adresse", QString("zoe@quorel.fr"), false, LigneReglage::Lien{"Vérifier", [&] { ++liens; }},
+        [&] { ++actions; }, &f);
+    EXPECT_FALSE(lien.chevron());
+    ASSERT_NE(lien.boutonLien(), nullptr);
+    EXPECT_EQ(lien.boutonLien()->focusPolicy(), Qt::StrongFocus);
+    lien.boutonLien()->click();
+    EXPECT_EQ(liens, 1);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(lien.couleurIcone(), Theme::couleur(&Palette::encreTertiaire, &f));
+    EXPECT_GE(bouton.sizeHint().height(), 48);
+}
+
+TEST_F(ReglagesFixture, carteBascule) {
+    Rendus::Feuille f(Aspect::clair);
+    QList<bool> demandes;
+    CarteBascule c(
+        Picto::bouclier, "Partage public", QString("Toute personne ayant le lien peut lire."), false, true, false,
+        [&](bool v) { demandes << v; }, &f);
+    EXPECT_DOUBLE_EQ(c.voile(), 0);
+    c.click();
+    EXPECT_EQ(demandes, QList<bool>{true});
+    EXPECT_FALSE(c.actif());  // le propriétaire décide
+    c.definirActif(true);
+    EXPECT_DOUBLE_EQ(c.voile(), 0.1);
+    EXPECT_TRUE(c.interrupteur()->actif());
+    EXPECT_TRUE(c.accessibleDescription().startsWith(QString::fromUtf8("activé")));
+    c.click();
+    EXPECT_EQ(demandes, (QList<bool>{true, false}));
+    CarteBascule off(
+        std::nullopt, "Verrouillé", std::nullopt, true, false, true, [&](bool v) { demandes << v; }, &f);
+    EXPECT_DOUBLE_EQ(off.opaciteDessin(), 0.55);
+    off.click();
+    EXPECT_EQ(demandes.size(), 2);
+    EXPECT_DOUBLE_EQ(off.voile(), 0);  // sans risque
+}
+
+TEST(Jauge, partEtAccessibilite) {
+    struct Cas {
+        double part;
+        double bornee;
+        QString dit;
+    };
+    const Cas cas[] = {{0.42, 0.42, "42 %"}, {-0.3, 0, "-30 %"},
+                       {1.2, 1, "120 %"},    {0.425, 0.425, "43 %"},
+                       {-0.005, 0, "-1 %"},  {std::nan(""), 0, QString::fromUtf8("indéterminée")}};
+    for (const Cas& c : cas) {
+        Jauge j(c.part, &Palette::action);
+        EXPECT_DOUBLE_EQ(j.partBornee(), c.bornee) << c.part;
+        EXPECT_EQ(Jauge::valeurAccessible(c.part), c.dit) << c.part;
+        EXPECT_EQ(j.height(), 6);
+    }
+}
+
+TEST_F(ReglagesFixture, planche) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* col = new QVBoxLayout(&f);
+        col->setContentsMargins(24, 24, 24, 24);
+        col->setSpacing(14);
+        auto* carte = new CarteDeFeuille;
+        carte->ajouter(
+            new LigneReglage(Picto::personne, "Nom affiché", QString("Zoé Martin"), false, std::nullopt, [] {}));
+        carte->ajouter(new Separateur);
+        carte->ajouter(new LigneReglage(Picto::enveloppe, "Adresse", QString("zoe@quorel.fr"), false,
+                                        LigneReglage::Lien{QString::fromUtf8("Vérifier"), {}}, {}));
+        carte->ajouter(new Separateur);
+        carte->ajouter(new LigneReglage(Picto::cadenas, "Mot de passe", std::nullopt, true, std::nullopt, [] {}));
+        col->addWidget(carte);
+        col->addWidget(new CarteBascule(Picto::bouclier, "Partage public",
+                                        QString::fromUtf8("Toute personne ayant le lien peut lire la note."), true,
+                                        true, false, {}));
+        auto* saisie = new SaisieDeFeuille("Titre de la note", "", std::nullopt, 280, false, TypeDeClavier::defaut,
+                                           Capitalisation::sentences, false, {});
+        col->addWidget(
+            new ChampFeuille("Titre", true, QString("Visible par les participants."), 12, 280, std::nullopt, saisie));
+        auto* radios = new QHBoxLayout;
+        radios->addWidget(new RadioDeFeuille(true));
+        radios->addWidget(new RadioDeFeuille(false));
+        radios->addSpacing(12);
+        radios->addWidget(new Jauge(0.62, &Palette::action), 1);
+        col->addLayout(radios);
+        col->addStretch();
+        f.resize(480, 470);
+        Rendus::ecrire(&f, "feuille-reglages-" + Rendus::nomAspect(aspect));
+    }
+}
