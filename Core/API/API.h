@@ -273,8 +273,7 @@ public:
     QCoro::Task<NoteExportee> exporterNote(QObject* proprietaire, QString id, QString format);
     QCoro::Task<TranscriptionServie> transcriptionDeNote(QObject* proprietaire, QString id,
                                                          std::optional<qint64> depuis, std::optional<qint64> limite);
-    QCoro::Task<AnnexeNote> annexeDeNote(QObject* proprietaire, QString id, std::optional<QString> kind,
-                                         qint64 offset);
+    QCoro::Task<AnnexeNote> annexeDeNote(QObject* proprietaire, QString id, std::optional<QString> kind, qint64 offset);
     QCoro::Task<NoteDetail> relancerTranscription(QObject* proprietaire, QString id);
     QCoro::Task<NoteCreee> creerNote(QObject* proprietaire, NouvelleNote nouvelle);
     // Rend la version de la note après l'enregistrement, quand le serveur la donne.
