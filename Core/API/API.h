@@ -38,9 +38,21 @@
 // [avant Recherche]
 // [avant Personnalites]
 // [avant Notes]
+struct VueNotes;
+struct FiltreDeNotes;
+struct NoteDetail;
+struct AnnexeNote;
+struct TranscriptionServie;
+struct MiseEnPageNote;
+struct ValeurPropriete;
+struct RangementRendu;
+struct NotesDuProjetRendues;
+enum class ThemeDeLecture;
 // [avant Collaboration]
 // [avant Synthese]
+struct VueRecettes;
 // [avant Bail]
+struct PriseDeBail;
 // [avant Historique]
 // [avant Partage]
 // [avant Commentaires]
@@ -240,15 +252,80 @@ public:
 
     // ---- Liste, lecture et écriture des notes ----
     // [Notes]
+    struct PageDeLecture;
+    struct NoteExportee;
+    struct NouvelleNote;
+    struct NoteCreee;
+    struct CorpsNote;
+    struct VersionRendue;
+    struct PatchNote;
+    struct CorpsMiseEnPage;
+    struct IconeRendue;
+    struct IntentionPropriete;
+    struct ValeursServies;
+    // Une page de la bibliothèque ; chaque paire de la requête sous sa condition.
+    QCoro::Task<VueNotes> arbreNotes(QObject* proprietaire, qint64 offset, std::optional<qint64> limit,
+                                     std::optional<FiltreDeNotes> filtre, std::optional<QString> jusqua,
+                                     std::optional<QString> q, std::optional<QString> dossier, bool racines);
+    QCoro::Task<NoteDetail> note(QObject* proprietaire, QString id, std::optional<QString> bail);
+    QCoro::Task<QString> lectureDeNote(QObject* proprietaire, QString id, ThemeDeLecture theme);
+    // Le corps tel quel, son type et son nom ; rien n'est décodé.
+    QCoro::Task<NoteExportee> exporterNote(QObject* proprietaire, QString id, QString format);
+    QCoro::Task<TranscriptionServie> transcriptionDeNote(QObject* proprietaire, QString id,
+                                                         std::optional<qint64> depuis, std::optional<qint64> limite);
+    QCoro::Task<AnnexeNote> annexeDeNote(QObject* proprietaire, QString id, std::optional<QString> kind, qint64 offset);
+    QCoro::Task<NoteDetail> relancerTranscription(QObject* proprietaire, QString id);
+    QCoro::Task<NoteCreee> creerNote(QObject* proprietaire, NouvelleNote nouvelle);
+    // Rend la version de la note après l'enregistrement, quand le serveur la donne.
+    QCoro::Task<std::optional<QString>> enregistrerNote(QObject* proprietaire, QString id, QString texte,
+                                                        std::optional<QString> bail, std::optional<QString> version);
+    QCoro::Task<> modifierNote(QObject* proprietaire, QString id, PatchNote patch, std::optional<QString> bail,
+                               bool fusion);
+    QCoro::Task<RangementRendu> rangerNote(QObject* proprietaire, QString id, PatchNote patch,
+                                           std::optional<QString> bail, bool fusion);
+    QCoro::Task<NotesDuProjetRendues> retirerNoteDuProjet(QObject* proprietaire, QString projet, QString note);
+    QCoro::Task<> enregistrerMiseEnPage(QObject* proprietaire, QString id, MiseEnPageNote layout,
+                                        std::optional<QString> bail, bool fusion);
+    // Rend l'icône que garde maintenant la note.
+    QCoro::Task<std::optional<QString>> changerIconeDeNote(QObject* proprietaire, QString id,
+                                                           std::optional<QString> icone, QString bail, bool fusion);
+    QCoro::Task<NoteDetail> corrigerPropriete(QObject* proprietaire, QString id, IntentionPropriete intention);
+    QCoro::Task<QList<ValeurPropriete>> valeursDePropriete(QObject* proprietaire, QString cle, QString recherche);
 
     // ---- Pouls et opérations de collaboration ----
     // [Collaboration]
+    struct RelachePouls;
+    // Le pouls et les opérations vont et viennent en octets bruts : le transport
+    // de la collaboration écrit et lit ces corps lui-même.
+    QCoro::Task<QByteArray> poulsNoteBrut(QObject* proprietaire, QString id, QByteArray corps);
+    QCoro::Task<QByteArray> operationsNoteBrutes(QObject* proprietaire, QString id, QByteArray corps, QString bail);
+    QCoro::Task<> relacherPouls(QObject* proprietaire, QString id, QString holder);
 
     // ---- Synthèse et recettes d'une note ----
     // [Synthese]
+    struct DemandeSynthese;
+    struct RetoucheSynthese;
+    struct DemandeDeCopie;
+    QCoro::Task<NoteDetail> genererSynthese(QObject* proprietaire, QString id, DemandeSynthese demande);
+    // La note rendue quand la réponse se lit comme une note ; rien sinon (sans erreur).
+    QCoro::Task<std::optional<NoteDetail>> ecrireSynthese(QObject* proprietaire, QString id, QString texte,
+                                                          std::optional<QString> version, QString bail, bool fusion);
+    // L'ancre passe par RecettesDeNote::normaliser.
+    QCoro::Task<VueRecettes> recettes(QObject* proprietaire, std::optional<QString> ancre, std::optional<QString> q,
+                                      std::optional<QString> moment);
+    QCoro::Task<VueRecettes> choisirRecetteRapide(QObject* proprietaire, std::optional<QString> ancre, QString moment,
+                                                  std::optional<QString> recette);
+    QCoro::Task<NoteCreee> copierRecette(QObject* proprietaire, QString recette);
+    QCoro::Task<VueRecettes> retirerCopieDeRecette(QObject* proprietaire, QString recette,
+                                                   std::optional<QString> ancre);
 
     // ---- Bail d'écriture ----
     // [Bail]
+    struct DemandeBail;
+    // Prend ou renouvelle le bail d'écriture d'une note (un refus est `ok` faux).
+    QCoro::Task<PriseDeBail> prendreBail(QObject* proprietaire, QString id, DemandeBail demande);
+    // Rend le bail ; le corps de la réponse n'est pas lu.
+    QCoro::Task<> relacherBail(QObject* proprietaire, QString id, QString holder, QString kind);
 
     // ---- Activité, versions et restauration ----
     // [Historique]

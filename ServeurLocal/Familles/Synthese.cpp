@@ -1,7 +1,281 @@
+// La synthèse des notes (donnees["notes"][id]["synthese"]) et les recettes :
+// donnees["recettes"] = {"catalogue": [recettes prêtes], "choix": {ancre:
+// {moment: recette}}, "copies": [recettes personnelles, chacune tenue par une note]}.
+// Sans catalogue déposé, un catalogue de départ.
+
+#include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Famille.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 namespace serveur {
 
-void routesSynthese(Routeur&) {}
+namespace {
+
+bool vrai(const Json& o, const char* cle) {
+    const auto it = o.find(cle);
+    return it != o.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::string texte(const Json& o, const char* cle) {
+    const auto it = o.find(cle);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+Json* noteDe(Appel& a, const std::string& id) {
+    if (!a.donnees.contains("notes") || !a.donnees["notes"].is_object() || !a.donnees["notes"].contains(id))
+        return nullptr;
+    return &a.donnees["notes"][id];
+}
+
+// La note telle que sa lecture la rend (version en texte, clés obligatoires).
+Json servie(const Json& n) {
+    Json s = n;
+    if (s.contains("version") && s["version"].is_number_integer())
+        s["version"] = std::to_string(s["version"].get<std::int64_t>());
+    for (const char* cle : {"title", "text"})
+        if (!s.contains(cle) || !s[cle].is_string())
+            s[cle] = "";
+    if (!s.contains("type") || !s["type"].is_string())
+        s["type"] = "note";
+    if (!s.contains("updatedAt") || !s["updatedAt"].is_string())
+        s["updatedAt"] = "2026-01-01T00:00:00.000Z";
+    return s;
+}
+
+const Json& catalogueDeDepart() {
+    static const Json c = Json::array({
+        Json{{"id", "r_compte_rendu"},
+             {"libelle", "Compte rendu"},
+             {"description", "Le compte rendu de la réunion : décisions, actions, prochaines étapes."},
+             {"moments", Json::array({"apres"})},
+             {"origine", "pret"},
+             {"ecrit", true},
+             {"copiable", true}},
+        Json{{"id", "r_ordre_du_jour"},
+             {"libelle", "Ordre du jour"},
+             {"description", "Les points à aborder pendant la réunion."},
+             {"moments", Json::array({"avant"})},
+             {"origine", "pret"},
+             {"copiable", true}},
+        Json{{"id", "r_points_cles"},
+             {"libelle", "Points clés"},
+             {"description", "Les points clés, au fil de la réunion."},
+             {"moments", Json::array({"pendant"})},
+             {"origine", "pret"}},
+    });
+    return c;
+}
+
+Json& recettes(Appel& a) {
+    Json& r = a.donnees["recettes"];
+    if (!r.is_object())
+        r = Json::object();
+    if (!r.contains("catalogue"))
+        r["catalogue"] = catalogueDeDepart();
+    if (!r.contains("choix"))
+        r["choix"] = Json::object();
+    if (!r.contains("copies"))
+        r["copies"] = Json::array();
+    return r;
+}
+
+const Json* recette(const Json& r, const std::string& id) {
+    for (const char* liste : {"catalogue", "copies"})
+        for (const auto& x : r[liste])
+            if (texte(x, "id") == id)
+                return &x;
+    return nullptr;
+}
+
+bool contientSansCasse(const std::string& botte, const std::string& aiguille) {
+    const auto it = std::search(botte.begin(), botte.end(), aiguille.begin(), aiguille.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+    return it != botte.end();
+}
+
+bool aLeMoment(const Json& x, const std::string& moment) {
+    for (const auto& m : x.value("moments", Json::array()))
+        if (m.is_string() && m.get<std::string>() == moment)
+            return true;
+    return false;
+}
+
+// La vue des recettes d'une ancre, filtrée par la recherche et le moment.
+Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const std::string& moment) {
+    Json& r = recettes(a);
+    const Json choisies = r["choix"].contains(ancre) ? r["choix"][ancre] : Json::object();
+    auto habiller = [&](Json x) {
+        Json rapide = Json::array();
+        for (const auto& [m, id] : choisies.items())
+            if (id.is_string() && id.get<std::string>() == texte(x, "id"))
+                rapide.push_back(m);
+        x["rapidePour"] = rapide;
+        return x;
+    };
+    Json pretes = Json::array(), perso = Json::array();
+    for (const char* liste : {"catalogue", "copies"}) {
+        for (const auto& x : r[liste]) {
+            if (!q.empty() && !contientSansCasse(texte(x, "libelle"), q) &&
+                !contientSansCasse(texte(x, "description"), q))
+                continue;
+            const bool personnelle = vrai(x, "perso");
+            if (moment == "perso" ? !personnelle : (!moment.empty() && !aLeMoment(x, moment)))
+                continue;
+            (personnelle ? perso : pretes).push_back(habiller(x));
+        }
+    }
+    Json choix = Json::object();
+    const Json titres{{"avant", "Avant la réunion"}, {"pendant", "Pendant la réunion"}, {"apres", "Après la réunion"}};
+    for (const auto& [m, titre] : titres.items()) {
+        Json offertes = Json::array();
+        for (const char* liste : {"catalogue", "copies"})
+            for (const auto& x : r[liste])
+                if (aLeMoment(x, m))
+                    offertes.push_back(habiller(x));
+        choix[m] = offertes;
+    }
+    Json vue{{"sections", Json::array({Json{{"cle", "pretes"}, {"titre", "Recettes prêtes"}, {"recettes", pretes}},
+                                       Json{{"cle", "perso"}, {"titre", "Mes recettes"}, {"recettes", perso}}})},
+             {"choix", choix},
+             {"choisies", choisies},
+             {"titresDuChoix", titres},
+             {"explication", "Une recette s'applique à la note et écrit son résultat à sa suite."}};
+    if (ancre.rfind("note:", 0) == 0 && noteDe(a, ancre.substr(5))) {
+        vue["situation"] = "apres";
+        vue["rangee"] = Json{{"apres", choix["apres"]}};
+    }
+    return vue;
+}
+
+}  // namespace
+
+void routesSynthese(Routeur& r) {
+    // ---- Synthèse ----
+
+    r.ajouter("POST", "/api/assistant/notes/{id}/synthese", [](Appel& a) {
+        Json* n = noteDe(a, a.params[0]);
+        if (!n)
+            return a.refuser(404, "Note introuvable.");
+        const Json c = a.corps();
+        for (const char* cle : {"modele", "sources"})
+            if (c.contains(cle) && !c[cle].is_string())
+                return a.refuser(400, "Champ illisible.");
+        if (c.contains("ecraser") && !vrai(c, "ecraser"))
+            return a.refuser(400, "« ecraser » ne vaut que vrai.");
+        if (n->contains("synthese") && !texte((*n)["synthese"], "texte").empty() && !vrai(c, "ecraser"))
+            return a.refuser(409, "Cette note a déjà une synthèse.", "synthese_existante");
+        Json s{{"texte", "Synthèse de « " + texte(*n, "title") + " »."},
+               {"etat", "prete"},
+               {"generatedAt", maintenant()},
+               {"version", "1"}};
+        if (c.contains("modele"))
+            s["modele"] = c["modele"];
+        (*n)["synthese"] = s;
+        a.repondre(200, servie(*n));
+    });
+
+    r.ajouter("PUT", "/api/assistant/notes/{id}/synthese", [](Appel& a) {
+        Json* n = noteDe(a, a.params[0]);
+        if (!n)
+            return a.refuser(404, "Note introuvable.");
+        if (!bailValable(a, a.params[0]))
+            return refuserBailPerdu(a, a.params[0]);
+        const Json c = a.corps();
+        if (!c.contains("text") || !c["text"].is_string())
+            return a.refuser(400, "Le texte manque.");
+        Json& s = (*n)["synthese"];
+        if (!s.is_object())
+            s = Json::object();
+        const std::string actuelle = texte(s, "version").empty() ? "0" : texte(s, "version");
+        if (c.contains("version") && (!c["version"].is_string() || c["version"].get<std::string>() != actuelle))
+            return a.refuser(409, "La synthèse a été modifiée ailleurs.", "modifiee_ailleurs");
+        s["texte"] = c["text"];
+        s["editedAt"] = maintenant();
+        s["version"] = std::to_string(std::atoll(actuelle.c_str()) + 1);
+        a.repondre(200, servie(*n));
+    });
+
+    // ---- Recettes ----
+
+    r.ajouter("GET", "/api/assistant/recettes",
+              [](Appel& a) { a.repondre(200, vueRecettes(a, a.param("ancre"), a.param("q"), a.param("moment"))); });
+
+    r.ajouter("PUT", "/api/assistant/recettes/rapide", [](Appel& a) {
+        const Json c = a.corps();
+        if (!c.contains("moment") || !c["moment"].is_string() || c["moment"].get<std::string>().empty())
+            return a.refuser(400, "Le moment manque.");
+        if (!c.contains("recette") || (!c["recette"].is_string() && !c["recette"].is_null()))
+            return a.refuser(400, "La recette manque.");
+        Json& r = recettes(a);
+        const std::string ancre = a.param("ancre");
+        const std::string moment = c["moment"].get<std::string>();
+        if (c["recette"].is_null()) {
+            if (r["choix"].contains(ancre))
+                r["choix"][ancre].erase(moment);
+        } else {
+            if (!recette(r, c["recette"].get<std::string>()))
+                return a.refuser(404, "Recette introuvable.");
+            r["choix"][ancre][moment] = c["recette"];
+        }
+        a.repondre(200, vueRecettes(a, ancre, "", ""));
+    });
+
+    r.ajouter("POST", "/api/assistant/recettes/copie", [](Appel& a) {
+        const Json c = a.corps();
+        if (!c.contains("recette") || !c["recette"].is_string())
+            return a.refuser(400, "La recette manque.");
+        Json& r = recettes(a);
+        const Json* origine = recette(r, c["recette"].get<std::string>());
+        if (!origine)
+            return a.refuser(404, "Recette introuvable.");
+        if (!vrai(*origine, "copiable"))
+            return a.refuser(409, "Cette recette ne se copie pas.");
+        const Json o = *origine;
+        const std::string id = nouvelId("n_");
+        Json n{{"id", id},          {"title", texte(o, "libelle")}, {"text", texte(o, "description")}, {"version", 1},
+               {"type", "recette"}, {"updatedAt", maintenant()}};
+        a.donnees["notes"][id] = n;
+        r["copies"].push_back(Json{{"id", "note:" + id},
+                                   {"libelle", texte(o, "libelle")},
+                                   {"description", texte(o, "description")},
+                                   {"moments", o.value("moments", Json::array())},
+                                   {"origine", "note"},
+                                   {"perso", true},
+                                   {"modifiable", true},
+                                   {"copieDe", texte(o, "id")}});
+        a.repondre(200, Json{{"id", id}, {"note", servie(n)}});
+    });
+
+    r.ajouter("DELETE", "/api/assistant/recettes/copie", [](Appel& a) {
+        const std::string voulue = a.param("recette");
+        Json& r = recettes(a);
+        Json& copies = r["copies"];
+        const auto avant = copies.size();
+        std::vector<std::string> retirees;
+        Json gardees = Json::array();
+        for (const auto& x : copies) {
+            if (texte(x, "copieDe") == voulue || texte(x, "id") == voulue)
+                retirees.push_back(texte(x, "id"));
+            else
+                gardees.push_back(x);
+        }
+        if (gardees.size() == avant)
+            return a.refuser(404, "Aucune version personnelle de cette recette.");
+        copies = gardees;
+        for (auto& [ancre, parMoment] : r["choix"].items())
+            for (const auto& id : retirees)
+                for (auto it = parMoment.begin(); it != parMoment.end();) {
+                    if (it->is_string() && it->get<std::string>() == id)
+                        it = parMoment.erase(it);
+                    else
+                        ++it;
+                }
+        a.repondre(200, vueRecettes(a, a.param("ancre"), "", ""));
+    });
+}
 
 }  // namespace serveur
