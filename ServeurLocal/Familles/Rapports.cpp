@@ -144,6 +144,18 @@ Json& rapports(Appel& a) {
     poser("communications", Json{{"prochaineLectureS", 600}});
     poser("gestes", Json::array());
     poser("academie", academieDeDemonstration());
+    // Les sous-clés d'abord : ajouter une clé plus tard déplacerait ses voisines
+    // (l'objet garde ses clés dans un vecteur) sous les références d'un traitement.
+    for (const char* cle : {"vue", "acceptations"}) {
+        if (!r["accordIA"].contains(cle)) {
+            r["accordIA"][cle] = std::string_view(cle) == "vue" ? accordDeDemonstration() : Json::object();
+        }
+    }
+    for (const char* cle : {"page", "videos", "lectures"}) {
+        if (!r["academie"].contains(cle)) {
+            r["academie"][cle] = Json::object();
+        }
+    }
     return r;
 }
 
@@ -189,8 +201,9 @@ void signaler(Appel& a) {
             a.refuser(400, "Note à signaler mal désignée.", "cible_invalide");
             return;
         }
-        const Json& notes = a.donnees["notes"];
-        if (!notes.is_object() || !notes.contains((*cible)["noteId"].get<std::string>())) {
+        const auto notes = a.donnees.find("notes");
+        if (notes == a.donnees.end() || !notes->is_object() ||
+            !notes->contains((*cible)["noteId"].get<std::string>())) {
             a.refuser(404, "Note introuvable.");
             return;
         }

@@ -8,6 +8,7 @@
 #include "tests/Familles/Banc.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 
 namespace {
 

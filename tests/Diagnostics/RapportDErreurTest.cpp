@@ -5,6 +5,7 @@
 #include "Core/Diagnostics/RapportDErreur.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 

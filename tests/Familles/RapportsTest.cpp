@@ -5,6 +5,7 @@
 #include "Core/API/Familles/Rapports.h"
 #include "tests/Familles/Banc.h"
 
+#include <QtCore/QTimeZone>
 #include <QtCore/QTimer>
 
 #include <cmath>

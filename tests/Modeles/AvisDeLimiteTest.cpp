@@ -41,7 +41,7 @@ TEST(AvisDeLimite, lecture) {
 
 TEST(AvisDeLimite, unMessageSeLitMalgreUnAvisIllisible) {
     const auto m = Json::decoder<Message>(
-        QByteArray(R"({"id": "m", "role": "assistant", "content": "", "files": [], "avisDeLimite": "limite"})"));
+        QByteArray(R"({"id": "m", "role": "assistant", "content": "", "files": [], "position": 0, "avisDeLimite": "limite"})"));
     ASSERT_TRUE(m.avisDeLimite);
     EXPECT_EQ(*m.avisDeLimite, AvisDeLimite{});
 }
