@@ -34,6 +34,14 @@
 // [avant Demarrage]
 // [avant Compte]
 // [avant Rapports]
+struct CibleDeSignalement;
+struct CorpsDeRapportDErreur;
+struct VueMesureDUsage;
+struct VueAccordIA;
+struct VueCommunications;
+struct VueVideoAcademie;
+struct VueProgressionAcademie;
+struct CorpsLectureAcademie;
 // [avant Projets]
 // [avant Recherche]
 // [avant Personnalites]
@@ -240,6 +248,23 @@ public:
 
     // ---- Signalements, accords, communications et académie ----
     // [Rapports]
+    struct CorpsAccordIA;
+    struct CorpsGesteDeCommunication;
+    // Signale une réponse ou une note ; rend la phrase à montrer.
+    QCoro::Task<QString> signaler(QObject* proprietaire, CibleDeSignalement cible, QString motif,
+                                  std::optional<QString> commentaire);
+    // Envoie le rapport d'un plantage ; rend la phrase à montrer.
+    QCoro::Task<QString> envoyerRapportDErreur(QObject* proprietaire, CorpsDeRapportDErreur corps);
+    QCoro::Task<VueMesureDUsage> reglerMesureDUsage(QObject* proprietaire, bool actif);
+    // La version ne part qu'avec une acceptation.
+    QCoro::Task<VueAccordIA> repondreAccordIA(QObject* proprietaire, bool accepter, std::optional<QString> version);
+    // Un geste sur une communication : "affichage", "fermeture", "clic" (avec le
+    // rang du bouton) ou "report".
+    QCoro::Task<VueCommunications> signalerCommunication(QObject* proprietaire, QString id, QString evenement,
+                                                         std::optional<qint64> bouton);
+    QCoro::Task<VueVideoAcademie> videoDAcademie(QObject* proprietaire, QString id);
+    QCoro::Task<VueProgressionAcademie> envoyerLectureDAcademie(QObject* proprietaire, QString id,
+                                                                CorpsLectureAcademie corps);
 
     // ---- Projets et leur contenu ----
     // [Projets]

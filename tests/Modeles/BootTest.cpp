@@ -51,7 +51,7 @@ TEST(Boot, decodeUnEnregistrementComplet) {
     EXPECT_EQ(b.prefs.connections, QStringList{});
     EXPECT_FALSE(b.prefs.mailboxes);
     ASSERT_TRUE(b.accordIA);
-    EXPECT_TRUE(b.accordIA->servi.empty());
+    EXPECT_EQ(*b.accordIA, VueAccordIA{});
     EXPECT_EQ(b.hebergement, (HebergementServi{u"En France"_qs, QString()}));
     EXPECT_EQ(b.resources.compte->etat, u"connecte"_qs);
 }

@@ -1,5 +1,7 @@
 #include "Core/Modeles/VuesServies/ActivityView.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
+#include "Core/Modeles/Texte/Hachage.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
 
 void Json::Codec<ActivityView>::encoder(Valeur& v, const ActivityView& x) {
@@ -60,6 +62,21 @@ void Json::Codec<AvisDeLimite>::decoder(const Valeur& v, AvisDeLimite& x) {
     SuiteDAvis s;
     if (LectureTolerante::lire(v, "suite", s))
         x.suite = s;
+}
+
+std::optional<SuiteDAvis> AvisDeLimite::suiteOfferte() const {
+    if (!suite || Caracteres::sansBlancsNiFinsDeLigne(suite->bouton).isEmpty() ||
+        Caracteres::sansBlancsNiFinsDeLigne(suite->message).isEmpty())
+        return std::nullopt;
+    return suite;
+}
+
+size_t qHash(const SuiteDAvis& s, size_t graine) {
+    return Hachage::champs(graine, s.niveau, s.bouton, s.message);
+}
+
+size_t qHash(const AvisDeLimite& a, size_t graine) {
+    return Hachage::champs(graine, a.texte, a.suite);
 }
 
 void Json::Codec<MessageEnAttente>::encoder(Valeur& v, const MessageEnAttente& x) {

@@ -30,14 +30,21 @@ struct SuiteDAvis {
     QString message;
     bool operator==(const SuiteDAvis&) const = default;
 };
+size_t qHash(const SuiteDAvis& s, size_t graine = 0);
 QUOREL_JSON(SuiteDAvis, niveau, bouton, message)
 
-// Son décodage n'échoue jamais.
+// Son décodage n'échoue jamais ; une suite illisible est absente.
 struct AvisDeLimite {
     QString texte;
     std::optional<SuiteDAvis> suite;
+
+    // La suite proposée à l'utilisateur : un bouton et un message non blancs
+    // (gardés tels que servis).
+    std::optional<SuiteDAvis> suiteOfferte() const;
+
     bool operator==(const AvisDeLimite&) const = default;
 };
+size_t qHash(const AvisDeLimite& a, size_t graine = 0);
 template <>
 struct Json::Codec<AvisDeLimite> {
     static void encoder(Valeur& v, const AvisDeLimite& x);
