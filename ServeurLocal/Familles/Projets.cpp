@@ -25,19 +25,19 @@ const Json& lu(const Json& donnees, const char* cle) {
 
 constexpr const char* cles[] = {"name", "description", "instructions", "personalityId", "defaultModel", "archived"};
 
+// Les deux clés de la famille existent avant toute référence : une clé ajoutée
+// plus tard au magasin déplacerait ses voisines.
 Json& projets(Appel& a) {
-    auto& p = a.donnees["projets"];
-    if (!p.is_object())
-        p = Json::object();
-    return p;
+    for (const char* cle : {"projets", "projetsContenu"})
+        if (!a.donnees.contains(cle) || !a.donnees[cle].is_object())
+            a.donnees[cle] = Json::object();
+    return a.donnees["projets"];
 }
 
 // Le contenu d'un projet, créé au premier besoin (son créateur en est le propriétaire).
 Json& contenu(Appel& a, const std::string& id) {
-    auto& tous = a.donnees["projetsContenu"];
-    if (!tous.is_object())
-        tous = Json::object();
-    auto& c = tous[id];
+    projets(a);
+    auto& c = a.donnees["projetsContenu"][id];
     if (!c.is_object()) {
         const Json& projet = projets(a)[id];
         const std::string createur = projet.value("createdBy", std::string());

@@ -133,10 +133,10 @@ TEST_F(BancPersonnalites, charteDesLivrables) {
     EXPECT_EQ(r.corps.size(), 14u);
     EXPECT_FALSE(attendre(api->charteLivrables(&proprietaire)).override);
 
-    ChartePosee invalide;
-    invalide.header = ChartePosee::Entete{u"Titre"_qs, std::nullopt, true};
-    invalide.logoDataUrl = u"data:image/png;base64,AA=="_qs;
-    attendre(api->enregistrerCharte(&proprietaire, invalide));
+    ChartePosee avecEntete;
+    avecEntete.header = ChartePosee::Entete{u"Titre"_qs, std::nullopt, true};
+    avecEntete.logoDataUrl = u"data:image/png;base64,AA=="_qs;
+    attendre(api->enregistrerCharte(&proprietaire, avecEntete));
     EXPECT_EQ(derniere("/api/assistant/me/livrables").corps,
               R"({"style":{"header":{"title":"Titre","showLogo":true},"logoDataUrl":"data:image/png;base64,AA=="}})");
 }
@@ -169,17 +169,17 @@ TEST_F(BancPersonnalites, reponsesIllisibles) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
-        serveur.scripter(c.methode, c.chemin, ReponseScriptee{200, c.corps});
+        serveur.scripter(c.methode, c.chemin, ReponseScriptee{.statut = 200, .corps = c.corps});
         EXPECT_EQ(erreurDe([&] { attendre(c.operation()); }).genre(), APIError::Genre::decoding);
     }
     // Sans personnalité par défaut, la liste reste lisible.
     serveur.scripter("GET", "/api/assistant/personalities",
-                     ReponseScriptee{200, R"({"personalities":[{"id":"a","name":"A"}]})"});
+                     ReponseScriptee{.statut = 200, .corps = R"({"personalities":[{"id":"a","name":"A"}]})"});
     EXPECT_FALSE(attendre(api->personnalites(&proprietaire)).defaultPersonalityId);
     // Les corps écrits à la main : tout succès suffit, la réponse n'est pas lue.
-    serveur.scripter("PUT", "/api/assistant/me/livrables", ReponseScriptee{204, ""});
+    serveur.scripter("PUT", "/api/assistant/me/livrables", ReponseScriptee{.statut = 204, .corps = ""});
     attendre(api->effacerCharte(&proprietaire));
-    serveur.scripter("PUT", "/api/assistant/me/personality", ReponseScriptee{200, "pas du JSON"});
+    serveur.scripter("PUT", "/api/assistant/me/personality", ReponseScriptee{.statut = 200, .corps = "pas du JSON"});
     attendre(api->personnaliteParDefaut(&proprietaire, u"p\"1"_qs));
     EXPECT_EQ(derniere("/api/assistant/me/personality").corps, R"({"personalityId":"p\"1"})");
 }

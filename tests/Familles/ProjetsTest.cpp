@@ -84,11 +84,11 @@ TEST_F(BancProjets, documentsEtMemoire) {
     serveur.deposer("/projetsReglages", R"({"taillePage":2})");
 
     const QString saisi =
-        attendre(api->ajouterDocumentProjet(&proprietaire, p, {QStringLiteral("Charte"), QStringLiteral("# Règles")}));
+        attendre(api->ajouterDocumentProjet(&proprietaire, p, {.title = QStringLiteral("Charte"), .text = QStringLiteral("# Règles")}));
     const QByteArray octets("col1;col2\n1;2\n", 14);
     const QString importe = attendre(
         api->ajouterDocumentProjet(&proprietaire, p, API::NouveauDocument::fichier(QStringLiteral("t.csv"), octets)));
-    attendre(api->ajouterDocumentProjet(&proprietaire, p, {QStringLiteral("Trois"), QString()}));
+    attendre(api->ajouterDocumentProjet(&proprietaire, p, {.title = QStringLiteral("Trois"), .text = QString()}));
 
     // Pages : l'offset est ce qui est déjà montré, le total vient du serveur.
     const auto premiere = attendre(api->documentsProjet(&proprietaire, p, 0));
@@ -169,14 +169,14 @@ TEST_F(BancProjets, lesCorpsEnvoyes) {
         {"document saisi vide",
          [&] {
              return sansValeur(
-                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {QStringLiteral("T"), QString()}));
+                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {.title = QStringLiteral("T"), .text = QString()}));
          },
          "POST", "/api/assistant/projets/p1/documents", R"({"title":"T","text":""})"},
         {"document importé",
          [&] {
              return sansValeur(api->ajouterDocumentProjet(
-                 o, QStringLiteral("p1"),
-                 API::NouveauDocument::fichier(QStringLiteral("é.pdf"), QByteArray("\xff\x00a", 3))));
+                 &proprietaire, QStringLiteral("p1"),
+                 API::NouveauDocument::fichier(QStringLiteral("é.pdf"), QByteArray("\xff" "\x00" "a", 3))));
          },
          "POST", "/api/assistant/projets/p1/documents",
          R"({"title":"é.pdf","filename":"é.pdf","dataUrl":"data:application/octet-stream;base64,/wBh"})"},
@@ -266,7 +266,7 @@ TEST_F(BancProjets, rangerUneConversation) {
     };
     const std::string chemin = "/api/assistant/conversations/c%2F1";
     for (const auto& c : cas) {
-        serveur.scripter("PATCH", chemin, ReponseScriptee{204, ""});
+        serveur.scripter("PATCH", chemin, ReponseScriptee{.statut = 204, .corps = ""});
         attendre(api->rangerConversation(&proprietaire, u"c/1"_qs, c.projet));
         const auto r = derniere(chemin);
         EXPECT_EQ(r.methode, "PATCH");
@@ -338,7 +338,7 @@ TEST_F(BancProjets, reponsesIllisibles) {
         {"ajout sans documentId", "POST", "/api/assistant/projets/p1/documents", R"({"id":"d1"})",
          [&] {
              return sansValeur(
-                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {QStringLiteral("T"), QString()}));
+                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {.title = QStringLiteral("T"), .text = QString()}));
          }},
         {"création sans id", "POST", "/api/assistant/projets", R"({"projectId":"p"})",
          [&] {
@@ -355,17 +355,17 @@ TEST_F(BancProjets, reponsesIllisibles) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
-        serveur.scripter(c.methode, c.chemin, ReponseScriptee{200, c.corps});
+        serveur.scripter(c.methode, c.chemin, ReponseScriptee{.statut = 200, .corps = c.corps});
         EXPECT_EQ(erreurDe([&] { attendre(c.operation()); }).genre(), APIError::Genre::decoding);
     }
-    serveur.scripter("GET", "/api/assistant/projets", ReponseScriptee{200, R"({"projects":[]})"});
+    serveur.scripter("GET", "/api/assistant/projets", ReponseScriptee{.statut = 200, .corps = R"({"projects":[]})"});
     EXPECT_TRUE(
         attendre(api->get<API::Projets>(&proprietaire, QStringLiteral("/api/assistant/projets"))).projects.isEmpty());
 }
 
 TEST_F(BancProjets, unProprietaireParti) {
     serveur.scripter("GET", "/api/assistant/projets/p1",
-                     ReponseScriptee{200, "{}", {}, std::chrono::milliseconds(5000)});
+                     ReponseScriptee{.statut = 200, .corps = "{}", .delai = std::chrono::milliseconds(5000)});
     auto parti = std::make_unique<QObject>();
     auto tache = api->projet(parti.get(), u"p1"_qs);
     QTimer::singleShot(50, [&] { parti.reset(); });

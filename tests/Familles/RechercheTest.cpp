@@ -198,17 +198,17 @@ TEST_F(BancRecherche, reponsesIllisibles) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
-        serveur.scripter(c.methode, c.chemin, ReponseScriptee{200, c.corps});
+        serveur.scripter(c.methode, c.chemin, ReponseScriptee{.statut = 200, .corps = c.corps});
         EXPECT_EQ(erreurDe([&] { attendre(c.operation()); }).genre(), APIError::Genre::decoding);
     }
     // Une section inconnue est sautée, la réponse reste lisible.
     serveur.scripter("GET", "/api/assistant/recherche",
-                     ReponseScriptee{200, R"({"sections":[{"type":"agenda"},{"type":"notes"}]})"});
+                     ReponseScriptee{.statut = 200, .corps = R"({"sections":[{"type":"agenda"},{"type":"notes"}]})"});
     const auto vue = attendre(api->rechercheGlobale(&proprietaire, u"x"_qs, EtapeRecherche::titres));
     ASSERT_EQ(vue.sections.size(), 1);
     EXPECT_EQ(vue.sections[0].titre, u"Notes"_qs);
     // Un refus du serveur reste une erreur HTTP.
-    serveur.scripter("POST", "/api/assistant/facets", ReponseScriptee{503, R"({"message":"Index indisponible."})"});
+    serveur.scripter("POST", "/api/assistant/facets", ReponseScriptee{.statut = 503, .corps = R"({"message":"Index indisponible."})"});
     const auto refus = erreurDe([&] { attendre(api->facettes(&proprietaire, {})); });
     EXPECT_EQ(refus.statut(), 503);
     EXPECT_EQ(refus.errorDescription(), u"Index indisponible."_qs);

@@ -66,8 +66,8 @@ TEST(CharteLivrables, encodage) {
         const char* json;
     };
     ChartePosee primaireEtPied;
-    primaireEtPied.palette = PaletteLivrable{u"#123456"_qs};
-    primaireEtPied.footer = ChartePosee::PiedDePage{u"Pied"_qs, std::nullopt};
+    primaireEtPied.palette = PaletteLivrable{.primary = u"#123456"_qs};
+    primaireEtPied.footer = ChartePosee::PiedDePage{.text = u"Pied"_qs};
     ChartePosee avecDrapeau = primaireEtPied;
     avecDrapeau.footer->show = true;
     ChartePosee sansDiese;

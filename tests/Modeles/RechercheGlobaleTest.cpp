@@ -30,7 +30,13 @@ Json::Valeur resultat(Json::Valeur cible) {
 
 // La cible d'un résultat seul dans une section de notes ; rien quand il est sauté.
 std::optional<CibleRecherche> cibleLue(Json::Valeur cible) {
-    Json::Valeur v = {{"sections", {{{"type", "notes"}, {"resultats", {resultat(std::move(cible))}}}}}};
+    Json::Valeur section = Json::Valeur::object();
+    section["type"] = "notes";
+    section["resultats"] = Json::Valeur::array();
+    section["resultats"].push_back(resultat(std::move(cible)));
+    Json::Valeur v = Json::Valeur::object();
+    v["sections"] = Json::Valeur::array();
+    v["sections"].push_back(std::move(section));
     const auto vue = lire(v);
     if (vue.sections.isEmpty() || vue.sections[0].resultats.isEmpty())
         return std::nullopt;
@@ -75,7 +81,9 @@ TEST(RechercheGlobale, ceQuiSeDegrade) {
          [](const VueRechercheGlobale& r) { EXPECT_TRUE(r.sections.isEmpty()); }},
         {"section inconnue au milieu",
          [](Json::Valeur& v) {
-             v["sections"].insert(v["sections"].begin() + 1, {{"type", "agenda"}});
+             Json::Valeur inconnue = Json::Valeur::object();
+             inconnue["type"] = "agenda";
+             v["sections"].insert(v["sections"].begin() + 1, inconnue);
          },
          [](const VueRechercheGlobale& r) {
              ASSERT_EQ(r.sections.size(), 2);
@@ -151,8 +159,9 @@ TEST(RechercheGlobale, cibles) {
         SCOPED_TRACE(c.quoi);
         const auto lue = cibleLue(c.cible);
         ASSERT_EQ(lue.has_value(), c.attendu.has_value());
-        if (lue)
+        if (lue) {
             EXPECT_EQ(lue->cas, *c.attendu);
+        }
     }
     try {
         Json::decoder<CibleRecherche>(Json::Valeur{{"type", "agenda"}});

@@ -4,6 +4,7 @@ namespace {
 
 const QString personnalitesChemin = QStringLiteral("/api/assistant/personalities");
 const QString livrablesChemin = QStringLiteral("/api/assistant/me/livrables");
+const QString promptChemin = QStringLiteral("/api/assistant/me/prompt");
 const QString consigneChemin = QStringLiteral("/api/assistant/me/compte-rendu");
 
 std::optional<QString> sansVide(const QString& texte) {
@@ -34,7 +35,8 @@ ChartePosee API::EcrireCharte::depuisChamps(const QString& principale, const QSt
 // ---- Personnalités ----
 
 QCoro::Task<API::ListePersonnalites> API::personnalites(QObject* proprietaire) {
-    co_return co_await get<ListePersonnalites>(proprietaire, personnalitesChemin);
+    auto reponse = co_await get<ListePersonnalites>(proprietaire, personnalitesChemin);
+    co_return reponse;
 }
 
 QCoro::Task<Personality> API::creerPersonnalite(QObject* proprietaire, ChampsPersonnalite champs) {
@@ -43,13 +45,14 @@ QCoro::Task<Personality> API::creerPersonnalite(QObject* proprietaire, ChampsPer
 }
 
 QCoro::Task<Personality> API::modifierPersonnalite(QObject* proprietaire, QString id, ChampsPersonnalite champs) {
-    const auto modifiee =
-        co_await send<PersonnaliteCreee>(proprietaire, personnalitesChemin + u'/' + segment(id), "PATCH", champs);
+    const QString chemin = personnalitesChemin + u'/' + segment(id);
+    const auto modifiee = co_await send<PersonnaliteCreee>(proprietaire, chemin, "PATCH", champs);
     co_return modifiee.personality;
 }
 
 QCoro::Task<> API::supprimerPersonnalite(QObject* proprietaire, QString id) {
-    co_await sendVoid(proprietaire, personnalitesChemin + u'/' + segment(id), "DELETE");
+    const QString chemin = personnalitesChemin + u'/' + segment(id);
+    co_await sendVoid(proprietaire, chemin, "DELETE");
 }
 
 QCoro::Task<> API::personnaliteParDefaut(QObject* proprietaire, std::optional<QString> id) {
@@ -61,29 +64,36 @@ QCoro::Task<> API::personnaliteParDefaut(QObject* proprietaire, std::optional<QS
 // ---- Consignes ----
 
 QCoro::Task<PromptPersonnel> API::promptPersonnel(QObject* proprietaire) {
-    co_return co_await get<PromptPersonnel>(proprietaire, QStringLiteral("/api/assistant/me/prompt"));
+    auto reponse = co_await get<PromptPersonnel>(proprietaire, promptChemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::enregistrerPrompt(QObject* proprietaire, QString prompt) {
-    co_await sendVoid(proprietaire, QStringLiteral("/api/assistant/me/prompt"), "PUT", EcrirePrompt{prompt});
+    const EcrirePrompt corps{prompt};
+    co_await sendVoid(proprietaire, promptChemin, "PUT", corps);
 }
 
 QCoro::Task<ConsigneDeSynthese> API::consigneDeSynthese(QObject* proprietaire) {
-    co_return co_await get<ConsigneDeSynthese>(proprietaire, consigneChemin);
+    auto reponse = co_await get<ConsigneDeSynthese>(proprietaire, consigneChemin);
+    co_return reponse;
 }
 
 QCoro::Task<ConsigneDeSynthese> API::enregistrerConsigneDeSynthese(QObject* proprietaire, QString consigne) {
-    co_return co_await send<ConsigneDeSynthese>(proprietaire, consigneChemin, "PUT", EcrireConsigne{consigne});
+    const EcrireConsigne corps{consigne};
+    auto reponse = co_await send<ConsigneDeSynthese>(proprietaire, consigneChemin, "PUT", corps);
+    co_return reponse;
 }
 
 // ---- Charte des livrables ----
 
 QCoro::Task<CharteLivrables> API::charteLivrables(QObject* proprietaire) {
-    co_return co_await get<CharteLivrables>(proprietaire, livrablesChemin);
+    auto reponse = co_await get<CharteLivrables>(proprietaire, livrablesChemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::enregistrerCharte(QObject* proprietaire, ChartePosee style) {
-    co_await sendVoid(proprietaire, livrablesChemin, "PUT", EcrireCharte{style});
+    const EcrireCharte corps{style};
+    co_await sendVoid(proprietaire, livrablesChemin, "PUT", corps);
 }
 
 QCoro::Task<> API::effacerCharte(QObject* proprietaire) {

@@ -71,12 +71,14 @@ API::NouveauDocument API::NouveauDocument::fichier(const QString& nom, const QBy
 }
 
 // ---- Le projet ----
-// Les chemins sont faits avant chaque co_await : g++ 12 refuse un littéral de
-// texte parmi les temporaires d'une expression qui se suspend.
+// Chemins et corps sont faits avant chaque co_await : g++ 12 refuse une liste
+// d'initialisation parmi les temporaires d'une expression qui se suspend, et
+// détruit deux fois un agrégat temporaire qui la traverse.
 
 QCoro::Task<ProjetVue> API::projet(QObject* proprietaire, QString id) {
     const QString chemin = cheminProjet(id);
-    co_return co_await get<ProjetVue>(proprietaire, chemin);
+    auto reponse = co_await get<ProjetVue>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::modifierProjet(QObject* proprietaire, QString id, PatchProjet modification) {
@@ -94,7 +96,8 @@ QCoro::Task<> API::supprimerProjet(QObject* proprietaire, QString id) {
 QCoro::Task<API::PageDocuments> API::documentsProjet(QObject* proprietaire, QString projet, qint64 offset) {
     const QString chemin = cheminDans(projet, QStringLiteral("documents")) +
                            requete({{QStringLiteral("offset"), QString::number(offset)}});
-    co_return co_await get<PageDocuments>(proprietaire, chemin);
+    auto reponse = co_await get<PageDocuments>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<QString> API::ajouterDocumentProjet(QObject* proprietaire, QString projet, NouveauDocument document) {
@@ -105,12 +108,14 @@ QCoro::Task<QString> API::ajouterDocumentProjet(QObject* proprietaire, QString p
 
 QCoro::Task<ContenuDocument> API::documentProjet(QObject* proprietaire, QString projet, QString document) {
     const QString chemin = cheminDans(projet, QStringLiteral("documents/") + segment(document));
-    co_return co_await get<ContenuDocument>(proprietaire, chemin);
+    auto reponse = co_await get<ContenuDocument>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::enregistrerDocumentProjet(QObject* proprietaire, QString projet, QString document, QString texte) {
     const QString chemin = cheminDans(projet, QStringLiteral("documents/") + segment(document));
-    co_await sendVoid(proprietaire, chemin, "PUT", TexteDocument{texte});
+    const TexteDocument corps{texte};
+    co_await sendVoid(proprietaire, chemin, "PUT", corps);
 }
 
 QCoro::Task<> API::supprimerDocumentProjet(QObject* proprietaire, QString projet, QString document) {
@@ -126,7 +131,8 @@ QCoro::Task<API::PageConversationsProjet> API::conversationsProjet(QObject* prop
     if (!query.isEmpty())
         items.append({QStringLiteral("q"), query});
     const QString chemin = cheminDans(projet, QStringLiteral("conversations")) + requete(items);
-    co_return co_await get<PageConversationsProjet>(proprietaire, chemin);
+    auto reponse = co_await get<PageConversationsProjet>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::rangerConversation(QObject* proprietaire, QString conversation, std::optional<QString> projet) {
@@ -145,7 +151,8 @@ QCoro::Task<QString> API::ajouterFait(QObject* proprietaire, QString projet, Nou
 
 QCoro::Task<FaitMemoire> API::fait(QObject* proprietaire, QString projet, QString fait) {
     const QString chemin = cheminDans(projet, QStringLiteral("memoire/") + segment(fait));
-    co_return co_await get<FaitMemoire>(proprietaire, chemin);
+    auto reponse = co_await get<FaitMemoire>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::enregistrerFait(QObject* proprietaire, QString projet, QString fait, PatchFait modification) {
@@ -162,12 +169,14 @@ QCoro::Task<> API::supprimerFait(QObject* proprietaire, QString projet, QString 
 
 QCoro::Task<API::MembresProjet> API::membresProjet(QObject* proprietaire, QString projet) {
     const QString chemin = cheminDans(projet, QStringLiteral("membres"));
-    co_return co_await get<MembresProjet>(proprietaire, chemin);
+    auto reponse = co_await get<MembresProjet>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<> API::partagerProjet(QObject* proprietaire, QString projet, QString membre, QString acces) {
     const QString chemin = cheminDans(projet, QStringLiteral("membres"));
-    co_await sendVoid(proprietaire, chemin, "PUT", PartageProjet{membre, acces});
+    const PartageProjet corps{membre, acces};
+    co_await sendVoid(proprietaire, chemin, "PUT", corps);
 }
 
 QCoro::Task<> API::retirerDuProjet(QObject* proprietaire, QString projet, QString membre) {
@@ -184,5 +193,6 @@ QCoro::Task<> API::quitterProjet(QObject* proprietaire, QString projet) {
 
 QCoro::Task<> API::transmettreProjet(QObject* proprietaire, QString projet, QString a) {
     const QString chemin = cheminDans(projet, QStringLiteral("proprietaire"));
-    co_await sendVoid(proprietaire, chemin, "PUT", Transfert{a});
+    const Transfert corps{a};
+    co_await sendVoid(proprietaire, chemin, "PUT", corps);
 }

@@ -1,11 +1,15 @@
 #include "Core/API/Familles/Recherche.h"
 
 QCoro::Task<ResultatsRecherche> API::rechercher(QObject* proprietaire, DemandeRecherche demande) {
-    co_return co_await send<ResultatsRecherche>(proprietaire, QStringLiteral("/api/assistant/search"), "POST", demande);
+    const QString chemin = QStringLiteral("/api/assistant/search");
+    auto reponse = co_await send<ResultatsRecherche>(proprietaire, chemin, "POST", demande);
+    co_return reponse;
 }
 
 QCoro::Task<FacettesRecherche> API::facettes(QObject* proprietaire, DemandeFacettes demande) {
-    co_return co_await send<FacettesRecherche>(proprietaire, QStringLiteral("/api/assistant/facets"), "POST", demande);
+    const QString chemin = QStringLiteral("/api/assistant/facets");
+    auto reponse = co_await send<FacettesRecherche>(proprietaire, chemin, "POST", demande);
+    co_return reponse;
 }
 
 QCoro::Task<VueRechercheGlobale> API::rechercheGlobale(QObject* proprietaire, QString q, EtapeRecherche etape) {
@@ -13,11 +17,13 @@ QCoro::Task<VueRechercheGlobale> API::rechercheGlobale(QObject* proprietaire, QS
     const QString chemin =
         QStringLiteral("/api/assistant/recherche") + requete({{QStringLiteral("q"), RechercheGlobale::normaliser(q)},
                                                               {QStringLiteral("etape"), valeurBrute(etape)}});
-    co_return co_await get<VueRechercheGlobale>(proprietaire, chemin);
+    auto reponse = co_await get<VueRechercheGlobale>(proprietaire, chemin);
+    co_return reponse;
 }
 
 QCoro::Task<ApercuDocument> API::apercuDocument(QObject* proprietaire, QString base, QString document) {
     // Chacun un seul segment : un "/" ou un "?" d'un identifiant n'y change rien.
-    co_return co_await get<ApercuDocument>(
-        proprietaire, QStringLiteral("/api/assistant/documents/") + segment(base) + u'/' + segment(document));
+    const QString chemin = QStringLiteral("/api/assistant/documents/") + segment(base) + u'/' + segment(document);
+    auto reponse = co_await get<ApercuDocument>(proprietaire, chemin);
+    co_return reponse;
 }
