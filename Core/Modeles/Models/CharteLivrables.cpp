@@ -4,31 +4,40 @@
 
 namespace {
 
+// Un optionnel compte d'abord par sa présence, puis par sa valeur : absent et
+// faux ne se confondent pas.
 template <typename T>
 size_t optionnel(size_t graine, const std::optional<T>& v) {
-    return v ? qHash(*v, graine ^ 0x9e3779b9u) : graine;
+    graine = QtPrivate::QHashCombine()(graine, v.has_value());
+    return v ? QtPrivate::QHashCombine()(graine, qHash(*v)) : graine;
+}
+
+template <typename... T>
+size_t optionnels(size_t graine, const std::optional<T>&... v) {
+    ((graine = optionnel(graine, v)), ...);
+    return graine;
 }
 
 }  // namespace
 
 size_t qHash(const PaletteLivrable& p, size_t graine) {
-    return Hachage::champs(graine, p.primary, p.accent, p.background, p.surface, p.border, p.text, p.muted);
+    return optionnels(graine, p.primary, p.accent, p.background, p.surface, p.border, p.text, p.muted);
 }
 
 size_t qHash(const ChartePosee::Entete& e, size_t graine) {
-    return Hachage::champs(graine, e.title, e.subtitle, e.showLogo);
+    return optionnels(graine, e.title, e.subtitle, e.showLogo);
 }
 
 size_t qHash(const ChartePosee::PiedDePage& p, size_t graine) {
-    return Hachage::champs(graine, p.text, p.show);
+    return optionnels(graine, p.text, p.show);
 }
 
 size_t qHash(const ChartePosee& c, size_t graine) {
     graine = optionnel(graine, c.palette);
-    graine = Hachage::champs(graine, c.font);
+    graine = optionnel(graine, c.font);
     graine = optionnel(graine, c.header);
     graine = optionnel(graine, c.footer);
-    return Hachage::champs(graine, c.logoDataUrl, c.locale, c.currency);
+    return optionnels(graine, c.logoDataUrl, c.locale, c.currency);
 }
 
 size_t qHash(const CharteResolue::PaletteResolue& p, size_t graine) {
