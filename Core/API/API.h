@@ -43,8 +43,26 @@ struct VueVideoAcademie;
 struct VueProgressionAcademie;
 struct CorpsLectureAcademie;
 // [avant Projets]
+struct Projet;
+struct ProjetVue;
+struct DocumentProjet;
+struct ConversationProjet;
+struct ContenuDocument;
+struct FaitMemoire;
+struct MembreProjet;
+struct CandidatProjet;
 // [avant Recherche]
+struct ResultatsRecherche;
+struct FacettesRecherche;
+struct VueRechercheGlobale;
+struct ApercuDocument;
+enum class EtapeRecherche;
 // [avant Personnalites]
+struct Personality;
+struct PromptPersonnel;
+struct ConsigneDeSynthese;
+struct CharteLivrables;
+struct ChartePosee;
 // [avant Notes]
 struct VueNotes;
 struct FiltreDeNotes;
@@ -268,12 +286,79 @@ public:
 
     // ---- Projets et leur contenu ----
     // [Projets]
+    struct Projets;
+    struct NouveauProjet;
+    struct ProjetCree;
+    struct PatchProjet;
+    struct NouveauDocument;
+    struct DocumentCree;
+    struct TexteDocument;
+    struct NouveauFait;
+    struct PatchFait;
+    struct PartageProjet;
+    struct Transfert;
+    struct PageDocuments;
+    struct PageConversationsProjet;
+    struct MembresProjet;
+    // La liste ("/api/assistant/projets", get<Projets>) et la création
+    // (send<ProjetCree> d'un NouveauProjet, POST) passent par le cadre.
+    QCoro::Task<ProjetVue> projet(QObject* proprietaire, QString id);
+    QCoro::Task<> modifierProjet(QObject* proprietaire, QString id, PatchProjet modification);
+    QCoro::Task<> supprimerProjet(QObject* proprietaire, QString id);
+    QCoro::Task<PageDocuments> documentsProjet(QObject* proprietaire, QString projet, qint64 offset);
+    QCoro::Task<QString> ajouterDocumentProjet(QObject* proprietaire, QString projet, NouveauDocument document);
+    QCoro::Task<ContenuDocument> documentProjet(QObject* proprietaire, QString projet, QString document);
+    QCoro::Task<> enregistrerDocumentProjet(QObject* proprietaire, QString projet, QString document, QString texte);
+    QCoro::Task<> supprimerDocumentProjet(QObject* proprietaire, QString projet, QString document);
+    // `query` tel que saisi (non coupé) ; vide : pas de filtre.
+    QCoro::Task<PageConversationsProjet> conversationsProjet(QObject* proprietaire, QString projet, qint64 offset,
+                                                             QString query);
+    QCoro::Task<QString> ajouterFait(QObject* proprietaire, QString projet, NouveauFait fait);
+    QCoro::Task<FaitMemoire> fait(QObject* proprietaire, QString projet, QString fait);
+    QCoro::Task<> enregistrerFait(QObject* proprietaire, QString projet, QString fait, PatchFait modification);
+    QCoro::Task<> supprimerFait(QObject* proprietaire, QString projet, QString fait);
+    QCoro::Task<MembresProjet> membresProjet(QObject* proprietaire, QString projet);
+    QCoro::Task<> partagerProjet(QObject* proprietaire, QString projet, QString membre, QString acces);
+    QCoro::Task<> retirerDuProjet(QObject* proprietaire, QString projet, QString membre);
+    QCoro::Task<> quitterProjet(QObject* proprietaire, QString projet);
+    QCoro::Task<> transmettreProjet(QObject* proprietaire, QString projet, QString a);
+    // Sans projet : {"projectId":null}.
+    QCoro::Task<> rangerConversation(QObject* proprietaire, QString conversation, std::optional<QString> projet);
 
     // ---- Recherche ----
     // [Recherche]
+    struct TriRecherche;
+    struct DemandeRecherche;
+    struct DemandeFacettes;
+    QCoro::Task<ResultatsRecherche> rechercher(QObject* proprietaire, DemandeRecherche demande);
+    QCoro::Task<FacettesRecherche> facettes(QObject* proprietaire, DemandeFacettes demande);
+    // La question est coupée et limitée comme RechercheGlobale::adresse.
+    QCoro::Task<VueRechercheGlobale> rechercheGlobale(QObject* proprietaire, QString q, EtapeRecherche etape);
+    QCoro::Task<ApercuDocument> apercuDocument(QObject* proprietaire, QString base, QString document);
 
     // ---- Personnalités et consignes ----
     // [Personnalites]
+    struct ListePersonnalites;
+    struct ChampsPersonnalite;
+    struct PersonnaliteCreee;
+    struct EcrirePrompt;
+    struct EcrireConsigne;
+    struct EcrireCharte;
+    QCoro::Task<ListePersonnalites> personnalites(QObject* proprietaire);
+    QCoro::Task<Personality> creerPersonnalite(QObject* proprietaire, ChampsPersonnalite champs);
+    QCoro::Task<Personality> modifierPersonnalite(QObject* proprietaire, QString id, ChampsPersonnalite champs);
+    QCoro::Task<> supprimerPersonnalite(QObject* proprietaire, QString id);
+    // Sans identifiant : {"personalityId":null}, plus de personnalité par défaut.
+    QCoro::Task<> personnaliteParDefaut(QObject* proprietaire, std::optional<QString> id);
+    QCoro::Task<PromptPersonnel> promptPersonnel(QObject* proprietaire);
+    QCoro::Task<> enregistrerPrompt(QObject* proprietaire, QString prompt);
+    QCoro::Task<ConsigneDeSynthese> consigneDeSynthese(QObject* proprietaire);
+    // Le texte vide rétablit la consigne par défaut ; rend la consigne en vigueur.
+    QCoro::Task<ConsigneDeSynthese> enregistrerConsigneDeSynthese(QObject* proprietaire, QString consigne);
+    QCoro::Task<CharteLivrables> charteLivrables(QObject* proprietaire);
+    QCoro::Task<> enregistrerCharte(QObject* proprietaire, ChartePosee style);
+    // {"style":null} : la charte de l'organisation seule.
+    QCoro::Task<> effacerCharte(QObject* proprietaire);
 
     // ---- Liste, lecture et écriture des notes ----
     // [Notes]

@@ -1,0 +1,58 @@
+#pragma once
+// Les personnalités, la consigne personnelle, la consigne de synthèse et la
+// charte des livrables.
+
+#include "Core/API/API.h"
+#include "Core/Modeles/Models/CharteLivrables.h"
+#include "Core/Modeles/Models/Personality.h"
+#include "Core/Modeles/VuesServies/ConsigneDeSynthese.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+// Une personnalité illisible fait échouer toute la liste.
+struct API::ListePersonnalites {
+    QList<Personality> personalities;
+    std::optional<QString> defaultPersonalityId;
+};
+
+// Une modification ne porte que les clés présentes.
+struct API::ChampsPersonnalite {
+    std::optional<QString> name;
+    std::optional<QString> description;
+    std::optional<QString> prompt;
+
+    // Le formulaire d'édition : nom et description toujours, même vides ;
+    // l'instruction absente quand elle est vide.
+    static ChampsPersonnalite duFormulaire(const QString& nom, const QString& description, const QString& instruction);
+};
+
+struct API::PersonnaliteCreee {
+    Personality personality;
+};
+
+struct API::EcrirePrompt {
+    QString prompt;
+};
+
+struct API::EcrireConsigne {
+    QString consigne;
+};
+
+struct API::EcrireCharte {
+    ChartePosee style;
+
+    // La charte des trois champs de l'écran, pris tels que saisis : une palette
+    // quand une couleur est donnée (chacune absente quand vide), un pied de page
+    // montré quand son texte est donné ; rien d'autre.
+    static ChartePosee depuisChamps(const QString& principale, const QString& accent, const QString& piedDePage);
+};
+
+QUOREL_JSON(API::ListePersonnalites, personalities, defaultPersonalityId)
+QUOREL_JSON(API::ChampsPersonnalite, name, description, prompt)
+QUOREL_JSON(API::PersonnaliteCreee, personality)
+QUOREL_JSON(API::EcrirePrompt, prompt)
+QUOREL_JSON(API::EcrireConsigne, consigne)
+QUOREL_JSON(API::EcrireCharte, style)

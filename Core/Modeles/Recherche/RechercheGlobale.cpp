@@ -1,0 +1,234 @@
+#include "Core/Modeles/Recherche/RechercheGlobale.h"
+
+#include "Core/Modeles/Texte/Caracteres.h"
+#include "Core/Modeles/Texte/Hachage.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
+
+#include <cmath>
+
+namespace {
+
+// Une liste tolérante : manquante, nulle ou pas une liste, elle est vide ; un
+// élément illisible est sauté.
+template <typename T>
+QList<T> listeTolerante(const Json::Valeur& v, const char* cle) {
+    QList<T> l;
+    const auto it = v.find(cle);
+    if (it == v.end() || !it->is_array())
+        return l;
+    for (const auto& e : *it) {
+        const auto eventuel = Json::decoder<Eventuel<T>>(e);
+        if (eventuel.valeur)
+            l.push_back(*eventuel.valeur);
+    }
+    return l;
+}
+
+}  // namespace
+
+QString valeurBrute(EtapeRecherche etape) {
+    return etape == EtapeRecherche::contenu ? QStringLiteral("contenu") : QStringLiteral("titres");
+}
+
+QString valeurBrute(GenreSection genre) {
+    switch (genre) {
+        case GenreSection::discussions:
+            return QStringLiteral("discussions");
+        case GenreSection::notes:
+            return QStringLiteral("notes");
+        case GenreSection::documents:
+            return QStringLiteral("documents");
+        case GenreSection::fichiers:
+            return QStringLiteral("fichiers");
+    }
+    return {};
+}
+
+namespace {
+
+QString titreParDefaut(GenreSection genre) {
+    switch (genre) {
+        case GenreSection::discussions:
+            return QStringLiteral("Discussions");
+        case GenreSection::notes:
+            return QStringLiteral("Notes");
+        case GenreSection::documents:
+            return QStringLiteral("Documents");
+        case GenreSection::fichiers:
+            return QStringLiteral("Fichiers");
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- Hachage ----
+
+size_t qHash(const SegmentRecherche& s, size_t graine) {
+    return Hachage::champs(graine, s.texte, s.fort);
+}
+
+size_t qHash(const CibleRecherche& c, size_t graine) {
+    graine = Hachage::champs(graine, c.cas.index());
+    return std::visit(
+        [graine](const auto& p) -> size_t {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, CibleRecherche::Discussion>)
+                return Hachage::champs(graine, p.id, p.messageId);
+            else if constexpr (std::is_same_v<P, CibleRecherche::Note>)
+                return Hachage::champs(graine, p.id);
+            else if constexpr (std::is_same_v<P, CibleRecherche::Document>)
+                return Hachage::champs(graine, p.base, p.reference, p.titre, p.baseNom, p.sourceUrl);
+            else
+                return Hachage::champs(graine, p.id, p.nom, p.format, p.mime, p.octets);
+        },
+        c.cas);
+}
+
+size_t qHash(const ResultatRechercheGlobale& r, size_t graine) {
+    graine = Hachage::champs(graine, r.cle, r.titre, r.detail);
+    graine = r.extrait ? Hachage::champs(graine ^ 0x9e3779b9u, *r.extrait) : graine;
+    return qHash(r.cible, Hachage::champs(graine, r.date));
+}
+
+size_t qHash(const SectionRechercheGlobale& s, size_t graine) {
+    graine = Hachage::champs(graine, s.type, s.titre);
+    for (const auto& r : s.resultats)
+        graine = qHash(r, graine);
+    return Hachage::champs(graine, s.plus, s.limite);
+}
+
+size_t qHash(const AvanceeRecherche& a, size_t graine) {
+    return Hachage::champs(graine, a.libelle);
+}
+
+// ---- Décodage ----
+
+qint64 CibleRecherche::entier(const Json::Valeur& v) {
+    const auto it = v.find("octets");
+    if (it == v.end() || !it->is_number())
+        return 0;
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || d < 0 || d >= 9e15)
+        return 0;
+    return static_cast<qint64>(std::trunc(d));
+}
+
+void Json::Codec<CibleRecherche>::decoder(const Valeur& v, CibleRecherche& x) {
+    if (!v.is_object())
+        detail::echec("un objet", v);
+    QString type;
+    LectureStricte::requis(v, "type", type);
+    if (type == u"discussion") {
+        CibleRecherche::Discussion d;
+        LectureStricte::requis(v, "id", d.id);
+        LectureStricte::optionnel(v, "messageId", d.messageId);
+        x.cas = std::move(d);
+    } else if (type == u"note") {
+        CibleRecherche::Note n;
+        LectureStricte::requis(v, "id", n.id);
+        x.cas = std::move(n);
+    } else if (type == u"document") {
+        CibleRecherche::Document d;
+        LectureStricte::requis(v, "base", d.base);
+        LectureStricte::requis(v, "reference", d.reference);
+        LectureStricte::ouDefaut(v, "titre", d.titre);
+        LectureStricte::optionnel(v, "baseNom", d.baseNom);
+        LectureStricte::optionnel(v, "sourceUrl", d.sourceUrl);
+        x.cas = std::move(d);
+    } else if (type == u"fichier") {
+        CibleRecherche::Fichier f;
+        LectureStricte::requis(v, "id", f.id);
+        LectureStricte::ouDefaut(v, "nom", f.nom);
+        LectureStricte::ouDefaut(v, "format", f.format);
+        LectureStricte::ouDefaut(v, "mime", f.mime);
+        f.octets = CibleRecherche::entier(v);
+        x.cas = std::move(f);
+    } else {
+        throw ErreurDecodage("cible inconnue : " + versUtf8(type));
+    }
+}
+
+QString ResultatRechercheGlobale::texteExtrait() const {
+    QString t;
+    if (extrait)
+        for (const auto& s : *extrait)
+            t += s.texte;
+    return t;
+}
+
+void Json::Codec<ResultatRechercheGlobale>::decoder(const Valeur& v, ResultatRechercheGlobale& x) {
+    if (!v.is_object())
+        detail::echec("un objet", v);
+    LectureStricte::requis(v, "cle", x.cle);
+    LectureStricte::requis(v, "titre", x.titre);
+    LectureStricte::optionnel(v, "detail", x.detail);
+    // Un extrait illisible, ou l'un de ses morceaux, est perdu en entier.
+    x.extrait.reset();
+    QList<SegmentRecherche> extrait;
+    if (LectureTolerante::lire(v, "extrait", extrait))
+        x.extrait = std::move(extrait);
+    LectureStricte::optionnel(v, "date", x.date);
+    LectureStricte::requis(v, "cible", x.cible);
+}
+
+void Json::Codec<SectionRechercheGlobale>::decoder(const Valeur& v, SectionRechercheGlobale& x) {
+    if (!v.is_object())
+        detail::echec("un objet", v);
+    QString type;
+    LectureStricte::requis(v, "type", type);
+    if (type == u"discussions")
+        x.type = GenreSection::discussions;
+    else if (type == u"notes")
+        x.type = GenreSection::notes;
+    else if (type == u"documents")
+        x.type = GenreSection::documents;
+    else if (type == u"fichiers")
+        x.type = GenreSection::fichiers;
+    else
+        throw ErreurDecodage("section inconnue : " + versUtf8(type));
+    LectureStricte::ouDefaut(v, "titre", x.titre, titreParDefaut(x.type));
+    x.resultats = listeTolerante<ResultatRechercheGlobale>(v, "resultats");
+    LectureStricte::ouDefaut(v, "plus", x.plus, false);
+    LectureStricte::optionnel(v, "limite", x.limite);
+}
+
+void Json::Codec<VueRechercheGlobale>::decoder(const Valeur& v, VueRechercheGlobale& x) {
+    if (!v.is_object())
+        detail::echec("un objet", v);
+    LectureStricte::ouDefaut(v, "q", x.q);
+    QString etape;
+    LectureStricte::ouDefaut(v, "etape", etape);
+    x.etape = etape == u"contenu" ? EtapeRecherche::contenu : EtapeRecherche::titres;
+    x.sections = listeTolerante<SectionRechercheGlobale>(v, "sections");
+    LectureStricte::optionnel(v, "vide", x.vide);
+    x.avancee.reset();
+    AvanceeRecherche avancee;
+    if (LectureTolerante::lire(v, "avancee", avancee))
+        x.avancee = std::move(avancee);
+}
+
+// ---- Adresse ----
+
+const QString RechercheGlobale::nonReserves =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+
+QString RechercheGlobale::normaliser(const QString& texte) {
+    const QString coupe = Caracteres::premiersCaracteres(Caracteres::sansBlancsNiFinsDeLigne(texte).toString(), 200);
+    // Une moitié de paire de substitution seule ne s'écrit pas en UTF-8.
+    for (qsizetype i = 0; i < coupe.size(); ++i) {
+        const QChar c = coupe[i];
+        if (c.isHighSurrogate() && i + 1 < coupe.size() && coupe[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return {};
+    }
+    return coupe;
+}
+
+QString RechercheGlobale::adresse(const QString& texte) {
+    // toPercentEncoding garde exactement les non réservés, en hexadécimal majuscule.
+    return QString::fromLatin1(normaliser(texte).toUtf8().toPercentEncoding());
+}
