@@ -41,8 +41,9 @@ TEST(VueDeLAttente, laFileDUnRefus) {
     for (const auto& c : cas) {
         const auto file = VueDeLAttente::duRefus(c.corps);
         EXPECT_EQ(file.has_value(), c.taille.has_value()) << c.corps.toStdString();
-        if (file && c.taille)
+        if (file && c.taille) {
             EXPECT_EQ(file->size(), *c.taille);
+        }
     }
 }
 
