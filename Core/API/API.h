@@ -26,11 +26,21 @@
 // Les enregistrements que rendent ou reçoivent les familles d'opérations
 // (définis dans leurs propres en-têtes).
 // [avant Conversations]
+struct ConversationDetail;
+struct VueDeLAttente;
 // [avant Tour]
 // [avant Actions]
+struct EtatDesActions;
+struct RetouchesDApprobation;
 // [avant FichiersAssistant]
+struct VueLienDeFichier;
+struct VueRepriseDeFichier;
+struct ApercuFichier;
 // [avant Dictee]
+enum class ModeChoisi;
 // [avant EspaceDeTravail]
+struct CollageConverti;
+struct CopieDeReponse;
 // [avant Demarrage]
 // [avant Compte]
 // [avant Rapports]
@@ -242,21 +252,93 @@ public:
 
     // ---- Conversations ----
     // [Conversations]
+    struct Conversations;
+    struct Rename;
+    struct Troncature;
+    // La liste ; `query` vide et `ancre` vide ou absente ne partent pas.
+    QCoro::Task<Conversations> conversations(QObject* proprietaire, std::optional<qint64> offset, QString query,
+                                             std::optional<QString> ancre);
+    QCoro::Task<ConversationDetail> conversation(QObject* proprietaire, QString id, std::optional<qint64> limite,
+                                                 std::optional<qint64> avant, std::optional<QString> inclure);
+    QCoro::Task<> rename(QObject* proprietaire, QString id, QString title);
+    QCoro::Task<> deleteConversation(QObject* proprietaire, QString id);
+    QCoro::Task<> markRead(QObject* proprietaire, QString id);
+    QCoro::Task<> cancelRun(QObject* proprietaire, QString id);
+    QCoro::Task<VueDeLAttente> prendreLAttenteMaintenant(QObject* proprietaire, QString id);
+    QCoro::Task<VueDeLAttente> retirerDeLAttente(QObject* proprietaire, QString id, QString message);
+    QCoro::Task<> tronquer(QObject* proprietaire, QString id, qint64 depuis);
 
     // ---- Tour de discussion ----
     // [Tour]
+    struct TurnPart;
+    struct TurnMessage;
+    struct RefAncre;
+    struct RecetteDemandee;
+    struct TurnBody;
+    struct Queued;
+    struct TurnOutcome;
+    // Poste une question ; la réponse en flux est lue jusqu'au bout et jetée.
+    QCoro::Task<TurnOutcome> send(QObject* proprietaire, TurnBody turn);
 
     // ---- Actions en attente, mémoires et catégories ----
     // [Actions]
+    struct Decision;
+    struct Tranchee;
+    struct ReglageAuto;
+    struct ReglageCategorie;
+    struct CategoriesReglees;
+    struct Memories;
+    QCoro::Task<EtatDesActions> actionsEnAttente(QObject* proprietaire, QString conversationId);
+    // Porte X-Quorel-Reprise, et X-Quorel-Bail quand un jeton de bail est donné.
+    QCoro::Task<Tranchee> deciderAction(QObject* proprietaire, QString id, bool approuve,
+                                        RetouchesDApprobation retouches, std::optional<QString> bail);
+    QCoro::Task<std::optional<QList<QString>>> reglerCategorie(QObject* proprietaire, QString conversationId,
+                                                               QString categorie, bool actif);
+    QCoro::Task<> deleteMemory(QObject* proprietaire, QString id);
 
     // ---- Fichiers de l'assistant ----
     // [FichiersAssistant]
+    struct Files;
+    struct DemandeDeLienDeFichier;
+    QCoro::Task<Files> files(QObject* proprietaire, qint64 offset, qint64 limit);
+    QCoro::Task<> deleteFile(QObject* proprietaire, QString id);
+    QCoro::Task<VueLienDeFichier> lienDeFichier(QObject* proprietaire, QString id);
+    QCoro::Task<VueLienDeFichier> publierLeFichier(QObject* proprietaire, QString id, bool confirme);
+    QCoro::Task<VueLienDeFichier> retirerLeLienDeFichier(QObject* proprietaire, QString id);
+    QCoro::Task<VueRepriseDeFichier> reprendreFichier(QObject* proprietaire, QString id);
+    QCoro::Task<ApercuFichier> apercuFichier(QObject* proprietaire, QString id);
+    // Les octets reçus, posés dans le dossier privé des téléchargements.
+    QCoro::Task<QUrl> download(QObject* proprietaire, QString fileId, QString filename);
+    QCoro::Task<QUrl> downloadPdf(QObject* proprietaire, QString chemin, QString filename);
 
     // ---- Dictée et thème ----
     // [Dictee]
+    struct TexteDicte;
+    // Le WAV tel quel, en "audio/wav" ; rend le texte transcrit (vide sans texte).
+    QCoro::Task<QString> dicter(QObject* proprietaire, QByteArray wav);
+    // {"theme": famille, "mode": "light" | "dark" | null}, chaque membre seulement s'il est donné.
+    QCoro::Task<> enregistrerTheme(QObject* proprietaire, std::optional<QString> famille,
+                                   std::optional<ModeChoisi> mode);
+    static QByteArray corpsDuTheme(const std::optional<QString>& famille, const std::optional<ModeChoisi>& mode);
 
     // ---- Entrées d'espace, anonymisation, collage, copie et compaction ----
     // [EspaceDeTravail]
+    struct EspaceTravail;
+    struct RetraitEntree;
+    struct TypesPii;
+    struct DemandeAnonymisation;
+    struct ResultatAnonymisation;
+    struct CorpsDeCollage;
+    struct CorpsDeCopie;
+    // Le chemin de la liste de l'espace d'une discussion (GET : EspaceTravail ;
+    // DELETE sans l'identifiant, avec RetraitEntree).
+    static QString cheminDeLEspace(const QString& conversationId);
+    QCoro::Task<QUrl> telechargerEntree(QObject* proprietaire, QString conversationId, QString nom);
+    // Le résultat pour tout statut sauf 401 (APIError::http(401, "Session expirée.")).
+    QCoro::Task<ResultatAnonymisation> anonymiser(QObject* proprietaire, DemandeAnonymisation demande);
+    QCoro::Task<CollageConverti> collage(QObject* proprietaire, std::optional<QString> html, QString texte);
+    QCoro::Task<CopieDeReponse> copieDeReponse(QObject* proprietaire, QString markdown);
+    QCoro::Task<> compacter(QObject* proprietaire, QString conversationId);
 
     // ---- Démarrage, organisations et espaces ----
     // [Demarrage]

@@ -1,1 +1,76 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/Conversations.h"
+
+namespace {
+
+const QString racine = QStringLiteral("/api/assistant/conversations");
+
+QString cheminDe(const QString& id) {
+    return racine + u'/' + API::segment(id);
+}
+
+// Les valeurs de requête passent toutes par API::requete : un "&", un "=" ou un
+// "+" d'un texte cherché n'y finissent ni ne changent la valeur. (Hors des
+// coroutines : g++ 12 refuse un QStringLiteral entre accolades dans une coroutine.)
+QString cheminDeLaListe(std::optional<qint64> offset, const QString& query, const std::optional<QString>& ancre) {
+    QList<QPair<QString, QString>> items;
+    if (offset)
+        items.append({QStringLiteral("offset"), QString::number(*offset)});
+    if (!query.isEmpty())
+        items.append({QStringLiteral("q"), query});
+    if (ancre && !ancre->isEmpty())
+        items.append({QStringLiteral("ancre"), *ancre});
+    return racine + API::requete(items);
+}
+
+QString cheminDeLaPage(const QString& id, std::optional<qint64> limite, std::optional<qint64> avant,
+                       const std::optional<QString>& inclure) {
+    QList<QPair<QString, QString>> items;
+    if (limite)
+        items.append({QStringLiteral("limit"), QString::number(*limite)});
+    if (avant)
+        items.append({QStringLiteral("before"), QString::number(*avant)});
+    if (inclure && !inclure->isEmpty())
+        items.append({QStringLiteral("include"), *inclure});
+    return cheminDe(id) + API::requete(items);
+}
+
+}  // namespace
+
+QCoro::Task<API::Conversations> API::conversations(QObject* proprietaire, std::optional<qint64> offset, QString query,
+                                                   std::optional<QString> ancre) {
+    co_return co_await get<Conversations>(proprietaire, cheminDeLaListe(offset, query, ancre));
+}
+
+QCoro::Task<ConversationDetail> API::conversation(QObject* proprietaire, QString id, std::optional<qint64> limite,
+                                                  std::optional<qint64> avant, std::optional<QString> inclure) {
+    co_return co_await get<ConversationDetail>(proprietaire, cheminDeLaPage(id, limite, avant, inclure));
+}
+
+QCoro::Task<> API::rename(QObject* proprietaire, QString id, QString title) {
+    co_await sendVoid(proprietaire, cheminDe(id), "PATCH", Rename{title});
+}
+
+QCoro::Task<> API::deleteConversation(QObject* proprietaire, QString id) {
+    co_await sendVoid(proprietaire, cheminDe(id), "DELETE");
+}
+
+QCoro::Task<> API::markRead(QObject* proprietaire, QString id) {
+    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/read"), "POST");
+}
+
+QCoro::Task<> API::cancelRun(QObject* proprietaire, QString id) {
+    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/cancel"), "POST");
+}
+
+QCoro::Task<VueDeLAttente> API::prendreLAttenteMaintenant(QObject* proprietaire, QString id) {
+    co_return co_await send<VueDeLAttente>(proprietaire, cheminDe(id) + QStringLiteral("/attente"), "POST");
+}
+
+QCoro::Task<VueDeLAttente> API::retirerDeLAttente(QObject* proprietaire, QString id, QString message) {
+    co_return co_await send<VueDeLAttente>(proprietaire, cheminDe(id) + QStringLiteral("/attente/") + segment(message),
+                                           "DELETE");
+}
+
+QCoro::Task<> API::tronquer(QObject* proprietaire, QString id, qint64 depuis) {
+    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/truncate"), "POST", Troncature{depuis});
+}

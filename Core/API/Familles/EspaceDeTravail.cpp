@@ -1,1 +1,98 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/EspaceDeTravail.h"
+
+#include "Core/API/Familles/FichiersAssistant.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
+#include "Core/Session/OrganisationPerdue.h"
+
+#include <QtCore/QStringDecoder>
+
+#include <exception>
+
+namespace {
+
+const QString cheminEspace = QStringLiteral("/api/assistant/workspace");
+
+QString texteUtf8OuVide(const QByteArray& octets) {
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    return decodeur.hasError() ? QString() : texte;
+}
+
+// Hors des coroutines : g++ 12 refuse un QStringLiteral dans une liste entre
+// accolades d'une coroutine.
+QString cheminDuTelechargement(const QString& conversationId, const QString& nom) {
+    return cheminEspace + API::requete({{QStringLiteral("conversationId"), conversationId},
+                                        {QStringLiteral("name"), nom},
+                                        {QStringLiteral("download"), QStringLiteral("1")}});
+}
+
+}  // namespace
+
+void Json::Codec<CollageConverti>::decoder(const Valeur& v, CollageConverti& x) {
+    x = CollageConverti{};
+    if (auto m = LectureTolerante::texte(v, "markdown"); m && !m->isEmpty())
+        x.markdown = std::move(m);
+}
+
+void Json::Codec<CopieDeReponse>::decoder(const Valeur& v, CopieDeReponse& x) {
+    x = CopieDeReponse{};
+    LectureTolerante::lire(v, "html", x.html);
+    LectureTolerante::lire(v, "texte", x.texte);
+}
+
+QString API::cheminDeLEspace(const QString& conversationId) {
+    return cheminEspace + requete({{QStringLiteral("conversationId"), conversationId}});
+}
+
+QCoro::Task<QUrl> API::telechargerEntree(QObject* proprietaire, QString conversationId, QString nom) {
+    const QString chemin = cheminDuTelechargement(conversationId, nom);
+    const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
+    co_return DepotLocal::poser(nom, reponse.corps);
+}
+
+QCoro::Task<API::ResultatAnonymisation> API::anonymiser(QObject* proprietaire, DemandeAnonymisation demande) {
+    std::optional<QByteArray> corps;
+    try {
+        corps = Json::encoder(demande);
+    } catch (const Json::ErreurEncodage&) {
+        // Sans corps : le cadre envoie "{}".
+    }
+    Requete r = request(QStringLiteral("/api/assistant/anonymiser"), "POST", corps);
+    // Le cadre juge la session perdue et, hors 2xx, l'organisation perdue ; un
+    // refus autre que 401 porte encore un résultat à lire.
+    std::optional<Reponse> reponse;
+    std::optional<QString> refus;
+    std::exception_ptr echec;
+    try {
+        reponse = co_await runAvecReponse(proprietaire, std::move(r));
+    } catch (const APIError& e) {
+        if (e.genre() == APIError::Genre::http && e.statut() == 401)
+            echec = std::make_exception_ptr(APIError::http(401, QStringLiteral("Session expirée.")));
+        else if (e.genre() == APIError::Genre::http)
+            refus = e.corps();
+        else
+            echec = std::current_exception();
+    }
+    if (echec)
+        std::rethrow_exception(echec);
+    if (refus)
+        co_return decoderReponse<ResultatAnonymisation>(refus->toUtf8());
+    OrganisationPerdue::signaler(reponse->statut, texteUtf8OuVide(reponse->corps));
+    co_return decoderReponse<ResultatAnonymisation>(reponse->corps);
+}
+
+QCoro::Task<CollageConverti> API::collage(QObject* proprietaire, std::optional<QString> html, QString texte) {
+    co_return co_await send<CollageConverti>(proprietaire, QStringLiteral("/api/assistant/collage"), "POST",
+                                             CorpsDeCollage{html, texte});
+}
+
+QCoro::Task<CopieDeReponse> API::copieDeReponse(QObject* proprietaire, QString markdown) {
+    co_return co_await send<CopieDeReponse>(proprietaire, QStringLiteral("/api/assistant/copie"), "POST",
+                                            CorpsDeCopie{markdown});
+}
+
+QCoro::Task<> API::compacter(QObject* proprietaire, QString conversationId) {
+    co_await sendVoid(
+        proprietaire,
+        QStringLiteral("/api/assistant/conversations/") + segment(conversationId) + QStringLiteral("/compact"), "POST");
+}

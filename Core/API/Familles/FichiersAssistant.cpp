@@ -1,1 +1,114 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/FichiersAssistant.h"
+
+#include "Core/DossierPrive.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+
+namespace {
+
+const QString racine = QStringLiteral("/api/assistant/files/");
+
+QString cheminDe(const QString& id) {
+    return racine + API::segment(id);
+}
+
+// Hors des coroutines : g++ 12 refuse un QStringLiteral dans une liste entre
+// accolades d'une coroutine.
+QString cheminDesPages(qint64 offset, qint64 limit) {
+    return QStringLiteral("/api/assistant/files") + API::requete({{QStringLiteral("offset"), QString::number(offset)},
+                                                                  {QStringLiteral("limit"), QString::number(limit)}});
+}
+
+}  // namespace
+
+namespace DepotLocal {
+
+QString nomSur(const QString& nom, const QString& repli) {
+    QString sur = nom;
+    for (QChar& c : sur)
+        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+            c = u'_';
+    sur = sur.trimmed();
+    if (sur.isEmpty() || sur == u"." || sur == u"..")
+        return repli;
+    // 120 caractères perçus, sans couper une paire de substitution.
+    qsizetype fin = 0;
+    for (int n = 0; fin < sur.size() && n < 120; ++n)
+        fin += (sur[fin].isHighSurrogate() && fin + 1 < sur.size() && sur[fin + 1].isLowSurrogate()) ? 2 : 1;
+    return sur.left(fin);
+}
+
+QString destination(const QString& nom) {
+    const QString prive = DossierPrive::temporaire();
+    if (prive.isEmpty())
+        throw Erreur("Le dossier temporaire n'a pas pu être créé.");
+    const QString dossier = prive + QStringLiteral("/telechargements");
+    if (!QDir().mkpath(dossier))
+        throw Erreur("Le dossier des téléchargements n'a pas pu être créé.");
+    QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dossier + u'/' + nomSur(nom, QStringLiteral("fichier"));
+}
+
+QUrl poser(const QString& nom, const QByteArray& octets) {
+    const QString chemin = destination(nom);
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        throw Erreur("Le fichier n'a pas pu être écrit.");
+    fichier.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (fichier.write(octets) != octets.size() || !fichier.commit())
+        throw Erreur("Le fichier n'a pas pu être écrit.");
+    return QUrl::fromLocalFile(chemin);
+}
+
+}  // namespace DepotLocal
+
+QCoro::Task<API::Files> API::files(QObject* proprietaire, qint64 offset, qint64 limit) {
+    co_return co_await get<Files>(proprietaire, cheminDesPages(offset, limit));
+}
+
+QCoro::Task<> API::deleteFile(QObject* proprietaire, QString id) {
+    co_await sendVoid(proprietaire, cheminDe(id), "DELETE");
+}
+
+QCoro::Task<VueLienDeFichier> API::lienDeFichier(QObject* proprietaire, QString id) {
+    co_return co_await get<VueLienDeFichier>(proprietaire, cheminDe(id) + QStringLiteral("/lien"));
+}
+
+QCoro::Task<VueLienDeFichier> API::publierLeFichier(QObject* proprietaire, QString id, bool confirme) {
+    DemandeDeLienDeFichier demande;
+    if (confirme)
+        demande.confirme = true;
+    Requete r = request(cheminDe(id) + QStringLiteral("/lien"), "POST", encoderCorps(demande));
+    const Reponse reponse = co_await runAvecReponse(proprietaire, std::move(r));
+    co_return decoderReponse<VueLienDeFichier>(reponse.corps);
+}
+
+QCoro::Task<VueLienDeFichier> API::retirerLeLienDeFichier(QObject* proprietaire, QString id) {
+    const Reponse reponse =
+        co_await runAvecReponse(proprietaire, request(cheminDe(id) + QStringLiteral("/lien"), "DELETE"));
+    co_return decoderReponse<VueLienDeFichier>(reponse.corps);
+}
+
+QCoro::Task<VueRepriseDeFichier> API::reprendreFichier(QObject* proprietaire, QString id) {
+    const Reponse reponse =
+        co_await runAvecReponse(proprietaire, request(cheminDe(id) + QStringLiteral("/reprendre"), "POST"));
+    co_return decoderReponse<VueRepriseDeFichier>(reponse.corps);
+}
+
+QCoro::Task<ApercuFichier> API::apercuFichier(QObject* proprietaire, QString id) {
+    co_return co_await get<ApercuFichier>(proprietaire,
+                                          QStringLiteral("/api/files/") + segment(id) + QStringLiteral("/preview"));
+}
+
+QCoro::Task<QUrl> API::download(QObject* proprietaire, QString fileId, QString filename) {
+    const Reponse reponse =
+        co_await runAvecReponse(proprietaire, request(QStringLiteral("/api/files/") + segment(fileId), "GET"));
+    co_return DepotLocal::poser(filename, reponse.corps);
+}
+
+QCoro::Task<QUrl> API::downloadPdf(QObject* proprietaire, QString chemin, QString filename) {
+    const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
+    co_return DepotLocal::poser(filename, reponse.corps);
+}

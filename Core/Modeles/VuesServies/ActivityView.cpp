@@ -4,6 +4,8 @@
 #include "Core/Modeles/Texte/Hachage.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
 
+#include <QtCore/QHashFunctions>
+
 void Json::Codec<ActivityView>::encoder(Valeur& v, const ActivityView& x) {
     v = Valeur::object();
     Json::encoder(v["groups"], x.groups);
@@ -95,4 +97,56 @@ void Json::Codec<MessageEnAttente>::decoder(const Valeur& v, MessageEnAttente& x
     LectureTolerante::lire(v, "libelle", x.libelle);
     x.action = LectureTolerante::texte(v, "action");
     x.retrait = LectureTolerante::texte(v, "retrait");
+}
+
+size_t qHash(const MessageEnAttente& m, size_t graine) {
+    QtPrivate::QHashCombine combiner;
+    graine = combiner(graine, m.messageId);
+    graine = combiner(graine, m.libelle);
+    for (const auto& o : {m.action, m.retrait}) {
+        graine = combiner(graine, o.has_value());
+        if (o)
+            graine = combiner(graine, *o);
+    }
+    return graine;
+}
+
+void Json::Codec<VueDeLAttente>::encoder(Valeur& v, const VueDeLAttente& x) {
+    v = Valeur::object();
+    Json::encoder(v["enAttente"], x.enAttente);
+}
+
+void Json::Codec<VueDeLAttente>::decoder(const Valeur& v, VueDeLAttente& x) {
+    x = VueDeLAttente{};
+    if (!v.is_object())
+        return;
+    const auto it = v.find("enAttente");
+    if (it == v.end() || !it->is_array())
+        return;
+    // Chaque élément se lit sans jamais échouer.
+    for (const auto& e : *it)
+        x.enAttente.append(Json::decoder<MessageEnAttente>(e));
+}
+
+std::optional<QList<MessageEnAttente>> VueDeLAttente::duRefus(const QString& corps) {
+    const QString rogne = corps.trimmed();
+    if (!rogne.startsWith(u'{'))
+        return std::nullopt;
+    const QByteArray octets = rogne.toUtf8();
+    const auto v = Json::Valeur::parse(octets.constData(), octets.constData() + octets.size(), nullptr, false);
+    if (v.is_discarded() || !v.is_object())
+        return std::nullopt;
+    const auto it = v.find("enAttente");
+    if (it == v.end() || !it->is_array())
+        return std::nullopt;
+    return Json::decoder<VueDeLAttente>(v).enAttente;
+}
+
+qsizetype placeDeLAttente(const QList<QString>& messages, const QList<QString>& enAttente) {
+    if (enAttente.isEmpty())
+        return messages.size();
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        if (enAttente.contains(messages[i]))
+            return i;
+    return messages.size();
 }

@@ -64,3 +64,22 @@ struct Json::Codec<MessageEnAttente> {
     static void encoder(Valeur& v, const MessageEnAttente& x);
     static void decoder(const Valeur& v, MessageEnAttente& x);
 };
+size_t qHash(const MessageEnAttente& m, size_t graine = 0);
+
+// La file d'une conversation ; son décodage n'échoue jamais.
+struct VueDeLAttente {
+    QList<MessageEnAttente> enAttente;
+    bool operator==(const VueDeLAttente&) const = default;
+
+    // La file que porte le corps d'un refus, ou nullopt quand il n'en porte pas.
+    static std::optional<QList<MessageEnAttente>> duRefus(const QString& corps);
+};
+template <>
+struct Json::Codec<VueDeLAttente> {
+    static void encoder(Valeur& v, const VueDeLAttente& x);
+    static void decoder(const Valeur& v, VueDeLAttente& x);
+};
+
+// La place de la réponse en cours parmi les messages : juste avant le premier
+// message encore en file ; sans file (ou sans message en file), à la fin.
+qsizetype placeDeLAttente(const QList<QString>& messages, const QList<QString>& enAttente);
