@@ -110,11 +110,12 @@ void routesAgendaDeNote(Routeur& r) {
                             if (texte(reunion, cle))
                                 evenement[cle] = reunion[cle];
         }
-        a.donnees["agendaDeNote"][a.params[0]] = demande;
         Json& note = notes[a.params[0]];
         note["evenement"] = evenement;
         nouvelleVersion(note);
         a.repondre(200, servie(note));
+        // En dernier : une clé neuve du magasin déplace les autres (références perdues).
+        a.donnees["agendaDeNote"][a.params[0]] = demande;
     });
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/evenement", [](Appel& a) {

@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         Banc::SetUp();
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"T","text":"","version":1})");
-        serveur.deposer("/notes/a~1", R"({"id":"a/b","title":"T","text":"","version":1})");
         serveur.deposer("/comptesConnectes/agenda",
                         R"({"source":"google","reunions":[{"id":"r1","titre":"Revue","debut":"2025-03-04T09:00:00Z",)"
                         R"("fin":"2025-03-04T10:00:00Z","participants":[],"estReunion":true}]})");
@@ -123,12 +122,15 @@ TEST_F(AgendaDeNote_, rattacherEtDetacher) {
 }
 
 TEST_F(AgendaDeNote_, refusEtSegments) {
-    // Un identifiant à "/" reste un segment et atteint sa propre note.
-    const auto note = attendre(api->rattacherReunion(&proprietaire, u"a/b"_qs, servie(u"r1"_qs), std::nullopt));
+    // Un identifiant à "/" reste un segment : il ne mène pas à une autre ressource.
+    EXPECT_EQ(erreurDe([&] {
+                  attendre(api->rattacherReunion(&proprietaire, u"n1/../n2"_qs, servie(u"r1"_qs), std::nullopt));
+              }).statut(),
+              404);
+    EXPECT_EQ(serveur.requetes().back().chemin, "/api/assistant/notes/n1%2F..%2Fn2/evenement");
+    EXPECT_EQ(erreurDe([&] { attendre(api->detacherReunion(&proprietaire, u"a/b"_qs)); }).statut(), 404);
     EXPECT_EQ(serveur.requetes().back().chemin, "/api/assistant/notes/a%2Fb/evenement");
-    EXPECT_EQ(note.id, u"a/b"_qs);
-    attendre(api->detacherReunion(&proprietaire, u"a/b"_qs));
-    EXPECT_EQ(serveur.requetes().back().chemin, "/api/assistant/notes/a%2Fb/evenement");
+    EXPECT_TRUE(magasin("/notes/n1/evenement").is_null());
 
     struct Cas {
         const char* nom;

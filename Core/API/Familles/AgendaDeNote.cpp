@@ -18,5 +18,6 @@ QCoro::Task<NoteDetail> API::rattacherReunion(QObject* proprietaire, QString id,
 }
 
 QCoro::Task<NoteDetail> API::detacherReunion(QObject* proprietaire, QString id) {
-    co_return co_await send<NoteDetail>(proprietaire, cheminDe(id), "DELETE");
+    const QString chemin = cheminDe(id);
+    co_return co_await send<NoteDetail>(proprietaire, chemin, "DELETE");
 }

@@ -37,9 +37,13 @@ QString ComptesConnectes::requeteDePeriode(const QDateTime& de, const QDateTime&
     return API::requete(items);
 }
 
+// Chemins et corps sont nommés avant chaque co_await : g++ 12 détruit deux fois
+// certains temporaires d'une expression qui suspend.
+
 QCoro::Task<QUrl> API::adresseConnexionCompte(QObject* proprietaire, QString service) {
-    const auto r = co_await send<AdresseConnexion>(proprietaire, racineComptes + u'/' + segment(service), "POST",
-                                                   DemandeConnexion{});
+    const QString chemin = racineComptes + u'/' + segment(service);
+    const DemandeConnexion demande;
+    const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
     const QUrl url(r.url, QUrl::StrictMode);
     if (r.url.isEmpty() || !url.isValid())
         throw APIError::decoding();
@@ -47,13 +51,14 @@ QCoro::Task<QUrl> API::adresseConnexionCompte(QObject* proprietaire, QString ser
 }
 
 QCoro::Task<API::FinCompte> API::terminerCompte(QObject* proprietaire, QString sceau) {
-    co_return co_await vueAvecCapaciteDesComptes<FinCompte>(
-        this, proprietaire, racineComptes + QStringLiteral("/terminer"), "POST", encoderCorps(SceauDeFin{sceau}));
+    const QString chemin = racineComptes + QStringLiteral("/terminer");
+    std::optional<QByteArray> corps = encoderCorps(SceauDeFin{sceau});
+    co_return co_await vueAvecCapaciteDesComptes<FinCompte>(this, proprietaire, chemin, "POST", std::move(corps));
 }
 
 QCoro::Task<VueComptes> API::deconnecterCompte(QObject* proprietaire, QString id) {
-    co_return co_await vueAvecCapaciteDesComptes<VueComptes>(this, proprietaire, racineComptes + u'/' + segment(id),
-                                                             "DELETE", std::nullopt);
+    const QString chemin = racineComptes + u'/' + segment(id);
+    co_return co_await vueAvecCapaciteDesComptes<VueComptes>(this, proprietaire, chemin, "DELETE", std::nullopt);
 }
 
 QCoro::Task<VueComptes> API::comptesConnectes(QObject* proprietaire) {
@@ -61,21 +66,22 @@ QCoro::Task<VueComptes> API::comptesConnectes(QObject* proprietaire) {
 }
 
 QCoro::Task<AgendaDAccueil> API::agendaDAccueil(QObject* proprietaire, qint64 page) {
-    co_return co_await get<AgendaDAccueil>(
-        proprietaire, avecNombre(QStringLiteral("/api/assistant/accueil/agenda"), QStringLiteral("page"), page));
+    const QString chemin = avecNombre(QStringLiteral("/api/assistant/accueil/agenda"), QStringLiteral("page"), page);
+    co_return co_await get<AgendaDAccueil>(proprietaire, chemin);
 }
 
 QCoro::Task<AgendaRegle> API::reglerLAgenda(QObject* proprietaire, DemandeDeReglageDAgenda demande, qint64 page) {
-    co_return co_await send<AgendaRegle>(
-        proprietaire, avecNombre(ComptesConnectes::preferencesDAgenda, QStringLiteral("page"), page), "PUT", demande);
+    const QString chemin = avecNombre(ComptesConnectes::preferencesDAgenda, QStringLiteral("page"), page);
+    co_return co_await send<AgendaRegle>(proprietaire, chemin, "PUT", demande);
 }
 
 QCoro::Task<VueAgenda> API::agenda(QObject* proprietaire, qint64 heures) {
-    co_return co_await get<VueAgenda>(
-        proprietaire, avecNombre(QStringLiteral("/api/assistant/agenda"), QStringLiteral("heures"), heures));
+    const QString chemin = avecNombre(QStringLiteral("/api/assistant/agenda"), QStringLiteral("heures"), heures);
+    co_return co_await get<VueAgenda>(proprietaire, chemin);
 }
 
 QCoro::Task<VueAgenda> API::agenda(QObject* proprietaire, QDateTime de, QDateTime a, std::optional<QString> recherche) {
-    co_return co_await get<VueAgenda>(
-        proprietaire, QStringLiteral("/api/assistant/agenda") + ComptesConnectes::requeteDePeriode(de, a, recherche));
+    const QString chemin =
+        QStringLiteral("/api/assistant/agenda") + ComptesConnectes::requeteDePeriode(de, a, recherche);
+    co_return co_await get<VueAgenda>(proprietaire, chemin);
 }

@@ -8,8 +8,12 @@ QString cheminDe(const QString& id) {
 
 }  // namespace
 
+// Chemins et corps sont nommés avant chaque co_await : g++ 12 détruit deux fois
+// certains temporaires d'une expression qui suspend.
+
 QCoro::Task<VueSonde> API::sonderServeur(QObject* proprietaire, CorpsDeSonde sonde) {
-    co_return co_await send<VueSonde>(proprietaire, ServeursMcp::serveurs + QStringLiteral("/sonde"), "POST", sonde);
+    const QString chemin = ServeursMcp::serveurs + QStringLiteral("/sonde");
+    co_return co_await send<VueSonde>(proprietaire, chemin, "POST", sonde);
 }
 
 QCoro::Task<VueMesServeurs> API::ajouterServeur(QObject* proprietaire, CorpsDeServeur serveur) {
@@ -17,24 +21,29 @@ QCoro::Task<VueMesServeurs> API::ajouterServeur(QObject* proprietaire, CorpsDeSe
 }
 
 QCoro::Task<VueMesServeurs> API::modifierServeur(QObject* proprietaire, QString id, CorpsDeServeur serveur) {
-    co_return co_await send<VueMesServeurs>(proprietaire, cheminDe(id), "PUT", serveur);
+    const QString chemin = cheminDe(id);
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", serveur);
 }
 
 QCoro::Task<VueMesServeurs> API::retirerServeur(QObject* proprietaire, QString id) {
-    co_return co_await send<VueMesServeurs>(proprietaire, cheminDe(id), "DELETE");
+    const QString chemin = cheminDe(id);
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "DELETE");
 }
 
 QCoro::Task<VueMesServeurs> API::actualiserOutilsDuServeur(QObject* proprietaire, QString id) {
-    co_return co_await send<VueMesServeurs>(proprietaire, cheminDe(id) + QStringLiteral("/outils"), "POST");
+    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "POST");
 }
 
 QCoro::Task<VueMesServeurs> API::reglerOutilsDuServeur(QObject* proprietaire, QString id, CorpsDeReglage reglage) {
-    co_return co_await send<VueMesServeurs>(proprietaire, cheminDe(id) + QStringLiteral("/outils"), "PUT", reglage);
+    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", reglage);
 }
 
 QCoro::Task<QUrl> API::adresseConnexionServeur(QObject* proprietaire, QString id) {
-    const auto r = co_await send<AdresseConnexion>(proprietaire, cheminDe(id) + QStringLiteral("/connexion"), "POST",
-                                                   DemandeConnexion{});
+    const QString chemin = cheminDe(id) + QStringLiteral("/connexion");
+    const DemandeConnexion demande;
+    const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
     const QUrl url(r.url, QUrl::StrictMode);
     if (r.url.isEmpty() || !url.isValid())
         throw APIError::decoding();
@@ -42,6 +51,7 @@ QCoro::Task<QUrl> API::adresseConnexionServeur(QObject* proprietaire, QString id
 }
 
 QCoro::Task<API::FinServeur> API::terminerServeur(QObject* proprietaire, QString sceau) {
-    co_return co_await send<FinServeur>(proprietaire, ServeursMcp::serveurs + QStringLiteral("/terminer"), "POST",
-                                        SceauDeFin{sceau});
+    const QString chemin = ServeursMcp::serveurs + QStringLiteral("/terminer");
+    const SceauDeFin corps{sceau};
+    co_return co_await send<FinServeur>(proprietaire, chemin, "POST", corps);
 }
