@@ -97,8 +97,20 @@ struct PriseDeBail;
 // [avant FichiersDeNote]
 // [avant Arborescence]
 // [avant AgendaDeNote]
+struct NoteDetail;
 // [avant ComptesConnectes]
+class QDateTime;
+struct VueComptes;
+struct AgendaDAccueil;
+struct AgendaRegle;
+struct VueAgenda;
+struct DemandeDeReglageDAgenda;
 // [avant ServeursMcp]
+struct CorpsDeSonde;
+struct CorpsDeServeur;
+struct CorpsDeReglage;
+struct VueSonde;
+struct VueMesServeurs;
 
 class API final : public QObject {
     Q_OBJECT
@@ -542,12 +554,42 @@ public:
 
     // ---- Réunions d'agenda des notes ----
     // [AgendaDeNote]
+    struct DemandeReunion;
+    struct EvenementAppareil;
+    // Rattache une réunion (servie ou de l'appareil) à une note ; `bail` part en X-Quorel-Bail.
+    QCoro::Task<NoteDetail> rattacherReunion(QObject* proprietaire, QString id, DemandeReunion demande,
+                                             std::optional<QString> bail);
+    QCoro::Task<NoteDetail> detacherReunion(QObject* proprietaire, QString id);
 
     // ---- Comptes connectés et agenda ----
     // [ComptesConnectes]
+    struct DemandeConnexion;
+    struct AdresseConnexion;
+    struct SceauDeFin;
+    struct FinCompte;
+    // L'adresse à ouvrir dans la session web pour connecter ce service.
+    QCoro::Task<QUrl> adresseConnexionCompte(QObject* proprietaire, QString service);
+    QCoro::Task<FinCompte> terminerCompte(QObject* proprietaire, QString sceau);
+    QCoro::Task<VueComptes> deconnecterCompte(QObject* proprietaire, QString id);
+    // L'écran des comptes connectés.
+    QCoro::Task<VueComptes> comptesConnectes(QObject* proprietaire);
+    QCoro::Task<AgendaDAccueil> agendaDAccueil(QObject* proprietaire, qint64 page);
+    QCoro::Task<AgendaRegle> reglerLAgenda(QObject* proprietaire, DemandeDeReglageDAgenda demande, qint64 page);
+    QCoro::Task<VueAgenda> agenda(QObject* proprietaire, qint64 heures);
+    QCoro::Task<VueAgenda> agenda(QObject* proprietaire, QDateTime de, QDateTime a, std::optional<QString> recherche);
 
     // ---- Serveurs MCP ----
     // [ServeursMcp]
+    struct FinServeur;
+    QCoro::Task<VueSonde> sonderServeur(QObject* proprietaire, CorpsDeSonde sonde);
+    QCoro::Task<VueMesServeurs> ajouterServeur(QObject* proprietaire, CorpsDeServeur serveur);
+    QCoro::Task<VueMesServeurs> modifierServeur(QObject* proprietaire, QString id, CorpsDeServeur serveur);
+    QCoro::Task<VueMesServeurs> retirerServeur(QObject* proprietaire, QString id);
+    QCoro::Task<VueMesServeurs> actualiserOutilsDuServeur(QObject* proprietaire, QString id);
+    QCoro::Task<VueMesServeurs> reglerOutilsDuServeur(QObject* proprietaire, QString id, CorpsDeReglage reglage);
+    // L'adresse à ouvrir dans la session web pour connecter ce serveur.
+    QCoro::Task<QUrl> adresseConnexionServeur(QObject* proprietaire, QString id);
+    QCoro::Task<FinServeur> terminerServeur(QObject* proprietaire, QString sceau);
 
 private:
     static void journaliserDecodage(const Json::ErreurDecodage& e);

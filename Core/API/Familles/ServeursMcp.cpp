@@ -1,1 +1,57 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/ServeursMcp.h"
+
+namespace {
+
+QString cheminDe(const QString& id) {
+    return ServeursMcp::serveurs + u'/' + API::segment(id);
+}
+
+}  // namespace
+
+// Chemins et corps sont nommés avant chaque co_await : g++ 12 détruit deux fois
+// certains temporaires d'une expression qui suspend.
+
+QCoro::Task<VueSonde> API::sonderServeur(QObject* proprietaire, CorpsDeSonde sonde) {
+    const QString chemin = ServeursMcp::serveurs + QStringLiteral("/sonde");
+    co_return co_await send<VueSonde>(proprietaire, chemin, "POST", sonde);
+}
+
+QCoro::Task<VueMesServeurs> API::ajouterServeur(QObject* proprietaire, CorpsDeServeur serveur) {
+    co_return co_await send<VueMesServeurs>(proprietaire, ServeursMcp::serveurs, "POST", serveur);
+}
+
+QCoro::Task<VueMesServeurs> API::modifierServeur(QObject* proprietaire, QString id, CorpsDeServeur serveur) {
+    const QString chemin = cheminDe(id);
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", serveur);
+}
+
+QCoro::Task<VueMesServeurs> API::retirerServeur(QObject* proprietaire, QString id) {
+    const QString chemin = cheminDe(id);
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "DELETE");
+}
+
+QCoro::Task<VueMesServeurs> API::actualiserOutilsDuServeur(QObject* proprietaire, QString id) {
+    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "POST");
+}
+
+QCoro::Task<VueMesServeurs> API::reglerOutilsDuServeur(QObject* proprietaire, QString id, CorpsDeReglage reglage) {
+    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", reglage);
+}
+
+QCoro::Task<QUrl> API::adresseConnexionServeur(QObject* proprietaire, QString id) {
+    const QString chemin = cheminDe(id) + QStringLiteral("/connexion");
+    const DemandeConnexion demande;
+    const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
+    const QUrl url(r.url, QUrl::StrictMode);
+    if (r.url.isEmpty() || !url.isValid())
+        throw APIError::decoding();
+    co_return url;
+}
+
+QCoro::Task<API::FinServeur> API::terminerServeur(QObject* proprietaire, QString sceau) {
+    const QString chemin = ServeursMcp::serveurs + QStringLiteral("/terminer");
+    const SceauDeFin corps{sceau};
+    co_return co_await send<FinServeur>(proprietaire, chemin, "POST", corps);
+}

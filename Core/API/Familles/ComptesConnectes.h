@@ -1,0 +1,48 @@
+#pragma once
+// Les comptes extérieurs connectés et l'agenda : la liste des comptes, leur
+// connexion par la session web et son point de fin, leur déconnexion, l'écran
+// des connecteurs et ses icônes, le bloc d'agenda de l'accueil, les préférences
+// d'agenda et l'agenda servi d'une période.
+
+#include "Core/API/API.h"
+#include "Core/Modeles/VuesServies/VueAccueil.h"
+#include "Core/Modeles/VuesServies/VueAgenda.h"
+#include "Core/Modeles/VuesServies/VueComptes.h"
+#include "Core/Modeles/VuesServies/VueConnecteurs.h"
+#include "Core/Modeles/VuesServies/VuePreferencesDAgenda.h"
+
+#include <QtCore/QDateTime>
+
+// Le retour se fait sur le schéma de l'application, et la fin revient à l'application.
+struct API::DemandeConnexion {
+    QString retour = QStringLiteral("natif");
+    QString fin = QStringLiteral("application");
+};
+QUOREL_JSON(API::DemandeConnexion, retour, fin)
+
+struct API::AdresseConnexion {
+    QString url;
+};
+QUOREL_JSON(API::AdresseConnexion, url)
+
+struct API::SceauDeFin {
+    QString fin;
+};
+QUOREL_JSON(API::SceauDeFin, fin)
+
+struct API::FinCompte {
+    QString etat;
+    VueComptes vue;
+};
+QUOREL_JSON(API::FinCompte, etat, vue)
+
+// Les lectures sans méthode propre : `api.get<VueConnecteurs>(this, ComptesConnectes::connecteurs)`.
+namespace ComptesConnectes {
+inline const QString connecteurs = QStringLiteral("/api/assistant/me/connecteurs");    // VueConnecteurs
+inline const QString icones = QStringLiteral("/api/assistant/me/connecteurs/icones");  // IconesDeConnecteurs
+inline const QString preferencesDAgenda = QStringLiteral("/api/assistant/me/agenda");  // VuePreferencesDAgenda
+
+// La requête d'une période : "de" et "a" en UTC à la seconde ("…T09:00:00Z"),
+// puis "q" rogné quand il reste quelque chose ; valeurs encodées.
+QString requeteDePeriode(const QDateTime& de, const QDateTime& a, const std::optional<QString>& recherche);
+}  // namespace ComptesConnectes

@@ -1,0 +1,79 @@
+#include "Core/Modeles/ServeursMcp/SuiteDuRetour.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+
+namespace {
+
+bool blanc(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// La valeur décodée du premier item de ce nom ; rien sans item ou sans "=".
+std::optional<QString> item(const QString& requete, const QString& nom) {
+    for (const QString& morceau : requete.split(u'&')) {
+        const qsizetype egal = morceau.indexOf(u'=');
+        const QString n = egal < 0 ? morceau : morceau.left(egal);
+        if (QUrl::fromPercentEncoding(n.toUtf8()) != nom)
+            continue;
+        if (egal < 0)
+            return std::nullopt;
+        return QUrl::fromPercentEncoding(morceau.mid(egal + 1).toUtf8());
+    }
+    return std::nullopt;
+}
+
+// L'hôte tel qu'écrit (QUrl le met en minuscules) : "comptes" se compare à la casse près.
+QString hoteEcrit(const QString& adresse) {
+    const qsizetype debut = adresse.indexOf(QLatin1String("://"));
+    if (debut < 0)
+        return {};
+    QString autorite = adresse.mid(debut + 3);
+    const qsizetype fin = autorite.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (fin >= 0)
+        autorite.truncate(fin);
+    if (const qsizetype arobase = autorite.lastIndexOf(u'@'); arobase >= 0)
+        autorite.remove(0, arobase + 1);
+    if (const qsizetype deuxPoints = autorite.lastIndexOf(u':'); deuxPoints >= 0)
+        autorite.truncate(deuxPoints);
+    return autorite;
+}
+
+}  // namespace
+
+QString ServeursMcp::rogner(const QString& texte) {
+    // Tous ces blancs sont du plan de base : une unité UTF-16 suffit à les lire.
+    qsizetype debut = 0, fin = texte.size();
+    while (debut < fin && blanc(texte[debut].unicode()))
+        ++debut;
+    while (fin > debut && blanc(texte[fin - 1].unicode()))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+std::optional<ServeursMcp::SuiteDuRetour> ServeursMcp::suiteDuRetour(const QString& adresse) {
+    const QUrl url(adresse, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != u"quorel")
+        return std::nullopt;
+    if (hoteEcrit(adresse) != u"comptes")
+        return std::nullopt;
+    const QString requete = url.hasQuery() ? url.query(QUrl::FullyEncoded) : QString();
+    const QString etat = item(requete, QStringLiteral("etat")).value_or(QString());
+    if (etat.isEmpty())
+        return std::nullopt;
+    SuiteDuRetour s;
+    s.ecranServeurs = item(requete, QStringLiteral("ecran")) == u"serveurs";
+    if (etat != u"a_terminer") {
+        s.etat = etat;
+        return s;
+    }
+    const QString fin = item(requete, QStringLiteral("fin")).value_or(QString());
+    if (rogner(fin).isEmpty()) {
+        s.etat = QStringLiteral("erreur");
+        return s;
+    }
+    s.etat = etat;
+    s.fin = fin;
+    return s;
+}

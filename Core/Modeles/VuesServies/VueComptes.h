@@ -1,0 +1,52 @@
+#pragma once
+// Les comptes extérieurs connectés de l'utilisateur, tels que servis : lus
+// strictement (un champ obligatoire absent fait échouer tout le document).
+
+#include "Core/Json/Json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+struct VueCapacite {
+    QString cle;
+    QString libelle;
+    QString description;
+    bool active = false;
+
+    const QString& identite() const { return cle; }
+    bool operator==(const VueCapacite&) const = default;
+};
+QUOREL_JSON(VueCapacite, cle, libelle, description, active)
+
+struct VueCompte {
+    QString appId;
+    QString fournisseur;
+    QString fournisseurLibelle;
+    QString nom;
+    QString etat;
+    std::optional<QString> adresse;
+    QList<VueCapacite> capacites;
+    std::optional<QString> message;
+    std::optional<QString> explication;
+    std::optional<QString> confirmationDeconnexion;
+    std::optional<QString> deconnexion;
+
+    const QString& identite() const { return appId; }
+    // L'explication telle que servie, quand elle n'est pas blanche.
+    std::optional<QString> explicationServie() const;
+    // Le message de la confirmation de déconnexion.
+    QString texteDeDeconnexion() const;
+    bool operator==(const VueCompte&) const = default;
+};
+QUOREL_JSON(VueCompte, appId, fournisseur, fournisseurLibelle, nom, etat, adresse, capacites, message, explication,
+            confirmationDeconnexion, deconnexion)
+
+struct VueComptes {
+    QList<VueCompte> comptes;
+    QString avertissement;
+    std::optional<QString> presentation;
+    bool operator==(const VueComptes&) const = default;
+};
+QUOREL_JSON(VueComptes, comptes, avertissement, presentation)
