@@ -43,6 +43,7 @@ struct CollageConverti;
 struct CopieDeReponse;
 // [avant Demarrage]
 // [avant Compte]
+struct Profil;
 // [avant Rapports]
 struct CibleDeSignalement;
 struct CorpsDeRapportDErreur;
@@ -354,9 +355,33 @@ public:
 
     // ---- Démarrage, organisations et espaces ----
     // [Demarrage]
+    // Aucune opération propre : la session appelle get, send et sendVoid avec ces corps.
+    struct SetActive;
+    struct ChoixRejoindre;
+    struct ChoixEspacePropre;
+    struct ChoixEspace;
+    struct NouvelEspace;
+    struct Candidatures;
 
     // ---- Compte ----
     // [Compte]
+    struct PatchProfil;
+    struct MotDePasse;
+    struct CorpsSuppression;
+    struct CorpsTransfert;
+    struct Usage;
+    QCoro::Task<Profil> enregistrerProfil(QObject* proprietaire, PatchProfil patch);
+    // `ancien` seulement quand le compte a déjà un mot de passe.
+    QCoro::Task<Profil> changerMotDePasse(QObject* proprietaire, std::optional<QString> ancien, QString nouveau);
+    // La photo telle quelle, en multipart ; un nom ou un type qui casserait l'en-tête : APIError::encodage.
+    QCoro::Task<Profil> televerserAvatar(QObject* proprietaire, QByteArray photo, QString type, QString nom);
+    // Le corps multipart d'une photo pour cette frontière ; nullopt quand le nom ou le type casserait l'en-tête.
+    static std::optional<QByteArray> corpsDeLAvatar(const QByteArray& frontiere, const QByteArray& photo,
+                                                    const QString& type, const QString& nom);
+    // Le chemin de la vue du transfert pour un choix (organisation, adresse).
+    static QString cheminDuTransfert(const std::optional<QString>& organisation, const std::optional<QString>& email);
+    // Le chemin de la consommation sur une période ("semaine", "mois", "annee"), valeur encodée.
+    static QString cheminDeLUsage(const QString& periode);
 
     // ---- Signalements, accords, communications et académie ----
     // [Rapports]

@@ -1,7 +1,282 @@
+// Le démarrage, les organisations et les espaces de la doublure.
+//
+// donnees["organisations"][id] : {"id", "name", "slug", "logo", "domain",
+//   "ressources", "membres": {idCompte: {"role", "email", "nom"}}} ; un espace
+//   est une organisation dont le compte est membre.
+// donnees["demarrage"][idCompte] : {"active", "servie", "prefs"} ; "servie" est
+//   l'organisation du dernier démarrage rendu : quand "active" en diffère (changée
+//   ailleurs), le démarrage suivant répond 409 "organisation_changee".
+// Un compte sans rien sous "demarrage" reçoit, au premier passage, un espace à lui.
+
 #include "ServeurLocal/Familles/Famille.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace serveur {
 
-void routesDemarrage(Routeur&) {}
+namespace {
+
+std::string rogne(const std::string& s) {
+    const auto debut = s.find_first_not_of(" \t\r\n");
+    if (debut == std::string::npos)
+        return {};
+    return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+std::string slugDe(const std::string& nom) {
+    std::string slug;
+    for (const unsigned char c : nom) {
+        if (std::isalnum(c))
+            slug += static_cast<char>(std::tolower(c));
+        else if (!slug.empty() && slug.back() != '-')
+            slug += '-';
+    }
+    while (!slug.empty() && slug.back() == '-')
+        slug.pop_back();
+    return slug.empty() ? "espace" : slug;
+}
+
+// Les deux clés de la famille existent avant qu'on garde une référence dedans :
+// ajouter une clé au magasin déplace ses voisines.
+void preparer(Appel& a) {
+    for (const char* cle : {"organisations", "demarrage"})
+        if (!a.donnees[cle].is_object())
+            a.donnees[cle] = Json::object();
+}
+
+Json& organisations(Appel& a) {
+    preparer(a);
+    return a.donnees["organisations"];
+}
+
+// Une organisation neuve dont le compte est le propriétaire.
+std::string creerOrganisation(Appel& a, const std::string& nom) {
+    const std::string id = nouvelId("org_");
+    organisations(a)[id] = {
+        {"id", id},
+        {"name", nom},
+        {"slug", slugDe(nom)},
+        {"membres",
+         {{a.utilisateur->id, {{"role", "owner"}, {"email", a.utilisateur->email}, {"nom", a.utilisateur->nom}}}}}};
+    return id;
+}
+
+Json& etat(Appel& a) {
+    preparer(a);
+    if (!a.donnees["demarrage"][a.utilisateur->id].is_object()) {
+        const std::string id = creerOrganisation(a, "Espace de " + a.utilisateur->nom);
+        a.donnees["demarrage"][a.utilisateur->id] = {{"active", id}, {"servie", id}};
+    }
+    return a.donnees["demarrage"][a.utilisateur->id];
+}
+
+// L'adhésion du compte à cette organisation, ou nullptr.
+const Json* adhesion(Appel& a, const std::string& id) {
+    const auto& o = organisations(a);
+    const auto org = o.find(id);
+    if (org == o.end() || !org->contains("membres"))
+        return nullptr;
+    const auto& membres = (*org)["membres"];
+    const auto m = membres.find(a.utilisateur->id);
+    return m == membres.end() ? nullptr : &*m;
+}
+
+std::string texteDe(const Json& objet, const char* cle) {
+    const auto it = objet.find(cle);
+    return it != objet.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void activer(Appel& a, const std::string& id) {
+    auto& d = etat(a);
+    d["active"] = id;
+    d["servie"] = id;
+}
+
+Json espaces(Appel& a) {
+    auto& d = etat(a);
+    Json liste = Json::array();
+    for (const auto& [id, org] : organisations(a).items()) {
+        const Json* m = adhesion(a, id);
+        if (m == nullptr)
+            continue;
+        Json e = {{"id", id}, {"nom", texteDe(org, "name")}};
+        for (const char* cle : {"slug", "logo"})
+            if (org.contains(cle))
+                e[cle] = org[cle];
+        e["role"] = texteDe(*m, "role");
+        liste.push_back(std::move(e));
+    }
+    Json r = Json::object();
+    if (d["active"].is_string() && adhesion(a, d["active"].get<std::string>()) != nullptr)
+        r["actif"] = d["active"];
+    r["espaces"] = std::move(liste);
+    return r;
+}
+
+Json ressources(const Json& org) {
+    if (org.contains("ressources") && org["ressources"].is_object())
+        return org["ressources"];
+    return {{"kb", Json::array({{{"id", "kb_documentation"}, {"slug", "documentation"}, {"name", "Documentation"}}})},
+            {"connections", Json::array()},
+            {"mailboxes", Json::array()}};
+}
+
+void amorcage(Appel& a) {
+    auto& d = etat(a);
+    if (!d["active"].is_string())
+        return a.repondre(400, {{"error", "Aucune organisation n'est active."}, {"code", "aucune_organisation"}});
+    const std::string id = d["active"].get<std::string>();
+    const Json* m = adhesion(a, id);
+    if (m == nullptr) {
+        d["active"] = nullptr;
+        d["servie"] = nullptr;
+        return a.repondre(400,
+                          {{"error", "Vous n'avez plus accès à cette organisation."}, {"code", "organisation_perdue"}});
+    }
+    if (d["servie"].is_string() && d["servie"] != d["active"]) {
+        d["servie"] = id;
+        return a.repondre(409, {{"error", "L'organisation active a changé."}, {"code", "organisation_changee"}});
+    }
+    d["servie"] = id;
+    const std::string role = texteDe(*m, "role");
+    const auto& org = organisations(a)[id];
+    a.repondre(200, {{"org", {{"id", id}, {"role", role}}},
+                     {"enabled", true},
+                     {"memoryEnabled", true},
+                     {"mcpEnabled", false},
+                     {"canPortal", role == "owner" || role == "admin"},
+                     {"models", Json::array({{{"id", "quorel-rapide"},
+                                              {"name", "Rapide"},
+                                              {"cloud", false},
+                                              {"reasoningEfforts", Json::array({"low", "medium"})}}})},
+                     {"defaultModel", "quorel-rapide"},
+                     {"resources", ressources(org)},
+                     {"personalities", Json::array()},
+                     {"prefs", d.contains("prefs") ? d["prefs"] : Json::object()},
+                     {"projects", Json::array()},
+                     {"conversations", Json::array()}});
+}
+
+std::string domaine(const std::string& email) {
+    const auto at = email.rfind('@');
+    std::string d = at == std::string::npos ? std::string() : email.substr(at + 1);
+    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return std::tolower(c); });
+    return d;
+}
+
+bool candidate(Appel& a, const std::string& id, const Json& org) {
+    const std::string d = domaine(a.utilisateur->email);
+    return !d.empty() && texteDe(org, "domain") == d && adhesion(a, id) == nullptr;
+}
+
+void rejoindre(Appel& a) {
+    etat(a);
+    const Json corps = a.corps();
+    const std::string choix = texteDe(corps, "choix");
+    if (choix == "espace") {
+        activer(a, creerOrganisation(a, "Espace de " + a.utilisateur->nom));
+        return a.ok();
+    }
+    if (choix != "rejoindre")
+        return a.refuser(400, "Choix inconnu.", "choix_inconnu");
+    const std::string id = texteDe(corps, "organizationId");
+    auto& o = organisations(a);
+    if (id.empty() || !o.contains(id) || !candidate(a, id, o[id]))
+        return a.refuser(404, "Cette organisation ne peut pas être rejointe.", "candidature_inconnue");
+    o[id]["membres"][a.utilisateur->id] = {
+        {"role", "member"}, {"email", a.utilisateur->email}, {"nom", a.utilisateur->nom}};
+    activer(a, id);
+    a.ok();
+}
+
+bool listeDeTextes(const Json& v) {
+    return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+}
+
+}  // namespace
+
+void routesDemarrage(Routeur& r) {
+    r.ajouter("GET", "/api/assistant/bootstrap", amorcage);
+
+    r.ajouter("GET", "/api/auth/organization/list", [](Appel& a) {
+        etat(a);
+        Json liste = Json::array();
+        for (const auto& [id, org] : organisations(a).items()) {
+            if (adhesion(a, id) == nullptr)
+                continue;
+            Json o = {{"id", id}, {"name", texteDe(org, "name")}};
+            for (const char* cle : {"slug", "logo"})
+                if (org.contains(cle))
+                    o[cle] = org[cle];
+            liste.push_back(std::move(o));
+        }
+        a.repondre(200, liste);
+    });
+
+    r.ajouter("POST", "/api/auth/organization/set-active", [](Appel& a) {
+        etat(a);
+        const std::string id = texteDe(a.corps(), "organizationId");
+        if (id.empty())
+            return a.refuser(400, "organizationId manquant.");
+        if (adhesion(a, id) == nullptr)
+            return a.refuser(403, "Vous n'êtes pas membre de cette organisation.", "organisation_inconnue");
+        activer(a, id);
+        a.repondre(200, {{"id", id}, {"name", texteDe(organisations(a)[id], "name")}});
+    });
+
+    r.ajouter("GET", "/api/assistant/rejoindre", [](Appel& a) {
+        etat(a);
+        Json candidates = Json::array();
+        for (const auto& [id, org] : organisations(a).items()) {
+            if (!candidate(a, id, org))
+                continue;
+            Json c = {{"id", id}, {"name", texteDe(org, "name")}};
+            if (org.contains("logo"))
+                c["logo"] = org["logo"];
+            c["domain"] = texteDe(org, "domain");
+            c["members"] = org.contains("membres") ? org["membres"].size() : 0;
+            candidates.push_back(std::move(c));
+        }
+        a.repondre(200, {{"candidates", std::move(candidates)}});
+    });
+    r.ajouter("POST", "/api/assistant/rejoindre", rejoindre);
+
+    r.ajouter("GET", "/api/assistant/espaces", [](Appel& a) { a.repondre(200, espaces(a)); });
+    r.ajouter("POST", "/api/assistant/espaces", [](Appel& a) {
+        const std::string id = texteDe(a.corps(), "organizationId");
+        if (id.empty())
+            return a.refuser(400, "organizationId manquant.");
+        etat(a);
+        if (adhesion(a, id) == nullptr)
+            return a.refuser(403, "Vous n'êtes pas membre de cet espace.", "espace_inconnu");
+        activer(a, id);
+        a.repondre(200, espaces(a));
+    });
+    r.ajouter("POST", "/api/assistant/espaces/nouveau", [](Appel& a) {
+        const std::string nom = rogne(texteDe(a.corps(), "nom"));
+        if (nom.empty())
+            return a.refuser(400, "Donnez un nom à l'espace.", "nom_manquant");
+        etat(a);
+        activer(a, creerOrganisation(a, nom));
+        a.repondre(200, espaces(a));
+    });
+
+    r.ajouter("PUT", "/api/assistant/me/preferences", [](Appel& a) {
+        if (!a.corpsObjet())
+            return a.refuser(400, "Préférences illisibles.");
+        const Json corps = a.corps();
+        Json prefs = Json::object();
+        for (const char* cle : {"kb", "connections", "mailboxes", "kbProposees", "connectionsProposees"}) {
+            if (!corps.contains(cle))
+                continue;
+            if (!listeDeTextes(corps[cle]))
+                return a.refuser(400, "Préférences illisibles.");
+            prefs[cle] = corps[cle];
+        }
+        etat(a)["prefs"] = std::move(prefs);
+        a.ok();
+    });
+}
 
 }  // namespace serveur

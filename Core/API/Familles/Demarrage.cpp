@@ -1,1 +1,1 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/Demarrage.h"

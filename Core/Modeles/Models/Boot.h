@@ -80,3 +80,9 @@ QUOREL_JSON(Boot::Project, id, name)
 QUOREL_JSON(Boot, org, enabled, welcome, memoryEnabled, mcpEnabled, serveursMcpPerso, notesCloudTranscription,
             voiceDictation, canPortal, models, defaultModel, resources, niveaux, defaultNiveau, personalities,
             defaultPersonalityId, prefs, projects, conversations, ui, accordIA, hebergement)
+
+// Les préférences envoyées quand part la première question d'une discussion :
+// les bases et connexions choisies (toujours écrites, même vides), aucune boîte,
+// et, quand un démarrage est chargé, les slugs de toutes ses bases et connexions
+// proposées, dans leur ordre.
+Prefs prefsDuDepart(const QStringList& kb, const QStringList& connexions, const Boot* boot);

@@ -1,6 +1,5 @@
 #pragma once
-// Un fichier de l'espace de travail d'une discussion (joint ou produit),
-// identifié dans sa liste par son nom.
+// Un fichier de l'espace de travail d'une discussion : joint à la discussion ou produit en elle.
 
 #include "Core/Json/Json.h"
 
@@ -18,7 +17,9 @@ struct EntreeEspace {
     QString updatedAt;
     std::optional<QString> vignetteUrl;
 
+    // L'identité d'une entrée est son nom (deux entrées du même nom sont une seule entrée).
     const QString& id() const { return name; }
+    // L'égalité, elle, porte sur tous les champs.
     bool operator==(const EntreeEspace&) const = default;
 };
 size_t qHash(const EntreeEspace& e, size_t graine = 0);
