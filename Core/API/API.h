@@ -91,12 +91,25 @@ struct VueRecettes;
 // [avant Bail]
 struct PriseDeBail;
 // [avant Historique]
+struct ActiviteDeNote;
+struct VersionsDeNote;
+struct VersionDeNote;
 // [avant Partage]
+struct PartageVue;
+struct CandidatDePartage;
+struct CibleDePartage;
 // [avant Commentaires]
+struct CommentairesVue;
+struct PersonneMentionnable;
+struct PreferencesDeNotes;
 // [avant Reunions]
+struct VueBeta;
 // [avant QuiParle]
 // [avant FichiersDeNote]
+struct FichierDepose;
 // [avant Arborescence]
+struct NoteDetail;
+struct VueNotes;
 // [avant AgendaDeNote]
 struct NoteDetail;
 // [avant ComptesConnectes]
@@ -558,24 +571,129 @@ public:
 
     // ---- Activité, versions et restauration ----
     // [Historique]
+    // Une page d'activité ; `avant` : le curseur `suite` de la page précédente.
+    QCoro::Task<ActiviteDeNote> activiteNote(QObject* proprietaire, QString id, std::optional<QString> avant);
+    QCoro::Task<VersionsDeNote> versionsNote(QObject* proprietaire, QString id);
+    QCoro::Task<VersionDeNote> versionNote(QObject* proprietaire, QString id, QString version);
+    QCoro::Task<NoteDetail> restaurerVersion(QObject* proprietaire, QString id, QString version,
+                                             std::optional<QString> bail);
 
     // ---- Partage des notes ----
     // [Partage]
+    struct CibleEnvoyee;
+    struct DemandeDePartage;
+    struct DemandeDeRole;
+    struct DemandeDeReglages;
+    struct DemandeDeLienPublic;
+    struct NoteCopiee;
+    QCoro::Task<PartageVue> partageDeNote(QObject* proprietaire, QString id);
+    QCoro::Task<PartageVue> partagerNote(QObject* proprietaire, QString id, QList<CibleDePartage> cibles, QString role,
+                                         std::optional<QString> bail);
+    QCoro::Task<PartageVue> changerLeRoleDePartage(QObject* proprietaire, QString id, QString acces, QString role);
+    QCoro::Task<PartageVue> retirerLAcces(QObject* proprietaire, QString id, QString acces);
+    QCoro::Task<PartageVue> relancerLInvitation(QObject* proprietaire, QString id, QString acces);
+    // `q` rogné ; vide, la recherche part sans requête.
+    QCoro::Task<QList<CandidatDePartage>> candidatsDePartage(QObject* proprietaire, QString id, QString q);
+    QCoro::Task<PartageVue> reglerLePartage(QObject* proprietaire, QString id, std::optional<bool> transcription,
+                                            std::optional<bool> copieExterne, std::optional<bool> synthesePublique);
+    QCoro::Task<PartageVue> activerLeLienPublic(QObject* proprietaire, QString id, std::optional<QString> expiration,
+                                                bool confirme);
+    QCoro::Task<PartageVue> desactiverLeLienPublic(QObject* proprietaire, QString id);
+    QCoro::Task<PartageVue> regenererLeLienPublic(QObject* proprietaire, QString id);
+    QCoro::Task<NoteCopiee> dupliquerNote(QObject* proprietaire, QString id);
+    QCoro::Task<> quitterLePartage(QObject* proprietaire, QString id);
 
     // ---- Commentaires ----
     // [Commentaires]
+    struct DemandeDeCommentaire;
+    struct ModificationDeCommentaire;
+    struct DemandeDeResolution;
+    struct DemandeDAbonnement;
+    struct DemandeDePreferences;
+    // `marquer` faux : lus sans être marqués lus ("vu=0").
+    QCoro::Task<CommentairesVue> commentairesNote(QObject* proprietaire, QString id, bool marquer);
+    // Un nouveau fil (sur un bloc ou la note entière) ou une réponse dans un fil.
+    QCoro::Task<CommentairesVue> commenterNote(QObject* proprietaire, QString id, DemandeDeCommentaire demande);
+    QCoro::Task<CommentairesVue> modifierCommentaire(QObject* proprietaire, QString id, QString commentaire,
+                                                     QString texte, QStringList mentions);
+    QCoro::Task<CommentairesVue> supprimerCommentaire(QObject* proprietaire, QString id, QString commentaire);
+    QCoro::Task<CommentairesVue> resoudreFil(QObject* proprietaire, QString id, QString fil, bool resolu);
+    // `q` rogné ; vide, la recherche part sans requête.
+    QCoro::Task<QList<PersonneMentionnable>> personnesMentionnables(QObject* proprietaire, QString id, QString q);
+    QCoro::Task<CommentairesVue> abonnementDeNote(QObject* proprietaire, QString id, bool emails);
+    QCoro::Task<PreferencesDeNotes> preferencesDeNotes(QObject* proprietaire);
+    QCoro::Task<PreferencesDeNotes> reglerPreferencesDeNotes(QObject* proprietaire, bool emailsDeCommentaires);
 
     // ---- Envoi et traitement des réunions ----
     // [Reunions]
+    struct SegmentReunion;
+    struct DepotReunion;
+    struct ReunionDeposee;
+    struct EtatReunion;
+    // La taille d'une partie de l'audio d'une réunion (4 Mio).
+    static constexpr qint64 taillePartieAudio = 4 * 1024 * 1024;
+    QCoro::Task<ReunionDeposee> deposerReunion(QObject* proprietaire, DepotReunion depot);
+    QCoro::Task<> deposerAudioReunion(QObject* proprietaire, QString noteId, qint64 index, QByteArray partie);
+    QCoro::Task<> cloreAudioReunion(QObject* proprietaire, QString noteId);
+    QCoro::Task<EtatReunion> etatReunion(QObject* proprietaire, QString noteId);
+    // Envoie un fichier audio partie par partie (index 0, 1, …), chacune attendue
+    // avant la lecture suivante, puis clôt l'audio. Un fichier illisible lève
+    // ErreurFichier ; le fichier n'est jamais chargé en entier.
+    QCoro::Task<> deposerFichierAudioReunion(QObject* proprietaire, QString noteId, QString chemin);
 
     // ---- Lecture des intervenants ----
     // [QuiParle]
+    struct AccuseDeReleves;
+    struct RenommageLocuteur;
+    struct ChoixBeta;
+    // Les règles de lecture servies, octets bruts (seul un 200 les rend).
+    QCoro::Task<QByteArray> lectureQuiParle(QObject* proprietaire);
+    QCoro::Task<VueBeta> vueBeta(QObject* proprietaire);
+    QCoro::Task<VueBeta> poserBeta(QObject* proprietaire, bool beta);
+    QCoro::Task<VueBeta> effacerRelevesQuiParle(QObject* proprietaire);
+    // Le document des relevés part tel quel.
+    QCoro::Task<AccuseDeReleves> deposerRelevesQuiParle(QObject* proprietaire, QByteArray releves);
+    // La demande part telle quelle ; la réponse revient brute (seul un 200 la rend).
+    QCoro::Task<QByteArray> nomsEnDirect(QObject* proprietaire, QByteArray demande);
+    QCoro::Task<> renommerLocuteur(QObject* proprietaire, QString noteId, QString de, QString vers);
 
     // ---- Fichiers des notes ----
     // [FichiersDeNote]
+    struct ImageDeposee;
+    // Une image envoyée d'un bloc (corps en mémoire) ; rend son adresse.
+    QCoro::Task<QString> deposerImageDeNote(QObject* proprietaire, QByteArray image, QString type, QString nom);
+    // Un fichier local envoyé sans jamais le tenir en mémoire : le corps est
+    // écrit sur disque, dans le dossier privé, puis envoyé depuis ce fichier.
+    QCoro::Task<FichierDepose> deposerFichierDeNote(QObject* proprietaire, QString source, QString nom, QString type);
+    // Télécharge un fichier joint dans le dossier privé ; rend le chemin local.
+    // Un identifiant ne nomme un dossier que s'il est fait de [A-Za-z0-9_-].
+    QCoro::Task<QString> telechargerFichierJoint(QObject* proprietaire, QString id, QString nom);
+    // Le corps d'envoi d'un fichier, écrit dans le dossier privé ; rend son
+    // chemin (ErreurFichier, ou APIError::transport s'il ne peut être créé).
+    static QString ecrireCorpsMultipart(const QString& source, const QString& nom, const QString& type,
+                                        const QString& limite);
 
     // ---- Suppression, sous-pages, blocs et dossiers ----
     // [Arborescence]
+    struct AjoutDeBloc;
+    struct AjoutsDeBlocs;
+    struct DemandeDeRecette;
+    struct NouveauDossierNote;
+    struct PatchDossierNote;
+    struct DossierCree;
+    struct DossiersRendus;
+    QCoro::Task<> supprimerNote(QObject* proprietaire, QString noteId, bool descendance);
+    QCoro::Task<VueNotes> sousPagesDeNote(QObject* proprietaire, QString noteId);
+    QCoro::Task<NoteDetail> noteAjouterBlocs(QObject* proprietaire, QString noteId, QList<AjoutDeBloc> ajouts,
+                                             std::optional<QString> bail);
+    QCoro::Task<NoteDetail> noteRecetteDefinir(QObject* proprietaire, QString noteId, std::optional<bool> recette,
+                                               std::optional<QStringList> moment);
+    QCoro::Task<DossierCree> creerDossierNote(QObject* proprietaire, QString nom, std::optional<QString> sous);
+    QCoro::Task<DossiersRendus> renommerDossierNote(QObject* proprietaire, QString dossierId, QString nom);
+    // Sans parent : à la racine.
+    QCoro::Task<DossiersRendus> deplacerDossierNote(QObject* proprietaire, QString dossierId,
+                                                    std::optional<QString> sous);
+    QCoro::Task<DossiersRendus> supprimerDossierNote(QObject* proprietaire, QString dossierId, bool avecNotes);
 
     // ---- Réunions d'agenda des notes ----
     // [AgendaDeNote]

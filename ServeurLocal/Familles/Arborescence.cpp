@@ -1,7 +1,260 @@
-#include "ServeurLocal/Familles/Famille.h"
+// La forme de la bibliothèque : suppression d'une note (et de ses sous-pages,
+// les notes dont "parent" la nomme), sous-pages, blocs ajoutés en fin de note,
+// drapeau de recette, et l'arbre des dossiers sous "arborescence".
+
+#include "ServeurLocal/Familles/NotesServies.h"
+
+#include <algorithm>
+#include <set>
 
 namespace serveur {
 
-void routesArborescence(Routeur&) {}
+namespace {
+
+Json& dossiers(Appel& a) {
+    auto& d = a.donnees["arborescence"]["dossiers"];
+    if (!d.is_object()) {
+        d = Json::object();
+    }
+    return d;
+}
+
+std::string cheminDe(const Json& tous, const std::string& id) {
+    std::string chemin;
+    std::set<std::string> vus;
+    for (std::string courant = id; tous.contains(courant) && vus.insert(courant).second;) {
+        const auto& d = tous[courant];
+        chemin = chemin.empty() ? d["name"].get<std::string>() : d["name"].get<std::string>() + "/" + chemin;
+        courant = d.value("parentId", std::string());
+    }
+    return chemin;
+}
+
+int profondeurDe(const Json& tous, const std::string& id) {
+    int p = 0;
+    std::set<std::string> vus;
+    for (std::string courant = tous[id].value("parentId", std::string());
+         tous.contains(courant) && vus.insert(courant).second;
+         courant = tous[courant].value("parentId", std::string())) {
+        ++p;
+    }
+    return p;
+}
+
+// {"folders": …, "paths": …} de l'arbre actuel.
+Json arbre(Appel& a) {
+    const auto& tous = dossiers(a);
+    Json folders = Json::array();
+    Json paths = Json::array();
+    for (auto it = tous.begin(); it != tous.end(); ++it) {
+        Json f = {{"id", it.key()}};
+        if (it.value().contains("parentId")) {
+            f["parentId"] = it.value()["parentId"];
+        }
+        f["name"] = it.value()["name"];
+        f["path"] = cheminDe(tous, it.key());
+        f["depth"] = profondeurDe(tous, it.key());
+        folders.push_back(f);
+        paths.push_back({{"id", it.key()}, {"path", f["path"]}});
+    }
+    return {{"folders", folders}, {"paths", paths}};
+}
+
+// Vrai quand `id` est `ancetre` ou se trouve sous lui.
+bool sous(const Json& tous, std::string id, const std::string& ancetre) {
+    std::set<std::string> vus;
+    while (!id.empty() && vus.insert(id).second) {
+        if (id == ancetre) {
+            return true;
+        }
+        id = tous.contains(id) ? tous[id].value("parentId", std::string()) : std::string();
+    }
+    return false;
+}
+
+void supprimerAvecDescendance(Json& notes, const std::string& id) {
+    notes.erase(id);
+    std::vector<std::string> enfants;
+    for (auto it = notes.begin(); it != notes.end(); ++it) {
+        if (it.value().is_object() && it.value().value("parent", std::string()) == id) {
+            enfants.push_back(it.key());
+        }
+    }
+    for (const auto& e : enfants) {
+        supprimerAvecDescendance(notes, e);
+    }
+}
+
+}  // namespace
+
+void routesArborescence(Routeur& r) {
+    r.ajouter("DELETE", "/api/assistant/notes/{id}", [](Appel& a) {
+        if (noteDuMagasin(a, a.params[0]) == nullptr) {
+            return a.refuser(404, "Note introuvable.");
+        }
+        auto& notes = a.donnees["notes"];
+        if (a.param("descendance") == "1") {
+            supprimerAvecDescendance(notes, a.params[0]);
+        } else {
+            notes.erase(a.params[0]);
+        }
+        a.ok();
+    });
+
+    r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
+        const std::string parent = a.param("parent");
+        if (noteDuMagasin(a, parent) == nullptr) {
+            return a.refuser(404, "Note introuvable.");
+        }
+        Json resumes = Json::array();
+        for (auto& [id, n] : a.donnees["notes"].items()) {
+            if (n.is_object() && n.value("parent", std::string()) == parent) {
+                const Json s = noteServie(n);
+                resumes.push_back(
+                    {{"id", id}, {"title", s.value("title", "")}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}});
+            }
+        }
+        Json vue = arbre(a);
+        a.repondre(200, {{"slug", "arbre"},
+                         {"folders", vue["folders"]},
+                         {"paths", vue["paths"]},
+                         {"notes", resumes},
+                         {"offset", 0},
+                         {"hasMore", false},
+                         {"total", resumes.size()},
+                         {"parent", parent}});
+    });
+
+    r.ajouter("POST", "/api/assistant/notes/{id}/blocs", [](Appel& a) {
+        if (noteDuMagasin(a, a.params[0]) == nullptr) {
+            return a.refuser(404, "Note introuvable.");
+        }
+        if (bailRefuse(a, a.params[0])) {
+            return;
+        }
+        const Json corps = a.corps();
+        const auto ops = corps.find("operations");
+        if (ops == corps.end() || !ops->is_array()) {
+            return a.refuser(400, "Ajout illisible.");
+        }
+        for (const auto& op : *ops) {
+            if (!op.is_object() || !op.contains("apres") || op["apres"] != "fin" || !op.contains("markdown") ||
+                !op["markdown"].is_string()) {
+                return a.refuser(400, "Ajout illisible.");
+            }
+        }
+        // Lue après le contrôle du bail, qui peut ajouter au magasin.
+        Json* note = noteDuMagasin(a, a.params[0]);
+        std::string texte = (*note)["text"].is_string() ? (*note)["text"].get<std::string>() : std::string();
+        for (const auto& op : *ops) {
+            texte += (texte.empty() ? "" : "\n\n") + op["markdown"].get<std::string>();
+        }
+        (*note)["text"] = texte;
+        nouvelleVersion(*note);
+        a.repondre(200, noteServie(*note));
+    });
+
+    r.ajouter("PATCH", "/api/assistant/notes/{id}", [](Appel& a) {
+        Json* note = noteDuMagasin(a, a.params[0]);
+        if (note == nullptr) {
+            return a.refuser(404, "Note introuvable.");
+        }
+        const Json corps = a.corps();
+        if (corps.contains("recette")) {
+            if (!corps["recette"].is_boolean()) {
+                return a.refuser(400, "Recette illisible.");
+            }
+            (*note)["recette"] = corps["recette"];
+        }
+        if (corps.contains("moment")) {
+            (*note)["moment"] = corps["moment"];
+        }
+        nouvelleVersion(*note);
+        a.repondre(200, noteServie(*note));
+    });
+
+    r.ajouter("POST", "/api/assistant/notes/dossiers", [](Appel& a) {
+        const Json corps = a.corps();
+        if (!corps.value("name", Json()).is_string() || corps["name"].get<std::string>().empty()) {
+            return a.refuser(400, "Nom de dossier manquant.");
+        }
+        auto& tous = dossiers(a);
+        Json dossier = {{"name", corps["name"]}};
+        if (corps.contains("parentId") && !corps["parentId"].is_null()) {
+            if (!corps["parentId"].is_string() || !tous.contains(corps["parentId"].get<std::string>())) {
+                return a.refuser(404, "Dossier parent introuvable.");
+            }
+            dossier["parentId"] = corps["parentId"];
+        }
+        const std::string id = nouvelId("d_");
+        tous[id] = dossier;
+        Json reponse = {{"id", id}};
+        reponse.update(arbre(a));
+        a.repondre(200, reponse);
+    });
+
+    r.ajouter("PATCH", "/api/assistant/notes/dossiers/{id}", [](Appel& a) {
+        auto& tous = dossiers(a);
+        const std::string id = a.params[0];
+        if (!tous.contains(id)) {
+            return a.refuser(404, "Dossier introuvable.");
+        }
+        const Json corps = a.corps();
+        if (corps.contains("name")) {
+            if (!corps["name"].is_string() || corps["name"].get<std::string>().empty()) {
+                return a.refuser(400, "Nom de dossier manquant.");
+            }
+            tous[id]["name"] = corps["name"];
+        }
+        if (corps.contains("parentId")) {
+            if (corps["parentId"].is_null()) {
+                tous[id].erase("parentId");
+            } else if (!corps["parentId"].is_string() || !tous.contains(corps["parentId"].get<std::string>())) {
+                return a.refuser(404, "Dossier parent introuvable.");
+            } else if (sous(tous, corps["parentId"].get<std::string>(), id)) {
+                return a.refuser(409, "Un dossier ne va pas sous lui-même.");
+            } else {
+                tous[id]["parentId"] = corps["parentId"];
+            }
+        }
+        a.repondre(200, arbre(a));
+    });
+
+    r.ajouter("DELETE", "/api/assistant/notes/dossiers/{id}", [](Appel& a) {
+        auto& tous = dossiers(a);
+        const std::string id = a.params[0];
+        if (!tous.contains(id)) {
+            return a.refuser(404, "Dossier introuvable.");
+        }
+        std::vector<std::string> partis;
+        for (auto it = tous.begin(); it != tous.end(); ++it) {
+            if (sous(tous, it.key(), id)) {
+                partis.push_back(it.key());
+            }
+        }
+        const bool avecNotes = a.param("avec_notes") == "1";
+        auto& notes = a.donnees["notes"];
+        if (notes.is_object()) {
+            std::vector<std::string> aSupprimer;
+            for (auto& [nid, n] : notes.items()) {
+                const std::string dossier = n.is_object() ? n.value("folderId", std::string()) : std::string();
+                if (std::find(partis.begin(), partis.end(), dossier) != partis.end()) {
+                    if (avecNotes) {
+                        aSupprimer.push_back(nid);
+                    } else {
+                        n.erase("folderId");
+                    }
+                }
+            }
+            for (const auto& nid : aSupprimer) {
+                notes.erase(nid);
+            }
+        }
+        for (const auto& d : partis) {
+            tous.erase(d);
+        }
+        a.repondre(200, arbre(a));
+    });
+}
 
 }  // namespace serveur

@@ -1,1 +1,367 @@
-#include "Core/API/API.h"
+#include "Core/API/Familles/FichiersDeNote.h"
+
+#include "Core/DossierPrive.h"
+#include "Core/Session/OrganisationPerdue.h"
+#include "Plateforme/Horloge.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStringDecoder>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUuid>
+#include <QtNetwork/QNetworkReply>
+
+#include <coroutine>
+#include <memory>
+
+namespace {
+
+constexpr qint64 transfertEntierMs = 900 * 1000;
+constexpr qint64 morceau = 1024 * 1024;
+constexpr qint64 debutDuCorpsDErreur = 4096;
+
+bool finDeLigne(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+QString nomDansLaPartie(const QString& nom) {
+    QString r;
+    r.reserve(nom.size());
+    for (const QChar c : nom) {
+        if (c == u'"')
+            r += QStringLiteral("%22");
+        else if (finDeLigne(c))
+            r += u' ';
+        else
+            r += c;
+    }
+    return r;
+}
+
+QString typeDansLaPartie(const QString& type) {
+    QString r;
+    for (const QChar c : type)
+        if (!finDeLigne(c))
+            r += c;
+    return r.isEmpty() ? QStringLiteral("application/octet-stream") : r;
+}
+
+QByteArray enTete(const QString& limite, const char* champ, const QString& nom, const QString& type) {
+    return "--" + limite.toUtf8() + "\r\nContent-Disposition: form-data; name=\"" + champ + "\"; filename=\"" +
+           nom.toUtf8() + "\"\r\nContent-Type: " + type.toUtf8() + "\r\n\r\n";
+}
+
+QByteArray fin(const QString& limite) {
+    return "\r\n--" + limite.toUtf8() + "--\r\n";
+}
+
+QString fichierPrive(const QString& prefixe, const QString& suffixe) {
+    const QString dossier = DossierPrive::temporaire();
+    if (dossier.isEmpty())
+        return {};
+    return dossier + u'/' + prefixe + QUuid::createUuid().toString(QUuid::WithoutBraces) + suffixe;
+}
+
+// Supprime un fichier quand la portée se termine, sauf s'il a été gardé.
+struct Menage {
+    QString chemin;
+    ~Menage() {
+        if (!chemin.isEmpty())
+            QFile::remove(chemin);
+    }
+};
+
+// ---- Écrire le corps hors du fil principal ----
+
+struct EtatCorps {
+    QString chemin;
+    std::exception_ptr erreur;
+};
+
+struct AttenteCorps {
+    QString source, nom, type, limite;
+    std::shared_ptr<EtatCorps> etat = std::make_shared<EtatCorps>();
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+        QObject* contexte = QCoreApplication::instance();
+        QThreadPool::globalInstance()->start(
+            [etat = etat, source = source, nom = nom, type = type, limite = limite, contexte, h] {
+                try {
+                    etat->chemin = API::ecrireCorpsMultipart(source, nom, type, limite);
+                } catch (...) {
+                    etat->erreur = std::current_exception();
+                }
+                QMetaObject::invokeMethod(
+                    contexte, [h] { h.resume(); }, Qt::QueuedConnection);
+            });
+    }
+    QString await_resume() const {
+        if (etat->erreur)
+            std::rethrow_exception(etat->erreur);
+        return etat->chemin;
+    }
+};
+
+// ---- Un transfert lu à part (envoi depuis un fichier, téléchargement dans un fichier) ----
+
+struct EtatTransfert {
+    bool repris = false;
+    bool annule = false;
+    bool expire = false;
+};
+
+// Attend la fin d'une réponse, ou le départ de son propriétaire (le transfert
+// est alors coupé).
+struct AttenteTransfert {
+    QPointer<QNetworkReply> reponse;
+    QPointer<QObject> proprietaire;
+    bool avecProprietaire;
+    std::shared_ptr<EtatTransfert> etat;
+
+    bool await_ready() const noexcept { return !reponse || reponse->isFinished(); }
+    void await_suspend(std::coroutine_handle<> h) {
+        auto etat = this->etat;
+        QNetworkReply* r = reponse;
+        QObject::connect(r, &QNetworkReply::finished, r, [etat, h] {
+            if (!std::exchange(etat->repris, true))
+                h.resume();
+        });
+        QObject::connect(r, &QObject::destroyed, [etat, h] {
+            if (!std::exchange(etat->repris, true)) {
+                etat->annule = true;
+                Annulation::detail::reprendrePlusTard(h);
+            }
+        });
+        if (avecProprietaire && proprietaire) {
+            QObject::connect(proprietaire, &QObject::destroyed, r, [etat, h, r] {
+                if (std::exchange(etat->repris, true))
+                    return;
+                etat->annule = true;
+                r->abort();
+                Annulation::detail::reprendrePlusTard(h);
+            });
+        } else if (avecProprietaire) {
+            etat->repris = true;
+            etat->annule = true;
+            r->abort();
+            Annulation::detail::reprendrePlusTard(h);
+        }
+    }
+    void await_resume() const noexcept {}
+};
+
+struct Recu {
+    int statut = 0;
+    QByteArray corps;  // sans fichier de sortie
+    QList<QPair<QByteArray, QByteArray>> entetes;
+    bool ecritureEchouee = false;
+};
+
+// Envoie `requete` (corps lu de `envoi` quand il est donné) et attend la
+// réponse entière ; son corps va dans `sortie` quand il est donné. Lève
+// Annulee ou APIError::transport ; le statut n'est pas jugé ici.
+QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietaire, API::Requete requete,
+                             QIODevice* envoi, QFile* sortie) {
+    QNetworkReply* brute = envoi ? reseau->sendCustomRequest(requete.reseau, requete.methode, envoi)
+                                 : reseau->sendCustomRequest(requete.reseau, requete.methode);
+    QPointer<QNetworkReply> reponse(brute);
+    auto etat = std::make_shared<EtatTransfert>();
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
+    auto recu = std::make_shared<Recu>();
+    if (sortie) {
+        QObject::connect(brute, &QIODevice::readyRead, brute, [brute, sortie, recu] {
+            const QByteArray octets = brute->readAll();
+            if (!recu->ecritureEchouee && sortie->write(octets) != octets.size()) {
+                recu->ecritureEchouee = true;
+                brute->abort();
+            }
+        });
+    }
+    auto echeance = Plateforme::Horloge::courante().programmer(transfertEntierMs, brute, [etat, brute] {
+        etat->expire = true;
+        brute->abort();
+    });
+
+    AttenteTransfert attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
+    co_await attente;
+    echeance.reset();
+
+    if (!reponse) {
+        (void)menage.release();
+        throw Annulation::Annulee{};
+    }
+    if (etat->annule)
+        throw Annulation::Annulee{};
+    if (recu->ecritureEchouee)
+        throw ErreurFichier(sortie->errorString());
+    const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto erreur = reponse->error();
+    if (etat->expire || (erreur != QNetworkReply::NoError && static_cast<int>(erreur) < 200) || !statut.isValid())
+        throw APIError::transport();
+    recu->statut = statut.toInt();
+    if (sortie) {
+        const QByteArray reste = reponse->readAll();
+        if (sortie->write(reste) != reste.size())
+            throw ErreurFichier(sortie->errorString());
+    } else {
+        recu->corps = reponse->readAll();
+    }
+    recu->entetes = reponse->rawHeaderPairs();
+    co_return std::move(*recu);
+}
+
+QString texteUtf8OuVide(const QByteArray& octets) {
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = decodeur.decode(octets);
+    return decodeur.hasError() ? QString() : texte;
+}
+
+std::optional<QString> enteteDe(const Recu& r, QByteArrayView nom) {
+    for (const auto& [n, v] : r.entetes)
+        if (QByteArrayView(n).compare(nom, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(v);
+    return std::nullopt;
+}
+
+QString rogneEspacesEtTabulations(const QString& s) {
+    qsizetype debut = 0, fin = s.size();
+    while (debut < fin && (s[debut] == u' ' || s[debut] == u'\t'))
+        ++debut;
+    while (fin > debut && (s[fin - 1] == u' ' || s[fin - 1] == u'\t'))
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+}  // namespace
+
+namespace FichiersDeNote {
+
+QString nouvelleLimite() {
+    return QStringLiteral("Quorel-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString dossierDuFichierJoint(const QString& id) {
+    const QString parent = FichiersPoses::dossierFichiersJoints();
+    if (parent.isEmpty())
+        return {};
+    if (DossierPrive::nomSimple(id))
+        return parent + u'/' + id;
+    // "@" n'entre dans aucun identifiant simple : pas de rencontre possible.
+    const QByteArray empreinte = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return parent + QStringLiteral("/@") + QString::fromLatin1(empreinte);
+}
+
+}  // namespace FichiersDeNote
+
+QString API::ecrireCorpsMultipart(const QString& source, const QString& nom, const QString& type,
+                                  const QString& limite) {
+    const QString chemin = fichierPrive(QStringLiteral("depot-"), QStringLiteral(".multipart"));
+    QFile corps(chemin);
+    if (chemin.isEmpty() || !corps.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw APIError::transport();
+    Menage menage{chemin};
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly))
+        throw ErreurFichier(entree.errorString());
+    const QByteArray tete = enTete(limite, "fichier", nomDansLaPartie(nom), typeDansLaPartie(type));
+    if (corps.write(tete) != tete.size())
+        throw ErreurFichier(corps.errorString());
+    for (;;) {
+        const QByteArray octets = entree.read(morceau);
+        if (octets.isEmpty()) {
+            if (entree.error() != QFileDevice::NoError)
+                throw ErreurFichier(entree.errorString());
+            break;
+        }
+        if (corps.write(octets) != octets.size())
+            throw ErreurFichier(corps.errorString());
+    }
+    const QByteArray queue = fin(limite);
+    if (corps.write(queue) != queue.size() || !corps.flush())
+        throw ErreurFichier(corps.errorString());
+    menage.chemin.clear();
+    return chemin;
+}
+
+QCoro::Task<QString> API::deposerImageDeNote(QObject* proprietaire, QByteArray image, QString type, QString nom) {
+    const QString limite = FichiersDeNote::nouvelleLimite();
+    Requete r = request(QStringLiteral("/api/assistant/notes/image"), "POST");
+    r.reseau.setRawHeader("Content-Type", "multipart/form-data; boundary=" + limite.toUtf8());
+    r.corps = enTete(limite, "image", nom, type) + image + fin(limite);
+    const Reponse reponse = co_await runAvecReponse(proprietaire, std::move(r));
+    const auto deposee = decoderReponse<ImageDeposee>(reponse.corps);
+    if (deposee.url.isEmpty())
+        throw APIError::decoding();
+    co_return deposee.url;
+}
+
+QCoro::Task<FichierDepose> API::deposerFichierDeNote(QObject* proprietaire, QString source, QString nom, QString type) {
+    const QString limite = FichiersDeNote::nouvelleLimite();
+    AttenteCorps ecriture{source, nom, type, limite};
+    const QString cheminCorps = co_await ecriture;
+    Menage menage{cheminCorps};
+
+    Requete r = request(QStringLiteral("/api/assistant/notes/fichier"), "POST");
+    r.reseau.setRawHeader("Content-Type", "multipart/form-data; boundary=" + limite.toUtf8());
+    r.corps.reset();
+    auto corps = std::make_unique<QFile>(cheminCorps);
+    if (!corps->open(QIODevice::ReadOnly))
+        throw ErreurFichier(corps->errorString());
+    const Recu recu = co_await transferer(&reseau_, proprietaire, r, corps.get(), nullptr);
+    corps.reset();
+
+    if (recu.statut == 413 && texteUtf8OuVide(recu.corps).trimmed().isEmpty()) {
+        signalerSiSessionPerdue(recu.statut, r);
+        OrganisationPerdue::signaler(recu.statut, texteUtf8OuVide(recu.corps));
+        throw APIError::http(413, FichiersDeNote::tropGros);
+    }
+    juger(recu.statut, recu.corps, r);
+    const auto depose = decoderReponse<FichierDepose>(recu.corps);
+    if (depose.url.isEmpty())
+        throw APIError::decoding();
+    co_return depose;
+}
+
+QCoro::Task<QString> API::telechargerFichierJoint(QObject* proprietaire, QString id, QString nom) {
+    const Requete r = request(QStringLiteral("/api/files/") + segment(id), "GET");
+    const QString cheminBrut = fichierPrive(QStringLiteral("telechargement-"), QStringLiteral(".part"));
+    auto brut = std::make_unique<QFile>(cheminBrut);
+    if (cheminBrut.isEmpty() || !brut->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw APIError::transport();
+    Menage menage{cheminBrut};
+    const Recu recu = co_await transferer(&reseau_, proprietaire, r, nullptr, brut.get());
+    brut->close();
+
+    signalerSiSessionPerdue(recu.statut, r);
+    if (recu.statut == 404)
+        throw APIError::http(404, FichiersDeNote::plusDisponible);
+    if (recu.statut < 200 || recu.statut > 299) {
+        QString texte;
+        if (brut->open(QIODevice::ReadOnly))
+            texte = QString::fromUtf8(brut->read(debutDuCorpsDErreur));
+        OrganisationPerdue::signaler(recu.statut, texte);
+        throw APIError::http(recu.statut, texte);
+    }
+
+    const QString dossier = FichiersDeNote::dossierDuFichierJoint(id);
+    if (dossier.isEmpty())
+        throw ErreurFichier(QStringLiteral("Impossible de créer le dossier des fichiers joints."));
+    QDir(dossier).removeRecursively();
+    if (!QDir().mkpath(dossier))
+        throw ErreurFichier(QStringLiteral("Impossible de créer le dossier des fichiers joints."));
+
+    QString propose = nom;
+    if (rogneEspacesEtTabulations(nom).isEmpty()) {
+        if (const auto n = nomDepuisDisposition(enteteDe(recu, "Content-Disposition")))
+            propose = *n;
+    }
+    const QString destination = dossier + u'/' + FichiersDeNote::nomSur(propose, QStringLiteral("fichier"));
+    if (!brut->rename(destination))
+        throw ErreurFichier(brut->errorString());
+    menage.chemin.clear();
+    co_return destination;
+}

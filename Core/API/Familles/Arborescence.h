@@ -1,0 +1,65 @@
+#pragma once
+// La forme de la bibliothèque des notes : suppression d'une note (seule ou avec
+// ses sous-pages), sous-pages, blocs ajoutés, drapeau de recette, dossiers.
+
+#include "Core/API/API.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/Modeles/Notes/VueNotes.h"
+
+#include <QtCore/QStringList>
+
+struct API::AjoutDeBloc {
+    QString apres = QStringLiteral("fin");  // "fin" : à la fin de la note
+    QString markdown;
+    bool operator==(const AjoutDeBloc&) const = default;
+};
+QUOREL_JSON(API::AjoutDeBloc, apres, markdown)
+
+struct API::AjoutsDeBlocs {
+    QList<AjoutDeBloc> operations;
+};
+QUOREL_JSON(API::AjoutsDeBlocs, operations)
+
+struct API::DemandeDeRecette {
+    std::optional<bool> recette;
+    std::optional<QStringList> moment;
+};
+QUOREL_JSON(API::DemandeDeRecette, recette, moment)
+
+struct API::NouveauDossierNote {
+    QString name;
+    std::optional<QString> parentId;
+};
+QUOREL_JSON(API::NouveauDossierNote, name, parentId)
+
+// "name" quand il est donné ; puis "parentId": null pour la racine, sinon
+// "parentId" quand il est donné.
+struct API::PatchDossierNote {
+    std::optional<QString> name;
+    std::optional<QString> parentId;
+    bool racine = false;
+};
+template <>
+struct Json::Codec<API::PatchDossierNote> {
+    static void encoder(Valeur& v, const API::PatchDossierNote& x);
+};
+
+struct API::DossierCree {
+    QString id;
+    QList<DossierListe> folders;
+    QList<CheminDossier> paths;
+};
+[[maybe_unused]] inline auto champsJson(const API::DossierCree*) {
+    using D = API::DossierCree;
+    return std::tuple{Json::champ("id", &D::id), Json::champDefaut("folders", &D::folders),
+                      Json::champDefaut("paths", &D::paths)};
+}
+
+struct API::DossiersRendus {
+    QList<DossierListe> folders;
+    QList<CheminDossier> paths;
+};
+[[maybe_unused]] inline auto champsJson(const API::DossiersRendus*) {
+    using D = API::DossiersRendus;
+    return std::tuple{Json::champDefaut("folders", &D::folders), Json::champDefaut("paths", &D::paths)};
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Ce que les familles du contenu des notes lisent du magasin partagé des notes
+// (tenu par la famille des notes) : l'existence d'une note, sa forme servie, et
+// le contrôle du bail sur une écriture gardée.
+
+#include "ServeurLocal/Familles/Famille.h"
+
+namespace serveur {
+
+inline Json* noteDuMagasin(Appel& a, const std::string& id) {
+    auto& notes = a.donnees["notes"];
+    if (!notes.is_object() || !notes.contains(id)) {
+        return nullptr;
+    }
+    return &notes[id];
+}
+
+// La note telle qu'une réponse la rend : sa version en texte, et son genre et
+// sa date quand le magasin ne les a pas.
+inline Json noteServie(const Json& note) {
+    Json n = note;
+    if (n.contains("version") && n["version"].is_number()) {
+        n["version"] = std::to_string(n["version"].get<long long>());
+    }
+    if (!n.contains("type")) {
+        n["type"] = "note";
+    }
+    if (!n.contains("updatedAt")) {
+        n["updatedAt"] = maintenant();
+    }
+    return n;
+}
+
+// Une écriture gardée sur une note à bail : le jeton reçu doit être celui du
+// bail. Refuse (409) et rend vrai sinon.
+inline bool bailRefuse(Appel& a, const std::string& noteId) {
+    const auto& baux = a.donnees["baux"];
+    if (!baux.is_object() || !baux.contains(noteId) || !baux[noteId].is_object() || !baux[noteId].contains("token")) {
+        return false;
+    }
+    const auto& jeton = baux[noteId]["token"];
+    if (jeton.is_string() && a.entete("X-Quorel-Bail") == jeton.get<std::string>()) {
+        return false;
+    }
+    a.refuser(409, "Cette note est ouverte en modification sur un autre appareil.", "bail_perdu");
+    return true;
+}
+
+// Monte la version d'une note changée.
+inline void nouvelleVersion(Json& note) {
+    long long v = 0;
+    if (note.contains("version") && note["version"].is_number_integer()) {
+        v = note["version"].get<long long>();
+    }
+    note["version"] = v + 1;
+    note["updatedAt"] = maintenant();
+}
+
+}  // namespace serveur

@@ -1,0 +1,278 @@
+// L'envoi d'une réunion : le dépôt de la transcription, l'audio en parties de
+// 4 Mio numérotées, la clôture, puis l'état du traitement relu.
+
+#include "Core/API/Familles/Reunions.h"
+#include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "tests/Familles/BancContenu.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+using J = nlohmann::ordered_json;
+
+class Reunions : public BancContenu {
+public:
+    // Un fichier de `taille` octets au motif connu (l'octet i vaut i % 251).
+    QString fichierAudio(qint64 taille) {
+        const QString chemin = dossier.filePath(QStringLiteral("audio-%1.flac").arg(taille));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray octets(taille, Qt::Uninitialized);
+        for (qint64 i = 0; i < taille; ++i)
+            octets[i] = static_cast<char>(i % 251);
+        f.write(octets);
+        return chemin;
+    }
+
+    void deposer(const QString& noteId) {
+        API::DepotReunion d;
+        d.debut = QStringLiteral("2026-12-17T09:30:00+01:00");
+        d.noteId = noteId;
+        d.audio = API::DepotReunion::TypeAudio{};
+        attendre(api->deposerReunion(&proprietaire, d));
+    }
+
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+TEST_F(Reunions, leDepotEcritSesClesDansLOrdreEtOmetLesAbsentes) {
+    API::DepotReunion complet;
+    complet.titre = QStringLiteral("Point d'équipe");
+    complet.debut = QStringLiteral("2026-12-17T09:30:00+01:00");
+    complet.segments = {{0.0, 2.5, QStringLiteral("Eux"), QStringLiteral("Bonjour"), QStringLiteral("systeme")},
+                        {2.5, 4.25, QStringLiteral("Zoé"), QStringLiteral("Salut"), QStringLiteral("micro")}};
+    complet.participants = QStringList{QStringLiteral("a@example.org")};
+    complet.audio = API::DepotReunion::TypeAudio{};
+    complet.noteId = QStringLiteral("n1");
+    complet.bail = QStringLiteral("jeton-1");
+    complet.bailEdition = QStringList{QStringLiteral("e1"), QStringLiteral("e2")};
+    complet.source = QStringLiteral("applications");
+    ChronologieQuiParle chrono;
+    chrono.regles = QStringLiteral("r1");
+    chrono.noms = {QStringLiteral("Ana"), QStringLiteral("Léo")};
+    chrono.soi = {1};
+    chrono.instants = {{0.5, QStringLiteral("visio"), {0}, QList<qint64>{0, 1}, std::nullopt, std::nullopt},
+                       {1.25, std::nullopt, {}, std::nullopt, std::nullopt, QStringLiteral("fenetre-cachee")}};
+    complet.chronologie = chrono;
+    complet.titreLu = QStringLiteral("Visio du jeudi");
+
+    API::DepotReunion minimal;
+    minimal.debut = QStringLiteral("2026-12-17T08:30:00Z");
+
+    struct Cas {
+        const char* nom;
+        API::DepotReunion depot;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"complet", complet,
+         R"({"titre":"Point d'équipe","debut":"2026-12-17T09:30:00+01:00","segments":[)"
+         R"({"t0":0.0,"t1":2.5,"locuteur":"Eux","texte":"Bonjour","voie":"systeme"},)"
+         R"({"t0":2.5,"t1":4.25,"locuteur":"Zoé","texte":"Salut","voie":"micro"}],)"
+         R"("participants":["a@example.org"],"audio":{"mime":"audio/flac"},"noteId":"n1","bail":"jeton-1",)"
+         R"("bailEdition":["e1","e2"],"source":"applications","chronologie":{"version":1,"regles":"r1",)"
+         R"("noms":["Ana","Léo"],"soi":[1],"instants":[{"t":0.5,"app":"visio","parle":[0],"presents":[0,1]},)"
+         R"({"t":1.25,"parle":[],"aveugle":"fenetre-cachee"}]},"titreLu":"Visio du jeudi"})"},
+        {"sans audio ni optionnels", minimal, R"({"debut":"2026-12-17T08:30:00Z","segments":[]})"},
+    };
+    for (const auto& c : cas) {
+        const auto reponse = attendre(api->deposerReunion(&proprietaire, c.depot));
+        EXPECT_FALSE(reponse.id.isEmpty()) << c.nom;
+        EXPECT_EQ(reponse.etat, u"en_attente") << c.nom;
+        const auto r = derniere("/api/assistant/notes/reunions");
+        EXPECT_EQ(r.methode, "POST") << c.nom;
+        EXPECT_EQ(corpsDe(r), J::parse(c.attendu)) << c.nom;
+        EXPECT_EQ(corpsDe(r).dump(), J::parse(c.attendu).dump()) << c.nom << " (ordre des clés)";
+    }
+}
+
+TEST_F(Reunions, lAudioPartEnPartiesDe4MioPuisSeClot) {
+    constexpr qint64 M = API::taillePartieAudio;
+    static_assert(M == 4194304);
+    struct Cas {
+        qint64 taille;
+        std::vector<size_t> parties;
+    };
+    const Cas cas[] = {
+        {0, {}}, {1, {1}}, {M, {M}}, {M + 1, {M, 1}}, {2 * M + 7, {M, M, 7}},
+    };
+    for (const auto& c : cas) {
+        const QString note = QStringLiteral("n%1").arg(c.taille);
+        const std::string chemin = "/api/assistant/notes/reunions/" + note.toStdString() + "/audio";
+        deposer(note);
+        serveur.oublierRequetes();
+        const QString fichier = fichierAudio(c.taille);
+        attendre(api->deposerFichierAudioReunion(&proprietaire, note, fichier));
+
+        const auto requetes = requetesSur(chemin);
+        ASSERT_EQ(requetes.size(), c.parties.size() + 1) << c.taille;
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray attendu = f.readAll();
+        std::string rassemble;
+        for (size_t i = 0; i < c.parties.size(); ++i) {
+            const auto& r = requetes[i];
+            EXPECT_EQ(r.methode, "PUT") << c.taille;
+            EXPECT_EQ(r.requete, "index=" + std::to_string(i)) << c.taille;
+            EXPECT_EQ(r.entete("Content-Type"), "application/octet-stream") << c.taille;
+            EXPECT_EQ(r.corps.size(), c.parties[i]) << c.taille << " partie " << i;
+            rassemble += r.corps;
+        }
+        EXPECT_EQ(rassemble, attendu.toStdString()) << c.taille;
+        EXPECT_EQ(requetes.back().methode, "POST") << c.taille;
+        EXPECT_EQ(requetes.back().corps, "{}") << c.taille;
+        EXPECT_EQ(requetes.back().requete, "") << c.taille;
+        // La doublure a rassemblé les parties dans l'ordre.
+        EXPECT_EQ(magasin("/reunions/" + note.toStdString() + "/octets"), c.taille) << c.taille;
+        EXPECT_EQ(magasin("/reunions/" + note.toStdString() + "/close"), true) << c.taille;
+    }
+}
+
+TEST_F(Reunions, leTraitementPasseParLAttenteEtLeCoursPuisSeTermine) {
+    deposer(QStringLiteral("n1"));
+    // Avant la clôture, le service attend l'audio.
+    EXPECT_EQ(attendre(api->etatReunion(&proprietaire, QStringLiteral("n1"))).etat, u"en_attente");
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"), fichierAudio(10)));
+    const char* suite[] = {"en_attente", "en_cours", "termine", "termine"};
+    for (const char* attendu : suite) {
+        const auto etat = attendre(api->etatReunion(&proprietaire, QStringLiteral("n1")));
+        EXPECT_EQ(etat.etat, QString::fromUtf8(attendu));
+        EXPECT_EQ(etat.enTraitement(), std::string(attendu) != "termine") << attendu;
+    }
+    const auto r = derniere("/api/assistant/notes/reunions/n1");
+    EXPECT_EQ(r.methode, "GET");
+    EXPECT_EQ(r.corps, "");
+}
+
+TEST_F(Reunions, lesReponsesIllisiblesEchouent) {
+    struct Cas {
+        const char* nom;
+        const char* methode;
+        const char* chemin;
+        const char* corps;
+        bool lisible;
+    };
+    const Cas cas[] = {
+        {"dépôt complet", "POST", "/api/assistant/notes/reunions",
+         R"({"id":"r1","transcriptionId":"t","etat":"en_attente","audioId":"a"})", true},
+        {"dépôt sans id", "POST", "/api/assistant/notes/reunions", R"({"etat":"en_attente"})", false},
+        {"dépôt sans etat", "POST", "/api/assistant/notes/reunions", R"({"id":"r1"})", false},
+        {"dépôt à id nul", "POST", "/api/assistant/notes/reunions", R"({"id":null,"etat":"x"})", false},
+        {"état complet", "GET", "/api/assistant/notes/reunions/n1",
+         R"({"etat":"echec","transcriptionId":"t","duree":12.5,"erreur":"Audio vide"})", true},
+        {"état à durée entière", "GET", "/api/assistant/notes/reunions/n1", R"({"etat":"en_cours","duree":3})", true},
+        {"état sans durée", "GET", "/api/assistant/notes/reunions/n1", R"({"etat":"en_cours"})", false},
+        {"état à durée texte", "GET", "/api/assistant/notes/reunions/n1", R"({"etat":"en_cours","duree":"3"})", false},
+        {"état sans etat", "GET", "/api/assistant/notes/reunions/n1", R"({"duree":1.0})", false},
+    };
+    for (const auto& c : cas) {
+        serveur.scripter(c.methode, c.chemin, ReponseScriptee{200, c.corps});
+        try {
+            if (std::string(c.methode) == "POST") {
+                API::DepotReunion d;
+                d.debut = QStringLiteral("2026-12-17T08:30:00Z");
+                attendre(api->deposerReunion(&proprietaire, d));
+            } else {
+                const auto e = attendre(api->etatReunion(&proprietaire, QStringLiteral("n1")));
+                if (std::string(c.nom) == "état complet") {
+                    EXPECT_EQ(e.erreur, QStringLiteral("Audio vide"));
+                    EXPECT_EQ(e.duree, 12.5);
+                    EXPECT_FALSE(e.enTraitement());
+                }
+            }
+            EXPECT_TRUE(c.lisible) << c.nom;
+        } catch (const APIError& e) {
+            EXPECT_FALSE(c.lisible) << c.nom;
+            EXPECT_EQ(e.genre(), APIError::Genre::decoding) << c.nom;
+        }
+    }
+}
+
+TEST_F(Reunions, unIdentifiantDeNoteResteUnSegment) {
+    const QString note = QStringLiteral("a/b&index=9");
+    deposer(note);
+    attendre(api->deposerFichierAudioReunion(&proprietaire, note, fichierAudio(3)));
+    attendre(api->etatReunion(&proprietaire, note));
+    const std::string base = "/api/assistant/notes/reunions/a%2Fb%26index%3D9";
+    const auto parties = requetesSur(base + "/audio");
+    ASSERT_EQ(parties.size(), 2u);
+    EXPECT_EQ(parties[0].requete, "index=0");
+    EXPECT_EQ(parties[0].corps.size(), 3u);
+    EXPECT_EQ(requetesSur(base).size(), 1u);
+    EXPECT_EQ(magasin("/reunions/a~1b&index=9/octets"), 3);
+}
+
+TEST_F(Reunions, unePartieRefuseeArreteLEnvoiSansClore) {
+    const qint64 M = API::taillePartieAudio;
+    deposer(QStringLiteral("n1"));
+    const QString fichier = fichierAudio(M + 5);
+    serveur.oublierRequetes();
+    serveur.scripter("PUT", "/api/assistant/notes/reunions/n1/audio",
+                     ReponseScriptee{507, R"({"message":"Espace plein."})"});
+    const auto e =
+        erreurDe([&] { attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"), fichier)); });
+    EXPECT_EQ(e.statut(), 507);
+    EXPECT_EQ(e.errorDescription(), u"Espace plein.");
+    EXPECT_EQ(requetesSur("/api/assistant/notes/reunions/n1/audio").size(), 1u);
+
+    // Un nouvel essai renvoie tout depuis l'index 0.
+    serveur.oublierRequetes();
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"), fichier));
+    const auto r = requetesSur("/api/assistant/notes/reunions/n1/audio");
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].requete, "index=0");
+    EXPECT_EQ(r[1].requete, "index=1");
+    EXPECT_EQ(magasin("/reunions/n1/octets"), M + 5);
+}
+
+TEST_F(Reunions, unFichierAudioAbsentNEnvoieRien) {
+    deposer(QStringLiteral("n1"));
+    serveur.oublierRequetes();
+    EXPECT_THROW(attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"),
+                                                          dossier.filePath(QStringLiteral("absent.flac")))),
+                 ErreurFichier);
+    EXPECT_TRUE(serveur.requetes().empty());
+}
+
+TEST_F(Reunions, laDoublureVerifieLOrdreEtLaTailleDesParties) {
+    const qint64 M = API::taillePartieAudio;
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<qint64, qint64>> parties;  // index, taille
+        int statutDeLaDerniere;
+    };
+    const Cas cas[] = {
+        {"dans l'ordre", {{0, M}, {1, 2}}, 0}, {"index sauté", {{0, M}, {2, 2}}, 409},
+        {"commence à 1", {{1, 2}}, 409},       {"courte avant la fin", {{0, 2}, {1, 2}}, 409},
+        {"trop grande", {{0, M + 1}}, 400},    {"vide", {{0, 0}}, 400},
+    };
+    for (const auto& c : cas) {
+        deposer(QStringLiteral("n1"));
+        int statut = 0;
+        for (const auto& [index, taille] : c.parties) {
+            try {
+                attendre(api->deposerAudioReunion(&proprietaire, QStringLiteral("n1"), index, QByteArray(taille, 'x')));
+                statut = 0;
+            } catch (const APIError& e) {
+                statut = e.statut();
+            }
+        }
+        EXPECT_EQ(statut, c.statutDeLaDerniere) << c.nom;
+    }
+    EXPECT_EQ(erreurDe([&] { attendre(api->cloreAudioReunion(&proprietaire, QStringLiteral("inconnue"))); }).statut(),
+              404);
+    EXPECT_EQ(erreurDe([&] { attendre(api->etatReunion(&proprietaire, QStringLiteral("inconnue"))); }).statut(), 404);
+}
+
+TEST_F(Reunions, uneAnnulationArriveTelleQuelle) {
+    deposer(QStringLiteral("n1"));
+    EXPECT_TRUE(annuleeEnVol("PUT", "/api/assistant/notes/reunions/n1/audio", [&](QObject* p) {
+        return api->deposerAudioReunion(p, QStringLiteral("n1"), 0, QByteArray("abc"));
+    }));
+    EXPECT_TRUE(annuleeEnVol("GET", "/api/assistant/notes/reunions/n1",
+                             [&](QObject* p) { return api->etatReunion(p, QStringLiteral("n1")); }));
+}
