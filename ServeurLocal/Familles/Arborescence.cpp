@@ -12,6 +12,7 @@ namespace serveur {
 namespace {
 
 Json& dossiers(Appel& a) {
+    preparer(a.donnees);
     auto& d = a.donnees["arborescence"]["dossiers"];
     if (!d.is_object()) {
         d = Json::object();
@@ -43,6 +44,7 @@ int profondeurDe(const Json& tous, const std::string& id) {
 
 // {"folders": …, "paths": …} de l'arbre actuel.
 Json arbre(Appel& a) {
+    preparer(a.donnees);
     const auto& tous = dossiers(a);
     Json folders = Json::array();
     Json paths = Json::array();
@@ -89,6 +91,7 @@ void supprimerAvecDescendance(Json& notes, const std::string& id) {
 
 void routesArborescence(Routeur& r) {
     r.ajouter("DELETE", "/api/assistant/notes/{id}", [](Appel& a) {
+        preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
             return a.refuser(404, "Note introuvable.");
         }
@@ -102,6 +105,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
+        preparer(a.donnees);
         const std::string parent = a.param("parent");
         if (noteDuMagasin(a, parent) == nullptr) {
             return a.refuser(404, "Note introuvable.");
@@ -126,6 +130,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/notes/{id}/blocs", [](Appel& a) {
+        preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
             return a.refuser(404, "Note introuvable.");
         }
@@ -155,6 +160,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}", [](Appel& a) {
+        preparer(a.donnees);
         Json* note = noteDuMagasin(a, a.params[0]);
         if (note == nullptr) {
             return a.refuser(404, "Note introuvable.");
@@ -174,6 +180,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/notes/dossiers", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         if (!corps.value("name", Json()).is_string() || corps["name"].get<std::string>().empty()) {
             return a.refuser(400, "Nom de dossier manquant.");
@@ -194,6 +201,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/dossiers/{id}", [](Appel& a) {
+        preparer(a.donnees);
         auto& tous = dossiers(a);
         const std::string id = a.params[0];
         if (!tous.contains(id)) {
@@ -221,6 +229,7 @@ void routesArborescence(Routeur& r) {
     });
 
     r.ajouter("DELETE", "/api/assistant/notes/dossiers/{id}", [](Appel& a) {
+        preparer(a.donnees);
         auto& tous = dossiers(a);
         const std::string id = a.params[0];
         if (!tous.contains(id)) {

@@ -27,6 +27,7 @@ Json& commentaires(Appel& a, const std::string& id) {
 }
 
 const Json& mentionnables(Appel& a) {
+    preparer(a.donnees);
     auto& m = a.donnees["commentairesMentionnables"];
     if (!m.is_array()) {
         m = Json::array({
@@ -38,6 +39,7 @@ const Json& mentionnables(Appel& a) {
 }
 
 Json& preferences(Appel& a) {
+    preparer(a.donnees);
     auto& p = a.donnees["commentairesPreferences"][a.utilisateur->id];
     if (!p.is_object()) {
         p = {{"emailsDeCommentaires", true},
@@ -97,6 +99,7 @@ Json vue(Appel& a, const std::string& id) {
 template <typename F>
 Traitement surNote(F f) {
     return [f](Appel& a) {
+        preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
             return a.refuser(404, "Note introuvable.");
         }
@@ -275,6 +278,7 @@ void routesCommentaires(Routeur& r) {
     r.ajouter("GET", "/api/assistant/notes/preferences", [](Appel& a) { a.repondre(200, preferences(a)); });
 
     r.ajouter("PATCH", "/api/assistant/notes/preferences", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         if (!corps.value("emailsDeCommentaires", Json()).is_boolean()) {
             return a.refuser(400, "Choix illisible.");

@@ -2,7 +2,7 @@
 // multipart, puis servis sous "/api/files/{id}". Le contenu est gardé en
 // hexadécimal ("contenuHex") pour rester du JSON lisible.
 
-#include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 #include <cctype>
 
@@ -81,6 +81,7 @@ bool garder(Appel& a, const char* champ, const char* prefixe, std::string& id) {
 
 void routesFichiersDeNote(Routeur& r) {
     r.ajouter("POST", "/api/assistant/notes/image", [](Appel& a) {
+        preparer(a.donnees);
         std::string id;
         if (garder(a, "image", "img_", id)) {
             a.repondre(200, {{"url", "/api/files/" + id}});
@@ -88,6 +89,7 @@ void routesFichiersDeNote(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/notes/fichier", [](Appel& a) {
+        preparer(a.donnees);
         std::string id;
         if (!garder(a, "fichier", "f_", id)) {
             return;
@@ -102,6 +104,7 @@ void routesFichiersDeNote(Routeur& r) {
     });
 
     r.ajouter("GET", "/api/files/{id}", [](Appel& a) {
+        preparer(a.donnees);
         const auto& fichiers = a.donnees["fichiersDeNote"]["fichiers"];
         if (!fichiers.is_object() || !fichiers.contains(a.params[0])) {
             return a.refuser(404, "Introuvable.");

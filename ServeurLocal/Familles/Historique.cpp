@@ -28,6 +28,7 @@ Json& historique(Appel& a, const std::string& id) {
 template <typename F>
 Traitement surNote(F f) {
     return [f](Appel& a) {
+        preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
             return a.refuser(404, "Note introuvable.");
         }

@@ -7,6 +7,19 @@
 
 namespace serveur {
 
+// Les clés du magasin que lisent ces familles, créées d'avance au début de chaque
+// traitement : ajouter une clé à un objet du magasin (ordered_json) recopie ses
+// voisines, et une référence tenue sur l'une d'elles ne vaudrait plus rien.
+inline void preparer(Json& donnees) {
+    for (const char* cle :
+         {"notes", "baux", "reunions", "quiParle", "fichiersDeNote", "arborescence", "partage", "partageMembres",
+          "commentaires", "commentairesMentionnables", "commentairesPreferences", "historique"}) {
+        if (!donnees.contains(cle)) {
+            donnees[cle] = Json();
+        }
+    }
+}
+
 inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     auto& notes = a.donnees["notes"];
     if (!notes.is_object() || !notes.contains(id)) {

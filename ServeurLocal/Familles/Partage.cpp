@@ -1,6 +1,6 @@
 // Le partage des notes, sous "partage" : personnes invitées, réglages, lien
 // public et projet ; chaque changement rend la vue entière. Les membres de
-// l'espace que l'on peut inviter sont sous "partage/membres" (deux par défaut).
+// l'espace que l'on peut inviter sont sous "partageMembres" (deux par défaut).
 
 #include "ServeurLocal/Familles/NotesServies.h"
 
@@ -85,7 +85,8 @@ Json& partage(Appel& a, const std::string& id) {
 }
 
 const Json& membres(Appel& a) {
-    auto& m = a.donnees["partage"]["membres"];
+    preparer(a.donnees);
+    auto& m = a.donnees["partageMembres"];
     if (!m.is_array()) {
         m = Json::array({
             {{"memberId", "m1"},
@@ -162,6 +163,7 @@ Json vue(Appel& a, const std::string& id) {
 template <typename F>
 Traitement surNote(F f) {
     return [f](Appel& a) {
+        preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
             return a.refuser(404, "Note introuvable.");
         }

@@ -1,13 +1,14 @@
 // La lecture des intervenants : règles servies, noms en direct, relevés du
 // programme d'essai, inscription à l'essai et renommage d'un intervenant.
 
-#include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 namespace serveur {
 
 namespace {
 
 Json& etat(Appel& a) {
+    preparer(a.donnees);
     auto& q = a.donnees["quiParle"];
     if (!q.is_object()) {
         q = Json::object();
@@ -37,6 +38,7 @@ void routesQuiParle(Routeur& r) {
     r.ajouter("GET", "/api/assistant/me/beta", [](Appel& a) { a.repondre(200, etat(a)["beta"]); });
 
     r.ajouter("PUT", "/api/assistant/me/beta", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         const auto beta = corps.find("beta");
         if (beta == corps.end() || !beta->is_boolean()) {
@@ -56,12 +58,14 @@ void routesQuiParle(Routeur& r) {
     });
 
     r.ajouter("DELETE", "/api/assistant/qui-parle/releves", [](Appel& a) {
+        preparer(a.donnees);
         auto& vue = etat(a)["beta"];
         vue["releves"]["nombre"] = 0;
         a.repondre(200, vue);
     });
 
     r.ajouter("POST", "/api/assistant/qui-parle/releves", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         const auto releves = corps.find("releves");
         if (releves == corps.end() || !releves->is_array()) {
@@ -87,6 +91,7 @@ void routesQuiParle(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/qui-parle/direct", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         if (!corps.contains("chronologie") || !corps.value("paroles", Json()).is_array()) {
             return a.refuser(400, "Demande illisible.");
@@ -95,6 +100,7 @@ void routesQuiParle(Routeur& r) {
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/reunions/{noteId}/locuteurs", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         if (!corps.value("de", Json()).is_string() || !corps.value("vers", Json()).is_string()) {
             return a.refuser(400, "Renommage illisible.");

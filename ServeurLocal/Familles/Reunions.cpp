@@ -2,7 +2,7 @@
 // partie (ordre et tailles vérifiés), la clôture, puis un traitement qui passe
 // de "en_attente" à "en_cours" puis à "termine" au fil des lectures.
 
-#include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 #include <cstdlib>
 
@@ -38,6 +38,7 @@ bool lireIndex(const std::string& texte, size_t& index) {
 
 void routesReunions(Routeur& r) {
     r.ajouter("POST", "/api/assistant/notes/reunions", [](Appel& a) {
+        preparer(a.donnees);
         const Json corps = a.corps();
         const auto segments = corps.find("segments");
         const auto debut = corps.find("debut");
@@ -62,6 +63,7 @@ void routesReunions(Routeur& r) {
     });
 
     r.ajouter("PUT", "/api/assistant/notes/reunions/{noteId}/audio", [](Appel& a) {
+        preparer(a.donnees);
         Json* re = reunion(a, a.params[0]);
         if (re == nullptr) {
             return a.refuser(404, "Réunion introuvable.");
@@ -97,6 +99,7 @@ void routesReunions(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/notes/reunions/{noteId}/audio", [](Appel& a) {
+        preparer(a.donnees);
         Json* re = reunion(a, a.params[0]);
         if (re == nullptr) {
             return a.refuser(404, "Réunion introuvable.");
@@ -107,6 +110,7 @@ void routesReunions(Routeur& r) {
     });
 
     r.ajouter("GET", "/api/assistant/notes/reunions/{noteId}", [](Appel& a) {
+        preparer(a.donnees);
         Json* re = reunion(a, a.params[0]);
         if (re == nullptr) {
             return a.refuser(404, "Réunion introuvable.");

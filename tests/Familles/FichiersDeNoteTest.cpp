@@ -318,7 +318,7 @@ TEST_F(FichiersDeNoteBanc, unTelechargementNeSortJamaisDuDossierPrive) {
         EXPECT_TRUE(dans(local, joints)) << c.id;
         EXPECT_EQ(lireFichier(local), QByteArray(c.contenu)) << c.id;
         // Le dossier est vidé à chaque téléchargement : une seule copie.
-        EXPECT_EQ(QDir(QFileInfo(local).absolutePath()).entryList(QDir::Files),
+        EXPECT_EQ(QDir(QFileInfo(local).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QString::fromUtf8(c.fichier)})
             << c.id;
     }

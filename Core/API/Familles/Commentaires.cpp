@@ -43,8 +43,9 @@ QCoro::Task<CommentairesVue> API::commenterNote(QObject* proprietaire, QString i
 
 QCoro::Task<CommentairesVue> API::modifierCommentaire(QObject* proprietaire, QString id, QString commentaire,
                                                       QString texte, QStringList mentions) {
+    const ModificationDeCommentaire corps{texte, mentions};
     co_return co_await send<CommentairesVue>(proprietaire, cheminCommentaires(id) + u'/' + segment(commentaire),
-                                             "PATCH", ModificationDeCommentaire{texte, mentions});
+                                             "PATCH", corps);
 }
 
 QCoro::Task<CommentairesVue> API::supprimerCommentaire(QObject* proprietaire, QString id, QString commentaire) {

@@ -34,21 +34,41 @@ QCoro::Task<PartageVue> API::partageDeNote(QObject* proprietaire, QString id) {
     co_return co_await get<PartageVue>(proprietaire, cheminNote(id) + QStringLiteral("/partages"));
 }
 
-QCoro::Task<PartageVue> API::partagerNote(QObject* proprietaire, QString id, QList<CibleDePartage> cibles, QString role,
-                                          std::optional<QString> bail) {
-    DemandeDePartage demande;
+// Des coroutines libres derrière les opérations à paramètre optionnel. Un corps
+// de requête y est nommé avant d'être attendu : g++ 12 détruit deux fois un
+// temporaire lié à une référence dans une expression co_await.
+namespace {
+
+QCoro::Task<PartageVue> partager(API* api, QObject* proprietaire, QString id, QList<CibleDePartage> cibles,
+                                 QString role, std::optional<QString> bail) {
+    API::DemandeDePartage demande;
     for (const auto& c : cibles)
-        demande.cibles << CibleEnvoyee::depuis(c);
+        demande.cibles << API::CibleEnvoyee::depuis(c);
     demande.role = role;
-    Requete r = request(cheminNote(id) + QStringLiteral("/partages"), "POST", encoderCorps(demande));
+    API::Requete r = api->request(cheminNote(id) + QStringLiteral("/partages"), "POST", API::encoderCorps(demande));
     if (bail)
         r.reseau.setRawHeader("X-Quorel-Bail", bail->isEmpty() ? QByteArrayLiteral("") : bail->toUtf8());
-    const Reponse reponse = co_await runAvecReponse(proprietaire, std::move(r));
-    co_return decoderReponse<PartageVue>(reponse.corps);
+    const API::Reponse reponse = co_await api->runAvecReponse(proprietaire, std::move(r));
+    co_return API::decoderReponse<PartageVue>(reponse.corps);
+}
+
+QCoro::Task<PartageVue> activerLien(API* api, QObject* proprietaire, QString id, std::optional<QString> expiration,
+                                    bool confirme) {
+    const API::DemandeDeLienPublic corps{std::move(expiration), confirme ? std::optional<bool>(true) : std::nullopt};
+    co_return co_await api->send<PartageVue>(proprietaire, cheminNote(id) + QStringLiteral("/lien-public"), "POST",
+                                             corps);
+}
+
+}  // namespace
+
+QCoro::Task<PartageVue> API::partagerNote(QObject* proprietaire, QString id, QList<CibleDePartage> cibles, QString role,
+                                          std::optional<QString> bail) {
+    return partager(this, proprietaire, std::move(id), std::move(cibles), std::move(role), std::move(bail));
 }
 
 QCoro::Task<PartageVue> API::changerLeRoleDePartage(QObject* proprietaire, QString id, QString acces, QString role) {
-    co_return co_await send<PartageVue>(proprietaire, cheminAcces(id, acces), "PATCH", DemandeDeRole{role});
+    const DemandeDeRole corps{role};
+    co_return co_await send<PartageVue>(proprietaire, cheminAcces(id, acces), "PATCH", corps);
 }
 
 QCoro::Task<PartageVue> API::retirerLAcces(QObject* proprietaire, QString id, QString acces) {
@@ -76,9 +96,7 @@ QCoro::Task<PartageVue> API::reglerLePartage(QObject* proprietaire, QString id, 
 
 QCoro::Task<PartageVue> API::activerLeLienPublic(QObject* proprietaire, QString id, std::optional<QString> expiration,
                                                  bool confirme) {
-    co_return co_await send<PartageVue>(
-        proprietaire, cheminNote(id) + QStringLiteral("/lien-public"), "POST",
-        DemandeDeLienPublic{std::move(expiration), confirme ? std::optional<bool>(true) : std::nullopt});
+    return activerLien(this, proprietaire, std::move(id), std::move(expiration), confirme);
 }
 
 QCoro::Task<PartageVue> API::desactiverLeLienPublic(QObject* proprietaire, QString id) {

@@ -62,7 +62,8 @@ QCoro::Task<QByteArray> API::nomsEnDirect(QObject* proprietaire, QByteArray dema
 }
 
 QCoro::Task<> API::renommerLocuteur(QObject* proprietaire, QString noteId, QString de, QString vers) {
+    const RenommageLocuteur corps{de, vers};
     co_await sendVoid(proprietaire,
                       QStringLiteral("/api/assistant/notes/reunions/") + segment(noteId) + QStringLiteral("/locuteurs"),
-                      "PATCH", RenommageLocuteur{de, vers});
+                      "PATCH", corps);
 }
