@@ -173,8 +173,10 @@ public:
         co_return decoderReponse<T>(r.corps);
     }
 
+    // Le corps est pris par valeur : g++ 12 détruit deux fois un corps temporaire
+    // lié à une référence dans une expression co_await.
     template <typename T, typename B>
-    QCoro::Task<T> send(QObject* proprietaire, QString chemin, QByteArray methode, const B& corps) {
+    QCoro::Task<T> send(QObject* proprietaire, QString chemin, QByteArray methode, B corps) {
         Requete requete = request(chemin, methode, encoderCorps(corps));
         const Reponse r = co_await runAvecReponse(proprietaire, std::move(requete));
         co_return decoderReponse<T>(r.corps);
@@ -187,7 +189,7 @@ public:
     }
 
     template <typename B>
-    QCoro::Task<> sendVoid(QObject* proprietaire, QString chemin, QByteArray methode, const B& corps) {
+    QCoro::Task<> sendVoid(QObject* proprietaire, QString chemin, QByteArray methode, B corps) {
         Requete requete = request(chemin, methode, encoderCorps(corps));
         co_await runAvecReponse(proprietaire, std::move(requete));
     }
