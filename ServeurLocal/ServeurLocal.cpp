@@ -568,14 +568,16 @@ void ServeurLocal::Etat::famille(const httplib::Request& req, const RequeteRecue
     const auto cle = session(req);
     const Compte* c = cle ? compte(*cle) : nullptr;
     const bool assistant = recue.chemin.compare(0, prefixeAssistant.size(), prefixeAssistant) == 0;
-    std::vector<std::string> params;
     bool cheminConnu = false;
-    const serveur::Route* route = routeur.trouver(recue.methode, recue.chemin, params, cheminConnu);
+    const auto candidates = routeur.candidates(recue.methode, recue.chemin, cheminConnu);
+    const bool sessionRequise = assistant || std::any_of(candidates.begin(), candidates.end(), [](const auto& c) {
+                                    return c.first->acces == serveur::Acces::session;
+                                });
     // Sans session, rien de l'assistant ne se laisse deviner, pas même ses routes.
-    if (c == nullptr && (assistant || (route != nullptr && route->acces == serveur::Acces::session))) {
+    if (c == nullptr && sessionRequise) {
         return repondre(res, 401, refus("Session expirée."));
     }
-    if (route == nullptr) {
+    if (candidates.empty()) {
         return cheminConnu ? repondre(res, 405, refus("Méthode non permise."))
                            : repondre(res, 404, refus("Introuvable."));
     }
@@ -583,8 +585,14 @@ void ServeurLocal::Etat::famille(const httplib::Request& req, const RequeteRecue
     if (c != nullptr) {
         utilisateur = {c->id, c->demo.email, c->demo.nom};
     }
-    serveur::Appel appel{req, recue, res, std::move(params), c != nullptr ? &utilisateur : nullptr, donnees, verrou};
-    route->traitement(appel);
+    for (const auto& [route, params] : candidates) {
+        serveur::Appel appel{req, recue, res, params, c != nullptr ? &utilisateur : nullptr, donnees, verrou};
+        route->traitement(appel);
+        if (!appel.passe) {
+            return;
+        }
+    }
+    repondre(res, 404, refus("Introuvable."));
 }
 
 ServeurLocal::ServeurLocal() : etat_(std::make_unique<Etat>()) {

@@ -30,9 +30,9 @@ const char* const MOTIF_VISIO =
 namespace {
 
 // Les marques d'une visioconférence : des hôtes, et deux mots nus.
-const char* const marquesDeVisio[] = {"zoom.us",    "meet.google.com", "teams.microsoft.com",
-                                      "teams.live.com", "whereby.com", "webex.com",
-                                      "livestorm.co", "visio",       "jitsi"};
+const char* const marquesDeVisio[] = {"zoom.us",        "meet.google.com", "teams.microsoft.com",
+                                      "teams.live.com", "whereby.com",     "webex.com",
+                                      "livestorm.co",   "visio",           "jitsi"};
 
 QString rogne(const std::optional<QString>& t) {
     return t ? t->trimmed() : QString();
@@ -55,11 +55,16 @@ std::optional<API::EvenementAppareil::Personne> personne(const ParticipantDAgend
 
 std::optional<QString> reponse(Plateforme::ReponseDInvite r) {
     switch (r) {
-    case Plateforme::ReponseDInvite::enAttente: return QStringLiteral("needsAction");
-    case Plateforme::ReponseDInvite::acceptee: return QStringLiteral("accepted");
-    case Plateforme::ReponseDInvite::refusee: return QStringLiteral("declined");
-    case Plateforme::ReponseDInvite::provisoire: return QStringLiteral("tentative");
-    case Plateforme::ReponseDInvite::autre: return std::nullopt;
+        case Plateforme::ReponseDInvite::enAttente:
+            return QStringLiteral("needsAction");
+        case Plateforme::ReponseDInvite::acceptee:
+            return QStringLiteral("accepted");
+        case Plateforme::ReponseDInvite::refusee:
+            return QStringLiteral("declined");
+        case Plateforme::ReponseDInvite::provisoire:
+            return QStringLiteral("tentative");
+        case Plateforme::ReponseDInvite::autre:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -127,9 +132,9 @@ bool aUnLienDeVisio(const EvenementDAgenda& e) {
 }
 
 std::optional<QUrl> lienDeVisio(const EvenementDAgenda& e) {
-    static const QRegularExpression motif(QString::fromLatin1(MOTIF_VISIO),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression motif(
+        QString::fromLatin1(MOTIF_VISIO),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QStringList candidats;
     if (e.url)
         candidats << e.url->toString(QUrl::FullyEncoded);
@@ -258,7 +263,8 @@ QCoro::Task<QList<Reunion>> reunionsDeLAppareil(QDateTime de, QDateTime a, std::
     const QList<EvenementDAgenda> evenements = co_await lecture;
     QList<Reunion> r;
     for (const auto& e : evenements)
-        if (auto reunion = depuisEventKit(e); reunion && (requete.isEmpty() || reunion->titre.toLower().contains(requete)))
+        if (auto reunion = depuisEventKit(e);
+            reunion && (requete.isEmpty() || reunion->titre.toLower().contains(requete)))
             r << *reunion;
     std::stable_sort(r.begin(), r.end(), [](const Reunion& x, const Reunion& y) { return x.debut < y.debut; });
     co_return r;
@@ -285,7 +291,7 @@ std::optional<Reunion> reunion(const VueReunion& v, const std::optional<QString>
     demande.source = sourceDe(source);
     demande.id = v.id;
     return Reunion{sourceDe(source) + u':' + v.id, v.titre, AgendaServi::invites(v), *debut, fin,
-                   lienHttps(v.lienVisio), demande};
+                   lienHttps(v.lienVisio),         demande};
 }
 
 QList<Reunion> reunionsEntre(const QDateTime& de, const QDateTime& a) {

@@ -1,5 +1,6 @@
 #include "ServeurLocal/Familles/Famille.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -111,6 +112,41 @@ const Route* Routeur::trouver(std::string_view methode, std::string_view chemin,
         }
     }
     return meilleure;
+}
+
+std::vector<std::pair<const Route*, std::vector<std::string>>> Routeur::candidates(std::string_view methode,
+                                                                                   std::string_view chemin,
+                                                                                   bool& cheminConnu) const {
+    const auto segments = decouper(chemin);
+    std::vector<std::pair<const Route*, std::vector<std::string>>> liste;
+    cheminConnu = false;
+    for (const auto& route : routes_) {
+        if (route.segments.size() != segments.size())
+            continue;
+        bool convient = true;
+        for (size_t i = 0; i < segments.size() && convient; ++i)
+            convient = estCapture(route.segments[i]) ? !segments[i].empty() : route.segments[i] == segments[i];
+        if (!convient)
+            continue;
+        cheminConnu = true;
+        if (route.methode != methode)
+            continue;
+        std::vector<std::string> params;
+        for (size_t i = 0; i < segments.size(); ++i)
+            if (estCapture(route.segments[i]))
+                params.push_back(decoderPourcent(segments[i]));
+        liste.emplace_back(&route, std::move(params));
+    }
+    std::stable_sort(liste.begin(), liste.end(), [&](const auto& x, const auto& y) {
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const bool a = estCapture(x.first->segments[i]);
+            const bool b = estCapture(y.first->segments[i]);
+            if (a != b)
+                return !a;
+        }
+        return false;
+    });
+    return liste;
 }
 
 Json Appel::corps() const {

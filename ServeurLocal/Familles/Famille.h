@@ -50,6 +50,9 @@ struct Appel {
     // {"message": …} avec "code" quand il est donné.
     void refuser(int statut, std::string_view message, std::string_view code = {}) const;
     void ok() const { repondre(200, Json::object()); }
+    // Laisse la requête à la route suivante qui convient (deux familles sur un même motif).
+    void passer() { passe = true; }
+    bool passe = false;
 };
 
 enum class Acces {
@@ -77,6 +80,11 @@ public:
     // autre méthode convient au chemin.
     const Route* trouver(std::string_view methode, std::string_view chemin, std::vector<std::string>& params,
                          bool& cheminConnu) const;
+    // Toutes les routes de cette méthode qui conviennent, la plus littérale d'abord
+    // (à égalité, dans l'ordre d'ajout), avec leurs segments capturés.
+    std::vector<std::pair<const Route*, std::vector<std::string>>> candidates(std::string_view methode,
+                                                                              std::string_view chemin,
+                                                                              bool& cheminConnu) const;
 
 private:
     std::vector<Route> routes_;

@@ -130,7 +130,7 @@ void apercu(Appel& a) {
 void octets(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return a.passer();  // peut-être un fichier joint à une note
     a.res.status = 200;
     a.res.set_header("Content-Disposition", "attachment; filename=\"" + f->value("filename", "fichier") + "\"");
     a.res.set_content(f->value("contenu", std::string()), "application/octet-stream");

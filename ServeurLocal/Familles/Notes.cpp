@@ -332,6 +332,9 @@ void routesNotes(Routeur& r) {
     // ---- Bibliothèque et lecture ----
 
     r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
+        // Les sous-pages d'une note : l'arborescence y répond.
+        if (a.aParam("parent"))
+            return a.passer();
         const std::string q = a.param("q");
         const std::string dossier = a.param("dossier");
         const bool racines = a.param("racines") == "1";
@@ -524,6 +527,9 @@ void routesNotes(Routeur& r) {
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}", [](Appel& a) {
+        // Le drapeau de recette passe par la même adresse (l'arborescence y répond).
+        if (const Json d = a.corps(); d.empty() || d.contains("recette") || d.contains("moment"))
+            return a.passer();
         Json* n = noteGardee(a);
         if (!n)
             return;

@@ -59,8 +59,8 @@ TEST(AgendaAppareil, evenementsRetenusOuEcartes) {
     (*refuse.participants)[0].reponse = ReponseDInvite::refusee;
     refuse.organisateur = personne("Zoé", "mailto:zoe@example.org", true);
     auto sansMoi = evenement();
-    sansMoi.participants = QList<ParticipantDAgenda>{personne("Max", "mailto:max@example.org"),
-                                                     personne("Léa", "mailto:lea@example.org")};
+    sansMoi.participants =
+        QList<ParticipantDAgenda>{personne("Max", "mailto:max@example.org"), personne("Léa", "mailto:lea@example.org")};
     sansMoi.organisateur = personne("Max", "mailto:max@example.org");
     auto organiseParMoi = sansMoi;
     organiseParMoi.organisateur = personne("Zoé", "mailto:zoe@example.org", true);
@@ -107,7 +107,8 @@ TEST(AgendaAppareil, reunionConstruite) {
     EXPECT_EQ(r->titre, QStringLiteral("Budget 2027"));
     EXPECT_EQ(r->identifiant, QStringLiteral("ev-1#") + QString::number(t("2027-01-05T09:00:00Z").toSecsSinceEpoch()));
     EXPECT_EQ(r->fin, r->debut) << "sans fin, elle finit à son début";
-    EXPECT_EQ(r->invites, (QStringList{"Zoé", "Max", "léa"}));
+    // Le texte absolu de l'adresse : encodé.
+    EXPECT_EQ(r->invites, (QStringList{"Zoé", "Max", "l%C3%A9a"}));
     EXPECT_EQ(r->lienVisio, QUrl("HTTPS://zoom.us/j/123?pwd=x"));
     ASSERT_TRUE(r->demande && r->demande->evenement);
     EXPECT_EQ(r->demande->source, QStringLiteral("appareil"));
@@ -138,7 +139,8 @@ TEST(AgendaAppareil, identifiantsDOccurrence) {
     EXPECT_NE(Agenda::identifiantOccurrence(e, a), Agenda::identifiantOccurrence(e, b));
     e.identifiant.reset();
     e.titre.reset();
-    EXPECT_EQ(Agenda::identifiantOccurrence(e, a), QStringLiteral("sans-titre#") + QString::number(a.toSecsSinceEpoch()));
+    EXPECT_EQ(Agenda::identifiantOccurrence(e, a),
+              QStringLiteral("sans-titre#") + QString::number(a.toSecsSinceEpoch()));
     e.titre = QStringLiteral("Revue");
     e.identifiant = QString();
     EXPECT_EQ(Agenda::identifiantOccurrence(e, a), QStringLiteral("Revue#") + QString::number(a.toSecsSinceEpoch()));
@@ -175,7 +177,8 @@ TEST(AgendaAppareil, liensDeVisio) {
 }
 
 TEST(AgendaAppareil, nomsLisibles) {
-    EXPECT_EQ(Agenda::lisible(personne("zoe@example.org", "mailto:zoe.martin@example.org")), QStringLiteral("zoe.martin"));
+    EXPECT_EQ(Agenda::lisible(personne("zoe@example.org", "mailto:zoe.martin@example.org")),
+              QStringLiteral("zoe.martin"));
     EXPECT_EQ(Agenda::lisible(personne(std::nullopt, "mailto:")), QString());
     EXPECT_EQ(Agenda::lisible(personne(" Max ", "mailto:max@example.org")), QStringLiteral("Max"));
     auto e = evenement();
@@ -203,8 +206,8 @@ TEST(AgendaAppareil, laPlusProcheEtRecherche) {
     Plateforme::MagasinDAgendaEnMemoire magasin;
     magasin.liste = liste;
     Plateforme::MagasinDAgenda::installer(&magasin);
-    const auto toutes = Tests::attendre(Agenda::reunionsDeLAppareil(maintenant.addSecs(-3600), maintenant.addSecs(3600),
-                                                                    std::nullopt));
+    const auto toutes =
+        Tests::attendre(Agenda::reunionsDeLAppareil(maintenant.addSecs(-3600), maintenant.addSecs(3600), std::nullopt));
     ASSERT_EQ(toutes.size(), 3);
     EXPECT_TRUE(toutes[0].identifiant.startsWith("b#"));
     EXPECT_TRUE(toutes[2].identifiant.startsWith("a#"));
@@ -214,6 +217,7 @@ TEST(AgendaAppareil, laPlusProcheEtRecherche) {
     EXPECT_EQ(magasin.fenetresLues.back(), std::pair(maintenant.addSecs(-3600), maintenant.addSecs(3600)));
     magasin.acces = false;
     magasin.accorderALaDemande = false;
-    EXPECT_TRUE(Tests::attendre(Agenda::reunionsDeLAppareil(maintenant, maintenant.addSecs(60), std::nullopt)).isEmpty());
+    EXPECT_TRUE(
+        Tests::attendre(Agenda::reunionsDeLAppareil(maintenant, maintenant.addSecs(60), std::nullopt)).isEmpty());
     Plateforme::MagasinDAgenda::installer(nullptr);
 }

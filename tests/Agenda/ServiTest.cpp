@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-using Json = nlohmann::ordered_json;
+using JsonBrut = nlohmann::ordered_json;
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(AgendaServi, reunionAProposerEtEnCours) {
         bool proposee;
         bool enCours;
     };
-    const Cas cas[] = {{300, true, true}, {301, false, false}, {-300, true, true}, {-301, false, true},
-                       {-1200, false, true}, {-1201, false, false}};
+    const Cas cas[] = {{300, true, true},   {301, false, false},  {-300, true, true},
+                       {-301, false, true}, {-1200, false, true}, {-1201, false, false}};
     for (const auto& c : cas) {
         tenir(QStringLiteral("google"), {servie("r", c.decalage)});
         EXPECT_EQ(Agenda::reunionAProposer(maintenant).has_value(), c.proposee) << c.decalage;
@@ -172,10 +172,11 @@ protected:
 
     void connecter() {
         if (!Agenda::apiAgenda().hasSession())
-            ASSERT_EQ(Tests::attendre(Agenda::apiAgenda().signIn(nullptr, "zoe@example.org", "correct cheval pile agrafe")),
-                      API::Connexion::etablie);
+            ASSERT_EQ(
+                Tests::attendre(Agenda::apiAgenda().signIn(nullptr, "zoe@example.org", "correct cheval pile agrafe")),
+                API::Connexion::etablie);
     }
-    void servir(const Json& vue, int fois = 1) {
+    void servir(const JsonBrut& vue, int fois = 1) {
         serveur->scripter("GET", "/api/assistant/agenda", {200, vue.dump(), {}, {}, false, fois});
     }
     int lectures() const {
@@ -194,13 +195,13 @@ ServeurLocal* AgendaRafraichi::serveur = nullptr;
 
 TEST_F(AgendaRafraichi, fraicheurChangementsEtEchecs) {
     connecter();
-    const Json vue = {{"source", "google"},
-                      {"reunions", Json::array({{{"id", "r1"},
-                                                 {"titre", "Budget"},
-                                                 {"debut", iso(60).toStdString()},
-                                                 {"fin", iso(1800).toStdString()},
-                                                 {"participants", Json::array()},
-                                                 {"estReunion", true}}})}};
+    const JsonBrut vue = {{"source", "google"},
+                          {"reunions", JsonBrut::array({{{"id", "r1"},
+                                                         {"titre", "Budget"},
+                                                         {"debut", iso(60).toStdString()},
+                                                         {"fin", iso(1800).toStdString()},
+                                                         {"participants", JsonBrut::array()},
+                                                         {"estReunion", true}}})}};
     servir(vue, 0);
     Tests::attendre(Agenda::rafraichir(false));
     ASSERT_TRUE(Agenda::servi());
@@ -233,7 +234,7 @@ TEST_F(AgendaRafraichi, fraicheurChangementsEtEchecs) {
 
     // Une lecture sans source n'est fraîche que 60 s.
     serveur->oublierScripts();
-    servir({{"reunions", Json::array()}}, 0);
+    servir({{"reunions", JsonBrut::array()}}, 0);
     Tests::attendre(Agenda::rafraichir(true));
     EXPECT_EQ(postes, 2);
     horloge.avancer(61 * 1000);

@@ -153,7 +153,10 @@ TEST_F(ServeurLocalTest, ConnexionSansSecondFacteurPoseUnCookieDeSessionPersista
     auto profil = lire("/api/assistant/me/profil", "autre=1; " + cookie);
     ASSERT_TRUE(profil);
     EXPECT_EQ(profil->status, 200);
-    EXPECT_EQ(json::parse(profil->body), (json{{"id", corps["user"]["id"]}, {"name", "Ana Martin"}, {"email", ana}}));
+    const auto lu = json::parse(profil->body);
+    EXPECT_EQ(lu["id"], corps["user"]["id"]);
+    EXPECT_EQ(lu["email"], ana);
+    EXPECT_EQ(lu["nomComplet"], "Ana Martin");
 
     // Toute valeur est tirée au hasard : deux connexions, deux cookies.
     EXPECT_NE(sessionDe(ana, motAna), cookie);
@@ -174,7 +177,8 @@ TEST_F(ServeurLocalTest, SansSessionValideLAssistantRepondSessionExpiree) {
         {"/api/assistant/me/profil", "", 401, "Session expirée."},
         {"/api/assistant/me/profil", "better-auth.session_token=inventee.signature", 401, "Session expirée."},
         {"/api/assistant/notes", "", 401, "Session expirée."},
-        {"/api/assistant/notes", cookie, 404, "Introuvable."},
+        {"/api/assistant/nulle-part", "", 401, "Session expirée."},
+        {"/api/assistant/nulle-part", cookie, 404, "Introuvable."},
         {"/api/ailleurs", cookie, 404, "Introuvable."},
     };
     for (const auto& c : cas) {
