@@ -23,7 +23,7 @@ demarrer_environnement_de_test
 trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
 
-construire build
+construire build -DQUOREL_BENCH=OFF
 (cd build && ctest --output-on-failure -j "$coeurs")
 
 if [ -z "${QUOREL_SANS_ASAN:-}" ]; then
