@@ -66,54 +66,6 @@ void Routeur::ajouter(std::string methode, std::string_view motif, Traitement tr
     routes_.push_back({std::move(methode), decouper(motif), std::move(traitement), acces});
 }
 
-const Route* Routeur::trouver(std::string_view methode, std::string_view chemin, std::vector<std::string>& params,
-                              bool& cheminConnu) const {
-    const auto segments = decouper(chemin);
-    const Route* meilleure = nullptr;
-    cheminConnu = false;
-    for (const auto& route : routes_) {
-        if (route.segments.size() != segments.size()) {
-            continue;
-        }
-        bool convient = true;
-        for (size_t i = 0; i < segments.size() && convient; ++i) {
-            convient = estCapture(route.segments[i]) ? !segments[i].empty() : route.segments[i] == segments[i];
-        }
-        if (!convient) {
-            continue;
-        }
-        cheminConnu = true;
-        if (route.methode != methode) {
-            continue;
-        }
-        if (meilleure != nullptr) {
-            // Le premier segment où elles diffèrent : le littéral l'emporte.
-            bool plusLitterale = false;
-            for (size_t i = 0; i < segments.size(); ++i) {
-                const bool a = estCapture(route.segments[i]);
-                const bool b = estCapture(meilleure->segments[i]);
-                if (a != b) {
-                    plusLitterale = !a;
-                    break;
-                }
-            }
-            if (!plusLitterale) {
-                continue;
-            }
-        }
-        meilleure = &route;
-    }
-    params.clear();
-    if (meilleure != nullptr) {
-        for (size_t i = 0; i < segments.size(); ++i) {
-            if (estCapture(meilleure->segments[i])) {
-                params.push_back(decoderPourcent(segments[i]));
-            }
-        }
-    }
-    return meilleure;
-}
-
 std::vector<std::pair<const Route*, std::vector<std::string>>> Routeur::candidates(std::string_view methode,
                                                                                    std::string_view chemin,
                                                                                    bool& cheminConnu) const {

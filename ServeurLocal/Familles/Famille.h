@@ -75,11 +75,6 @@ public:
     // conviennent, le plus littéral l'emporte (segment par segment).
     void ajouter(std::string methode, std::string_view motif, Traitement traitement, Acces acces = Acces::session);
 
-    // La route de cette méthode et de ce chemin (non décodé), ou nullptr ;
-    // `params` reçoit les segments capturés, décodés. `cheminConnu` dit si une
-    // autre méthode convient au chemin.
-    const Route* trouver(std::string_view methode, std::string_view chemin, std::vector<std::string>& params,
-                         bool& cheminConnu) const;
     // Toutes les routes de cette méthode qui conviennent, la plus littérale d'abord
     // (à égalité, dans l'ordre d'ajout), avec leurs segments capturés.
     std::vector<std::pair<const Route*, std::vector<std::string>>> candidates(std::string_view methode,

@@ -147,5 +147,5 @@ TEST(DepotLocal, unNomSur) {
         {QString(119, u'x') + QStringLiteral("😀😀"), QString(119, u'x') + QStringLiteral("😀")},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(DepotLocal::nomSur(c.nom, QStringLiteral("fichier")), c.attendu) << c.nom.toStdString();
+        EXPECT_EQ(FichiersDeNote::nomSur(c.nom, QStringLiteral("fichier")), c.attendu) << c.nom.toStdString();
 }

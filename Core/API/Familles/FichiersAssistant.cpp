@@ -1,8 +1,5 @@
 #include "Core/API/Familles/FichiersAssistant.h"
 
-#include "Core/DossierPrive.h"
-
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 
@@ -25,34 +22,8 @@ QString cheminDesPages(qint64 offset, qint64 limit) {
 
 namespace DepotLocal {
 
-QString nomSur(const QString& nom, const QString& repli) {
-    QString sur = nom;
-    for (QChar& c : sur)
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            c = u'_';
-    sur = sur.trimmed();
-    if (sur.isEmpty() || sur == u"." || sur == u"..")
-        return repli;
-    // 120 caractères perçus, sans couper une paire de substitution.
-    qsizetype fin = 0;
-    for (int n = 0; fin < sur.size() && n < 120; ++n)
-        fin += (sur[fin].isHighSurrogate() && fin + 1 < sur.size() && sur[fin + 1].isLowSurrogate()) ? 2 : 1;
-    return sur.left(fin);
-}
-
-QString destination(const QString& nom) {
-    const QString prive = DossierPrive::temporaire();
-    if (prive.isEmpty())
-        throw Erreur("Le dossier temporaire n'a pas pu être créé.");
-    const QString dossier = prive + QStringLiteral("/telechargements");
-    if (!QDir().mkpath(dossier))
-        throw Erreur("Le dossier des téléchargements n'a pas pu être créé.");
-    QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return dossier + u'/' + nomSur(nom, QStringLiteral("fichier"));
-}
-
 QUrl poser(const QString& nom, const QByteArray& octets) {
-    const QString chemin = destination(nom);
+    const QString chemin = FichiersPoses::destination(nom);
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
         throw Erreur("Le fichier n'a pas pu être écrit.");

@@ -1,13 +1,9 @@
 #include "Core/Modeles/VuesServies/VueConnecteurs.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Modeles/Texte/Hachage.h"
 
 namespace {
-
-// Deux textes égaux à l'équivalence canonique près (casse et accents comptent).
-bool memeTexte(const QString& a, const QString& b) {
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
 
 int chiffre(char c) {
     if (c >= '0' && c <= '9')
@@ -59,7 +55,7 @@ std::optional<VueLigneDeConnecteur> VueConnecteurs::ligne(const std::optional<QS
     if (!cle)
         return std::nullopt;
     for (const auto& l : lignes)
-        if (memeTexte(l.cle, *cle))
+        if (Caracteres::equivalents(l.cle, *cle))
             return l;
     return std::nullopt;
 }
