@@ -58,17 +58,22 @@ void BoutonFeuille::definirEnCours(bool enCours) {
     majEtat();
 }
 
-bool BoutonFeuille::avecHalo() const {
+StyleDeBoutonFeuille BoutonFeuille::style() const {
     switch (allure_) {
         case AllureBoutonFeuille::secondaire:
         case AllureBoutonFeuille::secondaireDestructif:
-            return actif_;
+            return StyleDeBoutonFeuille::StyleNeutre;
         case AllureBoutonFeuille::principal:
-            return actif_;
+            return actif_ ? StyleDeBoutonFeuille::StyleAction : StyleDeBoutonFeuille::BoutonQuorel;
         case AllureBoutonFeuille::destructif:
-            return false;
+            return StyleDeBoutonFeuille::BoutonQuorel;
     }
-    return false;
+    return StyleDeBoutonFeuille::BoutonQuorel;
+}
+
+bool BoutonFeuille::avecHalo() const {
+    // Les deux styles à halo ne l'allument que sur un bouton actif.
+    return style() != StyleDeBoutonFeuille::BoutonQuorel && actif_;
 }
 
 void BoutonFeuille::majEtat() {

@@ -13,6 +13,11 @@ class HaloMagnetique;
 
 enum class AllureBoutonFeuille { secondaire, secondaireDestructif, principal, destructif };
 
+// Le style de la trousse que prend un bouton de feuille : la capsule
+// d'accent (halo, rétrécissement à l'appui), le neutre (halo et
+// rétrécissement sans fond propre), ou l'ordinaire (atténué à l'appui).
+enum class StyleDeBoutonFeuille { StyleAction, StyleNeutre, BoutonQuorel };
+
 class BoutonFeuille final : public BoutonBase {
     Q_OBJECT
 public:
@@ -27,6 +32,7 @@ public:
     // Le style de bouton en vigueur : halo et léger rétrécissement à l'appui
     // (neutre et accent actifs), ou simple atténuation à l'appui.
     bool avecHalo() const;
+    StyleDeBoutonFeuille style() const;
     QColor couleurEncre() const;
     QColor couleurFond() const;  // transparente sans fond propre
     // Le voile d'encre posé au survol d'un bouton destructif (0 sinon).

@@ -263,6 +263,9 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
     if (controle) {
         controle->setParent(this);
         controle->setAccessibleName(libelle);
+        // Le lecteur d'écran nomme le champ focalisé par son libellé, pas par son invite.
+        if (auto* s = qobject_cast<SaisieDeFeuille*>(controle))
+            s->editeur()->setAccessibleName(libelle);
         pile->addWidget(controle);
     }
     if (erreur)
@@ -316,10 +319,6 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         connect(ligne_, &QLineEdit::textChanged, this, [this] {
             appliquerLimite();
             emit texteChange(this->texte());
-        });
-        connect(ligne_, &QLineEdit::returnPressed, this, [this] {
-            if (valider_)
-                valider_();
         });
         editeur = ligne_;
     } else {
@@ -399,6 +398,15 @@ bool SaisieDeFeuille::eventFilter(QObject* objet, QEvent* e) {
     if (objet == editeur()) {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
             focusAnime_->viser(e->type() == QEvent::FocusIn ? 1 : 0, Theme::mouvementReduit() ? 0 : 120);
+        if (objet == ligne_ && e->type() == QEvent::KeyPress && valider_) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            // Entrée soumet et s'arrête là : la feuille ne la reçoit pas une
+            // seconde fois. Ctrl+Entrée monte à la feuille.
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ControlModifier)) {
+                valider_();
+                return true;
+            }
+        }
         if (objet == multi_ && e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             // Entrée valide ; Maj+Entrée passe à la ligne.

@@ -1,6 +1,8 @@
 #include "ImagesDuMessage.h"
 
+#include "BoutonFeuille.h"
 #include "Boutons.h"
+#include "CadreDeFeuille.h"
 #include "Cartes.h"
 #include "Core/Apparence/Format.h"
 #include "DefilementCentre.h"
@@ -10,6 +12,7 @@
 #include "VignetteDistante.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QFileInfo>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -18,6 +21,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -170,8 +174,9 @@ VisionneuseImage::VisionneuseImage(QImage image, QWidget* parent) : QWidget(pare
                                QStringLiteral("Partager l'image"), this);
     connect(fermer_, &QAbstractButton::clicked, this, &VisionneuseImage::fermer);
     connect(partager_, &QAbstractButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setImage(image_);
-        emit partagee(image_);
+        // Une feuille qui se ferme (pas encore détruite) laisse place à une nouvelle.
+        if (!partage_ || !partage_->isVisible())
+            partage_ = PartageImage::presenter(this, image_);
     });
     setAccessibleName(QStringLiteral("Image agrandie"));
 }
@@ -372,8 +377,97 @@ bool ImagesDuMessage::ouvrir(int index) {
     const auto i = chargees_.constFind(sources_[index].id());
     if (i == chargees_.cend() || i->isNull())
         return false;
-    auto* visionneuse = new VisionneuseImage(*i);
-    agrandie_ = PleinEcran::presenter(this, visionneuse);
+    agrandie_ = ImageOuverte{QUuid::createUuid(), *i};
+    auto* visionneuse = new VisionneuseImage(agrandie_->image);
+    if (visionneuse_)
+        visionneuse_->close();
+    visionneuse_ = PleinEcran::presenter(this, visionneuse);
+    // Fermer la feuille, de quelque façon que ce soit, ne laisse plus d'image ouverte.
+    connect(visionneuse_, &QObject::destroyed, this, [this, id = agrandie_->id] {
+        if (agrandie_ && agrandie_->id == id)
+            agrandie_.reset();
+    });
     visionneuse->setFocus();
     return true;
+}
+
+// ---- PartageImage ----
+
+std::function<QString(QWidget*)>& PartageImage::choisirFichier() {
+    static std::function<QString(QWidget*)> choisir = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer l'image"), QStringLiteral("image.png"),
+                                            QStringLiteral("Image PNG (*.png)"));
+    };
+    return choisir;
+}
+
+PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* rangee = new QHBoxLayout(this);
+    // L'aperçu (64 points) se peint à gauche ; le titre et les gestes à droite.
+    rangee->setContentsMargins(24 + 64 + 14, 4, 24, 22);
+    rangee->setSpacing(8);
+    auto* titre = new QLabel(QStringLiteral("Image"), this);
+    titre->setTextFormat(Qt::PlainText);
+    titre->setFont(Typographie::texte(14, QFont::DemiBold));
+    Theme::suivrePalette(titre, [](QPalette& p, const QWidget* w) {
+        p.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, w));
+    });
+    rangee->addWidget(titre, 1);
+    copier_ = new BoutonFeuille(QStringLiteral("Copier"), Picto::copier, AllureBoutonFeuille::secondaire, false, true,
+                                false, nullptr, this);
+    enregistrer_ = new BoutonFeuille(QStringLiteral("Enregistrer…"), Picto::telecharger, AllureBoutonFeuille::principal,
+                                     false, true, false, nullptr, this);
+    rangee->addWidget(copier_);
+    rangee->addWidget(enregistrer_);
+    setFixedHeight(4 + 64 + 22);
+    connect(copier_, &QAbstractButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setImage(image_);
+        emit copiee();
+        Feuilles::fermer(this);
+    });
+    connect(enregistrer_, &QAbstractButton::clicked, this, [this] {
+        const QString chemin = choisirFichier() ? choisirFichier()(this) : QString();
+        if (chemin.isEmpty())
+            return;
+        // Le format suit l'extension choisie ; sans extension, du PNG.
+        const bool ok = QFileInfo(chemin).suffix().isEmpty() ? image_.save(chemin, "PNG") : image_.save(chemin);
+        if (!ok)
+            return;
+        emit enregistree(chemin);
+        Feuilles::fermer(this);
+    });
+    setAccessibleName(QStringLiteral("Partager l'image"));
+}
+
+void PartageImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF carre(24, 4, 64, 64);
+    QPainterPath clip;
+    clip.addRoundedRect(carre, 12, 12);
+    p.save();
+    p.setClipPath(clip);
+    p.fillPath(clip, Theme::couleur(&Palette::champ, this));
+    VignetteDistante::remplir(p, image_, carre, Qt::AlignCenter);
+    p.restore();
+    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.drawRoundedRect(carre.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+}
+
+QDialog* PartageImage::presenter(QWidget* vue, const QImage& image) {
+    auto* f = new FeuilleModale(vue, TailleDeFeuille::etroite, true);
+    auto* contenu = new QWidget;
+    auto* pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(new EnteteDeFeuille(QStringLiteral("Partager l'image"), std::nullopt, nullptr, nullptr,
+                                        std::nullopt, true, nullptr, contenu));
+    auto* creux = new QWidget(contenu);
+    creux->setFixedHeight(14);
+    pile->addWidget(creux);
+    pile->addWidget(new PartageImage(image, contenu));
+    f->definirContenu(contenu);
+    f->show();
+    return f;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class API;
+class QAbstractButton;
 class BoutonRond;
 class QHBoxLayout;
 class QScrollArea;
@@ -39,6 +40,38 @@ private:
     QWidget* retirer_;
 };
 
+// L'image ouverte dans la visionneuse : une identité neuve à chaque ouverture.
+struct ImageOuverte {
+    QUuid id = QUuid::createUuid();
+    QImage image;
+};
+
+// Le partage d'une image sur ce bureau : son aperçu titré « Image », puis
+// la copier dans le presse-papiers ou l'enregistrer dans un fichier.
+class PartageImage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PartageImage(QImage image, QWidget* parent = nullptr);
+    QAbstractButton* boutonCopier() const { return copier_; }
+    QAbstractButton* boutonEnregistrer() const { return enregistrer_; }
+    // Le fichier où enregistrer (vide : abandon) ; par défaut, la boîte du bureau.
+    static std::function<QString(QWidget*)>& choisirFichier();
+    // Présente le partage dans une feuille posée sur `vue`.
+    static QDialog* presenter(QWidget* vue, const QImage& image);
+
+signals:
+    void copiee();
+    void enregistree(const QString& chemin);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+    QAbstractButton* copier_;
+    QAbstractButton* enregistrer_;
+};
+
 class VisionneuseImage final : public QWidget {
     Q_OBJECT
 public:
@@ -50,10 +83,11 @@ public:
     BoutonRond* boutonFermer() const { return fermer_; }
     BoutonRond* boutonPartager() const { return partager_; }
 
+    // La feuille de partage, tant qu'elle est ouverte.
+    QDialog* partage() const { return partage_; }
+
 signals:
     void fermee();
-    // Le partage : par défaut l'image va au presse-papiers.
-    void partagee(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -74,6 +108,7 @@ private:
     BoutonRond* partager_;
     std::optional<QPointF> depart_;
     double grossissement_ = 1;
+    QPointer<QDialog> partage_;
 };
 
 class ImagesDuMessage final : public QWidget {
@@ -85,8 +120,9 @@ public:
     // La rangée défile quand elle ne tient pas dans la largeur offerte.
     bool defile() const;
     const QHash<QString, QImage>& chargees() const { return chargees_; }
-    // L'image ouverte dans la visionneuse, le cas échéant.
-    QDialog* agrandie() const { return agrandie_; }
+    // L'image ouverte dans la visionneuse, le cas échéant, et sa feuille.
+    const std::optional<ImageOuverte>& agrandie() const { return agrandie_; }
+    QDialog* visionneuse() const { return visionneuse_; }
     // Ouvre la visionneuse d'une vignette (rien tant que son image n'est pas chargée).
     bool ouvrir(int index);
     QSize sizeHint() const override;
@@ -101,5 +137,6 @@ private:
     QHash<QString, QImage> chargees_;
     QScrollArea* defilement_ = nullptr;
     QWidget* rangee_ = nullptr;
-    QPointer<QDialog> agrandie_;
+    std::optional<ImageOuverte> agrandie_;
+    QPointer<QDialog> visionneuse_;
 };

@@ -29,15 +29,17 @@ TEST_F(FeuilleFixture, alluresEncresEtStyles) {
         std::optional<Role> encre;  // absent : blanc
         Role fond;
         bool halo;
+        StyleDeBoutonFeuille style;
     };
+    using S = StyleDeBoutonFeuille;
     const Cas cas[] = {
-        {A::secondaire, true, &Palette::encre, &Palette::carte, true},
-        {A::secondaireDestructif, true, &Palette::destructif, &Palette::carte, true},
-        {A::principal, true, &Palette::surAction, &Palette::action, true},
-        {A::destructif, true, std::nullopt, &Palette::destructif, false},
-        {A::secondaire, false, &Palette::encreTertiaire, &Palette::champ, false},
-        {A::principal, false, &Palette::encreTertiaire, &Palette::champ, false},
-        {A::destructif, false, &Palette::encreTertiaire, &Palette::champ, false},
+        {A::secondaire, true, &Palette::encre, &Palette::carte, true, S::StyleNeutre},
+        {A::secondaireDestructif, true, &Palette::destructif, &Palette::carte, true, S::StyleNeutre},
+        {A::principal, true, &Palette::surAction, &Palette::action, true, S::StyleAction},
+        {A::destructif, true, std::nullopt, &Palette::destructif, false, S::BoutonQuorel},
+        {A::secondaire, false, &Palette::encreTertiaire, &Palette::champ, false, S::StyleNeutre},
+        {A::principal, false, &Palette::encreTertiaire, &Palette::champ, false, S::BoutonQuorel},
+        {A::destructif, false, &Palette::encreTertiaire, &Palette::champ, false, S::BoutonQuorel},
     };
     for (const Cas& c : cas) {
         BoutonFeuille b("Valider", std::nullopt, c.allure, false, c.actif, false, {}, &f);
@@ -45,6 +47,7 @@ TEST_F(FeuilleFixture, alluresEncresEtStyles) {
             << int(c.allure) << c.actif;
         EXPECT_EQ(b.couleurFond(), Theme::couleur(c.fond, &f)) << int(c.allure) << c.actif;
         EXPECT_EQ(b.avecHalo(), c.halo) << int(c.allure) << c.actif;
+        EXPECT_EQ(b.style(), c.style) << int(c.allure) << c.actif;
         EXPECT_EQ(b.isEnabled(), c.actif);
     }
 }

@@ -6,6 +6,9 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QVBoxLayout>
@@ -146,10 +149,14 @@ TEST_F(ImagesFixture, ouvrirSeulementUneFoisChargee) {
     // Deux fois la même source : une seule entrée.
     EXPECT_EQ(images->chargees().size(), 1);
     EXPECT_FALSE(images->ouvrir(2));
-    EXPECT_EQ(images->agrandie(), nullptr);
+    EXPECT_EQ(images->agrandie(), std::nullopt);
+    EXPECT_EQ(images->visionneuse(), nullptr);
     ASSERT_TRUE(images->ouvrir(1));
-    ASSERT_NE(images->agrandie(), nullptr);
-    auto* v = images->agrandie()->findChild<VisionneuseImage*>();
+    ASSERT_TRUE(images->agrandie().has_value());
+    ASSERT_NE(images->visionneuse(), nullptr);
+    const QUuid premiere = images->agrandie()->id;
+    EXPECT_EQ(images->agrandie()->image.size(), images->chargees().begin()->size());
+    auto* v = images->visionneuse()->findChild<VisionneuseImage*>();
     ASSERT_NE(v, nullptr);
     // La visionneuse reste sombre dans l'aspect clair.
     EXPECT_EQ(Theme::aspect(v), Aspect::sombre);
@@ -164,7 +171,58 @@ TEST_F(ImagesFixture, ouvrirSeulementUneFoisChargee) {
     QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(v, &echap);
     EXPECT_TRUE(fermee);
-    images->agrandie()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Fermée, la visionneuse ne laisse plus d'image ouverte ; rouverte, l'image a une identité neuve.
+    EXPECT_EQ(images->visionneuse(), nullptr);
+    EXPECT_EQ(images->agrandie(), std::nullopt);
+    ASSERT_TRUE(images->ouvrir(0));
+    EXPECT_NE(images->agrandie()->id, premiere);
+    images->visionneuse()->close();
+}
+
+TEST_F(ImagesFixture, partageDeLImage) {
+    Rendus::Feuille f(Aspect::clair);
+    f.resize(700, 520);
+    f.show();
+    auto* v = new VisionneuseImage(QImage::fromData(png(400, 300, QColor("#7FA8D8"))), &f);
+    v->resize(700, 520);
+    v->show();
+    EXPECT_EQ(v->partage(), nullptr);
+    v->boutonPartager()->click();
+    QPointer<QDialog> feuille = v->partage();
+    ASSERT_TRUE(feuille);
+    auto* partage = feuille->findChild<PartageImage*>();
+    ASSERT_NE(partage, nullptr);
+    EXPECT_EQ(partage->accessibleName(), "Partager l'image");
+    // Un second clic ne rouvre pas une autre feuille.
+    v->boutonPartager()->click();
+    EXPECT_EQ(v->partage(), feuille.data());
+    Rendus::ecrire(feuille, "partage-image-clair");
+    // Enregistrer : abandon, puis un fichier choisi ; Copier : le presse-papiers.
+    QTemporaryDir dossier;
+    QString choisi;
+    PartageImage::choisirFichier() = [&](QWidget*) { return choisi; };
+    QStringList enregistres;
+    QObject::connect(partage, &PartageImage::enregistree, [&](const QString& c) { enregistres << c; });
+    partage->boutonEnregistrer()->click();
+    EXPECT_TRUE(enregistres.isEmpty());
+    EXPECT_TRUE(feuille->isVisible());
+    choisi = dossier.filePath("tableau");
+    partage->boutonEnregistrer()->click();
+    ASSERT_EQ(enregistres, QStringList{choisi});
+    EXPECT_EQ(QImage(choisi, "PNG").size(), QSize(400, 300));
+    EXPECT_FALSE(feuille && feuille->isVisible());
+    PartageImage::choisirFichier() = nullptr;
+    v->boutonPartager()->click();
+    ASSERT_NE(v->partage(), nullptr);
+    EXPECT_TRUE(v->partage()->isVisible());
+    partage = v->partage()->findChild<PartageImage*>();
+    bool copiee = false;
+    QObject::connect(partage, &PartageImage::copiee, [&] { copiee = true; });
+    partage->boutonCopier()->click();
+    EXPECT_TRUE(copiee);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));
 }
 
 TEST_F(ImagesFixture, planche) {

@@ -1,0 +1,485 @@
+#include "CadreDeFeuille.h"
+
+#include "Animateur.h"
+#include "BoutonFeuille.h"
+#include "Cartes.h"
+#include "Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const proprieteTouche = "quorel.touche";
+
+QFont face(double taille, QFont::Weight poids) {
+    return Typographie::texte(taille, poids);
+}
+
+}  // namespace
+
+// ---- Feuilles ----
+
+int Feuilles::largeur(TailleDeFeuille taille) {
+    switch (taille) {
+        case TailleDeFeuille::etroite:
+            return 520;
+        case TailleDeFeuille::moyenne:
+            return 600;
+        case TailleDeFeuille::large:
+            return 672;
+    }
+    return 520;
+}
+
+void Feuilles::marquer(QAbstractButton* bouton, Touche touche) {
+    bouton->setProperty(proprieteTouche, int(touche));
+}
+
+Feuilles::Touche Feuilles::touche(const QAbstractButton* bouton) {
+    const QVariant v = bouton->property(proprieteTouche);
+    return v.isValid() ? Touche(v.toInt()) : Touche::aucune;
+}
+
+void Feuilles::fermer(QWidget* vue) {
+    if (!vue)
+        return;
+    QWidget* f = vue->window();
+    if (auto* d = qobject_cast<QDialog*>(f))
+        d->reject();
+    else
+        f->close();
+}
+
+// ---- PoigneeDeFeuille ----
+
+PoigneeDeFeuille::PoigneeDeFeuille(QWidget* parent) : QWidget(parent) {
+    setFixedSize(0, 0);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// ---- EnteteDeFeuille ----
+
+EnteteDeFeuille::EnteteDeFeuille(QString titre, std::optional<QString> sousTitre, std::function<void()> retour,
+                                 std::function<void()> fermer, std::optional<double> creuxHaut, bool echapFerme,
+                                 QWidget* actions, QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setSpacing(12);
+    rangee->setContentsMargins(retour ? 20 : 24, int(std::lround(creuxHaut.value_or(18))), 20, 4);
+    if (retour) {
+        retour_ = new BoutonRondDeFeuille(Picto::chevronGauche, QStringLiteral("Retour"), std::move(retour), this);
+        rangee->addWidget(retour_, 0, Qt::AlignTop);
+    }
+    auto* bloc = new QVBoxLayout;
+    bloc->setSpacing(4);
+    bloc->setContentsMargins(0, 5, 0, 0);
+    titre_ = new Texte(titre, face(17, QFont::Bold), &Palette::encre, this);
+    titre_->setWordWrap(true);
+    titre_->setAccessibleDescription(QStringLiteral("En-tête"));
+    bloc->addWidget(titre_);
+    // Un sous-titre vide ne se montre pas, comme un sous-titre absent.
+    if (sousTitre && !sousTitre->isEmpty()) {
+        sousTitre_ = new Texte(*sousTitre, face(13, QFont::Normal), &Palette::encreAttenuee, this);
+        sousTitre_->setWordWrap(true);
+        bloc->addWidget(sousTitre_);
+    }
+    rangee->addLayout(bloc, 1);
+    if (actions) {
+        actions->setParent(this);
+        rangee->addWidget(actions, 0, Qt::AlignTop);
+    }
+    croix_ = new BoutonRondDeFeuille(
+        Picto::croix, QStringLiteral("Fermer"),
+        [this, fermer = std::move(fermer)] {
+            if (fermer)
+                fermer();
+            else
+                Feuilles::fermer(this);
+        },
+        this);
+    if (echapFerme)
+        Feuilles::marquer(croix_, Feuilles::Touche::echap);
+    rangee->addWidget(croix_, 0, Qt::AlignTop);
+}
+
+int EnteteDeFeuille::heightForWidth(int largeur) const {
+    return layout()->totalHeightForWidth(largeur);
+}
+
+// ---- PiedDeFeuille ----
+
+PiedDeFeuille::PiedDeFeuille(ConfirmationDeFeuille c, std::function<void()> fermer, QWidget* parent)
+    : QWidget(parent), filet_(new Separateur(this)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (c.autre) {
+        autre_ = new BoutonFeuille(
+            c.autre->libelle, c.autre->picto,
+            c.autre->destructif ? AllureBoutonFeuille::secondaireDestructif : AllureBoutonFeuille::secondaire, false,
+            true, false, c.autre->faire, this);
+        boutons_ << autre_;
+    }
+    if (c.annulerTitre) {
+        annuler_ = new BoutonFeuille(*c.annulerTitre, std::nullopt, AllureBoutonFeuille::secondaire, false, true, false,
+                                     std::move(fermer), this);
+        Feuilles::marquer(annuler_, Feuilles::Touche::echap);
+        boutons_ << annuler_;
+    }
+    confirmer_ = new BoutonFeuille(c.titre, std::nullopt,
+                                   c.destructif ? AllureBoutonFeuille::destructif : AllureBoutonFeuille::principal,
+                                   false, c.active, c.enCours, std::move(c.action), this);
+    Feuilles::marquer(confirmer_, Feuilles::Touche::entree);
+    boutons_ << confirmer_;
+    if (c.indication) {
+        indication_ = new Texte(*c.indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
+        indication_->setWordWrap(true);
+    }
+    // L'ordre du clavier suit celui des boutons, de gauche à droite.
+    for (int i = 1; i < boutons_.size(); ++i)
+        setTabOrder(boutons_[i - 1], boutons_[i]);
+}
+
+void PiedDeFeuille::definirActive(bool active) {
+    confirmer_->definirActif(active);
+}
+
+void PiedDeFeuille::definirEnCours(bool enCours) {
+    confirmer_->definirEnCours(enCours);
+}
+
+int PiedDeFeuille::largeurBoutons() const {
+    int l = 0;
+    for (auto* b : boutons_)
+        l += b->sizeHint().width();
+    return l + 8 * int(boutons_.size() - 1);
+}
+
+int PiedDeFeuille::hauteurIndication(int largeur) const {
+    if (!indication_)
+        return 0;
+    // Deux lignes au plus.
+    const QFontMetricsF m(indication_->font());
+    const QRectF r = m.boundingRect(QRectF(0, 0, std::max(1, largeur), 1e6), Qt::TextWordWrap, indication_->text());
+    return int(std::ceil(std::min(r.height(), 2 * m.lineSpacing())));
+}
+
+bool PiedDeFeuille::enLigne(int largeur) const {
+    const int texte =
+        indication_ ? int(std::ceil(QFontMetricsF(indication_->font()).horizontalAdvance(indication_->text()))) : 0;
+    return 24 + texte + (indication_ ? 8 : 0) + largeurBoutons() + 20 <= largeur;
+}
+
+int PiedDeFeuille::heightForWidth(int largeur) const {
+    const int hb = confirmer_->sizeHint().height();
+    if (enLigne(largeur))
+        return 14 + std::max(hb, hauteurIndication(largeur - 44 - 8 - largeurBoutons())) + 14;
+    return 14 + hauteurIndication(largeur - 44) + (indication_ ? 10 : 0) + hb + 14;
+}
+
+QSize PiedDeFeuille::sizeHint() const {
+    const int l = 44 + largeurBoutons();
+    return {l, heightForWidth(l)};
+}
+
+QSize PiedDeFeuille::minimumSizeHint() const {
+    return {44 + largeurBoutons(), 14 + confirmer_->sizeHint().height() + 14};
+}
+
+void PiedDeFeuille::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    disposer();
+}
+
+void PiedDeFeuille::disposer() {
+    const int w = width();
+    const int hb = confirmer_->sizeHint().height();
+    filet_->setGeometry(0, 0, w, filet_->sizeHint().height());
+    const int lb = largeurBoutons();
+    int x = w - 20 - lb;
+    int yb;
+    if (enLigne(w)) {
+        yb = (height() - hb) / 2;
+        if (indication_) {
+            const int li = std::max(0, x - 8 - 24);
+            const int hi = hauteurIndication(li);
+            indication_->setGeometry(24, (height() - hi) / 2, li, hi);
+        }
+    } else {
+        int y = 14;
+        if (indication_) {
+            const int hi = hauteurIndication(w - 44);
+            indication_->setGeometry(24, y, w - 44, hi);
+            y += hi + 10;
+        }
+        yb = y;
+    }
+    for (auto* b : boutons_) {
+        const QSize s = b->sizeHint();
+        b->setGeometry(x, yb + (hb - s.height()) / 2, s.width(), s.height());
+        x += s.width() + 8;
+    }
+}
+
+void PiedDeFeuille::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::couleur(&Palette::carte, this));
+}
+
+// ---- FeuilleModale ----
+
+// Le voile posé sur la fenêtre que la feuille bloque ; il suit sa taille.
+class VoileDeFeuille final : public QWidget {
+public:
+    explicit VoileDeFeuille(QWidget* fenetre) : QWidget(fenetre), anime_(new Animateur(0, this)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(fenetre->rect());
+        fenetre->installEventFilter(this);
+        connect(anime_, &Animateur::change, this, qOverload<>(&QWidget::update));
+        raise();
+        show();
+        anime_->viser(1, Theme::mouvementReduit() ? 0 : 150);
+    }
+    double opacite() const { return (Theme::aspect(this) == Aspect::sombre ? 0.42 : 0.22) * anime_->valeur(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == parent() && e->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::avecOpacite(Qt::black, opacite()));
+    }
+
+private:
+    Animateur* anime_;
+};
+
+namespace {
+
+// Le fond et la bordure de la feuille. Les coins sont repris au-dessus des
+// enfants : ce calque efface ce qui dépasse l'arrondi, puis trace la bordure.
+class CoinsDeFeuille final : public QWidget {
+public:
+    explicit CoinsDeFeuille(QWidget* surface) : QWidget(surface) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* s = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Resize) {
+            setGeometry(s->rect());
+        } else if (e->type() == QEvent::Paint) {
+            QPainter p(s);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath forme;
+            forme.addRoundedRect(QRectF(s->rect()), FeuilleModale::rayon, FeuilleModale::rayon);
+            p.fillPath(forme, Theme::couleur(&Palette::fond, s));
+        } else if (e->type() == QEvent::ChildAdded) {
+            QTimer::singleShot(0, this, [this] { raise(); });
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(rect());
+        QPainterPath forme;
+        forme.addRoundedRect(r, FeuilleModale::rayon, FeuilleModale::rayon);
+        QPainterPath dehors;
+        dehors.addRect(r);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        p.fillPath(dehors.subtracted(forme), Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), FeuilleModale::rayon - 0.5, FeuilleModale::rayon - 0.5);
+    }
+};
+
+}  // namespace
+
+QMargins FeuilleModale::margesOmbre() {
+    return {28, 16, 28, 40};
+}
+
+FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compacte)
+    : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+      taille_(taille),
+      compacte_(compacte),
+      surface_(new QWidget(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    auto* dehors = new QVBoxLayout(this);
+    dehors->setContentsMargins(margesOmbre());
+    dehors->addWidget(surface_);
+    auto* dedans = new QVBoxLayout(surface_);
+    dedans->setContentsMargins(0, 0, 0, 0);
+    dedans->setSpacing(0);
+    new CoinsDeFeuille(surface_);
+    auto* ombre = new QGraphicsDropShadowEffect(this);
+    ombre->setOffset(0, 14);
+    ombre->setBlurRadius(40);
+    surface_->setGraphicsEffect(ombre);
+    majOmbre();
+    ajuster();
+}
+
+FeuilleModale::~FeuilleModale() {
+    if (voile_)
+        voile_->deleteLater();
+}
+
+QWidget* FeuilleModale::voile() const {
+    return voile_;
+}
+
+void FeuilleModale::majOmbre() {
+    auto* ombre = static_cast<QGraphicsDropShadowEffect*>(surface_->graphicsEffect());
+    ombre->setColor(Theme::avecOpacite(Qt::black, Theme::aspect(this) == Aspect::sombre ? 0.5 : 0.18));
+}
+
+void FeuilleModale::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::DynamicPropertyChange)
+        majOmbre();
+    QDialog::changeEvent(e);
+}
+
+void FeuilleModale::definirContenu(QWidget* contenu) {
+    if (contenu_)
+        contenu_->deleteLater();
+    contenu_ = contenu;
+    if (contenu_) {
+        contenu_->setParent(surface_);
+        surface_->layout()->addWidget(contenu_);
+        contenu_->show();
+    }
+    ajuster();
+}
+
+void FeuilleModale::definirDetente(std::function<double()> detente) {
+    detente_ = std::move(detente);
+    ajuster();
+}
+
+void FeuilleModale::ajuster() {
+    const int l = Feuilles::largeur(taille_);
+    double h = 0;
+    if (detente_)
+        h = detente_();
+    else if (contenu_)
+        h = contenu_->hasHeightForWidth() ? contenu_->heightForWidth(l) : contenu_->sizeHint().height();
+    const int hauteur = std::clamp(int(std::ceil(h)), Feuilles::hauteurMin(compacte_), Feuilles::hauteurMax);
+    const QMargins m = margesOmbre();
+    setFixedSize(l + m.left() + m.right(), hauteur + m.top() + m.bottom());
+    if (isVisible())
+        placer();
+}
+
+QRect FeuilleModale::surface() const {
+    return rect().marginsRemoved(margesOmbre());
+}
+
+void FeuilleModale::placer() {
+    QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!fenetre)
+        return;
+    const QRect g = fenetre->frameGeometry();
+    const QMargins m = margesOmbre();
+    const int x = g.center().x() - width() / 2;
+    // Un peu au-dessus du centre, jamais au-dessus de la fenêtre.
+    const int y = std::max(g.top() - m.top() + 24, g.top() + (g.height() - height()) / 3);
+    move(x, y);
+}
+
+void FeuilleModale::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    majOmbre();
+    placer();
+    if (!voile_ && parentWidget())
+        voile_ = new VoileDeFeuille(parentWidget()->window());
+    // Sans champ qui la demande, la feuille garde le focus : Entrée va au
+    // bouton qui confirme, Tab parcourt les boutons.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* f = focusWidget();
+        if (!f || f == this || qobject_cast<QAbstractButton*>(f))
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void FeuilleModale::hideEvent(QHideEvent* e) {
+    if (voile_)
+        voile_->deleteLater();
+    QDialog::hideEvent(e);
+}
+
+QAbstractButton* FeuilleModale::boutonMarque(Feuilles::Touche t) const {
+    for (auto* b : findChildren<QAbstractButton*>())
+        if (Feuilles::touche(b) == t && b->isVisibleTo(this) && b->window() == this)
+            return b;
+    return nullptr;
+}
+
+void FeuilleModale::keyPressEvent(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        if (auto* b = boutonMarque(Feuilles::Touche::entree)) {
+            if (b->isEnabled())
+                b->click();
+        }
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (auto* b = boutonMarque(Feuilles::Touche::echap)) {
+            if (b->isEnabled())
+                b->click();
+        } else if (!boutonMarque(Feuilles::Touche::entree)) {
+            reject();
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FeuilleModale::definirOrdreDuClavier(QList<QWidget*> ordre) {
+    ordre_.clear();
+    for (QWidget* w : ordre)
+        if (w)
+            ordre_ << w;
+}
+
+bool FeuilleModale::focusNextPrevChild(bool suivant) {
+    QList<QWidget*> atteignables;
+    for (const auto& w : ordre_)
+        if (w && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus))
+            atteignables << w;
+    if (atteignables.isEmpty())
+        return QDialog::focusNextPrevChild(suivant);
+    // Depuis la feuille elle-même (ou un élément hors de l'ordre) : le premier, ou le dernier.
+    const qsizetype i = atteignables.indexOf(focusWidget());
+    const qsizetype n = atteignables.size();
+    const qsizetype j = i < 0 ? (suivant ? 0 : n - 1) : (i + (suivant ? 1 : n - 1)) % n;
+    atteignables[j]->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// Le cadre des feuilles : la poignée, l'en-tête (titre, sous-titre, retour,
+// croix), le pied (indication, action de plus, annuler, bouton qui confirme),
+// les largeurs de feuille, et la feuille modale elle-même : une fenêtre
+// dialogue posée sur sa fenêtre, aux coins arrondis, avec son ombre et le
+// voile qu'elle étend sur la fenêtre qu'elle bloque.
+//
+// Les touches d'une feuille : Entrée et Ctrl+Entrée pressent le bouton qui
+// confirme tant qu'il est actif, Échap le bouton qui en porte la marque
+// (annuler, ou la croix de l'en-tête).
+
+#include "Core/Apparence/Picto.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class Animateur;
+class BoutonFeuille;
+class BoutonRondDeFeuille;
+class QAbstractButton;
+class Texte;
+
+enum class TailleDeFeuille { etroite, moyenne, large };
+
+namespace Feuilles {
+// 520, 600 ou 672 points.
+int largeur(TailleDeFeuille taille);
+constexpr int hauteurMax = 760;
+inline int hauteurMin(bool compacte) {
+    return compacte ? 0 : 240;
+}
+
+// Les touches qu'un bouton de feuille porte (propriété du bouton).
+enum class Touche { aucune, entree, echap };
+void marquer(QAbstractButton* bouton, Touche touche);
+Touche touche(const QAbstractButton* bouton);
+
+// Ferme la présentation qui montre `vue` : la feuille modale qui la porte,
+// sinon sa fenêtre.
+void fermer(QWidget* vue);
+}  // namespace Feuilles
+
+// Une action de plus d'une feuille ou d'un dialogue.
+struct ActionFeuille {
+    QString libelle;
+    std::optional<Picto> picto;
+    bool destructif = false;
+    std::function<void()> faire;
+};
+
+// Le pied d'une feuille.
+struct ConfirmationDeFeuille {
+    QString titre;
+    bool active = true;
+    bool enCours = false;
+    std::optional<QString> annulerTitre;
+    std::optional<QString> indication;
+    bool destructif = false;
+    std::optional<ActionFeuille> autre;
+    std::function<void()> action;
+};
+
+// La poignée du haut d'une feuille : sur ce bureau, elle ne dessine rien et
+// ne prend aucune place.
+class PoigneeDeFeuille final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PoigneeDeFeuille(QWidget* parent = nullptr);
+};
+
+class EnteteDeFeuille final : public QWidget {
+    Q_OBJECT
+public:
+    // `fermer` absent : la croix ferme la présentation ; `actions` se place
+    // entre le titre et la croix.
+    EnteteDeFeuille(QString titre, std::optional<QString> sousTitre, std::function<void()> retour,
+                    std::function<void()> fermer, std::optional<double> creuxHaut, bool echapFerme,
+                    QWidget* actions = nullptr, QWidget* parent = nullptr);
+    Texte* titre() const { return titre_; }
+    Texte* sousTitre() const { return sousTitre_; }
+    BoutonRondDeFeuille* boutonRetour() const { return retour_; }
+    BoutonRondDeFeuille* boutonFermer() const { return croix_; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+
+private:
+    Texte* titre_;
+    Texte* sousTitre_ = nullptr;
+    BoutonRondDeFeuille* retour_ = nullptr;
+    BoutonRondDeFeuille* croix_;
+};
+
+class PiedDeFeuille final : public QWidget {
+    Q_OBJECT
+public:
+    PiedDeFeuille(ConfirmationDeFeuille confirmation, std::function<void()> fermer, QWidget* parent = nullptr);
+
+    BoutonFeuille* boutonConfirmer() const { return confirmer_; }
+    BoutonFeuille* boutonAnnuler() const { return annuler_; }
+    BoutonFeuille* boutonAutre() const { return autre_; }
+    Texte* indication() const { return indication_; }
+    // Vrai quand l'indication et les boutons tiennent sur une rangée.
+    bool enLigne(int largeur) const;
+    void definirActive(bool active);
+    void definirEnCours(bool enCours);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    int largeurBoutons() const;
+    int hauteurIndication(int largeur) const;
+    void disposer();
+    QList<BoutonFeuille*> boutons_;
+    BoutonFeuille* autre_ = nullptr;
+    BoutonFeuille* annuler_ = nullptr;
+    BoutonFeuille* confirmer_;
+    Texte* indication_ = nullptr;
+    QWidget* filet_;
+};
+
+class VoileDeFeuille;
+
+// La feuille modale : largeur de sa classe, hauteur donnée par son contenu
+// (sa détente) entre les bornes de la classe, coins de 22 points, ombre.
+// Elle se centre sur sa fenêtre et voile celle-ci tant qu'elle est ouverte.
+class FeuilleModale final : public QDialog {
+    Q_OBJECT
+public:
+    FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compacte);
+    ~FeuilleModale() override;
+
+    // Le contenu occupe la feuille ; un nouveau remplace l'ancien.
+    void definirContenu(QWidget* contenu);
+    QWidget* contenu() const { return contenu_; }
+    // La hauteur voulue par le contenu ; relue à chaque `ajuster()`.
+    void definirDetente(std::function<double()> detente);
+    void ajuster();
+    // Le rectangle de la feuille dans la fenêtre (hors ombre).
+    QRect surface() const;
+    static constexpr double rayon = 22;
+    static QMargins margesOmbre();
+    QWidget* voile() const;
+    // L'ordre du clavier (Tab, Maj+Tab) ; sans lui, la chaîne de Qt.
+    void definirOrdreDuClavier(QList<QWidget*> ordre);
+
+protected:
+    bool focusNextPrevChild(bool suivant) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    QAbstractButton* boutonMarque(Feuilles::Touche touche) const;
+    void majOmbre();
+    void placer();
+    TailleDeFeuille taille_;
+    bool compacte_;
+    QWidget* surface_;
+    QWidget* contenu_ = nullptr;
+    std::function<double()> detente_;
+    QPointer<VoileDeFeuille> voile_;
+    QList<QPointer<QWidget>> ordre_;
+};

@@ -1,0 +1,254 @@
+#include "Dialogues.h"
+
+#include "BoutonFeuille.h"
+#include "ChampFeuille.h"
+#include "Lavis.h"
+#include "Texte.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+// ---- FeuilleDeDialogue ----
+
+FeuilleDeDialogue::FeuilleDeDialogue(double defaut, QWidget* parent) : QWidget(parent), defaut_(defaut) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->setSpacing(0);
+    // Le fond de page du thème derrière la pile, posée en haut.
+    auto* fond = new FondDePage(this);
+    cadre->addWidget(fond);
+    auto* dansFond = new QVBoxLayout(fond);
+    dansFond->setContentsMargins(0, 0, 0, 0);
+    dansFond->setSpacing(0);
+    pile_ = new QWidget(fond);
+    auto* l = new QVBoxLayout(pile_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    dansFond->addWidget(pile_);
+    dansFond->addStretch(1);
+}
+
+void FeuilleDeDialogue::ajouter(QWidget* w) {
+    pile_->layout()->addWidget(w);
+}
+
+void FeuilleDeDialogue::fermer() {
+    Feuilles::fermer(this);
+}
+
+bool FeuilleDeDialogue::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
+        mesurer();
+    return r;
+}
+
+void FeuilleDeDialogue::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    mesurer();
+}
+
+void FeuilleDeDialogue::mesurer() {
+    // La pile prend sa hauteur idéale pour la largeur de la feuille.
+    if (width() <= 0 || !isVisible())
+        return;
+    const QLayout* l = pile_->layout();
+    const double h = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (std::abs(h - hauteur_) > 0.5) {
+        hauteur_ = h;
+        emit detenteChange();
+    }
+}
+
+FeuilleModale* FeuilleDeDialogue::presenter(QWidget* vue) {
+    auto* f = new FeuilleModale(vue, TailleDeFeuille::etroite, true);
+    f->definirContenu(this);
+    f->definirDetente([this] { return detente(); });
+    f->definirOrdreDuClavier(ordre_);
+    connect(this, &FeuilleDeDialogue::detenteChange, f, &FeuilleModale::ajuster);
+    f->setAccessibleName(entete_ ? entete_->titre()->text() : QString());
+    f->show();
+    return f;
+}
+
+// ---- ConfirmationQuorel ----
+
+ConfirmationQuorel::ConfirmationQuorel(QString titre, QString description, std::optional<QString> action,
+                                       bool destructif, QString annuler, std::optional<ActionFeuille> autre,
+                                       std::function<void()> confirmer, QWidget* parent)
+    : FeuilleDeDialogue(hauteurParDefaut, parent) {
+    ajouter(new PoigneeDeFeuille(this));
+    entete_ = new EnteteDeFeuille(titre, description, nullptr, nullptr, std::nullopt, !action, nullptr, this);
+    entete_->setContentsMargins(0, 0, 0, 18);
+    ajouter(entete_);
+    if (action) {
+        ConfirmationDeFeuille c;
+        c.titre = *action;
+        c.annulerTitre = annuler;
+        if (destructif)
+            c.indication = QStringLiteral("Action irréversible.");
+        c.destructif = destructif;
+        if (autre) {
+            // Le geste de l'appelant, puis la fermeture.
+            c.autre = ActionFeuille{autre->libelle, autre->picto, autre->destructif, [this, faire = autre->faire] {
+                                        if (faire)
+                                            faire();
+                                        fermer();
+                                    }};
+        }
+        c.action = [this, confirmer = std::move(confirmer)] {
+            if (confirmer)
+                confirmer();
+            fermer();
+        };
+        pied_ = new PiedDeFeuille(
+            std::move(c), [this] { fermer(); }, this);
+        ajouter(pied_);
+        ordre_ = {pied_->boutonAutre(), pied_->boutonAnnuler(), pied_->boutonConfirmer()};
+    }
+    ordre_ << entete_->boutonFermer();
+    setAccessibleName(titre);
+}
+
+// ---- SaisieQuorel ----
+
+bool SaisieQuorel::valide(const QString& texte) {
+    return !texte.trimmed().isEmpty();
+}
+
+SaisieQuorel::SaisieQuorel(QString titre, std::optional<QString> description, QString libelle, QString invite,
+                           Liaison<QString>& texte, QString action, std::function<void()> valider, QWidget* parent)
+    : FeuilleDeDialogue(hauteurParDefaut, parent), texte_(&texte), valider_(std::move(valider)) {
+    ajouter(new PoigneeDeFeuille(this));
+    entete_ = new EnteteDeFeuille(titre, description, nullptr, nullptr, std::nullopt, false, nullptr, this);
+    ajouter(entete_);
+    saisie_ = new SaisieDeFeuille(invite, texte.valeur(), std::nullopt, std::nullopt, true, TypeDeClavier::defaut,
+                                  Capitalisation::sentences, false, [this] { soumettre(); });
+    champ_ = new ChampFeuille(libelle, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, saisie_, this);
+    auto* enveloppe = new QWidget(this);
+    auto* l = new QVBoxLayout(enveloppe);
+    l->setContentsMargins(24, 18, 24, 22);
+    l->addWidget(champ_);
+    ajouter(enveloppe);
+    ConfirmationDeFeuille c;
+    c.titre = action;
+    c.active = valide();
+    c.annulerTitre = QStringLiteral("Annuler");
+    c.action = [this] { soumettre(); };
+    pied_ = new PiedDeFeuille(
+        std::move(c), [this] { fermer(); }, this);
+    ajouter(pied_);
+    // Le champ écrit la liaison ; une écriture de l'appelant revient au champ.
+    connect(saisie_, &SaisieDeFeuille::texteChange, this, [this](const QString& t) {
+        if (texte_)
+            texte_->definir(t);
+        pied_->definirActive(valide());
+    });
+    connect(&texte, &LiaisonBase::change, this, [this] {
+        if (texte_ && texte_->valeur() != saisie_->texte())
+            saisie_->definirTexte(texte_->valeur());
+        pied_->definirActive(valide());
+    });
+    ordre_ = {saisie_->editeur(), pied_->boutonAnnuler(), pied_->boutonConfirmer(), entete_->boutonFermer()};
+    setAccessibleName(titre);
+}
+
+bool SaisieQuorel::valide() const {
+    return valide(saisie_->texte());
+}
+
+void SaisieQuorel::soumettre() {
+    // Un texte vide une fois rogné n'est jamais validé.
+    if (!valide())
+        return;
+    if (valider_)
+        valider_();
+    fermer();
+}
+
+// ---- FeuilleLiee ----
+
+FeuilleLiee::FeuilleLiee(QWidget* vue, LiaisonBase* liaison, std::function<bool()> presentee,
+                         std::function<void()> effacer, std::function<FeuilleDeDialogue*()> construire)
+    : QObject(vue),
+      vue_(vue),
+      liaison_(liaison),
+      presentee_(std::move(presentee)),
+      effacer_(std::move(effacer)),
+      construire_(std::move(construire)) {
+    connect(liaison, &LiaisonBase::change, this, &FeuilleLiee::suivre);
+    if (presentee_())
+        QTimer::singleShot(0, this, &FeuilleLiee::suivre);
+}
+
+FeuilleDeDialogue* FeuilleLiee::dialogue() const {
+    return feuille_ ? qobject_cast<FeuilleDeDialogue*>(feuille_->contenu()) : nullptr;
+}
+
+void FeuilleLiee::suivre() {
+    const bool voulue = liaison_ && presentee_();
+    if (voulue && !feuille_) {
+        FeuilleDeDialogue* d = construire_();
+        if (!d)
+            return;
+        feuille_ = d->presenter(vue_);
+        // Toute fermeture, même par le bureau, remet la liaison à l'état fermé.
+        connect(feuille_, &QDialog::finished, this, [this] {
+            if (liaison_ && presentee_())
+                effacer_();
+        });
+    } else if (!voulue && feuille_) {
+        QPointer<FeuilleModale> f = feuille_;
+        feuille_ = nullptr;
+        f->reject();
+    }
+    emit suivie();
+}
+
+void FeuilleLiee::reconstruire() {
+    if (!feuille_)
+        return;
+    if (FeuilleDeDialogue* d = construire_()) {
+        feuille_->definirContenu(d);
+        feuille_->definirDetente([d] { return d->detente(); });
+        feuille_->definirOrdreDuClavier(d->ordreDuClavier());
+        connect(d, &FeuilleDeDialogue::detenteChange, feuille_, &FeuilleModale::ajuster);
+    }
+}
+
+// ---- Présentations ----
+
+FeuilleLiee* confirmationQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, QString description,
+                                std::optional<QString> action, bool destructif, QString annuler,
+                                std::optional<ActionFeuille> autre, std::function<void()> onConfirm) {
+    QPointer<Liaison<bool>> p(&presentee);
+    return new FeuilleLiee(
+        vue, &presentee, [p] { return p && p->valeur(); },
+        [p] {
+            if (p)
+                p->definir(false);
+        },
+        [=] { return new ConfirmationQuorel(titre, description, action, destructif, annuler, autre, onConfirm); });
+}
+
+FeuilleLiee* saisieQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, std::optional<QString> description,
+                          QString libelle, QString invite, Liaison<QString>& texte, QString action,
+                          std::function<void()> onValider) {
+    QPointer<Liaison<bool>> p(&presentee);
+    QPointer<Liaison<QString>> t(&texte);
+    return new FeuilleLiee(
+        vue, &presentee, [p] { return p && p->valeur(); },
+        [p] {
+            if (p)
+                p->definir(false);
+        },
+        [=]() -> FeuilleDeDialogue* {
+            if (!t)
+                return nullptr;
+            return new SaisieQuorel(titre, description, libelle, invite, *t, action, onValider);
+        });
+}
