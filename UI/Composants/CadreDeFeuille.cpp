@@ -336,8 +336,8 @@ FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compa
     dedans->setSpacing(0);
     new CoinsDeFeuille(surface_);
     auto* ombre = new QGraphicsDropShadowEffect(this);
-    ombre->setOffset(0, 14);
-    ombre->setBlurRadius(40);
+    ombre->setOffset(0, 10);
+    ombre->setBlurRadius(48);
     surface_->setGraphicsEffect(ombre);
     majOmbre();
     ajuster();
@@ -354,7 +354,7 @@ QWidget* FeuilleModale::voile() const {
 
 void FeuilleModale::majOmbre() {
     auto* ombre = static_cast<QGraphicsDropShadowEffect*>(surface_->graphicsEffect());
-    ombre->setColor(Theme::avecOpacite(Qt::black, Theme::aspect(this) == Aspect::sombre ? 0.5 : 0.18));
+    ombre->setColor(Theme::avecOpacite(Qt::black, Theme::aspect(this) == Aspect::sombre ? 0.5 : 0.13));
 }
 
 void FeuilleModale::changeEvent(QEvent* e) {

@@ -238,11 +238,16 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
                            std::optional<int> max, std::optional<QString> erreur, QWidget* controle, QWidget* parent)
     : QWidget(parent), max_(max) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Une saisie garde 4 points autour de sa boîte pour son anneau de focus :
+    // les textes se retirent d'autant, pour s'aligner sur le bord visible du champ.
+    auto* saisie = qobject_cast<SaisieDeFeuille*>(controle);
+    const int anneau = saisie ? 4 : 0;
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(7);
+    pile->setSpacing(0);
     auto* tete = new QVBoxLayout;
     tete->setSpacing(2);
+    tete->setContentsMargins(anneau, 0, anneau, 0);
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(6);
     auto* l = new Texte(libelle, face(13, QFont::DemiBold), &Palette::encre, this);
@@ -264,17 +269,23 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
         controle->setParent(this);
         controle->setAccessibleName(libelle);
         // Le lecteur d'écran nomme le champ focalisé par son libellé, pas par son invite.
-        if (auto* s = qobject_cast<SaisieDeFeuille*>(controle))
-            s->editeur()->setAccessibleName(libelle);
+        if (saisie)
+            saisie->editeur()->setAccessibleName(libelle);
+        pile->addSpacing(7 - anneau);
         pile->addWidget(controle);
     }
-    if (erreur)
-        pile->addWidget(new Texte(*erreur, face(12, QFont::Normal), &Palette::destructif, this));
+    if (erreur) {
+        auto* e = new Texte(*erreur, face(12, QFont::Normal), &Palette::destructif, this);
+        e->setContentsMargins(anneau, 0, anneau, 0);
+        pile->addSpacing(7 - anneau);
+        pile->addWidget(e);
+    }
     if (const auto c = compteur(compte, max)) {
-        compteur_ =
-            new Texte(*c, face(11, QFont::Normal, 2, Typographie::Dessin::chasseFixe), &Palette::encreTertiaire, this);
+        // Des chiffres de même largeur (ceux de la face du système le sont).
+        compteur_ = new Texte(*c, face(11, QFont::Normal, 2), &Palette::encreTertiaire, this);
         compteur_->setAlignment(Qt::AlignRight);
-        compteur_->setContentsMargins(0, -2, 0, 0);
+        compteur_->setContentsMargins(anneau, 0, anneau, 0);
+        pile->addSpacing(7 - 2 - (erreur ? 0 : anneau));
         pile->addWidget(compteur_);
     }
 }

@@ -131,7 +131,8 @@ SaisieQuorel::SaisieQuorel(QString titre, std::optional<QString> description, QS
     champ_ = new ChampFeuille(libelle, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, saisie_, this);
     auto* enveloppe = new QWidget(this);
     auto* l = new QVBoxLayout(enveloppe);
-    l->setContentsMargins(24, 18, 24, 22);
+    // 18, 24 et 22 points jusqu'aux bords visibles du champ, dont l'anneau prend 4 points.
+    l->setContentsMargins(24 - 4, 18, 24 - 4, 22 - 4);
     l->addWidget(champ_);
     ajouter(enveloppe);
     ConfirmationDeFeuille c;

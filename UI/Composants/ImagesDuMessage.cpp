@@ -405,7 +405,7 @@ PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), ima
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* rangee = new QHBoxLayout(this);
     // L'aperçu (64 points) se peint à gauche ; le titre et les gestes à droite.
-    rangee->setContentsMargins(24 + 64 + 14, 4, 24, 22);
+    rangee->setContentsMargins(24 + 64 + 14, 4, 20, 22);
     rangee->setSpacing(8);
     auto* titre = new QLabel(QStringLiteral("Image"), this);
     titre->setTextFormat(Qt::PlainText);

@@ -336,6 +336,12 @@ TEST_F(DialoguesFixture, focusEtOrdreDuClavier) {
     tour();
     EXPECT_EQ(f->focusWidget(), s->saisie()->editeur());
     EXPECT_EQ(s->saisie()->editeur()->accessibleName(), "Nom");
+    // Le titre, le libellé et le bord visible du champ (hors anneau de 4 points) sont alignés à 24 points.
+    const auto x = [&](QWidget* w) { return w->mapTo(s, QPoint(0, 0)).x(); };
+    EXPECT_EQ(x(s->entete()->titre()), 24);
+    EXPECT_EQ(x(s->champ()->findChild<Texte*>()), 24);
+    EXPECT_EQ(x(s->saisie()) + 4, 24);
+    EXPECT_EQ(x(s->saisie()) + s->saisie()->width() - 4, s->width() - 24);
     EXPECT_EQ(s->entete()->titre()->accessibleDescription(), "En-tête");
     const std::vector<QWidget*> attendu{s->pied()->boutonAnnuler(), s->pied()->boutonConfirmer(),
                                         s->entete()->boutonFermer(), s->saisie()->editeur()};
