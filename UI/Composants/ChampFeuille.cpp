@@ -1,6 +1,7 @@
 #include "ChampFeuille.h"
 
 #include "Animateur.h"
+#include "BoutonFeuille.h"
 #include "Lignes.h"
 #include "PictoVue.h"
 #include "Texte.h"
@@ -61,7 +62,8 @@ LigneReglage::LigneReglage(std::optional<Picto> icone, QString libelle, std::opt
         boutonLien_ = l;
     }
     if (bouton()) {
-        new SurvolQuorel(this, false, 0, std::nullopt);
+        // Le survol suit le pointeur ; la rangée peint elle-même son fond (voir paintEvent).
+        survol_ = new SurvolQuorel(this, false, 0, QColor(Qt::transparent));
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (bouton())
                 action_();
@@ -95,9 +97,29 @@ void LigneReglage::resizeEvent(QResizeEvent* e) {
     }
 }
 
+double LigneReglage::opaciteSurvol() const {
+    return survol_ ? survol_->opacite() : 0;
+}
+
 void LigneReglage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (const double o = opaciteSurvol(); o > 0) {
+        // Le fond de survol (`champ`, angles droits) reste dans l'arrondi et sous la
+        // bordure de la carte qui porte la rangée.
+        QPainterPath fond;
+        fond.addRect(QRectF(rect()));
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* carte = qobject_cast<CarteDeFeuille*>(w)) {
+                QPainterPath arrondi;
+                const QRectF r(mapFrom(carte, QPoint(0, 0)), QSizeF(carte->size()));
+                arrondi.addRoundedRect(r.adjusted(1, 1, -1, -1), 17, 17);
+                fond = fond.intersected(arrondi);
+                break;
+            }
+        }
+        p.fillPath(fond, Theme::avecOpacite(Theme::couleur(&Palette::champ, this), o));
+    }
     if (bouton() && isDown())
         p.setOpacity(0.62);
     double x = 14;

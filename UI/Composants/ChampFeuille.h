@@ -39,6 +39,8 @@ public:
     QColor couleurLibelle() const;
     QColor couleurIcone() const;
     BoutonBase* boutonLien() const { return boutonLien_; }
+    // Le fond `champ` de survol (0 sans survol, 0,6 survolée).
+    double opaciteSurvol() const;
     QSize sizeHint() const override;
 
 protected:
@@ -52,6 +54,7 @@ private:
     std::optional<Lien> lien_;
     std::function<void()> action_;
     BoutonBase* boutonLien_ = nullptr;
+    SurvolQuorel* survol_ = nullptr;
 };
 
 class CarteBascule final : public BoutonBase {

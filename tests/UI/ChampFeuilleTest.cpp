@@ -136,6 +136,42 @@ TEST_F(ReglagesFixture, ligneReglage) {
     EXPECT_GE(bouton.sizeHint().height(), 48);
 }
 
+TEST_F(ReglagesFixture, survolDesRangeesDansUneCarte) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* col = new QVBoxLayout(&f);
+        col->setContentsMargins(20, 20, 20, 20);
+        auto* carte = new CarteDeFeuille(std::nullopt, std::nullopt, &f);
+        auto* premiere =
+            new LigneReglage(Picto::personne, "Nom affiché", QString("Zoé Martin"), false, std::nullopt, [] {});
+        auto* eteinte = new LigneReglage(Picto::cadenas, "Mot de passe", std::nullopt, true, std::nullopt, [] {});
+        carte->ajouter(premiere);
+        carte->ajouter(new Separateur);
+        carte->ajouter(eteinte);
+        col->addWidget(carte);
+        f.resize(420, 160);
+        f.show();
+        struct Cas {
+            LigneReglage* ligne;
+            double opacite;
+        };
+        const Cas cas[] = {{premiere, 0.6}, {eteinte, 0}};
+        for (const Cas& c : cas) {
+            EXPECT_DOUBLE_EQ(c.ligne->opaciteSurvol(), 0);
+            QEvent entree(QEvent::HoverEnter);
+            QApplication::sendEvent(c.ligne, &entree);
+            horloge.avancer(200);
+            EXPECT_NEAR(c.ligne->opaciteSurvol(), c.opacite, 1e-9);
+        }
+        // La rangée survolée garde l'arrondi et la bordure de sa carte.
+        Rendus::ecrire(&f, "rangee-survolee-" + Rendus::nomAspect(aspect));
+        QEvent sortie(QEvent::HoverLeave);
+        QApplication::sendEvent(premiere, &sortie);
+        horloge.avancer(200);
+        EXPECT_DOUBLE_EQ(premiere->opaciteSurvol(), 0);
+    }
+}
+
 TEST_F(ReglagesFixture, carteBascule) {
     Rendus::Feuille f(Aspect::clair);
     QList<bool> demandes;
