@@ -6,6 +6,7 @@
 #include "UI/Composants/Texte.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 
 #include <string>
@@ -458,5 +459,57 @@ TEST_F(DialoguesFixture, rendus) {
             EXPECT_EQ(qAlpha(image.pixel(f->surface().center() * 2)), 255) << r.nom.toStdString();
             delete f.data();
         }
+    }
+}
+
+TEST_F(DialoguesFixture, enteteRetourCreuxEtSousTitre) {
+    struct Cas {
+        bool retour;
+        std::optional<double> creux;
+        std::optional<QString> sousTitre;
+        QMargins marges;
+        bool sousTitreMontre;
+    };
+    const Cas cas[] = {
+        {false, std::nullopt, QString("Un sous-titre"), {24, 18, 20, 4}, true},
+        {true, 6.0, QString(""), {20, 6, 20, 4}, false},
+        {true, std::nullopt, std::nullopt, {20, 18, 20, 4}, false},
+    };
+    for (const Cas& c : cas) {
+        int retours = 0, fermetures = 0;
+        EnteteDeFeuille e(
+            "Titre", c.sousTitre, c.retour ? std::function<void()>([&] { ++retours; }) : nullptr,
+            [&] { ++fermetures; }, c.creux, false, nullptr, fenetre.get());
+        EXPECT_EQ(e.layout()->contentsMargins(), c.marges);
+        EXPECT_EQ(e.sousTitre() != nullptr, c.sousTitreMontre);
+        ASSERT_EQ(e.boutonRetour() != nullptr, c.retour);
+        if (c.retour) {
+            EXPECT_EQ(e.boutonRetour()->accessibleName(), "Retour");
+            e.boutonRetour()->click();
+        }
+        // Une action de fermeture donnée remplace la fermeture de la présentation.
+        e.boutonFermer()->click();
+        EXPECT_EQ(retours, c.retour ? 1 : 0);
+        EXPECT_EQ(fermetures, 1);
+        EXPECT_EQ(Feuilles::touche(e.boutonFermer()), Feuilles::Touche::aucune);
+    }
+}
+
+TEST_F(DialoguesFixture, largeursEtBornesDeHauteur) {
+    struct Cas {
+        TailleDeFeuille taille;
+        bool compacte;
+        double voulue;
+        QSize surface;
+    };
+    const Cas cas[] = {
+        {TailleDeFeuille::etroite, true, 50, {520, 50}},    {TailleDeFeuille::etroite, false, 50, {520, 240}},
+        {TailleDeFeuille::moyenne, false, 400, {600, 400}}, {TailleDeFeuille::large, true, 2000, {672, 760}},
+    };
+    for (const Cas& c : cas) {
+        FeuilleModale f(fenetre.get(), c.taille, c.compacte);
+        f.definirDetente([&] { return c.voulue; });
+        EXPECT_EQ(f.surface().size(), c.surface) << int(c.taille) << c.voulue;
+        EXPECT_EQ(f.size(), c.surface.grownBy(FeuilleModale::margesOmbre()));
     }
 }
