@@ -109,13 +109,21 @@ VignettePiece::VignettePiece(PieceJointe piece, std::function<void()> retirer, Q
     if (apercu_.isNull()) {
         rangee->addWidget(new VignettePicto(Picto::document, 36, Theme::couleur(&Palette::marqueBleu, this)));
     } else {
-        rangee->addSpacing(36);
+        // La place de l'aperçu, peint par la rangée ; un espaceur ne prendrait pas l'écart de 8 points.
+        auto* place = new QWidget(this);
+        place->setFixedSize(36, 36);
+        place->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rangee->addWidget(place);
     }
     auto* textes = new QVBoxLayout;
     textes->setSpacing(1);
     auto* nom = new QLabel(piece_.nom, this);
     nom->setTextFormat(Qt::PlainText);
     nom->setObjectName(QStringLiteral("nom"));
+    // Un long nom ne fait pas grandir la rangée : il se raccourcit (voir resizeEvent).
+    nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nom->setToolTip(piece_.nom);
+    nom_ = nom;
     textes->addStretch();
     textes->addWidget(nom);
     auto* taille = new QLabel(Format::octets(piece_.donnees.size()), this);
@@ -143,6 +151,21 @@ VignettePiece::VignettePiece(PieceJointe piece, std::function<void()> retirer, Q
 
 QSize VignettePiece::sizeHint() const {
     return {240, 48};
+}
+
+QSize VignettePiece::minimumSizeHint() const {
+    // L'aperçu, un peu de nom et le bouton de retrait.
+    return {8 + 36 + 8 + 60 + 44, 48};
+}
+
+QString VignettePiece::nomMontre() const {
+    return nom_->text();
+}
+
+void VignettePiece::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int l = std::max(0, width() - (8 + 36 + 8 + 8 + 44));
+    nom_->setText(nom_->fontMetrics().elidedText(piece_.nom, Qt::ElideMiddle, l));
 }
 
 void VignettePiece::paintEvent(QPaintEvent*) {

@@ -19,6 +19,7 @@ class API;
 class QAbstractButton;
 class BoutonRond;
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 class VignetteDistante;
 
@@ -29,15 +30,20 @@ public:
     // Vrai quand l'aperçu est l'image elle-même (sinon la tuile « document »).
     bool apercuImage() const { return !apercu_.isNull(); }
     QWidget* boutonRetirer() const { return retirer_; }
+    // Le nom tel qu'il est montré : sur une ligne, raccourci au milieu quand la place manque.
+    QString nomMontre() const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     PieceJointe piece_;
     QImage apercu_;
     QWidget* retirer_;
+    QLabel* nom_;
 };
 
 // L'image ouverte dans la visionneuse : une identité neuve à chaque ouverture.

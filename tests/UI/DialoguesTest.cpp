@@ -478,8 +478,8 @@ TEST_F(DialoguesFixture, enteteRetourCreuxEtSousTitre) {
     for (const Cas& c : cas) {
         int retours = 0, fermetures = 0;
         EnteteDeFeuille e(
-            "Titre", c.sousTitre, c.retour ? std::function<void()>([&] { ++retours; }) : nullptr,
-            [&] { ++fermetures; }, c.creux, false, nullptr, fenetre.get());
+            "Titre", c.sousTitre, c.retour ? std::function<void()>([&] { ++retours; }) : nullptr, [&] { ++fermetures; },
+            c.creux, false, nullptr, fenetre.get());
         EXPECT_EQ(e.layout()->contentsMargins(), c.marges);
         EXPECT_EQ(e.sousTitre() != nullptr, c.sousTitreMontre);
         ASSERT_EQ(e.boutonRetour() != nullptr, c.retour);
@@ -503,8 +503,10 @@ TEST_F(DialoguesFixture, largeursEtBornesDeHauteur) {
         QSize surface;
     };
     const Cas cas[] = {
-        {TailleDeFeuille::etroite, true, 50, {520, 50}},    {TailleDeFeuille::etroite, false, 50, {520, 240}},
-        {TailleDeFeuille::moyenne, false, 400, {600, 400}}, {TailleDeFeuille::large, true, 2000, {672, 760}},
+        {TailleDeFeuille::etroite, true, 50, {520, 50}},
+        {TailleDeFeuille::etroite, false, 50, {520, 240}},
+        {TailleDeFeuille::moyenne, false, 400, {600, 400}},
+        {TailleDeFeuille::large, true, 2000, {672, 760}},
     };
     for (const Cas& c : cas) {
         FeuilleModale f(fenetre.get(), c.taille, c.compacte);

@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -112,11 +113,31 @@ TEST_F(ImagesFixture, vignettePiece) {
         VignettePiece v(
             {QUuid::createUuid(), "photo.png", c.type, c.donnees}, [&] { ++retraits; }, &f);
         EXPECT_EQ(v.apercuImage(), c.image) << c.type.toStdString();
+        // Le nom commence 8 points après l'aperçu de 36, image ou tuile.
+        v.resize(300, 48);
+        v.layout()->activate();
+        EXPECT_EQ(v.findChild<QLabel*>("nom")->x(), 8 + 36 + 8) << c.type.toStdString();
         EXPECT_EQ(v.boutonRetirer()->accessibleName(), "Retirer photo.png");
         EXPECT_EQ(v.boutonRetirer()->size(), QSize(44, 44));
         static_cast<QAbstractButton*>(v.boutonRetirer())->click();
     }
     EXPECT_EQ(retraits, 3);
+}
+
+TEST_F(ImagesFixture, longNomSurUneLigne) {
+    Rendus::Feuille f(Aspect::clair);
+    const QString nom = QString("compte-rendu-").repeated(12) + "final.pdf";
+    VignettePiece v({QUuid::createUuid(), nom, "application/pdf", QByteArray(1200, 'x')}, {}, &f);
+    // La rangée ne réclame pas la largeur du nom entier.
+    EXPECT_LT(v.minimumSizeHint().width(), 300);
+    f.resize(2500, 100);
+    f.show();
+    v.resize(260, 48);
+    EXPECT_NE(v.nomMontre(), nom);
+    EXPECT_TRUE(v.nomMontre().contains(QChar(0x2026)));
+    EXPECT_TRUE(v.nomMontre().endsWith("pdf"));
+    v.resize(2400, 48);
+    EXPECT_EQ(v.nomMontre(), nom);
 }
 
 TEST_F(ImagesFixture, rangeeVideLargeEtEtroite) {
