@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -341,6 +342,21 @@ FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compa
     surface_->setGraphicsEffect(ombre);
     majOmbre();
     ajuster();
+    // Ctrl+Entrée confirme même quand un bouton a le focus (il prendrait Entrée pour lui).
+    qApp->installEventFilter(this);
+}
+
+bool FeuilleModale::eventFilter(QObject* objet, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            if (auto* b = boutonMarque(Feuilles::Touche::entree); b && b->isEnabled())
+                b->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, e);
 }
 
 FeuilleModale::~FeuilleModale() {

@@ -155,6 +155,7 @@ public:
     void definirOrdreDuClavier(QList<QWidget*> ordre);
 
 protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     bool focusNextPrevChild(bool suivant) override;
     void keyPressEvent(QKeyEvent*) override;
     void showEvent(QShowEvent*) override;

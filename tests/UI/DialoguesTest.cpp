@@ -365,6 +365,26 @@ TEST_F(DialoguesFixture, focusEtOrdreDuClavier) {
     taper(f, Qt::Key_Tab);
     EXPECT_EQ(f->focusWidget(), c->entete()->boutonFermer());
     delete f.data();
+
+    // Ctrl+Entrée confirme, même le focus sur Annuler ; Entrée seule presse le bouton focalisé.
+    struct Cas {
+        Qt::KeyboardModifiers mods;
+        int confirmations;
+    };
+    for (const Cas& k : {Cas{Qt::ControlModifier, 1}, Cas{Qt::NoModifier, 0}}) {
+        int confirmations = 0;
+        auto* d = new ConfirmationQuorel("Archiver ?", "La note quitte la liste.", QString("Archiver"), false,
+                                         "Annuler", std::nullopt, [&] { ++confirmations; });
+        f = d->presenter(fenetre.get());
+        tour();
+        d->pied()->boutonAnnuler()->setFocus(Qt::TabFocusReason);
+        taper(f, Qt::Key_Return, k.mods);
+        tour();
+        EXPECT_EQ(confirmations, k.confirmations);
+        EXPECT_FALSE(ouverte(f));
+        if (f)
+            delete f.data();
+    }
 }
 
 TEST_F(DialoguesFixture, piedEnLigneOuEnColonne) {
