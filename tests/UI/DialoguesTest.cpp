@@ -472,6 +472,12 @@ TEST_F(DialoguesFixture, rendus) {
         for (const Rendu& r : rendus) {
             QPointer<FeuilleModale> f = r.dialogue->presenter(fenetre.get());
             tour();
+            // La saisie se montre avec son anneau de focus (la fenêtre hors écran n'est jamais active).
+            if (auto* s = qobject_cast<SaisieQuorel*>(r.dialogue)) {
+                QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+                QApplication::sendEvent(s->saisie()->editeur(), &focus);
+                horloge.avancer(200);
+            }
             const QImage image = Rendus::ecrire(f, r.nom + '-' + n);
             EXPECT_EQ(image.size(), f->size() * 2);
             // Le coin de la feuille est arrondi (à peine l'ombre), son centre est peint.
