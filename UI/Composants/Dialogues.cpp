@@ -186,6 +186,13 @@ FeuilleLiee::FeuilleLiee(QWidget* vue, LiaisonBase* liaison, std::function<bool(
         QTimer::singleShot(0, this, &FeuilleLiee::suivre);
 }
 
+FeuilleLiee::~FeuilleLiee() {
+    if (feuille_) {
+        disconnect(feuille_, nullptr, this, nullptr);
+        feuille_->reject();
+    }
+}
+
 FeuilleDeDialogue* FeuilleLiee::dialogue() const {
     return feuille_ ? qobject_cast<FeuilleDeDialogue*>(feuille_->contenu()) : nullptr;
 }

@@ -91,6 +91,8 @@ class FeuilleLiee final : public QObject {
 public:
     FeuilleLiee(QWidget* vue, LiaisonBase* liaison, std::function<bool()> presentee, std::function<void()> effacer,
                 std::function<FeuilleDeDialogue*()> construire);
+    // La vue qui disparaît emporte sa feuille.
+    ~FeuilleLiee() override;
     FeuilleModale* feuille() const { return feuille_; }
     FeuilleDeDialogue* dialogue() const;
     // Reconstruit le dialogue de la feuille ouverte (une autre valeur).

@@ -286,6 +286,19 @@ TEST_F(DialoguesFixture, presentantUneValeur) {
     EXPECT_TRUE(confirmees.size() == 1);
 }
 
+TEST_F(DialoguesFixture, laVueQuiDisparaitFermeSaFeuille) {
+    Liaison<bool> presentee;
+    auto* vue = new QWidget(fenetre.get());
+    auto* l = confirmationQuorel(vue, "Titre", presentee, "Texte", QString("OK"), false, "Annuler", std::nullopt, {});
+    presentee.definir(true);
+    tour();
+    QPointer<FeuilleModale> f = l->feuille();
+    ASSERT_TRUE(ouverte(f));
+    delete vue;
+    EXPECT_FALSE(ouverte(f));
+    tour();
+}
+
 TEST_F(DialoguesFixture, saisieLieeAUnBooleen) {
     Liaison<bool> presentee;
     Liaison<QString> texte(QString("Ancien nom"));
