@@ -223,6 +223,7 @@ TEST_F(ImagesFixture, partageDeLImage) {
     // Enregistrer : abandon, puis un fichier choisi ; Copier : le presse-papiers.
     QTemporaryDir dossier;
     QString choisi;
+    const auto boiteDuBureau = PartageImage::choisirFichier();
     PartageImage::choisirFichier() = [&](QWidget*) { return choisi; };
     QStringList enregistres;
     QObject::connect(partage, &PartageImage::enregistree, [&](const QString& c) { enregistres << c; });
@@ -234,7 +235,7 @@ TEST_F(ImagesFixture, partageDeLImage) {
     ASSERT_EQ(enregistres, QStringList{choisi});
     EXPECT_EQ(QImage(choisi, "PNG").size(), QSize(400, 300));
     EXPECT_FALSE(feuille && feuille->isVisible());
-    PartageImage::choisirFichier() = nullptr;
+    PartageImage::choisirFichier() = boiteDuBureau;
     v->boutonPartager()->click();
     ASSERT_NE(v->partage(), nullptr);
     EXPECT_TRUE(v->partage()->isVisible());
