@@ -34,7 +34,11 @@ TEST(Boot, decodeUnEnregistrementComplet) {
     v["personalities"] = Json::Valeur::array({{{"id", "p"}, {"name", "Neutre"}}});
     v["prefs"] = {{"kb", {"rh"}}, {"connections", Json::Valeur::array()}};
     v["conversations"] = Json::Valeur::array({{{"id", "c1"}, {"updatedAt", "u"}, {"origin", "app"}}});
-    v["ui"] = {{"theme", "quorel"}, {"themes", Json::Valeur::array({Json::Valeur::object()})}};
+    v["ui"] = {{"theme", "quorel"},
+               {"themes", Json::Valeur::array({{{"key", "quorel"},
+                                                {"label", "Quorel"},
+                                                {"light", {{"fond", "#FFFFFF"}}},
+                                                {"dark", Json::Valeur::object()}}})}};
     v["accordIA"] = "pas un objet";
     v["hebergement"] = {{"reglages", "En France"}, {"selecteur", 3}};
     v["resources"]["compte"] = {{"appId", "a"},
@@ -54,6 +58,9 @@ TEST(Boot, decodeUnEnregistrementComplet) {
     EXPECT_EQ(*b.accordIA, VueAccordIA{});
     EXPECT_EQ(b.hebergement, (HebergementServi{u"En France"_qs, QString()}));
     EXPECT_EQ(b.resources.compte->etat, u"connecte"_qs);
+    ASSERT_TRUE(b.ui);
+    ASSERT_EQ(b.ui->themes.size(), 1);
+    EXPECT_EQ(b.ui->themes[0].light.fond, u"#FFFFFF"_qs);
 }
 
 TEST(Boot, lesEchecsQuiComptent) {
@@ -78,6 +85,10 @@ TEST(Boot, lesEchecsQuiComptent) {
         {"une conversation illisible",
          [](Json::Valeur& v) {
              v["conversations"].push_back({{"id", "c"}});
+         }},
+        {"un thème sans clé",
+         [](Json::Valeur& v) {
+             v["ui"] = {{"theme", "t"}, {"themes", Json::Valeur::array({Json::Valeur::object()})}};
          }},
         {"apparence sans thème",
          [](Json::Valeur& v) {

@@ -129,9 +129,3 @@ void Json::Codec<ServiceCompte>::decoder(const Valeur& v, ServiceCompte& x) {
         detail::echec("un objet", v);
     x.servi = v;
 }
-
-void Json::Codec<ThemeServi>::decoder(const Valeur& v, ThemeServi& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
-    x.servi = v;
-}

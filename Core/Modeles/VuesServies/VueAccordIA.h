@@ -4,6 +4,7 @@
 // réponse à cet accord), l'hébergement, le compte connecté offert comme
 // ressource et l'apparence servie.
 
+#include "Core/Apparence/ThemeServi.h"
 #include "Core/Json/Json.h"
 
 #include <QtCore/QDateTime>
@@ -108,19 +109,4 @@ struct RessourceCompte {
 };
 QUOREL_JSON(RessourceCompte, appId, libelle, fournisseurLibelle, etat, adresse, services, message)
 
-// Un thème servi, gardé tel que servi (un objet).
-struct ThemeServi {
-    Json::Valeur servi = Json::Valeur::object();
-};
-template <>
-struct Json::Codec<ThemeServi> {
-    static void encoder(Valeur& v, const ThemeServi& x) { v = x.servi; }
-    static void decoder(const Valeur& v, ThemeServi& x);
-};
-
-struct ApparenceServie {
-    QString theme;
-    std::optional<QString> mode;
-    QList<ThemeServi> themes;
-};
-QUOREL_JSON(ApparenceServie, theme, mode, themes)
+// Le thème et l'apparence servis sont ceux de Core/Apparence/ThemeServi.h.

@@ -1,0 +1,143 @@
+#include "BoitePartage.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+
+namespace {
+
+constexpr auto dossierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto fichierPrive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+struct Reglage {
+    bool installee = false;
+    std::optional<QString> racine;
+};
+
+Reglage& reglage() {
+    static Reglage r;
+    return r;
+}
+
+// Crée le dossier au besoin et le rend privé ; faux s'il ne peut pas exister.
+bool preparer(const QString& chemin) {
+    QDir dossier(chemin);
+    if (!dossier.exists() && !QDir().mkpath(chemin))
+        return false;
+    return QFile::setPermissions(chemin, dossierPrive);
+}
+
+std::optional<QString> racineDesDonnees() {
+    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (donnees.isEmpty())
+        return std::nullopt;
+    const QString chemin = QDir(donnees).filePath(QStringLiteral("boite-partage"));
+    if (!preparer(chemin))
+        return std::nullopt;
+    return chemin;
+}
+
+bool ecrire(const QString& nom, const QByteArray& octets) {
+    const auto r = BoitePartage::racine();
+    if (!r)
+        return false;
+    QSaveFile fichier(QDir(*r).filePath(nom));
+    if (!fichier.open(QIODevice::WriteOnly))
+        return false;
+    fichier.setPermissions(fichierPrive);
+    if (fichier.write(octets) != octets.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    if (!fichier.commit())
+        return false;
+    // Le dossier est déjà privé ; le fichier l'est aussi, quoi qu'ait fait le renommage.
+    QFile::setPermissions(fichier.fileName(), fichierPrive);
+    return true;
+}
+
+template <typename T>
+bool ecrireJson(const QString& nom, const T& valeur) {
+    QByteArray octets;
+    try {
+        octets = Json::encoder(valeur);
+    } catch (const Json::ErreurEncodage&) {
+        return false;
+    }
+    return ecrire(nom, octets);
+}
+
+}  // namespace
+
+CouleursPartage CouleursPartage::clairParDefaut() {
+    return {QStringLiteral("#FDFDFC"), QStringLiteral("#FFFFFF"), QStringLiteral("#231F1F"), QStringLiteral("#6B645F"),
+            QStringLiteral("#E9E7E0"), QStringLiteral("#A754B8"), QStringLiteral("#FFFFFF"), QStringLiteral("#F3F3F1")};
+}
+
+CouleursPartage CouleursPartage::sombreParDefaut() {
+    return {QStringLiteral("#201127"), QStringLiteral("#2E1A36"), QStringLiteral("#FBF8EE"), QStringLiteral("#AC98B4"),
+            QStringLiteral("#3D2545"), QStringLiteral("#A754B8"), QStringLiteral("#FFFFFF"), QStringLiteral("#33203C")};
+}
+
+namespace BoitePartage {
+
+std::optional<QString> racine() {
+    const Reglage& r = reglage();
+    if (!r.installee)
+        return racineDesDonnees();
+    if (r.racine && !preparer(*r.racine))
+        return std::nullopt;
+    return r.racine;
+}
+
+void installerRacine(std::optional<QString> racine) {
+    reglage() = {true, std::move(racine)};
+}
+
+void remettre() {
+    reglage() = {};
+}
+
+std::optional<PartageEnAttente> lireAttente() {
+    const auto r = racine();
+    if (!r)
+        return std::nullopt;
+    QFile fichier(QDir(*r).filePath(fichierAttente));
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        return Json::decoder<PartageEnAttente>(fichier.readAll());
+    } catch (const Json::ErreurDecodage&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> cheminDePiece(const QString& fichier) {
+    if (fichier.isEmpty() || fichier == u"." || fichier == u".." || fichier.contains(u'/') || fichier.contains(u'\\') ||
+        fichier.contains(QChar(0)))
+        return std::nullopt;
+    const auto r = racine();
+    if (!r)
+        return std::nullopt;
+    return QDir(QDir(*r).filePath(dossierPieces)).filePath(fichier);
+}
+
+void viderAttente() {
+    const auto r = racine();
+    if (!r)
+        return;
+    const QDir dossier(*r);
+    QFile::remove(dossier.filePath(fichierAttente));
+    QDir(dossier.filePath(dossierPieces)).removeRecursively();
+}
+
+bool ecrireDiscussions(const QList<ApercuDiscussion>& apercus) {
+    return ecrireJson(fichierDiscussions, apercus);
+}
+
+bool ecrireCouleurs(const CouleursDesDeuxVersants& couleurs) {
+    return ecrireJson(fichierCouleurs, couleurs);
+}
+
+}  // namespace BoitePartage

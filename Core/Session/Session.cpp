@@ -1,0 +1,1392 @@
+#include "Session.h"
+
+#include "Core/API/Familles/Conversations.h"
+#include "Core/API/Familles/Demarrage.h"
+#include "Core/API/Familles/Projets.h"
+#include "Core/API/Familles/RecettesDeNote.h"
+#include "Core/Agenda/Agenda.h"
+#include "Core/Apparence/ApparenceCache.h"
+#include "Core/Apparence/CacheImages.h"
+#include "Core/Apparence/CacheVignettes.h"
+#include "Core/ConnexionGoogle/AuthentificationWeb.h"
+#include "Core/ConnexionSociale/ConnexionSociale.h"
+#include "Core/Defauts.h"
+#include "Core/Diagnostics/RapportDErreur.h"
+#include "Core/JournalSession/JournalSession.h"
+#include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "Core/Notifications.h"
+#include "Core/Session/OrganisationPerdue.h"
+#include "Core/Session/Serveur.h"
+#include "Core/Session/SessionPerdue.h"
+
+#include <QtCore/QMetaObject>
+
+namespace {
+
+const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
+const QString aucuneOrganisation = QStringLiteral("Ce compte n'appartient à aucune organisation.");
+const QString accordNonEnregistre = QStringLiteral("L'accord n'a pas pu être enregistré. Réessayez.");
+const QString cheminProjets = QStringLiteral("/api/assistant/projets");
+const QString cheminProfil = QStringLiteral("/api/assistant/me/profil");
+const QString envoiDuCode = QStringLiteral("/api/auth/two-factor/send-otp");
+const QString verificationDuCode = QStringLiteral("/api/auth/two-factor/verify-otp");
+
+constexpr qint64 sondageCalme = 15000;
+constexpr qint64 sondageEnVol = 2500;
+constexpr qint64 relectureAmorcageMs = 60000;
+constexpr qint64 apercusMax = 12;
+
+// Le statut d'une réponse HTTP refusée ; 0 pour toute autre erreur.
+int statutDe(const std::exception_ptr& erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const APIError& e) {
+        return e.genre() == APIError::Genre::http ? e.statut() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Le texte à montrer pour une erreur ; aucun pour une annulation.
+std::optional<QString> texteDe(const std::exception_ptr& erreur) {
+    if (Annulation::est(erreur))
+        return std::nullopt;
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const std::exception& e) {
+        return descriptionDe(e);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> corpsHttp(const std::exception_ptr& erreur) {
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const APIError& e) {
+        if (e.genre() == APIError::Genre::http)
+            return e.corps();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+// Une tâche lancée sans attendre, dont l'échec ne dit rien.
+QCoro::Task<> sansSuite(QCoro::Task<> tache) {
+    try {
+        co_await std::move(tache);
+    } catch (...) {
+    }
+}
+
+// Rognée des espaces et tabulations aux deux bouts ; les fins de ligne restent.
+QString rognerEspaces(const QString& s) {
+    qsizetype debut = 0;
+    qsizetype fin = s.size();
+    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (debut < fin && blanc(s[debut]))
+        ++debut;
+    while (fin > debut && blanc(s[fin - 1]))
+        --fin;
+    return s.mid(debut, fin - debut);
+}
+
+CouleursPartage couleursDe(const Palette& p) {
+    return {p.fond, p.carte, p.encre, p.encreAttenuee, p.bordure, p.action, p.surAction, p.champ};
+}
+
+}  // namespace
+
+// ---- Le lien vers l'identification des voix, sans rien derrière ----
+
+QCoro::Task<> LienQuiParle::oublierLeCompte() {
+    co_return;
+}
+
+QCoro::Task<> LienQuiParle::retrouverLeCompte(QString) {
+    co_return;
+}
+
+bool LienQuiParle::attendLeCompte() const {
+    return false;
+}
+
+// ---- Création ----
+
+Session::Session(QObject* parent) : Session(Serveur::actuel(), parent) {}
+
+Session::Session(QUrl base, QObject* parent) : QObject(parent), serveur_(base.toString()) {
+    Defauts::standard().supprimer(QStringLiteral("quorel.serveur"));
+    api_ = new API(base, this);
+    JournalSession::noter(QStringLiteral("lancement"), base);
+
+    // Les signaux peuvent venir d'un autre fil : la réaction part toujours au
+    // tour suivant de la boucle principale.
+    CentreNotifications::defaut().observer(SessionPerdue::notification, this, [this](const QVariantMap&) {
+        QMetaObject::invokeMethod(
+            this, [this] { [[maybe_unused]] auto t = perdreLaSession(); }, Qt::QueuedConnection);
+    });
+    CentreNotifications::defaut().observer(OrganisationPerdue::notification, this, [this](const QVariantMap& infos) {
+        const QVariant v = infos.value(QStringLiteral("phrase"));
+        const OptionTexte phrase =
+            v.metaType() == QMetaType::fromType<QString>() ? OptionTexte(v.toString()) : std::nullopt;
+        QMetaObject::invokeMethod(
+            this, [this, phrase] { [[maybe_unused]] auto t = perdreLOrganisation(phrase); }, Qt::QueuedConnection);
+    });
+
+    const ApparenceCache::Charge cache = ApparenceCache::charger();
+    definirMode(cache.mode);
+    if (cache.famille) {
+        themeChoisi_ = cache.famille->key;
+        Apparence::adopter(*cache.famille);
+    }
+}
+
+Session::~Session() = default;
+
+QDateTime Session::maintenant() const {
+    return Plateforme::Horloge::courante().maintenant();
+}
+
+// ---- Les changements publiés ----
+
+void Session::definirEtat(Etat etat) {
+    const bool change = !(etat == etat_);
+    etat_ = std::move(etat);
+    if (!etat_.est(Etat::Genre::deconnecte) && !etat_.est(Etat::Genre::codeDemande))
+        SessionPerdue::baisser();
+    if (change)
+        emit etatChange();
+}
+
+void Session::definirErreur(OptionTexte erreur) {
+    if (erreur == erreur_)
+        return;
+    erreur_ = std::move(erreur);
+    emit erreurChangee();
+}
+
+void Session::definirBoot(OptionBoot boot) {
+    boot_ = std::move(boot);
+    emit bootChange();
+}
+
+// ---- Démarrage ----
+
+QCoro::Task<> Session::demarrer() {
+    if (etat_.est(Etat::Genre::pret) || etat_.est(Etat::Genre::accordIA))
+        co_return;
+    if (api_->hasSession()) {
+        co_await apresConnexion(true);
+        co_return;
+    }
+    definirEtat(Etat::deconnecte());
+}
+
+void Session::retenirAmorcage(Boot boot) {
+    const std::optional<ApparenceServie> ui = boot.ui;
+    definirBoot(std::move(boot));
+    amorcageLuLe_ = maintenant();
+    appliquer(ui);
+}
+
+QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
+    QPointer<Session> garde(this);
+    if (!depuisUneSessionGardee) {
+        if (quiParle_)
+            co_await quiParle_->oublierLeCompte();
+        if (!garde)
+            co_return;
+        JournalSession::noter(QStringLiteral("connexion"), api_->base());
+    }
+
+    const Jeton j = jeton();
+    std::optional<Boot> lu;
+    std::exception_ptr echec;
+    try {
+        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec) || !actuel(j))
+        co_return;
+
+    if (!echec) {
+        retenirAmorcage(std::move(*lu));
+        semerConversations();
+        definirEtat(etatApresAmorcage());
+        co_await chargerNomEspace();
+        co_return;
+    }
+    if (statutDe(echec) != 400) {
+        echecDAmorcage(echec);
+        co_return;
+    }
+
+    std::optional<QList<Organization>> organisations;
+    echec = {};
+    try {
+        organisations = co_await api_->get<QList<Organization>>(this, Demarrage::organisations);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec) || !actuel(j))
+        co_return;
+    if (echec) {
+        echecDAmorcage(echec);
+        co_return;
+    }
+    if (organisations->size() == 1) {
+        co_await choisirOrganisation(organisations->first());
+        co_return;
+    }
+    if (organisations->size() > 1) {
+        definirEtat(Etat::choixOrganisation(std::move(*organisations)));
+        co_return;
+    }
+
+    std::optional<API::Candidatures> candidatures;
+    try {
+        candidatures = co_await api_->get<API::Candidatures>(this, Demarrage::rejoindre);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec) || !actuel(j))
+        co_return;
+    if (echec) {
+        echecDAmorcage(echec);
+        co_return;
+    }
+    if (!candidatures->candidates.isEmpty()) {
+        definirErreur(std::nullopt);
+        definirEtat(Etat::choixEspaceInitial(std::move(candidatures->candidates)));
+        co_return;
+    }
+    definirErreur(aucuneOrganisation);
+    definirEtat(Etat::deconnecte());
+}
+
+Session::Etat Session::etatApresAmorcage() {
+    if (boot_ && boot_->accordIA && boot_->accordIA->requis) {
+        arreterSondage();
+        return Etat::accordIA(*boot_->accordIA);
+    }
+    return Etat::pret();
+}
+
+void Session::echecDAmorcage(const std::exception_ptr& erreur) {
+    arreterSondage();
+    if (statutDe(erreur) == 401) {
+        definirErreur(sessionInvalide);
+        definirEtat(Etat::deconnecte());
+        return;
+    }
+    definirErreur(std::nullopt);
+    definirEtat(Etat::injoignable());
+}
+
+void Session::semerConversations() {
+    if (conversations_.isEmpty() && boot_ && !boot_->conversations.isEmpty()) {
+        conversations_ = boot_->conversations;
+        emit conversationsChangees();
+    }
+}
+
+QCoro::Task<> Session::chargerNomEspace() {
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<Espaces> espaces;
+    try {
+        espaces = co_await api_->get<Espaces>(this, Demarrage::espaces);
+    } catch (...) {
+    }
+    if (!garde || !espaces || !actuel(j))
+        co_return;
+    const Espaces::Espace* actif = espaces->espaceActif();
+    const OptionTexte nom = actif ? OptionTexte(actif->nom) : std::nullopt;
+    const OptionTexte logo = actif ? actif->logo : std::nullopt;
+    if (nom != nomEspace_) {
+        nomEspace_ = nom;
+        emit nomEspaceChange();
+    }
+    if (logo != logoEspace_) {
+        logoEspace_ = logo;
+        emit logoEspaceChange();
+    }
+}
+
+QCoro::Task<> Session::choisirOrganisation(Organization organisation) {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::exception_ptr echec;
+    const API::SetActive activation{organisation.id};
+    try {
+        co_await api_->sendVoid(this, Demarrage::activation, "POST", activation);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return;
+    if (echec) {
+        if (statutDe(echec) != 401 && etat_.est(Etat::Genre::choixOrganisation))
+            definirErreur(texteDe(echec));
+        else
+            echecDAmorcage(echec);
+        co_return;
+    }
+
+    viderContexteEspace();
+    const Jeton j = jeton();
+    std::optional<Boot> lu;
+    try {
+        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec) || !actuel(j))
+        co_return;
+    if (echec) {
+        echecDAmorcage(echec);
+        co_return;
+    }
+    retenirAmorcage(std::move(*lu));
+    semerConversations();
+    definirEtat(etatApresAmorcage());
+    co_await chargerNomEspace();
+    if (!garde)
+        co_return;
+    co_await chargerProjets();
+    if (!garde)
+        co_return;
+    try {
+        co_await chargerConversations(false);
+    } catch (...) {
+    }
+}
+
+void Session::viderContexteEspace() {
+    arreterSondage();
+    oublierLesCommunications();
+    oublierHorsSession();
+    definirBoot(std::nullopt);
+    amorcageLuLe_.reset();
+    projets_.clear();
+    emit projetsChanges();
+    conversations_.clear();
+    emit conversationsChangees();
+    conversationsEncore_ = false;
+    emit conversationsEncoreChange();
+    conversationsChargees_ = false;
+    emit conversationsChargeesChange();
+    conversationLue_.reset();
+    emit conversationLueChangee();
+    affichages_.clear();
+    nomEspace_.reset();
+    emit nomEspaceChange();
+    logoEspace_.reset();
+    emit logoEspaceChange();
+    ++generationEspace_;
+    emit generationEspaceChangee();
+}
+
+// ---- Connexion ----
+
+QCoro::Task<> Session::connexion(QString email, QString motDePasse) {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::optional<API::Connexion> issue;
+    std::exception_ptr echec;
+    try {
+        issue = co_await api_->signIn(this, email, motDePasse);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    if (echec) {
+        definirErreur(texteDe(echec));
+        definirEtat(Etat::deconnecte());
+        co_return;
+    }
+    if (*issue == API::Connexion::codeRequis) {
+        try {
+            co_await api_->sendVoid(this, envoiDuCode, "POST");
+        } catch (...) {
+            echec = std::current_exception();
+        }
+        if (!garde)
+            co_return;
+        if (echec) {
+            definirErreur(texteDe(echec));
+            definirEtat(Etat::deconnecte());
+            co_return;
+        }
+        definirEtat(Etat::codeDemande());
+        co_return;
+    }
+    co_await apresConnexion(false);
+}
+
+QCoro::Task<> Session::verifierCode(QString code) {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::exception_ptr echec;
+    const API::CodeDeuxFacteurs corps{rognerEspaces(code)};
+    try {
+        co_await api_->sendVoid(this, verificationDuCode, "POST", corps);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    if (echec) {
+        definirErreur(texteDe(echec));
+        co_return;
+    }
+    co_await apresConnexion(false);
+}
+
+QCoro::Task<> Session::renvoyerCode() {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::exception_ptr echec;
+    try {
+        co_await api_->sendVoid(this, envoiDuCode, "POST");
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (garde && echec)
+        definirErreur(texteDe(echec));
+}
+
+void Session::abandonnerCode() {
+    definirErreur(std::nullopt);
+    definirEtat(Etat::deconnecte());
+}
+
+QCoro::Task<> Session::connexionSociale(FournisseurDeConnexion fournisseur) {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    // Gardée ici aussi : une connexion lancée ensuite la remplace dans authWeb_
+    // sans la détruire sous celle-ci.
+    auto web = std::make_shared<AuthentificationWeb>();
+    authWeb_ = web;
+    const IssueConnexionSociale issue = co_await ::connexionSociale(*api_, *web, this, fournisseur);
+    if (!garde)
+        co_return;
+    if (authWeb_ == web)
+        authWeb_.reset();
+    if (!issue.etablie) {
+        definirErreur(issue.erreur.isEmpty() ? std::nullopt : OptionTexte(issue.erreur));
+        co_return;
+    }
+    co_await apresConnexion(false);
+}
+
+QCoro::Task<> Session::rejoindre(Candidature candidature) {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::exception_ptr echec;
+    const API::ChoixRejoindre choix{QStringLiteral("rejoindre"), candidature.id};
+    try {
+        co_await api_->sendVoid(this, Demarrage::rejoindre, "POST", choix);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return;
+    if (echec) {
+        if (statutDe(echec) == 401)
+            echecDAmorcage(echec);
+        else
+            definirErreur(texteDe(echec));
+        co_return;
+    }
+    co_await apresConnexion(false);
+}
+
+QCoro::Task<> Session::creerMonEspace() {
+    QPointer<Session> garde(this);
+    definirErreur(std::nullopt);
+    std::exception_ptr echec;
+    const API::ChoixEspacePropre choix;
+    try {
+        co_await api_->sendVoid(this, Demarrage::rejoindre, "POST", choix);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return;
+    if (echec) {
+        if (statutDe(echec) == 401)
+            echecDAmorcage(echec);
+        else
+            definirErreur(texteDe(echec));
+        co_return;
+    }
+    co_await apresConnexion(false);
+}
+
+// ---- Changement et création d'espace ----
+
+QCoro::Task<Espaces> Session::basculerEspace(QString id) {
+    const API::ChoixEspace choix{id};
+    Espaces espaces = co_await api_->send<Espaces>(this, Demarrage::espaces, "POST", choix);
+    co_await entrerDansLEspace();
+    co_return espaces;
+}
+
+QCoro::Task<Espaces> Session::creerEspace(QString nom) {
+    const API::NouvelEspace nouvel{nom};
+    Espaces espaces = co_await api_->send<Espaces>(this, Demarrage::nouvelEspace, "POST", nouvel);
+    co_await entrerDansLEspace();
+    co_return espaces;
+}
+
+QCoro::Task<> Session::entrerDansLEspace() {
+    QPointer<Session> garde(this);
+    viderContexteEspace();
+    co_await rafraichirAmorcage();
+    if (!garde || !etat_.est(Etat::Genre::pret))
+        co_return;
+    try {
+        co_await chargerConversations(false);
+    } catch (...) {
+    }
+    if (garde)
+        demarrerSondage();
+}
+
+// ---- Démarrage relu ----
+
+QCoro::Task<> Session::relireLAmorcageAuRetour() {
+    if (!etat_.est(Etat::Genre::pret))
+        co_return;
+    const QDateTime now = maintenant();
+    if (amorcageLuLe_) {
+        const qint64 ecoule = amorcageLuLe_->msecsTo(now);
+        if (ecoule >= 0 && ecoule < relectureAmorcageMs)
+            co_return;
+    }
+    amorcageLuLe_ = now;
+    co_await rafraichirAmorcage();
+}
+
+QCoro::Task<> Session::rafraichirAmorcage() {
+    if (!etat_.est(Etat::Genre::pret))
+        co_return;
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<Boot> lu;
+    std::exception_ptr echec;
+    try {
+        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    // Une réponse d'avant une déconnexion ou un changement d'espace n'a plus cours.
+    if (!garde || !actuel(j))
+        co_return;
+    if (!echec) {
+        retenirAmorcage(std::move(*lu));
+        const Etat suivant = etatApresAmorcage();
+        if (!suivant.est(Etat::Genre::pret)) {
+            definirEtat(suivant);
+            co_return;
+        }
+    } else if (!boot_) {
+        echecDAmorcage(echec);
+        co_return;
+    }
+    co_await chargerNomEspace();
+    if (garde)
+        co_await chargerProjets();
+}
+
+// ---- Déconnexion ----
+
+QCoro::Task<> Session::deconnexion() {
+    QPointer<Session> garde(this);
+    // Toute lecture partie avant ce point sera écartée à son retour.
+    ++generationCompte_;
+    JournalSession::noter(QStringLiteral("déconnexion"), api_->base());
+    co_await api_->signOut(this);
+    if (!garde)
+        co_return;
+    oublierHorsSession();
+    if (profil_) {
+        profil_.reset();
+        emit profilChange();
+    }
+    definirBoot(std::nullopt);
+    if (quiParle_)
+        co_await quiParle_->oublierLeCompte();
+    if (!garde)
+        co_return;
+    viderContexteEspace();
+    oublierLesDepots();
+    viderLesApercus();
+    definirEtat(Etat::deconnecte());
+}
+
+void Session::oublierHorsSession() {
+    RecettesDeNote::vider();
+    CacheImages::partage().vider();
+    CacheVignettes::partage().vider();
+    FichiersPoses::vider();
+    MemoireDEcran::oublier(Defauts::standard());
+    Agenda::oublier();
+}
+
+void Session::oublierLesDepots() {
+    if (filEnCreation_) {
+        filEnCreation_.reset();
+        emit filEnCreationChange();
+    }
+    recetteADeposer_.reset();
+    if (discussionAOuvrir_) {
+        discussionAOuvrir_.reset();
+        emit discussionAOuvrirChangee();
+    }
+    brouillonADeposer_.reset();
+    messageVise_.reset();
+    messageAEnvoyer_.reset();
+}
+
+void Session::viderLesApercus() {
+    BoitePartage::ecrireDiscussions({});
+}
+
+void Session::viderLEspacePerdu() {
+    viderContexteEspace();
+    oublierLesDepots();
+    viderLesApercus();
+}
+
+// ---- Accord d'IA ----
+
+QCoro::Task<> Session::adopterAccordIA(VueAccordIA vue) {
+    QPointer<Session> garde(this);
+    if (boot_) {
+        boot_->accordIA = vue;
+        emit bootChange();
+    }
+    if (vue.requis) {
+        if (!etat_.est(Etat::Genre::accordIA))
+            arreterSondage();
+        definirEtat(Etat::accordIA(std::move(vue)));
+        co_return;
+    }
+    if (!etat_.est(Etat::Genre::accordIA))
+        co_return;
+    definirEtat(Etat::pret());
+    co_await chargerNomEspace();
+    if (!garde)
+        co_return;
+    co_await chargerProjets();
+    if (!garde)
+        co_return;
+    try {
+        co_await chargerConversations(false);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
+    if (!etat_.est(Etat::Genre::accordIA))
+        co_return std::nullopt;
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<Boot> lu;
+    std::exception_ptr echec;
+    try {
+        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return std::nullopt;
+    if (echec) {
+        if (statutDe(echec) == 401) {
+            co_await perdreLaSession();
+            co_return std::nullopt;
+        }
+        co_return texteDe(echec);
+    }
+    if (!etat_.est(Etat::Genre::accordIA) || !actuel(j))
+        co_return std::nullopt;
+    const bool sansVue = !lu->accordIA;
+    const VueAccordIA vue = lu->accordIA.value_or(VueAccordIA{});
+    retenirAmorcage(std::move(*lu));
+    co_await adopterAccordIA(vue);
+    if (garde && sansVue && boot_ && boot_->accordIA) {
+        boot_->accordIA.reset();
+        emit bootChange();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
+    QPointer<Session> garde(this);
+    std::optional<VueAccordIA> reponse;
+    std::exception_ptr echec;
+    try {
+        reponse = co_await api_->repondreAccordIA(this, true, vue.version);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return std::nullopt;
+    if (echec) {
+        if (statutDe(echec) == 401) {
+            co_await perdreLaSession();
+            co_return std::nullopt;
+        }
+        const OptionTexte message = texteDe(echec);
+        const auto corps = corpsHttp(echec);
+        const auto refus = corps ? RefusDAccord::lire(*corps) : std::nullopt;
+        if (!refus)
+            co_return message;
+        if (refus->vue)
+            co_await adopterAccordIA(*refus->vue);
+        co_return refus->error ? refus->error : message;
+    }
+    const VueAccordIA& r = *reponse;
+    const bool accepte =
+        !r.requis && !r.indisponible && !r.version.isEmpty() && (r.accepteLe.has_value() || r.tiers.isEmpty());
+    if (accepte) {
+        co_await adopterAccordIA(r);
+        co_return std::nullopt;
+    }
+    if (r.requis)
+        co_await adopterAccordIA(r);
+    co_return accordNonEnregistre;
+}
+
+QCoro::Task<Session::OptionTexte> Session::retirerAccordIA() {
+    QPointer<Session> garde(this);
+    std::optional<VueAccordIA> reponse;
+    std::exception_ptr echec;
+    try {
+        reponse = co_await api_->repondreAccordIA(this, false, std::nullopt);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde || Annulation::est(echec))
+        co_return std::nullopt;
+    if (echec) {
+        if (statutDe(echec) == 401) {
+            co_await perdreLaSession();
+            co_return std::nullopt;
+        }
+        co_return texteDe(echec);
+    }
+    co_await adopterAccordIA(*reponse);
+    co_return std::nullopt;
+}
+
+// ---- Session ou organisation perdue ----
+
+QCoro::Task<> Session::perdreLaSession() {
+    if (etat_.est(Etat::Genre::deconnecte) || etat_.est(Etat::Genre::codeDemande) || perteEnCours_)
+        co_return;
+    QPointer<Session> garde(this);
+    perteEnCours_ = true;
+    arreterSondage();
+    co_await deconnexion();
+    if (!garde)
+        co_return;
+    definirErreur(sessionInvalide);
+    perteEnCours_ = false;
+}
+
+QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
+    auto dansLEspace = [this] { return etat_.est(Etat::Genre::pret) || etat_.est(Etat::Genre::accordIA); };
+    if (!dansLEspace() || perteDOrganisationEnCours_)
+        co_return;
+    QPointer<Session> garde(this);
+    perteDOrganisationEnCours_ = true;
+    arreterSondage();
+
+    std::optional<QList<Organization>> organisations;
+    std::exception_ptr echec;
+    try {
+        organisations = co_await api_->get<QList<Organization>>(this, Demarrage::organisations);
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (!garde)
+        co_return;
+    if (!dansLEspace()) {
+        perteDOrganisationEnCours_ = false;
+        co_return;
+    }
+    viderLEspacePerdu();
+    if (echec) {
+        echecDAmorcage(echec);
+        perteDOrganisationEnCours_ = false;
+        co_return;
+    }
+    if (!organisations->isEmpty()) {
+        definirErreur(phrase);
+        definirEtat(Etat::choixOrganisation(std::move(*organisations)));
+        perteDOrganisationEnCours_ = false;
+        co_return;
+    }
+    definirErreur(std::nullopt);
+    definirEtat(Etat::demarrage());
+    co_await apresConnexion(true);
+    if (!garde)
+        co_return;
+    if (etat_.est(Etat::Genre::deconnecte)) {
+        const OptionTexte message = erreur_;
+        co_await deconnexion();
+        if (!garde)
+            co_return;
+        definirErreur(message);
+    }
+    perteDOrganisationEnCours_ = false;
+}
+
+// ---- Conversations ----
+
+QCoro::Task<> Session::chargerConversations(bool suite) {
+    const Jeton j = jeton();
+    const qint64 offset = suite ? conversations_.size() : 0;
+    const QString sansRecherche;
+    API::Conversations page = co_await api_->conversations(this, offset, sansRecherche, std::nullopt);
+    if (!actuel(j))
+        co_return;
+    if (suite)
+        conversations_.append(page.conversations);
+    else
+        conversations_ = std::move(page.conversations);
+    emit conversationsChangees();
+    const bool encore = page.hasMore.value_or(false);
+    if (encore != conversationsEncore_) {
+        conversationsEncore_ = encore;
+        emit conversationsEncoreChange();
+    }
+    if (!conversationsChargees_) {
+        conversationsChargees_ = true;
+        emit conversationsChargeesChange();
+    }
+    deposerPourLExtension();
+}
+
+QCoro::Task<> Session::rafraichirConversations() {
+    co_await rafraichirDepuis(this);
+}
+
+QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
+    const Jeton j = jeton();
+    const QString sansRecherche;
+    std::optional<API::Conversations> page;
+    try {
+        page = co_await api_->conversations(proprietaire, 0, sansRecherche, std::nullopt);
+    } catch (...) {
+        // Annulée avec son propriétaire, la session peut ne plus exister.
+        co_return;
+    }
+    if (!actuel(j))
+        co_return;
+    QSet<QString> ids;
+    for (const auto& c : page->conversations)
+        ids.insert(c.id);
+    ListeConversations fusion = page->conversations;
+    for (const auto& c : std::as_const(conversations_))
+        if (!ids.contains(c.id))
+            fusion.append(c);
+    const bool rienGarde = fusion.size() <= page->conversations.size();
+    conversations_ = std::move(fusion);
+    emit conversationsChangees();
+    if (rienGarde) {
+        const bool encore = page->hasMore.value_or(false);
+        if (encore != conversationsEncore_) {
+            conversationsEncore_ = encore;
+            emit conversationsEncoreChange();
+        }
+    }
+    if (!conversationsChargees_) {
+        conversationsChargees_ = true;
+        emit conversationsChargeesChange();
+    }
+    deposerPourLExtension();
+}
+
+void Session::demarrerSondage() {
+    if (!etat_.est(Etat::Genre::pret) || sondage_)
+        return;
+    sondage_ = new QObject(this);
+    [[maybe_unused]] auto t = boucleDeSondage(sondage_);
+}
+
+void Session::arreterSondage() {
+    delete sondage_.data();
+    sondage_.clear();
+}
+
+QCoro::Task<> Session::boucleDeSondage(QPointer<QObject> jeton) {
+    // Le jeton est un enfant de la session : tant qu'il existe, elle aussi.
+    while (jeton) {
+        const qint64 attente = conversationsEnVol() > 0 ? sondageEnVol : sondageCalme;
+        bool annulee = false;
+        try {
+            co_await Annulation::attendre(jeton, attente);
+        } catch (...) {
+            annulee = true;
+        }
+        if (annulee || !jeton)
+            co_return;
+        if (etat_.est(Etat::Genre::deconnecte)) {
+            sondage_.clear();
+            delete jeton.data();
+            co_return;
+        }
+        // Rien ne part tant que la session est tenue pour perdue.
+        if (!SessionPerdue::estLeve())
+            co_await rafraichirDepuis(jeton);
+    }
+}
+
+void Session::marquerLue(const QString& id) {
+    for (auto& c : conversations_) {
+        if (c.id != id)
+            continue;
+        if (!c.unreadAt)
+            return;
+        c.unreadAt.reset();
+        emit conversationsChangees();
+        [[maybe_unused]] auto t = sansSuite(api_->markRead(this, id));
+        return;
+    }
+}
+
+void Session::regarderLaConversation(const QString& id) {
+    ++affichages_[id];
+    definirConversationLue(id);
+}
+
+void Session::quitterLaConversation(const QString& id) {
+    const auto it = affichages_.find(id);
+    if (it == affichages_.end())
+        return;
+    if (*it <= 1)
+        affichages_.erase(it);
+    else
+        --*it;
+    if (affichages_.contains(id) || conversationLue_ != id)
+        return;
+    definirConversationLue(affichages_.isEmpty() ? std::nullopt : OptionTexte(affichages_.constBegin().key()));
+}
+
+int Session::conversationsNonLues() const {
+    int n = 0;
+    for (const auto& c : conversations_)
+        if (c.unreadAt && (!conversationLue_ || c.id != *conversationLue_))
+            ++n;
+    return n;
+}
+
+int Session::conversationsEnVol() const {
+    int n = 0;
+    for (const auto& c : conversations_)
+        if (c.runStatus && c.runStatus->state == u"running")
+            ++n;
+    return n;
+}
+
+void Session::definirConversations(ListeConversations liste) {
+    conversations_ = std::move(liste);
+    emit conversationsChangees();
+}
+
+void Session::definirConversationLue(OptionTexte id) {
+    if (id == conversationLue_)
+        return;
+    conversationLue_ = std::move(id);
+    emit conversationLueChangee();
+}
+
+// ---- Communications ----
+
+QCoro::Task<> Session::lireLesCommunications(bool force) {
+    const qint64 intervalle = communications_ ? std::max<qint64>(communications_->prochaineLectureS, 0) : 600;
+    const QDateTime now = maintenant();
+    if (!force && communicationsLuesLe_ && communicationsLuesLe_->msecsTo(now) < intervalle * 1000)
+        co_return;
+    communicationsLuesLe_ = now;
+    communicationsSignalees_.clear();
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<VueCommunications> vue;
+    try {
+        vue = co_await api_->get<VueCommunications>(this, Communications::cheminDeLecture());
+    } catch (...) {
+    }
+    if (!garde || !vue || !actuel(j))
+        co_return;
+    communications_ = std::move(vue);
+    emit communicationsChangees();
+}
+
+QCoro::Task<> Session::signalerLeGeste(QString id, QString evenement, std::optional<qint64> bouton, bool adopter) {
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<VueCommunications> vue;
+    try {
+        vue = co_await api_->signalerCommunication(this, id, evenement, bouton);
+    } catch (...) {
+    }
+    if (!garde || !vue || !adopter || !actuel(j))
+        co_return;
+    communications_ = std::move(vue);
+    emit communicationsChangees();
+}
+
+void Session::communicationAffichee(const CommunicationServie& c) {
+    if (communicationsSignalees_.contains(c.id))
+        return;
+    communicationsSignalees_.insert(c.id);
+    [[maybe_unused]] auto t = signalerLeGeste(c.id, QStringLiteral("affichage"), std::nullopt, false);
+}
+
+void Session::retirerDeLEcran(const CommunicationServie& c) {
+    if (!communications_)
+        return;
+    communications_ = communications_->sans(c.id);
+    emit communicationsChangees();
+}
+
+void Session::fermerLaCommunication(const CommunicationServie& c) {
+    retirerDeLEcran(c);
+    [[maybe_unused]] auto t = signalerLeGeste(c.id, QStringLiteral("fermeture"), std::nullopt, true);
+}
+
+void Session::reporterLaCommunication(const CommunicationServie& c) {
+    retirerDeLEcran(c);
+    [[maybe_unused]] auto t = signalerLeGeste(c.id, QStringLiteral("report"), std::nullopt, true);
+}
+
+std::optional<ActionDeCommunication> Session::cliquerLaCommunication(const CommunicationServie& c,
+                                                                     const BoutonDeCommunication& bouton) {
+    retirerDeLEcran(c);
+    [[maybe_unused]] auto t = signalerLeGeste(c.id, QStringLiteral("clic"), bouton.rang, true);
+    return Communications::action(bouton);
+}
+
+void Session::oublierLesCommunications() {
+    if (communications_) {
+        communications_.reset();
+        emit communicationsChangees();
+    }
+    communicationsLuesLe_.reset();
+    communicationsSignalees_.clear();
+    definirDestinationDeCommunication(std::nullopt);
+    definirReglageDemande(std::nullopt);
+}
+
+void Session::definirDestinationDeCommunication(OptionDestination d) {
+    if (d == destinationDeCommunication_)
+        return;
+    destinationDeCommunication_ = d;
+    emit destinationDeCommunicationChangee();
+}
+
+void Session::definirReglageDemande(OptionDestination d) {
+    if (d == reglageDemande_)
+        return;
+    reglageDemande_ = d;
+    emit reglageDemandeChange();
+}
+
+// ---- Profil, projets, modèles ----
+
+QCoro::Task<> Session::chargerProjets() {
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<API::Projets> lus;
+    try {
+        lus = co_await api_->get<API::Projets>(this, cheminProjets);
+    } catch (...) {
+    }
+    if (!garde || !lus || !actuel(j))
+        co_return;
+    projets_ = std::move(lus->projects);
+    emit projetsChanges();
+}
+
+std::optional<Projet> Session::projetConnu(const OptionTexte& id) const {
+    if (!id)
+        return std::nullopt;
+    for (const auto& p : projets_)
+        if (p.id == *id)
+            return p;
+    return std::nullopt;
+}
+
+QCoro::Task<> Session::chargerProfilSiBesoin() {
+    if (profil_ || !etat_.est(Etat::Genre::pret))
+        co_return;
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<Profil> lu;
+    try {
+        lu = co_await api_->get<Profil>(this, cheminProfil);
+    } catch (...) {
+    }
+    if (!garde || !lu || !actuel(j))
+        co_return;
+    profil_ = std::move(lu);
+    emit profilChange();
+}
+
+QCoro::Task<> Session::rendreQuiParle() {
+    if (!etat_.est(Etat::Genre::pret) || !quiParle_ || !quiParle_->attendLeCompte())
+        co_return;
+    QPointer<Session> garde(this);
+    const Jeton j = jeton();
+    std::optional<Profil> lu;
+    try {
+        lu = co_await api_->get<Profil>(this, cheminProfil);
+    } catch (...) {
+    }
+    if (!garde || !lu || !actuel(j) || !etat_.est(Etat::Genre::pret) || !quiParle_)
+        co_return;
+    co_await quiParle_->retrouverLeCompte(lu->id);
+}
+
+QString Session::nomModele(const OptionTexte& id) const {
+    QString cherche;
+    if (id)
+        cherche = *id;
+    else if (boot_)
+        cherche = boot_->defaultModel;
+    if (cherche.isEmpty())
+        return QStringLiteral("—");
+    if (boot_)
+        for (const auto& m : boot_->models)
+            if (m.id == cherche)
+                return m.name;
+    return cherche;
+}
+
+QList<NiveauVue> Session::niveaux() const {
+    return boot_ && boot_->niveaux ? *boot_->niveaux : QList<NiveauVue>{};
+}
+
+qint64 Session::niveauParDefaut() const {
+    return boot_ && boot_->defaultNiveau ? *boot_->defaultNiveau : 3;
+}
+
+Session::Ressources Session::ressourcesActives() const {
+    if (!boot_)
+        return {};
+    auto slugs = [](const QList<Resource>& l) {
+        QStringList s;
+        for (const auto& r : l)
+            s << r.slug;
+        return s;
+    };
+    const Prefs& p = boot_->prefs;
+    const Boot::Resources& r = boot_->resources;
+    return {p.kb ? *p.kb : slugs(r.kb), p.connections ? *p.connections : slugs(r.connections),
+            p.mailboxes ? *p.mailboxes : slugs(r.mailboxes)};
+}
+
+void Session::retenirLeDepart(QStringList kb, QStringList connexions) {
+    if (boot_) {
+        boot_->prefs.kb = kb;
+        emit bootChange();
+        boot_->prefs.connections = connexions;
+        emit bootChange();
+    }
+    const Prefs prefs = prefsDuDepart(kb, connexions, boot_ ? &*boot_ : nullptr);
+    [[maybe_unused]] auto t = sansSuite(api_->sendVoid(this, Demarrage::preferences, "PUT", prefs));
+}
+
+Session::OptionTexte Session::prendreLeMessageVise(const QString& conversationId) {
+    const auto vise = std::exchange(messageVise_, std::nullopt);
+    if (vise && vise->conversationId == conversationId)
+        return vise->messageId;
+    return std::nullopt;
+}
+
+// ---- Demandes d'un écran à l'autre ----
+
+void Session::demanderRecherche() {
+    ++rechercheDemandee_;
+    emit rechercheDemandeeChangee();
+}
+
+void Session::servirRecherche(int valeur) {
+    rechercheServie_ = valeur;
+}
+
+void Session::demanderNouvelleDiscussion() {
+    ++nouvelleDiscussionDemandee_;
+    emit nouvelleDiscussionDemandeeChangee();
+}
+
+void Session::demanderNouvelleNote() {
+    ++nouvelleNoteDemandee_;
+    emit nouvelleNoteDemandeeChangee();
+}
+
+void Session::tirerNouvelleConversation() {
+    ++tirageNouvelleConversation_;
+    emit tirageNouvelleConversationChange();
+}
+
+void Session::definirDiscussionAOuvrir(OptionTexte id) {
+    if (id == discussionAOuvrir_)
+        return;
+    discussionAOuvrir_ = std::move(id);
+    emit discussionAOuvrirChangee();
+}
+
+void Session::definirFilEnCreation(OptionFil fil) {
+    if (fil == filEnCreation_)
+        return;
+    filEnCreation_ = std::move(fil);
+    emit filEnCreationChange();
+}
+
+void Session::definirRecetteADeposer(std::optional<RecetteEnAttente> recette) {
+    recetteADeposer_ = std::move(recette);
+}
+
+void Session::definirBrouillonADeposer(std::optional<Brouillon> brouillon) {
+    brouillonADeposer_ = std::move(brouillon);
+}
+
+void Session::definirMessageAEnvoyer(OptionTexte message) {
+    messageAEnvoyer_ = std::move(message);
+}
+
+void Session::definirMessageVise(std::optional<MessageVise> vise) {
+    messageVise_ = std::move(vise);
+}
+
+void Session::masquerMentionIA() {
+    if (!mentionIA_)
+        return;
+    mentionIA_ = false;
+    emit mentionIAChangee();
+}
+
+// ---- Apparence et extension de partage ----
+
+void Session::definirMode(ModeChoisi mode) {
+    if (mode != mode_) {
+        mode_ = mode;
+        emit modeChange();
+    }
+    if (mode != Apparence::mode()) {
+        Apparence::definirMode(mode);
+        SuiviApparence::partage().incrementer();
+    }
+}
+
+void Session::appliquer(const std::optional<ApparenceServie>& ui) {
+    if (!ui)
+        return;
+    if (!ui->themes.isEmpty()) {
+        themes_ = ui->themes;
+        emit themesChanges();
+    }
+    std::optional<ThemeServi> theme;
+    for (const auto& t : std::as_const(themes_))
+        if (t.key == ui->theme) {
+            theme = t;
+            break;
+        }
+    if (!theme && !themes_.isEmpty())
+        theme = themes_.first();
+    const ThemeServi avant = Apparence::famille();
+    if (themeChoisi_ != ui->theme) {
+        themeChoisi_ = ui->theme;
+        emit themeChoisiChange();
+    }
+    definirMode(ModesChoisis::depuisServeur(ui->mode));
+    if (theme)
+        Apparence::adopter(*theme);
+    ApparenceCache::enregistrer(theme, mode_);
+    deposerLesCouleurs(theme);
+    if (!(Apparence::famille() == avant)) {
+        ++generationTheme_;
+        emit generationThemeChangee();
+    }
+}
+
+QCoro::Task<> Session::choisirTheme(QString cle) {
+    std::optional<ThemeServi> theme;
+    for (const auto& t : std::as_const(themes_))
+        if (t.key == cle) {
+            theme = t;
+            break;
+        }
+    if (!theme)
+        co_return;
+    if (themeChoisi_ != cle) {
+        themeChoisi_ = cle;
+        emit themeChoisiChange();
+    }
+    Apparence::adopter(*theme);
+    ApparenceCache::enregistrer(theme, mode_);
+    deposerLesCouleurs(theme);
+    ++generationTheme_;
+    emit generationThemeChangee();
+    try {
+        co_await api_->enregistrerTheme(this, cle, std::nullopt);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> Session::choisirMode(ModeChoisi mode) {
+    definirMode(mode);
+    std::optional<ThemeServi> theme;
+    for (const auto& t : std::as_const(themes_))
+        if (t.key == themeChoisi_) {
+            theme = t;
+            break;
+        }
+    ApparenceCache::enregistrer(theme, mode_);
+    ++generationTheme_;
+    emit generationThemeChangee();
+    try {
+        co_await api_->enregistrerTheme(this, std::nullopt, mode);
+    } catch (...) {
+    }
+}
+
+void Session::releverLePartage() {
+    auto partage = BoitePartage::lireAttente();
+    if (!partage || partage->pieces.isEmpty())
+        return;
+    partageEnAttente_ = std::move(partage);
+    emit partageEnAttenteChange();
+}
+
+void Session::oublierLePartage() {
+    if (!partageEnAttente_)
+        return;
+    partageEnAttente_.reset();
+    emit partageEnAttenteChange();
+}
+
+void Session::deposerPourLExtension() {
+    QList<ApercuDiscussion> apercus;
+    for (const auto& c : std::as_const(conversations_)) {
+        if (apercus.size() >= apercusMax)
+            break;
+        apercus.append({c.id, c.title ? *c.title : QStringLiteral("Sans titre")});
+    }
+    BoitePartage::ecrireDiscussions(apercus);
+}
+
+void Session::deposerLesCouleurs(const std::optional<ThemeServi>& theme) {
+    if (!theme)
+        return;
+    BoitePartage::ecrireCouleurs({couleursDe(theme->light), couleursDe(theme->dark)});
+}
