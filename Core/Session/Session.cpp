@@ -14,6 +14,7 @@
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Notifications.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/Serveur.h"
@@ -77,18 +78,6 @@ QCoro::Task<> sansSuite(QCoro::Task<> tache) {
         co_await std::move(tache);
     } catch (...) {
     }
-}
-
-// Rognée des espaces et tabulations aux deux bouts ; les fins de ligne restent.
-QString rognerEspaces(const QString& s) {
-    qsizetype debut = 0;
-    qsizetype fin = s.size();
-    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (debut < fin && blanc(s[debut]))
-        ++debut;
-    while (fin > debut && blanc(s[fin - 1]))
-        --fin;
-    return s.mid(debut, fin - debut);
 }
 
 CouleursPartage couleursDe(const Palette& p) {
@@ -431,7 +420,7 @@ QCoro::Task<> Session::verifierCode(QString code) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
     std::exception_ptr echec;
-    const API::CodeDeuxFacteurs corps{rognerEspaces(code)};
+    const API::CodeDeuxFacteurs corps{Caracteres::sansEspaces(code).toString()};
     try {
         co_await api_->sendVoid(this, verificationDuCode, "POST", corps);
     } catch (...) {
@@ -483,11 +472,12 @@ QCoro::Task<> Session::connexionSociale(FournisseurDeConnexion fournisseur) {
     co_await apresConnexion(false);
 }
 
-QCoro::Task<> Session::rejoindre(Candidature candidature) {
+// Rejoindre une organisation ou créer son espace : le même choix au départ.
+template <typename Corps>
+QCoro::Task<> Session::choisirAuDepart(Corps choix) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
     std::exception_ptr echec;
-    const API::ChoixRejoindre choix{QStringLiteral("rejoindre"), candidature.id};
     try {
         co_await api_->sendVoid(this, Demarrage::rejoindre, "POST", choix);
     } catch (...) {
@@ -505,26 +495,12 @@ QCoro::Task<> Session::rejoindre(Candidature candidature) {
     co_await apresConnexion(false);
 }
 
+QCoro::Task<> Session::rejoindre(Candidature candidature) {
+    return choisirAuDepart(API::ChoixRejoindre{QStringLiteral("rejoindre"), candidature.id});
+}
+
 QCoro::Task<> Session::creerMonEspace() {
-    QPointer<Session> garde(this);
-    definirErreur(std::nullopt);
-    std::exception_ptr echec;
-    const API::ChoixEspacePropre choix;
-    try {
-        co_await api_->sendVoid(this, Demarrage::rejoindre, "POST", choix);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
-        co_return;
-    if (echec) {
-        if (statutDe(echec) == 401)
-            echecDAmorcage(echec);
-        else
-            definirErreur(texteDe(echec));
-        co_return;
-    }
-    co_await apresConnexion(false);
+    return choisirAuDepart(API::ChoixEspacePropre{});
 }
 
 // ---- Changement et création d'espace ----

@@ -329,6 +329,8 @@ private:
     void definirBoot(OptionBoot boot);
 
     QCoro::Task<> apresConnexion(bool depuisUneSessionGardee);
+    template <typename Corps>
+    QCoro::Task<> choisirAuDepart(Corps choix);
     Etat etatApresAmorcage();
     void echecDAmorcage(const std::exception_ptr& erreur);
     void semerConversations();
