@@ -30,7 +30,7 @@ void transparents(QAbstractButton* rangee) {
         for (Texte* t : rangee->findChildren<Texte*>())
             t->definirOpacite(o);
     };
-    QObject::connect(rangee, &QAbstractButton::pressed, rangee, [attenuer] { attenuer(0.62); });
+    QObject::connect(rangee, &QAbstractButton::pressed, rangee, [attenuer] { attenuer(BoutonQuorel::opaciteAppui); });
     QObject::connect(rangee, &QAbstractButton::released, rangee, [attenuer] { attenuer(1); });
 }
 
