@@ -8,7 +8,6 @@
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/RelaisAdresses.h"
-#include "UI/Composants/MarqueQuorel.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -48,12 +47,10 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     nommer();
-    // La face des titres, une fois, avant toute fenêtre.
-    Marque::enregistrerPolices();
-
     PlateformeLinux plateforme;
-    // L'aspect automatique, les animations et la taille du texte suivent le bureau.
-    Theme::suivreLeBureau(plateforme.schema());
+    // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
+    // animations et la taille du texte qui suivent le bureau.
+    Theme::preparerLeDemarrage(plateforme.schema());
     if (!plateforme.seule()) {
         QTextStream(stderr) << "Quorel est déjà ouvert.\n";
         return 0;
