@@ -101,6 +101,7 @@ ChampRecherche::ChampRecherche(QString invite, bool enCarte, bool compact, bool 
     saisie_->setPlaceholderText(invite);
     saisie_->setAccessibleName(invite);
     saisie_->setClearButtonEnabled(false);
+    saisie_->installEventFilter(this);
     styler(saisie_, compact ? 13 : 15, this);
     effacer_ = new BoutonPicto(Picto::croix, 16, &Palette::encreTertiaire, QStringLiteral("Effacer"), this);
     effacer_->hide();
@@ -143,10 +144,23 @@ void ChampRecherche::showEvent(QShowEvent* e) {
     });
 }
 
+QColor ChampRecherche::filet() const {
+    // Au focus, la capsule se cerne de la couleur des liens.
+    if (saisie_->hasFocus())
+        return Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.7);
+    return enCarte_ ? Theme::couleur(&Palette::bordure, this) : QColor(Qt::transparent);
+}
+
 void ChampRecherche::paintEvent(QPaintEvent*) {
     QPainter p(this);
     FondCapsule::dessiner(p, QRectF(rect()), Theme::couleur(enCarte_ ? &Palette::carte : &Palette::champ, this),
-                          enCarte_ ? Theme::couleur(&Palette::bordure, this) : QColor(Qt::transparent));
+                          filet());
+}
+
+bool ChampRecherche::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == saisie_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(objet, e);
 }
 
 // ---- ChampTexte ----

@@ -44,6 +44,8 @@ public:
     PictoVue* loupe() const { return loupe_; }
     // Un compteur de l'appelant : chaque changement demande le focus.
     void definirTirageDeFocus(int tirage);
+    // Le filet de la capsule : `bordure` sur une carte, aucun sinon, le lien au focus.
+    QColor filet() const;
     QSize sizeHint() const override;
 
 signals:
@@ -52,6 +54,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     bool enCarte_;

@@ -34,6 +34,30 @@ TEST_F(ChampsFixture, rechercheEtBoutonEffacer) {
     EXPECT_EQ(compact.saisie()->font().pixelSize(), 13);
 }
 
+TEST_F(ChampsFixture, filetDeLaCapsuleSelonLaSurfaceEtLeFocus) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* col = new QVBoxLayout(&f);
+    auto* autre = new QLineEdit;
+    auto* libre = new ChampRecherche("Rechercher", false, false, false);
+    auto* surCarte = new ChampRecherche("Filtrer", true, true, false);
+    col->addWidget(autre);
+    col->addWidget(libre);
+    col->addWidget(surCarte);
+    f.resize(300, 160);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    autre->setFocus();
+    const QColor lien = Theme::avecOpacite(QColor(0x8C, 0x40, 0xBF), 0.7);
+    EXPECT_EQ(libre->filet().alpha(), 0);
+    EXPECT_EQ(surCarte->filet(), QColor(0xEA, 0xE9, 0xE6));
+    for (ChampRecherche* c : {libre, surCarte}) {
+        c->saisie()->setFocus();
+        EXPECT_EQ(c->filet(), lien);
+    }
+    autre->setFocus();
+    EXPECT_EQ(surCarte->filet(), QColor(0xEA, 0xE9, 0xE6));
+}
+
 TEST_F(ChampsFixture, focusAOuvertureUneSeuleFoisEtSurDemande) {
     Rendus::Feuille f(Aspect::clair);
     auto* autre = new QLineEdit(&f);
