@@ -105,6 +105,33 @@ TEST_F(LignesFixture, pilulesEtPastilles) {
     EXPECT_EQ(enCours->accessibleName(), "Réponse non lue");
 }
 
+TEST_F(LignesFixture, battementDUneMarqueQuelconque) {
+    // Le battement part à l'apparition d'une marque active, jamais avant ; il
+    // s'arrête à pleine opacité quand elle cesse de l'être.
+    Rendus::Feuille f(Aspect::clair);
+    auto* marque = new QWidget(&f);
+    auto* battement = new BattementSiEnCours(marque, true);
+    EXPECT_FALSE(battement->bat());
+    horloge.avancer(910);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    f.show();
+    EXPECT_TRUE(battement->bat());
+    horloge.avancer(450);
+    EXPECT_GT(battement->opacite(), 0.35);
+    EXPECT_LT(battement->opacite(), 1);
+    battement->definirActif(false);
+    EXPECT_FALSE(battement->bat());
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    horloge.avancer(2000);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    // Sans animations, une marque active reste pleine.
+    Theme::definirMouvementReduit(true);
+    battement->definirActif(true);
+    horloge.avancer(910);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    Theme::definirMouvementReduit(false);
+}
+
 TEST_F(LignesFixture, planche) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(aspect);
