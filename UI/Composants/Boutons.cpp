@@ -98,27 +98,44 @@ AttenuationDAppui::AttenuationDAppui(QAbstractButton* bouton, double opaciteAppu
     effet_->setEnabled(false);
     bouton->setGraphicsEffect(effet_);
     connect(bouton, &QAbstractButton::pressed, this, [this, opaciteAppui] {
+        if (!effet_)
+            return;
         effet_->setOpacity(opaciteAppui);
         effet_->setEnabled(true);
     });
     connect(bouton, &QAbstractButton::released, this, [this] {
+        if (!effet_)
+            return;
         effet_->setOpacity(1);
         effet_->setEnabled(false);
     });
 }
 
 double AttenuationDAppui::opacite() const {
-    return effet_->isEnabled() ? effet_->opacity() : 1;
+    return effet_ && effet_->isEnabled() ? effet_->opacity() : 1;
 }
 
-void BoutonQuorel::habiller(QAbstractButton* bouton) {
+namespace {
+
+// Un bouton s'habille une seule fois : un second habit remplacerait l'effet du premier.
+bool habiller(QAbstractButton* bouton, std::optional<double> opaciteAppui) {
+    if (bouton->findChild<CurseurMain*>(QString(), Qt::FindDirectChildrenOnly))
+        return false;
     new CurseurMain(bouton);
-    new AttenuationDAppui(bouton, opaciteAppui);
+    if (opaciteAppui)
+        new AttenuationDAppui(bouton, *opaciteAppui);
+    return true;
+}
+
+}  // namespace
+
+void BoutonQuorel::habiller(QAbstractButton* bouton) {
+    ::habiller(bouton, opaciteAppui);
 }
 
 void LigneDeChoix::habiller(QAbstractButton* bouton) {
-    new CurseurMain(bouton);
-    new AttenuationDAppui(bouton, opaciteAppui);
+    if (!::habiller(bouton, opaciteAppui))
+        return;
     Theme::suivrePalette(bouton, [](QPalette& pal, const QWidget* w) {
         const QColor encre = Theme::couleur(&Palette::encre, w);
         pal.setColor(QPalette::ButtonText, encre);
@@ -130,7 +147,7 @@ void LigneDeChoix::habiller(QAbstractButton* bouton) {
 void BoutonNu::habiller(QAbstractButton* bouton) {
     if (auto* b = qobject_cast<QPushButton*>(bouton))
         b->setFlat(true);
-    new CurseurMain(bouton);
+    ::habiller(bouton, std::nullopt);
 }
 
 QColor StyleAction::fond(bool actif, double survol, const QWidget* vue) {

@@ -9,6 +9,7 @@
 #include "Core/Apparence/Picto.h"
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 
@@ -43,7 +44,8 @@ public:
     double opacite() const;
 
 private:
-    QGraphicsOpacityEffect* effet_;
+    // L'effet appartient au bouton : un autre effet posé ensuite le détruit.
+    QPointer<QGraphicsOpacityEffect> effet_;
 };
 
 // Le style ordinaire : la main, et l'étiquette à 0,62 pendant l'appui.

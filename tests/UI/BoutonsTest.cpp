@@ -4,6 +4,7 @@
 #include "UI/Composants/Rouet.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -214,7 +215,23 @@ TEST_F(BoutonsFixture, stylesPourLesBoutonsDesEcrans) {
         EXPECT_FALSE(mainAuSurvol(b));
         b->setEnabled(true);
         EXPECT_TRUE(mainAuSurvol(b));
+        // Habillé deux fois, il garde un seul habit.
+        c.habiller(b);
+        EXPECT_EQ(b->findChildren<CurseurMain*>().size(), 1);
+        EXPECT_LE(b->findChildren<AttenuationDAppui*>().size(), 1);
+        presser(b);
+        EXPECT_DOUBLE_EQ(opacite(), c.opaciteAppui);
+        relacher(b);
     }
+    // Un effet posé après l'habit le remplace : l'appui ne touche plus à l'effet détruit.
+    Rendus::Feuille avecEffet(Aspect::clair);
+    auto* ombre = new QPushButton("Ombré", &avecEffet);
+    BoutonQuorel::habiller(ombre);
+    ombre->setGraphicsEffect(new QGraphicsOpacityEffect);
+    avecEffet.show();
+    presser(ombre);
+    relacher(ombre);
+    EXPECT_DOUBLE_EQ(ombre->findChild<AttenuationDAppui*>()->opacite(), 1);
     // Les rangées de choix écrivent en `encre`.
     Rendus::Feuille f(Aspect::sombre);
     auto* rangee = new QPushButton("Français", &f);
