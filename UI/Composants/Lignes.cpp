@@ -328,8 +328,8 @@ void BattementSiEnCours::battre() {
         anime_->viser(1, 0);
         return;
     }
-    // De 1 à 0,35 et retour, 0,9 s par demi-battement.
-    anime_->viser(anime_->valeur() > 0.7 ? 0.35 : 1, 900);
+    // De 1 à 0,35 et retour, 0,9 s par demi-battement, en douceur aux deux bouts.
+    anime_->viser(anime_->valeur() > 0.7 ? 0.35 : 1, 900, Animateur::Courbe::entreeSortie);
 }
 
 double BattementSiEnCours::opacite() const {

@@ -116,9 +116,11 @@ TEST_F(LignesFixture, battementDUneMarqueQuelconque) {
     EXPECT_DOUBLE_EQ(battement->opacite(), 1);
     f.show();
     EXPECT_TRUE(battement->bat());
-    horloge.avancer(450);
-    EXPECT_GT(battement->opacite(), 0.35);
-    EXPECT_LT(battement->opacite(), 1);
+    // Accélère puis ralentit : au quart, 1 − 0,65 × 2 × 0,25² ; à mi-course, 0,675.
+    horloge.avancer(225);
+    EXPECT_NEAR(battement->opacite(), 1 - 0.65 * 0.125, 0.02);
+    horloge.avancer(225);
+    EXPECT_NEAR(battement->opacite(), 0.675, 0.02);
     battement->definirActif(false);
     EXPECT_FALSE(battement->bat());
     EXPECT_DOUBLE_EQ(battement->opacite(), 1);
