@@ -316,9 +316,15 @@ void BattementSiEnCours::definirActif(bool actif) {
 }
 
 bool BattementSiEnCours::eventFilter(QObject* objet, QEvent* e) {
-    if (objet == vue_ && e->type() == QEvent::Show && actif_ && !bas_) {
+    if (objet != vue_)
+        return false;
+    if (e->type() == QEvent::Show && actif_ && !bas_) {
         bas_ = true;
         battre();
+    } else if (e->type() == QEvent::Hide && bas_) {
+        // Caché, il ne bat plus ; il reprendra à la prochaine apparition.
+        bas_ = false;
+        anime_->viser(1, 0);
     }
     return false;
 }

@@ -121,6 +121,16 @@ TEST_F(LignesFixture, battementDUneMarqueQuelconque) {
     EXPECT_NEAR(battement->opacite(), 1 - 0.65 * 0.125, 0.02);
     horloge.avancer(225);
     EXPECT_NEAR(battement->opacite(), 0.675, 0.02);
+    // Caché, il s'arrête à pleine opacité ; montré de nouveau, il repart.
+    marque->hide();
+    EXPECT_FALSE(battement->bat());
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    horloge.avancer(450);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    marque->show();
+    EXPECT_TRUE(battement->bat());
+    horloge.avancer(450);
+    EXPECT_NEAR(battement->opacite(), 0.675, 0.02);
     battement->definirActif(false);
     EXPECT_FALSE(battement->bat());
     EXPECT_DOUBLE_EQ(battement->opacite(), 1);
