@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include "Plateforme/Apparence/SchemaDuBureau.h"
+#include "UI/Composants/MarqueQuorel.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
@@ -109,4 +110,9 @@ void Theme::suivreLeBureau(Plateforme::SchemaDuBureau& schema) {
         // Toutes les fenêtres se redessinent dans le nouvel aspect.
         toutRedessiner();
     });
+}
+
+void Theme::preparerLeDemarrage(Plateforme::SchemaDuBureau& schema) {
+    Marque::enregistrerPolices();
+    suivreLeBureau(schema);
 }

@@ -21,6 +21,9 @@ namespace Theme {
 // et la taille du texte suivent ses réglages (le démarrage de l'application y
 // passe le portail ; les tests, la doublure).
 void suivreLeBureau(Plateforme::SchemaDuBureau& schema);
+// Le démarrage de l'application, avant toute fenêtre : la police des titres
+// (une fois par processus), puis le suivi du bureau.
+void preparerLeDemarrage(Plateforme::SchemaDuBureau& schema);
 
 Aspect aspect(const QWidget* vue);
 // Force l'aspect d'une fenêtre et de ses enfants (les rendus des tests).

@@ -57,3 +57,10 @@ std::optional<double> Menus::hauteurVoulue(double hauteurLignes, double hauteurM
         return std::nullopt;
     return std::min(hauteurLignes, hauteurMax - (recherche ? 36 : 0) - (pied ? 30 : 0) - 12);
 }
+
+ElementsMenu ConstructeurDeMenu::tableau(const QList<ElementsMenu>& listes) {
+    ElementsMenu resultat;
+    for (const ElementsMenu& l : listes)
+        resultat.append(l);
+    return resultat;
+}

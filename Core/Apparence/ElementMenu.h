@@ -38,6 +38,26 @@ struct ElementMenu {
 
 using ElementsMenu = QList<ElementMenu>;
 
+// Le corps d'un menu s'écrit en listes d'éléments (un élément, une branche
+// choisie, une boucle) mises bout à bout dans l'ordre.
+namespace ConstructeurDeMenu {
+inline void ajouter(ElementsMenu& a, const ElementMenu& e) {
+    a.append(e);
+}
+inline void ajouter(ElementsMenu& a, const ElementsMenu& l) {
+    a.append(l);
+}
+// Éléments seuls et listes, dans l'ordre donné.
+template <class... Morceaux>
+ElementsMenu bloc(const Morceaux&... morceaux) {
+    ElementsMenu resultat;
+    (ajouter(resultat, morceaux), ...);
+    return resultat;
+}
+// Les listes d'une boucle.
+ElementsMenu tableau(const QList<ElementsMenu>& listes);
+}  // namespace ConstructeurDeMenu
+
 namespace Menus {
 
 // Sans titre de groupe orphelin, sans ligne en tête, sous un titre, doublée ou en fin.

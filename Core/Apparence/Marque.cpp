@@ -39,13 +39,17 @@ std::optional<QColor> Marque::couleurProjet(const std::optional<QString>& code) 
     return QColor::fromRgb(int((n >> 16) & 0xFF), int((n >> 8) & 0xFF), int(n & 0xFF));
 }
 
-QColor Marque::teinteAvatar(std::optional<int> rang) {
+const QList<QColor>& Marque::teintesAvatar() {
     static const QList<QColor> teintes = [] {
         QList<QColor> l;
         for (const char* c : {"#8B3FBF", "#4F7A5A", "#C07A2C", "#5A6E8C", "#B04A5A", "#3E7C82"})
             l.push_back(couleurProjet(QString::fromLatin1(c)).value_or(QColor(Qt::gray)));
         return l;
     }();
+    return teintes;
+}
+
+QColor Marque::teinteAvatar(std::optional<int> rang) {
     const int i = ((rang.value_or(0) % 6) + 6) % 6;
-    return teintes[i];
+    return teintesAvatar()[i];
 }

@@ -21,8 +21,10 @@ public:
 
     double valeur() const { return valeur_; }
     double cible() const { return cible_; }
+    // La courbe : ralentir à l'arrivée, ou accélérer puis ralentir.
+    enum class Courbe { sortie, entreeSortie };
     // Part vers `cible` en `ms` millisecondes (0 : d'un coup).
-    void viser(double cible, int ms);
+    void viser(double cible, int ms, Courbe courbe = Courbe::sortie);
     bool enMouvement() const { return pas_ != nullptr; }
 
 signals:
@@ -35,5 +37,6 @@ private:
     double cible_;
     qint64 debut_ = 0;
     int duree_ = 0;
+    Courbe courbe_ = Courbe::sortie;
     std::unique_ptr<Plateforme::Echeance> pas_;
 };

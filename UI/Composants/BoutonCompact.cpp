@@ -15,16 +15,6 @@
 
 #include <cmath>
 
-namespace {
-
-QColor melanger(const QColor& a, const QColor& b, double part) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * part),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * part),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * part), float(a.alphaF()));
-}
-
-}  // namespace
-
 BoutonCompact::BoutonCompact(QString titre, std::optional<Picto> picto, bool principal, bool destructif, bool actif,
                              bool enCours, double hauteur, std::function<void()> action,
                              std::optional<ChoixDeTelechargement> choix, QWidget* parent)
@@ -63,6 +53,7 @@ void BoutonCompact::definirEnCours(bool enCours) {
 void BoutonCompact::majEtat() {
     setEnabled(actif_ && !enCours_);
     suivrePression(accent());
+    definirFonduSurvol(accent() ? StyleAction::fonduSurvolMs : 120);
     if (halo_)
         halo_->definirActif(accent());
     faireTourner(enCours_);
@@ -113,11 +104,9 @@ void BoutonCompact::paintEvent(QPaintEvent*) {
         p.translate(-cadre.center());
         QPainterPath capsule;
         capsule.addRoundedRect(cadre, rayon, rayon);
-        p.fillPath(capsule, melanger(Theme::couleur(&Palette::action, this),
-                                     Theme::couleur(&Palette::actionSurvol, this), survolAnime_->valeur()));
+        p.fillPath(capsule, StyleAction::fond(true, survolAnime_->valeur(), this));
     } else {
-        if (isDown())
-            p.setOpacity(0.62);
+        p.setOpacity(BoutonQuorel::opacite(isDown()));
         p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
         p.setBrush(Theme::couleur(&Palette::carte, this));
         p.drawRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);

@@ -35,27 +35,27 @@ const char* const donneesPomme =
 
 // ---- Marques ----
 
-const QList<MarquesFournisseurs::Partie>& MarquesFournisseurs::partiesGoogle() {
-    static const QList<Partie> parties = [] {
+const QList<MarquesFournisseurs::Partie>& MarqueGoogle::parties() {
+    static const QList<MarquesFournisseurs::Partie> liste = [] {
         const QColor couleurs[4] = {rvb(0.259, 0.522, 0.957), rvb(0.204, 0.659, 0.325), rvb(0.984, 0.737, 0.02),
                                     rvb(0.918, 0.263, 0.208)};
-        QList<Partie> l;
+        QList<MarquesFournisseurs::Partie> l;
         for (int i = 0; i < 4; ++i)
             l.append({TraceSVG::chemin(QString::fromLatin1(donneesG[i])), couleurs[i]});
         return l;
     }();
-    return parties;
+    return liste;
 }
 
-const QList<MarquesFournisseurs::Carre>& MarquesFournisseurs::carresMicrosoft() {
-    static const QList<Carre> carres = {{1, 1, rvb(0.949, 0.314, 0.133)},
-                                        {11, 1, rvb(0.498, 0.729, 0)},
-                                        {1, 11, rvb(0, 0.643, 0.937)},
-                                        {11, 11, rvb(1, 0.725, 0)}};
-    return carres;
+const QList<MarquesFournisseurs::Carre>& MarqueMicrosoft::carres() {
+    static const QList<MarquesFournisseurs::Carre> liste = {{1, 1, rvb(0.949, 0.314, 0.133)},
+                                                            {11, 1, rvb(0.498, 0.729, 0)},
+                                                            {1, 11, rvb(0, 0.643, 0.937)},
+                                                            {11, 11, rvb(1, 0.725, 0)}};
+    return liste;
 }
 
-const QPainterPath& MarquesFournisseurs::pomme() {
+const QPainterPath& MarqueApple::pomme() {
     static const QPainterPath p = TraceSVG::chemin(QString::fromLatin1(donneesPomme));
     return p;
 }
@@ -65,30 +65,30 @@ QPainterPath MarquesFournisseurs::aLEchelle(const QPainterPath& chemin, double b
     return QTransform::fromScale(k, k).map(chemin);
 }
 
-void MarquesFournisseurs::dessinerGoogle(QPainter& p, QPointF origine, double cote) {
+void MarqueGoogle::dessiner(QPainter& p, QPointF origine, double cote) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(origine);
     p.setPen(Qt::NoPen);
-    for (const Partie& partie : partiesGoogle()) {
-        QPainterPath c = aLEchelle(partie.chemin, 18, {cote, cote});
+    for (const auto& partie : parties()) {
+        QPainterPath c = MarquesFournisseurs::aLEchelle(partie.chemin, 18, {cote, cote});
         c.setFillRule(Qt::WindingFill);
         p.fillPath(c, partie.couleur);
     }
     p.restore();
 }
 
-void MarquesFournisseurs::dessinerMicrosoft(QPainter& p, QPointF origine, double cote) {
+void MarqueMicrosoft::dessiner(QPainter& p, QPointF origine, double cote) {
     const double u = cote / 21;
-    for (const Carre& c : carresMicrosoft())
+    for (const auto& c : carres())
         p.fillRect(QRectF(origine.x() + c.x * u, origine.y() + c.y * u, 9 * u, 9 * u), c.couleur);
 }
 
-void MarquesFournisseurs::dessinerApple(QPainter& p, QPointF origine, double cote, bool sombre) {
+void MarqueApple::dessiner(QPainter& p, QPointF origine, double cote, bool sombre) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(origine);
-    QPainterPath c = aLEchelle(pomme(), 24, {cote, cote});
+    QPainterPath c = MarquesFournisseurs::aLEchelle(pomme(), 24, {cote, cote});
     c.setFillRule(Qt::WindingFill);
     p.fillPath(c, sombre ? Qt::white : Qt::black);
     p.restore();
@@ -97,13 +97,13 @@ void MarquesFournisseurs::dessinerApple(QPainter& p, QPointF origine, double cot
 void MarquesFournisseurs::dessiner(QPainter& p, FournisseurDeConnexion f, QPointF origine, double cote, bool sombre) {
     switch (f) {
         case FournisseurDeConnexion::google:
-            dessinerGoogle(p, origine, cote);
+            MarqueGoogle::dessiner(p, origine, cote);
             break;
         case FournisseurDeConnexion::microsoft:
-            dessinerMicrosoft(p, origine, cote);
+            MarqueMicrosoft::dessiner(p, origine, cote);
             break;
         case FournisseurDeConnexion::apple:
-            dessinerApple(p, origine, cote, sombre);
+            MarqueApple::dessiner(p, origine, cote, sombre);
             break;
     }
 }
@@ -122,6 +122,15 @@ void MarqueFournisseur::paintEvent(QPaintEvent*) {
     MarquesFournisseurs::dessiner(p, fournisseur_, QPointF((width() - cote_) / 2, (height() - cote_) / 2), cote_,
                                   Theme::aspect(this) == Aspect::sombre);
 }
+
+MarqueGoogle::MarqueGoogle(double cote, QWidget* parent)
+    : MarqueFournisseur(FournisseurDeConnexion::google, cote, parent) {}
+
+MarqueMicrosoft::MarqueMicrosoft(double cote, QWidget* parent)
+    : MarqueFournisseur(FournisseurDeConnexion::microsoft, cote, parent) {}
+
+MarqueApple::MarqueApple(double cote, QWidget* parent)
+    : MarqueFournisseur(FournisseurDeConnexion::apple, cote, parent) {}
 
 // ---- SeparateurOu ----
 
@@ -205,8 +214,7 @@ QSize BoutonFournisseur::minimumSizeHint() const {
 void BoutonFournisseur::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        p.setOpacity(0.62);
+    p.setOpacity(BoutonQuorel::opacite(isDown()));
     const QRectF cadre = QRectF(rect());
     const double rayon = cadre.height() / 2;
     p.setPen(Qt::NoPen);

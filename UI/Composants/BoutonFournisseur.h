@@ -12,39 +12,32 @@ class QPainter;
 
 namespace MarquesFournisseurs {
 
-// Les quatre parties du G (données de chemin dans une boîte de 18), chacune
-// avec sa couleur, construites une fois.
+// Une partie du G (données de chemin dans une boîte de 18) et sa couleur.
 struct Partie {
     QPainterPath chemin;
     QColor couleur;
 };
-const QList<Partie>& partiesGoogle();
-// Les quatre carrés (x, y en unités de côté / 21) et leurs couleurs.
+// Un carré (x, y en unités de côté / 21) et sa couleur.
 struct Carre {
     double x;
     double y;
     QColor couleur;
 };
-const QList<Carre>& carresMicrosoft();
-// La pomme dans une boîte de 24.
-const QPainterPath& pomme();
 
 // Un chemin de boîte `boite` mis à l'échelle min(l, h) / boite depuis l'origine.
 QPainterPath aLEchelle(const QPainterPath& chemin, double boite, QSizeF taille);
 
-// Les marques dans un carré de côté `cote` posé en `origine`.
-void dessinerGoogle(QPainter& p, QPointF origine, double cote);
-void dessinerMicrosoft(QPainter& p, QPointF origine, double cote);
-void dessinerApple(QPainter& p, QPointF origine, double cote, bool sombre);
+// La marque d'un fournisseur dans un carré de côté `cote` posé en `origine`.
 void dessiner(QPainter& p, FournisseurDeConnexion f, QPointF origine, double cote, bool sombre);
 
 }  // namespace MarquesFournisseurs
 
 // Une marque seule, cachée de l'accessibilité (le bouton qui la porte la nomme).
-class MarqueFournisseur final : public QWidget {
+class MarqueFournisseur : public QWidget {
     Q_OBJECT
 public:
     MarqueFournisseur(FournisseurDeConnexion fournisseur, double cote, QWidget* parent = nullptr);
+    FournisseurDeConnexion fournisseur() const { return fournisseur_; }
     QSize sizeHint() const override;
 
 protected:
@@ -53,6 +46,34 @@ protected:
 private:
     FournisseurDeConnexion fournisseur_;
     double cote_;
+};
+
+class MarqueGoogle final : public MarqueFournisseur {
+    Q_OBJECT
+public:
+    explicit MarqueGoogle(double cote, QWidget* parent = nullptr);
+    // Les quatre parties du G, construites une fois.
+    static const QList<MarquesFournisseurs::Partie>& parties();
+    static void dessiner(QPainter& p, QPointF origine, double cote);
+};
+
+class MarqueMicrosoft final : public MarqueFournisseur {
+    Q_OBJECT
+public:
+    explicit MarqueMicrosoft(double cote, QWidget* parent = nullptr);
+    // Les quatre carrés, construits une fois.
+    static const QList<MarquesFournisseurs::Carre>& carres();
+    static void dessiner(QPainter& p, QPointF origine, double cote);
+};
+
+// La pomme, noire sur fond clair et blanche en sombre.
+class MarqueApple final : public MarqueFournisseur {
+    Q_OBJECT
+public:
+    explicit MarqueApple(double cote, QWidget* parent = nullptr);
+    // Son contour dans une boîte de 24.
+    static const QPainterPath& pomme();
+    static void dessiner(QPainter& p, QPointF origine, double cote, bool sombre);
 };
 
 // Deux filets et « ou » entre eux.

@@ -11,6 +11,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QPushButton>
 
 #include <cmath>
 
@@ -69,6 +71,95 @@ void dessinerRangee(QPainter& p, const QRectF& cadre, const Rangee& r, const QCo
 
 }  // namespace
 
+// ---- Styles ----
+
+CurseurMain::CurseurMain(QWidget* vue) : QObject(vue) {
+    vue->installEventFilter(this);
+    appliquer(vue);
+}
+
+void CurseurMain::appliquer(QWidget* vue) {
+    if (vue->isEnabled())
+        vue->setCursor(Qt::PointingHandCursor);
+    else
+        vue->unsetCursor();
+}
+
+bool CurseurMain::eventFilter(QObject* objet, QEvent* e) {
+    if (e->type() == QEvent::EnabledChange && objet == parent())
+        appliquer(static_cast<QWidget*>(objet));
+    return false;
+}
+
+AttenuationDAppui::AttenuationDAppui(QAbstractButton* bouton, double opaciteAppui)
+    : QObject(bouton), effet_(new QGraphicsOpacityEffect(bouton)) {
+    effet_->setOpacity(1);
+    // Sans atténuation, l'effet reste éteint : rien ne passe par une image intermédiaire.
+    effet_->setEnabled(false);
+    bouton->setGraphicsEffect(effet_);
+    connect(bouton, &QAbstractButton::pressed, this, [this, opaciteAppui] {
+        if (!effet_)
+            return;
+        effet_->setOpacity(opaciteAppui);
+        effet_->setEnabled(true);
+    });
+    connect(bouton, &QAbstractButton::released, this, [this] {
+        if (!effet_)
+            return;
+        effet_->setOpacity(1);
+        effet_->setEnabled(false);
+    });
+}
+
+double AttenuationDAppui::opacite() const {
+    return effet_ && effet_->isEnabled() ? effet_->opacity() : 1;
+}
+
+namespace {
+
+// Un bouton s'habille une seule fois : un second habit remplacerait l'effet du premier.
+bool habiller(QAbstractButton* bouton, std::optional<double> opaciteAppui) {
+    if (bouton->findChild<CurseurMain*>(QString(), Qt::FindDirectChildrenOnly))
+        return false;
+    new CurseurMain(bouton);
+    if (opaciteAppui)
+        new AttenuationDAppui(bouton, *opaciteAppui);
+    return true;
+}
+
+}  // namespace
+
+void BoutonQuorel::habiller(QAbstractButton* bouton) {
+    ::habiller(bouton, opaciteAppui);
+}
+
+void LigneDeChoix::habiller(QAbstractButton* bouton) {
+    if (!::habiller(bouton, opaciteAppui))
+        return;
+    Theme::suivrePalette(bouton, [](QPalette& pal, const QWidget* w) {
+        const QColor encre = Theme::couleur(&Palette::encre, w);
+        pal.setColor(QPalette::ButtonText, encre);
+        pal.setColor(QPalette::WindowText, encre);
+        pal.setColor(QPalette::Text, encre);
+    });
+}
+
+void BoutonNu::habiller(QAbstractButton* bouton) {
+    if (auto* b = qobject_cast<QPushButton*>(bouton))
+        b->setFlat(true);
+    ::habiller(bouton, std::nullopt);
+}
+
+QColor StyleAction::fond(bool actif, double survol, const QWidget* vue) {
+    if (!actif)
+        return Theme::couleur(&Palette::champ, vue);
+    return melanger(Theme::couleur(&Palette::action, vue), Theme::couleur(&Palette::actionSurvol, vue), survol);
+}
+
+double StyleAction::echelleVisee(bool actif, bool presse) {
+    return actif && presse && !Theme::mouvementReduit() ? 0.97 : 1;
+}
+
 // ---- BoutonBase ----
 
 BoutonBase::BoutonBase(QWidget* parent)
@@ -79,11 +170,11 @@ BoutonBase::BoutonBase(QWidget* parent)
     connect(pression_, &Animateur::change, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::pressed, this, [this] {
         if (suitPression_ && !Theme::mouvementReduit())
-            pression_->viser(0.97, 150);
+            pression_->viser(StyleAction::echelleVisee(true, true), StyleAction::fonduAppuiMs);
         update();
     });
     connect(this, &QAbstractButton::released, this, [this] {
-        pression_->viser(1, Theme::mouvementReduit() ? 0 : 150);
+        pression_->viser(1, Theme::mouvementReduit() ? 0 : StyleAction::fonduAppuiMs);
         update();
     });
     appliquerCurseur();
@@ -98,21 +189,18 @@ void BoutonBase::suivrePression(bool actif) {
 }
 
 void BoutonBase::appliquerCurseur() {
-    if (isEnabled())
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    CurseurMain::appliquer(this);
 }
 
 void BoutonBase::enterEvent(QEnterEvent* e) {
     survole_ = isEnabled();
-    survolAnime_->viser(survole_ ? 1 : 0, 120);
+    survolAnime_->viser(survole_ ? 1 : 0, fonduSurvol_);
     QAbstractButton::enterEvent(e);
 }
 
 void BoutonBase::leaveEvent(QEvent* e) {
     survole_ = false;
-    survolAnime_->viser(0, 120);
+    survolAnime_->viser(0, fonduSurvol_);
     QAbstractButton::leaveEvent(e);
 }
 
@@ -201,6 +289,7 @@ BoutonPrincipal::BoutonPrincipal(QString titre, std::optional<Picto> picto, doub
     setText(titre);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     suivrePression(true);
+    definirFonduSurvol(StyleAction::fonduSurvolMs);
     if (parent)
         halo_ = new HaloMagnetique(this, true);
     majEtat();
@@ -252,10 +341,7 @@ void BoutonPrincipal::paintEvent(QPaintEvent*) {
     p.translate(cadre.center());
     p.scale(k, k);
     p.translate(-cadre.center());
-    const QColor fond = actif_ ? melanger(Theme::couleur(&Palette::action, this),
-                                          Theme::couleur(&Palette::actionSurvol, this), survolAnime_->valeur())
-                               : Theme::couleur(&Palette::champ, this);
-    p.fillPath(capsule(cadre), fond);
+    p.fillPath(capsule(cadre), StyleAction::fond(actif_, survolAnime_->valeur(), this));
     const auto [texte, picto] = tailles(hauteur_);
     const QColor encre = Theme::couleur(actif_ ? &Palette::surAction : &Palette::encreAttenuee, this);
     Rangee r{(enCours_ || picto_) ? (enCours_ ? picto - 1 : picto) : 0, 8, text(),
@@ -304,8 +390,7 @@ QSize BoutonDiscret::minimumSizeHint() const {
 void BoutonDiscret::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        p.setOpacity(0.62);
+    p.setOpacity(BoutonQuorel::opacite(isDown()));
     const QRectF cadre = QRectF(rect());
     QColor fond = Theme::couleur(&Palette::champ, this);
     // Un voile d'encre discret au survol.
@@ -328,6 +413,7 @@ BoutonRond::BoutonRond(Picto picto, Allure allure, double cote, std::optional<QC
     setFixedSize(cadre, cadre);
     if (allure == Allure::action) {
         suivrePression(true);
+        definirFonduSurvol(StyleAction::fonduSurvolMs);
         if (parent)
             halo_ = new HaloMagnetique(this, true);
     }
@@ -364,12 +450,11 @@ void BoutonRond::paintEvent(QPaintEvent*) {
         p.scale(k, k);
         p.translate(-centre);
         p.setPen(Qt::NoPen);
-        p.setBrush(melanger(Theme::couleur(&Palette::action, this), Theme::couleur(&Palette::actionSurvol, this), h));
+        p.setBrush(StyleAction::fond(true, h, this));
         p.drawEllipse(cercle);
         encre = encre_.value_or(Theme::couleur(&Palette::surAction, this));
     } else {
-        if (isDown())
-            p.setOpacity(0.62);
+        p.setOpacity(BoutonQuorel::opacite(isDown()));
         const QColor champ = Theme::couleur(&Palette::champ, this);
         p.setPen(Qt::NoPen);
         p.setBrush(allure_ == Allure::carte ? champ : Theme::avecOpacite(champ, h));
@@ -405,8 +490,7 @@ QSize Lien::sizeHint() const {
 void Lien::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        p.setOpacity(0.62);
+    p.setOpacity(BoutonQuorel::opacite(isDown()));
     Rangee r{picto_ ? 14.0 : 0.0, 5, text(), Typographie::texte(13, QFont::DemiBold)};
     QFont f = r.police;
     f.setUnderline(survole());

@@ -9,6 +9,7 @@
 #include "Core/Apparence/Picto.h"
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 
@@ -18,6 +19,72 @@
 
 class Animateur;
 class HaloMagnetique;
+class QGraphicsOpacityEffect;
+
+// ---- Les styles : ce que reçoit un bouton des écrans pour se comporter
+// comme ceux de la trousse ----
+
+// La main au survol tant que la vue est active ; la flèche quand elle ne
+// l'est plus (Qt rend le curseur quand la vue disparaît).
+class CurseurMain final : public QObject {
+    Q_OBJECT
+public:
+    explicit CurseurMain(QWidget* vue);
+    static void appliquer(QWidget* vue);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+};
+
+// L'étiquette atténuée pendant l'appui, sans animation.
+class AttenuationDAppui final : public QObject {
+    Q_OBJECT
+public:
+    AttenuationDAppui(QAbstractButton* bouton, double opaciteAppui);
+    double opacite() const;
+
+private:
+    // L'effet appartient au bouton : un autre effet posé ensuite le détruit.
+    QPointer<QGraphicsOpacityEffect> effet_;
+};
+
+// Le style ordinaire : la main, et l'étiquette à 0,62 pendant l'appui.
+namespace BoutonQuorel {
+inline constexpr double opaciteAppui = 0.62;
+inline double opacite(bool presse) {
+    return presse ? opaciteAppui : 1;
+}
+void habiller(QAbstractButton* bouton);
+}  // namespace BoutonQuorel
+
+// Les rangées d'une liste de choix : étiquette en `encre`, 0,6 pendant l'appui.
+namespace LigneDeChoix {
+inline constexpr double opaciteAppui = 0.6;
+inline double opacite(bool presse) {
+    return presse ? opaciteAppui : 1;
+}
+void habiller(QAbstractButton* bouton);
+}  // namespace LigneDeChoix
+
+// Le bouton plat de Qt, avec la main.
+namespace BoutonNu {
+void habiller(QAbstractButton* bouton);
+}
+
+// La capsule d'accent : `action`, `actionSurvol` sous le pointeur (fondu de
+// 0,2 s), `champ` quand le bouton est inactif ; 0,97 pendant l'appui.
+namespace StyleAction {
+inline constexpr int fonduSurvolMs = 200;
+inline constexpr int fonduAppuiMs = 150;
+QColor fond(bool actif, double survol, const QWidget* vue);
+// L'échelle visée : 0,97 pour un bouton actif pressé, hors mouvement réduit.
+double echelleVisee(bool actif, bool presse);
+}  // namespace StyleAction
+
+// Sans fond : l'appui et le halo seulement (l'étiquette porte sa surface).
+namespace StyleNeutre {
+using StyleAction::echelleVisee;
+}
 
 // Ce que partagent les boutons : survol, pression, curseur, focus.
 class BoutonBase : public QAbstractButton {
@@ -42,6 +109,8 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void appliquerCurseur();
+    // La durée du fondu de survol (0,12 s ; 0,2 s pour la capsule d'accent).
+    void definirFonduSurvol(int ms) { fonduSurvol_ = ms; }
     bool focusClavier() const { return focusClavier_ && hasFocus(); }
     // Le rouet tourne tant que `enCours` est vrai.
     void faireTourner(bool enCours);
@@ -52,6 +121,7 @@ private:
     bool survole_ = false;
     bool suitPression_ = false;
     bool focusClavier_ = false;
+    int fonduSurvol_ = 120;
     int phase_ = 0;
     std::unique_ptr<Plateforme::Echeance> tour_;
     Animateur* pression_;
@@ -152,7 +222,7 @@ QAction* creer(const QString& titre, Picto picto, bool destructif, std::function
 
 // Le fond arrondi qui marque une rangée retenue ou survolée : posé sur une
 // vue, il peint sous son contenu (la teinte, ou le lavis ; à 60 % au survol).
-class SurvolQuorel final : public QObject {
+class SurvolQuorel : public QObject {
     Q_OBJECT
 public:
     SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<QColor> teinte = std::nullopt,
@@ -173,4 +243,12 @@ private:
     bool rond_;
     bool survole_ = false;
     Animateur* anime_;
+};
+
+// Le survol rond : un cercle de la teinte (ou du lavis), plein au survol.
+class SurvolRond final : public SurvolQuorel {
+    Q_OBJECT
+public:
+    explicit SurvolRond(QWidget* vue, std::optional<QColor> teinte = std::nullopt)
+        : SurvolQuorel(vue, false, 0, teinte, true) {}
 };

@@ -101,7 +101,7 @@ CarteRangee::CarteRangee(Picto picto, QString titre, std::optional<QString> sous
         icone->definirRole(&Palette::encreAttenuee, opacite);
         update();
     };
-    connect(this, &QAbstractButton::pressed, this, [attenuer] { attenuer(0.62); });
+    connect(this, &QAbstractButton::pressed, this, [attenuer] { attenuer(BoutonQuorel::opaciteAppui); });
     connect(this, &QAbstractButton::released, this, [attenuer] { attenuer(1); });
 }
 
@@ -135,8 +135,7 @@ CarteVide::CarteVide(std::function<void()> action, QWidget* parent)
 
 void CarteVide::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (presse_)
-        p.setOpacity(0.62);
+    p.setOpacity(BoutonQuorel::opacite(presse_));
     peindreSurface(p, QRectF(rect()), 12, Theme::couleur(&Palette::carte, this),
                    Theme::couleur(&Palette::bordure, this), 1, Qt::CustomDashLine);
 }

@@ -31,8 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (isDown())
-            p.setOpacity(0.62);
+        p.setOpacity(BoutonQuorel::opacite(isDown()));
         PictoVue::dessiner(p, picto_, QPointF((width() - cote_) / 2, (height() - cote_) / 2), cote_,
                            Theme::couleur(role_, this));
     }
@@ -57,7 +56,11 @@ void styler(QWidget* saisie, double taille, const QWidget* ref) {
     });
 }
 
-void peindreCapsule(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet) {
+}  // namespace
+
+// ---- Surfaces ----
+
+void FondCapsule::dessiner(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet) {
     p.setRenderHint(QPainter::Antialiasing);
     const double rayon = r.height() / 2;
     QPainterPath forme;
@@ -69,7 +72,18 @@ void peindreCapsule(QPainter& p, const QRectF& r, const QColor& aplat, const QCo
     }
 }
 
-}  // namespace
+void CreuxDeChamp::dessiner(QPainter& p, const QRectF& r, double rayon, const QWidget* vue, bool focus) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forme;
+    forme.addRoundedRect(r, rayon, rayon);
+    p.fillPath(forme, Theme::couleur(&Palette::carte, vue));
+    // Au focus, le filet prend la couleur des liens.
+    const QColor filet =
+        focus ? Theme::avecOpacite(Theme::couleur(&Palette::lien, vue), 0.7) : Theme::couleur(&Palette::bordure, vue);
+    p.setPen(QPen(filet, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);
+}
 
 // ---- ChampRecherche ----
 
@@ -87,6 +101,7 @@ ChampRecherche::ChampRecherche(QString invite, bool enCarte, bool compact, bool 
     saisie_->setPlaceholderText(invite);
     saisie_->setAccessibleName(invite);
     saisie_->setClearButtonEnabled(false);
+    saisie_->installEventFilter(this);
     styler(saisie_, compact ? 13 : 15, this);
     effacer_ = new BoutonPicto(Picto::croix, 16, &Palette::encreTertiaire, QStringLiteral("Effacer"), this);
     effacer_->hide();
@@ -129,10 +144,23 @@ void ChampRecherche::showEvent(QShowEvent* e) {
     });
 }
 
+QColor ChampRecherche::filet() const {
+    // Au focus, la capsule se cerne de la couleur des liens.
+    if (saisie_->hasFocus())
+        return Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.7);
+    return enCarte_ ? Theme::couleur(&Palette::bordure, this) : QColor(Qt::transparent);
+}
+
 void ChampRecherche::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    peindreCapsule(p, QRectF(rect()), Theme::couleur(enCarte_ ? &Palette::carte : &Palette::champ, this),
-                   enCarte_ ? Theme::couleur(&Palette::bordure, this) : QColor(Qt::transparent));
+    FondCapsule::dessiner(p, QRectF(rect()), Theme::couleur(enCarte_ ? &Palette::carte : &Palette::champ, this),
+                          filet());
+}
+
+bool ChampRecherche::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == saisie_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(objet, e);
 }
 
 // ---- ChampTexte ----
@@ -149,6 +177,7 @@ ChampTexte::ChampTexte(QString invite, std::optional<std::pair<int, int>> lignes
         ligne_->setAccessibleName(invite);
         styler(ligne_, 15, this);
         l->addWidget(ligne_);
+        ligne_->installEventFilter(this);
         setMinimumHeight(40);
         connect(ligne_, &QLineEdit::textChanged, this, &ChampTexte::texteChange);
     } else {
@@ -162,6 +191,7 @@ ChampTexte::ChampTexte(QString invite, std::optional<std::pair<int, int>> lignes
         multi_->document()->setDocumentMargin(0);
         styler(multi_, 15, this);
         l->addWidget(multi_);
+        multi_->installEventFilter(this);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {
             ajusterHauteur();
             emit texteChange(multi_->toPlainText());
@@ -194,12 +224,14 @@ void ChampTexte::ajusterHauteur() {
 
 void ChampTexte::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forme;
-    forme.addRoundedRect(QRectF(rect()), 12, 12);
-    p.fillPath(forme, Theme::couleur(&Palette::carte, this));
-    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+    const QWidget* saisie = ligne_ ? static_cast<QWidget*>(ligne_) : multi_;
+    CreuxDeChamp::dessiner(p, QRectF(rect()), 12, this, saisie->hasFocus());
+}
+
+bool ChampTexte::eventFilter(QObject* objet, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        update();
+    return QWidget::eventFilter(objet, e);
 }
 
 // ---- Groupes ----
@@ -211,18 +243,29 @@ GroupeChamp::GroupeChamp(std::optional<QString> etiquette, std::optional<QString
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
     if (etiquette) {
-        auto* e = new Texte(*etiquette, Typographie::texte(14, QFont::Medium), &Palette::encre, this);
-        e->setAccessibleDescription(QStringLiteral("En-tête"));
-        pile->addWidget(e);
+        pile->addWidget(EtiquetteChamp::creer(*etiquette, this));
         pile->addSpacing(8);
     }
     pile->addWidget(contenu);
     if (note) {
         pile->addSpacing(7);
-        auto* n = new Texte(*note, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
-        n->setWordWrap(true);
-        pile->addWidget(n);
+        pile->addWidget(NoteDePied::creer(*note, false, this));
     }
+}
+
+Texte* EtiquetteChamp::creer(const QString& texte, QWidget* parent) {
+    auto* e = new Texte(texte, Typographie::texte(14, QFont::Medium), &Palette::encre, parent);
+    e->setAccessibleDescription(QStringLiteral("En-tête"));
+    e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return e;
+}
+
+Texte* NoteDePied::creer(const QString& texte, bool centree, QWidget* parent) {
+    auto* n = new Texte(texte, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, parent);
+    n->setWordWrap(true);
+    n->setAlignment(centree ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    n->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return n;
 }
 
 GroupeChamp* ChampEtiquete::creer(const QString& titre, const QString& invite, ChampTexte** champ, QWidget* parent) {
@@ -253,11 +296,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            p.setOpacity(0.62);
+        p.setOpacity(BoutonQuorel::opacite(isDown()));
         const bool retenu = isChecked();
-        peindreCapsule(p, QRectF(rect()), Theme::couleur(retenu ? &Palette::encre : &Palette::champ, this),
-                       retenu ? QColor(Qt::transparent) : Theme::couleur(&Palette::bordure, this));
+        FondCapsule::dessiner(p, QRectF(rect()), Theme::couleur(retenu ? &Palette::encre : &Palette::champ, this),
+                              retenu ? QColor(Qt::transparent) : Theme::couleur(&Palette::bordure, this));
         const QColor encre = Theme::couleur(retenu ? &Palette::fond : &Palette::encre, this);
         QFont f = Typographie::texte(12, QFont::DemiBold);
         double disponible = width() - 24 - (choix_.picto ? 20 : 0);

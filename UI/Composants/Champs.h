@@ -6,7 +6,9 @@
 #include "Core/Apparence/Picto.h"
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QRectF>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -16,6 +18,20 @@ class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 class PictoVue;
+class Texte;
+class QPainter;
+
+// La surface en capsule d'un champ : l'aplat, et un filet intérieur d'un point
+// (un filet transparent ne se voit pas).
+namespace FondCapsule {
+void dessiner(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet);
+}
+
+// Le creux d'un champ de saisie : `carte` arrondi de `rayon`, filet `bordure`
+// (teinté du lien quand la saisie a le focus).
+namespace CreuxDeChamp {
+void dessiner(QPainter& p, const QRectF& r, double rayon, const QWidget* vue, bool focus = false);
+}
 
 class ChampRecherche final : public QWidget {
     Q_OBJECT
@@ -28,6 +44,8 @@ public:
     PictoVue* loupe() const { return loupe_; }
     // Un compteur de l'appelant : chaque changement demande le focus.
     void definirTirageDeFocus(int tirage);
+    // Le filet de la capsule : `bordure` sur une carte, aucun sinon, le lien au focus.
+    QColor filet() const;
     QSize sizeHint() const override;
 
 signals:
@@ -36,6 +54,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     bool enCarte_;
@@ -65,6 +84,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void ajusterHauteur();
@@ -79,6 +99,16 @@ public:
     GroupeChamp(std::optional<QString> etiquette, std::optional<QString> note, QWidget* contenu,
                 QWidget* parent = nullptr);
 };
+
+// L'étiquette d'un champ : 14 medium en `encre`, marquée comme en-tête.
+namespace EtiquetteChamp {
+Texte* creer(const QString& texte, QWidget* parent = nullptr);
+}
+
+// La note sous un champ ou en pied d'écran : 12 regular en `encreTertiaire`.
+namespace NoteDePied {
+Texte* creer(const QString& texte, bool centree, QWidget* parent = nullptr);
+}
 
 namespace ChampEtiquete {
 // Un groupe étiqueté autour d'un champ d'une ligne.

@@ -141,19 +141,26 @@ void BalayageSquelette::paintEvent(QPaintEvent*) {
 
 // ---- Squelette ----
 
-Squelette::Squelette(int lignes, bool marge, QWidget* parent) : QWidget(parent) {
+FantomeCartes::FantomeCartes(int nombre, int lignes, QWidget* parent) : QWidget(parent) {
     auto* pile = new QVBoxLayout(this);
-    pile->setContentsMargins(marge ? 20 : 0, 0, marge ? 20 : 0, 0);
+    pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(14);
-    for (int i = 0; i < lignes; ++i) {
+    for (int i = 0; i < nombre; ++i) {
         auto* carte = new Carte(14, false, this);
         carte->contenu()->setSpacing(8);
         carte->contenu()->addWidget(new BarreSquelette(180, 13));
-        for (int j = 0; j < 2; ++j)
+        for (int j = 0; j < lignes; ++j)
             carte->contenu()->addWidget(new BarreSquelette(std::nullopt, 11));
         pile->addWidget(carte);
     }
     pile->addStretch();
+}
+
+Squelette::Squelette(int lignes, bool marge, QWidget* parent) : QWidget(parent) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(marge ? 20 : 0, 0, marge ? 20 : 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(new FantomeCartes(lignes, 2, this));
     setAccessibleName(QStringLiteral("Chargement"));
     for (QWidget* w : findChildren<QWidget*>())
         w->setAccessibleName(QString());

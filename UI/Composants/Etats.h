@@ -67,6 +67,14 @@ private:
     std::unique_ptr<Plateforme::Echeance> pas_;
 };
 
+// Des cartes fantômes : chacune une barre de titre de 180 points puis
+// `lignes` barres pleine largeur.
+class FantomeCartes final : public QWidget {
+    Q_OBJECT
+public:
+    FantomeCartes(int nombre, int lignes, QWidget* parent = nullptr);
+};
+
 class Squelette final : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
@@ -30,7 +31,7 @@ void transparents(QAbstractButton* rangee) {
         for (Texte* t : rangee->findChildren<Texte*>())
             t->definirOpacite(o);
     };
-    QObject::connect(rangee, &QAbstractButton::pressed, rangee, [attenuer] { attenuer(0.62); });
+    QObject::connect(rangee, &QAbstractButton::pressed, rangee, [attenuer] { attenuer(BoutonQuorel::opaciteAppui); });
     QObject::connect(rangee, &QAbstractButton::released, rangee, [attenuer] { attenuer(1); });
 }
 
@@ -289,15 +290,62 @@ void PastilleEtat::paintEvent(QPaintEvent*) {
     }
 }
 
-PastilleConversation::PastilleConversation(Format::EtatConversation etat, std::optional<QString> erreur,
-                                           QWidget* parent)
-    : QWidget(parent), etat_(etat), battement_(new Animateur(1, this)) {
-    setFixedSize(16, 16);
-    connect(battement_, &Animateur::change, this, [this] {
-        update();
-        if (bat_ && !battement_->enMouvement())
+BattementSiEnCours::BattementSiEnCours(QWidget* vue, bool actif)
+    : QObject(vue), vue_(vue), actif_(actif), anime_(new Animateur(1, this)) {
+    vue->installEventFilter(this);
+    connect(anime_, &Animateur::change, this, [this] {
+        vue_->update();
+        if (bas_ && !anime_->enMouvement())
             battre();
     });
+    if (actif_ && vue_->isVisible()) {
+        bas_ = true;
+        battre();
+    }
+}
+
+void BattementSiEnCours::definirActif(bool actif) {
+    actif_ = actif;
+    if (actif && !bas_ && vue_->isVisible()) {
+        bas_ = true;
+        battre();
+    } else if (!actif) {
+        bas_ = false;
+        anime_->viser(1, 0);
+    }
+}
+
+bool BattementSiEnCours::eventFilter(QObject* objet, QEvent* e) {
+    if (objet != vue_)
+        return false;
+    if (e->type() == QEvent::Show && actif_ && !bas_) {
+        bas_ = true;
+        battre();
+    } else if (e->type() == QEvent::Hide && bas_) {
+        // Caché, il ne bat plus ; il reprendra à la prochaine apparition.
+        bas_ = false;
+        anime_->viser(1, 0);
+    }
+    return false;
+}
+
+void BattementSiEnCours::battre() {
+    if (Theme::mouvementReduit()) {
+        anime_->viser(1, 0);
+        return;
+    }
+    // De 1 à 0,35 et retour, 0,9 s par demi-battement, en douceur aux deux bouts.
+    anime_->viser(anime_->valeur() > 0.7 ? 0.35 : 1, 900, Animateur::Courbe::entreeSortie);
+}
+
+double BattementSiEnCours::opacite() const {
+    return Theme::mouvementReduit() ? 1 : anime_->valeur();
+}
+
+PastilleConversation::PastilleConversation(Format::EtatConversation etat, std::optional<QString> erreur,
+                                           QWidget* parent)
+    : QWidget(parent), etat_(etat), battement_(new BattementSiEnCours(this, false)) {
+    setFixedSize(16, 16);
     definirEtat(etat, erreur);
 }
 
@@ -318,35 +366,12 @@ void PastilleConversation::definirEtat(Format::EtatConversation etat, std::optio
             setAccessibleName(QString());  // silencieuse pour les lecteurs d'écran
             break;
     }
-    const bool doitBattre = etat == E::enCours;
-    if (doitBattre && !bat_ && isVisible()) {
-        bat_ = true;
-        battre();
-    } else if (!doitBattre) {
-        bat_ = false;
-        battement_->viser(1, 0);
-    }
+    battement_->definirActif(etat == E::enCours);
     update();
 }
 
-void PastilleConversation::showEvent(QShowEvent*) {
-    if (etat_ == Format::EtatConversation::enCours && !bat_) {
-        bat_ = true;
-        battre();
-    }
-}
-
-void PastilleConversation::battre() {
-    if (Theme::mouvementReduit()) {
-        battement_->viser(1, 0);
-        return;
-    }
-    // De 1 à 0,35 et retour, 0,9 s par demi-battement.
-    battement_->viser(battement_->valeur() > 0.7 ? 0.35 : 1, 900);
-}
-
 double PastilleConversation::opacite() const {
-    return Theme::mouvementReduit() ? 1 : battement_->valeur();
+    return battement_->opacite();
 }
 
 void PastilleConversation::paintEvent(QPaintEvent*) {

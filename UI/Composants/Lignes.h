@@ -123,6 +123,28 @@ private:
     bool creux_;
 };
 
+// Le battement d'une marque active : son opacité va de 1 à 0,35 et retour,
+// 0,9 s par demi-battement, de son apparition jusqu'à ce qu'elle cesse d'être
+// active ; immobile à 1 quand le bureau réduit les animations.
+class BattementSiEnCours final : public QObject {
+    Q_OBJECT
+public:
+    BattementSiEnCours(QWidget* vue, bool actif);
+    void definirActif(bool actif);
+    bool bat() const { return bas_; }
+    double opacite() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void battre();
+    QWidget* vue_;
+    bool actif_;
+    bool bas_ = false;
+    Animateur* anime_;
+};
+
 // La marque d'état d'une conversation : un point, qui bat pendant une réponse.
 class PastilleConversation final : public QWidget {
     Q_OBJECT
@@ -130,16 +152,13 @@ public:
     PastilleConversation(Format::EtatConversation etat, std::optional<QString> erreur, QWidget* parent = nullptr);
     void definirEtat(Format::EtatConversation etat, std::optional<QString> erreur = std::nullopt);
     double opacite() const;
-    bool bat() const { return bat_; }
+    bool bat() const { return battement_->bat(); }
     QSize sizeHint() const override { return {16, 16}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override;
 
 private:
-    void battre();
     Format::EtatConversation etat_;
-    bool bat_ = false;
-    Animateur* battement_;
+    BattementSiEnCours* battement_;
 };

@@ -34,8 +34,9 @@ void Rouet::dessiner(QPainter& p, const QRectF& cadre, const QColor& couleur, in
     const QPointF centre = cadre.center();
     const double k = std::min(cadre.width(), cadre.height()) / 16;
     for (int i = 0; i < 8; ++i) {
-        const double angle = (i - phase) * std::numbers::pi / 4;
-        // Le rayon de tête est plein, les suivants s'effacent.
+        // La tête (i = 7) avance dans le sens des aiguilles d'une montre, la
+        // traîne s'efface derrière elle.
+        const double angle = (i + phase) * std::numbers::pi / 4;
         const double opacite = 0.25 + 0.75 * double((i + 8) % 8) / 7;
         QColor c = couleur;
         c.setAlphaF(float(c.alphaF() * opacite));

@@ -48,8 +48,7 @@ VoletDeMenu::~VoletDeMenu() {
 void VoletDeMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        p.setOpacity(0.62);
+    p.setOpacity(BoutonQuorel::opacite(isDown()));
     etiquette_(p, QRectF(rect()), ouvert() || survole());
     p.setOpacity(1);
     dessinerFocus(p, QRectF(rect()), std::min(width(), height()) / 2.0);

@@ -144,7 +144,22 @@ public:
         setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         contenu->adjustSize();
-        setFixedHeight(contenu->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+        ajuster();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        ajuster();
+    }
+
+private:
+    // La barre de défilement ne prend sa place que quand le contenu déborde.
+    void ajuster() {
+        const bool barre = widget()->width() > width();
+        const int h = widget()->sizeHint().height() + (barre ? horizontalScrollBar()->sizeHint().height() : 0);
+        if (h != height())
+            setFixedHeight(h);
     }
 };
 
@@ -367,9 +382,8 @@ private:
         cadre->setProperty("quorel.markdown", QStringLiteral("code"));
         auto* l = new QVBoxLayout(cadre);
         l->setContentsMargins(0, 0, 0, 0);
-        auto* defilement = new DefilementHorizontal(t);
-        l->addWidget(defilement);
-        cadre->setFixedHeight(defilement->height());
+        // Le cadre suit la hauteur du défilement (barre comprise quand le code déborde).
+        l->addWidget(new DefilementHorizontal(t));
         return cadre;
     }
 

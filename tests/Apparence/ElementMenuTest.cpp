@@ -83,3 +83,24 @@ TEST(ElementMenu, hauteur) {
     EXPECT_EQ(Menus::hauteurVoulue(3 * 32, 420, true, true), 96);
     EXPECT_EQ(Menus::hauteurVoulue(1000, 420, false, false), 408);
 }
+
+TEST(ElementMenu, constructeurMetLesListesBoutABout) {
+    const bool avecAide = false;
+    QList<ElementsMenu> parRangee;
+    for (const char* t : {"X", "Y"})
+        parRangee.append({action(t)});
+    struct Cas {
+        ElementsMenu obtenu;
+        const char* attendu;
+    };
+    for (const Cas& c : {
+             Cas{ConstructeurDeMenu::bloc(), ""},
+             Cas{ConstructeurDeMenu::bloc(action("A"), ElementsMenu{sep(), action("B")}, action("C")), "A — B C"},
+             // Une branche non prise donne une liste vide.
+             Cas{ConstructeurDeMenu::bloc(action("A"), avecAide ? ElementsMenu{aide("?")} : ElementsMenu{}), "A"},
+             Cas{ConstructeurDeMenu::bloc(groupe("T"), ConstructeurDeMenu::tableau(parRangee)), "T X Y"},
+             Cas{ConstructeurDeMenu::tableau({}), ""},
+             Cas{ConstructeurDeMenu::tableau({{}, {action("A")}, {}}), "A"},
+         })
+        EXPECT_EQ(forme(c.obtenu), c.attendu);
+}

@@ -177,7 +177,8 @@ TEST_F(ImagesServiesFixture, imageDuServiceAvecEnTetesPuisDuCache) {
     ASSERT_TRUE(i && !i->isNull());
     EXPECT_EQ(i->size(), QSize(4, 3));
     ASSERT_EQ(demandes(serveur, "/api/assistant/fichiers/a.png"), 1);
-    const auto& r = serveur.requetes().back();
+    const auto recues = serveur.requetes();  // une copie : la dernière reste lisible
+    const auto& r = recues.back();
     EXPECT_EQ(r.entete("X-Quorel-Acces"), "1");
     EXPECT_NE(r.entete("X-Quorel-Client"), "");
     EXPECT_NE(r.entete("Cookie").find("jeton-secret"), std::string::npos);
@@ -196,7 +197,8 @@ TEST_F(ImagesServiesFixture, unHoteEtrangerNeRecoitNiEnTeteNiCookie) {
     const auto i = image(SourceImage::distante(adresse));
     ASSERT_TRUE(i && !i->isNull());
     ASSERT_EQ(demandes(etranger, "/api/assistant/image.png"), 1);
-    const auto& r = etranger.requetes().back();
+    const auto recues = etranger.requetes();
+    const auto& r = recues.back();
     for (const char* nom : {"X-Quorel-Acces", "X-Quorel-Conteneurs", "X-Quorel-Icones", "X-Quorel-Fuseau",
                             "X-Quorel-Client", "Origin", "Cookie"})
         EXPECT_EQ(r.entete(nom), "") << nom;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Marque, couleursDeProjet) {
     struct Cas {
         std::optional<QString> code;
@@ -23,6 +25,12 @@ TEST(Marque, teintesDAvatar) {
     EXPECT_EQ(Marque::teinteAvatar(-1), QColor(0x3E, 0x7C, 0x82));
     EXPECT_EQ(Marque::teinteAvatar(-7), QColor(0x3E, 0x7C, 0x82));
     EXPECT_EQ(Marque::teinteAvatar(5), QColor(0x3E, 0x7C, 0x82));
+    EXPECT_EQ(Marque::teinteAvatar(std::numeric_limits<int>::min()), Marque::teintesAvatar()[4]);
+    // La liste : les six teintes opaques, dans l'ordre des rangs.
+    const QList<QColor> attendues = {QColor(0x8B, 0x3F, 0xBF), QColor(0x4F, 0x7A, 0x5A), QColor(0xC0, 0x7A, 0x2C),
+                                     QColor(0x5A, 0x6E, 0x8C), QColor(0xB0, 0x4A, 0x5A), QColor(0x3E, 0x7C, 0x82)};
+    EXPECT_EQ(Marque::teintesAvatar(), attendues);
+    EXPECT_EQ(&Marque::teintesAvatar(), &Marque::teintesAvatar());
 }
 
 TEST(Marque, nomDuTitreParDefaut) {

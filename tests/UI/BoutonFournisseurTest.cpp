@@ -20,7 +20,7 @@ QImage rendre(FournisseurDeConnexion f, double cote, bool sombre) {
 TEST(MarquesFournisseurs, echelleDepuisLOrigine) {
     // Le G de 18 points tient dans sa boîte ; à 36 il est deux fois plus grand, sans décalage.
     QRectF boite18, boite36;
-    for (const auto& partie : MarquesFournisseurs::partiesGoogle()) {
+    for (const auto& partie : MarqueGoogle::parties()) {
         boite18 |= MarquesFournisseurs::aLEchelle(partie.chemin, 18, {18, 18}).boundingRect();
         boite36 |= MarquesFournisseurs::aLEchelle(partie.chemin, 18, {36, 36}).boundingRect();
     }
@@ -32,10 +32,10 @@ TEST(MarquesFournisseurs, echelleDepuisLOrigine) {
     EXPECT_NEAR(boite36.left(), 2 * boite18.left(), 1e-6);
     EXPECT_NEAR(boite36.width(), 2 * boite18.width(), 1e-6);
     // Un rectangle non carré prend le plus petit côté.
-    const QRectF etroit = MarquesFournisseurs::aLEchelle(MarquesFournisseurs::pomme(), 24, {48, 24}).boundingRect();
+    const QRectF etroit = MarquesFournisseurs::aLEchelle(MarqueApple::pomme(), 24, {48, 24}).boundingRect();
     EXPECT_LE(etroit.right(), 24.01);
-    ASSERT_EQ(MarquesFournisseurs::partiesGoogle().size(), 4);
-    EXPECT_EQ(MarquesFournisseurs::partiesGoogle()[0].couleur, QColor::fromRgbF(0.259f, 0.522f, 0.957f));
+    ASSERT_EQ(MarqueGoogle::parties().size(), 4);
+    EXPECT_EQ(MarqueGoogle::parties()[0].couleur, QColor::fromRgbF(0.259f, 0.522f, 0.957f));
 }
 
 TEST(MarquesFournisseurs, carresDeQuatreCouleurs) {
@@ -111,9 +111,9 @@ TEST_F(FournisseursFixture, planche) {
         col->addWidget(new BoutonFournisseur(FournisseurDeConnexion::google, true, true, {}));
         col->addWidget(new BoutonFournisseur(FournisseurDeConnexion::apple, false, false, {}));
         auto* marques = new QHBoxLayout;
-        marques->addWidget(new MarqueFournisseur(FournisseurDeConnexion::google, 36));
-        marques->addWidget(new MarqueFournisseur(FournisseurDeConnexion::microsoft, 36));
-        marques->addWidget(new MarqueFournisseur(FournisseurDeConnexion::apple, 36));
+        marques->addWidget(new MarqueGoogle(36));
+        marques->addWidget(new MarqueMicrosoft(36));
+        marques->addWidget(new MarqueApple(36));
         marques->addStretch();
         col->addLayout(marques);
         f.resize(400, 460);

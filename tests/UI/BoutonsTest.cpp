@@ -1,9 +1,15 @@
 #include "Rendus.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/HaloMagnetique.h"
+#include "UI/Composants/Rouet.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -180,6 +186,122 @@ TEST_F(BoutonsFixture, survolDuRondNu) {
     EXPECT_TRUE(nu->survole());
     sortir(nu);
     EXPECT_FALSE(nu->survole());
+}
+
+TEST_F(BoutonsFixture, stylesPourLesBoutonsDesEcrans) {
+    // Chaque style : la main tant que le bouton est actif, l'atténuation de son appui.
+    struct Cas {
+        const char* nom;
+        void (*habiller)(QAbstractButton*);
+        double opaciteAppui;
+    };
+    for (const Cas& c : {Cas{"BoutonQuorel", &BoutonQuorel::habiller, 0.62},
+                         Cas{"LigneDeChoix", &LigneDeChoix::habiller, 0.6}, Cas{"BoutonNu", &BoutonNu::habiller, 1}}) {
+        SCOPED_TRACE(c.nom);
+        Rendus::Feuille f(Aspect::sombre);
+        auto* b = new QPushButton("Choisir", &f);
+        c.habiller(b);
+        b->setGeometry(10, 10, 120, 32);
+        f.show();
+        EXPECT_TRUE(mainAuSurvol(b));
+        const auto* attenuation = b->findChild<AttenuationDAppui*>();
+        const auto opacite = [&] { return attenuation ? attenuation->opacite() : 1.0; };
+        EXPECT_DOUBLE_EQ(opacite(), 1);
+        presser(b);
+        EXPECT_DOUBLE_EQ(opacite(), c.opaciteAppui);
+        relacher(b);
+        EXPECT_DOUBLE_EQ(opacite(), 1);
+        b->setEnabled(false);
+        EXPECT_FALSE(mainAuSurvol(b));
+        b->setEnabled(true);
+        EXPECT_TRUE(mainAuSurvol(b));
+        // Habillé deux fois, il garde un seul habit.
+        c.habiller(b);
+        EXPECT_EQ(b->findChildren<CurseurMain*>().size(), 1);
+        EXPECT_LE(b->findChildren<AttenuationDAppui*>().size(), 1);
+        presser(b);
+        EXPECT_DOUBLE_EQ(opacite(), c.opaciteAppui);
+        relacher(b);
+    }
+    // Un effet posé après l'habit le remplace : l'appui ne touche plus à l'effet détruit.
+    Rendus::Feuille avecEffet(Aspect::clair);
+    auto* ombre = new QPushButton("Ombré", &avecEffet);
+    BoutonQuorel::habiller(ombre);
+    ombre->setGraphicsEffect(new QGraphicsOpacityEffect);
+    avecEffet.show();
+    presser(ombre);
+    relacher(ombre);
+    EXPECT_DOUBLE_EQ(ombre->findChild<AttenuationDAppui*>()->opacite(), 1);
+    // Les rangées de choix écrivent en `encre`.
+    Rendus::Feuille f(Aspect::sombre);
+    auto* rangee = new QPushButton("Français", &f);
+    LigneDeChoix::habiller(rangee);
+    f.show();
+    rangee->repaint();
+    EXPECT_EQ(rangee->palette().color(QPalette::ButtonText), QColor(0xFB, 0xF8, 0xEE));
+    EXPECT_DOUBLE_EQ(BoutonQuorel::opacite(false), 1);
+    EXPECT_DOUBLE_EQ(LigneDeChoix::opacite(true), 0.6);
+}
+
+TEST_F(BoutonsFixture, capsuleDAccent) {
+    Rendus::Feuille f(Aspect::clair);
+    struct Cas {
+        bool actif;
+        double survol;
+        QColor attendu;
+    };
+    for (const Cas& c : {Cas{true, 0, QColor(0xA7, 0x54, 0xB8)}, Cas{true, 1, QColor(0x9C, 0x48, 0xAD)},
+                         Cas{false, 0, QColor(0xF3, 0xF3, 0xF1)}, Cas{false, 1, QColor(0xF3, 0xF3, 0xF1)}})
+        EXPECT_EQ(StyleAction::fond(c.actif, c.survol, &f), c.attendu) << c.actif << " " << c.survol;
+    struct Echelle {
+        bool actif, presse, reduit;
+        double attendue;
+    };
+    for (const Echelle& e : {Echelle{true, true, false, 0.97}, Echelle{true, false, false, 1},
+                             Echelle{false, true, false, 1}, Echelle{true, true, true, 1}}) {
+        Theme::definirMouvementReduit(e.reduit);
+        EXPECT_DOUBLE_EQ(StyleAction::echelleVisee(e.actif, e.presse), e.attendue) << e.actif << e.presse << e.reduit;
+        EXPECT_DOUBLE_EQ(StyleNeutre::echelleVisee(e.actif, e.presse), e.attendue);
+    }
+    Theme::definirMouvementReduit(false);
+}
+
+TEST_F(BoutonsFixture, survolRond) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* pastille = new QWidget(&f);
+    pastille->resize(28, 28);
+    f.show();
+    auto* survol = new SurvolRond(pastille);
+    QEvent entree(QEvent::HoverEnter);
+    QApplication::sendEvent(pastille, &entree);
+    horloge.avancer(200);
+    EXPECT_DOUBLE_EQ(survol->opacite(), 1);
+    QEvent sortie(QEvent::HoverLeave);
+    QApplication::sendEvent(pastille, &sortie);
+    horloge.avancer(200);
+    EXPECT_DOUBLE_EQ(survol->opacite(), 0);
+}
+
+TEST(Rouet, laTeteAvanceDevantSaTraine) {
+    // À chaque pas, le rayon plein avance d'un huitième de tour dans le sens
+    // des aiguilles d'une montre : il prend la place du plus effacé.
+    const auto alphaVers = [](int phase, double degres) {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        Rouet::dessiner(p, QRectF(0, 0, 32, 32), Qt::black, phase);
+        p.end();
+        const double a = degres * std::numbers::pi / 180;
+        return qAlpha(image.pixel(int(std::lround(16 + 10 * std::sin(a))), int(std::lround(16 - 10 * std::cos(a)))));
+    };
+    for (int phase = 0; phase < 8; ++phase) {
+        const double tete = std::fmod(315 + 45 * phase, 360);
+        const int plein = alphaVers(phase, tete);
+        EXPECT_GT(plein, 240) << phase;
+        // Juste derrière la tête, presque plein ; juste devant, le plus effacé.
+        EXPECT_GT(alphaVers(phase, tete - 45), alphaVers(phase, tete + 45)) << phase;
+        EXPECT_LT(alphaVers(phase, tete + 45), plein / 2) << phase;
+    }
 }
 
 TEST(BoutonMenu, entree) {

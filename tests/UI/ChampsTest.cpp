@@ -1,10 +1,13 @@
 #include "Rendus.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <memory>
 
 namespace {
 using ChampsFixture = Rendus::AvecHorloge;
@@ -29,6 +32,30 @@ TEST_F(ChampsFixture, rechercheEtBoutonEffacer) {
     EXPECT_EQ(compact.height(), 28);
     EXPECT_EQ(compact.loupe()->size(), QSize(15, 15));
     EXPECT_EQ(compact.saisie()->font().pixelSize(), 13);
+}
+
+TEST_F(ChampsFixture, filetDeLaCapsuleSelonLaSurfaceEtLeFocus) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* col = new QVBoxLayout(&f);
+    auto* autre = new QLineEdit;
+    auto* libre = new ChampRecherche("Rechercher", false, false, false);
+    auto* surCarte = new ChampRecherche("Filtrer", true, true, false);
+    col->addWidget(autre);
+    col->addWidget(libre);
+    col->addWidget(surCarte);
+    f.resize(300, 160);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    autre->setFocus();
+    const QColor lien = Theme::avecOpacite(QColor(0x8C, 0x40, 0xBF), 0.7);
+    EXPECT_EQ(libre->filet().alpha(), 0);
+    EXPECT_EQ(surCarte->filet(), QColor(0xEA, 0xE9, 0xE6));
+    for (ChampRecherche* c : {libre, surCarte}) {
+        c->saisie()->setFocus();
+        EXPECT_EQ(c->filet(), lien);
+    }
+    autre->setFocus();
+    EXPECT_EQ(surCarte->filet(), QColor(0xEA, 0xE9, 0xE6));
 }
 
 TEST_F(ChampsFixture, focusAOuvertureUneSeuleFoisEtSurDemande) {
@@ -71,6 +98,33 @@ TEST_F(ChampsFixture, champsDeTexte) {
     EXPECT_EQ(plusieurs.zone()->height(), 5 * ligne + 4);
     plusieurs.definirTexte("1\n2\n3\n4\n5\n6\n7\n8\n9");
     EXPECT_EQ(plusieurs.zone()->height(), 6 * ligne + 4);
+}
+
+TEST_F(ChampsFixture, groupesEtiquetesEtNotes) {
+    // Étiquette 14 medium en `encre`, 8 points, le champ, 7 points, la note en `encreTertiaire`.
+    Rendus::Feuille f(Aspect::sombre);
+    auto* col = new QVBoxLayout(&f);
+    auto* champ = new ChampTexte("Adresse", std::nullopt);
+    auto* groupe = new GroupeChamp(QString("Courriel"), QString("Jamais partagée."), champ);
+    col->addWidget(groupe);
+    f.resize(320, 200);
+    f.show();
+    QCoreApplication::processEvents();
+    const auto textes = groupe->findChildren<Texte*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(textes.size(), 2);
+    EXPECT_EQ(textes[0]->text(), "Courriel");
+    EXPECT_EQ(textes[0]->couleur(), QColor(0xFB, 0xF8, 0xEE));
+    EXPECT_EQ(textes[0]->font().weight(), QFont::Medium);
+    EXPECT_EQ(textes[1]->couleur(), QColor(0x85, 0x71, 0x8D));
+    EXPECT_EQ(champ->geometry().top() - textes[0]->geometry().bottom() - 1, 8);
+    EXPECT_EQ(textes[1]->geometry().top() - champ->geometry().bottom() - 1, 7);
+    // Sans étiquette ni note, le groupe n'est que son contenu.
+    auto* seul = new ChampTexte("Nom", std::nullopt);
+    GroupeChamp nu(std::nullopt, std::nullopt, seul);
+    EXPECT_TRUE(nu.findChildren<Texte*>(Qt::FindDirectChildrenOnly).isEmpty());
+    // Une note centrée.
+    std::unique_ptr<Texte> centree(NoteDePied::creer("Version 1.0", true));
+    EXPECT_TRUE(centree->alignment() & Qt::AlignHCenter);
 }
 
 TEST_F(ChampsFixture, segments) {

@@ -1,6 +1,8 @@
 #include "Rendus.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/Etats.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -63,6 +65,41 @@ TEST_F(EtatsFixture, squeletteEtVide) {
     ASSERT_NE(avec.lien(), nullptr);
     static_cast<QAbstractButton*>(avec.lien())->click();
     EXPECT_EQ(fois, 1);
+}
+
+TEST_F(EtatsFixture, fantomesDeCartes) {
+    // Chaque carte : une barre de titre de 180 × 13 puis `lignes` barres pleines de 11.
+    struct Cas {
+        int nombre;
+        int lignes;
+    };
+    for (const Cas& c : {Cas{0, 2}, Cas{1, 0}, Cas{3, 2}}) {
+        Rendus::Feuille f(Aspect::clair);
+        auto* col = new QVBoxLayout(&f);
+        auto* fantome = new FantomeCartes(c.nombre, c.lignes);
+        col->addWidget(fantome);
+        f.resize(360, 600);
+        f.show();
+        QCoreApplication::processEvents();
+        const auto cartes = fantome->findChildren<Carte*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(cartes.size(), c.nombre);
+        for (const Carte* carte : cartes) {
+            const auto barres = carte->findChildren<BarreSquelette*>();
+            ASSERT_EQ(barres.size(), c.lignes + 1);
+            EXPECT_EQ(barres[0]->size(), QSize(180, 13));
+            for (int i = 1; i < barres.size(); ++i) {
+                EXPECT_EQ(barres[i]->height(), 11);
+                EXPECT_GT(barres[i]->width(), 180);
+            }
+        }
+        for (int i = 1; i < cartes.size(); ++i)
+            EXPECT_EQ(cartes[i]->geometry().top() - cartes[i - 1]->geometry().bottom() - 1, 14);
+    }
+    // Le squelette montre deux barres pleines par carte.
+    Squelette s(2, false);
+    const auto cartes = s.findChildren<Carte*>();
+    ASSERT_EQ(cartes.size(), 2);
+    EXPECT_EQ(cartes[0]->findChildren<BarreSquelette*>().size(), 3);
 }
 
 TEST_F(EtatsFixture, planche) {

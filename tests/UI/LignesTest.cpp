@@ -105,6 +105,45 @@ TEST_F(LignesFixture, pilulesEtPastilles) {
     EXPECT_EQ(enCours->accessibleName(), "Réponse non lue");
 }
 
+TEST_F(LignesFixture, battementDUneMarqueQuelconque) {
+    // Le battement part à l'apparition d'une marque active, jamais avant ; il
+    // s'arrête à pleine opacité quand elle cesse de l'être.
+    Rendus::Feuille f(Aspect::clair);
+    auto* marque = new QWidget(&f);
+    auto* battement = new BattementSiEnCours(marque, true);
+    EXPECT_FALSE(battement->bat());
+    horloge.avancer(910);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    f.show();
+    EXPECT_TRUE(battement->bat());
+    // Accélère puis ralentit : au quart, 1 − 0,65 × 2 × 0,25² ; à mi-course, 0,675.
+    horloge.avancer(225);
+    EXPECT_NEAR(battement->opacite(), 1 - 0.65 * 0.125, 0.02);
+    horloge.avancer(225);
+    EXPECT_NEAR(battement->opacite(), 0.675, 0.02);
+    // Caché, il s'arrête à pleine opacité ; montré de nouveau, il repart.
+    marque->hide();
+    EXPECT_FALSE(battement->bat());
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    horloge.avancer(450);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    marque->show();
+    EXPECT_TRUE(battement->bat());
+    horloge.avancer(450);
+    EXPECT_NEAR(battement->opacite(), 0.675, 0.02);
+    battement->definirActif(false);
+    EXPECT_FALSE(battement->bat());
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    horloge.avancer(2000);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    // Sans animations, une marque active reste pleine.
+    Theme::definirMouvementReduit(true);
+    battement->definirActif(true);
+    horloge.avancer(910);
+    EXPECT_DOUBLE_EQ(battement->opacite(), 1);
+    Theme::definirMouvementReduit(false);
+}
+
 TEST_F(LignesFixture, planche) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(aspect);

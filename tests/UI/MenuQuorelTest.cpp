@@ -139,7 +139,7 @@ TEST_F(MenuFixture, planche) {
         Rendus::Feuille f(aspect);
         ElementMenu renommer = action("Renommer");
         renommer.picto = Picto::crayon;
-        renommer.raccourci = QString("⌘R");
+        renommer.raccourci = QString("Ctrl+R");
         ElementMenu dupliquer = action("Dupliquer");
         dupliquer.picto = Picto::copier;
         dupliquer.sousTitre = QString("Une copie dans le même dossier");

@@ -2,6 +2,7 @@
 #include "Rendus.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/MarqueQuorel.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PressePapiers.h"
 #include "UI/Composants/Texte.h"
@@ -119,6 +120,22 @@ TEST(CouleursQuiSuivent, inviteDuChampEtPiedDuMenu) {
         EXPECT_EQ(saisie->palette().color(QPalette::Text), Apparence::couleur(&Palette::encre).resoudre(a));
         EXPECT_EQ(pied->couleur(), Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42).resoudre(a));
     }
+}
+
+// Le démarrage : la police des titres enregistrée, l'aspect automatique qui suit le bureau.
+TEST(ReglagesDuBureau, demarrage) {
+    ASSERT_EQ(Apparence::mode(), ModeChoisi::automatique);
+    Plateforme::SchemaEnMemoire schema;
+    schema.definir(true);
+    Theme::preparerLeDemarrage(schema);
+    EXPECT_TRUE(Marque::policeEnregistree());
+    EXPECT_NE(Marque::titreNom(), "FunnelDisplay-ExtraBold");
+    EXPECT_EQ(SuiviApparence::partage().aspect(), Aspect::sombre);
+    QWidget fenetre;
+    EXPECT_EQ(Theme::couleur(&Palette::fond, &fenetre), QColor(0x20, 0x11, 0x27));
+    schema.definir(false);
+    EXPECT_EQ(SuiviApparence::partage().aspect(), Aspect::clair);
+    EXPECT_EQ(Theme::couleur(&Palette::fond, &fenetre), QColor(0xFD, 0xFD, 0xFC));
 }
 
 // Les animations et la taille du texte suivent les réglages du bureau.

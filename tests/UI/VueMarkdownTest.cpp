@@ -148,6 +148,38 @@ TEST(VueMarkdown, codeEtTableauDefilentEnLargeur) {
             tableau = w;
     ASSERT_NE(tableau, nullptr);
     EXPECT_GT(tableau->horizontalScrollBar()->maximum(), 0);
+    // Qui déborde réserve la place de sa barre, sous le contenu.
+    EXPECT_EQ(tableau->height(), tableau->widget()->height() + tableau->horizontalScrollBar()->sizeHint().height());
+}
+
+TEST(VueMarkdown, unBlocCourtNeReservePasDeBarre) {
+    // Sans débordement, ni le code ni le tableau ne gardent de place vide sous eux ;
+    // en rétrécissant la vue, la barre revient.
+    Rendus::Feuille f(Aspect::clair);
+    auto* v = new VueMarkdown("```\ncourt\n```\n\n| A | B |\n|---|---|\n| 1 | 2 |", &f);
+    v->resize(520, 400);
+    f.resize(520, 400);
+    f.show();
+    QApplication::processEvents();
+    const auto codes = blocs(*v, "code");
+    ASSERT_EQ(codes.size(), 1);
+    auto* code = qobject_cast<QScrollArea*>(codes[0]->parentWidget()->parentWidget());
+    ASSERT_NE(code, nullptr);
+    QScrollArea* tableau = nullptr;
+    for (auto* w : v->findChildren<QScrollArea*>())
+        if (w->property("quorel.markdown").toString() == "tableau")
+            tableau = w;
+    ASSERT_NE(tableau, nullptr);
+    for (QScrollArea* d : {code, tableau}) {
+        EXPECT_EQ(d->height(), d->widget()->height()) << d->property("quorel.markdown").toString().toStdString();
+        // Le cadre arrondi du code tient exactement son défilement.
+        if (d == code) {
+            EXPECT_EQ(d->parentWidget()->height(), d->height());
+        }
+    }
+    const int hauteurCode = code->height();
+    code->resize(40, code->height());
+    EXPECT_EQ(code->height(), hauteurCode + code->horizontalScrollBar()->sizeHint().height());
 }
 
 TEST(VueMarkdown, planche) {
