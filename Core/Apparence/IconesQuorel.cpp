@@ -8,48 +8,19 @@ namespace {
 
 using Json::Valeur;
 
-// Lit un champ ; garde la valeur par défaut quand il manque ou se lit mal.
-template <typename T>
-void tolerer(const Valeur& v, const char* cle, T& champ) {
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null())
-        return;
-    T lu{};
-    try {
-        Json::decoder(*it, lu);
-    } catch (const Json::ErreurDecodage&) {
-        return;
-    }
-    champ = std::move(lu);
-}
-
-template <typename T>
-void tolerer(const Valeur& v, const char* cle, std::optional<T>& champ) {
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null())
-        return;
-    T lu{};
-    try {
-        Json::decoder(*it, lu);
-    } catch (const Json::ErreurDecodage&) {
-        return;
-    }
-    champ = std::move(lu);
-}
-
 IconesQuorel::Couche lireCouche(const Valeur& v) {
     if (!v.is_object())
         throw Json::ErreurDecodage("couche : un objet attendu");
     IconesQuorel::Couche c;
-    tolerer(v, "d", c.d);
-    tolerer(v, "remplissage", c.remplissage);
-    tolerer(v, "trait", c.trait);
-    tolerer(v, "epaisseur", c.epaisseur);
-    tolerer(v, "bouts", c.bouts);
-    tolerer(v, "jointures", c.jointures);
-    tolerer(v, "pointilles", c.pointilles);
-    tolerer(v, "opacite", c.opacite);
-    tolerer(v, "multiplier", c.multiplier);
+    Json::tolerer(v, "d", c.d);
+    Json::tolerer(v, "remplissage", c.remplissage);
+    Json::tolerer(v, "trait", c.trait);
+    Json::tolerer(v, "epaisseur", c.epaisseur);
+    Json::tolerer(v, "bouts", c.bouts);
+    Json::tolerer(v, "jointures", c.jointures);
+    Json::tolerer(v, "pointilles", c.pointilles);
+    Json::tolerer(v, "opacite", c.opacite);
+    Json::tolerer(v, "multiplier", c.multiplier);
     return c;
 }
 
@@ -57,10 +28,10 @@ IconesQuorel::Icone lireIcone(const Valeur& v) {
     if (!v.is_object())
         throw Json::ErreurDecodage("icône : un objet attendu");
     IconesQuorel::Icone i;
-    tolerer(v, "cle", i.cle);
-    tolerer(v, "libelle", i.libelle);
-    tolerer(v, "categorie", i.categorie);
-    tolerer(v, "motsCles", i.motsCles);
+    Json::tolerer(v, "cle", i.cle);
+    Json::tolerer(v, "libelle", i.libelle);
+    Json::tolerer(v, "categorie", i.categorie);
+    Json::tolerer(v, "motsCles", i.motsCles);
     if (const auto it = v.find("couches"); it != v.end() && it->is_array()) {
         try {
             for (const auto& e : *it)
@@ -114,9 +85,9 @@ void Json::Codec<IconesQuorel>::decoder(const Valeur& v, IconesQuorel& x) {
     if (!v.is_object())
         detail::echec("un objet", v);
     x = IconesQuorel{};
-    tolerer(v, "boite", x.boite);
-    tolerer(v, "papier", x.papier);
-    tolerer(v, "grain", x.grain);
+    Json::tolerer(v, "boite", x.boite);
+    Json::tolerer(v, "papier", x.papier);
+    Json::tolerer(v, "grain", x.grain);
     if (const auto t = v.find("tuile"); t != v.end() && t->is_object()) {
         const auto m = t->find("marge");
         const auto r = t->find("rayon");

@@ -18,6 +18,8 @@
 //     inline auto champsJson(const Truc*) { return std::tuple{Json::champ("class", &Truc::classe)}; }
 // et de même un champ qui a une valeur par défaut quand sa clé manque ou vaut null :
 //     Json::champDefaut("type", &Facette::type, QStringLiteral("text"))
+// Un codec écrit à la main lit une clé sans jamais échouer avec
+// `Json::tolerer(v, "cle", membre)`.
 
 #include <nlohmann/json.hpp>
 
@@ -133,6 +135,26 @@ void encoder(Valeur& v, const T& x) {
 template <typename T>
 void decoder(const Valeur& v, T& x) {
     Codec<T>::decoder(v, x);
+}
+
+// Lecture tolérante d'une clé : absente, nulle ou illisible, elle laisse la
+// valeur en place et ne fait jamais échouer l'enregistrement. Vrai quand la
+// valeur a été lue.
+template <typename M>
+bool tolerer(const Valeur& v, const char* cle, M& m) {
+    if (!v.is_object())
+        return false;
+    const auto it = v.find(cle);
+    if (it == v.end() || it->is_null())
+        return false;
+    try {
+        M lu{};
+        Json::decoder(*it, lu);
+        m = std::move(lu);
+        return true;
+    } catch (const ErreurDecodage&) {
+        return false;
+    }
 }
 
 // ---- Types de base ----

@@ -100,6 +100,40 @@ TEST(Json, uneListeStricteEchoueSurUnMauvaisElementUneListeTolerantePasse) {
     EXPECT_THROW(Json::decoder<Groupe>(QByteArray(R"({"titre":"t","membres":[],"invites":{}})")), Json::ErreurDecodage);
 }
 
+TEST(Json, uneLectureToleranteGardeLaValeurEnPlaceSansJamaisEchouer) {
+    const Json::Valeur v = Json::lire(R"({"age":41,"nom":"Ada","nul":null,"texte":"41","virgule":2.5,)"
+                                      R"("personne":{"nom":"B","age":1,"taille":1,"actif":true},"cassee":{"nom":3}})");
+    struct Cas {
+        const char* cle;
+        bool lu;
+        qint64 attendu;
+    };
+    // Une clé absente, nulle ou illisible laisse la valeur d'avant.
+    const Cas entiers[] = {{"age", true, 41},   {"absente", false, 7}, {"nul", false, 7},
+                           {"texte", false, 7}, {"virgule", false, 7}, {"personne", false, 7}};
+    for (const Cas& c : entiers) {
+        qint64 n = 7;
+        EXPECT_EQ(Json::tolerer(v, c.cle, n), c.lu) << c.cle;
+        EXPECT_EQ(n, c.attendu) << c.cle;
+    }
+    // Un enregistrement en partie illisible n'est pas pris à moitié.
+    Personne p{u"avant"_qs, std::nullopt, 0, 0, false, std::nullopt};
+    EXPECT_FALSE(Json::tolerer(v, "cassee", p));
+    EXPECT_EQ(p.nom, u"avant");
+    EXPECT_TRUE(Json::tolerer(v, "personne", p));
+    EXPECT_EQ(p.nom, u"B");
+    // Un optionnel lu devient présent ; sinon il reste tel quel.
+    std::optional<QString> nom = u"garde"_qs;
+    EXPECT_FALSE(Json::tolerer(v, "nul", nom));
+    EXPECT_EQ(nom, u"garde"_qs);
+    EXPECT_TRUE(Json::tolerer(v, "nom", nom));
+    EXPECT_EQ(nom, u"Ada"_qs);
+    // Ce qui n'est pas un objet n'a pas de clés.
+    qint64 n = 7;
+    EXPECT_FALSE(Json::tolerer(Json::lire("[41]"), "age", n));
+    EXPECT_EQ(n, 7);
+}
+
 TEST(Json, lErreurDeDecodageDitOuElleEst) {
     try {
         Json::decoder<Groupe>(QByteArray(R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})"));

@@ -72,6 +72,47 @@ TEST(ProprietesDecoupeur, aucunMotNeSePerd) {
     }
 }
 
+namespace {
+
+// Les caractères de contenu, comptés un à un : lettres et marques de toute
+// écriture, symboles (émojis compris), ponctuation non ASCII, caractères de
+// format (liant des émojis). Les chiffres décimaux (numéros de liste), les
+// blancs et la ponctuation ASCII (balisage) ne comptent pas.
+QHash<char32_t, int> caracteresDeContenu(const QString& texte) {
+    QHash<char32_t, int> compte;
+    for (const char32_t c : texte.toUcs4()) {
+        const auto categorie = QChar::category(c);
+        if (c < 0x80 && !QChar::isLetter(c))
+            continue;
+        if (categorie == QChar::Number_DecimalDigit || QChar::isSpace(c) || categorie == QChar::Other_Control)
+            continue;
+        ++compte[c];
+    }
+    return compte;
+}
+
+}  // namespace
+
+TEST(ProprietesDecoupeur, aucunCaractereDeContenuNeSePerd) {
+    // Le balisage que le découpage consomme par construction : commentaires
+    // d'attributs, ouvertures et fermetures des conteneurs, marques de case,
+    // titre "page" des sous-pages.
+    static const QRegularExpression balisage(u"<!--.*?-->|</?details\\b[^>]*>|</?summary>|\\[[ xX]\\]|\"page\""_qs);
+    for (const QString& note : corpus()) {
+        QStringList champs;
+        for (const BlocNote& b : parserBlocs(note))
+            champs << b.texte << b.langue << b.cible << b.legende << b.variante << b.couleur << b.identifiant;
+        const QHash<char32_t, int> sortie = caracteresDeContenu(champs.join(u'\n'));
+        QString entree = note;
+        entree.remove(balisage);
+        const QHash<char32_t, int> attendus = caracteresDeContenu(entree);
+        for (auto it = attendus.cbegin(); it != attendus.cend(); ++it)
+            ASSERT_GE(sortie.value(it.key()), it.value())
+                << "caractère perdu : U+" << std::hex << static_cast<quint32>(it.key())
+                << "\ndans : " << note.left(2000).toStdString();
+    }
+}
+
 TEST(ProprietesDecoupeur, lesBlocsBrutsGardentLeursLignes) {
     for (const QString& note : corpus()) {
         const QString n = normaliser(note);

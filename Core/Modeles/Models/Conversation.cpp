@@ -1,6 +1,7 @@
 #include "Core/Modeles/Models/Conversation.h"
 
 #include "Core/Modeles/Texte/Hachage.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
 
 size_t qHash(const AncreDeConversation& a, size_t graine) {
     return Hachage::champs(graine, a.type, a.id, a.libelle, a.accessible, a.peutAjouter);
@@ -19,27 +20,13 @@ void Json::Codec<AncreDeConversation>::encoder(Valeur& v, const AncreDeConversat
 void Json::Codec<AncreDeConversation>::decoder(const Valeur& v, AncreDeConversation& x) {
     if (!v.is_object())
         detail::echec("un objet", v);
-    const auto lire = [&v](const char* cle, auto& m, bool requis) {
-        const auto it = v.find(cle);
-        if (it == v.end() || it->is_null()) {
-            if (requis)
-                detail::cleManquante(cle);
-            return;
-        }
-        try {
-            Json::decoder(*it, m);
-        } catch (const ErreurDecodage& e) {
-            detail::dansChamp(cle, e);
-        }
-    };
     x = AncreDeConversation{};
-    lire("type", x.type, true);
-    lire("id", x.id, true);
-    lire("libelle", x.libelle, false);
-    lire("accessible", x.accessible, false);
+    LectureStricte::requis(v, "type", x.type);
+    LectureStricte::requis(v, "id", x.id);
+    LectureStricte::ouDefaut(v, "libelle", x.libelle);
+    LectureStricte::ouDefaut(v, "accessible", x.accessible, true);
     // Toléré : une valeur d'un autre type compte pour absente.
-    if (const auto it = v.find("peutAjouter"); it != v.end() && it->is_boolean())
-        x.peutAjouter = it->get<bool>();
+    Json::tolerer(v, "peutAjouter", x.peutAjouter);
 }
 
 bool ConversationSummary::operator==(const ConversationSummary& o) const {

@@ -1,6 +1,7 @@
 #include "Core/Modeles/Models/GeneratedFile.h"
 
 #include "Core/Modeles/Texte/Hachage.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
 
 #include <QtCore/QLocale>
 
@@ -13,24 +14,9 @@ size_t qHash(const GeneratedFile& f, size_t graine) {
 
 namespace {
 
-// Une clé lue strictement, sa valeur par défaut quand elle manque ou est nulle.
-template <typename M>
-void lireOuDefaut(const Json::Valeur& v, const char* cle, M& m, M defaut = M{}) {
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null()) {
-        m = std::move(defaut);
-        return;
-    }
-    try {
-        Json::decoder(*it, m);
-    } catch (const Json::ErreurDecodage& e) {
-        Json::detail::dansChamp(cle, e);
-    }
-}
-
 std::optional<QString> texteNonVide(const Json::Valeur& v, const char* cle) {
     QString t;
-    lireOuDefaut(v, cle, t);
+    LectureStricte::ouDefaut(v, cle, t);
     if (t.isEmpty())
         return std::nullopt;
     return t;
@@ -58,13 +44,13 @@ void Json::Codec<VueLienDeFichier>::encoder(Valeur& v, const VueLienDeFichier& x
 void Json::Codec<VueLienDeFichier>::decoder(const Valeur& v, VueLienDeFichier& x) {
     if (!v.is_object())
         detail::echec("un objet", v);
-    lireOuDefaut(v, "permis", x.permis);
+    LectureStricte::ouDefaut(v, "permis", x.permis);
     x.raison = texteNonVide(v, "raison");
-    lireOuDefaut(v, "actif", x.actif);
+    LectureStricte::ouDefaut(v, "actif", x.actif);
     x.url = texteNonVide(v, "url");
     x.expireLe = texteNonVide(v, "expireLe");
     x.echeance = texteNonVide(v, "echeance");
-    lireOuDefaut(v, "avertissement", x.avertissement);
+    LectureStricte::ouDefaut(v, "avertissement", x.avertissement);
 }
 
 QString CelluleApercu::affichage() const {
@@ -146,42 +132,42 @@ void Json::Codec<Apercu>::decoder(const Valeur& v, Apercu& x) {
     if (!v.is_object())
         detail::echec("un objet", v);
     QString kind;
-    lireOuDefaut(v, "kind", kind, u"unsupported"_qs);
+    LectureStricte::ouDefaut(v, "kind", kind, u"unsupported"_qs);
     bool tronque = false;
-    lireOuDefaut(v, "truncated", tronque);
+    LectureStricte::ouDefaut(v, "truncated", tronque);
     if (kind == u"table") {
         Apercu::Tableau c;
-        lireOuDefaut(v, "sheets", c.feuilles);
+        LectureStricte::ouDefaut(v, "sheets", c.feuilles);
         c.tronque = tronque;
         x.cas = std::move(c);
     } else if (kind == u"markdown") {
         Apercu::Markdown c;
-        lireOuDefaut(v, "text", c.texte);
+        LectureStricte::ouDefaut(v, "text", c.texte);
         c.tronque = tronque;
         x.cas = std::move(c);
     } else if (kind == u"text") {
         Apercu::Texte c;
-        lireOuDefaut(v, "text", c.texte);
-        lireOuDefaut(v, "language", c.langage, u"plain"_qs);
+        LectureStricte::ouDefaut(v, "text", c.texte);
+        LectureStricte::ouDefaut(v, "language", c.langage, u"plain"_qs);
         c.tronque = tronque;
         x.cas = std::move(c);
     } else if (kind == u"html") {
         Apercu::Html c;
-        lireOuDefaut(v, "html", c.code);
+        LectureStricte::ouDefaut(v, "html", c.code);
         c.tronque = tronque;
         x.cas = std::move(c);
     } else if (kind == u"svg") {
         Apercu::Svg c;
-        lireOuDefaut(v, "svg", c.code);
+        LectureStricte::ouDefaut(v, "svg", c.code);
         c.tronque = tronque;
         x.cas = std::move(c);
     } else if (kind == u"slides") {
         Apercu::Diapos c;
-        lireOuDefaut(v, "slides", c.diapos);
+        LectureStricte::ouDefaut(v, "slides", c.diapos);
         x.cas = std::move(c);
     } else {
         Apercu::Indisponible c;
-        lireOuDefaut(v, "reason", c.raison, Apercu::raisonParDefaut);
+        LectureStricte::ouDefaut(v, "reason", c.raison, Apercu::raisonParDefaut);
         x.cas = std::move(c);
     }
 }

@@ -1,6 +1,7 @@
 #include "Core/Modeles/NotesBlocs/BlocNote.h"
 
 #include "Core/Modeles/Texte/Caracteres.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
@@ -26,22 +27,6 @@ size_t qHash(const BlocNote& b, size_t graine) {
                       b.couleur, b.identifiant, b.variante, b.legende, b.sansEntete, b.profondeur);
 }
 
-namespace {
-
-template <typename M>
-void lireCle(const Json::Valeur& v, const char* cle, M& m) {
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null())
-        return;
-    try {
-        Json::decoder(*it, m);
-    } catch (const Json::ErreurDecodage& e) {
-        Json::detail::dansChamp(cle, e);
-    }
-}
-
-}  // namespace
-
 void Json::Codec<BlocNote>::encoder(Valeur& v, const BlocNote& x) {
     v = Valeur::object();
     Json::encoder(v["nature"], x.nature);
@@ -63,19 +48,19 @@ void Json::Codec<BlocNote>::decoder(const Valeur& v, BlocNote& x) {
     if (!v.is_object())
         detail::echec("un objet", v);
     x = BlocNote{};
-    lireCle(v, "nature", x.nature);
-    lireCle(v, "texte", x.texte);
-    lireCle(v, "coche", x.coche);
-    lireCle(v, "indent", x.indent);
-    lireCle(v, "langue", x.langue);
-    lireCle(v, "cible", x.cible);
-    lireCle(v, "depart", x.depart);
-    lireCle(v, "couleur", x.couleur);
-    lireCle(v, "identifiant", x.identifiant);
-    lireCle(v, "variante", x.variante);
-    lireCle(v, "legende", x.legende);
-    lireCle(v, "sansEntete", x.sansEntete);
-    lireCle(v, "profondeur", x.profondeur);
+    LectureStricte::ouDefaut(v, "nature", x.nature);
+    LectureStricte::ouDefaut(v, "texte", x.texte);
+    LectureStricte::ouDefaut(v, "coche", x.coche);
+    LectureStricte::ouDefaut(v, "indent", x.indent);
+    LectureStricte::ouDefaut(v, "langue", x.langue);
+    LectureStricte::ouDefaut(v, "cible", x.cible);
+    LectureStricte::ouDefaut(v, "depart", x.depart);
+    LectureStricte::ouDefaut(v, "couleur", x.couleur);
+    LectureStricte::ouDefaut(v, "identifiant", x.identifiant);
+    LectureStricte::ouDefaut(v, "variante", x.variante);
+    LectureStricte::ouDefaut(v, "legende", x.legende);
+    LectureStricte::ouDefaut(v, "sansEntete", x.sansEntete);
+    LectureStricte::ouDefaut(v, "profondeur", x.profondeur);
 }
 
 namespace {

@@ -23,23 +23,26 @@ bool a(QStringView t, qsizetype p, QStringView s) {
     return p >= 0 && t.mid(p).startsWith(s);
 }
 
-struct OuvreCouleur {
-    QString tag;
-    QString couleur;
+// Le genre d'une balise trouvée.
+struct GenreBalise {
+    struct ouvreCouleur {
+        QString tag;
+        QString couleur;
+    };
+    struct ferme {
+        QString tag;
+    };
+    struct marqueur {
+        QString interieur;
+    };
+    struct ouvreSouligne {};
+    std::variant<ouvreCouleur, ferme, marqueur, ouvreSouligne> cas;
 };
-struct Ferme {
-    QString tag;
-};
-struct Marqueur {
-    QString interieur;
-};
-struct OuvreSouligne {};
-using Genre = std::variant<OuvreCouleur, Ferme, Marqueur, OuvreSouligne>;
 
 struct BaliseTrouvee {
     qsizetype debut;
     qsizetype fin;
-    Genre genre;
+    GenreBalise genre;
 };
 
 struct Ouverture {
@@ -143,16 +146,16 @@ std::optional<BaliseTrouvee> uneBaliseEnLigne(QStringView t, qsizetype p) {
         return std::nullopt;
     for (QStringView nom : {QStringView(u"span"), QStringView(u"mark")})
         if (const auto o = matchOuvertureCouleur(t, p, nom))
-            return BaliseTrouvee{p, p + o->longueur, OuvreCouleur{nom.toString(), o->couleur}};
+            return BaliseTrouvee{p, p + o->longueur, {GenreBalise::ouvreCouleur{nom.toString(), o->couleur}}};
     for (QStringView nom : {QStringView(u"span"), QStringView(u"mark")})
         if (a(t, p, u"</") && a(t, p + 2, nom) && a(t, p + 2 + nom.size(), u">"))
-            return BaliseTrouvee{p, p + 3 + nom.size(), Ferme{nom.toString()}};
+            return BaliseTrouvee{p, p + 3 + nom.size(), {GenreBalise::ferme{nom.toString()}}};
     if (a(t, p, u"</u>"))
-        return BaliseTrouvee{p, p + 4, Ferme{u"u"_qs}};
+        return BaliseTrouvee{p, p + 4, {GenreBalise::ferme{u"u"_qs}}};
     if (a(t, p, u"<u>"))
-        return BaliseTrouvee{p, p + 3, OuvreSouligne{}};
+        return BaliseTrouvee{p, p + 3, {GenreBalise::ouvreSouligne{}}};
     if (const auto m = matchMarqueurAttributs(t, p))
-        return BaliseTrouvee{p, p + m->longueur, Marqueur{m->interieur}};
+        return BaliseTrouvee{p, p + m->longueur, {GenreBalise::marqueur{m->interieur}}};
     return std::nullopt;
 }
 
@@ -206,12 +209,12 @@ QList<PlageEnLigne> plagesEnLigne(QStringView t) {
             ++p;
             continue;
         }
-        if (const auto* o = std::get_if<OuvreCouleur>(&b->genre)) {
+        if (const auto* o = std::get_if<GenreBalise::ouvreCouleur>(&b->genre.cas)) {
             if (estCouleurDeBloc(o->couleur))
                 pile.append({o->tag, o->couleur, b->debut, b->fin});
-        } else if (std::holds_alternative<OuvreSouligne>(b->genre)) {
+        } else if (std::holds_alternative<GenreBalise::ouvreSouligne>(b->genre.cas)) {
             pile.append({u"u"_qs, QString(), b->debut, b->fin});
-        } else if (const auto* f = std::get_if<Ferme>(&b->genre)) {
+        } else if (const auto* f = std::get_if<GenreBalise::ferme>(&b->genre.cas)) {
             for (qsizetype k = pile.size() - 1; k >= 0; --k) {
                 if (pile[k].tag != f->tag)
                     continue;
@@ -223,7 +226,7 @@ QList<PlageEnLigne> plagesEnLigne(QStringView t) {
                                {o.o1, o.o2, b->debut, b->fin}});
                 break;
             }
-        } else if (const auto* m = std::get_if<Marqueur>(&b->genre)) {
+        } else if (const auto* m = std::get_if<GenreBalise::marqueur>(&b->genre.cas)) {
             if (const auto attributs = lireAttributs(m->interieur))
                 plages.append(
                     {PlageEnLigne::Nature::marqueur, attributs->couleur, b->debut, b->fin, {b->debut, b->fin}});

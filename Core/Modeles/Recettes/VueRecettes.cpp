@@ -1,6 +1,7 @@
 #include "Core/Modeles/Recettes/VueRecettes.h"
 
 #include "Core/Modeles/Texte/Hachage.h"
+#include "Core/Modeles/Texte/LectureTolerante.h"
 
 namespace {
 
@@ -12,33 +13,11 @@ const Valeur* present(const Valeur& v, const char* cle) {
     return it == v.end() || it->is_null() ? nullptr : &*it;
 }
 
-// Une valeur stricte : son défaut quand elle manque, l'échec de l'enregistrement
-// quand elle a le mauvais type.
-template <typename T>
-void stricte(const Valeur& v, const char* cle, T& x, T defaut) {
-    const Valeur* p = present(v, cle);
-    if (!p) {
-        x = std::move(defaut);
-        return;
-    }
-    try {
-        Json::decoder(*p, x);
-    } catch (const Json::ErreurDecodage& e) {
-        Json::detail::dansChamp(cle, e);
-    }
-}
-
 // Une valeur indulgente : son défaut quand elle manque ou ne se lit pas.
 template <typename T>
 T indulgente(const Valeur& v, const char* cle, T defaut = T{}) {
-    const Valeur* p = present(v, cle);
-    if (!p)
-        return defaut;
-    try {
-        return Json::decoder<T>(*p);
-    } catch (const Json::ErreurDecodage&) {
-        return defaut;
-    }
+    Json::tolerer(v, cle, defaut);
+    return defaut;
 }
 
 }  // namespace
@@ -58,17 +37,17 @@ void Json::Codec<RecetteVue>::decoder(const Valeur& v, RecetteVue& x) {
     if (!present(v, "id"))
         detail::cleManquante("id");
     x = {};
-    stricte(v, "id", x.id, QString());
-    stricte(v, "libelle", x.libelle, x.id);
-    stricte(v, "description", x.description, QString());
+    LectureStricte::ouDefaut(v, "id", x.id, QString());
+    LectureStricte::ouDefaut(v, "libelle", x.libelle, x.id);
+    LectureStricte::ouDefaut(v, "description", x.description, QString());
     x.moments = indulgente<QStringList>(v, "moments");
-    stricte(v, "origine", x.origine, QString());
-    stricte(v, "perso", x.perso, false);
-    stricte(v, "ecrit", x.ecrit, false);
-    stricte(v, "modifiable", x.modifiable, false);
+    LectureStricte::ouDefaut(v, "origine", x.origine, QString());
+    LectureStricte::ouDefaut(v, "perso", x.perso, false);
+    LectureStricte::ouDefaut(v, "ecrit", x.ecrit, false);
+    LectureStricte::ouDefaut(v, "modifiable", x.modifiable, false);
     if (present(v, "lien")) {
         QString lien;
-        stricte(v, "lien", lien, QString());
+        LectureStricte::ouDefaut(v, "lien", lien, QString());
         x.lien = std::move(lien);
     }
     x.aEcrire = indulgente<bool>(v, "aEcrire");
@@ -83,8 +62,8 @@ void Json::Codec<SectionDeRecettes>::decoder(const Valeur& v, SectionDeRecettes&
     if (!v.is_object())
         detail::echec("un objet", v);
     x = {};
-    stricte(v, "cle", x.cle, QString());
-    stricte(v, "titre", x.titre, QString());
+    LectureStricte::ouDefaut(v, "cle", x.cle, QString());
+    LectureStricte::ouDefaut(v, "titre", x.titre, QString());
     x.recettes = indulgente<QList<RecetteVue>>(v, "recettes");
 }
 

@@ -6,22 +6,10 @@
 
 namespace LectureTolerante {
 
-// Vrai quand la valeur a été lue.
+// Vrai quand la valeur a été lue (la règle est celle du codec).
 template <typename M>
 bool lire(const Json::Valeur& v, const char* cle, M& m) {
-    if (!v.is_object())
-        return false;
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null())
-        return false;
-    try {
-        M lu{};
-        Json::decoder(*it, lu);
-        m = std::move(lu);
-        return true;
-    } catch (const Json::ErreurDecodage&) {
-        return false;
-    }
+    return Json::tolerer(v, cle, m);
 }
 
 // Un texte facultatif lu tolérant : absent s'il manque, est nul ou illisible.
