@@ -1,3 +1,4 @@
+#include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Conversations.h"
 
 #include <algorithm>
@@ -76,6 +77,9 @@ void decider(Appel& a) {
             // Une action qui écrit dans une note demande le bail de la note.
             if (action.contains("noteId") && a.entete("X-Quorel-Bail").empty())
                 return a.refuser(409, "La note est ouverte en modification sur un autre appareil.", "bail_requis");
+            if (action.contains("noteId") && action["noteId"].is_string() &&
+                !bailValable(a, action["noteId"].get<std::string>()))
+                return refuserBailPerdu(a, action["noteId"].get<std::string>());
             action["status"] = approuve ? "executed" : "refused";
             action["decision"] = corps;
             auto& categories = etat["autoConfirmCategories"];

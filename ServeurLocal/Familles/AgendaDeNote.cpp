@@ -3,6 +3,7 @@
 // "evenement". Une réunion servie reprend le titre et les horaires de l'agenda
 // servi (donnees["comptesConnectes"]["agenda"]) quand elle y figure.
 
+#include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 namespace serveur {
@@ -67,6 +68,11 @@ void routesAgendaDeNote(Routeur& r) {
         Json& notes = a.donnees["notes"];
         if (!notes.is_object() || !notes.contains(a.params[0])) {
             a.refuser(404, "Note introuvable.");
+            return;
+        }
+        // Une écriture gardée : le bail vivant de la note doit être celui de l'envoyeur.
+        if (!bailValable(a, a.params[0])) {
+            refuserBailPerdu(a, a.params[0]);
             return;
         }
         const Json demande = a.corps();

@@ -36,9 +36,9 @@ const Json* bailVivant(const Json& donnees, const std::string& noteId) {
     const Json& b = donnees["baux"][noteId];
     if (!b.is_object())
         return nullptr;
-    const std::string fin = b.value("expiry", std::string());
+    // Sans échéance (un bail déposé par un test), il ne tombe pas de lui-même.
     // Même format des deux côtés : l'ordre des textes est celui des instants.
-    if (fin <= maintenant())
+    if (b.contains("expiry") && b.value("expiry", std::string()) <= maintenant())
         return nullptr;
     return &b;
 }

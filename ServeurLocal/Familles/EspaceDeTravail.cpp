@@ -1,8 +1,10 @@
 #include "ServeurLocal/Familles/Conversations.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <regex>
+#include <vector>
 
 namespace serveur {
 
@@ -188,6 +190,62 @@ void icones(Appel& a) {
     a.repondre(200, a.donnees.contains("iconesQuorel") ? a.donnees["iconesQuorel"] : Json::object());
 }
 
+// Les éléments d'un objet du magasin, les plus récents d'abord (selon "updatedAt"), au plus `n`.
+std::vector<const Json*> recents(const Json& donnees, const char* cle, size_t n,
+                                 const std::function<bool(const Json&)>& garder) {
+    std::vector<const Json*> r;
+    const auto tous = donnees.find(cle);
+    if (tous == donnees.end() || !tous->is_object())
+        return r;
+    for (const auto& [id, e] : tous->items())
+        if (e.is_object() && garder(e))
+            r.push_back(&e);
+    std::stable_sort(r.begin(), r.end(), [](const Json* x, const Json* y) {
+        return x->value("updatedAt", std::string()) > y->value("updatedAt", std::string());
+    });
+    if (r.size() > n)
+        r.resize(n);
+    return r;
+}
+
+std::string texteDe(const Json& e, const char* cle, const std::string& repli) {
+    const auto it = e.find(cle);
+    return it != e.end() && it->is_string() && !it->get<std::string>().empty() ? it->get<std::string>() : repli;
+}
+
+// L'accueil : celui que le test a déposé sous donnees["accueil"], sinon un
+// accueil fait des notes, discussions et projets récents du magasin.
+void accueil(Appel& a) {
+    if (a.donnees.contains("accueil") && a.donnees["accueil"].is_object())
+        return a.repondre(200, a.donnees["accueil"]);
+    const std::string moi = a.utilisateur != nullptr ? a.utilisateur->id : std::string();
+    Json notes = Json::array();
+    for (const Json* n : recents(a.donnees, "notes", 5, [](const Json&) { return true; }))
+        notes.push_back({{"id", texteDe(*n, "id", "")},
+                         {"titre", texteDe(*n, "title", "Sans titre")},
+                         {"quand", texteDe(*n, "updatedAt", "")}});
+    Json discussions = Json::array();
+    for (const Json* c : recents(a.donnees, "conversations", 5,
+                                 [&moi](const Json& c) { return c.value("proprietaire", std::string()) == moi; }))
+        discussions.push_back({{"id", texteDe(*c, "id", "")},
+                               {"titre", texteDe(*c, "title", "Nouvelle discussion")},
+                               {"quand", texteDe(*c, "updatedAt", "")}});
+    Json projets = Json::array();
+    for (const Json* p : recents(a.donnees, "projets", 5, [](const Json&) { return true; }))
+        projets.push_back({{"id", texteDe(*p, "id", "")}, {"nom", texteDe(*p, "name", "Projet")}, {"meta", ""}});
+    const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    a.repondre(200, {{"salut", nom.empty() ? "Bonjour" : "Bonjour " + nom},
+                     {"contexte", "Voici ce qui vous attend."},
+                     {"illustration", "journee"},
+                     {"notes", notes},
+                     {"discussions", discussions},
+                     {"projets", projets},
+                     {"vides",
+                      {{"notes", "Aucune note récente."},
+                       {"discussions", "Aucune discussion récente."},
+                       {"projets", "Aucun projet."}}}});
+}
+
 }  // namespace
 
 void routesEspaceDeTravail(Routeur& r) {
@@ -199,6 +257,7 @@ void routesEspaceDeTravail(Routeur& r) {
     r.ajouter("POST", "/api/assistant/copie", copie);
     r.ajouter("POST", "/api/assistant/conversations/{id}/compact", compacter);
     r.ajouter("GET", "/api/assistant/icones-quorel", icones);
+    r.ajouter("GET", "/api/assistant/accueil", accueil);
 }
 
 }  // namespace serveur

@@ -3,6 +3,7 @@
 // (tenu par la famille des notes) : l'existence d'une note, sa forme servie, et
 // le contrôle du bail sur une écriture gardée.
 
+#include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 namespace serveur {
@@ -45,17 +46,12 @@ inline Json noteServie(const Json& note) {
 }
 
 // Une écriture gardée sur une note à bail : le jeton reçu doit être celui du
-// bail. Refuse (409) et rend vrai sinon.
+// bail vivant. Refuse (409, avec le titulaire dans la phrase) et rend vrai sinon.
 inline bool bailRefuse(Appel& a, const std::string& noteId) {
-    const auto& baux = a.donnees["baux"];
-    if (!baux.is_object() || !baux.contains(noteId) || !baux[noteId].is_object() || !baux[noteId].contains("token")) {
+    if (bailValable(a, noteId)) {
         return false;
     }
-    const auto& jeton = baux[noteId]["token"];
-    if (jeton.is_string() && a.entete("X-Quorel-Bail") == jeton.get<std::string>()) {
-        return false;
-    }
-    a.refuser(409, "Cette note est ouverte en modification sur un autre appareil.", "bail_perdu");
+    refuserBailPerdu(a, noteId);
     return true;
 }
 

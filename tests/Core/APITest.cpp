@@ -663,6 +663,9 @@ TEST(API, requete) {
                   {{QStringLiteral("q"), QStringLiteral("a b&c")}, {QStringLiteral("offset"), QStringLiteral("20")}}),
               u"?q=a%20b%26c&offset=20");
     EXPECT_EQ(API::requete({{QStringLiteral("v"), QStringLiteral("+=/é~-._")}}), u"?v=%2B%3D%2F%C3%A9~-._");
+    // "#" et "?" ne coupent ni la valeur ni la requête.
+    EXPECT_EQ(API::requete({{QStringLiteral("v"), QStringLiteral("a#b?c")}, {QStringLiteral("w"), QString()}}),
+              u"?v=a%23b%3Fc&w=");
 }
 
 TEST(API, nomDepuisDisposition) {

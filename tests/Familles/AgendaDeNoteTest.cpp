@@ -161,3 +161,29 @@ TEST_F(AgendaDeNote_, refusEtSegments) {
               }).genre(),
               APIError::Genre::decoding);
 }
+
+TEST_F(AgendaDeNote_, unRattachementSansLeBailVivantEstRefuse) {
+    serveur.deposer("/baux/n1", R"({"token":"autre","kind":"edition","holder":"Mac · fenêtre"})");
+    struct Cas {
+        const char* nom;
+        std::optional<QString> bail;
+        int statut;  // 0 : accepté
+    };
+    const Cas cas[] = {
+        {"sans jeton", std::nullopt, 409},
+        {"jeton d'un autre", u"jeton-bail"_qs, 409},
+        {"jeton du titulaire", u"autre"_qs, 0},
+    };
+    for (const auto& c : cas) {
+        if (c.statut == 0) {
+            EXPECT_TRUE(attendre(api->rattacherReunion(&proprietaire, u"n1"_qs, servie(u"r1"_qs), c.bail)).evenement)
+                << c.nom;
+            continue;
+        }
+        const APIError e =
+            erreurDe([&] { attendre(api->rattacherReunion(&proprietaire, u"n1"_qs, servie(u"r1"_qs), c.bail)); });
+        EXPECT_EQ(e.statut(), c.statut) << c.nom;
+        EXPECT_TRUE(e.errorDescription().contains(u"ouverte en modification sur Mac · fenêtre"_qs)) << c.nom;
+        EXPECT_TRUE(magasin("/notes/n1/evenement").is_null()) << c.nom;
+    }
+}

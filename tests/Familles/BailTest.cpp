@@ -1,10 +1,15 @@
 // Le bail d'écriture : prise, renouvellement, prise forcée, restitution, et ce
 // qu'en voit un autre titulaire ; les corps exacts des demandes.
 
+#include "Core/API/Familles/AgendaDeNote.h"
+#include "Core/API/Familles/Arborescence.h"
 #include "Core/API/Familles/Bail.h"
+#include "Core/API/Familles/Notes.h"
 #include "tests/Familles/Banc.h"
 
 #include <QtCore/QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -162,4 +167,53 @@ TEST_F(BailTest, unProprietaireQuiPartAnnuleLaDemande) {
         EXPECT_TRUE(Annulation::est(e)) << e.what();
     }
     EXPECT_TRUE(serveur.attendreAbandon(cheminBail, std::chrono::milliseconds(3000)));
+}
+
+// Un bail pris par un titulaire garde les écritures de toutes les familles :
+// un autre jeton est refusé (409, le titulaire dans la phrase) ; échu, il ne garde plus rien.
+TEST_F(BailTest, leBailVivantGardeLesEcrituresDesAutresFamilles) {
+    attendre(api->prendreBail(&proprietaire, QStringLiteral("n1"), demande("fen", "Mac · fenêtre")));
+    const std::optional<QString> autre = QStringLiteral("autre");
+    struct Cas {
+        const char* nom;
+        std::function<void()> ecrire;
+    };
+    const Cas cas[] = {
+        {"texte",
+         [&] {
+             attendre(
+                 api->enregistrerNote(&proprietaire, QStringLiteral("n1"), QStringLiteral("x"), autre, std::nullopt));
+         }},
+        {"blocs",
+         [&] {
+             attendre(api->noteAjouterBlocs(&proprietaire, QStringLiteral("n1"),
+                                            {{QStringLiteral("fin"), QStringLiteral("+")}}, autre));
+         }},
+        {"réunion d'agenda",
+         [&] {
+             API::EvenementAppareil ev;
+             ev.id = QStringLiteral("ev-1");
+             ev.titre = QStringLiteral("Point");
+             ev.debut = QStringLiteral("2025-03-04T09:00:00Z");
+             ev.fin = QStringLiteral("2025-03-04T10:00:00Z");
+             attendre(api->rattacherReunion(&proprietaire, QStringLiteral("n1"),
+                                            {QStringLiteral("appareil"), std::nullopt, ev}, autre));
+         }},
+    };
+    for (const auto& c : cas) {
+        const APIError e = erreurDe(c.ecrire);
+        EXPECT_EQ(e.statut(), 409) << c.nom;
+        EXPECT_TRUE(e.errorDescription().contains(QStringLiteral("ouverte en modification sur Mac · fenêtre")))
+            << c.nom;
+    }
+    EXPECT_EQ(magasin("/notes/n1/text"), "");
+
+    serveur.deposer("/baux/n1/expiry", R"("2001-01-01T00:00:00.000Z")");
+    for (const auto& c : cas) {
+        try {
+            c.ecrire();
+        } catch (const APIError& e) {
+            ADD_FAILURE() << c.nom << " : " << e.statut();
+        }
+    }
 }

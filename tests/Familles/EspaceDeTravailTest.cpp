@@ -4,6 +4,7 @@
 
 #include "Core/API/Familles/EspaceDeTravail.h"
 #include "Core/DossierPrive.h"
+#include "Core/Modeles/VuesServies/VueAccueil.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "tests/Familles/BancAssistant.h"
 
@@ -178,4 +179,27 @@ TEST_F(EspaceDeTravail, laCompactionEstUnPostSansCorps) {
     EXPECT_FALSE(magasin("/conversations/c1/compactee").is_null());
     deposerConversation("c2", {{"runStatus", {{"state", "running"}}}});
     EXPECT_EQ(erreurDe([&] { attendre(api->compacter(&proprietaire, QStringLiteral("c2"))); }).statut(), 409);
+}
+
+TEST_F(EspaceDeTravail, lAccueilMontreLesDiscussionsRecentesDuCompte) {
+    deposerConversation("c2", {{"title", "Plus récente"}, {"updatedAt", "2026-02-01T10:00:00.000Z"}});
+    deposerConversation("c3", {{"proprietaire", "quelqu-un-d-autre"}, {"updatedAt", "2026-03-01T10:00:00.000Z"}});
+    const auto vue = attendre(api->get<VueAccueil>(&proprietaire, QStringLiteral("/api/assistant/accueil")));
+    const auto r = derniere("/api/assistant/accueil");
+    EXPECT_EQ(r.methode, "GET");
+    EXPECT_EQ(r.entete("X-Quorel-Acces"), "1");
+    ASSERT_EQ(vue.discussions.size(), 2);
+    EXPECT_EQ(vue.discussions[0].id, QStringLiteral("c2"));
+    EXPECT_EQ(vue.discussions[0].titre, QStringLiteral("Plus récente"));
+    EXPECT_EQ(vue.discussions[1].id, QStringLiteral("c1"));
+    EXPECT_FALSE(vue.salut.isEmpty());
+    EXPECT_FALSE(vue.vides.notes.isEmpty());
+
+    // Un accueil déposé est servi tel quel.
+    serveur.deposer("/accueil", R"({"salut":"Bonsoir","notes":[{"id":"n1","titre":"T","quand":"hier"}]})");
+    const auto deposee = attendre(api->get<VueAccueil>(&proprietaire, QStringLiteral("/api/assistant/accueil")));
+    EXPECT_EQ(deposee.salut, QStringLiteral("Bonsoir"));
+    ASSERT_EQ(deposee.notes.size(), 1);
+    EXPECT_EQ(deposee.notes[0].id, QStringLiteral("n1"));
+    EXPECT_TRUE(deposee.discussions.isEmpty());
 }
