@@ -5,6 +5,7 @@
 // ressource et l'apparence servie.
 
 #include "Core/Json/Json.h"
+#include "Core/Modeles/VuesServies/VueComptes.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -86,27 +87,6 @@ struct Json::Codec<HebergementServi> {
     static void encoder(Valeur& v, const HebergementServi& x);
     static void decoder(const Valeur& v, HebergementServi& x);
 };
-
-// Un service du compte connecté, gardé tel que servi (un objet).
-struct ServiceCompte {
-    Json::Valeur servi = Json::Valeur::object();
-};
-template <>
-struct Json::Codec<ServiceCompte> {
-    static void encoder(Valeur& v, const ServiceCompte& x) { v = x.servi; }
-    static void decoder(const Valeur& v, ServiceCompte& x);
-};
-
-struct RessourceCompte {
-    QString appId;
-    QString libelle;
-    QString fournisseurLibelle;
-    QString etat;
-    std::optional<QString> adresse;
-    QList<ServiceCompte> services;
-    std::optional<QString> message;
-};
-QUOREL_JSON(RessourceCompte, appId, libelle, fournisseurLibelle, etat, adresse, services, message)
 
 // Un thème servi, gardé tel que servi (un objet).
 struct ThemeServi {
