@@ -85,8 +85,14 @@ TEST(EnfantQuiPlante, planter) {
     const QString facon = qEnvironmentVariable(variableFacon);
     if (facon == u"exception")
         throw std::runtime_error("Échec de la mise en page\n<QuorelFenetre: 0x55d0c0ffee00> {{0, 0}, {1200, 800}}");
+#if defined(__SANITIZE_ADDRESS__)
+    // Sous les assainisseurs, l'écriture par un pointeur nul arrêterait le
+    // processus avant la faute : le signal est levé tel quel.
+    std::raise(SIGSEGV);
+#else
     volatile int* nul = nullptr;
     *nul = 42;
+#endif
 }
 
 class Plantage : public ::testing::Test {
