@@ -3,6 +3,8 @@
 
 #include "PlateformeLinux.h"
 
+#include "Core/Defauts.h"
+#include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/Journal.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Session/Serveur.h"
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Quorel est déjà ouvert.\n";
         return 0;
     }
+    // L'écran de la session précédente est copié avant que rien ne l'écrase.
+    MemoireDEcran::preparer(Defauts::standard());
     Surveillance::demarrer();
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
     QTextStream(stdout) << "Service : " << Serveur::actuel().toString() << "\n"

@@ -1,5 +1,7 @@
 #include "Core/Surveillance/Surveillance.h"
 
+#include "Core/Diagnostics/PlantagePrecedent.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>
 
@@ -42,6 +44,7 @@ void demarrer(Plateforme::ClientDeRapports& client, const QString& adresse) {
     reglages.environnement = QStringLiteral("production");
     reglages.filtreMiette = filtrerMiette;
     reglages.filtreEvenement = filtrerEvenement;
+    reglages.crochetPrecedent = crochetPrecedent;
     client.demarrer(std::move(reglages));
 }
 
@@ -68,6 +71,20 @@ const QSet<QString>& pistesSures() {
 const QSet<QChar>& debutsDObjet() {
     static const QSet<QChar> debuts = {u'<', u'{', u'"'};
     return debuts;
+}
+
+void crochetPrecedent(Plateforme::FinPrecedente fin, std::optional<Plateforme::EvenementRapporte> evenement) {
+    if (fin != Plateforme::FinPrecedente::plantage)
+        return;
+    std::optional<QString> reference;
+    std::optional<QDateTime> survenu;
+    if (evenement) {
+        if (!evenement->id.isEmpty())
+            reference = evenement->id;
+        if (evenement->instant.isValid())
+            survenu = evenement->instant;
+    }
+    PlantagePrecedent::trouve(std::move(reference), std::move(survenu));
 }
 
 std::optional<Plateforme::Miette> filtrerMiette(Plateforme::Miette miette) {

@@ -27,6 +27,8 @@ const QSet<QString>& pistesSures();
 const QSet<QChar>& debutsDObjet();
 
 std::optional<Plateforme::Miette> filtrerMiette(Plateforme::Miette miette);
+// Le crochet du lancement précédent : un plantage va à `PlantagePrecedent`.
+void crochetPrecedent(Plateforme::FinPrecedente fin, std::optional<Plateforme::EvenementRapporte> evenement);
 Plateforme::EvenementRapporte filtrerEvenement(Plateforme::EvenementRapporte evenement);
 
 // La première ligne d'un texte d'exception, bornée, sans description d'objet.

@@ -171,10 +171,11 @@ protected:
     }
 
     void connecter() {
-        if (!Agenda::apiAgenda().hasSession())
+        if (!Agenda::apiAgenda().hasSession()) {
             ASSERT_EQ(
                 Tests::attendre(Agenda::apiAgenda().signIn(nullptr, "zoe@example.org", "correct cheval pile agrafe")),
                 API::Connexion::etablie);
+        }
     }
     void servir(const JsonBrut& vue, int fois = 1) {
         serveur->scripter("GET", "/api/assistant/agenda", {200, vue.dump(), {}, {}, false, fois});

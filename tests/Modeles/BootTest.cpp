@@ -41,11 +41,14 @@ TEST(Boot, decodeUnEnregistrementComplet) {
                                                 {"dark", Json::Valeur::object()}}})}};
     v["accordIA"] = "pas un objet";
     v["hebergement"] = {{"reglages", "En France"}, {"selecteur", 3}};
-    v["resources"]["compte"] = {{"appId", "a"},
-                                {"libelle", "Agenda"},
-                                {"fournisseurLibelle", "Fournisseur"},
-                                {"etat", "connecte"},
-                                {"services", Json::Valeur::array({Json::Valeur::object()})}};
+    v["resources"]["compte"] = {
+        {"appId", "a"},
+        {"libelle", "Agenda"},
+        {"fournisseurLibelle", "Fournisseur"},
+        {"etat", "connecte"},
+        {"services",
+         Json::Valeur::array(
+             {{{"cle", "agenda"}, {"libelle", "Agenda"}, {"niveau", "lecture"}, {"niveauLibelle", "Lecture seule"}}})}};
     v["interrupteurFutur"] = true;
     const auto b = Json::decoder<Boot>(Json::ecrire(v));
     EXPECT_FALSE(b.mcpEnabled);
@@ -61,6 +64,9 @@ TEST(Boot, decodeUnEnregistrementComplet) {
     ASSERT_TRUE(b.ui);
     ASSERT_EQ(b.ui->themes.size(), 1);
     EXPECT_EQ(b.ui->themes[0].light.fond, u"#FFFFFF"_qs);
+    ASSERT_EQ(b.resources.compte->services.size(), 1);
+    EXPECT_EQ(b.resources.compte->services[0],
+              (ServiceCompte{u"agenda"_qs, u"Agenda"_qs, u"lecture"_qs, u"Lecture seule"_qs}));
 }
 
 TEST(Boot, lesEchecsQuiComptent) {
@@ -101,6 +107,15 @@ TEST(Boot, lesEchecsQuiComptent) {
         {"compte sans services",
          [](Json::Valeur& v) {
              v["resources"]["compte"] = {{"appId", "a"}, {"libelle", "l"}, {"fournisseurLibelle", "f"}, {"etat", "e"}};
+         }},
+        {"service sans libellé de niveau",
+         [](Json::Valeur& v) {
+             v["resources"]["compte"] = {
+                 {"appId", "a"},
+                 {"libelle", "l"},
+                 {"fournisseurLibelle", "f"},
+                 {"etat", "e"},
+                 {"services", Json::Valeur::array({{{"cle", "c"}, {"libelle", "l"}, {"niveau", "n"}}})}};
          }},
         {"prefs en liste", [](Json::Valeur& v) { v["prefs"] = Json::Valeur::array(); }},
     };

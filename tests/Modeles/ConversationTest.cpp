@@ -12,7 +12,8 @@ T lire(const QByteArray& json) {
 const QByteArray pageComplete = R"({
   "id": "c1", "hasMoreBefore": true, "title": "Budget", "model": "m-1", "niveau": 3, "personalityId": "p1",
   "runStatus": {"state": "running", "jobId": "j1", "startedAt": "2026-01-01T10:00:00Z", "text": "En cours",
-                "activity": {"groups": [{"titre": "Recherche"}], "plan": {"etapes": []}, "tail": "…"},
+                "activity": {"groups": [{"thought": "Recherche"}], "plan": {"done": 0, "total": 2, "steps": []},
+                             "tail": "…"},
                 "reprise": false, "attenteDuModele": "Le modèle réfléchit",
                 "enAttente": [{"messageId": "q2", "libelle": "Et ensuite ?"}, {"messageId": 3}]},
   "projectId": "pr1",
@@ -74,6 +75,11 @@ TEST(Conversation, lesEchecsQuiComptent) {
         {"empreinte incomplète", [](Json::Valeur& v) { v["messages"][1]["footprint"].erase("costEur"); }},
         {"activité sans groupes", [](Json::Valeur& v) { v["runStatus"]["activity"].erase("groups"); }},
         {"groupe qui n'est pas un objet", [](Json::Valeur& v) { v["runStatus"]["activity"]["groups"].push_back(1); }},
+        {"plan sans étapes", [](Json::Valeur& v) { v["runStatus"]["activity"]["plan"].erase("steps"); }},
+        {"activité d'un message illisible",
+         [](Json::Valeur& v) {
+             v["messages"][1]["activity"] = {{"groups", 1}};
+         }},
         {"état absent", [](Json::Valeur& v) { v["runStatus"].erase("state"); }},
         {"ancre accessible en texte", [](Json::Valeur& v) { v["ancre"]["accessible"] = "oui"; }},
         {"niveau à virgule", [](Json::Valeur& v) { v["niveau"] = 2.5; }},

@@ -94,3 +94,27 @@ TEST(VueComptes, texteDeDeconnexion) {
         EXPECT_EQ(v.texteDeDeconnexion(), c.attendu);
     }
 }
+
+TEST(VueComptes, ressourceDuDemarrage) {
+    const auto r = Json::decoder<RessourceCompte>(QByteArray(
+        R"({"appId":"app-1","libelle":"Agenda et e-mails","fournisseurLibelle":"Google","etat":"a_reconnecter",)"
+        R"("services":[{"cle":"agenda","libelle":"Agenda","niveau":"lecture","niveauLibelle":"Lecture seule"},)"
+        R"({"cle":"mails","libelle":"E-mails","niveau":"ecriture","niveauLibelle":"Lecture et envoi"}]})"));
+    ASSERT_EQ(r.services.size(), 2);
+    EXPECT_EQ(r.services[1].identite(), u"mails"_qs);
+    EXPECT_EQ(r.services[1].niveauLibelle, u"Lecture et envoi"_qs);
+    EXPECT_FALSE(r.adresse);
+    EXPECT_FALSE(r.message);
+    // Un service incomplet ou d'un autre type fait échouer toute la ressource.
+    for (const char* services :
+         {R"([{"cle":"a","libelle":"A","niveau":"lecture"}])",
+          R"([{"cle":"a","libelle":"A","niveau":1,"niveauLibelle":"L"}])", R"(["agenda"])", "null"}) {
+        SCOPED_TRACE(services);
+        const QByteArray json = QByteArray(R"({"appId":"a","libelle":"l","fournisseurLibelle":"f","etat":"e",)") +
+                                R"("services":)" + services + "}";
+        EXPECT_THROW(Json::decoder<RessourceCompte>(json), Json::ErreurDecodage);
+    }
+    EXPECT_NE(r, Json::decoder<RessourceCompte>(
+                     QByteArray(R"({"appId":"app-1","libelle":"Agenda et e-mails","fournisseurLibelle":"Google",)"
+                                R"("etat":"a_reconnecter","services":[]})")));
+}

@@ -2,6 +2,8 @@
 // le client, laisse des miettes et plante ; le lancement suivant trouve le
 // rapport, le remet au crochet et l'envoie à l'adresse des rapports.
 
+#include "Core/Defauts.h"
+#include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/Attendre.h"
@@ -83,8 +85,14 @@ TEST(EnfantQuiPlante, planter) {
     const QString facon = qEnvironmentVariable(variableFacon);
     if (facon == u"exception")
         throw std::runtime_error("Échec de la mise en page\n<QuorelFenetre: 0x55d0c0ffee00> {{0, 0}, {1200, 800}}");
+#if defined(__SANITIZE_ADDRESS__)
+    // Sous les assainisseurs, l'écriture par un pointeur nul arrêterait le
+    // processus avant la faute : le signal est levé tel quel.
+    std::raise(SIGSEGV);
+#else
     volatile int* nul = nullptr;
     *nul = 42;
+#endif
 }
 
 class Plantage : public ::testing::Test {
@@ -181,4 +189,47 @@ TEST_F(Plantage, finInconnueQuandLeProgrammeNaPasFini) {
     EXPECT_EQ(issue.fin, FinPrecedente::inconnue);
     EXPECT_FALSE(issue.evenement);
     second.terminer();
+}
+
+// Le lancement qui suit un vrai plantage, démarré comme le programme le fait :
+// le plantage arrive au partage, sur le fil principal, avec l'écran de la
+// session plantée (copié au lancement, avant que rien ne l'écrase).
+TEST_F(Plantage, lePlantageArriveAuPartage) {
+    ASSERT_TRUE(fairePlanter(chemin(), "segv"));
+    auto& defauts = Defauts::standard();
+    defauts.utiliserFichier(dossier.path() + QStringLiteral("/reglages.ini"));
+    const QString id = QStringLiteral("0b6c3d1e-9a7f-4c2b-8e5d-3f1a2b4c5d6e");
+    defauts.ecrire(MemoireDEcran::cle, QStringLiteral("conversation|") + id);
+    MemoireDEcran::preparer(defauts);
+    MemoireDEcran::ecrire(defauts, QStringLiteral("accueil"), std::nullopt);  // écrit pendant la session
+
+    auto& partage = PlantagePrecedent::partage();
+    partage.setPlantage(std::nullopt);
+    int changements = 0;
+    const auto lien = QObject::connect(&partage, &PlantagePrecedent::plantageChange, [&] { ++changements; });
+    ClientDeRapportsLinux client(chemin());
+    Surveillance::demarrer(client, {});
+    // Le crochet rend la main : rien n'est posé avant le tour du fil principal.
+    EXPECT_FALSE(partage.plantage());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(partage.plantage());
+    const PlantageRapportable& p = *partage.plantage();
+    ASSERT_TRUE(p.reference);
+    EXPECT_EQ(p.reference->size(), 32);
+    EXPECT_EQ(p.identite(), *p.reference);
+    EXPECT_TRUE(p.survenu && p.survenu->isValid());
+    EXPECT_EQ(p.ecran, (DernierEcran{QStringLiteral("conversation"), id}));
+    EXPECT_EQ(changements, 1);
+    client.terminer();
+
+    // Le formulaire fermé, le plantage n'est plus offert ; au lancement
+    // suivant, sans plantage, rien ne revient.
+    partage.setPlantage(std::nullopt);
+    ClientDeRapportsLinux suivant(chemin());
+    Surveillance::demarrer(suivant, {});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(partage.plantage());
+    suivant.terminer();
+    QObject::disconnect(lien);
+    MemoireDEcran::oublier(defauts);
 }

@@ -1,6 +1,9 @@
 // Les filtres du client des rapports et le bornage des textes d'exception.
 
+#include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Surveillance/Surveillance.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +105,40 @@ TEST(Surveillance, objetDesigne) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(Surveillance::objetDesigne(c.reste), c.attendu) << c.reste.toStdString();
+}
+
+// Le crochet du lancement précédent, par la doublure du client : seul un
+// plantage est offert, avec ou sans événement.
+TEST(Surveillance, crochetDuLancementPrecedent) {
+    using Plateforme::FinPrecedente;
+    auto& partage = PlantagePrecedent::partage();
+    const QDateTime quand = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 125), Qt::UTC);
+    EvenementRapporte e;
+    e.id = QStringLiteral("0123456789abcdef0123456789abcdef");
+    e.instant = quand;
+    struct Cas {
+        const char* nom;
+        FinPrecedente fin;
+        std::optional<EvenementRapporte> evenement;
+        std::optional<PlantageRapportable> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"fin normale", FinPrecedente::normale, e, std::nullopt},
+        {"fin inconnue", FinPrecedente::inconnue, e, std::nullopt},
+        {"plantage", FinPrecedente::plantage, e, PlantageRapportable{e.id, quand, MemoireDEcran::auLancement()}},
+        {"plantage sans événement", FinPrecedente::plantage, std::nullopt,
+         PlantageRapportable{std::nullopt, std::nullopt, MemoireDEcran::auLancement()}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        partage.setPlantage(std::nullopt);
+        Plateforme::ClientDeRapportsEnMemoire client;
+        Surveillance::demarrer(client, {});
+        ASSERT_TRUE(client.reglages.crochetPrecedent);
+        client.jouerLancementPrecedent(c.fin, c.evenement);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(partage.plantage(), c.attendu);
+    }
+    EXPECT_EQ(partage.plantage()->identite(), QStringLiteral("sans-reference"));
+    partage.setPlantage(std::nullopt);
 }

@@ -37,56 +37,61 @@ Json::Valeur groupe(const Json::Valeur& v, const char* cle) {
 }  // namespace
 
 void Json::Codec<VueRapportDErreur>::decoder(const Valeur& v, VueRapportDErreur& x) {
+    using Cle = VueRapportDErreur::Cle;
+    using CleDeChoix = VueRapportDErreur::CleDeChoix;
+    using CleDeDescription = VueRapportDErreur::CleDeDescription;
     x = VueRapportDErreur{};
-    LectureTolerante::lire(v, "titre", x.titre);
-    LectureTolerante::lire(v, "introduction", x.introduction);
+    LectureTolerante::lire(v, Cle::titre, x.titre);
+    LectureTolerante::lire(v, Cle::introduction, x.introduction);
 
-    const Valeur ressources = groupe(v, "ressources");
-    LectureTolerante::lire(ressources, "question", x.questionDesRessources);
+    const Valeur ressources = groupe(v, Cle::ressources);
+    LectureTolerante::lire(ressources, CleDeChoix::question, x.questionDesRessources);
     QList<ChoixDeRapport> servis;
-    LectureTolerante::lire(ressources, "choix", servis);
+    LectureTolerante::lire(ressources, CleDeChoix::choix, servis);
     x.ressources = VueRapportDErreur::lignes(servis);
-    if (const auto choisie = LectureTolerante::texte(ressources, "choisie"))
+    if (const auto choisie = LectureTolerante::texte(ressources, CleDeChoix::choisie))
         for (const auto& c : x.ressources)
             if (c.id == *choisie)
                 x.ressourceChoisie = choisie;
 
-    const Valeur frequences = groupe(v, "frequences");
-    LectureTolerante::lire(frequences, "question", x.questionDesFrequences);
+    const Valeur frequences = groupe(v, Cle::frequences);
+    LectureTolerante::lire(frequences, CleDeChoix::question, x.questionDesFrequences);
     servis.clear();
-    LectureTolerante::lire(frequences, "choix", servis);
+    LectureTolerante::lire(frequences, CleDeChoix::choix, servis);
     x.frequences = VueRapportDErreur::lignes(servis);
 
-    const Valeur description = groupe(v, "description");
-    LectureTolerante::lire(description, "libelle", x.libelleDeDescription);
-    LectureTolerante::lire(description, "indication", x.indicationDeDescription);
-    if (qint64 max = 0; LectureTolerante::lire(description, "max", max) && max > 0)
+    const Valeur description = groupe(v, Cle::description);
+    LectureTolerante::lire(description, CleDeDescription::libelle, x.libelleDeDescription);
+    LectureTolerante::lire(description, CleDeDescription::indication, x.indicationDeDescription);
+    if (qint64 max = 0; LectureTolerante::lire(description, CleDeDescription::max, max) && max > 0)
         x.descriptionMax = max;
 
-    LectureTolerante::lire(v, "avertissement", x.avertissement);
-    LectureTolerante::lire(v, "envoyer", x.envoyer);
-    LectureTolerante::lire(v, "ignorer", x.ignorer);
+    LectureTolerante::lire(v, Cle::avertissement, x.avertissement);
+    LectureTolerante::lire(v, Cle::envoyer, x.envoyer);
+    LectureTolerante::lire(v, Cle::ignorer, x.ignorer);
 }
 
 void Json::Codec<CorpsDeRapportDErreur>::encoder(Valeur& v, const CorpsDeRapportDErreur& x) {
+    using Cle = CorpsDeRapportDErreur::Cle;
+    using CleDeRessource = CorpsDeRapportDErreur::CleDeRessource;
     v = Valeur::object();
-    Valeur& ressource = v["ressource"];
+    Valeur& ressource = v[Cle::ressource];
     ressource = Valeur::object();
-    Json::encoder(ressource["genre"], x.genre);
+    Json::encoder(ressource[CleDeRessource::genre], x.genre);
     if (x.id)
-        Json::encoder(ressource["id"], *x.id);
+        Json::encoder(ressource[CleDeRessource::id], *x.id);
     const auto texte = [&v](const char* cle, const std::optional<QString>& t) {
         if (t)
             Json::encoder(v[cle], *t);
     };
-    texte("frequence", x.frequence);
-    texte("description", x.description);
-    texte("ecran", x.ecran);
-    texte("systeme", x.systeme);
-    texte("appareil", x.appareil);
-    texte("reference", x.reference);
+    texte(Cle::frequence, x.frequence);
+    texte(Cle::description, x.description);
+    texte(Cle::ecran, x.ecran);
+    texte(Cle::systeme, x.systeme);
+    texte(Cle::appareil, x.appareil);
+    texte(Cle::reference, x.reference);
     if (x.survenu)
-        Json::encoder(v["survenu"], x.survenu->toUTC().toString(Qt::ISODateWithMs));
+        Json::encoder(v[Cle::survenu], x.survenu->toUTC().toString(Qt::ISODateWithMs));
 }
 
 QString RapportDErreur::phrase(const QByteArray& reponse) {

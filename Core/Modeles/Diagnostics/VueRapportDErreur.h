@@ -42,6 +42,28 @@ struct VueRapportDErreur {
     QString envoyer;
     QString ignorer;
 
+    // Les clés du formulaire, de ses groupes de choix et de sa description.
+    struct Cle {
+        static constexpr const char* titre = "titre";
+        static constexpr const char* introduction = "introduction";
+        static constexpr const char* ressources = "ressources";
+        static constexpr const char* frequences = "frequences";
+        static constexpr const char* description = "description";
+        static constexpr const char* avertissement = "avertissement";
+        static constexpr const char* envoyer = "envoyer";
+        static constexpr const char* ignorer = "ignorer";
+    };
+    struct CleDeChoix {
+        static constexpr const char* question = "question";
+        static constexpr const char* choix = "choix";
+        static constexpr const char* choisie = "choisie";  // lue pour les ressources seulement
+    };
+    struct CleDeDescription {
+        static constexpr const char* libelle = "libelle";
+        static constexpr const char* indication = "indication";
+        static constexpr const char* max = "max";
+    };
+
     // Les choix dans l'ordre servi, sans ceux à l'id ou au libellé vide, ni les
     // id déjà vus (le premier l'emporte).
     static QList<ChoixDeRapport> lignes(const QList<ChoixDeRapport>& servis);
@@ -64,6 +86,21 @@ struct CorpsDeRapportDErreur {
     std::optional<QString> appareil;
     std::optional<QString> reference;
     std::optional<QDateTime> survenu;  // écrit en UTC, à la milliseconde
+
+    struct Cle {
+        static constexpr const char* ressource = "ressource";
+        static constexpr const char* frequence = "frequence";
+        static constexpr const char* description = "description";
+        static constexpr const char* ecran = "ecran";
+        static constexpr const char* systeme = "systeme";
+        static constexpr const char* appareil = "appareil";
+        static constexpr const char* reference = "reference";
+        static constexpr const char* survenu = "survenu";
+    };
+    struct CleDeRessource {
+        static constexpr const char* genre = "genre";
+        static constexpr const char* id = "id";
+    };
     bool operator==(const CorpsDeRapportDErreur&) const = default;
 };
 template <>

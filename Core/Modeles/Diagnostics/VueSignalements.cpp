@@ -40,23 +40,25 @@ QString CibleDeSignalement::identite() const {
 }
 
 void Json::Codec<CibleDeSignalement>::encoder(Valeur& v, const CibleDeSignalement& x) {
+    using Cle = CibleDeSignalement::CleDeCible;
     v = Valeur::object();
     if (const auto* r = std::get_if<CibleDeSignalement::Reponse>(&x.cas)) {
-        v["type"] = "reponse";
-        Json::encoder(v["conversationId"], r->conversationId);
-        Json::encoder(v["messageId"], r->messageId);
+        v[Cle::type] = "reponse";
+        Json::encoder(v[Cle::conversationId], r->conversationId);
+        Json::encoder(v[Cle::messageId], r->messageId);
     } else {
-        v["type"] = "note";
-        Json::encoder(v["noteId"], std::get<CibleDeSignalement::Note>(x.cas).noteId);
+        v[Cle::type] = "note";
+        Json::encoder(v[Cle::noteId], std::get<CibleDeSignalement::Note>(x.cas).noteId);
     }
 }
 
 void Json::Codec<CorpsDeSignalement>::encoder(Valeur& v, const CorpsDeSignalement& x) {
+    using Cle = CorpsDeSignalement::Cle;
     v = Valeur::object();
-    Json::encoder(v["cible"], x.cible);
-    Json::encoder(v["motif"], x.motif);
+    Json::encoder(v[Cle::cible], x.cible);
+    Json::encoder(v[Cle::motif], x.motif);
     if (x.commentaire)
-        Json::encoder(v["commentaire"], *x.commentaire);
+        Json::encoder(v[Cle::commentaire], *x.commentaire);
 }
 
 QString ReponseDeSignalement::phrase(const QByteArray& corps) {

@@ -48,6 +48,14 @@ struct CibleDeSignalement {
     };
     std::variant<Reponse, Note> cas;
 
+    // Les clés de l'objet "cible".
+    struct CleDeCible {
+        static constexpr const char* type = "type";
+        static constexpr const char* conversationId = "conversationId";
+        static constexpr const char* messageId = "messageId";
+        static constexpr const char* noteId = "noteId";
+    };
+
     static CibleDeSignalement reponse(QString conversationId, QString messageId);
     static CibleDeSignalement note(QString noteId);
 
@@ -65,6 +73,12 @@ struct CorpsDeSignalement {
     CibleDeSignalement cible;
     QString motif;
     std::optional<QString> commentaire;  // omis quand absent
+
+    struct Cle {
+        static constexpr const char* cible = "cible";
+        static constexpr const char* motif = "motif";
+        static constexpr const char* commentaire = "commentaire";
+    };
     bool operator==(const CorpsDeSignalement&) const = default;
 };
 template <>

@@ -6,51 +6,6 @@
 
 #include <QtCore/QHashFunctions>
 
-void Json::Codec<ActivityView>::encoder(Valeur& v, const ActivityView& x) {
-    v = Valeur::object();
-    Json::encoder(v["groups"], x.groups);
-    if (x.plan)
-        v["plan"] = *x.plan;
-    if (x.pendingLabel)
-        Json::encoder(v["pendingLabel"], *x.pendingLabel);
-    if (x.tail)
-        Json::encoder(v["tail"], *x.tail);
-}
-
-void Json::Codec<ActivityView>::decoder(const Valeur& v, ActivityView& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
-    const auto groupes = v.find("groups");
-    if (groupes == v.end())
-        detail::cleManquante("groups");
-    if (!groupes->is_array())
-        detail::echec("une liste", *groupes);
-    x.groups.clear();
-    for (const auto& g : *groupes) {
-        if (!g.is_object())
-            detail::echec("un objet", g);
-        x.groups.append(g);
-    }
-    x.plan.reset();
-    if (const auto p = v.find("plan"); p != v.end() && !p->is_null()) {
-        if (!p->is_object())
-            detail::echec("un objet", *p);
-        x.plan = *p;
-    }
-    const auto texte = [&v](const char* cle) -> std::optional<QString> {
-        const auto it = v.find(cle);
-        if (it == v.end() || it->is_null())
-            return std::nullopt;
-        try {
-            return Json::decoder<QString>(*it);
-        } catch (const ErreurDecodage& e) {
-            detail::dansChamp(cle, e);
-        }
-    };
-    x.pendingLabel = texte("pendingLabel");
-    x.tail = texte("tail");
-}
-
 void Json::Codec<AvisDeLimite>::encoder(Valeur& v, const AvisDeLimite& x) {
     v = Valeur::object();
     Json::encoder(v["texte"], x.texte);

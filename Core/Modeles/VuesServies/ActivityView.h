@@ -1,28 +1,123 @@
 #pragma once
 // Ce que les messages portent des écrans servis : le récit d'activité d'un tour,
-// l'avis de limite d'usage et les messages en file. Seul ce que les messages
-// lisent est décrit ; le reste est gardé tel que servi.
+// l'avis de limite d'usage et les messages en file.
 
 #include "Core/Json/Json.h"
+#include "Core/Modeles/VuesServies/CodecServi.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 
 #include <optional>
 
-// Le récit d'activité : ses groupes et son plan restent en JSON brut, mais un
-// groupe qui n'est pas un objet fait échouer le récit.
+// Le récit d'activité d'un tour de l'assistant : lu strict, jamais renvoyé.
+// Une clé obligatoire manquante, un nul ou un mauvais type n'importe où fait
+// échouer tout le récit (et le statut ou le message qui le porte). Chaque
+// ligne reçoit à la lecture un identifiant neuf, pour être montrée à part.
+struct ActivityItem {
+    struct Param {
+        QUuid id = QUuid::createUuid();
+        QString label;
+        QString value;
+    };
+    struct Block {
+        QUuid id = QUuid::createUuid();
+        QString label;
+        QString text;
+        std::optional<bool> mono;
+    };
+    struct WebResult {
+        QUuid id = QUuid::createUuid();
+        std::optional<QString> title;
+        QString url;
+        QString host;
+        std::optional<QString> date;
+        std::optional<QString> snippet;
+    };
+    struct KbResult {
+        QUuid id = QUuid::createUuid();
+        std::optional<QString> document;
+        std::optional<QString> date;
+        std::optional<QString> extrait;
+        std::optional<QString> reference;
+        std::optional<QString> url;
+    };
+    struct Sites {
+        struct Site {
+            QUuid id = QUuid::createUuid();
+            QString host;
+            QString url;
+        };
+        QList<Site> list;
+        qint64 rest = 0;  // les sites consultés en plus, non listés
+    };
+
+    QUuid id = QUuid::createUuid();
+    QString action;
+    std::optional<QString> detail;
+    std::optional<QString> issue;
+    std::optional<QString> line;  // montrée à la place de `action` quand elle est là
+    std::optional<bool> error;
+    QString kind;  // "recherche", "lecture", "ecriture", "calcul", "delegation" ou autre
+    std::optional<bool> pending;
+    QList<Param> params;
+    QList<Block> blocks;
+    std::optional<QList<WebResult>> web;
+    std::optional<QList<KbResult>> kb;
+    std::optional<Sites> sites;
+};
+QUOREL_SERVI(ActivityItem::Param, SERVI_S(label), SERVI_S(value))
+QUOREL_SERVI(ActivityItem::Block, SERVI_S(label), SERVI_S(text), SERVI_S(mono))
+QUOREL_SERVI(ActivityItem::WebResult, SERVI_S(title), SERVI_S(url), SERVI_S(host), SERVI_S(date), SERVI_S(snippet))
+QUOREL_SERVI(ActivityItem::KbResult, SERVI_S(document), SERVI_S(date), SERVI_S(extrait), SERVI_S(reference),
+             SERVI_S(url))
+QUOREL_SERVI(ActivityItem::Sites::Site, SERVI_S(host), SERVI_S(url))
+QUOREL_SERVI(ActivityItem::Sites, SERVI_S(list), SERVI_S(rest))
+QUOREL_SERVI(ActivityItem, SERVI_S(action), SERVI_S(detail), SERVI_S(issue), SERVI_S(line), SERVI_S(error),
+             SERVI_S(kind), SERVI_S(pending), SERVI_S(params), SERVI_S(blocks), SERVI_S(web), SERVI_S(kb),
+             SERVI_S(sites))
+
+struct ActivityGesture {
+    std::optional<QString> label;
+    std::optional<bool> error;
+    QList<ActivityItem> items;
+};
+QUOREL_SERVI(ActivityGesture, SERVI_S(label), SERVI_S(error), SERVI_S(items))
+
+// Une étape du tour : une pensée, un geste, ou les deux.
+struct ActivityGroup {
+    QUuid id = QUuid::createUuid();
+    std::optional<QString> thought;
+    std::optional<ActivityGesture> gesture;
+};
+QUOREL_SERVI(ActivityGroup, SERVI_S(thought), SERVI_S(gesture))
+
+// Le plan de l'agent ; les comptes sont gardés tels que servis.
+struct ActivityPlan {
+    struct Step {
+        QUuid id = QUuid::createUuid();
+        QString title;
+        QString status;  // "done", "in_progress" ; toute autre valeur : à faire
+
+        bool estFaite() const { return status == u"done"; }
+        bool estEnCours() const { return status == u"in_progress"; }
+        bool resteAFaire() const { return !estFaite() && !estEnCours(); }
+    };
+    qint64 done = 0;
+    qint64 total = 0;
+    QList<Step> steps;
+};
+QUOREL_SERVI(ActivityPlan::Step, SERVI_S(title), SERVI_S(status))
+QUOREL_SERVI(ActivityPlan, SERVI_S(done), SERVI_S(total), SERVI_S(steps))
+
 struct ActivityView {
-    QList<Json::Valeur> groups;
-    std::optional<Json::Valeur> plan;
-    std::optional<QString> pendingLabel;
-    std::optional<QString> tail;
+    QList<ActivityGroup> groups;
+    std::optional<ActivityPlan> plan;
+    std::optional<QString> pendingLabel;  // là : l'agent travaille, avec ce libellé
+    std::optional<QString> tail;          // la fin de la réponse en train de s'écrire
 };
-template <>
-struct Json::Codec<ActivityView> {
-    static void encoder(Valeur& v, const ActivityView& x);
-    static void decoder(const Valeur& v, ActivityView& x);
-};
+QUOREL_SERVI(ActivityView, SERVI_S(groups), SERVI_S(plan), SERVI_S(pendingLabel), SERVI_S(tail))
 
 struct SuiteDAvis {
     qint64 niveau = 0;

@@ -124,8 +124,3 @@ void Json::Codec<HebergementServi>::decoder(const Valeur& v, HebergementServi& x
     LectureTolerante::lire(v, "selecteur", x.selecteur);
 }
 
-void Json::Codec<ServiceCompte>::decoder(const Valeur& v, ServiceCompte& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
-    x.servi = v;
-}

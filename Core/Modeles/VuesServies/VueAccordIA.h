@@ -6,6 +6,7 @@
 
 #include "Core/Apparence/ThemeServi.h"
 #include "Core/Json/Json.h"
+#include "Core/Modeles/VuesServies/VueComptes.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -87,26 +88,5 @@ struct Json::Codec<HebergementServi> {
     static void encoder(Valeur& v, const HebergementServi& x);
     static void decoder(const Valeur& v, HebergementServi& x);
 };
-
-// Un service du compte connecté, gardé tel que servi (un objet).
-struct ServiceCompte {
-    Json::Valeur servi = Json::Valeur::object();
-};
-template <>
-struct Json::Codec<ServiceCompte> {
-    static void encoder(Valeur& v, const ServiceCompte& x) { v = x.servi; }
-    static void decoder(const Valeur& v, ServiceCompte& x);
-};
-
-struct RessourceCompte {
-    QString appId;
-    QString libelle;
-    QString fournisseurLibelle;
-    QString etat;
-    std::optional<QString> adresse;
-    QList<ServiceCompte> services;
-    std::optional<QString> message;
-};
-QUOREL_JSON(RessourceCompte, appId, libelle, fournisseurLibelle, etat, adresse, services, message)
 
 // Le thème et l'apparence servis sont ceux de Core/Apparence/ThemeServi.h.

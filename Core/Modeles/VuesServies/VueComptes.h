@@ -50,3 +50,28 @@ struct VueComptes {
     bool operator==(const VueComptes&) const = default;
 };
 QUOREL_JSON(VueComptes, comptes, avertissement, presentation)
+
+// Un service du compte offert à la discussion (une case à cocher chacun).
+struct ServiceCompte {
+    QString cle;
+    QString libelle;
+    QString niveau;
+    QString niveauLibelle;
+
+    const QString& identite() const { return cle; }
+    bool operator==(const ServiceCompte&) const = default;
+};
+QUOREL_JSON(ServiceCompte, cle, libelle, niveau, niveauLibelle)
+
+// Le compte que le démarrage offre à la discussion.
+struct RessourceCompte {
+    QString appId;
+    QString libelle;
+    QString fournisseurLibelle;
+    QString etat;
+    std::optional<QString> adresse;
+    QList<ServiceCompte> services;
+    std::optional<QString> message;
+    bool operator==(const RessourceCompte&) const = default;
+};
+QUOREL_JSON(RessourceCompte, appId, libelle, fournisseurLibelle, etat, adresse, services, message)
