@@ -13,6 +13,7 @@
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/JournalSession/JournalSession.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Notifications.h"
@@ -139,6 +140,15 @@ QDateTime Session::maintenant() const {
 
 // ---- Les changements publiés ----
 
+// Pose la valeur et prévient ses observateurs, seulement si elle change.
+template <typename T>
+void Session::publier(T& membre, T valeur, void (Session::*signal)()) {
+    if (valeur == membre)
+        return;
+    membre = std::move(valeur);
+    emit(this->*signal)();
+}
+
 void Session::definirEtat(Etat etat) {
     const bool change = !(etat == etat_);
     etat_ = std::move(etat);
@@ -149,10 +159,7 @@ void Session::definirEtat(Etat etat) {
 }
 
 void Session::definirErreur(OptionTexte erreur) {
-    if (erreur == erreur_)
-        return;
-    erreur_ = std::move(erreur);
-    emit erreurChangee();
+    publier(erreur_, std::move(erreur), &Session::erreurChangee);
 }
 
 void Session::definirBoot(OptionBoot boot) {
@@ -610,6 +617,7 @@ void Session::oublierHorsSession() {
     CacheImages::partage().vider();
     CacheVignettes::partage().vider();
     FichiersPoses::vider();
+    NotesSupprimeesIci::vider();
     MemoireDEcran::oublier(Defauts::standard());
     Agenda::oublier();
 }
@@ -978,10 +986,7 @@ void Session::definirConversations(ListeConversations liste) {
 }
 
 void Session::definirConversationLue(OptionTexte id) {
-    if (id == conversationLue_)
-        return;
-    conversationLue_ = std::move(id);
-    emit conversationLueChangee();
+    publier(conversationLue_, std::move(id), &Session::conversationLueChangee);
 }
 
 // ---- Communications ----
@@ -1063,17 +1068,11 @@ void Session::oublierLesCommunications() {
 }
 
 void Session::definirDestinationDeCommunication(OptionDestination d) {
-    if (d == destinationDeCommunication_)
-        return;
-    destinationDeCommunication_ = d;
-    emit destinationDeCommunicationChangee();
+    publier(destinationDeCommunication_, std::move(d), &Session::destinationDeCommunicationChangee);
 }
 
 void Session::definirReglageDemande(OptionDestination d) {
-    if (d == reglageDemande_)
-        return;
-    reglageDemande_ = d;
-    emit reglageDemandeChange();
+    publier(reglageDemande_, std::move(d), &Session::reglageDemandeChange);
 }
 
 // ---- Profil, projets, modèles ----
@@ -1215,17 +1214,11 @@ void Session::tirerNouvelleConversation() {
 }
 
 void Session::definirDiscussionAOuvrir(OptionTexte id) {
-    if (id == discussionAOuvrir_)
-        return;
-    discussionAOuvrir_ = std::move(id);
-    emit discussionAOuvrirChangee();
+    publier(discussionAOuvrir_, std::move(id), &Session::discussionAOuvrirChangee);
 }
 
 void Session::definirFilEnCreation(OptionFil fil) {
-    if (fil == filEnCreation_)
-        return;
-    filEnCreation_ = std::move(fil);
-    emit filEnCreationChange();
+    publier(filEnCreation_, std::move(fil), &Session::filEnCreationChange);
 }
 
 void Session::definirRecetteADeposer(std::optional<RecetteEnAttente> recette) {

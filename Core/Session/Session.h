@@ -331,6 +331,8 @@ private:
     QCoro::Task<> apresConnexion(bool depuisUneSessionGardee);
     template <typename Corps>
     QCoro::Task<> choisirAuDepart(Corps choix);
+    template <typename T>
+    void publier(T& membre, T valeur, void (Session::*signal)());
     Etat etatApresAmorcage();
     void echecDAmorcage(const std::exception_ptr& erreur);
     void semerConversations();

@@ -5,6 +5,7 @@
 #include "Core/API/Familles/Projets.h"
 #include "Core/Agenda/Agenda.h"
 #include "Core/Defauts.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Notifications.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/SessionPerdue.h"
@@ -222,6 +223,7 @@ TEST_F(BancSession, laDeconnexionOublieLeCompte) {
     session->definirMessageAEnvoyer(u"Bonjour"_qs);
     session->demarrerSondage();
     Defauts::standard().ecrire(u"quorel.rapport.dernierEcran"_qs, u"notes|"_qs);
+    NotesSupprimeesIci::ajouter(u"n-supprimee"_qs);
     int changementsDAgenda = 0;
     CentreNotifications::defaut().observer(Agenda::change, &proprietaire,
                                            [&](const QVariantMap&) { ++changementsDAgenda; });
@@ -247,6 +249,8 @@ TEST_F(BancSession, laDeconnexionOublieLeCompte) {
     EXPECT_FALSE(Defauts::standard().texte(u"quorel.rapport.dernierEcran"_qs));
     EXPECT_GE(changementsDAgenda, 1);
     EXPECT_EQ(lireBoite(u"discussions.json"_qs), "[]");
+    // Les notes supprimées par ce compte ne taisent plus rien pour le suivant.
+    EXPECT_FALSE(NotesSupprimeesIci::contient(u"n-supprimee"_qs));
 }
 
 // ---- Les réponses d'une autre génération ----
