@@ -249,6 +249,7 @@ GroupeDeFeuille::GroupeDeFeuille(std::optional<QString> titre, std::optional<QSt
         if (description) {
             auto* d = new Texte(*description, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, entete_);
             d->setWordWrap(true);
+            d->definirInterligne(3);
             d->setContentsMargins(2, 0, 0, 0);
             tete->addWidget(d);
         }

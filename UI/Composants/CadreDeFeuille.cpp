@@ -95,6 +95,7 @@ EnteteDeFeuille::EnteteDeFeuille(QString titre, std::optional<QString> sousTitre
     if (sousTitre && !sousTitre->isEmpty()) {
         sousTitre_ = new Texte(*sousTitre, face(13, QFont::Normal), &Palette::encreAttenuee, this);
         sousTitre_->setWordWrap(true);
+        sousTitre_->definirInterligne(4);
         bloc->addWidget(sousTitre_);
     }
     rangee->addLayout(bloc, 1);

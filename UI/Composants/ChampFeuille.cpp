@@ -194,6 +194,7 @@ CarteBascule::CarteBascule(std::optional<Picto> icone, QString titre, std::optio
     if (aide) {
         texteAide_ = new Texte(*aide, face(12, QFont::Normal), &Palette::encreAttenuee, this);
         texteAide_->setWordWrap(true);
+        texteAide_->definirInterligne(2);
         texteAide_->setAttribute(Qt::WA_TransparentForMouseEvents);
         textes->addWidget(texteAide_);
     }
@@ -284,6 +285,7 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
     if (aide) {
         auto* a = new Texte(*aide, face(12, QFont::Normal), &Palette::encreAttenuee, this);
         a->setWordWrap(true);
+        a->definirInterligne(3);
         tete->addWidget(a);
     }
     pile->addLayout(tete);

@@ -2,6 +2,11 @@
 
 #include "UI/Theme.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+
+#include <cmath>
+
 Texte::Texte(const QString& texte, const QFont& police, Role role, QWidget* parent)
     : Texte(texte, police, Apparence::couleur(role), parent) {}
 
@@ -26,6 +31,62 @@ QColor Texte::couleur() const {
     return Theme::avecOpacite(Theme::couleur(couleur_, this), opacite_);
 }
 
+void Texte::definirInterligne(qreal points) {
+    interligne_ = std::max<qreal>(0, points);
+    updateGeometry();
+    update();
+}
+
+qreal Texte::poser(qreal largeur, QPainter* peintre) const {
+    const QMargins m = contentsMargins();
+    const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
+    QTextOption option(alignment());
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    qreal y = m.top();
+    bool premiere = true;
+    for (const QString& paragraphe : text().split(u'\n')) {
+        QTextLayout disposition(paragraphe, font());
+        disposition.setTextOption(option);
+        disposition.beginLayout();
+        for (QTextLine ligne = disposition.createLine(); ligne.isValid(); ligne = disposition.createLine()) {
+            ligne.setLineWidth(utile);
+            if (!premiere)
+                y += interligne_;
+            premiere = false;
+            ligne.setPosition(QPointF(m.left(), y));
+            y += ligne.height();
+        }
+        disposition.endLayout();
+        if (peintre)
+            disposition.draw(peintre, QPointF());
+    }
+    return y + m.bottom();
+}
+
+bool Texte::hasHeightForWidth() const {
+    return interligne_ > 0 ? wordWrap() : QLabel::hasHeightForWidth();
+}
+
+int Texte::heightForWidth(int largeur) const {
+    if (interligne_ <= 0)
+        return QLabel::heightForWidth(largeur);
+    return int(std::ceil(poser(largeur, nullptr)));
+}
+
+QSize Texte::sizeHint() const {
+    const QSize base = QLabel::sizeHint();
+    if (interligne_ <= 0)
+        return base;
+    return {base.width(), int(std::ceil(poser(base.width(), nullptr)))};
+}
+
+QSize Texte::minimumSizeHint() const {
+    if (interligne_ <= 0)
+        return QLabel::minimumSizeHint();
+    const QSize base = QLabel::minimumSizeHint();
+    return {base.width(), wordWrap() ? base.height() : sizeHint().height()};
+}
+
 void Texte::paintEvent(QPaintEvent* e) {
     const QColor c = couleur();
     // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
@@ -35,5 +96,11 @@ void Texte::paintEvent(QPaintEvent* e) {
             p.setColor(r, c);
         setPalette(p);
     }
-    QLabel::paintEvent(e);
+    if (interligne_ <= 0) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter peintre(this);
+    peintre.setPen(c);
+    poser(width(), &peintre);
 }

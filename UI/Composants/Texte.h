@@ -1,6 +1,7 @@
 #pragma once
 // Un texte simple (jamais interprété comme du HTML) dont la couleur est un
 // rôle de la palette, résolu à chaque dessin : il suit le thème et l'aspect.
+// Avec un interligne, il pose lui-même ses lignes (QLabel n'en a pas).
 
 #include "Core/Apparence/Apparence.h"
 
@@ -15,11 +16,23 @@ public:
     void definirRole(Role role);
     void definirOpacite(double opacite);
     QColor couleur() const;
+    // Points ajoutés entre deux lignes ; 0 rend la main au dessin de QLabel.
+    void definirInterligne(qreal points);
+    qreal interligne() const { return interligne_; }
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int largeur) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
+    qreal poser(qreal largeur, QPainter* peintre) const;
+
     CouleurDynamique couleur_;
     double opacite_ = 1;
+    qreal interligne_ = 0;
 };

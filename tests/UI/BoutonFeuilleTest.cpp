@@ -153,6 +153,13 @@ TEST_F(FeuilleFixture, carteEtGroupe) {
     auto* d = titre.entete()->findChild<Texte*>();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->wordWrap());
+    // Trois points entre les lignes : seul le texte replié s'en trouve plus haut.
+    EXPECT_EQ(d->interligne(), 3);
+    Texte serre(d->text(), d->font(), &Palette::encre);
+    serre.setWordWrap(true);
+    serre.setContentsMargins(d->contentsMargins());
+    EXPECT_GE(d->heightForWidth(160) - serre.heightForWidth(160), 3);
+    EXPECT_NEAR(d->heightForWidth(4000), serre.heightForWidth(4000), 2);
 }
 
 TEST_F(FeuilleFixture, planche) {
