@@ -1,5 +1,7 @@
 #include "Core/API/Familles/FichiersDeNote.h"
 
+#include "Core/API/AttenteReponse.h"
+
 #include "Core/DossierPrive.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Plateforme/Horloge.h"
@@ -108,51 +110,8 @@ struct AttenteCorps {
 
 // ---- Un transfert lu à part (envoi depuis un fichier, téléchargement dans un fichier) ----
 
-struct EtatTransfert {
-    bool repris = false;
-    bool annule = false;
-    bool expire = false;
-};
-
-// Attend la fin d'une réponse, ou le départ de son propriétaire (le transfert
-// est alors coupé).
-struct AttenteTransfert {
-    QPointer<QNetworkReply> reponse;
-    QPointer<QObject> proprietaire;
-    bool avecProprietaire;
-    std::shared_ptr<EtatTransfert> etat;
-
-    bool await_ready() const noexcept { return !reponse || reponse->isFinished(); }
-    void await_suspend(std::coroutine_handle<> h) {
-        auto etat = this->etat;
-        QNetworkReply* r = reponse;
-        QObject::connect(r, &QNetworkReply::finished, r, [etat, h] {
-            if (!std::exchange(etat->repris, true))
-                h.resume();
-        });
-        QObject::connect(r, &QObject::destroyed, [etat, h] {
-            if (!std::exchange(etat->repris, true)) {
-                etat->annule = true;
-                Annulation::detail::reprendrePlusTard(h);
-            }
-        });
-        if (avecProprietaire && proprietaire) {
-            QObject::connect(proprietaire, &QObject::destroyed, r, [etat, h, r] {
-                if (std::exchange(etat->repris, true))
-                    return;
-                etat->annule = true;
-                r->abort();
-                Annulation::detail::reprendrePlusTard(h);
-            });
-        } else if (avecProprietaire) {
-            etat->repris = true;
-            etat->annule = true;
-            r->abort();
-            Annulation::detail::reprendrePlusTard(h);
-        }
-    }
-    void await_resume() const noexcept {}
-};
+using APIDetail::AttenteReponse;
+using APIDetail::EtatTransfert;
 
 struct Recu {
     int statut = 0;
@@ -186,7 +145,7 @@ QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietair
         brute->abort();
     });
 
-    AttenteTransfert attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
+    AttenteReponse attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
     co_await attente;
     echeance.reset();
 

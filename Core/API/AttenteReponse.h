@@ -1,0 +1,66 @@
+#pragma once
+// L'attente d'une réponse du client : elle finit avec la réponse, ou en
+// annulation quand son propriétaire (ou le client) disparaît avant.
+
+#include "Core/Annulation.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtNetwork/QNetworkReply>
+
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace APIDetail {
+
+struct EtatTransfert {
+    bool repris = false;
+    bool annule = false;  // le propriétaire est parti
+    bool expire = false;  // la durée totale est dépassée
+};
+
+// Attend la fin d'une réponse, ou le départ de son propriétaire.
+struct AttenteReponse {
+    QPointer<QNetworkReply> reponse;
+    QPointer<QObject> proprietaire;
+    bool avecProprietaire;
+    std::shared_ptr<EtatTransfert> etat;
+
+    bool await_ready() const noexcept { return !reponse || reponse->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> h) {
+        auto etat = this->etat;
+        QNetworkReply* r = reponse;
+        QObject::connect(r, &QNetworkReply::finished, r, [etat, h] {
+            if (!std::exchange(etat->repris, true))
+                h.resume();
+        });
+        // Le client détruit emporte ses réponses : l'attente finit en annulation.
+        QObject::connect(r, &QObject::destroyed, [etat, h] {
+            if (!std::exchange(etat->repris, true)) {
+                etat->annule = true;
+                Annulation::detail::reprendrePlusTard(h);
+            }
+        });
+        if (avecProprietaire && proprietaire) {
+            QObject::connect(proprietaire, &QObject::destroyed, r, [etat, h, r] {
+                if (std::exchange(etat->repris, true))
+                    return;
+                etat->annule = true;
+                r->abort();
+                Annulation::detail::reprendrePlusTard(h);
+            });
+        } else if (avecProprietaire) {
+            // Déjà parti avant l'envoi.
+            etat->repris = true;
+            etat->annule = true;
+            r->abort();
+            Annulation::detail::reprendrePlusTard(h);
+        }
+    }
+
+    void await_resume() const noexcept {}
+};
+
+}  // namespace APIDetail
