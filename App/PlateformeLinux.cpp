@@ -2,19 +2,53 @@
 
 #include "Plateforme/Apparence/SchemaDuBureau.h"
 #include "Plateforme/AuthentificationNavigateur.h"
+#include "Plateforme/Bureau/DemarrageAutomatique.h"
+#include "Plateforme/Bureau/IconeDeZone.h"
+#include "Plateforme/Bureau/MiseAJourLogicielle.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/Bureau/RaccourciDuBureau.h"
+#include "Plateforme/Bureau/RelaisDeReouverture.h"
+#include "Plateforme/InfosApplication.h"
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
+#include "UI/Application/MisesAJour.h"
+#include "UI/Application/RaccourciGlobal.h"
+
+#include <QtCore/QCoreApplication>
 
 PlateformeLinux::PlateformeLinux()
     : navigateur_(std::make_unique<Plateforme::AuthentificationNavigateurLinux>()),
       relais_(std::make_unique<Plateforme::RelaisAdresses>()),
-      schema_(std::make_unique<Plateforme::SchemaDuPortail>()) {
+      reouverture_(std::make_unique<Plateforme::RelaisDeReouverture>()),
+      schema_(std::make_unique<Plateforme::SchemaDuPortail>()),
+      liens_(std::make_unique<Plateforme::OuvreurXdgOpen>()),
+      demarrage_(std::make_unique<Plateforme::DemarrageAutomatiqueXdg>(QCoreApplication::applicationFilePath())),
+      icone_(std::make_unique<Plateforme::IconeDeZoneQt>()),
+      fin_(std::make_unique<Plateforme::SignalDeFin>()) {
     Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
     Plateforme::AuthentificationNavigateur::installer(navigateur_.get());
+    Plateforme::OuvreurDeLiens::installer(liens_.get());
+    Plateforme::DemarrageAutomatique::installer(demarrage_.get());
     seule_ = relais_->enregistrer();
+    if (!seule_)
+        return;
+    reouverture_->enregistrer();
+    RaccourciGlobal::utiliser(Plateforme::RaccourciDuBureau::pourCeBureau());
+    MisesAJour::utiliserMoteur(std::make_unique<Plateforme::MiseAJourParFlux>(
+        QStringLiteral(QUOREL_FLUX_MISES_A_JOUR), Plateforme::InfosApplication::courantes().version()));
 }
 
 PlateformeLinux::~PlateformeLinux() {
     Plateforme::AuthentificationNavigateur::installer(nullptr);
+    Plateforme::OuvreurDeLiens::installer(nullptr);
+    Plateforme::DemarrageAutomatique::installer(nullptr);
+}
+
+QuorelApp::Options PlateformeLinux::optionsDeLApplication() const {
+    QuorelApp::Options options;
+    options.icone = icone_.get();
+    options.relais = relais_.get();
+    options.reouverture = reouverture_.get();
+    return options;
 }

@@ -2,12 +2,19 @@
 // Le seul endroit où l'application choisit les implémentations Linux de ses
 // couches de plateforme ; les tests installent leurs doublures à la place.
 
+#include "UI/Application/QuorelApp.h"
+
 #include <memory>
 
 namespace Plateforme {
 class AuthentificationNavigateurLinux;
+class DemarrageAutomatiqueXdg;
+class IconeDeZoneQt;
+class OuvreurXdgOpen;
 class RelaisAdresses;
+class RelaisDeReouverture;
 class SchemaDuBureau;
+class SignalDeFin;
 }  // namespace Plateforme
 
 class PlateformeLinux {
@@ -18,10 +25,18 @@ public:
     bool seule() const { return seule_; }
     // Les réglages d'apparence du bureau (clair ou sombre, animations, taille du texte).
     Plateforme::SchemaDuBureau& schema() const { return *schema_; }
+    Plateforme::SignalDeFin& signalDeFin() const { return *fin_; }
+    // Ce que l'application reçoit du bureau : relais, icône de la zone de notification.
+    QuorelApp::Options optionsDeLApplication() const;
 
 private:
     std::unique_ptr<Plateforme::AuthentificationNavigateurLinux> navigateur_;
     std::unique_ptr<Plateforme::RelaisAdresses> relais_;
+    std::unique_ptr<Plateforme::RelaisDeReouverture> reouverture_;
     std::unique_ptr<Plateforme::SchemaDuBureau> schema_;
+    std::unique_ptr<Plateforme::OuvreurXdgOpen> liens_;
+    std::unique_ptr<Plateforme::DemarrageAutomatiqueXdg> demarrage_;
+    std::unique_ptr<Plateforme::IconeDeZoneQt> icone_;
+    std::unique_ptr<Plateforme::SignalDeFin> fin_;
     bool seule_ = true;
 };

@@ -1,68 +1,127 @@
-// Le programme quorel. Lancé par le gestionnaire du schéma "quorel:" avec une
-// adresse, il la remet à l'instance en marche et s'arrête.
+// Le programme quorel. Lancé avec une adresse "quorel:" ou "quorel-partage:",
+// il la remet à l'instance en marche et s'arrête ; avec --partager, il dépose
+// un partage et prévient l'instance en marche ; lancé une seconde fois, il
+// demande à l'instance en marche de se rouvrir.
 
 #include "PlateformeLinux.h"
 
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
-#include "Core/Journal.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
+#include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/RelaisAdresses.h"
+#include "UI/Application/Entree.h"
+#include "UI/Application/MisesAJour.h"
+#include "UI/Application/QuorelApp.h"
+#include "UI/Application/SondeQuiParle.h"
+#include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
-#include <QtCore/QUrl>
-#include <QtWidgets/QApplication>
+#include <QtCore/QTimer>
 
-#include <optional>
+#include <unistd.h>
+#include <QtWidgets/QApplication>
 
 namespace {
 
 void nommer() {
     QCoreApplication::setOrganizationName(QStringLiteral("Quorel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUOREL_VERSION_PROGRAMME));
 }
 
-// L'adresse "quorel:" ou "quorel-partage:" passée en argument, s'il y en a une.
-std::optional<QUrl> adresseARelayer(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const QUrl adresse(QString::fromLocal8Bit(argv[i]), QUrl::StrictMode);
-        const QString schema = adresse.scheme().toLower();
-        if (schema == u"quorel" || schema == u"quorel-partage")
-            return adresse;
-    }
-    return std::nullopt;
+QStringList arguments(int argc, char** argv) {
+    QStringList liste;
+    for (int i = 0; i < argc; ++i)
+        liste.append(QString::fromLocal8Bit(argv[i]));
+    return liste;
 }
+
+// La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : le programme s'arrête
+// dès que la fenêtre principale s'est peinte avec la vue connectée.
+class FinApresPremierDessin final : public QObject {
+public:
+    explicit FinApresPremierDessin(QuorelApp& app) : app_(app) {}
+    void suivre() {
+        if (auto* f = app_.principale())
+            f->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest && app_.session().etat().est(Session::Etat::Genre::pret) &&
+            !fini_) {
+            fini_ = true;
+            QTimer::singleShot(0, [] { ::_exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QuorelApp& app_;
+    bool fini_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Le relais d'une adresse se passe d'écran : il ne fait que la remettre.
-    if (const auto adresse = adresseARelayer(argc, argv)) {
+    const Entree::Demande demande = Entree::lire(arguments(argc, argv));
+    // Relayer une adresse ou déposer un partage se passe d'écran.
+    if (demande.genre == Entree::Demande::Genre::relayer) {
         QCoreApplication relais(argc, argv);
         nommer();
-        return Plateforme::RelaisAdresses::transmettre(*adresse) ? 0 : 1;
+        if (Plateforme::RelaisAdresses::transmettre(demande.adresse))
+            return 0;
+        // Un partage sans instance pour le relever : l'application se lance et le relève.
+        if (!Entree::lancerSansRelais(demande.adresse))
+            return 1;
+    }
+    if (demande.genre == Entree::Demande::Genre::partager) {
+        QCoreApplication partage(argc, argv);
+        nommer();
+        if (const auto code = Entree::partager(demande.fichiers))
+            return *code;
     }
 
     QApplication app(argc, argv);
     nommer();
     PlateformeLinux plateforme;
-    // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
-    // animations et la taille du texte qui suivent le bureau.
-    Theme::preparerLeDemarrage(plateforme.schema());
     if (!plateforme.seule()) {
+        // L'instance en marche se rouvre, avec le jeton d'activation de ce lancement.
+        if (Plateforme::RelaisDeReouverture::transmettre(Plateforme::RelaisDeReouverture::jetonDuLancement()))
+            return 0;
         QTextStream(stderr) << "Quorel est déjà ouvert.\n";
         return 0;
     }
     // L'écran de la session précédente est copié avant que rien ne l'écrase.
     MemoireDEcran::preparer(Defauts::standard());
     Surveillance::demarrer();
+    SondeDeMiseEnPage::armer();
+    // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
+    // animations et la taille du texte qui suivent le bureau.
+    Theme::preparerLeDemarrage(plateforme.schema());
+    retirerLaSondeAuLancement();
+    if (RelanceSilencieuse::consommer(Defauts::standard())) {
+        RelanceAuCalme::masqueeParLaRelance = true;
+        RelanceAuCalme::fenetreAFermer = true;
+    }
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
-    QTextStream(stdout) << "Service : " << Serveur::actuel().toString() << "\n"
-                        << "La fenêtre de l'application n'existe pas encore ; "
-                           "scripts/demo.sh lance la doublure du service avec un compte de démonstration.\n";
-    return 0;
+
+    QuorelApp quorel(plateforme.optionsDeLApplication());
+    QObject::connect(&plateforme.signalDeFin(), &Plateforme::SignalDeFin::recu, &quorel,
+                     [&quorel] { quorel.sortie().demander(); });
+    quorel.lancer();
+    FinApresPremierDessin mesure(quorel);
+    if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1")
+        mesure.suivre();
+    // Lancée pour un partage que personne n'a relevé : elle le relève elle-même.
+    if (demande.genre == Entree::Demande::Genre::relayer)
+        quorel.recevoirAdresse(demande.adresse);
+    else if (demande.genre == Entree::Demande::Genre::partager)
+        quorel.recevoirAdresse(QUrl(QStringLiteral("quorel-partage:")));
+    return app.exec();
 }

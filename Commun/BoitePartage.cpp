@@ -2,8 +2,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
 
 namespace {
 
@@ -130,6 +133,112 @@ void viderAttente() {
     const QDir dossier(*r);
     QFile::remove(dossier.filePath(fichierAttente));
     QDir(dossier.filePath(dossierPieces)).removeRecursively();
+}
+
+std::optional<PartageRepris> reprendre() {
+    const auto r = racine();
+    if (!r)
+        return std::nullopt;
+    const QDir dossier(*r);
+    const QString attente = dossier.filePath(fichierAttente);
+    const QString reclame = dossier.filePath(QStringLiteral("partage/attente.") +
+                                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".prise"));
+    // Le renommage est atomique : un seul preneur a le partage.
+    if (!QFile::rename(attente, reclame))
+        return std::nullopt;
+    QFile fichier(reclame);
+    std::optional<PartageEnAttente> partage;
+    if (fichier.open(QIODevice::ReadOnly)) {
+        try {
+            partage = Json::decoder<PartageEnAttente>(fichier.readAll());
+        } catch (const Json::ErreurDecodage&) {
+        }
+        fichier.close();
+    }
+    if (!partage || partage->pieces.isEmpty()) {
+        // Un partage qu'on ne prend pas reste à sa place, à moins qu'un autre l'ait remplacé.
+        if (!QFile::exists(attente))
+            QFile::rename(reclame, attente);
+        else
+            QFile::remove(reclame);
+        return std::nullopt;
+    }
+    PartageRepris repris{*partage, {}};
+    for (const PiecePartagee& piece : partage->pieces) {
+        const auto chemin = cheminDePiece(piece.fichier);
+        if (!chemin)
+            continue;
+        QFile octets(*chemin);
+        if (!octets.open(QIODevice::ReadOnly))
+            continue;
+        PieceJointe jointe;
+        jointe.nom = piece.nom;
+        jointe.type = piece.type;
+        jointe.donnees = octets.readAll();
+        repris.pieces.append(std::move(jointe));
+        octets.close();
+    }
+    // Seules les pièces de ce partage s'en vont : celles d'un partage qu'on
+    // dépose en ce moment (son attente.json pas encore écrit) restent.
+    for (const PiecePartagee& piece : partage->pieces)
+        if (const auto chemin = cheminDePiece(piece.fichier))
+            QFile::remove(*chemin);
+    QFile::remove(reclame);
+    // Le dossier des pièces ne part que vide.
+    QDir(dossier.filePath(QStringLiteral("partage"))).rmdir(QStringLiteral("pieces"));
+    return repris;
+}
+
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId) {
+    const auto r = racine();
+    if (!r)
+        return 0;
+    const QDir dossier(*r);
+    const QString pieces = dossier.filePath(dossierPieces);
+    if (!preparer(dossier.filePath(QStringLiteral("partage"))) || !preparer(pieces))
+        return 0;
+    PartageEnAttente partage;
+    partage.conversationId = std::move(conversationId);
+    const QMimeDatabase types;
+    for (const QString& chemin : fichiers) {
+        const QFileInfo info(chemin);
+        if (!info.isFile() || !info.isReadable())
+            continue;
+        QFile source(info.absoluteFilePath());
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // Le nom sur le disque est le nôtre ; celui du fichier n'est que montré.
+        const QString nomDansLaBoite = id + QStringLiteral(".piece");
+        QSaveFile copie(QDir(pieces).filePath(nomDansLaBoite));
+        if (!copie.open(QIODevice::WriteOnly))
+            continue;
+        copie.setPermissions(fichierPrive);
+        bool copiee = true;
+        while (!source.atEnd()) {
+            const QByteArray bloc = source.read(1 << 16);
+            if (bloc.isEmpty() && source.error() != QFileDevice::NoError) {
+                copiee = false;
+                break;
+            }
+            if (copie.write(bloc) != bloc.size()) {
+                copiee = false;
+                break;
+            }
+        }
+        if (!copiee) {
+            copie.cancelWriting();
+            continue;
+        }
+        if (!copie.commit())
+            continue;
+        partage.pieces.append(PiecePartagee{id, info.fileName(), types.mimeTypeForFile(info).name(), nomDansLaBoite});
+    }
+    if (partage.pieces.isEmpty())
+        return 0;
+    if (!ecrireJson(fichierAttente, partage))
+        return 0;
+    return int(partage.pieces.size());
 }
 
 bool ecrireDiscussions(const QList<ApercuDiscussion>& apercus) {

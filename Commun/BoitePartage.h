@@ -9,6 +9,7 @@
 //   discussions.json       une liste d'ApercuDiscussion (écrite par l'application)
 //   couleurs.json          un CouleursDesDeuxVersants (écrit par l'application)
 
+#include "Core/Apparence/PieceJointe.h"
 #include "Core/Json/Json.h"
 
 #include <QtCore/QList>
@@ -85,6 +86,23 @@ std::optional<PartageEnAttente> lireAttente();
 std::optional<QString> cheminDePiece(const QString& fichier);
 // Retire le partage en attente et ses pièces ; ne signale rien.
 void viderAttente();
+
+// La reprise d'un partage par l'écran qui le prend : le partage est d'abord
+// réclamé (renommé), si bien qu'un nouveau partage déposé pendant la reprise
+// n'est ni lu à moitié ni effacé ; chaque pièce lisible devient une pièce
+// jointe, dans l'ordre, les illisibles sont sautées ; puis la boîte est vidée
+// de ce partage. Rien quand aucun partage n'attend ou qu'il se lit mal.
+struct PartageRepris {
+    PartageEnAttente partage;
+    QList<PieceJointe> pieces;
+};
+std::optional<PartageRepris> reprendre();
+
+// Ce que dépose `quorel --partager` à la place de l'extension : une copie de
+// chaque fichier dans "partage/pieces" (sous un nom à nous), puis le partage
+// en attente, écrit d'un coup. Rend le nombre de pièces déposées ; 0 : rien
+// n'a été déposé (aucun fichier lisible, ou pas de boîte).
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId = std::nullopt);
 
 // Remplacent le fichier entier, d'un coup, lisible du seul utilisateur ;
 // faux quand rien n'a pu s'écrire (sans racine compris).

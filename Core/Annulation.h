@@ -4,17 +4,13 @@
 // Une tâche appartient à un propriétaire (un QObject : un écran, un modèle, la
 // session). Quand le propriétaire disparaît, ses requêtes sont interrompues et
 // le code qui les attend reprend, au tour suivant de la boucle d'événements,
-// sur l'exception `Annulation::Annulee` : il la reconnaît avec
-// `Annulation::est`, ne montre rien et rend la main sans toucher à son
-// propriétaire, qui n'existe plus.
+// sur l'exception `Annulation::Annulee` : il la reconnaît (`Issue::annulee`,
+// voir `Core/Issue.h`, ou `Annulation::est`), ne montre rien et rend la main
+// sans toucher à son propriétaire, qui n'existe plus.
 //
-//     try {
-//         auto vue = co_await api.get<VueNotes>(this, chemin);
-//         ...
-//     } catch (const std::exception& e) {
-//         if (Annulation::est(e)) co_return;
-//         Toasts::partage().poser(...);
-//     }
+//     auto vue = co_await essayer(api.get<VueNotes>(this, chemin));
+//     if (vue.annulee()) co_return;
+//     if (!vue) { Toasts::partage().poser(...); co_return; }
 //
 // `lier` et `attendre` donnent la même règle à toute autre attente.
 

@@ -10,6 +10,7 @@ Defauts::Defauts()
                                             QStringLiteral("Quorel"))) {}
 
 std::optional<QVariant> Defauts::valeur(const QString& cle) const {
+    std::lock_guard garde(verrou_);
     if (!reglages_->contains(cle))
         return std::nullopt;
     return reglages_->value(cle);
@@ -28,13 +29,16 @@ std::optional<QString> Defauts::texte(const QString& cle) const {
 }
 
 void Defauts::ecrire(const QString& cle, const QVariant& valeur) {
+    std::lock_guard garde(verrou_);
     reglages_->setValue(cle, valeur);
 }
 
 void Defauts::supprimer(const QString& cle) {
+    std::lock_guard garde(verrou_);
     reglages_->remove(cle);
 }
 
 void Defauts::utiliserFichier(const QString& chemin) {
+    std::lock_guard garde(verrou_);
     reglages_ = std::make_unique<QSettings>(chemin, QSettings::IniFormat);
 }

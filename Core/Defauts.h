@@ -1,12 +1,14 @@
 #pragma once
 // Les réglages locaux de l'utilisateur (clés "quorel.…"), sur QSettings.
 // Aucune valeur par défaut n'est enregistrée : chaque lecteur donne la sienne.
+// Sûrs d'un fil à l'autre : chaque accès se fait sous un verrou.
 
 #include <QtCore/QSettings>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Defauts final {
@@ -24,5 +26,6 @@ public:
 
 private:
     Defauts();
+    mutable std::mutex verrou_;
     std::unique_ptr<QSettings> reglages_;
 };

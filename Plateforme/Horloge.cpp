@@ -3,6 +3,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -56,6 +58,12 @@ qint64 HorlogeSysteme::monotoneMs() const {
     return depart.elapsed();
 }
 
+std::uint64_t HorlogeSysteme::hoteNs() const {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::uint64_t(t.tv_sec) * 1'000'000'000ULL + std::uint64_t(t.tv_nsec);
+}
+
 std::unique_ptr<Echeance> HorlogeSysteme::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {
     return std::make_unique<EcheanceQt>(ms, contexte, std::move(action));
 }
@@ -100,6 +108,10 @@ QDateTime HorlogeVirtuelle::maintenant() const {
 
 qint64 HorlogeVirtuelle::monotoneMs() const {
     return etat_->ecoule;
+}
+
+std::uint64_t HorlogeVirtuelle::hoteNs() const {
+    return hoteDepart + std::uint64_t(etat_->ecoule) * 1'000'000ULL;
 }
 
 std::unique_ptr<Echeance> HorlogeVirtuelle::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {

@@ -6,6 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
     virtual QDateTime maintenant() const = 0;
     // Millisecondes d'une horloge monotone, pour mesurer des durées.
     virtual qint64 monotoneMs() const = 0;
+    // L'instant hôte en nanosecondes : l'horloge monotone du système, celle
+    // qui date les tampons audio.
+    virtual std::uint64_t hoteNs() const = 0;
     // Appelle `action` sur le fil de `contexte` après `ms` millisecondes,
     // sauf si l'échéance rendue est détruite avant ou si `contexte` a disparu.
     [[nodiscard]] virtual std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte,
@@ -41,6 +45,7 @@ class HorlogeSysteme final : public Horloge {
 public:
     QDateTime maintenant() const override;
     qint64 monotoneMs() const override;
+    std::uint64_t hoteNs() const override;
     std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte, std::function<void()> action) override;
 };
 
@@ -53,7 +58,11 @@ public:
 
     QDateTime maintenant() const override;
     qint64 monotoneMs() const override;
+    // `hoteDepart` plus le temps écoulé.
+    std::uint64_t hoteNs() const override;
     std::unique_ptr<Echeance> programmer(qint64 ms, QObject* contexte, std::function<void()> action) override;
+
+    static constexpr std::uint64_t hoteDepart = 1'000'000'000'000ULL;
 
     void avancer(qint64 ms);
     int enAttente() const;

@@ -20,6 +20,19 @@ struct CompteDemo {
     bool deuxFacteurs = false;
 };
 
+// Ce que le programme de démonstration prépare autour de son compte.
+struct Demonstration {
+    // Le compte en est membre, sans organisation active : il choisit l'une d'elles.
+    std::vector<std::string> organisations;
+    // Des organisations du domaine de son adresse, qu'il peut rejoindre ; sans
+    // organisation à lui, il choisit entre elles et son propre espace.
+    std::vector<std::string> candidatures;
+    // Le démarrage porte l'accord aux fournisseurs d'IA, à donner avant d'entrer.
+    bool accordIA = false;
+    // Les fournisseurs de connexion offerts (google, microsoft, apple).
+    std::vector<std::string> fournisseurs = {"google", "microsoft"};
+};
+
 // Une réponse imposée à une route, à la place de son traitement habituel.
 struct ReponseScriptee {
     int statut = 200;
@@ -81,6 +94,13 @@ public:
     // capacités l'offrent ou non ; "" pour un fournisseur inconnu, un défi vide
     // ou sans aucun compte. Il s'échange pour une session du premier compte.
     std::string sceauPour(const std::string& fournisseur, const std::string& defi);
+
+    // Prépare la démonstration autour de ce compte : ses organisations, ses
+    // candidatures, l'accord, les fournisseurs, des comptes à connecter, un
+    // catalogue de connecteurs, et des connexions qui passent par une page de
+    // la doublure (elle renvoie au retour "quorel://comptes?…"). La doublure
+    // écoute déjà : ses pages sont à sa base.
+    void demontrer(const std::string& email, const Demonstration& demonstration);
 
     // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
     void capacites(std::string json);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,15 @@ constexpr const char* aide =
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
     "  --mot-de-passe   son mot de passe (sinon QUOREL_DEMO_MOT_DE_PASSE)\n"
     "  --nom            le nom affiché du compte\n"
-    "  --deux-facteurs  le compte demande un code à la connexion\n";
+    "  --deux-facteurs  le compte demande un code à la connexion\n"
+    "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
+    "                      il choisit l'une d'elles après la connexion\n"
+    "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
+    "                      (répétable ; sans --organisation, il n'a pas d'espace à lui)\n"
+    "  --accord-ia         l'accord aux fournisseurs d'IA est demandé avant d'entrer\n"
+    "  --fournisseurs LISTE  les fournisseurs de connexion offerts, séparés par des\n"
+    "                      virgules (google,microsoft,apple ; « aucun » ; google,microsoft\n"
+    "                      par défaut)\n";
 
 bool bouclageLocal(const std::string& hote) {
     if (hote == "localhost") {
@@ -50,6 +59,27 @@ std::string environnement(const char* nom) {
     return v == nullptr ? std::string() : std::string(v);
 }
 
+// "a,b" → {"a", "b"} ; "aucun" → {}.
+std::vector<std::string> liste(const std::string& texte) {
+    std::vector<std::string> elements;
+    if (texte == "aucun") {
+        return elements;
+    }
+    size_t debut = 0;
+    while (debut <= texte.size()) {
+        const size_t fin = texte.find(',', debut);
+        const std::string e = texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+        if (!e.empty()) {
+            elements.push_back(e);
+        }
+        if (fin == std::string::npos) {
+            break;
+        }
+        debut = fin + 1;
+    }
+    return elements;
+}
+
 int refuser(const std::string& message) {
     std::cerr << message << "\n\n" << aide;
     return 2;
@@ -61,6 +91,7 @@ int main(int argc, char** argv) {
     std::string hote = "127.0.0.1";
     uint16_t port = 8765;
     CompteDemo compte;
+    Demonstration demo;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto valeur = [&]() -> std::optional<std::string> {
@@ -75,6 +106,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--deux-facteurs") {
             compte.deuxFacteurs = true;
+            continue;
+        }
+        if (option == "--accord-ia") {
+            demo.accordIA = true;
             continue;
         }
         const auto v = valeur();
@@ -95,6 +130,12 @@ int main(int argc, char** argv) {
             compte.motDePasse = *v;
         } else if (option == "--nom") {
             compte.nom = *v;
+        } else if (option == "--organisation") {
+            demo.organisations.push_back(*v);
+        } else if (option == "--candidature") {
+            demo.candidatures.push_back(*v);
+        } else if (option == "--fournisseurs") {
+            demo.fournisseurs = liste(*v);
         } else {
             return refuser("Option inconnue : " + option);
         }
@@ -125,6 +166,7 @@ int main(int argc, char** argv) {
 
     ServeurLocal serveur;
     const bool deuxFacteurs = compte.deuxFacteurs;
+    const std::string email = compte.email;
     serveur.ajouterCompte(std::move(compte));
     static std::mutex sortie;
     serveur.surCode([](const std::string&, const std::string& code) {
@@ -133,6 +175,7 @@ int main(int argc, char** argv) {
     });
     try {
         serveur.demarrer(hote, port);
+        serveur.demontrer(email, demo);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

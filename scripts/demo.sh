@@ -18,4 +18,6 @@ if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
 fi
 export QUOREL_DEMO_MOT_DE_PASSE
 echo "Pour y brancher l'application : QUOREL_SERVEUR=http://127.0.0.1:${QUOREL_DEMO_PORT:-8765} build/App/quorel"
-exec build/ServeurLocal/quorel-serveur-local --port "${QUOREL_DEMO_PORT:-8765}"
+# Les options de démonstration passent telles quelles : --organisation NOM, --candidature NOM,
+# --accord-ia, --fournisseurs LISTE, --deux-facteurs (voir quorel-serveur-local --aide).
+exec build/ServeurLocal/quorel-serveur-local --port "${QUOREL_DEMO_PORT:-8765}" "$@"

@@ -8,6 +8,10 @@ paquets=(
   build-essential cmake ninja-build ccache pkg-config
   # tests et mesures
   libgtest-dev libgmock-dev libbenchmark-dev
+  # la référence des mesures du retrait de l'écho (bench_echo)
+  libwebrtc-audio-processing-dev
+  # fuzz (scripts/fuzz.sh)
+  clang-14 libclang-rt-14-dev
   # Qt et coroutines
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
@@ -16,14 +20,17 @@ paquets=(
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev
   libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev
   # son
-  libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev
+  libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev libglib2.0-dev
   pipewire pipewire-bin wireplumber
   # bureau
   libatspi2.0-dev libecal2.0-dev evolution-data-server dbus dbus-x11 xdg-utils
+  # raccourci global (saisie X11 de la touche)
+  libxcb1-dev libxcb-keysyms1-dev
   # interface : images vectorielles et emoji en couleur
   fonts-noto-color-emoji
-  # fenêtres sans écran et trousseau pour les tests
-  xvfb xauth gnome-keyring
+  # fenêtres sans écran et trousseau pour les tests ; gestionnaire de fenêtres
+  # et bus d'accessibilité des tests du vrai programme ; curl, son navigateur de remplacement
+  xvfb xauth gnome-keyring xdotool openbox at-spi2-core curl
 )
 
 manquants=()

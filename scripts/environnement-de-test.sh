@@ -8,6 +8,7 @@ demarrer_environnement_de_test() {
   export QUOREL_BUS_DE_TEST=1
   _preparer_agenda
   _demarrer_trousseau
+  _demarrer_ecran
 }
 
 # Les services de calendriers du bureau, démarrés à la demande par ce bus,
@@ -40,7 +41,37 @@ _demarrer_trousseau() {
   echo "environnement de test : le service de secrets n'a pas démarré" >&2
 }
 
+# Un écran X virtuel (Xvfb) avec un gestionnaire de fenêtres (openbox), pour
+# les tests qui lancent le vrai programme ; son numéro est donné par
+# QUOREL_ECRAN_DE_TEST, pas par DISPLAY : les autres tests restent hors écran.
+# Le bus d'accessibilité se lance de lui-même sur le bus de session. Sans
+# Xvfb, rien : ces tests se passent.
+_demarrer_ecran() {
+  QUOREL_XVFB_PID= QUOREL_OPENBOX_PID= QUOREL_ECRAN_DE_TEST=
+  command -v Xvfb >/dev/null 2>&1 || return 0
+  local sortie="$XDG_RUNTIME_DIR/ecran"
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$sortie" >/dev/null 2>&1 &
+  QUOREL_XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$sortie" ] && break
+    kill -0 "$QUOREL_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ ! -s "$sortie" ]; then
+    echo "environnement de test : Xvfb n'a pas démarré" >&2
+    return 0
+  fi
+  export QUOREL_ECRAN_DE_TEST=":$(head -n1 "$sortie")"
+  if command -v openbox >/dev/null 2>&1; then
+    DISPLAY=$QUOREL_ECRAN_DE_TEST openbox --config-file /dev/null >/dev/null 2>&1 &
+    QUOREL_OPENBOX_PID=$!
+  fi
+}
+
 arreter_environnement_de_test() {
+  [ -n "${QUOREL_OPENBOX_PID:-}" ] && kill "$QUOREL_OPENBOX_PID" 2>/dev/null || true
+  [ -n "${QUOREL_XVFB_PID:-}" ] && kill "$QUOREL_XVFB_PID" 2>/dev/null || true
   [ -n "${QUOREL_TROUSSEAU_PID:-}" ] && kill "$QUOREL_TROUSSEAU_PID" 2>/dev/null || true
   [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
   [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR" || true

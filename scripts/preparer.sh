@@ -6,3 +6,5 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache-quorel}
 export CCACHE_BASEDIR=$(pwd)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Le dossier de construction hors des clés : build et build-asan d’un autre clone se partagent le cache.
+export CCACHE_NOHASHDIR=1

@@ -1,5 +1,6 @@
 #include "API.h"
 #include "AttenteReponse.h"
+#include "Core/Issue.h"
 
 #include "Core/Journal.h"
 #include "Core/JournalSession/JournalSession.h"
@@ -204,10 +205,10 @@ QString API::requete(const QList<QPair<QString, QString>>& items) {
 }
 
 QString API::segment(const QString& identifiant) {
-    // "." et ".." (même encodés : QUrl décode "%2E") seraient retirés du chemin
-    // à sa résolution ; encodés deux fois, ils ne nomment qu'eux-mêmes.
-    if (identifiant == u"." || identifiant == u"..")
-        return QString(identifiant).replace(u'.', QStringLiteral("%252E"));
+    // Vide, le segment disparaîtrait ("…//suite") ; "." et ".." seraient
+    // retirés du chemin à sa résolution. Aucun ne nomme une ressource.
+    if (identifiant.isEmpty() || identifiant == u"." || identifiant == u"..")
+        throw APIError::encodage();
     return QString::fromLatin1(identifiant.toUtf8().toPercentEncoding());
 }
 
@@ -306,11 +307,8 @@ QCoro::Task<API::Connexion> API::signIn(QObject* proprietaire, QString email, QS
 
 QCoro::Task<> API::signOut(QObject* proprietaire) {
     QPointer<API> moi(this);
-    try {
-        co_await sendVoid(proprietaire, QStringLiteral("/api/auth/sign-out"), "POST");
-    } catch (...) {
-        // Le service a peut-être déjà oublié la session : on l'oublie ici aussi.
-    }
+    // Le service a peut-être déjà oublié la session : on l'oublie ici aussi.
+    co_await essayer(sendVoid(proprietaire, QStringLiteral("/api/auth/sign-out"), "POST"));
     if (moi)
         clearSession();
 }

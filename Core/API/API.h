@@ -205,6 +205,8 @@ public:
     static QString requete(const QList<QPair<QString, QString>>& items);
     // Un identifiant posé dans un chemin : un seul segment, encodé (lettres,
     // chiffres, "-._~" gardés), si bien qu'un "/" ou un "?" n'y change rien.
+    // Un identifiant vide, "." ou ".." lève APIError::encodage : l'appel échoue
+    // avant tout envoi.
     static QString segment(const QString& identifiant);
     // Le nom de fichier d'un en-tête Content-Disposition.
     static std::optional<QString> nomDepuisDisposition(const std::optional<QString>& entete);

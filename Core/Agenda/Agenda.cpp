@@ -1,5 +1,6 @@
 #include "Core/Agenda/Agenda.h"
 
+#include "Core/Issue.h"
 #include "Core/Journal.h"
 #include "Core/Notifications.h"
 #include "Core/Session/Serveur.h"
@@ -354,12 +355,9 @@ QCoro::Task<> rafraichir(bool force) {
     API& api = apiAgenda();
     if (!api.hasSession())
         co_return;
-    std::optional<VueAgenda> lue;
-    try {
-        lue = co_await api.agenda(&api, 48);
-    } catch (...) {
+    const auto lue = co_await essayer(api.agenda(&api, 48));
+    if (!lue)
         co_return;  // la lecture tenue reste, son âge aussi
-    }
     const bool inchangee = servi() && servi()->vue == *lue;
     servi() = Lecture{*lue, maintenant()};
     if (inchangee)

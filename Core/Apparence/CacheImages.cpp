@@ -1,6 +1,7 @@
 #include "CacheImages.h"
 
 #include "Core/API/API.h"
+#include "Core/Issue.h"
 #include "Images.h"
 #include "ImagesDistantes.h"
 
@@ -32,12 +33,9 @@ QCoro::Task<std::optional<QImage>> CacheImages::charger(API* api, QObject* propr
         co_return vue;
     if (!api)
         co_return std::nullopt;
-    std::optional<QByteArray> corps;
-    try {
-        corps = co_await ImagesDistantes::telecharger(api, proprietaire, source.texte);
-    } catch (...) {
+    const auto corps = co_await essayer(ImagesDistantes::telecharger(api, proprietaire, source.texte));
+    if (!corps)
         co_return std::nullopt;
-    }
     auto image = Images::decoder(*corps);
     if (!image)
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 #include "CacheVignettes.h"
 
 #include "Core/API/API.h"
+#include "Core/Issue.h"
 #include "Images.h"
 #include "ImagesDistantes.h"
 
@@ -29,17 +30,9 @@ QCoro::Task<QImage> CacheVignettes::charger(API* api, QObject* proprietaire, std
         co_return *vue;
     if (absentes_.contains(*url) || !api)
         co_return QImage();
-    std::optional<QByteArray> corps;
-    int statut = 0;
-    try {
-        corps = co_await ImagesDistantes::telecharger(api, proprietaire, *url);
-    } catch (const APIError& e) {
-        if (e.genre() == APIError::Genre::http)
-            statut = e.statut();
-    } catch (...) {
-    }
+    const auto corps = co_await essayer(ImagesDistantes::telecharger(api, proprietaire, *url));
     if (!corps) {
-        if (statut == 404)
+        if (corps.statut() == 404)
             absentes_.insert(*url);
         co_return QImage();
     }

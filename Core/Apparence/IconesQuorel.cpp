@@ -1,6 +1,7 @@
 #include "IconesQuorel.h"
 
 #include "Core/API/API.h"
+#include "Core/Issue.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -196,13 +197,8 @@ namespace {
 
 QCoro::Task<> chargerCatalogue(MagasinIconesQuorel* magasin, API* api,
                                std::function<void(std::optional<IconesQuorel>)> fin) {
-    std::optional<IconesQuorel> lu;
-    try {
-        lu = co_await api->get<IconesQuorel>(magasin, QStringLiteral("/api/assistant/icones-quorel"));
-    } catch (...) {
-        lu.reset();
-    }
-    fin(std::move(lu));
+    auto lu = co_await essayer(api->get<IconesQuorel>(magasin, QStringLiteral("/api/assistant/icones-quorel")));
+    fin(lu ? std::optional<IconesQuorel>(std::move(*lu)) : std::nullopt);
 }
 
 }  // namespace

@@ -52,8 +52,14 @@ public:
         }
         bool ok = false;
         const double v = QStringView(t_).mid(debut, i_ - debut).toDouble(&ok);
+        // Un nombre trop grand pour un double arrête la lecture.
+        if (!ok && std::isinf(v))
+            nonFini_ = true;
         return ok ? v : 0;
     }
+
+    // Un des nombres lus n'était pas fini.
+    bool nonFini() const { return nonFini_; }
 
     bool drapeau() {
         passerSeparateurs();
@@ -67,7 +73,12 @@ public:
 private:
     const QString& t_;
     qsizetype i_ = 0;
+    bool nonFini_ = false;
 };
+
+bool fini(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 double angleEntre(double ax, double ay, double bx, double by) {
     const double n = (ax * ax + ay * ay) * (bx * bx + by * by);
@@ -79,13 +90,24 @@ double angleEntre(double ax, double ay, double bx, double by) {
     return ax * by - ay * bx < 0 ? -a : a;
 }
 
-void arc(QPainterPath& p, QPointF de, QPointF a, double rx, double ry, double rotation, bool grandArc,
+// Faux, sans rien tracer, quand un calcul de l'arc ne reste pas fini ; un
+// tracé vide part d'abord de `de`.
+bool arc(QPainterPath& p, QPointF de, QPointF a, double rx, double ry, double rotation, bool grandArc,
          bool sensHoraire) {
-    if (de == a)
-        return;
-    if (rx == 0 || ry == 0 || std::isnan(rx) || std::isnan(ry)) {
+    if (!fini(de) || !fini(a) || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotation))
+        return false;
+    auto assurerDepart = [&] {
+        if (p.elementCount() == 0)
+            p.moveTo(de);
+    };
+    if (de == a) {
+        assurerDepart();
+        return true;
+    }
+    if (rx == 0 || ry == 0) {
+        assurerDepart();
         p.lineTo(a);
-        return;
+        return true;
     }
     const double phi = rotation * pi / 180;
     const double cphi = std::cos(phi);
@@ -118,6 +140,9 @@ void arc(QPainterPath& p, QPointF de, QPointF a, double rx, double ry, double ro
         delta += 2 * pi;
     else if (!sensHoraire && delta > 0)
         delta -= 2 * pi;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(delta) ||
+        !std::isfinite(rx) || !std::isfinite(ry))
+        return false;
     const int n = std::max(1, int(std::ceil(std::abs(delta) / (pi / 2))));
     const double pasAngle = delta / n;
     const double t = 4.0 / 3.0 * std::tan(pasAngle / 4);
@@ -131,13 +156,22 @@ void arc(QPainterPath& p, QPointF de, QPointF a, double rx, double ry, double ro
     };
     QPointF debut = de;
     double ta = theta1;
+    QPainterPath morceaux;
+    morceaux.moveTo(de);
     for (int i = 0; i < n; ++i) {
         const double tb = ta + pasAngle;
         const QPointF fin = E(tb);
-        p.cubicTo(debut + t * D(ta), fin - t * D(tb), fin);
+        const QPointF c1 = debut + t * D(ta), c2 = fin - t * D(tb);
+        if (!fini(c1) || !fini(c2) || !fini(fin))
+            return false;
+        morceaux.cubicTo(c1, c2, fin);
         debut = fin;
         ta = tb;
     }
+    assurerDepart();
+    for (int i = 1; i < morceaux.elementCount(); i += 3)
+        p.cubicTo(morceaux.elementAt(i), morceaux.elementAt(i + 1), morceaux.elementAt(i + 2));
+    return true;
 }
 
 }  // namespace
@@ -170,7 +204,10 @@ QPainterPath TraceSVG::chemin(const QString& donnees) {
         if (c == u'M') {
             const double x = l.nombre();
             const double y = l.nombre();
-            point = base + QPointF(x, y);
+            const QPointF vers = base + QPointF(x, y);
+            if (l.nonFini() || !fini(vers))
+                break;
+            point = vers;
             depart = point;
             p.moveTo(point);
             aControle = false;
@@ -178,46 +215,61 @@ QPainterPath TraceSVG::chemin(const QString& donnees) {
         } else if (c == u'L') {
             const double x = l.nombre();
             const double y = l.nombre();
+            const QPointF vers = base + QPointF(x, y);
+            if (l.nonFini() || !fini(vers))
+                break;
             assurerDepart();
-            point = base + QPointF(x, y);
+            point = vers;
             p.lineTo(point);
             aControle = false;
         } else if (c == u'H') {
             const double x = l.nombre();
+            const double vx = relatif ? point.x() + x : x;
+            if (l.nonFini() || !std::isfinite(vx))
+                break;
             assurerDepart();
-            point.setX(relatif ? point.x() + x : x);
+            point.setX(vx);
             p.lineTo(point);
             aControle = false;
         } else if (c == u'V') {
             const double y = l.nombre();
+            const double vy = relatif ? point.y() + y : y;
+            if (l.nonFini() || !std::isfinite(vy))
+                break;
             assurerDepart();
-            point.setY(relatif ? point.y() + y : y);
+            point.setY(vy);
             p.lineTo(point);
             aControle = false;
         } else if (c == u'C') {
             const double x1 = l.nombre(), y1 = l.nombre(), x2 = l.nombre(), y2 = l.nombre(), x = l.nombre(),
                          y = l.nombre();
+            const QPointF c1 = base + QPointF(x1, y1), c2 = base + QPointF(x2, y2), vers = base + QPointF(x, y);
+            if (l.nonFini() || !fini(c1) || !fini(c2) || !fini(vers))
+                break;
             assurerDepart();
-            const QPointF c2 = base + QPointF(x2, y2);
-            point = base + QPointF(x, y);
-            p.cubicTo(base + QPointF(x1, y1), c2, point);
+            point = vers;
+            p.cubicTo(c1, c2, point);
             dernierControle = c2;
             aControle = true;
         } else if (c == u'S') {
             const double x2 = l.nombre(), y2 = l.nombre(), x = l.nombre(), y = l.nombre();
-            assurerDepart();
             const QChar pr = precedente.toUpper();
             const QPointF c1 = (aControle && (pr == u'C' || pr == u'S')) ? 2 * point - dernierControle : point;
-            const QPointF c2 = base + QPointF(x2, y2);
-            point = base + QPointF(x, y);
+            const QPointF c2 = base + QPointF(x2, y2), vers = base + QPointF(x, y);
+            if (l.nonFini() || !fini(c1) || !fini(c2) || !fini(vers))
+                break;
+            assurerDepart();
+            point = vers;
             p.cubicTo(c1, c2, point);
             dernierControle = c2;
             aControle = true;
         } else if (c == u'Q') {
             const double x1 = l.nombre(), y1 = l.nombre(), x = l.nombre(), y = l.nombre();
+            const QPointF c1 = base + QPointF(x1, y1), vers = base + QPointF(x, y);
+            if (l.nonFini() || !fini(c1) || !fini(vers))
+                break;
             assurerDepart();
-            const QPointF c1 = base + QPointF(x1, y1);
-            point = base + QPointF(x, y);
+            point = vers;
             p.quadTo(c1, point);
             dernierControle = c1;
             aControle = true;
@@ -226,9 +278,11 @@ QPainterPath TraceSVG::chemin(const QString& donnees) {
             const bool grand = l.drapeau();
             const bool horaire = l.drapeau();
             const double x = l.nombre(), y = l.nombre();
-            assurerDepart();
             const QPointF fin = base + QPointF(x, y);
-            arc(p, point, fin, rx, ry, rot, grand, horaire);
+            if (l.nonFini())
+                break;
+            if (!arc(p, point, fin, rx, ry, rot, grand, horaire))
+                break;
             point = fin;
             aControle = false;
         } else if (c == u'Z') {

@@ -1,6 +1,7 @@
 #include "AnneauAudio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -207,6 +208,17 @@ void AnneauAudio::garderPourToujours(const std::shared_ptr<AnneauAudio>& anneau)
 std::size_t AnneauAudio::nombreOrphelins() {
     std::lock_guard garde(verrouOrphelins());
     return orphelins().size();
+}
+
+std::int64_t AnneauAudio::capaciteTramesPour(double debit) {
+    return std::int64_t(std::floor(2 * debit));
+}
+
+std::int64_t AnneauAudio::capacitePaquetsPour(double debit) {
+    constexpr std::int64_t paquetsMin = 1024;
+    constexpr std::int64_t plusPetitQuantum = 32;
+    const auto trames = capaciteTramesPour(debit);
+    return std::max(paquetsMin, (trames + plusPetitQuantum - 1) / plusPetitQuantum);
 }
 
 }  // namespace Captation

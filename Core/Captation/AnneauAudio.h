@@ -116,6 +116,11 @@ public:
     // le producteur).
     VerrouEssai& verrou() { return *verrou_; }
 
+    // La taille d'un anneau de voie : 2 s de trames au débit donné, et assez
+    // de paquets pour 2 s même par paquets de 32 trames.
+    static std::int64_t capaciteTramesPour(double debit);
+    static std::int64_t capacitePaquetsPour(double debit);
+
     static void garderPourToujours(const std::shared_ptr<AnneauAudio>& anneau);
     static std::size_t nombreOrphelins();
 

@@ -4,17 +4,13 @@
 #include "Core/Annulation.h"
 #include "Core/ConnexionGoogle/AuthentificationWeb.h"
 #include "Core/ConnexionGoogle/Pkce.h"
+#include "Core/Issue.h"
 
 namespace {
 
-IssueConnexionSociale issueDe(const std::exception_ptr& echec) {
-    try {
-        std::rethrow_exception(echec);
-    } catch (const std::exception& e) {
-        if (Annulation::est(e))
-            return {};
-        return {false, descriptionDe(e)};
-    }
+// Une annulation ne montre rien ; tout autre échec, son texte.
+IssueConnexionSociale issueDe(const Issue<>& echec) {
+    return {false, echec.texte().value_or(QString())};
 }
 
 }  // namespace
@@ -27,27 +23,16 @@ QCoro::Task<IssueConnexionSociale> connexionSociale(API& api, AuthentificationWe
         co_return IssueConnexionSociale{false, QStringLiteral("La connexion ") + Fournisseurs::nom(fournisseur) +
                                                    QStringLiteral(" n'a pas pu démarrer.")};
 
-    // Les résultats des attentes vivent hors des blocs try : g++ 12 gère mal
-    // les variables d'un bloc try qui traversent une suspension.
-    std::optional<RetourNatif> retour;
-    std::exception_ptr echec;
-    try {
-        retour = co_await Annulation::lier(proprietaire, web.ouvrir(*depart));
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (echec)
-        co_return issueDe(echec);
+    const auto retour = co_await essayer(Annulation::lier(proprietaire, web.ouvrir(*depart)));
+    if (!retour)
+        co_return issueDe(retour);
     if (const auto* erreur = std::get_if<RetourNatif::Erreur>(&retour->valeur))
         co_return IssueConnexionSociale{false, messageRetourNatif(erreur->code, fournisseur)};
 
     const API::EchangeNatif echange{std::get<RetourNatif::Sceau>(retour->valeur).jeton, paire.verificateur};
-    try {
-        co_await api.sendVoid(proprietaire, QStringLiteral("/api/auth/native/echange"), "POST", echange);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (echec)
-        co_return issueDe(echec);
+    const auto echangee =
+        co_await essayer(api.sendVoid(proprietaire, QStringLiteral("/api/auth/native/echange"), "POST", echange));
+    if (!echangee)
+        co_return issueDe(echangee);
     co_return IssueConnexionSociale{true, {}};
 }

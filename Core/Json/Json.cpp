@@ -1,4 +1,5 @@
 #include "Json.h"
+#include "Profondeur.h"
 
 namespace Json {
 
@@ -65,6 +66,8 @@ void dansElement(std::size_t i, const ErreurDecodage& e) {
 }  // namespace detail
 
 Valeur lire(const QByteArray& octets) {
+    if (!profondeurAdmise(octets))
+        throw ErreurDecodage("JSON trop imbriqué");
     try {
         return Valeur::parse(octets.constBegin(), octets.constEnd());
     } catch (const nlohmann::json::exception& e) {

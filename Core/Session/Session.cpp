@@ -38,47 +38,9 @@ constexpr qint64 sondageEnVol = 2500;
 constexpr qint64 relectureAmorcageMs = 60000;
 constexpr qint64 apercusMax = 12;
 
-// Le statut d'une réponse HTTP refusée ; 0 pour toute autre erreur.
-int statutDe(const std::exception_ptr& erreur) {
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const APIError& e) {
-        return e.genre() == APIError::Genre::http ? e.statut() : 0;
-    } catch (...) {
-        return 0;
-    }
-}
-
-// Le texte à montrer pour une erreur ; aucun pour une annulation.
-std::optional<QString> texteDe(const std::exception_ptr& erreur) {
-    if (Annulation::est(erreur))
-        return std::nullopt;
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const std::exception& e) {
-        return descriptionDe(e);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-std::optional<QString> corpsHttp(const std::exception_ptr& erreur) {
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const APIError& e) {
-        if (e.genre() == APIError::Genre::http)
-            return e.corps();
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 // Une tâche lancée sans attendre, dont l'échec ne dit rien.
 QCoro::Task<> sansSuite(QCoro::Task<> tache) {
-    try {
-        co_await std::move(tache);
-    } catch (...) {
-    }
+    co_await essayer(std::move(tache));
 }
 
 CouleursPartage couleursDe(const Palette& p) {
@@ -188,48 +150,37 @@ void Session::retenirAmorcage(Boot boot) {
 
 QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
     QPointer<Session> garde(this);
+    const Jeton avant = jeton();
     if (!depuisUneSessionGardee) {
         if (quiParle_)
             co_await quiParle_->oublierLeCompte();
-        if (!garde)
+        if (!garde || !actuel(avant))
             co_return;
         JournalSession::noter(QStringLiteral("connexion"), api_->base());
     }
 
     const Jeton j = jeton();
-    std::optional<Boot> lu;
-    std::exception_ptr echec;
-    try {
-        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec) || !actuel(j))
+    auto lu = co_await essayer(api_->get<Boot>(this, Demarrage::amorcage));
+    if (lu.annulee() || !actuel(j))
         co_return;
 
-    if (!echec) {
+    if (lu) {
         retenirAmorcage(std::move(*lu));
         semerConversations();
         definirEtat(etatApresAmorcage());
         co_await chargerNomEspace();
         co_return;
     }
-    if (statutDe(echec) != 400) {
-        echecDAmorcage(echec);
+    if (lu.statut() != 400) {
+        echecDAmorcage(lu);
         co_return;
     }
 
-    std::optional<QList<Organization>> organisations;
-    echec = {};
-    try {
-        organisations = co_await api_->get<QList<Organization>>(this, Demarrage::organisations);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec) || !actuel(j))
+    auto organisations = co_await essayer(api_->get<QList<Organization>>(this, Demarrage::organisations));
+    if (organisations.annulee() || !actuel(j))
         co_return;
-    if (echec) {
-        echecDAmorcage(echec);
+    if (!organisations) {
+        echecDAmorcage(organisations);
         co_return;
     }
     if (organisations->size() == 1) {
@@ -241,16 +192,11 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
         co_return;
     }
 
-    std::optional<API::Candidatures> candidatures;
-    try {
-        candidatures = co_await api_->get<API::Candidatures>(this, Demarrage::rejoindre);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec) || !actuel(j))
+    auto candidatures = co_await essayer(api_->get<API::Candidatures>(this, Demarrage::rejoindre));
+    if (candidatures.annulee() || !actuel(j))
         co_return;
-    if (echec) {
-        echecDAmorcage(echec);
+    if (!candidatures) {
+        echecDAmorcage(candidatures);
         co_return;
     }
     if (!candidatures->candidates.isEmpty()) {
@@ -270,9 +216,9 @@ Session::Etat Session::etatApresAmorcage() {
     return Etat::pret();
 }
 
-void Session::echecDAmorcage(const std::exception_ptr& erreur) {
+void Session::echecDAmorcage(const Issue<>& echec) {
     arreterSondage();
-    if (statutDe(erreur) == 401) {
+    if (echec.sessionPerdue()) {
         definirErreur(sessionInvalide);
         definirEtat(Etat::deconnecte());
         return;
@@ -291,11 +237,7 @@ void Session::semerConversations() {
 QCoro::Task<> Session::chargerNomEspace() {
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<Espaces> espaces;
-    try {
-        espaces = co_await api_->get<Espaces>(this, Demarrage::espaces);
-    } catch (...) {
-    }
+    const auto espaces = co_await essayer(api_->get<Espaces>(this, Demarrage::espaces));
     if (!garde || !espaces || !actuel(j))
         co_return;
     const Espaces::Espace* actif = espaces->espaceActif();
@@ -314,35 +256,26 @@ QCoro::Task<> Session::chargerNomEspace() {
 QCoro::Task<> Session::choisirOrganisation(Organization organisation) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
-    std::exception_ptr echec;
     const API::SetActive activation{organisation.id};
-    try {
-        co_await api_->sendVoid(this, Demarrage::activation, "POST", activation);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
+    const Jeton avant = jeton();
+    const auto active = co_await essayer(api_->sendVoid(this, Demarrage::activation, "POST", activation));
+    if (active.annulee() || !actuel(avant))
         co_return;
-    if (echec) {
-        if (statutDe(echec) != 401 && etat_.est(Etat::Genre::choixOrganisation))
-            definirErreur(texteDe(echec));
+    if (!active) {
+        if (!active.sessionPerdue() && etat_.est(Etat::Genre::choixOrganisation))
+            definirErreur(active.texte());
         else
-            echecDAmorcage(echec);
+            echecDAmorcage(active);
         co_return;
     }
 
     viderContexteEspace();
     const Jeton j = jeton();
-    std::optional<Boot> lu;
-    try {
-        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec) || !actuel(j))
+    auto lu = co_await essayer(api_->get<Boot>(this, Demarrage::amorcage));
+    if (lu.annulee() || !actuel(j))
         co_return;
-    if (echec) {
-        echecDAmorcage(echec);
+    if (!lu) {
+        echecDAmorcage(lu);
         co_return;
     }
     retenirAmorcage(std::move(*lu));
@@ -354,10 +287,7 @@ QCoro::Task<> Session::choisirOrganisation(Organization organisation) {
     co_await chargerProjets();
     if (!garde)
         co_return;
-    try {
-        co_await chargerConversations(false);
-    } catch (...) {
-    }
+    co_await essayer(chargerConversations(false));
 }
 
 void Session::viderContexteEspace() {
@@ -390,30 +320,20 @@ void Session::viderContexteEspace() {
 QCoro::Task<> Session::connexion(QString email, QString motDePasse) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
-    std::optional<API::Connexion> issue;
-    std::exception_ptr echec;
-    try {
-        issue = co_await api_->signIn(this, email, motDePasse);
-    } catch (...) {
-        echec = std::current_exception();
-    }
+    const auto issue = co_await essayer(api_->signIn(this, email, motDePasse));
     if (!garde)
         co_return;
-    if (echec) {
-        definirErreur(texteDe(echec));
+    if (!issue) {
+        definirErreur(issue.texte());
         definirEtat(Etat::deconnecte());
         co_return;
     }
     if (*issue == API::Connexion::codeRequis) {
-        try {
-            co_await api_->sendVoid(this, envoiDuCode, "POST");
-        } catch (...) {
-            echec = std::current_exception();
-        }
+        const auto envoi = co_await essayer(api_->sendVoid(this, envoiDuCode, "POST"));
         if (!garde)
             co_return;
-        if (echec) {
-            definirErreur(texteDe(echec));
+        if (!envoi) {
+            definirErreur(envoi.texte());
             definirEtat(Etat::deconnecte());
             co_return;
         }
@@ -426,17 +346,19 @@ QCoro::Task<> Session::connexion(QString email, QString motDePasse) {
 QCoro::Task<> Session::verifierCode(QString code) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
-    std::exception_ptr echec;
     const API::CodeDeuxFacteurs corps{Caracteres::sansEspaces(code).toString()};
-    try {
-        co_await api_->sendVoid(this, verificationDuCode, "POST", corps);
-    } catch (...) {
-        echec = std::current_exception();
-    }
+    QPointer<QObject> proprietaire = new QObject(this);
+    verification_ = proprietaire;
+    const Jeton j = jeton();
+    const auto verifie = co_await essayer(api_->sendVoid(proprietaire, verificationDuCode, "POST", corps));
     if (!garde)
         co_return;
-    if (echec) {
-        definirErreur(texteDe(echec));
+    delete proprietaire;
+    // Abandonnée (retour à la connexion) : ni message ni suite.
+    if (verifie.annulee() || !actuel(j))
+        co_return;
+    if (!verifie) {
+        definirErreur(verifie.texte());
         co_return;
     }
     co_await apresConnexion(false);
@@ -445,17 +367,16 @@ QCoro::Task<> Session::verifierCode(QString code) {
 QCoro::Task<> Session::renvoyerCode() {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
-    std::exception_ptr echec;
-    try {
-        co_await api_->sendVoid(this, envoiDuCode, "POST");
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (garde && echec)
-        definirErreur(texteDe(echec));
+    const auto envoi = co_await essayer(api_->sendVoid(this, envoiDuCode, "POST"));
+    if (garde && !envoi)
+        definirErreur(envoi.texte());
 }
 
 void Session::abandonnerCode() {
+    // La vérification en vol est coupée ; ce qui suivrait une réponse déjà
+    // reçue (démarrage, organisations) est écarté à son retour.
+    delete verification_;
+    ++generationCompte_;
     definirErreur(std::nullopt);
     definirEtat(Etat::deconnecte());
 }
@@ -484,19 +405,14 @@ template <typename Corps>
 QCoro::Task<> Session::choisirAuDepart(Corps choix) {
     QPointer<Session> garde(this);
     definirErreur(std::nullopt);
-    std::exception_ptr echec;
-    try {
-        co_await api_->sendVoid(this, Demarrage::rejoindre, "POST", choix);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
+    const auto choisi = co_await essayer(api_->sendVoid(this, Demarrage::rejoindre, "POST", choix));
+    if (choisi.annulee())
         co_return;
-    if (echec) {
-        if (statutDe(echec) == 401)
-            echecDAmorcage(echec);
+    if (!choisi) {
+        if (choisi.sessionPerdue())
+            echecDAmorcage(choisi);
         else
-            definirErreur(texteDe(echec));
+            definirErreur(choisi.texte());
         co_return;
     }
     co_await apresConnexion(false);
@@ -532,10 +448,7 @@ QCoro::Task<> Session::entrerDansLEspace() {
     co_await rafraichirAmorcage();
     if (!garde || !etat_.est(Etat::Genre::pret))
         co_return;
-    try {
-        co_await chargerConversations(false);
-    } catch (...) {
-    }
+    co_await essayer(chargerConversations(false));
     if (garde)
         demarrerSondage();
 }
@@ -560,17 +473,11 @@ QCoro::Task<> Session::rafraichirAmorcage() {
         co_return;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<Boot> lu;
-    std::exception_ptr echec;
-    try {
-        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
-    } catch (...) {
-        echec = std::current_exception();
-    }
+    auto lu = co_await essayer(api_->get<Boot>(this, Demarrage::amorcage));
     // Une réponse d'avant une déconnexion ou un changement d'espace n'a plus cours.
     if (!garde || !actuel(j))
         co_return;
-    if (!echec) {
+    if (lu) {
         retenirAmorcage(std::move(*lu));
         const Etat suivant = etatApresAmorcage();
         if (!suivant.est(Etat::Genre::pret)) {
@@ -578,7 +485,7 @@ QCoro::Task<> Session::rafraichirAmorcage() {
             co_return;
         }
     } else if (!boot_) {
-        echecDAmorcage(echec);
+        echecDAmorcage(lu);
         co_return;
     }
     co_await chargerNomEspace();
@@ -670,10 +577,18 @@ QCoro::Task<> Session::adopterAccordIA(VueAccordIA vue) {
     co_await chargerProjets();
     if (!garde)
         co_return;
-    try {
-        co_await chargerConversations(false);
-    } catch (...) {
+    co_await essayer(chargerConversations(false));
+}
+
+// Rien à rendre à l'appelant : l'appel est annulé, ou la session est perdue (et quittée ici).
+QCoro::Task<bool> Session::rienARendre(const Issue<>& issue) {
+    if (issue.annulee())
+        co_return true;
+    if (issue.sessionPerdue()) {
+        co_await perdreLaSession();
+        co_return true;
     }
+    co_return false;
 }
 
 QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
@@ -681,21 +596,11 @@ QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
         co_return std::nullopt;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<Boot> lu;
-    std::exception_ptr echec;
-    try {
-        lu = co_await api_->get<Boot>(this, Demarrage::amorcage);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
+    auto lu = co_await essayer(api_->get<Boot>(this, Demarrage::amorcage));
+    if (co_await rienARendre(lu))
         co_return std::nullopt;
-    if (echec) {
-        if (statutDe(echec) == 401) {
-            co_await perdreLaSession();
-            co_return std::nullopt;
-        }
-        co_return texteDe(echec);
+    if (!lu) {
+        co_return lu.texte();
     }
     if (!etat_.est(Etat::Genre::accordIA) || !actuel(j))
         co_return std::nullopt;
@@ -712,22 +617,12 @@ QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
 
 QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
     QPointer<Session> garde(this);
-    std::optional<VueAccordIA> reponse;
-    std::exception_ptr echec;
-    try {
-        reponse = co_await api_->repondreAccordIA(this, true, vue.version);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
+    const auto reponse = co_await essayer(api_->repondreAccordIA(this, true, vue.version));
+    if (co_await rienARendre(reponse))
         co_return std::nullopt;
-    if (echec) {
-        if (statutDe(echec) == 401) {
-            co_await perdreLaSession();
-            co_return std::nullopt;
-        }
-        const OptionTexte message = texteDe(echec);
-        const auto corps = corpsHttp(echec);
+    if (!reponse) {
+        const OptionTexte message = reponse.texte();
+        const auto corps = reponse.corps();
         const auto refus = corps ? RefusDAccord::lire(*corps) : std::nullopt;
         if (!refus)
             co_return message;
@@ -749,21 +644,11 @@ QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
 
 QCoro::Task<Session::OptionTexte> Session::retirerAccordIA() {
     QPointer<Session> garde(this);
-    std::optional<VueAccordIA> reponse;
-    std::exception_ptr echec;
-    try {
-        reponse = co_await api_->repondreAccordIA(this, false, std::nullopt);
-    } catch (...) {
-        echec = std::current_exception();
-    }
-    if (!garde || Annulation::est(echec))
+    const auto reponse = co_await essayer(api_->repondreAccordIA(this, false, std::nullopt));
+    if (co_await rienARendre(reponse))
         co_return std::nullopt;
-    if (echec) {
-        if (statutDe(echec) == 401) {
-            co_await perdreLaSession();
-            co_return std::nullopt;
-        }
-        co_return texteDe(echec);
+    if (!reponse) {
+        co_return reponse.texte();
     }
     co_await adopterAccordIA(*reponse);
     co_return std::nullopt;
@@ -792,13 +677,7 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
     perteDOrganisationEnCours_ = true;
     arreterSondage();
 
-    std::optional<QList<Organization>> organisations;
-    std::exception_ptr echec;
-    try {
-        organisations = co_await api_->get<QList<Organization>>(this, Demarrage::organisations);
-    } catch (...) {
-        echec = std::current_exception();
-    }
+    auto organisations = co_await essayer(api_->get<QList<Organization>>(this, Demarrage::organisations));
     if (!garde)
         co_return;
     if (!dansLEspace()) {
@@ -806,8 +685,8 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
         co_return;
     }
     viderLEspacePerdu();
-    if (echec) {
-        echecDAmorcage(echec);
+    if (!organisations) {
+        echecDAmorcage(organisations);
         perteDOrganisationEnCours_ = false;
         co_return;
     }
@@ -845,17 +724,7 @@ QCoro::Task<> Session::chargerConversations(bool suite) {
         conversations_.append(page.conversations);
     else
         conversations_ = std::move(page.conversations);
-    emit conversationsChangees();
-    const bool encore = page.hasMore.value_or(false);
-    if (encore != conversationsEncore_) {
-        conversationsEncore_ = encore;
-        emit conversationsEncoreChange();
-    }
-    if (!conversationsChargees_) {
-        conversationsChargees_ = true;
-        emit conversationsChargeesChange();
-    }
-    deposerPourLExtension();
+    publierConversations(page.hasMore.value_or(false));
 }
 
 QCoro::Task<> Session::rafraichirConversations() {
@@ -865,14 +734,9 @@ QCoro::Task<> Session::rafraichirConversations() {
 QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
     const Jeton j = jeton();
     const QString sansRecherche;
-    std::optional<API::Conversations> page;
-    try {
-        page = co_await api_->conversations(proprietaire, 0, sansRecherche, std::nullopt);
-    } catch (...) {
-        // Annulée avec son propriétaire, la session peut ne plus exister.
-        co_return;
-    }
-    if (!actuel(j))
+    const auto page = co_await essayer(api_->conversations(proprietaire, 0, sansRecherche, std::nullopt));
+    // Annulée avec son propriétaire, la session peut ne plus exister.
+    if (!page || !actuel(j))
         co_return;
     QSet<QString> ids;
     for (const auto& c : page->conversations)
@@ -883,13 +747,15 @@ QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
             fusion.append(c);
     const bool rienGarde = fusion.size() <= page->conversations.size();
     conversations_ = std::move(fusion);
+    // Des conversations gardées au-delà de la page : la suite reste ce qu'elle était.
+    publierConversations(rienGarde ? std::optional<bool>(page->hasMore.value_or(false)) : std::nullopt);
+}
+
+void Session::publierConversations(std::optional<bool> encore) {
     emit conversationsChangees();
-    if (rienGarde) {
-        const bool encore = page->hasMore.value_or(false);
-        if (encore != conversationsEncore_) {
-            conversationsEncore_ = encore;
-            emit conversationsEncoreChange();
-        }
+    if (encore && *encore != conversationsEncore_) {
+        conversationsEncore_ = *encore;
+        emit conversationsEncoreChange();
     }
     if (!conversationsChargees_) {
         conversationsChargees_ = true;
@@ -914,13 +780,8 @@ QCoro::Task<> Session::boucleDeSondage(QPointer<QObject> jeton) {
     // Le jeton est un enfant de la session : tant qu'il existe, elle aussi.
     while (jeton) {
         const qint64 attente = conversationsEnVol() > 0 ? sondageEnVol : sondageCalme;
-        bool annulee = false;
-        try {
-            co_await Annulation::attendre(jeton, attente);
-        } catch (...) {
-            annulee = true;
-        }
-        if (annulee || !jeton)
+        const auto attendu = co_await essayer(Annulation::attendre(jeton, attente));
+        if (!attendu || !jeton)
             co_return;
         if (etat_.est(Etat::Genre::deconnecte)) {
             sondage_.clear();
@@ -1000,28 +861,20 @@ QCoro::Task<> Session::lireLesCommunications(bool force) {
     communicationsSignalees_.clear();
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<VueCommunications> vue;
-    try {
-        vue = co_await api_->get<VueCommunications>(this, Communications::cheminDeLecture());
-    } catch (...) {
-    }
+    auto vue = co_await essayer(api_->get<VueCommunications>(this, Communications::cheminDeLecture()));
     if (!garde || !vue || !actuel(j))
         co_return;
-    communications_ = std::move(vue);
+    communications_ = std::move(*vue);
     emit communicationsChangees();
 }
 
 QCoro::Task<> Session::signalerLeGeste(QString id, QString evenement, std::optional<qint64> bouton, bool adopter) {
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<VueCommunications> vue;
-    try {
-        vue = co_await api_->signalerCommunication(this, id, evenement, bouton);
-    } catch (...) {
-    }
+    auto vue = co_await essayer(api_->signalerCommunication(this, id, evenement, bouton));
     if (!garde || !vue || !adopter || !actuel(j))
         co_return;
-    communications_ = std::move(vue);
+    communications_ = std::move(*vue);
     emit communicationsChangees();
 }
 
@@ -1080,11 +933,7 @@ void Session::definirReglageDemande(OptionDestination d) {
 QCoro::Task<> Session::chargerProjets() {
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<API::Projets> lus;
-    try {
-        lus = co_await api_->get<API::Projets>(this, cheminProjets);
-    } catch (...) {
-    }
+    auto lus = co_await essayer(api_->get<API::Projets>(this, cheminProjets));
     if (!garde || !lus || !actuel(j))
         co_return;
     projets_ = std::move(lus->projects);
@@ -1105,14 +954,10 @@ QCoro::Task<> Session::chargerProfilSiBesoin() {
         co_return;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<Profil> lu;
-    try {
-        lu = co_await api_->get<Profil>(this, cheminProfil);
-    } catch (...) {
-    }
+    auto lu = co_await essayer(api_->get<Profil>(this, cheminProfil));
     if (!garde || !lu || !actuel(j))
         co_return;
-    profil_ = std::move(lu);
+    profil_ = std::move(*lu);
     emit profilChange();
 }
 
@@ -1121,11 +966,7 @@ QCoro::Task<> Session::rendreQuiParle() {
         co_return;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
-    std::optional<Profil> lu;
-    try {
-        lu = co_await api_->get<Profil>(this, cheminProfil);
-    } catch (...) {
-    }
+    const auto lu = co_await essayer(api_->get<Profil>(this, cheminProfil));
     if (!garde || !lu || !actuel(j) || !etat_.est(Etat::Genre::pret) || !quiParle_)
         co_return;
     co_await quiParle_->retrouverLeCompte(lu->id);
@@ -1306,10 +1147,7 @@ QCoro::Task<> Session::choisirTheme(QString cle) {
     deposerLesCouleurs(theme);
     ++generationTheme_;
     emit generationThemeChangee();
-    try {
-        co_await api_->enregistrerTheme(this, cle, std::nullopt);
-    } catch (...) {
-    }
+    co_await essayer(api_->enregistrerTheme(this, cle, std::nullopt));
 }
 
 QCoro::Task<> Session::choisirMode(ModeChoisi mode) {
@@ -1323,10 +1161,7 @@ QCoro::Task<> Session::choisirMode(ModeChoisi mode) {
     ApparenceCache::enregistrer(theme, mode_);
     ++generationTheme_;
     emit generationThemeChangee();
-    try {
-        co_await api_->enregistrerTheme(this, std::nullopt, mode);
-    } catch (...) {
-    }
+    co_await essayer(api_->enregistrerTheme(this, std::nullopt, mode));
 }
 
 void Session::releverLePartage() {

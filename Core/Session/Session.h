@@ -15,6 +15,7 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Apparence.h"
 #include "Core/ConnexionSociale/FournisseurDeConnexion.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Models/Boot.h"
 #include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/Models/Espaces.h"
@@ -334,12 +335,15 @@ private:
     template <typename T>
     void publier(T& membre, T valeur, void (Session::*signal)());
     Etat etatApresAmorcage();
-    void echecDAmorcage(const std::exception_ptr& erreur);
+    void echecDAmorcage(const Issue<>& echec);
     void semerConversations();
+    // Publie la liste lue : la suite quand `encore` la dit, chargée, déposée pour l'extension.
+    void publierConversations(std::optional<bool> encore);
     // Le démarrage lu : boot, date, apparence (commun à toutes les lectures).
     void retenirAmorcage(Boot boot);
 
     QCoro::Task<> perdreLaSession();
+    QCoro::Task<bool> rienARendre(const Issue<>& issue);
     QCoro::Task<> perdreLOrganisation(OptionTexte phrase);
     QCoro::Task<> entrerDansLEspace();
     void oublierHorsSession();
@@ -403,5 +407,7 @@ private:
     int tirageNouvelleConversation_ = 0;
     // Le propriétaire de la tâche de sondage : le détruire l'arrête.
     QPointer<QObject> sondage_;
+    // Le propriétaire de la vérification du code en cours : renoncer le détruit.
+    QPointer<QObject> verification_;
     LienQuiParle* quiParle_ = nullptr;
 };

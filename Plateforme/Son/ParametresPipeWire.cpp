@@ -1,6 +1,7 @@
 #include "ParametresPipeWire.h"
 
 #include <spa/param/audio/raw.h>
+#include <spa/param/latency-utils.h>
 #include <spa/param/props.h>
 #include <spa/param/route.h>
 #include <spa/pod/iter.h>
@@ -122,6 +123,52 @@ TerminalSon terminalDeRoute(const Route& r, bool entree) {
     if (t == "line" || contient("line"))
         return TerminalSon::ligne;
     return TerminalSon::inconnu;
+}
+
+std::optional<Latence> lireLatence(const spa_pod* param) {
+    if (!param || !spa_pod_is_object_type(param, SPA_TYPE_OBJECT_ParamLatency))
+        return std::nullopt;
+    spa_latency_info info{};
+    if (spa_latency_parse(param, &info) < 0)
+        return std::nullopt;
+    Latence l;
+    l.versLaSource = info.direction == SPA_DIRECTION_INPUT;
+    l.cycles = std::max(info.max_quantum, info.min_quantum);
+    l.trames = std::max(info.max_rate, info.min_rate);
+    l.ns = std::max<std::int64_t>(info.max_ns, info.min_ns);
+    return l;
+}
+
+std::optional<Latence> lireLatenceDeTraitement(const spa_pod* param) {
+    if (!param || !spa_pod_is_object_type(param, SPA_TYPE_OBJECT_ParamProcessLatency))
+        return std::nullopt;
+    spa_process_latency_info info{};
+    if (spa_process_latency_parse(param, &info) < 0)
+        return std::nullopt;
+    return Latence{false, info.quantum, static_cast<std::int32_t>(info.rate), static_cast<std::int64_t>(info.ns)};
+}
+
+double secondes(const Latence& latence, double quantum, double debit) {
+    if (debit <= 0)
+        return 0;
+    const double s = double(latence.cycles) * quantum / debit + double(latence.trames) / debit + double(latence.ns) / 1e9;
+    return std::isfinite(s) && s > 0 ? s : 0;
+}
+
+double supplementBluetooth(const std::string& codec) {
+    static const char* const rapides[] = {"aptx_ll", "aptx_ll_duplex", "faststream", "faststream_duplex",
+                                          "lc3", "lc3plus_h3", "msbc", "cvsd", "opus_05_duplex"};
+    for (const char* c : rapides)
+        if (codec == c)
+            return 0.1;
+    return 0.25;
+}
+
+std::int64_t tramesSautees(double attendu, double recu, double debit) {
+    const double manque = recu - attendu;
+    if (!(manque >= 1) || manque > 0.2 * debit)
+        return 0;
+    return static_cast<std::int64_t>(manque);
 }
 
 }  // namespace Plateforme::ParametresPipeWire

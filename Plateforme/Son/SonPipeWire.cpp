@@ -120,6 +120,7 @@ struct Noeud {
     pw_node_state etat = PW_NODE_STATE_CREATING;
     std::optional<bool> coupe;
     std::optional<float> volume;
+    std::optional<ParametresPipeWire::Latence> traitement;  // latence propre annoncée
 
     std::string prop(const char* cle) const {
         auto v = valeur(infos, cle);
@@ -146,6 +147,11 @@ struct Port {
     bool surveillance = false;
     std::string canal;
     std::uint32_t numero = 0;
+    // Les ports des appareils sont suivis pour la latence qu'ils annoncent :
+    // vers la source pour un port de capture, vers la sortie pour un port de lecture.
+    pw_proxy* proxy = nullptr;
+    spa_hook ecoute{};
+    std::optional<ParametresPipeWire::Latence> latence;
 };
 
 struct Lien {
@@ -175,6 +181,7 @@ struct SonPipeWire::Interne {
     bool publicationDue = false;
     int seqAttendue = -1;
     int seqRecue = -1;
+    int refus = 0;  // réponses du serveur pour manque de droits
     bool connecte = false;
 
     std::map<std::uint32_t, Noeud> noeuds;
@@ -231,6 +238,160 @@ struct SonPipeWire::Interne {
 };
 
 // ---------------------------------------------------------------------------
+// Ce que les deux captures partagent : un flux du serveur (pw_stream pour le
+// micro, pw_filter pour le son des autres) créé inactif, dont la création
+// attend la réponse du serveur, mis en marche, arrêté et détruit sous le
+// verrou de la boucle. Un serveur perdu rend le flux mort pour toujours.
+
+template <typename Interface>
+class CapturePW : public Interface {
+public:
+    FormatCapture format() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const FormatCapture f = format_;
+        pw_thread_loop_unlock(d_->boucle);
+        return f;
+    }
+
+    bool demarrer() override { return activer(true); }
+    bool arreter() override { return activer(false); }
+
+    bool enMarche() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const bool oui = enMarche_;
+        pw_thread_loop_unlock(d_->boucle);
+        return oui;
+    }
+
+    std::uint32_t objet() const override {
+        pw_thread_loop_lock(d_->boucle);
+        const std::uint32_t n = noeud();
+        pw_thread_loop_unlock(d_->boucle);
+        return n == SPA_ID_INVALID ? 0 : n;
+    }
+
+    bool detruire() override {
+        if (!flux_ && !filtre_)
+            return true;
+        pw_thread_loop_lock(d_->boucle);
+        oublier();
+        spa_hook_remove(&ecoute_);
+        // Synchrone : au retour, le rappel temps réel ne peut plus tourner.
+        if (flux_)
+            pw_stream_destroy(flux_);
+        if (filtre_)
+            pw_filter_destroy(filtre_);
+        flux_ = nullptr;
+        filtre_ = nullptr;
+        enMarche_ = false;
+        pw_thread_loop_unlock(d_->boucle);
+        return true;
+    }
+
+    // Sur le fil de la boucle, quand le serveur est perdu.
+    void perdre() {
+        perdu_ = true;
+        enMarche_ = false;
+        quandPerdu();
+    }
+
+protected:
+    CapturePW(SonPipeWire::Interne* d, RappelCapture rappel) : d_(d), rappel_(rappel) {}
+
+    // Sous le verrou, juste après la connexion du flux : attend que le
+    // serveur ait répondu à sa création. Un manque de droits est un refus ;
+    // un flux en erreur pour une autre raison, un échec.
+    ErreurSon attendreLaReponse(int refusAvant) {
+        const int seq = pw_core_sync(d_->coeur, PW_ID_CORE, 0);
+        timespec limite{};
+        pw_thread_loop_get_time(d_->boucle, &limite, 2000 * SPA_NSEC_PER_MSEC);
+        while (d_->connecte && d_->seqRecue < seq && d_->refus == refusAvant)
+            if (pw_thread_loop_timed_wait_full(d_->boucle, &limite) != 0)
+                break;
+        if (!d_->connecte)
+            return ErreurSon::serveurAbsent;
+        if (d_->refus != refusAvant)
+            return ErreurSon::refus;
+        const bool enErreur = flux_ ? pw_stream_get_state(flux_, nullptr) == PW_STREAM_STATE_ERROR
+                                    : filtre_ && pw_filter_get_state(filtre_, nullptr) == PW_FILTER_STATE_ERROR;
+        return enErreur ? ErreurSon::echec : ErreurSon::aucune;
+    }
+
+    // Retire la capture des tables de la couche (sous le verrou).
+    virtual void oublier() = 0;
+    virtual void quandPerdu() {}
+
+    // Sur le fil temps réel, avant de livrer un bloc : quand le graphe a
+    // sauté des cycles pour nous (surcharge), les trames perdues sont livrées
+    // en silence à leur place, pour que la voie reste continue comme le flux
+    // qu'elle suit (ParametresPipeWire::tramesSautees : pas au-delà de
+    // 0,2 s). `plans` tampons de `canaux` canaux chacun.
+    void comblerLesCyclesPerdus(double echantillon, std::uint64_t hote, std::uint32_t plans,
+                                std::uint32_t canaux) noexcept {
+        if (repartir_.exchange(false, std::memory_order_acq_rel))
+            prochain_ = -1;
+        const double debit = format_.debit > 0 ? format_.debit : 48000;
+        const std::int64_t total = prochain_ < 0 ? 0 : ParametresPipeWire::tramesSautees(prochain_, echantillon, debit);
+        if (total > 0) {
+            const std::int64_t parBloc = std::int64_t(std::size(silence_)) / std::max<std::uint32_t>(canaux, 1);
+            std::int64_t fait = 0;
+            while (fait < total) {
+                const std::int64_t n = std::min(parBloc, total - fait);
+                TamponAudio tampons[2];
+                for (std::uint32_t i = 0; i < plans && i < 2; ++i)
+                    tampons[i] = TamponAudio{canaux, std::uint32_t(n * canaux * 4), silence_};
+                BlocCapture bloc;
+                bloc.tampons = ListeTampons{std::min<std::uint32_t>(plans, 2), tampons};
+                bloc.trames = n;
+                bloc.echantillon = prochain_ + double(fait);
+                bloc.hote = hote - std::uint64_t(double(total - fait) * 1e9 / debit);
+                rappel_(bloc);
+                fait += n;
+            }
+        }
+    }
+    // Sur le fil temps réel, après la livraison d'un bloc.
+    void livre(double echantillon, std::int64_t trames) noexcept { prochain_ = echantillon + double(trames); }
+
+    std::uint32_t noeud() const {
+        if (perdu_)
+            return SPA_ID_INVALID;
+        if (flux_)
+            return pw_stream_get_node_id(flux_);
+        return filtre_ ? pw_filter_get_node_id(filtre_) : SPA_ID_INVALID;
+    }
+
+    SonPipeWire::Interne* d_;
+    RappelCapture rappel_;
+    FormatCapture format_;
+    pw_stream* flux_ = nullptr;
+    pw_filter* filtre_ = nullptr;
+    spa_hook ecoute_{};
+    bool enMarche_ = false;
+    bool perdu_ = false;
+
+private:
+    static inline const float silence_[1024] = {};
+    double prochain_ = -1;                   // la position attendue du prochain bloc (fil temps réel)
+    std::atomic<bool> repartir_{true};       // une mise en marche : rien à combler avant le premier bloc
+
+    bool activer(bool oui) {
+        pw_thread_loop_lock(d_->boucle);
+        if (oui)
+            repartir_.store(true, std::memory_order_release);
+        int r = -EIO;
+        if (!perdu_ && flux_)
+            r = pw_stream_set_active(flux_, oui);
+        else if (!perdu_ && filtre_)
+            r = pw_filter_set_active(filtre_, oui);
+        if (r >= 0)
+            enMarche_ = oui;
+        pw_thread_loop_unlock(d_->boucle);
+        return r >= 0;
+    }
+};
+
+// ---------------------------------------------------------------------------
 // Le flux des autres : un filtre à deux ports d'entrée et les liens qu'on y tire.
 
 // Un lien que nous avons demandé. Refusé, en erreur ou défait par le serveur,
@@ -270,7 +431,7 @@ struct LienTire {
     void mourir();
 };
 
-class CaptureEuxPW final : public CaptureEux {
+class CaptureEuxPW final : public CapturePW<CaptureEux> {
 public:
     struct PortFiltre {
         CaptureEuxPW* capture;
@@ -278,32 +439,35 @@ public:
     };
 
     CaptureEuxPW(SonPipeWire::Interne* d, PorteeSon portee, RappelCapture rappel)
-        : d_(d), portee_(std::move(portee)), rappel_(rappel) {}
+        : CapturePW(d, rappel), portee_(std::move(portee)) {}
 
     ~CaptureEuxPW() override { detruire(); }
 
-    bool construire() {
+    // Sous le verrou.
+    ErreurSon construire() {
         static const pw_filter_events evenements = [] {
             pw_filter_events e{};
             e.version = PW_VERSION_FILTER_EVENTS;
             e.process = [](void* donnees, spa_io_position* position) {
                 static_cast<CaptureEuxPW*>(donnees)->traiter(position);
             };
-            e.state_changed = [](void* donnees, pw_filter_state, pw_filter_state etat, const char*) {
+            e.state_changed = [](void* donnees, pw_filter_state, pw_filter_state etat, const char* erreur) {
                 auto* c = static_cast<CaptureEuxPW*>(donnees);
+                if (etat == PW_FILTER_STATE_ERROR)
+                    qCWarning(lcSon) << "eux : flux en erreur" << (erreur ? erreur : "");
                 if (!c->perdu_ && (etat == PW_FILTER_STATE_PAUSED || etat == PW_FILTER_STATE_STREAMING))
-                    c->noeud_ = pw_filter_get_node_id(c->filtre_);
+                    c->noeudConnu_ = pw_filter_get_node_id(c->filtre_);
                 c->d_->programmerPublication();
             };
             return e;
         }();
         pw_properties* props =
             pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_NODE_NAME,
-                              "quorel-captation-eux", PW_KEY_NODE_DESCRIPTION, "Quorel captation", "node.want-driver",
-                              "true", PW_KEY_NODE_ALWAYS_PROCESS, "true", nullptr);
+                              "quorel-captation-eux", PW_KEY_NODE_DESCRIPTION, "Quorel captation", PW_KEY_NODE_ALWAYS_PROCESS,
+                              "true", nullptr);
         filtre_ = pw_filter_new(d_->coeur, "quorel-captation-eux", props);
         if (!filtre_)
-            return false;
+            return ErreurSon::echec;
         pw_filter_add_listener(filtre_, &ecoute_, &evenements, this);
         const char* canaux[2] = {"FL", "FR"};
         for (int i = 0; i < 2; ++i) {
@@ -313,28 +477,36 @@ public:
             auto* port = static_cast<PortFiltre*>(pw_filter_add_port(
                 filtre_, PW_DIRECTION_INPUT, PW_FILTER_PORT_FLAG_MAP_BUFFERS, sizeof(PortFiltre), pp, nullptr, 0));
             if (!port)
-                return false;
+                return ErreurSon::echec;
             port->capture = this;
             port->canal = i;
             ports_[i] = port;
         }
+        format_ = FormatCapture{d_->debitGraphe(), 2};
+        d_->captures.insert(this);
+        const int refusAvant = d_->refus;
         if (pw_filter_connect(filtre_,
                               static_cast<pw_filter_flags>(PW_FILTER_FLAG_RT_PROCESS | PW_FILTER_FLAG_INACTIVE),
                               nullptr, 0) < 0)
-            return false;
-        format_ = FormatCapture{d_->debitGraphe(), 2};
-        d_->captures.insert(this);
-        return true;
+            return ErreurSon::echec;
+        return attendreLaReponse(refusAvant);
     }
 
     // Sur le fil temps réel.
     void traiter(spa_io_position* position) noexcept {
         if (!position)
             return;
+
         // Le graphe peut nous réveiller deux fois pour un même cycle : il n'est
-        // livré qu'une fois.
-        if (position->clock.nsec == dernierCycle_)
+        // livré qu'une fois. Les tampons d'entrée du second réveil sont
+        // tout de même repris et rendus : laissé en file, un tampon n'y
+        // revient plus, et les ports ne livrent plus rien.
+        if (position->clock.nsec == dernierCycle_) {
+            for (void* port : ports_)
+                if (port)
+                    pw_filter_get_dsp_buffer(port, static_cast<std::uint32_t>(position->clock.duration));
             return;
+        }
         dernierCycle_ = position->clock.nsec;
         const std::uint32_t n = static_cast<std::uint32_t>(position->clock.duration);
         TamponAudio tampons[2];
@@ -347,45 +519,9 @@ public:
         bloc.trames = n;
         bloc.hote = position->clock.nsec;
         bloc.echantillon = static_cast<double>(position->clock.position);
+        comblerLesCyclesPerdus(bloc.echantillon, bloc.hote, 2, 1);
         rappel_(bloc);
-    }
-
-    FormatCapture format() const override {
-        pw_thread_loop_lock(d_->boucle);
-        const FormatCapture f = format_;
-        pw_thread_loop_unlock(d_->boucle);
-        return f;
-    }
-
-    bool demarrer() override { return activer(true); }
-    bool arreter() override { return activer(false); }
-    bool enMarche() const override {
-        pw_thread_loop_lock(d_->boucle);
-        const bool oui = enMarche_;
-        pw_thread_loop_unlock(d_->boucle);
-        return oui;
-    }
-
-    std::uint32_t objet() const override {
-        pw_thread_loop_lock(d_->boucle);
-        const std::uint32_t n = noeud_;
-        pw_thread_loop_unlock(d_->boucle);
-        return n == SPA_ID_INVALID ? 0 : n;
-    }
-
-    bool detruire() override {
-        if (!filtre_)
-            return true;
-        pw_thread_loop_lock(d_->boucle);
-        d_->captures.erase(this);
-        liensTires_.clear();
-        spa_hook_remove(&ecoute_);
-        // Synchrone : au retour, le rappel temps réel ne peut plus tourner.
-        pw_filter_destroy(filtre_);
-        filtre_ = nullptr;
-        enMarche_ = false;
-        pw_thread_loop_unlock(d_->boucle);
-        return true;
+        livre(bloc.echantillon, bloc.trames);
     }
 
     PorteeSon portee() const override {
@@ -396,30 +532,23 @@ public:
     }
 
     bool changerPortee(const PorteeSon& portee) override {
-        if (!filtre_ || perdu_)
-            return false;
         pw_thread_loop_lock(d_->boucle);
-        portee_ = portee;
-        reconcilier();
+        const bool ok = filtre_ && !perdu_;
+        if (ok) {
+            portee_ = portee;
+            reconcilier();
+        }
         pw_thread_loop_unlock(d_->boucle);
-        return true;
-    }
-
-    // Le serveur est perdu : le filtre ne reviendra pas, ses liens non plus.
-    void perdre() {
-        liensTires_.clear();
-        perdu_ = true;
-        noeud_ = SPA_ID_INVALID;
-        enMarche_ = false;
+        return ok;
     }
 
     // Sur le fil de la boucle : tire les liens voulus, défait les autres.
     void reconcilier() {
-        if (!filtre_ || perdu_ || noeud_ == SPA_ID_INVALID)
+        if (!filtre_ || perdu_ || noeudConnu_ == SPA_ID_INVALID)
             return;
         std::uint32_t nosPorts[2] = {SPA_ID_INVALID, SPA_ID_INVALID};
         for (const auto& [id, port] : d_->ports)
-            if (port.noeud == noeud_ && !port.sortie)
+            if (port.noeud == noeudConnu_ && !port.sortie)
                 nosPorts[port.canal == "FR" ? 1 : 0] = id;
         if (nosPorts[0] == SPA_ID_INVALID || nosPorts[1] == SPA_ID_INVALID)
             return;
@@ -455,7 +584,7 @@ public:
             if (liensTires_.count(cle))
                 continue;
             const std::string ns = std::to_string(noeudSortie), ps = std::to_string(cle.first),
-                              ne = std::to_string(noeud_), pe = std::to_string(cle.second);
+                              ne = std::to_string(noeudConnu_), pe = std::to_string(cle.second);
             pw_properties* props = pw_properties_new(
                 PW_KEY_LINK_OUTPUT_NODE, ns.c_str(), PW_KEY_LINK_OUTPUT_PORT, ps.c_str(), PW_KEY_LINK_INPUT_NODE,
                 ne.c_str(), PW_KEY_LINK_INPUT_PORT, pe.c_str(), PW_KEY_OBJECT_LINGER, "false", nullptr);
@@ -476,27 +605,19 @@ public:
     void changerFormat(double debit) { format_.debit = debit; }
 
 private:
-    bool activer(bool oui) {
-        if (!filtre_ || perdu_)
-            return false;
-        pw_thread_loop_lock(d_->boucle);
-        const int r = pw_filter_set_active(filtre_, oui);
-        if (r >= 0)
-            enMarche_ = oui;
-        pw_thread_loop_unlock(d_->boucle);
-        return r >= 0;
+    void oublier() override {
+        d_->captures.erase(this);
+        liensTires_.clear();
+    }
+    // Le filtre ne reviendra pas, ses liens non plus.
+    void quandPerdu() override {
+        liensTires_.clear();
+        noeudConnu_ = SPA_ID_INVALID;
     }
 
-    SonPipeWire::Interne* d_;
     PorteeSon portee_;
-    RappelCapture rappel_;
-    FormatCapture format_;
-    pw_filter* filtre_ = nullptr;
-    spa_hook ecoute_{};
     PortFiltre* ports_[2] = {nullptr, nullptr};
-    std::uint32_t noeud_ = SPA_ID_INVALID;
-    bool enMarche_ = false;
-    bool perdu_ = false;
+    std::uint32_t noeudConnu_ = SPA_ID_INVALID;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::unique_ptr<LienTire>> liensTires_;
     std::uint64_t dernierCycle_ = 0;  // touché par le seul fil temps réel
 };
@@ -504,12 +625,13 @@ private:
 // ---------------------------------------------------------------------------
 // Le micro : un flux d'entrée relié à l'appareil choisi.
 
-class CaptureMicroPW final : public CaptureSon {
+class CaptureMicroPW final : public CapturePW<CaptureSon> {
 public:
-    CaptureMicroPW(SonPipeWire::Interne* d, RappelCapture rappel) : d_(d), rappel_(rappel) {}
+    CaptureMicroPW(SonPipeWire::Interne* d, RappelCapture rappel) : CapturePW(d, rappel) {}
     ~CaptureMicroPW() override { detruire(); }
 
-    bool construire(const AppareilSon& appareil, const std::vector<std::string>& positions) {
+    // Sous le verrou.
+    ErreurSon construire(const AppareilSon& appareil, const std::vector<std::string>& positions) {
         static const pw_stream_events evenements = [] {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
@@ -531,7 +653,7 @@ public:
             serie.c_str(), PW_KEY_NODE_DONT_RECONNECT, "true", PW_KEY_STREAM_DONT_REMIX, "true", nullptr);
         flux_ = pw_stream_new(d_->coeur, "quorel-captation-moi", props);
         if (!flux_)
-            return false;
+            return ErreurSon::echec;
         pw_stream_add_listener(flux_, &ecoute_, &evenements, this);
 
         spa_audio_info_raw info{};
@@ -555,10 +677,12 @@ public:
         const auto drapeaux = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
                                                            PW_STREAM_FLAG_RT_PROCESS | PW_STREAM_FLAG_INACTIVE);
         d_->micros.insert(this);
-        return pw_stream_connect(flux_, PW_DIRECTION_INPUT, PW_ID_ANY, drapeaux, params, 1) >= 0;
+        const int refusAvant = d_->refus;
+        if (pw_stream_connect(flux_, PW_DIRECTION_INPUT, PW_ID_ANY, drapeaux, params, 1) < 0)
+            return ErreurSon::echec;
+        return attendreLaReponse(refusAvant);
     }
 
-    // Sur le fil temps réel.
     // Sur le fil temps réel. Un cycle en retard peut laisser plusieurs tampons
     // en attente : le plus récent est celui du cycle courant, les autres le
     // précèdent d'autant de trames.
@@ -602,66 +726,16 @@ public:
                 bloc.trames = trames[i];
                 bloc.hote = static_cast<std::uint64_t>(t.now - retard - std::int64_t(double(apres) * nsParTrame));
                 bloc.echantillon = static_cast<double>(t.ticks) - double(apres);
+                comblerLesCyclesPerdus(bloc.echantillon, bloc.hote, 1, static_cast<std::uint32_t>(format_.canaux));
                 rappel_(bloc);
+                livre(bloc.echantillon, bloc.trames);
             }
             pw_stream_queue_buffer(flux_, tampons[i]);
         }
     }
 
-    FormatCapture format() const override { return format_; }  // fixé à la construction
-    bool demarrer() override { return activer(true); }
-    bool arreter() override { return activer(false); }
-    bool enMarche() const override {
-        pw_thread_loop_lock(d_->boucle);
-        const bool oui = enMarche_;
-        pw_thread_loop_unlock(d_->boucle);
-        return oui;
-    }
-
-    std::uint32_t objet() const override {
-        pw_thread_loop_lock(d_->boucle);
-        const std::uint32_t n = flux_ && !perdu_ ? pw_stream_get_node_id(flux_) : SPA_ID_INVALID;
-        pw_thread_loop_unlock(d_->boucle);
-        return n == SPA_ID_INVALID ? 0 : n;
-    }
-
-    bool detruire() override {
-        if (!flux_)
-            return true;
-        pw_thread_loop_lock(d_->boucle);
-        d_->micros.erase(this);
-        spa_hook_remove(&ecoute_);
-        pw_stream_destroy(flux_);
-        flux_ = nullptr;
-        enMarche_ = false;
-        pw_thread_loop_unlock(d_->boucle);
-        return true;
-    }
-
-    void perdre() {
-        perdu_ = true;
-        enMarche_ = false;
-    }
-
 private:
-    bool activer(bool oui) {
-        if (!flux_ || perdu_)
-            return false;
-        pw_thread_loop_lock(d_->boucle);
-        const int r = pw_stream_set_active(flux_, oui);
-        if (r >= 0)
-            enMarche_ = oui;
-        pw_thread_loop_unlock(d_->boucle);
-        return r >= 0;
-    }
-
-    SonPipeWire::Interne* d_;
-    RappelCapture rappel_;
-    FormatCapture format_;
-    pw_stream* flux_ = nullptr;
-    spa_hook ecoute_{};
-    bool enMarche_ = false;
-    bool perdu_ = false;
+    void oublier() override { d_->micros.erase(this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -711,8 +785,33 @@ const pw_node_events evenementsNoeud = [] {
     };
     e.param = [](void* donnees, int, uint32_t id, uint32_t, uint32_t, const spa_pod* param) {
         auto* c = static_cast<Contexte*>(donnees);
-        if (id == SPA_PARAM_Props)
+        if (id == SPA_PARAM_Props) {
             lireProps(c->d, c->id, param);
+        } else if (id == SPA_PARAM_ProcessLatency) {
+            auto it = c->d->noeuds.find(c->id);
+            if (it != c->d->noeuds.end()) {
+                it->second.traitement = ParametresPipeWire::lireLatenceDeTraitement(param);
+                c->d->programmerPublication();
+            }
+        }
+    };
+    return e;
+}();
+
+const pw_port_events evenementsPort = [] {
+    pw_port_events e{};
+    e.version = PW_VERSION_PORT_EVENTS;
+    e.param = [](void* donnees, int, uint32_t id, uint32_t, uint32_t, const spa_pod* param) {
+        auto* c = static_cast<Contexte*>(donnees);
+        auto it = c->d->ports.find(c->id);
+        if (id != SPA_PARAM_Latency || it == c->d->ports.end())
+            return;
+        const auto l = ParametresPipeWire::lireLatence(param);
+        // Un port de capture compte ce qui le sépare de la source ; un port de lecture, de la sortie.
+        if (l && l->versLaSource == it->second.sortie) {
+            it->second.latence = l;
+            c->d->programmerPublication();
+        }
     };
     return e;
 }();
@@ -795,17 +894,25 @@ void global(void* donnees, uint32_t id, uint32_t, const char* type, uint32_t, co
         n.proxy = lier(d, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, &n.ecouteNoeud, &evenementsNoeud);
         const std::string classe = valeur(props, PW_KEY_MEDIA_CLASS);
         if (n.proxy && commencePar(classe, "Audio/")) {
-            uint32_t ids[1] = {SPA_PARAM_Props};
-            pw_node_subscribe_params(reinterpret_cast<pw_node*>(n.proxy), ids, 1);
+            uint32_t ids[2] = {SPA_PARAM_Props, SPA_PARAM_ProcessLatency};
+            pw_node_subscribe_params(reinterpret_cast<pw_node*>(n.proxy), ids, 2);
         }
     } else if (std::strcmp(type, PW_TYPE_INTERFACE_Port) == 0) {
-        Port p;
+        Port& p = d->ports[id];
         p.noeud = entier(props, PW_KEY_NODE_ID);
         p.sortie = valeur(props, PW_KEY_PORT_DIRECTION) == "out";
         p.surveillance = vrai(props, PW_KEY_PORT_MONITOR);
         p.canal = valeur(props, PW_KEY_AUDIO_CHANNEL);
         p.numero = entier(props, PW_KEY_PORT_ID, 0);
-        d->ports[id] = p;
+        auto n = d->noeuds.find(p.noeud);
+        if (!p.proxy && !p.surveillance && n != d->noeuds.end() &&
+            commencePar(valeur(n->second.global, PW_KEY_MEDIA_CLASS), "Audio/")) {
+            p.proxy = lier(d, id, PW_TYPE_INTERFACE_Port, PW_VERSION_PORT, &p.ecoute, &evenementsPort);
+            if (p.proxy) {
+                uint32_t ids[1] = {SPA_PARAM_Latency};
+                pw_port_subscribe_params(reinterpret_cast<pw_port*>(p.proxy), ids, 1);
+            }
+        }
     } else if (std::strcmp(type, PW_TYPE_INTERFACE_Link) == 0) {
         Lien l;
         l.noeudSortie = entier(props, PW_KEY_LINK_OUTPUT_NODE);
@@ -855,7 +962,7 @@ void globalRetire(void* donnees, uint32_t id) {
     auto* d = interne(donnees);
     bool change = retirerDe(d->noeuds, id) || retirerDe(d->clients, id) || retirerDe(d->peripheriques, id) ||
                   retirerDe(d->liens, id);
-    if (!change && d->ports.erase(id)) {
+    if (!change && retirerDe(d->ports, id)) {
         for (auto* c : d->captures)
             c->oublierLiensVers(id);
         change = true;
@@ -903,6 +1010,13 @@ const pw_core_events evenementsCoeur = [] {
     };
     e.error = [](void* donnees, uint32_t id, int, int res, const char* message) {
         auto* d = interne(donnees);
+        // Le serveur refuse une de nos demandes (la création d'un flux, par
+        // exemple) : nos droits sur lui ne la permettent pas.
+        if (res == -EPERM || res == -EACCES) {
+            qCWarning(lcSon) << "le serveur de son refuse :" << (message ? message : "");
+            ++d->refus;
+            pw_thread_loop_signal(d->boucle, false);
+        }
         if (id == PW_ID_CORE && res == -EPIPE) {
             qCWarning(lcSon) << "serveur de son perdu :" << (message ? message : "");
             d->perdre();
@@ -991,6 +1105,7 @@ EtatSon SonPipeWire::Interne::construire() {
         return e;
     e.debitGraphe = debitGraphe();
     const auto q = quantum();
+    const double quantumGraphe = q ? double(*q) : 1024.0;
 
     // Les appareils reliés à chaque nœud, dans les deux sens.
     std::map<std::uint32_t, std::set<std::uint32_t>> versLeBas, versLeHaut;
@@ -1023,13 +1138,18 @@ EtatSon SonPipeWire::Interne::construire() {
         a.vivant = n.etat != PW_NODE_STATE_ERROR;
         a.enMarche = n.etat == PW_NODE_STATE_RUNNING;
         std::int64_t entrees = 0, sorties = 0;
+        double annonceeEntree = 0, annonceeSortie = 0;  // la plus longue des ports, en secondes
         for (const auto& [pid, port] : ports) {
             if (port.noeud != id)
                 continue;
-            if (port.sortie && !port.surveillance)
+            const double l = port.latence ? ParametresPipeWire::secondes(*port.latence, quantumGraphe, e.debitGraphe) : 0;
+            if (port.sortie && !port.surveillance) {
                 ++entrees;
-            else if (!port.sortie)
+                annonceeEntree = std::max(annonceeEntree, l);
+            } else if (!port.sortie) {
                 ++sorties;
+                annonceeSortie = std::max(annonceeSortie, l);
+            }
         }
         const std::int64_t annonces = entier(n.infos, PW_KEY_AUDIO_CHANNELS, 0);
         a.canauxEntree = source ? (entrees > 0 ? entrees : annonces) : 0;
@@ -1060,9 +1180,16 @@ EtatSon SonPipeWire::Interne::construire() {
         const double debit = std::atof(n.prop(PW_KEY_AUDIO_RATE).c_str());
         a.debit = debit > 0 ? debit : e.debitGraphe;
         a.tailleTampon = q;
-        const double latence = q && a.debit > 0 ? double(*q) / a.debit : 0;
-        a.latenceEntree = a.canauxEntree > 0 ? latence : 0;
-        a.latenceSortie = a.canauxSortie > 0 ? latence : 0;
+        // La latence : ce que le nœud annonce (ses ports, ou son traitement
+        // propre quand c'est plus), un cycle du graphe, et pour le Bluetooth
+        // ce que la radio ajoute sans que le serveur le voie.
+        const double traitement =
+            n.traitement ? ParametresPipeWire::secondes(*n.traitement, quantumGraphe, e.debitGraphe) : 0;
+        double fixe = q && a.debit > 0 ? double(*q) / a.debit : 0;
+        if (a.transport == TransportSon::bluetooth || a.transport == TransportSon::bluetoothLE)
+            fixe += ParametresPipeWire::supplementBluetooth(n.prop("api.bluez5.codec"));
+        a.latenceEntree = a.canauxEntree > 0 ? std::max(annonceeEntree, traitement) + fixe : 0;
+        a.latenceSortie = a.canauxSortie > 0 ? std::max(annonceeSortie, traitement) + fixe : 0;
         // Le volume matériel de la route l'emporte sur celui du nœud.
         const std::optional<bool> coupe = route && route->coupe ? route->coupe : n.coupe;
         const std::optional<float> volume = route && route->volume ? route->volume : n.volume;
@@ -1253,6 +1380,9 @@ void SonPipeWire::Interne::oublierTout() {
     for (auto& [id, m] : metadonnees)
         if (m.proxy)
             pw_proxy_destroy(m.proxy);
+    for (auto& [id, p] : ports)
+        if (p.proxy)
+            pw_proxy_destroy(p.proxy);
     noeuds.clear();
     clients.clear();
     peripheriques.clear();
@@ -1437,10 +1567,10 @@ std::unique_ptr<CaptureSon> SonPipeWire::ouvrirMicro(const QString& uid, RappelC
     for (const auto& [numero, canal] : canaux)
         positions.push_back(canal);
     auto capture = std::make_unique<CaptureMicroPW>(d_.get(), rappel);
-    const bool ok = capture->construire(*a, positions);
+    const ErreurSon issue = capture->construire(*a, positions);
     pw_thread_loop_unlock(d_->boucle);
-    if (!ok)
-        return echouer(ErreurSon::echec);
+    if (issue != ErreurSon::aucune)
+        return echouer(issue);
     if (erreur)
         *erreur = ErreurSon::aucune;
     return capture;
@@ -1456,11 +1586,11 @@ std::unique_ptr<CaptureEux> SonPipeWire::creerCaptureEux(const PorteeSon& portee
     pw_thread_loop_lock(d_->boucle);
     const bool connecte = d_->connecte && d_->coeur;
     auto capture = std::make_unique<CaptureEuxPW>(d_.get(), portee, rappel);
-    const bool ok = connecte && capture->construire();
+    const ErreurSon issue = connecte ? capture->construire() : ErreurSon::serveurAbsent;
     pw_thread_loop_unlock(d_->boucle);
-    if (!ok) {
+    if (issue != ErreurSon::aucune) {
         if (erreur)
-            *erreur = connecte ? ErreurSon::echec : ErreurSon::serveurAbsent;
+            *erreur = issue;
         return nullptr;
     }
     if (erreur)

@@ -93,7 +93,8 @@ void routesComptesConnectes(Routeur& r) {
         Json& e = etat(a);
         const std::string sceau = nouvelId("sceau_");
         e["enCours"][sceau] = a.params[0];
-        a.repondre(200, {{"url", "https://connexion.quorel.test/autoriser?ticket=" + sceau}});
+        a.repondre(200, {{"url", adresseDeConnexion(a, "comptes", sceau,
+                                                    "https://connexion.quorel.test/autoriser?ticket=" + sceau)}});
     });
 
     r.ajouter("POST", "/api/assistant/me/comptes/terminer", [](Appel& a) {
@@ -107,6 +108,15 @@ void routesComptesConnectes(Routeur& r) {
         }
         const std::string service = e["enCours"][sceau].get<std::string>();
         e["enCours"].erase(sceau);
+        // Un compte déjà proposé sous cet appId devient connecté ; sinon un compte neuf s'ajoute.
+        for (auto& compte : e["vue"]["comptes"]) {
+            if (compte.value("appId", "") == service) {
+                compte["etat"] = "connecte";
+                compte["adresse"] = a.utilisateur->email;
+                a.repondre(200, {{"etat", "connecte"}, {"vue", e["vue"]}});
+                return;
+            }
+        }
         e["vue"]["comptes"].push_back({{"appId", nouvelId("app_")},
                                        {"fournisseur", service},
                                        {"fournisseurLibelle", service},
@@ -121,7 +131,13 @@ void routesComptesConnectes(Routeur& r) {
         Json& comptes = etat(a)["vue"]["comptes"];
         for (auto it = comptes.begin(); it != comptes.end(); ++it) {
             if (it->value("appId", "") == a.params[0]) {
-                comptes.erase(it);
+                // Un compte que l'organisation propose reste à connecter ; un autre s'en va.
+                if (it->value("propose", false)) {
+                    (*it)["etat"] = "non_connecte";
+                    it->erase("adresse");
+                } else {
+                    comptes.erase(it);
+                }
                 a.repondre(200, etat(a)["vue"]);
                 return;
             }
@@ -130,11 +146,16 @@ void routesComptesConnectes(Routeur& r) {
     });
 
     r.ajouter("GET", "/api/assistant/me/connecteurs", [](Appel& a) {
+        Json vue;
+        if (connecteursDeDemonstration(a, vue)) {
+            a.repondre(200, vue);
+            return;
+        }
         Json& e = etat(a);
-        Json vue = e.contains("connecteurs") ? e["connecteurs"]
-                                             : Json{{"titre", "Connecteurs"},
-                                                    {"presentation", "Les services que l'assistant peut joindre."},
-                                                    {"lignes", Json::array()}};
+        vue = e.contains("connecteurs") ? e["connecteurs"]
+                                        : Json{{"titre", "Connecteurs"},
+                                               {"presentation", "Les services que l'assistant peut joindre."},
+                                               {"lignes", Json::array()}};
         vue["comptes"] = e["vue"];
         a.repondre(200, vue);
     });

@@ -123,6 +123,9 @@ Json ressources(const Json& org) {
 }
 
 void amorcage(Appel& a) {
+    // Lu avant toute référence au magasin : la lecture de l'accord y ajoute des clés.
+    const Json demo = a.donnees.contains("demo") ? a.donnees["demo"] : Json::object();
+    const Json accord = demo.value("accordIA", false) ? accordServi(a) : Json();
     auto& d = etat(a);
     if (!d["active"].is_string())
         return a.repondre(400, {{"error", "Aucune organisation n'est active."}, {"code", "aucune_organisation"}});
@@ -141,21 +144,24 @@ void amorcage(Appel& a) {
     d["servie"] = id;
     const std::string role = texteDe(*m, "role");
     const auto& org = organisations(a)[id];
-    a.repondre(200, {{"org", {{"id", id}, {"role", role}}},
-                     {"enabled", true},
-                     {"memoryEnabled", true},
-                     {"mcpEnabled", false},
-                     {"canPortal", role == "owner" || role == "admin"},
-                     {"models", Json::array({{{"id", "quorel-rapide"},
-                                              {"name", "Rapide"},
-                                              {"cloud", false},
-                                              {"reasoningEfforts", Json::array({"low", "medium"})}}})},
-                     {"defaultModel", "quorel-rapide"},
-                     {"resources", ressources(org)},
-                     {"personalities", Json::array()},
-                     {"prefs", d.contains("prefs") ? d["prefs"] : Json::object()},
-                     {"projects", Json::array()},
-                     {"conversations", Json::array()}});
+    Json boot = {{"org", {{"id", id}, {"role", role}}},
+                 {"enabled", true},
+                 {"memoryEnabled", true},
+                 {"mcpEnabled", false},
+                 {"canPortal", role == "owner" || role == "admin"},
+                 {"models", Json::array({{{"id", "quorel-rapide"},
+                                          {"name", "Rapide"},
+                                          {"cloud", false},
+                                          {"reasoningEfforts", Json::array({"low", "medium"})}}})},
+                 {"defaultModel", "quorel-rapide"},
+                 {"resources", ressources(org)},
+                 {"personalities", Json::array()},
+                 {"prefs", d.contains("prefs") ? d["prefs"] : Json::object()},
+                 {"projects", Json::array()},
+                 {"conversations", Json::array()}};
+    if (!accord.is_null())
+        boot["accordIA"] = accord;
+    a.repondre(200, boot);
 }
 
 std::string domaine(const std::string& email) {

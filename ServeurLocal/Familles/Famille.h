@@ -92,6 +92,16 @@ std::string maintenant();
 // Décodage des %XX (un '+' reste un '+').
 std::string decoderPourcent(std::string_view s);
 
+// La démonstration (Familles/Demonstration.cpp) : l'adresse à ouvrir pour une
+// connexion de ce genre ("comptes" ou "serveurs") — la page de la doublure
+// quand la démonstration l'a posée, sinon `repli` ; et, pour l'écran des
+// connecteurs, la description faite des comptes et des serveurs du moment
+// (faux hors démonstration).
+std::string adresseDeConnexion(Appel& a, const std::string& genre, const std::string& sceau, const std::string& repli);
+bool connecteursDeDemonstration(Appel& a, Json& vue);
+// L'écran de l'accord tel que le compte le voit (Familles/Rapports.cpp).
+Json accordServi(Appel& a);
+
 // Les familles de routes ; chacune dans son fichier de ce dossier.
 void routesConversations(Routeur&);
 void routesTour(Routeur&);
@@ -119,6 +129,7 @@ void routesArborescence(Routeur&);
 void routesAgendaDeNote(Routeur&);
 void routesComptesConnectes(Routeur&);
 void routesServeursMcp(Routeur&);
+void routesDemonstration(Routeur&);
 
 inline void routesDeToutesLesFamilles(Routeur& r) {
     for (auto* f : {routesConversations,
@@ -146,7 +157,8 @@ inline void routesDeToutesLesFamilles(Routeur& r) {
                     routesArborescence,
                     routesAgendaDeNote,
                     routesComptesConnectes,
-                    routesServeursMcp}) {
+                    routesServeursMcp,
+                    routesDemonstration}) {
         f(r);
     }
 }

@@ -505,6 +505,10 @@ void lireUneVignette(Appel& a) {
 
 }  // namespace
 
+Json accordServi(Appel& a) {
+    return vueDeLAccord(rapports(a), a.utilisateur->id);
+}
+
 void routesRapports(Routeur& r) {
     r.ajouter("GET", "/api/assistant/signalements", lireLesMotifs);
     r.ajouter("POST", "/api/assistant/signalements", signaler);

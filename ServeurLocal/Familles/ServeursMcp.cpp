@@ -195,7 +195,9 @@ void routesServeursMcp(Routeur& r) {
         }
         const std::string sceau = nouvelId("sceau_");
         e["enCours"][sceau] = a.params[0];
-        a.repondre(200, {{"url", "https://connexion.quorel.test/mcp?ticket=" + sceau}});
+        a.repondre(
+            200,
+            {{"url", adresseDeConnexion(a, "serveurs", sceau, "https://connexion.quorel.test/mcp?ticket=" + sceau)}});
     });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/terminer", [](Appel& a) {

@@ -3,10 +3,12 @@
 #include "Animateur.h"
 #include "BoutonFeuille.h"
 #include "Cartes.h"
+#include "DefilementCentre.h"
 #include "Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -237,6 +240,121 @@ void PiedDeFeuille::disposer() {
 void PiedDeFeuille::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::couleur(&Palette::carte, this));
+}
+
+// ---- CorpsDeFeuille ----
+
+namespace {
+
+// Le défilement du corps : il veut la hauteur de son contenu et cède quand la feuille manque de place.
+class DefilementDeFeuille final : public QScrollArea {
+public:
+    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent) {
+        preparerDefilement(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override {
+        const QWidget* w = widget();
+        if (!w)
+            return 0;
+        return w->hasHeightForWidth() ? w->heightForWidth(largeur) : w->sizeHint().height();
+    }
+    QSize sizeHint() const override {
+        const QWidget* w = widget();
+        return w ? w->sizeHint() : QSize();
+    }
+    QSize minimumSizeHint() const override { return {0, 40}; }
+
+protected:
+    // Le contenu qui change de hauteur change celle que veut la feuille.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget() && e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            // Ceux qui mesurent la feuille (jusqu'à sa fenêtre) l'apprennent au tour suivant.
+            for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+                QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+        }
+        return QScrollArea::eventFilter(o, e);
+    }
+};
+
+// La pile posée : sa hauteur pour une largeur est celle de sa mise en page,
+// même sans élément qui dépende de la largeur. (Une mise en page qui la porte
+// interroge la sienne directement : `hasHeightForWidth` reste le sien.)
+class PileDuCorps final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int largeur) const override {
+        const QLayout* l = layout();
+        return l->hasHeightForWidth() ? l->totalHeightForWidth(largeur) : l->totalSizeHint().height();
+    }
+};
+
+}  // namespace
+
+CorpsDeFeuille::CorpsDeFeuille(bool defilant, bool nu, QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->setSpacing(0);
+    posee_ = new PileDuCorps;
+    posee_->setAutoFillBackground(false);
+    // Une seule mise en page, sans sous-pile : sa hauteur pour une largeur
+    // se relit dès qu'un élément change. Le ressort du bout la tient en haut.
+    pose_ = new QVBoxLayout(posee_);
+    pose_->setSpacing(16);
+    if (!nu)
+        pose_->setContentsMargins(24, 18, 24, 22);
+    else
+        pose_->setContentsMargins(0, 0, 0, 0);
+    pose_->addStretch(1);
+    if (defilant) {
+        defilement_ = new DefilementDeFeuille(this);
+        defilement_->setWidget(posee_);
+        posee_->setAutoFillBackground(false);
+        cadre->addWidget(defilement_);
+    } else {
+        posee_->setParent(this);
+        cadre->addWidget(posee_);
+    }
+}
+
+void CorpsDeFeuille::ajouter(QWidget* w) {
+    pose_->insertWidget(pose_->count() - 1, w);
+}
+
+int CorpsDeFeuille::heightForWidth(int largeur) const {
+    return posee_->heightForWidth(largeur);
+}
+
+QSize CorpsDeFeuille::sizeHint() const {
+    return posee_->sizeHint();
+}
+
+QSize CorpsDeFeuille::minimumSizeHint() const {
+    return defilement_ ? defilement_->minimumSizeHint() : posee_->minimumSizeHint();
+}
+
+// ---- NoteDeFeuille ----
+
+NoteDeFeuille::NoteDeFeuille(const QString& texte, QWidget* parent) : QWidget(parent) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    texte_ = new Texte(texte, face(12, QFont::Normal), &Palette::encreAttenuee, this);
+    texte_->setWordWrap(true);
+    texte_->definirInterligne(3);
+    l->addWidget(texte_);
+}
+
+std::optional<double> Feuilles::hauteurFixe(const Detentes& detentes) {
+    std::optional<double> h;
+    for (const Detente& d : detentes) {
+        if (!d.hauteur)
+            return std::nullopt;
+        h = std::max(h.value_or(0), *d.hauteur);
+    }
+    return h;
 }
 
 // ---- FeuilleModale ----

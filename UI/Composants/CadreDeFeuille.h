@@ -11,6 +11,7 @@
 
 #include "Core/Apparence/Picto.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
@@ -23,6 +24,8 @@ class BoutonFeuille;
 class BoutonRondDeFeuille;
 class QAbstractButton;
 class Texte;
+class QScrollArea;
+class QVBoxLayout;
 
 enum class TailleDeFeuille { etroite, moyenne, large };
 
@@ -38,6 +41,9 @@ inline int hauteurMin(bool compacte) {
 enum class Touche { aucune, entree, echap };
 void marquer(QAbstractButton* bouton, Touche touche);
 Touche touche(const QAbstractButton* bouton);
+
+// La propriété de la feuille qui retient la vue qui l'a présentée.
+inline constexpr const char* proprietePresentateur = "quorel.presentateur";
 
 // Ferme la présentation qui montre `vue` : la feuille modale qui la porte,
 // sinon sa fenêtre.
@@ -128,6 +134,53 @@ private:
     Texte* indication_ = nullptr;
     QWidget* filet_;
 };
+
+// Le corps d'une feuille : une pile (16 points entre les éléments) aux
+// marges de 18, 24 et 22 points, sans marge quand `nu` ; quand `defilant`,
+// elle défile et sa hauteur voulue est celle de son contenu.
+class CorpsDeFeuille final : public QWidget {
+    Q_OBJECT
+public:
+    CorpsDeFeuille(bool defilant, bool nu, QWidget* parent = nullptr);
+    // Ajoute sous le dernier élément (le ressort du bas reste au bout de `pose()`).
+    void ajouter(QWidget* w);
+    QVBoxLayout* pose() const { return pose_; }
+    QScrollArea* defilement() const { return defilement_; }
+    int heightForWidth(int largeur) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    QWidget* posee_;
+    QVBoxLayout* pose_;
+    QScrollArea* defilement_ = nullptr;
+};
+
+// La note sous le contenu d'une feuille : 12 regular, interligne 3, `encreAttenuee`.
+class NoteDeFeuille final : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoteDeFeuille(const QString& texte, QWidget* parent = nullptr);
+    Texte* texte() const { return texte_; }
+
+private:
+    Texte* texte_;
+};
+
+// Les hauteurs qu'une feuille peut prendre : la grande (celle que demande
+// son contenu, dans les bornes de sa classe) ou une hauteur fixe.
+struct Detente {
+    std::optional<double> hauteur;
+    static Detente grande() { return {}; }
+    static Detente fixe(double h) { return {h}; }
+    friend bool operator==(const Detente&, const Detente&) = default;
+};
+using Detentes = QList<Detente>;
+
+namespace Feuilles {
+// La hauteur fixe que donnent les détentes, quand elles n'en permettent pas d'autre.
+std::optional<double> hauteurFixe(const Detentes& detentes);
+}  // namespace Feuilles
 
 class VoileDeFeuille;
 

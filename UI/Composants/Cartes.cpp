@@ -238,11 +238,22 @@ VignettePicto::VignettePicto(Picto picto, double cote, std::optional<QColor> tei
     setFixedSize(int(std::ceil(cote)), int(std::ceil(cote)));
 }
 
+void VignettePicto::definirTeinte(Role role) {
+    roleTeinte_ = role;
+    update();
+}
+
+QColor VignettePicto::teinte() const {
+    if (roleTeinte_)
+        return Theme::couleur(*roleTeinte_, this);
+    return teinte_.value_or(QColor());
+}
+
 void VignettePicto::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(teinte_ ? Theme::avecOpacite(*teinte_, 0.18) : Theme::couleur(&Palette::champ, this));
+    p.setBrush(teinte_ || roleTeinte_ ? Theme::avecOpacite(teinte(), 0.18) : Theme::couleur(&Palette::champ, this));
     p.drawRoundedRect(QRectF(0, 0, cote_, cote_), rayon(), rayon());
     const double c = cotePicto();
     PictoVue::dessiner(p, picto_, QPointF((cote_ - c) / 2, (cote_ - c) / 2), c,

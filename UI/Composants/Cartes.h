@@ -6,6 +6,7 @@
 
 #include "Boutons.h"
 #include "Core/Apparence/Picto.h"
+#include "Core/Apparence/ThemeServi.h"
 
 #include <QtWidgets/QWidget>
 
@@ -113,6 +114,9 @@ public:
                   std::optional<QColor> encre = std::nullopt, QWidget* parent = nullptr);
     double rayon() const { return cote_ >= 36 ? 13 : 9; }
     double cotePicto() const { return cote_ * 0.58; }
+    // Une teinte qui suit le thème : le rôle est résolu à chaque dessin.
+    void definirTeinte(Role role);
+    QColor teinte() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -122,6 +126,7 @@ private:
     double cote_;
     std::optional<QColor> teinte_;
     std::optional<QColor> encre_;
+    std::optional<Role> roleTeinte_;
 };
 
 // La surface flottante des menus et des sommaires, avec son ombre.

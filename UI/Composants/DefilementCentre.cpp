@@ -7,11 +7,15 @@
 
 #include <cmath>
 
+void preparerDefilement(QScrollArea* zone) {
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone->setWidgetResizable(true);
+    zone->viewport()->setAutoFillBackground(false);
+}
+
 DefilementCentre::DefilementCentre(QWidget* contenu, QWidget* parent) : QScrollArea(parent), contenu_(contenu) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    viewport()->setAutoFillBackground(false);
+    preparerDefilement(this);
     // Le porteur prend toute la largeur et au moins la hauteur de la zone ;
     // ses ressorts centrent un contenu court.
     auto* porteur = new QWidget;

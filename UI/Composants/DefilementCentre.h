@@ -9,6 +9,10 @@
 
 class QDialog;
 
+// Une zone verticale sans cadre ni barre horizontale, au fond transparent,
+// dont le contenu suit la largeur.
+void preparerDefilement(QScrollArea* zone);
+
 class DefilementCentre final : public QScrollArea {
     Q_OBJECT
 public:

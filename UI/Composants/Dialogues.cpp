@@ -7,6 +7,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -34,6 +35,19 @@ FeuilleDeDialogue::FeuilleDeDialogue(double defaut, QWidget* parent) : QWidget(p
 
 void FeuilleDeDialogue::ajouter(QWidget* w) {
     pile_->layout()->addWidget(w);
+}
+
+void FeuilleDeDialogue::ajouterEtire(QWidget* w) {
+    static_cast<QVBoxLayout*>(pile_->layout())->addWidget(w, 1);
+    auto* dansFond = static_cast<QVBoxLayout*>(pile_->parentWidget()->layout());
+    dansFond->setStretch(0, 1);
+    dansFond->setStretch(1, 0);
+}
+
+void FeuilleDeDialogue::definirPresentation(TailleDeFeuille taille, bool compacte, std::optional<double> hauteurFixe) {
+    taille_ = taille;
+    compacte_ = compacte;
+    hauteurFixe_ = hauteurFixe;
 }
 
 void FeuilleDeDialogue::fermer() {
@@ -65,7 +79,8 @@ void FeuilleDeDialogue::mesurer() {
 }
 
 FeuilleModale* FeuilleDeDialogue::presenter(QWidget* vue) {
-    auto* f = new FeuilleModale(vue, TailleDeFeuille::etroite, true);
+    auto* f = new FeuilleModale(vue, taille_, compacte_);
+    f->setProperty(Feuilles::proprietePresentateur, QVariant::fromValue<QObject*>(vue));
     f->definirContenu(this);
     f->definirDetente([this] { return detente(); });
     f->definirOrdreDuClavier(ordre_);
@@ -230,9 +245,7 @@ void FeuilleLiee::reconstruire() {
 
 // ---- Présentations ----
 
-FeuilleLiee* confirmationQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, QString description,
-                                std::optional<QString> action, bool destructif, QString annuler,
-                                std::optional<ActionFeuille> autre, std::function<void()> onConfirm) {
+FeuilleLiee* feuilleTantQue(QWidget* vue, Liaison<bool>& presentee, std::function<FeuilleDeDialogue*()> construire) {
     QPointer<Liaison<bool>> p(&presentee);
     return new FeuilleLiee(
         vue, &presentee, [p] { return p && p->valeur(); },
@@ -240,23 +253,24 @@ FeuilleLiee* confirmationQuorel(QWidget* vue, QString titre, Liaison<bool>& pres
             if (p)
                 p->definir(false);
         },
-        [=] { return new ConfirmationQuorel(titre, description, action, destructif, annuler, autre, onConfirm); });
+        std::move(construire));
+}
+
+FeuilleLiee* confirmationQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, QString description,
+                                std::optional<QString> action, bool destructif, QString annuler,
+                                std::optional<ActionFeuille> autre, std::function<void()> onConfirm) {
+    return feuilleTantQue(vue, presentee, [=] {
+        return new ConfirmationQuorel(titre, description, action, destructif, annuler, autre, onConfirm);
+    });
 }
 
 FeuilleLiee* saisieQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, std::optional<QString> description,
                           QString libelle, QString invite, Liaison<QString>& texte, QString action,
                           std::function<void()> onValider) {
-    QPointer<Liaison<bool>> p(&presentee);
     QPointer<Liaison<QString>> t(&texte);
-    return new FeuilleLiee(
-        vue, &presentee, [p] { return p && p->valeur(); },
-        [p] {
-            if (p)
-                p->definir(false);
-        },
-        [=]() -> FeuilleDeDialogue* {
-            if (!t)
-                return nullptr;
-            return new SaisieQuorel(titre, description, libelle, invite, *t, action, onValider);
-        });
+    return feuilleTantQue(vue, presentee, [=]() -> FeuilleDeDialogue* {
+        if (!t)
+            return nullptr;
+        return new SaisieQuorel(titre, description, libelle, invite, *t, action, onValider);
+    });
 }

@@ -24,12 +24,15 @@ class FeuilleDeDialogue : public QWidget {
     Q_OBJECT
 public:
     double hauteur() const { return hauteur_; }
-    double detente() const { return hauteur_ > 0 ? hauteur_ : defaut_; }
+    // La hauteur fixe de la présentation, sinon celle mesurée.
+    double detente() const { return hauteurFixe_ ? *hauteurFixe_ : hauteur_ > 0 ? hauteur_ : defaut_; }
     EnteteDeFeuille* entete() const { return entete_; }
     PiedDeFeuille* pied() const { return pied_; }
     const QList<QWidget*>& ordreDuClavier() const { return ordre_; }
-    // Présente ce dialogue dans une feuille modale étroite posée sur `vue`.
+    // Présente ce dialogue dans une feuille modale posée sur `vue` (étroite et
+    // compacte, sauf présentation choisie).
     FeuilleModale* presenter(QWidget* vue);
+    void definirPresentation(TailleDeFeuille taille, bool compacte, std::optional<double> hauteurFixe);
 
 signals:
     void detenteChange();
@@ -37,6 +40,8 @@ signals:
 protected:
     FeuilleDeDialogue(double defaut, QWidget* parent);
     void ajouter(QWidget* w);
+    // Un élément qui prend la hauteur laissée libre : la pile remplit alors la feuille.
+    void ajouterEtire(QWidget* w);
     void fermer();
     // L'ordre du clavier dans la feuille : le contenu, le pied, puis la croix.
     QList<QWidget*> ordre_;
@@ -50,6 +55,9 @@ private:
     double defaut_;
     double hauteur_ = 0;
     QWidget* pile_;
+    TailleDeFeuille taille_ = TailleDeFeuille::etroite;
+    bool compacte_ = true;
+    std::optional<double> hauteurFixe_;
 };
 
 class ConfirmationQuorel final : public FeuilleDeDialogue {
@@ -155,6 +163,9 @@ private:
     bool posee_ = false;
     FeuilleLiee* liee_ = nullptr;
 };
+
+// Une feuille présentée tant que `presentee` est vrai ; toute fermeture la remet à faux.
+FeuilleLiee* feuilleTantQue(QWidget* vue, Liaison<bool>& presentee, std::function<FeuilleDeDialogue*()> construire);
 
 // Une confirmation tant que `presentee` est vraie.
 FeuilleLiee* confirmationQuorel(QWidget* vue, QString titre, Liaison<bool>& presentee, QString description,

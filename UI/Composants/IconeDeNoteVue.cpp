@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/ThemeServi.h"
 #include "Core/Apparence/TraceSVG.h"
+#include "Core/Modeles/VuesServies/VueConnecteurs.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QPainter>
@@ -14,10 +15,11 @@ namespace {
 std::optional<QColor> lire(const std::optional<QString>& code) {
     if (!code)
         return std::nullopt;
-    const auto c = canauxHex(*code);
+    // Seul "#RRGGBB" se lit ; toute autre forme compte comme absente.
+    const auto c = Connecteurs::couleurServie(*code);
     if (!c)
         return std::nullopt;
-    return QColor::fromRgb((*c)[0], (*c)[1], (*c)[2]);
+    return QColor::fromRgb(qRound(c->rouge * 255), qRound(c->vert * 255), qRound(c->bleu * 255));
 }
 
 }  // namespace

@@ -90,10 +90,20 @@ LogotypeQuorel::LogotypeQuorel(double hauteur, QWidget* parent) : QWidget(parent
     setAccessibleName(QStringLiteral("Quorel"));
 }
 
-QSize LogotypeQuorel::sizeHint() const {
+namespace {
+// La police du nom, la même pour la mesure et le dessin.
+QFont policeDuNom(double hauteur) {
     QFont f(Marque::titreNom());
-    f.setPixelSize(int(std::lround(hauteur_ * 0.92)));
-    const int texte = QFontMetrics(f).horizontalAdvance(QStringLiteral("Quorel"));
+    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
+    f.setWeight(QFont::ExtraBold);
+    f.setPixelSize(int(std::lround(hauteur * 0.92)));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.025 * hauteur);
+    return f;
+}
+}  // namespace
+
+QSize LogotypeQuorel::sizeHint() const {
+    const int texte = int(std::ceil(QFontMetricsF(policeDuNom(hauteur_)).horizontalAdvance(QStringLiteral("Quorel"))));
     return {int(std::ceil(hauteur_ * 1.22)) + texte, int(std::ceil(hauteur_))};
 }
 
@@ -103,12 +113,7 @@ void LogotypeQuorel::paintEvent(QPaintEvent*) {
     const bool sombre = Theme::aspect(this) == Aspect::sombre;
     dessinerSvg(p, sombre ? QStringLiteral("symbole-blanc") : QStringLiteral("symbole-noir"),
                 QRectF(0, 0, hauteur_, hauteur_));
-    QFont f(Marque::titreNom());
-    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
-    f.setWeight(QFont::ExtraBold);
-    f.setPixelSize(int(std::lround(hauteur_ * 0.92)));
-    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.025 * hauteur_);
-    p.setFont(f);
+    p.setFont(policeDuNom(hauteur_));
     p.setPen(sombre ? QColor(0xFB, 0xF8, 0xEE) : QColor(0x23, 0x1F, 0x1F));
     p.drawText(QRectF(hauteur_ * 1.22, -hauteur_ * 0.06, width(), hauteur_), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Quorel"));

@@ -168,3 +168,28 @@ TEST(Pictos, tousSeTracentDansLaGrille) {
     const auto f = Pictos::forme(Picto::coche, 48, 96);
     EXPECT_NEAR(f.boundingRect().right(), 40, 1e-9);
 }
+
+TEST(TraceSVG, unCalculNonFiniArreteLeChemin) {
+    // Ce qui précède reste ; rien n'est tracé pour la commande fautive ni après
+    // (Qt ignore déjà de lui-même un point au-delà de 1e128).
+    struct Cas {
+        const char* donnees;
+        std::vector<QPointF> attendus;
+    };
+    for (const Cas& c : {
+             Cas{"1e308A3 1e-266", {}},
+             Cas{"M0 0 L1 1 A3 1e-266 0 0 0 1e308 0 L5 5", {{0, 0}, {1, 1}}},
+             Cas{"M0 0 L1e400 2 L3 3", {{0, 0}}},
+             Cas{"M1 1 L2 2 m1e308 0 1e308 0 L5 5", {{1, 1}, {2, 2}}},
+             Cas{"M0 0 h1e308 h1e308 v1", {{0, 0}}},
+             Cas{"M0 0 C1 1 2 2 1e999 3", {{0, 0}}},
+             Cas{"M0 0 Q1 1 2 2 q1e308 0 1e308 0", {{0, 0}, {2, 2}}},
+             Cas{"M0 0 A1e308 1e308 0 0 1 1e308 1e308 L1 1", {{0, 0}}},
+         }) {
+        SCOPED_TRACE(c.donnees);
+        const auto chemin = TraceSVG::chemin(c.donnees);
+        memesPoints(sommets(chemin), c.attendus);
+        for (const auto& e : elements(chemin))
+            EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y));
+    }
+}

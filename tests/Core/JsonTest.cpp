@@ -1,4 +1,5 @@
 #include "Core/Json/Json.h"
+#include "Core/Json/Profondeur.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,41 @@ TEST(Json, allerRetourDUnEnregistrementImbrique) {
              QList<QString>{QStringLiteral("x"), QStringLiteral("y")}};
     const auto relu = Json::decoder<Groupe>(Json::encoder(g));
     EXPECT_EQ(Json::encoder(relu), Json::encoder(g));
+}
+
+namespace {
+
+struct Enveloppe {
+    QString id;
+    Json::Valeur brut;
+};
+QUOREL_JSON(Enveloppe, id, brut)
+
+QByteArray imbrique(std::size_t n) {
+    return QByteArray(qsizetype(n), '[') + QByteArray(qsizetype(n), ']');
+}
+
+}  // namespace
+
+TEST(Json, uneImbricationTropProfondeEstUnEchecDeDecodage) {
+    struct Cas {
+        const char* quoi;
+        QByteArray json;
+        bool lu;
+    };
+    const Cas cas[] = {
+        {"à la limite", "{\"id\":\"a\",\"brut\":" + imbrique(Json::PROFONDEUR_MAX - 1) + "}", true},
+        {"un niveau de trop", "{\"id\":\"a\",\"brut\":" + imbrique(Json::PROFONDEUR_MAX) + "}", false},
+        {"dix mille niveaux dans un champ brut", "{\"id\":\"a\",\"brut\":{\"projet\":" + imbrique(10000) + "}}", false},
+        {"des crochets dans un texte ne comptent pas", "{\"id\":\"" + QByteArray(10000, '[') + "\\\"{\",\"brut\":[]}",
+         true},
+        {"des fermantes de trop n'ouvrent rien", "{\"id\":\"a\",\"brut\":" + imbrique(300) + "}", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        if (c.lu)
+            EXPECT_NO_THROW(Json::decoder<Enveloppe>(c.json));
+        else
+            EXPECT_THROW(Json::decoder<Enveloppe>(c.json), Json::ErreurDecodage);
+    }
 }

@@ -239,7 +239,7 @@ TEST_F(BancProjets, identifiantsEtRequetesEncodes) {
          "/api/assistant/projets/a%2Fb/membres", "memberId=m%26self%3D1"},
         {"départ", [&] { return api->quitterProjet(&proprietaire, p); }, "DELETE",
          "/api/assistant/projets/a%2Fb/membres", "self=1"},
-        {"projet", [&] { return api->supprimerProjet(&proprietaire, u".."_qs); }, "DELETE",
+        {"projet", [&] { return api->supprimerProjet(&proprietaire, u"%2E%2E"_qs); }, "DELETE",
          "/api/assistant/projets/%252E%252E", ""},
     };
     for (const auto& c : cas) {

@@ -143,3 +143,13 @@ TEST(NoteDetail, notesSupprimeesIci) {
     EXPECT_TRUE(NotesSupprimeesIci::ids().isEmpty());
     EXPECT_FALSE(NotesSupprimeesIci::echecSilencieux(u"supprimee"_qs, 404));
 }
+
+TEST(NoteDetail, unProjetDAccesTropImbriqueNeSeLitPas) {
+    // Copié dans le champ brut, il épuiserait la pile.
+    QByteArray corps = minimale.chopped(1) + R"(,"acces":{"projet":)";
+    corps += QByteArray(10000, '[') + QByteArray(10000, ']') + "}}";
+    EXPECT_THROW(Json::decoder<NoteDetail>(corps), Json::ErreurDecodage);
+    QByteArray lisible = minimale.chopped(1) + R"(,"acces":{"projet":)";
+    lisible += QByteArray(100, '[') + QByteArray(100, ']') + "}}";
+    EXPECT_TRUE(Json::decoder<NoteDetail>(lisible).acces->projet.has_value());
+}

@@ -36,6 +36,31 @@ TEST(PlageEnLigne, pairesDeBalises) {
     EXPECT_EQ(imbriquees[0].fin, imbriquees[1].balises[3]);
 }
 
+TEST(PlageEnLigne, fermantesSansOuverteDeLeurNom) {
+    // Chaque fermante referme la dernière ouverte de son nom, par-dessus les
+    // autres ; sans ouverte de son nom, elle ne fait rien.
+    const QString bleu = u"<mark data-couleur=\"bleu\">"_qs;
+    const auto melees = plagesEnLigne(rouge + bleu + u"a</span>b</u></mark>"_qs);
+    ASSERT_EQ(melees.size(), 2);
+    EXPECT_EQ(melees[0].couleur, u"rouge"_qs);
+    EXPECT_EQ(melees[0].balises, (QList<qsizetype>{0, 27, 54, 61}));
+    EXPECT_EQ(melees[1].couleur, u"bleu"_qs);
+    EXPECT_EQ(melees[1].balises, (QList<qsizetype>{27, 53, 66, 73}));
+
+    // Beaucoup d'ouvertes puis autant de fermantes d'un autre nom : aucune plage.
+    constexpr int n = 20000;
+    QString texte;
+    for (int i = 0; i < n; ++i)
+        texte += rouge;
+    for (int i = 0; i < n; ++i)
+        texte += u"</mark>"_qs;
+    EXPECT_TRUE(plagesEnLigne(texte).isEmpty());
+    texte += u"</span>"_qs;
+    const auto une = plagesEnLigne(texte);
+    ASSERT_EQ(une.size(), 1);
+    EXPECT_EQ(une[0].balises[0], 27 * (n - 1));
+}
+
 TEST(PlageEnLigne, marqueurs) {
     EXPECT_EQ(plagesEnLigne(u"<!--couleur:bleu-->"), (QList<PlageEnLigne>{{N::marqueur, u"bleu"_qs, 0, 19, {0, 19}}}));
     EXPECT_EQ(plagesEnLigne(u"x<!--id:ab12cd-->"), (QList<PlageEnLigne>{{N::marqueur, QString(), 1, 17, {1, 17}}}));

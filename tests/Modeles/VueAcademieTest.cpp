@@ -2,6 +2,7 @@
 // défaut, reprise, cartes sans identifiant, cadence), segment d'une vidéo,
 // adresse du média, réponse posée sur la page, relevé écrit.
 
+#include "Core/API/APIError.h"
 #include "Core/Modeles/VuesServies/VueAcademie.h"
 
 #include <gtest/gtest.h>
@@ -136,12 +137,14 @@ TEST(Academie, segmentDUneVideo) {
         QString segment;
     };
     const Cas cas[] = {
-        {u"a/b"_qs, u"a%2Fb"_qs},       {u"a?b"_qs, u"a%3Fb"_qs},     {u"a#b"_qs, u"a%23b"_qs},
-        {u"a b"_qs, u"a%20b"_qs},       {u"é"_qs, u"%C3%A9"_qs},      {u"video-12-Intro"_qs, u"video-12-Intro"_qs},
-        {u"a&b=c"_qs, u"a%26b%3Dc"_qs}, {u".."_qs, u"%252E%252E"_qs},
+        {u"a/b"_qs, u"a%2Fb"_qs},       {u"a?b"_qs, u"a%3Fb"_qs}, {u"a#b"_qs, u"a%23b"_qs},
+        {u"a b"_qs, u"a%20b"_qs},       {u"é"_qs, u"%C3%A9"_qs},  {u"video-12-Intro"_qs, u"video-12-Intro"_qs},
+        {u"a&b=c"_qs, u"a%26b%3Dc"_qs}, {u"%2E"_qs, u"%252E"_qs},
     };
     for (const auto& c : cas)
         EXPECT_EQ(Academie::segment(c.id), c.segment) << c.id.toStdString();
+    for (const QString& id : {QString(), u"."_qs, u".."_qs})
+        EXPECT_THROW(Academie::segment(id), APIError) << id.toStdString();
 }
 
 TEST(Academie, adresseDeLecture) {

@@ -591,3 +591,171 @@ TEST_F(ServeurLocalTest, ArreterLibereLePortEtRedemarrerLeReprend) {
 }
 
 }  // namespace
+
+// ---- La démonstration ----
+
+class DemonstrationTest : public ServeurLocalTest {
+protected:
+    json lireJson(const std::string& chemin, const std::string& cookie, int statut = 200) {
+        auto res = lire(chemin, cookie);
+        EXPECT_TRUE(res);
+        if (!res)
+            return {};
+        EXPECT_EQ(res->status, statut) << chemin << " : " << res->body;
+        return json::parse(res->body, nullptr, false);
+    }
+    json posterJson(const std::string& chemin, const json& corps, const std::string& cookie) {
+        auto res = poster(chemin, corps.dump(), cookie);
+        EXPECT_TRUE(res && res->status == 200) << chemin;
+        return res ? json::parse(res->body, nullptr, false) : json();
+    }
+};
+
+TEST_F(DemonstrationTest, SansOptionUnEspaceASoiEtNiAccordNiCandidature) {
+    serveur.demontrer(ana, {});
+    const std::string s = sessionDe(ana, motAna);
+    const json boot = lireJson("/api/assistant/bootstrap", s);
+    EXPECT_FALSE(boot.contains("accordIA"));
+    EXPECT_EQ(lireJson("/api/auth/organization/list", s).size(), 1u);
+    EXPECT_EQ(json::parse(lire("/api/assistant/capacites")->body),
+              (json{{"google", true}, {"microsoft", true}, {"apple", false}}));
+}
+
+TEST_F(DemonstrationTest, OrganisationsACholsirPuisCandidaturesSansEspace) {
+    struct Cas {
+        const char* nom;
+        Demonstration demo;
+        size_t organisations;
+        size_t candidates;
+    };
+    const std::vector<Cas> cas = {
+        {"deux organisations", {{"Atelier", "Studio"}, {}, false, {}}, 2, 0},
+        {"une organisation", {{"Atelier"}, {}, false, {}}, 1, 0},
+        {"une candidature", {{}, {"Acme"}, false, {}}, 0, 1},
+    };
+    for (const Cas& c : cas) {
+        ServeurLocal autre;
+        autre.ajouterCompte({ana, motAna, "Ana Martin", false});
+        autre.demarrer();
+        autre.demontrer(ana, c.demo);
+        httplib::Client client(autre.base());
+        auto connexion = client.Post("/api/auth/sign-in/email", json{{"email", ana}, {"password", motAna}}.dump(),
+                                     "application/json");
+        ASSERT_TRUE(connexion);
+        const std::string s = paire(setCookies(*connexion, "better-auth.session_token").front());
+        const httplib::Headers h{{"Cookie", s}};
+        // Aucune organisation active : le démarrage le dit, et rien n'est créé à sa place.
+        EXPECT_EQ(client.Get("/api/assistant/bootstrap", h)->status, 400) << c.nom;
+        EXPECT_EQ(json::parse(client.Get("/api/auth/organization/list", h)->body).size(), c.organisations) << c.nom;
+        const json candidats = json::parse(client.Get("/api/assistant/rejoindre", h)->body)["candidates"];
+        ASSERT_EQ(candidats.size(), c.candidates) << c.nom;
+        if (c.candidates == 1) {
+            EXPECT_EQ(candidats[0]["domain"], "exemple.fr");
+            EXPECT_EQ(candidats[0]["members"], 3);
+            // La rejoindre ouvre le démarrage.
+            EXPECT_EQ(client
+                          .Post("/api/assistant/rejoindre", h,
+                                json{{"choix", "rejoindre"}, {"organizationId", candidats[0]["id"]}}.dump(),
+                                "application/json")
+                          ->status,
+                      200);
+            EXPECT_EQ(client.Get("/api/assistant/bootstrap", h)->status, 200);
+        }
+    }
+}
+
+TEST_F(DemonstrationTest, AccordRequisAuDemarrageJusquALAcceptation) {
+    serveur.demontrer(ana, {{}, {}, true, {}});
+    const std::string s = sessionDe(ana, motAna);
+    const json accord = lireJson("/api/assistant/bootstrap", s)["accordIA"];
+    EXPECT_EQ(accord["requis"], true);
+    EXPECT_FALSE(accord["tiers"].empty());
+    auto res = client->Put("/api/assistant/me/accord-ia", {{"Cookie", s}},
+                           json{{"accepter", true}, {"version", accord["version"]}}.dump(), "application/json");
+    ASSERT_TRUE(res && res->status == 200);
+    const json apres = lireJson("/api/assistant/bootstrap", s)["accordIA"];
+    EXPECT_EQ(apres["requis"], false);
+    EXPECT_TRUE(apres.contains("accepteLe"));
+}
+
+TEST_F(DemonstrationTest, FournisseursDeConnexion) {
+    serveur.demontrer(ana, {{}, {}, false, {"apple"}});
+    EXPECT_EQ(json::parse(lire("/api/assistant/capacites")->body),
+              (json{{"google", false}, {"microsoft", false}, {"apple", true}}));
+    serveur.demontrer(ana, {{}, {}, false, {}});
+    EXPECT_EQ(json::parse(lire("/api/assistant/capacites")->body),
+              (json{{"google", false}, {"microsoft", false}, {"apple", false}}));
+    EXPECT_THROW(serveur.demontrer(ana, {{}, {}, false, {"minitel"}}), std::runtime_error);
+}
+
+TEST_F(DemonstrationTest, LaConnexionDUnComptePasseParUnePageDeLaDoublure) {
+    serveur.demontrer(ana, {});
+    const std::string s = sessionDe(ana, motAna);
+    const json depart =
+        posterJson("/api/assistant/me/comptes/google", {{"retour", "natif"}, {"fin", "application"}}, s);
+    const std::string url = depart["url"];
+    const auto chemin = apres(url, serveur.base());
+    ASSERT_TRUE(chemin) << url;
+    // La page se lit sans session (c'est le navigateur qui l'ouvre) et renvoie au retour de l'application.
+    auto page = lire(std::string(*chemin));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 302);
+    const std::string retour = page->get_header_value("Location");
+    const auto sceau = apres(retour, "quorel://comptes?etat=a_terminer&fin=");
+    ASSERT_TRUE(sceau) << retour;
+    EXPECT_NE(page->body.find("quorel://comptes?"), std::string::npos);
+
+    const json fin = posterJson("/api/assistant/me/comptes/terminer", {{"fin", std::string(*sceau)}}, s);
+    EXPECT_EQ(fin["etat"], "connecte");
+    const auto& comptes = fin["vue"]["comptes"];
+    const auto google =
+        std::find_if(comptes.begin(), comptes.end(), [](const json& c) { return c["appId"] == "google"; });
+    ASSERT_NE(google, comptes.end());
+    EXPECT_EQ((*google)["etat"], "connecte");
+    EXPECT_EQ((*google)["adresse"], ana);
+
+    // Le ticket a servi : la page dit alors qu'il n'est plus valable.
+    EXPECT_EQ(lire(std::string(*chemin))->get_header_value("Location"), "quorel://comptes?etat=ticket_invalide");
+    EXPECT_EQ(lire("/connexion/serveurs?ticket=inconnu")->get_header_value("Location"),
+              "quorel://comptes?etat=ticket_invalide&ecran=serveurs");
+
+    // Déconnecté, le compte proposé reste à connecter.
+    auto suppression = client->Delete("/api/assistant/me/comptes/google", {{"Cookie", s}});
+    ASSERT_TRUE(suppression && suppression->status == 200);
+    const json vue = json::parse(suppression->body);
+    const auto reste = std::find_if(vue["comptes"].begin(), vue["comptes"].end(),
+                                    [](const json& c) { return c["appId"] == "google"; });
+    ASSERT_NE(reste, vue["comptes"].end());
+    EXPECT_EQ((*reste)["etat"], "non_connecte");
+    EXPECT_FALSE(reste->contains("adresse"));
+}
+
+TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
+    serveur.demontrer(ana, {});
+    const std::string s = sessionDe(ana, motAna);
+    const auto ligne = [](const json& vue, const std::string& cle) {
+        for (const auto& l : vue["lignes"])
+            if (l["cle"] == cle)
+                return l;
+        return json();
+    };
+    json vue = lireJson("/api/assistant/me/connecteurs", s);
+    EXPECT_EQ(vue["onglets"].size(), 2u);
+    EXPECT_FALSE(vue["catalogue"]["categories"].empty());
+    EXPECT_EQ(ligne(vue, "compte:google")["action"]["libelle"], "Connecter");
+    EXPECT_EQ(ligne(vue, "compte:google")["etat"], "non_connecte");
+    // Le serveur à connecter a sa rangée et son bouton ; l'arrêté ne vit que dans la rangée inerte.
+    EXPECT_EQ(ligne(vue, "serveur:srv_demo_carnets")["action"]["libelle"], "Connecter");
+    EXPECT_TRUE(ligne(vue, "serveur:srv_demo_wiki").is_null());
+    EXPECT_EQ(ligne(vue, "inerte:serveurs")["cible"]["nature"], "inerte");
+
+    const json depart =
+        posterJson("/api/assistant/me/comptes/google", {{"retour", "natif"}, {"fin", "application"}}, s);
+    const std::string url = depart["url"];
+    const std::string sceau = url.substr(url.find("ticket=") + 7);
+    posterJson("/api/assistant/me/comptes/terminer", {{"fin", sceau}}, s);
+    vue = lireJson("/api/assistant/me/connecteurs", s);
+    EXPECT_EQ(ligne(vue, "compte:google")["etat"], "connecte");
+    EXPECT_FALSE(ligne(vue, "compte:google").contains("action"));
+    EXPECT_EQ(lireJson("/api/assistant/me/connecteurs/icones", s)["icones"].count("google"), 1u);
+}

@@ -2,10 +2,17 @@
 // avec son propre nom d'application, qui joue un son pur vers la sortie par
 // défaut ou vers une cible donnée, jusqu'à ce qu'on le termine.
 //
-//   quorel-test-joueur NOM FREQUENCE [CIBLE] [salves]
+//   quorel-test-joueur NOM FREQUENCE [CIBLE] [salves|bruit|piece]
 //
-// En salves, le son ne sonne que 50 ms toutes les 500 ms, calées sur la
-// position du graphe : deux joueurs en salves sonnent au même instant.
+// Tout est calé sur la position du graphe : deux joueurs du même graphe
+// jouent le même instant au même cycle.
+// - salves : le son ne sonne que 50 ms toutes les 500 ms ;
+// - bruit : un bruit large bande à graine fixe, par salves de 0,5 s chaque
+//   seconde (une « application » dont on entend parler les autres) ;
+// - piece : ce que le micro d'une pièce entend de ce bruit : le même, 100 ms
+//   plus tard et 10 dB plus bas, plus un son pur à FREQUENCE de 0,6 s à 1,6 s
+//   de chaque période de 2 s (la voix de l'utilisateur, seule puis en même
+//   temps que l'écho).
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
@@ -16,6 +23,7 @@
 #include <cmath>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +31,54 @@
 
 namespace {
 
+enum class Mode { continu, salves, bruit, piece };
+
+// Le bruit à l'instant t (en trames du graphe) : fonction pure de t, la même
+// pour tous les joueurs.
+float bruitA(std::uint64_t t) {
+    std::uint64_t z = t + 0x9e3779b97f4a7c15ull * 7;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return 0.3f * (float(double(z >> 11) / double(1ull << 53)) * 2 - 1);
+}
+
+// Le bruit des autres : des salves de 0,5 s chaque seconde.
+float salveDeBruit(std::int64_t t, std::uint32_t debit) {
+    if (t < 0 || t % debit >= debit / 2)
+        return 0;
+    return bruitA(std::uint64_t(t));
+}
+
 struct Joueur {
     pw_main_loop* boucle = nullptr;
     pw_stream* flux = nullptr;
-    spa_hook ecoute{};
     double frequence = 440;
-    bool salves = false;
+    Mode mode = Mode::continu;
     spa_io_position* position = nullptr;
     const std::uint32_t debit = 48000;
 };
+
+// Ce que le joueur joue à l'instant t du graphe.
+float echantillon(const Joueur& j, std::uint64_t t) {
+    switch (j.mode) {
+        case Mode::continu:
+            break;
+        case Mode::salves:
+            if ((t % 24000) >= 2400)
+                return 0;
+            break;
+        case Mode::bruit:
+            return salveDeBruit(std::int64_t(t), j.debit);
+        case Mode::piece: {
+            const std::uint64_t phase = t % (2 * j.debit);
+            const bool voix = phase >= j.debit * 6 / 10 && phase < j.debit * 16 / 10;
+            return (voix ? static_cast<float>(0.1 * std::sin(2 * M_PI * j.frequence * double(t) / j.debit)) : 0.0f) +
+                   0.316f * salveDeBruit(std::int64_t(t) - std::int64_t(j.debit / 10), j.debit);
+        }
+    }
+    return static_cast<float>(0.3 * std::sin(2 * M_PI * j.frequence * double(t) / j.debit));
+}
 
 void traiter(void* donnees) {
     auto* j = static_cast<Joueur*>(donnees);
@@ -48,10 +95,7 @@ void traiter(void* donnees) {
         n = static_cast<std::uint32_t>(b->requested);
     const std::uint64_t debut = j->position ? j->position->clock.position : 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint64_t t = debut + i;
-        float v = static_cast<float>(0.3 * std::sin(2 * M_PI * j->frequence * double(t) / j->debit));
-        if (j->salves && (t % 24000) >= 2400)
-            v = 0;
+        const float v = echantillon(*j, debut + i);
         sortie[2 * i] = v;
         sortie[2 * i + 1] = v;
     }
@@ -70,7 +114,7 @@ void ioChange(void* donnees, uint32_t id, void* zone, uint32_t) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves]\n", argv[0]);
+        std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves|bruit|piece]\n", argv[0]);
         return 2;
     }
     // Le joueur ne survit pas au test qui l'a lancé.
@@ -80,7 +124,11 @@ int main(int argc, char** argv) {
     pw_init(&argc, &argv);
     Joueur j;
     j.frequence = std::atof(argv[2]);
-    j.salves = argc > 4 && std::strcmp(argv[4], "salves") == 0;
+    if (argc > 4)
+        j.mode = std::strcmp(argv[4], "salves") == 0  ? Mode::salves
+                 : std::strcmp(argv[4], "bruit") == 0 ? Mode::bruit
+                 : std::strcmp(argv[4], "piece") == 0 ? Mode::piece
+                                                      : Mode::continu;
     j.boucle = pw_main_loop_new(nullptr);
     for (int signal : {SIGTERM, SIGINT})
         pw_loop_add_signal(

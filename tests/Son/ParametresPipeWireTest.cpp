@@ -1,5 +1,6 @@
 #include "Plateforme/Son/ParametresPipeWire.h"
 
+#include <spa/param/latency-utils.h>
 #include <spa/param/param.h>
 #include <spa/param/props.h>
 #include <spa/param/route.h>
@@ -139,4 +140,64 @@ TEST(ParametresPipeWire, desPropsSansCoupureNiVolumeLaissentLesValeursConnues) {
     lireCoupureEtVolume(props, coupe, volume);
     EXPECT_EQ(coupe, false);
     EXPECT_EQ(volume, 0.25f);
+}
+
+TEST(ParametresPipeWire, uneLatenceSeLitParSaBorneHauteDansSonSens) {
+    std::uint8_t memoire[512];
+    for (const spa_direction sens : {SPA_DIRECTION_INPUT, SPA_DIRECTION_OUTPUT}) {
+        spa_pod_builder b{};
+        spa_pod_builder_init(&b, memoire, sizeof memoire);
+        spa_latency_info info = SPA_LATENCY_INFO(sens);
+        info.min_quantum = 1;
+        info.max_quantum = 2;
+        info.min_rate = 256;
+        info.max_rate = 512;
+        info.min_ns = 1000000;
+        info.max_ns = 3000000;
+        const auto l = lireLatence(spa_latency_build(&b, SPA_PARAM_Latency, &info));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(*l, (Latence{sens == SPA_DIRECTION_INPUT, 2.0f, 512, 3000000}));
+        // 2 cycles de 1024 trames, 512 trames et 3 ms, à 48 kHz.
+        EXPECT_NEAR(secondes(*l, 1024, 48000), (2048.0 + 512.0) / 48000 + 0.003, 1e-9);
+    }
+    std::uint8_t autre[256];
+    spa_pod_builder b{};
+    spa_pod_builder_init(&b, autre, sizeof autre);
+    const auto* props = static_cast<const spa_pod*>(
+        spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_Props, SPA_PARAM_Props, SPA_PROP_mute, SPA_POD_Bool(true)));
+    EXPECT_FALSE(lireLatence(props));
+    EXPECT_FALSE(lireLatence(nullptr));
+    EXPECT_EQ(secondes(Latence{false, 1, 480, 0}, 1024, 0), 0);
+}
+
+TEST(ParametresPipeWire, leBluetoothAjouteSelonSonCodec) {
+    struct Cas {
+        const char* codec;
+        double supplement;
+    };
+    for (const Cas& c : {Cas{"sbc", 0.25}, Cas{"aac", 0.25}, Cas{"ldac", 0.25}, Cas{"aptx_hd", 0.25}, Cas{"", 0.25},
+                         Cas{"aptx_ll", 0.1}, Cas{"faststream", 0.1}, Cas{"lc3", 0.1}, Cas{"msbc", 0.1},
+                         Cas{"cvsd", 0.1}}) {
+        SCOPED_TRACE(c.codec);
+        EXPECT_EQ(supplementBluetooth(c.codec), c.supplement);
+    }
+}
+
+TEST(ParametresPipeWire, lesCyclesSautesSeComblentJusquADeuxDixiemesDeSeconde) {
+    struct Cas {
+        double attendu, recu, debit;
+        std::int64_t trames;
+    };
+    for (const Cas& c : {Cas{1024, 1024, 48000, 0},        // à l'heure
+                         Cas{1024, 1024.5, 48000, 0},      // moins d'une trame
+                         Cas{1024, 1025, 48000, 1},        // une trame
+                         Cas{1024, 3072, 48000, 2048},     // deux cycles sautés
+                         Cas{0, 9600, 48000, 9600},        // 0,2 s
+                         Cas{0, 9601, 48000, 0},           // au-delà : une reprise
+                         Cas{0, 3200, 16000, 3200},        // 0,2 s à 16 kHz
+                         Cas{0, 3201, 16000, 0},
+                         Cas{4096, 2048, 48000, 0}}) {     // un retour en arrière
+        SCOPED_TRACE(testing::Message() << c.attendu << " → " << c.recu << " à " << c.debit << " Hz");
+        EXPECT_EQ(tramesSautees(c.attendu, c.recu, c.debit), c.trames);
+    }
 }

@@ -20,7 +20,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using Captation::AnneauAudio;
@@ -557,4 +559,97 @@ TEST_F(SonPipeWireTest, unMicroInconnuOuUneSortieNeSOuvrentPasCommeMicro) {
     EXPECT_EQ(etat->appareil(sortieTest)->canauxEntree, 0);
     EXPECT_EQ(etat->appareil(sortieTest)->canauxSortie, 2);
     EXPECT_EQ(etat->appareil(microTest)->canauxSortie, 0);
+}
+
+namespace {
+
+// Un objet du serveur par sa liste « pw-cli ls » : l'id du premier dont les
+// propriétés contiennent toutes les paires données.
+std::optional<std::uint32_t> objetDuServeur(const QString& type, const QStringList& paires) {
+    QProcess ls;
+    ls.start(QStringLiteral("pw-cli"), {QStringLiteral("ls"), type});
+    if (!ls.waitForFinished(5000))
+        return std::nullopt;
+    const QString sortie = QString::fromUtf8(ls.readAllStandardOutput());
+    for (const QString& bloc : sortie.split(QStringLiteral("\tid "), Qt::SkipEmptyParts)) {
+        bool tout = true;
+        for (const QString& p : paires)
+            tout = tout && bloc.contains(p);
+        if (tout)
+            return bloc.section(QLatin1Char(','), 0, 0).trimmed().toUInt();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(SonPipeWireTest, uneCaptationQueLeServeurRefuseEstUnRefus) {
+    const auto client = objetDuServeur(
+        QStringLiteral("Client"), {QStringLiteral("pipewire.sec.pid = \"%1\"").arg(::getpid()),
+                                   QStringLiteral("application.name = \"Quorel\"")});
+    ASSERT_TRUE(client);
+    // Le serveur nous laisse lire, mais plus rien créer.
+    auto droits = [&](const char* droits) {
+        QProcess p;
+        p.start(QStringLiteral("pw-cli"), {QStringLiteral("permissions"), QString::number(*client),
+                                          QStringLiteral("0"), QLatin1String(droits)});
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(droits("0400"));
+    ASSERT_TRUE(attendreQue([&] {
+        ErreurSon erreur = ErreurSon::aucune;
+        return !son_->ouvrirMicro(microTest, {}, &erreur) && erreur == ErreurSon::refus;
+    }));
+    ErreurSon erreur = ErreurSon::aucune;
+    EXPECT_FALSE(son_->creerCaptureEux(PorteeSon::toutSauf({}), {}, &erreur));
+    EXPECT_EQ(erreur, ErreurSon::refus);
+
+    // Les droits rendus, la captation s'ouvre de nouveau.
+    ASSERT_TRUE(droits("0710"));
+    ASSERT_TRUE(son_->synchroniser());
+    erreur = ErreurSon::echec;
+    EXPECT_TRUE(son_->ouvrirMicro(microTest, {}, &erreur));
+    EXPECT_EQ(erreur, ErreurSon::aucune);
+}
+
+TEST_F(SonPipeWireTest, laLatenceDUnAppareilEstCeQuIlAnnoncePlusUnCycleEtLeBluetooth) {
+    // Le graphe de test tourne par cycles de 1024 trames à 48 kHz.
+    constexpr double cycle = 1024.0 / 48000.0;
+    struct Cas {
+        const char* nom;
+        const char* classe;
+        double annonceeMs;
+        QStringList proprietes;
+        double attendue;
+    };
+    const QString bluez = QStringLiteral("device.api=bluez5");
+    const Cas cas[] = {
+        {"quorel-test-lat-rien", "Audio/Sink", 0, {}, cycle},
+        {"quorel-test-lat-sortie", "Audio/Sink", 100, {}, 0.1 + cycle},
+        {"quorel-test-lat-entree", "Audio/Source", 30, {}, 0.03 + cycle},
+        {"quorel-test-lat-sbc", "Audio/Sink", 20, {bluez, QStringLiteral("api.bluez5.codec=sbc")}, 0.02 + 0.25 + cycle},
+        {"quorel-test-lat-msbc", "Audio/Source", 0, {bluez, QStringLiteral("api.bluez5.codec=msbc")}, 0.1 + cycle},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nom = QLatin1String(c.nom);
+        QProcess appareil;
+        appareil.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        appareil.start(QStringLiteral(QUOREL_APPAREIL),
+                       QStringList{nom, QLatin1String(c.classe), QString::number(c.annonceeMs)} + c.proprietes);
+        ASSERT_TRUE(appareil.waitForStarted(5000));
+        const bool entree = std::strcmp(c.classe, "Audio/Source") == 0;
+        const auto latence = [&] {
+            const auto etat = son_->etat();
+            const AppareilSon* a = etat->appareil(nom);
+            return a ? (entree ? a->latenceEntree : a->latenceSortie) : -1.0;
+        };
+        EXPECT_TRUE(attendreQue([&] { return std::fabs(latence() - c.attendue) < 1e-6; }))
+            << "latence lue : " << latence();
+        const auto etat = son_->etat();
+        ASSERT_TRUE(etat->appareil(nom));
+        EXPECT_EQ(entree ? etat->appareil(nom)->latenceSortie : etat->appareil(nom)->latenceEntree, 0);
+        appareil.terminate();
+        appareil.waitForFinished(3000);
+    }
 }

@@ -46,6 +46,34 @@ TEST(IconeQuorelDessinee, couchesRempliesOuTracees) {
     EXPECT_EQ(t[3].trait->joinStyle(), Qt::RoundJoin);
 }
 
+TEST(IconeQuorelDessinee, seulUnCodeDieseEtSixChiffresSeLit) {
+    struct Cas {
+        const char* code;
+        std::optional<QColor> lue;
+    };
+    const Cas cas[] = {
+        {"#12aBcD", QColor(0x12, 0xAB, 0xCD)},
+        {"12ABCD", std::nullopt},
+        {"#FFF", std::nullopt},
+        {"#12ABCD0", std::nullopt},
+        {"#12ABCG", std::nullopt},
+        {" #12ABCD", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        IconesQuorel::Icone icone;
+        icone.couches = {couche("M0 0 H12 V12 Z", QString::fromUtf8(c.code), std::nullopt),
+                         couche("M0 0 L10 0", std::nullopt, QString::fromUtf8(c.code))};
+        const auto t = IconeQuorelDessinee::traces(icone, 24, 24);
+        ASSERT_EQ(t.size(), 2);
+        EXPECT_EQ(t[0].remplissage, c.lue);
+        EXPECT_EQ(t[1].trait.has_value(), c.lue.has_value());
+        if (c.lue && t[1].trait)
+            EXPECT_EQ(t[1].trait->color(), *c.lue);
+    }
+}
+
 TEST(IconeQuorelDessinee, tuileEtRetraitEnSombre) {
     IconesQuorel icones;
     icones.boite = 24;

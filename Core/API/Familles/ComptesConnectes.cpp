@@ -4,16 +4,6 @@ namespace {
 
 const QString racineComptes = QStringLiteral("/api/assistant/me/comptes");
 
-// Les trois échanges qui déclarent la capacité des comptes connectés.
-template <typename T>
-QCoro::Task<T> vueAvecCapaciteDesComptes(API* api, QObject* proprietaire, QString chemin, QByteArray methode,
-                                         std::optional<QByteArray> corps) {
-    API::Requete requete = api->request(chemin, methode, std::move(corps));
-    requete.reseau.setRawHeader("X-Quorel-Comptes-Mcp", "1");
-    const API::Reponse r = co_await api->runAvecReponse(proprietaire, std::move(requete));
-    co_return API::decoderReponse<T>(r.corps);
-}
-
 // Hors des coroutines : g++ 12 y compile mal les listes d'initialisation.
 QString avecNombre(const QString& chemin, const QString& nom, qint64 n) {
     return chemin + API::requete({{nom, QString::number(n)}});
@@ -24,6 +14,14 @@ QString texteInstant(const QDateTime& d) {
 }
 
 }  // namespace
+
+QCoro::Task<API::Reponse> ComptesConnectes::avecCapaciteDesComptes(API& api, QObject* proprietaire, QString chemin,
+                                                                   QByteArray methode,
+                                                                   std::optional<QByteArray> corps) {
+    API::Requete requete = api.request(chemin, methode, std::move(corps));
+    requete.reseau.setRawHeader("X-Quorel-Comptes-Mcp", "1");
+    co_return co_await api.runAvecReponse(proprietaire, std::move(requete));
+}
 
 QString ComptesConnectes::requeteDePeriode(const QDateTime& de, const QDateTime& a,
                                            const std::optional<QString>& recherche) {
@@ -52,17 +50,19 @@ QCoro::Task<QUrl> API::adresseConnexionCompte(QObject* proprietaire, QString ser
 
 QCoro::Task<API::FinCompte> API::terminerCompte(QObject* proprietaire, QString sceau) {
     const QString chemin = racineComptes + QStringLiteral("/terminer");
-    std::optional<QByteArray> corps = encoderCorps(SceauDeFin{sceau});
-    co_return co_await vueAvecCapaciteDesComptes<FinCompte>(this, proprietaire, chemin, "POST", std::move(corps));
+    std::optional<SceauDeFin> corps = SceauDeFin{sceau};
+    co_return co_await ComptesConnectes::vueAvecCapaciteDesComptes<FinCompte>(*this, proprietaire, chemin, "POST",
+                                                                              std::move(corps));
 }
 
 QCoro::Task<VueComptes> API::deconnecterCompte(QObject* proprietaire, QString id) {
     const QString chemin = racineComptes + u'/' + segment(id);
-    co_return co_await vueAvecCapaciteDesComptes<VueComptes>(this, proprietaire, chemin, "DELETE", std::nullopt);
+    co_return co_await ComptesConnectes::vueAvecCapaciteDesComptes<VueComptes>(*this, proprietaire, chemin, "DELETE");
 }
 
 QCoro::Task<VueComptes> API::comptesConnectes(QObject* proprietaire) {
-    co_return co_await vueAvecCapaciteDesComptes<VueComptes>(this, proprietaire, racineComptes, "GET", std::nullopt);
+    co_return co_await ComptesConnectes::vueAvecCapaciteDesComptes<VueComptes>(*this, proprietaire, racineComptes,
+                                                                               "GET");
 }
 
 QCoro::Task<AgendaDAccueil> API::agendaDAccueil(QObject* proprietaire, qint64 page) {

@@ -13,6 +13,9 @@
 
 #include <QtCore/QDateTime>
 
+#include <cstddef>
+#include <type_traits>
+
 // Le retour se fait sur le schéma de l'application, et la fin revient à l'application.
 struct API::DemandeConnexion {
     QString retour = QStringLiteral("natif");
@@ -35,6 +38,30 @@ struct API::FinCompte {
     VueComptes vue;
 };
 QUOREL_JSON(API::FinCompte, etat, vue)
+
+namespace ComptesConnectes {
+
+// Un échange qui rend une vue des comptes : l'en-tête "X-Quorel-Comptes-Mcp"
+// posé, la réponse jugée comme toute autre.
+QCoro::Task<API::Reponse> avecCapaciteDesComptes(API& api, QObject* proprietaire, QString chemin, QByteArray methode,
+                                                 std::optional<QByteArray> corps);
+
+// La même chose, réponse lue comme `T`. Un corps qui ne s'écrit pas fait
+// échouer l'appel (APIError::encodage) avant tout envoi.
+template <typename T, typename B = std::nullptr_t>
+QCoro::Task<T> vueAvecCapaciteDesComptes(API& api, QObject* proprietaire, QString chemin, QByteArray methode,
+                                         std::optional<B> corps = std::nullopt) {
+    std::optional<QByteArray> octets;
+    if constexpr (!std::is_same_v<B, std::nullptr_t>) {
+        if (corps)
+            octets = API::encoderCorps(*corps);
+    }
+    const API::Reponse r =
+        co_await avecCapaciteDesComptes(api, proprietaire, std::move(chemin), std::move(methode), std::move(octets));
+    co_return API::decoderReponse<T>(r.corps);
+}
+
+}  // namespace ComptesConnectes
 
 // Les lectures sans méthode propre : `api.get<VueConnecteurs>(this, ComptesConnectes::connecteurs)`.
 namespace ComptesConnectes {

@@ -1,6 +1,7 @@
 #include "Core/API/Familles/EspaceDeTravail.h"
 
 #include "Core/API/Familles/FichiersAssistant.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
 #include "Core/Session/OrganisationPerdue.h"
 
@@ -60,23 +61,12 @@ QCoro::Task<API::ResultatAnonymisation> API::anonymiser(QObject* proprietaire, D
     Requete r = request(QStringLiteral("/api/assistant/anonymiser"), "POST", corps);
     // Le cadre juge la session perdue et, hors 2xx, l'organisation perdue ; un
     // refus autre que 401 porte encore un résultat à lire.
-    std::optional<Reponse> reponse;
-    std::optional<QString> refus;
-    std::exception_ptr echec;
-    try {
-        reponse = co_await runAvecReponse(proprietaire, std::move(r));
-    } catch (const APIError& e) {
-        if (e.genre() == APIError::Genre::http && e.statut() == 401)
-            echec = std::make_exception_ptr(APIError::http(401, QStringLiteral("Session expirée.")));
-        else if (e.genre() == APIError::Genre::http)
-            refus = e.corps();
-        else
-            echec = std::current_exception();
-    }
-    if (echec)
-        std::rethrow_exception(echec);
-    if (refus)
+    const auto reponse = co_await essayer(runAvecReponse(proprietaire, std::move(r)));
+    if (reponse.sessionPerdue())
+        throw APIError::http(401, QStringLiteral("Session expirée."));
+    if (const auto refus = reponse.corps())
         co_return decoderReponse<ResultatAnonymisation>(refus->toUtf8());
+    reponse.relancer();
     OrganisationPerdue::signaler(reponse->statut, texteUtf8OuVide(reponse->corps));
     co_return decoderReponse<ResultatAnonymisation>(reponse->corps);
 }

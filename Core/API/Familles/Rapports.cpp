@@ -46,7 +46,7 @@ QCoro::Task<VueCommunications> API::signalerCommunication(QObject* proprietaire,
 }
 
 QCoro::Task<VueVideoAcademie> API::videoDAcademie(QObject* proprietaire, QString id) {
-    return get<VueVideoAcademie>(proprietaire, cheminDeVideo(id));
+    co_return co_await get<VueVideoAcademie>(proprietaire, cheminDeVideo(id));
 }
 
 QCoro::Task<VueProgressionAcademie> API::envoyerLectureDAcademie(QObject* proprietaire, QString id,
@@ -54,6 +54,6 @@ QCoro::Task<VueProgressionAcademie> API::envoyerLectureDAcademie(QObject* propri
     // Une déclaration ne peut que dire « vue » : jamais false sur le fil.
     if (corps.declaration && !*corps.declaration)
         corps.declaration.reset();
-    return send<VueProgressionAcademie>(proprietaire, cheminDeVideo(id) + QStringLiteral("/progression"), "POST",
-                                        corps);
+    co_return co_await send<VueProgressionAcademie>(proprietaire, cheminDeVideo(id) + QStringLiteral("/progression"),
+                                                    "POST", corps);
 }

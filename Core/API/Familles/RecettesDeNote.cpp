@@ -2,6 +2,7 @@
 
 #include "Core/API/API.h"
 #include "Core/API/Familles/Synthese.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Notifications.h"
 
@@ -79,17 +80,13 @@ QCoro::Task<> RecettesDeNote::charger(std::optional<QString> ancre) {
     if (!api)
         co_return;
     QPointer<RecettesDeNote> moi(this);
-    std::optional<VueRecettes> lue;
-    try {
-        lue = co_await api->recettes(nullptr, normalisee, std::nullopt, std::nullopt);
-    } catch (...) {
-        // Rien à montrer ni à noter : la vue et le cache gardent ce qu'ils avaient.
-    }
+    auto lue = co_await essayer(api->recettes(nullptr, normalisee, std::nullopt, std::nullopt));
+    // Rien à montrer ni à noter : la vue et le cache gardent ce qu'ils avaient.
     if (!lue)
         co_return;
     cache().insert(cle, *lue);
     if (moi && moi->ancre_ == cle)
-        moi->montrer(std::move(lue));
+        moi->montrer(std::move(*lue));
 }
 
 void RecettesDeNote::recevoir(const QVariantMap& infos) {

@@ -195,13 +195,17 @@ std::optional<PlageEnLigne::Nature> natureDePlage(QStringView brut) {
 
 QList<PlageEnLigne> plagesEnLigne(QStringView t) {
     struct Ouverte {
-        QString tag;
         QString couleur;
         qsizetype o1;
         qsizetype o2;
     };
+    // Une pile par balise : une fermante referme la dernière ouverte de son
+    // nom, en temps constant, même sans ouverte.
     QList<PlageEnLigne> plages;
-    QList<Ouverte> pile;
+    QList<Ouverte> span, mark, souligne;
+    auto pileDe = [&](QStringView tag) -> QList<Ouverte>& {
+        return tag == u"span" ? span : tag == u"mark" ? mark : souligne;
+    };
     qsizetype p = 0;
     while (p < t.size()) {
         const auto b = uneBaliseEnLigne(t, p);
@@ -211,20 +215,18 @@ QList<PlageEnLigne> plagesEnLigne(QStringView t) {
         }
         if (const auto* o = std::get_if<GenreBalise::ouvreCouleur>(&b->genre.cas)) {
             if (estCouleurDeBloc(o->couleur))
-                pile.append({o->tag, o->couleur, b->debut, b->fin});
+                pileDe(o->tag).append({o->couleur, b->debut, b->fin});
         } else if (std::holds_alternative<GenreBalise::ouvreSouligne>(b->genre.cas)) {
-            pile.append({u"u"_qs, QString(), b->debut, b->fin});
+            souligne.append({QString(), b->debut, b->fin});
         } else if (const auto* f = std::get_if<GenreBalise::ferme>(&b->genre.cas)) {
-            for (qsizetype k = pile.size() - 1; k >= 0; --k) {
-                if (pile[k].tag != f->tag)
-                    continue;
-                const Ouverte o = pile.takeAt(k);
+            auto& pile = pileDe(f->tag);
+            if (!pile.isEmpty()) {
+                const Ouverte o = pile.takeLast();
                 plages.append({f->tag == u"u" ? PlageEnLigne::Nature::souligne : PlageEnLigne::Nature::couleur,
                                o.couleur,
                                o.o2,
                                b->debut,
                                {o.o1, o.o2, b->debut, b->fin}});
-                break;
             }
         } else if (const auto* m = std::get_if<GenreBalise::marqueur>(&b->genre.cas)) {
             if (const auto attributs = lireAttributs(m->interieur))

@@ -77,3 +77,30 @@ std::optional<ServeursMcp::SuiteDuRetour> ServeursMcp::suiteDuRetour(const QStri
     s.fin = fin;
     return s;
 }
+
+std::optional<ServeursMcp::MessageDeRetour> ServeursMcp::messageDeRetour(const std::optional<QString>& etat) {
+    if (!etat || etat->isEmpty())
+        return std::nullopt;
+    struct Ligne {
+        const char16_t* code;
+        bool ok;
+        const char16_t* texte;
+    };
+    static constexpr Ligne lignes[] = {
+        {u"connecte", true,
+         u"Connexion établie. Les outils nouveaux arrivent bloqués : choisissez ceux que l'assistant peut utiliser."},
+        {u"refuse", false, u"Connexion annulée : l'autorisation a été refusée chez le service."},
+        {u"non_propose", false,
+         u"Ce connecteur est introuvable, ou votre organisation n'autorise plus les connecteurs personnels."},
+        {u"ticket_invalide", false,
+         u"La demande de connexion n'est plus valable : elle a expiré. Recommencez depuis « Connecteurs »."},
+        {u"echange_refuse", false,
+         u"Le service a refusé d'échanger l'autorisation contre un accès. Recommencez depuis « Connecteurs »."},
+        {u"autre_compte", false,
+         u"Cette connexion a été demandée depuis un autre compte Quorel. Rien n'a été connecté."},
+    };
+    for (const Ligne& l : lignes)
+        if (*etat == QStringView(l.code))
+            return MessageDeRetour{l.ok, QString::fromUtf16(l.texte)};
+    return MessageDeRetour{false, QStringLiteral("La connexion n'a pas abouti. Réessayez depuis « Connecteurs ».")};
+}

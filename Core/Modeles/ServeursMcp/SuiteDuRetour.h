@@ -1,6 +1,6 @@
 #pragma once
 // La lecture de l'adresse sur laquelle revient une connexion de compte ou de
-// serveur ("quorel://comptes?etat=…&ecran=…&fin=…").
+// serveur ("quorel://comptes?etat=…&ecran=…&fin=…"), et le message qui en dit l'issue.
 
 #include <QtCore/QString>
 
@@ -21,6 +21,16 @@ struct SuiteDuRetour {
 // Le texte sans ses blancs aux deux bouts (tabulations, fins de ligne, espaces
 // insécables et autres blancs Unicode ; U+0085 reste).
 QString rogner(const QString& texte);
+
+// Le message passager qui clôt une connexion de serveur : réussie ou non, et
+// sa phrase. Rien pour un état absent ou vide ; un état inconnu (ou écrit
+// dans une autre casse) a la phrase d'échec commune.
+struct MessageDeRetour {
+    bool ok = false;
+    QString texte;
+    bool operator==(const MessageDeRetour&) const = default;
+};
+std::optional<MessageDeRetour> messageDeRetour(const std::optional<QString>& etat);
 
 // Rien quand l'adresse n'est pas un tel retour (schéma "quorel" en toute casse,
 // hôte "comptes" exactement, "etat" non vide) ; "a_terminer" sans sceau non

@@ -1,0 +1,61 @@
+#include "OuvreurDeLiens.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QProcess>
+
+namespace Plateforme {
+
+namespace {
+Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.liens")
+
+OuvreurDeLiens*& installe() {
+    static OuvreurDeLiens* o = nullptr;
+    return o;
+}
+}  // namespace
+
+bool OuvreurDeLiens::admise(const QUrl& adresse) {
+    if (!adresse.isValid())
+        return false;
+    const QString schema = adresse.scheme();
+    return (schema == u"http" || schema == u"https") && !adresse.host().isEmpty();
+}
+
+OuvreurDeLiens& OuvreurDeLiens::courant() {
+    static OuvreurXdgOpen systeme;
+    return installe() ? *installe() : systeme;
+}
+
+void OuvreurDeLiens::installer(OuvreurDeLiens* ouvreur) {
+    installe() = ouvreur;
+}
+
+OuvreurXdgOpen::OuvreurXdgOpen(Lanceur lanceur) : lanceur_(std::move(lanceur)) {
+    if (!lanceur_)
+        lanceur_ = [](const QString& programme, const QStringList& arguments) {
+            return QProcess::startDetached(programme, arguments);
+        };
+}
+
+QStringList OuvreurXdgOpen::arguments(const QUrl& adresse) {
+    // Encodée entière : un blanc ou un caractère de contrôle ne coupe rien, et
+    // l'adresse commence par son schéma, jamais par un tiret.
+    return {adresse.toString(QUrl::FullyEncoded)};
+}
+
+bool OuvreurXdgOpen::ouvrir(const QUrl& adresse) {
+    if (!admise(adresse)) {
+        qCWarning(journal).noquote() << "adresse non ouverte, schéma :" << adresse.scheme();
+        return false;
+    }
+    return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));
+}
+
+bool OuvreurDeLiensDouble::ouvrir(const QUrl& adresse) {
+    if (!admise(adresse))
+        return false;
+    ouvertes_.append(adresse);
+    return true;
+}
+
+}  // namespace Plateforme

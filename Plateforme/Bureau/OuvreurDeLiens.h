@@ -1,0 +1,50 @@
+#pragma once
+// Les adresses web confiées au navigateur de l'utilisateur. Seules passent les
+// adresses http et https qui nomment un hôte, remises telles quelles en un
+// seul argument : rien d'autre n'est jamais ouvert hors de l'application.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <functional>
+
+namespace Plateforme {
+
+class OuvreurDeLiens {
+public:
+    virtual ~OuvreurDeLiens() = default;
+    // Faux quand l'adresse n'est pas une adresse web ou que rien n'a pu démarrer.
+    virtual bool ouvrir(const QUrl& adresse) = 0;
+
+    // Une adresse que l'on confie au navigateur : http ou https, avec un hôte.
+    static bool admise(const QUrl& adresse);
+
+    static OuvreurDeLiens& courant();
+    static void installer(OuvreurDeLiens* ouvreur);
+};
+
+// `xdg-open ADRESSE`, détaché ; le lanceur se remplace (les tests).
+class OuvreurXdgOpen final : public OuvreurDeLiens {
+public:
+    using Lanceur = std::function<bool(const QString& programme, const QStringList& arguments)>;
+    explicit OuvreurXdgOpen(Lanceur lanceur = {});
+    bool ouvrir(const QUrl& adresse) override;
+    // Ce qui est passé au programme pour une adresse admise.
+    static QStringList arguments(const QUrl& adresse);
+
+private:
+    Lanceur lanceur_;
+};
+
+class OuvreurDeLiensDouble final : public OuvreurDeLiens {
+public:
+    bool ouvrir(const QUrl& adresse) override;
+    const QList<QUrl>& ouvertes() const { return ouvertes_; }
+
+private:
+    QList<QUrl> ouvertes_;
+};
+
+}  // namespace Plateforme

@@ -1,0 +1,373 @@
+// La démonstration de la doublure, sous donnees["demo"] : "pages" (la base
+// de la doublure, où s'ouvrent les connexions de comptes et de serveurs),
+// "connecteurs" (l'écran des connecteurs se fait des comptes et des serveurs
+// du moment) et "accordIA" (le démarrage porte l'accord, voir Demarrage.cpp).
+// ServeurLocal::demontrer la prépare pour le programme quorel-serveur-local.
+
+#include "ServeurLocal/Familles/Famille.h"
+
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+
+namespace serveur {
+
+namespace {
+
+Json demo(Appel& a) {
+    return a.donnees.contains("demo") && a.donnees["demo"].is_object() ? a.donnees["demo"] : Json::object();
+}
+
+std::string pourcent(const std::string& s) {
+    std::string r;
+    for (const unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            r += static_cast<char>(c);
+        } else {
+            char h[4];
+            std::snprintf(h, sizeof h, "%%%02X", c);
+            r += h;
+        }
+    }
+    return r;
+}
+
+std::string html(const std::string& s) {
+    std::string r;
+    for (const char c : s) {
+        switch (c) {
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            default:
+                r += c;
+        }
+    }
+    return r;
+}
+
+// La page d'autorisation : elle renvoie aussitôt au retour de l'application
+// (le sceau quand la connexion attend sa fin, "ticket_invalide" sinon).
+Traitement page(const char* famille, bool serveurs) {
+    return [famille, serveurs](Appel& a) {
+        const std::string ticket = a.param("ticket");
+        const Json enCours =
+            a.donnees.contains(famille) && a.donnees[famille].is_object() && a.donnees[famille].contains("enCours")
+                ? a.donnees[famille]["enCours"]
+                : Json::object();
+        std::string retour = !ticket.empty() && enCours.is_object() && enCours.contains(ticket)
+                                 ? "quorel://comptes?etat=a_terminer&fin=" + pourcent(ticket)
+                                 : std::string("quorel://comptes?etat=ticket_invalide");
+        if (serveurs)
+            retour += "&ecran=serveurs";
+        a.res.status = 302;
+        a.res.set_header("Location", retour);
+        a.res.set_header("Cache-Control", "no-store");
+        a.res.set_content(
+            "<!doctype html><meta charset=\"utf-8\"><title>Connexion</title>"
+            "<p>Connexion autorisée. <a href=\"" +
+                html(retour) + "\">Revenir à Quorel</a></p>",
+            "text/html; charset=utf-8");
+    };
+}
+
+std::string texteDe(const Json& o, const char* cle) {
+    return o.is_object() && o.contains(cle) && o[cle].is_string() ? o[cle].get<std::string>() : std::string();
+}
+
+std::string initiale(const std::string& nom) {
+    if (nom.empty())
+        return "·";
+    const unsigned char c = static_cast<unsigned char>(nom[0]);
+    if (c < 0x80)
+        return std::string(1, static_cast<char>(std::toupper(c)));
+    // Le premier caractère UTF-8 entier.
+    size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    return nom.substr(0, n);
+}
+
+}  // namespace
+
+std::string adresseDeConnexion(Appel& a, const std::string& genre, const std::string& sceau, const std::string& repli) {
+    const std::string base = texteDe(demo(a), "pages");
+    return base.empty() ? repli : base + "/connexion/" + genre + "?ticket=" + pourcent(sceau);
+}
+
+bool connecteursDeDemonstration(Appel& a, Json& vue) {
+    if (!demo(a).value("connecteurs", false))
+        return false;
+    const Json comptes = a.donnees.contains("comptesConnectes") ? a.donnees["comptesConnectes"] : Json::object();
+    const Json serveurs = a.donnees.contains("serveursMcp") ? a.donnees["serveursMcp"] : Json::object();
+
+    Json lignes = Json::array();
+    bool agendaRelie = false;
+    if (comptes.contains("vue") && comptes["vue"].contains("comptes"))
+        for (const auto& c : comptes["vue"]["comptes"]) {
+            const bool connecte = texteDe(c, "etat") == "connecte";
+            const std::string appId = texteDe(c, "appId");
+            if (appId == "google" && connecte)
+                agendaRelie = true;
+            Json l = {{"cle", "compte:" + appId},
+                      {"nom", texteDe(c, "nom")},
+                      {"icone", texteDe(c, "fournisseur")},
+                      {"initiale", initiale(texteDe(c, "fournisseurLibelle"))},
+                      {"origine", "compte"},
+                      {"origineLibelle", "Compte"},
+                      {"etat", connecte ? "connecte" : "non_connecte"},
+                      {"etatLibelle", connecte ? "Connecté" : "Non connecté"},
+                      {"cible", {{"nature", "compte"}, {"id", appId}}},
+                      {"information", texteDe(c, "explication")}};
+            if (c.contains("adresse") && c["adresse"].is_string())
+                l["detail"] = c["adresse"];
+            if (!connecte)
+                l["action"] = {{"libelle", "Connecter"}};
+            lignes.push_back(std::move(l));
+        }
+    int enPause = 0;
+    if (serveurs.contains("vue") && serveurs["vue"].contains("serveurs"))
+        for (const auto& s : serveurs["vue"]["serveurs"]) {
+            const std::string id = texteDe(s, "id");
+            const std::string etat = texteDe(s, "etat");
+            // Les serveurs arrêtés ne font qu'une rangée, qui mène à l'écran de tous.
+            if (etat != "actif" && etat != "a_connecter") {
+                ++enPause;
+                continue;
+            }
+            Json l = {{"cle", "serveur:" + id},
+                      {"nom", texteDe(s, "nom")},
+                      {"initiale", initiale(texteDe(s, "nom"))},
+                      {"origine", "personnel"},
+                      {"origineLibelle", "Serveur MCP"},
+                      {"detail", texteDe(s, "hote")},
+                      {"etat", etat == "actif" ? "connecte" : etat},
+                      {"etatLibelle", texteDe(s, "etatLibelle").empty() ? etat : texteDe(s, "etatLibelle")},
+                      {"cible", {{"nature", "serveur"}, {"id", id}}}};
+            if (etat == "a_connecter")
+                l["action"] = {{"libelle", "Connecter"}};
+            lignes.push_back(std::move(l));
+        }
+    if (enPause > 0)
+        lignes.push_back({{"cle", "inerte:serveurs"},
+                          {"nom", "Serveurs en pause"},
+                          {"initiale", "S"},
+                          {"origine", "personnel"},
+                          {"origineLibelle", "Serveur MCP"},
+                          {"detail", std::to_string(enPause) + (enPause > 1 ? " serveurs arrêtés" : " serveur arrêté")},
+                          {"etat", "inactif"},
+                          {"etatLibelle", "En pause"},
+                          {"cible", {{"nature", "inerte"}, {"id", ""}}}});
+    lignes.push_back({{"cle", "organisation:documentation"},
+                      {"nom", "Documentation de l'équipe"},
+                      {"initiale", "D"},
+                      {"origine", "organisation"},
+                      {"origineLibelle", "Organisation"},
+                      {"detail", "Base de connaissances partagée"},
+                      {"etat", "disponible"},
+                      {"etatLibelle", "Disponible"},
+                      {"cible", {{"nature", "organisation"}, {"id", "kb_documentation"}}},
+                      {"information",
+                       "Votre organisation partage cette base avec l'assistant. Ses administrateurs choisissent "
+                       "les documents qu'elle contient."}});
+
+    Json agenda = {{"cle", "agenda"},
+                   {"nom", "Agenda et fichiers"},
+                   {"description", "Réunions, documents partagés et pièces jointes."},
+                   {"icone", "google"},
+                   {"initiale", "A"},
+                   {"hote", "agenda.quorel.test"},
+                   {"adresse", ""},
+                   {"etat", agendaRelie ? "present" : "ferme"},
+                   {"etatLibelle", agendaRelie ? Json("Déjà relié") : Json()},
+                   {"ligne", "compte:google"}};
+    vue = {{"titre", "Connecteurs"},
+           {"presentation", "Les comptes et les serveurs que l'assistant peut joindre pour vous."},
+           {"onglets", Json::array({{{"code", "les_votres"}, {"libelle", "Les vôtres"}},
+                                    {{"code", "decouvrir"}, {"libelle", "Découvrir"}}})},
+           {"colonnes", {{"connecteur", "Connecteur"}, {"type", "Type"}, {"statut", "Statut"}}},
+           {"lignes", lignes},
+           {"vide", "Aucun connecteur pour l'instant : découvrez ceux que vous pouvez ajouter."},
+           {"ajout",
+            {{"ouvert", true},
+             {"libelle", "Ajouter"},
+             {"personnalise",
+              {{"libelle", "Ajouter un serveur à vous"},
+               {"aide", "Donnez l'adresse d'un serveur MCP que vous utilisez déjà."}}}}},
+           {"catalogue",
+            {{"presentation", "Des services prêts à relier à l'assistant, choisis par votre organisation."},
+             {"categories",
+              Json::array({{{"code", "productivite"},
+                            {"libelle", "Productivité"},
+                            {"entrees", Json::array({{{"cle", "carnets"},
+                                                      {"nom", "Carnets partagés"},
+                                                      {"description", "Pages et tableaux de votre équipe."},
+                                                      {"icone", "carnets"},
+                                                      {"initiale", "C"},
+                                                      {"hote", "mcp.carnets.test"},
+                                                      {"adresse", "https://mcp.carnets.test/mcp"},
+                                                      {"etat", "a_ajouter"}},
+                                                     agenda})}},
+                           {{"code", "developpement"},
+                            {"libelle", "Développement"},
+                            {"entrees", Json::array({{{"cle", "depots"},
+                                                      {"nom", "Dépôts de code"},
+                                                      {"description", "Bientôt proposé par votre organisation."},
+                                                      {"initiale", "D"},
+                                                      {"hote", "depots.quorel.test"},
+                                                      {"adresse", ""},
+                                                      {"etat", "ferme"}}})}},
+                           {{"code", "vide"}, {"libelle", "Sans entrée"}, {"entrees", Json::array()}}})}}}};
+    if (comptes.contains("vue"))
+        vue["comptes"] = comptes["vue"];
+    if (serveurs.contains("vue"))
+        vue["serveurs"] = serveurs["vue"];
+    return true;
+}
+
+void routesDemonstration(Routeur& r) {
+    r.ajouter("GET", "/connexion/comptes", page("comptesConnectes", false), Acces::libre);
+    r.ajouter("GET", "/connexion/serveurs", page("serveursMcp", true), Acces::libre);
+}
+
+}  // namespace serveur
+
+// ---- La préparation ----
+
+namespace {
+
+using serveur::Json;
+
+const Json& comptesProposes() {
+    static const Json c =
+        Json::array({{{"appId", "google"},
+                      {"fournisseur", "google"},
+                      {"fournisseurLibelle", "Google"},
+                      {"nom", "Agenda et Drive"},
+                      {"etat", "non_connecte"},
+                      {"propose", true},
+                      {"explication", "L'assistant lit vos réunions et les documents que vous partagez avec lui."},
+                      {"capacites", Json::array({{{"cle", "agenda"},
+                                                  {"libelle", "Lire l'agenda"},
+                                                  {"description", "Les réunions des deux prochaines semaines."},
+                                                  {"active", true}},
+                                                 {{"cle", "ecriture"},
+                                                  {"libelle", "Créer des événements"},
+                                                  {"description", "Toujours après votre accord."},
+                                                  {"active", false}}})}},
+                     {{"appId", "microsoft"},
+                      {"fournisseur", "microsoft"},
+                      {"fournisseurLibelle", "Microsoft"},
+                      {"nom", "Messagerie et calendrier"},
+                      {"etat", "non_connecte"},
+                      {"propose", true},
+                      {"capacites", Json::array({{{"cle", "courriels"},
+                                                  {"libelle", "Lire les e-mails"},
+                                                  {"description", "Pour préparer vos réponses."},
+                                                  {"active", true}}})}}});
+    return c;
+}
+
+const Json& iconesDeDemonstration() {
+    static const Json i = {
+        {"boite", 24},
+        {"fond", "#FFFFFF"},
+        {"icones",
+         {{"google",
+           {{"traces", Json::array({{{"couleur", "#3B82F6"}, {"d", "M12 3a9 9 0 1 0 0.01 0Z"}},
+                                    {{"couleur", "#FFFFFF"}, {"d", "M12 8a4 4 0 1 0 0.01 0Z"}}})}}},
+          {"microsoft",
+           {{"traces", Json::array({{{"couleur", "#EF4444"}, {"d", "M3 3h8v8H3Z"}},
+                                    {{"couleur", "#22C55E"}, {"d", "M13 3h8v8h-8Z"}},
+                                    {{"couleur", "#3B82F6"}, {"d", "M3 13h8v8H3Z"}},
+                                    {{"couleur", "#EAB308"}, {"d", "M13 13h8v8h-8Z"}}})}}},
+          {"carnets",
+           {{"traces", Json::array({{{"couleur", "#1F2937"}, {"d", "M5 3h14v18H5Z"}},
+                                    {{"couleur", "#FFFFFF"}, {"d", "M8 7h8v2H8ZM8 11h8v2H8ZM8 15h5v2H8Z"}}})}}}}}};
+    return i;
+}
+
+// Deux serveurs à soi : l'un attend sa connexion, l'autre est arrêté.
+Json serveursDeDemonstration() {
+    const auto serveur = [](const char* id, const char* nom, const char* hote, const char* mode, const char* etat,
+                            const char* libelle) {
+        return Json{{"id", id},
+                    {"nom", nom},
+                    {"hote", hote},
+                    {"mode", mode},
+                    {"modeLibelle", mode},
+                    {"etat", etat},
+                    {"etatLibelle", libelle},
+                    {"resume", "0 outils"},
+                    {"outils", Json::array()},
+                    {"description", ""}};
+    };
+    return {{"autorise", true},
+            {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
+            {"serveurs",
+             Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth", "a_connecter",
+                                  "À connecter"),
+                          serveur("srv_demo_wiki", "Ancien wiki", "wiki.quorel.test", "aucun", "arrete", "Arrêté")})},
+            {"modes", Json::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
+                                   {{"mode", "aucun"}, {"libelle", "Sans identification"}}})}};
+}
+
+std::string domaineDe(const std::string& email) {
+    const auto at = email.rfind('@');
+    std::string d = at == std::string::npos ? std::string() : email.substr(at + 1);
+    for (auto& c : d)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return d;
+}
+
+}  // namespace
+
+void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
+    const std::string id = idCompte(email);
+    if (id.empty())
+        throw std::runtime_error("Aucun compte de démonstration " + email + ".");
+    Json capacites = {{"google", false}, {"microsoft", false}, {"apple", false}};
+    for (const auto& f : d.fournisseurs) {
+        if (!capacites.contains(f))
+            throw std::runtime_error("Fournisseur de connexion inconnu : " + f + " (google, microsoft, apple).");
+        capacites[f] = true;
+    }
+    this->capacites(capacites.dump());
+
+    Json demo = {{"pages", base()}, {"connecteurs", true}, {"accordIA", d.accordIA}};
+    deposer("/demo", demo.dump());
+    deposer("/comptesConnectes/vue",
+            Json{{"comptes", comptesProposes()},
+                 {"avertissement", "L'assistant lit seulement ce que vous autorisez pour chaque compte."}}
+                .dump());
+    deposer("/comptesConnectes/icones", iconesDeDemonstration().dump());
+    deposer("/serveursMcp/vue", serveursDeDemonstration().dump());
+
+    if (d.organisations.empty() && d.candidatures.empty())
+        return;  // un espace à lui au premier démarrage
+    deposer("/demarrage/" + id, Json{{"active", nullptr}}.dump());
+    int n = 0;
+    for (const auto& nom : d.organisations) {
+        const std::string org = "org_demo_" + std::to_string(++n);
+        deposer("/organisations/" + org,
+                Json{{"id", org},
+                     {"name", nom},
+                     {"membres", {{id, {{"role", n == 1 ? "owner" : "member"}, {"email", email}, {"nom", "Démo"}}}}}}
+                    .dump());
+    }
+    for (const auto& nom : d.candidatures) {
+        const std::string org = "org_demo_" + std::to_string(++n);
+        Json membres = Json::object();
+        for (int i = 1; i <= 3; ++i)
+            membres["usr_collegue_" + std::to_string(n) + "_" + std::to_string(i)] = {{"role", "member"}};
+        deposer("/organisations/" + org,
+                Json{{"id", org}, {"name", nom}, {"domain", domaineDe(email)}, {"membres", membres}}.dump());
+    }
+}

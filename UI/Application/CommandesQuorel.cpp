@@ -1,0 +1,165 @@
+#include "CommandesQuorel.h"
+
+#include "Core/Session/Session.h"
+#include "UI/Application/FenetrePrincipale.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Application/MisesAJour.h"
+#include "UI/Theme.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+ValeursFocalisees& ValeursFocalisees::partagees() {
+    static ValeursFocalisees* v = new ValeursFocalisees;
+    return *v;
+}
+
+ValeursFocalisees::ValeursFocalisees() {
+    connect(qApp, &QApplication::focusChanged, this, &ValeursFocalisees::changement);
+}
+
+void ValeursFocalisees::publier(QWidget* fenetre, Cle cle, std::function<void()> action) {
+    if (!fenetre)
+        return;
+    QWidget* f = fenetre->window();
+    if (!valeurs_.contains(f))
+        connect(f, &QObject::destroyed, this, [this, f] {
+            valeurs_.remove(f);
+            emit changement();
+        });
+    if (action)
+        valeurs_[f].insert(int(cle), std::move(action));
+    else
+        valeurs_[f].remove(int(cle));
+    emit changement();
+}
+
+std::function<void()> ValeursFocalisees::valeur(Cle cle) const {
+    QWidget* active = QApplication::activeWindow();
+    const auto it = valeurs_.constFind(active);
+    if (it == valeurs_.cend())
+        return {};
+    return it->value(int(cle));
+}
+
+namespace {
+using Cle = ValeursFocalisees::Cle;
+
+void appeler(Cle cle) {
+    if (const auto action = ValeursFocalisees::partagees().valeur(cle))
+        action();
+}
+}  // namespace
+
+CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, MisesAJour& misesAJour, Session& session,
+                                 std::function<void()> sortir)
+    : QObject(barre), barre_(barre), intentions_(intentions), misesAJour_(misesAJour), session_(&session) {
+    QMenu* application = barre->addMenu(QStringLiteral("Quorel"));
+    ajouter(application, QStringLiteral("Rechercher les mises à jour…"), {}, [this] {
+        if (misesAJour_.peutVerifier())
+            misesAJour_.verifierMaintenant();
+    });
+    ajouter(application, QStringLiteral("Redémarrer pour mettre à jour"), {},
+            [this] { misesAJour_.redemarrerMaintenant(); });
+    application->addSeparator();
+    ajouter(application, QStringLiteral("Quitter Quorel"), QKeySequence(Qt::CTRL | Qt::Key_Q), [sortir] { sortir(); });
+
+    QMenu* fichier = barre->addMenu(QStringLiteral("Fichier"));
+    ajouter(fichier, QStringLiteral("Nouvelle conversation"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        FenetrePrincipale::montrer();
+        intentions_.demanderNouvelleConversation();
+    });
+    ajouter(fichier, QStringLiteral("Enregistrer une réunion…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), [] {
+        const QString cle = IntentionsMac::nouvelleCleDeReunion();
+        IntentionsMac::partagees().avecDemarrage.insert(cle);
+        if (FenetrePrincipale::ouvrir)
+            FenetrePrincipale::ouvrir(QStringLiteral("note"), cle);
+    });
+    fichier->addSeparator();
+    ajouter(fichier, QStringLiteral("Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [] { appeler(Cle::imprimerNote); });
+
+    QMenu* edition = barre->addMenu(QStringLiteral("Édition"));
+    ajouter(edition, QStringLiteral("Rechercher…"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
+        intentions_.demanderRecherche();
+        FenetrePrincipale::montrer();
+    });
+    ajouter(edition, QStringLiteral("Rechercher dans la note…"), QKeySequence(Qt::CTRL | Qt::Key_F),
+            [] { appeler(Cle::rechercherNote); });
+
+    QMenu* presentation = barre->addMenu(QStringLiteral("Présentation"));
+    ajouter(presentation, QStringLiteral("Afficher ou masquer la barre latérale"),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { intentions_.demanderBasculerBarre(); });
+    presentation->addSeparator();
+    ajouter(presentation, QStringLiteral("Demander à l'assistant"), QKeySequence(Qt::CTRL | Qt::Key_J),
+            [] { appeler(Cle::assistantDeNote); });
+    ajouter(presentation, QStringLiteral("Transcription"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+            [] { appeler(Cle::transcriptionDeNote); });
+
+    QMenu* fenetre = barre->addMenu(QStringLiteral("Fenêtre"));
+    ajouter(fenetre, QStringLiteral("Garder au premier plan"), {}, [] {
+        QWidget* active = QApplication::activeWindow();
+        if (!active)
+            return;
+        const bool flottante = active->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        active->setWindowFlag(Qt::WindowStaysOnTopHint, !flottante);
+        active->show();
+    });
+
+    // La barre et ses menus aux couleurs de l'aspect de la fenêtre, clair ou sombre.
+    const auto couleurs = [](QPalette& p, const QWidget* w) {
+        const QColor fond = Theme::couleur(&Palette::navFond, w);
+        const QColor encre = Theme::couleur(&Palette::navEncre, w);
+        for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            p.setColor(role, fond);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(role, encre);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, Theme::couleur(&Palette::encreTertiaire, w));
+        p.setColor(QPalette::Disabled, QPalette::Text, Theme::couleur(&Palette::encreTertiaire, w));
+        p.setColor(QPalette::Highlight, Theme::couleur(&Palette::navSurface, w));
+        p.setColor(QPalette::HighlightedText, encre);
+    };
+    Theme::suivrePalette(barre, couleurs);
+    for (QMenu* menu : {application, fichier, edition, presentation, fenetre})
+        Theme::suivrePalette(menu, couleurs);
+
+    connect(&misesAJour_, &MisesAJour::peutVerifierChange, this, &CommandesQuorel::actualiser);
+    connect(&misesAJour_, &MisesAJour::preteChange, this, &CommandesQuorel::actualiser);
+    connect(&misesAJour_, &MisesAJour::redemarrageDemandeChange, this, &CommandesQuorel::actualiser);
+    connect(&session, &Session::etatChange, this, &CommandesQuorel::actualiser);
+    connect(&ValeursFocalisees::partagees(), &ValeursFocalisees::changement, this, &CommandesQuorel::actualiser);
+    actualiser();
+}
+
+QAction* CommandesQuorel::ajouter(QMenu* menu, const QString& texte, const QKeySequence& raccourci,
+                                  std::function<void()> effet) {
+    auto* action = menu->addAction(texte);
+    if (!raccourci.isEmpty())
+        action->setShortcut(raccourci);
+    connect(action, &QAction::triggered, this, [effet] { effet(); });
+    actions_.insert(texte, action);
+    return action;
+}
+
+QAction* CommandesQuorel::commande(const QString& texte) const {
+    return actions_.value(texte);
+}
+
+void CommandesQuorel::actualiser() {
+    const bool pret = session_ && session_->etat().est(Session::Etat::Genre::pret);
+    auto& valeurs = ValeursFocalisees::partagees();
+    commande(QStringLiteral("Rechercher les mises à jour…"))->setEnabled(misesAJour_.peutVerifier());
+    auto* redemarrer = commande(QStringLiteral("Redémarrer pour mettre à jour"));
+    redemarrer->setVisible(misesAJour_.prete().has_value());
+    redemarrer->setEnabled(!misesAJour_.redemarrageDemande());
+    commande(QStringLiteral("Enregistrer une réunion…"))->setEnabled(pret);
+    commande(QStringLiteral("Rechercher…"))->setEnabled(pret);
+    commande(QStringLiteral("Imprimer…"))->setEnabled(static_cast<bool>(valeurs.valeur(Cle::imprimerNote)));
+    commande(QStringLiteral("Rechercher dans la note…"))
+        ->setEnabled(static_cast<bool>(valeurs.valeur(Cle::rechercherNote)));
+    commande(QStringLiteral("Demander à l'assistant"))
+        ->setEnabled(static_cast<bool>(valeurs.valeur(Cle::assistantDeNote)));
+    commande(QStringLiteral("Transcription"))->setEnabled(static_cast<bool>(valeurs.valeur(Cle::transcriptionDeNote)));
+}

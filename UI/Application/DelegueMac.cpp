@@ -1,0 +1,97 @@
+#include "DelegueMac.h"
+
+#include "Core/API/API.h"
+#include "Core/JournalSession/JournalSession.h"
+#include "Core/Session/Serveur.h"
+#include "UI/Application/Enregistreur.h"
+#include "UI/Application/MisesAJour.h"
+#include "UI/Application/RaccourciGlobal.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include <qcoro/qcorotask.h>
+
+void ServicesDeLancement::prechaufferEditeur(const QUrl&) {}
+void ServicesDeLancement::demarrerVeille() {}
+void ServicesDeLancement::demarrerIndicateur() {}
+
+DelegueMac::DelegueMac(HoteDuDelegue& hote, ServicesDeLancement& services, QObject* parent)
+    : QObject(parent), hote_(hote), services_(services) {}
+
+void DelegueMac::lancementTermine() {
+    if (RelanceAuCalme::masqueeParLaRelance)
+        hote_.cacher();
+    services_.prechaufferEditeur(Serveur::actuel());
+    RaccourciGlobal::installer();
+    services_.demarrerVeille();
+    services_.demarrerIndicateur();
+    MisesAJour::partagee();
+    RelanceAuCalme::installer();
+}
+
+namespace {
+QCoro::Task<> deposerPuisSortir(QPointer<DelegueMac> delegue, HoteDuDelegue* hote) {
+    co_await Enregistreur::partage().deposerAvantDeQuitter();
+    if (delegue)
+        hote->accepterLaSortie();
+}
+}  // namespace
+
+DelegueMac::Sortie DelegueMac::doitSeTerminer() {
+    if (!Enregistreur::partage().noteId())
+        return Sortie::maintenant;
+    deposerPuisSortir(QPointer<DelegueMac>(this), &hote_);
+    return Sortie::plusTard;
+}
+
+void DelegueMac::vaSeTerminer() {
+    JournalSession::noter(QStringLiteral("fermeture"), API::baseConnue());
+}
+
+bool DelegueMac::rouvrir() {
+    return !hote_.montrerLaPrincipale();
+}
+
+SortieDuProgramme::SortieDuProgramme(std::function<void()> cacher, std::function<bool()> montrer,
+                                     std::function<void()> finir, QObject* parent)
+    : QObject(parent), cacher_(std::move(cacher)), montrer_(std::move(montrer)), finir_(std::move(finir)) {
+    if (!finir_)
+        finir_ = [] { QCoreApplication::quit(); };
+}
+
+void SortieDuProgramme::demander() {
+    if (etat_ == Etat::finie)
+        return;
+    if (!delegue_ || delegue_->doitSeTerminer() == DelegueMac::Sortie::maintenant) {
+        finir();
+        return;
+    }
+    if (etat_ != Etat::enAttente) {
+        etat_ = Etat::enAttente;
+        emit etatChange();
+    }
+}
+
+void SortieDuProgramme::cacher() {
+    if (cacher_)
+        cacher_();
+}
+
+bool SortieDuProgramme::montrerLaPrincipale() {
+    return montrer_ ? montrer_() : false;
+}
+
+void SortieDuProgramme::accepterLaSortie() {
+    finir();
+}
+
+void SortieDuProgramme::finir() {
+    if (etat_ == Etat::finie)
+        return;
+    etat_ = Etat::finie;
+    emit etatChange();
+    if (delegue_)
+        delegue_->vaSeTerminer();
+    finir_();
+}

@@ -1,0 +1,292 @@
+#include "Enregistreur.h"
+
+#include "UI/Application/IntentionsMac.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
+void JaugeEnregistrement::definirDuree(double secondes) {
+    if (secondes == duree_)
+        return;
+    duree_ = secondes;
+    emit dureeChange();
+}
+
+void JaugeEnregistrement::definirNiveaux(QList<float> niveaux) {
+    niveaux_ = std::move(niveaux);
+    emit niveauxChange();
+}
+
+void ParoleEnDirect::definirTours(QList<TourDeParole> tours) {
+    tours_ = std::move(tours);
+    emit changement();
+}
+
+void ParoleEnDirect::definirEnCours(QList<QPair<QString, QString>> enCours) {
+    enCours_ = std::move(enCours);
+    emit changement();
+}
+
+namespace {
+Enregistreur*& installe() {
+    static Enregistreur* e = nullptr;
+    return e;
+}
+
+struct Dossiers {
+    bool installes = false;
+    std::optional<QString> journaux;
+    std::optional<QString> audio;
+};
+
+Dossiers& dossiers() {
+    static Dossiers d;
+    return d;
+}
+
+const QString fichierSansSeance = QStringLiteral("enregistrement-en-cours.json");
+
+// La forme écrite d'un UUID (8-4-4-4-12, sans accolades).
+bool estUnUuid(const QString& texte) {
+    return texte.size() == 36 && !QUuid::fromString(texte).isNull();
+}
+
+QString racineDEtat() {
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+std::function<void()>& balayageDeDictee() {
+    static std::function<void()> b;
+    return b;
+}
+}  // namespace
+
+std::optional<QString> Enregistreur::Journal::dossier() {
+    if (dossiers().installes)
+        return dossiers().journaux;
+    return racineDEtat() + QStringLiteral("/Quorel");
+}
+
+std::optional<QString> Enregistreur::Journal::dossierAudio() {
+    if (dossiers().installes)
+        return dossiers().audio;
+    return racineDEtat() + QStringLiteral("/Quorel/reunions");
+}
+
+void Enregistreur::Journal::installerDossiers(std::optional<QString> journaux, std::optional<QString> audio) {
+    dossiers() = {true, std::move(journaux), std::move(audio)};
+}
+
+void Enregistreur::Journal::remettre() {
+    dossiers() = {};
+}
+
+std::optional<QString> Enregistreur::Journal::url(const std::optional<QString>& seance) {
+    const auto d = dossier();
+    if (!d)
+        return std::nullopt;
+    if (!seance)
+        return *d + u'/' + fichierSansSeance;
+    if (!estUnUuid(*seance))
+        return std::nullopt;
+    return *d + QStringLiteral("/enregistrement-") + *seance + QStringLiteral(".json");
+}
+
+QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
+    const auto d = dossier();
+    if (!d)
+        return {};
+    QDir dir(*d);
+    if (!dir.exists())
+        return {};
+    QStringList noms = dir.entryList({QStringLiteral("enregistrement-*.json")}, QDir::Files, QDir::Name);
+    std::sort(noms.begin(), noms.end());
+    struct Lu {
+        QDateTime date;
+        EntreeJournal entree;
+    };
+    QList<Lu> lus;
+    for (const QString& nom : std::as_const(noms)) {
+        QFile f(dir.filePath(nom));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        EntreeJournal e;
+        try {
+            e = Json::decoder<EntreeJournal>(f.readAll());
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (nom == fichierSansSeance) {
+            e.seance.reset();
+        } else {
+            // Le journal d'une séance porte son nom : un autre contenu ne se lit pas comme le sien.
+            const QString seance = nom.mid(15, nom.size() - 15 - 5);
+            if (!estUnUuid(seance) || e.seance != seance)
+                continue;
+        }
+        const QDateTime date = QFileInfo(f).lastModified();
+        lus.append({date.isValid() ? date : QDateTime::fromMSecsSinceEpoch(0), std::move(e)});
+    }
+    std::stable_sort(lus.begin(), lus.end(), [](const Lu& a, const Lu& b) { return a.date < b.date; });
+    QList<EntreeJournal> entrees;
+    for (auto& l : lus)
+        entrees.append(std::move(l.entree));
+    return entrees;
+}
+
+void Enregistreur::Journal::effacer(const std::optional<QString>& seance) {
+    if (const auto chemin = url(seance))
+        QFile::remove(*chemin);
+}
+
+bool Enregistreur::Journal::audioJetable(const QString& chemin) {
+    const QFileInfo info(chemin);
+    if (!info.isAbsolute())
+        return false;
+    const QString nom = info.fileName();
+    if (!nom.startsWith(prefixeAudio) || !nom.endsWith(QLatin1String(".flac")))
+        return false;
+    if (!estUnUuid(nom.mid(prefixeAudio.size(), nom.size() - prefixeAudio.size() - 5)))
+        return false;
+    const QString parent = QDir::cleanPath(info.absolutePath());
+    for (const auto& d : {dossierAudio(), dossier()})
+        if (d && parent == QDir::cleanPath(*d))
+            return true;
+    return false;
+}
+
+bool Enregistreur::Journal::jeterAudio(const QString& chemin) {
+    return audioJetable(chemin) && QFile::remove(chemin);
+}
+
+void Enregistreur::Journal::balayerAudiosTemporaires(const QSet<QString>& gardes) {
+    const auto d = dossierAudio();
+    if (!d)
+        return;
+    QDir dir(*d);
+    const QStringList noms = dir.entryList({prefixeAudio + u'*' + QStringLiteral(".flac")}, QDir::Files);
+    for (const QString& nom : noms) {
+        const QString chemin = dir.filePath(nom);
+        if (!gardes.contains(chemin))
+            jeterAudio(chemin);
+    }
+}
+
+void EnregistrementDeDictee::balayerLesOrphelins() {
+    if (balayageDeDictee())
+        balayageDeDictee()();
+}
+
+void EnregistrementDeDictee::installerBalayage(std::function<void()> balayage) {
+    balayageDeDictee() = std::move(balayage);
+}
+
+Enregistreur& Enregistreur::partage() {
+    static EnregistreurInactif* inactif = new EnregistreurInactif;
+    return installe() ? *installe() : *inactif;
+}
+
+void Enregistreur::installer(Enregistreur* enregistreur) {
+    installe() = enregistreur;
+}
+
+QCoro::Task<> EnregistreurInactif::deposerAvantDeQuitter() {
+    co_return;
+}
+
+QCoro::Task<bool> EnregistreurInactif::deposerLeJournal(EntreeJournal, Session&) {
+    co_return false;
+}
+
+QCoro::Task<bool> EnregistreurDouble::deposerLeJournal(EntreeJournal entree, Session&) {
+    const bool reussi = issueDuDepot_;
+    journauxDeposes_.append(entree);
+    if (reussi)
+        Journal::effacer(entree.seance);
+    co_return reussi;
+}
+
+QCoro::Task<bool> EnregistreurInactif::arreterEtOuvrir() {
+    co_return false;
+}
+
+QCoro::Task<bool> EnregistreurDouble::deposer() {
+    QPointer<EnregistreurDouble> moi(this);
+    if (depotEnCours_) {
+        while (moi && depotEnCours_)
+            co_await qCoro(this, &EnregistreurDouble::depotTermine);
+        co_return moi && dernierReussi_;
+    }
+    ++depots_;
+    depotEnCours_ = true;
+    emit depotEnCoursChange();
+    while (moi && depotEnCours_)
+        co_await qCoro(this, &EnregistreurDouble::depotTermine);
+    co_return moi && dernierReussi_;
+}
+
+QCoro::Task<> EnregistreurDouble::deposerAvantDeQuitter() {
+    if (!noteId_)
+        co_return;
+    co_await deposer();
+}
+
+QCoro::Task<bool> EnregistreurDouble::arreterEtOuvrir() {
+    if (!noteId_)
+        co_return false;
+    const QString note = *noteId_;
+    const bool reussi = co_await deposer();
+    if (reussi)
+        IntentionsMac::partagees().ouvrirDansLaPrincipale(note);
+    co_return reussi;
+}
+
+void EnregistreurDouble::commencer(const QString& noteId, const QString& titre) {
+    noteId_ = noteId;
+    titreNote_ = titre;
+    enPause_ = false;
+    emit titreNoteChange();
+    emit noteIdChange();
+}
+
+void EnregistreurDouble::definirTitre(const QString& titre) {
+    titreNote_ = titre;
+    emit titreNoteChange();
+}
+
+void EnregistreurDouble::mettreEnPause(bool pause) {
+    if (pause == enPause_)
+        return;
+    enPause_ = pause;
+    emit enPauseChange();
+}
+
+void EnregistreurDouble::definirTraitement(std::optional<QString> texte) {
+    traitement_ = std::move(texte);
+    emit traitementChange();
+}
+
+void EnregistreurDouble::terminerDepot(bool reussi) {
+    if (!depotEnCours_)
+        return;
+    depotEnCours_ = false;
+    depotEnEchec_ = !reussi;
+    dernierReussi_ = reussi;
+    noteId_.reset();
+    enPause_ = false;
+    emit noteIdChange();
+    emit depotEnEchecChange();
+    emit depotEnCoursChange();
+    emit depotTermine();
+}

@@ -1,0 +1,248 @@
+#pragma once
+// Ce que l'application lit de l'enregistreur de réunions : la note dont la
+// réunion s'enregistre, son titre, la pause, le dépôt en cours ou en échec,
+// le traitement affiché, la jauge (durée et niveaux) et la parole en direct ;
+// l'arrêt suivi de l'ouverture de la note, et le dépôt avant de quitter.
+// L'enregistreur du processus ne fait rien tant qu'aucun autre n'est
+// installé ; les tests installent la doublure.
+
+#include "Core/Json/Json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class Session;
+
+// La durée enregistrée (secondes) et les niveaux du moment (0 à 1) que dessinent les ondes.
+class JaugeEnregistrement final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    double duree() const { return duree_; }
+    const QList<float>& niveaux() const { return niveaux_; }
+    void definirDuree(double secondes);
+    void definirNiveaux(QList<float> niveaux);
+
+signals:
+    void dureeChange();
+    void niveauxChange();
+
+private:
+    double duree_ = 0;
+    QList<float> niveaux_;
+};
+
+// Un tour de parole fini.
+struct TourDeParole {
+    QUuid id;
+    QString locuteur;
+    QString texte;
+    double t0 = 0;
+    double t1 = 0;
+    std::optional<QString> voie;  // "micro" ou "systeme"
+    bool operator==(const TourDeParole&) const = default;
+};
+
+// La parole en direct : les tours finis (du plus ancien au plus récent) et,
+// par voix, le texte en train d'être dit (la voix des autres est "Eux").
+class ParoleEnDirect final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    const QList<TourDeParole>& tours() const { return tours_; }
+    const QList<QPair<QString, QString>>& enCours() const { return enCours_; }
+    void definirTours(QList<TourDeParole> tours);
+    void definirEnCours(QList<QPair<QString, QString>> enCours);
+
+signals:
+    void changement();
+
+private:
+    QList<TourDeParole> tours_;
+    QList<QPair<QString, QString>> enCours_;
+};
+
+class Enregistreur : public QObject {
+    Q_OBJECT
+public:
+    using Tour = TourDeParole;
+    // Un passage du journal, tel qu'il est écrit (l'identifiant en texte).
+    struct TourEcrit {
+        QString id;
+        QString locuteur;
+        QString texte;
+        double t0 = 0;
+        double t1 = 0;
+        std::optional<QString> voie;
+        bool operator==(const TourEcrit&) const = default;
+    };
+    // Le journal d'un enregistrement pas encore déposé.
+    struct EntreeJournal {
+        QString noteId;
+        QString titre;
+        QString debut;
+        QStringList invites;
+        QList<TourEcrit> tours;
+        std::optional<QString> audio;
+        std::optional<bool> sessionDeposee;
+        std::optional<QString> seance;
+        std::optional<QString> source;
+        bool operator==(const EntreeJournal&) const = default;
+        // Il y a de quoi le proposer : un son ou au moins un passage.
+        bool vautDEtreOffert() const { return audio.has_value() || !tours.isEmpty(); }
+    };
+
+    // Les journaux sur le disque : un fichier "enregistrement-" + séance +
+    // ".json" par enregistrement (« enregistrement-en-cours.json » sans
+    // séance), dans le dossier des journaux ; les sons des réunions
+    // ("quorel-reunion-" + UUID + ".flac") dans leur propre dossier. Un
+    // nom venu d'un journal ne choisit jamais un autre fichier.
+    struct Journal {
+        static inline const QString prefixeAudio = QStringLiteral("quorel-reunion-");
+        // "<état>/Quorel" et "<état>/Quorel/reunions" ($XDG_STATE_HOME, sinon ~/.local/state).
+        static std::optional<QString> dossier();
+        static std::optional<QString> dossierAudio();
+        // Les tests choisissent les dossiers (aucun : pas de journal).
+        static void installerDossiers(std::optional<QString> journaux, std::optional<QString> audio);
+        static void remettre();
+
+        // Le fichier du journal d'une séance : aucun quand la séance n'est pas un UUID.
+        static std::optional<QString> url(const std::optional<QString>& seance);
+        // Les journaux lisibles, le plus ancien d'abord (à date égale, dans l'ordre des noms).
+        static QList<EntreeJournal> orphelins();
+        static void effacer(const std::optional<QString>& seance);
+        // Efface les sons de réunion du dossier des sons que `gardes` ne nomme pas.
+        static void balayerAudiosTemporaires(const QSet<QString>& gardes);
+        // Un son qu'on peut jeter : "quorel-reunion-" + UUID + ".flac", dans le
+        // dossier des sons ou dans celui des journaux, et rien d'autre.
+        static bool audioJetable(const QString& chemin);
+        // Jette un son s'il est jetable ; vrai quand il a été effacé.
+        static bool jeterAudio(const QString& chemin);
+    };
+
+    using QObject::QObject;
+    static Enregistreur& partage();
+    static void installer(Enregistreur* enregistreur);
+
+    virtual std::optional<QString> noteId() const = 0;
+    virtual QString titreNote() const = 0;
+    virtual bool enPause() const = 0;
+    virtual bool depotEnCours() const = 0;
+    virtual bool depotEnEchec() const = 0;
+    virtual std::optional<QString> traitement() const = 0;
+    // La source de la séance en main, par son nom ("microSeul", "applications", "toutLeMac").
+    virtual std::optional<QString> sourceDeLaSeance() const = 0;
+    // Les mêmes objets pour toute la vie de l'enregistreur.
+    JaugeEnregistrement& jauge() { return jauge_; }
+    ParoleEnDirect& parole() { return parole_; }
+
+    // Sans note, rend tout de suite ; pendant un dépôt, attend sa fin ; sinon
+    // arrête l'enregistrement et le dépose. Ne lève jamais, quelle que soit l'issue.
+    virtual QCoro::Task<> deposerAvantDeQuitter() = 0;
+    // Arrête et dépose ; un dépôt réussi ouvre la note dans la fenêtre
+    // principale et rend vrai. Faux sans enregistrement ou après un échec.
+    virtual QCoro::Task<bool> arreterEtOuvrir() = 0;
+    // L'identité du journal de l'enregistrement en cours.
+    virtual std::optional<QString> seanceJournal() const { return std::nullopt; }
+    // Dépose un journal laissé derrière dans sa note ; vrai quand tout est
+    // déposé (le journal est alors effacé). Un échec se dit lui-même.
+    virtual QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
+
+signals:
+    void noteIdChange();
+    void titreNoteChange();
+    void enPauseChange();
+    void depotEnCoursChange();
+    void depotEnEchecChange();
+    void traitementChange();
+
+private:
+    JaugeEnregistrement jauge_;
+    ParoleEnDirect parole_;
+};
+
+class EnregistreurInactif final : public Enregistreur {
+    Q_OBJECT
+public:
+    using Enregistreur::Enregistreur;
+    std::optional<QString> noteId() const override { return std::nullopt; }
+    QString titreNote() const override { return {}; }
+    bool enPause() const override { return false; }
+    bool depotEnCours() const override { return false; }
+    bool depotEnEchec() const override { return false; }
+    std::optional<QString> traitement() const override { return std::nullopt; }
+    std::optional<QString> sourceDeLaSeance() const override { return std::nullopt; }
+    QCoro::Task<> deposerAvantDeQuitter() override;
+    QCoro::Task<bool> arreterEtOuvrir() override;
+    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+};
+
+// La doublure : un enregistrement commence à la main ; un dépôt attend que le
+// test le termine (réussi ou non).
+class EnregistreurDouble final : public Enregistreur {
+    Q_OBJECT
+public:
+    using Enregistreur::Enregistreur;
+    std::optional<QString> noteId() const override { return noteId_; }
+    QString titreNote() const override { return titreNote_; }
+    bool enPause() const override { return enPause_; }
+    bool depotEnCours() const override { return depotEnCours_; }
+    bool depotEnEchec() const override { return depotEnEchec_; }
+    std::optional<QString> traitement() const override { return traitement_; }
+    std::optional<QString> sourceDeLaSeance() const override { return source_; }
+    QCoro::Task<> deposerAvantDeQuitter() override;
+    QCoro::Task<bool> arreterEtOuvrir() override;
+    std::optional<QString> seanceJournal() const override { return seance_; }
+    // Rend l'issue choisie par le test (fausse tant qu'il n'en a pas choisi).
+    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+
+    void commencer(const QString& noteId, const QString& titre = {});
+    void definirSeance(std::optional<QString> seance) { seance_ = std::move(seance); }
+    void definirIssueDuDepot(bool reussi) { issueDuDepot_ = reussi; }
+    const QList<EntreeJournal>& journauxDeposes() const { return journauxDeposes_; }
+    void definirTitre(const QString& titre);
+    void mettreEnPause(bool pause);
+    void definirSource(std::optional<QString> source) { source_ = std::move(source); }
+    void definirTraitement(std::optional<QString> texte);
+    // Termine le dépôt en cours ; un échec garde la note pour le prochain lancement.
+    void terminerDepot(bool reussi);
+    int depots() const { return depots_; }
+
+signals:
+    void depotTermine();
+
+private:
+    QCoro::Task<bool> deposer();
+    std::optional<QString> noteId_;
+    QString titreNote_;
+    bool enPause_ = false;
+    bool depotEnCours_ = false;
+    bool depotEnEchec_ = false;
+    bool dernierReussi_ = false;
+    std::optional<QString> traitement_;
+    std::optional<QString> source_;
+    int depots_ = 0;
+    std::optional<QString> seance_;
+    bool issueDuDepot_ = false;
+    QList<EntreeJournal> journauxDeposes_;
+};
+
+QUOREL_JSON(Enregistreur::TourEcrit, id, locuteur, texte, t0, t1, voie)
+QUOREL_JSON(Enregistreur::EntreeJournal, noteId, titre, debut, invites, tours, audio, sessionDeposee, seance, source)
+
+// Les fichiers de dictée laissés derrière : le balayage est celui de la
+// dictée, qu'elle pose ici ; sans lui, rien n'est fait.
+namespace EnregistrementDeDictee {
+void balayerLesOrphelins();
+void installerBalayage(std::function<void()> balayage);
+}  // namespace EnregistrementDeDictee

@@ -1,0 +1,32 @@
+#pragma once
+// La ligne de commande du programme quorel, avant toute fenêtre :
+//   quorel                       lance l'application (ou rouvre celle qui tourne) ;
+//   quorel ADRESSE               remet une adresse "quorel:" ou "quorel-partage:" ;
+//   quorel --partager FICHIER…   dépose un partage dans la boîte, puis prévient
+//                                l'application (ou la lance).
+
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+
+#include <optional>
+
+namespace Entree {
+
+struct Demande {
+    enum class Genre { lancer, relayer, partager };
+    Genre genre = Genre::lancer;
+    QUrl adresse;          // relayer
+    QStringList fichiers;  // partager
+};
+
+Demande lire(const QStringList& arguments);
+
+// Une adresse que personne n'a reçue lance l'application quand elle est un
+// partage à relever ("quorel-partage:") ; un retour "quorel:" n'attend personne.
+bool lancerSansRelais(const QUrl& adresse);
+
+// Le partage : rend le code de sortie, ou rien quand l'application doit se
+// lancer elle-même (aucune instance ne tourne pour le recevoir).
+std::optional<int> partager(const QStringList& fichiers);
+
+}  // namespace Entree

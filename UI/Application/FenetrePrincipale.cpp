@@ -1,0 +1,154 @@
+#include "FenetrePrincipale.h"
+
+#include "UI/Application/MisesAJour.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
+namespace FenetrePrincipale {
+
+Ouvrir ouvrir;
+
+namespace {
+QString& jeton() {
+    static QString j;
+    return j;
+}
+
+void activer(QWidget* fenetre) {
+    // Le jeton du lancement qui a demandé la fenêtre permet au bureau de la
+    // passer devant ; il ne sert qu'une fois.
+    activerLApplication();
+    fenetre->raise();
+    fenetre->activateWindow();
+}
+}  // namespace
+
+void retenirJetonDActivation(const QString& j) {
+    jeton() = j;
+}
+
+void activerLApplication() {
+    if (!jeton().isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", jeton().toUtf8());
+        jeton().clear();
+    }
+}
+
+bool uneFenetreOuverte() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!(w->isVisible() || w->isMinimized()))
+            continue;
+        if (w->windowType() == Qt::Tool)
+            return true;
+        // Une fenêtre à titre qui peut devenir principale : la principale comme une fenêtre de note.
+        if (w->windowType() == Qt::Window && !w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            return true;
+    }
+    return false;
+}
+
+bool estPrincipale(const QWidget* f) {
+    if (!f || !f->isWindow() || f->objectName().startsWith(u"note"))
+        return false;
+    const Qt::WindowType type = f->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    if (f->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    return type == Qt::Window;
+}
+
+QList<QWidget*> fenetres() {
+    QList<QWidget*> liste;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (estPrincipale(w))
+            liste.append(w);
+    return liste;
+}
+
+bool montrer() {
+    RelanceAuCalme::masqueeParLaRelance = false;
+    RelanceAuCalme::fenetreAFermer = false;
+    const auto liste = fenetres();
+    for (QWidget* f : liste)
+        if (f->isVisible() && !f->isMinimized()) {
+            activer(f);
+            return true;
+        }
+    for (QWidget* f : liste)
+        if (f->isMinimized()) {
+            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+            f->show();
+            activer(f);
+            return true;
+        }
+    if (!ouvrir)
+        return false;
+    ouvrir(identifiant, {});
+    return true;
+}
+
+}  // namespace FenetrePrincipale
+
+AjusteurFenetrePrincipale::AjusteurFenetrePrincipale(QWidget* fenetre) : QObject(fenetre) {
+    fenetre->installEventFilter(this);
+}
+
+bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::Show) {
+        auto* fenetre = qobject_cast<QWidget*>(objet);
+        if (fenetre && fenetre != dejaAjustee_) {
+            dejaAjustee_ = fenetre;
+            QPointer<QWidget> f(fenetre);
+            // Cachée, pas fermée : sans icône de la zone, fermer la principale quitterait.
+            RelanceAuCalme::fermerSiRetour([f] {
+                if (f)
+                    f->hide();
+                RelanceAuCalme::planifier();
+            });
+            QMetaObject::invokeMethod(
+                this,
+                [this, f] {
+                    if (f)
+                        ajuster(f);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(objet, evenement);
+}
+
+void AjusteurFenetrePrincipale::ajuster(QWidget* fenetre) {
+    if (fenetre->isFullScreen())
+        return;
+    QScreen* ecran = fenetre->screen();
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    // Le cadre (décor du bureau compris) prend la zone utile de l'écran.
+    const QRect zone = ecran->availableGeometry();
+    const QRect cadre = fenetre->frameGeometry();
+    const QRect interieur = fenetre->geometry();
+    fenetre->setGeometry(zone.adjusted(interieur.left() - cadre.left(), interieur.top() - cadre.top(),
+                                       interieur.right() - cadre.right(), interieur.bottom() - cadre.bottom()));
+}
+
+namespace TitreDeFenetre {
+void appliquer(QWidget* vue, const QString& titre) {
+    QPointer<QWidget> v(vue);
+    QMetaObject::invokeMethod(
+        vue,
+        [v, titre] {
+            if (!v || titre.isEmpty())
+                return;
+            QWidget* fenetre = v->window();
+            if (fenetre && fenetre != v && fenetre->windowTitle() != titre)
+                fenetre->setWindowTitle(titre);
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace TitreDeFenetre

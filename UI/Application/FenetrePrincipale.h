@@ -1,0 +1,58 @@
+#pragma once
+// La fenêtre principale vue de partout : la trouver, la montrer (ou la
+// rouvrir), l'ajuster à l'écran à sa première apparition, et donner son titre
+// à la fenêtre qui accueille une vue.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+namespace FenetrePrincipale {
+
+inline const QString identifiant = QStringLiteral("principale");
+// L'action qui ouvre une fenêtre d'une scène ("principale", ou "note" avec sa clé).
+using Ouvrir = std::function<void(const QString& scene, const QString& valeur)>;
+extern Ouvrir ouvrir;
+
+// Les fenêtres principales, dans l'ordre des fenêtres de l'application :
+// identifiant qui ne commence pas par "note", pas un panneau, une barre de
+// titre, et une fenêtre qui peut devenir principale.
+QList<QWidget*> fenetres();
+bool estPrincipale(const QWidget* fenetre);
+// Montre une fenêtre principale (la fait revenir, la rouvre) ; faux quand il
+// n'y en a aucune et qu'aucune action d'ouverture n'est connue.
+bool montrer();
+// Le jeton d'activation du bureau pour la prochaine activation (un second lancement).
+void retenirJetonDActivation(const QString& jeton);
+// Passe l'application devant : le jeton retenu sert à la prochaine fenêtre activée.
+void activerLApplication();
+// Une fenêtre est visible ou réduite : un panneau flottant, ou une fenêtre à
+// titre qui peut devenir principale (la principale et les fenêtres de note).
+bool uneFenetreOuverte();
+
+}  // namespace FenetrePrincipale
+
+// Posé sur la fenêtre principale : à sa première apparition, elle remplit la
+// zone utile de son écran (sauf en plein écran) ; après une relance
+// silencieuse, elle se ferme une fois.
+class AjusteurFenetrePrincipale final : public QObject {
+    Q_OBJECT
+public:
+    explicit AjusteurFenetrePrincipale(QWidget* fenetre);
+    QWidget* dejaAjustee() const { return dejaAjustee_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void ajuster(QWidget* fenetre);
+    QPointer<QWidget> dejaAjustee_;
+};
+
+namespace TitreDeFenetre {
+// Au prochain tour : la fenêtre de `vue` prend `titre` (un titre vide n'efface rien).
+void appliquer(QWidget* vue, const QString& titre);
+}  // namespace TitreDeFenetre

@@ -1,0 +1,282 @@
+#include "QuorelApp.h"
+
+#include "Core/Defauts.h"
+#include "Core/Diagnostics/PlantagePrecedent.h"
+#include "Core/Journal.h"
+#include "Core/Surveillance/Surveillance.h"
+#include "Plateforme/Bureau/IconeDeZone.h"
+#include "Plateforme/Bureau/RelaisDeReouverture.h"
+#include "Plateforme/RelaisAdresses.h"
+#include "UI/Application/CommandesQuorel.h"
+#include "UI/Application/Enregistreur.h"
+#include "UI/Application/FenetrePrincipale.h"
+#include "UI/Application/IndicateurEnregistrement.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Application/MenuBarreDesMenus.h"
+#include "UI/Application/PolitiqueDeLiens.h"
+#include "UI/Application/SignauxDesFenetres.h"
+#include "UI/Application/MisesAJour.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Theme.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtDBus/QDBusServiceWatcher>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <qcoro/qcorotask.h>
+
+// ---- Les fenêtres ----
+
+namespace {
+QCoro::Task<> demarrerLaSession(QPointer<Session> session) {
+    if (session)
+        co_await session->demarrer();
+}
+}  // namespace
+
+FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+    setObjectName(FenetrePrincipale::identifiant);
+    setWindowTitle(QStringLiteral("Quorel"));
+    setMinimumSize(900, 600);
+    racine_ = new RacineView(app.session(), app.fabrique(), this);
+    setCentralWidget(racine_);
+    commandes_ = new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
+                                     [&app] { app.sortie().demander(); });
+    new AjusteurFenetrePrincipale(this);
+    app.appliquerAspect(this);
+}
+
+void FenetreQuorel::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    app_.fenetreMontree();
+    if (!e->spontaneous() && app_.options().demarrerLaSession)
+        demarrerLaSession(QPointer<Session>(&app_.session()));
+}
+
+void FenetreQuorel::closeEvent(QCloseEvent* e) {
+    // Avec l'icône de la zone de notification, fermer la fenêtre ne quitte pas.
+    if (app_.iconeMontree()) {
+        e->accept();
+        return;
+    }
+    e->accept();
+    app_.sortie().demander();
+}
+
+FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("note:") + cle_);
+    setWindowTitle(QStringLiteral("Note"));
+    resize(500, 780);
+    setCentralWidget(app.fabrique().fenetreDeNote(cle_, app.session(), this));
+    new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
+                        [&app] { app.sortie().demander(); });
+    app.appliquerAspect(this);
+    Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note"));
+}
+
+FenetreDeNote::~FenetreDeNote() {
+    Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note-fermee"));
+}
+
+// ---- L'application ----
+
+namespace {
+// Les services du lancement que le bureau porte déjà : l'indicateur.
+class ServicesDuBureau final : public ServicesDeLancement {
+public:
+    void demarrerIndicateur() override { IndicateurEnregistrement::partage().demarrer(); }
+};
+}  // namespace
+
+QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+    if (!options_.fabrique)
+        fabriqueParDefaut_ = std::make_unique<EcransProvisoires>();
+    if (!options_.services)
+        servicesParDefaut_ = std::make_unique<ServicesDuBureau>();
+    fabrique_ = options_.fabrique ? options_.fabrique : fabriqueParDefaut_.get();
+    session_ = options_.base ? std::make_unique<Session>(*options_.base) : std::make_unique<Session>();
+    liens_ = std::make_unique<PolitiqueDeLiens>();
+    PolitiqueDeLiens::definirParDefaut(liens_.get());
+    sortie_ = std::make_unique<SortieDuProgramme>(
+        [this] {
+            masquee_ = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->hide();
+        },
+        [] { return FenetrePrincipale::montrer(); }, options_.finir);
+    delegue_ = std::make_unique<DelegueMac>(*sortie_, options_.services ? *options_.services : *servicesParDefaut_);
+    sortie_->lier(delegue_.get());
+    // Le plantage de la session précédente, remis par les rapports au lancement.
+    connect(&PlantagePrecedent::partage(), &PlantagePrecedent::plantageChange, this, [] {
+        if (PlantagePrecedent::partage().plantage())
+            qCInfo(lcSession, "plantage de la session précédente remis au formulaire de rapport");
+    });
+    connect(session_.get(), &Session::modeChange, this, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(w))
+                appliquerAspect(w);
+    });
+}
+
+QuorelApp::~QuorelApp() {
+    PolitiqueDeLiens::definirParDefaut(nullptr);
+    menuIcone_.reset();
+    if (FenetrePrincipale::ouvrir)
+        FenetrePrincipale::ouvrir = nullptr;
+    IntentionsMac::definirMontrer({});
+    for (FenetreDeNote* f : fenetresDeNote())
+        delete f;
+    delete principale_;
+}
+
+void QuorelApp::appliquerAspect(QWidget* fenetre) const {
+    switch (session_->mode()) {
+        case ModeChoisi::automatique:
+            Theme::imposerAspect(fenetre, std::nullopt);
+            break;
+        case ModeChoisi::clair:
+            Theme::imposerAspect(fenetre, Aspect::clair);
+            break;
+        case ModeChoisi::sombre:
+            Theme::imposerAspect(fenetre, Aspect::sombre);
+            break;
+    }
+    fenetre->update();
+}
+
+QList<FenetreDeNote*> QuorelApp::fenetresDeNote() const {
+    QList<FenetreDeNote*> liste;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FenetreDeNote*>(w))
+            liste.append(f);
+    return liste;
+}
+
+void QuorelApp::lancer() {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    FenetrePrincipale::ouvrir = [this](const QString& scene, const QString& valeur) { ouvrir(scene, valeur); };
+    IntentionsMac::definirMontrer([] { return FenetrePrincipale::montrer(); });
+    RelanceAuCalme::definirBureau({
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        [this] { return masquee_; },
+        [] { return FenetrePrincipale::uneFenetreOuverte(); },
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState etat) {
+        if (etat != Qt::ApplicationActive)
+            RelanceAuCalme::planifier();
+    });
+    // Toute fenêtre qui se ferme, panneaux compris, donne une tentative.
+    connect(&SignauxDesFenetres::partage(), &SignauxDesFenetres::vaSeFermer, this,
+            [] { RelanceAuCalme::planifier(); });
+
+    if (options_.relais)
+        options_.relais->pourSchema(QStringLiteral("quorel-partage"),
+                                    [this](const QUrl& adresse) { recevoirAdresse(adresse); });
+    if (options_.reouverture)
+        connect(options_.reouverture, &Plateforme::RelaisDeReouverture::rouvrir, this, &QuorelApp::rouvrir);
+
+    // L'issue d'une vérification des mises à jour, dite sur la fenêtre principale.
+    connect(&MisesAJour::partagee(), &MisesAJour::issue, this, [this](const QString& texte) {
+        if (!FenetrePrincipale::montrer() || !principale_)
+            return;
+        auto* dialogue = new ConfirmationQuorel(QStringLiteral("Mises à jour"), texte, std::nullopt, false,
+                                                QStringLiteral("Fermer"), std::nullopt, [] {});
+        dialogue->presenter(principale_);
+    });
+
+    // La fenêtre principale, puis l'icône de la zone de notification.
+    ouvrir(FenetrePrincipale::identifiant, {});
+    construireMenuDeLIcone();
+    connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
+    auto* veille =
+        new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
+                                QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(veille, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { suivreLIcone(); });
+    suivreLIcone();
+
+    delegue_->lancementTermine();
+}
+
+void QuorelApp::ouvrir(const QString& scene, const QString& valeur) {
+    if (scene == FenetrePrincipale::identifiant) {
+        if (!principale_)
+            principale_ = new FenetreQuorel(*this);
+        principale_->setWindowState(principale_->windowState() & ~Qt::WindowMinimized);
+        principale_->show();
+        principale_->raise();
+        principale_->activateWindow();
+        return;
+    }
+    if (scene != u"note" || valeur.isEmpty())
+        return;
+    for (FenetreDeNote* f : fenetresDeNote())
+        if (f->cle() == valeur) {
+            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+            f->show();
+            f->raise();
+            f->activateWindow();
+            return;
+        }
+    auto* f = new FenetreDeNote(*this, valeur);
+    f->show();
+}
+
+void QuorelApp::recevoirAdresse(const QUrl& adresse) {
+    if (adresse.scheme() == u"quorel-partage")
+        session_->releverLePartage();
+}
+
+void QuorelApp::rouvrir(const QString& jeton) {
+    FenetrePrincipale::retenirJetonDActivation(jeton);
+    delegue_->rouvrir();
+}
+
+bool QuorelApp::iconeMontree() const {
+    return options_.icone && options_.icone->visible();
+}
+
+QMenu* QuorelApp::menuDeLIcone() const {
+    return menuIcone_ ? menuIcone_->menu() : nullptr;
+}
+
+void QuorelApp::fenetreMontree() {
+    if (!masquee_)
+        return;
+    masquee_ = false;
+    RelanceAuCalme::reapparue();
+}
+
+void QuorelApp::suivreLIcone() {
+    auto* icone = options_.icone;
+    if (!icone || !menuIcone_)
+        return;
+    if (ReglageBarreDesMenus::partage().affiche() && icone->hoteDisponible()) {
+        const auto& etat = EtatBarreDesMenus::partage();
+        const QImage image = IconeBarreDesMenus::image(IconeBarreDesMenus::point(etat));
+        QIcon dessin(QPixmap::fromImage(image));
+        // Sans point, la marque seule prend la couleur de la barre du bureau.
+        dessin.setIsMask(!IconeBarreDesMenus::point(etat));
+        icone->montrer(dessin, IconeBarreDesMenus::etiquette(etat), menuIcone_->menu());
+    } else {
+        icone->cacher();
+    }
+}
+
+void QuorelApp::construireMenuDeLIcone() {
+    if (!options_.icone)
+        return;
+    auto& etat = EtatBarreDesMenus::partage();
+    menuIcone_ = std::make_unique<MenuBarreDesMenus>(
+        etat, IntentionsMac::partagees(), MisesAJour::partagee(), *session_,
+        [this](const QString& scene, const QString& valeur) { ouvrir(scene, valeur); },
+        [this] { sortie_->demander(); });
+    connect(options_.icone, &Plateforme::IconeDeZone::activee, this, [] { FenetrePrincipale::montrer(); });
+    connect(&etat, &EtatBarreDesMenus::enregistrementChange, this, &QuorelApp::suivreLIcone);
+}

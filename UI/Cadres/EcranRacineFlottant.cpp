@@ -1,0 +1,337 @@
+#include "EcranRacineFlottant.h"
+
+#include "Chrome.h"
+#include "CommandesFlottantes.h"
+#include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/Lavis.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const proprieteFilOuvert = "quorel.filOuvert";
+
+// Le corps : la zone qui défile et ses calques, replacés à chaque changement de taille.
+class Calques final : public QWidget {
+public:
+    explicit Calques(std::function<void()> placer, QWidget* parent) : QWidget(parent), placer_(std::move(placer)) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override { placer_(); }
+
+private:
+    std::function<void()> placer_;
+};
+
+QHBoxLayout* rangeeNue(QWidget* w, int espace) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espace);
+    return l;
+}
+
+}  // namespace
+
+// ---- Defilement ----
+
+double Defilement::compacte(double decalage) {
+    return std::clamp((decalage - 34) / 20, 0.0, 1.0);
+}
+
+double Defilement::rapporte(double decalage) {
+    return std::max(0.0, decalage);
+}
+
+bool Defilement::finEnVue(double decalage, double hauteurVisible, double hauteurContenu) {
+    return decalage + hauteurVisible >= hauteurContenu - 40;
+}
+
+std::optional<bool> Defilement::finEnVueParAncre(double ancre, double hauteurVisible) {
+    if (hauteurVisible <= 0)
+        return std::nullopt;
+    return ancre <= hauteurVisible + 40;
+}
+
+// ---- SuivreLeDefilement ----
+
+SuivreLeDefilement::SuivreLeDefilement(QAbstractScrollArea* zone, std::function<void(double)> quand)
+    : QObject(zone), quand_(std::move(quand)) {
+    connect(zone->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int valeur) { quand_(Defilement::rapporte(valeur)); });
+}
+
+// ---- SuivreLeBasDuFil ----
+
+SuivreLeBasDuFil::SuivreLeBasDuFil(QAbstractScrollArea* zone, std::function<void(bool)> quand)
+    : QObject(zone), zone_(zone), quand_(std::move(quand)) {
+    QScrollBar* barre = zone->verticalScrollBar();
+    connect(barre, &QScrollBar::valueChanged, this, &SuivreLeBasDuFil::relire);
+    connect(barre, &QScrollBar::rangeChanged, this, &SuivreLeBasDuFil::relire);
+    zone->viewport()->installEventFilter(this);
+}
+
+bool SuivreLeBasDuFil::eventFilter(QObject* o, QEvent* e) {
+    if (o == zone_->viewport() && e->type() == QEvent::Resize)
+        relire();
+    return false;
+}
+
+void SuivreLeBasDuFil::relire() {
+    const QScrollBar* b = zone_->verticalScrollBar();
+    const double visible = zone_->viewport()->height();
+    const double contenu = b->maximum() + b->pageStep() > 0 ? b->maximum() + visible : visible;
+    const bool enVue = Defilement::finEnVue(b->value(), visible, contenu);
+    if (dernier_ == enVue)
+        return;
+    dernier_ = enVue;
+    quand_(enVue);
+}
+
+// ---- AncreDeFin ----
+
+AncreDeFin::AncreDeFin(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// ---- FilOuvertAuTelephone ----
+
+void FilOuvertAuTelephone::signaler(QWidget* vue, bool filOuvert) {
+    vue->setProperty(proprieteFilOuvert, filOuvert);
+    Chrome::changement(vue);
+}
+
+bool FilOuvertAuTelephone::combine(const QWidget* racine) {
+    if (racine->property(proprieteFilOuvert).toBool())
+        return true;
+    for (const QWidget* w : racine->findChildren<QWidget*>())
+        if (w->property(proprieteFilOuvert).toBool())
+            return true;
+    return false;
+}
+
+// ---- EcranRacineFlottant ----
+
+EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> aide,
+                                         TirerPourRafraichir::Action rafraichir, double reserveBasse, QWidget* ornement,
+                                         QWidget* actions, QWidget* flottant, QWidget* contenu, QWidget* parent)
+    : QWidget(parent),
+      titre_(std::move(titre)),
+      aide_(std::move(aide)),
+      reserveBasse_(reserveBasse),
+      ornement_(ornement),
+      actions_(actions),
+      flottant_(flottant),
+      contenu_(contenu) {
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    auto* fond = new FondDePage(this);
+    cadre->addWidget(fond);
+    racine_ = new QVBoxLayout(fond);
+    racine_->setContentsMargins(0, 0, 0, 0);
+    racine_->setSpacing(0);
+    corps_ = new Calques([this] { placerSurcouches(); }, fond);
+    racine_->addWidget(corps_, 1);
+
+    // La zone qui défile : la colonne lisible (bande ou grand titre, contenu, réserve du bas).
+    defilement_ = new QScrollArea(corps_);
+    preparerDefilement(defilement_);
+    auto* colonne = new QWidget;
+    colonne_ = new QVBoxLayout(colonne);
+    colonne_->setContentsMargins(0, 0, 0, 0);
+    colonne_->setSpacing(0);
+    bande_ = new QWidget(colonne);
+    bande_->setFixedHeight(14);
+    colonne_->addWidget(bande_);
+
+    grandTitre_ = new QWidget(colonne);
+    auto* rangee = new QHBoxLayout(grandTitre_);
+    rangee->setContentsMargins(20, 4, 20, 14);
+    rangee->setSpacing(10);
+    if (ornement_) {
+        ornement_->setParent(grandTitre_);
+        ornement_->setContentsMargins(0, 0, 2, 0);
+        rangee->addWidget(ornement_, 0, Qt::AlignVCenter);
+    }
+    titreGrand_ = new Texte(titre_, Typographie::titraille(30), &Palette::encre, grandTitre_);
+    titreGrand_->setTextFormat(Qt::PlainText);
+    titreGrand_->setWordWrap(true);
+    titreGrand_->setAccessibleDescription(QStringLiteral("En-tête"));
+    titreGrand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (aide_ && !aide_->isEmpty())
+        titreGrand_->setToolTip(*aide_);
+    rangee->addWidget(titreGrand_, 1, ornement_ ? Qt::AlignVCenter : Qt::AlignTop);
+    rangee->addSpacing(4);
+    auto* fente = new QWidget(grandTitre_);
+    fente->setObjectName(QStringLiteral("fenteActions"));
+    rangeeNue(fente, 0);
+    rangee->addWidget(fente, 0, ornement_ ? Qt::AlignVCenter : Qt::AlignTop);
+    colonne_->addWidget(grandTitre_);
+    if (contenu_)
+        colonne_->addWidget(contenu_);
+    reserve_ = new QWidget(colonne);
+    colonne_->addWidget(reserve_);
+    auto* porteur = new QWidget;
+    porteur->setAutoFillBackground(false);
+    auto* p = new QVBoxLayout(porteur);
+    p->setContentsMargins(0, 0, 0, 0);
+    p->addWidget(::largeurLisible(colonne, largeurLisible));
+    p->addStretch(1);
+    defilement_->setWidget(porteur);
+    porteur->setAutoFillBackground(false);
+
+    barre_ = new BarreCompacte(titre_, 0, corps_);
+    porteFlottant_ = new QWidget(corps_);
+    rangeeNue(porteFlottant_, 0);
+
+    new SuivreLeDefilement(defilement_, [this](double d) {
+        decalage_ = d;
+        placerSurcouches();
+    });
+    rafraichir_ = new TirerPourRafraichir(this, std::move(rafraichir));
+    if (actions_)
+        actions_->setParent(this);
+    if (flottant_)
+        flottant_->setParent(this);
+    presenter(false);
+    presente_ = false;
+    Chrome::suivre(this, [this](const Chrome::Valeurs& v) { presenter(v.colonneDeDetail); });
+    setAccessibleName(titre_);
+}
+
+void EcranRacineFlottant::presenter(bool enDetail) {
+    if (presente_ && enDetail == enDetail_)
+        return;
+    presente_ = true;
+    enDetail_ = enDetail;
+    // Les actions et la commande reviennent à l'écran avant que l'en-tête ne parte.
+    for (QWidget* w : {actions_.data(), flottant_.data()})
+        if (w) {
+            w->hide();
+            w->setParent(this);
+        }
+    while (QLayoutItem* item = porteFlottant_->layout()->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (entete_) {
+        delete entete_;
+        entete_ = nullptr;
+        porteActions_ = nullptr;
+    }
+    auto* fente = grandTitre_->findChild<QWidget*>(QStringLiteral("fenteActions"));
+    if (enDetail) {
+        porteActions_ = new QWidget;
+        auto* l = rangeeNue(porteActions_, 10);
+        if (actions_)
+            l->addWidget(actions_, 0, Qt::AlignVCenter);
+        if (flottant_) {
+            Chrome::poser(flottant_.data(), &Chrome::Poses::commandeDansLaBarre, true);
+            l->addWidget(flottant_, 0, Qt::AlignVCenter);
+        }
+        entete_ = new EnteteEcran(titre_, {}, aide_, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
+                                  std::nullopt, std::nullopt, porteActions_, this);
+        racine_->insertWidget(0, entete_);
+        for (QWidget* w : {actions_.data(), flottant_.data()})
+            if (w)
+                w->show();
+        bande_->show();
+        grandTitre_->hide();
+        barre_->hide();
+        porteFlottant_->hide();
+        reserve_->setFixedHeight(0);
+    } else {
+        if (actions_) {
+            fente->layout()->addWidget(actions_);
+            actions_->show();
+        }
+        if (flottant_) {
+            Chrome::retirer(flottant_.data(), &Chrome::Poses::commandeDansLaBarre);
+            flottant_->setParent(porteFlottant_);
+            porteFlottant_->layout()->addWidget(::largeurLisible(flottant_, largeurLisible));
+            flottant_->show();
+        }
+        bande_->hide();
+        grandTitre_->show();
+        barre_->show();
+        porteFlottant_->setVisible(flottant_ != nullptr);
+        reserve_->setFixedHeight(int(reserveBasse_));
+    }
+    placerSurcouches();
+}
+
+void EcranRacineFlottant::placerSurcouches() {
+    const QRect r = corps_->rect();
+    defilement_->setGeometry(r);
+    if (!enDetail_) {
+        const double o = compacte();
+        barre_->definirOpacite(o);
+        // Les actions passent dans la barre compacte quand elle prend les clics.
+        if (actions_) {
+            auto* fente = grandTitre_->findChild<QWidget*>(QStringLiteral("fenteActions"));
+            QWidget* cible = barre_->accepteLesClics() ? barre_->actions() : fente;
+            if (actions_->parentWidget() != cible) {
+                actions_->setParent(cible);
+                cible->layout()->addWidget(actions_);
+                actions_->show();
+                if (cible == barre_->actions()) {
+                    barre_->definirOpacite(o);
+                } else {
+                    // Revenues dans la rangée du titre, elles reprennent les clics.
+                    actions_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                    for (QWidget* w : actions_->findChildren<QWidget*>())
+                        w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                }
+            }
+        }
+        const int hb = barre_->sizeHint().height();
+        barre_->setGeometry(0, 0, r.width(), std::max(hb, barre_->minimumHeight()));
+        barre_->raise();
+        if (porteFlottant_->isVisibleTo(this)) {
+            const int hf = porteFlottant_->sizeHint().height();
+            porteFlottant_->setGeometry(0, r.height() - hf, r.width(), hf);
+            porteFlottant_->raise();
+        }
+    }
+    ajusterGrandTitre();
+}
+
+void EcranRacineFlottant::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placerSurcouches();
+}
+
+void EcranRacineFlottant::ajusterGrandTitre() {
+    // Deux lignes au plus : le titre rétrécit jusqu'à 0,7 de sa taille, puis s'abrège.
+    const int largeur = titreGrand_->width();
+    if (largeur <= 0)
+        return;
+    QFont f = Typographie::titraille(30);
+    const double base = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
+    for (double k = 1.0; k >= 0.7 - 1e-9; k -= 0.05) {
+        QFont essai = Typographie::titraille(30);
+        if (essai.pointSizeF() > 0)
+            essai.setPointSizeF(base * k);
+        else
+            essai.setPixelSize(int(std::round(base * k)));
+        const QFontMetricsF m(essai);
+        const QRectF b = m.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::TextWordWrap, titre_);
+        f = essai;
+        if (b.height() <= 2 * m.lineSpacing() + 0.5)
+            break;
+    }
+    if (titreGrand_->font() != f)
+        titreGrand_->setFont(f);
+    titreGrand_->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(f).lineSpacing())) + 2);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Le cadre des écrans racines des destinations de la fenêtre principale.
+// Dans la colonne de détail : l'en-tête d'écran au-dessus du contenu qui
+// défile, avec les actions et la commande flottante (en forme de barre).
+// Ailleurs (disposition compacte) : un grand titre qui part avec le contenu,
+// une barre compacte qui paraît en fondu à mesure qu'on défile, et la
+// commande qui flotte au-dessus du bas de l'écran.
+//
+// Aussi : le suivi du défilement et de la fin d'un fil, et le signalement
+// d'un fil ouvert dans la disposition compacte.
+
+#include "EnteteEcran.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class BarreCompacte;
+class QAbstractScrollArea;
+class QScrollArea;
+class QVBoxLayout;
+class Texte;
+
+namespace Defilement {
+// L'opacité de la barre compacte : 0 jusqu'à 34 points, 1 dès 54.
+double compacte(double decalage);
+// Le décalage rapporté : jamais négatif.
+double rapporte(double decalage);
+// La fin du contenu est à 40 points au plus du bas de la zone visible.
+bool finEnVue(double decalage, double hauteurVisible, double hauteurContenu);
+// Par l'ancre de fin (sa position sous le haut de la zone) ; rien sans hauteur visible.
+std::optional<bool> finEnVueParAncre(double ancre, double hauteurVisible);
+}  // namespace Defilement
+
+// Rapporte le décalage vertical d'une zone qui défile à chaque changement.
+class SuivreLeDefilement final : public QObject {
+    Q_OBJECT
+public:
+    SuivreLeDefilement(QAbstractScrollArea* zone, std::function<void(double)> quand);
+
+private:
+    std::function<void(double)> quand_;
+};
+
+// Rapporte, à chaque changement, si la fin d'un fil est en vue.
+class SuivreLeBasDuFil final : public QObject {
+    Q_OBJECT
+public:
+    SuivreLeBasDuFil(QAbstractScrollArea* zone, std::function<void(bool)> quand);
+    std::optional<bool> dernier() const { return dernier_; }
+    void relire();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QAbstractScrollArea* zone_;
+    std::function<void(bool)> quand_;
+    std::optional<bool> dernier_;
+};
+
+// Le repère posé après le dernier élément d'un fil : une bande transparente d'un point.
+class AncreDeFin final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AncreDeFin(QWidget* parent = nullptr);
+};
+
+// Un fil ouvert au téléphone : une vue le signale, l'incrustation des annonces
+// lit la combinaison (un seul vrai suffit).
+namespace FilOuvertAuTelephone {
+void signaler(QWidget* vue, bool filOuvert);
+bool combine(const QWidget* racine);
+}  // namespace FilOuvertAuTelephone
+
+class EcranRacineFlottant final : public QWidget {
+    Q_OBJECT
+public:
+    // `actions`, `flottant`, `ornement` : facultatifs, possédés par l'écran.
+    EcranRacineFlottant(QString titre, std::optional<QString> aide, TirerPourRafraichir::Action rafraichir,
+                        double reserveBasse, QWidget* ornement, QWidget* actions, QWidget* flottant, QWidget* contenu,
+                        QWidget* parent = nullptr);
+
+    bool enDetail() const { return enDetail_; }
+    double decalage() const { return decalage_; }
+    double compacte() const { return Defilement::compacte(decalage_); }
+    EnteteEcran* entete() const { return entete_; }
+    BarreCompacte* barreCompacte() const { return barre_; }
+    QWidget* grandTitre() const { return grandTitre_; }
+    Texte* titreGrand() const { return titreGrand_; }
+    QScrollArea* defilement() const { return defilement_; }
+    QWidget* flottant() const { return flottant_; }
+    TirerPourRafraichir* rafraichissement() const { return rafraichir_; }
+    static constexpr double largeurLisible = 768;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void presenter(bool enDetail);
+    void placerSurcouches();
+    void ajusterGrandTitre();
+    QString titre_;
+    std::optional<QString> aide_;
+    double reserveBasse_;
+    QPointer<QWidget> ornement_;
+    QPointer<QWidget> actions_;
+    QPointer<QWidget> flottant_;
+    QWidget* contenu_;
+    bool enDetail_ = false;
+    bool presente_ = false;
+    double decalage_ = 0;
+    QVBoxLayout* racine_;
+    QWidget* corps_;
+    QScrollArea* defilement_;
+    QVBoxLayout* colonne_;
+    EnteteEcran* entete_ = nullptr;
+    QWidget* porteActions_ = nullptr;
+    BarreCompacte* barre_ = nullptr;
+    QWidget* grandTitre_ = nullptr;
+    Texte* titreGrand_ = nullptr;
+    QWidget* bande_ = nullptr;
+    QWidget* reserve_ = nullptr;
+    QWidget* porteFlottant_ = nullptr;
+    TirerPourRafraichir* rafraichir_;
+};

@@ -1,0 +1,182 @@
+#include "PileDeNavigation.h"
+
+#include "EnteteEcran.h"
+#include "UI/Composants/Lavis.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QVBoxLayout>
+
+// ---- PileDeNavigation ----
+
+PileDeNavigation::PileDeNavigation(QWidget* racine, bool barre, QWidget* parent) : QWidget(parent) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    if (barre) {
+        barre_ = new BarreDeFenetre(this);
+        pile->addWidget(barre_);
+        Chrome::poser(this, &Chrome::Poses::barre, QPointer<BarreDeFenetre>(barre_));
+    }
+    ecrans_ = new QStackedLayout;
+    pile->addLayout(ecrans_, 1);
+    if (racine)
+        ecrans_->addWidget(racine);
+}
+
+void PileDeNavigation::pousser(QWidget* ecran) {
+    ecrans_->addWidget(ecran);
+    ecrans_->setCurrentWidget(ecran);
+    emit profondeurChange(profondeur());
+}
+
+void PileDeNavigation::retirer(QWidget* ecran) {
+    const int i = ecrans_->indexOf(ecran);
+    if (i <= 0)
+        return;
+    // Le précédent se montre d'abord ; les retirés partent au tour suivant.
+    ecrans_->setCurrentIndex(i - 1);
+    for (int j = ecrans_->count() - 1; j >= i; --j) {
+        QWidget* w = ecrans_->widget(j);
+        ecrans_->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    emit profondeurChange(profondeur());
+}
+
+void PileDeNavigation::revenir() {
+    if (profondeur() > 1)
+        retirer(sommet());
+}
+
+void PileDeNavigation::revenirALaRacine() {
+    if (profondeur() > 1)
+        retirer(ecrans_->widget(1));
+}
+
+int PileDeNavigation::profondeur() const {
+    return ecrans_->count();
+}
+
+QWidget* PileDeNavigation::racine() const {
+    return ecrans_->count() > 0 ? ecrans_->widget(0) : nullptr;
+}
+
+QWidget* PileDeNavigation::sommet() const {
+    return ecrans_->count() > 0 ? ecrans_->widget(ecrans_->count() - 1) : nullptr;
+}
+
+QWidget* PileDeNavigation::ecranDe(const QWidget* vue) const {
+    for (const QWidget* w = vue; w && w != this; w = w->parentWidget())
+        if (w->parentWidget() == this && ecrans_->indexOf(const_cast<QWidget*>(w)) >= 0)
+            return const_cast<QWidget*>(w);
+    return nullptr;
+}
+
+PileDeNavigation* PileDeNavigation::de(const QWidget* vue) {
+    for (const QWidget* w = vue ? vue->parentWidget() : nullptr; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* p = qobject_cast<PileDeNavigation*>(const_cast<QWidget*>(w)))
+            return p;
+    return nullptr;
+}
+
+// ---- Navigation ----
+
+void Navigation::fermer(QWidget* vue) {
+    for (PileDeNavigation* p = PileDeNavigation::de(vue); p; p = PileDeNavigation::de(p)) {
+        QWidget* ecran = p->ecranDe(vue);
+        if (ecran && ecran != p->racine()) {
+            p->retirer(ecran);
+            return;
+        }
+        if (ecran)
+            break;
+    }
+    Feuilles::fermer(vue);
+}
+
+void Navigation::pousser(QWidget* depuis, QWidget* destination) {
+    if (PileDeNavigation* p = PileDeNavigation::de(depuis))
+        p->pousser(destinationRepliable(destination));
+}
+
+QWidget* destinationRepliable(QWidget* destination) {
+    new FermerQuandLaBarreChange(destination);
+    Chrome::poser(destination, &Chrome::Poses::estPousse, true);
+    Chrome::poser(destination, &Chrome::Poses::dansUneFeuille, false);
+    return destination;
+}
+
+// ---- FermerQuandLaBarreChange ----
+
+FermerQuandLaBarreChange::FermerQuandLaBarreChange(QWidget* vue) : QObject(vue), vue_(vue) {
+    vue->installEventFilter(this);
+    Chrome::suivre(vue, [this](const Chrome::Valeurs& v) {
+        // Avant d'être montrée, la vue n'a pas encore de génération à elle.
+        if (!vueA_ || fermee_)
+            return;
+        if (doitFermer(vueA_, v.generationDetail)) {
+            fermee_ = true;
+            emit ferme();
+            Navigation::fermer(vue_);
+        }
+    });
+}
+
+bool FermerQuandLaBarreChange::eventFilter(QObject* o, QEvent* e) {
+    if (o == vue_ && e->type() == QEvent::Show && !vueA_)
+        vueA_ = Chrome::valeurs(vue_).generationDetail;
+    return false;
+}
+
+// ---- PileRacine ----
+
+PileRacine::PileRacine(QWidget* contenu, QWidget* parent) : QWidget(parent), contenu_(contenu) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    contenu_->setParent(this);
+    l->addWidget(contenu_);
+    Chrome::suivre(this, [this](const Chrome::Valeurs& v) { disposer(v.colonneDeDetail); });
+}
+
+void PileRacine::disposer(bool imbriquee) {
+    if (dispose_ && imbriquee == imbriquee_)
+        return;
+    dispose_ = true;
+    imbriquee_ = imbriquee;
+    if (imbriquee) {
+        if (pile_) {
+            layout()->removeWidget(pile_);
+            contenu_->setParent(this);
+            layout()->addWidget(contenu_);
+            contenu_->show();
+            pile_->deleteLater();
+            pile_ = nullptr;
+        }
+        return;
+    }
+    if (!pile_) {
+        layout()->removeWidget(contenu_);
+        pile_ = new PileDeNavigation(contenu_, false, this);
+        layout()->addWidget(pile_);
+        contenu_->show();
+    }
+}
+
+// ---- FeuilleEnPile ----
+
+FeuilleEnPile::FeuilleEnPile(TailleDeFeuille taille, QWidget* contenu, QWidget* parent)
+    : FeuilleDeDialogue(240, parent), taille_(taille) {
+    definirPresentation(taille, false, Feuilles::hauteurFixe({Detente::grande()}));
+    pile_ = new PileDeNavigation(contenu, true, this);
+    Chrome::poser(pile_, &Chrome::Poses::dansUneFeuille, true);
+    Chrome::poser(pile_, &Chrome::Poses::fermerLaFeuille, std::function<void()>([this] { fermer(); }));
+    ajouterEtire(pile_);
+}
+
+FeuilleModale* FeuilleEnPile::presenterSur(QWidget* vue) {
+    return presenter(vue);
+}

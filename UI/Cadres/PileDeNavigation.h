@@ -1,0 +1,112 @@
+#pragma once
+// La pile de navigation où les écrans se poussent, la convention de poussée
+// (l'écran poussé se sait poussé, hors feuille, et se referme quand la
+// destination latérale change), la pile d'un écran racine qui n'en ouvre une
+// que hors de la colonne de détail, et la feuille qui porte sa propre pile.
+
+#include "Chrome.h"
+#include "FeuilleQuorel.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QStackedLayout;
+class BarreDeFenetre;
+
+class PileDeNavigation final : public QWidget {
+    Q_OBJECT
+public:
+    // `barre` : la pile tient sa propre barre en haut, visible quand un écran y pose son en-tête.
+    explicit PileDeNavigation(QWidget* racine, bool barre = false, QWidget* parent = nullptr);
+
+    void pousser(QWidget* ecran);
+    // Retire `ecran` et tout ce qui a été poussé après lui ; la racine reste.
+    void retirer(QWidget* ecran);
+    void revenir();
+    // Retire tout ce qui a été poussé : seule la racine reste.
+    void revenirALaRacine();
+    int profondeur() const;
+    QWidget* racine() const;
+    QWidget* sommet() const;
+    BarreDeFenetre* barre() const { return barre_; }
+    // L'écran de la pile qui contient `vue`, s'il y en a un.
+    QWidget* ecranDe(const QWidget* vue) const;
+
+    // La pile la plus proche au-dessus de `vue`, dans sa fenêtre.
+    static PileDeNavigation* de(const QWidget* vue);
+
+signals:
+    void profondeurChange(int profondeur);
+
+private:
+    QStackedLayout* ecrans_;
+    BarreDeFenetre* barre_ = nullptr;
+};
+
+namespace Navigation {
+// La fermeture qui revient à l'endroit de `vue` : l'écran poussé qui la
+// contient quitte sa pile ; à la racine, sa feuille (ou sa fenêtre) se ferme.
+void fermer(QWidget* vue);
+// Pousse `destination` (repliable) sur la pile de `depuis`.
+void pousser(QWidget* depuis, QWidget* destination);
+}  // namespace Navigation
+
+// Ce que reçoit toute destination poussée : `FermerQuandLaBarreChange`,
+// `estPousse` vrai, `dansUneFeuille` faux. Rend la destination.
+QWidget* destinationRepliable(QWidget* destination);
+
+// Referme l'écran poussé quand la génération de la colonne de détail
+// change de celle où il s'est montré la première fois.
+class FermerQuandLaBarreChange final : public QObject {
+    Q_OBJECT
+public:
+    explicit FermerQuandLaBarreChange(QWidget* vue);
+    std::optional<int> vueA() const { return vueA_; }
+    // Vrai quand la génération `nouvelle` doit fermer la vue.
+    static bool doitFermer(std::optional<int> vueA, int nouvelle) { return vueA && *vueA != nouvelle; }
+
+signals:
+    void ferme();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* vue_;
+    std::optional<int> vueA_;
+    bool fermee_ = false;
+};
+
+// La pile d'un écran racine : aucune dans la colonne de détail (il prend celle où il est), une sinon.
+class PileRacine final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PileRacine(QWidget* contenu, QWidget* parent = nullptr);
+    bool imbriquee() const { return imbriquee_; }
+    PileDeNavigation* pile() const { return pile_; }
+    QWidget* contenu() const { return contenu_; }
+
+private:
+    void disposer(bool imbriquee);
+    QWidget* contenu_;
+    PileDeNavigation* pile_ = nullptr;
+    bool imbriquee_ = false;
+    bool dispose_ = false;
+};
+
+// Un écran présenté en feuille avec sa propre pile : dessous, `dansUneFeuille`
+// est vrai et `fermerLaFeuille` ferme la feuille entière, d'où qu'on l'appelle.
+class FeuilleEnPile final : public FeuilleDeDialogue {
+    Q_OBJECT
+public:
+    FeuilleEnPile(TailleDeFeuille taille, QWidget* contenu, QWidget* parent = nullptr);
+    PileDeNavigation* pile() const { return pile_; }
+    TailleDeFeuille taille() const { return taille_; }
+    FeuilleModale* presenterSur(QWidget* vue);
+
+private:
+    PileDeNavigation* pile_;
+    TailleDeFeuille taille_;
+};

@@ -1,0 +1,522 @@
+#include "BarreLaterale.h"
+
+#include "EcransDeDestination.h"
+#include "FeuillesDeConversation.h"
+#include "GroupesLateraux.h"
+#include "ListesLaterales.h"
+#include "NavigationLaterale.h"
+
+#include "Core/API/API.h"
+#include "Core/Defauts.h"
+#include "Core/Issue.h"
+#include "Core/Notifications.h"
+#include "Core/Session/Session.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/Lavis.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Connexion/PiecesDEntree.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+using Cas = DestinationLaterale::Cas;
+using G = RangeeLaterale::Groupe;
+
+namespace {
+
+constexpr double opaciteSurvol = 0.6;
+
+}  // namespace
+
+void Barre::peindreFond(QWidget* vue, bool retenue, bool survolee) {
+    if (!retenue && !survolee)
+        return;
+    QPainter p(vue);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor c = Theme::couleur(&Palette::navSurface, vue);
+    if (!retenue)
+        c.setAlphaF(c.alphaF() * opaciteSurvol);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(vue->rect()), 8, 8);
+}
+
+namespace {
+using Barre::peindreFond;
+
+QWidget* enAttente(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("enAttente"));
+    w->setAccessibleName(QStringLiteral("Chargement"));
+    w->setFixedHeight(48);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(8, 0, 8, 0);
+    l->setSpacing(8);
+    struct Carre final : QWidget {
+        explicit Carre(QWidget* p) : QWidget(p) { setFixedSize(32, 32); }
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::couleur(&Palette::champ, this));
+            p.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+    };
+    l->addWidget(new Carre(w));
+    auto* barres = new QVBoxLayout;
+    barres->setSpacing(5);
+    barres->addWidget(new BarreSquelette(110, 11, w));
+    barres->addWidget(new BarreSquelette(70, 9, w));
+    l->addLayout(barres);
+    l->addStretch();
+    return w;
+}
+
+QCoro::Task<> lireProfil(QPointer<BarreLaterale> barre, API& api, std::function<void(std::optional<Profil>)> fin) {
+    auto profil = co_await essayer(api.get<Profil>(barre, QStringLiteral("/api/assistant/me/profil")));
+    if (profil.annulee() || !barre)
+        co_return;
+    fin(profil ? std::optional<Profil>(*profil) : std::nullopt);
+}
+
+QCoro::Task<> rechargerLesListes(QPointer<BarreLaterale> barre) {
+    if (barre)
+        co_await barre->listes().charger(false);
+}
+
+}  // namespace
+
+// ---- Textes ----
+
+QString Barre::initiales(const std::optional<Profil>& profil) {
+    if (!profil)
+        return QStringLiteral("?");
+    QString s;
+    for (const QString& partie : {profil->prenom, profil->nom})
+        if (!partie.isEmpty())
+            s += partie.front();
+    if (s.isEmpty() && !profil->email.isEmpty())
+        s = profil->email.front();
+    if (s.isEmpty())
+        s = QStringLiteral("?");
+    return s.toUpper();
+}
+
+QString Barre::titreDuCompte(const std::optional<Profil>& profil) {
+    if (!profil)
+        return QStringLiteral("Mon profil");
+    return profil->nomComplet.isEmpty() ? profil->email : profil->nomComplet;
+}
+
+QString Barre::initialeDEspace(const std::optional<QString>& nom) {
+    if (!nom || nom->isEmpty())
+        return QStringLiteral("?");
+    return nom->left(1).toUpper();
+}
+
+// ---- Rangées ----
+
+RangeeDeNavigation::RangeeDeNavigation(const QString& libelle, Picto picto, bool attenuee, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(libelle);
+    setAccessibleName(libelle);
+    setFixedHeight(32);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const Role role = attenuee ? &Palette::navEncreAttenuee : &Palette::navEncre;
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(8, 0, 8, 0);
+    l->setSpacing(8);
+    picto_ = new PictoVue(picto, 16, std::nullopt, std::nullopt, this);
+    picto_->definirRole(role);
+    picto_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    libelle_ = new Texte(libelle, Typographie::texte(14, QFont::Normal), role, this);
+    libelle_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(picto_);
+    l->addWidget(libelle_);
+    l->addStretch();
+    BoutonQuorel::habiller(this);
+}
+
+void RangeeDeNavigation::definirActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    libelle_->setFont(Typographie::texte(14, active ? QFont::Medium : QFont::Normal));
+    update();
+}
+
+void RangeeDeNavigation::definirPicto(Picto p) {
+    picto_->definirPicto(p);
+}
+
+Picto RangeeDeNavigation::picto() const {
+    return picto_->picto();
+}
+
+QSize RangeeDeNavigation::sizeHint() const {
+    return {QAbstractButton::sizeHint().width(), 32};
+}
+
+void RangeeDeNavigation::paintEvent(QPaintEvent*) {
+    peindreFond(this, active_ || isDown(), survolee_);
+}
+
+void RangeeDeNavigation::enterEvent(QEnterEvent* e) {
+    survolee_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void RangeeDeNavigation::leaveEvent(QEvent* e) {
+    survolee_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+RangeeDeuxEtages::RangeeDeuxEtages(const QString& titre, const std::optional<QString>& sous, QWidget* tete,
+                                   QWidget* fin, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(titre);
+    setAccessibleName(titre);
+    setFixedHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(8, 0, 8, 0);
+    l->setSpacing(8);
+    if (tete) {
+        tete->setParent(this);
+        tete->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(tete);
+    }
+    auto* lignes = new QVBoxLayout;
+    lignes->setSpacing(0);
+    titre_ = new Texte(titre, Typographie::texte(14, QFont::DemiBold), &Palette::navEncre, this);
+    titre_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lignes->addWidget(titre_);
+    if (sous && !sous->isEmpty()) {
+        sous_ = new Texte(*sous, Typographie::texte(12, QFont::Normal), &Palette::navEncreAttenuee, this);
+        sous_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lignes->addWidget(sous_);
+    }
+    lignes->setAlignment(Qt::AlignVCenter);
+    l->addLayout(lignes, 1);
+    if (fin) {
+        fin->setParent(this);
+        fin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(fin);
+    }
+    BoutonQuorel::habiller(this);
+}
+
+void RangeeDeuxEtages::definirActive(bool active) {
+    active_ = active;
+    update();
+}
+
+QSize RangeeDeuxEtages::sizeHint() const {
+    return {QAbstractButton::sizeHint().width(), 48};
+}
+
+void RangeeDeuxEtages::paintEvent(QPaintEvent*) {
+    peindreFond(this, active_ || isDown(), survolee_);
+}
+
+void RangeeDeuxEtages::enterEvent(QEnterEvent* e) {
+    survolee_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void RangeeDeuxEtages::leaveEvent(QEvent* e) {
+    survolee_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+// ---- La barre ----
+
+BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, Defauts& defauts,
+                             Liaison<QString>* recherche, QWidget* parent)
+    : QWidget(parent), session_(&session), navigation_(navigation), defauts_(defauts) {
+    listes_ = new ListesLaterales(session, navigation, recherche ? *recherche : rechercheAMoi_, this);
+    setObjectName(QStringLiteral("barreLaterale"));
+    lavis_ = new LavisDuTheme(&Voiles::nav, this);
+    lavis_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* racine = new QVBoxLayout(this);
+    racine->setContentsMargins(0, 0, 0, 0);
+    racine->setSpacing(0);
+
+    defilement_ = new QScrollArea(this);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(true);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Un fil discret plutôt que la barre du système : gris translucide, lisible sur les deux aspects.
+    defilement_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{width:8px;background:transparent;margin:2px 1px 2px 1px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,90);border-radius:3px;min-height:28px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    defilement_->setAttribute(Qt::WA_TranslucentBackground);
+    defilement_->viewport()->setAutoFillBackground(false);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    colonne_ = new QVBoxLayout(contenu);
+    colonne_->setContentsMargins(0, 8, 0, 8);
+    colonne_->setSpacing(0);
+
+    porteEntete_ = new QVBoxLayout;
+    porteEntete_->setContentsMargins(8, 0, 8, 4);
+    colonne_->addLayout(porteEntete_);
+    portePastille_ = new QVBoxLayout;
+    portePastille_->setContentsMargins(8, 0, 8, 0);
+    colonne_->addLayout(portePastille_);
+
+    // Le groupe des destinations.
+    QList<QWidget*> lignes;
+    for (const auto& r : RangeesLaterales::du(G::destinations)) {
+        auto* rangee = new RangeeDeNavigation(r.libelle, r.picto, false);
+        connect(rangee, &QAbstractButton::clicked, this, [this, r] { choisir(r); });
+        rangees_ << rangee;
+        lignes << rangee;
+    }
+    plus_ = new RangeeDeNavigation(QStringLiteral("Plus"), Picto::chevronBas, false);
+    connect(plus_, &QAbstractButton::clicked, this, [this] {
+        defauts_.ecrire(Barre::clePlusOuvert, !plusOuvert());
+        suivreLaDestination();
+    });
+    lignes << plus_;
+    for (const auto& r : RangeesLaterales::du(G::plus)) {
+        auto* rangee = new RangeeDeNavigation(r.libelle, r.picto, false);
+        connect(rangee, &QAbstractButton::clicked, this, [this, r] { choisir(r); });
+        rangees_ << rangee;
+        rangeesPlus_ << rangee;
+        lignes << rangee;
+    }
+    colonne_->addWidget(groupe(std::nullopt, lignes));
+    projets_ = new GroupeDesProjets(*listes_);
+    connect(projets_, &GroupeDesProjets::nouveauProjetDemande, this, [this] { creationProjet.definir(true); });
+    colonne_->addWidget(projets_);
+    fils_ = new GroupeDesFils(*listes_);
+    colonne_->addWidget(fils_);
+    colonne_->addStretch();
+    defilement_->setWidget(contenu);
+    // La zone qui défile laisse voir le fond de la barre (setWidget remplit le contenu).
+    contenu->setAutoFillBackground(false);
+    racine->addWidget(defilement_, 1);
+
+    // Le pied, sous la liste.
+    auto* pied = new QWidget(this);
+    pied->setObjectName(QStringLiteral("pied"));
+    auto* p = new QVBoxLayout(pied);
+    p->setContentsMargins(8, 0, 8, 8);
+    p->setSpacing(4);
+    p->addWidget(new Separateur(pied));
+    porteCartouche_ = new QVBoxLayout;
+    porteCartouche_->setContentsMargins(0, 4, 0, 4);
+    p->addLayout(porteCartouche_);
+    for (const auto& r : RangeesLaterales::du(G::pied)) {
+        auto* rangee = new RangeeDeNavigation(r.libelle, r.picto, false, pied);
+        connect(rangee, &QAbstractButton::clicked, this, [this, r] { choisir(r); });
+        rangees_ << rangee;
+        p->addWidget(rangee);
+    }
+    porteCompte_ = new QVBoxLayout;
+    porteCompte_->setContentsMargins(0, 0, 0, 0);
+    p->addLayout(porteCompte_);
+    racine->addWidget(pied);
+
+    refaireEntete();
+    refaireCompte();
+    suivreLaDestination();
+    connect(&navigation_, &NavigationLaterale::destinationChangee, this, &BarreLaterale::suivreLaDestination);
+    connect(&session, &Session::nomEspaceChange, this, &BarreLaterale::refaireEntete);
+    connect(&session, &Session::logoEspaceChange, this, &BarreLaterale::refaireEntete);
+    connect(this, &BarreLaterale::espacesDemandes, this, [this] { espacesOuverts.definir(true); });
+    attacherLesFeuilles();
+}
+
+void BarreLaterale::attacherLesFeuilles() {
+    QPointer<BarreLaterale> moi(this);
+    // Après un renommage ou un rangement, la liste se relit.
+    const FeuillesDeConversation::Apres recharger = [moi] { return rechargerLesListes(moi); };
+    new PresentantUneValeur<ConversationSummary>(this, listes_->renommage, [this, recharger](const ConversationSummary& c) {
+        return static_cast<FeuilleDeDialogue*>(RenommerSheet::creer(*session_, c, recharger));
+    });
+    new PresentantUneValeur<ConversationSummary>(this, listes_->rangement, [this, recharger](const ConversationSummary& c) {
+        return static_cast<FeuilleDeDialogue*>(RangerSheet::creer(*session_, c, recharger));
+    });
+    new FeuilleLiee(
+        this, &espacesOuverts, [this] { return espacesOuverts.valeur(); }, [this] { espacesOuverts.definir(false); },
+        [this]() -> FeuilleDeDialogue* {
+            const auto nom = session_ ? session_->nomEspace() : std::nullopt;
+            return new FeuilleEnPile(TailleDeFeuille::moyenne,
+                                     EcransDeDestination::provisoireDeFeuille(nom && !nom->isEmpty() ? *nom
+                                                                                                    : QStringLiteral("Mon espace")));
+        });
+    new FeuilleLiee(
+        this, &creationProjet, [this] { return creationProjet.valeur(); }, [this] { creationProjet.definir(false); },
+        [] {
+            return static_cast<FeuilleDeDialogue*>(new FeuilleEnPile(
+                TailleDeFeuille::etroite, EcransDeDestination::provisoireDeFeuille(QStringLiteral("Nouveau projet"))));
+        });
+}
+
+QWidget* BarreLaterale::groupe(const std::optional<QString>& titre, const QList<QWidget*>& contenu) {
+    auto* g = new QWidget;
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(8, 8, 8, 8);
+    l->setSpacing(4);
+    if (titre) {
+        auto* ligne = new QWidget(g);
+        ligne->setFixedHeight(32);
+        auto* h = new QHBoxLayout(ligne);
+        h->setContentsMargins(8, 0, 8, 0);
+        h->addWidget(new Texte(*titre, Typographie::texte(12, QFont::Medium), &Palette::navEncreAttenuee, ligne));
+        h->addStretch();
+        l->addWidget(ligne);
+    }
+    for (QWidget* w : contenu) {
+        w->setParent(g);
+        l->addWidget(w);
+    }
+    return g;
+}
+
+void BarreLaterale::choisir(const RangeeLaterale& r) {
+    if (r.cible == Cas::nouvelleConversation) {
+        navigation_.nouvelleConversation();
+        return;
+    }
+    if (r.cible == Cas::notes && navigation_.destination().est(Cas::notes))
+        CentreNotifications::defaut().poster(Barre::rafraichirNotes);
+    navigation_.allerA(DestinationLaterale::de(r.cible));
+}
+
+bool BarreLaterale::plusOuvert() const {
+    return defauts_.booleen(Barre::clePlusOuvert, false);
+}
+
+bool BarreLaterale::plusDeplie() const {
+    return RangeesLaterales::plusDeplie(plusOuvert(), navigation_.destination());
+}
+
+void BarreLaterale::suivreLaDestination() {
+    const DestinationLaterale& d = navigation_.destination();
+    const auto toutes = RangeesLaterales::toutes();
+    for (RangeeDeNavigation* rangee : rangees_)
+        for (const auto& r : toutes)
+            if (r.libelle == rangee->text())
+                rangee->definirActive(r.active(d));
+    const bool deplie = plusDeplie();
+    plus_->definirPicto(deplie ? Picto::chevronHaut : Picto::chevronBas);
+    for (RangeeDeNavigation* rangee : rangeesPlus_)
+        rangee->setVisible(deplie);
+    if (auto* c = qobject_cast<RangeeDeuxEtages*>(compte_))
+        c->definirActive(d.est(Cas::profil));
+}
+
+RangeeDeNavigation* BarreLaterale::rangee(const QString& libelle) const {
+    for (RangeeDeNavigation* r : rangees_)
+        if (r->text() == libelle)
+            return r;
+    return libelle == plus_->text() ? plus_ : nullptr;
+}
+
+void BarreLaterale::refaireEntete() {
+    // L'ancienne part tout de suite : jamais deux en-têtes côte à côte.
+    delete entete_;
+    entete_ = nullptr;
+    const auto nom = session_ ? session_->nomEspace() : std::nullopt;
+    if (!nom) {
+        entete_ = enAttente(this);
+    } else {
+        const QString titre = nom->isEmpty() ? QStringLiteral("Mon espace") : *nom;
+        auto* chevron = new PictoVue(Picto::chevronBas, 16);
+        chevron->definirRole(&Palette::navEncreAttenuee);
+        auto* rangee =
+            new RangeeDeuxEtages(titre, QStringLiteral("Organisation"),
+                                 new AvatarVue(session_->logoEspace(), Barre::initialeDEspace(nom), 32), chevron, this);
+        rangee->setObjectName(QStringLiteral("entete"));
+        connect(rangee, &QAbstractButton::clicked, this, &BarreLaterale::espacesDemandes);
+        entete_ = rangee;
+    }
+    porteEntete_->addWidget(entete_);
+}
+
+void BarreLaterale::refaireCompte() {
+    delete compte_;
+    compte_ = nullptr;
+    if (!profil_) {
+        compte_ = enAttente(this);
+    } else {
+        auto* rangee =
+            new RangeeDeuxEtages(Barre::titreDuCompte(profil_), profil_->email,
+                                 new AvatarVue(profil_->image, Barre::initiales(profil_), 32), nullptr, this);
+        rangee->setObjectName(QStringLiteral("compte"));
+        connect(rangee, &QAbstractButton::clicked, this,
+                [this] { navigation_.allerA(DestinationLaterale::de(Cas::profil)); });
+        rangee->definirActive(navigation_.destination().est(Cas::profil));
+        compte_ = rangee;
+    }
+    porteCompte_->addWidget(compte_);
+}
+
+void BarreLaterale::poserPastille(QWidget* pastille) {
+    portePastille_->setContentsMargins(8, 0, 8, 8);
+    portePastille_->addWidget(pastille);
+}
+
+void BarreLaterale::poserCartouche(QWidget* cartouche) {
+    porteCartouche_->addWidget(cartouche);
+}
+
+void BarreLaterale::ajouterGroupe(QWidget* groupe) {
+    colonne_->insertWidget(colonne_->count() - 1, groupe);
+}
+
+void BarreLaterale::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    chargerLeProfil();
+    // Les listes ne se demandent qu'une fois la session prête.
+    if (!listesDemandees_ && session_ && session_->etat() == Session::Etat::pret()) {
+        listesDemandees_ = true;
+        listes_->premierChargement();
+    }
+}
+
+void BarreLaterale::chargerLeProfil() {
+    if (profilDemande_ || !session_)
+        return;
+    profilDemande_ = true;
+    lireProfil(this, session_->api(), [this](std::optional<Profil> p) {
+        profil_ = std::move(p);
+        if (profil_)
+            refaireCompte();
+        emit profilCharge();
+    });
+}
+
+void BarreLaterale::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::couleur(&Palette::navFond, this));
+}
+
+void BarreLaterale::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    lavis_->setGeometry(rect());
+    lavis_->lower();
+}

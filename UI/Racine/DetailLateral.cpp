@@ -1,0 +1,49 @@
+#include "DetailLateral.h"
+
+#include "EcransDeDestination.h"
+
+#include "Core/Session/Session.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/PileDeNavigation.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+using Cas = DestinationLaterale::Cas;
+
+DetailLateral::DetailLateral(Session& session, QWidget* parent) : QWidget(parent), session_(&session) {
+    setObjectName(QStringLiteral("detail"));
+    porte_ = new QVBoxLayout(this);
+    porte_->setContentsMargins(0, 0, 0, 0);
+    porte_->setSpacing(0);
+    Chrome::poser(this, &Chrome::Poses::colonneDeDetail, true);
+}
+
+std::pair<DestinationLaterale, int> DetailLateral::identite(const DestinationLaterale& d, int tirage) {
+    return {d, d.est(Cas::nouvelleConversation) ? tirage : 0};
+}
+
+void DetailLateral::montrer(const DestinationLaterale& d, const QList<PieceJointe>& piecesInitiales) {
+    const auto nouvelle = identite(d, session_ ? session_->tirageNouvelleConversation() : 0);
+    const bool conversation =
+        d.est(Cas::nouvelleConversation) || d.est(Cas::nouvelleConversationDans) || d.est(Cas::conversation);
+    if (montre_ && nouvelle == identite_ && (!conversation || piecesInitiales.size() == pieces_.size()))
+        return;
+    montre_ = true;
+    identite_ = nouvelle;
+    pieces_ = conversation ? piecesInitiales : QList<PieceJointe>{};
+    QWidget* ecran = session_ ? EcransDeDestination::ecran(d, *session_, pieces_) : EcransDeDestination::provisoire(d);
+    auto* pile = new PileDeNavigation(ecran, false, this);
+    porte_->addWidget(pile);
+    delete pile_;
+    pile_ = pile;
+    pile_->show();
+}
+
+void DetailLateral::viderLaPile() {
+    if (pile_)
+        pile_->revenirALaRacine();
+}
+
+QWidget* DetailLateral::racine() const {
+    return pile_ ? pile_->racine() : nullptr;
+}

@@ -1,0 +1,344 @@
+#include "ModeleAppView.h"
+
+#include "VoletCentral.h"
+
+#include "Commun/BoitePartage.h"
+#include "Core/Annulation.h"
+#include "Core/Issue.h"
+#include "Core/Session/Session.h"
+#include "UI/Application/IntentionsMac.h"
+
+#include <QtCore/QFile>
+
+using Cas = DestinationLaterale::Cas;
+
+Picto Onglets::picto(Onglet o) {
+    switch (o) {
+        case Onglet::accueil:
+            return Picto::maison;
+        case Onglet::discussions:
+            return Picto::discussion;
+        case Onglet::notes:
+            return Picto::carnet;
+        case Onglet::projets:
+            return Picto::dossier;
+        case Onglet::plus:
+            return Picto::points;
+    }
+    return Picto::maison;
+}
+
+QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
+    const QString t = entree.titre.isEmpty() ? QStringLiteral("Sans titre") : entree.titre;
+    if (!entree.tours.isEmpty())
+        return QStringLiteral("« ") + t + QStringLiteral(" » : ") + QString::number(entree.tours.size()) +
+               QStringLiteral(" passages transcrits sur ce Mac n'ont pas été déposés. Les ajouter à la note ?");
+    return QStringLiteral("« ") + t +
+           QStringLiteral(" » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
+}
+
+namespace {
+
+// Tâches détachées de la vue : chacune attend son propre appel.
+QCoro::Task<> enTache(QCoro::Task<> tache) {
+    co_await essayer(std::move(tache));
+}
+
+QCoro::Task<> deposer(QPointer<Session> session, QPointer<IntentionsMac> intentions,
+                      Enregistreur::EntreeJournal entree) {
+    if (!session)
+        co_return;
+    const bool depose = co_await Enregistreur::partage().deposerLeJournal(entree, *session);
+    if (depose && intentions)
+        intentions->ouvrirDansLaPrincipale(entree.noteId);
+}
+
+}  // namespace
+
+ModeleAppView::ModeleAppView(Session& session, IntentionsMac& intentions, Defauts& defauts,
+                             OuvrirFenetre ouvrirFenetre, QObject* parent)
+    : QObject(parent),
+      session_(&session),
+      intentions_(intentions),
+      ouvrirFenetre_(std::move(ouvrirFenetre)),
+      navigation_(new NavigationLaterale(&session, defauts, this)) {
+    suivreLesIntentions();
+    suivreLaSession();
+}
+
+void ModeleAppView::definirReguliere(bool reguliere) {
+    if (reguliere == reguliere_)
+        return;
+    reguliere_ = reguliere;
+    navigation_->definirCoteACote(reguliere);
+    emit reguliereChange();
+}
+
+void ModeleAppView::definirRetenu(Onglet o) {
+    if (o == retenu_)
+        return;
+    retenu_ = o;
+    emit retenuChange();
+}
+
+void ModeleAppView::definirBarreVisible(bool visible) {
+    if (visible == barreVisible_)
+        return;
+    barreVisible_ = visible;
+    emit barreVisibleChange();
+}
+
+void ModeleAppView::basculerBarre() {
+    if (!reguliere_)
+        return;
+    definirBarreVisible(!barreVisible_);
+}
+
+// ---- Actions ----
+
+void ModeleAppView::ouvrirNote(const QString& id) {
+    if (ouvrirFenetre_)
+        ouvrirFenetre_(QStringLiteral("note"), id);
+}
+
+void ModeleAppView::ouvrirDossierDeNotes(const QString& id) {
+    navigation_->ouvrirDossierDeNotes(id);
+}
+
+void ModeleAppView::allerA(const DestinationLaterale& d) {
+    navigation_->allerA(d);
+}
+
+void ModeleAppView::ouvrirFil(const FilAOuvrir& fil) {
+    navigation_->ouvrirFil(fil);
+}
+
+void ModeleAppView::allerALOnglet(Onglet o) {
+    definirRetenu(o);
+}
+
+void ModeleAppView::ouvrirLaDestination(DestinationDeCommunication d) {
+    using C = DestinationDeCommunication;
+    if (!session_)
+        return;
+    switch (d) {
+        case C::reglages:
+        case C::connecteurs:
+            if (reguliere_) {
+                allerA(DestinationLaterale::de(d == C::reglages ? Cas::reglages : Cas::connecteurs));
+            } else {
+                session_->definirReglageDemande(d);
+                definirRetenu(Onglet::plus);
+            }
+            return;
+        case C::notes:
+            if (reguliere_)
+                allerA(DestinationLaterale::de(Cas::notes));
+            else
+                definirRetenu(Onglet::notes);
+            return;
+        case C::projets:
+            if (reguliere_)
+                allerA(DestinationLaterale::de(Cas::projets));
+            else
+                definirRetenu(Onglet::projets);
+            return;
+        case C::recherche:
+            if (reguliere_) {
+                allerA(DestinationLaterale::de(Cas::recherche));
+            } else {
+                definirRetenu(Onglet::accueil);
+                session_->demanderRecherche();
+            }
+            return;
+        case C::nouvelleDiscussion:
+            if (reguliere_) {
+                navigation_->nouvelleConversation();
+            } else {
+                definirRetenu(Onglet::discussions);
+                session_->demanderNouvelleDiscussion();
+            }
+            return;
+        case C::nouvelleNote:
+            allerA(DestinationLaterale::de(Cas::notes));
+            intentions_.demanderNouvelleNote();
+            intentions_.montrerLaPrincipale();
+            return;
+    }
+}
+
+void ModeleAppView::reprendreLePartage() {
+    if (!session_ || !session_->partageEnAttente())
+        return;
+    const auto repris = BoitePartage::reprendre();
+    session_->oublierLePartage();
+    if (!repris || repris->pieces.isEmpty())
+        return;
+    pieces_ = repris->pieces;
+    emit piecesPartageesChangees();
+    const auto& conversation = repris->partage.conversationId;
+    allerA(conversation ? DestinationLaterale::conversation(*conversation)
+                        : DestinationLaterale::de(Cas::nouvelleConversation));
+}
+
+// ---- Réactions ----
+
+void ModeleAppView::suivreLesIntentions() {
+    IntentionsMac* i = &intentions_;
+    connect(i, &IntentionsMac::nouvelleConversationChange, this, [this] { navigation_->nouvelleConversation(); });
+    connect(i, &IntentionsMac::basculerBarreChange, this, &ModeleAppView::basculerBarre);
+    connect(i, &IntentionsMac::enregistrerUneReunionChange, this, [this] {
+        if (ouvrirFenetre_)
+            ouvrirFenetre_(QStringLiteral("note"), intentions_.cleDEnregistrement());
+    });
+    connect(i, &IntentionsMac::reglagesDemandesChange, this,
+            [this] { allerA(DestinationLaterale::de(Cas::reglages)); });
+    connect(i, &IntentionsMac::rechercheDemandeeChange, this, [this] {
+        intentions_.servirRecherche(intentions_.rechercheDemandee());
+        allerA(DestinationLaterale::de(Cas::recherche));
+    });
+    connect(i, &IntentionsMac::nouvelleNoteDemandeeChange, this,
+            [this] { allerA(DestinationLaterale::de(Cas::notes)); });
+    connect(i, &IntentionsMac::noteDansLaPrincipaleChange, this, [this] {
+        if (intentions_.noteDansLaPrincipale())
+            allerA(DestinationLaterale::de(Cas::notes));
+    });
+    connect(i, &IntentionsMac::conversationDansLaPrincipaleChange, this, [this] {
+        const auto& demande = intentions_.conversationDansLaPrincipale();
+        if (!demande || !intentions_.servirConversation(*demande))
+            return;
+        if (session_)
+            session_->marquerLue(demande->id);
+        allerA(DestinationLaterale::conversation(demande->id));
+    });
+}
+
+void ModeleAppView::suivreLaSession() {
+    Session* s = session_;
+    connect(s, &Session::destinationDeCommunicationChangee, this, [this] {
+        const auto d = session_->destinationDeCommunication();
+        if (!d)
+            return;
+        session_->definirDestinationDeCommunication(std::nullopt);
+        ouvrirLaDestination(*d);
+    });
+    connect(s, &Session::partageEnAttenteChange, this, [this] {
+        if (!session_->partageEnAttente())
+            return;
+        if (reguliere_)
+            reprendreLePartage();
+        else
+            definirRetenu(Onglet::discussions);
+    });
+    connect(s, &Session::discussionAOuvrirChangee, this, [this] {
+        const auto id = session_->discussionAOuvrir();
+        if (!id)
+            return;
+        if (reguliere_) {
+            session_->definirDiscussionAOuvrir(std::nullopt);
+            allerA(DestinationLaterale::conversation(*id));
+        } else {
+            definirRetenu(Onglet::discussions);
+        }
+    });
+    connect(s, &Session::generationEspaceChangee, this, [this] {
+        navigation_->revenirALAccueil();
+        definirRetenu(Onglet::accueil);
+        emit espaceChange();
+    });
+}
+
+// ---- Démarrage ----
+
+void ModeleAppView::demarrer() {
+    if (!session_)
+        return;
+    VoletCentral::partage().fermer();
+    session_->demarrerSondage();
+    session_->releverLePartage();
+    EnregistrementDeDictee::balayerLesOrphelins();
+    enTache(Annulation::lier(this, session_->rendreQuiParle()));
+    offrirUnOrphelin();
+    servirLesIntentionsEnAttente();
+    if (!reguliere_ && (session_->partageEnAttente() || session_->discussionAOuvrir()))
+        definirRetenu(Onglet::discussions);
+    enTache(Annulation::lier(this, session_->lireLesCommunications(true)));
+}
+
+void ModeleAppView::offrirUnOrphelin() {
+    const Enregistreur& enregistreur = Enregistreur::partage();
+    const bool enCours = enregistreur.noteId().has_value();
+    const std::optional<QString> seanceEnCours = enCours ? enregistreur.seanceJournal() : std::nullopt;
+    const auto orphelins = Enregistreur::Journal::orphelins();
+    if (!enCours) {
+        QSet<QString> gardes;
+        for (const auto& e : orphelins)
+            if (e.audio)
+                gardes.insert(*e.audio);
+        Enregistreur::Journal::balayerAudiosTemporaires(gardes);
+    }
+    for (const auto& e : orphelins) {
+        if (e.seance && seanceEnCours && *e.seance == *seanceEnCours)
+            continue;
+        if (e.vautDEtreOffert()) {
+            if (!journalOrphelin.valeur())
+                journalOrphelin.definir(e);
+        } else {
+            Enregistreur::Journal::effacer(e.seance);
+        }
+    }
+}
+
+void ModeleAppView::servirLesIntentionsEnAttente() {
+    if (const auto& note = intentions_.noteDansLaPrincipale(); note && note->rang > intentions_.rangServi)
+        allerA(DestinationLaterale::de(Cas::notes));
+    if (const auto& c = intentions_.conversationDansLaPrincipale(); c && intentions_.servirConversation(*c))
+        allerA(DestinationLaterale::conversation(c->id));
+    if (intentions_.servirRecherche(intentions_.rechercheDemandee()))
+        allerA(DestinationLaterale::de(Cas::recherche));
+}
+
+void ModeleAppView::phaseChangee(bool active) {
+    if (!session_)
+        return;
+    if (!active) {
+        session_->arreterSondage();
+        return;
+    }
+    session_->demarrerSondage();
+    session_->releverLePartage();
+    enTache(Annulation::lier(this, session_->rafraichirConversations()));
+    enTache(Annulation::lier(this, session_->lireLesCommunications(false)));
+    enTache(Annulation::lier(this, session_->relireLAmorcageAuRetour()));
+}
+
+void ModeleAppView::applicationActivee() {
+    if (!session_)
+        return;
+    enTache(Annulation::lier(this, session_->lireLesCommunications(false)));
+    enTache(Annulation::lier(this, session_->relireLAmorcageAuRetour()));
+}
+
+// ---- L'enregistrement interrompu ----
+
+void ModeleAppView::deposerLeJournal() {
+    const auto entree = journalOrphelin.valeur();
+    journalOrphelin.definir(std::nullopt);
+    if (entree)
+        deposer(session_, &intentions_, *entree);
+}
+
+void ModeleAppView::plusTard() {
+    journalOrphelin.definir(std::nullopt);
+}
+
+void ModeleAppView::jeterLeJournal() {
+    const auto entree = journalOrphelin.valeur();
+    journalOrphelin.definir(std::nullopt);
+    if (!entree)
+        return;
+    // Seul un son de réunion à nous s'efface, quel que soit le chemin que le journal nomme.
+    if (entree->audio)
+        Enregistreur::Journal::jeterAudio(*entree->audio);
+    Enregistreur::Journal::effacer(entree->seance);
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Construit les cibles de fuzz (clang 14, libFuzzer, ASan et UBSan) dans
+# build-fuzz et mène chacune [secondes] secondes (60 par défaut) depuis son
+# corpus de régression. Les découvertes vont dans build-fuzz/decouvertes/<cible>/ ;
+# une entrée qui casse une cible est à copier dans tests/fuzz/corpus/<cible>/.
+# Usage : scripts/fuzz.sh [secondes] [cible…]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/preparer.sh
+
+secondes=${1:-60}
+shift || true
+cibles=("$@")
+[ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme)
+travaux=${QUOREL_TRAVAUX:-2}
+
+drapeaux="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DQUOREL_FUZZ=ON -DQUOREL_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$drapeaux" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-fuzz -j"$travaux" --target "${cibles[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+echec=0
+for cible in "${cibles[@]}"; do
+  decouvertes=build-fuzz/decouvertes/$cible
+  mkdir -p "$decouvertes"
+  echo "== $cible ($secondes s)"
+  if ! build-fuzz/tests/fuzz/fuzz_"$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$decouvertes/" -print_final_stats=1 \
+      "$decouvertes" tests/fuzz/corpus/"$cible"; then
+    echo "!! $cible : une entrée casse la cible (voir $decouvertes/)"
+    echec=1
+  fi
+done
+exit $echec

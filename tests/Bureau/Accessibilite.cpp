@@ -1,0 +1,156 @@
+#include "Accessibilite.h"
+
+#include <atspi/atspi.h>
+
+#include <functional>
+
+namespace Accessibilite {
+
+namespace {
+
+std::string texte(gchar* t) {
+    std::string s = t ? t : "";
+    g_free(t);
+    return s;
+}
+
+AtspiAccessible* application(long processus) {
+    AtspiAccessible* bureau = atspi_get_desktop(0);
+    if (!bureau)
+        return nullptr;
+    AtspiAccessible* trouvee = nullptr;
+    const gint n = atspi_accessible_get_child_count(bureau, nullptr);
+    for (gint i = 0; i < n && !trouvee; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(bureau, i, nullptr);
+        if (!app)
+            continue;
+        if (atspi_accessible_get_process_id(app, nullptr) == guint(processus)) {
+            trouvee = app;
+            atspi_accessible_clear_cache(app);
+        } else {
+            g_object_unref(app);
+        }
+    }
+    g_object_unref(bureau);
+    return trouvee;
+}
+
+// Parcourt les éléments visibles ; `visiter` rend vrai pour s'arrêter.
+bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(AtspiAccessible*, const Element&)>& visiter) {
+    if (profondeur > 40)
+        return false;
+    Element e;
+    e.nom = texte(atspi_accessible_get_name(a, nullptr));
+    e.role = texte(atspi_accessible_get_role_name(a, nullptr));
+    if (AtspiStateSet* etats = atspi_accessible_get_state_set(a)) {
+        e.focalise = atspi_state_set_contains(etats, ATSPI_STATE_FOCUSED);
+        e.visible = atspi_state_set_contains(etats, ATSPI_STATE_SHOWING);
+        e.actif = atspi_state_set_contains(etats, ATSPI_STATE_ENABLED);
+        g_object_unref(etats);
+    }
+    if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {
+        if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+            e.x = r->x, e.y = r->y, e.largeur = r->width, e.hauteur = r->height;
+            g_free(r);
+        }
+        g_object_unref(c);
+    }
+    if (profondeur > 0 && !e.visible)
+        return false;
+    if (profondeur > 0 && visiter(a, e))
+        return true;
+    const gint n = atspi_accessible_get_child_count(a, nullptr);
+    for (gint i = 0; i < n; ++i) {
+        AtspiAccessible* enfant = atspi_accessible_get_child_at_index(a, i, nullptr);
+        if (!enfant)
+            continue;
+        const bool fini = parcourir(enfant, profondeur + 1, visiter);
+        g_object_unref(enfant);
+        if (fini)
+            return true;
+    }
+    return false;
+}
+
+bool surElement(long processus, const std::string& nom, const std::function<bool(AtspiAccessible*)>& faire) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return false;
+    bool fait = false;
+    parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
+        if (e.nom != nom)
+            return false;
+        fait = faire(a);
+        return true;
+    });
+    g_object_unref(app);
+    return fait;
+}
+
+}  // namespace
+
+bool initialiser() {
+    static const bool pret = atspi_init() >= 0;
+    return pret;
+}
+
+std::vector<Element> elements(long processus) {
+    std::vector<Element> liste;
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return liste;
+    parcourir(app, 0, [&](AtspiAccessible*, const Element& e) {
+        liste.push_back(e);
+        return false;
+    });
+    g_object_unref(app);
+    return liste;
+}
+
+std::optional<Element> trouver(long processus, const std::string& nom, const std::string& role) {
+    for (const Element& e : elements(processus))
+        if (e.nom == nom && (role.empty() || e.role == role))
+            return e;
+    return std::nullopt;
+}
+
+std::optional<std::string> focalise(long processus) {
+    // Un conteneur dont le focus passe à un champ se dit focalisé lui aussi :
+    // le plus profond, le dernier du parcours, est celui qui reçoit les touches.
+    std::optional<std::string> nom;
+    for (const Element& e : elements(processus))
+        if (e.focalise)
+            nom = e.nom;
+    return nom;
+}
+
+std::string decrire(long processus) {
+    std::string s;
+    for (const Element& e : elements(processus))
+        s += e.role + " « " + e.nom + " »" + (e.focalise ? " (focus)" : "") + "\n";
+    return s;
+}
+
+bool presser(long processus, const std::string& nom) {
+    return surElement(processus, nom, [](AtspiAccessible* a) {
+        AtspiAction* action = atspi_accessible_get_action_iface(a);
+        if (!action)
+            return false;
+        const bool ok = atspi_action_do_action(action, 0, nullptr);
+        g_object_unref(action);
+        return ok;
+    });
+}
+
+bool focaliser(long processus, const std::string& nom) {
+    return surElement(processus, nom, [](AtspiAccessible* a) {
+        AtspiComponent* c = atspi_accessible_get_component_iface(a);
+        if (!c)
+            return false;
+        const bool ok = atspi_component_grab_focus(c, nullptr);
+        g_object_unref(c);
+        return ok;
+    });
+}
+
+}  // namespace Accessibilite

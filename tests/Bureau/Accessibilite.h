@@ -1,0 +1,35 @@
+#pragma once
+// Ce que les tests lisent et font d'une application par le bus
+// d'accessibilité du bureau (AT-SPI) : ses éléments, leur nom, leur rôle,
+// leur état, le focus, et leurs actions. Sans en-tête de Qt, ni de GLib ici.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Accessibilite {
+
+struct Element {
+    std::string nom;
+    std::string role;
+    bool focalise = false;
+    bool visible = false;
+    bool actif = true;
+    int x = 0, y = 0, largeur = 0, hauteur = 0;
+};
+
+// Vrai quand le bus d'accessibilité répond.
+bool initialiser();
+// Les éléments visibles de l'application de ce processus, en profondeur.
+std::vector<Element> elements(long processus);
+std::optional<Element> trouver(long processus, const std::string& nom, const std::string& role = {});
+// Le nom de l'élément qui reçoit les touches (le plus profond des focalisés), s'il y en a un.
+std::optional<std::string> focalise(long processus);
+// Les éléments, un par ligne (rôle, nom, focus) : pour les messages d'échec.
+std::string decrire(long processus);
+// Déclenche la première action (presser) de l'élément de ce nom.
+bool presser(long processus, const std::string& nom);
+// Donne le focus à l'élément de ce nom.
+bool focaliser(long processus, const std::string& nom);
+
+}  // namespace Accessibilite

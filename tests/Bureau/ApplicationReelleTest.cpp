@@ -1,0 +1,437 @@
+// Le vrai programme quorel sur l'écran de test (Xvfb et son gestionnaire de
+// fenêtres, que lance scripts/environnement-de-test.sh), contre la doublure
+// quorel-serveur-local sur un port libre, avec un portail du bureau pour le
+// clair et le sombre : piloté au clavier (xdotool) et lu par le bus
+// d'accessibilité. Un processus quorel par scénario. Les captures vont dans
+// build/rendus/application-*.png.
+
+#include "tests/Bureau/Accessibilite.h"
+#include "tests/Bureau/PortailDeTest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusMessage>
+#include <QtGui/QImage>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QString email = u"zoe@example.org"_qs;
+const QString motDePasse = u"correct-cheval-42"_qs;
+
+QString ecran() {
+    return qEnvironmentVariable("QUOREL_ECRAN_DE_TEST");
+}
+
+bool pret() {
+    return !ecran().isEmpty() && qEnvironmentVariable("QUOREL_BUS_DE_TEST") == u"1" &&
+           QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
+}
+
+bool attendre(const std::function<bool()>& condition, int delaiMs = 15000) {
+    QEventLoop boucle;
+    QTimer verif;
+    QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
+        if (condition())
+            boucle.quit();
+    });
+    verif.start(50);
+    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
+    if (!condition())
+        boucle.exec();
+    return condition();
+}
+
+int executer(const QString& programme, const QStringList& arguments, QString* sortie = nullptr) {
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_qs, ecran());
+    p.setProcessEnvironment(env);
+    QEventLoop boucle;
+    QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &boucle, &QEventLoop::quit);
+    QTimer::singleShot(20000, &boucle, &QEventLoop::quit);
+    p.start(programme, arguments);
+    boucle.exec();
+    if (sortie)
+        *sortie = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(2000);
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int xdotool(const QStringList& arguments, QString* sortie = nullptr) {
+    return executer(u"xdotool"_qs, arguments, sortie);
+}
+
+// La doublure du service, lancée comme programme sur un port libre.
+class Doublure {
+public:
+    explicit Doublure(QStringList options = {}) {
+        processus_.setProgram(QStringLiteral(QUOREL_DOUBLURE));
+        processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs, u"--email"_qs, email, u"--mot-de-passe"_qs,
+                                            motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
+                                options);
+        QObject::connect(&processus_, &QProcess::readyReadStandardOutput, [this] {
+            sortie_ += QString::fromUtf8(processus_.readAllStandardOutput());
+        });
+        processus_.start();
+        attendre([this] { return !base().isEmpty(); }, 10000);
+    }
+    ~Doublure() {
+        processus_.terminate();
+        processus_.waitForFinished(3000);
+    }
+    QString base() const {
+        const auto m = QRegularExpression(u"à l'écoute sur (\\S+)"_qs).match(sortie_);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    QString dernierCode() const {
+        const auto tous = QRegularExpression(u"démonstration : (\\S+)"_qs).globalMatch(sortie_);
+        QString code;
+        for (auto it = tous; it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+
+private:
+    QProcess processus_;
+    QString sortie_;
+};
+
+// Un lancement du programme quorel sur l'écran de test, dans des dossiers à lui.
+class Quorel {
+public:
+    Quorel(const QString& base, const QTemporaryDir& dossier, QStringList arguments = {}) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, ecran());
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+        env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_qs, u"1"_qs);
+        env.insert(u"QT_ACCESSIBILITY"_qs, u"1"_qs);
+        env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
+        env.insert(u"QUOREL_SERVEUR"_qs, base);
+        env.remove(u"XDG_CURRENT_DESKTOP"_qs);
+        for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+        processus_.setProcessEnvironment(env);
+        processus_.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&processus_, &QProcess::readyRead,
+                         [this] { journal_ += QString::fromUtf8(processus_.readAll()); });
+        processus_.start(QStringLiteral(QUOREL_PROGRAMME), arguments);
+        processus_.waitForStarted(10000);
+    }
+    ~Quorel() {
+        if (processus_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(processus_.processId()), SIGTERM);
+            if (!processus_.waitForFinished(5000)) {
+                processus_.kill();
+                processus_.waitForFinished(2000);
+            }
+        }
+    }
+    long pid() const { return long(processus_.processId()); }
+    QProcess& processus() { return processus_; }
+    const QString& journal() const { return journal_; }
+
+    // La fenêtre « Quorel » à l'écran, passée devant.
+    QString fenetre() {
+        QString id;
+        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()),
+                     u"--name"_qs, u"^Quorel$"_qs},
+                    &id) != 0)
+            return {};
+        id = id.section(u'\n', 0, 0);
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, id});
+        return id;
+    }
+    bool montre(const std::string& nom, int delaiMs = 15000) {
+        return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
+    }
+    bool focalise(const std::string& nom, int delaiMs = 5000) {
+        return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
+    }
+
+private:
+    QProcess processus_;
+    QString journal_;
+};
+
+// Capture l'écran entier, une fois ce qu'on attend peint.
+void capturer(const QString& nom) {
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    const QString chemin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom);
+    attendre([] { return false; }, 400);
+    EXPECT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0) << nom.toStdString();
+}
+
+void taper(const QString& texte) {
+    xdotool({u"type"_qs, u"--delay"_qs, u"5"_qs, texte});
+}
+void touche(const QString& touche) {
+    xdotool({u"key"_qs, touche});
+}
+
+class ApplicationReelle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+    }
+    // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
+    void seConnecter(Quorel& q) {
+        ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
+        ASSERT_TRUE(q.montre("Adresse e-mail")) << q.journal().toStdString();
+        // Le focus est d'emblée sur l'adresse.
+        ASSERT_TRUE(q.focalise("Adresse e-mail")) << Accessibilite::decrire(q.pid());
+        taper(email);
+        touche(u"Tab"_qs);
+        ASSERT_TRUE(q.focalise("Mot de passe")) << Accessibilite::decrire(q.pid());
+        taper(motDePasse);
+        touche(u"Return"_qs);
+    }
+
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    ASSERT_FALSE(q.fenetre().isEmpty());
+    ASSERT_TRUE(q.montre("Adresse e-mail")) << q.journal().toStdString();
+    capturer(u"application-connexion-clair.png"_qs);
+    seConnecter(q);
+    // Prête : la barre latérale est là.
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    capturer(u"application-principale-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-principale-sombre.png"_qs);
+
+    // Chaque destination de la barre latérale montre son écran ; une destination encore à venir, son cadre.
+    ASSERT_TRUE(Accessibilite::trouver(q.pid(), "Accueil", "filler"));
+    for (const std::string nom : {"Notes", "Projets", "Connecteurs", "Réglages", "Usage", "Accueil"}) {
+        // L'écran de la destination porte son nom ; il n'est pas là avant.
+        EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
+        EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
+            << nom << "\n" << Accessibilite::decrire(q.pid());
+    }
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets"));
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
+    capturer(u"application-cadre-sombre.png"_qs);
+    portail.definirSchema(2);
+    attendre([] { return false; }, 800);
+    capturer(u"application-cadre-clair.png"_qs);
+}
+
+TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
+    Doublure doublure({u"--deux-facteurs"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(attendre([&] { return !doublure.dernierCode().isEmpty(); })) << q.journal().toStdString();
+    attendre([] { return false; }, 500);
+    capturer(u"application-code-clair.png"_qs);
+    // Le champ du code prend le focus : le clavier seul suffit.
+    ASSERT_TRUE(q.focalise("Code")) << Accessibilite::decrire(q.pid());
+    taper(doublure.dernierCode());
+    touche(u"Return"_qs);
+    EXPECT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+}
+
+TEST_F(ApplicationReelle, laFeuilleDuMotDePasseOublieEnClairEtEnSombre) {
+    Doublure doublure;
+    Quorel q(doublure.base(), dossier);
+    ASSERT_FALSE(q.fenetre().isEmpty());
+    ASSERT_TRUE(q.montre("Mot de passe oublié ?")) << q.journal().toStdString();
+    portail.definirSchema(1);
+    attendre([] { return false; }, 500);
+    capturer(u"application-connexion-sombre.png"_qs);
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Envoyer le lien"));
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Mot de passe oublié ?"));
+    ASSERT_TRUE(q.montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Annuler"));
+    attendre([] { return false; }, 400);
+    capturer(u"application-oubli-sombre.png"_qs);
+    portail.definirSchema(2);
+    attendre([] { return false; }, 800);
+    capturer(u"application-oubli-clair.png"_qs);
+    // Échap ferme la feuille ; l'écran de connexion reste.
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Adresse e-mail"));
+}
+
+namespace {
+// Le premier élément dont le nom commence par `debut`.
+std::optional<Accessibilite::Element> commencantPar(long pid, const std::string& debut) {
+    for (const auto& e : Accessibilite::elements(pid))
+        if (e.nom.rfind(debut, 0) == 0)
+            return e;
+    return std::nullopt;
+}
+}  // namespace
+
+TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
+    Doublure doublure({u"--organisation"_qs, u"Atelier Nord"_qs, u"--organisation"_qs, u"Coopérative Sud"_qs,
+                       u"--accord-ia"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Choisissez votre espace")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
+    capturer(u"application-organisation-clair.png"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), commencantPar(q.pid(), "Coopérative Sud")->nom));
+    ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Nouvelle conversation"));
+    capturer(u"application-accord-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-accord-sombre.png"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "J'accepte"));
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    // L'espace choisi est celui de la barre latérale.
+    EXPECT_TRUE(commencantPar(q.pid(), "Coopérative Sud")) << Accessibilite::decrire(q.pid());
+}
+
+namespace {
+// Un navigateur de remplacement : le gestionnaire des adresses http(s) de
+// xdg-open dans les dossiers du lancement ; il suit la redirection de la
+// doublure et rend l'adresse de retour au vrai programme quorel.
+void poserLeNavigateur(const QTemporaryDir& dossier) {
+    const QString script = dossier.filePath(u"navigateur.sh"_qs);
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n"
+            "echo \"$1\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
+            "retour=$(curl -s -o /dev/null -w '%{redirect_url}' \"$1\")\n"
+            "echo \"$retour\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
+            "exec \"" QUOREL_PROGRAMME "\" \"$retour\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dossier.filePath(u"xdg_data_home/applications"_qs));
+    QDir().mkpath(dossier.filePath(u"xdg_config_home"_qs));
+    QFile d(dossier.filePath(u"xdg_data_home/applications/navigateur-de-test.desktop"_qs));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("[Desktop Entry]\nType=Application\nName=Navigateur de test\nExec=" + script.toUtf8() +
+            " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    d.close();
+    QFile m(dossier.filePath(u"xdg_config_home/mimeapps.list"_qs));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("[Default Applications]\nx-scheme-handler/https=navigateur-de-test.desktop\n"
+            "x-scheme-handler/http=navigateur-de-test.desktop\n");
+}
+}  // namespace
+
+TEST_F(ApplicationReelle, laConnexionParUnFournisseurPasseParLeNavigateurEtRevientAuProgramme) {
+    if (QStandardPaths::findExecutable(u"curl"_qs).isEmpty() || QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
+        GTEST_SKIP() << "ni curl ni xdg-open";
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    poserLeNavigateur(dossier);
+    Quorel q(doublure.base(), dossier);
+    ASSERT_FALSE(q.fenetre().isEmpty());
+    ASSERT_TRUE(q.montre("Continuer avec Google")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Continuer avec Google"));
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    QFile journal(dossier.filePath(u"navigateur.journal"_qs));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(journal.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_TRUE(lignes[0].startsWith(doublure.base() + u"/api/auth/native/google"_qs)) << lignes[0].toStdString();
+    // Le retour (curl y ajoute la barre du chemin) porte le sceau de la doublure.
+    const QUrl retour(lignes[1]);
+    EXPECT_EQ(retour.scheme(), u"quorel"_qs);
+    EXPECT_EQ(retour.host(), u"connexion"_qs);
+    EXPECT_FALSE(QUrlQuery(retour).queryItemValue(u"jeton"_qs).isEmpty()) << lignes[1].toStdString();
+}
+
+namespace {
+// Une fenêtre d'un autre client X, passée devant.
+class AutreClient {
+public:
+    AutreClient() {
+        QString id;
+        c_ = xcb_connect(ecran().toLocal8Bit().constData(), nullptr);
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        fenetre_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, fenetre_, s->root, 0, 0, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0, nullptr);
+        const char titre[] = "autre-client";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, fenetre_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            sizeof(titre) - 1, titre);
+        xcb_map_window(c_, fenetre_);
+        xcb_flush(c_);
+    }
+    ~AutreClient() { xcb_disconnect(c_); }
+    QString id() const { return QString::number(fenetre_); }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t fenetre_;
+};
+
+QString fenetreActive() {
+    QString id;
+    xdotool({u"getactivewindow"_qs}, &id);
+    return id;
+}
+}  // namespace
+
+TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUneConversation) {
+    Doublure doublure;
+    Quorel q(doublure.base(), dossier);
+    const QString principale = q.fenetre();
+    ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
+    AutreClient autre;
+    attendre([] { return false; }, 300);
+    xdotool({u"windowactivate"_qs, u"--sync"_qs, autre.id()});
+    ASSERT_TRUE(attendre([&] { return fenetreActive() == autre.id(); }, 5000));
+    touche(u"ctrl+alt+space"_qs);
+    EXPECT_TRUE(attendre([&] { return fenetreActive() == principale; }, 5000)) << q.journal().toStdString();
+    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"nouvelle conversation demandée (1)"_qs); }, 5000))
+        << q.journal().toStdString();
+    attendre([] { return false; }, 300);
+    EXPECT_FALSE(q.journal().contains(u"nouvelle conversation demandée (2)"_qs));
+}
+
+TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
+    Doublure doublure;
+    {
+        Quorel q(doublure.base(), dossier);
+        ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
+        ::kill(pid_t(q.pid()), SIGSEGV);
+        ASSERT_TRUE(q.processus().waitForFinished(10000));
+        EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(q.journal().contains(u"plantage de la session précédente"_qs));
+    }
+    Quorel suivant(doublure.base(), dossier);
+    EXPECT_TRUE(attendre([&] { return suivant.journal().contains(u"plantage de la session précédente remis"_qs); }))
+        << suivant.journal().toStdString();
+}

@@ -1,0 +1,719 @@
+#include "Banc.h"
+
+#include "Commun/BoitePartage.h"
+#include "Core/Apparence/Apparence.h"
+#include "Core/Session/SessionPerdue.h"
+#include "Plateforme/Bureau/IconeDeZone.h"
+#include "Plateforme/Bureau/RaccourciDuBureau.h"
+#include "Plateforme/MagasinCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/Application/CartoucheMiseAJour.h"
+#include "UI/Application/CommandesQuorel.h"
+#include "UI/Application/FenetrePrincipale.h"
+#include "UI/Application/FenetresDeNote.h"
+#include "UI/Application/FeuilleLienNonSuivi.h"
+#include "UI/Application/IndicateurEnregistrement.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Application/MenuBarreDesMenus.h"
+#include "UI/Application/QuorelApp.h"
+#include "UI/Application/RaccourciGlobal.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "tests/commun/Attendre.h"
+
+#include <cmath>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTimeZone>
+#include <QtGui/QAction>
+#include <QtGui/QScreen>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <memory>
+
+using Tests::BancBureau;
+using Tests::tourDeBoucle;
+
+namespace {
+
+std::unique_ptr<QWidget> fenetre(const QString& nom, Qt::WindowFlags drapeaux = Qt::Window) {
+    auto w = std::make_unique<QWidget>(nullptr, drapeaux);
+    w->setObjectName(nom);
+    w->resize(300, 200);
+    return w;
+}
+
+}  // namespace
+
+// ---- La fenêtre principale vue de partout ----
+
+TEST(FenetrePrincipale, seulesLesFenetresPrincipalesComptent) {
+    auto principale = fenetre(u"principale"_qs);
+    auto note = fenetre(u"note:n1"_qs);
+    auto panneau = fenetre(u"panneau"_qs, Qt::Tool);
+    auto sansCadre = fenetre(u"pilule"_qs, Qt::Window | Qt::FramelessWindowHint);
+    auto sansNom = fenetre({});
+    const auto liste = FenetrePrincipale::fenetres();
+    EXPECT_TRUE(liste.contains(principale.get()));
+    EXPECT_TRUE(liste.contains(sansNom.get()));
+    EXPECT_FALSE(liste.contains(note.get()));
+    EXPECT_FALSE(liste.contains(panneau.get()));
+    EXPECT_FALSE(liste.contains(sansCadre.get()));
+}
+
+TEST(FenetrePrincipale, uneFenetreOuverteCompteLesFenetresDeNoteEtLesPanneaux) {
+    struct Cas {
+        QString nom;
+        Qt::WindowFlags drapeaux;
+        bool reduite;
+        bool ouverte;
+    };
+    const Cas cas[] = {
+        {u"note:n1"_qs, Qt::Window, false, true},
+        {u"note:n1"_qs, Qt::Window, true, true},
+        {u"principale"_qs, Qt::Window, false, true},
+        {u"indicateur"_qs, Qt::Tool | Qt::FramelessWindowHint, false, true},
+        {u"pilule"_qs, Qt::Window | Qt::FramelessWindowHint, false, false},
+    };
+    EXPECT_FALSE(FenetrePrincipale::uneFenetreOuverte());
+    for (const Cas& c : cas) {
+        auto f = fenetre(c.nom, c.drapeaux);
+        c.reduite ? f->showMinimized() : f->show();
+        tourDeBoucle();
+        EXPECT_EQ(FenetrePrincipale::uneFenetreOuverte(), c.ouverte) << c.nom.toStdString();
+    }
+    auto cachee = fenetre(u"note:n2"_qs);
+    EXPECT_FALSE(FenetrePrincipale::uneFenetreOuverte());
+}
+
+TEST(FenetrePrincipale, montrerFaitRevenirOuRouvre) {
+    FenetrePrincipale::ouvrir = nullptr;
+    RelanceAuCalme::masqueeParLaRelance = true;
+    RelanceAuCalme::fenetreAFermer = true;
+    EXPECT_FALSE(FenetrePrincipale::montrer());
+    EXPECT_FALSE(RelanceAuCalme::masqueeParLaRelance);
+    EXPECT_FALSE(RelanceAuCalme::fenetreAFermer);
+
+    QStringList ouvertes;
+    FenetrePrincipale::ouvrir = [&](const QString& scene, const QString&) { ouvertes << scene; };
+    EXPECT_TRUE(FenetrePrincipale::montrer());
+    EXPECT_EQ(ouvertes, QStringList{u"principale"_qs});
+
+    auto principale = fenetre(u"principale"_qs);
+    principale->showMinimized();
+    tourDeBoucle();
+    ASSERT_TRUE(principale->isMinimized());
+    EXPECT_TRUE(FenetrePrincipale::montrer());
+    EXPECT_FALSE(principale->isMinimized());
+    EXPECT_TRUE(principale->isVisible());
+    EXPECT_EQ(ouvertes.size(), 1);
+    FenetrePrincipale::ouvrir = nullptr;
+}
+
+TEST(AjusteurFenetrePrincipale, laPremiereApparitionRemplitLEcranUneFois) {
+    auto principale = fenetre(u"principale"_qs);
+    auto* ajusteur = new AjusteurFenetrePrincipale(principale.get());
+    principale->show();
+    tourDeBoucle();
+    EXPECT_EQ(ajusteur->dejaAjustee(), principale.get());
+    EXPECT_EQ(principale->frameGeometry(), principale->screen()->availableGeometry());
+    principale->hide();
+    principale->resize(400, 300);
+    principale->show();
+    tourDeBoucle();
+    EXPECT_EQ(principale->size(), QSize(400, 300));
+
+    auto pleinEcran = fenetre(u"principale"_qs);
+    new AjusteurFenetrePrincipale(pleinEcran.get());
+    pleinEcran->showFullScreen();
+    tourDeBoucle();
+    EXPECT_TRUE(pleinEcran->isFullScreen());
+    EXPECT_EQ(pleinEcran->geometry(), pleinEcran->screen()->geometry());
+}
+
+TEST(TitreDeFenetre, auTourSuivantEtJamaisVide) {
+    auto f = fenetre(u"principale"_qs);
+    f->setWindowTitle(u"Quorel"_qs);
+    auto* vue = new QWidget(f.get());
+    TitreDeFenetre::appliquer(vue, u"Notes"_qs);
+    EXPECT_EQ(f->windowTitle(), u"Quorel"_qs);
+    tourDeBoucle();
+    EXPECT_EQ(f->windowTitle(), u"Notes"_qs);
+    TitreDeFenetre::appliquer(vue, {});
+    tourDeBoucle();
+    EXPECT_EQ(f->windowTitle(), u"Notes"_qs);
+}
+
+// ---- Le registre des fenêtres de note ----
+
+TEST(FenetresDeNote, chaqueTemoinDeclareSaFenetre) {
+    auto& registre = FenetresDeNote::partage();
+    QSignalSpy changements(&registre, &FenetresDeNote::changement);
+    auto principale = fenetre(u"principale"_qs);
+    auto* aPart = new QWidget(nullptr, Qt::Window);
+    aPart->setObjectName(u"note:n1"_qs);
+    aPart->setAttribute(Qt::WA_DeleteOnClose);
+    new TemoinDeFenetreDeNote(u"n1"_qs, false, principale.get());
+    new TemoinDeFenetreDeNote(u"n1"_qs, true, aPart);
+    EXPECT_EQ(changements.size(), 2);
+    EXPECT_EQ(registre.fenetres(u"n1"_qs, false).size(), 2);
+    EXPECT_EQ(registre.fenetres(u"n1"_qs, true), QList<QWidget*>{aPart});
+
+    // Fermer la fenêtre de note retire sa déclaration, une fois.
+    changements.clear();
+    aPart->show();
+    aPart->close();
+    tourDeBoucle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(changements.size(), 1);
+    EXPECT_EQ(registre.fenetres(u"n1"_qs, false), QList<QWidget*>{principale.get()});
+    EXPECT_TRUE(registre.fenetres(u"n1"_qs, true).isEmpty());
+
+    // Une autre note : la déclaration est remplacée, un seul changement.
+    auto* temoin = principale->findChild<TemoinDeFenetreDeNote*>();
+    changements.clear();
+    temoin->mettreAJour(u"n2"_qs, false);
+    EXPECT_EQ(changements.size(), 1);
+    EXPECT_TRUE(registre.fenetres(u"n1"_qs, false).isEmpty());
+    EXPECT_EQ(registre.fenetres(u"n2"_qs, false), QList<QWidget*>{principale.get()});
+    temoin->mettreAJour(u"n2"_qs, false);
+    EXPECT_EQ(changements.size(), 1);
+
+    // Redéclarer sans rien changer prévient quand même ; retirer l'absent, non.
+    auto* page = new QWidget(principale.get());
+    temoin->setParent(page);
+    EXPECT_EQ(changements.size(), 2);
+    changements.clear();
+    delete new TemoinDeFenetreDeNote(u"n3"_qs, false);
+    EXPECT_EQ(changements.size(), 0);
+}
+
+TEST(FenetresDeNote, unePagePoseeDansUneFenetreApresCoupEstDeclaree) {
+    auto& registre = FenetresDeNote::partage();
+    auto aPart = fenetre(u"note:n7"_qs);
+    // La page et son conteneur naissent hors de toute fenêtre, puis y entrent.
+    auto* conteneur = new QWidget;
+    auto* page = new QWidget(conteneur);
+    new TemoinDeFenetreDeNote(u"n7"_qs, true, page);
+    QSignalSpy changements(&registre, &FenetresDeNote::changement);
+    conteneur->setParent(aPart.get());
+    EXPECT_GE(changements.size(), 1);
+    EXPECT_EQ(registre.fenetres(u"n7"_qs, true), QList<QWidget*>{aPart.get()});
+    // Déplacée dans une autre fenêtre : la déclaration suit.
+    auto autre = fenetre(u"principale"_qs);
+    page->setParent(autre.get());
+    EXPECT_EQ(registre.fenetres(u"n7"_qs, true), QList<QWidget*>{autre.get()});
+    // Le conteneur quitté ne déclare plus rien.
+    conteneur->setParent(nullptr);
+    EXPECT_EQ(registre.fenetres(u"n7"_qs, true), QList<QWidget*>{autre.get()});
+    delete conteneur;
+}
+
+TEST(FenetresDeNote, lesClicsTraversentLeTemoin) {
+    QWidget page;
+    page.resize(200, 200);
+    auto* temoin = new TemoinDeFenetreDeNote(u"n1"_qs, false, &page);
+    temoin->setGeometry(page.rect());
+    EXPECT_NE(page.childAt(50, 50), temoin);
+}
+
+// ---- La feuille des liens refusés ----
+
+TEST(FeuilleLienNonSuivi, unLienRefuseMontreLaFeuilleQuEchapFerme) {
+    auto f = fenetre(u"principale"_qs);
+    f->resize(900, 600);
+    f->show();
+    PolitiqueDeLiens politique;
+    FeuilleLienNonSuivi feuille(f.get(), politique);
+    politique.suivre(u"mailto:a@b.fr"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(feuille.feuille());
+    EXPECT_TRUE(feuille.feuille()->isVisible());
+    // Pas de pied : la feuille informe seulement.
+    ASSERT_TRUE(feuille.dialogue());
+    EXPECT_FALSE(feuille.dialogue()->pied());
+    QTest::keyClick(feuille.feuille(), Qt::Key_Escape);
+    tourDeBoucle();
+    EXPECT_FALSE(politique.montre());
+    politique.suivre(u"file:///tmp"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(feuille.feuille());
+    EXPECT_TRUE(feuille.feuille()->isVisible());
+}
+
+// ---- L'application : scènes, menus, sortie ----
+
+namespace {
+
+class Fabrique final : public FabriqueDEcrans {
+public:
+    QWidget* ecran(const Session::Etat& etat, Session& session, QWidget* parent) override {
+        etats << nom(etat);
+        return provisoires.ecran(etat, session, parent);
+    }
+    QWidget* fenetreDeNote(const QString& cle, Session& session, QWidget* parent) override {
+        cles << cle;
+        return provisoires.fenetreDeNote(cle, session, parent);
+    }
+    QStringList etats;
+    QStringList cles;
+    EcransProvisoires provisoires;
+};
+
+class BancApplication : public BancBureau {
+protected:
+    void SetUp() override {
+        BancBureau::SetUp();
+        auto& cookies = Plateforme::MagasinCookies::partage();
+        for (const auto& c : cookies.tous())
+            cookies.supprimer(c);
+        SessionPerdue::baisser();
+        Apparence::reinitialiser();
+        BoitePartage::installerRacine(dossier.filePath(u"boite"_qs));
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+        serveur.demarrer();
+        RaccourciGlobal::oublier();
+        RaccourciGlobal::utiliser(std::make_unique<Plateforme::RaccourciDouble>());
+        QuorelApp::Options options;
+        options.fabrique = &fabrique;
+        options.icone = &icone;
+        options.finir = [this] { ++fins; };
+        options.demarrerLaSession = false;
+        options.base = QUrl(QString::fromStdString(serveur.base()));
+        EtatBarreDesMenus::oublier();
+        EtatBarreDesMenus::utiliser({[this](const QDateTime&, const QDateTime&) { return reunions; },
+                                     []() -> QCoro::Task<> { co_return; }},
+                                    QTimeZone(QByteArrayLiteral("Europe/Paris")));
+        app = std::make_unique<QuorelApp>(options);
+    }
+    void TearDown() override {
+        app.reset();
+        IndicateurEnregistrement::partage().oublier();
+        EtatBarreDesMenus::oublier();
+        tourDeBoucle();
+        serveur.arreter();
+        RaccourciGlobal::oublier();
+        BoitePartage::remettre();
+        BancBureau::TearDown();
+    }
+    void connecter() {
+        Tests::attendre(app->session().connexion(u"zoe@example.org"_qs, u"correct cheval"_qs));
+        ASSERT_TRUE(app->session().etat().est(Session::Etat::Genre::pret));
+    }
+    QAction* commande(const QString& texte) const { return app->principale()->commandes()->commande(texte); }
+    QAction* entree(const QString& texte) const { return app->menuDeLIcone()->findChild<QAction*>(texte); }
+
+    // Le texte des entrées visibles du menu de l'icône, "—" pour un séparateur.
+    QStringList menu() const {
+        tourDeBoucle();
+        QStringList textes;
+        for (QAction* a : app->menuDeLIcone()->actions())
+            if (a->isVisible())
+                textes << (a->isSeparator() && a->text().isEmpty() ? u"—"_qs : a->text());
+        return textes;
+    }
+
+    ServeurLocal serveur;
+    QList<Agenda::Reunion> reunions;
+    Fabrique fabrique;
+    Plateforme::IconeDeZoneDouble icone;
+    int fins = 0;
+    std::unique_ptr<QuorelApp> app;
+};
+
+void rendre(QWidget* w, const QString& nom) {
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    w->grab().save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom));
+}
+
+}  // namespace
+
+TEST_F(BancApplication, laFenetrePrincipaleEtLesFenetresDeNote) {
+    app->lancer();
+    auto* principale = app->principale();
+    ASSERT_TRUE(principale);
+    EXPECT_TRUE(principale->isVisible());
+    EXPECT_EQ(principale->objectName(), u"principale"_qs);
+    EXPECT_EQ(principale->windowTitle(), u"Quorel"_qs);
+    EXPECT_EQ(principale->minimumSize(), QSize(900, 600));
+    EXPECT_EQ(fabrique.etats, QStringList{u"demarrage"_qs});
+    // Un second lancement : la même fenêtre revient.
+    app->rouvrir(u"jeton"_qs);
+    EXPECT_EQ(app->principale(), principale);
+
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    auto* note = app->fenetresDeNote().first();
+    EXPECT_EQ(note->size(), QSize(500, 780));
+    EXPECT_EQ(note->windowTitle(), u"Note"_qs);
+    EXPECT_EQ(fabrique.cles, QStringList{u"n1"_qs});
+    // Les fenêtres de note ne sont pas des fenêtres principales.
+    EXPECT_FALSE(FenetrePrincipale::fenetres().contains(note));
+}
+
+TEST_F(BancApplication, laRacineSuitLEtatDeLaSessionEtLesMenusAussi) {
+    app->lancer();
+    EXPECT_FALSE(commande(u"Enregistrer une réunion…"_qs)->isEnabled());
+    EXPECT_FALSE(commande(u"Rechercher…"_qs)->isEnabled());
+    EXPECT_TRUE(commande(u"Nouvelle conversation"_qs)->isEnabled());
+    EXPECT_FALSE(commande(u"Imprimer…"_qs)->isEnabled());
+    EXPECT_FALSE(commande(u"Redémarrer pour mettre à jour"_qs)->isVisible());
+    EXPECT_EQ(commande(u"Quitter Quorel"_qs)->shortcut(), QKeySequence(u"Ctrl+Q"_qs));
+    EXPECT_EQ(commande(u"Nouvelle conversation"_qs)->shortcut(), QKeySequence(u"Ctrl+N"_qs));
+    EXPECT_EQ(commande(u"Rechercher…"_qs)->shortcut(), QKeySequence(u"Ctrl+K"_qs));
+    EXPECT_FALSE(entree(u"Nouvelle note"_qs)->isEnabled());
+    EXPECT_TRUE(entree(u"Nouvelle conversation"_qs)->isEnabled());
+
+    connecter();
+    EXPECT_EQ(fabrique.etats.last(), u"pret"_qs);
+    EXPECT_EQ(app->principale()->racine()->ecran()->objectName(), u"principale"_qs);
+    EXPECT_TRUE(commande(u"Enregistrer une réunion…"_qs)->isEnabled());
+    EXPECT_TRUE(commande(u"Rechercher…"_qs)->isEnabled());
+    EXPECT_TRUE(entree(u"Nouvelle note"_qs)->isEnabled());
+
+    // « Rechercher… » demande la recherche et montre la fenêtre.
+    const int avant = IntentionsMac::partagees().rechercheDemandee();
+    commande(u"Rechercher…"_qs)->trigger();
+    EXPECT_EQ(IntentionsMac::partagees().rechercheDemandee(), avant + 1);
+    // « Enregistrer une réunion… » ouvre une fenêtre de réunion qui démarre.
+    commande(u"Enregistrer une réunion…"_qs)->trigger();
+    ASSERT_EQ(fabrique.cles.size(), 1);
+    EXPECT_TRUE(fabrique.cles.first().startsWith(IntentionsMac::prefixeReunion));
+    EXPECT_TRUE(IntentionsMac::partagees().avecDemarrage.contains(fabrique.cles.first()));
+
+    // Une mise à jour prête fait paraître « Redémarrer… », inactif une fois choisi.
+    moteur->annoncerPrete(u"2.5.0"_qs);
+    tourDeBoucle();
+    EXPECT_TRUE(commande(u"Redémarrer pour mettre à jour"_qs)->isVisible());
+    EXPECT_TRUE(entree(u"Redémarrer pour mettre à jour"_qs)->isVisible());
+    commande(u"Redémarrer pour mettre à jour"_qs)->trigger();
+    entree(u"Redémarrer pour mettre à jour"_qs)->trigger();
+    EXPECT_EQ(moteur->installations, 1);
+    EXPECT_FALSE(commande(u"Redémarrer pour mettre à jour"_qs)->isEnabled());
+}
+
+TEST_F(BancApplication, lesValeursDeLaFenetreActiveCommandentLesMenus) {
+    app->lancer();
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    auto* note = app->fenetresDeNote().first();
+    int impressions = 0;
+    ValeursFocalisees::partagees().publier(note, ValeursFocalisees::Cle::imprimerNote, [&] { ++impressions; });
+    QApplication::setActiveWindow(note);
+    tourDeBoucle();
+    auto* commandes = note->findChild<CommandesQuorel*>();
+    ASSERT_TRUE(commandes);
+    commandes->actualiser();
+    EXPECT_TRUE(commandes->commande(u"Imprimer…"_qs)->isEnabled());
+    EXPECT_FALSE(commandes->commande(u"Transcription"_qs)->isEnabled());
+    commandes->commande(u"Imprimer…"_qs)->trigger();
+    EXPECT_EQ(impressions, 1);
+
+    // Au premier plan, deux fois : retour au niveau normal.
+    auto* garder = commandes->commande(u"Garder au premier plan"_qs);
+    garder->trigger();
+    EXPECT_TRUE(note->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QApplication::setActiveWindow(note);
+    garder->trigger();
+    EXPECT_FALSE(note->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QApplication::setActiveWindow(app->principale());
+    tourDeBoucle();
+    commandes->actualiser();
+    EXPECT_FALSE(commandes->commande(u"Imprimer…"_qs)->isEnabled());
+}
+
+TEST_F(BancApplication, lIconeSuitLeReglageEtLHote) {
+    app->lancer();
+    EXPECT_TRUE(icone.visible());
+    ASSERT_TRUE(icone.menu);
+    QStringList textes;
+    for (QAction* a : icone.menu->actions())
+        if (a->isVisible())
+            textes << (a->isSeparator() ? u"—"_qs : a->text());
+    EXPECT_EQ(textes, (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
+                                   u"—"_qs, u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"—"_qs, u"Quitter Quorel"_qs}));
+    ReglageBarreDesMenus::partage().definir(false);
+    EXPECT_FALSE(icone.visible());
+    icone.hote = false;
+    ReglageBarreDesMenus::partage().definir(true);
+    EXPECT_FALSE(icone.visible());
+}
+
+TEST_F(BancApplication, fermerLaPrincipaleSansIconeQuitteSelonLaRegle) {
+    ReglageBarreDesMenus::partage().definir(false);
+    app->lancer();
+    EXPECT_FALSE(icone.visible());
+    enregistreur.commencer(u"n1"_qs);
+    app->principale()->close();
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(app->sortie().etat(), SortieDuProgramme::Etat::enAttente);
+    // Ctrl+Q pendant l'attente : aucun second dépôt.
+    commande(u"Quitter Quorel"_qs)->trigger();
+    EXPECT_EQ(enregistreur.depots(), 1);
+    enregistreur.terminerDepot(true);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 1);
+    ReglageBarreDesMenus::partage().definir(true);
+}
+
+TEST_F(BancApplication, avecLIconeFermerNeQuittePasEtLIconeRouvre) {
+    app->lancer();
+    ASSERT_TRUE(icone.visible());
+    app->principale()->close();
+    EXPECT_EQ(fins, 0);
+    EXPECT_FALSE(app->principale()->isVisible());
+    icone.cliquer();
+    EXPECT_TRUE(app->principale()->isVisible());
+    entree(u"Quitter Quorel"_qs)->trigger();
+    EXPECT_EQ(fins, 1);
+}
+
+TEST_F(BancApplication, uneAdresseQuorelPartageReleveLePartage) {
+    app->lancer();
+    app->recevoirAdresse(QUrl(u"quorel-partage:"_qs));
+    EXPECT_FALSE(app->session().partageEnAttente());
+    const QString fichier = dossier.filePath(u"a.txt"_qs);
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ASSERT_EQ(BoitePartage::deposer({fichier}), 1);
+    app->recevoirAdresse(QUrl(u"autre:"_qs));
+    EXPECT_FALSE(app->session().partageEnAttente());
+    app->recevoirAdresse(QUrl(u"quorel-partage:"_qs));
+    EXPECT_TRUE(app->session().partageEnAttente());
+}
+
+TEST_F(BancApplication, rendusDeLaFenetrePrincipaleEnClairEtEnSombre) {
+    app->lancer();
+    connecter();
+    auto* principale = app->principale();
+    principale->resize(1200, 760);
+    tourDeBoucle();
+    Tests::attendre(app->session().choisirMode(ModeChoisi::clair));
+    rendre(principale, u"application-clair.png"_qs);
+    EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::clair);
+    Tests::attendre(app->session().choisirMode(ModeChoisi::sombre));
+    tourDeBoucle();
+    EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::sombre);
+    rendre(principale, u"application-sombre.png"_qs);
+}
+
+TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
+    auto& pilote = MisesAJour::partagee();
+    QWidget barre;
+    barre.resize(260, 200);
+    auto* carte = new CartoucheMiseAJour(pilote, enregistreur, &barre);
+    carte->setGeometry(0, 0, 260, 140);
+    barre.show();
+    EXPECT_FALSE(carte->isVisible());
+    moteur->annoncerPrete({});
+    tourDeBoucle();
+    EXPECT_TRUE(carte->isVisible());
+    EXPECT_EQ(carte->detail()->text(), u"Une nouvelle version s'installe au redémarrage."_qs);
+    rendre(carte, u"application-cartouche.png"_qs);
+    carte->bouton()->click();
+    carte->bouton()->click();
+    EXPECT_EQ(moteur->installations, 1);
+    EXPECT_FALSE(carte->bouton()->isEnabled());
+    EXPECT_EQ(carte->bouton()->text(), u"Redémarrage…"_qs);
+    // Pendant un enregistrement, la carte s'efface.
+    enregistreur.commencer(u"n1"_qs);
+    EXPECT_FALSE(carte->isVisible());
+}
+
+// ---- Le menu et l'image de l'icône de la zone de notification ----
+
+TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
+    app->lancer();
+    // Avant la connexion, seule la conversation reste possible.
+    tourDeBoucle();
+    EXPECT_TRUE(entree(u"Nouvelle conversation"_qs)->isEnabled());
+    EXPECT_FALSE(entree(u"Nouvelle note"_qs)->isEnabled());
+    EXPECT_FALSE(entree(u"Enregistrer une réunion"_qs)->isEnabled());
+    connecter();
+    tourDeBoucle();
+    EXPECT_TRUE(entree(u"Nouvelle note"_qs)->isEnabled());
+    EXPECT_TRUE(entree(u"Enregistrer une réunion"_qs)->isEnabled());
+    EXPECT_EQ(icone.infobulle, u"Quorel"_qs);
+
+    enregistreur.commencer(u"n1"_qs, u"Point budget"_qs);
+    tourDeBoucle();
+    EXPECT_EQ(menu().mid(0, 3), (QStringList{u"Enregistrement en cours · moins d'une minute — Point budget"_qs,
+                                            u"Arrêter l'enregistrement"_qs, u"—"_qs}));
+    EXPECT_FALSE(entree(u"Enregistrer une réunion"_qs)->isEnabled());
+    EXPECT_EQ(icone.infobulle, u"Quorel, enregistrement en cours"_qs);
+    // La ligne ouvre la fenêtre de la note.
+    app->menuDeLIcone()->findChild<QAction*>(u"enregistrement"_qs)->trigger();
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    EXPECT_EQ(app->fenetresDeNote().first()->cle(), u"n1"_qs);
+
+    // Arrêter : le dépôt part, la ligne dit « Enregistrement… » et l'arrêt se désactive.
+    entree(u"Arrêter l'enregistrement"_qs)->trigger();
+    tourDeBoucle();
+    EXPECT_EQ(menu().first(), u"Enregistrement… — Point budget"_qs);
+    EXPECT_FALSE(entree(u"Arrêter l'enregistrement"_qs)->isEnabled());
+    const int rangAvant = IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
+    enregistreur.terminerDepot(true);
+    tourDeBoucle();
+    // Déposé : la note s'ouvre dans la fenêtre principale.
+    ASSERT_TRUE(IntentionsMac::partagees().noteDansLaPrincipale());
+    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->id, u"n1"_qs);
+    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->rang, rangAvant + 1);
+    EXPECT_EQ(menu(), (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
+                                   u"—"_qs, u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"—"_qs, u"Quitter Quorel"_qs}));
+    EXPECT_EQ(icone.infobulle, u"Quorel"_qs);
+}
+
+TEST_F(BancApplication, lesReunionsDuMenuEtLeurDemarrage) {
+    const QDateTime maintenant = horloge.maintenant();
+    auto r = [&](const QString& id, qint64 debut, qint64 fin) {
+        Agenda::Reunion x;
+        x.identifiant = id;
+        x.titre = id;
+        x.debut = maintenant.addSecs(debut);
+        x.fin = maintenant.addSecs(fin);
+        return x;
+    };
+    // Le départ virtuel est minuit à Paris plus une heure : demain commence dans 23 h.
+    reunions = {r(u"dans45s"_qs, 45, 1800), r(u"dans60s"_qs, 60, 1800), r(u"enCours"_qs, -600, 600),
+                r(u"demain"_qs, 30 * 3600, 31 * 3600)};
+    app->lancer();
+    connecter();
+    const QStringList textes = menu();
+    const qsizetype aujourdhui = textes.indexOf(u"Aujourd'hui"_qs);
+    const qsizetype demain = textes.indexOf(u"Demain"_qs);
+    ASSERT_GT(aujourdhui, 0);
+    ASSERT_GT(demain, aujourdhui);
+    EXPECT_EQ(textes[aujourdhui - 1], u"—"_qs);
+    EXPECT_EQ(textes[demain - 1], u"—"_qs);
+    EXPECT_EQ(textes[demain + 2], u"—"_qs);
+    EXPECT_EQ(textes[demain + 3], u"Ouvrir Quorel"_qs);
+
+    struct Cas {
+        QString id;
+        bool enregistrement;
+        bool demarre;
+    };
+    const Cas cas[] = {{u"dans45s"_qs, false, true}, {u"dans60s"_qs, false, false}, {u"enCours"_qs, false, true},
+                       {u"dans45s"_qs, true, false}};
+    auto& intentions = IntentionsMac::partagees();
+    for (const Cas& c : cas) {
+        if (c.enregistrement)
+            enregistreur.commencer(u"autre"_qs);
+        tourDeBoucle();
+        const auto meme = std::find_if(reunions.begin(), reunions.end(),
+                                       [&](const Agenda::Reunion& x) { return x.identifiant == c.id; });
+        const QString cle = EtatBarreDesMenus::ReunionAffichee{*meme, {}}.cle();
+        QAction* a = app->menuDeLIcone()->findChild<QAction*>(cle);
+        ASSERT_TRUE(a) << c.id.toStdString();
+        QSet<QString> avant;
+        for (FenetreDeNote* f : app->fenetresDeNote())
+            avant.insert(f->cle());
+        a->trigger();
+        QStringList nouvelles;
+        for (FenetreDeNote* f : app->fenetresDeNote())
+            if (!avant.contains(f->cle()))
+                nouvelles.append(f->cle());
+        ASSERT_EQ(nouvelles.size(), 1) << c.id.toStdString();
+        const QString fenetre = nouvelles.first();
+        EXPECT_TRUE(fenetre.startsWith(IntentionsMac::prefixeReunion));
+        EXPECT_EQ(intentions.avecDemarrage.contains(fenetre), c.demarre) << c.id.toStdString();
+        EXPECT_EQ(intentions.reunionsParFenetre.value(fenetre).identifiant, c.id);
+    }
+    // Une réunion finie ne démarre pas.
+    EXPECT_FALSE(MenuBarreDesMenus::demarrerALOuverture(r(u"finie"_qs, -3600, -1), maintenant, false));
+    EXPECT_TRUE(MenuBarreDesMenus::demarrerALOuverture(r(u"bord"_qs, 59, 3600), maintenant, false));
+}
+
+TEST_F(BancApplication, redemarrerDepuisLeMenuNInstalleQuUneFois) {
+    app->lancer();
+    moteur->annoncerPrete(u"2.5.0"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(menu().contains(u"Redémarrer pour mettre à jour"_qs));
+    entree(u"Redémarrer pour mettre à jour"_qs)->trigger();
+    tourDeBoucle();
+    EXPECT_FALSE(entree(u"Redémarrer pour mettre à jour"_qs)->isEnabled());
+    entree(u"Redémarrer pour mettre à jour"_qs)->trigger();
+    EXPECT_EQ(moteur->installations, 1);
+}
+
+TEST(IconeBarreDesMenus, lImageDeLaMarqueEtDuPoint) {
+    using P = IconeBarreDesMenus::Point;
+    const QImage seule = IconeBarreDesMenus::image(std::nullopt, 1);
+    EXPECT_EQ(seule.size(), QSize(16, 16));
+    const QImage enCours = IconeBarreDesMenus::image(P::enCours, 1);
+    const QImage pause = IconeBarreDesMenus::image(P::pause, 1);
+    EXPECT_EQ(enCours.size(), QSize(21, 16));
+    // Le point en bas à droite : rouge en cours, gris en pause ; l'anneau autour est vide.
+    const QColor rouge = enCours.pixelColor(17, 12);
+    EXPECT_GT(rouge.red(), 200);
+    EXPECT_LT(rouge.green(), 100);
+    const QColor gris = pause.pixelColor(17, 12);
+    EXPECT_NEAR(gris.red(), gris.blue(), 12);
+    // L'anneau autour du point est découpé dans la marque : là où la marque
+    // seule a de l'encre, l'image au point n'en a plus.
+    bool anneauVu = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const double d = std::hypot(x + 0.5 - 17.5, y + 0.5 - 12.5);
+            if (d < 3.9 || d > 4.6 || seule.pixelColor(x, y).alpha() < 200)
+                continue;
+            anneauVu = true;
+            EXPECT_EQ(enCours.pixelColor(x, y).alpha(), 0) << x << "," << y;
+        }
+    EXPECT_TRUE(anneauVu);
+    // Loin du point, la marque garde son encre.
+    EXPECT_EQ(enCours.pixelColor(2, 8).alpha(), seule.pixelColor(2, 8).alpha());
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    const QString dossier = QStringLiteral(QUOREL_RENDUS);
+    IconeBarreDesMenus::image(std::nullopt, 4).save(QDir(dossier).filePath(u"application-icone.png"_qs));
+    IconeBarreDesMenus::image(P::enCours, 4).save(QDir(dossier).filePath(u"application-icone-en-cours.png"_qs));
+    IconeBarreDesMenus::image(P::pause, 4).save(QDir(dossier).filePath(u"application-icone-pause.png"_qs));
+}
+
+// ---- La relance au calme dans l'application ----
+
+TEST_F(BancApplication, apresUneRelanceSansIconeLaPrincipaleSeCacheSansQuitter) {
+    ReglageBarreDesMenus::partage().definir(false);
+    RelanceAuCalme::masqueeParLaRelance = true;
+    RelanceAuCalme::fenetreAFermer = true;
+    app->lancer();
+    tourDeBoucle();
+    EXPECT_FALSE(app->principale()->isVisible());
+    EXPECT_EQ(fins, 0);
+    EXPECT_EQ(app->sortie().etat(), SortieDuProgramme::Etat::enMarche);
+    EXPECT_TRUE(app->masquee());
+    // La principale demandée : elle reste, et l'application a reparu.
+    FenetrePrincipale::montrer();
+    tourDeBoucle();
+    EXPECT_TRUE(app->principale()->isVisible());
+    EXPECT_FALSE(app->masquee());
+    EXPECT_FALSE(RelanceAuCalme::masqueeParLaRelance);
+    ReglageBarreDesMenus::partage().definir(true);
+}
+
+TEST_F(BancApplication, chaqueFenetreQuiSeFermeDonneUneTentative) {
+    app->lancer();
+    // Ouverte tant qu'une fenêtre de note est visible ; seule sa fermeture peut déclencher.
+    RelanceAuCalme::definirBureau({[] { return false; }, [] { return false; }, [this] {
+                                       for (FenetreDeNote* f : app->fenetresDeNote())
+                                           if (f->isVisible())
+                                               return true;
+                                       return false;
+                                   }});
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    moteur->annoncerPrete(u"2.5.0"_qs);
+    tourDeBoucle();
+    EXPECT_EQ(moteur->installations, 0);
+    // Une fenêtre de note qui se ferme, pas la dernière : une tentative.
+    app->fenetresDeNote().first()->close();
+    tourDeBoucle();
+    EXPECT_EQ(moteur->installations, 1);
+}

@@ -1,0 +1,250 @@
+#include "Banc.h"
+
+#include "Plateforme/Bureau/DemarrageAutomatique.h"
+#include "Plateforme/Bureau/RaccourciDuBureau.h"
+#include "UI/Application/DelegueMac.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Application/RaccourciGlobal.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+using Tests::BancBureau;
+using Tests::tourDeBoucle;
+
+namespace {
+
+// Les messages du journal, retenus pendant la vie de l'objet.
+class Journal {
+public:
+    Journal() {
+        lignes().clear();
+        precedent_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lignes().append(m); });
+    }
+    ~Journal() { qInstallMessageHandler(precedent_); }
+    static QStringList& lignes() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    QtMessageHandler precedent_;
+};
+
+class Services final : public ServicesDeLancement {
+public:
+    void prechaufferEditeur(const QUrl&) override { ordre << u"editeur"_qs; }
+    void demarrerVeille() override { ordre << u"veille"_qs; }
+    void demarrerIndicateur() override { ordre << u"indicateur"_qs; }
+    QStringList ordre;
+};
+
+class BancSortie : public BancBureau {
+protected:
+    void SetUp() override {
+        BancBureau::SetUp();
+        auto r = std::make_unique<Plateforme::RaccourciDouble>();
+        raccourci = r.get();
+        RaccourciGlobal::oublier();
+        RaccourciGlobal::utiliser(std::move(r));
+    }
+    void TearDown() override {
+        RaccourciGlobal::oublier();
+        BancBureau::TearDown();
+    }
+
+    Plateforme::RaccourciDouble* raccourci = nullptr;
+    Services services;
+    int fins = 0;
+    int cachee = 0;
+    bool montrable = true;
+    SortieDuProgramme sortie{[this] { ++cachee; }, [this] { return montrable; }, [this] { ++fins; }};
+    DelegueMac delegue{sortie, services};
+};
+
+}  // namespace
+
+TEST_F(BancSortie, sansEnregistrementLaSortieEstImmediateEtNoteLaFermeture) {
+    sortie.lier(&delegue);
+    EXPECT_EQ(delegue.doitSeTerminer(), DelegueMac::Sortie::maintenant);
+    sortie.demander();
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(sortie.etat(), SortieDuProgramme::Etat::finie);
+    sortie.demander();
+    EXPECT_EQ(fins, 1);
+}
+
+TEST_F(BancSortie, uneSortieAttendLeDepotEtUneSecondeNEnLanceAucunAutre) {
+    sortie.lier(&delegue);
+    enregistreur.commencer(u"n1"_qs);
+    sortie.demander();
+    EXPECT_EQ(sortie.etat(), SortieDuProgramme::Etat::enAttente);
+    EXPECT_EQ(enregistreur.depots(), 1);
+    EXPECT_TRUE(enregistreur.depotEnCours());
+    EXPECT_EQ(fins, 0);
+
+    // Une seconde demande pendant le dépôt : même règle, aucun autre dépôt.
+    sortie.demander();
+    EXPECT_EQ(enregistreur.depots(), 1);
+    EXPECT_EQ(fins, 0);
+
+    // Le dépôt échoue (le réseau manque) : le programme s'arrête quand même, une fois.
+    enregistreur.terminerDepot(false);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(sortie.etat(), SortieDuProgramme::Etat::finie);
+}
+
+TEST_F(BancSortie, uneSortiePendantUnDepotDejaLanceAttendSaFin) {
+    sortie.lier(&delegue);
+    enregistreur.commencer(u"n1"_qs);
+    auto depot = enregistreur.deposerAvantDeQuitter();
+    ASSERT_EQ(enregistreur.depots(), 1);
+    sortie.demander();
+    EXPECT_EQ(enregistreur.depots(), 1);
+    EXPECT_EQ(fins, 0);
+    enregistreur.terminerDepot(true);
+    tourDeBoucle();
+    EXPECT_EQ(fins, 1);
+}
+
+TEST_F(BancSortie, leLancementSuitSonOrdre) {
+    RelanceAuCalme::masqueeParLaRelance = true;
+    delegue.lancementTermine();
+    EXPECT_EQ(cachee, 1);
+    EXPECT_EQ(services.ordre, (QStringList{u"editeur"_qs, u"veille"_qs, u"indicateur"_qs}));
+    EXPECT_EQ(raccourci->installations, 1);
+    EXPECT_TRUE(RaccourciGlobal::installe());
+    EXPECT_TRUE(RelanceAuCalme::installee());
+    // Un lancement ordinaire ne cache rien.
+    RelanceAuCalme::masqueeParLaRelance = false;
+    delegue.lancementTermine();
+    EXPECT_EQ(cachee, 1);
+    EXPECT_EQ(raccourci->installations, 1);
+}
+
+TEST_F(BancSortie, laReouvertureMontreLaPrincipale) {
+    EXPECT_FALSE(delegue.rouvrir());
+    montrable = false;
+    EXPECT_TRUE(delegue.rouvrir());
+}
+
+TEST_F(BancSortie, leRaccourciMontreLaPrincipaleEtDemandeUneConversation) {
+    int montree = 0;
+    IntentionsMac::definirMontrer([&] { return ++montree, true; });
+    RaccourciGlobal::installer();
+    RaccourciGlobal::installer();
+    EXPECT_EQ(raccourci->installations, 1);
+    const int avant = IntentionsMac::partagees().nouvelleConversation();
+    raccourci->presser();
+    // Le travail passe par la boucle principale.
+    EXPECT_EQ(IntentionsMac::partagees().nouvelleConversation(), avant);
+    tourDeBoucle();
+    EXPECT_EQ(IntentionsMac::partagees().nouvelleConversation(), avant + 1);
+    EXPECT_EQ(montree, 1);
+    IntentionsMac::definirMontrer({});
+}
+
+TEST_F(BancSortie, unRaccourciRefuseEstNoteEtLaisseLApplicationSansLui) {
+    raccourci->codeDeRefus = 10;
+    Journal journal;
+    RaccourciGlobal::installer();
+    EXPECT_FALSE(RaccourciGlobal::installe());
+    EXPECT_TRUE(Journal::lignes().contains(RaccourciGlobal::ligneDeRefus(10)));
+    EXPECT_EQ(RaccourciGlobal::ligneDeRefus(10),
+              u"[Quorel] raccourci global Ctrl+Alt+Espace indisponible (code 10) — il est probablement déjà pris par "
+              "une autre application."_qs);
+}
+
+TEST_F(BancSortie, unRaccourciRefusePuisPrisNeDemandeQuUneConversationParAppui) {
+    int montree = 0;
+    IntentionsMac::definirMontrer([&] { return ++montree, true; });
+    raccourci->codeDeRefus = 10;
+    {
+        Journal journal;
+        RaccourciGlobal::installer();
+        RaccourciGlobal::installer();
+        EXPECT_EQ(Journal::lignes().count(RaccourciGlobal::ligneDeRefus(10)), 2);
+    }
+    raccourci->codeDeRefus = 0;
+    RaccourciGlobal::installer();
+    EXPECT_TRUE(RaccourciGlobal::installe());
+    EXPECT_EQ(raccourci->installations, 3);
+    const int avant = IntentionsMac::partagees().nouvelleConversation();
+    raccourci->presser();
+    tourDeBoucle();
+    EXPECT_EQ(IntentionsMac::partagees().nouvelleConversation(), avant + 1);
+    EXPECT_EQ(montree, 1);
+    IntentionsMac::definirMontrer({});
+}
+
+TEST(DemarrageAutomatique, uneEntreeDuBureauDansLeDossierAutostart) {
+    QTemporaryDir dossier;
+    const QString autostart = QDir(dossier.path()).filePath(u"config/autostart"_qs);
+    Plateforme::DemarrageAutomatiqueXdg demarrage(u"/opt/Quorel $1/bin/quorel"_qs, autostart);
+    EXPECT_FALSE(demarrage.actif());
+    EXPECT_FALSE(demarrage.poser(true));
+    EXPECT_TRUE(demarrage.actif());
+    QFile entree(demarrage.chemin());
+    ASSERT_TRUE(entree.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(entree.readAll());
+    EXPECT_TRUE(texte.startsWith(u"[Desktop Entry]\nType=Application\n"_qs));
+    EXPECT_TRUE(texte.contains(u"\nExec=\"/opt/Quorel \\\\$1/bin/quorel\"\n"_qs)) << texte.toStdString();
+    entree.close();
+    EXPECT_FALSE(demarrage.poser(false));
+    EXPECT_FALSE(demarrage.actif());
+    EXPECT_FALSE(demarrage.poser(false));
+
+    // Un dossier impossible à créer : le texte de l'échec revient.
+    QFile bloque(QDir(dossier.path()).filePath(u"fichier"_qs));
+    ASSERT_TRUE(bloque.open(QIODevice::WriteOnly));
+    bloque.close();
+    Plateforme::DemarrageAutomatiqueXdg refuse(u"/usr/bin/quorel"_qs, bloque.fileName() + u"/autostart"_qs);
+    const auto erreur = refuse.poser(true);
+    ASSERT_TRUE(erreur);
+    EXPECT_FALSE(erreur->isEmpty());
+}
+
+// La ligne Exec telle qu'écrite : d'abord protégée entre guillemets, puis
+// chaque barre oblique inverse doublée (une valeur texte de l'entrée).
+TEST(DemarrageAutomatique, laLigneExecResteUnSeulArgumentEtUneSeuleLigne) {
+    struct Cas {
+        QString programme;
+        std::optional<QString> exec;  // rien : refusé
+    };
+    const Cas cas[] = {
+        {u"/usr/bin/quorel"_qs, u"\"/usr/bin/quorel\""_qs},
+        {u"/opt/Quorel $1/bin/quorel"_qs, u"\"/opt/Quorel \\\\$1/bin/quorel\""_qs},
+        {u"/opt/a\\b/quorel"_qs, u"\"/opt/a\\\\\\\\b/quorel\""_qs},
+        {u"/opt/\"q\"/`x`/quorel"_qs, u"\"/opt/\\\\\"q\\\\\"/\\\\`x\\\\`/quorel\""_qs},
+        {u"/opt/100%/quorel"_qs, u"\"/opt/100%%/quorel\""_qs},
+        {u"/opt/q\nExec=/bin/sh/quorel"_qs, std::nullopt},
+        {u"/opt/q\r/quorel"_qs, std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        QTemporaryDir dossier;
+        Plateforme::DemarrageAutomatiqueXdg demarrage(c.programme, dossier.filePath(u"autostart"_qs));
+        const auto erreur = demarrage.poser(true);
+        if (!c.exec) {
+            EXPECT_TRUE(erreur) << c.programme.toStdString();
+            EXPECT_FALSE(demarrage.actif());
+            continue;
+        }
+        ASSERT_FALSE(erreur) << c.programme.toStdString();
+        QFile entree(demarrage.chemin());
+        ASSERT_TRUE(entree.open(QIODevice::ReadOnly));
+        const QStringList lignes = QString::fromUtf8(entree.readAll()).split(u'\n');
+        EXPECT_TRUE(lignes.contains(u"Exec="_qs + *c.exec)) << lignes.join(u'|').toStdString();
+    }
+}
+
+TEST(DemarrageAutomatique, lAccesDuProgrammePasseParLeMoyenInstalle) {
+    Plateforme::DemarrageAutomatiqueDouble double_;
+    Plateforme::DemarrageAutomatique::installer(&double_);
+    EXPECT_FALSE(DemarrageAuLogin::poser(true));
+    EXPECT_TRUE(double_.actif());
+    double_.refus = u"Refusé"_qs;
+    EXPECT_EQ(DemarrageAuLogin::poser(false), u"Refusé"_qs);
+    Plateforme::DemarrageAutomatique::installer(nullptr);
+}
