@@ -184,8 +184,10 @@ QCoro::Task<> ConnecteursModele::connecter(VueLigneDeConnecteur ligne) {
         if (garde)
             definirEnCours(std::nullopt);
     };
-    auto adresse = co_await essayer(duCompte ? session->api().adresseConnexionCompte(session, ligne.cible.id)
-                                             : session->api().adresseConnexionServeur(session, ligne.cible.id));
+    // Choisie hors du co_await : g++ 12 détruit deux fois la tâche d'un ?: qui y est écrit.
+    QCoro::Task<QUrl> demande = duCompte ? session->api().adresseConnexionCompte(session, ligne.cible.id)
+                                         : session->api().adresseConnexionServeur(session, ligne.cible.id);
+    auto adresse = co_await essayer(std::move(demande));
     if (!adresse) {
         abandonner(adresse);
         co_return;

@@ -5,7 +5,9 @@
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusVariant>
 
+namespace {
 Q_LOGGING_CATEGORY(lcVeille, "fr.quorel.assistant.veille")
+}
 
 namespace Plateforme {
 
@@ -76,14 +78,13 @@ void VeilleLogind::demarrer() {
 // La session de l'appelant quand elle est graphique, sinon celle que
 // l'utilisateur a à l'écran.
 QString VeilleLogind::sessionGraphique() {
-    const QDBusMessage r =
-        appeler(systeme_, serviceLogind, cheminLogind, interfaceManager, QStringLiteral("GetSession"),
-                {QStringLiteral("auto")});
+    const QDBusMessage r = appeler(systeme_, serviceLogind, cheminLogind, interfaceManager,
+                                   QStringLiteral("GetSession"), {QStringLiteral("auto")});
     QString chemin;
     if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
         chemin = r.arguments().constFirst().value<QDBusObjectPath>().path();
-    const auto type = chemin.isEmpty() ? std::nullopt
-                                       : propriete(systeme_, chemin, interfaceSession, QStringLiteral("Type"));
+    const auto type =
+        chemin.isEmpty() ? std::nullopt : propriete(systeme_, chemin, interfaceSession, QStringLiteral("Type"));
     const QString t = type ? type->toString() : QString();
     if (t == QLatin1String("x11") || t == QLatin1String("wayland") || t == QLatin1String("mir"))
         return chemin;
@@ -166,9 +167,9 @@ void VeilleLogind::commencerActivite(const QString& raison) {
     finirActivite();
     if (session_.isConnected()) {
         const QVariantMap options{{QStringLiteral("reason"), raison}};
-        const QDBusMessage r = appeler(session_, servicePortail, cheminPortail,
-                                       QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"),
-                                       {QString(), inhiberInactivite, options});
+        const QDBusMessage r =
+            appeler(session_, servicePortail, cheminPortail, QStringLiteral("org.freedesktop.portal.Inhibit"),
+                    QStringLiteral("Inhibit"), {QString(), inhiberInactivite, options});
         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()) {
             std::lock_guard garde(verrou_);
             requetePortail_ = r.arguments().constFirst().value<QDBusObjectPath>().path();

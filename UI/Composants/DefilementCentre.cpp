@@ -9,6 +9,8 @@
 
 void preparerDefilement(QScrollArea* zone) {
     zone->setFrameShape(QFrame::NoFrame);
+    // La molette et les touches de ce qu'elle contient la font défiler : elle n'est pas un arrêt du clavier.
+    zone->setFocusPolicy(Qt::NoFocus);
     zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zone->setWidgetResizable(true);
     zone->viewport()->setAutoFillBackground(false);

@@ -437,7 +437,8 @@ void ConnecteursView::pousser() {
             ecran = new EcranPousse(QStringLiteral("Serveurs MCP"), std::nullopt, nullptr, nullptr);
             break;
     }
-    if (!PileDeNavigation::de(this)) {
+    PileDeNavigation* pile = PileDeNavigation::de(this);
+    if (!pile) {
         delete ecran;
         modele_->revenirDuDetail();
         return;
@@ -448,4 +449,10 @@ void ConnecteursView::pousser() {
     ConnecteursModele* modele = modele_;
     connect(ecran, &QObject::destroyed, modele_, [modele] { modele->revenirDuDetail(); });
     Navigation::pousser(this, ecran);
+    // Retiré de la pile, l'écran ne part qu'au tour suivant : le détail se referme dès le retour.
+    QPointer<QWidget> garde(ecran);
+    connect(pile, &PileDeNavigation::profondeurChange, ecran, [pile, garde, modele] {
+        if (garde && !pile->ecranDe(garde))
+            modele->revenirDuDetail();
+    });
 }

@@ -6,14 +6,15 @@
 // Il dessine un `ConnecteursModele`.
 
 #include "Core/Comptes/ConnecteursModele.h"
+#include "UI/Composants/Champs.h"
 #include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
 class BoutonCompact;
 class EcranPousse;
-class Segments;
 class Session;
 template <typename V>
 class ChargeDe;

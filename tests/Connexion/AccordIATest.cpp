@@ -27,6 +27,7 @@ protected:
 
 TEST_F(AccordIATest, unSeulGesteALaFoisPuisLApplication) {
     AccordIAModele& m = AccordIAModele::pour(*session);
+    QPointer<AccordIAModele> ancien(&m);
     EXPECT_EQ(&AccordIAModele::pour(*session), &m);
     EXPECT_EQ(m.vue().titre, QString::fromStdString(vueServie()["titre"]));
     EXPECT_FALSE(m.vue().tiers.isEmpty());
@@ -39,7 +40,6 @@ TEST_F(AccordIATest, unSeulGesteALaFoisPuisLApplication) {
     EXPECT_EQ(corpsDe(derniere("/api/assistant/me/accord-ia"))["version"], vueServie()["version"]);
     EXPECT_TRUE(session->etat().est(Genre::pret));
     // La porte quittée, son modèle s'en va ; un prochain passage repart de rien.
-    QPointer<AccordIAModele> ancien(&m);
     ASSERT_TRUE(Tests::attendreQue([&] { return ancien.isNull(); }));
 }
 

@@ -21,10 +21,9 @@ namespace {
 struct CorpsChiffre {
     double valeur = 0;
 };
+QUOREL_JSON(CorpsChiffre, valeur)
 
 }  // namespace
-
-QUOREL_JSON(CorpsChiffre, valeur)
 
 class ComptesTest : public BancComptes {
 protected:

@@ -52,7 +52,16 @@ protected:
         serveur.deposer("/comptesConnectes/connecteurs",
                         J{{"titre", "Connecteurs"}, {"presentation", presentation}, {"lignes", lignes}}.dump());
     }
-    std::unique_ptr<ConnecteursModele> modele = std::make_unique<ConnecteursModele>(*session);
+    // Le modèle vit dans la session du banc : après elle à l'arrivée, avant elle au départ.
+    void SetUp() override {
+        BancComptes::SetUp();
+        modele = std::make_unique<ConnecteursModele>(*session);
+    }
+    void TearDown() override {
+        modele.reset();
+        BancComptes::TearDown();
+    }
+    std::unique_ptr<ConnecteursModele> modele;
 };
 
 TEST_F(ConnecteursTest, ouvrirUneRangeeSelonSaNature) {

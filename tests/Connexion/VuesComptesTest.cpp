@@ -410,9 +410,8 @@ protected:
         serveur.oublierRequetes();
     }
     void jusquAuService() {
-        attendre(session->connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
         scripterDemarrage(503, R"({"error":"Indisponible."})");
-        attendre(session->demarrer());
+        attendre(session->connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
         ASSERT_TRUE(session->etat().est(Genre::injoignable));
         serveur.oublierRequetes();
     }
@@ -503,9 +502,8 @@ TEST_F(VuesEntreeTest, rendus) {
     EXPECT_EQ(indisponible->bouton()->text(), u"Réessayer"_qs);
     Rendus::ecrire(fenetre.get(), u"accord-ia-indisponible-clair"_qs);
 
-    scripterDemarrage(503, R"({"error":"Indisponible."})");
-    attendre(session->demarrer());
-    ASSERT_TRUE(session->etat().est(Genre::injoignable));
+    attendre(session->deconnexion());
+    jusquAuService();
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         poser(new InjoignableView(*session), aspect);
         Rendus::ecrire(fenetre.get(), u"injoignable-"_qs + Rendus::nomAspect(aspect));

@@ -180,8 +180,8 @@ TEST(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
         ASSERT_TRUE(std::holds_alternative<CapteurMicro::Ouverture>(moi));
         reunion.demarrer();
         traitement.poserPuits({&puitsMoi, &puitsEux, nullptr});
-        traitement.contexteEcho(ContexteEcho{EchoApriori::probable, PlageDelai{-0.05, 0.25},
-                                             CoupleAppareils{microTest, sortieTest}});
+        traitement.contexteEcho(
+            ContexteEcho{EchoApriori::probable, PlageDelai{-0.05, 0.25}, CoupleAppareils{microTest, sortieTest}});
         const auto& m = std::get<CapteurMicro::Ouverture>(moi);
         traitement.brancher(VoieCaptation::moi, m.anneau, m.format);
         traitement.demarrer();
@@ -236,7 +236,8 @@ TEST(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
 
     // Les mesures, par salve : (instant de la salve, dB).
     std::vector<std::pair<double, double>> avant, apres, ecartsVoix;
-    for (double t = phase + 1; t + 1.1 < double(moi.size()) / debit; t += 1) {
+    // La dernière salve est laissée : la voix et la capture s'y arrêtent.
+    for (double t = phase + 1; t + 2.1 < double(moi.size()) / debit; t += 1) {
         // L'écho de la salve, à l'écart de ses bords.
         const double de = t + 0.15, a = t + 0.55;
         // Le couplage établi : présent et stable depuis une seconde au moins.
