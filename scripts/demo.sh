@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Lance la doublure du service avec un compte de démonstration, sur une Debian 12
-# neuve : paquets, construction, puis le serveur sur http://127.0.0.1:8765.
+# Ouvre l'application contre la doublure du service, avec un compte de
+# démonstration, sur une Debian 12 neuve : paquets, construction, la doublure
+# sur http://127.0.0.1:8765, puis l'application ; la doublure s'arrête avec elle.
+#   QUOREL_DEMO_SERVEUR_SEUL=1 : la doublure seule, au premier plan
 #   QUOREL_DEMO_EMAIL, QUOREL_DEMO_MOT_DE_PASSE : le compte (sinon un mot de passe tiré au sort)
 #   QUOREL_DEMO_PORT : le port (8765 par défaut)
 set -euo pipefail
@@ -8,8 +10,9 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
 
 source scripts/preparer.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target quorel-serveur-local quorel
+# Hors du dossier des tests, qui se construit sous les sanitizers.
+cmake -S . -B build-app -G Ninja >/dev/null
+cmake --build build-app -j "$(nproc)" --target quorel-serveur-local quorel
 
 export QUOREL_DEMO_EMAIL=${QUOREL_DEMO_EMAIL:-demo@quorel.test}
 if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
@@ -17,7 +20,28 @@ if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
   echo "Compte de démonstration : $QUOREL_DEMO_EMAIL, mot de passe $QUOREL_DEMO_MOT_DE_PASSE"
 fi
 export QUOREL_DEMO_MOT_DE_PASSE
-echo "Pour y brancher l'application : QUOREL_SERVEUR=http://127.0.0.1:${QUOREL_DEMO_PORT:-8765} build/App/quorel"
+port=${QUOREL_DEMO_PORT:-8765}
 # Les options de démonstration passent telles quelles : --organisation NOM, --candidature NOM,
 # --accord-ia, --fournisseurs LISTE, --deux-facteurs (voir quorel-serveur-local --aide).
-exec build/ServeurLocal/quorel-serveur-local --port "${QUOREL_DEMO_PORT:-8765}" "$@"
+if [ -n "${QUOREL_DEMO_SERVEUR_SEUL:-}" ]; then
+  echo "Pour y brancher l'application : QUOREL_SERVEUR=http://127.0.0.1:$port build-app/App/quorel"
+  exec build-app/ServeurLocal/quorel-serveur-local --port "$port" "$@"
+fi
+# L'entrée de bureau de cette construction reçoit les liens « quorel: » (retours
+# du navigateur, partages) et les mène à l'application branchée sur la doublure.
+entrees=${XDG_DATA_HOME:-$HOME/.local/share}/applications
+mkdir -p "$entrees"
+sed "s|^Exec=.*|Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/build-app/App/quorel %u|" \
+  App/quorel.desktop >"$entrees/fr.quorel.assistant.desktop"
+if command -v xdg-mime >/dev/null 2>&1; then
+  xdg-mime default fr.quorel.assistant.desktop x-scheme-handler/quorel x-scheme-handler/quorel-partage || true
+fi
+build-app/ServeurLocal/quorel-serveur-local --port "$port" "$@" &
+serveur=$!
+trap 'kill "$serveur" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  kill -0 "$serveur" 2>/dev/null || { echo "la doublure n'a pas démarré" >&2; exit 1; }
+  sleep 0.1
+done
+QUOREL_SERVEUR="http://127.0.0.1:$port" build-app/App/quorel

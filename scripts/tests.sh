@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Tout pour les tests sur une Debian 12 neuve : paquets, construction, tests,
-# puis le code non visuel et ses tests sous AddressSanitizer et UBSan.
-#   scripts/tests.sh            tout
-#   QUOREL_SANS_ASAN=1 scripts/tests.sh   sans la passe des sanitizers
+# Tout pour les tests sur une Debian 12 neuve : paquets, une construction sous
+# AddressSanitizer et UBSan, tous les tests, puis un court passage de fuzz.
+#   scripts/tests.sh                      tout
+#   QUOREL_SANS_ASAN=1 scripts/tests.sh   sans les sanitizers (construction plus rapide)
+#   QUOREL_SANS_FUZZ=1 scripts/tests.sh   sans le passage de fuzz
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -10,11 +11,13 @@ cd "$racine"
 source scripts/preparer.sh
 coeurs=$(nproc)
 
-construire() {  # dossier, options cmake…
-  local dossier=$1; shift
-  cmake -S . -B "$dossier" -G Ninja "$@" >/dev/null
-  cmake --build "$dossier" -j "$coeurs"
-}
+# Une seule construction, déboguée et peu optimisée : les sanitizers y voient
+# tout le code, visuel compris, pour le coût d'une construction.
+sanitizers=ON
+[ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF >/dev/null
+cmake --build build -j "$coeurs"
 
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
@@ -23,11 +26,10 @@ demarrer_environnement_de_test
 trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
 
-construire build -DQUOREL_BENCH=OFF
-(cd build && ctest --output-on-failure -j "$coeurs")
+(cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j "$coeurs")
 
-if [ -z "${QUOREL_SANS_ASAN:-}" ]; then
-  construire build-asan -DCMAKE_BUILD_TYPE=Debug -DQUOREL_SANITIZERS=ON -DQUOREL_NON_VISUEL=ON -DQUOREL_BENCH=OFF
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$coeurs")
+# Chaque cible de fuzz, un court moment, depuis son corpus de régression.
+if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
+  QUOREL_TRAVAUX=$coeurs bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
 fi
