@@ -22,16 +22,37 @@ cmake --build build-fuzz -j"$travaux" --target "${cibles[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-echec=0
-for cible in "${cibles[@]}"; do
-  decouvertes=build-fuzz/decouvertes/$cible
+# Une cible : son journal dans build-fuzz/decouvertes/<cible>.journal, puis une
+# ligne de bilan (exécutions, entrée la plus lente).
+mener() {
+  local cible=$1 decouvertes=build-fuzz/decouvertes/$1 journal=build-fuzz/decouvertes/$1.journal
   mkdir -p "$decouvertes"
-  echo "== $cible ($secondes s)"
-  if ! build-fuzz/tests/fuzz/fuzz_"$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/tests/fuzz/fuzz_"$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$decouvertes/" -print_final_stats=1 \
-      "$decouvertes" tests/fuzz/corpus/"$cible"; then
-    echo "!! $cible : une entrée casse la cible (voir $decouvertes/)"
-    echec=1
+      "$decouvertes" tests/fuzz/corpus/"$cible" >"$journal" 2>&1; then
+    echo "== $cible ($secondes s) : $(sed -n 's/^stat::number_of_executed_units: *//p' "$journal") exécutions," \
+      "entrée la plus lente $(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$journal") s"
+  else
+    tail -n 40 "$journal"
+    echo "!! $cible : une entrée casse la cible (voir $decouvertes/ et $journal)"
+    return 1
   fi
-done
+}
+
+# QUOREL_FUZZ_ENSEMBLE=1 : toutes les cibles à la fois, une par cœur.
+echec=0
+if [ -n "${QUOREL_FUZZ_ENSEMBLE:-}" ]; then
+  pids=()
+  for cible in "${cibles[@]}"; do
+    mener "$cible" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || echec=1
+  done
+else
+  for cible in "${cibles[@]}"; do
+    mener "$cible" || echec=1
+  done
+fi
 exit $echec

@@ -31,5 +31,5 @@ demarrer_son_de_test
 
 # Chaque cible de fuzz, un court moment, depuis son corpus de régression.
 if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
-  QUOREL_TRAVAUX=$coeurs bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
+  QUOREL_TRAVAUX=$coeurs QUOREL_FUZZ_ENSEMBLE=1 bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
 fi
