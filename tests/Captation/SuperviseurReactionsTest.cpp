@@ -366,3 +366,66 @@ TEST_F(Reactions, UneCreationDuTapQuiTardeAttendLInviteSeulementSiLeSonNAJamaisE
         captation.reset();
     }
 }
+
+TEST_F(Reactions, LeLibelleDeMoiSuitLaSeparationDuSonDesAutres) {
+    struct Cas {
+        const char* nom;
+        SourceCaptation source;
+        Plateforme::TerminalSon terminal;  // de la sortie suivie
+        bool separable;
+        Etiquette etiquette;
+    };
+    for (const Cas& c :
+         {Cas{"haut-parleurs, son des autres suspendu", SourceCaptation::applications,
+              Plateforme::TerminalSon::hautParleur, false, Etiquette::micro},
+          Cas{"casque, son des autres suspendu", SourceCaptation::applications, Plateforme::TerminalSon::casque, true,
+              Etiquette::moi},
+          Cas{"micro seul", SourceCaptation::microSeul, Plateforme::TerminalSon::hautParleur, true,
+              Etiquette::participant}}) {
+        SCOPED_TRACE(c.nom);
+        son.modifier([&](Plateforme::EtatSon& e) { e.appareils[1].terminalSortie = c.terminal; });
+        poserProcessus({processus(kPidVisio, false, true)});
+        creer();
+        demarrer(c.source, {kAppVisio});
+        amplitude = 0.1f;
+        amplitudeEux = 0.1f;
+        avancer(1500, 50);
+        // Un appel prend le micro : le son des autres, s'il est capté, se suspend.
+        poserProcessus({processus(kPidVisio, false, true), processus(kPidAppel, true, false)});
+        avancer(1500, 50);
+        if (c.source == SourceCaptation::applications) {
+            ASSERT_TRUE(captation->etat().euxEntendu);
+            ASSERT_EQ(captation->etat().eux, EtatVoie::suspendue(QStringLiteral("autreClientDuMicro")));
+        }
+        ASSERT_EQ(captation->etat().couplage.cas(), EtatCouplage::Cas::inconnu);
+        EXPECT_EQ(captation->etat().separable, c.separable);
+        EXPECT_EQ(captation->etat().etiquetteMoi, c.etiquette);
+        arreter();
+        captation.reset();
+    }
+}
+
+TEST_F(Reactions, EnVeilleLeMicroSeFermeAvantLeSonDesAutres) {
+    poserProcessus({processus(kPidVisio, false, true)});
+    creer();
+    demarrer(SourceCaptation::applications, {kAppVisio});
+    amplitude = 0.1f;
+    amplitudeEux = 0.1f;
+    avancer(1500, 50);
+    lignes.clear();
+    instants.clear();
+    veille.endormir();
+    traiter();
+    const auto ordre = std::find_if(lignes.begin(), lignes.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("moi : ")) || l.startsWith(QStringLiteral("eux : "));
+    });
+    ASSERT_NE(ordre, lignes.end());
+    EXPECT_EQ(*ordre, QStringLiteral("moi : arreterMoi"));
+    EXPECT_EQ(lignesDe(QStringLiteral("eux : ")), std::vector<QString>{QStringLiteral("eux : arreterEux")});
+    EXPECT_EQ(captation->etat().moi, EtatVoie::suspendue(QStringLiteral("veilleDuMac")));
+    EXPECT_EQ(captation->etat().eux, EtatVoie::suspendue(QStringLiteral("veilleDuMac")));
+    ASSERT_NE(captureMicro(), nullptr);
+    ASSERT_NE(captureEux(), nullptr);
+    EXPECT_FALSE(captureMicro()->enMarche());
+    EXPECT_FALSE(captureEux()->enMarche());
+}
