@@ -429,3 +429,32 @@ TEST_F(Reactions, EnVeilleLeMicroSeFermeAvantLeSonDesAutres) {
     EXPECT_FALSE(captureMicro()->enMarche());
     EXPECT_FALSE(captureEux()->enMarche());
 }
+
+TEST_F(Reactions, PendantLeDelaiDeLaRegleUnePauseSuspendPourSaPropreRaison) {
+    poserProcessus({processus(kPidVisio, true, true)});
+    creer();
+    demarrer(SourceCaptation::applications, {kAppVisio});
+    amplitudeEux = 0.1f;
+    avancer(1000, 50);
+    poserProcessus({processus(kPidVisio, true, true), processus(kPidAppel, true, false)});
+    avancer(1000, 50);
+    ASSERT_EQ(captation->etat().eux, EtatVoie::suspendue(QStringLiteral("autreClientDuMicro")));
+
+    // L'appel rend le micro, puis une pause dans les 2 s : la pause passe telle quelle.
+    poserProcessus({processus(kPidVisio, true, true)});
+    const qint64 depart = horloge.monotoneMs();
+    avancerJusqua(depart, 1200, 50);
+    EXPECT_EQ(captation->etat().eux, EtatVoie::suspendue(QStringLiteral("autreClientDuMicro")));
+    superviseur().geste(GesteCaptation::pause());
+    traiter();
+    EXPECT_EQ(captation->etat().eux, EtatVoie::suspendue(QStringLiteral("pause")));
+    EXPECT_EQ(compter(QStringLiteral("règle de l'autre client levée")), 0);
+
+    // Reprise passé le délai : la règle est levée à ce plan-là et Eux capte.
+    avancerJusqua(depart, 3000, 50);
+    superviseur().geste(GesteCaptation::reprendre());
+    traiter();
+    avancer(500, 50);
+    EXPECT_EQ(compter(QStringLiteral("règle de l'autre client levée après 2.0 s sans autre client")), 1);
+    EXPECT_EQ(captation->etat().eux, EtatVoie::active(QStringLiteral("Micro + son de Visio")));
+}
