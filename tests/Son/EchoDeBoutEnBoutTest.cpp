@@ -3,20 +3,33 @@
 // une application joue des salves de bruit large bande vers la sortie ; une
 // « pièce » joue dans le micro virtuel ce même bruit 100 ms plus tard et
 // 10 dB plus bas, et la voix de l'utilisateur (un son pur), seule puis en même
-// temps que l'écho. Le bruit et la voix suivent la position du graphe.
+// temps que l'écho. Le bruit et la voix suivent la position du graphe. Le même
+// chemin passe aussi par la façade de la captation, sur ses vrais services.
 
 #include "Core/Captation/CapteurMicro.h"
 #include "Core/Captation/CapteurSon.h"
+#include "Core/Captation/Captation.h"
 #include "Core/Captation/EchoMaison.h"
 #include "Core/Captation/HorlogeReunion.h"
+#include "Core/Captation/MagasinSourdines.h"
 #include "Core/Captation/MemoireCouplage.h"
+#include "Core/Captation/RegistreApplications.h"
 #include "Core/Captation/Traitement.h"
+#include "Core/Defauts.h"
+#include "Plateforme/Son/EntreesBureau.h"
 #include "Plateforme/Son/SonPipeWire.h"
+#include "Plateforme/Son/TableProcessus.h"
+#include "Plateforme/Systeme/Veille.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -36,24 +49,52 @@ constexpr double frequenceVoix = 1000;
 const QString microTest = QStringLiteral("quorel-test-micro");
 const QString sortieTest = QStringLiteral("quorel-test-sortie");
 
+// Un joueur à part. `horsDeLaLignee` : il n'est pas un descendant du test,
+// sans quoi le registre des applications le prendrait pour nous-mêmes.
 class Joueur {
 public:
-    Joueur(const QString& nom, const QString& cible, const char* mode) {
+    Joueur(const QString& nom, const QString& cible, const char* mode, bool horsDeLaLignee = false) {
         processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        int tube[2] = {-1, -1};
+        if (horsDeLaLignee && pipe2(tube, O_CLOEXEC) == 0) {
+            fcntl(tube[0], F_SETFD, 0);
+            auto environnement = QProcessEnvironment::systemEnvironment();
+            environnement.insert(QStringLiteral("QUOREL_JOUEUR_FIN"), QString::number(tube[0]));
+            processus_.setProcessEnvironment(environnement);
+            finEcriture_ = tube[1];
+        }
         processus_.start(QStringLiteral(QUOREL_JOUEUR),
                          {nom, QString::number(frequenceVoix), cible, QLatin1String(mode)});
         processus_.waitForStarted(5000);
+        if (finEcriture_ >= 0) {
+            close(tube[0]);
+            processus_.waitForFinished(5000);
+            pid_ = processus_.readAllStandardOutput().trimmed().toUInt();
+        } else {
+            pid_ = static_cast<std::uint32_t>(processus_.processId());
+        }
     }
     ~Joueur() {
+        if (finEcriture_ >= 0) {
+            if (pid_ > 0)
+                kill(pid_t(pid_), SIGTERM);
+            close(finEcriture_);
+            // Pas notre enfant : on attend seulement qu'il disparaisse.
+            for (int i = 0; i < 300 && pid_ > 0 && kill(pid_t(pid_), 0) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
         processus_.terminate();
         if (!processus_.waitForFinished(3000))
             processus_.kill();
         processus_.waitForFinished(1000);
     }
-    std::uint32_t pid() const { return static_cast<std::uint32_t>(processus_.processId()); }
+    std::uint32_t pid() const { return pid_; }
 
 private:
     QProcess processus_;
+    int finEcriture_ = -1;
+    std::uint32_t pid_ = 0;
 };
 
 class MemoireVide final : public MemoireCouplage {
@@ -67,6 +108,7 @@ class PuitsReleve final : public PuitsVoie {
 public:
     void pousser(const float* e, std::size_t n) override {
         std::lock_guard garde(verrou_);
+        recus_ += std::int64_t(n);
         if (position_ < 0)
             return;
         if (x_.size() < std::size_t(position_) + n)
@@ -82,10 +124,16 @@ public:
         std::lock_guard garde(verrou_);
         return x_;
     }
+    // Tous les échantillons reçus, ancrés ou non.
+    std::int64_t recus() const {
+        std::lock_guard garde(verrou_);
+        return recus_;
+    }
 
 private:
     mutable std::mutex verrou_;
     std::vector<float> x_;
+    std::int64_t recus_ = 0;
     std::int64_t position_ = -1;
 };
 
@@ -114,14 +162,15 @@ double voixDB(std::span<const float> x) {
     return 20 * std::log10(std::max(1e-10, amplitude / std::sqrt(2.0)));
 }
 
-// Les instants (s de réunion) où x passe au-dessus de `seuilDB` après au
-// moins `silence` s en dessous, entre `de` et `a`.
-std::vector<double> debuts(const std::vector<float>& x, double seuilDB, double silence, double de, double a) {
+// Les instants (s de réunion) où le niveau de x, par pas de `pas`
+// échantillons, passe au-dessus de `seuilDB` après au moins `silence` s en
+// dessous, entre `de` et `a`.
+std::vector<double> debuts(const std::vector<float>& x, double seuilDB, double silence, double de, double a,
+                           std::size_t pas = 80, double (*niveau)(std::span<const float>) = niveauDB) {
     std::vector<double> instants;
-    const std::size_t pas = 80;
     std::optional<std::size_t> dernierBruit;
     for (auto i = std::size_t(de * debit); i + pas <= x.size() && double(i) / debit < a; i += pas) {
-        if (niveauDB(std::span(x).subspan(i, pas)) < seuilDB)
+        if (niveau(std::span(x).subspan(i, pas)) < seuilDB)
             continue;
         if (!dernierBruit ? i >= std::size_t((de + silence) * debit) : i - *dernierBruit > std::size_t(silence * debit))
             instants.push_back(double(i) / debit);
@@ -136,6 +185,14 @@ double premierSon(const std::vector<float>& x) {
     return double(it - x.begin()) / debit;
 }
 
+// La phase des salves des autres (s, modulo 1) ; chacune revient à la seconde.
+double phaseDesSalves(const std::vector<double>& salves) {
+    const double phase = salves.back() - std::floor(salves.back());
+    for (double t : salves)
+        EXPECT_NEAR(std::remainder(t - phase, 1.0), 0, 0.01) << "salve à " << t << " s";
+    return phase;
+}
+
 bool presentEtStable(const std::vector<EtatEcho>& etats) {
     return !etats.empty() && std::all_of(etats.begin(), etats.end(), [](const EtatEcho& e) {
         return e.couplage.estPresent() && e.couplage.stable();
@@ -145,29 +202,43 @@ bool sansCouplage(const std::vector<EtatEcho>& etats) {
     return std::none_of(etats.begin(), etats.end(), [](const EtatEcho& e) { return e.couplage.estPresent(); });
 }
 
+// Le serveur de son, l'application des autres et la pièce, tous deux en train
+// de jouer.
+class EchoDeBoutEnBout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUOREL_SON_DE_TEST"))
+            GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+        // Le serveur de test n'a pas la priorité d'un bureau : sur une machine
+        // plus de deux fois surchargée, ses cycles et ceux du traitement
+        // glissent et la mesure ne dit plus rien des voies.
+        double charge = 0;
+        if (getloadavg(&charge, 1) == 1 && charge > 2.0 * std::thread::hardware_concurrency())
+            GTEST_SKIP() << "machine surchargée (charge " << charge << " pour " << std::thread::hardware_concurrency()
+                         << " cœurs)";
+        son_.emplace();
+        ASSERT_TRUE(son_->etat()->connecte);
+        autres_.emplace(QStringLiteral("quorel-test-autres"), QStringLiteral("-"), "bruit", true);
+        piece_.emplace(QStringLiteral("quorel-test-piece"), QStringLiteral("quorel-test-vers-micro"), "piece");
+        ASSERT_GT(autres_->pid(), 0u);
+        ASSERT_TRUE(attendreQue([&] {
+            const auto etat = son_->etat();
+            const auto* a = etat->processusDe(autres_->pid());
+            const auto* p = etat->processusDe(piece_->pid());
+            return a && a->sortieActive && p && p->sortieActive;
+        }));
+    }
+
+    std::optional<Plateforme::SonPipeWire> son_;
+    std::optional<Joueur> autres_;
+    std::optional<Joueur> piece_;
+};
+
 }  // namespace
 
-TEST(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
-    if (!std::getenv("QUOREL_SON_DE_TEST"))
-        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    // Le serveur de test n'a pas la priorité d'un bureau : sur une machine
-    // plus de deux fois surchargée, ses cycles et ceux du traitement glissent
-    // et la mesure ne dit plus rien des voies.
-    double charge = 0;
-    if (getloadavg(&charge, 1) == 1 && charge > 2.0 * std::thread::hardware_concurrency())
-        GTEST_SKIP() << "machine surchargée (charge " << charge << " pour " << std::thread::hardware_concurrency()
-                     << " cœurs)";
-    Plateforme::SonPipeWire son;
-    ASSERT_TRUE(son.etat()->connecte);
-    Joueur autres(QStringLiteral("quorel-test-autres"), QStringLiteral("-"), "bruit");
-    Joueur piece(QStringLiteral("quorel-test-piece"), QStringLiteral("quorel-test-vers-micro"), "piece");
-    ASSERT_TRUE(attendreQue([&] {
-        const auto etat = son.etat();
-        const auto* a = etat->processusDe(autres.pid());
-        const auto* p = etat->processusDe(piece.pid());
-        return a && a->sortieActive && p && p->sortieActive;
-    }));
-
+TEST_F(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
+    Plateforme::SonPipeWire& son = *son_;
+    const Joueur& autres = *autres_;
     HorlogeReunion reunion;
     EchoMaison echo(ReglagesCouplage{}, ReglagesPorte{}, std::make_shared<MemoireVide>());
     PuitsReleve puitsMoi, puitsEux;
@@ -223,9 +294,7 @@ TEST(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
     const double arrivee = premierSon(eux);
     const auto salves = debuts(eux, -30, 0.3, arrivee, 1e9);
     ASSERT_GE(salves.size(), 2u);
-    const double phase = salves.back() - std::floor(salves.back());
-    for (double t : salves)
-        EXPECT_NEAR(std::remainder(t - phase, 1.0), 0, 0.01) << "salve à " << t << " s";
+    const double phase = phaseDesSalves(salves);
     // Avant leur arrivée, l'écho passe tel quel dans le micro : ses débuts y
     // suivent ceux des autres de 100 ms, à 20 ms près si les voies s'alignent.
     const auto echos = debuts(moi, -40, 0.3, 0.5, arrivee);
@@ -272,4 +341,96 @@ TEST(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
                 reference, pire, reference - pire, couplage.delai() * 1000);
     for (const auto& [t, ecart] : ecartsVoix)
         EXPECT_LE(std::fabs(ecart), 3.0) << "voix pendant l'écho de la salve à " << t << " s : " << ecart << " dB";
+}
+
+TEST_F(EchoDeBoutEnBout, laFacadeLivreLesDeuxVoiesPuisPublieLeRepos) {
+    QTemporaryDir dossier;
+    Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("reglages.ini")));
+    MagasinSourdines::oublierCache();
+    Plateforme::TableProcessusLinux table;
+    Plateforme::EntreesBureauLinux entrees;
+    RegistreApplications registre(*son_, table, entrees, std::int32_t(getpid()));
+    AutorisationEnregistrement autorisation;
+    // L'application des autres telle que le registre la nomme.
+    std::optional<IdentiteApplication> application;
+    ASSERT_TRUE(attendreQue([&] {
+        for (const auto& p : registre.releverMaintenant().processus)
+            if (p.pid == std::int32_t(autres_->pid()) && p.identite && !p.estQuorel)
+                application = p.identite;
+        return application.has_value();
+    })) << "le registre ne nomme pas l'application des autres";
+
+    PuitsReleve puitsMoi, puitsEux;
+    std::int64_t recusMoi = 0, recusEux = 0;
+    {
+        Captation::Captation captation(
+            {*son_, registre, autorisation, Plateforme::Veille::courante(), Defauts::standard()});
+        Tests::attendre(captation.preparerAutorisations());
+        Tests::attendre(captation.demarrer({SourceCaptation::applications, {*application}, std::nullopt},
+                                           {&puitsMoi, &puitsEux, nullptr}));
+        ASSERT_TRUE(captation.etat().enCours);
+        const auto& etat = captation.etat();
+        ASSERT_TRUE(attendreQue(
+            [&] { return etat.moi.cas == EtatVoie::Cas::active && etat.eux.cas == EtatVoie::Cas::active; }, 20000))
+            << "moi " << int(etat.moi.cas) << " « " << etat.moi.texte.toStdString() << " », eux " << int(etat.eux.cas)
+            << " « " << etat.eux.texte.toStdString() << " »";
+        EXPECT_EQ(etat.moi.texte, QStringLiteral("Micro virtuel de test"));
+
+        // Dix secondes de réunion une fois les deux voies actives.
+        HorlogeReunion& reunion = captation.superviseur().horloge();
+        const double depuis = reunion.maintenant();
+        attendreQue([&] { return reunion.maintenant() > depuis + 10; }, 30000);
+        ASSERT_TRUE(etat.enCours);
+
+        int changements = 0;
+        QObject::connect(&captation, &Captation::Captation::etatChange, [&] { ++changements; });
+        Tests::attendre(captation.arreter());
+        // L'état de repos est reçu quand l'arrêt rend la main.
+        EXPECT_GE(changements, 1);
+        EXPECT_FALSE(etat.enCours);
+        EXPECT_EQ(etat.moi.cas, EtatVoie::Cas::inactive) << etat.moi.texte.toStdString();
+        EXPECT_EQ(etat.eux.cas, EtatVoie::Cas::inactive) << etat.eux.texte.toStdString();
+        EXPECT_TRUE(etat == EtatCaptation{});
+
+        // Plus rien n'arrive aux puits après l'arrêt.
+        recusMoi = puitsMoi.recus();
+        recusEux = puitsEux.recus();
+        attendreQue([] { return false; }, 1000);
+        EXPECT_EQ(puitsMoi.recus(), recusMoi);
+        EXPECT_EQ(puitsEux.recus(), recusEux);
+        EXPECT_TRUE(etat == EtatCaptation{});
+    }
+    ASSERT_GT(recusMoi, 0);
+    ASSERT_GT(recusEux, 0);
+
+    // La mesure laisse la dernière seconde et demie : la capture s'y arrête.
+    const auto moi = puitsMoi.copie(), eux = puitsEux.copie();
+    const double finMoi = double(moi.size()) / debit - 1.5;
+    const double finEux = double(eux.size()) / debit - 1.5;
+
+    // Le son des autres : les salves de l'application, à la seconde, sans la
+    // voix de la pièce.
+    const double arrivee = premierSon(eux);
+    const auto salves = debuts(eux, -30, 0.3, arrivee, finEux);
+    ASSERT_GE(salves.size(), 3u) << "son des autres de " << arrivee << " s à " << finEux << " s";
+    phaseDesSalves(salves);
+    for (double t : salves) {
+        const auto salve = tranche(eux, t + 0.05, t + 0.45);
+        EXPECT_LE(voixDB(salve) - niveauDB(salve), -20) << "voix dans le son des autres à " << t << " s";
+    }
+
+    // Le micro : la voix de la pièce, un son pur qui revient toutes les deux
+    // secondes (mesuré par pas de 25 ms, au-dessus du bruit à sa fréquence).
+    const double debutMoi = premierSon(moi) + 0.5;
+    ASSERT_LT(debutMoi + 4, finMoi) << "micro de " << debutMoi << " s à " << finMoi << " s";
+    double voixMax = -200;
+    for (double t = debutMoi; t + 0.025 < finMoi; t += 0.025)
+        voixMax = std::max(voixMax, voixDB(tranche(moi, t, t + 0.025)));
+    EXPECT_GT(voixMax, -60) << "pas de voix au micro";
+    const auto voix = debuts(moi, voixMax - 10, 0.5, debutMoi, finMoi, 400, voixDB);
+    ASSERT_GE(voix.size(), 2u) << "voix au micro de " << debutMoi << " s à " << finMoi << " s";
+    for (double t : voix)
+        EXPECT_NEAR(std::remainder(t - voix.front(), 2.0), 0, 0.03) << "voix à " << t << " s";
+    std::printf("façade : %zu salves des autres, %zu débuts de voix au micro (au plus %.1f dB)\n", salves.size(),
+                voix.size(), voixMax);
 }

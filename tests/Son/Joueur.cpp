@@ -13,11 +13,17 @@
 //   plus tard et 10 dB plus bas, plus un son pur à FREQUENCE de 0,6 s à 1,6 s
 //   de chaque période de 2 s (la voix de l'utilisateur, seule puis en même
 //   temps que l'écho).
+//
+// Avec QUOREL_JOUEUR_FIN=FD, le joueur quitte la lignée de celui qui le lance
+// (pour n'être pas pris pour l'un de ses enfants) : le processus lancé écrit
+// le pid du joueur sur sa sortie et se termine ; le joueur part quand plus
+// personne ne tient l'écriture du tube dont FD est la lecture.
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <cmath>
@@ -117,10 +123,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage : %s NOM FREQUENCE [CIBLE] [salves|bruit|piece]\n", argv[0]);
         return 2;
     }
-    // Le joueur ne survit pas au test qui l'a lancé.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() == 1)
-        return 0;
+    const char* fin = std::getenv("QUOREL_JOUEUR_FIN");
+    const int finFd = fin ? std::atoi(fin) : -1;
+    if (fin) {
+        const pid_t enfant = fork();
+        if (enfant < 0)
+            return 1;
+        if (enfant > 0) {
+            std::printf("%d\n", int(enfant));
+            return 0;
+        }
+        setsid();
+        const int nul = open("/dev/null", O_WRONLY);
+        if (nul >= 0) {
+            dup2(nul, STDOUT_FILENO);
+            close(nul);
+        }
+    } else {
+        // Le joueur ne survit pas au test qui l'a lancé.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() == 1)
+            return 0;
+    }
     pw_init(&argc, &argv);
     Joueur j;
     j.frequence = std::atof(argv[2]);
@@ -134,6 +158,15 @@ int main(int argc, char** argv) {
         pw_loop_add_signal(
             pw_main_loop_get_loop(j.boucle), signal,
             [](void* boucle, int) { pw_main_loop_quit(static_cast<pw_main_loop*>(boucle)); }, j.boucle);
+    if (finFd >= 0)
+        pw_loop_add_io(
+            pw_main_loop_get_loop(j.boucle), finFd, SPA_IO_IN | SPA_IO_HUP | SPA_IO_ERR, false,
+            [](void* boucle, int fd, uint32_t) {
+                char c;
+                if (read(fd, &c, 1) <= 0)
+                    pw_main_loop_quit(static_cast<pw_main_loop*>(boucle));
+            },
+            j.boucle);
 
     pw_properties* props =
         pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Music",
