@@ -131,6 +131,8 @@ QuorelApp::~QuorelApp() {
     if (FenetrePrincipale::ouvrir)
         FenetrePrincipale::ouvrir = nullptr;
     IntentionsMac::definirMontrer({});
+    // Une tentative encore en file ne lit plus cette application.
+    RelanceAuCalme::definirBureau({});
     for (FenetreDeNote* f : fenetresDeNote())
         delete f;
     delete principale_;
