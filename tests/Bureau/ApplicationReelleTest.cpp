@@ -249,6 +249,41 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     capturer(u"application-cadre-clair.png"_qs);
 }
 
+TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+    // Les onglets et les rangées que sert la doublure, une par compte, serveur ou base partagée.
+    const std::string servis[] = {
+        "Les vôtres",
+        "Découvrir",
+        "Agenda et Drive, Compte",
+        "Messagerie et calendrier, Compte",
+        "Carnets de l'équipe, mcp.carnets.test, Serveur MCP",
+        "Serveurs en pause, 1 serveur arrêté, Serveur MCP",
+        "Documentation de l'équipe, Base de connaissances partagée, Organisation",
+    };
+    for (const auto& nom : servis)
+        EXPECT_TRUE(q.montre(nom, 10000)) << nom << "\n" << Accessibilite::decrire(q.pid());
+    capturer(u"application-connecteurs-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-connecteurs-sombre.png"_qs);
+
+    // La rangée d'un compte pousse l'écran de ce compte, avec ses accès.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Agenda et Drive, Compte"));
+    EXPECT_TRUE(q.montre("Lire l'agenda, Accordé", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Créer des événements, Non accordé"));
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Messagerie et calendrier, Compte"));
+    capturer(u"application-compte-sombre.png"_qs);
+    portail.definirSchema(2);
+    attendre([] { return false; }, 800);
+    capturer(u"application-compte-clair.png"_qs);
+}
+
 TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
     Doublure doublure({u"--deux-facteurs"_qs});
     ASSERT_FALSE(doublure.base().isEmpty());
