@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ouvre l'application contre la doublure du service, avec un compte de
 # démonstration, sur une Debian 12 neuve : paquets, construction, la doublure
-# sur http://127.0.0.1:8765, puis l'application ; la doublure s'arrête avec elle.
+# sur http://127.0.0.1:8765 (et son flux des versions, que lit cette construction),
+# puis l'application ; la doublure s'arrête avec elle.
 #   QUOREL_DEMO_SERVEUR_SEUL=1 : la doublure seule, au premier plan
 #   QUOREL_DEMO_EMAIL, QUOREL_DEMO_MOT_DE_PASSE : le compte (sinon un mot de passe tiré au sort)
 #   QUOREL_DEMO_PORT : le port (8765 par défaut)
