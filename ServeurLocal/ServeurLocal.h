@@ -31,6 +31,8 @@ struct Demonstration {
     bool accordIA = false;
     // Les fournisseurs de connexion offerts (google, microsoft, apple).
     std::vector<std::string> fournisseurs = {"google", "microsoft"};
+    // La dernière version que sert le flux des versions ("" : aucune).
+    std::string versionPubliee = "0.2.0";
 };
 
 // Une réponse imposée à une route, à la place de son traitement habituel.
@@ -97,7 +99,8 @@ public:
 
     // Prépare la démonstration autour de ce compte : ses organisations, ses
     // candidatures, l'accord, les fournisseurs, des comptes à connecter, un
-    // catalogue de connecteurs, et des connexions qui passent par une page de
+    // catalogue de connecteurs, la version du flux des versions
+    // (GET /mises-a-jour/flux.json), et des connexions qui passent par une page de
     // la doublure (elle renvoie au retour "quorel://comptes?…"). La doublure
     // écoute déjà : ses pages sont à sa base.
     void demontrer(const std::string& email, const Demonstration& demonstration);

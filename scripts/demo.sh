@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ouvre l'application contre la doublure du service, avec un compte de
 # démonstration, sur une Debian 12 neuve : paquets, construction, la doublure
-# sur http://127.0.0.1:8765, puis l'application ; la doublure s'arrête avec elle.
+# sur http://127.0.0.1:8765 (et son flux des versions, que lit cette construction),
+# puis l'application ; la doublure s'arrête avec elle.
 #   QUOREL_DEMO_SERVEUR_SEUL=1 : la doublure seule, au premier plan
 #   QUOREL_DEMO_EMAIL, QUOREL_DEMO_MOT_DE_PASSE : le compte (sinon un mot de passe tiré au sort)
 #   QUOREL_DEMO_PORT : le port (8765 par défaut)
@@ -10,8 +11,10 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
 
 source scripts/preparer.sh
-# Hors du dossier des tests, qui se construit sous les sanitizers.
-cmake -S . -B build-app -G Ninja >/dev/null
+port=${QUOREL_DEMO_PORT:-8765}
+# Hors du dossier des tests, qui se construit sous les sanitizers. Le flux des
+# versions de cette construction est celui de la doublure.
+cmake -S . -B build-app -G Ninja -DQUOREL_FLUX_MISES_A_JOUR="http://127.0.0.1:$port/mises-a-jour/flux.json" >/dev/null
 cmake --build build-app -j "$(nproc)" --target quorel-serveur-local quorel
 
 export QUOREL_DEMO_EMAIL=${QUOREL_DEMO_EMAIL:-demo@quorel.test}
@@ -20,7 +23,6 @@ if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
   echo "Compte de démonstration : $QUOREL_DEMO_EMAIL, mot de passe $QUOREL_DEMO_MOT_DE_PASSE"
 fi
 export QUOREL_DEMO_MOT_DE_PASSE
-port=${QUOREL_DEMO_PORT:-8765}
 # Les options de démonstration passent telles quelles : --organisation NOM, --candidature NOM,
 # --accord-ia, --fournisseurs LISTE, --deux-facteurs (voir quorel-serveur-local --aide).
 if [ -n "${QUOREL_DEMO_SERVEUR_SEUL:-}" ]; then
@@ -31,7 +33,7 @@ fi
 # du navigateur, partages) et les mène à l'application branchée sur la doublure.
 entrees=${XDG_DATA_HOME:-$HOME/.local/share}/applications
 mkdir -p "$entrees"
-sed "s|^Exec=.*|Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/build-app/App/quorel %u|" \
+sed "s|^Exec=quorel |Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/build-app/App/quorel |" \
   App/quorel.desktop >"$entrees/fr.quorel.assistant.desktop"
 if command -v xdg-mime >/dev/null 2>&1; then
   xdg-mime default fr.quorel.assistant.desktop x-scheme-handler/quorel x-scheme-handler/quorel-partage || true

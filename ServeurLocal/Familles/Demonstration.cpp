@@ -1,7 +1,8 @@
 // La démonstration de la doublure, sous donnees["demo"] : "pages" (la base
 // de la doublure, où s'ouvrent les connexions de comptes et de serveurs),
 // "connecteurs" (l'écran des connecteurs se fait des comptes et des serveurs
-// du moment) et "accordIA" (le démarrage porte l'accord, voir Demarrage.cpp).
+// du moment) et "accordIA" (le démarrage porte l'accord, voir Demarrage.cpp) ;
+// le flux des versions sert donnees["misesAJour"].
 // ServeurLocal::demontrer la prépare pour le programme quorel-serveur-local.
 
 #include "ServeurLocal/Familles/Famille.h"
@@ -235,6 +236,20 @@ bool connecteursDeDemonstration(Appel& a, Json& vue) {
 void routesDemonstration(Routeur& r) {
     r.ajouter("GET", "/connexion/comptes", page("comptesConnectes", false), Acces::libre);
     r.ajouter("GET", "/connexion/serveurs", page("serveursMcp", true), Acces::libre);
+    // Le flux des versions que lit le programme : {"version": "1.2.3"}.
+    r.ajouter(
+        "GET", "/mises-a-jour/flux.json",
+        [](Appel& a) {
+            const Json flux = a.donnees.contains("misesAJour") ? a.donnees["misesAJour"] : Json::object();
+            const std::string version = texteDe(flux, "version");
+            if (version.empty()) {
+                a.refuser(404, "Aucune version publiée.");
+                return;
+            }
+            a.res.set_header("Cache-Control", "no-store");
+            a.repondre(200, Json{{"version", version}});
+        },
+        Acces::libre);
 }
 
 }  // namespace serveur
@@ -349,6 +364,8 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
                 .dump());
     deposer("/comptesConnectes/icones", iconesDeDemonstration().dump());
     deposer("/serveursMcp/vue", serveursDeDemonstration().dump());
+    if (!d.versionPubliee.empty())
+        deposer("/misesAJour", Json{{"version", d.versionPubliee}}.dump());
 
     if (d.organisations.empty() && d.candidatures.empty())
         return;  // un espace à lui au premier démarrage

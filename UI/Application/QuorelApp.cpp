@@ -17,6 +17,8 @@
 #include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Comptes/EcransComptes.h"
+#include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -100,6 +102,11 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     if (!options_.services)
         servicesParDefaut_ = std::make_unique<ServicesDuBureau>();
     fabrique_ = options_.fabrique ? options_.fabrique : fabriqueParDefaut_.get();
+    // Les destinations dont le vrai écran existe.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::connecteurs,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return creerEcranConnecteurs(session, parent);
+                                  });
     session_ = options_.base ? std::make_unique<Session>(*options_.base) : std::make_unique<Session>();
     liens_ = std::make_unique<PolitiqueDeLiens>();
     PolitiqueDeLiens::definirParDefaut(liens_.get());

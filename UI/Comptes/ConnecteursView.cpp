@@ -34,6 +34,12 @@ Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role, bo
     return w;
 }
 
+// Une colonne de largeur fixe : la disposition la compte (une largeur ignorée y vaudrait zéro).
+void largeurFixe(QWidget* w, int largeur) {
+    w->setFixedWidth(largeur);
+    w->setSizePolicy(QSizePolicy::Fixed, w->sizePolicy().verticalPolicy());
+}
+
 QVBoxLayout* pile(QWidget* w, int espace) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -204,8 +210,9 @@ QWidget* ConnecteursView::liste(const VueConnecteurs& vue) {
     const auto colonne = [&](const QString& t, int largeur) {
         auto* c = texte(t, 12, QFont::Normal, &Palette::encreTertiaire, true);
         c->setAccessibleName(QString());
+        c->setObjectName(QStringLiteral("colonne"));
         if (largeur > 0)
-            c->setFixedWidth(largeur);
+            largeurFixe(c, largeur);
         lt->addWidget(c, largeur > 0 ? 0 : 1);
     };
     colonne(vue.colonnes.connecteur, 0);
@@ -248,7 +255,8 @@ QWidget* ConnecteursView::ligne(const VueLigneDeConnecteur& rangee) {
     }
     lb->addWidget(noms, 1);
     auto* origine = texte(rangee.origineLibelle, 13, QFont::Normal, &Palette::encreAttenuee, true);
-    origine->setFixedWidth(136);
+    origine->setObjectName(QStringLiteral("origine"));
+    largeurFixe(origine, 136);
     lb->addWidget(origine);
     if (!rangee.origineLibelle.isEmpty())
         accessible << rangee.origineLibelle;
@@ -259,7 +267,8 @@ QWidget* ConnecteursView::ligne(const VueLigneDeConnecteur& rangee) {
     rangees_ << bouton;
 
     QWidget* cellule = statut(rangee);
-    cellule->setFixedWidth(144);
+    cellule->setObjectName(QStringLiteral("statut"));
+    largeurFixe(cellule, 144);
     l->addWidget(cellule);
     return w;
 }

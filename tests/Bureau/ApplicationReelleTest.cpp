@@ -234,19 +234,63 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
 
     // Chaque destination de la barre latérale montre son écran ; une destination encore à venir, son cadre.
     ASSERT_TRUE(Accessibilite::trouver(q.pid(), "Accueil", "filler"));
-    for (const std::string nom : {"Notes", "Projets", "Connecteurs", "Réglages", "Usage", "Accueil"}) {
-        // L'écran de la destination porte son nom ; il n'est pas là avant.
-        EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
-        ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
-        EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
-            << nom << "\n" << Accessibilite::decrire(q.pid());
-    }
+    const auto parcourir = [&](std::initializer_list<std::string> noms) {
+        for (const std::string& nom : noms) {
+            // L'écran de la destination porte son nom ; il n'est pas là avant.
+            EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
+            ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
+            EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
+                << nom << "\n" << Accessibilite::decrire(q.pid());
+        }
+    };
+    parcourir({"Nouvelle conversation", "Notes", "Projets", "Rechercher", "Connecteurs", "Réglages", "Usage",
+               "Accueil"});
+    // Les destinations sous « Plus », une fois ouvert.
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Recettes"));
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus"));
+    ASSERT_TRUE(q.montre("Recettes", 5000)) << Accessibilite::decrire(q.pid());
+    parcourir({"Anonymiser un document", "Recettes", "Mes fichiers", "Académie", "Accueil"});
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets"));
     ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
     capturer(u"application-cadre-sombre.png"_qs);
     portail.definirSchema(2);
     attendre([] { return false; }, 800);
     capturer(u"application-cadre-clair.png"_qs);
+}
+
+TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+    // Les onglets et les rangées que sert la doublure, une par compte, serveur ou base partagée.
+    const std::string servis[] = {
+        "Les vôtres",
+        "Découvrir",
+        "Agenda et Drive, Compte",
+        "Messagerie et calendrier, Compte",
+        "Carnets de l'équipe, mcp.carnets.test, Serveur MCP",
+        "Serveurs en pause, 1 serveur arrêté, Serveur MCP",
+        "Documentation de l'équipe, Base de connaissances partagée, Organisation",
+    };
+    for (const auto& nom : servis)
+        EXPECT_TRUE(q.montre(nom, 10000)) << nom << "\n" << Accessibilite::decrire(q.pid());
+    capturer(u"application-connecteurs-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-connecteurs-sombre.png"_qs);
+
+    // La rangée d'un compte pousse l'écran de ce compte, avec ses accès.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Agenda et Drive, Compte"));
+    EXPECT_TRUE(q.montre("Lire l'agenda, Accordé", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Créer des événements, Non accordé"));
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Messagerie et calendrier, Compte"));
+    capturer(u"application-compte-sombre.png"_qs);
+    portail.definirSchema(2);
+    attendre([] { return false; }, 800);
+    capturer(u"application-compte-clair.png"_qs);
 }
 
 TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
@@ -257,6 +301,9 @@ TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
     ASSERT_TRUE(attendre([&] { return !doublure.dernierCode().isEmpty(); })) << q.journal().toStdString();
     attendre([] { return false; }, 500);
     capturer(u"application-code-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-code-sombre.png"_qs);
     // Le champ du code prend le focus : le clavier seul suffit.
     ASSERT_TRUE(q.focalise("Code")) << Accessibilite::decrire(q.pid());
     taper(doublure.dernierCode());
@@ -307,6 +354,11 @@ TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
     ASSERT_TRUE(q.montre("Choisissez votre espace")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(attendre([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
     capturer(u"application-organisation-clair.png"_qs);
+    portail.definirSchema(1);
+    attendre([] { return false; }, 800);
+    capturer(u"application-organisation-sombre.png"_qs);
+    portail.definirSchema(2);
+    attendre([] { return false; }, 800);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), commencantPar(q.pid(), "Coopérative Sud")->nom));
     ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Nouvelle conversation"));

@@ -1,5 +1,7 @@
 #include "Banc.h"
 
+#include "ServeurLocal/ServeurLocal.h"
+
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include <QtTest/QSignalSpy>
@@ -228,4 +230,48 @@ TEST(MiseAJourParFlux, laVerificationDitSiUneVersionPlusRecenteExiste) {
     refuse.verifier();
     ASSERT_EQ(issues.size(), 1);
     EXPECT_TRUE(refuse.peutVerifier());
+}
+
+// ---- Le flux de la doublure, lu par le vrai moteur sur la boucle locale ----
+
+TEST_F(BancBureau, leReglageDuFluxMeneAuFluxDeLaDoublure) {
+    struct Cas {
+        const char* nom;
+        std::optional<std::string> version;  // nullopt : la démonstration
+        QString installee;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"plus récente", "2.5.0", u"2.4.1"_qs,
+         u"La version 2.5.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs},
+        {"la même", "2.4.1", u"2.4.1"_qs, u"Quorel est à jour (version 2.4.1)."_qs},
+        {"plus ancienne", "2.3.9", u"2.4.1"_qs, u"Quorel est à jour (version 2.4.1)."_qs},
+        {"aucune", "", u"2.4.1"_qs, u"La vérification des mises à jour a échoué."_qs},
+        {"démonstration", std::nullopt, u"0.1.0"_qs,
+         u"La version 0.2.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs},
+    };
+    for (const auto& c : cas) {
+        ServeurLocal serveur;
+        serveur.ajouterCompte({"zoe@example.org", "correct-cheval-42", "Zoé", false});
+        serveur.demarrer();
+        if (c.version)
+            serveur.deposer("/misesAJour", "{\"version\":\"" + *c.version + "\"}");
+        else
+            serveur.demontrer("zoe@example.org", {});
+        // Le flux de la construction n'est pas sûr : seul le réglage mène à la doublure.
+        MisesAJour::oublier();
+        MisesAJour::utiliserMoteur(
+            std::make_unique<Plateforme::MiseAJourParFlux>(u"http://maj.exemple.fr/flux.json"_qs, c.installee));
+        Defauts::standard().ecrire(MisesAJour::cleDuFlux,
+                                   QString::fromStdString(serveur.base() + "/mises-a-jour/flux.json"));
+        auto& pilote = MisesAJour::partagee();
+        QSignalSpy issues(&pilote, &MisesAJour::issue);
+        pilote.verifierMaintenant();
+        ASSERT_TRUE(issues.wait(10000)) << c.nom;
+        EXPECT_EQ(issues.first().first().toString().toStdString(), c.attendu.toStdString()) << c.nom;
+        const auto recues = serveur.requetes();
+        ASSERT_EQ(recues.size(), 1u) << c.nom;
+        EXPECT_EQ(recues.front().methode, "GET") << c.nom;
+        EXPECT_EQ(recues.front().chemin, "/mises-a-jour/flux.json") << c.nom;
+    }
 }

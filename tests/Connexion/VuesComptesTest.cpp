@@ -27,6 +27,7 @@
 #include "tests/Connexion/BancComptes.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QVBoxLayout>
 
@@ -507,5 +508,35 @@ TEST_F(VuesEntreeTest, rendus) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         poser(new InjoignableView(*session), aspect);
         Rendus::ecrire(fenetre.get(), u"injoignable-"_qs + Rendus::nomAspect(aspect));
+    }
+}
+
+TEST_F(VuesComptesTest, lesCellulesDesRangeesTiennentSousLeursColonnes) {
+    demontrer();
+    auto* vue = ouvrirConnecteurs();
+    auto* tetes = vue->findChild<QWidget*>(u"colonnes"_qs);
+    ASSERT_TRUE(tetes);
+    const auto colonnes = tetes->findChildren<QWidget*>(u"colonne"_qs);
+    ASSERT_EQ(colonnes.size(), 3);
+    const auto gauche = [vue](const QWidget* w) { return w->mapTo(vue, QPoint(0, 0)).x(); };
+    const auto droite = [vue](const QWidget* w) { return w->mapTo(vue, QPoint(w->width(), 0)).x(); };
+    // Les trois titres se suivent sans se chevaucher.
+    EXPECT_LE(droite(colonnes[0]), gauche(colonnes[1]));
+    EXPECT_LE(droite(colonnes[1]), gauche(colonnes[2]));
+    EXPECT_LE(droite(colonnes[2]), droite(tetes));
+    const auto lignes = vue->findChildren<QWidget*>(QRegularExpression(u"^ligne:"_qs));
+    ASSERT_EQ(lignes.size(), 5);
+    for (const QWidget* ligne : lignes) {
+        const auto nom = ligne->objectName().toStdString();
+        auto* origine = ligne->findChild<QWidget*>(u"origine"_qs);
+        auto* statut = ligne->findChild<QWidget*>(u"statut"_qs);
+        ASSERT_TRUE(origine && statut) << nom;
+        // L'origine est dans le bouton de sa rangée, sous « Type » ; l'état sous « Statut ».
+        const QWidget* bouton = origine->parentWidget();
+        EXPECT_GE(gauche(origine), gauche(bouton)) << nom;
+        EXPECT_LE(droite(origine), droite(bouton)) << nom;
+        EXPECT_EQ(gauche(origine), gauche(colonnes[1])) << nom;
+        EXPECT_EQ(gauche(statut), gauche(colonnes[2])) << nom;
+        EXPECT_LE(droite(statut), droite(ligne)) << nom;
     }
 }
