@@ -338,7 +338,8 @@ TEST_F(VeilleLogindTest, laVeilleAttendQuOnLaLibereEtLeReveilReprendLeVerrou) {
     attendreQue([] { return false; }, 100);
     EXPECT_FALSE(sommeil[0].rendu());
     veille().liberer();
-    EXPECT_TRUE(sommeil[0].rendu());
+    // Le bus peut garder un double du descripteur un instant.
+    EXPECT_TRUE(attendreQue([&] { return sommeil[0].rendu(); }));
     EXPECT_FALSE(veille().retardTenu());
 
     logind_->dans([&] { emit manager_->PrepareForSleep(false); });
@@ -385,7 +386,8 @@ TEST_F(VeilleLogindTest, lActiviteEmpecheLInactiviteParLogindSansPortail) {
     EXPECT_EQ(inactivite[0].pourquoi, QStringLiteral("Enregistrement d'une réunion"));
     EXPECT_FALSE(inactivite[0].rendu());
     veille().finirActivite();
-    EXPECT_TRUE(inactivite[0].rendu());
+    // Le bus peut garder un double du descripteur un instant.
+    EXPECT_TRUE(attendreQue([&] { return inactivite[0].rendu(); }));
     // Le verrou de la veille n'y est pour rien.
     EXPECT_TRUE(veille().retardTenu());
 }
