@@ -37,7 +37,6 @@ struct ConfirmationDeModification {
     bool operator==(const ConfirmationDeModification&) const = default;
 };
 QUOREL_JSON(ConfirmationDeModification, titre, phrase, libelle)
-QUOREL_JSON_EXTERNE(ConfirmationDeModification)
 
 struct ActionEnAttente {
     struct Resume {
