@@ -2,7 +2,8 @@
 # Le coût d'une construction, lu dans son .ninja_log : le total des secondes de
 # compilation et les dix unités de traduction les plus lourdes.
 #   scripts/cout-construction.sh [dossier]     (build par défaut)
-# Une unité reconstruite plusieurs fois compte pour sa dernière construction.
+# Une unité reconstruite plusieurs fois compte pour sa dernière construction ;
+# une reprise de ccache compte pour le temps de la reprise.
 set -euo pipefail
 dossier=${1:-build}
 journal=$dossier/.ninja_log
