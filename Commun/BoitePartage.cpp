@@ -250,3 +250,10 @@ bool ecrireCouleurs(const CouleursDesDeuxVersants& couleurs) {
 }
 
 }  // namespace BoitePartage
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(PiecePartagee)
+QUOREL_JSON_CODEC(PartageEnAttente)
+QUOREL_JSON_CODEC(ApercuDiscussion)
+QUOREL_JSON_CODEC(CouleursPartage)
+QUOREL_JSON_CODEC(CouleursDesDeuxVersants)

@@ -25,6 +25,7 @@ struct PiecePartagee {
     bool operator==(const PiecePartagee&) const = default;
 };
 QUOREL_JSON(PiecePartagee, id, nom, type, fichier)
+QUOREL_JSON_EXTERNE(PiecePartagee)
 
 struct PartageEnAttente {
     std::optional<QString> conversationId;
@@ -33,6 +34,7 @@ struct PartageEnAttente {
     bool operator==(const PartageEnAttente&) const = default;
 };
 QUOREL_JSON(PartageEnAttente, conversationId, titre, pieces)
+QUOREL_JSON_EXTERNE(PartageEnAttente)
 
 struct ApercuDiscussion {
     QString id;
@@ -40,6 +42,7 @@ struct ApercuDiscussion {
     bool operator==(const ApercuDiscussion&) const = default;
 };
 QUOREL_JSON(ApercuDiscussion, id, titre)
+QUOREL_JSON_EXTERNE(ApercuDiscussion)
 
 struct CouleursPartage {
     QString fond;
@@ -56,6 +59,7 @@ struct CouleursPartage {
     static CouleursPartage sombreParDefaut();
 };
 QUOREL_JSON(CouleursPartage, fond, carte, encre, encreAttenuee, bordure, action, surAction, champ)
+QUOREL_JSON_EXTERNE(CouleursPartage)
 
 struct CouleursDesDeuxVersants {
     CouleursPartage clair = CouleursPartage::clairParDefaut();
@@ -63,6 +67,7 @@ struct CouleursDesDeuxVersants {
     bool operator==(const CouleursDesDeuxVersants&) const = default;
 };
 QUOREL_JSON(CouleursDesDeuxVersants, clair, sombre)
+QUOREL_JSON_EXTERNE(CouleursDesDeuxVersants)
 
 namespace BoitePartage {
 

@@ -323,3 +323,11 @@ std::optional<QUrl> API::departSocial(FournisseurDeConnexion fournisseur, const 
         return std::nullopt;
     return base_.resolved(reference);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::SignIn)
+QUOREL_JSON_CODEC(API::SignInResponse::User)
+QUOREL_JSON_CODEC(API::SignInResponse)
+QUOREL_JSON_CODEC(API::CodeDeuxFacteurs)
+QUOREL_JSON_CODEC(API::DemandeReinitialisation)
+QUOREL_JSON_CODEC(API::EchangeNatif)

@@ -747,8 +747,14 @@ private:
 };
 
 QUOREL_JSON(API::SignIn, email, password)
+QUOREL_JSON_EXTERNE(API::SignIn)
 QUOREL_JSON(API::SignInResponse::User, id, name, email)
+QUOREL_JSON_EXTERNE(API::SignInResponse::User)
 QUOREL_JSON(API::SignInResponse, user, twoFactorRedirect)
+QUOREL_JSON_EXTERNE(API::SignInResponse)
 QUOREL_JSON(API::CodeDeuxFacteurs, code)
+QUOREL_JSON_EXTERNE(API::CodeDeuxFacteurs)
 QUOREL_JSON(API::DemandeReinitialisation, email, redirectTo)
+QUOREL_JSON_EXTERNE(API::DemandeReinitialisation)
 QUOREL_JSON(API::EchangeNatif, jeton, verificateur)
+QUOREL_JSON_EXTERNE(API::EchangeNatif)

@@ -187,3 +187,9 @@ void Json::Codec<Voile>::decoder(const Valeur& v, Voile& x) {
     lireSiPresent(v, "angle", x.angle);
     lireSiPresent(v, "arrets", x.arrets);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(Voile::Arret)
+QUOREL_JSON_CODEC(Voiles)
+QUOREL_JSON_CODEC(ThemeServi)
+QUOREL_JSON_CODEC(ApparenceServie)

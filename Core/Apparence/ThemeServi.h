@@ -130,9 +130,13 @@ QColor couleurHex(const QString& texte);
 std::optional<std::array<int, 3>> canauxHex(const QString& texte);
 
 QUOREL_JSON(Voile::Arret, hex, alpha, at)
+QUOREL_JSON_EXTERNE(Voile::Arret)
 QUOREL_JSON(Voiles, fond, nav)
+QUOREL_JSON_EXTERNE(Voiles)
 QUOREL_JSON(ThemeServi, key, label, light, dark, voiles)
+QUOREL_JSON_EXTERNE(ThemeServi)
 QUOREL_JSON(ApparenceServie, theme, mode, themes)
+QUOREL_JSON_EXTERNE(ApparenceServie)
 
 template <>
 struct Json::Codec<Palette> {

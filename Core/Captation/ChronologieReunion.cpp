@@ -124,3 +124,8 @@ double Aligneur::debitAUtiliser() const {
 }
 
 }  // namespace Captation
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+namespace Captation {
+QUOREL_JSON_CODEC(CarteTemps::Ancre)
+}  // namespace Captation

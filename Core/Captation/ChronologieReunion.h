@@ -50,6 +50,7 @@ struct CarteTemps {
 };
 
 QUOREL_JSON(CarteTemps::Ancre, analyseur, reunion)
+QUOREL_JSON_EXTERNE(CarteTemps::Ancre)
 
 struct DecisionBloc {
     enum class Genre { ancrer, audio, silence, ignorer };

@@ -59,3 +59,16 @@ bool estAppareilQuorel(const QString& uid) {
 }
 
 }  // namespace Captation
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+namespace Captation {
+QUOREL_JSON_CODEC(Appareil)
+QUOREL_JSON_CODEC(InfoProcessus)
+QUOREL_JSON_CODEC(IdentiteApplication)
+QUOREL_JSON_CODEC(ProcessusResolu)
+QUOREL_JSON_CODEC(Sourdine)
+QUOREL_JSON_CODEC(EtatSourdines)
+QUOREL_JSON_CODEC(Constat)
+QUOREL_JSON_CODEC(ContextePlan)
+QUOREL_JSON_CODEC(MesureSignal)
+}  // namespace Captation

@@ -234,15 +234,24 @@ namespace Captation {
 QUOREL_JSON(Appareil, uid, nom, physique, vivant, canauxEntree, canauxSortie, transport, terminalEntree, terminalSortie,
             sourceSortie, sousAppareils, exclusivitePID, debit, latenceEntree, latenceSortie, entreeCoupee,
             volumeEntree, sortieCoupee, volumeSortie, paireStereo)
+QUOREL_JSON_EXTERNE(Appareil)
 QUOREL_JSON(InfoProcessus, pid, parent, bundleID, executable, paquet, reguliere, nomLocalise)
+QUOREL_JSON_EXTERNE(InfoProcessus)
 QUOREL_JSON(IdentiteApplication, cle, nom)
+QUOREL_JSON_EXTERNE(IdentiteApplication)
 QUOREL_JSON(ProcessusResolu, objet, pid, bundleID, identite, estQuorel, entreeActive, sortieActive, appareilsEntree,
             appareilsSortie, entreeIllisible)
+QUOREL_JSON_EXTERNE(ProcessusResolu)
 QUOREL_JSON(Sourdine, cle, nom)
+QUOREL_JSON_EXTERNE(Sourdine)
 QUOREL_JSON(EtatSourdines, sourdines, heritees)
+QUOREL_JSON_EXTERNE(EtatSourdines)
 QUOREL_JSON(Constat, appareils, entreeParDefaut, sortieParDefaut, processus, processusLisibles, autorisationMicro,
             session)
+QUOREL_JSON_EXTERNE(Constat)
 QUOREL_JSON(ContextePlan, source, acceptees, ayantJoue, vusAuMicro, microChoisi, microLu, ouvrirMaintenant,
             transcrireQuandMeme, parolesCoupees, enPause, suspendreSiAutreClient, ontJoueAuMicro)
+QUOREL_JSON_EXTERNE(ContextePlan)
 QUOREL_JSON(MesureSignal, voie, instant, rappels, trames, zerosExacts, rmsDB, debordements)
+QUOREL_JSON_EXTERNE(MesureSignal)
 }  // namespace Captation

@@ -87,3 +87,8 @@ QString VerdictFin::resume() const {
 }
 
 }  // namespace Captation
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+namespace Captation {
+QUOREL_JSON_CODEC(ReferenceNiveau)
+}  // namespace Captation

@@ -39,6 +39,7 @@ struct ReferenceNiveau {
     bool operator==(const ReferenceNiveau&) const = default;
 };
 QUOREL_JSON(ReferenceNiveau, planchers, paroles)
+QUOREL_JSON_EXTERNE(ReferenceNiveau)
 
 // La reconstruction silencieuse, bornée, d'une captation des autres qui ne
 // rend que des zéros exacts pendant qu'une sortie suivie joue.

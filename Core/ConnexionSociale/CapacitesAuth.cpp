@@ -11,3 +11,6 @@ QList<FournisseurDeConnexion> CapacitesAuth::offerts() const {
     }
     return liste;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(CapacitesAuth)

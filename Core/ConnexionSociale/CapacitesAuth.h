@@ -18,3 +18,4 @@ struct CapacitesAuth {
     bool operator==(const CapacitesAuth&) const = default;
 };
 QUOREL_JSON(CapacitesAuth, google, microsoft, apple, informations)
+QUOREL_JSON_EXTERNE(CapacitesAuth)

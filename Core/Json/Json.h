@@ -20,6 +20,13 @@
 //     Json::champDefaut("type", &Facette::type, QStringLiteral("text"))
 // Un codec écrit à la main lit une clé sans jamais échouer avec
 // `Json::tolerer(v, "cle", membre)`.
+//
+// Le codec d'un enregistrement se compile une fois, dans le .cpp de son
+// en-tête : `QUOREL_JSON_EXTERNE(T)` juste après sa déclaration (dans son
+// espace de noms), `QUOREL_JSON_CODEC(T)` dans le .cpp (même espace de noms).
+// Les autres unités n'appellent que les deux fonctions déclarées. Un
+// enregistrement qui ne se lit qu'à l'entrée prend `QUOREL_JSON_EXTERNE_DECODAGE(T)`
+// et `QUOREL_JSON_DECODAGE(T)` : son encodage ne compile pas.
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +42,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Json {
@@ -125,16 +133,29 @@ concept ANoms = requires {
     nomsJson(static_cast<const T*>(nullptr));
 };
 
+// Le codec de T est compilé à part (QUOREL_JSON_EXTERNE) : seul T lui-même,
+// jamais un type qui en dérive.
+template <typename T>
+concept ACodecCompile = requires {
+    codecJsonCompile(std::type_identity<T>{});
+};
+
 }  // namespace detail
 
 template <typename T>
 void encoder(Valeur& v, const T& x) {
-    Codec<T>::encoder(v, x);
+    if constexpr (detail::ACodecCompile<T>)
+        encoderJson(std::type_identity<T>{}, v, x);
+    else
+        Codec<T>::encoder(v, x);
 }
 
 template <typename T>
 void decoder(const Valeur& v, T& x) {
-    Codec<T>::decoder(v, x);
+    if constexpr (detail::ACodecCompile<T>)
+        decoderJson(std::type_identity<T>{}, v, x);
+    else
+        Codec<T>::decoder(v, x);
 }
 
 // Lecture tolérante d'une clé : absente, nulle ou illisible, elle laisse la
@@ -485,9 +506,38 @@ QByteArray encoder(const T& x) {
 #define QUOREL_JSON_AGAIN_() QUOREL_JSON_AIDE_
 
 // Déclare les champs JSON d'un enregistrement, dans l'ordre des clés.
-#define QUOREL_JSON(T, ...)                                          \
-    [[maybe_unused]] inline auto champsJson(const T*) {              \
-        return std::tuple{QUOREL_JSON_POUR_CHAQUE_(T, __VA_ARGS__)}; \
+// Un modèle : le tuple n'est instancié que là où le codec se compile.
+#define QUOREL_JSON(T, ...)                                                         \
+    template <typename = void>                                                      \
+    [[maybe_unused]] inline auto champsJson(const T*) {                             \
+        return std::tuple{QUOREL_JSON_POUR_CHAQUE_(T, __VA_ARGS__)};                \
+    }
+
+// Dans l'en-tête, après l'enregistrement : son codec est compilé à part.
+#define QUOREL_JSON_EXTERNE(T)                                                      \
+    [[maybe_unused]] constexpr bool codecJsonCompile(std::type_identity<T>) {       \
+        return true;                                                                \
+    }                                                                               \
+    void encoderJson(std::type_identity<T>, ::Json::Valeur& v, const T& x);         \
+    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);
+
+// De même pour un enregistrement qui ne s'encode pas.
+#define QUOREL_JSON_EXTERNE_DECODAGE(T)                                             \
+    [[maybe_unused]] constexpr bool codecJsonCompile(std::type_identity<T>) {       \
+        return true;                                                                \
+    }                                                                               \
+    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);
+
+// Dans le .cpp de l'en-tête : le codec, compilé ici une fois.
+#define QUOREL_JSON_CODEC(T)                                                        \
+    void encoderJson(std::type_identity<T>, ::Json::Valeur& v, const T& x) {        \
+        ::Json::Codec<T>::encoder(v, x);                                            \
+    }                                                                               \
+    QUOREL_JSON_DECODAGE(T)
+
+#define QUOREL_JSON_DECODAGE(T)                                                     \
+    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x) {        \
+        ::Json::Codec<T>::decoder(v, x);                                            \
     }
 
 // Déclare les textes d'une énumération : QUOREL_JSON_NOMS(E, {E::a, "a"}, {E::b, "b"})

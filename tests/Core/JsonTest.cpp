@@ -1,3 +1,4 @@
+#include "CodecApart.h"
 #include "Core/Json/Json.h"
 #include "Core/Json/Profondeur.h"
 
@@ -207,5 +208,141 @@ TEST(Json, uneImbricationTropProfondeEstUnEchecDeDecodage) {
             EXPECT_NO_THROW(Json::decoder<Enveloppe>(c.json));
         else
             EXPECT_THROW(Json::decoder<Enveloppe>(c.json), Json::ErreurDecodage);
+    }
+}
+
+namespace {
+
+// Dérive d'un enregistrement au codec compilé à part, et a le sien, en ligne.
+struct Derivee : Apart::Personne {
+    QString role;
+};
+[[maybe_unused]] inline auto champsJson(const Derivee*) {
+    return std::tuple{Json::champ<Derivee, QString>("nom", &Derivee::nom), Json::champ("role", &Derivee::role)};
+}
+
+static_assert(Json::detail::ACodecCompile<Apart::Personne>);
+static_assert(Json::detail::ACodecCompile<Apart::Groupe>);
+static_assert(Json::detail::ACodecCompile<Apart::Mot>);
+static_assert(!Json::detail::ACodecCompile<Personne>);
+static_assert(!Json::detail::ACodecCompile<Derivee>);
+
+// Le décodage puis, s'il réussit, le réencodage ; sinon le message d'erreur.
+template <typename T>
+std::string lireEtReecrire(const QByteArray& json) {
+    try {
+        return Json::encoder(Json::decoder<T>(json)).toStdString();
+    } catch (const Json::ErreurDecodage& e) {
+        return std::string("erreur : ") + e.what();
+    }
+}
+
+}  // namespace
+
+TEST(Json, unCodecCompileAPartLitEtEcritCommeLeCodecEnLigne) {
+    struct Cas {
+        const char* nom;
+        const char* json;
+        const char* reecrit;  // nullptr : illisible
+    };
+    const Cas personnes[] = {
+        {"complet", R"({"nom":"a","surnom":"b","age":1,"taille":2.5,"actif":true,"humeur":"triste"})",
+         R"({"nom":"a","surnom":"b","age":1,"taille":2.5,"actif":true,"humeur":"triste"})"},
+        {"clés dans le désordre", R"({"actif":false,"humeur":"gaie","taille":2,"age":3,"nom":"z"})",
+         R"({"nom":"z","age":3,"taille":2.0,"actif":false,"humeur":"gaie"})"},
+        {"clé inconnue ignorée", R"({"nom":"a","autre":[1],"age":1,"taille":2,"actif":true})",
+         R"({"nom":"a","age":1,"taille":2.0,"actif":true})"},
+        {"optionnel null omis", R"({"nom":"a","surnom":null,"age":1,"taille":2,"actif":true})",
+         R"({"nom":"a","age":1,"taille":2.0,"actif":true})"},
+        {"entier écrit 3.0", R"({"nom":"a","age":3.0,"taille":3.0,"actif":true})",
+         R"({"nom":"a","age":3,"taille":3.0,"actif":true})"},
+        {"clé obligatoire absente", R"({"age":1,"taille":2,"actif":true})", nullptr},
+        {"null obligatoire", R"({"nom":null,"age":1,"taille":2,"actif":true})", nullptr},
+        {"mauvais type", R"({"nom":"a","age":"1","taille":2,"actif":true})", nullptr},
+        {"optionnel de mauvais type", R"({"nom":"a","surnom":3,"age":1,"taille":2,"actif":true})", nullptr},
+        {"valeur d'énumération inconnue", R"({"nom":"a","age":1,"taille":2,"actif":true,"humeur":"x"})", nullptr},
+        {"pas un objet", "[1,2]", nullptr},
+    };
+    for (const auto& c : personnes) {
+        SCOPED_TRACE(c.nom);
+        const std::string enLigne = lireEtReecrire<Personne>(c.json);
+        EXPECT_EQ(lireEtReecrire<Apart::Personne>(c.json), enLigne);
+        if (c.reecrit)
+            EXPECT_EQ(enLigne, c.reecrit);
+        else
+            EXPECT_EQ(enLigne.rfind("erreur : ", 0), 0u) << enLigne;
+    }
+
+    const Cas groupes[] = {
+        {"imbriqué", R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1,"actif":true,"x":0}],"invites":[]})",
+         R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1.0,"actif":true}],"invites":[]})"},
+        {"invité illisible sauté",
+         R"({"etiquettes":["e"],"invites":["x",{"nom":"b","age":2,"taille":1,"actif":false}],"membres":[],"titre":"t"})",
+         R"({"titre":"t","membres":[],"invites":[{"nom":"b","age":2,"taille":1.0,"actif":false}],"etiquettes":["e"]})"},
+        {"membre illisible", R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})", nullptr},
+        {"liste absente", R"({"titre":"t","membres":[]})", nullptr},
+    };
+    for (const auto& c : groupes) {
+        SCOPED_TRACE(c.nom);
+        const std::string enLigne = lireEtReecrire<Groupe>(c.json);
+        EXPECT_EQ(lireEtReecrire<Apart::Groupe>(c.json), enLigne);
+        if (c.reecrit)
+            EXPECT_EQ(enLigne, c.reecrit);
+        else
+            EXPECT_EQ(enLigne.rfind("erreur : ", 0), 0u) << enLigne;
+    }
+}
+
+TEST(Json, unEnregistrementQuiNeSeLitQuAlEntreeSeDecodeAPart) {
+    struct Cas {
+        const char* json;
+        const char* classe;  // nullptr : illisible
+    };
+    const Cas cas[] = {
+        {R"({"class":"x","autre":1})", "x"},
+        {R"({"classe":"x"})", nullptr},
+        {R"({"class":1})", nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.json);
+        if (c.classe) {
+            EXPECT_EQ(Json::decoder<Apart::Mot>(QByteArray(c.json)).classe, QString::fromUtf8(c.classe));
+            EXPECT_EQ(Json::decoder<Mot>(QByteArray(c.json)).classe, QString::fromUtf8(c.classe));
+        } else {
+            EXPECT_THROW(Json::decoder<Apart::Mot>(QByteArray(c.json)), Json::ErreurDecodage);
+            EXPECT_THROW(Json::decoder<Mot>(QByteArray(c.json)), Json::ErreurDecodage);
+        }
+    }
+}
+
+TEST(Json, unTypeDeriveDUnCodecCompileAPartGardeLeSien) {
+    Derivee d;
+    d.nom = u"a"_qs;
+    d.age = 5;
+    d.actif = true;
+    d.role = u"r"_qs;
+    EXPECT_EQ(Json::encoder(d), QByteArray(R"({"nom":"a","role":"r"})"));
+    EXPECT_EQ(Json::encoder(QList<Derivee>{d}), QByteArray(R"([{"nom":"a","role":"r"}])"));
+    // La base, elle, écrit ses propres champs.
+    EXPECT_EQ(Json::encoder(static_cast<const Apart::Personne&>(d)),
+              QByteArray(R"({"nom":"a","age":5,"taille":0.0,"actif":true})"));
+
+    struct Cas {
+        const char* json;
+        bool lisible;
+    };
+    const Cas cas[] = {
+        {R"({"nom":"b","role":"s"})", true},
+        {R"({"nom":"b","age":1,"taille":1,"actif":true})", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.json);
+        if (c.lisible) {
+            const auto lu = Json::decoder<Derivee>(QByteArray(c.json));
+            EXPECT_EQ(lu.nom, u"b");
+            EXPECT_EQ(lu.role, u"s");
+        } else {
+            EXPECT_THROW(Json::decoder<Derivee>(QByteArray(c.json)), Json::ErreurDecodage);
+        }
     }
 }

@@ -78,3 +78,10 @@ QCoro::Task<std::optional<QList<QString>>> API::reglerCategorie(QObject* proprie
 QCoro::Task<> API::deleteMemory(QObject* proprietaire, QString id) {
     co_await sendVoid(proprietaire, QStringLiteral("/api/assistant/memories/") + segment(id), "DELETE");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::Decision::Modifications)
+QUOREL_JSON_CODEC(API::Decision)
+QUOREL_JSON_CODEC(API::ReglageAuto)
+QUOREL_JSON_CODEC(API::ReglageCategorie)
+QUOREL_JSON_CODEC(API::Memories)

@@ -27,7 +27,9 @@ struct API::Decision {
     static Decision depuis(const QString& id, bool approuve, const RetouchesDApprobation& retouches);
 };
 QUOREL_JSON(API::Decision::Modifications, objet, texte)
+QUOREL_JSON_EXTERNE(API::Decision::Modifications)
 QUOREL_JSON(API::Decision, id, approved, selection, modifications, nePlusDemander)
+QUOREL_JSON_EXTERNE(API::Decision)
 
 // Lue tolérante : une clé absente, nulle ou d'un autre type compte pour absente.
 struct API::Tranchee {
@@ -47,6 +49,7 @@ struct API::ReglageAuto {
     bool autoConfirm = false;
 };
 QUOREL_JSON(API::ReglageAuto, conversationId, autoConfirm)
+QUOREL_JSON_EXTERNE(API::ReglageAuto)
 
 struct API::ReglageCategorie {
     QString conversationId;
@@ -54,6 +57,7 @@ struct API::ReglageCategorie {
     bool actif = false;
 };
 QUOREL_JSON(API::ReglageCategorie, conversationId, categorie, actif)
+QUOREL_JSON_EXTERNE(API::ReglageCategorie)
 
 struct API::CategoriesReglees {
     std::optional<QList<QString>> autoConfirmCategories;
@@ -69,3 +73,4 @@ struct API::Memories {
     std::optional<bool> canEnable;
 };
 QUOREL_JSON(API::Memories, memories, enabled, canEnable)
+QUOREL_JSON_EXTERNE(API::Memories)

@@ -21,3 +21,8 @@ QCoro::Task<NoteDetail> API::detacherReunion(QObject* proprietaire, QString id) 
     const QString chemin = cheminDe(id);
     co_return co_await send<NoteDetail>(proprietaire, chemin, "DELETE");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::EvenementAppareil::Personne)
+QUOREL_JSON_CODEC(API::EvenementAppareil)
+QUOREL_JSON_CODEC(API::DemandeReunion)

@@ -35,8 +35,10 @@ struct API::EvenementAppareil {
     bool operator==(const EvenementAppareil&) const = default;
 };
 QUOREL_JSON(API::EvenementAppareil::Personne, nom, email, reponse, soi, organisateur)
+QUOREL_JSON_EXTERNE(API::EvenementAppareil::Personne)
 QUOREL_JSON(API::EvenementAppareil, id, titre, debut, fin, lieu, lienVisio, lien, organisateur, participants,
             description)
+QUOREL_JSON_EXTERNE(API::EvenementAppareil)
 
 // "appareil" avec son `evenement`, ou la source de l'agenda servi avec l'`id` de la réunion.
 struct API::DemandeReunion {
@@ -46,3 +48,4 @@ struct API::DemandeReunion {
     bool operator==(const DemandeReunion&) const = default;
 };
 QUOREL_JSON(API::DemandeReunion, source, id, evenement)
+QUOREL_JSON_EXTERNE(API::DemandeReunion)

@@ -106,3 +106,11 @@ QCoro::Task<API::DossiersRendus> API::supprimerDossierNote(QObject* proprietaire
         chemin += requeteUnique(QStringLiteral("avec_notes"), QStringLiteral("1"));
     co_return co_await send<DossiersRendus>(proprietaire, chemin, "DELETE");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::AjoutDeBloc)
+QUOREL_JSON_CODEC(API::AjoutsDeBlocs)
+QUOREL_JSON_CODEC(API::DemandeDeRecette)
+QUOREL_JSON_CODEC(API::NouveauDossierNote)
+QUOREL_JSON_CODEC(API::DossierCree)
+QUOREL_JSON_CODEC(API::DossiersRendus)

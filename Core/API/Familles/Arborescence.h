@@ -14,23 +14,27 @@ struct API::AjoutDeBloc {
     bool operator==(const AjoutDeBloc&) const = default;
 };
 QUOREL_JSON(API::AjoutDeBloc, apres, markdown)
+QUOREL_JSON_EXTERNE(API::AjoutDeBloc)
 
 struct API::AjoutsDeBlocs {
     QList<AjoutDeBloc> operations;
 };
 QUOREL_JSON(API::AjoutsDeBlocs, operations)
+QUOREL_JSON_EXTERNE(API::AjoutsDeBlocs)
 
 struct API::DemandeDeRecette {
     std::optional<bool> recette;
     std::optional<QStringList> moment;
 };
 QUOREL_JSON(API::DemandeDeRecette, recette, moment)
+QUOREL_JSON_EXTERNE(API::DemandeDeRecette)
 
 struct API::NouveauDossierNote {
     QString name;
     std::optional<QString> parentId;
 };
 QUOREL_JSON(API::NouveauDossierNote, name, parentId)
+QUOREL_JSON_EXTERNE(API::NouveauDossierNote)
 
 // "name" quand il est donné ; puis "parentId": null pour la racine, sinon
 // "parentId" quand il est donné.
@@ -54,6 +58,7 @@ struct API::DossierCree {
     return std::tuple{Json::champ("id", &D::id), Json::champDefaut("folders", &D::folders),
                       Json::champDefaut("paths", &D::paths)};
 }
+QUOREL_JSON_EXTERNE(API::DossierCree)
 
 struct API::DossiersRendus {
     QList<DossierListe> folders;
@@ -63,3 +68,4 @@ struct API::DossiersRendus {
     using D = API::DossiersRendus;
     return std::tuple{Json::champDefaut("folders", &D::folders), Json::champDefaut("paths", &D::paths)};
 }
+QUOREL_JSON_EXTERNE(API::DossiersRendus)

@@ -20,3 +20,6 @@ QCoro::Task<> API::relacherBail(QObject* proprietaire, QString id, QString holde
     DemandeBail demande{holder, std::nullopt, kind, std::nullopt, true};
     co_await sendVoid(proprietaire, cheminDuBail(id), "POST", demande);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::DemandeBail)

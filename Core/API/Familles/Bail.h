@@ -14,3 +14,4 @@ struct API::DemandeBail {
     std::optional<bool> relacher;
 };
 QUOREL_JSON(API::DemandeBail, holder, label, kind, force, relacher)
+QUOREL_JSON_EXTERNE(API::DemandeBail)

@@ -25,3 +25,6 @@ QCoro::Task<QByteArray> API::operationsNoteBrutes(QObject* proprietaire, QString
 QCoro::Task<> API::relacherPouls(QObject* proprietaire, QString id, QString holder) {
     co_await sendVoid(proprietaire, cheminNote(id, QStringLiteral("/presence")), "POST", RelachePouls{holder, true});
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::RelachePouls)

@@ -9,3 +9,4 @@ struct API::RelachePouls {
     bool relacher = true;
 };
 QUOREL_JSON(API::RelachePouls, holder, relacher)
+QUOREL_JSON_EXTERNE(API::RelachePouls)

@@ -81,3 +81,10 @@ QCoro::Task<PreferencesDeNotes> API::reglerPreferencesDeNotes(QObject* proprieta
     co_return co_await send<PreferencesDeNotes>(proprietaire, cheminPreferences, "PATCH",
                                                 DemandeDePreferences{emailsDeCommentaires});
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::DemandeDeCommentaire)
+QUOREL_JSON_CODEC(API::ModificationDeCommentaire)
+QUOREL_JSON_CODEC(API::DemandeDeResolution)
+QUOREL_JSON_CODEC(API::DemandeDAbonnement)
+QUOREL_JSON_CODEC(API::DemandeDePreferences)

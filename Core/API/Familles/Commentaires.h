@@ -21,24 +21,29 @@ struct API::DemandeDeCommentaire {
                                      const std::optional<QString>& fil, const std::optional<QString>& bloc);
 };
 QUOREL_JSON(API::DemandeDeCommentaire, bloc, fil, texte, mentions)
+QUOREL_JSON_EXTERNE(API::DemandeDeCommentaire)
 
 struct API::ModificationDeCommentaire {
     QString texte;
     QStringList mentions;
 };
 QUOREL_JSON(API::ModificationDeCommentaire, texte, mentions)
+QUOREL_JSON_EXTERNE(API::ModificationDeCommentaire)
 
 struct API::DemandeDeResolution {
     bool resolu = false;
 };
 QUOREL_JSON(API::DemandeDeResolution, resolu)
+QUOREL_JSON_EXTERNE(API::DemandeDeResolution)
 
 struct API::DemandeDAbonnement {
     bool emails = false;
 };
 QUOREL_JSON(API::DemandeDAbonnement, emails)
+QUOREL_JSON_EXTERNE(API::DemandeDAbonnement)
 
 struct API::DemandeDePreferences {
     bool emailsDeCommentaires = false;
 };
 QUOREL_JSON(API::DemandeDePreferences, emailsDeCommentaires)
+QUOREL_JSON_EXTERNE(API::DemandeDePreferences)

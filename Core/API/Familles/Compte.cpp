@@ -64,3 +64,10 @@ QString API::cheminDuTransfert(const std::optional<QString>& organisation, const
 QString API::cheminDeLUsage(const QString& periode) {
     return QStringLiteral("/api/assistant/me/usage") + requete({{QStringLiteral("period"), periode}});
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::PatchProfil)
+QUOREL_JSON_CODEC(API::MotDePasse)
+QUOREL_JSON_CODEC(API::CorpsSuppression)
+QUOREL_JSON_CODEC(API::CorpsTransfert)
+QUOREL_JSON_CODEC(API::Usage)

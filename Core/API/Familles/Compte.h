@@ -67,7 +67,12 @@ struct API::Usage {
 };
 
 QUOREL_JSON(API::PatchProfil, prenom, nom, marketingOptin)
+QUOREL_JSON_EXTERNE(API::PatchProfil)
 QUOREL_JSON(API::MotDePasse, ancien, nouveau)
+QUOREL_JSON_EXTERNE(API::MotDePasse)
 QUOREL_JSON(API::CorpsSuppression, motDePasse, mot)
+QUOREL_JSON_EXTERNE(API::CorpsSuppression)
 QUOREL_JSON(API::CorpsTransfert, organisation, email, motDePasse, mot)
+QUOREL_JSON_EXTERNE(API::CorpsTransfert)
 QUOREL_JSON(API::Usage, usage)
+QUOREL_JSON_EXTERNE(API::Usage)

@@ -85,3 +85,9 @@ QCoro::Task<VueAgenda> API::agenda(QObject* proprietaire, QDateTime de, QDateTim
         QStringLiteral("/api/assistant/agenda") + ComptesConnectes::requeteDePeriode(de, a, recherche);
     co_return co_await get<VueAgenda>(proprietaire, chemin);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::DemandeConnexion)
+QUOREL_JSON_CODEC(API::AdresseConnexion)
+QUOREL_JSON_CODEC(API::SceauDeFin)
+QUOREL_JSON_CODEC(API::FinCompte)

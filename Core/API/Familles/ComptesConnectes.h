@@ -22,22 +22,26 @@ struct API::DemandeConnexion {
     QString fin = QStringLiteral("application");
 };
 QUOREL_JSON(API::DemandeConnexion, retour, fin)
+QUOREL_JSON_EXTERNE(API::DemandeConnexion)
 
 struct API::AdresseConnexion {
     QString url;
 };
 QUOREL_JSON(API::AdresseConnexion, url)
+QUOREL_JSON_EXTERNE(API::AdresseConnexion)
 
 struct API::SceauDeFin {
     QString fin;
 };
 QUOREL_JSON(API::SceauDeFin, fin)
+QUOREL_JSON_EXTERNE(API::SceauDeFin)
 
 struct API::FinCompte {
     QString etat;
     VueComptes vue;
 };
 QUOREL_JSON(API::FinCompte, etat, vue)
+QUOREL_JSON_EXTERNE(API::FinCompte)
 
 namespace ComptesConnectes {
 

@@ -74,3 +74,8 @@ QCoro::Task<VueDeLAttente> API::retirerDeLAttente(QObject* proprietaire, QString
 QCoro::Task<> API::tronquer(QObject* proprietaire, QString id, qint64 depuis) {
     co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/truncate"), "POST", Troncature{depuis});
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::Conversations)
+QUOREL_JSON_CODEC(API::Rename)
+QUOREL_JSON_CODEC(API::Troncature)

@@ -16,13 +16,16 @@ struct API::Conversations {
     std::optional<bool> hasMore;
 };
 QUOREL_JSON(API::Conversations, conversations, hasMore)
+QUOREL_JSON_EXTERNE(API::Conversations)
 
 struct API::Rename {
     QString title;
 };
 QUOREL_JSON(API::Rename, title)
+QUOREL_JSON_EXTERNE(API::Rename)
 
 struct API::Troncature {
     qint64 fromPosition = 0;
 };
 QUOREL_JSON(API::Troncature, fromPosition)
+QUOREL_JSON_EXTERNE(API::Troncature)

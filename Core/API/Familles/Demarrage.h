@@ -43,11 +43,17 @@ struct API::Candidatures {
 };
 
 QUOREL_JSON(API::SetActive, organizationId)
+QUOREL_JSON_EXTERNE(API::SetActive)
 QUOREL_JSON(API::ChoixRejoindre, choix, organizationId)
+QUOREL_JSON_EXTERNE(API::ChoixRejoindre)
 QUOREL_JSON(API::ChoixEspacePropre, choix)
+QUOREL_JSON_EXTERNE(API::ChoixEspacePropre)
 QUOREL_JSON(API::ChoixEspace, organizationId)
+QUOREL_JSON_EXTERNE(API::ChoixEspace)
 QUOREL_JSON(API::NouvelEspace, nom)
+QUOREL_JSON_EXTERNE(API::NouvelEspace)
 QUOREL_JSON(API::Candidatures, candidates)
+QUOREL_JSON_EXTERNE(API::Candidatures)
 
 namespace Demarrage {
 

@@ -26,3 +26,6 @@ QCoro::Task<> API::enregistrerTheme(QObject* proprietaire, std::optional<QString
     co_await runAvecReponse(proprietaire,
                             request(QStringLiteral("/api/assistant/me/theme"), "PUT", corpsDuTheme(famille, mode)));
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::TexteDicte)

@@ -14,3 +14,4 @@ struct API::TexteDicte {
     std::optional<QString> texte;
 };
 QUOREL_JSON(API::TexteDicte, texte)
+QUOREL_JSON_EXTERNE(API::TexteDicte)

@@ -86,3 +86,13 @@ QCoro::Task<> API::compacter(QObject* proprietaire, QString conversationId) {
         proprietaire,
         QStringLiteral("/api/assistant/conversations/") + segment(conversationId) + QStringLiteral("/compact"), "POST");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::EspaceTravail)
+QUOREL_JSON_CODEC(API::RetraitEntree)
+QUOREL_JSON_CODEC(API::TypesPii::TypePii)
+QUOREL_JSON_CODEC(API::TypesPii)
+QUOREL_JSON_CODEC(API::DemandeAnonymisation)
+QUOREL_JSON_CODEC(API::ResultatAnonymisation)
+QUOREL_JSON_CODEC(API::CorpsDeCollage)
+QUOREL_JSON_CODEC(API::CorpsDeCopie)

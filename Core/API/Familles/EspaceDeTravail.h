@@ -17,12 +17,14 @@ struct API::EspaceTravail {
     QList<EntreeEspace> entries;
 };
 QUOREL_JSON(API::EspaceTravail, entries)
+QUOREL_JSON_EXTERNE(API::EspaceTravail)
 
 struct API::RetraitEntree {
     QString conversationId;
     QString name;
 };
 QUOREL_JSON(API::RetraitEntree, conversationId, name)
+QUOREL_JSON_EXTERNE(API::RetraitEntree)
 
 struct API::TypesPii {
     struct TypePii {
@@ -33,7 +35,9 @@ struct API::TypesPii {
     QList<QString> defaults;
 };
 QUOREL_JSON(API::TypesPii::TypePii, key, label)
+QUOREL_JSON_EXTERNE(API::TypesPii::TypePii)
 QUOREL_JSON(API::TypesPii, types, defaults)
+QUOREL_JSON_EXTERNE(API::TypesPii)
 
 struct API::DemandeAnonymisation {
     QString filename;
@@ -43,6 +47,7 @@ struct API::DemandeAnonymisation {
     QString tokenFormat = QStringLiteral("angle");
 };
 QUOREL_JSON(API::DemandeAnonymisation, filename, dataBase64, keys, mode, tokenFormat)
+QUOREL_JSON_EXTERNE(API::DemandeAnonymisation)
 
 struct API::ResultatAnonymisation {
     std::optional<bool> ok;
@@ -56,17 +61,20 @@ struct API::ResultatAnonymisation {
 };
 QUOREL_JSON(API::ResultatAnonymisation, ok, error, filename, content, contentBase64, contentType, entitiesFound,
             mappingCsv)
+QUOREL_JSON_EXTERNE(API::ResultatAnonymisation)
 
 struct API::CorpsDeCollage {
     std::optional<QString> html;
     QString texte;
 };
 QUOREL_JSON(API::CorpsDeCollage, html, texte)
+QUOREL_JSON_EXTERNE(API::CorpsDeCollage)
 
 struct API::CorpsDeCopie {
     QString markdown;
 };
 QUOREL_JSON(API::CorpsDeCopie, markdown)
+QUOREL_JSON_EXTERNE(API::CorpsDeCopie)
 
 // Le Markdown d'un collage converti ; lu tolérant : absent, nul, d'un autre
 // type ou vide, il n'y en a pas (le texte brut est alors collé).

@@ -83,3 +83,7 @@ QCoro::Task<QUrl> API::downloadPdf(QObject* proprietaire, QString chemin, QStrin
     const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
     co_return DepotLocal::poser(filename, reponse.corps);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::Files)
+QUOREL_JSON_CODEC(API::DemandeDeLienDeFichier)

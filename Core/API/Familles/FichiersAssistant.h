@@ -19,11 +19,13 @@ struct API::Files {
     qint64 total = 0;
 };
 QUOREL_JSON(API::Files, files, total)
+QUOREL_JSON_EXTERNE(API::Files)
 
 struct API::DemandeDeLienDeFichier {
     std::optional<bool> confirme;  // vrai ou absent
 };
 QUOREL_JSON(API::DemandeDeLienDeFichier, confirme)
+QUOREL_JSON_EXTERNE(API::DemandeDeLienDeFichier)
 
 // Les fichiers reçus posés sur le disque, là où `FichiersPoses::destination`
 // les place : un nom venu du service ne choisit jamais de dossier.

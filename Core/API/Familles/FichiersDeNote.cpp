@@ -324,3 +324,6 @@ QCoro::Task<QString> API::telechargerFichierJoint(QObject* proprietaire, QString
     menage.chemin.clear();
     co_return destination;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::ImageDeposee)

@@ -10,6 +10,7 @@ struct API::ImageDeposee {
     std::optional<QString> error;
 };
 QUOREL_JSON(API::ImageDeposee, url, error)
+QUOREL_JSON_EXTERNE(API::ImageDeposee)
 
 namespace FichiersDeNote {
 

@@ -311,3 +311,13 @@ QCoro::Task<QList<ValeurPropriete>> API::valeursDePropriete(QObject* proprietair
         co_await get<ValeursServies>(proprietaire, racineNotes + QStringLiteral("/proprietes") + requete(paires));
     co_return servies.valeurs.value_or(QList<ValeurPropriete>{});
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::PageDeLecture)
+QUOREL_JSON_CODEC(API::NouvelleNote)
+QUOREL_JSON_DECODAGE(API::NoteCreee)
+QUOREL_JSON_CODEC(API::CorpsNote)
+QUOREL_JSON_CODEC(API::VersionRendue)
+QUOREL_JSON_CODEC(API::CorpsMiseEnPage)
+QUOREL_JSON_CODEC(API::IconeRendue)
+QUOREL_JSON_DECODAGE(API::ValeursServies)

@@ -20,6 +20,7 @@ struct API::PageDeLecture {
     QString html;
 };
 QUOREL_JSON(API::PageDeLecture, html)
+QUOREL_JSON_EXTERNE(API::PageDeLecture)
 
 // Faite par le client depuis la réponse, jamais décodée.
 struct API::NoteExportee {
@@ -39,6 +40,7 @@ struct API::NouvelleNote {
     std::optional<QString> parentId;
 };
 QUOREL_JSON(API::NouvelleNote, title, text, folderId, evenement, confirme, parentId)
+QUOREL_JSON_EXTERNE(API::NouvelleNote)
 
 struct API::NoteCreee {
     QString id;
@@ -46,16 +48,19 @@ struct API::NoteCreee {
     std::optional<bool> reprise;
 };
 QUOREL_JSON(API::NoteCreee, id, note, reprise)
+QUOREL_JSON_EXTERNE_DECODAGE(API::NoteCreee)
 
 struct API::CorpsNote {
     QString text;
 };
 QUOREL_JSON(API::CorpsNote, text)
+QUOREL_JSON_EXTERNE(API::CorpsNote)
 
 struct API::VersionRendue {
     std::optional<QString> version;
 };
 QUOREL_JSON(API::VersionRendue, version)
+QUOREL_JSON_EXTERNE(API::VersionRendue)
 
 // Renommer ou ranger : les champs présents, puis un null pour chaque clé de
 // `effacer` qui nomme un champ (les autres noms sont ignorés).
@@ -76,11 +81,13 @@ struct API::CorpsMiseEnPage {
     MiseEnPageNote layout;
 };
 QUOREL_JSON(API::CorpsMiseEnPage, layout)
+QUOREL_JSON_EXTERNE(API::CorpsMiseEnPage)
 
 struct API::IconeRendue {
     std::optional<QString> icone;
 };
 QUOREL_JSON(API::IconeRendue, icone)
+QUOREL_JSON_EXTERNE(API::IconeRendue)
 
 // Un changement des propriétés typées d'une note ; son corps est `corps()`.
 struct API::IntentionPropriete {
@@ -113,3 +120,4 @@ struct API::ValeursServies {
     std::optional<QList<ValeurPropriete>> valeurs;
 };
 QUOREL_JSON(API::ValeursServies, valeurs)
+QUOREL_JSON_EXTERNE_DECODAGE(API::ValeursServies)

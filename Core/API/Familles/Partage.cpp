@@ -115,3 +115,11 @@ QCoro::Task<API::NoteCopiee> API::dupliquerNote(QObject* proprietaire, QString i
 QCoro::Task<> API::quitterLePartage(QObject* proprietaire, QString id) {
     co_await sendVoid(proprietaire, cheminNote(id) + QStringLiteral("/acces"), "DELETE");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::CibleEnvoyee)
+QUOREL_JSON_CODEC(API::DemandeDePartage)
+QUOREL_JSON_CODEC(API::DemandeDeRole)
+QUOREL_JSON_CODEC(API::DemandeDeReglages)
+QUOREL_JSON_CODEC(API::DemandeDeLienPublic)
+QUOREL_JSON_DECODAGE(API::NoteCopiee)

@@ -13,6 +13,7 @@ struct API::CibleEnvoyee {
     static CibleEnvoyee depuis(const CibleDePartage& cible);
 };
 QUOREL_JSON(API::CibleEnvoyee, memberId, email)
+QUOREL_JSON_EXTERNE(API::CibleEnvoyee)
 
 struct API::DemandeDePartage {
     QList<CibleEnvoyee> cibles;
@@ -22,11 +23,13 @@ struct API::DemandeDePartage {
     static QString roleDInvitation(const PartageVue& vue, const QString& choisi);
 };
 QUOREL_JSON(API::DemandeDePartage, cibles, role)
+QUOREL_JSON_EXTERNE(API::DemandeDePartage)
 
 struct API::DemandeDeRole {
     QString role;
 };
 QUOREL_JSON(API::DemandeDeRole, role)
+QUOREL_JSON_EXTERNE(API::DemandeDeRole)
 
 struct API::DemandeDeReglages {
     std::optional<bool> transcription;
@@ -34,6 +37,7 @@ struct API::DemandeDeReglages {
     std::optional<bool> synthesePublique;
 };
 QUOREL_JSON(API::DemandeDeReglages, transcription, copieExterne, synthesePublique)
+QUOREL_JSON_EXTERNE(API::DemandeDeReglages)
 
 // `confirme` : vrai ou absent, jamais faux.
 struct API::DemandeDeLienPublic {
@@ -41,9 +45,11 @@ struct API::DemandeDeLienPublic {
     std::optional<bool> confirme;
 };
 QUOREL_JSON(API::DemandeDeLienPublic, expiration, confirme)
+QUOREL_JSON_EXTERNE(API::DemandeDeLienPublic)
 
 struct API::NoteCopiee {
     QString id;
     std::optional<NoteDetail> note;
 };
 QUOREL_JSON(API::NoteCopiee, id, note)
+QUOREL_JSON_EXTERNE_DECODAGE(API::NoteCopiee)

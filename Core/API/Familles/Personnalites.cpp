@@ -100,3 +100,11 @@ QCoro::Task<> API::effacerCharte(QObject* proprietaire) {
     Requete r = request(livrablesChemin, "PUT", QByteArrayLiteral("{\"style\":null}"));
     co_await runAvecReponse(proprietaire, std::move(r));
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::ListePersonnalites)
+QUOREL_JSON_CODEC(API::ChampsPersonnalite)
+QUOREL_JSON_CODEC(API::PersonnaliteCreee)
+QUOREL_JSON_CODEC(API::EcrirePrompt)
+QUOREL_JSON_CODEC(API::EcrireConsigne)
+QUOREL_JSON_CODEC(API::EcrireCharte)

@@ -51,8 +51,14 @@ struct API::EcrireCharte {
 };
 
 QUOREL_JSON(API::ListePersonnalites, personalities, defaultPersonalityId)
+QUOREL_JSON_EXTERNE(API::ListePersonnalites)
 QUOREL_JSON(API::ChampsPersonnalite, name, description, prompt)
+QUOREL_JSON_EXTERNE(API::ChampsPersonnalite)
 QUOREL_JSON(API::PersonnaliteCreee, personality)
+QUOREL_JSON_EXTERNE(API::PersonnaliteCreee)
 QUOREL_JSON(API::EcrirePrompt, prompt)
+QUOREL_JSON_EXTERNE(API::EcrirePrompt)
 QUOREL_JSON(API::EcrireConsigne, consigne)
+QUOREL_JSON_EXTERNE(API::EcrireConsigne)
 QUOREL_JSON(API::EcrireCharte, style)
+QUOREL_JSON_EXTERNE(API::EcrireCharte)

@@ -196,3 +196,18 @@ QCoro::Task<> API::transmettreProjet(QObject* proprietaire, QString projet, QStr
     const Transfert corps{a};
     co_await sendVoid(proprietaire, chemin, "PUT", corps);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::Projets)
+QUOREL_JSON_CODEC(API::NouveauProjet)
+QUOREL_JSON_CODEC(API::ProjetCree)
+QUOREL_JSON_CODEC(API::NouveauDocument)
+QUOREL_JSON_CODEC(API::DocumentCree)
+QUOREL_JSON_CODEC(API::TexteDocument)
+QUOREL_JSON_CODEC(API::NouveauFait)
+QUOREL_JSON_CODEC(API::PatchFait)
+QUOREL_JSON_CODEC(API::PartageProjet)
+QUOREL_JSON_CODEC(API::Transfert)
+QUOREL_JSON_CODEC(API::PageDocuments)
+QUOREL_JSON_CODEC(API::PageConversationsProjet)
+QUOREL_JSON_CODEC(API::MembresProjet)

@@ -109,19 +109,32 @@ struct API::MembresProjet {
 };
 
 QUOREL_JSON(API::Projets, projects)
+QUOREL_JSON_EXTERNE(API::Projets)
 QUOREL_JSON(API::NouveauProjet, name, description, instructions)
+QUOREL_JSON_EXTERNE(API::NouveauProjet)
 QUOREL_JSON(API::ProjetCree, id)
+QUOREL_JSON_EXTERNE(API::ProjetCree)
 template <>
 struct Json::Codec<API::PatchProjet> {
     static void encoder(Valeur& v, const API::PatchProjet& x);
 };
 QUOREL_JSON(API::NouveauDocument, title, text, filename, dataUrl)
+QUOREL_JSON_EXTERNE(API::NouveauDocument)
 QUOREL_JSON(API::DocumentCree, documentId)
+QUOREL_JSON_EXTERNE(API::DocumentCree)
 QUOREL_JSON(API::TexteDocument, text)
+QUOREL_JSON_EXTERNE(API::TexteDocument)
 QUOREL_JSON(API::NouveauFait, title, text, summary)
+QUOREL_JSON_EXTERNE(API::NouveauFait)
 QUOREL_JSON(API::PatchFait, title, summary, text)
+QUOREL_JSON_EXTERNE(API::PatchFait)
 QUOREL_JSON(API::PartageProjet, memberId, access)
+QUOREL_JSON_EXTERNE(API::PartageProjet)
 QUOREL_JSON(API::Transfert, userId)
+QUOREL_JSON_EXTERNE(API::Transfert)
 QUOREL_JSON(API::PageDocuments, items, total)
+QUOREL_JSON_EXTERNE(API::PageDocuments)
 QUOREL_JSON(API::PageConversationsProjet, items, total)
+QUOREL_JSON_EXTERNE(API::PageConversationsProjet)
 QUOREL_JSON(API::MembresProjet, members, canManage, candidates)
+QUOREL_JSON_EXTERNE(API::MembresProjet)

@@ -67,3 +67,8 @@ QCoro::Task<> API::renommerLocuteur(QObject* proprietaire, QString noteId, QStri
                       QStringLiteral("/api/assistant/notes/reunions/") + segment(noteId) + QStringLiteral("/locuteurs"),
                       "PATCH", corps);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::AccuseDeReleves)
+QUOREL_JSON_CODEC(API::RenommageLocuteur)
+QUOREL_JSON_CODEC(API::ChoixBeta)

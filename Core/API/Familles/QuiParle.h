@@ -16,6 +16,7 @@ struct API::AccuseDeReleves {
     static bool motifConnu(const QString& motif);
 };
 QUOREL_JSON(API::AccuseDeReleves, recus, refuses, motifs, vue)
+QUOREL_JSON_EXTERNE(API::AccuseDeReleves)
 
 struct API::RenommageLocuteur {
     QString de;
@@ -25,8 +26,10 @@ struct API::RenommageLocuteur {
     static std::optional<QString> aEnvoyer(const QString& de, const QString& vers);
 };
 QUOREL_JSON(API::RenommageLocuteur, de, vers)
+QUOREL_JSON_EXTERNE(API::RenommageLocuteur)
 
 struct API::ChoixBeta {
     bool beta = false;
 };
 QUOREL_JSON(API::ChoixBeta, beta)
+QUOREL_JSON_EXTERNE(API::ChoixBeta)

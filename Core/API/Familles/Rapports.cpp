@@ -57,3 +57,7 @@ QCoro::Task<VueProgressionAcademie> API::envoyerLectureDAcademie(QObject* propri
     co_return co_await send<VueProgressionAcademie>(proprietaire, cheminDeVideo(id) + QStringLiteral("/progression"),
                                                     "POST", corps);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::CorpsAccordIA)
+QUOREL_JSON_CODEC(API::CorpsGesteDeCommunication)

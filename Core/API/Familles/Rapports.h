@@ -16,6 +16,7 @@ struct API::CorpsAccordIA {
     std::optional<QString> version;  // seulement avec une acceptation
 };
 QUOREL_JSON(API::CorpsAccordIA, accepter, version)
+QUOREL_JSON_EXTERNE(API::CorpsAccordIA)
 
 struct API::CorpsGesteDeCommunication {
     QString id;
@@ -25,6 +26,7 @@ struct API::CorpsGesteDeCommunication {
     qint64 niveau = 1;
 };
 QUOREL_JSON(API::CorpsGesteDeCommunication, id, evenement, bouton, lieu, niveau)
+QUOREL_JSON_EXTERNE(API::CorpsGesteDeCommunication)
 
 namespace Rapports {
 

@@ -27,3 +27,8 @@ QCoro::Task<ApercuDocument> API::apercuDocument(QObject* proprietaire, QString b
     auto reponse = co_await get<ApercuDocument>(proprietaire, chemin);
     co_return reponse;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::TriRecherche)
+QUOREL_JSON_CODEC(API::DemandeRecherche)
+QUOREL_JSON_CODEC(API::DemandeFacettes)

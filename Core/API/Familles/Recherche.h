@@ -34,5 +34,8 @@ struct API::DemandeFacettes {
 };
 
 QUOREL_JSON(API::TriRecherche, by, dir)
+QUOREL_JSON_EXTERNE(API::TriRecherche)
 QUOREL_JSON(API::DemandeRecherche, query, mode, sort, filters, kbSlugs, limit, offset)
+QUOREL_JSON_EXTERNE(API::DemandeRecherche)
 QUOREL_JSON(API::DemandeFacettes, kbSlugs)
+QUOREL_JSON_EXTERNE(API::DemandeFacettes)

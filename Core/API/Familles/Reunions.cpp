@@ -55,3 +55,10 @@ QCoro::Task<> API::deposerFichierAudioReunion(QObject* proprietaire, QString not
     fichier.reset();
     co_await cloreAudioReunion(proprietaire, noteId);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::SegmentReunion)
+QUOREL_JSON_CODEC(API::DepotReunion::TypeAudio)
+QUOREL_JSON_CODEC(API::DepotReunion)
+QUOREL_JSON_CODEC(API::ReunionDeposee)
+QUOREL_JSON_CODEC(API::EtatReunion)

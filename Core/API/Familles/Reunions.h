@@ -15,6 +15,7 @@ struct API::SegmentReunion {
     std::optional<QString> voie;
 };
 QUOREL_JSON(API::SegmentReunion, t0, t1, locuteur, texte, voie)
+QUOREL_JSON_EXTERNE(API::SegmentReunion)
 
 struct API::DepotReunion {
     struct TypeAudio {
@@ -35,8 +36,10 @@ struct API::DepotReunion {
     std::optional<QString> titreLu;
 };
 QUOREL_JSON(API::DepotReunion::TypeAudio, mime)
+QUOREL_JSON_EXTERNE(API::DepotReunion::TypeAudio)
 QUOREL_JSON(API::DepotReunion, titre, debut, notes, segments, participants, audio, modele, noteId, bail, bailEdition,
             source, chronologie, titreLu)
+QUOREL_JSON_EXTERNE(API::DepotReunion)
 
 struct API::ReunionDeposee {
     QString id;
@@ -45,6 +48,7 @@ struct API::ReunionDeposee {
     std::optional<QString> audioId;
 };
 QUOREL_JSON(API::ReunionDeposee, id, transcriptionId, etat, audioId)
+QUOREL_JSON_EXTERNE(API::ReunionDeposee)
 
 struct API::EtatReunion {
     QString etat;
@@ -55,3 +59,4 @@ struct API::EtatReunion {
     bool enTraitement() const { return etat == u"en_attente" || etat == u"en_cours"; }
 };
 QUOREL_JSON(API::EtatReunion, etat, transcriptionId, duree, erreur)
+QUOREL_JSON_EXTERNE(API::EtatReunion)

@@ -55,3 +55,6 @@ QCoro::Task<API::FinServeur> API::terminerServeur(QObject* proprietaire, QString
     const SceauDeFin corps{sceau};
     co_return co_await send<FinServeur>(proprietaire, chemin, "POST", corps);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::FinServeur)

@@ -16,6 +16,7 @@ struct API::FinServeur {
     VueMesServeurs vue;
 };
 QUOREL_JSON(API::FinServeur, etat, vue)
+QUOREL_JSON_EXTERNE(API::FinServeur)
 
 // Les échanges sans méthode propre : `api.get<VueMesServeurs>(this, ServeursMcp::serveurs)`,
 // `api.get<AccesMcp>(this, ServeursMcp::acces)` et, pour régénérer l'accès,

@@ -76,3 +76,8 @@ QCoro::Task<VueRecettes> API::retirerCopieDeRecette(QObject* proprietaire, QStri
     co_return co_await send<VueRecettes>(proprietaire, racineRecettes + QStringLiteral("/copie") + requete(paires),
                                          "DELETE");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::DemandeSynthese)
+QUOREL_JSON_CODEC(API::RetoucheSynthese)
+QUOREL_JSON_CODEC(API::DemandeDeCopie)

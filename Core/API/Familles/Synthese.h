@@ -14,14 +14,17 @@ struct API::DemandeSynthese {
     std::optional<bool> ecraser;
 };
 QUOREL_JSON(API::DemandeSynthese, modele, sources, ecraser)
+QUOREL_JSON_EXTERNE(API::DemandeSynthese)
 
 struct API::RetoucheSynthese {
     QString text;
     std::optional<QString> version;
 };
 QUOREL_JSON(API::RetoucheSynthese, text, version)
+QUOREL_JSON_EXTERNE(API::RetoucheSynthese)
 
 struct API::DemandeDeCopie {
     QString recette;
 };
 QUOREL_JSON(API::DemandeDeCopie, recette)
+QUOREL_JSON_EXTERNE(API::DemandeDeCopie)

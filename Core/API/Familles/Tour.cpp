@@ -224,3 +224,11 @@ QCoro::Task<API::TurnOutcome> API::send(QObject* proprietaire, TurnBody turn) {
     }
     throw APIError::decoding();
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(API::TurnPart)
+QUOREL_JSON_CODEC(API::TurnMessage)
+QUOREL_JSON_CODEC(API::RefAncre)
+QUOREL_JSON_CODEC(API::RecetteDemandee)
+QUOREL_JSON_CODEC(API::TurnBody)
+QUOREL_JSON_CODEC(API::Queued)

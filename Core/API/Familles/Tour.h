@@ -23,23 +23,27 @@ struct API::TurnPart {
     static QString adresseDeDonnees(const QString& type, const QByteArray& octets);
 };
 QUOREL_JSON(API::TurnPart, type, text, filename, dataUrl)
+QUOREL_JSON_EXTERNE(API::TurnPart)
 
 struct API::TurnMessage {
     QString role;
     QList<TurnPart> content;
 };
 QUOREL_JSON(API::TurnMessage, role, content)
+QUOREL_JSON_EXTERNE(API::TurnMessage)
 
 struct API::RefAncre {
     QString type;
     QString id;
 };
 QUOREL_JSON(API::RefAncre, type, id)
+QUOREL_JSON_EXTERNE(API::RefAncre)
 
 struct API::RecetteDemandee {
     QString id;
 };
 QUOREL_JSON(API::RecetteDemandee, id)
+QUOREL_JSON_EXTERNE(API::RecetteDemandee)
 
 struct API::TurnBody {
     QList<TurnMessage> messages;
@@ -71,12 +75,14 @@ struct API::TurnBody {
 QUOREL_JSON(API::TurnBody, messages, model, conversationId, niveau, kbSlugs, connectionSlugs, mailboxSlugs,
             compteServices, personalityId, projectId, clientMessageId, ancre, recette, enregistrementIci,
             transcriptionEnDirect)
+QUOREL_JSON_EXTERNE(API::TurnBody)
 
 struct API::Queued {
     QString conversationId;
     QString jobId;
 };
 QUOREL_JSON(API::Queued, conversationId, jobId)
+QUOREL_JSON_EXTERNE(API::Queued)
 
 struct API::TurnOutcome {
     enum class Genre { queued, finished };

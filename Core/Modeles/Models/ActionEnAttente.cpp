@@ -70,3 +70,10 @@ void Json::Codec<EtatDesActions>::decoder(const Valeur& v, EtatDesActions& x) {
     LectureStricte::ouDefaut(v, "orgImpose", x.orgImpose, false);
     x.suite = LectureTolerante::texte(v, "suite");
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(PendingActionCta)
+QUOREL_JSON_CODEC(PendingResultView)
+QUOREL_JSON_CODEC(ActionEnAttente::Resume::Detail)
+QUOREL_JSON_CODEC(ActionEnAttente::Resume)
+QUOREL_JSON_CODEC(ActionEnAttente::SuiviAdmin)

@@ -18,6 +18,7 @@ struct PendingActionCta {
     bool operator==(const PendingActionCta&) const = default;
 };
 QUOREL_JSON(PendingActionCta, approveLabel, declineLabel, editHref, editLabel)
+QUOREL_JSON_EXTERNE(PendingActionCta)
 
 // Partagé avec ConfirmationDeModification : trois textes obligatoires.
 struct PendingResultView {
@@ -27,6 +28,7 @@ struct PendingResultView {
     bool operator==(const PendingResultView&) const = default;
 };
 QUOREL_JSON(PendingResultView, kind, taskId, taskName)
+QUOREL_JSON_EXTERNE(PendingResultView)
 
 struct ConfirmationDeModification {
     QString titre;
@@ -72,8 +74,11 @@ struct ActionEnAttente {
     bool operator==(const ActionEnAttente&) const = default;
 };
 QUOREL_JSON(ActionEnAttente::Resume::Detail, label, value)
+QUOREL_JSON_EXTERNE(ActionEnAttente::Resume::Detail)
 QUOREL_JSON(ActionEnAttente::Resume, title, details)
+QUOREL_JSON_EXTERNE(ActionEnAttente::Resume)
 QUOREL_JSON(ActionEnAttente::SuiviAdmin, issue, libelle)
+QUOREL_JSON_EXTERNE(ActionEnAttente::SuiviAdmin)
 template <>
 struct Json::Codec<ActionEnAttente> {
     static void decoder(const Valeur& v, ActionEnAttente& x);

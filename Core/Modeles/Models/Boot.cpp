@@ -28,3 +28,11 @@ Prefs prefsDuDepart(const QStringList& kb, const QStringList& connexions, const 
     }
     return p;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(Resource)
+QUOREL_JSON_CODEC(Prefs)
+QUOREL_JSON_CODEC(Boot::Org)
+QUOREL_JSON_CODEC(Boot::Resources)
+QUOREL_JSON_CODEC(Boot::Project)
+QUOREL_JSON_CODEC(Boot)

@@ -23,6 +23,7 @@ struct Resource {
 };
 size_t qHash(const Resource& r, size_t graine = 0);
 QUOREL_JSON(Resource, id, slug, name)
+QUOREL_JSON_EXTERNE(Resource)
 
 // Les ressources que l'utilisateur garde actives ; une liste absente les garde toutes.
 struct Prefs {
@@ -34,6 +35,7 @@ struct Prefs {
     bool operator==(const Prefs&) const = default;
 };
 QUOREL_JSON(Prefs, kb, connections, mailboxes, kbProposees, connectionsProposees)
+QUOREL_JSON_EXTERNE(Prefs)
 
 struct Boot {
     struct Org {
@@ -75,11 +77,15 @@ struct Boot {
     std::optional<HebergementServi> hebergement;
 };
 QUOREL_JSON(Boot::Org, id, role)
+QUOREL_JSON_EXTERNE(Boot::Org)
 QUOREL_JSON(Boot::Resources, kb, connections, mailboxes, compte)
+QUOREL_JSON_EXTERNE(Boot::Resources)
 QUOREL_JSON(Boot::Project, id, name)
+QUOREL_JSON_EXTERNE(Boot::Project)
 QUOREL_JSON(Boot, org, enabled, welcome, memoryEnabled, mcpEnabled, serveursMcpPerso, notesCloudTranscription,
             voiceDictation, canPortal, models, defaultModel, resources, niveaux, defaultNiveau, personalities,
             defaultPersonalityId, prefs, projects, conversations, ui, accordIA, hebergement)
+QUOREL_JSON_EXTERNE(Boot)
 
 // Les préférences envoyées quand part la première question d'une discussion :
 // les bases et connexions choisies (toujours écrites, même vides), aucune boîte,

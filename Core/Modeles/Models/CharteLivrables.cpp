@@ -51,3 +51,12 @@ size_t qHash(const CharteResolue& c, size_t graine) {
     graine = qHash(c.footer, graine);
     return Hachage::champs(graine, c.locale, c.currency);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(PaletteLivrable)
+QUOREL_JSON_CODEC(ChartePosee::Entete)
+QUOREL_JSON_CODEC(ChartePosee::PiedDePage)
+QUOREL_JSON_CODEC(ChartePosee)
+QUOREL_JSON_CODEC(CharteResolue::PaletteResolue)
+QUOREL_JSON_CODEC(CharteResolue)
+QUOREL_JSON_CODEC(CharteLivrables)

@@ -21,6 +21,7 @@ struct PaletteLivrable {
 };
 size_t qHash(const PaletteLivrable& p, size_t graine = 0);
 QUOREL_JSON(PaletteLivrable, primary, accent, background, surface, border, text, muted)
+QUOREL_JSON_EXTERNE(PaletteLivrable)
 
 struct ChartePosee {
     struct Entete {
@@ -47,8 +48,11 @@ size_t qHash(const ChartePosee::Entete& e, size_t graine = 0);
 size_t qHash(const ChartePosee::PiedDePage& p, size_t graine = 0);
 size_t qHash(const ChartePosee& c, size_t graine = 0);
 QUOREL_JSON(ChartePosee::Entete, title, subtitle, showLogo)
+QUOREL_JSON_EXTERNE(ChartePosee::Entete)
 QUOREL_JSON(ChartePosee::PiedDePage, text, show)
+QUOREL_JSON_EXTERNE(ChartePosee::PiedDePage)
 QUOREL_JSON(ChartePosee, palette, font, header, footer, logoDataUrl, locale, currency)
+QUOREL_JSON_EXTERNE(ChartePosee)
 
 // La charte de l'organisation : tout est là, sauf le détail de l'en-tête et
 // du pied de page ; pas de logo.
@@ -76,10 +80,13 @@ struct CharteResolue {
 size_t qHash(const CharteResolue::PaletteResolue& p, size_t graine = 0);
 size_t qHash(const CharteResolue& c, size_t graine = 0);
 QUOREL_JSON(CharteResolue::PaletteResolue, primary, accent, background, surface, border, text, muted)
+QUOREL_JSON_EXTERNE(CharteResolue::PaletteResolue)
 QUOREL_JSON(CharteResolue, palette, font, header, footer, locale, currency)
+QUOREL_JSON_EXTERNE(CharteResolue)
 
 struct CharteLivrables {
     std::optional<ChartePosee> override;
     CharteResolue base;
 };
 QUOREL_JSON(CharteLivrables, override, base)
+QUOREL_JSON_EXTERNE(CharteLivrables)

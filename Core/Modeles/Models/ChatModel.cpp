@@ -36,3 +36,6 @@ QString ChatModel::libelleCacheLong() const {
         return u"aucun : chaque tour repaie tout le contexte au plein tarif"_qs;
     return u"le contexte déjà vu est facturé %1 % (%2 par million)"_qs.arg(*p).arg(Format::euros(*cachePerMillion, 2));
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(ChatModel)

@@ -33,3 +33,4 @@ inline size_t qHash(const ChatModel& m, size_t graine = 0) {
 }
 QUOREL_JSON(ChatModel, id, name, cloud, nonEuLabel, nonEuNotice, contextMax, inputPerMillion, outputPerMillion, vision,
             reasoningEfforts, cachePerMillion, cacheNote, blurb)
+QUOREL_JSON_EXTERNE(ChatModel)

@@ -48,3 +48,9 @@ Empreinte ConversationDetail::empreinteTotale() const {
             total += *m.footprint;
     return total;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(ConversationSummary)
+QUOREL_JSON_CODEC(ContextUsage)
+QUOREL_JSON_CODEC(ConversationDetail::Extras)
+QUOREL_JSON_CODEC(ConversationDetail)

@@ -48,6 +48,7 @@ struct ConversationSummary {
 size_t qHash(const ConversationSummary& c, size_t graine = 0);
 QUOREL_JSON(ConversationSummary, id, title, model, updatedAt, lastMessageAt, origin, projectId, runStatus, unreadAt,
             ancre)
+QUOREL_JSON_EXTERNE(ConversationSummary)
 
 struct ContextUsage {
     qint64 used = 0;
@@ -62,6 +63,7 @@ struct ContextUsage {
     bool operator==(const ContextUsage&) const = default;
 };
 QUOREL_JSON(ContextUsage, used, max, ratio, peak, peakRatio, remaining, level, measured, compactable)
+QUOREL_JSON_EXTERNE(ContextUsage)
 
 struct ConversationDetail {
     struct Extras {
@@ -86,5 +88,7 @@ struct ConversationDetail {
     Empreinte empreinteTotale() const;
 };
 QUOREL_JSON(ConversationDetail::Extras, usage)
+QUOREL_JSON_EXTERNE(ConversationDetail::Extras)
 QUOREL_JSON(ConversationDetail, id, hasMoreBefore, title, model, niveau, personalityId, runStatus, projectId, ancre,
             messages, citations, context, footprintBefore, extras)
+QUOREL_JSON_EXTERNE(ConversationDetail)

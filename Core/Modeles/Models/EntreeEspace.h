@@ -24,3 +24,4 @@ struct EntreeEspace {
 };
 size_t qHash(const EntreeEspace& e, size_t graine = 0);
 QUOREL_JSON(EntreeEspace, name, kind, origin, mime, bytes, fileId, updatedAt, vignetteUrl)
+QUOREL_JSON_EXTERNE(EntreeEspace)

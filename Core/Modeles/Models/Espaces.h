@@ -28,4 +28,6 @@ struct Espaces {
 };
 size_t qHash(const Espaces::Espace& e, size_t graine = 0);
 QUOREL_JSON(Espaces::Espace, id, nom, slug, logo, role)
+QUOREL_JSON_EXTERNE(Espaces::Espace)
 QUOREL_JSON(Espaces, actif, espaces)
+QUOREL_JSON_EXTERNE(Espaces)

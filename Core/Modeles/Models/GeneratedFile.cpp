@@ -171,3 +171,10 @@ void Json::Codec<Apercu>::decoder(const Valeur& v, Apercu& x) {
         x.cas = std::move(c);
     }
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(GeneratedFile)
+QUOREL_JSON_CODEC(FeuilleApercu)
+QUOREL_JSON_CODEC(DiapoApercu)
+QUOREL_JSON_CODEC(ApercuFichier)
+QUOREL_JSON_CODEC(VueRepriseDeFichier)

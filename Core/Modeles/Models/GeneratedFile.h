@@ -26,6 +26,7 @@ struct GeneratedFile {
 };
 size_t qHash(const GeneratedFile& f, size_t graine = 0);
 QUOREL_JSON(GeneratedFile, id, filename, format, bytes, createdAt, origin, originLabel, vignetteUrl, pdfUrl, reprenable)
+QUOREL_JSON_EXTERNE(GeneratedFile)
 
 struct VueLienDeFichier {
     bool permis = false;
@@ -64,6 +65,7 @@ struct FeuilleApercu {
     bool operator==(const FeuilleApercu&) const = default;
 };
 QUOREL_JSON(FeuilleApercu, name, columns, rows, totalRows)
+QUOREL_JSON_EXTERNE(FeuilleApercu)
 
 struct DiapoApercu {
     std::optional<QString> title;
@@ -73,6 +75,7 @@ struct DiapoApercu {
     bool operator==(const DiapoApercu&) const = default;
 };
 QUOREL_JSON(DiapoApercu, title, lines, notes)
+QUOREL_JSON_EXTERNE(DiapoApercu)
 
 struct Apercu {
     struct Tableau {
@@ -127,6 +130,7 @@ struct ApercuFichier {
     bool operator==(const ApercuFichier&) const = default;
 };
 QUOREL_JSON(ApercuFichier, file, preview)
+QUOREL_JSON_EXTERNE(ApercuFichier)
 
 struct VueRepriseDeFichier {
     QString conversationId;
@@ -137,3 +141,4 @@ struct VueRepriseDeFichier {
     bool operator==(const VueRepriseDeFichier&) const = default;
 };
 QUOREL_JSON(VueRepriseDeFichier, conversationId, titre, fichier, brouillon, phrase)
+QUOREL_JSON_EXTERNE(VueRepriseDeFichier)

@@ -36,3 +36,10 @@ void Json::Codec<ImageDeMessage>::decoder(const Valeur& v, ImageDeMessage& x) {
     }
     Json::decoder(v, x.path);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(Empreinte)
+QUOREL_JSON_CODEC(Citation)
+QUOREL_JSON_CODEC(PieceJointeMessage)
+QUOREL_JSON_CODEC(RunStatus)
+QUOREL_JSON_CODEC(Message)

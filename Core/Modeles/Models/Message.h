@@ -25,6 +25,7 @@ struct Empreinte {
 };
 size_t qHash(const Empreinte& e, size_t graine = 0);
 QUOREL_JSON(Empreinte, co2Grams, costEur)
+QUOREL_JSON_EXTERNE(Empreinte)
 
 struct Citation {
     QString slug;
@@ -36,6 +37,7 @@ struct Citation {
 };
 size_t qHash(const Citation& c, size_t graine = 0);
 QUOREL_JSON(Citation, slug, ref, title, sourceUrl)
+QUOREL_JSON_EXTERNE(Citation)
 
 struct PieceJointeMessage {
     QString name;
@@ -45,6 +47,7 @@ struct PieceJointeMessage {
 };
 size_t qHash(const PieceJointeMessage& p, size_t graine = 0);
 QUOREL_JSON(PieceJointeMessage, name, bytes, mime)
+QUOREL_JSON_EXTERNE(PieceJointeMessage)
 
 // Un objet {path, mime, bytes} ou le seul chemin en texte.
 struct ImageDeMessage {
@@ -75,6 +78,7 @@ struct RunStatus {
     bool echoue() const { return state == u"failed"; }
 };
 QUOREL_JSON(RunStatus, state, jobId, startedAt, error, text, activity, reprise, attenteDuModele, enAttente)
+QUOREL_JSON_EXTERNE(RunStatus)
 
 // Une réponse tourne quand l'état est "running" ; sans état, au repos.
 inline bool estEnCours(const std::optional<RunStatus>& r) {
@@ -101,3 +105,4 @@ struct Message {
 };
 QUOREL_JSON(Message, id, role, content, images, files, contextTokens, peakTokens, position, activity, sources,
             footprint, attachments, recette, avisDeLimite)
+QUOREL_JSON_EXTERNE(Message)

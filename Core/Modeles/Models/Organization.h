@@ -17,6 +17,7 @@ struct Organization {
 };
 size_t qHash(const Organization& o, size_t graine = 0);
 QUOREL_JSON(Organization, id, name, slug, logo)
+QUOREL_JSON_EXTERNE(Organization)
 
 // Une organisation que l'utilisateur peut rejoindre par le domaine de son adresse.
 struct Candidature {
@@ -28,3 +29,4 @@ struct Candidature {
     bool operator==(const Candidature&) const = default;
 };
 QUOREL_JSON(Candidature, id, name, logo, domain, members)
+QUOREL_JSON_EXTERNE(Candidature)

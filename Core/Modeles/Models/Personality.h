@@ -16,6 +16,7 @@ struct Personality {
 };
 size_t qHash(const Personality& p, size_t graine = 0);
 QUOREL_JSON(Personality, id, name, description)
+QUOREL_JSON_EXTERNE(Personality)
 
 struct MemoryEntry {
     QString id;
@@ -27,6 +28,7 @@ struct MemoryEntry {
     bool operator==(const MemoryEntry&) const = default;
 };
 QUOREL_JSON(MemoryEntry, id, title, summary, content, projectName, updatedAt)
+QUOREL_JSON_EXTERNE(MemoryEntry)
 
 struct FaitMemoire {
     QString title;
@@ -35,12 +37,14 @@ struct FaitMemoire {
     bool operator==(const FaitMemoire&) const = default;
 };
 QUOREL_JSON(FaitMemoire, title, summary, text)
+QUOREL_JSON_EXTERNE(FaitMemoire)
 
 struct PromptPersonnel {
     QString prompt;
     bool operator==(const PromptPersonnel&) const = default;
 };
 QUOREL_JSON(PromptPersonnel, prompt)
+QUOREL_JSON_EXTERNE(PromptPersonnel)
 
 struct UsagePersonnel {
     qint64 requests = 0;
@@ -49,6 +53,7 @@ struct UsagePersonnel {
     bool operator==(const UsagePersonnel&) const = default;
 };
 QUOREL_JSON(UsagePersonnel, requests, co2Grams, costEur)
+QUOREL_JSON_EXTERNE(UsagePersonnel)
 
 struct AccesMcp {
     std::optional<bool> enabled;
@@ -57,3 +62,4 @@ struct AccesMcp {
     bool operator==(const AccesMcp&) const = default;
 };
 QUOREL_JSON(AccesMcp, enabled, url, serverUrl)
+QUOREL_JSON_EXTERNE(AccesMcp)

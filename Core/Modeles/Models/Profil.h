@@ -27,3 +27,4 @@ struct Profil {
 };
 QUOREL_JSON(Profil, id, email, nom, prenom, nomComplet, image, emailVerifie, deuxFacteurs, marketingOptin,
             aUnMotDePasse, googleDisponible, microsoftDisponible, appleDisponible, fournisseursRelies)
+QUOREL_JSON_EXTERNE(Profil)

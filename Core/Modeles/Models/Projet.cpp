@@ -31,3 +31,16 @@ size_t qHash(const ActiviteProjet& a, size_t graine) {
 size_t qHash(const ProjetVue::FaitResume& f, size_t graine) {
     return Hachage::champs(graine, f.id, f.title, f.summary);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(Projet)
+QUOREL_JSON_CODEC(MembreProjet)
+QUOREL_JSON_CODEC(CandidatProjet)
+QUOREL_JSON_CODEC(ConversationProjet)
+QUOREL_JSON_CODEC(DocumentProjet)
+QUOREL_JSON_CODEC(ContenuDocument)
+QUOREL_JSON_CODEC(ActiviteProjet)
+QUOREL_JSON_CODEC(ProjetVue::Stats)
+QUOREL_JSON_CODEC(ProjetVue::Conversations)
+QUOREL_JSON_CODEC(ProjetVue::FaitResume)
+QUOREL_JSON_DECODAGE(ProjetVue)

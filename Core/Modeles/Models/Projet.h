@@ -39,6 +39,7 @@ struct Projet {
 size_t qHash(const Projet& p, size_t graine = 0);
 QUOREL_JSON(Projet, id, name, slug, description, instructions, personalityId, defaultModel, kbIds, connectionIds, icon,
             color, wallpaper, wallpaperUrl, archivedAt, createdAt, createdBy, isMember, memberCount)
+QUOREL_JSON_EXTERNE(Projet)
 
 struct MembreProjet {
     QString memberId;
@@ -53,6 +54,7 @@ struct MembreProjet {
 };
 size_t qHash(const MembreProjet& m, size_t graine = 0);
 QUOREL_JSON(MembreProjet, memberId, userId, name, email, role, access)
+QUOREL_JSON_EXTERNE(MembreProjet)
 
 struct CandidatProjet {
     QString memberId;
@@ -65,6 +67,7 @@ struct CandidatProjet {
 };
 size_t qHash(const CandidatProjet& c, size_t graine = 0);
 QUOREL_JSON(CandidatProjet, memberId, userId, name, email, role)
+QUOREL_JSON_EXTERNE(CandidatProjet)
 
 struct ConversationProjet {
     QString id;
@@ -76,6 +79,7 @@ struct ConversationProjet {
 };
 size_t qHash(const ConversationProjet& c, size_t graine = 0);
 QUOREL_JSON(ConversationProjet, id, title, updatedAt, lastMessageAt, origin)
+QUOREL_JSON_EXTERNE(ConversationProjet)
 
 struct DocumentProjet {
     QString id;
@@ -87,6 +91,7 @@ struct DocumentProjet {
 };
 size_t qHash(const DocumentProjet& d, size_t graine = 0);
 QUOREL_JSON(DocumentProjet, id, filename, status, createdAt)
+QUOREL_JSON_EXTERNE(DocumentProjet)
 
 struct ContenuDocument {
     QString filename;
@@ -94,6 +99,7 @@ struct ContenuDocument {
     QString format;
 };
 QUOREL_JSON(ContenuDocument, filename, text, format)
+QUOREL_JSON_EXTERNE(ContenuDocument)
 
 struct ActiviteProjet {
     QString kind;
@@ -109,6 +115,7 @@ size_t qHash(const ActiviteProjet& a, size_t graine = 0);
     return std::tuple{Json::champ("kind", &A::kind), Json::champ("id", &A::id), Json::champ("title", &A::title),
                       Json::champ("at", &A::at), Json::champDefaut("personnel", &A::personnel)};
 }
+QUOREL_JSON_EXTERNE(ActiviteProjet)
 
 struct ProjetVue {
     struct Stats {
@@ -141,7 +148,11 @@ struct ProjetVue {
 };
 size_t qHash(const ProjetVue::FaitResume& f, size_t graine = 0);
 QUOREL_JSON(ProjetVue::Stats, conversations, documents, memories, lastActivity)
+QUOREL_JSON_EXTERNE(ProjetVue::Stats)
 QUOREL_JSON(ProjetVue::Conversations, items, total)
+QUOREL_JSON_EXTERNE(ProjetVue::Conversations)
 QUOREL_JSON(ProjetVue::FaitResume, id, title, summary)
+QUOREL_JSON_EXTERNE(ProjetVue::FaitResume)
 QUOREL_JSON(ProjetVue, project, canManage, viewerUserId, members, stats, conversations, documents, documentsTotal,
             memory, notes)
+QUOREL_JSON_EXTERNE_DECODAGE(ProjetVue)

@@ -64,3 +64,7 @@ std::optional<qint64> barreActive(const QList<BarreSommaire>& barres, qint64 ran
             r = b.rang;
     return r;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(NoteAnnexe)
+QUOREL_JSON_CODEC(AnnexeNote)

@@ -18,6 +18,7 @@ struct NoteAnnexe {
 };
 size_t qHash(const NoteAnnexe& a, size_t graine = 0);
 QUOREL_JSON(NoteAnnexe, kind, chars)
+QUOREL_JSON_EXTERNE(NoteAnnexe)
 
 struct AnnexeNote {
     QString kind;
@@ -28,6 +29,7 @@ struct AnnexeNote {
     std::optional<qint64> next;
 };
 QUOREL_JSON(AnnexeNote, kind, chars, offset, texte, suite, next)
+QUOREL_JSON_EXTERNE(AnnexeNote)
 
 struct EntreeSommaire {
     QString genre;

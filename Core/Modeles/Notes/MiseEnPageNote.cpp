@@ -68,3 +68,10 @@ MiseEnPageNote MiseEnPageNote::posant(qint64 rang, qint64 colonnes, const QList<
                      [](const MiseEnPageTableau& a, const MiseEnPageTableau& b) { return a.index < b.index; });
     return m;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(MiseEnPageTableau)
+QUOREL_JSON_CODEC(TourReunion)
+QUOREL_JSON_CODEC(SessionReunion)
+QUOREL_JSON_CODEC(MiseEnPageReunion)
+QUOREL_JSON_CODEC(MiseEnPageNote)

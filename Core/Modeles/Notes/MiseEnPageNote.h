@@ -20,6 +20,7 @@ struct MiseEnPageTableau {
 };
 size_t qHash(const MiseEnPageTableau& t, size_t graine = 0);
 QUOREL_JSON(MiseEnPageTableau, index, colonnes, largeurs, hauteurs)
+QUOREL_JSON_EXTERNE(MiseEnPageTableau)
 
 struct TourReunion {
     double t0 = 0;
@@ -30,6 +31,7 @@ struct TourReunion {
 };
 size_t qHash(const TourReunion& t, size_t graine = 0);
 QUOREL_JSON(TourReunion, t0, t1, locuteur, attribution)
+QUOREL_JSON_EXTERNE(TourReunion)
 
 struct SessionReunion {
     std::optional<QString> debut;
@@ -40,6 +42,7 @@ struct SessionReunion {
 };
 size_t qHash(const SessionReunion& s, size_t graine = 0);
 QUOREL_JSON(SessionReunion, debut, duree, premierTour, tours)
+QUOREL_JSON_EXTERNE(SessionReunion)
 
 struct MiseEnPageReunion {
     QString etat;
@@ -56,6 +59,7 @@ struct MiseEnPageReunion {
 };
 size_t qHash(const MiseEnPageReunion& r, size_t graine = 0);
 QUOREL_JSON(MiseEnPageReunion, etat, phase, debut, duree, tours, sessions, erreur)
+QUOREL_JSON_EXTERNE(MiseEnPageReunion)
 
 struct MiseEnPageNote {
     qint64 version = 1;
@@ -72,3 +76,4 @@ struct MiseEnPageNote {
 };
 size_t qHash(const MiseEnPageNote& m, size_t graine = 0);
 QUOREL_JSON(MiseEnPageNote, version, tableaux, reunion, icone)
+QUOREL_JSON_EXTERNE(MiseEnPageNote)

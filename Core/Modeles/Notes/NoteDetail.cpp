@@ -82,3 +82,9 @@ void vider() {
 }
 
 }  // namespace NotesSupprimeesIci
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(BailInfo)
+QUOREL_JSON_CODEC(PriseDeBail)
+QUOREL_JSON_CODEC(PageDeNote)
+QUOREL_JSON_DECODAGE(NoteDetail)

@@ -25,6 +25,7 @@ struct BailInfo {
 };
 size_t qHash(const BailInfo& b, size_t graine = 0);
 QUOREL_JSON(BailInfo, kind, holderLabel, expiresAt)
+QUOREL_JSON_EXTERNE(BailInfo)
 
 struct PriseDeBail {
     bool ok = false;
@@ -32,6 +33,7 @@ struct PriseDeBail {
     std::optional<BailInfo> titulaire;
 };
 QUOREL_JSON(PriseDeBail, ok, bail, titulaire)
+QUOREL_JSON_EXTERNE(PriseDeBail)
 
 struct PageDeNote {
     QString id;
@@ -44,6 +46,7 @@ size_t qHash(const PageDeNote& p, size_t graine = 0);
     return std::tuple{Json::champDefaut("id", &PageDeNote::id), Json::champDefaut("titre", &PageDeNote::titre),
                       Json::champ("icone", &PageDeNote::icone)};
 }
+QUOREL_JSON_EXTERNE(PageDeNote)
 
 struct NoteDetail {
     QString id;
@@ -85,6 +88,7 @@ QUOREL_JSON(NoteDetail, id, title, text, version, layout, annexes, folderId, fol
             synthese, actionSynthese, bails, optionsSynthese, evenement, proprietes, transcriptionRelancable, fichiers,
             pages, fil, situation, onglets, pointSynthese, presences, phrasePresences, acces, partagee, commentaires,
             projet)
+QUOREL_JSON_EXTERNE_DECODAGE(NoteDetail)
 
 enum class EtatNote { propre, modifie, enregistrement, enregistre, echec };
 std::optional<EtatNote> etatNoteDepuisTexte(QStringView texte);

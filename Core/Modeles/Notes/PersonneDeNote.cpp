@@ -110,3 +110,10 @@ void Json::Codec<PresenceDeNote>::decoder(const Valeur& v, PresenceDeNote& x) {
     if (LectureTolerante::lire(v, "personne", p))
         x.personne = p;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(VueEvenementDeNote::Personne)
+QUOREL_JSON_CODEC(VueEvenementDeNote::Participant)
+QUOREL_JSON_CODEC(VueEvenementDeNote)
+QUOREL_JSON_CODEC(PartageDeNote)
+QUOREL_JSON_CODEC(ProprietaireDeNote)

@@ -89,14 +89,17 @@ struct VueEvenementDeNote {
     bool operator==(const VueEvenementDeNote&) const = default;
 };
 QUOREL_JSON(VueEvenementDeNote::Personne, nom, email)
+QUOREL_JSON_EXTERNE(VueEvenementDeNote::Personne)
 [[maybe_unused]] inline auto champsJson(const VueEvenementDeNote::Participant*) {
     using P = VueEvenementDeNote::Participant;
     return std::tuple{Json::champDefaut("nom", &P::nom), Json::champ("email", &P::email),
                       Json::champ("reponse", &P::reponse), Json::champDefaut("soi", &P::soi),
                       Json::champDefaut("organisateur", &P::organisateur)};
 }
+QUOREL_JSON_EXTERNE(VueEvenementDeNote::Participant)
 QUOREL_JSON(VueEvenementDeNote, source, id, titre, debut, fin, quand, lieu, lienVisio, lien, organisateur, participants,
             description, origine)
+QUOREL_JSON_EXTERNE(VueEvenementDeNote)
 
 struct PartageDeNote {
     QString par;
@@ -110,6 +113,7 @@ size_t qHash(const PartageDeNote& p, size_t graine = 0);
                       Json::champDefaut("role", &PartageDeNote::role, QStringLiteral("lecture")),
                       Json::champDefaut("externe", &PartageDeNote::externe)};
 }
+QUOREL_JSON_EXTERNE(PartageDeNote)
 
 struct ProprietaireDeNote {
     QString nom;
@@ -121,3 +125,4 @@ size_t qHash(const ProprietaireDeNote& p, size_t graine = 0);
     return std::tuple{Json::champDefaut("nom", &ProprietaireDeNote::nom),
                       Json::champ("organisation", &ProprietaireDeNote::organisation)};
 }
+QUOREL_JSON_EXTERNE(ProprietaireDeNote)

@@ -48,3 +48,9 @@ std::optional<QString> boutonFlottantSynthese(const std::optional<QString>& acti
         return libelleSynthese(action, etat);
     return std::nullopt;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(EmpreinteSynthese)
+QUOREL_JSON_CODEC(SyntheseNote)
+QUOREL_JSON_CODEC(OptionsSynthese)
+QUOREL_JSON_CODEC(ActionSynthese)

@@ -16,6 +16,7 @@ struct EmpreinteSynthese {
 };
 size_t qHash(const EmpreinteSynthese& e, size_t graine = 0);
 QUOREL_JSON(EmpreinteSynthese, mode, transcriptionChars, sessions)
+QUOREL_JSON_EXTERNE(EmpreinteSynthese)
 
 struct SyntheseNote {
     std::optional<QString> texte;
@@ -30,6 +31,7 @@ struct SyntheseNote {
 };
 size_t qHash(const SyntheseNote& s, size_t graine = 0);
 QUOREL_JSON(SyntheseNote, texte, etat, erreur, modele, sources, generatedAt, editedAt, version)
+QUOREL_JSON_EXTERNE(SyntheseNote)
 
 struct OptionsSynthese {
     std::optional<QString> modele;
@@ -39,6 +41,7 @@ struct OptionsSynthese {
 };
 size_t qHash(const OptionsSynthese& o, size_t graine = 0);
 QUOREL_JSON(OptionsSynthese, modele, sources, modeleParDefaut)
+QUOREL_JSON_EXTERNE(OptionsSynthese)
 
 struct ActionSynthese {
     std::optional<QString> action;
@@ -48,6 +51,7 @@ struct ActionSynthese {
 };
 size_t qHash(const ActionSynthese& a, size_t graine = 0);
 QUOREL_JSON(ActionSynthese, action, bloquee, confirmer)
+QUOREL_JSON_EXTERNE(ActionSynthese)
 
 std::optional<QString> libelleSynthese(const std::optional<QString>& action, const std::optional<QString>& etat);
 std::optional<QString> boutonFlottantSynthese(const std::optional<QString>& action, const std::optional<QString>& etat,

@@ -66,3 +66,10 @@ bool VueNotes::poserIcone(const std::optional<QString>& icone, const QString& no
     }
     return false;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(ResumeNote)
+QUOREL_JSON_CODEC(DossierListe)
+QUOREL_JSON_CODEC(CheminDossier)
+QUOREL_JSON_CODEC(FiltreDeNotes)
+QUOREL_JSON_DECODAGE(VueNotes)

@@ -32,6 +32,7 @@ struct ResumeNote {
 size_t qHash(const ResumeNote& n, size_t graine = 0);
 QUOREL_JSON(ResumeNote, id, title, folderId, type, updatedAt, docDate, extrait, icone, partage, sousTitre, partagee,
             projectId, nonLus, sousPages)
+QUOREL_JSON_EXTERNE(ResumeNote)
 
 struct DossierListe {
     QString id;
@@ -48,6 +49,7 @@ struct DossierListe {
 };
 size_t qHash(const DossierListe& d, size_t graine = 0);
 QUOREL_JSON(DossierListe, id, parentId, name, path, depth, locked, genre, projectId, icon, color)
+QUOREL_JSON_EXTERNE(DossierListe)
 
 struct CheminDossier {
     QString id;
@@ -59,6 +61,7 @@ struct CheminDossier {
 };
 size_t qHash(const CheminDossier& c, size_t graine = 0);
 QUOREL_JSON(CheminDossier, id, path, genre, icon, color)
+QUOREL_JSON_EXTERNE(CheminDossier)
 
 struct FiltreDeNotes {
     std::optional<QString> libelle;
@@ -72,6 +75,7 @@ struct FiltreDeNotes {
     static bool memeListe(const std::optional<FiltreDeNotes>& a, const std::optional<FiltreDeNotes>& b);
 };
 QUOREL_JSON(FiltreDeNotes, libelle, personne, propriete, valeur)
+QUOREL_JSON_EXTERNE(FiltreDeNotes)
 
 // Lu avec indulgence : une valeur illisible prend son défaut.
 struct ComptesDeNotes {
@@ -107,3 +111,4 @@ struct VueNotes {
 };
 QUOREL_JSON(VueNotes, slug, folders, paths, notes, offset, hasMore, total, filtre, partageesEcartees,
             partageesEcarteesPhrase, dossier, comptes, racines, parent)
+QUOREL_JSON_EXTERNE_DECODAGE(VueNotes)

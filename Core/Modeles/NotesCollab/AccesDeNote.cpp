@@ -12,3 +12,8 @@ void Json::Codec<FichierJoint>::decoder(const Valeur& v, FichierJoint& x) {
     if (x.mention && x.mention->isEmpty())
         x.mention.reset();
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(AccesDeNote)
+QUOREL_JSON_CODEC(CommentairesDeNote)
+QUOREL_JSON_CODEC(ProjetDeNote)

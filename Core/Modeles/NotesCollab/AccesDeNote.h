@@ -45,6 +45,7 @@ struct AccesDeNote {
                       Json::champ("mode", &A::mode),
                       Json::champ("bandeau", &A::bandeau)};
 }
+QUOREL_JSON_EXTERNE(AccesDeNote)
 
 struct CommentairesDeNote {
     qint64 ouverts = 0;
@@ -57,6 +58,7 @@ struct CommentairesDeNote {
     return std::tuple{Json::champDefaut("ouverts", &C::ouverts), Json::champDefaut("nonLus", &C::nonLus),
                       Json::champDefaut("compteurs", &C::compteurs)};
 }
+QUOREL_JSON_EXTERNE(CommentairesDeNote)
 
 struct ProjetDeNote {
     QString id;
@@ -80,3 +82,4 @@ struct ProjetDeNote {
                       Json::champDefaut("actif", &P::actif, true),
                       Json::champDefaut("peutRetirer", &P::peutRetirer)};
 }
+QUOREL_JSON_EXTERNE(ProjetDeNote)

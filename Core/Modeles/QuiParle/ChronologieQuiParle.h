@@ -21,6 +21,7 @@ struct InstantQuiParle {
     bool operator==(const InstantQuiParle&) const = default;
 };
 QUOREL_JSON(InstantQuiParle, t, app, parle, presents, vedette, aveugle)
+QUOREL_JSON_EXTERNE(InstantQuiParle)
 
 struct ChronologieQuiParle {
     qint64 version = 1;
@@ -31,3 +32,4 @@ struct ChronologieQuiParle {
     bool operator==(const ChronologieQuiParle&) const = default;
 };
 QUOREL_JSON(ChronologieQuiParle, version, regles, noms, soi, instants)
+QUOREL_JSON_EXTERNE(ChronologieQuiParle)

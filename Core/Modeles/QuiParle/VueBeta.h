@@ -22,4 +22,6 @@ struct VueBeta {
     bool operator==(const VueBeta&) const = default;
 };
 QUOREL_JSON(VueBeta::Releves, nombre, conservationJours)
+QUOREL_JSON_EXTERNE(VueBeta::Releves)
 QUOREL_JSON(VueBeta, beta, depuis, proposee, niveau, releves)
+QUOREL_JSON_EXTERNE(VueBeta)

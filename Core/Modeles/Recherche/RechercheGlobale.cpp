@@ -232,3 +232,7 @@ QString RechercheGlobale::adresse(const QString& texte) {
     // toPercentEncoding garde exactement les non réservés, en hexadécimal majuscule.
     return QString::fromLatin1(normaliser(texte).toUtf8().toPercentEncoding());
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(SegmentRecherche)
+QUOREL_JSON_CODEC(AvanceeRecherche)

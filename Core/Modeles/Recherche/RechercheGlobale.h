@@ -46,6 +46,7 @@ size_t qHash(const SegmentRecherche& s, size_t graine = 0);
     return std::tuple{Json::champDefaut("texte", &SegmentRecherche::texte),
                       Json::champDefaut("fort", &SegmentRecherche::fort)};
 }
+QUOREL_JSON_EXTERNE(SegmentRecherche)
 
 struct CibleRecherche {
     struct Discussion {
@@ -125,6 +126,7 @@ struct AvanceeRecherche {
 };
 size_t qHash(const AvanceeRecherche& a, size_t graine = 0);
 QUOREL_JSON(AvanceeRecherche, libelle)
+QUOREL_JSON_EXTERNE(AvanceeRecherche)
 
 struct VueRechercheGlobale {
     QString q;

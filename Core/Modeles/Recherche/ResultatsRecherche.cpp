@@ -62,3 +62,13 @@ QList<FiltreFacette> FiltreFacette::groupes(const QList<ChoixFacette>& choix) {
             filtres.append(FiltreFacette{k, u"in"_qs, valeurs[k]});
     return filtres;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(DocumentTrouve)
+QUOREL_JSON_CODEC(SourceRecherche)
+QUOREL_JSON_CODEC(ResultatsRecherche)
+QUOREL_JSON_CODEC(FacettesRecherche::Facette::Valeur)
+QUOREL_JSON_CODEC(FacettesRecherche::Facette)
+QUOREL_JSON_CODEC(FacettesRecherche)
+QUOREL_JSON_CODEC(FiltreFacette)
+QUOREL_JSON_CODEC(ApercuDocument)

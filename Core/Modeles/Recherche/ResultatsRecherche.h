@@ -39,6 +39,7 @@ size_t qHash(const DocumentTrouve& d, size_t graine = 0);
                       Json::champ("source_url", &D::sourceUrl),
                       Json::champ("date", &D::date)};
 }
+QUOREL_JSON_EXTERNE(DocumentTrouve)
 
 struct SourceRecherche {
     QString slug;
@@ -48,6 +49,7 @@ struct SourceRecherche {
 };
 size_t qHash(const SourceRecherche& s, size_t graine = 0);
 QUOREL_JSON(SourceRecherche, slug, hits)
+QUOREL_JSON_EXTERNE(SourceRecherche)
 
 struct ResultatsRecherche {
     QString query;
@@ -69,6 +71,7 @@ struct ResultatsRecherche {
                       Json::champ("page_size", &R::pageSize), Json::champ("has_more", &R::hasMore),
                       Json::champ("sources", &R::sources)};
 }
+QUOREL_JSON_EXTERNE(ResultatsRecherche)
 
 struct FacettesRecherche {
     struct Facette {
@@ -94,15 +97,18 @@ size_t qHash(const FacettesRecherche::Facette::Valeur& v, size_t graine = 0);
     using V = FacettesRecherche::Facette::Valeur;
     return std::tuple{Json::champ("value", &V::value), Json::champDefaut("count", &V::count)};
 }
+QUOREL_JSON_EXTERNE(FacettesRecherche::Facette::Valeur)
 [[maybe_unused]] inline auto champsJson(const FacettesRecherche::Facette*) {
     using F = FacettesRecherche::Facette;
     return std::tuple{Json::champ("key", &F::key), Json::champDefaut("type", &F::type, QStringLiteral("text")),
                       Json::champDefaut("bases", &F::bases), Json::champDefaut("values", &F::values)};
 }
+QUOREL_JSON_EXTERNE(FacettesRecherche::Facette)
 [[maybe_unused]] inline auto champsJson(const FacettesRecherche*) {
     return std::tuple{Json::champDefaut("shared", &FacettesRecherche::shared),
                       Json::champDefaut("others", &FacettesRecherche::others)};
 }
+QUOREL_JSON_EXTERNE(FacettesRecherche)
 
 struct ChoixFacette {
     QString key;
@@ -125,6 +131,7 @@ size_t qHash(const FiltreFacette& f, size_t graine = 0);
     return std::tuple{Json::champ("key", &FiltreFacette::key), Json::champ("op", &FiltreFacette::op),
                       Json::champ("value", &FiltreFacette::values)};
 }
+QUOREL_JSON_EXTERNE(FiltreFacette)
 
 struct ApercuDocument {
     QString id;
@@ -152,6 +159,7 @@ struct ApercuDocument {
                       Json::champDefaut("format", &A::format, QStringLiteral("markdown")),
                       Json::champ("citeToken", &A::citeToken)};
 }
+QUOREL_JSON_EXTERNE(ApercuDocument)
 
 // Une recherche dans la note ouverte : "suivant", "precedent" ou "meme".
 struct DemandeRecherche {

@@ -72,3 +72,6 @@ std::optional<CibleRessource> cibleRessource(QStringView knowledgeBase, const st
         return std::nullopt;
     return CibleRessource{CibleRessource::Document{url}};
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(SourceKb)

@@ -45,6 +45,7 @@ size_t qHash(const SourceKb& s, size_t graine = 0);
                       Json::champ("external_id", &SourceKb::externalId),
                       Json::champ("content", &SourceKb::extrait)};
 }
+QUOREL_JSON_EXTERNE(SourceKb)
 
 // Où s'ouvre une ressource : une note personnelle ou un document à sa source.
 struct CibleRessource {

@@ -21,6 +21,7 @@ struct CorpsDeSonde {
     bool operator==(const CorpsDeSonde&) const = default;
 };
 QUOREL_JSON(CorpsDeSonde, adresse, mode, saisie)
+QUOREL_JSON_EXTERNE(CorpsDeSonde)
 
 struct OutilVu {
     QString nom;
@@ -30,6 +31,7 @@ struct OutilVu {
     bool operator==(const OutilVu&) const = default;
 };
 QUOREL_JSON(OutilVu, nom, empreinte, actif, classe)
+QUOREL_JSON_EXTERNE(OutilVu)
 
 struct CorpsDeServeur {
     std::optional<QString> adresse;
@@ -42,6 +44,7 @@ struct CorpsDeServeur {
     bool operator==(const CorpsDeServeur&) const = default;
 };
 QUOREL_JSON(CorpsDeServeur, adresse, mode, saisie, nom, description, outils, emetteurConfirme)
+QUOREL_JSON_EXTERNE(CorpsDeServeur)
 
 struct AcceptationDOutil {
     QString nom;
@@ -49,6 +52,7 @@ struct AcceptationDOutil {
     bool operator==(const AcceptationDOutil&) const = default;
 };
 QUOREL_JSON(AcceptationDOutil, nom, empreinte)
+QUOREL_JSON_EXTERNE(AcceptationDOutil)
 
 struct ReglageDOutil {
     QString nom;
@@ -58,6 +62,7 @@ struct ReglageDOutil {
     bool operator==(const ReglageDOutil&) const = default;
 };
 QUOREL_JSON(ReglageDOutil, nom, empreinte, actif, classe)
+QUOREL_JSON_EXTERNE(ReglageDOutil)
 
 struct CorpsDeReglage {
     std::optional<QList<AcceptationDOutil>> accepter;
@@ -65,3 +70,4 @@ struct CorpsDeReglage {
     bool operator==(const CorpsDeReglage&) const = default;
 };
 QUOREL_JSON(CorpsDeReglage, accepter, reglages)
+QUOREL_JSON_EXTERNE(CorpsDeReglage)

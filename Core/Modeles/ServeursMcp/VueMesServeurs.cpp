@@ -31,3 +31,24 @@ std::optional<VueMode> VueMesServeurs::mode(const QString& code) const {
             return m;
     return std::nullopt;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(VueOutil::Proposition)
+QUOREL_JSON_CODEC(VueOutil::Acceptation)
+QUOREL_JSON_CODEC(VueOutil)
+QUOREL_JSON_CODEC(VueGroupe)
+QUOREL_JSON_CODEC(VueComportement)
+QUOREL_JSON_CODEC(VueChampDeMode)
+QUOREL_JSON_CODEC(VueMode)
+QUOREL_JSON_CODEC(ConfirmationDeModification)
+QUOREL_JSON_CODEC(VueConsequences::DuMode)
+QUOREL_JSON_CODEC(VueConsequences)
+QUOREL_JSON_CODEC(VueMonServeur::Connexion)
+QUOREL_JSON_CODEC(VueMonServeur)
+QUOREL_JSON_CODEC(VueServeurInerte)
+QUOREL_JSON_CODEC(VueInertes)
+QUOREL_JSON_CODEC(VueMesServeurs::Limites)
+QUOREL_JSON_CODEC(VueMesServeurs)
+QUOREL_JSON_CODEC(VueSonde::Emetteur)
+QUOREL_JSON_CODEC(VueSonde::Documentation)
+QUOREL_JSON_CODEC(VueSonde)

@@ -52,12 +52,15 @@ struct VueOutil {
     bool operator==(const VueOutil&) const = default;
 };
 QUOREL_SERVI(VueOutil::Proposition, SERVI_S(description), SERVI_S(empreinte))
+QUOREL_JSON_EXTERNE(VueOutil::Proposition)
 QUOREL_SERVI(VueOutil::Acceptation, SERVI_S(libelle), SERVI_S(phrase), SERVI_S(empreinte))
+QUOREL_JSON_EXTERNE(VueOutil::Acceptation)
 void apresLecture(VueOutil& o);
 QUOREL_SERVI(VueOutil, SERVI_S(nom), SERVI_S(titre), SERVI_S(description), SERVI_S(empreinte), SERVI_S(actif),
              SERVI_S(classe), SERVI_T(comportement), SERVI_T(groupe), SERVI_S(etat), SERVI_S(etatLibelle),
              SERVI_S(indication), SERVI_S(propose), SERVI_S(motif), SERVI_T(reglable), SERVI_T(classeIndiquee),
              SERVI_T(aAccepter))
+QUOREL_JSON_EXTERNE(VueOutil)
 
 namespace ServeursMcp {
 // Le groupe d'un outil : celui servi quand c'est "lecture_seule" ou "autres",
@@ -72,6 +75,7 @@ struct VueGroupe {
     bool operator==(const VueGroupe&) const = default;
 };
 QUOREL_SERVI(VueGroupe, SERVI_S(code), SERVI_S(titre))
+QUOREL_JSON_EXTERNE(VueGroupe)
 
 struct VueComportement {
     QString code;
@@ -81,6 +85,7 @@ struct VueComportement {
     bool operator==(const VueComportement&) const = default;
 };
 QUOREL_SERVI(VueComportement, SERVI_S(code), SERVI_S(libelle), SERVI_T(aide))
+QUOREL_JSON_EXTERNE(VueComportement)
 
 struct VueChampDeMode {
     QString cle;
@@ -94,6 +99,7 @@ struct VueChampDeMode {
 };
 QUOREL_SERVI(VueChampDeMode, SERVI_S(cle), SERVI_S(libelle), SERVI_T(aide), SERVI_T(secret), SERVI_T(requis),
              SERVI_T(manquant))
+QUOREL_JSON_EXTERNE(VueChampDeMode)
 
 struct VueMode {
     QString mode;
@@ -107,6 +113,7 @@ struct VueMode {
 };
 QUOREL_SERVI(VueMode, SERVI_S(mode), SERVI_S(libelle), SERVI_T(aide), SERVI_T(champs), SERVI_T(lectureDesOutils),
              SERVI_T(sansOutils))
+QUOREL_JSON_EXTERNE(VueMode)
 
 struct ConfirmationDeModification {
     QString titre;
@@ -115,6 +122,7 @@ struct ConfirmationDeModification {
     bool operator==(const ConfirmationDeModification&) const = default;
 };
 QUOREL_SERVI(ConfirmationDeModification, SERVI_S(titre), SERVI_S(phrase), SERVI_S(libelle))
+QUOREL_JSON_EXTERNE(ConfirmationDeModification)
 
 struct VueConsequences {
     struct DuMode {
@@ -129,7 +137,9 @@ struct VueConsequences {
     bool operator==(const VueConsequences&) const = default;
 };
 QUOREL_SERVI(VueConsequences::DuMode, SERVI_S(sansAdresse), SERVI_S(avecAdresse))
+QUOREL_JSON_EXTERNE(VueConsequences::DuMode)
 QUOREL_SERVI(VueConsequences, SERVI_S(aideAdresse), SERVI_S(aideIdentifiant), SERVI_S(adresse), SERVI_S(modes))
+QUOREL_JSON_EXTERNE(VueConsequences)
 
 struct VueMonServeur {
     struct Connexion {
@@ -160,10 +170,12 @@ struct VueMonServeur {
     bool operator==(const VueMonServeur&) const = default;
 };
 QUOREL_SERVI(VueMonServeur::Connexion, SERVI_S(libelle), SERVI_T(principal), SERVI_T(chez))
+QUOREL_JSON_EXTERNE(VueMonServeur::Connexion)
 QUOREL_SERVI(VueMonServeur, SERVI_S(id), SERVI_S(nom), SERVI_S(hote), SERVI_S(mode), SERVI_S(modeLibelle),
              SERVI_S(etat), SERVI_S(etatLibelle), SERVI_S(message), SERVI_S(resume), SERVI_S(emetteur), SERVI_S(outils),
              SERVI_T(description), SERVI_T(connexion), SERVI_T(confirmationRetrait), SERVI_T(alertes),
              SERVI_T(consequences))
+QUOREL_JSON_EXTERNE(VueMonServeur)
 
 struct VueServeurInerte {
     QString id;
@@ -176,6 +188,7 @@ struct VueServeurInerte {
 };
 QUOREL_SERVI(VueServeurInerte, SERVI_S(id), SERVI_S(nom), SERVI_S(hote), SERVI_T(etatLibelle),
              SERVI_T(confirmationRetrait))
+QUOREL_JSON_EXTERNE(VueServeurInerte)
 
 struct VueInertes {
     QString phrase;
@@ -183,6 +196,7 @@ struct VueInertes {
     bool operator==(const VueInertes&) const = default;
 };
 QUOREL_SERVI(VueInertes, SERVI_S(phrase), SERVI_S(serveurs))
+QUOREL_JSON_EXTERNE(VueInertes)
 
 struct VueMesServeurs {
     struct Limites {
@@ -209,9 +223,11 @@ struct VueMesServeurs {
     bool operator==(const VueMesServeurs&) const = default;
 };
 QUOREL_SERVI(VueMesServeurs::Limites, SERVI_S(nom), SERVI_S(description))
+QUOREL_JSON_EXTERNE(VueMesServeurs::Limites)
 QUOREL_SERVI(VueMesServeurs, SERVI_S(autorise), SERVI_S(avertissement), SERVI_S(serveurs), SERVI_T(motif),
              SERVI_T(modes), SERVI_T(aideClasses), SERVI_T(comportements), SERVI_T(groupes), SERVI_T(aideComportements),
              SERVI_T(limites), SERVI_T(inertes))
+QUOREL_JSON_EXTERNE(VueMesServeurs)
 
 // Ce que le serveur a trouvé à une adresse sondée.
 struct VueSonde {
@@ -245,7 +261,10 @@ struct VueSonde {
     bool operator==(const VueSonde&) const = default;
 };
 QUOREL_SERVI(VueSonde::Emetteur, SERVI_S(hote), SERVI_S(tiers), SERVI_T(phrase), SERVI_T(confirmation))
+QUOREL_JSON_EXTERNE(VueSonde::Emetteur)
 QUOREL_SERVI(VueSonde::Documentation, SERVI_S(url), SERVI_S(hote), SERVI_S(texte))
+QUOREL_JSON_EXTERNE(VueSonde::Documentation)
 QUOREL_SERVI(VueSonde, SERVI_S(hote), SERVI_S(modePropose), SERVI_S(phrase), SERVI_S(emetteur), SERVI_S(rappelOAuth),
              SERVI_T(aideRappel), SERVI_T(documentation), SERVI_S(outils), SERVI_S(listeIncomplete),
              SERVI_T(nomPropose), SERVI_T(clientRequis), SERVI_T(resume), SERVI_T(alertes))
+QUOREL_JSON_EXTERNE(VueSonde)

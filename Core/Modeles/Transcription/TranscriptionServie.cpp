@@ -29,3 +29,7 @@ void Json::Codec<TranscriptionServie>::decoder(const Valeur& v, TranscriptionSer
     x.intervenants = p.intervenants;
     x.depuis = p.depuis;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(TourServi)
+QUOREL_JSON_CODEC(SeparateurServi)

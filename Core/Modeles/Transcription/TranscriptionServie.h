@@ -30,6 +30,7 @@ struct TourServi {
                       Json::champDefaut("seance", &TourServi::seance),
                       Json::champDefaut("lu", &TourServi::lu)};
 }
+QUOREL_JSON_EXTERNE(TourServi)
 
 struct SeparateurServi {
     qint64 avantTour = 0;
@@ -40,6 +41,7 @@ struct SeparateurServi {
     return std::tuple{Json::champDefaut("avantTour", &SeparateurServi::avantTour),
                       Json::champDefaut("libelle", &SeparateurServi::libelle)};
 }
+QUOREL_JSON_EXTERNE(SeparateurServi)
 
 // Une clé manquante prend son défaut ; une valeur du mauvais type fait échouer
 // la page entière. `total` manquant : le nombre de tours lus.

@@ -105,3 +105,18 @@ qsizetype placeDeLAttente(const QList<QString>& messages, const QList<QString>& 
             return i;
     return messages.size();
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(ActivityItem::Param)
+QUOREL_JSON_CODEC(ActivityItem::Block)
+QUOREL_JSON_CODEC(ActivityItem::WebResult)
+QUOREL_JSON_CODEC(ActivityItem::KbResult)
+QUOREL_JSON_CODEC(ActivityItem::Sites::Site)
+QUOREL_JSON_CODEC(ActivityItem::Sites)
+QUOREL_JSON_CODEC(ActivityItem)
+QUOREL_JSON_CODEC(ActivityGesture)
+QUOREL_JSON_CODEC(ActivityGroup)
+QUOREL_JSON_CODEC(ActivityPlan::Step)
+QUOREL_JSON_CODEC(ActivityPlan)
+QUOREL_JSON_CODEC(ActivityView)
+QUOREL_JSON_CODEC(SuiteDAvis)

@@ -68,15 +68,22 @@ struct ActivityItem {
     std::optional<Sites> sites;
 };
 QUOREL_SERVI(ActivityItem::Param, SERVI_S(label), SERVI_S(value))
+QUOREL_JSON_EXTERNE(ActivityItem::Param)
 QUOREL_SERVI(ActivityItem::Block, SERVI_S(label), SERVI_S(text), SERVI_S(mono))
+QUOREL_JSON_EXTERNE(ActivityItem::Block)
 QUOREL_SERVI(ActivityItem::WebResult, SERVI_S(title), SERVI_S(url), SERVI_S(host), SERVI_S(date), SERVI_S(snippet))
+QUOREL_JSON_EXTERNE(ActivityItem::WebResult)
 QUOREL_SERVI(ActivityItem::KbResult, SERVI_S(document), SERVI_S(date), SERVI_S(extrait), SERVI_S(reference),
              SERVI_S(url))
+QUOREL_JSON_EXTERNE(ActivityItem::KbResult)
 QUOREL_SERVI(ActivityItem::Sites::Site, SERVI_S(host), SERVI_S(url))
+QUOREL_JSON_EXTERNE(ActivityItem::Sites::Site)
 QUOREL_SERVI(ActivityItem::Sites, SERVI_S(list), SERVI_S(rest))
+QUOREL_JSON_EXTERNE(ActivityItem::Sites)
 QUOREL_SERVI(ActivityItem, SERVI_S(action), SERVI_S(detail), SERVI_S(issue), SERVI_S(line), SERVI_S(error),
              SERVI_S(kind), SERVI_S(pending), SERVI_S(params), SERVI_S(blocks), SERVI_S(web), SERVI_S(kb),
              SERVI_S(sites))
+QUOREL_JSON_EXTERNE(ActivityItem)
 
 struct ActivityGesture {
     std::optional<QString> label;
@@ -84,6 +91,7 @@ struct ActivityGesture {
     QList<ActivityItem> items;
 };
 QUOREL_SERVI(ActivityGesture, SERVI_S(label), SERVI_S(error), SERVI_S(items))
+QUOREL_JSON_EXTERNE(ActivityGesture)
 
 // Une étape du tour : une pensée, un geste, ou les deux.
 struct ActivityGroup {
@@ -92,6 +100,7 @@ struct ActivityGroup {
     std::optional<ActivityGesture> gesture;
 };
 QUOREL_SERVI(ActivityGroup, SERVI_S(thought), SERVI_S(gesture))
+QUOREL_JSON_EXTERNE(ActivityGroup)
 
 // Le plan de l'agent ; les comptes sont gardés tels que servis.
 struct ActivityPlan {
@@ -109,7 +118,9 @@ struct ActivityPlan {
     QList<Step> steps;
 };
 QUOREL_SERVI(ActivityPlan::Step, SERVI_S(title), SERVI_S(status))
+QUOREL_JSON_EXTERNE(ActivityPlan::Step)
 QUOREL_SERVI(ActivityPlan, SERVI_S(done), SERVI_S(total), SERVI_S(steps))
+QUOREL_JSON_EXTERNE(ActivityPlan)
 
 struct ActivityView {
     QList<ActivityGroup> groups;
@@ -118,6 +129,7 @@ struct ActivityView {
     std::optional<QString> tail;          // la fin de la réponse en train de s'écrire
 };
 QUOREL_SERVI(ActivityView, SERVI_S(groups), SERVI_S(plan), SERVI_S(pendingLabel), SERVI_S(tail))
+QUOREL_JSON_EXTERNE(ActivityView)
 
 struct SuiteDAvis {
     qint64 niveau = 0;
@@ -127,6 +139,7 @@ struct SuiteDAvis {
 };
 size_t qHash(const SuiteDAvis& s, size_t graine = 0);
 QUOREL_JSON(SuiteDAvis, niveau, bouton, message)
+QUOREL_JSON_EXTERNE(SuiteDAvis)
 
 // Son décodage n'échoue jamais ; une suite illisible est absente.
 struct AvisDeLimite {

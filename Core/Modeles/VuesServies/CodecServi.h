@@ -87,6 +87,7 @@ private:
 
 // Déclare les champs d'un enregistrement servi et son codec.
 #define QUOREL_SERVI(T, ...)                              \
+    template <typename = void>                            \
     [[maybe_unused]] inline auto champsServis(const T*) { \
         using R_ = T;                                     \
         return std::tuple{__VA_ARGS__};                   \

@@ -25,3 +25,4 @@ struct ConsigneDeSynthese {
     return std::tuple{Json::champ("consigne", &C::consigne), Json::champDefaut("defaut", &C::defaut),
                       Json::champDefaut("gardeFous", &C::gardeFous), Json::champ("org", &C::org)};
 }
+QUOREL_JSON_EXTERNE(ConsigneDeSynthese)

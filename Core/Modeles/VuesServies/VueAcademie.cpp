@@ -180,3 +180,6 @@ std::optional<QUrl> adresseDeLecture(const LectureAcademie& lecture, const QUrl&
 }
 
 }  // namespace Academie
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(CorpsLectureAcademie)

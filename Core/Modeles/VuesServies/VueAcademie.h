@@ -131,6 +131,7 @@ struct CorpsLectureAcademie {
     bool operator==(const CorpsLectureAcademie&) const = default;
 };
 QUOREL_JSON(CorpsLectureAcademie, plages, position, duree, declaration)
+QUOREL_JSON_EXTERNE(CorpsLectureAcademie)
 
 template <>
 struct Json::Codec<PlageDeLecture> {

@@ -69,3 +69,16 @@ std::optional<QString> Accueil::aEnvoyer(const QString& texte) {
         return std::nullopt;
     return t;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(InvitationDAccueil)
+QUOREL_JSON_CODEC(FenetreDAgenda)
+QUOREL_JSON_CODEC(EvenementDAccueil)
+QUOREL_JSON_CODEC(JourDAccueil)
+QUOREL_JSON_CODEC(AgendaDAccueil)
+QUOREL_JSON_CODEC(NoteDAccueil)
+QUOREL_JSON_CODEC(DiscussionDAccueil)
+QUOREL_JSON_CODEC(ProjetDAccueil)
+QUOREL_JSON_CODEC(SuggestionDAccueil)
+QUOREL_JSON_CODEC(VueAccueil::Vides)
+QUOREL_JSON_CODEC(VueAccueil)

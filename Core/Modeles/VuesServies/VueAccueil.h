@@ -22,6 +22,7 @@ struct InvitationDAccueil {
     bool operator==(const InvitationDAccueil&) const = default;
 };
 QUOREL_SERVI(InvitationDAccueil, SERVI_T(titre), SERVI_T(texte), SERVI_T(bouton))
+QUOREL_JSON_EXTERNE(InvitationDAccueil)
 
 struct FenetreDAgenda {
     qint64 page = 0;
@@ -30,6 +31,7 @@ struct FenetreDAgenda {
     bool operator==(const FenetreDAgenda&) const = default;
 };
 QUOREL_SERVI(FenetreDAgenda, SERVI_T(page), SERVI_T(precedente), SERVI_T(suivante))
+QUOREL_JSON_EXTERNE(FenetreDAgenda)
 
 struct EvenementDAccueil {
     QString id;
@@ -44,6 +46,7 @@ struct EvenementDAccueil {
 };
 QUOREL_SERVI(EvenementDAccueil, SERVI_T(id), SERVI_T(titre), SERVI_T(quand), SERVI_T(enCours), SERVI_T(geste),
              SERVI_T(visio), SERVI_T(reunion), SERVI_T(couleur))
+QUOREL_JSON_EXTERNE(EvenementDAccueil)
 
 struct JourDAccueil {
     QString jour;
@@ -54,6 +57,7 @@ struct JourDAccueil {
     bool operator==(const JourDAccueil&) const = default;
 };
 QUOREL_SERVI(JourDAccueil, SERVI_T(jour), SERVI_T(numero), SERVI_T(mois), SERVI_T(jourCourt), SERVI_T(evenements))
+QUOREL_JSON_EXTERNE(JourDAccueil)
 
 struct AgendaDAccueil {
     QString etat;
@@ -67,6 +71,7 @@ struct AgendaDAccueil {
 };
 QUOREL_SERVI(AgendaDAccueil, SERVI_T(etat), SERVI_T(source), SERVI_T(jours), SERVI_T(phrase), SERVI_T(invitation),
              SERVI_T(lien), SERVI_T(fenetre))
+QUOREL_JSON_EXTERNE(AgendaDAccueil)
 
 struct NoteDAccueil {
     QString id;
@@ -79,6 +84,7 @@ struct NoteDAccueil {
 };
 QUOREL_SERVI(NoteDAccueil, SERVI_T(id), SERVI_T(titre), SERVI_T(icone), SERVI_T(dossier), SERVI_T(quand),
              SERVI_T(groupe))
+QUOREL_JSON_EXTERNE(NoteDAccueil)
 
 struct DiscussionDAccueil {
     QString id;
@@ -88,6 +94,7 @@ struct DiscussionDAccueil {
     bool operator==(const DiscussionDAccueil&) const = default;
 };
 QUOREL_SERVI(DiscussionDAccueil, SERVI_T(id), SERVI_T(titre), SERVI_T(meta), SERVI_T(quand))
+QUOREL_JSON_EXTERNE(DiscussionDAccueil)
 
 struct ProjetDAccueil {
     QString id;
@@ -98,6 +105,7 @@ struct ProjetDAccueil {
     bool operator==(const ProjetDAccueil&) const = default;
 };
 QUOREL_SERVI(ProjetDAccueil, SERVI_T(id), SERVI_T(nom), SERVI_T(icone), SERVI_T(couleur), SERVI_T(meta))
+QUOREL_JSON_EXTERNE(ProjetDAccueil)
 
 struct SuggestionDAccueil {
     QString libelle;
@@ -105,6 +113,7 @@ struct SuggestionDAccueil {
     bool operator==(const SuggestionDAccueil&) const = default;
 };
 QUOREL_SERVI(SuggestionDAccueil, SERVI_T(libelle), SERVI_T(consigne))
+QUOREL_JSON_EXTERNE(SuggestionDAccueil)
 
 struct VueAccueil {
     struct Vides {
@@ -127,9 +136,11 @@ struct VueAccueil {
     bool operator==(const VueAccueil&) const = default;
 };
 QUOREL_SERVI(VueAccueil::Vides, SERVI_T(notes), SERVI_T(discussions), SERVI_T(projets))
+QUOREL_JSON_EXTERNE(VueAccueil::Vides)
 void apresLecture(VueAccueil& v);
 QUOREL_SERVI(VueAccueil, SERVI_T(salut), SERVI_T(contexte), SERVI_T(illustration), SERVI_T(agenda), SERVI_T(notes),
              SERVI_T(discussions), SERVI_T(projets), SERVI_T(vides), SERVI_T(suggestion))
+QUOREL_JSON_EXTERNE(VueAccueil)
 
 // Les décisions de l'écran d'accueil, tirées des enregistrements servis.
 namespace Accueil {

@@ -60,3 +60,8 @@ QStringList AgendaServi::invites(const VueReunion& reunion) {
     }
     return noms;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(VueParticipant)
+QUOREL_JSON_CODEC(VueReunion)
+QUOREL_JSON_CODEC(VueAgenda)

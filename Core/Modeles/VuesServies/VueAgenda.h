@@ -18,6 +18,7 @@ struct VueParticipant {
     bool operator==(const VueParticipant&) const = default;
 };
 QUOREL_JSON(VueParticipant, nom, email, soi)
+QUOREL_JSON_EXTERNE(VueParticipant)
 
 struct VueReunion {
     QString id;
@@ -34,6 +35,7 @@ struct VueReunion {
     bool operator==(const VueReunion&) const = default;
 };
 QUOREL_JSON(VueReunion, id, titre, debut, fin, jour, heures, lieu, organisateur, lienVisio, participants, estReunion)
+QUOREL_JSON_EXTERNE(VueReunion)
 
 struct VueAgenda {
     std::optional<QString> source;
@@ -43,6 +45,7 @@ struct VueAgenda {
     bool operator==(const VueAgenda&) const = default;
 };
 QUOREL_JSON(VueAgenda, source, compte, reunions, erreur)
+QUOREL_JSON_EXTERNE(VueAgenda)
 
 namespace AgendaServi {
 

@@ -20,3 +20,10 @@ QString VueCompte::texteDeDeconnexion() const {
     return QStringLiteral("L'assistant n'aura plus accès à l'agenda, aux fichiers ni aux e-mails de ") +
            adresse.value_or(QStringLiteral("ce compte")) + u'.';
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(VueCapacite)
+QUOREL_JSON_CODEC(VueCompte)
+QUOREL_JSON_CODEC(VueComptes)
+QUOREL_JSON_CODEC(ServiceCompte)
+QUOREL_JSON_CODEC(RessourceCompte)

@@ -19,6 +19,7 @@ struct VueCapacite {
     bool operator==(const VueCapacite&) const = default;
 };
 QUOREL_JSON(VueCapacite, cle, libelle, description, active)
+QUOREL_JSON_EXTERNE(VueCapacite)
 
 struct VueCompte {
     QString appId;
@@ -42,6 +43,7 @@ struct VueCompte {
 };
 QUOREL_JSON(VueCompte, appId, fournisseur, fournisseurLibelle, nom, etat, adresse, capacites, message, explication,
             confirmationDeconnexion, deconnexion)
+QUOREL_JSON_EXTERNE(VueCompte)
 
 struct VueComptes {
     QList<VueCompte> comptes;
@@ -50,6 +52,7 @@ struct VueComptes {
     bool operator==(const VueComptes&) const = default;
 };
 QUOREL_JSON(VueComptes, comptes, avertissement, presentation)
+QUOREL_JSON_EXTERNE(VueComptes)
 
 // Un service du compte offert à la discussion (une case à cocher chacun).
 struct ServiceCompte {
@@ -62,6 +65,7 @@ struct ServiceCompte {
     bool operator==(const ServiceCompte&) const = default;
 };
 QUOREL_JSON(ServiceCompte, cle, libelle, niveau, niveauLibelle)
+QUOREL_JSON_EXTERNE(ServiceCompte)
 
 // Le compte que le démarrage offre à la discussion.
 struct RessourceCompte {
@@ -75,3 +79,4 @@ struct RessourceCompte {
     bool operator==(const RessourceCompte&) const = default;
 };
 QUOREL_JSON(RessourceCompte, appId, libelle, fournisseurLibelle, etat, adresse, services, message)
+QUOREL_JSON_EXTERNE(RessourceCompte)

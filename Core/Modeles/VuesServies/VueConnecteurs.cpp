@@ -104,3 +104,19 @@ Connecteurs::Geste Connecteurs::gesteDeLaLigne(const VueLigneDeConnecteur& ligne
         return Geste::serveur;
     return Geste::aucun;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(CibleDeConnecteur)
+QUOREL_JSON_CODEC(VueLigneDeConnecteur::Action)
+QUOREL_JSON_CODEC(VueLigneDeConnecteur)
+QUOREL_JSON_CODEC(VueEntreeDeCatalogue)
+QUOREL_JSON_CODEC(VueConnecteurs::Onglet)
+QUOREL_JSON_CODEC(VueConnecteurs::Colonnes)
+QUOREL_JSON_CODEC(VueConnecteurs::Ajout::Personnalise)
+QUOREL_JSON_CODEC(VueConnecteurs::Ajout)
+QUOREL_JSON_CODEC(VueConnecteurs::Categorie)
+QUOREL_JSON_CODEC(VueConnecteurs::Catalogue)
+QUOREL_JSON_CODEC(VueConnecteurs)
+QUOREL_JSON_CODEC(IconesDeConnecteurs::Trace)
+QUOREL_JSON_CODEC(IconesDeConnecteurs::Icone)
+QUOREL_JSON_CODEC(IconesDeConnecteurs)

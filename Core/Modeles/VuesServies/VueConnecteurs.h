@@ -24,6 +24,7 @@ struct CibleDeConnecteur {
 };
 size_t qHash(const CibleDeConnecteur& c, size_t graine = 0);
 QUOREL_SERVI(CibleDeConnecteur, SERVI_T(nature), SERVI_T(id))
+QUOREL_JSON_EXTERNE(CibleDeConnecteur)
 
 struct VueLigneDeConnecteur {
     struct Action {
@@ -50,10 +51,12 @@ struct VueLigneDeConnecteur {
 size_t qHash(const VueLigneDeConnecteur::Action& a, size_t graine = 0);
 size_t qHash(const VueLigneDeConnecteur& l, size_t graine = 0);
 QUOREL_SERVI(VueLigneDeConnecteur::Action, SERVI_T(libelle))
+QUOREL_JSON_EXTERNE(VueLigneDeConnecteur::Action)
 void apresLecture(VueLigneDeConnecteur& l);
 QUOREL_SERVI(VueLigneDeConnecteur, SERVI_T(cle), SERVI_T(nom), SERVI_T(icone), SERVI_T(initiale), SERVI_T(origine),
              SERVI_T(origineLibelle), SERVI_T(detail), SERVI_T(etat), SERVI_T(etatLibelle), SERVI_T(cible),
              SERVI_T(action), SERVI_T(information))
+QUOREL_JSON_EXTERNE(VueLigneDeConnecteur)
 
 struct VueEntreeDeCatalogue {
     QString cle;
@@ -74,6 +77,7 @@ size_t qHash(const VueEntreeDeCatalogue& e, size_t graine = 0);
 void apresLecture(VueEntreeDeCatalogue& e);
 QUOREL_SERVI(VueEntreeDeCatalogue, SERVI_T(cle), SERVI_T(nom), SERVI_T(description), SERVI_T(icone), SERVI_T(initiale),
              SERVI_T(hote), SERVI_T(adresse), SERVI_T(etat), SERVI_T(etatLibelle), SERVI_T(ligne))
+QUOREL_JSON_EXTERNE(VueEntreeDeCatalogue)
 
 struct VueConnecteurs {
     struct Onglet {
@@ -129,13 +133,20 @@ struct VueConnecteurs {
     bool operator==(const VueConnecteurs&) const = default;
 };
 QUOREL_SERVI(VueConnecteurs::Onglet, SERVI_T(code), SERVI_T(libelle))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Onglet)
 QUOREL_SERVI(VueConnecteurs::Colonnes, SERVI_T(connecteur), SERVI_T(type), SERVI_T(statut))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Colonnes)
 QUOREL_SERVI(VueConnecteurs::Ajout::Personnalise, SERVI_T(libelle), SERVI_T(aide))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Ajout::Personnalise)
 QUOREL_SERVI(VueConnecteurs::Ajout, SERVI_T(ouvert), SERVI_T(libelle), SERVI_T(motif), SERVI_T(personnalise))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Ajout)
 QUOREL_SERVI(VueConnecteurs::Categorie, SERVI_T(code), SERVI_T(libelle), SERVI_T(entrees))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Categorie)
 QUOREL_SERVI(VueConnecteurs::Catalogue, SERVI_T(presentation), SERVI_T(categories))
+QUOREL_JSON_EXTERNE(VueConnecteurs::Catalogue)
 QUOREL_SERVI(VueConnecteurs, SERVI_T(titre), SERVI_T(presentation), SERVI_T(onglets), SERVI_T(colonnes),
              SERVI_T(lignes), SERVI_T(vide), SERVI_T(ajout), SERVI_T(catalogue), SERVI_T(comptes), SERVI_T(serveurs))
+QUOREL_JSON_EXTERNE(VueConnecteurs)
 
 struct IconesDeConnecteurs {
     struct Trace {
@@ -158,8 +169,11 @@ struct IconesDeConnecteurs {
     bool operator==(const IconesDeConnecteurs&) const = default;
 };
 QUOREL_SERVI(IconesDeConnecteurs::Trace, SERVI_T(couleur), SERVI_T(d))
+QUOREL_JSON_EXTERNE(IconesDeConnecteurs::Trace)
 QUOREL_SERVI(IconesDeConnecteurs::Icone, SERVI_T(traces))
+QUOREL_JSON_EXTERNE(IconesDeConnecteurs::Icone)
 QUOREL_SERVI(IconesDeConnecteurs, SERVI_T(boite), SERVI_T(fond), SERVI_T(icones))
+QUOREL_JSON_EXTERNE(IconesDeConnecteurs)
 
 namespace Connecteurs {
 

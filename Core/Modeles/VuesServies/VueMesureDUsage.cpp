@@ -5,3 +5,9 @@
 std::optional<QUrl> VueMesureDUsage::politique() const {
     return AdresseWeb::ouvrable(politiqueUrl);
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(VueMesureDUsage)
+namespace MesureDUsage {
+QUOREL_JSON_CODEC(Corps)
+}  // namespace MesureDUsage

@@ -22,6 +22,7 @@ struct VueMesureDUsage {
     bool operator==(const VueMesureDUsage&) const = default;
 };
 QUOREL_JSON(VueMesureDUsage, titre, texte, actif, etat, politiqueUrl)
+QUOREL_JSON_EXTERNE(VueMesureDUsage)
 
 namespace MesureDUsage {
 
@@ -30,5 +31,6 @@ struct Corps {
     bool operator==(const Corps&) const = default;
 };
 QUOREL_JSON(Corps, actif)
+QUOREL_JSON_EXTERNE(Corps)
 
 }  // namespace MesureDUsage

@@ -53,3 +53,10 @@ Accueil::FormeDesAgendas Accueil::formeDesAgendas(const BlocDAgendas& bloc) {
     }
     return f;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(ReglageDAgenda)
+QUOREL_JSON_CODEC(AgendaAffichable)
+QUOREL_JSON_CODEC(BlocDAgendas)
+QUOREL_JSON_CODEC(VuePreferencesDAgenda)
+QUOREL_JSON_CODEC(AgendaRegle)

@@ -22,6 +22,7 @@ struct ReglageDAgenda {
     bool operator==(const ReglageDAgenda&) const = default;
 };
 QUOREL_SERVI(ReglageDAgenda, SERVI_T(cle), SERVI_T(titre), SERVI_T(texte), SERVI_T(actif))
+QUOREL_JSON_EXTERNE(ReglageDAgenda)
 
 struct AgendaAffichable {
     QString id;
@@ -32,6 +33,7 @@ struct AgendaAffichable {
     bool operator==(const AgendaAffichable&) const = default;
 };
 QUOREL_SERVI(AgendaAffichable, SERVI_T(id), SERVI_T(nom), SERVI_T(couleur), SERVI_T(principal), SERVI_T(actif))
+QUOREL_JSON_EXTERNE(AgendaAffichable)
 
 struct BlocDAgendas {
     QString titre;
@@ -47,6 +49,7 @@ struct BlocDAgendas {
 void apresLecture(BlocDAgendas& b);
 QUOREL_SERVI(BlocDAgendas, SERVI_T(titre), SERVI_T(etat), SERVI_T(texte), SERVI_T(bouton), SERVI_T(compte),
              SERVI_T(reinitialiser), SERVI_T(liste))
+QUOREL_JSON_EXTERNE(BlocDAgendas)
 
 struct VuePreferencesDAgenda {
     QString titre;
@@ -56,6 +59,7 @@ struct VuePreferencesDAgenda {
 };
 void apresLecture(VuePreferencesDAgenda& v);
 QUOREL_SERVI(VuePreferencesDAgenda, SERVI_T(titre), SERVI_T(reglages), SERVI_T(agendas))
+QUOREL_JSON_EXTERNE(VuePreferencesDAgenda)
 
 // La réponse d'un changement : les deux clés sont obligatoires et doivent tenir
 // un objet ; leur contenu se lit tolérant.
@@ -65,6 +69,7 @@ struct AgendaRegle {
     bool operator==(const AgendaRegle&) const = default;
 };
 QUOREL_JSON(AgendaRegle, preferences, agenda)
+QUOREL_JSON_EXTERNE(AgendaRegle)
 
 // Un changement des préférences, corps de la requête.
 struct DemandeDeReglageDAgenda {

@@ -86,3 +86,7 @@ std::optional<RefusDeSuppression> RefusDeSuppression::lire(const QString& corps)
         r.vue = std::move(vue);
     return r;
 }
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(BlocageDeSuppression)
+QUOREL_JSON_CODEC(VueSuppression)

@@ -52,6 +52,7 @@ inline auto champsJson(const BlocageDeSuppression*) {
     return std::tuple{Json::champDefaut("code", &BlocageDeSuppression::code),
                       Json::champDefaut("phrase", &BlocageDeSuppression::phrase)};
 }
+QUOREL_JSON_EXTERNE(BlocageDeSuppression)
 
 // Stricte sur les types : seule une clé absente ou nulle prend sa valeur par défaut.
 struct VueSuppression {
@@ -76,6 +77,7 @@ inline auto champsJson(const VueSuppression*) {
                       Json::champDefaut("consigne", &VueSuppression::consigne),
                       Json::champDefaut("mot", &VueSuppression::mot)};
 }
+QUOREL_JSON_EXTERNE(VueSuppression)
 
 // Le corps d'une suppression refusée ; chaque clé illisible est absente.
 struct RefusDeSuppression {

@@ -102,3 +102,7 @@ QString requete(const std::optional<QString>& organisation, const std::optional<
 }
 
 }  // namespace TransfertDeContenu
+
+// Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.
+QUOREL_JSON_CODEC(OrganisationDuTransfert)
+QUOREL_JSON_CODEC(BlocageDuTransfert)

@@ -24,6 +24,7 @@ inline auto champsJson(const OrganisationDuTransfert*) {
     return std::tuple{Json::champDefaut("id", &OrganisationDuTransfert::id),
                       Json::champDefaut("nom", &OrganisationDuTransfert::nom)};
 }
+QUOREL_JSON_EXTERNE(OrganisationDuTransfert)
 
 // Sans nom (absent, nul ou vide), la personne prend son adresse pour nom.
 struct PersonneDuTransfert {
@@ -45,6 +46,7 @@ inline auto champsJson(const BlocageDuTransfert*) {
     return std::tuple{Json::champDefaut("code", &BlocageDuTransfert::code),
                       Json::champDefaut("message", &BlocageDuTransfert::message)};
 }
+QUOREL_JSON_EXTERNE(BlocageDuTransfert)
 
 // Stricte sur les types ; ce qui est seulement vide est nettoyé : les
 // organisations sans id sont écartées, une organisation sans id ou une adresse
