@@ -20,7 +20,6 @@ struct PendingActionCta {
 QUOREL_JSON(PendingActionCta, approveLabel, declineLabel, editHref, editLabel)
 QUOREL_JSON_EXTERNE(PendingActionCta)
 
-// Partagé avec ConfirmationDeModification : trois textes obligatoires.
 struct PendingResultView {
     QString kind;
     QString taskId;
@@ -29,14 +28,6 @@ struct PendingResultView {
 };
 QUOREL_JSON(PendingResultView, kind, taskId, taskName)
 QUOREL_JSON_EXTERNE(PendingResultView)
-
-struct ConfirmationDeModification {
-    QString titre;
-    QString phrase;
-    QString libelle;
-    bool operator==(const ConfirmationDeModification&) const = default;
-};
-QUOREL_JSON(ConfirmationDeModification, titre, phrase, libelle)
 
 struct ActionEnAttente {
     struct Resume {
