@@ -14,7 +14,9 @@ cibles=("$@")
 [ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme)
 travaux=${QUOREL_TRAVAUX:-2}
 
-drapeaux="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# Sans le contrôle des appels de fonction d'UBSan : clang 14 ne sait pas l'émettre
+# pour les coroutines (« Cannot represent a difference across sections »).
+drapeaux="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DQUOREL_FUZZ=ON -DQUOREL_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$drapeaux" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
