@@ -70,16 +70,12 @@
 
 namespace {
 
-template <typename... T>
+template <typename T>
 void essayer(const Json::Valeur& v) {
-    (
-        [&] {
-            try {
-                (void)Json::decoder<T>(v);
-            } catch (const Json::ErreurDecodage&) {
-            }
-        }(),
-        ...);
+    try {
+        (void)Json::decoder<T>(v);
+    } catch (const Json::ErreurDecodage&) {
+    }
 }
 
 }  // namespace
@@ -91,59 +87,296 @@ void Fuzz::json(const QByteArray& octets) {
     } catch (const Json::ErreurDecodage&) {
         return;
     }
-    essayer<API::Decision::Modifications, API::Decision, API::ReglageAuto, API::ReglageCategorie, API::Memories,
-            API::EvenementAppareil::Personne, API::EvenementAppareil, API::DemandeReunion, API::AjoutDeBloc,
-            API::AjoutsDeBlocs, API::DemandeDeRecette, API::NouveauDossierNote, API::DossierCree, API::DossiersRendus,
-            API::DemandeBail, API::RelachePouls, API::DemandeDeCommentaire, API::ModificationDeCommentaire,
-            API::DemandeDeResolution, API::DemandeDAbonnement, API::DemandeDePreferences, API::PatchProfil,
-            API::MotDePasse, API::CorpsSuppression, API::CorpsTransfert, API::Usage, API::DemandeConnexion,
-            API::AdresseConnexion, API::SceauDeFin, API::FinCompte, API::Conversations, API::Rename, API::Troncature,
-            API::SetActive, API::ChoixRejoindre, API::ChoixEspacePropre, API::ChoixEspace, API::NouvelEspace,
-            API::Candidatures, API::TexteDicte, API::EspaceTravail, API::RetraitEntree, API::TypesPii::TypePii,
-            API::TypesPii, API::DemandeAnonymisation, API::ResultatAnonymisation, API::CorpsDeCollage,
-            API::CorpsDeCopie, API::Files, API::DemandeDeLienDeFichier, API::ImageDeposee, API::PageDeLecture,
-            API::NouvelleNote, API::NoteCreee, API::CorpsNote, API::VersionRendue, API::CorpsMiseEnPage,
-            API::IconeRendue, API::ValeursServies, API::CibleEnvoyee, API::DemandeDePartage, API::DemandeDeRole,
-            API::DemandeDeReglages, API::DemandeDeLienPublic, API::NoteCopiee, API::ListePersonnalites,
-            API::ChampsPersonnalite, API::PersonnaliteCreee, API::EcrirePrompt, API::EcrireConsigne, API::EcrireCharte,
-            API::Projets, API::NouveauProjet, API::ProjetCree, API::NouveauDocument, API::DocumentCree,
-            API::TexteDocument, API::NouveauFait, API::PatchFait, API::PartageProjet, API::Transfert,
-            API::PageDocuments, API::PageConversationsProjet, API::MembresProjet, API::AccuseDeReleves,
-            API::RenommageLocuteur, API::ChoixBeta, API::CorpsAccordIA, API::CorpsGesteDeCommunication,
-            API::TriRecherche, API::DemandeRecherche, API::DemandeFacettes, API::SegmentReunion,
-            API::DepotReunion::TypeAudio, API::DepotReunion, API::ReunionDeposee, API::EtatReunion, API::FinServeur,
-            API::DemandeSynthese, API::RetoucheSynthese, API::DemandeDeCopie, API::TurnPart, API::TurnMessage,
-            API::RefAncre, API::RecetteDemandee, API::TurnBody, API::Queued, PendingActionCta, PendingResultView,
-            ActionEnAttente::Resume::Detail, ActionEnAttente::Resume, ActionEnAttente::SuiviAdmin, Resource, Prefs,
-            Boot::Org, Boot::Resources, Boot::Project, Boot, PaletteLivrable, ChartePosee::Entete,
-            ChartePosee::PiedDePage, ChartePosee, CharteResolue::PaletteResolue, CharteResolue, CharteLivrables,
-            ChatModel, ConversationSummary, ContextUsage, ConversationDetail::Extras, ConversationDetail, EntreeEspace,
-            Espaces::Espace, Espaces, GeneratedFile, FeuilleApercu, DiapoApercu, ApercuFichier, VueRepriseDeFichier,
-            Empreinte, Citation, PieceJointeMessage, RunStatus, Message, Organization, Candidature, Personality,
-            MemoryEntry, FaitMemoire, PromptPersonnel, UsagePersonnel, AccesMcp, Profil, Projet, MembreProjet,
-            CandidatProjet, ConversationProjet, DocumentProjet, ContenuDocument, ActiviteProjet, ProjetVue::Stats,
-            ProjetVue::Conversations, ProjetVue::FaitResume, ProjetVue, NoteAnnexe, AnnexeNote, MiseEnPageTableau,
-            TourReunion, SessionReunion, MiseEnPageReunion, MiseEnPageNote, BailInfo, PriseDeBail, PageDeNote,
-            NoteDetail, VueEvenementDeNote::Personne, VueEvenementDeNote::Participant, VueEvenementDeNote,
-            PartageDeNote, ProprietaireDeNote, EmpreinteSynthese, SyntheseNote, OptionsSynthese, ActionSynthese,
-            ResumeNote, DossierListe, CheminDossier, FiltreDeNotes, VueNotes, AccesDeNote, CommentairesDeNote,
-            ProjetDeNote, InstantQuiParle, ChronologieQuiParle, VueBeta::Releves, VueBeta, SegmentRecherche,
-            AvanceeRecherche, DocumentTrouve, SourceRecherche, ResultatsRecherche, FacettesRecherche::Facette::Valeur,
-            FacettesRecherche::Facette, FacettesRecherche, FiltreFacette, ApercuDocument, SourceKb, CorpsDeSonde,
-            OutilVu, CorpsDeServeur, AcceptationDOutil, ReglageDOutil, CorpsDeReglage, VueOutil::Proposition,
-            VueOutil::Acceptation, VueOutil, VueGroupe, VueComportement, VueChampDeMode, VueMode,
-            ConfirmationDeModification, VueConsequences::DuMode, VueConsequences, VueMonServeur::Connexion,
-            VueMonServeur, VueServeurInerte, VueInertes, VueMesServeurs::Limites, VueMesServeurs, VueSonde::Emetteur,
-            VueSonde::Documentation, VueSonde, TourServi, SeparateurServi, ActivityItem::Param, ActivityItem::Block,
-            ActivityItem::WebResult, ActivityItem::KbResult, ActivityItem::Sites::Site, ActivityItem::Sites,
-            ActivityItem, ActivityGesture, ActivityGroup, ActivityPlan::Step, ActivityPlan, ActivityView, SuiteDAvis,
-            ConsigneDeSynthese, CorpsLectureAcademie, InvitationDAccueil, FenetreDAgenda, EvenementDAccueil,
-            JourDAccueil, AgendaDAccueil, NoteDAccueil, DiscussionDAccueil, ProjetDAccueil, SuggestionDAccueil,
-            VueAccueil::Vides, VueAccueil, VueParticipant, VueReunion, VueAgenda, VueCapacite, VueCompte, VueComptes,
-            ServiceCompte, RessourceCompte, CibleDeConnecteur, VueLigneDeConnecteur::Action, VueLigneDeConnecteur,
-            VueEntreeDeCatalogue, VueConnecteurs::Onglet, VueConnecteurs::Colonnes, VueConnecteurs::Ajout::Personnalise,
-            VueConnecteurs::Ajout, VueConnecteurs::Categorie, VueConnecteurs::Catalogue, VueConnecteurs,
-            IconesDeConnecteurs::Trace, IconesDeConnecteurs::Icone, IconesDeConnecteurs, VueMesureDUsage,
-            MesureDUsage::Corps, ReglageDAgenda, AgendaAffichable, BlocDAgendas, VuePreferencesDAgenda, AgendaRegle,
-            BlocageDeSuppression, VueSuppression, OrganisationDuTransfert, BlocageDuTransfert>(v);
+    essayer<API::Decision::Modifications>(v);
+    essayer<API::Decision>(v);
+    essayer<API::ReglageAuto>(v);
+    essayer<API::ReglageCategorie>(v);
+    essayer<API::Memories>(v);
+    essayer<API::EvenementAppareil::Personne>(v);
+    essayer<API::EvenementAppareil>(v);
+    essayer<API::DemandeReunion>(v);
+    essayer<API::AjoutDeBloc>(v);
+    essayer<API::AjoutsDeBlocs>(v);
+    essayer<API::DemandeDeRecette>(v);
+    essayer<API::NouveauDossierNote>(v);
+    essayer<API::DossierCree>(v);
+    essayer<API::DossiersRendus>(v);
+    essayer<API::DemandeBail>(v);
+    essayer<API::RelachePouls>(v);
+    essayer<API::DemandeDeCommentaire>(v);
+    essayer<API::ModificationDeCommentaire>(v);
+    essayer<API::DemandeDeResolution>(v);
+    essayer<API::DemandeDAbonnement>(v);
+    essayer<API::DemandeDePreferences>(v);
+    essayer<API::PatchProfil>(v);
+    essayer<API::MotDePasse>(v);
+    essayer<API::CorpsSuppression>(v);
+    essayer<API::CorpsTransfert>(v);
+    essayer<API::Usage>(v);
+    essayer<API::DemandeConnexion>(v);
+    essayer<API::AdresseConnexion>(v);
+    essayer<API::SceauDeFin>(v);
+    essayer<API::FinCompte>(v);
+    essayer<API::Conversations>(v);
+    essayer<API::Rename>(v);
+    essayer<API::Troncature>(v);
+    essayer<API::SetActive>(v);
+    essayer<API::ChoixRejoindre>(v);
+    essayer<API::ChoixEspacePropre>(v);
+    essayer<API::ChoixEspace>(v);
+    essayer<API::NouvelEspace>(v);
+    essayer<API::Candidatures>(v);
+    essayer<API::TexteDicte>(v);
+    essayer<API::EspaceTravail>(v);
+    essayer<API::RetraitEntree>(v);
+    essayer<API::TypesPii::TypePii>(v);
+    essayer<API::TypesPii>(v);
+    essayer<API::DemandeAnonymisation>(v);
+    essayer<API::ResultatAnonymisation>(v);
+    essayer<API::CorpsDeCollage>(v);
+    essayer<API::CorpsDeCopie>(v);
+    essayer<API::Files>(v);
+    essayer<API::DemandeDeLienDeFichier>(v);
+    essayer<API::ImageDeposee>(v);
+    essayer<API::PageDeLecture>(v);
+    essayer<API::NouvelleNote>(v);
+    essayer<API::NoteCreee>(v);
+    essayer<API::CorpsNote>(v);
+    essayer<API::VersionRendue>(v);
+    essayer<API::CorpsMiseEnPage>(v);
+    essayer<API::IconeRendue>(v);
+    essayer<API::ValeursServies>(v);
+    essayer<API::CibleEnvoyee>(v);
+    essayer<API::DemandeDePartage>(v);
+    essayer<API::DemandeDeRole>(v);
+    essayer<API::DemandeDeReglages>(v);
+    essayer<API::DemandeDeLienPublic>(v);
+    essayer<API::NoteCopiee>(v);
+    essayer<API::ListePersonnalites>(v);
+    essayer<API::ChampsPersonnalite>(v);
+    essayer<API::PersonnaliteCreee>(v);
+    essayer<API::EcrirePrompt>(v);
+    essayer<API::EcrireConsigne>(v);
+    essayer<API::EcrireCharte>(v);
+    essayer<API::Projets>(v);
+    essayer<API::NouveauProjet>(v);
+    essayer<API::ProjetCree>(v);
+    essayer<API::NouveauDocument>(v);
+    essayer<API::DocumentCree>(v);
+    essayer<API::TexteDocument>(v);
+    essayer<API::NouveauFait>(v);
+    essayer<API::PatchFait>(v);
+    essayer<API::PartageProjet>(v);
+    essayer<API::Transfert>(v);
+    essayer<API::PageDocuments>(v);
+    essayer<API::PageConversationsProjet>(v);
+    essayer<API::MembresProjet>(v);
+    essayer<API::AccuseDeReleves>(v);
+    essayer<API::RenommageLocuteur>(v);
+    essayer<API::ChoixBeta>(v);
+    essayer<API::CorpsAccordIA>(v);
+    essayer<API::CorpsGesteDeCommunication>(v);
+    essayer<API::TriRecherche>(v);
+    essayer<API::DemandeRecherche>(v);
+    essayer<API::DemandeFacettes>(v);
+    essayer<API::SegmentReunion>(v);
+    essayer<API::DepotReunion::TypeAudio>(v);
+    essayer<API::DepotReunion>(v);
+    essayer<API::ReunionDeposee>(v);
+    essayer<API::EtatReunion>(v);
+    essayer<API::FinServeur>(v);
+    essayer<API::DemandeSynthese>(v);
+    essayer<API::RetoucheSynthese>(v);
+    essayer<API::DemandeDeCopie>(v);
+    essayer<API::TurnPart>(v);
+    essayer<API::TurnMessage>(v);
+    essayer<API::RefAncre>(v);
+    essayer<API::RecetteDemandee>(v);
+    essayer<API::TurnBody>(v);
+    essayer<API::Queued>(v);
+    essayer<PendingActionCta>(v);
+    essayer<PendingResultView>(v);
+    essayer<ActionEnAttente::Resume::Detail>(v);
+    essayer<ActionEnAttente::Resume>(v);
+    essayer<ActionEnAttente::SuiviAdmin>(v);
+    essayer<Resource>(v);
+    essayer<Prefs>(v);
+    essayer<Boot::Org>(v);
+    essayer<Boot::Resources>(v);
+    essayer<Boot::Project>(v);
+    essayer<Boot>(v);
+    essayer<PaletteLivrable>(v);
+    essayer<ChartePosee::Entete>(v);
+    essayer<ChartePosee::PiedDePage>(v);
+    essayer<ChartePosee>(v);
+    essayer<CharteResolue::PaletteResolue>(v);
+    essayer<CharteResolue>(v);
+    essayer<CharteLivrables>(v);
+    essayer<ChatModel>(v);
+    essayer<ConversationSummary>(v);
+    essayer<ContextUsage>(v);
+    essayer<ConversationDetail::Extras>(v);
+    essayer<ConversationDetail>(v);
+    essayer<EntreeEspace>(v);
+    essayer<Espaces::Espace>(v);
+    essayer<Espaces>(v);
+    essayer<GeneratedFile>(v);
+    essayer<FeuilleApercu>(v);
+    essayer<DiapoApercu>(v);
+    essayer<ApercuFichier>(v);
+    essayer<VueRepriseDeFichier>(v);
+    essayer<Empreinte>(v);
+    essayer<Citation>(v);
+    essayer<PieceJointeMessage>(v);
+    essayer<RunStatus>(v);
+    essayer<Message>(v);
+    essayer<Organization>(v);
+    essayer<Candidature>(v);
+    essayer<Personality>(v);
+    essayer<MemoryEntry>(v);
+    essayer<FaitMemoire>(v);
+    essayer<PromptPersonnel>(v);
+    essayer<UsagePersonnel>(v);
+    essayer<AccesMcp>(v);
+    essayer<Profil>(v);
+    essayer<Projet>(v);
+    essayer<MembreProjet>(v);
+    essayer<CandidatProjet>(v);
+    essayer<ConversationProjet>(v);
+    essayer<DocumentProjet>(v);
+    essayer<ContenuDocument>(v);
+    essayer<ActiviteProjet>(v);
+    essayer<ProjetVue::Stats>(v);
+    essayer<ProjetVue::Conversations>(v);
+    essayer<ProjetVue::FaitResume>(v);
+    essayer<ProjetVue>(v);
+    essayer<NoteAnnexe>(v);
+    essayer<AnnexeNote>(v);
+    essayer<MiseEnPageTableau>(v);
+    essayer<TourReunion>(v);
+    essayer<SessionReunion>(v);
+    essayer<MiseEnPageReunion>(v);
+    essayer<MiseEnPageNote>(v);
+    essayer<BailInfo>(v);
+    essayer<PriseDeBail>(v);
+    essayer<PageDeNote>(v);
+    essayer<NoteDetail>(v);
+    essayer<VueEvenementDeNote::Personne>(v);
+    essayer<VueEvenementDeNote::Participant>(v);
+    essayer<VueEvenementDeNote>(v);
+    essayer<PartageDeNote>(v);
+    essayer<ProprietaireDeNote>(v);
+    essayer<EmpreinteSynthese>(v);
+    essayer<SyntheseNote>(v);
+    essayer<OptionsSynthese>(v);
+    essayer<ActionSynthese>(v);
+    essayer<ResumeNote>(v);
+    essayer<DossierListe>(v);
+    essayer<CheminDossier>(v);
+    essayer<FiltreDeNotes>(v);
+    essayer<VueNotes>(v);
+    essayer<AccesDeNote>(v);
+    essayer<CommentairesDeNote>(v);
+    essayer<ProjetDeNote>(v);
+    essayer<InstantQuiParle>(v);
+    essayer<ChronologieQuiParle>(v);
+    essayer<VueBeta::Releves>(v);
+    essayer<VueBeta>(v);
+    essayer<SegmentRecherche>(v);
+    essayer<AvanceeRecherche>(v);
+    essayer<DocumentTrouve>(v);
+    essayer<SourceRecherche>(v);
+    essayer<ResultatsRecherche>(v);
+    essayer<FacettesRecherche::Facette::Valeur>(v);
+    essayer<FacettesRecherche::Facette>(v);
+    essayer<FacettesRecherche>(v);
+    essayer<FiltreFacette>(v);
+    essayer<ApercuDocument>(v);
+    essayer<SourceKb>(v);
+    essayer<CorpsDeSonde>(v);
+    essayer<OutilVu>(v);
+    essayer<CorpsDeServeur>(v);
+    essayer<AcceptationDOutil>(v);
+    essayer<ReglageDOutil>(v);
+    essayer<CorpsDeReglage>(v);
+    essayer<VueOutil::Proposition>(v);
+    essayer<VueOutil::Acceptation>(v);
+    essayer<VueOutil>(v);
+    essayer<VueGroupe>(v);
+    essayer<VueComportement>(v);
+    essayer<VueChampDeMode>(v);
+    essayer<VueMode>(v);
+    essayer<ConfirmationDeModification>(v);
+    essayer<VueConsequences::DuMode>(v);
+    essayer<VueConsequences>(v);
+    essayer<VueMonServeur::Connexion>(v);
+    essayer<VueMonServeur>(v);
+    essayer<VueServeurInerte>(v);
+    essayer<VueInertes>(v);
+    essayer<VueMesServeurs::Limites>(v);
+    essayer<VueMesServeurs>(v);
+    essayer<VueSonde::Emetteur>(v);
+    essayer<VueSonde::Documentation>(v);
+    essayer<VueSonde>(v);
+    essayer<TourServi>(v);
+    essayer<SeparateurServi>(v);
+    essayer<ActivityItem::Param>(v);
+    essayer<ActivityItem::Block>(v);
+    essayer<ActivityItem::WebResult>(v);
+    essayer<ActivityItem::KbResult>(v);
+    essayer<ActivityItem::Sites::Site>(v);
+    essayer<ActivityItem::Sites>(v);
+    essayer<ActivityItem>(v);
+    essayer<ActivityGesture>(v);
+    essayer<ActivityGroup>(v);
+    essayer<ActivityPlan::Step>(v);
+    essayer<ActivityPlan>(v);
+    essayer<ActivityView>(v);
+    essayer<SuiteDAvis>(v);
+    essayer<ConsigneDeSynthese>(v);
+    essayer<CorpsLectureAcademie>(v);
+    essayer<InvitationDAccueil>(v);
+    essayer<FenetreDAgenda>(v);
+    essayer<EvenementDAccueil>(v);
+    essayer<JourDAccueil>(v);
+    essayer<AgendaDAccueil>(v);
+    essayer<NoteDAccueil>(v);
+    essayer<DiscussionDAccueil>(v);
+    essayer<ProjetDAccueil>(v);
+    essayer<SuggestionDAccueil>(v);
+    essayer<VueAccueil::Vides>(v);
+    essayer<VueAccueil>(v);
+    essayer<VueParticipant>(v);
+    essayer<VueReunion>(v);
+    essayer<VueAgenda>(v);
+    essayer<VueCapacite>(v);
+    essayer<VueCompte>(v);
+    essayer<VueComptes>(v);
+    essayer<ServiceCompte>(v);
+    essayer<RessourceCompte>(v);
+    essayer<CibleDeConnecteur>(v);
+    essayer<VueLigneDeConnecteur::Action>(v);
+    essayer<VueLigneDeConnecteur>(v);
+    essayer<VueEntreeDeCatalogue>(v);
+    essayer<VueConnecteurs::Onglet>(v);
+    essayer<VueConnecteurs::Colonnes>(v);
+    essayer<VueConnecteurs::Ajout::Personnalise>(v);
+    essayer<VueConnecteurs::Ajout>(v);
+    essayer<VueConnecteurs::Categorie>(v);
+    essayer<VueConnecteurs::Catalogue>(v);
+    essayer<VueConnecteurs>(v);
+    essayer<IconesDeConnecteurs::Trace>(v);
+    essayer<IconesDeConnecteurs::Icone>(v);
+    essayer<IconesDeConnecteurs>(v);
+    essayer<VueMesureDUsage>(v);
+    essayer<MesureDUsage::Corps>(v);
+    essayer<ReglageDAgenda>(v);
+    essayer<AgendaAffichable>(v);
+    essayer<BlocDAgendas>(v);
+    essayer<VuePreferencesDAgenda>(v);
+    essayer<AgendaRegle>(v);
+    essayer<BlocageDeSuppression>(v);
+    essayer<VueSuppression>(v);
+    essayer<OrganisationDuTransfert>(v);
+    essayer<BlocageDuTransfert>(v);
 }
