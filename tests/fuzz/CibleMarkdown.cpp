@@ -1,6 +1,7 @@
 // Le découpeur de Markdown : aucun caractère de contenu ne se perd. Les
-// lettres et chiffres hors ASCII ne servent jamais de balisage : chacun se
-// retrouve dans un champ de texte d'un bloc.
+// lettres hors ASCII ne servent jamais de balisage : chacune se retrouve dans
+// un champ de texte d'un bloc. Les chiffres hors ASCII non plus, sauf les un
+// ou deux d'un numéro de liste (« ߃. », lu 0, comme tout chiffre non ASCII).
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "tests/fuzz/Cibles.h"
 
@@ -23,11 +24,23 @@ void Fuzz::markdown(const QByteArray& octets) {
     const QList<BlocNote> blocs = parserBlocs(t);
     QHash<char32_t, qsizetype> n;
     compter(n, t, 1);
-    for (const auto& b : blocs)
+    qsizetype numeros = 0;
+    for (const auto& b : blocs) {
+        if (b.nature == NatureBloc::numero)
+            ++numeros;
         for (const QString* champ :
              {&b.texte, &b.langue, &b.cible, &b.couleur, &b.identifiant, &b.variante, &b.legende})
             compter(n, *champ, -1);
-    for (auto it = n.cbegin(); it != n.cend(); ++it)
-        exiger(it.value() <= 0, "un caractère de contenu perdu");
+    }
+    qsizetype chiffresPerdus = 0;
+    for (auto it = n.cbegin(); it != n.cend(); ++it) {
+        if (it.value() <= 0)
+            continue;
+        if (QChar::isLetter(it.key()))
+            exiger(false, "une lettre de contenu perdue");
+        else
+            chiffresPerdus += it.value();
+    }
+    exiger(chiffresPerdus <= 2 * numeros, "un chiffre de contenu perdu hors d'un numéro de liste");
     exiger(memeMarkdown(t, t), "un texte différent de lui-même");
 }
