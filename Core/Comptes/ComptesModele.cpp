@@ -19,14 +19,16 @@ const QString noteParDefaut = QStringLiteral(
     "L'assistant consulte votre agenda et vos fichiers, et gère vos e-mails. Toute modification ou tout envoi vous "
     "est soumis avant d'être fait.");
 
-void poser(const QString& texte, Toasts::Nature nature) {
+}  // namespace
+
+void Comptes::poser(const QString& texte, Toasts::Nature nature) {
     Toasts::Message m;
     m.texte = texte;
     m.nature = nature;
     Toasts::partage().poser(std::move(m));
 }
 
-}  // namespace
+using Comptes::poser;
 
 QString messageRetourCompte(const QString& etat) {
     if (etat == u"refuse")
@@ -163,17 +165,8 @@ QCoro::Task<> ComptesModele::charger() {
     auto lu = co_await essayer(session_.api().comptesConnectes(proprietaire));
     if (lu.annulee() || !garde)
         co_return;
-    if (lu) {
-        adopter(numero, std::move(*lu));
-        co_return;
-    }
-    const QString texte = lu.texte().value_or(QString());
-    if (etat_.valeur()) {
-        poser(texte, Toasts::Nature::erreur);
-    } else if (tickets_.peutEcrire(numero)) {
-        etat_ = Chargement<VueComptes>::echec(texte);
+    if (Comptes::poserLecture(tickets_, numero, etat_, lu))
         emit etatChange();
-    }
 }
 
 QCoro::Task<> ComptesModele::connecter(VueCompte compte) {

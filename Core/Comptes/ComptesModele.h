@@ -9,6 +9,7 @@
 // avant une déconnexion ne remontre pas le compte).
 
 #include "Core/Annulation.h"
+#include "Core/Apparence/Toasts.h"
 #include "Core/Chargement.h"
 #include "Core/ConnexionGoogle/AuthentificationWeb.h"
 #include "Core/Issue.h"
@@ -46,6 +47,29 @@ private:
     int pris_ = 0;
     int ecrit_ = 0;
 };
+// Un message passager des écrans des comptes et des connecteurs.
+void poser(const QString& texte, Toasts::Nature nature);
+// L'issue d'une lecture numérotée, posée sur `etat` : la plus récente l'emporte ;
+// l'échec d'une relecture sous une vue déjà montrée se dit en message passager.
+// Vrai quand `etat` a changé.
+template <typename V>
+bool poserLecture(Tickets& tickets, int numero, Chargement<V>& etat, Issue<V>& lu) {
+    if (lu) {
+        if (!tickets.ecrire(numero))
+            return false;
+        etat = Chargement<V>::pret(std::move(*lu));
+        return true;
+    }
+    const QString texte = lu.texte().value_or(QString());
+    if (etat.valeur()) {
+        poser(texte, Toasts::Nature::erreur);
+        return false;
+    }
+    if (!tickets.peutEcrire(numero))
+        return false;
+    etat = Chargement<V>::echec(texte);
+    return true;
+}
 }  // namespace Comptes
 
 class ComptesModele final : public QObject {

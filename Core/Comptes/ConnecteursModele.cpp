@@ -10,16 +10,7 @@
 
 #include <QtCore/QPointer>
 
-namespace {
-
-void poser(const QString& texte, Toasts::Nature nature) {
-    Toasts::Message m;
-    m.texte = texte;
-    m.nature = nature;
-    Toasts::partage().poser(std::move(m));
-}
-
-}  // namespace
+using Comptes::poser;
 
 QString DetailDeConnecteur::id() const {
     switch (cas) {
@@ -68,20 +59,8 @@ QCoro::Task<> ConnecteursModele::charger() {
     auto lu = co_await essayer(session_.api().get<VueConnecteurs>(proprietaire, ComptesConnectes::connecteurs));
     if (lu.annulee() || !garde)
         co_return;
-    if (lu) {
-        if (tickets_.ecrire(numero)) {
-            etat_ = Chargement<VueConnecteurs>::pret(std::move(*lu));
-            emit etatChange();
-        }
-        co_return;
-    }
-    const QString texte = lu.texte().value_or(QString());
-    if (etat_.valeur()) {
-        poser(texte, Toasts::Nature::erreur);
-    } else if (tickets_.peutEcrire(numero)) {
-        etat_ = Chargement<VueConnecteurs>::echec(texte);
+    if (Comptes::poserLecture(tickets_, numero, etat_, lu))
         emit etatChange();
-    }
 }
 
 QCoro::Task<> ConnecteursModele::chargerLesIcones() {
