@@ -12,6 +12,7 @@
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/RelaisAdresses.h"
+#include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/QuorelApp.h"
@@ -53,8 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest && app_.session().etat().est(Session::Etat::Genre::pret) &&
-            !fini_) {
+        if (e->type() == QEvent::UpdateRequest && app_.session().etat().est(Session::Etat::Genre::pret) && !fini_) {
             fini_ = true;
             QTimer::singleShot(0, [] { ::_exit(0); });
         }
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
             return *code;
     }
 
+    // Les cookies de la session se lisent pendant que Qt s'installe.
+    Plateforme::StockageCookiesSecrets::prelire();
     QApplication app(argc, argv);
     nommer();
     PlateformeLinux plateforme;

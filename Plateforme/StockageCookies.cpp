@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -146,11 +147,13 @@ bool StockageCookiesSecrets::disponible(const QString& collection, int delaiMs) 
     return !chemin.isEmpty() && chemin != QLatin1String("/");
 }
 
-std::optional<QByteArray> StockageCookiesSecrets::lire() {
-    Garde garde(delaiMs_);
+namespace {
+
+std::optional<QByteArray> lireLElement(const QByteArray& usage, int delaiMs) {
+    Garde garde(delaiMs);
     GError* erreur = nullptr;
     gchar* texte =
-        secret_password_lookup_sync(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+        secret_password_lookup_sync(schema(), garde.annulable(), &erreur, "usage", usage.constData(), nullptr);
     if (!texte) {
         noterErreur("la lecture", erreur);
         return std::nullopt;
@@ -164,7 +167,48 @@ std::optional<QByteArray> StockageCookiesSecrets::lire() {
     return std::move(*decode);
 }
 
+// La lecture commencée au lancement, jusqu'à ce qu'on la prenne ou l'écarte.
+struct Prelecture {
+    std::mutex verrou;
+    QByteArray usage;
+    std::future<std::optional<QByteArray>> resultat;
+
+    std::optional<std::future<std::optional<QByteArray>>> prendre(const QByteArray& u) {
+        std::lock_guard garde(verrou);
+        if (!resultat.valid() || usage != u)
+            return std::nullopt;
+        return std::move(resultat);
+    }
+};
+
+Prelecture& prelecture() {
+    static Prelecture p;
+    return p;
+}
+
+// Ce qui s'écrit rend caduc ce qu'on aurait lu avant.
+void ecarterLaPrelecture(const QByteArray& usage) {
+    if (auto lue = prelecture().prendre(usage))
+        lue->wait();
+}
+
+}  // namespace
+
+void StockageCookiesSecrets::prelire(const QString& usage, int delaiMs) {
+    auto& p = prelecture();
+    std::lock_guard garde(p.verrou);
+    p.usage = usage.toUtf8();
+    p.resultat = std::async(std::launch::async, lireLElement, p.usage, delaiMs);
+}
+
+std::optional<QByteArray> StockageCookiesSecrets::lire() {
+    if (auto lue = prelecture().prendre(usage_))
+        return lue->get();
+    return lireLElement(usage_, delaiMs_);
+}
+
 bool StockageCookiesSecrets::ecrire(const QByteArray& contenu) {
+    ecarterLaPrelecture(usage_);
     if (contenu.isEmpty())
         return effacer();
     QByteArray texte = contenu.toBase64();
@@ -182,6 +226,7 @@ bool StockageCookiesSecrets::ecrire(const QByteArray& contenu) {
 }
 
 bool StockageCookiesSecrets::effacer() {
+    ecarterLaPrelecture(usage_);
     Garde garde(delaiMs_);
     GError* erreur = nullptr;
     secret_password_clear_sync(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);

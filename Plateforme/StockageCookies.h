@@ -45,6 +45,11 @@ public:
     // `delaiMs`, avec une collection `collection` où écrire sans invite de création ?
     static bool disponible(const QString& collection = QStringLiteral("default"), int delaiMs = 1500);
 
+    // Commence à lire l'élément `usage` à côté, dès le lancement : la première
+    // lecture de cet élément prend ce résultat au lieu d'attendre le service.
+    // Une écriture entre-temps l'écarte.
+    static void prelire(const QString& usage = QStringLiteral("cookies"), int delaiMs = 5000);
+
 private:
     QByteArray collection_;
     QByteArray usage_;

@@ -30,6 +30,14 @@ const char* const MOTIF_VISIO =
 
 namespace {
 
+// Le magasin de l'appareil, qui prévient les lecteurs quand il devient lisible.
+MagasinDAgenda& magasin() {
+    MagasinDAgenda& m = MagasinDAgenda::courant();
+    if (!m.changement)
+        m.changement = [] { CentreNotifications::defaut().poster(change); };
+    return m;
+}
+
 // Les marques d'une visioconférence : des hôtes, et deux mots nus.
 const char* const marquesDeVisio[] = {"zoom.us",        "meet.google.com", "teams.microsoft.com",
                                       "teams.live.com", "whereby.com",     "webex.com",
@@ -309,7 +317,7 @@ QList<Reunion> reunionsEntre(const QDateTime& de, const QDateTime& a) {
         }
         return r;
     }
-    if (!MagasinDAgenda::courant().accesComplet())
+    if (!magasin().accesComplet())
         return r;
     for (auto& reunionDeLAppareil : lireLAppareil(de.addSecs(-60), a.addSecs(60)))
         if (reunionDeLAppareil.debut >= de && reunionDeLAppareil.debut <= a)
@@ -329,7 +337,7 @@ std::optional<Reunion> choisirServie(const QDateTime& maintenant, double avant, 
 std::optional<Reunion> reunionAProposer(const QDateTime& maintenant) {
     if (serviUtilisable())
         return choisirServie(maintenant, 300, 300);
-    if (!MagasinDAgenda::courant().accesComplet())
+    if (!magasin().accesComplet())
         return std::nullopt;
     return choisir(MagasinDAgenda::courant().evenements(maintenant.addSecs(-300), maintenant.addSecs(300)), maintenant);
 }

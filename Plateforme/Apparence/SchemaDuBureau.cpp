@@ -2,6 +2,7 @@
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCall>
 #include <QtDBus/QDBusReply>
 
 namespace {
@@ -41,13 +42,19 @@ SchemaDuPortail::SchemaDuPortail(QObject* parent) : SchemaDuBureau(parent) {
 void SchemaDuPortail::lire() {
     const std::pair<QString, QString> reglages[] = {
         {espaceApparence, cleSchema}, {espaceInterface, cleAnimations}, {espaceInterface, cleEchelle}};
+    // Les trois questions partent ensemble : une seule attente au lancement.
+    QList<QDBusPendingCall> appels;
     for (const auto& [espace, cle] : reglages) {
         auto m = QDBusMessage::createMethodCall(service, chemin, interfaceReglages, QStringLiteral("Read"));
         m << espace << cle;
-        const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 1000);
+        appels << QDBusConnection::sessionBus().asyncCall(m, 1000);
+    }
+    for (qsizetype i = 0; i < appels.size(); ++i) {
+        appels[i].waitForFinished();
+        const QDBusMessage r = appels[i].reply();
         if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
             continue;
-        appliquer(espace, cle, deballer(r.arguments().first()), false);
+        appliquer(reglages[i].first, reglages[i].second, deballer(r.arguments().first()), false);
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace Plateforme {
@@ -42,12 +45,17 @@ public:
     virtual ~MagasinDAgenda() = default;
 
     // L'accès complet aux événements : le magasin des calendriers répond.
+    // Sur le fil principal, ne bloque jamais : un magasin pas encore ouvert
+    // répond faux, s'ouvre à côté, puis appelle `changement`.
     virtual bool accesComplet() = 0;
     // Demande l'accès et rend sa réponse (faux sur une erreur).
     virtual QCoro::Task<bool> demanderAcces() = 0;
     // Les occurrences de tous les calendriers d'événements qui touchent
     // [debut, fin], dans l'ordre du magasin. Peut tourner hors du fil principal.
     virtual QList<EvenementDAgenda> evenements(const QDateTime& debut, const QDateTime& fin) = 0;
+
+    // Appelé sur le fil principal quand les calendriers deviennent lisibles.
+    std::function<void()> changement;
 
     // Le magasin du processus, créé au premier usage.
     static MagasinDAgenda& courant();
@@ -66,8 +74,32 @@ public:
     QList<EvenementDAgenda> evenements(const QDateTime& debut, const QDateTime& fin) override;
 
 private:
+    void ouvrirACote();
     struct Etat;
     Etat* etat_;
+};
+
+// Les calendriers du bureau dans un module chargé au premier usage, hors du
+// fil principal : le lancement ne lie pas leur pile de bibliothèques. Sans
+// module, aucun accès.
+class MagasinDAgendaDuModule final : public MagasinDAgenda {
+public:
+    explicit MagasinDAgendaDuModule(QString chemin);
+
+    bool accesComplet() override;
+    QCoro::Task<bool> demanderAcces() override;
+    QList<EvenementDAgenda> evenements(const QDateTime& debut, const QDateTime& fin) override;
+
+    // Le module du programme : à côté de lui, sinon dans son dossier installé.
+    static QString cheminInstalle();
+
+private:
+    MagasinDAgenda* charger();
+
+    QString chemin_;
+    std::once_flag charge_;
+    std::atomic<MagasinDAgenda*> module_{nullptr};
+    std::atomic<bool> chargementLance_{false};
 };
 
 class MagasinDAgendaEnMemoire final : public MagasinDAgenda {

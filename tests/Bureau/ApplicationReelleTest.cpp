@@ -5,6 +5,7 @@
 // d'accessibilité. Un processus quorel par scénario. Les captures vont dans
 // build/rendus/application-*.png.
 
+#include "Plateforme/StockageCookies.h"
 #include "tests/Bureau/Accessibilite.h"
 #include "tests/Bureau/PortailDeTest.h"
 
@@ -197,6 +198,9 @@ protected:
         if (!Accessibilite::initialiser())
             GTEST_SKIP() << "pas de bus d'accessibilité";
         ASSERT_TRUE(portail.ouvrir(false));
+        // Chaque cas part sans session : les cookies du cas précédent, gardés
+        // par le service de secrets du bus de test, viseraient une autre doublure.
+        Plateforme::StockageCookiesSecrets().effacer();
     }
     // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
     void seConnecter(Quorel& q) {

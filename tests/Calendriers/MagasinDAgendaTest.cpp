@@ -96,9 +96,17 @@ TEST_F(CalendrierLocal, evenementsRelusAvecLeursParticipants) {
         "BEGIN:VEVENT\r\nUID:hors-fenetre@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
         "DTSTART:20270301T090000Z\r\nDTEND:20270301T100000Z\r\nSUMMARY:Plus tard\r\nEND:VEVENT\r\n");
 
+    // Sur le fil principal, la première question ne bloque pas : le magasin
+    // s'ouvre à côté, puis prévient.
     Plateforme::MagasinDAgendaDuBureau magasin;
-    ASSERT_TRUE(magasin.accesComplet());
+    int prevenu = 0;
+    magasin.changement = [&] { ++prevenu; };
+    EXPECT_FALSE(magasin.accesComplet());
+    EXPECT_FALSE(magasin.accesComplet());
+    ASSERT_TRUE(Tests::attendreQue([&] { return prevenu > 0; }, 20000));
+    EXPECT_TRUE(magasin.accesComplet());
     EXPECT_TRUE(Tests::attendre(magasin.demanderAcces()));
+    EXPECT_EQ(prevenu, 1);
     const auto liste = magasin.evenements(utc("2027-01-05T00:00:00Z"), utc("2027-01-08T00:00:00Z"));
 
     const auto trouver = [&](const QString& uid) {
@@ -145,6 +153,42 @@ TEST_F(CalendrierLocal, evenementsRelusAvecLeursParticipants) {
     EXPECT_TRUE(conge[0].toutLaJournee);
 
     EXPECT_TRUE(trouver("hors-fenetre@quorel.test").isEmpty());
+}
+
+// Hors du fil principal, la question attend la réponse du service.
+TEST_F(CalendrierLocal, accesAttenduHorsDuFilPrincipal) {
+    Plateforme::MagasinDAgendaDuBureau magasin;
+    EXPECT_TRUE(Tests::attendre(magasin.demanderAcces()));
+    EXPECT_TRUE(magasin.accesComplet());
+}
+
+// Le module du programme, chargé à côté au premier usage : la même lecture
+// que le magasin lié, et la même façon de prévenir quand il devient lisible.
+TEST_F(CalendrierLocal, leModuleSeChargeACoteEtLitLesMemesEvenements) {
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:par-le-module@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270110T090000Z\r\nDTEND:20270110T100000Z\r\nSUMMARY:Par le module\r\nEND:VEVENT\r\n");
+    Plateforme::MagasinDAgendaDuModule magasin(QStringLiteral(QUOREL_MODULE_DE_TEST));
+    int prevenu = 0;
+    magasin.changement = [&] { ++prevenu; };
+    EXPECT_FALSE(magasin.accesComplet());
+    ASSERT_TRUE(Tests::attendreQue([&] { return prevenu > 0; }, 20000));
+    EXPECT_TRUE(magasin.accesComplet());
+    const auto liste = magasin.evenements(utc("2027-01-10T00:00:00Z"), utc("2027-01-11T00:00:00Z"));
+    ASSERT_TRUE(std::any_of(liste.begin(), liste.end(), [](const EvenementDAgenda& e) {
+        return e.identifiant == QStringLiteral("par-le-module@quorel.test") &&
+               e.titre == QStringLiteral("Par le module");
+    }));
+}
+
+// Sans module, aucun accès, et aucune question ne bloque.
+TEST(MagasinDuModule, sansModuleAucunAcces) {
+    Plateforme::MagasinDAgendaDuModule magasin(QStringLiteral("/nulle/part/libquorel-calendriers.so"));
+    EXPECT_FALSE(magasin.accesComplet());
+    EXPECT_FALSE(Tests::attendre(magasin.demanderAcces()));
+    EXPECT_FALSE(magasin.accesComplet());
+    EXPECT_TRUE(
+        magasin.evenements(QDateTime::currentDateTimeUtc().addDays(-1), QDateTime::currentDateTimeUtc()).isEmpty());
 }
 
 TEST(MagasinEnMemoire, fenetreEtAcces) {

@@ -186,6 +186,25 @@ TEST_F(StockageCookiesSecretsTest, LesElementsDUsagesDifferentsSontDistincts) {
     EXPECT_EQ(autre.lire(), std::nullopt);
 }
 
+// La lecture commencée au lancement sert une fois, à l'élément qu'elle visait ;
+// une écriture faite entre-temps la rend caduque.
+TEST_F(StockageCookiesSecretsTest, LaPrelectureSertUneFoisEtCedeAuxEcritures) {
+    ASSERT_TRUE(stockage.ecrire("au lancement"));
+    StockageCookiesSecrets::prelire(usage);
+    StockageCookiesSecrets autre(QStringLiteral("default"), usage + QStringLiteral("-autre"));
+    EXPECT_EQ(autre.lire(), std::nullopt);
+    EXPECT_EQ(stockage.lire(), QByteArray("au lancement"));
+    ASSERT_TRUE(stockage.ecrire("ensuite"));
+    EXPECT_EQ(stockage.lire(), QByteArray("ensuite"));
+
+    StockageCookiesSecrets::prelire(usage);
+    ASSERT_TRUE(stockage.ecrire("écrit après"));
+    EXPECT_EQ(stockage.lire(), QByteArray("écrit après"));
+    StockageCookiesSecrets::prelire(usage);
+    ASSERT_TRUE(stockage.effacer());
+    EXPECT_EQ(stockage.lire(), std::nullopt);
+}
+
 TEST_F(StockageCookiesSecretsTest, PourLUtilisateurChoisitLeServiceQuandIlRepond) {
     const auto choisi = StockageCookies::pourLUtilisateur();
     EXPECT_NE(dynamic_cast<StockageCookiesSecrets*>(choisi.get()), nullptr);
