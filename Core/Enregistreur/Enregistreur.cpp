@@ -3,6 +3,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
 #include "Core/Session/Session.h"
 
@@ -180,6 +181,38 @@ QCoro::Task<> Enregistreur::enregistrerLesTitres(QString noteId) {
         auto enregistrer = it->second.enregistrer;
         co_await enregistrer();
     }
+}
+
+QCoro::Task<bool> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* session) {
+    auto jetons = services_.jetonsDeCetAppareil ? services_.jetonsDeCetAppareil() : std::nullopt;
+    return JournalEnregistrement::deposer(std::move(entree), session, this, std::move(jetons),
+                                          services_.suivreLaTranscription);
+}
+
+std::optional<EntreeJournal> Enregistreur::entreeDuJournal() const {
+    if (!noteId_)
+        return std::nullopt;
+    EntreeJournal e;
+    e.noteId = *noteId_;
+    e.titre = titreNote_;
+    const QDateTime local = debut_.toLocalTime();
+    e.debut = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    e.invites = invites_;
+    e.tours = parole_->tours();
+    // Le fichier de l'écrivain dès la première entrée : un plantage le laisse nommé.
+    if (fichierAudio_)
+        e.audio = fichierAudio_;
+    else if (ecrivain_)
+        e.audio = ecrivain_->chemin();
+    e.sessionDeposee = sessionDeposee_;
+    e.seance = seanceJournal_;
+    e.source = Memoires::texte(sourceDeLaSeance_);
+    return e;
+}
+
+void Enregistreur::ecrireLeJournal() const {
+    if (const auto entree = entreeDuJournal())
+        JournalEnregistrement::ecrire(*entree);
 }
 
 }  // namespace Enregistrement

@@ -45,6 +45,10 @@ struct ServicesEnregistreur {
     std::function<void(const QString& noteId)> ouvrirDansLaPrincipale;
     // Arrête l'enregistrement en cours et le dépose.
     std::function<QCoro::Task<IssueDepot>()> arreterEtDeposer;
+    // Suit le traitement de la réunion déposée par le service (non attendu).
+    std::function<void(const QString& noteId, Session* session)> suivreLaTranscription;
+    // Les jetons de bail d'édition de cet appareil.
+    std::function<std::optional<QStringList>()> jetonsDeCetAppareil;
 };
 
 class Enregistreur final : public QObject {
@@ -121,6 +125,14 @@ public:
 
     // Le texte du message passager d'un enregistrement sans parole.
     static QString texteVide();
+
+    // Dépose un journal laissé par un enregistrement interrompu : la
+    // transcription, puis le son en parties de 4 Mio ; vrai une fois tout
+    // déposé (journal et son effacés).
+    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session* session);
+    // L'entrée du journal de l'enregistrement en cours ; rien sans note.
+    std::optional<EntreeJournal> entreeDuJournal() const;
+    void ecrireLeJournal() const;
 
 signals:
     void noteIdChange();
