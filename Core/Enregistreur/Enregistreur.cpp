@@ -1,11 +1,16 @@
 #include "Core/Enregistreur/Enregistreur.h"
 
+#include "Core/API/Familles/Bail.h"
+#include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Captation/JournalCaptation.h"
 #include "Core/Defauts.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
+#include "Core/Issue.h"
 #include "Core/Session/Session.h"
+#include "Core/Session/SessionPerdue.h"
 
 namespace Enregistrement {
 
@@ -187,6 +192,161 @@ QCoro::Task<bool> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* 
     auto jetons = services_.jetonsDeCetAppareil ? services_.jetonsDeCetAppareil() : std::nullopt;
     return JournalEnregistrement::deposer(std::move(entree), session, this, std::move(jetons),
                                           services_.suivreLaTranscription);
+}
+
+QString Enregistreur::texteEcritureInterrompue(const QString& erreur) {
+    return QStringLiteral("L'enregistrement audio s'est interrompu : ") + erreur;
+}
+
+void Enregistreur::poserSource(Captation::SourceCaptation source) {
+    sourcePoseeParLeCode_ = true;
+    publier(source_, source, &Enregistreur::sourceChange);
+    sourcePoseeParLeCode_ = false;
+}
+
+void Enregistreur::reinitialiserLaSeance() {
+    parole_->poser(std::vector<Tour>{});
+    parole_->poser(ParoleEnDirect::EnCours{});
+    publier(aDeLaParole_, false, &Enregistreur::aDeLaParoleChange);
+    segments_.clear();
+    invites_.clear();
+    dedoublonneur_ = Dedoublonneur(ReglagesDedoublonnage{});
+    retraitsJournalises_ = 0;
+    dernierMotMoi_.reset();
+    dernierMotEux_.reset();
+    paroleClose_ = false;
+    etiquetteMoi_ = source_ == Captation::SourceCaptation::microSeul ? Captation::Etiquette::participant
+                                                                     : Captation::Etiquette::micro;
+    microChoisiDeLaCaptation_.reset();
+    transcriptionEnPanne_ = false;
+    parolesMuettes_ = false;
+    publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+    motifDuDepot_.reset();
+    publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
+    fichierAudio_.reset();
+    sessionDeposee_ = false;
+    publier(microChoisi_, std::optional<QString>(), &Enregistreur::microChoisiChange);
+    publier(parolesCoupees_, false, &Enregistreur::parolesCoupeesChange);
+    publier(choixMicroDemande_, false, &Enregistreur::choixMicroDemandeChange);
+    debut_ = QDateTime::currentDateTimeUtc();
+    jauge_->reinitialiser();
+}
+
+QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* session, bool reunionRattachee,
+                                     bool reunionAVisio) {
+    Q_UNUSED(reunionRattachee);
+    Q_UNUSED(reunionAVisio);
+    if (noteId_ || demarrageEnCours_)
+        co_return;
+    demarrageEnCours_ = true;
+    session_ = session;
+    publier(erreur_, std::optional<QString>(), &Enregistreur::erreurChange);
+    QPointer<Enregistreur> moi(this);
+    auto echouer = [this](std::optional<QString> texte) {
+        publier(erreur_, std::move(texte), &Enregistreur::erreurChange);
+        poserSource(Memoires::sourceParDefaut());
+        demarrageEnCours_ = false;
+    };
+
+    const auto acceptee = services_.lireLApplicationAcceptee ? services_.lireLApplicationAcceptee() : std::nullopt;
+    std::optional<Captation::SourceCaptation> retenue;
+    if (acceptee)
+        retenue = Memoires::sourceMemorisee(acceptee->cle);
+    poserSource(retenue.value_or(Memoires::sourceParDefaut()));
+
+    if (source_ == Captation::SourceCaptation::microSeul &&
+        !Captation::DisponibiliteMicro::partage().unMicroEstBranche()) {
+        echouer(kPasDeMicro);
+        co_return;
+    }
+    const auto autorisation = co_await captation_->preparerAutorisations();
+    if (!moi)
+        co_return;
+    if (autorisation == Captation::AutorisationMicro::refusee && source_ == Captation::SourceCaptation::microSeul) {
+        echouer(kPasDAcces);
+        co_return;
+    }
+    reinitialiserLaSeance();
+
+    // Sans modèle de transcription pour la langue : le son va dans un fichier.
+    const auto dossier = JournalEnregistrement::dossierAudio();
+    if (!dossier) {
+        echouer(EcrivainAudio::ErreurEcriture::formatIndisponible().texte());
+        co_return;
+    }
+    try {
+        ecrivain_ = std::make_unique<EcrivainAudio>(*dossier);
+    } catch (const EcrivainAudio::ErreurEcriture& e) {
+        echouer(e.texte());
+        co_return;
+    }
+    // Sur la file du traitement, une fois : le message passe au fil principal.
+    ecrivain_->surErreur = [this](const QString& texte) {
+        QMetaObject::invokeMethod(
+            this,
+            [texte] {
+                Toasts::Message message;
+                message.texte = texteEcritureInterrompue(texte);
+                message.nature = Toasts::Nature::erreur;
+                Toasts::partage().poser(std::move(message));
+            },
+            Qt::QueuedConnection);
+    };
+
+    std::vector<Captation::IdentiteApplication> suivies;
+    if (acceptee)
+        suivies.push_back(*acceptee);
+    publier(applicationsSuivies_, suivies, &Enregistreur::applicationsSuiviesChange);
+
+    Captation::DemandeCaptation demande{source_, applicationsSuivies_, std::nullopt};
+    auto demarrage = co_await essayer(captation_->demarrer(demande, {nullptr, nullptr, ecrivain_.get()}));
+    if (!moi)
+        co_return;
+    if (!demarrage) {
+        ecrivain_->effacer();
+        ecrivain_.reset();
+        publier(applicationsSuivies_, {}, &Enregistreur::applicationsSuiviesChange);
+        auto texte = demarrage.texte();
+        if (texte && texte->isEmpty())
+            texte.reset();
+        echouer(std::move(texte));
+        co_return;
+    }
+
+    if (services_.prendreLApplicationAcceptee)
+        services_.prendreLApplicationAcceptee();
+    sourceDeLaSeance_ = source_;
+    seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    poserNoteId(note);
+    publier(titreNote_, titre, &Enregistreur::titreNoteChange);
+    publier(enPause_, false, &Enregistreur::enPauseChange);
+    prendreLeBail(note, session);
+    ecrireLeJournal();
+    Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement : source ") + Memoires::texte(source_) +
+                                           QStringLiteral(", fichier audio"));
+    demarrageEnCours_ = false;
+}
+
+void Enregistreur::prendreLeBail(const QString& note, Session* session) {
+    bail_ = std::make_unique<QObject>();
+    [[maybe_unused]] auto t = entretenirLeBail(bail_.get(), note, session);
+}
+
+QCoro::Task<> Enregistreur::entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session) {
+    QPointer<QObject> vivant(proprietaire);
+    const QString jeton = jetonBail_;
+    while (vivant) {
+        if (session && !SessionPerdue::estLeve()) {
+            API::DemandeBail demande{jeton, QStringLiteral("Linux"), QStringLiteral("enregistrement"), true,
+                                     std::nullopt};
+            co_await essayer(session->api().prendreBail(proprietaire, note, demande));
+            if (!vivant)
+                co_return;
+        }
+        const auto dormi = co_await essayer(Annulation::attendre(proprietaire, kRenouvellementBailMs));
+        if (!dormi || !vivant)
+            co_return;
+    }
 }
 
 std::optional<EntreeJournal> Enregistreur::entreeDuJournal() const {

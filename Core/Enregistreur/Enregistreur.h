@@ -49,6 +49,10 @@ struct ServicesEnregistreur {
     std::function<void(const QString& noteId, Session* session)> suivreLaTranscription;
     // Les jetons de bail d'édition de cet appareil.
     std::function<std::optional<QStringList>()> jetonsDeCetAppareil;
+    // L'application dont l'utilisateur a accepté l'encart dans la dernière
+    // minute : lue au démarrage, prise une fois la captation démarrée.
+    std::function<std::optional<Captation::IdentiteApplication>()> lireLApplicationAcceptee;
+    std::function<void()> prendreLApplicationAcceptee;
 };
 
 class Enregistreur final : public QObject {
@@ -123,6 +127,16 @@ public:
     // fin de l'arrêt.
     void poserNoteId(std::optional<QString> id);
 
+    // Démarre l'enregistrement d'une note ; l'issue se lit dans `noteId` ou
+    // `erreur`. Sans transcription en direct, le son va dans un fichier FLAC.
+    QCoro::Task<> demarrer(QString note, QString titre, Session* session, bool reunionRattachee, bool reunionAVisio);
+    // Le texte du message passager d'une écriture du son interrompue.
+    static QString texteEcritureInterrompue(const QString& erreur);
+    static inline const QString kPasDeMicro = QStringLiteral(
+        "Aucun micro n'est branché sur ce Mac. Branchez un micro ou un casque, puis relancez l'enregistrement.");
+    static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
+    static constexpr qint64 kRenouvellementBailMs = 20000;
+
     // Le texte du message passager d'un enregistrement sans parole.
     static QString texteVide();
 
@@ -163,6 +177,10 @@ private:
     template <typename T>
     void publier(T& membre, T valeur, void (Enregistreur::*signal)());
     void recevoir(const Captation::EtatCaptation& etat);
+    void reinitialiserLaSeance();
+    void poserSource(Captation::SourceCaptation source);
+    void prendreLeBail(const QString& note, Session* session);
+    QCoro::Task<> entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session);
 
     ServicesEnregistreur services_;
 
@@ -220,6 +238,7 @@ private:
     bool parolesMuettes_ = false;
     std::optional<QString> motifDuDepot_;
     bool enCoursAnnonce_ = false;
+    std::unique_ptr<QObject> bail_;  // propriétaire de l'entretien du bail
 };
 
 }  // namespace Enregistrement

@@ -4,11 +4,20 @@
 // ouverture et titres enregistrés avant le dépôt.
 
 #include "Core/Apparence/Toasts.h"
+#include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
 #include "tests/Captation/BancCaptation.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
 #include <qcoro/qcorosignal.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Enregistrement;
 
@@ -22,7 +31,9 @@ signals:
 
 class EnregistreurTest : public Captation::Banc::BancCaptation {
 protected:
+    EnregistreurTest() { JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel"))); }
     ~EnregistreurTest() override {
+        JournalEnregistrement::utiliserDossier({});
         enregistreur.reset();
         Captation::DisponibiliteMicro::partage().publier(true);
         Toasts::partage().fermer();
@@ -233,6 +244,143 @@ TEST_F(EnregistreurTest, LesTitresDUneNoteSEnregistrentUnAUn) {
     EXPECT_TRUE(fini);
     EXPECT_EQ(trace, (std::vector<QString>{QStringLiteral("A début"), QStringLiteral("A fin"),
                                            QStringLiteral("B début"), QStringLiteral("B fin")}));
+}
+
+// ---- Démarrage, route du fichier audio ----
+
+namespace {
+
+class DemarrageTest : public EnregistreurTest {
+protected:
+    void demarrerLaNote() {
+        Tests::attendre(
+            enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point budget"), nullptr, true, false));
+        traiter();
+    }
+    void arreterLaCaptation() {
+        Tests::attendre(enregistreur->captation().arreter());
+        traiter();
+    }
+    QStringList fichiersAudio() const { return QDir(*JournalEnregistrement::dossierAudio()).entryList(QDir::Files); }
+};
+
+}  // namespace
+
+// Le journal nomme le fichier de l'écrivain dès sa première entrée : après un
+// plantage, le lancement suivant retrouve le son déjà écrit.
+TEST_F(DemarrageTest, LeJournalNommeLeSonDesLaPremiereEntree) {
+    creerEnregistreur();
+    demarrerLaNote();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    EXPECT_EQ(enregistreur->titreNote(), QStringLiteral("Point budget"));
+    EXPECT_FALSE(enregistreur->erreur());
+    EXPECT_EQ(bascules, std::vector<bool>{true});
+    EXPECT_TRUE(aEcrit(QStringLiteral("enregistrement : source applications")));
+    auto orphelins = JournalEnregistrement::orphelins();
+    ASSERT_EQ(orphelins.size(), 1u);
+    EXPECT_EQ(orphelins[0].seance, enregistreur->seanceJournal());
+    EXPECT_EQ(orphelins[0].noteId, QStringLiteral("n1"));
+    EXPECT_TRUE(orphelins[0].tours.empty());
+    ASSERT_TRUE(JournalEnregistrement::audioANous(orphelins[0]));
+    EXPECT_TRUE(JournalEnregistrement::estVide(orphelins[0]));  // rien encore dans le fichier
+
+    amplitude = 0.3f;
+    avancer(3000);
+    orphelins = JournalEnregistrement::orphelins();
+    ASSERT_EQ(orphelins.size(), 1u);
+    EXPECT_TRUE(JournalEnregistrement::audioADeposer(orphelins[0]));
+    EXPECT_FALSE(JournalEnregistrement::estVide(orphelins[0]));
+    arreterLaCaptation();
+}
+
+TEST_F(DemarrageTest, UnSecondDemarrageNeChangeRien) {
+    creerEnregistreur();
+    demarrerLaNote();
+    const QString seance = enregistreur->seanceJournal();
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n2"), QStringLiteral("Autre"), nullptr, true, false));
+    EXPECT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    EXPECT_EQ(enregistreur->seanceJournal(), seance);
+    EXPECT_EQ(fichiersAudio().size(), 1);
+    arreterLaCaptation();
+}
+
+TEST_F(DemarrageTest, MicroSeulSansMicroEchoueSansRienCreer) {
+    son.modifier([](Plateforme::EtatSon& e) { e.appareils = {Captation::Banc::sortie(Captation::Banc::kSortie)}; });
+    Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+    creerEnregistreur();
+    ASSERT_FALSE(enregistreur->micDisponible());
+    demarrerLaNote();
+    EXPECT_EQ(enregistreur->erreur(), Enregistreur::kPasDeMicro);
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::microSeul);
+    EXPECT_TRUE(JournalEnregistrement::orphelins().empty());
+    EXPECT_TRUE(bascules.empty());
+}
+
+TEST_F(DemarrageTest, SansDossierAudioLEcrivainNePeutEtrePrepare) {
+    creerEnregistreur();
+    // un fichier à la place du dossier des données
+    QFile bouchon(dossier.filePath(QStringLiteral("bouchon")));
+    ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    JournalEnregistrement::utiliserDossier(bouchon.fileName());
+    demarrerLaNote();
+    EXPECT_EQ(enregistreur->erreur(), EcrivainAudio::ErreurEcriture::formatIndisponible().texte());
+    EXPECT_FALSE(enregistreur->noteId());
+}
+
+// Une captation déjà en marche : l'échec ne porte aucun texte, donc aucune erreur.
+TEST_F(DemarrageTest, UnEchecDeLaCaptationEffaceLeFichier) {
+    creerEnregistreur();
+    Tests::attendre(enregistreur->captation().demarrer({}, {&puitsMoi, &puitsEux, nullptr}));
+    traiter();
+    demarrerLaNote();
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->erreur());
+    EXPECT_TRUE(fichiersAudio().isEmpty());
+    EXPECT_TRUE(enregistreur->applicationsSuivies().empty());
+    EXPECT_TRUE(JournalEnregistrement::orphelins().empty());
+    // la suivante peut démarrer
+    arreterLaCaptation();
+    demarrerLaNote();
+    EXPECT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    arreterLaCaptation();
+}
+
+// Taille de fichier bornée par le processus, comme un disque plein : un seul
+// message, et le son déjà écrit reste.
+TEST_F(DemarrageTest, UneEcritureInterrompueSeSignaleUneFois) {
+    creerEnregistreur();
+    Toasts::partage().fermer();
+    demarrerLaNote();
+    amplitude = 0.3f;
+    avancer(2000);
+    const auto entree = JournalEnregistrement::orphelins().at(0);
+    const QString chemin = *entree.audio;
+    const auto taille = QFileInfo(chemin).size();
+    ASSERT_GT(taille, 0);
+
+    const auto ancien = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit bornee{static_cast<rlim_t>(taille + 2000), limite.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &bornee), 0);
+    avancer(4000);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    std::signal(SIGXFSZ, ancien);
+    traiter();
+
+    const auto& message = Toasts::partage().courant();
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->texte.startsWith(QStringLiteral("L'enregistrement audio s'est interrompu : ")))
+        << message->texte.toStdString();
+    EXPECT_GT(message->texte.size(), Enregistreur::texteEcritureInterrompue({}).size());
+    EXPECT_EQ(message->nature, Toasts::Nature::erreur);
+    Toasts::partage().fermer();
+    avancer(1000);
+    EXPECT_FALSE(Toasts::partage().courant());
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(chemin));
+    arreterLaCaptation();
 }
 
 #include "EnregistreurTest.moc"
