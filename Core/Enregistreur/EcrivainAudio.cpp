@@ -134,11 +134,11 @@ void EcrivainAudio::ecrire(const float* echantillons, std::size_t nombre) {
     while (fait < nombre) {
         const std::size_t morceau = std::min(kBloc, nombre - fait);
         for (std::size_t i = 0; i < morceau; ++i) {
-            float x = echantillons[fait + i];
-            if (std::isnan(x))
-                x = 0;
-            x = std::clamp(x, -1.0f, 1.0f);
-            tampon_[i] = static_cast<std::int32_t>(std::lround(x * 32767.0f));
+            // Borné à [-1, 1] (NaN donne 0), puis arrondi, les moitiés loin de zéro.
+            const float x = echantillons[fait + i];
+            const float borne = x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : (x == x ? x : 0.0f));
+            const float mis = borne * 32767.0f;
+            tampon_[i] = static_cast<std::int32_t>(mis + (mis >= 0 ? 0.5f : -0.5f));
         }
         if (!FLAC__stream_encoder_process_interleaved(flac_->encodeur, tampon_.data(),
                                                       static_cast<uint32_t>(morceau))) {
