@@ -77,6 +77,10 @@ Enregistreur::Enregistreur(Captation::ServicesCaptation captation, ServicesEnreg
 Enregistreur::~Enregistreur() {
     if (instance == this)
         instance = nullptr;
+    // La captation d'abord : son traitement écrit dans l'écrivain jusqu'à son arrêt.
+    bail_.reset();
+    captation_.reset();
+    ecrivain_.reset();
 }
 
 template <typename T>
