@@ -52,8 +52,8 @@ Lu lire(const QString& chemin) {
 class ReprisePlantage : public BancSession {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariable("PIPEWIRE_REMOTE").isEmpty() && qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty())
-            GTEST_SKIP() << "pas de serveur de son de test";
+        if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+            GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
         BancSession::SetUp();
         J::utiliserDossier(travail.filePath(QStringLiteral("Quorel")));
         connecter();
