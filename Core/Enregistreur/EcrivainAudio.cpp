@@ -133,12 +133,15 @@ void EcrivainAudio::ecrire(const float* echantillons, std::size_t nombre) {
     std::size_t fait = 0;
     while (fait < nombre) {
         const std::size_t morceau = std::min(kBloc, nombre - fait);
+        const float* source = echantillons + fait;
+        std::int32_t* cible = tampon_.data();
+        // Borné à [-1, 1] (NaN donne 0), puis arrondi, les moitiés loin de
+        // zéro ; sans branche, pour que la boucle se vectorise.
         for (std::size_t i = 0; i < morceau; ++i) {
-            // Borné à [-1, 1] (NaN donne 0), puis arrondi, les moitiés loin de zéro.
-            const float x = echantillons[fait + i];
-            const float borne = x > 1.0f ? 1.0f : (x < -1.0f ? -1.0f : (x == x ? x : 0.0f));
-            const float mis = borne * 32767.0f;
-            tampon_[i] = static_cast<std::int32_t>(mis + (mis >= 0 ? 0.5f : -0.5f));
+            float x = source[i];
+            x = x == x ? x : 0.0f;
+            x = std::min(std::max(x, -1.0f), 1.0f) * 32767.0f;
+            cible[i] = static_cast<std::int32_t>(x + std::copysign(0.5f, x));
         }
         if (!FLAC__stream_encoder_process_interleaved(flac_->encodeur, tampon_.data(),
                                                       static_cast<uint32_t>(morceau))) {
