@@ -333,12 +333,11 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
 
 void Enregistreur::prendreLeBail(const QString& note, Session* session) {
     bail_ = std::make_unique<QObject>();
-    [[maybe_unused]] auto t = entretenirLeBail(bail_.get(), note, session);
+    [[maybe_unused]] auto t = entretenirLeBail(bail_.get(), note, session, jetonBail_);
 }
 
-QCoro::Task<> Enregistreur::entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session) {
+QCoro::Task<> entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session, QString jeton) {
     QPointer<QObject> vivant(proprietaire);
-    const QString jeton = jetonBail_;
     while (vivant) {
         if (session && !SessionPerdue::estLeve()) {
             API::DemandeBail demande{jeton, QStringLiteral("Linux"), QStringLiteral("enregistrement"), true,
@@ -347,7 +346,7 @@ QCoro::Task<> Enregistreur::entretenirLeBail(QObject* proprietaire, QString note
             if (!vivant)
                 co_return;
         }
-        const auto dormi = co_await essayer(Annulation::attendre(proprietaire, kRenouvellementBailMs));
+        const auto dormi = co_await essayer(Annulation::attendre(proprietaire, Enregistreur::kRenouvellementBailMs));
         if (!dormi || !vivant)
             co_return;
     }

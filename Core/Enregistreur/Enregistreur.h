@@ -55,6 +55,11 @@ struct ServicesEnregistreur {
     std::function<void()> prendreLApplicationAcceptee;
 };
 
+// Le bail d'écriture de la note tant que `proprietaire` vit : une demande
+// aussitôt, puis toutes les 20 s ; rien ne part tant que la session est
+// perdue ; un refus ou un échec se retente au tour suivant.
+QCoro::Task<> entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session, QString jeton);
+
 class Enregistreur final : public QObject {
     Q_OBJECT
 public:
@@ -180,7 +185,6 @@ private:
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
     void prendreLeBail(const QString& note, Session* session);
-    QCoro::Task<> entretenirLeBail(QObject* proprietaire, QString note, QPointer<Session> session);
 
     ServicesEnregistreur services_;
 
