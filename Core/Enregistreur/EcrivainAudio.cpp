@@ -1,0 +1,226 @@
+#include "Core/Enregistreur/EcrivainAudio.h"
+
+#include "Core/Captation/JournalCaptation.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QUuid>
+
+#include <FLAC/stream_decoder.h>
+#include <FLAC/stream_encoder.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Enregistrement {
+
+struct EcrivainAudio::Flac {
+    FLAC__StreamEncoder* encodeur = nullptr;
+};
+
+namespace {
+
+QString texteSysteme(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+}  // namespace
+
+EcrivainAudio::ErreurEcriture::ErreurEcriture(Cas cas, QString texte)
+    : cas_(cas), texte_(std::move(texte)), utf8_(texte_.toStdString()) {}
+
+EcrivainAudio::ErreurEcriture EcrivainAudio::ErreurEcriture::formatIndisponible() {
+    return ErreurEcriture(Cas::formatIndisponible,
+                          QStringLiteral("L'enregistrement audio n'a pas pu être préparé sur cet ordinateur."));
+}
+
+// Chaque écriture va directement au système, sans tampon de notre côté.
+struct EcrivainAudio::Rappels {
+    static FLAC__StreamEncoderWriteStatus ecrire(const FLAC__StreamEncoder*, const FLAC__byte octets[], size_t nombre,
+                                                 uint32_t echantillons, uint32_t, void* donnees) {
+        auto* e = static_cast<EcrivainAudio*>(donnees);
+        const std::uint64_t debut = e->position_;
+        std::size_t faits = 0;
+        while (faits < nombre) {
+            const ssize_t n = ::pwrite(e->fd_, octets + faits, nombre - faits, static_cast<off_t>(e->position_));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int numero = n < 0 ? errno : ENOSPC;
+                // Le fichier s'arrête à la dernière trame entière.
+                if (::ftruncate(e->fd_, static_cast<off_t>(debut)) == 0)
+                    e->position_ = debut;
+                e->echouer(numero);
+                return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
+            }
+            faits += static_cast<std::size_t>(n);
+            e->position_ += static_cast<std::uint64_t>(n);
+        }
+        e->ecrits_ += echantillons;
+        return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+    }
+
+    static FLAC__StreamEncoderSeekStatus chercher(const FLAC__StreamEncoder*, FLAC__uint64 position, void* donnees) {
+        static_cast<EcrivainAudio*>(donnees)->position_ = position;
+        return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
+    }
+
+    static FLAC__StreamEncoderTellStatus dire(const FLAC__StreamEncoder*, FLAC__uint64* position, void* donnees) {
+        *position = static_cast<EcrivainAudio*>(donnees)->position_;
+        return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
+    }
+};
+
+EcrivainAudio::EcrivainAudio(const QString& dossier)
+    : chemin_(QDir(dossier).filePath(QStringLiteral("quorel-reunion-") +
+                                     QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".flac"))),
+      flac_(std::make_unique<Flac>()),
+      tampon_(kBloc) {
+    flac_->encodeur = FLAC__stream_encoder_new();
+    if (!flac_->encodeur)
+        throw ErreurEcriture::formatIndisponible();
+    bool regle = FLAC__stream_encoder_set_channels(flac_->encodeur, 1) &&
+                 FLAC__stream_encoder_set_bits_per_sample(flac_->encodeur, 16) &&
+                 FLAC__stream_encoder_set_sample_rate(flac_->encodeur, kDebit) &&
+                 FLAC__stream_encoder_set_compression_level(flac_->encodeur, kCompression) &&
+                 FLAC__stream_encoder_set_blocksize(flac_->encodeur, kTailleDeBloc);
+    if (!regle) {
+        FLAC__stream_encoder_delete(flac_->encodeur);
+        throw ErreurEcriture::formatIndisponible();
+    }
+    const QByteArray nom = QFile::encodeName(chemin_);
+    fd_ = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        const int numero = errno;
+        FLAC__stream_encoder_delete(flac_->encodeur);
+        throw ErreurEcriture(ErreurEcriture::Cas::fichier, texteSysteme(numero));
+    }
+    const auto etat = FLAC__stream_encoder_init_stream(flac_->encodeur, &Rappels::ecrire, &Rappels::chercher,
+                                                       &Rappels::dire, nullptr, this);
+    if (etat != FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
+        const int numero = erreur_.load();
+        FLAC__stream_encoder_delete(flac_->encodeur);
+        ::close(fd_);
+        ::unlink(nom.constData());
+        if (numero != 0)
+            throw ErreurEcriture(ErreurEcriture::Cas::fichier, texteSysteme(numero));
+        throw ErreurEcriture::formatIndisponible();
+    }
+    ouvert_ = true;
+}
+
+EcrivainAudio::~EcrivainAudio() {
+    fermer();
+}
+
+void EcrivainAudio::echouer(int numero) {
+    int attendu = 0;
+    if (!erreur_.compare_exchange_strong(attendu, numero))
+        return;
+    if (surErreur)
+        surErreur(texteSysteme(numero));
+}
+
+void EcrivainAudio::ecrire(const float* echantillons, std::size_t nombre) {
+    if (!ouvert_ || erreur_.load() != 0 || nombre == 0)
+        return;
+    std::size_t fait = 0;
+    while (fait < nombre) {
+        const std::size_t morceau = std::min(kBloc, nombre - fait);
+        const float* source = echantillons + fait;
+        std::int32_t* cible = tampon_.data();
+        // Borné à [-1, 1] (NaN donne 0), puis arrondi, les moitiés loin de
+        // zéro ; sans branche, pour que la boucle se vectorise.
+        for (std::size_t i = 0; i < morceau; ++i) {
+            float x = source[i];
+            x = x == x ? x : 0.0f;
+            x = std::min(std::max(x, -1.0f), 1.0f) * 32767.0f;
+            cible[i] = static_cast<std::int32_t>(x + std::copysign(0.5f, x));
+        }
+        if (!FLAC__stream_encoder_process_interleaved(flac_->encodeur, tampon_.data(),
+                                                      static_cast<uint32_t>(morceau))) {
+            // Une erreur de l'encodeur sans erreur du système : rien de plus ne s'écrit.
+            if (erreur_.load() == 0)
+                echouer(EIO);
+            return;
+        }
+        fait += morceau;
+    }
+}
+
+void EcrivainAudio::fermer() {
+    if (flac_->encodeur) {
+        if (ouvert_ && erreur_.load() == 0)
+            FLAC__stream_encoder_finish(flac_->encodeur);
+        FLAC__stream_encoder_delete(flac_->encodeur);
+        flac_->encodeur = nullptr;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ouvert_ = false;
+}
+
+std::optional<QString> EcrivainAudio::terminer() {
+    const bool ouvert = ouvert_;
+    fermer();
+    if (!ouvert)
+        return std::nullopt;
+    if (erreur_.load() != 0)
+        Captation::JournalCaptation{}.decision(QStringLiteral("écriture audio interrompue : ") + erreur());
+    if (ecrits_ == 0)
+        return std::nullopt;
+    return chemin_;
+}
+
+void EcrivainAudio::effacer() {
+    fermer();
+    ::unlink(QFile::encodeName(chemin_).constData());
+}
+
+QString EcrivainAudio::erreur() const {
+    const int numero = erreur_.load();
+    return numero == 0 ? QString() : texteSysteme(numero);
+}
+
+namespace {
+
+struct Lecture {
+    bool trame = false;
+};
+
+FLAC__StreamDecoderWriteStatus lireTrame(const FLAC__StreamDecoder*, const FLAC__Frame*, const FLAC__int32* const[],
+                                         void* donnees) {
+    static_cast<Lecture*>(donnees)->trame = true;
+    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+}
+
+void ignorer(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+}  // namespace
+
+bool EcrivainAudio::tientDuSon(const QString& chemin) {
+    FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
+    if (!decodeur)
+        return false;
+    Lecture lecture;
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (FLAC__stream_decoder_init_file(decodeur, nom.constData(), &lireTrame, nullptr, &ignorer, &lecture) ==
+        FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+        while (!lecture.trame && FLAC__stream_decoder_process_single(decodeur)) {
+            if (FLAC__stream_decoder_get_state(decodeur) == FLAC__STREAM_DECODER_END_OF_STREAM)
+                break;
+        }
+    }
+    FLAC__stream_decoder_delete(decodeur);
+    return lecture.trame;
+}
+
+}  // namespace Enregistrement

@@ -1,0 +1,279 @@
+#include "Core/Enregistreur/JournalEnregistrement.h"
+
+#include "Core/API/Familles/Reunions.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Enregistreur/EcrivainAudio.h"
+#include "Core/Issue.h"
+#include "Core/Notifications.h"
+#include "Core/Session/Session.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Enregistrement::JournalEnregistrement {
+
+namespace {
+
+const QString kPrefixe = QStringLiteral("enregistrement-");
+const QString kSuffixe = QStringLiteral(".json");
+const QString kEnCours = QStringLiteral("enregistrement-en-cours.json");
+
+QString& dossierDesTests() {
+    static QString chemin;
+    return chemin;
+}
+
+bool estUnUuid(const QString& texte) {
+    static const QRegularExpression forme(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return forme.match(texte).hasMatch();
+}
+
+// Un dossier à nous seuls : pas un lien, à notre utilisateur, 0700.
+bool dossierPrive(const QString& chemin) {
+    struct stat s {};
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (::lstat(nom.constData(), &s) != 0 && (::mkdir(nom.constData(), 0700) != 0 || ::lstat(nom.constData(), &s) != 0))
+        return false;
+    if (!S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
+        return false;
+    if ((s.st_mode & 0777) != 0700 && ::chmod(nom.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+void utiliserDossier(const QString& chemin) {
+    dossierDesTests() = chemin;
+}
+
+std::optional<QString> dossier() {
+    if (!dossierDesTests().isEmpty())
+        return dossierDesTests();
+    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (donnees.isEmpty())
+        return std::nullopt;
+    return donnees;
+}
+
+std::optional<QString> dossierAudio() {
+    const auto racine = dossier();
+    if (!racine || !QDir().mkpath(*racine))
+        return std::nullopt;
+    const QString chemin = QDir(*racine).filePath(QStringLiteral("audio"));
+    if (!dossierPrive(chemin))
+        return std::nullopt;
+    return chemin;
+}
+
+std::optional<QString> url(const std::optional<QString>& seance) {
+    const auto racine = dossier();
+    if (!racine)
+        return std::nullopt;
+    if (!seance)
+        return QDir(*racine).filePath(kEnCours);
+    if (!estUnUuid(*seance))
+        return std::nullopt;
+    return QDir(*racine).filePath(kPrefixe + *seance + kSuffixe);
+}
+
+void ecrire(const EntreeJournal& entree) {
+    const auto chemin = url(entree.seance);
+    if (!chemin || !QDir().mkpath(QFileInfo(*chemin).absolutePath()))
+        return;
+    QByteArray octets;
+    try {
+        octets = Json::encoder(entree);
+    } catch (const std::exception&) {
+        return;
+    }
+    QSaveFile fichier(*chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return;
+    fichier.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    fichier.write(octets);
+    fichier.commit();
+}
+
+std::vector<EntreeJournal> orphelins() {
+    const auto racine = dossier();
+    if (!racine)
+        return {};
+    QDir d(*racine);
+    if (!d.exists())
+        return {};
+    QStringList noms = d.entryList({kPrefixe + QStringLiteral("*") + kSuffixe}, QDir::Files, QDir::Name);
+    std::sort(noms.begin(), noms.end());
+    std::vector<std::pair<QDateTime, EntreeJournal>> lus;
+    for (const QString& nom : noms) {
+        if (!nom.startsWith(kPrefixe) || !nom.endsWith(kSuffixe))
+            continue;
+        std::optional<QString> seance;
+        if (nom != kEnCours) {
+            const QString milieu = nom.mid(kPrefixe.size(), nom.size() - kPrefixe.size() - kSuffixe.size());
+            // Un nom qui ne porte pas de séance n'est pas un de nos journaux.
+            if (!estUnUuid(milieu))
+                continue;
+            seance = milieu;
+        }
+        QFile fichier(d.filePath(nom));
+        if (!fichier.open(QIODevice::ReadOnly))
+            continue;
+        EntreeJournal entree;
+        try {
+            entree = Json::decoder<EntreeJournal>(fichier.readAll());
+        } catch (const std::exception&) {
+            continue;
+        }
+        entree.seance = seance;
+        QDateTime date = QFileInfo(fichier).lastModified();
+        if (!date.isValid())
+            date = QDateTime::fromMSecsSinceEpoch(0);
+        lus.emplace_back(date, std::move(entree));
+    }
+    std::stable_sort(lus.begin(), lus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<EntreeJournal> entrees;
+    entrees.reserve(lus.size());
+    for (auto& [date, entree] : lus)
+        entrees.push_back(std::move(entree));
+    return entrees;
+}
+
+void effacer(const std::optional<QString>& seance) {
+    if (const auto chemin = url(seance))
+        QFile::remove(*chemin);
+}
+
+std::optional<QString> audioANous(const EntreeJournal& entree) {
+    if (!entree.audio || entree.audio->isEmpty())
+        return std::nullopt;
+    static const QRegularExpression forme(QStringLiteral(
+        "^quorel-reunion-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.flac$"));
+    const QFileInfo info(*entree.audio);
+    if (!info.isAbsolute() || !forme.match(info.fileName()).hasMatch())
+        return std::nullopt;
+    const QString parent = QDir::cleanPath(info.absolutePath());
+    const auto racine = dossier();
+    const auto audio = dossierAudio();
+    const bool chezNous =
+        (racine && parent == QDir::cleanPath(*racine)) || (audio && parent == QDir::cleanPath(*audio));
+    if (!chezNous)
+        return std::nullopt;
+    return QDir(parent).filePath(info.fileName());
+}
+
+std::optional<QString> audioADeposer(const EntreeJournal& entree) {
+    const auto chemin = audioANous(entree);
+    if (!chemin)
+        return std::nullopt;
+    const QFileInfo info(*chemin);
+    if (info.isSymLink() || !info.isFile() || !EcrivainAudio::tientDuSon(*chemin))
+        return std::nullopt;
+    return chemin;
+}
+
+bool estVide(const EntreeJournal& entree) {
+    return entree.tours.empty() && !audioADeposer(entree);
+}
+
+void jeter(const EntreeJournal& entree) {
+    if (const auto chemin = audioANous(entree))
+        QFile::remove(*chemin);
+    effacer(entree.seance);
+}
+
+namespace {
+
+// Le message passager d'un dépôt qui a échoué ; rien pour une annulation.
+void signalerLEchec(const Issue<>& issue) {
+    const auto texte = issue.texte();
+    if (issue.annulee() || !texte)
+        return;
+    Toasts::Message message;
+    message.texte = *texte;
+    message.nature = Toasts::Nature::erreur;
+    Toasts::partage().poser(std::move(message));
+}
+
+API::DepotReunion depotDe(const EntreeJournal& entree, bool avecAudio, std::optional<QStringList> jetons) {
+    API::DepotReunion depot;
+    if (!entree.titre.isEmpty())
+        depot.titre = entree.titre;
+    depot.debut = entree.debut;
+    for (const auto& t : entree.tours) {
+        const QString voie =
+            t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
+        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voie});
+    }
+    if (!entree.invites.isEmpty())
+        depot.participants = entree.invites;
+    if (avecAudio)
+        depot.audio = API::DepotReunion::TypeAudio{};
+    depot.noteId = entree.noteId;
+    depot.bailEdition = std::move(jetons);
+    depot.source = entree.source;
+    return depot;
+}
+
+}  // namespace
+
+QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* proprietaire,
+                          std::optional<QStringList> jetons,
+                          std::function<void(const QString&, Session*)> suivreLaTranscription) {
+    const auto audio = audioADeposer(entree);
+    if (entree.tours.empty() && !audio) {
+        effacer(entree.seance);
+        co_return true;
+    }
+    if (!session)
+        co_return false;
+    QPointer<QObject> moi(proprietaire);
+    QPointer<Session> laSession(session);
+    if (!entree.sessionDeposee.value_or(false)) {
+        auto depot = co_await essayer(
+            session->api().deposerReunion(proprietaire, depotDe(entree, audio.has_value(), std::move(jetons))));
+        if (!moi)
+            co_return false;
+        if (!depot) {
+            signalerLEchec(depot);
+            co_return false;
+        }
+        // Une reprise n'enverra plus la transcription.
+        if (audio) {
+            entree.sessionDeposee = true;
+            ecrire(entree);
+        }
+    }
+    if (audio) {
+        if (!laSession)
+            co_return false;
+        auto envoi = co_await essayer(laSession->api().deposerFichierAudioReunion(proprietaire, entree.noteId, *audio));
+        if (!moi)
+            co_return false;
+        if (!envoi) {
+            signalerLEchec(envoi);
+            co_return false;
+        }
+        QFile::remove(*audio);
+    }
+    effacer(entree.seance);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"),
+                                         {{QStringLiteral("noteId"), entree.noteId}});
+    if (audio && suivreLaTranscription)
+        suivreLaTranscription(entree.noteId, laSession);
+    co_return true;
+}
+
+}  // namespace Enregistrement::JournalEnregistrement

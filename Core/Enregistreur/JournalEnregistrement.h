@@ -1,0 +1,62 @@
+#pragma once
+// Le journal d'un enregistrement, pour survivre à un plantage : un petit
+// fichier JSON par enregistrement ("enregistrement-" + séance + ".json") dans
+// le dossier des données du programme, jusqu'à son dépôt. Le son des réunions
+// va dans un dossier privé à côté (0700, à nous), le même à chaque lancement.
+// Un chemin ou une séance lus d'un journal ne servent que s'ils nomment un
+// fichier à nous.
+
+#include "Core/Enregistreur/Tour.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Session;
+
+namespace Enregistrement::JournalEnregistrement {
+
+// Le dossier des journaux ; aucun sans dossier de données.
+std::optional<QString> dossier();
+// Le dossier du son des réunions, créé 0700 au besoin ; aucun s'il ne peut
+// être créé ou n'est pas à l'utilisateur seul.
+std::optional<QString> dossierAudio();
+// Les tests travaillent dans leurs dossiers ; vide : les dossiers du programme.
+void utiliserDossier(const QString& chemin);
+
+// Le fichier du journal d'une séance (un UUID), ou "enregistrement-en-cours.json"
+// sans séance ; aucun pour une séance qui n'est pas un UUID.
+std::optional<QString> url(const std::optional<QString>& seance);
+// Écrit l'entrée, atomiquement, lisible de l'utilisateur seul ; aucune erreur.
+void ecrire(const EntreeJournal& entree);
+// Les journaux présents, du plus ancien au plus récent ; la séance de chacun
+// est celle que porte son nom.
+std::vector<EntreeJournal> orphelins();
+// Efface le journal d'une séance ; rien pour une séance qui n'est pas un UUID.
+void effacer(const std::optional<QString>& seance);
+
+// Le son d'une entrée : son chemin seulement s'il nomme, dans l'un de nos deux
+// dossiers, un fichier "quorel-reunion-" + UUID + ".flac".
+std::optional<QString> audioANous(const EntreeJournal& entree);
+// Le son à déposer : à nous, présent et tenant au moins une trame.
+std::optional<QString> audioADeposer(const EntreeJournal& entree);
+// Un orphelin sans tour ni son à déposer : le lancement l'efface aussitôt.
+bool estVide(const EntreeJournal& entree);
+// « Jeter » : le journal et son son, s'il est à nous.
+void jeter(const EntreeJournal& entree);
+
+// Dépose un orphelin dans sa note : la transcription (sauf déjà déposée), puis
+// le son en parties de 4 Mio et sa clôture ; efface alors le son et le
+// journal, annonce "quorel.noteModifiee" et suit le traitement. Vrai une fois
+// tout déposé ; un échec montre son texte et garde journal et son.
+QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* proprietaire,
+                          std::optional<QStringList> jetons,
+                          std::function<void(const QString& noteId, Session* session)> suivreLaTranscription);
+
+}  // namespace Enregistrement::JournalEnregistrement

@@ -1,0 +1,27 @@
+#pragma once
+// Ce que l'enregistreur retient d'un lancement à l'autre : la langue parlée
+// des réunions et la source de captation, par défaut et par application.
+
+#include "Core/Captation/Constat.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace Enregistrement::Memoires {
+
+inline const QString cleLangue = QStringLiteral("quorel.reunion.langue");
+inline const QString cleSourceParDefaut = QStringLiteral("quorel.captation.sourceParDefaut");
+inline const QString cleSourceParApplication = QStringLiteral("quorel.captation.sourceParApplication");
+inline const QString cleEnPersonne = QStringLiteral("quorel.reunion.enPersonne");
+
+// La langue retenue ; sinon celle de l'utilisateur, en BCP 47.
+QString langueMemorisee();
+// La source retenue ; l'ancien réglage « en personne » est converti une fois.
+Captation::SourceCaptation sourceParDefaut();
+std::optional<Captation::SourceCaptation> sourceMemorisee(const Captation::CleApplication& cle);
+
+std::optional<Captation::SourceCaptation> sourceDepuis(const QString& texte);
+QString texte(Captation::SourceCaptation source);
+
+}  // namespace Enregistrement::Memoires

@@ -1,0 +1,262 @@
+// L'écrivain du son, dans un vrai dossier temporaire, relu par le décodeur
+// FLAC : échantillons bornés et arrondis, en-tête complété à la fin, fichier
+// valide après un processus tué, erreur d'écriture signalée une fois.
+
+#include "Core/Enregistreur/EcrivainAudio.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include <FLAC/stream_decoder.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Enregistrement::EcrivainAudio;
+
+namespace {
+
+struct Decode {
+    bool ouvert = false;
+    unsigned debit = 0;
+    unsigned canaux = 0;
+    unsigned bits = 0;
+    FLAC__uint64 totalEnTete = 0;
+    bool md5 = false;
+    std::vector<std::int32_t> echantillons;
+};
+
+FLAC__StreamDecoderWriteStatus surTrame(const FLAC__StreamDecoder*, const FLAC__Frame* trame,
+                                        const FLAC__int32* const tampons[], void* donnees) {
+    auto* d = static_cast<Decode*>(donnees);
+    d->echantillons.insert(d->echantillons.end(), tampons[0], tampons[0] + trame->header.blocksize);
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+void surMeta(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* meta, void* donnees) {
+    if (meta->type != FLAC__METADATA_TYPE_STREAMINFO)
+        return;
+    auto* d = static_cast<Decode*>(donnees);
+    const auto& info = meta->data.stream_info;
+    d->debit = info.sample_rate;
+    d->canaux = info.channels;
+    d->bits = info.bits_per_sample;
+    d->totalEnTete = info.total_samples;
+    d->md5 = std::any_of(std::begin(info.md5sum), std::end(info.md5sum), [](FLAC__byte b) { return b != 0; });
+}
+
+void surErreurDecodage(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+Decode decoder(const QString& chemin) {
+    Decode d;
+    FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
+    const QByteArray nom = QFile::encodeName(chemin);
+    d.ouvert = FLAC__stream_decoder_init_file(decodeur, nom.constData(), &surTrame, &surMeta, &surErreurDecodage, &d) ==
+                   FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+               FLAC__stream_decoder_process_until_end_of_stream(decodeur);
+    FLAC__stream_decoder_finish(decodeur);
+    FLAC__stream_decoder_delete(decodeur);
+    return d;
+}
+
+std::vector<float> sinus(std::size_t nombre, float amplitude = 0.5f) {
+    std::vector<float> s(nombre);
+    for (std::size_t i = 0; i < nombre; ++i)
+        s[i] = amplitude * std::sin(static_cast<float>(i) * 0.05f);
+    return s;
+}
+
+void ecrireParBlocs(EcrivainAudio& e, const std::vector<float>& s) {
+    for (std::size_t fait = 0; fait < s.size(); fait += EcrivainAudio::kBloc)
+        e.ecrire(s.data() + fait, std::min(EcrivainAudio::kBloc, s.size() - fait));
+}
+
+class EcrivainAudioTest : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+struct CasEchantillon {
+    float entree;
+    std::int32_t attendu;
+};
+
+class BornesEtArrondi : public ::testing::TestWithParam<CasEchantillon> {};
+
+TEST_P(BornesEtArrondi, Relu) {
+    QTemporaryDir dossier;
+    EcrivainAudio e(dossier.path());
+    std::vector<float> bloc(EcrivainAudio::kBloc, GetParam().entree);
+    e.ecrire(bloc.data(), bloc.size());
+    const auto chemin = e.terminer();
+    ASSERT_TRUE(chemin);
+    const auto d = decoder(*chemin);
+    ASSERT_TRUE(d.ouvert);
+    ASSERT_EQ(d.echantillons.size(), bloc.size());
+    EXPECT_EQ(d.echantillons.front(), GetParam().attendu);
+    EXPECT_EQ(d.echantillons.back(), GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Valeurs, BornesEtArrondi,
+                         ::testing::Values(CasEchantillon{0.0f, 0}, CasEchantillon{0.5f, 16384},
+                                           CasEchantillon{-0.5f, -16384}, CasEchantillon{1.0f, 32767},
+                                           CasEchantillon{-1.0f, -32767}, CasEchantillon{1.5f, 32767},
+                                           CasEchantillon{-7.0f, -32767}, CasEchantillon{1e-5f, 0},
+                                           CasEchantillon{2e-5f, 1},
+                                           CasEchantillon{std::numeric_limits<float>::infinity(), 32767},
+                                           CasEchantillon{std::numeric_limits<float>::quiet_NaN(), 0}));
+
+TEST_F(EcrivainAudioTest, UnFichierComplet16kHzMono16Bits) {
+    EcrivainAudio e(dossier.path());
+    const auto s = sinus(3 * 16000 + 123);
+    // un gros bloc d'abord, écrit en plusieurs morceaux, puis des blocs de 100 ms
+    e.ecrire(s.data(), 5000);
+    ecrireParBlocs(e, std::vector<float>(s.begin() + 5000, s.end()));
+    const auto chemin = e.terminer();
+    ASSERT_EQ(chemin, e.chemin());
+    EXPECT_EQ(e.terminer(), std::nullopt);  // déjà fermé
+    EXPECT_EQ(e.echantillonsEcrits(), s.size());
+    const auto d = decoder(*chemin);
+    ASSERT_TRUE(d.ouvert);
+    EXPECT_EQ(d.debit, 16000u);
+    EXPECT_EQ(d.canaux, 1u);
+    EXPECT_EQ(d.bits, 16u);
+    EXPECT_EQ(d.totalEnTete, s.size());
+    EXPECT_TRUE(d.md5);
+    ASSERT_EQ(d.echantillons.size(), s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        ASSERT_EQ(d.echantillons[i], std::lround(s[i] * 32767.0f)) << i;
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(*chemin));
+    EXPECT_EQ(QFileInfo(*chemin).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(EcrivainAudioTest, SansAucunSonTerminerNeRendRien) {
+    EcrivainAudio e(dossier.path());
+    e.ecrire(nullptr, 0);
+    EXPECT_EQ(e.terminer(), std::nullopt);
+    EXPECT_FALSE(EcrivainAudio::tientDuSon(e.chemin()));
+    // fermé : plus rien ne s'écrit
+    const auto s = sinus(1600);
+    e.ecrire(s.data(), s.size());
+    EXPECT_EQ(e.terminer(), std::nullopt);
+}
+
+TEST_F(EcrivainAudioTest, DeuxEcrivainsDeuxNoms) {
+    EcrivainAudio a(dossier.path());
+    EcrivainAudio b(dossier.path());
+    EXPECT_NE(a.chemin(), b.chemin());
+    const QRegularExpression forme(
+        QStringLiteral("^quorel-reunion-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.flac$"));
+    EXPECT_TRUE(forme.match(QFileInfo(a.chemin()).fileName()).hasMatch()) << a.chemin().toStdString();
+    EXPECT_EQ(QFileInfo(a.chemin()).absolutePath(), QDir(dossier.path()).absolutePath());
+}
+
+TEST_F(EcrivainAudioTest, EffacerRetireLeFichierMemeDejaParti) {
+    EcrivainAudio e(dossier.path());
+    const auto s = sinus(16000);
+    ecrireParBlocs(e, s);
+    QFile::remove(e.chemin());
+    e.effacer();
+    EXPECT_FALSE(QFile::exists(e.chemin()));
+    EcrivainAudio f(dossier.path());
+    ecrireParBlocs(f, s);
+    f.effacer();
+    EXPECT_FALSE(QFile::exists(f.chemin()));
+    EXPECT_EQ(f.terminer(), std::nullopt);
+}
+
+TEST_F(EcrivainAudioTest, UnDossierIntrouvableEchoueAvecLeTexteDuSysteme) {
+    try {
+        EcrivainAudio e(dossier.filePath(QStringLiteral("absent")));
+        FAIL() << "pas d'échec";
+    } catch (const EcrivainAudio::ErreurEcriture& erreur) {
+        EXPECT_EQ(erreur.cas(), EcrivainAudio::ErreurEcriture::Cas::fichier);
+        EXPECT_FALSE(erreur.texte().isEmpty());
+    }
+}
+
+// Un processus tué net laisse un flux valide qui tient tout sauf moins d'une
+// seconde de la fin.
+TEST_F(EcrivainAudioTest, UnProcessusTueLaisseUnFluxValide) {
+    const QString chemin = dossier.filePath(QStringLiteral("chemin"));
+    const std::size_t ecrits = 5 * 16000;
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        EcrivainAudio e(dossier.path());
+        QFile nom(chemin);
+        if (!nom.open(QIODevice::WriteOnly) || nom.write(e.chemin().toUtf8()) < 0)
+            ::_exit(2);
+        nom.close();
+        ecrireParBlocs(e, sinus(ecrits));
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+    QFile nom(chemin);
+    ASSERT_TRUE(nom.open(QIODevice::ReadOnly));
+    const QString audio = QString::fromUtf8(nom.readAll());
+    const auto d = decoder(audio);
+    ASSERT_TRUE(d.ouvert);
+    EXPECT_EQ(d.totalEnTete, 0u);  // en-tête jamais complété : longueur inconnue
+    EXPECT_GE(d.echantillons.size(), ecrits - 16000);
+    EXPECT_LE(d.echantillons.size(), ecrits);
+    const auto s = sinus(ecrits);
+    for (std::size_t i = 0; i < d.echantillons.size(); ++i)
+        ASSERT_EQ(d.echantillons[i], std::lround(s[i] * 32767.0f)) << i;
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(audio));
+}
+
+// Taille de fichier bornée par le processus : l'écriture échoue comme sur un
+// disque plein.
+TEST_F(EcrivainAudioTest, UneErreurDEcritureEstSignaleeUneFoisEtLeDebutReste) {
+    EcrivainAudio e(dossier.path());
+    std::vector<QString> erreurs;
+    e.surErreur = [&](const QString& texte) { erreurs.push_back(texte); };
+    const auto s = sinus(16000 * 2);
+    ecrireParBlocs(e, s);
+    const qint64 avant = QFileInfo(e.chemin()).size();
+    ASSERT_GT(avant, 0);
+
+    const auto ancien = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit bornee{static_cast<rlim_t>(avant + 3000), limite.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &bornee), 0);
+    for (int i = 0; i < 30; ++i)
+        ecrireParBlocs(e, s);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    std::signal(SIGXFSZ, ancien);
+
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_FALSE(erreurs[0].isEmpty());
+    EXPECT_EQ(e.erreur(), erreurs[0]);
+    const qint64 apres = QFileInfo(e.chemin()).size();
+    EXPECT_LE(apres, avant + 3000);
+    // la voie continue : plus rien ne s'écrit, plus rien ne se signale
+    ecrireParBlocs(e, s);
+    EXPECT_EQ(QFileInfo(e.chemin()).size(), apres);
+    EXPECT_EQ(erreurs.size(), 1u);
+
+    const auto chemin = e.terminer();
+    ASSERT_TRUE(chemin);
+    const auto d = decoder(*chemin);
+    ASSERT_TRUE(d.ouvert);
+    EXPECT_EQ(d.echantillons.size(), e.echantillonsEcrits());
+    EXPECT_GE(d.echantillons.size(), s.size() - EcrivainAudio::kTailleDeBloc);
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(*chemin));
+}
