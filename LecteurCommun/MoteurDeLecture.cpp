@@ -122,6 +122,28 @@ QString cleDe(const QString& nom) {
 
 }  // namespace
 
+}  // namespace Lecteur::MoteurDeLecture
+
+namespace Lecteur {
+
+const std::pair<qsizetype, qsizetype>* FreresJuges::trouver(qsizetype parent, const TestDeNoeud& test) const {
+    const auto it = rangs_.find(parent);
+    if (it == rangs_.end())
+        return nullptr;
+    for (const auto& [t, rangs] : it->second)
+        if (t == test)
+            return &rangs;
+    return nullptr;
+}
+
+void FreresJuges::garder(qsizetype parent, const TestDeNoeud& test, std::pair<qsizetype, qsizetype> rangs) {
+    rangs_[parent].emplace_back(test, rangs);
+}
+
+}  // namespace Lecteur
+
+namespace Lecteur::MoteurDeLecture {
+
 const std::optional<Texte>& champ(const NoeudAX& noeud, ChampDeNoeud c) {
     switch (c) {
         case ChampDeNoeud::valeur:
@@ -210,20 +232,10 @@ bool tient(const ConditionDeTuile& c, const NoeudAX& noeud, const Place& place, 
     if (c.frere) {
         if (!place.parent || !place.parent->enfants)
             return false;
-        const std::pair cle{place.rangDuParent, &*c.frere};
-        std::pair<qsizetype, qsizetype> deux{-1, -1};
-        bool connu = false;
-        if (place.freres) {
-            if (const auto it = place.freres->rangs.find(cle); it != place.freres->rangs.end()) {
-                deux = it->second;
-                connu = true;
-            }
-        }
-        if (!connu) {
-            deux = deuxPremiers(*c.frere, *place.parent->enfants, exclusions);
-            if (place.freres)
-                place.freres->rangs.emplace(cle, deux);
-        }
+        const auto* connu = place.freres ? place.freres->trouver(place.rangDuParent, *c.frere) : nullptr;
+        const auto deux = connu ? *connu : deuxPremiers(*c.frere, *place.parent->enfants, exclusions);
+        if (place.freres && !connu)
+            place.freres->garder(place.rangDuParent, *c.frere, deux);
         if (deux.first < 0 || (deux.first == place.rang && deux.second < 0))
             return false;
     }

@@ -15,10 +15,15 @@
 namespace Lecteur {
 
 // Les jugements des frères d'une lecture : pour un parent (son rang parmi les
-// visibles) et un test, les deux premiers enfants qui le tiennent.
+// visibles) et un test (égal par sa structure), les deux premiers enfants qui
+// le tiennent.
 class FreresJuges {
 public:
-    std::map<std::pair<qsizetype, const TestDeNoeud*>, std::pair<qsizetype, qsizetype>> rangs;
+    const std::pair<qsizetype, qsizetype>* trouver(qsizetype parent, const TestDeNoeud& test) const;
+    void garder(qsizetype parent, const TestDeNoeud& test, std::pair<qsizetype, qsizetype> rangs);
+
+private:
+    std::map<qsizetype, std::vector<std::pair<TestDeNoeud, std::pair<qsizetype, qsizetype>>>> rangs_;
 };
 
 // Où se tient une tuile.
