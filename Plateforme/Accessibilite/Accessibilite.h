@@ -80,8 +80,13 @@ public:
     void definirApplication(std::int32_t pid, const ElementAX& e) { applications_[pid] = e; }
     // Un attribut d'un élément ; un attribut non défini se lit comme une erreur -25200.
     void definir(const ElementAX& e, const QString& nom, const ValeurAX& v) { elements_[cle(e)][nom] = v; }
-    // L'appel sur cet élément échoue avec ce code.
-    void faireEchouer(const ElementAX& e, int code) { echecs_[cle(e)] = code; }
+    // L'appel sur cet élément échoue avec ce code ; 0 le rend à nouveau lisible.
+    void faireEchouer(const ElementAX& e, int code) {
+        if (code)
+            echecs_[cle(e)] = code;
+        else
+            echecs_.remove(cle(e));
+    }
     void definirInterface(std::optional<bool> active) { active_ = active; }
     int appels() const { return appels_; }
 

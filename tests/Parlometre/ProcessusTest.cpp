@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* CHROME = "/opt/google/chrome/chrome";
 
-struct Banc : ::testing::Test {
+struct Cibles : ::testing::Test {
     Plateforme::ProcessusEnMemoire systeme;
     Processus processus{systeme, "/home/ana", {"/home/ana/Bureau", "/home/ana/Documents", "/home/ana/Téléchargements"}};
 
@@ -26,14 +26,14 @@ struct Banc : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Banc, sansDemandeRienNEstLu) {
+TEST_F(Cibles, sansDemandeRienNEstLu) {
     chrome(10);
     const auto r = processus.trouver({});
     EXPECT_TRUE(r.cibles.isEmpty());
     EXPECT_TRUE(r.aRelancer.isEmpty());
 }
 
-TEST_F(Banc, auPlusDeuxProcessusParApplication) {
+TEST_F(Cibles, auPlusDeuxProcessusParApplication) {
     chrome(30);
     chrome(10);
     chrome(20);
@@ -43,7 +43,7 @@ TEST_F(Banc, auPlusDeuxProcessusParApplication) {
     EXPECT_EQ(r.cibles[1].pid, 20);
 }
 
-TEST_F(Banc, unExecutableRemplaceEstARelancerSaufSiUnAutreEstValide) {
+TEST_F(Cibles, unExecutableRemplaceEstARelancerSaufSiUnAutreEstValide) {
     chrome(10, "/opt/google/chrome/chrome (deleted)");
     auto r = processus.trouver({"google-chrome"});
     EXPECT_TRUE(r.cibles.isEmpty());
@@ -54,7 +54,7 @@ TEST_F(Banc, unExecutableRemplaceEstARelancerSaufSiUnAutreEstValide) {
     EXPECT_TRUE(r.aRelancer.isEmpty());
 }
 
-TEST_F(Banc, unExecutableQueDAutresPeuventEcrireEstRefuse) {
+TEST_F(Cibles, unExecutableQueDAutresPeuventEcrireEstRefuse) {
     const struct {
         FichierSysteme fichier;
         bool valide;
@@ -70,13 +70,13 @@ TEST_F(Banc, unExecutableQueDAutresPeuventEcrireEstRefuse) {
     }
 }
 
-TEST_F(Banc, unPidReutilisePendantLaVerificationEstRefuse) {
+TEST_F(Cibles, unPidReutilisePendantLaVerificationEstRefuse) {
     chrome(10);
     systeme.reutiliserApres(10, ProcessusVu{10, 1000, 99999, CHROME, {}, {}});
     EXPECT_TRUE(std::holds_alternative<Processus::Refusee>(processus.valider(10, "google-chrome")));
 }
 
-TEST_F(Banc, lesDossiersGardesEtLesSupportsAmoviblesNeSontJamaisLus) {
+TEST_F(Cibles, lesDossiersGardesEtLesSupportsAmoviblesNeSontJamaisLus) {
     for (const char* c :
          {"/media/ana/cle/chrome", "/run/media/ana/x", "/home/ana/Téléchargements/chrome", "/home/ana/Documents/a"})
         EXPECT_FALSE(processus.lisibleSansInvite(QString::fromUtf8(c))) << c;
@@ -84,7 +84,7 @@ TEST_F(Banc, lesDossiersGardesEtLesSupportsAmoviblesNeSontJamaisLus) {
     EXPECT_TRUE(processus.lisibleSansInvite("/home/ana/Documentsx/a"));
 }
 
-TEST_F(Banc, unBacASableFlatpakSeReconnaitASonIdentifiant) {
+TEST_F(Cibles, unBacASableFlatpakSeReconnaitASonIdentifiant) {
     systeme.definir(ProcessusVu{40, 1000, 5, "/app/extra/chrome", "com.google.Chrome", "com.google.Chrome"});
     systeme.definir(ProcessusVu{41, 1000, 5, "/app/extra/chrome", "com.google.Chrome", ""});
     const auto r = processus.trouver({"com.google.Chrome"});
