@@ -7,6 +7,8 @@
 
 #include <QtCore/QString>
 
+#include <ostream>
+
 namespace Lecteur {
 
 class Texte : public QString {
@@ -21,6 +23,11 @@ public:
 
     static bool equivalents(const QString& a, const QString& b);
 };
+
+// Pour les messages des tests.
+inline void PrintTo(const Texte& t, std::ostream* os) {
+    *os << '"' << t.toStdString() << '"';
+}
 
 }  // namespace Lecteur
 
