@@ -1,5 +1,45 @@
 #include "ProtocoleLecteur.h"
 
+namespace Lecteur {
+
+QUOREL_JSON_CODEC(DemandeSeance)
+
+namespace Protocole {
+
+std::optional<DemandeSeance> lireDemande(const QByteArray& octets) {
+    if (octets.size() > MAX_DEMANDE)
+        return std::nullopt;
+    try {
+        return Json::decoder<DemandeSeance>(octets);
+    } catch (const Json::ErreurDecodage&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray reponse(const ReponseReleves& r) {
+    try {
+        Json::Valeur v = Json::Valeur::object();
+        Json::encoder(v["releves"], r.releves);
+        return Json::ecrire(v);
+    } catch (const Json::ErreurEncodage&) {
+        return {};
+    }
+}
+
+}  // namespace Protocole
+
+}  // namespace Lecteur
+
+void Json::Codec<Lecteur::Octets>::decoder(const Valeur& v, Lecteur::Octets& x) {
+    if (!v.is_string())
+        detail::echec("un texte Base64", v);
+    const auto lu = QByteArray::fromBase64Encoding(QByteArray::fromStdString(v.get_ref<const std::string&>()),
+                                                   QByteArray::AbortOnBase64DecodingErrors);
+    if (!lu)
+        detail::echec("un texte Base64", v);
+    x.octets = *lu;
+}
+
 namespace ServiceLecteur {
 
 using namespace Lecteur;
