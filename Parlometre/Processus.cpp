@@ -20,8 +20,12 @@ bool sousLeDossier(const QString& chemin, const QString& dossier) {
 
 }  // namespace
 
-Processus::Processus(const Plateforme::ProcessusSysteme& systeme, QString dossierPersonnel, QStringList dossiersGardes)
-    : systeme_(systeme), personnel_(std::move(dossierPersonnel)), gardes_(std::move(dossiersGardes)) {}
+Processus::Processus(const Plateforme::ProcessusSysteme& systeme, QString dossierPersonnel, QStringList dossiersGardes,
+                     QList<std::uint32_t> proprietaires)
+    : systeme_(systeme),
+      personnel_(std::move(dossierPersonnel)),
+      gardes_(std::move(dossiersGardes)),
+      proprietaires_(std::move(proprietaires)) {}
 
 QStringList Processus::dossiersGardesXdg() {
     QStringList d;
@@ -52,7 +56,7 @@ bool Processus::cheminInstalle(const ApplicationLisible& a, const QString& chemi
         return false;
     const auto f = systeme_.fichier(chemin);
     // À root, que ni le groupe ni les autres ne peuvent écrire.
-    return f && f->estUnFichier && f->proprietaire == 0 && (f->mode & 022) == 0;
+    return f && f->estUnFichier && proprietaires_.contains(f->proprietaire) && (f->mode & 022) == 0;
 }
 
 std::optional<ApplicationLisible> Processus::identite(const Plateforme::ProcessusVu& p) const {

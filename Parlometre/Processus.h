@@ -23,8 +23,10 @@ struct ProcessusCible {
 
 class Processus {
 public:
+    // `proprietaires` : à qui peut appartenir un exécutable installé (root ; une construction de test
+    // y ajoute son utilisateur).
     explicit Processus(const Plateforme::ProcessusSysteme& systeme, QString dossierPersonnel = {},
-                       QStringList dossiersGardes = {});
+                       QStringList dossiersGardes = {}, QList<std::uint32_t> proprietaires = {0});
 
     struct ARelancer {};
     struct Refusee {};
@@ -53,6 +55,7 @@ private:
     const Plateforme::ProcessusSysteme& systeme_;
     QString personnel_;
     QStringList gardes_;
+    QList<std::uint32_t> proprietaires_;
 };
 
 }  // namespace Lecteur
