@@ -4,6 +4,7 @@
 #include "LecteurCommun/MasqueDeReleve.h"
 #include "LecteurCommun/MoteurDeLecture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QLocale>
 
 #include <cerrno>
@@ -28,13 +29,22 @@ qint64 enMs(qint64 ns) {
 
 EtatDuService::EtatDuService(Plateforme::Accessibilite& ax, const Plateforme::ProcessusSysteme& systeme,
                              Processus processus, RegistreDArmement registre,
-                             std::optional<QByteArray> reglesEmbarquees, Horloges horloges)
+                             std::optional<QByteArray> reglesEmbarquees, Horloges horloges,
+                             EmplacementDeSonde emplacement)
     : ax_(ax),
       systeme_(systeme),
       processus_(std::move(processus)),
       registre_(std::move(registre)),
       reglesEmbarquees_(std::move(reglesEmbarquees)),
-      horloges_(std::move(horloges)) {}
+      horloges_(std::move(horloges)),
+      emplacement_(std::move(emplacement)) {}
+
+EtatDuService::EmplacementDeSonde EtatDuService::EmplacementDeSonde::xdg() {
+    EmplacementDeSonde e{SondeLocale::racineXdg(), QDir::homePath(), Processus::dossiersGardesXdg()};
+    for (const char* nom : {"Desktop", "Documents", "Downloads"})
+        e.gardes << e.maison + u'/' + QLatin1String(nom);
+    return e;
+}
 
 double EtatDuService::budget(std::int64_t periodeMs) {
     const double p = static_cast<double>(periodeMs) / 1000.0;
@@ -95,9 +105,17 @@ ReponseSeance EtatDuService::ouvrirSeance(const DemandeSeance& d, std::int64_t j
             releves_ = TamponDeReleves{};
             empreintes_.clear();
         }
-        // La sonde locale n'est pas construite ici : elle reste indisponible.
-        if (niveau == NiveauDAcces::mesure)
+    }
+    if (niveau == NiveauDAcces::mesure) {
+        SondeLocale::elaguer(emplacement_.racine, emplacement_.maison, emplacement_.gardes);
+        if (!sonde_)
+            sonde_ = SondeLocale::creer(emplacement_.racine, emplacement_.maison, emplacement_.gardes,
+                                        [this] { return static_cast<double>(horloges_.monotone()) / 1e9; });
+        if (!sonde_)
             JournalLecteur::note("sonde-indisponible");
+    } else {
+        sonde_.reset();
+        SondeLocale::retirer(emplacement_.racine);
     }
 
     const QStringList lisibles = ApplicationsLisibles::lisibles(d.applications).mid(0, MAX_LISIBLES);
@@ -433,38 +451,75 @@ void EtatDuService::relever(const MatiereDeReleve& m) {
         return;
     TamponDeReleves& t = *releves_;
     const QString premiere = TamponDeReleves::cle(m.application, raison, std::nullopt);
+    bool bouge = false, cleNeuve = false;
+    std::optional<qint64> fabricationMs;
+    std::optional<std::int64_t> rang;
     if (m.arbre) {
         const std::uint64_t e = MasqueDeReleve::empreinteBrute(*m.arbre);
         const auto vue = empreintes_.constFind(premiere);
-        if (vue != empreintes_.cend() && *vue == e)
-            return;
-        empreintes_[premiere] = e;
-        ReleveExpurge r;
-        if (t.arbresSuspendus) {
-            r = fabriquer(m, s, std::nullopt);
-            r.noeuds = MasqueDeReleve::compter(m.arbre->fenetres);
-            r.tronque = m.arbre->tronque;
-            r.tropGros = true;
-        } else {
-            const qint64 debut = horloges_.monotone();
-            r = fabriquer(m, s, m.arbre);
-            const qint64 duree = horloges_.monotone() - debut;
-            if (duree >= RELEVE_LENT_NS) {
-                t.arbresSuspendus = true;
-                JournalLecteur::note("releve-lent", enMs(duree));
+        if (vue == empreintes_.cend() || *vue != e) {
+            empreintes_[premiere] = e;
+            bouge = true;
+            ReleveExpurge r;
+            if (t.arbresSuspendus) {
+                r = fabriquer(m, s, std::nullopt);
+                r.noeuds = MasqueDeReleve::compter(m.arbre->fenetres);
+                r.tronque = m.arbre->tronque;
+                r.tropGros = true;
+            } else {
+                const qint64 debut = horloges_.monotone();
+                r = fabriquer(m, s, m.arbre);
+                const qint64 duree = horloges_.monotone() - debut;
+                fabricationMs = enMs(duree);
+                if (duree >= RELEVE_LENT_NS) {
+                    t.arbresSuspendus = true;
+                    JournalLecteur::note("releve-lent", enMs(duree));
+                }
+            }
+            const QString seconde = TamponDeReleves::cle(m.application, raison, r.signature);
+            if (t.cles.size() <= 63) {
+                cleNeuve = true;
+                if (!t.cles.contains(seconde)) {
+                    t.cles.insert(seconde);
+                    if (const auto range = t.ranger(r))
+                        rang = range->rang;
+                }
             }
         }
-        const QString seconde = TamponDeReleves::cle(m.application, raison, r.signature);
-        if (t.cles.size() <= 63 && !t.cles.contains(seconde)) {
-            t.cles.insert(seconde);
-            t.ranger(r);
-        }
-        return;
-    }
-    if (t.cles.size() <= 63 && !t.cles.contains(premiere)) {
+    } else if (t.cles.size() <= 63 && !t.cles.contains(premiere)) {
         t.cles.insert(premiere);
-        t.ranger(fabriquer(m, s, std::nullopt));
+        cleNeuve = true;
+        if (const auto range = t.ranger(fabriquer(m, s, std::nullopt)))
+            rang = range->rang;
     }
+
+    // La ligne de la sonde, au niveau « mesure ».
+    if (s.niveau != NiveauDAcces::mesure || !sonde_)
+        return;
+    std::optional<QString> nom;
+    std::optional<MotifDeReleveBrut> motif;
+    if (m.arbre && m.processus) {
+        motif = sonde_->motif(*m.arbre, m.application, raison, cleNeuve, bouge);
+        if (motif)
+            nom = sonde_->relever(*m.arbre, m.processus->paquet, m.application);
+    }
+    LigneDeSonde l;
+    l.t = SondeLocale::instant(QDateTime::currentDateTimeUtc());
+    if (!m.application.isEmpty())
+        l.application = m.application;
+    l.jeu = m.jeu;
+    l.regime = m.observation.regime;
+    l.presents = m.observation.presents;
+    l.aveugle = raison;
+    l.lectureMs = m.lectureMs;
+    l.fabricationMs = fabricationMs;
+    l.noeuds = m.arbre ? MasqueDeReleve::compter(m.arbre->fenetres) : 0;
+    l.tronque = m.arbre && m.arbre->tronque;
+    l.releve = nom;
+    if (nom && motif)
+        l.motif = texteDe(*motif);
+    l.rang = rang;
+    sonde_->noter(l);
 }
 
 ReponseReleves EtatDuService::prendreLesReleves(std::int64_t jeton) {
@@ -485,6 +540,7 @@ QStringList EtatDuService::fermer(std::optional<std::int64_t> jeton) {
         seance_.reset();
         releves_.reset();
         empreintes_.clear();
+        sonde_.reset();
     }
     const QStringList rendus = reconcilier({});
     arret = false;

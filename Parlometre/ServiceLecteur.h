@@ -8,6 +8,7 @@
 #include "LecteurCommun/ProtocoleLecteur.h"
 #include "Parlometre/ArbreAX.h"
 #include "Parlometre/RegistreDArmement.h"
+#include "Parlometre/SondeLocale.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QSet>
@@ -51,8 +52,18 @@ public:
         std::function<qint64()> monotone;  // ns, pour les budgets et les durées
     };
 
+    // Où la sonde vit : sa racine (vide : pas de sonde), le dossier personnel et
+    // les dossiers gardés où elle ne doit jamais aboutir.
+    struct EmplacementDeSonde {
+        QString racine;
+        QString maison;
+        QStringList gardes;
+        static EmplacementDeSonde xdg();
+    };
+
     EtatDuService(Plateforme::Accessibilite& ax, const Plateforme::ProcessusSysteme& systeme, Processus processus,
-                  RegistreDArmement registre, std::optional<QByteArray> reglesEmbarquees, Horloges horloges);
+                  RegistreDArmement registre, std::optional<QByteArray> reglesEmbarquees, Horloges horloges,
+                  EmplacementDeSonde emplacement = {});
 
     std::atomic<bool> arret{false};
 
@@ -66,6 +77,7 @@ public:
     QStringList reconcilier(const QSet<QString>& adopter);
 
     bool seanceOuverte() const { return seance_.has_value(); }
+    const SondeLocale* sonde() const { return sonde_.get(); }
     static double budget(std::int64_t periodeMs);
 
 private:
@@ -95,6 +107,8 @@ private:
     QList<std::pair<Armement, ArbreAX::Cible>> validees_;
     std::optional<TamponDeReleves> releves_;
     QMap<QString, std::uint64_t> empreintes_;
+    EmplacementDeSonde emplacement_;
+    std::unique_ptr<SondeLocale> sonde_;
 };
 
 }  // namespace Lecteur

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     auto etat = std::make_unique<Lecteur::EtatDuService>(
         ax, systeme, processus, Lecteur::RegistreDArmement(reglages), regles,
         Lecteur::EtatDuService::Horloges{[] { return QDateTime::currentMSecsSinceEpoch(); },
-                                         [monotone] { return monotone.nsecsElapsed(); }});
+                                         [monotone] { return monotone.nsecsElapsed(); }},
+        Lecteur::EtatDuService::EmplacementDeSonde::xdg());
     const Lecteur::Admission admission(systeme, QStringLiteral(QUOREL_APPLICATION_ADMISE),
                                        static_cast<std::uint32_t>(::getuid()));
     Lecteur::BusLecteur service(bus, std::move(etat), admission, QUOREL_REPOS_MS);

@@ -1,5 +1,8 @@
 #include "Parlometre/ServiceLecteur.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,4 +135,76 @@ TEST(Registre, seizeAuPlusEtLaCleDisparaitQuandIlEstVide) {
     for (int i = 1; i <= 16; ++i)
         r.retirer({"chrome", i, 7});
     EXPECT_FALSE(reglages.contains("armements"));
+}
+
+namespace {
+
+MatiereDeReleve matiereAvecArbre(const QString& titre) {
+    NoeudAX f;
+    f.role = QStringLiteral("AXWindow");
+    f.titre = Texte(titre);
+    MatiereDeReleve m;
+    m.observation.application = Texte(QStringLiteral("zoom"));
+    m.observation.regime = QStringLiteral("appel");
+    m.arbre = ArbreApplication{QStringLiteral("zoom"), {f}, false};
+    m.lectureMs = 7;
+    m.application = QStringLiteral("zoom");
+    m.jeu = QStringLiteral("zoom");
+    m.processus = ProcessusCible{10, 1, QStringLiteral("us.zoom.Zoom")};
+    return m;
+}
+
+QList<QJsonObject> lignesDuJournal(const QString& dossier) {
+    QList<QJsonObject> l;
+    for (const QString& nom : QDir(dossier).entryList({QStringLiteral("journal-*.jsonl")}, QDir::Files)) {
+        QFile f(dossier + u'/' + nom);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& ligne : f.readAll().split('\n'))
+            if (!ligne.isEmpty())
+                l << QJsonDocument::fromJson(ligne).object();
+    }
+    return l;
+}
+
+}  // namespace
+
+TEST_F(Service, auNiveauMesureLaSondeNoteChaqueObservationEtRetireSonDossierAuNiveauBeta) {
+    const QString racine = dossier.filePath(QStringLiteral("cache/fr.quorel.assistant.Parlometre/sonde"));
+    etat =
+        std::make_unique<EtatDuService>(ax, systeme, Processus(systeme), RegistreDArmement(reglages), embarquees,
+                                        EtatDuService::Horloges{[this] { return murale; }, [this] { return monotone; }},
+                                        EtatDuService::EmplacementDeSonde{racine, dossier.path(), {}});
+    ouvrir(1, "mesure");
+    ASSERT_TRUE(etat->sonde());
+    EXPECT_TRUE(QFile::exists(racine + QStringLiteral("/CACHEDIR.TAG")));
+
+    etat->relever(matiereAvecArbre(QStringLiteral("Réunion")));
+    etat->relever(matiereAvecArbre(QStringLiteral("Réunion")));
+    const auto lignes = lignesDuJournal(racine);
+    ASSERT_EQ(lignes.size(), 2);
+    // La première : un relevé brut pour une clé neuve, rangé au rang 1.
+    EXPECT_EQ(lignes[0].value("motif").toString(), QStringLiteral("cle"));
+    EXPECT_TRUE(lignes[0].value("releve").toString().endsWith(QStringLiteral("-zoom.json")));
+    EXPECT_TRUE(lignes[0].contains("rang"));
+    EXPECT_TRUE(lignes[0].contains("fabricationMs"));
+    EXPECT_EQ(lignes[0].value("noeuds").toInt(), 1);
+    EXPECT_EQ(lignes[0].value("lectureMs").toInt(), 7);
+    // La seconde : même arbre, ni relevé, ni rang, ni temps de fabrication.
+    EXPECT_FALSE(lignes[1].contains("rang"));
+    EXPECT_FALSE(lignes[1].contains("fabricationMs"));
+    EXPECT_FALSE(lignes[1].contains("motif"));
+    EXPECT_FALSE(lignes[1].contains("releve"));
+    EXPECT_EQ(etat->sonde()->releves(), 1);
+
+    // Une séance remplacée au niveau « mesure » garde la même sonde.
+    const SondeLocale* avant = etat->sonde();
+    ouvrir(2, "mesure");
+    EXPECT_EQ(etat->sonde(), avant);
+    // Fermer laisse le dossier ; ouvrir au niveau « beta » le retire.
+    etat->fermer(2);
+    EXPECT_FALSE(etat->sonde());
+    EXPECT_TRUE(QFileInfo::exists(racine));
+    ouvrir(3, "beta");
+    EXPECT_FALSE(QFileInfo::exists(racine));
 }
