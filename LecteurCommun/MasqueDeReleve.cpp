@@ -158,10 +158,13 @@ Scalaires marquerLesAdresses(Tranche s, const std::vector<Scalaires>& hotes) {
         const std::size_t fin = std::min(s.find(U' ', debut), s.size());
         const Tranche mot = s.substr(debut, fin - debut);
         if (const auto p = position(SCHEMA, mot)) {
-            if (const auto h = hoteConnu(mot, *p, hotes))
-                r += Scalaires(DEBUT_HOTE) + *h + FERME;
-            else
+            if (const auto h = hoteConnu(mot, *p, hotes)) {
+                r += DEBUT_HOTE;
+                r += *h;
+                r += FERME;
+            } else {
                 r += ADRESSE;
+            }
         } else if (mot.find(U'@') != Tranche::npos) {
             r += ADRESSE;
         } else {
