@@ -1,11 +1,13 @@
 #include "AccessibiliteAtSpi.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QHash>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusPendingCall>
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusVariant>
 
@@ -205,19 +207,47 @@ bool AccessibiliteAtSpi::fiable() {
 
 namespace {
 
+// Les questions sur un élément partent ensemble, puis chaque réponse s'attend
+// au plus le délai d'un appel : un aller-retour par élément, non un par attribut.
+class Questions {
+public:
+    Questions(const QString& nomConnexion, int delaiMs, const ElementAX& e)
+        : c_(nomConnexion), delaiMs_(delaiMs), e_(e) {}
+    void poser(const QString& cle, const QString& interface, const QString& methode,
+               const QList<QVariant>& arguments = {}) {
+        if (!c_.isConnected() || attentes_.contains(cle))
+            return;
+        QDBusMessage m = QDBusMessage::createMethodCall(e_.bus, e_.chemin, interface, methode);
+        m.setArguments(arguments);
+        attentes_.insert(cle, c_.asyncCall(m, delaiMs_));
+    }
+    Reponse reponse(const QString& cle) {
+        if (!c_.isConnected())
+            return {CodesAX::desactive, {}};
+        auto it = attentes_.find(cle);
+        if (it == attentes_.end())
+            return {CodesAX::echec, {}};
+        it->waitForFinished();
+        const QDBusMessage r = it->reply();
+        if (r.type() == QDBusMessage::ErrorMessage)
+            return {AccessibiliteAtSpi::code(r.errorName()), {}};
+        if (r.type() != QDBusMessage::ReplyMessage)
+            return {CodesAX::echec, {}};
+        return {CodesAX::succes, r.arguments()};
+    }
+
+private:
+    QDBusConnection c_;
+    int delaiMs_;
+    ElementAX e_;
+    QHash<QString, QDBusPendingCall> attentes_;
+};
+
 Reponse appeler(const QString& nomConnexion, int delaiMs, const ElementAX& e, const QString& interface,
                 const QString& methode, const QList<QVariant>& arguments = {}) {
-    QDBusConnection c(nomConnexion);
-    if (!c.isConnected())
-        return {CodesAX::desactive, {}};
-    QDBusMessage m = QDBusMessage::createMethodCall(e.bus, e.chemin, interface, methode);
-    m.setArguments(arguments);
-    const QDBusMessage r = c.call(m, QDBus::Block, delaiMs);
-    if (r.type() == QDBusMessage::ErrorMessage)
-        return {AccessibiliteAtSpi::code(r.errorName()), {}};
-    if (r.type() != QDBusMessage::ReplyMessage)
-        return {CodesAX::echec, {}};
-    return {CodesAX::succes, r.arguments()};
+    Questions q(nomConnexion, delaiMs, e);
+    q.poser(methode, interface, methode, arguments);
+    return q.reponse(methode);
 }
 
 }  // namespace
@@ -244,8 +274,30 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
         return {CodesAX::desactive, {}};
     // Les attributs d'une application : ses fenêtres et l'interrupteur du bureau.
     const bool estApplication = noms.contains(QLatin1String("AXWindows"));
+    Questions q(nom_, delaiMs_, e);
+    q.poser(QStringLiteral("role"), ACCESSIBLE, QStringLiteral("GetRole"));
+    for (const QString& nom : noms) {
+        const auto propriete = [&](const char* p) {
+            q.poser(QString::fromLatin1(p), PROPRIETES, QStringLiteral("Get"), {ACCESSIBLE, QString::fromLatin1(p)});
+        };
+        if (nom == QLatin1String("AXTitle"))
+            propriete("Name");
+        else if (nom == QLatin1String("AXDescription"))
+            propriete("Description");
+        else if (nom == QLatin1String("AXIdentifier"))
+            propriete("AccessibleId");
+        else if (nom == QLatin1String("AXValue"))
+            q.poser(QStringLiteral("texte"), QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+        else if (nom == QLatin1String("AXDOMIdentifier") || nom == QLatin1String("AXDOMClassList"))
+            q.poser(QStringLiteral("attributs"), ACCESSIBLE, QStringLiteral("GetAttributes"));
+        else if (nom == QLatin1String("AXURL"))
+            q.poser(QStringLiteral("url"), QStringLiteral("org.a11y.atspi.Document"),
+                    QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")});
+        else if (nom == QLatin1String("AXChildren") || (estApplication && nom == QLatin1String("AXWindows")))
+            q.poser(QStringLiteral("enfants"), ACCESSIBLE, QStringLiteral("GetChildren"));
+    }
     // La première question dit si l'élément répond.
-    const Reponse roleLu = appeler(nom_, delaiMs_, e, ACCESSIBLE, QStringLiteral("GetRole"));
+    const Reponse roleLu = q.reponse(QStringLiteral("role"));
     if (roleLu.erreur != CodesAX::succes)
         return {roleLu.erreur, {}};
     const auto enBande = [](int erreur) {
@@ -254,8 +306,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
 
     std::optional<Reponse> attributsObjet, enfants;
     const auto propriete = [&](const char* nom) -> ValeurAX {
-        const Reponse p =
-            appeler(nom_, delaiMs_, e, PROPRIETES, QStringLiteral("Get"), {ACCESSIBLE, QString::fromLatin1(nom)});
+        const Reponse p = q.reponse(QString::fromLatin1(nom));
         if (p.erreur != CodesAX::succes)
             return enBande(p.erreur);
         const QVariant v = deballer(p.arguments.value(0));
@@ -265,7 +316,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
     };
     const auto attributObjet = [&](const char* cle) -> std::optional<QString> {
         if (!attributsObjet)
-            attributsObjet = appeler(nom_, delaiMs_, e, ACCESSIBLE, QStringLiteral("GetAttributes"));
+            attributsObjet = q.reponse(QStringLiteral("attributs"));
         if (attributsObjet->erreur != CodesAX::succes)
             return std::nullopt;
         const auto m = dictionnaire(attributsObjet->arguments.value(0));
@@ -275,7 +326,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
     };
     const auto lesEnfants = [&]() -> QList<ElementAX> {
         if (!enfants)
-            enfants = appeler(nom_, delaiMs_, e, ACCESSIBLE, QStringLiteral("GetChildren"));
+            enfants = q.reponse(QStringLiteral("enfants"));
         return enfants->erreur == CodesAX::succes ? elements(enfants->arguments.value(0)) : QList<ElementAX>{};
     };
     const auto fenetreActive = [&]() -> ValeurAX {
@@ -306,8 +357,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
             if (v.genre == ValeurAX::Genre::texte && v.texte.isEmpty())
                 v = {};
         } else if (nom == QLatin1String("AXValue")) {
-            const Reponse t =
-                appeler(nom_, delaiMs_, e, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+            const Reponse t = q.reponse(QStringLiteral("texte"));
             v = t.erreur == CodesAX::succes ? ValeurAX::deTexte(t.arguments.value(0).toString()) : enBande(t.erreur);
         } else if (nom == QLatin1String("AXDOMIdentifier")) {
             if (const auto id = attributObjet("id"))
@@ -320,8 +370,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
                 v = ValeurAX::deListe(l);
             }
         } else if (nom == QLatin1String("AXURL")) {
-            const Reponse d = appeler(nom_, delaiMs_, e, QStringLiteral("org.a11y.atspi.Document"),
-                                      QStringLiteral("GetAttributeValue"), {QStringLiteral("DocURL")});
+            const Reponse d = q.reponse(QStringLiteral("url"));
             if (d.erreur == CodesAX::succes && !d.arguments.value(0).toString().isEmpty())
                 v = ValeurAX::dAdresse(d.arguments.value(0).toString());
             else

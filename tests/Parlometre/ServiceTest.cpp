@@ -86,6 +86,7 @@ TEST_F(ServiceReel, uneFenetreDAppelSeLitSeSuitEtSortExpurgee) {
 
     ASSERT_TRUE(fenetre.commander(QStringLiteral("tuile 1 Bruno Petit, parle")));
     const auto suivante = json(appeler(bus, "observer", {qlonglong(500)}));
+    ASSERT_EQ(suivante.value("presents", Json::Valeur::array()).size(), 2u) << suivante.dump();
     EXPECT_EQ(suivante["presents"][1]["parle"], true) << suivante.dump();
 
     const QByteArray releves = appeler(bus, "prendreLesReleves").arguments().value(0).toByteArray();
