@@ -1,0 +1,102 @@
+#include "LecteurCommun/Pliage.h"
+#include "LecteurCommun/ReglesDeLecture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Lecteur;
+
+namespace {
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+std::u32string plie(const char* s) {
+    return Pliage(u(s)).scalaires;
+}
+}  // namespace
+
+TEST(Pliage, lesEspacesSeResumentEtLaFinDuneSuiteCouvreToutLaSuite) {
+    const QString t = u("  Élise   DURAND ");
+    const Pliage p(t);
+    EXPECT_EQ(p.scalaires, U"elise durand");
+    ASSERT_EQ(p.fins.size(), p.scalaires.size());
+    EXPECT_EQ(p.debuts[5], 7);  // l'espace après « Élise »
+    EXPECT_EQ(p.fins[5], 10);   // jusqu'au bout des trois espaces
+    EXPECT_EQ(p.debuts[0], 2);
+    EXPECT_TRUE(plie(" \t\n ").empty());
+}
+
+TEST(Pliage, casseAccentsChasseEtApostrophes) {
+    EXPECT_EQ(plie("L\u2019\u00e9quipe"), plie("l'Equipe"));
+    EXPECT_EQ(plie("\uff21\uff22\uff23"), U"abc");
+    EXPECT_EQ(plie("Stra\u00dfe"), U"strasse");
+    EXPECT_EQ(plie("Le\u0301o"), U"leo");
+    // Un diacritique seul au bout allonge le caractère d'avant.
+    const QString t = u("e\u0301");
+    EXPECT_EQ(Pliage(t).fins.back(), t.size());
+    EXPECT_EQ(Pliage(u("\r\nAna")).scalaires, U"ana");
+}
+
+TEST(Pliage, tientPlie) {
+    using Motifs = Plie::Motifs;
+    const auto tient = [](const char* texte, Motifs c, Motifs d, Motifs f, Motifs e) {
+        return Plie::tient(plie(texte), c, d, f, e);
+    };
+    const Motifs muet = Textes{"Muet"};
+    EXPECT_TRUE(tient("  muet  ", std::nullopt, std::nullopt, std::nullopt, muet));
+    EXPECT_FALSE(tient("muet!", std::nullopt, std::nullopt, std::nullopt, muet));
+    EXPECT_FALSE(tient("muet", std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(tient("   ", Textes{"a"}, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(tient("muet", Textes{}, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(tient("muet", Textes{" "}, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_TRUE(tient("Ana Martin, parle", Textes{"PARLE"}, Textes{"ana"}, Textes{"parle"}, std::nullopt));
+    EXPECT_FALSE(tient("Ana Martin, parle", Textes{"parle"}, Textes{"martin"}, std::nullopt, std::nullopt));
+}
+
+TEST(Pliage, premiereOccurrencePrendLaPlusLongueAuMemeDebut) {
+    const Pliage p(u("Qui parle : Ana"));
+    const auto o = Plie::premiereOccurrence(p, {"parle", "parle :"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->first, 4);
+    EXPECT_EQ(o->second, 11);
+    EXPECT_FALSE(Plie::premiereOccurrence(p, {}));
+    EXPECT_FALSE(Plie::premiereOccurrence(p, {"absent", "  "}));
+    // Le plus tôt gagne, quelle que soit la place dans la liste.
+    EXPECT_EQ(Plie::premiereOccurrence(p, {"ana", "qui"})->first, 0);
+}
+
+TEST(Pliage, retirerDecouperForme) {
+    EXPECT_EQ(Plie::retirer(u("Ana (Invité)"), {u("(invité)")}), u("Ana "));
+    EXPECT_EQ(Plie::retirer(u("Ana"), {""}), u("Ana"));
+    EXPECT_EQ(Plie::retirer(u("Ana hôte Léo HOTE"), {"hote", "hote leo"}), u("Ana  "));
+    EXPECT_EQ(Plie::decouper(u("Ana, Léo,, Max"), u(",")), (QStringList{u("Ana"), u(" Léo"), QString(), u(" Max")}));
+    EXPECT_EQ(Plie::decouper(u("Ana et Léo"), u(" ")), QStringList{u("Ana et Léo")});
+    EXPECT_EQ(Plie::forme(u("Réunion 10:30")), u("aaaaaaa 99:99"));
+}
+
+TEST(Pliage, nomAvantLaMarqueDeSoi) {
+    const struct {
+        const char* ligne;
+        const char* marqueur;
+        std::optional<QString> nom;
+    } cas[] = {
+        {"Ana Lopes (vous)", "(vous)", u("Ana Lopes")}, {"Ana Lopes (hôte, moi)", "moi", u("Ana Lopes")},
+        {"Ana Lopes moi", "moi", std::nullopt},         {"Ana Lopes (moi)", "moi", u("Ana Lopes")},
+        {"Ana (hôte) moi", "moi", std::nullopt},        {"(vous)", "(vous)", std::nullopt},
+        {"Ana Lopes (Vous)", "", std::nullopt},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Plie::nomAvantLaMarqueDeSoi(u(c.ligne), {u(c.marqueur)}), c.nom) << c.ligne;
+    EXPECT_FALSE(Plie::nomAvantLaMarqueDeSoi(u("Ana (vous)"), {}));
+}
+
+TEST(Noms, normaliser) {
+    EXPECT_EQ(Noms::normaliser(u(" - Ana  Martin ;"), 80), u("Ana Martin"));
+    EXPECT_EQ(Noms::normaliser(u(" - Ana  Martin ;"), 4), u("Ana"));
+    EXPECT_EQ(Noms::normaliser(u("\t\n\x01\x7f\r\n"), 80), QString());
+    EXPECT_EQ(Noms::normaliser(u("Le\u0301o\u00a0\u00a0Petit"), 80), u("L\u00e9o Petit"));
+    EXPECT_EQ(Noms::normaliser(u("Ana\n\u0301Martin"), 80), u("Ana Martin"));
+    // Le maximum compte des caractères, pas des unités UTF-16.
+    EXPECT_EQ(Noms::normaliser(u("\U0001F600\U0001F600\U0001F600"), 2), u("\U0001F600\U0001F600"));
+    EXPECT_EQ(Noms::couperLesBords({"-", "\u00b7", "a", ":", " "}), QStringList{"a"});
+    EXPECT_EQ(Noms::couperLesBords({",", ";"}), QStringList{});
+}
