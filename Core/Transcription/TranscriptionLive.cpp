@@ -111,12 +111,9 @@ struct AttenteFinalisation {
 
 }  // namespace
 
-QCoro::Task<> TranscriptionLive::terminer(QObject* borne) {
-    auto analyse = analyseur_;
-    if (!analyse)
-        co_return;
-    analyse->finirEntree();
+QCoro::Task<bool> finaliserAnalyse(std::shared_ptr<Plateforme::AnalyseMoteur> analyse, QObject* borne) {
     auto f = std::make_shared<Finalisation>();
+    auto reussie = std::make_shared<std::atomic<bool>>(false);
     QMetaObject::Connection surDepart;
     if (borne) {
         std::weak_ptr<Plateforme::AnalyseMoteur> faible = analyse;
@@ -125,7 +122,8 @@ QCoro::Task<> TranscriptionLive::terminer(QObject* borne) {
                 a->annuler();
         });
     }
-    analyse->finaliser([f](bool) {
+    analyse->finaliser([f, reussie](bool ok) {
+        reussie->store(ok);
         std::coroutine_handle<> h;
         {
             std::lock_guard verrou(f->m);
@@ -139,6 +137,15 @@ QCoro::Task<> TranscriptionLive::terminer(QObject* borne) {
     AttenteFinalisation attente{f};
     co_await attente;
     QObject::disconnect(surDepart);
+    co_return reussie->load();
+}
+
+QCoro::Task<> TranscriptionLive::terminer(QObject* borne) {
+    auto analyse = analyseur_;
+    if (!analyse)
+        co_return;
+    analyse->finirEntree();
+    co_await finaliserAnalyse(analyse, borne);
     analyse->annuler();
 }
 

@@ -118,6 +118,11 @@ private:
     std::shared_ptr<PompeAudio> pompe_;
 };
 
+// Attend la finalisation d'une analyse, sur le fil principal : vrai quand
+// elle a rendu son dernier résultat. Quand `borne` disparaît avant,
+// l'analyse est annulée et l'attente finit (faux).
+QCoro::Task<bool> finaliserAnalyse(std::shared_ptr<Plateforme::AnalyseMoteur> analyse, QObject* borne);
+
 class PompeAudio final : public Captation::PuitsVoie {
 public:
     PompeAudio(std::shared_ptr<Plateforme::AnalyseMoteur> entree, Plateforme::FormatMoteur attendu);
