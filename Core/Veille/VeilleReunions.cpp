@@ -1,7 +1,18 @@
 #include "Core/Veille/VeilleReunions.h"
 
+#include "Core/Agenda/Agenda.h"
 #include "Core/Captation/Textes.h"
+#include "Core/Defauts.h"
+#include "Core/Empreinte.h"
+#include "Core/Issue.h"
+#include "Core/Notifications.h"
+#include "Core/Veille/EcoutesVeille.h"
+#include "Core/Veille/EtatEnregistrement.h"
 #include "Plateforme/Horloge.h"
+#include "Plateforme/Son/SonPipeWire.h"
+#include "Plateforme/Systeme/Veille.h"
+
+#include <unistd.h>
 
 #include <QtCore/QLoggingCategory>
 
@@ -13,7 +24,165 @@ VeilleReunions& VeilleReunions::partagee() {
 }
 
 void VeilleReunions::remettreAZero() {
+    arreter();
     refusNotificationsSignale_ = false;
+    dejaProposees_.clear();
+    reunionsChoisies_.clear();
+}
+
+namespace {
+
+// Un booléen rangé ; absent ou autre chose : vrai.
+bool reglage(const QString& cle) {
+    const auto v = Defauts::standard().valeur(cle);
+    if (!v)
+        return true;
+    if (v->typeId() == QMetaType::Bool)
+        return v->toBool();
+    const auto t = v->toString();
+    if (t == u"true")
+        return true;
+    if (t == u"false")
+        return false;
+    return true;
+}
+
+const QString cleActive = QStringLiteral("quorel.proposerEnregistrement");
+
+}  // namespace
+
+bool VeilleReunions::active() {
+    return reglage(cleActive);
+}
+
+void VeilleReunions::definirActive(bool active) {
+    Defauts::standard().ecrire(cleActive, active);
+    if (active)
+        partagee().demarrer();
+    else
+        partagee().arreter();
+}
+
+bool VeilleReunions::ouvrirLaVisio() {
+    return reglage(QStringLiteral("quorel.ouvrirLaVisio"));
+}
+
+void VeilleReunions::installerSon(std::shared_ptr<Plateforme::Son> son, std::int32_t pidQuorel) {
+    son_ = std::move(son);
+    pidQuorel_ = pidQuorel;
+    ecoutes_.reset();
+}
+
+void VeilleReunions::demarrer() {
+    if (!active())
+        return;
+    enregistrerNotifications();
+    if (!son_) {
+        son_ = std::make_shared<Plateforme::SonPipeWire>();
+        pidQuorel_ = std::int32_t(::getpid());
+    }
+    if (!ecoutes_)
+        ecoutes_ = EcoutesVeille::creer(son_, pidQuorel_, this, [] { VeilleReunions::partagee().microABouge(); });
+    ecoutes_->file().executer([e = ecoutes_] {
+        e->installerEcoutes();
+        e->demarrerSondage();
+    });
+    programmerHorloge();
+    if (!contexteObservateurs_)
+        contexteObservateurs_ = std::make_unique<QObject>();
+    if (!reveil_)
+        reveil_ =
+            QObject::connect(&Plateforme::Veille::courante(), &Plateforme::Veille::reveil, contexteObservateurs_.get(),
+                             [] { VeilleReunions::partagee().regarderLAgenda(true); });
+    if (!agendaChange_)
+        agendaChange_ =
+            CentreNotifications::defaut().observer(Agenda::change, contexteObservateurs_.get(), [](const QVariantMap&) {
+                auto& v = VeilleReunions::partagee();
+                if (active() && v.planifier_)
+                    v.planifier_();
+            });
+    regarderLAgenda(false);
+}
+
+void VeilleReunions::programmerHorloge() {
+    horlogeAgenda_ = Plateforme::Horloge::courante().programmer(60'000, this, [this] {
+        regarderLAgenda(false);
+        programmerHorloge();
+    });
+}
+
+void VeilleReunions::regarderLAgenda(bool force) {
+    if (!active())
+        return;
+    relireLAgenda(force);
+}
+
+QCoro::Task<> VeilleReunions::relireLAgenda(bool force) {
+    if (rafraichirAgenda_)
+        co_await essayer(rafraichirAgenda_(force));
+    else
+        co_await essayer(Agenda::rafraichir(force));
+    if (active() && planifier_)
+        planifier_();
+}
+
+void VeilleReunions::arreter() {
+    horlogeAgenda_.reset();
+    echeances_.clear();
+    QObject::disconnect(reveil_);
+    reveil_ = {};
+    QObject::disconnect(agendaChange_);
+    agendaChange_ = {};
+    if (panneaux_.retirerLesPropositions)
+        panneaux_.retirerLesPropositions();
+    if (panneaux_.retirerLesAussiAuMicro)
+        panneaux_.retirerLesAussiAuMicro();
+    if (ecoutes_)
+        ecoutes_->file().executer([e = ecoutes_] { e->arreter(); });
+    appsSignalees_.clear();
+    identitesAuMicro_.clear();
+}
+
+void VeilleReunions::enregistrementABascule() {
+    if (!EtatEnregistrement::partage().enCours()) {
+        if (panneaux_.retirerLesAussiAuMicro)
+            panneaux_.retirerLesAussiAuMicro();
+        if (panneaux_.fermerMicroRendu)
+            panneaux_.fermerMicroRendu();
+        for (auto& [cle, proposition] : appsSignalees_)
+            proposition.clear();
+        return;
+    }
+    if (panneaux_.retirerLesPropositions)
+        panneaux_.retirerLesPropositions();
+    appsSignalees_.clear();
+    microABouge();
+}
+
+void VeilleReunions::microABouge() {
+    emit microABougeSignale();
+}
+
+void VeilleReunions::proposer(const PropositionDeVeille& proposition) {
+    if (dejaProposees_.contains(proposition.cle))
+        return;
+    dejaProposees_.insert(proposition.cle);
+    qCInfo(journalVeille).noquote()
+        << QStringLiteral("réunion proposée (%1)").arg(Empreinte::courte(proposition.cle.toUtf8()));
+    if (panneaux_.proposer)
+        panneaux_.proposer(proposition);
+}
+
+EtatEnregistrement& EtatEnregistrement::partage() {
+    static EtatEnregistrement e;
+    return e;
+}
+
+void EtatEnregistrement::definirEnCours(bool enCours) {
+    if (enCours_ == enCours)
+        return;
+    enCours_ = enCours;
+    VeilleReunions::partagee().enregistrementABascule();
 }
 
 void VeilleReunions::enregistrerNotifications() {

@@ -1,20 +1,78 @@
 #pragma once
-// La veille des réunions, pour sa part des notifications : l'annonce de la
-// fin d'un enregistrement (une notification de l'utilisateur, ou le panneau
-// de fin quand elle ne peut pas être remise) et la réponse à un clic.
+// La veille des réunions : son réglage, son démarrage et son arrêt (écoutes
+// du micro, horloge de l'agenda, observateurs du réveil et de l'agenda), ce
+// qu'elle fait quand un enregistrement commence ou finit, la porte des
+// propositions ; l'annonce de la fin d'un enregistrement (une notification de
+// l'utilisateur, ou le panneau de fin quand elle ne peut pas être remise) et
+// la réponse à un clic. Sur le fil principal.
 
 #include "Core/Captation/Constat.h"
+#include "Plateforme/Horloge.h"
 #include "Plateforme/Notifications/NotificationsUtilisateur.h"
 
 #include <QtCore/QObject>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+
+class EcoutesVeille;
+namespace Plateforme {
+class Son;
+}
+
+// Ce que la porte des propositions montre : sa clé, son titre, son détail.
+struct PropositionDeVeille {
+    QString cle;
+    QString titre;
+    QString detail;
+    bool operator==(const PropositionDeVeille&) const = default;
+};
+
+// Les panneaux flottants, vus de la veille.
+struct PanneauxDeVeille {
+    std::function<void(const PropositionDeVeille&)> proposer;
+    std::function<void()> retirerLesPropositions;
+    std::function<void()> retirerLesAussiAuMicro;
+    std::function<void()> fermerMicroRendu;
+};
 
 class VeilleReunions : public QObject {
     Q_OBJECT
 public:
     static VeilleReunions& partagee();
+
+    // "quorel.proposerEnregistrement" : vrai absent ou illisible ; l'écrire
+    // démarre ou arrête la veille.
+    static bool active();
+    static void definirActive(bool active);
+    // "quorel.ouvrirLaVisio" : vrai absent ou illisible.
+    static bool ouvrirLaVisio();
+
+    void demarrer();
+    void arreter();
+    bool demarree() const { return horlogeAgenda_ != nullptr; }
+    void enregistrementABascule();
+    void proposer(const PropositionDeVeille& proposition);
+    // Un changement au micro (les écoutes) : la lecture de la situation suit
+    // son propre délai.
+    void microABouge();
+
+    void installerPanneaux(PanneauxDeVeille panneaux) { panneaux_ = std::move(panneaux); }
+    // La couche audio des écoutes (sinon PipeWire, au premier démarrage).
+    void installerSon(std::shared_ptr<Plateforme::Son> son, std::int32_t pidQuorel);
+    // Ce qui relit l'agenda puis replanifie les réunions.
+    void installerPlanifier(std::function<void()> planifier) { planifier_ = std::move(planifier); }
+    // Les tests : la relecture de l'agenda (sinon celle du lecteur d'agenda).
+    void installerRafraichirAgenda(std::function<QCoro::Task<>(bool)> rafraichir) {
+        rafraichirAgenda_ = std::move(rafraichir);
+    }
+
+    const std::set<QString>& dejaProposees() const { return dejaProposees_; }
+    std::map<QString, QString>& appsSignalees() { return appsSignalees_; }
+    std::shared_ptr<EcoutesVeille> ecoutes() const { return ecoutes_; }
 
     static inline const QString categorieFin = QStringLiteral("fr.quorel.reunion.fin");
     static inline const QString actionOuvrir = QStringLiteral("fr.quorel.reunion.ouvrir");
@@ -38,7 +96,30 @@ public:
     // Les tests : l'état d'un nouveau lancement.
     void remettreAZero();
 
+signals:
+    void microABougeSignale();
+
 private:
+    void regarderLAgenda(bool force);
+    QCoro::Task<> relireLAgenda(bool force);
+    void programmerHorloge();
+
+    std::shared_ptr<Plateforme::Son> son_;
+    std::int32_t pidQuorel_ = 0;
+    std::shared_ptr<EcoutesVeille> ecoutes_;
+    std::unique_ptr<Plateforme::Echeance> horlogeAgenda_;
+    std::map<QString, std::unique_ptr<Plateforme::Echeance>> echeances_;
+    QMetaObject::Connection reveil_;
+    QMetaObject::Connection agendaChange_;
+    std::unique_ptr<QObject> contexteObservateurs_;
+    std::map<QString, QString> appsSignalees_;
+    std::map<QString, Captation::IdentiteApplication> identitesAuMicro_;
+    std::set<QString> dejaProposees_;
+    std::set<QString> reunionsChoisies_;
+    PanneauxDeVeille panneaux_;
+    std::function<void()> planifier_;
+    std::function<QCoro::Task<>(bool)> rafraichirAgenda_;
+
     QCoro::Task<> remettre(Plateforme::NotificationUtilisateur notification, std::function<void()> encart);
 
     MontrerFin montrerFin_;
