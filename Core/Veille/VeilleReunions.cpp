@@ -1,6 +1,8 @@
 #include "Core/Veille/VeilleReunions.h"
 
 #include "Core/Agenda/Agenda.h"
+#include "Core/Captation/MagasinSourdines.h"
+#include "Core/Captation/Regles.h"
 #include "Core/Captation/Textes.h"
 #include "Core/Defauts.h"
 #include "Core/Empreinte.h"
@@ -171,6 +173,66 @@ void VeilleReunions::proposer(const PropositionDeVeille& proposition) {
         << QStringLiteral("réunion proposée (%1)").arg(Empreinte::courte(proposition.cle.toUtf8()));
     if (panneaux_.proposer)
         panneaux_.proposer(proposition);
+}
+
+// Les sourdines
+
+Captation::EtatSourdines VeilleReunions::sourdines() {
+    return Captation::MagasinSourdines::sourdines();
+}
+
+void VeilleReunions::definirSourdines(const Captation::EtatSourdines& etat) {
+    Captation::MagasinSourdines::poser(etat);
+}
+
+void VeilleReunions::faireTaire(const Captation::IdentiteApplication& identite) {
+    auto etat = sourdines();
+    etat.sourdines.push_back({identite.cle, identite.nom});
+    definirSourdines(Captation::Regles::migrerSourdines(std::move(etat), {identite}));
+    qCInfo(journalVeille).noquote() << QStringLiteral("sourdine : %1").arg(identite.nom);
+    const QString cle = identite.cle.rawValue;
+    if (const auto it = appsSignalees_.find(cle); it != appsSignalees_.end()) {
+        const QString v = it->second;
+        appsSignalees_.erase(it);
+        if (v.startsWith(QStringLiteral("micro#"))) {
+            if (panneaux_.retirer)
+                panneaux_.retirer(v);
+        } else if (panneaux_.propositionDuMicro && panneaux_.propositionDuMicro(v) && panneaux_.retirer) {
+            panneaux_.retirer(v);
+        }
+        if (v.startsWith(QStringLiteral("aussi#")) && panneaux_.retirerAussiAuMicro)
+            panneaux_.retirerAussiAuMicro(v);
+    }
+    if (panneaux_.retirerAussiAuMicro)
+        panneaux_.retirerAussiAuMicro(QStringLiteral("aussi#") + cle);
+    identitesAuMicro_.erase(cle);
+}
+
+void VeilleReunions::reproposer(const Captation::CleApplication& cle) {
+    auto etat = sourdines();
+    std::erase_if(etat.sourdines, [&](const Captation::Sourdine& s) { return s.cle == cle; });
+    definirSourdines(etat);
+}
+
+void VeilleReunions::reproposerHeritee(const QString& nom) {
+    auto etat = sourdines();
+    std::erase(etat.heritees, nom);
+    definirSourdines(etat);
+}
+
+Captation::EtatSourdines VeilleReunions::migrerLesSourdines(const Captation::ReleveProcessus& releve) {
+    std::vector<Captation::IdentiteApplication> vues;
+    for (const auto& p : releve.processus)
+        if (p.identite && !p.estQuorel)
+            vues.push_back(*p.identite);
+    const auto actuelles = sourdines();
+    auto m = Captation::Regles::migrerSourdines(actuelles, vues);
+    if (m == actuelles)
+        return actuelles;
+    definirSourdines(m);
+    qCInfo(journalVeille).noquote() << QStringLiteral("sourdines héritées converties : %1")
+                                           .arg(qint64(actuelles.heritees.size()) - qint64(m.heritees.size()));
+    return m;
 }
 
 EtatEnregistrement& EtatEnregistrement::partage() {

@@ -7,6 +7,7 @@
 // la réponse à un clic. Sur le fil principal.
 
 #include "Core/Captation/Constat.h"
+#include "Core/Captation/RegistreApplications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/Notifications/NotificationsUtilisateur.h"
 
@@ -37,6 +38,11 @@ struct PanneauxDeVeille {
     std::function<void()> retirerLesPropositions;
     std::function<void()> retirerLesAussiAuMicro;
     std::function<void()> fermerMicroRendu;
+    // Ferme un panneau de proposition ; un panneau de la liste « aussi ».
+    std::function<void(const QString& cle)> retirer;
+    std::function<void(const QString& cle)> retirerAussiAuMicro;
+    // Une proposition ouverte sous cette clé, venue du micro ?
+    std::function<bool(const QString& cle)> propositionDuMicro;
 };
 
 class VeilleReunions : public QObject {
@@ -59,6 +65,15 @@ public:
     // Un changement au micro (les écoutes) : la lecture de la situation suit
     // son propre délai.
     void microABouge();
+
+    // Les sourdines : une application qui ne doit plus être proposée.
+    static Captation::EtatSourdines sourdines();
+    static void definirSourdines(const Captation::EtatSourdines& etat);
+    void faireTaire(const Captation::IdentiteApplication& identite);
+    static void reproposer(const Captation::CleApplication& cle);
+    static void reproposerHeritee(const QString& nom);
+    Captation::EtatSourdines migrerLesSourdines(const Captation::ReleveProcessus& releve);
+    std::map<QString, Captation::IdentiteApplication>& identitesAuMicro() { return identitesAuMicro_; }
 
     void installerPanneaux(PanneauxDeVeille panneaux) { panneaux_ = std::move(panneaux); }
     // La couche audio des écoutes (sinon PipeWire, au premier démarrage).
