@@ -5,6 +5,7 @@
 #include "Core/Captation/Regles.h"
 #include "Core/Captation/Textes.h"
 #include "Core/Defauts.h"
+#include "Core/Dictee/EnregistrementDeDictee.h"
 #include "Core/Empreinte.h"
 #include "Core/Issue.h"
 #include "Core/Notifications.h"
@@ -30,6 +31,8 @@ void VeilleReunions::remettreAZero() {
     refusNotificationsSignale_ = false;
     dejaProposees_.clear();
     reunionsChoisies_.clear();
+    ouverturesMicro_ = 0;
+    listeProcessusSignalee_ = false;
 }
 
 namespace {
@@ -129,6 +132,7 @@ QCoro::Task<> VeilleReunions::relireLAgenda(bool force) {
 }
 
 void VeilleReunions::arreter() {
+    attenteMicro_.reset();
     horlogeAgenda_.reset();
     echeances_.clear();
     QObject::disconnect(reveil_);
@@ -161,8 +165,200 @@ void VeilleReunions::enregistrementABascule() {
     microABouge();
 }
 
+// Le micro
+
 void VeilleReunions::microABouge() {
     emit microABougeSignale();
+    attenteMicro_ = Plateforme::Horloge::courante().programmer(400, this, [this] {
+        attenteMicro_.reset();
+        verifierMicro();
+    });
+}
+
+QCoro::Task<> VeilleReunions::verifierMicro() {
+    if (!active())
+        co_return;
+    const int numero = ++verifications_;
+    Captation::ReleveProcessus releve;
+    if (relever_) {
+        auto lu = co_await essayer(relever_());
+        if (lu)
+            releve = *lu;
+    }
+    bool repli = false;
+    if (!releve.lisible)
+        repli = repliSurUneEntree();
+    if (!active() || verifications_ != numero)
+        co_return;
+    const bool enCours = EtatEnregistrement::partage().enCours();
+    auto [cles, identites] = presentesAuMicro(releve, repli, enCours);
+    if (releve.lisible)
+        identitesAuMicro_ = identites;
+    retirerCellesQuiOntReferme(cles);
+    std::vector<QString> nouvelles;
+    for (const auto& c : cles)
+        if (!appsSignalees_.contains(c))
+            nouvelles.push_back(c);
+    const QString inconnue = QStringLiteral("inconnue");
+    std::stable_sort(nouvelles.begin(), nouvelles.end(), [&](const QString& a, const QString& b) {
+        if ((a == inconnue) != (b == inconnue))
+            return b == inconnue;
+        return a < b;
+    });
+    for (const auto& cle : nouvelles) {
+        std::optional<Captation::IdentiteApplication> identite;
+        if (const auto it = identites.find(cle); it != identites.end())
+            identite = it->second;
+        if (enCours) {
+            signalerAussiAuMicro(cle, identite);
+            continue;
+        }
+        ++ouverturesMicro_;
+        const auto maintenant = Plateforme::Horloge::courante().maintenant();
+        const auto reunion = reunionAProposer_ ? reunionAProposer_(maintenant) : Agenda::reunionAProposer(maintenant);
+        const QString k = reunion ? reunion->identifiant : QStringLiteral("micro#") + QString::number(ouverturesMicro_);
+        appsSignalees_[cle] = k;
+        if (dejaProposees_.contains(k)) {
+            const bool ouverte = panneaux_.propositionOuverte && panneaux_.propositionOuverte(k);
+            if (ouverte || reunionsChoisies_.contains(k)) {
+                qCInfo(journalVeille).noquote()
+                    << QStringLiteral(
+                           "micro ouvert, réunion déjà proposée (%1) : encart encore à l'écran ou réunion "
+                           "choisie, rien de plus")
+                           .arg(Empreinte::courte(k.toUtf8()));
+                continue;
+            }
+            dejaProposees_.erase(k);
+            qCInfo(journalVeille).noquote()
+                << QStringLiteral(
+                       "micro ouvert, réunion déjà proposée (%1) : encart expiré ou fermé, proposée de nouveau")
+                       .arg(Empreinte::courte(k.toUtf8()));
+        }
+        const auto nom = identite ? std::optional<QString>(identite->nom) : std::nullopt;
+        PropositionDeVeille p;
+        p.cle = k;
+        p.titre = reunion ? reunion->titre : Captation::Textes::propositionMicro(nom);
+        p.detail = reunion ? Captation::Textes::propositionMicro(nom) : QStringLiteral("Maintenant");
+        p.reunion = reunion;
+        p.duMicro = true;
+        p.application = identite;
+        proposer(p);
+    }
+}
+
+bool VeilleReunions::repliSurUneEntree() {
+    if (MicroDeDictee::ouvert)
+        return !appsSignalees_.empty();
+    if (!listeProcessusSignalee_) {
+        listeProcessusSignalee_ = true;
+        qCInfo(journalVeille).noquote() << QStringLiteral(
+            "liste des processus audio illisible : la proposition d'enregistrement ne pourra pas nommer l'application");
+    }
+    if (!son_ || !ecoutes_)
+        return false;
+    bool enMarche = false;
+    ecoutes_->file().executerEtAttendre(
+        [&, son = son_] { enMarche = Captation::RegistreApplications::uneEntreeEnMarche(*son); });
+    return enMarche;
+}
+
+std::pair<std::set<QString>, std::map<QString, Captation::IdentiteApplication>> VeilleReunions::presentesAuMicro(
+    const Captation::ReleveProcessus& releve, bool repli, bool enCours) {
+    const auto muettes = migrerLesSourdines(releve);
+    std::set<QString> cles;
+    std::map<QString, Captation::IdentiteApplication> identites;
+    if (releve.lisible) {
+        for (const auto& p : releve.processus) {
+            if (!p.entreeActive || p.estQuorel)
+                continue;
+            if (!p.identite) {
+                cles.insert(QStringLiteral("inconnue"));
+                continue;
+            }
+            if (Captation::Regles::estMuette(*p.identite, muettes))
+                continue;
+            cles.insert(p.identite->cle.rawValue);
+            identites.emplace(p.identite->cle.rawValue, *p.identite);
+        }
+    } else if (repli) {
+        for (const auto& [cle, _] : appsSignalees_)
+            cles.insert(cle);
+        if (cles.empty() && !enCours)
+            cles.insert(QStringLiteral("inconnue"));
+    }
+    return {cles, identites};
+}
+
+void VeilleReunions::retirerCellesQuiOntReferme(const std::set<QString>& presentes) {
+    const auto copie = appsSignalees_;
+    for (const auto& [app, k] : copie) {
+        if (presentes.contains(app))
+            continue;
+        appsSignalees_.erase(app);
+        bool partage = false;
+        for (const auto& [autre, v] : appsSignalees_)
+            partage = partage || v == k;
+        if (partage)
+            continue;
+        if (k.startsWith(QStringLiteral("micro#"))) {
+            if (panneaux_.retirer)
+                panneaux_.retirer(k);
+        } else if (!k.isEmpty() && panneaux_.propositionDuMicro && panneaux_.propositionDuMicro(k) &&
+                   panneaux_.retirer) {
+            panneaux_.retirer(k);
+        }
+        if (k.startsWith(QStringLiteral("aussi#")) && panneaux_.retirerAussiAuMicro)
+            panneaux_.retirerAussiAuMicro(k);
+    }
+}
+
+void VeilleReunions::signalerAussiAuMicro(const QString& cle,
+                                          const std::optional<Captation::IdentiteApplication>& identite) {
+    auto& etat = EtatEnregistrement::partage();
+    if (!identite || etat.clesSuivies.contains(identite->cle)) {
+        appsSignalees_[cle] = QString();
+        return;
+    }
+    const bool adoptable = etat.reunionAVisio && etat.clesSuivies.empty() && !etat.adoptionFaite;
+    bool adopter = false;
+    switch (etat.source) {
+        case Captation::SourceCaptation::microSeul:
+            break;
+        case Captation::SourceCaptation::applications:
+            adopter = adoptable;
+            break;
+        case Captation::SourceCaptation::toutLeMac:
+            if (!adoptable) {
+                appsSignalees_[cle] = QString();
+                return;
+            }
+            adopter = true;
+            break;
+    }
+    const QString k = QStringLiteral("aussi#") + identite->cle.rawValue;
+    appsSignalees_[cle] = k;
+    const auto id = *identite;
+    if (adopter) {
+        etat.adoptionFaite = true;
+        qCInfo(journalVeille).noquote() << QStringLiteral("visio de la réunion adoptée : %1").arg(id.nom);
+        if (etat.accepterApplication)
+            etat.accepterApplication(id);
+        if (panneaux_.montrerSonCapte)
+            panneaux_.montrerSonCapte(id, k, [id] {
+                if (auto& e = EtatEnregistrement::partage(); e.retirerApplication)
+                    e.retirerApplication(id.cle);
+            });
+        return;
+    }
+    qCInfo(journalVeille).noquote() << QStringLiteral("aussi au micro : %1").arg(id.nom);
+    if (panneaux_.proposerAussiAuMicro)
+        panneaux_.proposerAussiAuMicro(
+            id, k, etat.clesSuivies.empty(),
+            [id] {
+                if (auto& e = EtatEnregistrement::partage(); e.accepterApplication)
+                    e.accepterApplication(id);
+            },
+            [] {});
 }
 
 void VeilleReunions::proposer(const PropositionDeVeille& proposition) {

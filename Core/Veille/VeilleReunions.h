@@ -6,6 +6,7 @@
 // l'utilisateur, ou le panneau de fin quand elle ne peut pas être remise) et
 // la réponse à un clic. Sur le fil principal.
 
+#include "Core/Agenda/Agenda.h"
 #include "Core/Captation/Constat.h"
 #include "Core/Captation/RegistreApplications.h"
 #include "Plateforme/Horloge.h"
@@ -29,6 +30,10 @@ struct PropositionDeVeille {
     QString cle;
     QString titre;
     QString detail;
+    std::optional<Agenda::Reunion> reunion;
+    // Levée par le micro (avec l'application, s'il y en a une), sinon par l'agenda.
+    bool duMicro = false;
+    std::optional<Captation::IdentiteApplication> application;
     bool operator==(const PropositionDeVeille&) const = default;
 };
 
@@ -43,6 +48,16 @@ struct PanneauxDeVeille {
     std::function<void(const QString& cle)> retirerAussiAuMicro;
     // Une proposition ouverte sous cette clé, venue du micro ?
     std::function<bool(const QString& cle)> propositionDuMicro;
+    // Une proposition ouverte sous cette clé, d'où qu'elle vienne ?
+    std::function<bool(const QString& cle)> propositionOuverte;
+    // Pendant un enregistrement : « … utilise aussi le micro », et le son
+    // d'une application adoptée.
+    std::function<void(const Captation::IdentiteApplication&, const QString& cle, bool seuleVoix,
+                       std::function<void()> capter, std::function<void()> ignorer)>
+        proposerAussiAuMicro;
+    std::function<void(const Captation::IdentiteApplication&, const QString& cle,
+                       std::function<void()> nePasEnregistrer)>
+        montrerSonCapte;
 };
 
 class VeilleReunions : public QObject {
@@ -80,6 +95,17 @@ public:
     void installerSon(std::shared_ptr<Plateforme::Son> son, std::int32_t pidQuorel);
     // Ce qui relit l'agenda puis replanifie les réunions.
     void installerPlanifier(std::function<void()> planifier) { planifier_ = std::move(planifier); }
+    // Qui tient le micro (le registre des applications) ; sans lui, la liste
+    // des processus ne se lit pas.
+    void installerReleve(std::function<QCoro::Task<Captation::ReleveProcessus>()> relever) {
+        relever_ = std::move(relever);
+    }
+    // La réunion de l'agenda qui commence (sinon celle du lecteur d'agenda).
+    void installerReunionAProposer(std::function<std::optional<Agenda::Reunion>(const QDateTime&)> f) {
+        reunionAProposer_ = std::move(f);
+    }
+    int ouverturesMicro() const { return ouverturesMicro_; }
+    void accepterReunion(const QString& cle) { reunionsChoisies_.insert(cle); }
     // Les tests : la relecture de l'agenda (sinon celle du lecteur d'agenda).
     void installerRafraichirAgenda(std::function<QCoro::Task<>(bool)> rafraichir) {
         rafraichirAgenda_ = std::move(rafraichir);
@@ -117,6 +143,12 @@ signals:
 private:
     void regarderLAgenda(bool force);
     QCoro::Task<> relireLAgenda(bool force);
+    QCoro::Task<> verifierMicro();
+    bool repliSurUneEntree();
+    std::pair<std::set<QString>, std::map<QString, Captation::IdentiteApplication>> presentesAuMicro(
+        const Captation::ReleveProcessus& releve, bool repli, bool enCours);
+    void retirerCellesQuiOntReferme(const std::set<QString>& presentes);
+    void signalerAussiAuMicro(const QString& cle, const std::optional<Captation::IdentiteApplication>& identite);
     void programmerHorloge();
 
     std::shared_ptr<Plateforme::Son> son_;
@@ -134,6 +166,12 @@ private:
     PanneauxDeVeille panneaux_;
     std::function<void()> planifier_;
     std::function<QCoro::Task<>(bool)> rafraichirAgenda_;
+    std::function<QCoro::Task<Captation::ReleveProcessus>()> relever_;
+    std::function<std::optional<Agenda::Reunion>(const QDateTime&)> reunionAProposer_;
+    std::unique_ptr<Plateforme::Echeance> attenteMicro_;
+    int ouverturesMicro_ = 0;
+    int verifications_ = 0;
+    bool listeProcessusSignalee_ = false;
 
     QCoro::Task<> remettre(Plateforme::NotificationUtilisateur notification, std::function<void()> encart);
 
