@@ -33,6 +33,7 @@ void VeilleReunions::remettreAZero() {
     reunionsChoisies_.clear();
     ouverturesMicro_ = 0;
     listeProcessusSignalee_ = false;
+    applicationAcceptee_.reset();
 }
 
 namespace {
@@ -102,9 +103,8 @@ void VeilleReunions::demarrer() {
     if (!agendaChange_)
         agendaChange_ =
             CentreNotifications::defaut().observer(Agenda::change, contexteObservateurs_.get(), [](const QVariantMap&) {
-                auto& v = VeilleReunions::partagee();
-                if (active() && v.planifier_)
-                    v.planifier_();
+                if (active())
+                    VeilleReunions::partagee().planifier();
             });
     regarderLAgenda(false);
 }
@@ -127,8 +127,8 @@ QCoro::Task<> VeilleReunions::relireLAgenda(bool force) {
         co_await essayer(rafraichirAgenda_(force));
     else
         co_await essayer(Agenda::rafraichir(force));
-    if (active() && planifier_)
-        planifier_();
+    if (active())
+        planifier();
 }
 
 void VeilleReunions::arreter() {
@@ -163,6 +163,121 @@ void VeilleReunions::enregistrementABascule() {
         panneaux_.retirerLesPropositions();
     appsSignalees_.clear();
     microABouge();
+}
+
+// L'agenda
+
+namespace {
+
+QString cleDEcheance(const Agenda::Reunion& r) {
+    return r.identifiant + u'@' + QString::number(r.debut.toSecsSinceEpoch());
+}
+
+}  // namespace
+
+void VeilleReunions::planifier() {
+    if (planifier_)
+        planifier_();
+    const auto maintenant = Plateforme::Horloge::courante().maintenant();
+    const auto entre = [this](const QDateTime& a, const QDateTime& b) {
+        return reunionsEntre_ ? reunionsEntre_(a, b) : Agenda::reunionsEntre(a, b);
+    };
+    std::map<QString, Agenda::Reunion> parCle;
+    for (const auto& r : entre(maintenant, maintenant.addSecs(43200)))
+        parCle.emplace(cleDEcheance(r), r);
+    std::erase_if(echeances_, [&](const auto& e) { return !parCle.contains(e.first); });
+    for (const auto& [cle, r] : parCle) {
+        if (echeances_.contains(cle) || dejaProposees_.contains(r.identifiant))
+            continue;
+        const auto moment = r.debut.addSecs(-60);
+        if (moment > maintenant)
+            echeances_[cle] = Plateforme::Horloge::courante().programmer(
+                maintenant.msecsTo(moment), this, [] { VeilleReunions::partagee().proposerLesReunionsDues(); });
+    }
+    proposerLesReunionsDues();
+}
+
+void VeilleReunions::proposerLesReunionsDues() {
+    if (!active() || EtatEnregistrement::partage().enCours())
+        return;
+    const auto maintenant = Plateforme::Horloge::courante().maintenant();
+    auto dues = reunionsEntre_ ? reunionsEntre_(maintenant.addSecs(-300), maintenant.addSecs(61))
+                               : Agenda::reunionsEntre(maintenant.addSecs(-300), maintenant.addSecs(61));
+    std::stable_sort(dues.begin(), dues.end(), [](const auto& a, const auto& b) { return a.debut < b.debut; });
+    for (const auto& r : dues) {
+        PropositionDeVeille p;
+        p.cle = r.identifiant;
+        p.titre = r.titre;
+        p.detail = detail(r, maintenant);
+        p.reunion = r;
+        p.visio = r.lienVisio;
+        proposer(p);
+    }
+}
+
+QString VeilleReunions::detail(const Agenda::Reunion& reunion, const QDateTime& maintenant) {
+    const double ecart = double(maintenant.msecsTo(reunion.debut)) / 1000.0;
+    QString texte;
+    if (ecart > 30)
+        texte = QStringLiteral("Dans ") + QString::number(std::max<qint64>(1, std::llround(ecart / 60))) +
+                QStringLiteral(" min");
+    else if (ecart > -60)
+        texte = QStringLiteral("Maintenant");
+    else
+        texte = QStringLiteral("A commencé");
+    const auto& invites = reunion.invites;
+    if (!invites.isEmpty()) {
+        texte += QStringLiteral(" · avec ") + invites.mid(0, 2).join(QStringLiteral(", "));
+        if (invites.size() >= 3) {
+            const auto autres = invites.size() - 2;
+            texte += QStringLiteral(" et ") + QString::number(autres) + QStringLiteral(" autre") +
+                     (autres >= 2 ? QStringLiteral("s") : QString());
+        }
+    }
+    return texte;
+}
+
+void VeilleReunions::accepter(const PropositionDeVeille& proposition, bool ouvrirVisio, bool enregistrer) {
+    if (panneaux_.retirerLesPropositions)
+        panneaux_.retirerLesPropositions();
+    reunionsChoisies_.insert(proposition.cle);
+    std::optional<Captation::IdentiteApplication> application;
+    if (proposition.duMicro) {
+        application = proposition.application;
+    } else {
+        std::vector<QString> apps;
+        for (const auto& [app, k] : appsSignalees_)
+            if (k == proposition.cle)
+                apps.push_back(app);
+        if (apps.size() == 1)
+            if (const auto it = identitesAuMicro_.find(apps[0]); it != identitesAuMicro_.end())
+                application = it->second;
+    }
+    applicationAcceptee_.reset();
+    if (application && enregistrer && !Captation::Regles::estMuette(*application, sourdines()))
+        applicationAcceptee_ = Acceptee{*application, Plateforme::Horloge::courante().monotoneMs()};
+    if (activer_)
+        activer_();
+    if (demanderEnregistrement_)
+        demanderEnregistrement_(proposition.reunion, enregistrer);
+    if (ouvrirVisio && proposition.visio && ouvrirAdresse_)
+        ouvrirAdresse_(*proposition.visio);
+}
+
+std::optional<Captation::IdentiteApplication> VeilleReunions::lireLApplicationAcceptee() const {
+    if (!applicationAcceptee_)
+        return std::nullopt;
+    if (Plateforme::Horloge::courante().monotoneMs() - applicationAcceptee_->instantMs >= 60'000)
+        return std::nullopt;
+    if (Captation::Regles::estMuette(applicationAcceptee_->identite, sourdines()))
+        return std::nullopt;
+    return applicationAcceptee_->identite;
+}
+
+std::optional<Captation::IdentiteApplication> VeilleReunions::prendreLApplicationAcceptee() {
+    auto a = lireLApplicationAcceptee();
+    applicationAcceptee_.reset();
+    return a;
 }
 
 // Le micro

@@ -34,6 +34,7 @@ struct PropositionDeVeille {
     // Levée par le micro (avec l'application, s'il y en a une), sinon par l'agenda.
     bool duMicro = false;
     std::optional<Captation::IdentiteApplication> application;
+    std::optional<QUrl> visio;
     bool operator==(const PropositionDeVeille&) const = default;
 };
 
@@ -93,7 +94,7 @@ public:
     void installerPanneaux(PanneauxDeVeille panneaux) { panneaux_ = std::move(panneaux); }
     // La couche audio des écoutes (sinon PipeWire, au premier démarrage).
     void installerSon(std::shared_ptr<Plateforme::Son> son, std::int32_t pidQuorel);
-    // Ce qui relit l'agenda puis replanifie les réunions.
+    // Un observateur de chaque planification (les tests).
     void installerPlanifier(std::function<void()> planifier) { planifier_ = std::move(planifier); }
     // Qui tient le micro (le registre des applications) ; sans lui, la liste
     // des processus ne se lit pas.
@@ -105,6 +106,29 @@ public:
         reunionAProposer_ = std::move(f);
     }
     int ouverturesMicro() const { return ouverturesMicro_; }
+
+    // L'agenda : un minuteur par réunion des 12 heures qui viennent, 60 s
+    // avant son début ; les réunions dues sont proposées.
+    void planifier();
+    void proposerLesReunionsDues();
+    static QString detail(const Agenda::Reunion& reunion, const QDateTime& maintenant);
+    std::size_t echeancesPlanifiees() const { return echeances_.size(); }
+    // Une proposition acceptée : la note de réunion s'ouvre (et enregistre),
+    // l'application derrière elle est retenue 60 s pour l'enregistreur.
+    void accepter(const PropositionDeVeille& proposition, bool ouvrirVisio, bool enregistrer);
+    std::optional<Captation::IdentiteApplication> lireLApplicationAcceptee() const;
+    std::optional<Captation::IdentiteApplication> prendreLApplicationAcceptee();
+    // Ce que l'acceptation demande autour d'elle : la fenêtre de la note
+    // (réunion, démarrer), l'ouverture d'une adresse, le premier plan.
+    void installerDemanderEnregistrement(std::function<void(const std::optional<Agenda::Reunion>&, bool)> demander) {
+        demanderEnregistrement_ = std::move(demander);
+    }
+    void installerOuvrirAdresse(std::function<void(const QUrl&)> ouvrir) { ouvrirAdresse_ = std::move(ouvrir); }
+    void installerActiver(std::function<void()> activer) { activer_ = std::move(activer); }
+    // Les réunions entre deux instants (sinon celles du lecteur d'agenda).
+    void installerReunionsEntre(std::function<QList<Agenda::Reunion>(const QDateTime&, const QDateTime&)> f) {
+        reunionsEntre_ = std::move(f);
+    }
     void accepterReunion(const QString& cle) { reunionsChoisies_.insert(cle); }
     // Les tests : la relecture de l'agenda (sinon celle du lecteur d'agenda).
     void installerRafraichirAgenda(std::function<QCoro::Task<>(bool)> rafraichir) {
@@ -170,6 +194,15 @@ private:
     std::function<std::optional<Agenda::Reunion>(const QDateTime&)> reunionAProposer_;
     std::unique_ptr<Plateforme::Echeance> attenteMicro_;
     int ouverturesMicro_ = 0;
+    struct Acceptee {
+        Captation::IdentiteApplication identite;
+        qint64 instantMs = 0;
+    };
+    std::optional<Acceptee> applicationAcceptee_;
+    std::function<void(const std::optional<Agenda::Reunion>&, bool)> demanderEnregistrement_;
+    std::function<void(const QUrl&)> ouvrirAdresse_;
+    std::function<void()> activer_;
+    std::function<QList<Agenda::Reunion>(const QDateTime&, const QDateTime&)> reunionsEntre_;
     int verifications_ = 0;
     bool listeProcessusSignalee_ = false;
 

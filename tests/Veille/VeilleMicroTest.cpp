@@ -58,6 +58,13 @@ protected:
         v.remettreAZero();
         son_ = std::make_shared<SonEnMemoire>();
         v.installerSon(son_, 1);
+        v.installerReunionsEntre([this](const QDateTime& a, const QDateTime& b) {
+            QList<Agenda::Reunion> r;
+            for (const auto& x : agenda_)
+                if (x.debut >= a && x.debut <= b)
+                    r.append(x);
+            return r;
+        });
         v.installerRafraichirAgenda([](bool) -> QCoro::Task<> { co_return; });
         v.installerReunionAProposer([this](const QDateTime&) { return reunion_; });
         v.installerReleve([this]() -> QCoro::Task<ReleveProcessus> {
@@ -103,6 +110,7 @@ protected:
         v.installerReleve({});
         v.installerReunionAProposer({});
         v.installerRafraichirAgenda({});
+        v.installerReunionsEntre({});
         traiter();
         MicroDeDictee::ouvert = false;
         NotificationsUtilisateur::installer(nullptr);
@@ -122,6 +130,7 @@ protected:
     }
 
     QTemporaryDir dossier_;
+    QList<Agenda::Reunion> agenda_;
     HorlogeVirtuelle horloge_;
     VeilleEnMemoire systeme_;
     NotificationsEnMemoire notifications_;
@@ -286,6 +295,7 @@ TEST(VeilleMicroReelle, unAutreProcessusAuMicroEstProposeUnVumetreNon) {
     v.installerRafraichirAgenda([](bool) -> QCoro::Task<> { co_return; });
     v.installerReunionAProposer([](const QDateTime&) { return std::optional<Agenda::Reunion>(); });
     v.installerReleve([registre]() { return registre->relever(); });
+    v.installerReunionsEntre([](const QDateTime&, const QDateTime&) { return QList<Agenda::Reunion>(); });
     std::vector<PropositionDeVeille> proposees;
     std::vector<QString> retirees, aussi;
     PanneauxDeVeille p;
@@ -338,6 +348,7 @@ TEST(VeilleMicroReelle, unAutreProcessusAuMicroEstProposeUnVumetreNon) {
     v.installerReleve({});
     v.installerReunionAProposer({});
     v.installerRafraichirAgenda({});
+    v.installerReunionsEntre({});
     v.installerSon(nullptr, 0);
     Tests::attendreQue([] { return false; }, 300);
     NotificationsUtilisateur::installer(nullptr);

@@ -4,6 +4,7 @@
 // notifications, en temps virtuel.
 
 #include "Core/Agenda/Agenda.h"
+#include "Core/Captation/MagasinSourdines.h"
 #include "Core/Defauts.h"
 #include "Core/Notifications.h"
 #include "Core/Veille/EcoutesVeille.h"
@@ -31,9 +32,17 @@ protected:
         Plateforme::Veille::installer(&systeme_);
         NotificationsUtilisateur::installer(&notifications_);
         Defauts::standard().utiliserFichier(dossier_.filePath(QStringLiteral("reglages.ini")));
+        Captation::MagasinSourdines::oublierCache();
         auto& v = VeilleReunions::partagee();
         v.remettreAZero();
         v.installerSon(std::make_shared<SonEnMemoire>(), 1);
+        v.installerReunionsEntre([this](const QDateTime& a, const QDateTime& b) {
+            QList<Agenda::Reunion> r;
+            for (const auto& x : agenda_)
+                if (x.debut >= a && x.debut <= b)
+                    r.append(x);
+            return r;
+        });
         v.installerRafraichirAgenda([this](bool force) -> QCoro::Task<> {
             rafraichis_.push_back(force);
             co_return;
@@ -51,6 +60,7 @@ protected:
         v.installerPanneaux({});
         v.installerPlanifier({});
         v.installerRafraichirAgenda({});
+        v.installerReunionsEntre({});
         traiter();
         NotificationsUtilisateur::installer(nullptr);
         Plateforme::Veille::installer(nullptr);
@@ -64,6 +74,7 @@ protected:
     }
 
     QTemporaryDir dossier_;
+    QList<Agenda::Reunion> agenda_;
     HorlogeVirtuelle horloge_;
     VeilleEnMemoire systeme_;
     NotificationsEnMemoire notifications_;
@@ -177,6 +188,144 @@ TEST_F(VeilleReunionsTest, leDebutEtLaFinDUnEnregistrementRemettentLesPanneauxEn
     EXPECT_EQ(fermeturesMicroRendu_, 1);
     // Gardée, mais plus liée à un panneau.
     EXPECT_EQ(v.appsSignalees(), (std::map<QString, QString>{{QStringLiteral("bundle:visio"), QString()}}));
+}
+
+// L'agenda et l'acceptation
+
+Agenda::Reunion reunion(const char* id, const QDateTime& debut, QStringList invites = {}) {
+    Agenda::Reunion r;
+    r.identifiant = QString::fromUtf8(id);
+    r.titre = QStringLiteral("Réunion ") + r.identifiant;
+    r.debut = debut;
+    r.fin = debut.addSecs(1800);
+    r.invites = std::move(invites);
+    return r;
+}
+
+TEST(DetailDeReunion, leDelaiPuisLesInvites) {
+    const auto t = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+    struct Cas {
+        qint64 ecart;
+        QStringList invites;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {1800, {}, "Dans 30 min"},
+        {240, {}, "Dans 4 min"},
+        {90, {}, "Dans 2 min"},  // 1,5 arrondi loin de zéro
+        {61, {}, "Dans 1 min"},
+        {31, {}, "Dans 1 min"},
+        {30, {}, "Maintenant"},
+        {-59, {}, "Maintenant"},
+        {-60, {}, "A commencé"},
+        {240, {QStringLiteral("Ana"), QStringLiteral("Léo")}, "Dans 4 min · avec Ana, Léo"},
+        {240,
+         {QStringLiteral("Ana"), QStringLiteral("Léo"), QStringLiteral("Zoé")},
+         "Dans 4 min · avec Ana, Léo et 1 autre"},
+        {240,
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")},
+         "Dans 4 min · avec A, B et 3 autres"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(VeilleReunions::detail(reunion("r", t.addSecs(c.ecart), c.invites), t), QString::fromUtf8(c.attendu))
+            << c.ecart;
+}
+
+TEST_F(VeilleReunionsTest, chaqueReunionEstProposeeUneMinuteAvantSonDebut) {
+    auto& v = VeilleReunions::partagee();
+    const auto t0 = horloge_.maintenant();
+    agenda_ = {reunion("dans30", t0.addSecs(1800)), reunion("il-y-a-4", t0.addSecs(-240)),
+               reunion("il-y-a-6", t0.addSecs(-360)), reunion("dans91", t0.addSecs(91)),
+               reunion("dans61", t0.addSecs(61))};
+    v.demarrer();
+    traiter();
+    // Dues tout de suite : celle qui a commencé il y a 4 min, celle qui commence dans 61 s, la plus tôt d'abord.
+    EXPECT_EQ(proposees_, (std::vector<QString>{QStringLiteral("il-y-a-4"), QStringLiteral("dans61")}));
+    EXPECT_EQ(v.echeancesPlanifiees(), 3u);  // dans30, dans91, dans61 (à 1 s)
+    horloge_.avancer(30'999);
+    traiter();
+    EXPECT_EQ(proposees_.size(), 2u);
+    horloge_.avancer(1);
+    traiter();
+    EXPECT_EQ(proposees_.back(), QStringLiteral("dans91"));
+    // Déplacée : un nouveau minuteur ; déjà proposée : jamais de nouveau.
+    agenda_[0] = reunion("dans30", t0.addSecs(2400));
+    v.planifier();
+    EXPECT_EQ(v.echeancesPlanifiees(), 3u);  // l'ancienne clé oubliée, la nouvelle posée
+    agenda_[3] = reunion("dans91", t0.addSecs(600));
+    v.planifier();
+    EXPECT_EQ(v.echeancesPlanifiees(), 2u);  // déjà proposée : aucun nouveau minuteur
+    horloge_.avancer(600'000);
+    traiter();
+    EXPECT_EQ(std::count(proposees_.begin(), proposees_.end(), QStringLiteral("dans91")), 1);
+}
+
+TEST_F(VeilleReunionsTest, pendantUnEnregistrementRienNEstProposeNiMarque) {
+    auto& v = VeilleReunions::partagee();
+    v.demarrer();
+    traiter();
+    EtatEnregistrement::partage().definirEnCours(true);
+    agenda_ = {reunion("r1", horloge_.maintenant().addSecs(30))};
+    v.planifier();
+    EXPECT_TRUE(proposees_.empty());
+    EtatEnregistrement::partage().definirEnCours(false);
+    v.planifier();
+    EXPECT_EQ(proposees_, std::vector<QString>{QStringLiteral("r1")});
+}
+
+TEST_F(VeilleReunionsTest, accepterOuvreLaNoteEtRetientLApplicationSoixanteSecondes) {
+    auto& v = VeilleReunions::partagee();
+    std::vector<std::pair<QString, bool>> demandes;
+    std::vector<QUrl> ouvertes;
+    int activations = 0;
+    v.installerDemanderEnregistrement([&](const std::optional<Agenda::Reunion>& r, bool demarrer) {
+        demandes.push_back({r ? r->identifiant : QString(), demarrer});
+    });
+    v.installerOuvrirAdresse([&](const QUrl& u) { ouvertes.push_back(u); });
+    v.installerActiver([&] { ++activations; });
+    const Captation::IdentiteApplication visio{Captation::CleApplication(QStringLiteral("bundle:fr.visio")),
+                                               QStringLiteral("Visio")};
+    // Une proposition de l'agenda, une seule application au micro pour elle.
+    v.appsSignalees()[QStringLiteral("bundle:fr.visio")] = QStringLiteral("r1");
+    v.identitesAuMicro()[QStringLiteral("bundle:fr.visio")] = visio;
+    PropositionDeVeille p{QStringLiteral("r1"), QStringLiteral("Point"), QStringLiteral("Maintenant")};
+    p.reunion = reunion("r1", horloge_.maintenant());
+    p.visio = QUrl(QStringLiteral("https://visio.example/r1"));
+    v.accepter(p, true, true);
+    EXPECT_EQ(retraitsPropositions_, 1);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(demandes, (std::vector<std::pair<QString, bool>>{{QStringLiteral("r1"), true}}));
+    EXPECT_EQ(ouvertes, std::vector<QUrl>{QUrl(QStringLiteral("https://visio.example/r1"))});
+    horloge_.avancer(59'000);
+    EXPECT_EQ(v.lireLApplicationAcceptee(), visio);
+    horloge_.avancer(1'000);
+    EXPECT_FALSE(v.lireLApplicationAcceptee());
+
+    // Deux applications pour la même réunion : aucune.
+    v.appsSignalees()[QStringLiteral("bundle:autre")] = QStringLiteral("r1");
+    v.accepter(p, false, true);
+    EXPECT_FALSE(v.lireLApplicationAcceptee());
+    EXPECT_EQ(ouvertes.size(), 1u);  // sans la visio demandée
+
+    // Du micro : l'application de la proposition ; prise une fois.
+    PropositionDeVeille m{QStringLiteral("micro#1"), QStringLiteral("Visio utilise votre micro"),
+                          QStringLiteral("Maintenant")};
+    m.duMicro = true;
+    m.application = visio;
+    v.accepter(m, true, true);
+    EXPECT_EQ(v.prendreLApplicationAcceptee(), visio);
+    EXPECT_FALSE(v.prendreLApplicationAcceptee());
+    // Sans enregistrer : la note s'ouvre sans démarrer, rien n'est retenu.
+    v.accepter(m, true, false);
+    EXPECT_EQ(demandes.back(), (std::pair<QString, bool>{QString(), false}));
+    EXPECT_FALSE(v.lireLApplicationAcceptee());
+    // Muette : jamais retenue.
+    v.faireTaire(visio);
+    v.accepter(m, true, true);
+    EXPECT_FALSE(v.lireLApplicationAcceptee());
+    v.installerDemanderEnregistrement({});
+    v.installerOuvrirAdresse({});
+    v.installerActiver({});
 }
 
 }  // namespace
