@@ -23,7 +23,10 @@ paquets=(
   libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev libglib2.0-dev
   pipewire pipewire-bin wireplumber
   # repère et parole des mesures de l’écrivain audio
-  flac espeak-ng
+  flac
+  # transcription sur l'appareil : le moteur et son modèle anglais, la voix
+  # des tests, l'outil de référence des mesures
+  libpocketsphinx-dev pocketsphinx-en-us espeak-ng pocketsphinx
   # bureau
   libatspi2.0-dev libecal2.0-dev evolution-data-server dbus dbus-x11 xdg-utils
   # raccourci global (saisie X11 de la touche)

@@ -1,0 +1,453 @@
+#include "Plateforme/Transcription/MoteurPocketsphinx.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <pocketsphinx.h>
+#include <unicode/locid.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace Plateforme {
+
+namespace {
+
+constexpr double debitModele = 16000;
+constexpr double tramesParSeconde = 100;  // -frate par défaut
+
+QString sousDossier() {
+    return QStringLiteral("pocketsphinx/model");
+}
+
+}  // namespace
+
+QStringList dossiersDeDonnees() {
+    QStringList dossiers;
+    QString maison = qEnvironmentVariable("XDG_DATA_HOME");
+    if (maison.isEmpty() || !QDir::isAbsolutePath(maison))
+        maison = QDir::homePath() + QStringLiteral("/.local/share");
+    dossiers << maison;
+    QString autres = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (autres.isEmpty())
+        autres = QStringLiteral("/usr/local/share/:/usr/share/");
+    for (const auto& d : autres.split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(d))
+            dossiers << d;
+    return dossiers;
+}
+
+QStringList nomsDeModele(const QString& id) {
+    const QString bas = id.toLower().replace(u'_', u'-');
+    QStringList noms{bas};
+    const auto tiret = bas.indexOf(u'-');
+    if (tiret > 0)
+        noms << bas.left(tiret);
+    return noms;
+}
+
+namespace {
+
+bool nomSur(const QString& nom) {
+    if (nom.isEmpty() || nom.size() > 35)
+        return false;
+    for (QChar c : nom)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+            return false;
+    return true;
+}
+
+std::optional<ModelePocketsphinx> lireDossier(const QString& chemin) {
+    const QDir dossier(chemin);
+    if (!dossier.exists())
+        return std::nullopt;
+    ModelePocketsphinx m;
+    m.dossier = dossier.absolutePath();
+    const auto entrees = dossier.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const auto& e : entrees) {
+        if (e.isDir() && m.acoustique.isEmpty() && QFileInfo::exists(e.absoluteFilePath() + QStringLiteral("/mdef")))
+            m.acoustique = e.absoluteFilePath();
+        else if (e.isFile() && e.fileName().endsWith(QStringLiteral(".dict")) && m.dictionnaire.isEmpty())
+            m.dictionnaire = e.absoluteFilePath();
+    }
+    // Le modèle de langage des mots : pas celui des phonèmes ("-phone.lm.bin").
+    for (const auto& e : entrees) {
+        const auto nom = e.fileName();
+        if (e.isFile() && nom.endsWith(QStringLiteral(".lm.bin")) && !nom.endsWith(QStringLiteral("-phone.lm.bin"))) {
+            m.langage = e.absoluteFilePath();
+            break;
+        }
+    }
+    if (m.acoustique.isEmpty() || m.dictionnaire.isEmpty() || m.langage.isEmpty())
+        return std::nullopt;
+    return m;
+}
+
+}  // namespace
+
+std::optional<ModelePocketsphinx> trouverModele(const QString& id) {
+    const auto noms = nomsDeModele(id);
+    for (const auto& nom : noms) {
+        if (!nomSur(nom))
+            return std::nullopt;
+        for (const auto& d : dossiersDeDonnees())
+            if (auto m = lireDossier(d + u'/' + sousDossier() + u'/' + nom))
+                return m;
+    }
+    return std::nullopt;
+}
+
+QString etiquetteDe(const QString& nomDeDossier) {
+    UErrorCode statut = U_ZERO_ERROR;
+    const auto locale = icu::Locale::forLanguageTag(nomDeDossier.toStdString(), statut);
+    if (U_FAILURE(statut) || locale.isBogus())
+        return nomDeDossier;
+    statut = U_ZERO_ERROR;
+    const std::string etiquette = locale.toLanguageTag<std::string>(statut);
+    if (U_FAILURE(statut) || etiquette.empty() || etiquette == "und")
+        return nomDeDossier;
+    return QString::fromStdString(etiquette);
+}
+
+std::vector<QString> MoteurPocketsphinx::languesOffertes() const {
+    std::vector<QString> langues{QStringLiteral("fr-FR")};
+    std::set<QString> vues{QStringLiteral("fr-fr")};
+    for (const auto& d : dossiersDeDonnees()) {
+        const QDir dossier(d + u'/' + sousDossier());
+        for (const auto& nom : dossier.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!nomSur(nom))
+                continue;
+            const auto id = etiquetteDe(nom);
+            if (vues.insert(id.toLower()).second)
+                langues.push_back(id);
+        }
+    }
+    return langues;
+}
+
+std::vector<QString> MoteurPocketsphinx::languesInstallees() const {
+    std::vector<QString> installees;
+    for (const auto& id : languesOffertes())
+        if (trouverModele(id))
+            installees.push_back(id);
+    return installees;
+}
+
+std::optional<QString> MoteurPocketsphinx::equivalente(const QString& id) const {
+    const auto offertes = languesOffertes();
+    for (const auto& l : offertes)
+        if (l.compare(id, Qt::CaseInsensitive) == 0)
+            return l;
+    const auto langue = nomsDeModele(id).constLast();
+    for (const auto& l : offertes)
+        if (nomsDeModele(l).constLast() == langue)
+            return l;
+    return std::nullopt;
+}
+
+std::optional<FormatMoteur> MoteurPocketsphinx::formatVoulu(const QString& id) const {
+    if (!trouverModele(id))
+        return std::nullopt;
+    return FormatMoteur{debitModele, FormatMoteur::Echantillon::entier16};
+}
+
+InstallationModele MoteurPocketsphinx::installer(const QString& id) {
+    if (trouverModele(id))
+        return {InstallationModele::Genre::installe, {}};
+    return {InstallationModele::Genre::echec,
+            QStringLiteral("aucun modèle pour %1 dans %2").arg(id, dossiersDeDonnees().join(u':'))};
+}
+
+QString MoteurPocketsphinx::remede(const QString& id) const {
+    const auto nom = nomsDeModele(id).constFirst();
+    QString maison = qEnvironmentVariable("XDG_DATA_HOME");
+    if (maison.isEmpty())
+        maison = QStringLiteral("~/.local/share");
+    return QStringLiteral(
+               "Placez les fichiers du modèle (un dossier de modèle acoustique, un fichier .dict et un "
+               "fichier .lm.bin) dans le dossier %1/pocketsphinx/model/%2, puis réessayez.")
+        .arg(maison, nom);
+}
+
+// Une analyse : un fil qui décode les blocs dans l'ordre. La détection de la
+// voix ouvre un énoncé ; tant qu'il est ouvert, des résultats provisoires ;
+// quand elle le ferme, le résultat définitif et ses mots.
+namespace {
+
+class AnalysePocketsphinx final : public AnalyseMoteur {
+public:
+    explicit AnalysePocketsphinx(std::optional<ModelePocketsphinx> modele) : modele_(std::move(modele)) {}
+
+    ~AnalysePocketsphinx() override {
+        annuler();
+        if (fil_.joinable())
+            fil_.join();
+    }
+
+    bool demarrer(SurResultat surResultat, SurEchec surEchec, QString* erreur) override {
+        std::lock_guard verrou(m_);
+        if (fil_.joinable()) {
+            if (erreur)
+                *erreur = QStringLiteral("L'analyse est déjà en route.");
+            return false;
+        }
+        if (!modele_) {
+            if (erreur)
+                *erreur = QStringLiteral("Aucun modèle de transcription pour cette langue.");
+            return false;
+        }
+        surResultat_ = std::move(surResultat);
+        surEchec_ = std::move(surEchec);
+        fil_ = std::thread([this] { tourner(); });
+        return true;
+    }
+
+    void fournir(BlocMoteur bloc) override {
+        {
+            std::lock_guard verrou(m_);
+            if (entreeFinie_ || annule_)
+                return;
+            blocs_.push_back(std::move(bloc));
+        }
+        cv_.notify_one();
+    }
+
+    void finirEntree() override {
+        {
+            std::lock_guard verrou(m_);
+            entreeFinie_ = true;
+        }
+        cv_.notify_one();
+    }
+
+    void finaliser(std::function<void(bool)> fini) override {
+        std::optional<bool> deja;
+        {
+            std::lock_guard verrou(m_);
+            entreeFinie_ = true;
+            if (termine_ || annule_ || !fil_.joinable())
+                deja = termine_ && !annule_ && !echoue_;
+            else
+                fini_ = std::move(fini);
+        }
+        cv_.notify_one();
+        if (deja && fini)
+            fini(*deja);
+    }
+
+    void annuler() override {
+        std::function<void(bool)> fini;
+        {
+            std::lock_guard verrou(m_);
+            if (annule_)
+                return;
+            annule_ = true;
+            fini = std::move(fini_);
+            fini_ = {};
+        }
+        cv_.notify_one();
+        if (fini)
+            fini(false);
+    }
+
+private:
+    void tourner() {
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modele_->acoustique.toLocal8Bit().constData(),
+                                       "-lm", modele_->langage.toLocal8Bit().constData(), "-dict",
+                                       modele_->dictionnaire.toLocal8Bit().constData(), "-logfn", "/dev/null", nullptr);
+        ps_decoder_t* ps = config ? ps_init(config) : nullptr;
+        if (!ps || ps_start_stream(ps) < 0 || ps_start_utt(ps) < 0) {
+            if (ps)
+                ps_free(ps);
+            if (config)
+                cmd_ln_free_r(config);
+            echouer(QStringLiteral("Le modèle de transcription n'a pas pu être chargé."));
+            return;
+        }
+        bool ouvert = false;
+        std::int64_t depuisProvisoire = 0;
+        QString dernierProvisoire;
+        std::vector<std::int16_t> echantillons;
+        for (;;) {
+            std::optional<BlocMoteur> bloc;
+            {
+                std::unique_lock verrou(m_);
+                cv_.wait(verrou, [&] { return annule_ || !blocs_.empty() || entreeFinie_; });
+                if (annule_)
+                    break;
+                if (!blocs_.empty()) {
+                    bloc = std::move(blocs_.front());
+                    blocs_.pop_front();
+                }
+            }
+            if (!bloc) {
+                // L'entrée est finie et tout a été décodé.
+                ps_end_utt(ps);
+                if (ouvert)
+                    rendreDefinitif(ps);
+                std::function<void(bool)> fini;
+                {
+                    std::lock_guard verrou(m_);
+                    termine_ = true;
+                    fini = std::move(fini_);
+                    fini_ = {};
+                }
+                if (fini)
+                    fini(true);
+                break;
+            }
+            if (!origine_) {
+                origine_ = double(bloc->debut) / debitModele;
+            }
+            const std::int16_t* donnees = bloc->entiers.data();
+            std::size_t n = bloc->entiers.size();
+            if (n == 0 && !bloc->flottants.empty()) {
+                echantillons.resize(bloc->flottants.size());
+                for (std::size_t i = 0; i < echantillons.size(); ++i)
+                    echantillons[i] =
+                        std::int16_t(std::clamp(std::lround(bloc->flottants[i] * 32767.0f), -32768L, 32767L));
+                donnees = echantillons.data();
+                n = echantillons.size();
+            }
+            if (n == 0)
+                continue;
+            if (ps_process_raw(ps, donnees, n, FALSE, FALSE) < 0) {
+                echouer(QStringLiteral("Le décodage de la parole a échoué."));
+                break;
+            }
+            fournies_ += std::int64_t(n);
+            const bool parole = ps_get_in_speech(ps);
+            if (parole && !ouvert) {
+                ouvert = true;
+                depuisProvisoire = fournies_;
+                dernierProvisoire.clear();
+            }
+            if (ouvert && !parole) {
+                ps_end_utt(ps);
+                rendreDefinitif(ps);
+                ouvert = false;
+                if (ps_start_utt(ps) < 0) {
+                    echouer(QStringLiteral("Le décodage de la parole a échoué."));
+                    break;
+                }
+            } else if (ouvert && fournies_ - depuisProvisoire >= std::int64_t(debitModele / 2)) {
+                depuisProvisoire = fournies_;
+                auto r = lire(ps, false);
+                if (r && r->texte != dernierProvisoire) {
+                    dernierProvisoire = r->texte;
+                    rendre(*r);
+                }
+            }
+        }
+        ps_free(ps);
+        cmd_ln_free_r(config);
+    }
+
+    // Le résultat de l'énoncé en cours : ses mots sans les bruits ni les
+    // silences, leur forme sans numéro de prononciation.
+    std::optional<ResultatMoteur> lire(ps_decoder_t* ps, bool final) {
+        ResultatMoteur r;
+        r.final = final;
+        const double origine = origine_.value_or(0);
+        bool premier = true;
+        for (ps_seg_t* seg = ps_seg_iter(ps); seg; seg = ps_seg_next(seg)) {
+            QString mot = QString::fromUtf8(ps_seg_word(seg));
+            if (mot.isEmpty() || mot.startsWith(u'<') || mot.startsWith(u'[') || mot.startsWith(QStringLiteral("++")))
+                continue;
+            if (const auto p = mot.indexOf(u'('); p > 0 && mot.endsWith(u')'))
+                mot.truncate(p);
+            int debut = 0, fin = 0;
+            ps_seg_frames(seg, &debut, &fin);
+            MotMoteur m{mot, origine + debut / tramesParSeconde, origine + (fin + 1) / tramesParSeconde};
+            if (premier) {
+                r.debut = m.debut;
+                premier = false;
+            }
+            r.fin = m.fin;
+            if (!r.texte.isEmpty())
+                r.texte += u' ';
+            r.texte += mot;
+            r.mots.push_back(std::move(m));
+        }
+        if (premier)
+            return std::nullopt;
+        // Les résultats se joignent sans rien entre eux : un définitif après
+        // le premier commence par une espace.
+        if (definitifs_ > 0)
+            r.texte.prepend(u' ');
+        if (!final)
+            r.mots.clear();
+        return r;
+    }
+
+    void rendreDefinitif(ps_decoder_t* ps) {
+        if (auto r = lire(ps, true)) {
+            rendre(*r);
+            ++definitifs_;
+        }
+    }
+
+    void rendre(const ResultatMoteur& r) {
+        if (annule_.load())
+            return;
+        if (surResultat_)
+            surResultat_(r);
+    }
+
+    void echouer(const QString& texte) {
+        std::function<void(bool)> fini;
+        {
+            std::lock_guard verrou(m_);
+            echoue_ = true;
+            termine_ = true;
+            fini = std::move(fini_);
+            fini_ = {};
+        }
+        if (!annule_.load() && surEchec_)
+            surEchec_(texte);
+        if (fini)
+            fini(false);
+    }
+
+    const std::optional<ModelePocketsphinx> modele_;
+    SurResultat surResultat_;
+    SurEchec surEchec_;
+    std::thread fil_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<BlocMoteur> blocs_;
+    bool entreeFinie_ = false;
+    std::atomic<bool> annule_{false};
+    bool termine_ = false;
+    bool echoue_ = false;
+    std::function<void(bool)> fini_;
+    // Sur le fil de l'analyse seulement.
+    std::optional<double> origine_;
+    std::int64_t fournies_ = 0;
+    int definitifs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AnalyseMoteur> MoteurPocketsphinx::creerAnalyse(const QString& id) {
+    return std::make_unique<AnalysePocketsphinx>(trouverModele(id));
+}
+
+namespace {
+MoteurTranscription* installe = nullptr;
+}
+
+MoteurTranscription& MoteurTranscription::courant() {
+    static MoteurPocketsphinx linux;
+    return installe ? *installe : linux;
+}
+
+void MoteurTranscription::installer(MoteurTranscription* moteur) {
+    installe = moteur;
+}
+
+}  // namespace Plateforme

@@ -1,0 +1,77 @@
+#pragma once
+// La doublure du moteur de transcription : des langues et des installations
+// écrites d'avance, des résultats rendus quand l'audio fourni atteint un
+// temps donné, un échec à un temps donné, une finalisation qui peut rester
+// pendante jusqu'à l'annulation. Tout est rendu sur le fil qui fournit (ou
+// qui finalise), pendant l'appel.
+
+#include "Plateforme/Transcription/MoteurTranscription.h"
+
+#include <mutex>
+
+namespace Plateforme {
+
+class MoteurTranscriptionEnMemoire final : public MoteurTranscription {
+public:
+    // Un résultat rendu dès que l'audio fourni atteint `temps` (secondes du
+    // moteur) ; les résultats qui restent sont rendus à la finalisation.
+    struct Prevu {
+        double temps = 0;
+        ResultatMoteur resultat;
+    };
+
+    // Ce qu'une analyse a vu.
+    struct Journal {
+        QString langue;
+        std::vector<BlocMoteur> blocs;
+        bool demarree = false;
+        bool entreeFinie = false;
+        bool finalisationDemandee = false;
+        bool annulee = false;
+        bool finalisee = false;
+        std::int64_t trames() const;
+    };
+
+    // Le script, à poser avant de créer les analyses.
+    std::vector<QString> offertes{QStringLiteral("fr-FR")};
+    std::vector<QString> installees{QStringLiteral("fr-FR")};
+    std::vector<QString> reserveesScript;
+    int plafond = 5;
+    std::optional<FormatMoteur> format = FormatMoteur{};
+    std::optional<QString> refusAuDemarrage;
+    std::vector<Prevu> resultats;
+    std::optional<double> echecA;
+    QString texteEchec = QStringLiteral("échec de l'analyse");
+    bool finalisationPendante = false;
+    InstallationModele reponseInstallation{InstallationModele::Genre::installe, {}};
+    std::optional<QString> equivalenteScript;  // sinon : la langue offerte de même texte
+    QString remedeScript;
+
+    // Ce qui s'est passé.
+    int demandesDeFormat() const;
+    std::vector<QString> rendues() const;
+    std::vector<QString> installations() const;
+    // Les analyses créées, dans l'ordre.
+    std::vector<std::shared_ptr<Journal>> analyses() const;
+
+    bool disponible() const override { return true; }
+    std::vector<QString> languesOffertes() const override { return offertes; }
+    std::vector<QString> languesInstallees() const override { return installees; }
+    std::optional<QString> equivalente(const QString& id) const override;
+    std::optional<FormatMoteur> formatVoulu(const QString& id) const override;
+    std::unique_ptr<AnalyseMoteur> creerAnalyse(const QString& id) override;
+    std::vector<QString> reservees() const override { return reserveesScript; }
+    int plafondReservees() const override { return plafond; }
+    void rendre(const QString& id) override;
+    InstallationModele installer(const QString& id) override;
+    QString remede(const QString&) const override { return remedeScript; }
+
+private:
+    mutable std::mutex m_;
+    mutable int demandesDeFormat_ = 0;
+    std::vector<QString> rendues_;
+    std::vector<QString> installations_;
+    std::vector<std::shared_ptr<Journal>> analyses_;
+};
+
+}  // namespace Plateforme

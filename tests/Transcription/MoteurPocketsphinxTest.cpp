@@ -1,0 +1,255 @@
+// Le moteur Linux : les modèles cherchés dans les dossiers de données, et de
+// la vraie parole (une phrase anglaise d'espeak-ng) jouée dans le micro
+// virtuel du serveur de son de test, captée par le flux du micro et passée
+// par la pompe.
+
+#include "Core/Transcription/TranscriptionLive.h"
+#include "Plateforme/Son/SonPipeWire.h"
+#include "Plateforme/Transcription/MoteurPocketsphinx.h"
+#include "Plateforme/Transcription/Reechantillonneur.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace Plateforme;
+
+namespace {
+
+const QString modeleAnglais = QStringLiteral("/usr/share/pocketsphinx/model/en-us");
+
+class ModelesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(donnees_.isValid());
+        ancienneMaison_ = qgetenv("XDG_DATA_HOME");
+        anciensDossiers_ = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_HOME", donnees_.path().toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+        if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+            GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", ancienneMaison_);
+        qputenv("XDG_DATA_DIRS", anciensDossiers_);
+    }
+
+    // Un dossier de modèle fait de liens vers les fichiers anglais.
+    QString lierModele(const QString& nom, bool avecLangage = true) {
+        const QString dossier = donnees_.path() + QStringLiteral("/pocketsphinx/model/") + nom;
+        EXPECT_TRUE(QDir().mkpath(dossier));
+        QFile::link(modeleAnglais + QStringLiteral("/en-us"), dossier + QStringLiteral("/en-us"));
+        QFile::link(modeleAnglais + QStringLiteral("/cmudict-en-us.dict"),
+                    dossier + QStringLiteral("/cmudict-en-us.dict"));
+        QFile::link(modeleAnglais + QStringLiteral("/en-us-phone.lm.bin"),
+                    dossier + QStringLiteral("/en-us-phone.lm.bin"));
+        if (avecLangage)
+            QFile::link(modeleAnglais + QStringLiteral("/en-us.lm.bin"), dossier + QStringLiteral("/en-us.lm.bin"));
+        return dossier;
+    }
+
+    QTemporaryDir donnees_;
+    QByteArray ancienneMaison_, anciensDossiers_;
+    MoteurPocketsphinx moteur_;
+};
+
+TEST_F(ModelesTest, leFrancaisEstOffertSansModeleEtLeTexteDitOuMettreSesFichiers) {
+    EXPECT_EQ(moteur_.languesOffertes(), (std::vector<QString>{QStringLiteral("fr-FR"), QStringLiteral("en-US")}));
+    EXPECT_EQ(moteur_.languesInstallees(), std::vector<QString>{QStringLiteral("en-US")});
+    EXPECT_FALSE(moteur_.formatVoulu(QStringLiteral("fr-FR")));
+    EXPECT_EQ(moteur_.installer(QStringLiteral("fr-FR")).genre, InstallationModele::Genre::echec);
+
+    const QString remede = QStringLiteral(
+                               "Placez les fichiers du modèle (un dossier de modèle acoustique, un fichier .dict et "
+                               "un fichier .lm.bin) dans le dossier %1/pocketsphinx/model/fr-fr, puis réessayez.")
+                               .arg(donnees_.path());
+    EXPECT_EQ(
+        TranscriptionLive::texteModeleAbsent(QStringLiteral("fr-FR"), moteur_),
+        QStringLiteral("Le modèle de transcription de cette langue n'est pas installé sur cet appareil. ") + remede);
+    TranscriptionLive t(QStringLiteral("fr-FR"), moteur_);
+    try {
+        Tests::attendre(t.preparer());
+        FAIL() << "pas d'erreur";
+    } catch (const ErreurTranscription& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Le modèle de transcription n'a pas publié de format audio utilisable. ") + remede);
+    }
+}
+
+TEST_F(ModelesTest, unDossierFrFrSousLesDonneesDeLUtilisateurInstalleLeFrancais) {
+    const auto dossier = lierModele(QStringLiteral("fr-fr"));
+    const auto m = trouverModele(QStringLiteral("fr-FR"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->acoustique, dossier + QStringLiteral("/en-us"));
+    EXPECT_EQ(m->dictionnaire, dossier + QStringLiteral("/cmudict-en-us.dict"));
+    EXPECT_EQ(m->langage, dossier + QStringLiteral("/en-us.lm.bin"));  // pas celui des phonèmes
+    EXPECT_EQ(moteur_.languesOffertes(), (std::vector<QString>{QStringLiteral("fr-FR"), QStringLiteral("en-US")}));
+    EXPECT_EQ(moteur_.languesInstallees(), (std::vector<QString>{QStringLiteral("fr-FR"), QStringLiteral("en-US")}));
+    EXPECT_EQ(moteur_.installer(QStringLiteral("fr-FR")).genre, InstallationModele::Genre::installe);
+    EXPECT_EQ(moteur_.formatVoulu(QStringLiteral("fr-FR")), (FormatMoteur{16000, FormatMoteur::Echantillon::entier16}));
+    TranscriptionLive t(QStringLiteral("fr-FR"), moteur_);
+    EXPECT_NE(Tests::attendre(t.preparer()), nullptr);
+    EXPECT_TRUE(Tests::attendre(TranscriptionLive::modeleInstalle(QStringLiteral("fr-FR"), moteur_)));
+}
+
+TEST_F(ModelesTest, laRechercheEssaieLaLangueSansRegionEtIgnoreLesDossiersIncomplets) {
+    lierModele(QStringLiteral("de-de"), false);  // sans modèle de langage des mots
+    lierModele(QStringLiteral("fr"));
+    EXPECT_EQ(nomsDeModele(QStringLiteral("fr-CA")), (QStringList{QStringLiteral("fr-ca"), QStringLiteral("fr")}));
+    EXPECT_TRUE(trouverModele(QStringLiteral("fr-CA")));
+    EXPECT_TRUE(trouverModele(QStringLiteral("fr-FR")));
+    EXPECT_FALSE(trouverModele(QStringLiteral("de-DE")));
+    EXPECT_FALSE(trouverModele(QStringLiteral("../../model/en-us")));
+    const auto offertes = moteur_.languesOffertes();
+    EXPECT_EQ(offertes, (std::vector<QString>{QStringLiteral("fr-FR"), QStringLiteral("de-DE"), QStringLiteral("fr"),
+                                              QStringLiteral("en-US")}));
+    EXPECT_EQ(moteur_.equivalente(QStringLiteral("EN-us")), QStringLiteral("en-US"));
+    EXPECT_EQ(moteur_.equivalente(QStringLiteral("en")), QStringLiteral("en-US"));
+    EXPECT_FALSE(moteur_.equivalente(QStringLiteral("it-IT")));
+}
+
+// La vraie parole
+
+struct Prise {
+    std::vector<float> echantillons = std::vector<float>(48000 * 60);
+    std::atomic<std::size_t> nombre{0};
+
+    static void recevoir(void* contexte, const BlocCapture& bloc) noexcept {
+        auto* p = static_cast<Prise*>(contexte);
+        if (bloc.tampons.nombre == 0 || !bloc.tampons.tampons[0].donnees)
+            return;
+        const auto& t = bloc.tampons.tampons[0];
+        const std::uint32_t canaux = t.canaux ? t.canaux : 1;
+        const auto* f = static_cast<const float*>(t.donnees);
+        const std::size_t trames = t.octets / sizeof(float) / canaux;
+        std::size_t n = p->nombre.load();
+        for (std::size_t i = 0; i < trames && n < p->echantillons.size(); ++i)
+            p->echantillons[n++] = f[i * canaux];
+        p->nombre.store(n);
+    }
+};
+
+std::set<QString> mots(const QString& texte) {
+    std::set<QString> m;
+    for (const auto& x : texte.toLower().split(QRegularExpression(QStringLiteral("[^a-z']+")), Qt::SkipEmptyParts))
+        m.insert(x);
+    return m;
+}
+
+TEST(ParoleReelleTest, unePhraseJoueeDansLeMicroVirtuelDonneSesMotsEtLeursTemps) {
+    if (!std::getenv("QUOREL_SON_DE_TEST"))
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    QTemporaryDir dossier;
+    const QString wav = dossier.filePath(QStringLiteral("phrase.wav"));
+    const QString phrase = QStringLiteral("the weather today is very good and we will go to the park in the afternoon");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("espeak-ng"),
+                                {QStringLiteral("-v"), QStringLiteral("en-us+f2"), QStringLiteral("-s"),
+                                 QStringLiteral("150"), QStringLiteral("-w"), wav, phrase}),
+              0);
+
+    SonPipeWire son;
+    Prise prise;
+    ErreurSon erreur = ErreurSon::aucune;
+    auto micro = son.ouvrirMicro(QStringLiteral("quorel-test-micro"), RappelCapture{&Prise::recevoir, &prise}, &erreur);
+    ASSERT_TRUE(micro) << int(erreur);
+    ASSERT_TRUE(micro->demarrer());
+    // Une seconde de silence d'abord : la détection de la voix y prend la
+    // mesure du bruit.
+    ASSERT_TRUE(Tests::attendreQue([&] { return prise.nombre.load() > std::size_t(micro->format().debit); }));
+    QProcess joueur;
+    joueur.start(QStringLiteral("pw-play"),
+                 {QStringLiteral("--target"), QStringLiteral("quorel-test-vers-micro"), wav});
+    ASSERT_TRUE(joueur.waitForFinished(30000));
+    ASSERT_EQ(joueur.exitCode(), 0);
+    const std::size_t fin = prise.nombre.load();
+    ASSERT_TRUE(Tests::attendreQue([&] { return prise.nombre.load() > fin + 24000; }));
+    micro->arreter();
+    const double debit = micro->format().debit;
+    micro.reset();
+
+    // La voie du micro à 16 kHz, comme la donne le traitement, plus une
+    // seconde de silence.
+    Reechantillonneur vers16k(debit, 16000);
+    std::vector<float> voie;
+    vers16k.convertir(prise.echantillons.data(), prise.nombre.load(), voie);
+    vers16k.vider(voie);
+    voie.resize(voie.size() + 16000, 0.0f);
+    // La parole entendue : du premier au dernier échantillon fort.
+    std::size_t premier = voie.size(), dernier = 0;
+    for (std::size_t i = 0; i < voie.size(); ++i)
+        if (std::abs(voie[i]) > 0.01f) {
+            premier = std::min(premier, i);
+            dernier = i;
+        }
+    ASSERT_LT(premier, dernier) << "rien entendu";
+    const double debutParole = double(premier) / 16000, finParole = double(dernier) / 16000;
+
+    MoteurPocketsphinx moteur;
+    TranscriptionLive t(QStringLiteral("en-US"), moteur);
+    std::mutex m;
+    std::vector<TranscriptionLive::Resultat> resultats;
+    std::vector<QString> echecs;
+    Tests::attendre(t.demarrer(
+        [&](const TranscriptionLive::Resultat& r) {
+            std::lock_guard verrou(m);
+            resultats.push_back(r);
+        },
+        [&](const QString& e) {
+            std::lock_guard verrou(m);
+            echecs.push_back(e);
+        }));
+    auto pompe = t.pompe();
+    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
+        pompe->pousser(voie.data() + i, 1600);
+    Tests::attendre(t.terminer());
+
+    std::lock_guard verrou(m);
+    EXPECT_TRUE(echecs.empty());
+    QString texte;
+    int definitifs = 0;
+    for (const auto& r : resultats) {
+        if (!r.final) {
+            EXPECT_TRUE(r.jalons.empty());
+            continue;
+        }
+        // Un définitif après le premier commence par une espace.
+        EXPECT_EQ(r.texte.startsWith(u' '), definitifs > 0) << r.texte.toStdString();
+        ++definitifs;
+        texte += r.texte;
+        for (const auto& j : r.jalons) {
+            EXPECT_FALSE(j.texte.startsWith(u'<') || j.texte.startsWith(u'[') || j.texte.contains(u'('))
+                << j.texte.toStdString();
+            // Dans la parole entendue : à un quart de seconde près au début,
+            // à 0,5 s près à la fin (le dernier mot d'un énoncé garde un peu
+            // du silence qui le suit).
+            EXPECT_GE(j.t0, debutParole - 0.25) << j.texte.toStdString();
+            EXPECT_LE(j.t1, finParole + 0.5) << j.texte.toStdString();
+            EXPECT_LE(j.t0, j.t1);
+        }
+    }
+    ASSERT_GT(definitifs, 0);
+    // Tolérance : la moitié au moins des mots dits (un moteur léger sur une
+    // voix de synthèse en perd quelques-uns).
+    const auto dits = mots(phrase), entendus = mots(texte);
+    int retrouves = 0;
+    for (const auto& x : dits)
+        retrouves += entendus.contains(x);
+    EXPECT_GE(retrouves * 2, int(dits.size())) << texte.toStdString();
+}
+
+}  // namespace
