@@ -1,0 +1,34 @@
+#include "Core/NotesCollab/HistoriqueNote.h"
+
+#include "Core/Apparence/Format.h"
+#include "Plateforme/Fuseau.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
+
+QString HistoriqueNote::dateEtHeureDeVersion(const std::optional<QString>& iso, const QDateTime& maintenant) {
+    const auto date = Format::date(iso);
+    if (!date)
+        return {};
+    const QTimeZone fuseau(Plateforme::Fuseau::courant().identifiant());
+    const QDateTime ici = date->toTimeZone(fuseau);
+    const qint64 jours = ici.date().daysTo(maintenant.toTimeZone(fuseau).date());
+    const QLocale fr(QLocale::French, QLocale::France);
+    const QString heure = fr.toString(ici.time(), QStringLiteral("HH:mm"));
+    if (jours <= 0)
+        return QStringLiteral("Aujourd'hui à ") + heure;
+    if (jours == 1)
+        return QStringLiteral("Hier à ") + heure;
+    return fr.toString(ici.date(), QStringLiteral("d MMMM yyyy")) + QStringLiteral(" à ") + heure;
+}
+
+QString HistoriqueNote::ligneVersionDu(const std::optional<QString>& iso, const QDateTime& maintenant) {
+    const QString l = dateEtHeureDeVersion(iso, maintenant);
+    if (l.isEmpty())
+        return {};
+    if (l.startsWith(QLatin1String("Aujourd'hui")))
+        return QStringLiteral("Version d'aujourd'hui") + l.mid(11);
+    if (l.startsWith(QLatin1String("Hier")))
+        return QStringLiteral("Version d'hier") + l.mid(4);
+    return QStringLiteral("Version du ") + l;
+}
