@@ -1,0 +1,234 @@
+#include "Core/Editeur/NoteEditeurModele.h"
+
+#include "Core/API/API.h"
+#include "Core/API/APIError.h"
+#include "Core/API/Familles/Notes.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Plateforme/Horloge.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <qcoro/qcorosignal.h>
+
+NotesEnFenetre& NotesEnFenetre::partage() {
+    static NotesEnFenetre notes;
+    return notes;
+}
+
+namespace {
+
+QString maintenantIso() {
+    return Plateforme::Horloge::courante().maintenant().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
+}  // namespace
+
+NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* transport,
+                                     Plateforme::PressePapiers* pressePapiers, QObject* parent)
+    : QObject(parent),
+      api_(api),
+      bail_(bail),
+      transport_(transport),
+      pressePapiers_(pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant()) {}
+
+NoteEditeurModele::~NoteEditeurModele() = default;
+
+QString NoteEditeurModele::normaliser(const QString& corps) {
+    static const QRegularExpression retours(QStringLiteral("\r\n?"));
+    static const QRegularExpression finsDeLigne(QStringLiteral("[ \t]+$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression lignesVides(QStringLiteral("\n{3,}"));
+    QString t = corps;
+    t.replace(retours, QStringLiteral("\n"));
+    t.replace(finsDeLigne, QString());
+    t.replace(lignesVides, QStringLiteral("\n\n"));
+    return t.trimmed();
+}
+
+const NoteDetail& NoteEditeurModele::noteDeLEditeur() const {
+    return courante_ ? *courante_ : note_;
+}
+
+QString NoteEditeurModele::corpsRecu() const {
+    const NoteDetail& n = noteDeLEditeur();
+    return corpsDeNote(n.text, n.title);
+}
+
+bool NoteEditeurModele::collabDuMac() const {
+    return bail_ && bail_->collaboratif() && pageCollab_.value_or(false);
+}
+
+void NoteEditeurModele::poserEtat(EtatNote etat) {
+    etat_ = etat;
+    emit etatChange();
+}
+
+void NoteEditeurModele::sauverLeTexte(const QString& message) {
+    pressePapiers_->ecrireTexte(markdown_);
+    Toasts::partage().poser({.texte = message, .nature = Toasts::Nature::erreur});
+}
+
+void NoteEditeurModele::poserNote(const NoteDetail& note) {
+    const bool autre = !noteChargee_ || note.id != note_.id;
+    note_ = note;
+    if (!autre)
+        return;
+    courante_.reset();
+    prendreLaNote(note);
+}
+
+void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
+    // Une écriture ratée ou jamais partie : le texte ne se perd pas.
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
+        sauverLeTexte(messageDeTexteSauve);
+    differe_.annuler();
+    noteDuCorps_ = note;
+    titre_ = note.title;
+    markdown_ = corpsDeNote(note.text, note.title);
+    version_ = note.version;
+    majLe_ = note.updatedAt.isEmpty() ? std::nullopt : std::optional<QString>(note.updatedAt);
+    noteChargee_ = true;
+    if (bail_) {
+        bail_->poserAcces(note.acces);
+        bail_->poserProjet(note.projet);
+    }
+    poserEtat(EtatNote::propre);
+    emit noteChange();
+    emit markdownChange();
+}
+
+void NoteEditeurModele::changerMarkdown(const QString& markdown) {
+    if (markdown == markdown_)
+        return;
+    markdown_ = markdown;
+    emit markdownChange();
+    marquerModifie();
+}
+
+void NoteEditeurModele::poserPageCollab(bool collab) {
+    pageCollab_ = collab;
+}
+
+void NoteEditeurModele::marquerModifie() {
+    if (!noteChargee_)
+        return;
+    if (!bail_ || !bail_->peutEcrire() || collabDuMac())
+        return;
+    if (normaliser(markdown_) == normaliser(corpsRecu()))
+        return;
+    NotesEnFenetre::partage().touchees.insert(noteDeLEditeur().id);
+    poserEtat(EtatNote::modifie);
+    attendreEtEnregistrer(differe_.nouveau());
+}
+
+QCoro::Task<> NoteEditeurModele::attendreEtEnregistrer(QPointer<QObject> jeton) {
+    auto attente = co_await essayer(Annulation::attendre(jeton, pauseAvantEcritureMs));
+    if (attente.annulee() || !jeton)
+        co_return;
+    // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+    co_await enregistrer();
+}
+
+QCoro::Task<bool> NoteEditeurModele::enregistrer() {
+    QPointer<NoteEditeurModele> moi(this);
+    // Chacune attend celles d'avant, dans l'ordre des demandes.
+    while (ecritureEnVol_) {
+        co_await qCoro(this, &NoteEditeurModele::ecritureFinie);
+        if (!moi)
+            co_return false;
+    }
+    ecritureEnVol_ = true;
+    const bool reussie = co_await ecrire();
+    if (!moi)
+        co_return false;
+    ecritureEnVol_ = false;
+    emit ecritureFinie();
+    co_return reussie;
+}
+
+QCoro::Task<bool> NoteEditeurModele::ecrire() {
+    const NoteDetail ecrite = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+    if (collabDuMac()) {
+        if (!transport_)
+            co_return true;
+        co_return co_await transport_->purger();
+    }
+    if (!api_)
+        co_return false;
+    poserEtat(EtatNote::enregistrement);
+    const QString texte = sourceDeNote(ecrite.title, markdown_);
+    const QString jeton = bail_ ? bail_->jeton() : QString();
+    auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
+    if (faite.annulee())
+        co_return false;  // l'éditeur est parti
+    if (faite) {
+        const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+        if (*faite && montree.id == ecrite.id)
+            version_ = **faite;
+        majLe_ = maintenantIso();
+        poserEtat(EtatNote::enregistre);
+        if (recharger) {
+            [[maybe_unused]] auto relecture = recharger();
+        }
+        co_return true;
+    }
+    if (faite.erreurAPI() && estModifieeAilleurs(*faite.erreurAPI())) {
+        co_await conflitDeVersion();
+        co_return true;
+    }
+    if (NotesSupprimeesIci::compteCommeEnregistre(ecrite.id, faite.statut())) {
+        poserEtat(EtatNote::enregistre);
+        co_return true;
+    }
+    poserEtat(EtatNote::echec);
+    if (bail_)
+        bail_->perdu(faite);
+    if (const auto message = faite.texte())
+        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+    co_return false;
+}
+
+QCoro::Task<> NoteEditeurModele::conflitDeVersion() {
+    sauverLeTexte(messageDeConflit);
+    const QString id = (noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (lue.annulee())
+        co_return;
+    if (!lue) {
+        poserEtat(EtatNote::echec);
+        co_return;
+    }
+    courante_ = *lue;
+    prendreLaNote(*lue);
+}
+
+QCoro::Task<> NoteEditeurModele::purger() {
+    differe_.annuler();
+    if (collabDuMac()) {
+        QPointer<NoteEditeurModele> moi(this);
+        const bool confirmee = transport_ ? co_await transport_->purger() : true;
+        // Sans confirmation de la page, le texte va au presse-papiers.
+        if (moi && !confirmee)
+            sauverLeTexte(messageDeTexteSauve);
+        co_return;
+    }
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
+        co_await enregistrer();
+}
+
+namespace {
+
+QCoro::Task<> purgerSiVivant(QPointer<NoteEditeurModele> editeur) {
+    if (editeur)
+        co_await editeur->purger();
+}
+
+}  // namespace
+
+PurgeEditeur NoteEditeurModele::poignee() {
+    QPointer<NoteEditeurModele> moi(this);
+    return {[moi] { return purgerSiVivant(moi); }};
+}

@@ -1,0 +1,110 @@
+#pragma once
+// L'état de l'éditeur d'une note, sans écran : la note adoptée, le corps
+// édité, l'état d'enregistrement, l'écriture différée de 1,2 s après la
+// dernière modification, les écritures qui ne se chevauchent jamais, le
+// conflit de version et la purge. La page le construit avec son bail, son
+// transport et le presse-papiers.
+
+#include "Core/Annulation.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class API;
+class BailNote;
+namespace Plateforme {
+class PressePapiers;
+}
+
+class NoteEditeurModele final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 pauseAvantEcritureMs = 1200;
+    static inline const QString messageDeConflit = QStringLiteral(
+        "Cette note a été modifiée ailleurs. Votre texte a été copié dans le presse-papiers ; la version "
+        "enregistrée est affichée.");
+    static inline const QString messageDeTexteSauve = QStringLiteral(
+        "La dernière modification de la note n'a pas pu être enregistrée. Votre texte a été copié dans "
+        "le presse-papiers.");
+
+    NoteEditeurModele(API* api, BailNote* bail, TransportCollab* transport, Plateforme::PressePapiers* pressePapiers,
+                      QObject* parent = nullptr);
+    ~NoteEditeurModele() override;
+
+    // La note que tient la page ; une autre note est adoptée à sa place.
+    void poserNote(const NoteDetail& note);
+    // La relecture de la note par la page, attendue après chaque écriture réussie.
+    std::function<QCoro::Task<>()> recharger;
+
+    // Le corps écrit par la page de l'éditeur.
+    void changerMarkdown(const QString& markdown);
+    void poserPageCollab(bool collab);
+
+    const QString& markdown() const { return markdown_; }
+    const QString& titre() const { return titre_; }
+    EtatNote etat() const { return etat_; }
+    const std::optional<QString>& version() const { return version_; }
+    const std::optional<QString>& majLe() const { return majLe_; }
+    bool noteChargee() const { return noteChargee_; }
+    const std::optional<NoteDetail>& courante() const { return courante_; }
+    const std::optional<NoteDetail>& noteDuCorps() const { return noteDuCorps_; }
+    // `courante`, sinon la note de la page.
+    const NoteDetail& noteDeLEditeur() const;
+    // Le corps reçu : le texte sans son titre de niveau 1.
+    QString corpsRecu() const;
+    // Le bail est collaboratif et la page sait collaborer.
+    bool collabDuMac() const;
+
+    void marquerModifie();
+    // Une écriture, après celles déjà demandées ; vrai quand elle a réussi ou
+    // que le texte est sauf.
+    QCoro::Task<bool> enregistrer();
+    // Vide le corps avant qu'autre chose le remplace.
+    QCoro::Task<> purger();
+    // La purge à installer dans la poignée de la page.
+    PurgeEditeur poignee();
+    // Adopte une note servie : le corps reçu devient le corps édité.
+    void prendreLaNote(const NoteDetail& note);
+
+    // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
+    static QString normaliser(const QString& corps);
+
+signals:
+    void etatChange();
+    void markdownChange();
+    void noteChange();
+    void ecritureFinie();
+
+private:
+    QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
+    QCoro::Task<bool> ecrire();
+    QCoro::Task<> conflitDeVersion();
+    void poserEtat(EtatNote etat);
+    void sauverLeTexte(const QString& message);
+
+    QPointer<API> api_;
+    QPointer<BailNote> bail_;
+    QPointer<TransportCollab> transport_;
+    Plateforme::PressePapiers* pressePapiers_;
+
+    NoteDetail note_;
+    std::optional<NoteDetail> courante_;
+    std::optional<NoteDetail> noteDuCorps_;
+    std::optional<QString> version_;
+    std::optional<QString> majLe_;
+    QString titre_;
+    QString markdown_;
+    bool noteChargee_ = false;
+    std::optional<bool> pageCollab_;
+    EtatNote etat_ = EtatNote::propre;
+    Annulation::Remplacable differe_{this};
+    bool ecritureEnVol_ = false;
+};

@@ -1,0 +1,236 @@
+// L'éditeur d'une note contre la doublure, en temps virtuel : l'écriture
+// différée, les écritures qui ne se chevauchent pas, le conflit de version,
+// l'échec gardé, le changement de note après un échec, deux éditeurs sur une note.
+
+#include "Core/API/Familles/Notes.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include "Plateforme/PressePapiers/PressePapiers.h"
+
+namespace {
+
+const std::string cheminNote = "/api/assistant/notes/n1";
+
+class NoteEditeurTest : public BancBail {
+protected:
+    void SetUp() override {
+        BancBail::SetUp();
+        Toasts::partage().fermer();
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+    }
+
+    NoteDetail lireNote(API* api) { return Tests::attendre(api->note(&proprietaire, u"n1"_qs, std::nullopt)); }
+
+    std::vector<RequeteRecue> ecritures() const {
+        std::vector<RequeteRecue> r;
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PUT")
+                r.push_back(q);
+        return r;
+    }
+
+    // Attend la fin d'une écriture (propre, enregistrée ou en échec).
+    bool attendreEtat(const NoteEditeurModele& e, EtatNote etat) {
+        return Tests::attendreQue([&] { return e.etat() == etat; });
+    }
+
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+};
+
+QString texteEcrit(const RequeteRecue& r) {
+    return QString::fromStdString(nlohmann::ordered_json::parse(r.corps)["text"].get<std::string>());
+}
+
+}  // namespace
+
+TEST_F(NoteEditeurTest, uneEcritureUneSecondeEtDemieApresLaDerniereFrappe) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    EXPECT_EQ(e.markdown(), u"Bonjour");
+    EXPECT_EQ(e.version(), u"3"_qs);
+
+    // Rien que des fins de ligne et des espaces : pas une modification.
+    e.changerMarkdown(u"\r\n\r\nBonjour   \r\n\n\n\n"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+
+    for (int i = 0; i < 5; ++i) {
+        e.changerMarkdown(u"Bonjour"_qs + QString(i + 1, u'!'));
+        EXPECT_EQ(e.etat(), EtatNote::modifie);
+        avancer(500);
+    }
+    EXPECT_TRUE(ecritures().empty());
+    avancer(699);
+    laisserPasser(50);
+    EXPECT_TRUE(ecritures().empty());
+    avancer(1);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    const auto faites = ecritures();
+    ASSERT_EQ(faites.size(), 1u);
+    EXPECT_EQ(texteEcrit(faites[0]), sourceDeNote(u"Point"_qs, u"Bonjour!!!!!"_qs));
+    EXPECT_EQ(faites[0].entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    EXPECT_EQ(faites[0].entete("X-Quorel-Version"), "3");
+    EXPECT_EQ(e.version(), u"4"_qs);
+    EXPECT_TRUE(e.majLe());
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+}
+
+TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    ReponseScriptee lente{200, R"({"version":"4"})"};
+    lente.delai = std::chrono::milliseconds(300);
+    serveur.scripter("PUT", cheminNote, lente);
+
+    e.changerMarkdown(u"un"_qs);
+    avancer(1200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+    EXPECT_EQ(e.etat(), EtatNote::enregistrement);
+    // Ce que la réponse imposée annonce, le magasin le tient aussi.
+    serveur.deposer("/notes/n1/version", R"("4")");
+    e.changerMarkdown(u"deux"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    avancer(1200);
+    laisserPasser(100);
+    EXPECT_EQ(ecritures().size(), 1u) << "la seconde attend la première";
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 2; }));
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    EXPECT_EQ(ecritures()[1].entete("X-Quorel-Version"), "4");
+    EXPECT_EQ(texteEcrit(ecritures()[1]), sourceDeNote(u"Point"_qs, u"deux"_qs));
+}
+
+TEST_F(NoteEditeurTest, unConflitDeVersion) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    // Écrite ailleurs entre-temps.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nAilleurs","version":"9"})");
+    e.changerMarkdown(u"Mon texte"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(pressePapiers.texte(), u"Mon texte"_qs);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeConflit);
+    EXPECT_EQ(e.markdown(), u"Ailleurs") << "la version enregistrée est montrée";
+    EXPECT_EQ(e.version(), u"9"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    ASSERT_TRUE(e.courante());
+    // La frappe suivante part de la version lue : pas de faux conflit.
+    e.changerMarkdown(u"Ailleurs, et plus"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+}
+
+TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne du service."})"});
+    e.changerMarkdown(u"Important"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
+    EXPECT_EQ(e.markdown(), u"Important");
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Panne du service.");
+    EXPECT_EQ(bail.etat(), BailNote::Etat::inconnu()) << "seul un 409 touche au bail";
+
+    e.changerMarkdown(u"Important !"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Important !"_qs));
+}
+
+TEST_F(NoteEditeurTest, changerDeNoteApresUnEchecLaisseLeTexteAuPressePapiers) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
+    e.changerMarkdown(u"Perdu ?"_qs);
+    EXPECT_FALSE(Tests::attendre(e.enregistrer()));
+    ASSERT_EQ(e.etat(), EtatNote::echec);
+
+    e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    EXPECT_EQ(pressePapiers.texte(), u"Perdu ?"_qs);
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
+    EXPECT_EQ(e.markdown(), u"x");
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+
+    // Une modification jamais écrite, elle aussi.
+    pressePapiers.poser(std::nullopt);
+    e.changerMarkdown(u"y"_qs);
+    e.poserNote(lireNote(api1.get()));
+    EXPECT_EQ(pressePapiers.texte(), u"y"_qs);
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée de l'autre note est annulée";
+}
+
+TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
+    BailNote bail1(std::nullopt, u"colonne"_qs, false);
+    BailNote bail2(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    Tests::attendre(bail1.tenir(u"n1"_qs, api1.get()));
+    Tests::attendre(bail2.tenir(u"n1"_qs, api2.get()));
+    ASSERT_EQ(bail2.etat(), BailNote::Etat::ailleurs(u"Linux"_qs));
+    NoteEditeurModele e1(api1.get(), &bail1, nullptr, &pressePapiers);
+    NoteEditeurModele e2(api2.get(), &bail2, nullptr, &pressePapiers);
+    e1.poserNote(lireNote(api1.get()));
+    e2.poserNote(lireNote(api2.get()));
+
+    // Le second ne peut pas écrire : ses frappes ne marquent rien.
+    e2.changerMarkdown(u"de la fenêtre"_qs);
+    EXPECT_EQ(e2.etat(), EtatNote::propre);
+    e1.changerMarkdown(u"de la colonne"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e1, EtatNote::enregistre));
+    ASSERT_EQ(ecritures().size(), 1u);
+
+    // La colonne rend la note ; la fenêtre la prend, puis son écriture ancienne est en conflit.
+    bail1.lacher();
+    ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
+    avancer(20000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return bail2.etat() == BailNote::Etat::tenu(); }));
+    e2.changerMarkdown(u"de la fenêtre, enfin"_qs);
+    EXPECT_TRUE(Tests::attendre(e2.enregistrer()));
+    EXPECT_EQ(pressePapiers.texte(), u"de la fenêtre, enfin"_qs);
+    EXPECT_EQ(e2.markdown(), u"de la colonne");
+}
+
+TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    const PurgeEditeur poignee = e.poignee();
+    Tests::attendre(poignee.purger());
+    EXPECT_TRUE(ecritures().empty()) << "rien à vider";
+    e.changerMarkdown(u"vite"_qs);
+    Tests::attendre(poignee.purger());
+    EXPECT_EQ(ecritures().size(), 1u);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
+}
+
+TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    TransportCollabDouble transport;
+    NoteEditeurModele e(api1.get(), &bail, &transport, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    e.poserPageCollab(true);
+    e.changerMarkdown(u"par la page"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(transport.purges, 1);
+    EXPECT_TRUE(ecritures().empty());
+
+    // La page ne confirme pas : le texte va au presse-papiers.
+    transport.reponseDePurge = false;
+    Tests::attendre(e.purger());
+    EXPECT_EQ(pressePapiers.texte(), u"par la page"_qs);
+}
