@@ -219,6 +219,23 @@ QCoro::Task<> NoteEditeurModele::purger() {
         co_await enregistrer();
 }
 
+void NoteEditeurModele::recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note) {
+    if (!bail_ || !bail_->collaboratif() || !pageCollab_.value_or(false) || !noteDuCorps_)
+        return;
+    if (note && *note != noteDuCorps_->id)
+        return;
+    if (etat == EtatNote::modifie)
+        NotesEnFenetre::partage().touchees.insert(noteDuCorps_->id);
+    if (etat == EtatNote::enregistre && etat_ == EtatNote::enregistrement) {
+        majLe_ = maintenantIso();
+        if (recharger) {
+            [[maybe_unused]] auto relecture = recharger();
+        }
+    }
+    if (etat_ != etat)
+        poserEtat(etat);
+}
+
 namespace {
 
 QCoro::Task<> purgerSiVivant(QPointer<NoteEditeurModele> editeur) {

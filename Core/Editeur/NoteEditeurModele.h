@@ -71,6 +71,8 @@ public:
     QCoro::Task<> purger();
     // La purge à installer dans la poignée de la page.
     PurgeEditeur poignee();
+    // Un état d'écriture rapporté par la page en collaboration, pour sa note.
+    void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
     // Adopte une note servie : le corps reçu devient le corps édité.
     void prendreLaNote(const NoteDetail& note);
 

@@ -234,3 +234,48 @@ TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
     Tests::attendre(e.purger());
     EXPECT_EQ(pressePapiers.texte(), u"par la page"_qs);
 }
+
+TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    BailNote exclusif(std::nullopt, u"fenetre"_qs, false);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    NoteEditeurModele ex(api1.get(), &exclusif, nullptr, &pressePapiers);
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+
+    // Avant le corps posé, avant que la page dise collaborer, ou en exclusif : rien.
+    e.poserPageCollab(true);
+    e.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    const NoteDetail n = lireNote(api1.get());
+    e.poserNote(n);
+    ex.poserNote(n);
+    ex.poserPageCollab(true);
+    ex.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(ex.etat(), EtatNote::propre);
+
+    NotesEnFenetre::partage().touchees.clear();
+    e.recevoirEtatDeLaPage(EtatNote::modifie, u"autre"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre) << "une autre note";
+    e.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+
+    // Enregistrée pendant « modifie » : ni date ni relecture.
+    const auto majAvant = e.majLe();
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    EXPECT_EQ(e.majLe(), majAvant);
+    EXPECT_EQ(relectures, 0);
+
+    e.recevoirEtatDeLaPage(EtatNote::enregistrement, u"n1"_qs);
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    EXPECT_EQ(relectures, 1);
+    EXPECT_EQ(e.majLe(), horloge.maintenant().toUTC().toString(u"yyyy-MM-ddTHH:mm:ss'Z'"_qs));
+    e.recevoirEtatDeLaPage(EtatNote::echec, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::echec);
+}
