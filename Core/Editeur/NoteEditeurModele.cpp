@@ -219,6 +219,59 @@ QCoro::Task<> NoteEditeurModele::purger() {
         co_await enregistrer();
 }
 
+QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
+    auto rogne = [](const QString& s) {
+        qsizetype a = 0, b = s.size();
+        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+            ++a;
+        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+            --b;
+        return s.mid(a, b - a);
+    };
+    const QString t = rogne(titre_);
+    if (t.isEmpty()) {
+        const QString& actuel = noteDeLEditeur().title;
+        titre_ = estSansTitre(actuel) ? QString() : actuel;
+        co_return;
+    }
+    if (t == noteDeLEditeur().title)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi || !api_)
+        co_return;
+    const QString id = noteDeLEditeur().id;
+    const QString jeton = bail_ ? bail_->jeton() : QString();
+    const bool fusion = bail_ && bail_->collaboratif();
+    API::PatchNote patch;
+    patch.title = t;
+    // Le client pour propriétaire : l'enregistrement survit à l'éditeur.
+    QPointer<API> api = api_;
+    auto faite = co_await essayer(api->modifierNote(api, id, std::move(patch), jeton, fusion));
+    if (!moi)
+        co_return;
+    if (!faite) {
+        if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
+            co_return;
+        if (bail_)
+            bail_->perdu(faite);
+        if (const auto message = faite.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    NoteDetail copie = noteDeLEditeur();
+    const QString ancien = copie.title;
+    copie.title = t;
+    copie.text = retitrerSource(copie.text, t, ancien);
+    courante_ = copie;
+    if (noteDuCorps_ && noteDuCorps_->id == copie.id)
+        noteDuCorps_ = copie;
+    emit noteChange();
+    if (recharger) {
+        [[maybe_unused]] auto relecture = recharger();
+    }
+}
+
 void NoteEditeurModele::recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note) {
     if (!bail_ || !bail_->collaboratif() || !pageCollab_.value_or(false) || !noteDuCorps_)
         return;

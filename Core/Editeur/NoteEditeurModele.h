@@ -71,6 +71,11 @@ public:
     QCoro::Task<> purger();
     // La purge à installer dans la poignée de la page.
     PurgeEditeur poignee();
+    // Le titre tenu par l'éditeur ; enregistré quand l'éditeur s'en va.
+    void changerTitre(const QString& titre) { titre_ = titre; }
+    // Écrit le titre rogné s'il a changé, après la purge du corps ; la source
+    // Markdown suit le nouveau titre.
+    QCoro::Task<> enregistrerTitre();
     // Un état d'écriture rapporté par la page en collaboration, pour sa note.
     void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
     // Adopte une note servie : le corps reçu devient le corps édité.

@@ -279,3 +279,52 @@ TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
     e.recevoirEtatDeLaPage(EtatNote::echec, std::nullopt);
     EXPECT_EQ(e.etat(), EtatNote::echec);
 }
+
+TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+    auto patchs = [&] {
+        std::vector<RequeteRecue> r;
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                r.push_back(q);
+        return r;
+    };
+
+    // Inchangé ou blanc : rien ne part, le corps n'est pas vidé.
+    e.changerMarkdown(u"corps en attente"_qs);
+    e.changerTitre(u"Point"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    e.changerTitre(u" \t "_qs);
+    Tests::attendre(e.enregistrerTitre());
+    EXPECT_EQ(e.titre(), u"Point");
+    EXPECT_TRUE(patchs().empty());
+    EXPECT_TRUE(ecritures().empty());
+
+    // Rogné, après la purge du corps, avec la fusion des opérations.
+    e.changerTitre(u"  Point du lundi \t"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    ASSERT_EQ(patchs().size(), 1u);
+    EXPECT_EQ(corpsDe(patchs()[0]).dump(), R"({"title":"Point du lundi"})");
+    EXPECT_EQ(patchs()[0].entete("X-Quorel-Fusion"), "operations");
+    EXPECT_EQ(patchs()[0].entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    ASSERT_EQ(ecritures().size(), 1u) << "le corps d'abord";
+    EXPECT_EQ(e.courante()->title, u"Point du lundi");
+    EXPECT_TRUE(e.courante()->text.startsWith(u"# Point du lundi"_qs));
+    EXPECT_EQ(e.noteDuCorps()->title, u"Point du lundi");
+    EXPECT_EQ(relectures, 2) << "après le corps, puis après le titre";
+
+    // Un refus : le bail le lit, un message le dit, le titre reste.
+    serveur.scripter("PATCH", cheminNote, {409, R"({"message":"Cette note est ouverte en modification sur Bureau."})"});
+    e.changerTitre(u"Autre"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Cette note est ouverte en modification sur Bureau.");
+    EXPECT_EQ(e.titre(), u"Autre");
+    EXPECT_EQ(e.courante()->title, u"Point du lundi");
+}
