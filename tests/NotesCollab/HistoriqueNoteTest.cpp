@@ -48,3 +48,74 @@ TEST_F(HistoriqueNoteTest, lesLibelles) {
         EXPECT_EQ(HistoriqueNote::ligneVersionDu(c.date, utc(c.maintenant)), c.version) << c.nom;
     }
 }
+
+namespace {
+
+EvenementDActivite evenement(const char* id) {
+    EvenementDActivite e;
+    e.id = QString::fromUtf8(id);
+    return e;
+}
+
+QStringList ids(const QList<EvenementDActivite>& es) {
+    QStringList r;
+    for (const auto& e : es)
+        r.append(e.id);
+    return r;
+}
+
+}  // namespace
+
+TEST(HistoriqueNote, laPremierePageFusionnee) {
+    struct Cas {
+        const char* nom;
+        QList<EvenementDActivite> courants;
+        ActiviteDeNote premiere;
+        QStringList attendus;
+        std::optional<QString> suite;
+    };
+    const ActiviteDeNote premiere{{evenement("e5"), evenement("e4"), evenement("e3")}, u"p1"_qs};
+    const Cas cas[] = {
+        {"rejointe : les anciennes restent derrière",
+         {evenement("e4"), evenement("e3"), evenement("e2"), evenement("e1")},
+         premiere,
+         {u"e5"_qs, u"e4"_qs, u"e3"_qs, u"e2"_qs, u"e1"_qs},
+         u"gardee"_qs},
+        {"sans rien de commun : remplacée",
+         {evenement("a"), evenement("b")},
+         premiere,
+         {u"e5"_qs, u"e4"_qs, u"e3"_qs},
+         u"p1"_qs},
+        {"tout est dans la page",
+         {evenement("e4"), evenement("e3")},
+         premiere,
+         {u"e5"_qs, u"e4"_qs, u"e3"_qs},
+         u"p1"_qs},
+        {"rien de montré", {}, premiere, {u"e5"_qs, u"e4"_qs, u"e3"_qs}, u"p1"_qs},
+        {"page vide", {evenement("a")}, ActiviteDeNote{{}, std::nullopt}, {}, std::nullopt},
+        {"doublons gardés ensemble",
+         {evenement("e3"), evenement("x"), evenement("x")},
+         premiere,
+         {u"e5"_qs, u"e4"_qs, u"e3"_qs, u"x"_qs, u"x"_qs},
+         u"gardee"_qs},
+    };
+    for (const auto& c : cas) {
+        const auto r = HistoriqueNote::fusionnerPremierePage(c.courants, u"gardee"_qs, c.premiere);
+        EXPECT_EQ(ids(r.evenements), c.attendus) << c.nom;
+        EXPECT_EQ(r.suite, c.suite) << c.nom;
+    }
+}
+
+TEST(HistoriqueNote, lesSegmentsLus) {
+    VersionDeNote v;
+    v.segments = {SegmentDeVersion{u"ajoute"_qs, u"# A"_qs}, SegmentDeVersion{u"Modifie"_qs, u"b"_qs},
+                  SegmentDeVersion{u"supprime"_qs, QString()}};
+    const auto lus = HistoriqueNote::segmentsLus(v);
+    ASSERT_EQ(lus.size(), 3);
+    EXPECT_EQ(lus[0].id, 0);
+    EXPECT_EQ(lus[2].id, 2);
+    EXPECT_EQ(lus[0].etat, EtatDeSegment::ajoute);
+    EXPECT_EQ(lus[1].etat, EtatDeSegment::inchange);
+    EXPECT_EQ(lus[2].etat, EtatDeSegment::supprime);
+    EXPECT_EQ(lus[0].blocs.size(), 1);
+}
