@@ -66,8 +66,8 @@ void NoteEditeurModele::poserEtat(EtatNote etat) {
     emit etatChange();
 }
 
-void NoteEditeurModele::sauverLeTexte(const QString& message) {
-    pressePapiers_->ecrireTexte(markdown_);
+void NoteEditeurModele::sauverLeTexte(const QString& message, const QString& texte) {
+    pressePapiers_->ecrireTexte(texte);
     Toasts::partage().poser({.texte = message, .nature = Toasts::Nature::erreur});
 }
 
@@ -83,7 +83,7 @@ void NoteEditeurModele::poserNote(const NoteDetail& note) {
 void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     // Une écriture ratée ou jamais partie : le texte ne se perd pas.
     if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
-        sauverLeTexte(messageDeTexteSauve);
+        sauverLeTexte(messageDeTexteSauve, markdown_);
     differe_.annuler();
     noteDuCorps_ = note;
     titre_ = note.title;
@@ -192,7 +192,7 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
 }
 
 QCoro::Task<> NoteEditeurModele::conflitDeVersion() {
-    sauverLeTexte(messageDeConflit);
+    sauverLeTexte(messageDeConflit, markdown_);
     const QString id = (noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id;
     auto lue = co_await essayer(api_->note(this, id, std::nullopt));
     if (lue.annulee())
@@ -209,10 +209,11 @@ QCoro::Task<> NoteEditeurModele::purger() {
     differe_.annuler();
     if (collabDuMac()) {
         QPointer<NoteEditeurModele> moi(this);
+        const QString texte = markdown_;
         const bool confirmee = transport_ ? co_await transport_->purger() : true;
         // Sans confirmation de la page, le texte va au presse-papiers.
         if (moi && !confirmee)
-            sauverLeTexte(messageDeTexteSauve);
+            sauverLeTexte(messageDeTexteSauve, texte);
         co_return;
     }
     if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
@@ -266,6 +267,16 @@ QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
     courante_ = copie;
     if (noteDuCorps_ && noteDuCorps_->id == copie.id)
         noteDuCorps_ = copie;
+    emit noteChange();
+    if (recharger) {
+        [[maybe_unused]] auto relecture = recharger();
+    }
+}
+
+void NoteEditeurModele::poserReunionRendue(const NoteDetail& note) {
+    complement_ = note;
+    if (!titreFocalise_)
+        titre_ = estSansTitre(note.title) ? QString() : note.title;
     emit noteChange();
     if (recharger) {
         [[maybe_unused]] auto relecture = recharger();

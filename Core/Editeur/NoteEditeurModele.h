@@ -76,6 +76,10 @@ public:
     // Écrit le titre rogné s'il a changé, après la purge du corps ; la source
     // Markdown suit le nouveau titre.
     QCoro::Task<> enregistrerTitre();
+    // La note servie après un changement de sa réunion, puis relue par la page.
+    void poserReunionRendue(const NoteDetail& note);
+    const std::optional<NoteDetail>& complement() const { return complement_; }
+    void poserTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
     // Un état d'écriture rapporté par la page en collaboration, pour sa note.
     void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
     // Adopte une note servie : le corps reçu devient le corps édité.
@@ -95,7 +99,7 @@ private:
     QCoro::Task<bool> ecrire();
     QCoro::Task<> conflitDeVersion();
     void poserEtat(EtatNote etat);
-    void sauverLeTexte(const QString& message);
+    void sauverLeTexte(const QString& message, const QString& texte);
 
     QPointer<API> api_;
     QPointer<BailNote> bail_;
@@ -105,6 +109,8 @@ private:
     NoteDetail note_;
     std::optional<NoteDetail> courante_;
     std::optional<NoteDetail> noteDuCorps_;
+    std::optional<NoteDetail> complement_;
+    bool titreFocalise_ = false;
     std::optional<QString> version_;
     std::optional<QString> majLe_;
     QString titre_;

@@ -229,10 +229,13 @@ TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
     EXPECT_EQ(transport.purges, 1);
     EXPECT_TRUE(ecritures().empty());
 
-    // La page ne confirme pas : le texte va au presse-papiers.
+    // La page ne confirme pas : tout le corps va au presse-papiers, à la place de ce qui y était.
     transport.reponseDePurge = false;
+    pressePapiers.poser(u"ancien"_qs, u"<b>ancien</b>"_qs);
     Tests::attendre(e.purger());
     EXPECT_EQ(pressePapiers.texte(), u"par la page"_qs);
+    EXPECT_FALSE(pressePapiers.html());
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
 }
 
 TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
@@ -327,4 +330,40 @@ TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
     EXPECT_EQ(Toasts::partage().courant()->texte, u"Cette note est ouverte en modification sur Bureau.");
     EXPECT_EQ(e.titre(), u"Autre");
     EXPECT_EQ(e.courante()->title, u"Point du lundi");
+}
+
+TEST_F(NoteEditeurTest, laPurgeReessaieUnEchecUneFois) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
+    e.changerMarkdown(u"a"_qs);
+    EXPECT_FALSE(Tests::attendre(e.enregistrer()));
+    Tests::attendre(e.purger());
+    EXPECT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    Tests::attendre(e.purger());
+    EXPECT_EQ(ecritures().size(), 2u) << "enregistrée : rien à vider";
+}
+
+TEST_F(NoteEditeurTest, laReunionRendue) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+    NoteDetail rendue = lireNote(api1.get());
+    rendue.title = u"Sans titre"_qs;
+    e.poserTitreFocalise(true);
+    e.changerTitre(u"Je tape"_qs);
+    e.poserReunionRendue(rendue);
+    EXPECT_EQ(e.titre(), u"Je tape");
+    e.poserTitreFocalise(false);
+    e.poserReunionRendue(rendue);
+    EXPECT_EQ(e.titre(), QString());
+    EXPECT_EQ(e.complement()->title, u"Sans titre");
+    EXPECT_EQ(relectures, 2);
 }
