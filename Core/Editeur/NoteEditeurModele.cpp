@@ -21,6 +21,11 @@ NotesEnFenetre& NotesEnFenetre::partage() {
 
 namespace {
 
+// Une tâche lancée sans attendre, dont l'issue ne dit rien.
+QCoro::Task<> sansSuite(QCoro::Task<> tache) {
+    co_await essayer(std::move(tache));
+}
+
 QString maintenantIso() {
     return Plateforme::Horloge::courante().maintenant().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
@@ -91,6 +96,10 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     version_ = note.version;
     majLe_ = note.updatedAt.isEmpty() ? std::nullopt : std::optional<QString>(note.updatedAt);
     noteChargee_ = true;
+    differeMep_.annuler();
+    mepEnAttente_ = false;
+    mep_ = note.layout.value_or(MiseEnPageNote::vide());
+    mepRecue_ = mep_;
     if (bail_) {
         bail_->poserAcces(note.acces);
         bail_->poserProjet(note.projet);
@@ -271,6 +280,85 @@ QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
     if (recharger) {
         [[maybe_unused]] auto relecture = recharger();
     }
+}
+
+void NoteEditeurModele::changerMiseEnPage(const MiseEnPageNote& mep) {
+    mep_ = mep;
+    if (mep == mepRecue_)
+        return;
+    mepEnAttente_ = true;
+    attendreEtEcrireLaMiseEnPage(differeMep_.nouveau(), mep);
+}
+
+QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep) {
+    auto attente = co_await essayer(Annulation::attendre(jeton, pauseAvantMiseEnPageMs));
+    if (attente.annulee() || !jeton)
+        co_return;
+    if (!api_) {
+        mepEnAttente_ = false;
+        co_return;
+    }
+    MiseEnPageNote envoyee = mep;
+    envoyee.reunion.reset();
+    const QString id = noteDeLEditeur().id;
+    const QString cle = bail_ ? bail_->jeton() : QString();
+    const bool fusion = bail_ && bail_->collaboratif();
+    // Le jeton pour propriétaire : une mise en page plus récente annule celle-ci.
+    auto faite = co_await essayer(api_->enregistrerMiseEnPage(jeton, id, std::move(envoyee), cle, fusion));
+    if (faite.annulee() || !jeton)
+        co_return;
+    mepEnAttente_ = false;
+    if (faite) {
+        mepRecue_ = mep;
+        co_return;
+    }
+    if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
+        co_return;
+    if (bail_)
+        bail_->perdu(faite);
+    if (const auto message = faite.texte())
+        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+}
+
+void NoteEditeurModele::disparaitre() {
+    differe_.annuler();
+    auto rogne = [](const QString& s) {
+        qsizetype a = 0, b = s.size();
+        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+            ++a;
+        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+            --b;
+        return s.mid(a, b - a);
+    };
+    const QString t = rogne(titre_);
+    const bool titre = !t.isEmpty() && t != noteDeLEditeur().title;
+    const bool corps = !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec);
+    if (titre || corps)
+        fermer(titre, corps, markdown_);
+    if (mepEnAttente_) {
+        differeMep_.annuler();
+        mepEnAttente_ = false;
+        // L'issue n'est pas lue ; le client en est le propriétaire.
+        if (api_)
+            sansSuite(api_->enregistrerMiseEnPage(api_, noteDeLEditeur().id, mep_, bail_ ? bail_->jeton() : QString(),
+                                                  bail_ && bail_->collaboratif()));
+    }
+}
+
+QCoro::Task<> NoteEditeurModele::fermer(bool titre, bool corps, QString texte) {
+    QPointer<NoteEditeurModele> moi(this);
+    // Le corps d'abord, avec son repli, aussi quand un titre suit.
+    if (corps) {
+        const bool ecrit = co_await enregistrer();
+        if (!moi)
+            co_return;
+        if (!ecrit) {
+            pressePapiers_->ecrireTexte(texte);
+            Toasts::partage().poser({.texte = messageDeFermeture, .nature = Toasts::Nature::erreur});
+        }
+    }
+    if (titre && moi)
+        co_await enregistrerTitre();
 }
 
 void NoteEditeurModele::poserReunionRendue(const NoteDetail& note) {

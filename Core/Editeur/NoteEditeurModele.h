@@ -7,6 +7,7 @@
 
 #include "Core/Annulation.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 
 #include <QtCore/QObject>
@@ -28,6 +29,10 @@ class NoteEditeurModele final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 pauseAvantEcritureMs = 1200;
+    static constexpr qint64 pauseAvantMiseEnPageMs = 400;
+    static inline const QString messageDeFermeture = QStringLiteral(
+        "La note n'a pas pu être enregistrée en la refermant. Votre texte a été copié dans le "
+        "presse-papiers.");
     static inline const QString messageDeConflit = QStringLiteral(
         "Cette note a été modifiée ailleurs. Votre texte a été copié dans le presse-papiers ; la version "
         "enregistrée est affichée.");
@@ -76,6 +81,12 @@ public:
     // Écrit le titre rogné s'il a changé, après la purge du corps ; la source
     // Markdown suit le nouveau titre.
     QCoro::Task<> enregistrerTitre();
+    // La mise en page écrite par la page ; enregistrée 0,4 s après le dernier changement.
+    void changerMiseEnPage(const MiseEnPageNote& mep);
+    const MiseEnPageNote& miseEnPage() const { return mep_; }
+    const MiseEnPageNote& miseEnPageRecue() const { return mepRecue_; }
+    // Le corps quitte l'écran : titre, corps et mise en page en attente partent.
+    void disparaitre();
     // La note servie après un changement de sa réunion, puis relue par la page.
     void poserReunionRendue(const NoteDetail& note);
     const std::optional<NoteDetail>& complement() const { return complement_; }
@@ -97,6 +108,8 @@ signals:
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
     QCoro::Task<bool> ecrire();
+    QCoro::Task<> attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep);
+    QCoro::Task<> fermer(bool titre, bool corps, QString texte);
     QCoro::Task<> conflitDeVersion();
     void poserEtat(EtatNote etat);
     void sauverLeTexte(const QString& message, const QString& texte);
@@ -119,5 +132,9 @@ private:
     std::optional<bool> pageCollab_;
     EtatNote etat_ = EtatNote::propre;
     Annulation::Remplacable differe_{this};
+    Annulation::Remplacable differeMep_{this};
+    MiseEnPageNote mep_;
+    MiseEnPageNote mepRecue_;
+    bool mepEnAttente_ = false;
     bool ecritureEnVol_ = false;
 };

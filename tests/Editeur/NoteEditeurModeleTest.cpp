@@ -367,3 +367,63 @@ TEST_F(NoteEditeurTest, laReunionRendue) {
     EXPECT_EQ(e.complement()->title, u"Sans titre");
     EXPECT_EQ(relectures, 2);
 }
+
+TEST_F(NoteEditeurTest, laMiseEnPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
+    MiseEnPageNote mep;
+    e.changerMiseEnPage(mep);
+    avancer(400);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty()) << "celle reçue";
+
+    for (int i = 1; i <= 3; ++i) {
+        mep.icone = u"%1"_qs.arg(i);
+        mep.reunion = MiseEnPageReunion{};
+        e.changerMiseEnPage(mep);
+        avancer(100);
+    }
+    avancer(299);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty());
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    const auto corps = corpsDe(requetesSur(chemin)[0]);
+    EXPECT_EQ(corps["layout"]["icone"], "3");
+    EXPECT_FALSE(corps["layout"].contains("reunion")) << "sans sa partie réunion";
+    EXPECT_EQ(requetesSur(chemin)[0].entete("X-Quorel-Fusion"), "operations");
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.miseEnPageRecue() == mep; }));
+}
+
+TEST_F(NoteEditeurTest, enDisparaissant) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
+
+    // Le titre change et le corps ne s'écrit pas : le corps a son repli avant le titre.
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})", {}, {}, false, 0});
+    e.changerMarkdown(u"à garder"_qs);
+    e.changerTitre(u"Nouveau titre"_qs);
+    MiseEnPageNote mep;
+    mep.icone = u"📌"_qs;
+    mep.reunion = MiseEnPageReunion{};
+    e.changerMiseEnPage(mep);
+    e.disparaitre();
+    ASSERT_TRUE(Tests::attendreQue([&] { return pressePapiers.texte() == u"à garder"_qs; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    EXPECT_TRUE(corpsDe(requetesSur(chemin)[0])["layout"].contains("reunion")) << "telle quelle";
+    EXPECT_FALSE(requetesSur(chemin)[0].entete("X-Quorel-Fusion").size());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                return true;
+        return false;
+    }));
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u) << "l'écriture différée est annulée";
+}
