@@ -121,6 +121,34 @@ void NoteEditeurModele::poserPageCollab(bool collab) {
     pageCollab_ = collab;
 }
 
+QCoro::Task<> NoteEditeurModele::pageDit(bool collab) {
+    if (pageCollab_ && *pageCollab_ == collab)
+        co_return;
+    pageCollab_ = collab;
+    QPointer<NoteEditeurModele> moi(this);
+    if (!bail_)
+        co_return;
+    if (!collab) {
+        co_await bail_->choisirLeMode(false);
+        co_return;
+    }
+    if (bail_->collaboratif())
+        co_return;
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec) {
+        co_await enregistrer();
+        if (!moi || !bail_)
+            co_return;
+    }
+    co_await bail_->choisirLeMode(true);
+    if (!moi || !bail_ || !api_ || !noteChargee_ || !noteDuCorps_)
+        co_return;
+    auto lue = co_await essayer(api_->note(this, noteDuCorps_->id, bail_->jeton()));
+    if (!lue || !noteDuCorps_ || noteDuCorps_->id != lue->id)
+        co_return;
+    courante_ = *lue;
+    prendreLaNote(*lue);
+}
+
 void NoteEditeurModele::marquerModifie() {
     if (!noteChargee_)
         return;
@@ -202,7 +230,10 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
 
 QCoro::Task<> NoteEditeurModele::conflitDeVersion() {
     sauverLeTexte(messageDeConflit, markdown_);
-    const QString id = (noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id;
+    // L'éditeur est passé à une autre note : rien à relire.
+    if ((noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id != noteDeLEditeur().id)
+        co_return;
+    const QString id = noteDeLEditeur().id;
     auto lue = co_await essayer(api_->note(this, id, std::nullopt));
     if (lue.annulee())
         co_return;

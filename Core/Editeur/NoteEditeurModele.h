@@ -52,6 +52,9 @@ public:
     // Le corps écrit par la page de l'éditeur.
     void changerMarkdown(const QString& markdown);
     void poserPageCollab(bool collab);
+    // La page dit si elle sait collaborer : le bail change de mode, et la note
+    // est relue quand il devient collaboratif (les modifications écrites avant).
+    QCoro::Task<> pageDit(bool collab);
 
     const QString& markdown() const { return markdown_; }
     const QString& titre() const { return titre_; }

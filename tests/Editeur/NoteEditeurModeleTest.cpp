@@ -427,3 +427,32 @@ TEST_F(NoteEditeurTest, enDisparaissant) {
     laisserPasser(50);
     EXPECT_EQ(requetesSur(chemin).size(), 1u) << "l'écriture différée est annulée";
 }
+
+TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    e.changerMarkdown(u"avant la collaboration"_qs);
+    serveur.oublierRequetes();
+
+    Tests::attendre(e.pageDit(true));
+    ASSERT_EQ(ecritures().size(), 1u) << "les modifications écrites d'abord";
+    EXPECT_EQ(texteEcrit(ecritures()[0]), sourceDeNote(u"Point"_qs, u"avant la collaboration"_qs));
+    EXPECT_TRUE(bail.collaboratif());
+    EXPECT_TRUE(e.collabDuMac());
+    const auto relue = requetesSur(cheminNote).back();
+    EXPECT_EQ(relue.methode, "GET");
+    EXPECT_EQ(relue.entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    EXPECT_EQ(e.markdown(), u"avant la collaboration");
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_EQ(e.version(), u"4"_qs);
+
+    // Le même avis ne refait rien ; l'inverse rend le mode exclusif.
+    const size_t n = serveur.requetes().size();
+    Tests::attendre(e.pageDit(true));
+    EXPECT_EQ(serveur.requetes().size(), n);
+    Tests::attendre(e.pageDit(false));
+    EXPECT_FALSE(bail.collaboratif());
+    EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
+}
