@@ -3,6 +3,7 @@
 #include "Core/API/API.h"
 #include "Core/API/APIError.h"
 #include "Core/API/Familles/Notes.h"
+#include "Core/API/Familles/Reunions.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
@@ -100,6 +101,8 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     mepEnAttente_ = false;
     mep_ = note.layout.value_or(MiseEnPageNote::vide());
     mepRecue_ = mep_;
+    reunion_ = note.layout ? note.layout->reunion : std::nullopt;
+    annexes_ = note.annexes.value_or(QList<NoteAnnexe>());
     if (bail_) {
         bail_->poserAcces(note.acces);
         bail_->poserProjet(note.projet);
@@ -107,6 +110,62 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     poserEtat(EtatNote::propre);
     emit noteChange();
     emit markdownChange();
+    suivreCompteRendu(suivi_.nouveau());
+}
+
+namespace {
+
+bool enTraitement(const std::optional<MiseEnPageReunion>& r) {
+    return r && (r->etat == QLatin1String("en_attente") || r->etat == QLatin1String("en_cours"));
+}
+
+}  // namespace
+
+QCoro::Task<> NoteEditeurModele::suivreCompteRendu(QPointer<QObject> jeton) {
+    if (!enTraitement(reunion_))
+        co_return;
+    while (true) {
+        auto attente = co_await essayer(Annulation::attendre(jeton, periodeDuSuiviMs));
+        if (attente.annulee() || !jeton || !api_)
+            co_return;
+        // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+        const QString id = noteDeLEditeur().id;
+        auto etat = co_await essayer(api_->etatReunion(jeton, id));
+        if (etat.annulee() || !jeton)
+            co_return;
+        if (etat && etat->etat != QLatin1String("en_attente") && etat->etat != QLatin1String("en_cours"))
+            break;
+        if (!enTraitement(reunion_))
+            co_return;
+    }
+    const QString id = noteDeLEditeur().id;
+    std::optional<QString> jetonDeLecture;
+    if (bail_ && bail_->collaboratif())
+        jetonDeLecture = bail_->jeton();
+    auto lue = co_await essayer(api_->note(jeton, id, jetonDeLecture));
+    if (!lue || !jeton)
+        co_return;
+    reunion_ = lue->layout ? lue->layout->reunion : std::nullopt;
+    annexes_ = lue->annexes.value_or(QList<NoteAnnexe>());
+    auto suivreLaMiseEnPage = [&] {
+        if (mep_ == mepRecue_) {
+            mep_ = lue->layout.value_or(MiseEnPageNote::vide());
+            mepRecue_ = mep_;
+        }
+    };
+    if (collabDuMac()) {
+        suivreLaMiseEnPage();
+    } else if (etat_ == EtatNote::propre) {
+        // Sans modification en attente, la note relue est montrée entière : son
+        // corps et sa version avec elle, sinon la frappe suivante ferait un faux conflit.
+        courante_ = *lue;
+        noteDuCorps_ = *lue;
+        markdown_ = corpsDeNote(lue->text, lue->title);
+        version_ = lue->version;
+        suivreLaMiseEnPage();
+        emit markdownChange();
+    }
+    emit noteChange();
 }
 
 void NoteEditeurModele::changerMarkdown(const QString& markdown) {

@@ -30,6 +30,7 @@ class NoteEditeurModele final : public QObject {
 public:
     static constexpr qint64 pauseAvantEcritureMs = 1200;
     static constexpr qint64 pauseAvantMiseEnPageMs = 400;
+    static constexpr qint64 periodeDuSuiviMs = 4000;
     static inline const QString messageDeFermeture = QStringLiteral(
         "La note n'a pas pu être enregistrée en la refermant. Votre texte a été copié dans le "
         "presse-papiers.");
@@ -90,6 +91,8 @@ public:
     const MiseEnPageNote& miseEnPageRecue() const { return mepRecue_; }
     // Le corps quitte l'écran : titre, corps et mise en page en attente partent.
     void disparaitre();
+    const std::optional<MiseEnPageReunion>& reunion() const { return reunion_; }
+    const QList<NoteAnnexe>& annexes() const { return annexes_; }
     // La note servie après un changement de sa réunion, puis relue par la page.
     void poserReunionRendue(const NoteDetail& note);
     const std::optional<NoteDetail>& complement() const { return complement_; }
@@ -113,6 +116,9 @@ private:
     QCoro::Task<bool> ecrire();
     QCoro::Task<> attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep);
     QCoro::Task<> fermer(bool titre, bool corps, QString texte);
+    // Le suivi du compte rendu d'une réunion en traitement : une seule tâche,
+    // remplacée à chaque adoption, finie avec l'éditeur, jamais attendue.
+    QCoro::Task<> suivreCompteRendu(QPointer<QObject> jeton);
     QCoro::Task<> conflitDeVersion();
     void poserEtat(EtatNote etat);
     void sauverLeTexte(const QString& message, const QString& texte);
@@ -136,6 +142,9 @@ private:
     EtatNote etat_ = EtatNote::propre;
     Annulation::Remplacable differe_{this};
     Annulation::Remplacable differeMep_{this};
+    Annulation::Remplacable suivi_{this};
+    std::optional<MiseEnPageReunion> reunion_;
+    QList<NoteAnnexe> annexes_;
     MiseEnPageNote mep_;
     MiseEnPageNote mepRecue_;
     bool mepEnAttente_ = false;

@@ -456,3 +456,75 @@ TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
     EXPECT_FALSE(bail.collaboratif());
     EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
 }
+
+TEST_F(NoteEditeurTest, leSuiviDuCompteRendu) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3",
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","duree":0,"tours":[]}}})");
+    const std::string chemin = "/api/assistant/notes/reunions/n1";
+    // Collaboratif sans page qui collabore : aucun entretien, la seule attente est celle du suivi.
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    e.poserNote(lireNote(api1.get()));
+    ASSERT_TRUE(e.reunion());
+
+    serveur.scripter("GET", chemin, {200, R"({"etat":"en_cours","duree":1})"});
+    serveur.scripter("GET", chemin, {500, R"({"message":"Panne."})"});
+    serveur.scripter("GET", chemin, {200, R"({"etat":"termine","duree":1})"});
+    avancer(3999);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty());
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    // La suite au pas de l'horloge, le temps que chaque réponse arrive.
+    auto pousserJusqua = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 40 && !condition(); ++i) {
+            avancer(500);
+            Tests::attendreQue(condition, 100);
+        }
+        return condition();
+    };
+    ASSERT_TRUE(pousserJusqua([&] { return requetesSur(chemin).size() == 2; })) << "un échec ne l'arrête pas";
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nCompte rendu","version":"5",
+        "annexes":[{"kind":"transcription","chars":10}],
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"termine","duree":1,"tours":[]}}})");
+    ASSERT_TRUE(pousserJusqua([&] { return e.markdown() == u"Compte rendu"; }));
+    EXPECT_EQ(e.version(), u"5"_qs);
+    EXPECT_EQ(e.reunion()->etat, u"termine");
+    EXPECT_EQ(e.annexes().size(), 1);
+    EXPECT_EQ(e.noteDuCorps()->version, u"5"_qs);
+    avancer(8000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 3u) << "fini";
+
+    // La frappe suivante part de la version relue.
+    e.changerMarkdown(u"Compte rendu relu"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+}
+
+TEST_F(NoteEditeurTest, leSuiviFinitAvecLAdoptionSuivanteEtAvecLEditeur) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point","version":"3",
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_attente","duree":0,"tours":[]}}})");
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre","version":"1"})");
+    const std::string chemin = "/api/assistant/notes/reunions/n1";
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto e = std::make_unique<NoteEditeurModele>(api1.get(), &bail, nullptr, &pressePapiers);
+    const NoteDetail avecReunion = lireNote(api1.get());
+    e->poserNote(avecReunion);
+    e->prendreLaNote(avecReunion);
+    avancer(4000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; })) << "un seul suivi";
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+
+    e->poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    avancer(4000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+
+    e->poserNote(avecReunion);
+    e.reset();
+    avancer(4000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+}
