@@ -7,6 +7,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -77,13 +78,17 @@ void NoteEditeurModele::sauverLeTexte(const QString& message, const QString& tex
     Toasts::partage().poser({.texte = message, .nature = Toasts::Nature::erreur});
 }
 
-void NoteEditeurModele::poserNote(const NoteDetail& note) {
+QCoro::Task<> NoteEditeurModele::poserNote(NoteDetail note) {
     const bool autre = !noteChargee_ || note.id != note_.id;
-    note_ = note;
+    note_ = std::move(note);
     if (!autre)
-        return;
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi)
+        co_return;
     courante_.reset();
-    prendreLaNote(note);
+    prendreLaNote(note_);
 }
 
 void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
@@ -92,8 +97,13 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
         sauverLeTexte(messageDeTexteSauve, markdown_);
     differe_.annuler();
     noteDuCorps_ = note;
-    titre_ = note.title;
+    titre_ = estSansTitre(note.title) ? QString() : note.title;
     markdown_ = corpsDeNote(note.text, note.title);
+    blocs_ = parserBlocs(markdown_);
+    if (bail_ && bail_->collaboratif())
+        chargeCollab_ = ChargeCollabMac{++clesCollab_, note.id, markdown_, note.version, bail_->jeton()};
+    else
+        chargeCollab_.reset();
     version_ = note.version;
     majLe_ = note.updatedAt.isEmpty() ? std::nullopt : std::optional<QString>(note.updatedAt);
     noteChargee_ = true;

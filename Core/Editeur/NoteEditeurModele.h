@@ -9,6 +9,7 @@
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/Modeles/NotesBlocs/BlocNote.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -24,6 +25,16 @@ class BailNote;
 namespace Plateforme {
 class PressePapiers;
 }
+
+// Ce que la page collaborative reçoit à chaque adoption ; `cle` neuve chaque fois.
+struct ChargeCollabMac {
+    qint64 cle = 0;
+    QString note;
+    QString acquitte;
+    std::optional<QString> version;
+    QString holder;
+    bool operator==(const ChargeCollabMac&) const = default;
+};
 
 class NoteEditeurModele final : public QObject {
     Q_OBJECT
@@ -45,8 +56,9 @@ public:
                       QObject* parent = nullptr);
     ~NoteEditeurModele() override;
 
-    // La note que tient la page ; une autre note est adoptée à sa place.
-    void poserNote(const NoteDetail& note);
+    // La note que tient la page. Une autre note : l'éditeur purge, oublie
+    // `courante` et adopte la nouvelle.
+    QCoro::Task<> poserNote(NoteDetail note);
     // La relecture de la note par la page, attendue après chaque écriture réussie.
     std::function<QCoro::Task<>()> recharger;
 
@@ -91,6 +103,8 @@ public:
     const MiseEnPageNote& miseEnPageRecue() const { return mepRecue_; }
     // Le corps quitte l'écran : titre, corps et mise en page en attente partent.
     void disparaitre();
+    const QList<BlocNote>& blocs() const { return blocs_; }
+    const std::optional<ChargeCollabMac>& chargeCollab() const { return chargeCollab_; }
     const std::optional<MiseEnPageReunion>& reunion() const { return reunion_; }
     const QList<NoteAnnexe>& annexes() const { return annexes_; }
     // La note servie après un changement de sa réunion, puis relue par la page.
@@ -145,6 +159,9 @@ private:
     Annulation::Remplacable suivi_{this};
     std::optional<MiseEnPageReunion> reunion_;
     QList<NoteAnnexe> annexes_;
+    QList<BlocNote> blocs_;
+    std::optional<ChargeCollabMac> chargeCollab_;
+    qint64 clesCollab_ = 0;
     MiseEnPageNote mep_;
     MiseEnPageNote mepRecue_;
     bool mepEnAttente_ = false;

@@ -51,7 +51,7 @@ TEST_F(NoteEditeurTest, uneEcritureUneSecondeEtDemieApresLaDerniereFrappe) {
     BailNote bail(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     EXPECT_EQ(e.markdown(), u"Bonjour");
     EXPECT_EQ(e.version(), u"3"_qs);
 
@@ -84,7 +84,7 @@ TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
     BailNote bail(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     ReponseScriptee lente{200, R"({"version":"4"})"};
     lente.delai = std::chrono::milliseconds(300);
     serveur.scripter("PUT", cheminNote, lente);
@@ -109,7 +109,7 @@ TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
 TEST_F(NoteEditeurTest, unConflitDeVersion) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     // Écrite ailleurs entre-temps.
     serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nAilleurs","version":"9"})");
     e.changerMarkdown(u"Mon texte"_qs);
@@ -130,7 +130,7 @@ TEST_F(NoteEditeurTest, unConflitDeVersion) {
 TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne du service."})"});
     e.changerMarkdown(u"Important"_qs);
     avancer(1200);
@@ -149,26 +149,54 @@ TEST_F(NoteEditeurTest, changerDeNoteApresUnEchecLaisseLeTexteAuPressePapiers) {
     serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
-    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Le service refuse toute écriture de n1.
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})", {}, {}, false, 0});
     e.changerMarkdown(u"Perdu ?"_qs);
     EXPECT_FALSE(Tests::attendre(e.enregistrer()));
     ASSERT_EQ(e.etat(), EtatNote::echec);
 
-    e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    // Le changement de note purge d'abord (une nouvelle tentative), puis sauve le texte.
+    Tests::attendre(e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
+    EXPECT_EQ(ecritures().size(), 2u);
     EXPECT_EQ(pressePapiers.texte(), u"Perdu ?"_qs);
     EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
     EXPECT_EQ(e.markdown(), u"x");
     EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_FALSE(e.courante());
+}
 
-    // Une modification jamais écrite, elle aussi.
-    pressePapiers.poser(std::nullopt);
+TEST_F(NoteEditeurTest, changerDeNoteEcritDAbordLaModificationEnAttente) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     e.changerMarkdown(u"y"_qs);
-    e.poserNote(lireNote(api1.get()));
-    EXPECT_EQ(pressePapiers.texte(), u"y"_qs);
+    Tests::attendre(e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
+    ASSERT_EQ(ecritures().size(), 1u);
+    EXPECT_EQ(texteEcrit(ecritures()[0]), sourceDeNote(u"Point"_qs, u"y"_qs));
+    EXPECT_FALSE(pressePapiers.texte()) << "écrite : rien à sauver";
     avancer(1200);
     laisserPasser(50);
-    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée de l'autre note est annulée";
+    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
+}
+
+TEST_F(NoteEditeurTest, lAdoption) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Sans titre","text":"# Sans titre\n\n- a\n- b","version":"3"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    const NoteDetail n = lireNote(api1.get());
+    Tests::attendre(e.poserNote(n));
+    EXPECT_EQ(e.titre(), QString());
+    EXPECT_FALSE(e.blocs().isEmpty());
+    ASSERT_TRUE(e.chargeCollab());
+    EXPECT_EQ(*e.chargeCollab(), (ChargeCollabMac{1, u"n1"_qs, e.markdown(), u"3"_qs, bail.jeton()}));
+    e.prendreLaNote(n);
+    EXPECT_EQ(e.chargeCollab()->cle, 2) << "une clé neuve à chaque adoption";
+    BailNote exclusif(std::nullopt, u"fenetre"_qs, false);
+    NoteEditeurModele ex(api1.get(), &exclusif, nullptr, &pressePapiers);
+    Tests::attendre(ex.poserNote(n));
+    EXPECT_FALSE(ex.chargeCollab());
 }
 
 TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
@@ -179,8 +207,8 @@ TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
     ASSERT_EQ(bail2.etat(), BailNote::Etat::ailleurs(u"Linux"_qs));
     NoteEditeurModele e1(api1.get(), &bail1, nullptr, &pressePapiers);
     NoteEditeurModele e2(api2.get(), &bail2, nullptr, &pressePapiers);
-    e1.poserNote(lireNote(api1.get()));
-    e2.poserNote(lireNote(api2.get()));
+    Tests::attendre(e1.poserNote(lireNote(api1.get())));
+    Tests::attendre(e2.poserNote(lireNote(api2.get())));
 
     // Le second ne peut pas écrire : ses frappes ne marquent rien.
     e2.changerMarkdown(u"de la fenêtre"_qs);
@@ -204,7 +232,7 @@ TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
 TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     const PurgeEditeur poignee = e.poignee();
     Tests::attendre(poignee.purger());
     EXPECT_TRUE(ecritures().empty()) << "rien à vider";
@@ -221,7 +249,7 @@ TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     TransportCollabDouble transport;
     NoteEditeurModele e(api1.get(), &bail, &transport, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     e.poserPageCollab(true);
     e.changerMarkdown(u"par la page"_qs);
     EXPECT_EQ(e.etat(), EtatNote::propre);
@@ -254,8 +282,8 @@ TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
     e.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
     EXPECT_EQ(e.etat(), EtatNote::propre);
     const NoteDetail n = lireNote(api1.get());
-    e.poserNote(n);
-    ex.poserNote(n);
+    Tests::attendre(e.poserNote(n));
+    Tests::attendre(ex.poserNote(n));
     ex.poserPageCollab(true);
     ex.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
     EXPECT_EQ(ex.etat(), EtatNote::propre);
@@ -286,7 +314,7 @@ TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
 TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     int relectures = 0;
     e.recharger = [&]() -> QCoro::Task<> {
         ++relectures;
@@ -335,7 +363,7 @@ TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
 TEST_F(NoteEditeurTest, laPurgeReessaieUnEchecUneFois) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
     e.changerMarkdown(u"a"_qs);
     EXPECT_FALSE(Tests::attendre(e.enregistrer()));
@@ -349,7 +377,7 @@ TEST_F(NoteEditeurTest, laPurgeReessaieUnEchecUneFois) {
 TEST_F(NoteEditeurTest, laReunionRendue) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     int relectures = 0;
     e.recharger = [&]() -> QCoro::Task<> {
         ++relectures;
@@ -371,7 +399,7 @@ TEST_F(NoteEditeurTest, laReunionRendue) {
 TEST_F(NoteEditeurTest, laMiseEnPage) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
     MiseEnPageNote mep;
     e.changerMiseEnPage(mep);
@@ -401,7 +429,7 @@ TEST_F(NoteEditeurTest, enDisparaissant) {
     BailNote bail(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
 
     // Le titre change et le corps ne s'écrit pas : le corps a son repli avant le titre.
@@ -432,7 +460,7 @@ TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
     BailNote bail(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     e.changerMarkdown(u"avant la collaboration"_qs);
     serveur.oublierRequetes();
 
@@ -464,7 +492,7 @@ TEST_F(NoteEditeurTest, leSuiviDuCompteRendu) {
     // Collaboratif sans page qui collabore : aucun entretien, la seule attente est celle du suivi.
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
-    e.poserNote(lireNote(api1.get()));
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
     ASSERT_TRUE(e.reunion());
 
     serveur.scripter("GET", chemin, {200, R"({"etat":"en_cours","duree":1})"});
@@ -510,19 +538,19 @@ TEST_F(NoteEditeurTest, leSuiviFinitAvecLAdoptionSuivanteEtAvecLEditeur) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     auto e = std::make_unique<NoteEditeurModele>(api1.get(), &bail, nullptr, &pressePapiers);
     const NoteDetail avecReunion = lireNote(api1.get());
-    e->poserNote(avecReunion);
+    Tests::attendre(e->poserNote(avecReunion));
     e->prendreLaNote(avecReunion);
     avancer(4000);
     ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; })) << "un seul suivi";
     laisserPasser(50);
     EXPECT_EQ(requetesSur(chemin).size(), 1u);
 
-    e->poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    Tests::attendre(e->poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
     avancer(4000);
     laisserPasser(50);
     EXPECT_EQ(requetesSur(chemin).size(), 1u);
 
-    e->poserNote(avecReunion);
+    Tests::attendre(e->poserNote(avecReunion));
     e.reset();
     avancer(4000);
     laisserPasser(50);
