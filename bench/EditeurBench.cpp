@@ -45,6 +45,24 @@ void uneModification(benchmark::State& etat) {
 }
 BENCHMARK(uneModification)->Unit(benchmark::kMillisecond);
 
+// Les deux moitiés d'une modification, pour voir laquelle pèse.
+void normalisation(benchmark::State& etat) {
+    const QString recu = corps();
+    for (auto _ : etat) {
+        const QString n = NoteEditeurModele::normaliser(recu);
+        benchmark::DoNotOptimize(n.data());
+    }
+}
+BENCHMARK(normalisation)->Unit(benchmark::kMillisecond);
+
+void sommaire(benchmark::State& etat) {
+    for (auto _ : etat) {
+        const auto s = sommaireDeNote(corps(), {});
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(sommaire)->Unit(benchmark::kMillisecond);
+
 void uneEcriture(benchmark::State& etat) {
     for (auto _ : etat) {
         const QByteArray json = Json::encoder(CorpsEcrit{sourceDeNote(QStringLiteral("Point"), corps())});

@@ -12,7 +12,7 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 
-#include <QtCore/QRegularExpression>
+#include <algorithm>
 
 #include <qcoro/qcorosignal.h>
 
@@ -45,13 +45,38 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
 NoteEditeurModele::~NoteEditeurModele() = default;
 
 QString NoteEditeurModele::normaliser(const QString& corps) {
-    static const QRegularExpression retours(QStringLiteral("\r\n?"));
-    static const QRegularExpression finsDeLigne(QStringLiteral("[ \t]+$"), QRegularExpression::MultilineOption);
-    static const QRegularExpression lignesVides(QStringLiteral("\n{3,}"));
-    QString t = corps;
-    t.replace(retours, QStringLiteral("\n"));
-    t.replace(finsDeLigne, QString());
-    t.replace(lignesVides, QStringLiteral("\n\n"));
+    // Un seul passage : fins de ligne CR et CR LF en LF, espaces et tabulations
+    // de fin de ligne retirés, plus d'une ligne vide de suite ramenée à une.
+    // Le résultat n'est jamais plus long que le corps : on l'écrit en place.
+    QString t(corps.size(), Qt::Uninitialized);
+    QChar* sortie = t.data();
+    const QChar* c = corps.constData();
+    const QChar* const fin = c + corps.size();
+    qsizetype retoursEnAttente = 0;
+    const QChar* blancs = nullptr;  // début des espaces pas encore écrits
+    for (; c != fin; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r' || u == u'\n') {
+            if (u == u'\r' && c + 1 != fin && c[1] == u'\n')
+                ++c;
+            blancs = nullptr;
+            ++retoursEnAttente;
+            continue;
+        }
+        if (u == u' ' || u == u'\t') {
+            if (!blancs)
+                blancs = c;
+            continue;
+        }
+        for (qsizetype i = std::min<qsizetype>(retoursEnAttente, 2); i > 0; --i)
+            *sortie++ = u'\n';
+        retoursEnAttente = 0;
+        for (; blancs && blancs != c; ++blancs)
+            *sortie++ = *blancs;
+        blancs = nullptr;
+        *sortie++ = *c;
+    }
+    t.truncate(sortie - t.constData());
     return t.trimmed();
 }
 

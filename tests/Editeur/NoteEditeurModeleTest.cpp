@@ -47,6 +47,27 @@ QString texteEcrit(const RequeteRecue& r) {
 
 }  // namespace
 
+TEST(NormaliserCorps, neGardeQueLesDifferencesQuiComptent) {
+    const struct {
+        const char16_t* entree;
+        const char16_t* attendu;
+    } cas[] = {
+        {u"a\r\nb\rc\nd", u"a\nb\nc\nd"},
+        {u"a \t \nb\t", u"a\nb"},
+        {u"a\n\nb", u"a\n\nb"},
+        {u"a\n\n\nb", u"a\n\nb"},
+        {u"a\n \t\n\r\n  \nb", u"a\n\nb"},
+        {u"a\r\r\rb", u"a\n\nb"},
+        {u"\n\n  a  b  \n\n\n", u"a  b"},
+        {u"  a\n  b", u"a\n  b"},
+        {u"a\r", u"a"},
+        {u" \r\n\t", u""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(NoteEditeurModele::normaliser(QString::fromUtf16(c.entree)), QString::fromUtf16(c.attendu))
+            << QString::fromUtf16(c.entree).toStdString();
+}
+
 TEST_F(NoteEditeurTest, uneEcritureUneSecondeEtDemieApresLaDerniereFrappe) {
     BailNote bail(std::nullopt, u"colonne"_qs, false);
     Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
