@@ -36,7 +36,7 @@ TEST(NoteDetail, noteComplete) {
     v["fichiers"] = Json::Valeur::array({{{"url", "/api/files/f"}, {"mention", ""}}});
     v["pages"] = Json::Valeur::array({{{"icone", "📄"}}});
     v["presences"] = Json::Valeur::array({{{"libelle", "Zoé"}, {"personne", "x"}}});
-    v["acces"] = {{"proprietaire", {{"nom", "Ana"}}}, {"droits", "edition"}};
+    v["acces"] = {{"proprietaire", {{"nom", "Ana"}}}, {"droits", {{"ecrire", true}}}};
     v["commentaires"] = {{"ouverts", 2}, {"compteurs", {{"b1", 1}}}};
     v["projet"] = {{"id", "p"}, {"nom", "Budget"}};
     const auto n = lire(v);
@@ -151,5 +151,6 @@ TEST(NoteDetail, unProjetDAccesTropImbriqueNeSeLitPas) {
     EXPECT_THROW(Json::decoder<NoteDetail>(corps), Json::ErreurDecodage);
     QByteArray lisible = minimale.chopped(1) + R"(,"acces":{"projet":)";
     lisible += QByteArray(100, '[') + QByteArray(100, ']') + "}}";
-    EXPECT_TRUE(Json::decoder<NoteDetail>(lisible).acces->projet.has_value());
+    // Un projet qui n'est pas un objet laisse l'accès sans projet.
+    EXPECT_FALSE(Json::decoder<NoteDetail>(lisible).acces->projet.has_value());
 }

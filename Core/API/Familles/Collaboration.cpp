@@ -23,7 +23,10 @@ QCoro::Task<QByteArray> API::operationsNoteBrutes(QObject* proprietaire, QString
 }
 
 QCoro::Task<> API::relacherPouls(QObject* proprietaire, QString id, QString holder) {
-    co_await sendVoid(proprietaire, cheminNote(id, QStringLiteral("/presence")), "POST", RelachePouls{holder, true});
+    // Nommé : un temporaire fait d'accolades dans l'expression du co_await perd
+    // une référence de `holder` avec g++ 12.
+    RelachePouls corps{std::move(holder), true};
+    co_await sendVoid(proprietaire, cheminNote(id, QStringLiteral("/presence")), "POST", std::move(corps));
 }
 
 // Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.

@@ -72,8 +72,11 @@ QCoro::Task<API::ResultatAnonymisation> API::anonymiser(QObject* proprietaire, D
 }
 
 QCoro::Task<CollageConverti> API::collage(QObject* proprietaire, std::optional<QString> html, QString texte) {
+    // Nommé : un temporaire fait d'accolades dans l'expression du co_await perd
+    // une référence de ses textes avec g++ 12.
+    CorpsDeCollage corps{std::move(html), std::move(texte)};
     co_return co_await send<CollageConverti>(proprietaire, QStringLiteral("/api/assistant/collage"), "POST",
-                                             CorpsDeCollage{html, texte});
+                                             std::move(corps));
 }
 
 QCoro::Task<CopieDeReponse> API::copieDeReponse(QObject* proprietaire, QString markdown) {

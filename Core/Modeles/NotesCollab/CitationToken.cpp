@@ -1,13 +1,102 @@
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 namespace CitationToken {
 
-QList<Reference> references(QStringView texte) {
-    static const QRegularExpression motif(
+namespace {
+
+const QRegularExpression& motif() {
+    static const QRegularExpression m(
         u"\\[\\[\\s*kb:\\s*([A-Za-z0-9._-]+)\\s*:\\s*([^\\]]+?)\\s*\\]\\]"_qs,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return m;
+}
+
+// Lettres, marques et chiffres gardés ; tout le reste en %XX de ses octets UTF-8.
+QString encoderReference(const QString& ref) {
+    QString r;
+    for (qsizetype i = 0; i < ref.size(); ++i) {
+        const char32_t cp = ref.at(i).isHighSurrogate() && i + 1 < ref.size()
+                                ? QChar::surrogateToUcs4(ref.at(i), ref.at(i + 1))
+                                : ref.at(i).unicode();
+        const qsizetype n = cp > 0xFFFF ? 2 : 1;
+        const QString caractere = ref.mid(i, n);
+        i += n - 1;
+        switch (QChar::category(cp)) {
+            case QChar::Letter_Uppercase:
+            case QChar::Letter_Lowercase:
+            case QChar::Letter_Titlecase:
+            case QChar::Letter_Modifier:
+            case QChar::Letter_Other:
+            case QChar::Mark_NonSpacing:
+            case QChar::Mark_SpacingCombining:
+            case QChar::Mark_Enclosing:
+            case QChar::Number_DecimalDigit:
+            case QChar::Number_Letter:
+            case QChar::Number_Other:
+                r += caractere;
+                continue;
+            default:
+                break;
+        }
+        for (const char octet : caractere.toUtf8())
+            r += QStringLiteral("%%1").arg(static_cast<uchar>(octet), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return r;
+}
+
+}  // namespace
+
+QString escape(const QString& texte) {
+    static const QString speciaux = QStringLiteral("\\`*_{}[]()#+-.!");
+    QString r;
+    for (QChar c : texte) {
+        if (speciaux.contains(c))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QString render(QStringView texte, const QList<Citation>& citations) {
+    QHash<QString, QString> titres;
+    for (const auto& c : citations) {
+        const QString cle = c.slug + QLatin1Char(':') + c.ref;
+        if (!titres.contains(cle))
+            titres.insert(cle, c.title);
+    }
+    QString r;
+    qsizetype copie = 0;
+    for (auto it = motif().globalMatch(texte); it.hasNext();) {
+        const auto m = it.next();
+        r += texte.mid(copie, m.capturedStart() - copie);
+        const QString slug = m.captured(1);
+        const QString ref = m.captured(2);
+        const QString titre = titres.value(slug + QLatin1Char(':') + ref, QStringLiteral("Document introuvable"));
+        r += QLatin1Char('[') + escape(titre) + QStringLiteral("](quorel-kb://") + slug + QLatin1Char('/') +
+             encoderReference(ref) + QLatin1Char(')');
+        copie = m.capturedEnd();
+    }
+    r += texte.mid(copie);
+    return r;
+}
+
+QList<Citation> lues(QStringView texte, const QString& titre) {
+    QList<Citation> r;
+    for (const auto& ref : references(texte)) {
+        Citation c;
+        c.slug = ref.slug;
+        c.ref = ref.ref;
+        c.title = titre;
+        r.append(c);
+    }
+    return r;
+}
+
+QList<Reference> references(QStringView texte) {
+    const QRegularExpression& motif = CitationToken::motif();
     QList<Reference> r;
     if (!motif.isValid())
         return r;
@@ -19,3 +108,15 @@ QList<Reference> references(QStringView texte) {
 }
 
 }  // namespace CitationToken
+
+std::optional<QUrl> safeExternalURL(const std::optional<QString>& texte) {
+    if (!texte || texte->isEmpty())
+        return std::nullopt;
+    const QUrl url(*texte, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    const QString schema = url.scheme().toLower();
+    if (schema != QLatin1String("http") && schema != QLatin1String("https"))
+        return std::nullopt;
+    return url;
+}

@@ -1,0 +1,528 @@
+#include "Core/Editeur/NoteEditeurModele.h"
+
+#include "Core/API/API.h"
+#include "Core/API/APIError.h"
+#include "Core/API/Familles/Notes.h"
+#include "Core/API/Familles/Reunions.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/Modeles/NotesBlocs/Decoupeur.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Plateforme/Horloge.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+
+#include <algorithm>
+
+#include <qcoro/qcorosignal.h>
+
+NotesEnFenetre& NotesEnFenetre::partage() {
+    static NotesEnFenetre notes;
+    return notes;
+}
+
+namespace {
+
+// Une tâche lancée sans attendre, dont l'issue ne dit rien.
+QCoro::Task<> sansSuite(QCoro::Task<> tache) {
+    co_await essayer(std::move(tache));
+}
+
+QString maintenantIso() {
+    return Plateforme::Horloge::courante().maintenant().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
+
+}  // namespace
+
+NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* transport,
+                                     Plateforme::PressePapiers* pressePapiers, QObject* parent)
+    : QObject(parent),
+      api_(api),
+      bail_(bail),
+      transport_(transport),
+      pressePapiers_(pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant()) {}
+
+NoteEditeurModele::~NoteEditeurModele() = default;
+
+QString NoteEditeurModele::normaliser(const QString& corps) {
+    // Un seul passage : fins de ligne CR et CR LF en LF, espaces et tabulations
+    // de fin de ligne retirés, plus d'une ligne vide de suite ramenée à une.
+    // Le résultat n'est jamais plus long que le corps : on l'écrit en place.
+    QString t(corps.size(), Qt::Uninitialized);
+    QChar* sortie = t.data();
+    const QChar* c = corps.constData();
+    const QChar* const fin = c + corps.size();
+    qsizetype retoursEnAttente = 0;
+    const QChar* blancs = nullptr;  // début des espaces pas encore écrits
+    for (; c != fin; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r' || u == u'\n') {
+            if (u == u'\r' && c + 1 != fin && c[1] == u'\n')
+                ++c;
+            blancs = nullptr;
+            ++retoursEnAttente;
+            continue;
+        }
+        if (u == u' ' || u == u'\t') {
+            if (!blancs)
+                blancs = c;
+            continue;
+        }
+        for (qsizetype i = std::min<qsizetype>(retoursEnAttente, 2); i > 0; --i)
+            *sortie++ = u'\n';
+        retoursEnAttente = 0;
+        for (; blancs && blancs != c; ++blancs)
+            *sortie++ = *blancs;
+        blancs = nullptr;
+        *sortie++ = *c;
+    }
+    t.truncate(sortie - t.constData());
+    return t.trimmed();
+}
+
+const NoteDetail& NoteEditeurModele::noteDeLEditeur() const {
+    return courante_ ? *courante_ : note_;
+}
+
+QString NoteEditeurModele::corpsRecu() const {
+    const NoteDetail& n = noteDeLEditeur();
+    return corpsDeNote(n.text, n.title);
+}
+
+bool NoteEditeurModele::collabDuMac() const {
+    return bail_ && bail_->collaboratif() && pageCollab_.value_or(false);
+}
+
+void NoteEditeurModele::poserEtat(EtatNote etat) {
+    etat_ = etat;
+    emit etatChange();
+}
+
+void NoteEditeurModele::sauverLeTexte(const QString& message, const QString& texte) {
+    pressePapiers_->ecrireTexte(texte);
+    Toasts::partage().poser({.texte = message, .nature = Toasts::Nature::erreur});
+}
+
+QCoro::Task<> NoteEditeurModele::poserNote(NoteDetail note) {
+    const bool autre = !noteChargee_ || note.id != note_.id;
+    note_ = std::move(note);
+    if (!autre)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi)
+        co_return;
+    courante_.reset();
+    prendreLaNote(note_);
+}
+
+void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
+    // Une écriture ratée ou jamais partie : le texte ne se perd pas.
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
+        sauverLeTexte(messageDeTexteSauve, markdown_);
+    differe_.annuler();
+    noteDuCorps_ = note;
+    titre_ = estSansTitre(note.title) ? QString() : note.title;
+    markdown_ = corpsDeNote(note.text, note.title);
+    blocs_ = parserBlocs(markdown_);
+    if (bail_ && bail_->collaboratif())
+        chargeCollab_ = ChargeCollabMac{++clesCollab_, note.id, markdown_, note.version, bail_->jeton()};
+    else
+        chargeCollab_.reset();
+    version_ = note.version;
+    majLe_ = note.updatedAt.isEmpty() ? std::nullopt : std::optional<QString>(note.updatedAt);
+    noteChargee_ = true;
+    differeMep_.annuler();
+    mepEnAttente_ = false;
+    mep_ = note.layout.value_or(MiseEnPageNote::vide());
+    mepRecue_ = mep_;
+    reunion_ = note.layout ? note.layout->reunion : std::nullopt;
+    annexes_ = note.annexes.value_or(QList<NoteAnnexe>());
+    if (bail_) {
+        bail_->poserAcces(note.acces);
+        bail_->poserProjet(note.projet);
+    }
+    poserEtat(EtatNote::propre);
+    emit noteChange();
+    emit markdownChange();
+    suivreCompteRendu(suivi_.nouveau());
+}
+
+namespace {
+
+bool enTraitement(const std::optional<MiseEnPageReunion>& r) {
+    return r && (r->etat == QLatin1String("en_attente") || r->etat == QLatin1String("en_cours"));
+}
+
+}  // namespace
+
+QCoro::Task<> NoteEditeurModele::suivreCompteRendu(QPointer<QObject> jeton) {
+    if (!enTraitement(reunion_))
+        co_return;
+    while (true) {
+        auto attente = co_await essayer(Annulation::attendre(jeton, periodeDuSuiviMs));
+        if (attente.annulee() || !jeton || !api_)
+            co_return;
+        // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+        const QString id = noteDeLEditeur().id;
+        auto etat = co_await essayer(api_->etatReunion(jeton, id));
+        if (etat.annulee() || !jeton)
+            co_return;
+        if (etat && etat->etat != QLatin1String("en_attente") && etat->etat != QLatin1String("en_cours"))
+            break;
+        if (!enTraitement(reunion_))
+            co_return;
+    }
+    const QString id = noteDeLEditeur().id;
+    std::optional<QString> jetonDeLecture;
+    if (bail_ && bail_->collaboratif())
+        jetonDeLecture = bail_->jeton();
+    auto lue = co_await essayer(api_->note(jeton, id, jetonDeLecture));
+    if (!lue || !jeton)
+        co_return;
+    reunion_ = lue->layout ? lue->layout->reunion : std::nullopt;
+    annexes_ = lue->annexes.value_or(QList<NoteAnnexe>());
+    auto suivreLaMiseEnPage = [&] {
+        if (mep_ == mepRecue_) {
+            mep_ = lue->layout.value_or(MiseEnPageNote::vide());
+            mepRecue_ = mep_;
+        }
+    };
+    if (collabDuMac()) {
+        suivreLaMiseEnPage();
+    } else if (etat_ == EtatNote::propre) {
+        // Sans modification en attente, la note relue est montrée entière : son
+        // corps et sa version avec elle, sinon la frappe suivante ferait un faux conflit.
+        courante_ = *lue;
+        noteDuCorps_ = *lue;
+        markdown_ = corpsDeNote(lue->text, lue->title);
+        version_ = lue->version;
+        suivreLaMiseEnPage();
+        emit markdownChange();
+    }
+    emit noteChange();
+}
+
+void NoteEditeurModele::changerMarkdown(const QString& markdown) {
+    if (markdown == markdown_)
+        return;
+    markdown_ = markdown;
+    emit markdownChange();
+    marquerModifie();
+}
+
+void NoteEditeurModele::poserPageCollab(bool collab) {
+    pageCollab_ = collab;
+}
+
+QCoro::Task<> NoteEditeurModele::pageDit(bool collab) {
+    if (pageCollab_ && *pageCollab_ == collab)
+        co_return;
+    pageCollab_ = collab;
+    QPointer<NoteEditeurModele> moi(this);
+    if (!bail_)
+        co_return;
+    if (!collab) {
+        co_await bail_->choisirLeMode(false);
+        co_return;
+    }
+    if (bail_->collaboratif())
+        co_return;
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec) {
+        co_await enregistrer();
+        if (!moi || !bail_)
+            co_return;
+    }
+    co_await bail_->choisirLeMode(true);
+    if (!moi || !bail_ || !api_ || !noteChargee_ || !noteDuCorps_)
+        co_return;
+    auto lue = co_await essayer(api_->note(this, noteDuCorps_->id, bail_->jeton()));
+    if (!lue || !noteDuCorps_ || noteDuCorps_->id != lue->id)
+        co_return;
+    courante_ = *lue;
+    prendreLaNote(*lue);
+}
+
+void NoteEditeurModele::marquerModifie() {
+    if (!noteChargee_)
+        return;
+    if (!bail_ || !bail_->peutEcrire() || collabDuMac())
+        return;
+    if (normaliser(markdown_) == normaliser(corpsRecu()))
+        return;
+    NotesEnFenetre::partage().touchees.insert(noteDeLEditeur().id);
+    poserEtat(EtatNote::modifie);
+    attendreEtEnregistrer(differe_.nouveau());
+}
+
+QCoro::Task<> NoteEditeurModele::attendreEtEnregistrer(QPointer<QObject> jeton) {
+    auto attente = co_await essayer(Annulation::attendre(jeton, pauseAvantEcritureMs));
+    if (attente.annulee() || !jeton)
+        co_return;
+    // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+    co_await enregistrer();
+}
+
+QCoro::Task<bool> NoteEditeurModele::enregistrer() {
+    QPointer<NoteEditeurModele> moi(this);
+    // Chacune attend celles d'avant, dans l'ordre des demandes.
+    while (ecritureEnVol_) {
+        co_await qCoro(this, &NoteEditeurModele::ecritureFinie);
+        if (!moi)
+            co_return false;
+    }
+    ecritureEnVol_ = true;
+    const bool reussie = co_await ecrire();
+    if (!moi)
+        co_return false;
+    ecritureEnVol_ = false;
+    emit ecritureFinie();
+    co_return reussie;
+}
+
+QCoro::Task<bool> NoteEditeurModele::ecrire() {
+    const NoteDetail ecrite = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+    if (collabDuMac()) {
+        if (!transport_)
+            co_return true;
+        co_return co_await transport_->purger();
+    }
+    if (!api_)
+        co_return false;
+    poserEtat(EtatNote::enregistrement);
+    const QString texte = sourceDeNote(ecrite.title, markdown_);
+    const QString jeton = bail_ ? bail_->jeton() : QString();
+    auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
+    if (faite.annulee())
+        co_return false;  // l'éditeur est parti
+    if (faite) {
+        const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+        if (*faite && montree.id == ecrite.id)
+            version_ = **faite;
+        majLe_ = maintenantIso();
+        poserEtat(EtatNote::enregistre);
+        if (recharger) {
+            [[maybe_unused]] auto relecture = recharger();
+        }
+        co_return true;
+    }
+    if (faite.erreurAPI() && estModifieeAilleurs(*faite.erreurAPI())) {
+        co_await conflitDeVersion();
+        co_return true;
+    }
+    if (NotesSupprimeesIci::compteCommeEnregistre(ecrite.id, faite.statut())) {
+        poserEtat(EtatNote::enregistre);
+        co_return true;
+    }
+    poserEtat(EtatNote::echec);
+    if (bail_)
+        bail_->perdu(faite);
+    if (const auto message = faite.texte())
+        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+    co_return false;
+}
+
+QCoro::Task<> NoteEditeurModele::conflitDeVersion() {
+    sauverLeTexte(messageDeConflit, markdown_);
+    // L'éditeur est passé à une autre note : rien à relire.
+    if ((noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id != noteDeLEditeur().id)
+        co_return;
+    const QString id = noteDeLEditeur().id;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (lue.annulee())
+        co_return;
+    if (!lue) {
+        poserEtat(EtatNote::echec);
+        co_return;
+    }
+    courante_ = *lue;
+    prendreLaNote(*lue);
+}
+
+QCoro::Task<> NoteEditeurModele::purger() {
+    differe_.annuler();
+    if (collabDuMac()) {
+        QPointer<NoteEditeurModele> moi(this);
+        const QString texte = markdown_;
+        const bool confirmee = transport_ ? co_await transport_->purger() : true;
+        // Sans confirmation de la page, le texte va au presse-papiers.
+        if (moi && !confirmee)
+            sauverLeTexte(messageDeTexteSauve, texte);
+        co_return;
+    }
+    if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
+        co_await enregistrer();
+}
+
+QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
+    auto rogne = [](const QString& s) {
+        qsizetype a = 0, b = s.size();
+        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+            ++a;
+        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+            --b;
+        return s.mid(a, b - a);
+    };
+    const QString t = rogne(titre_);
+    if (t.isEmpty()) {
+        const QString& actuel = noteDeLEditeur().title;
+        titre_ = estSansTitre(actuel) ? QString() : actuel;
+        co_return;
+    }
+    if (t == noteDeLEditeur().title)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi || !api_)
+        co_return;
+    const QString id = noteDeLEditeur().id;
+    const QString jeton = bail_ ? bail_->jeton() : QString();
+    const bool fusion = bail_ && bail_->collaboratif();
+    API::PatchNote patch;
+    patch.title = t;
+    // Le client pour propriétaire : l'enregistrement survit à l'éditeur.
+    QPointer<API> api = api_;
+    auto faite = co_await essayer(api->modifierNote(api, id, std::move(patch), jeton, fusion));
+    if (!moi)
+        co_return;
+    if (!faite) {
+        if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
+            co_return;
+        if (bail_)
+            bail_->perdu(faite);
+        if (const auto message = faite.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    NoteDetail copie = noteDeLEditeur();
+    const QString ancien = copie.title;
+    copie.title = t;
+    copie.text = retitrerSource(copie.text, t, ancien);
+    courante_ = copie;
+    if (noteDuCorps_ && noteDuCorps_->id == copie.id)
+        noteDuCorps_ = copie;
+    emit noteChange();
+    if (recharger) {
+        [[maybe_unused]] auto relecture = recharger();
+    }
+}
+
+void NoteEditeurModele::changerMiseEnPage(const MiseEnPageNote& mep) {
+    mep_ = mep;
+    if (mep == mepRecue_)
+        return;
+    mepEnAttente_ = true;
+    attendreEtEcrireLaMiseEnPage(differeMep_.nouveau(), mep);
+}
+
+QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep) {
+    auto attente = co_await essayer(Annulation::attendre(jeton, pauseAvantMiseEnPageMs));
+    if (attente.annulee() || !jeton)
+        co_return;
+    if (!api_) {
+        mepEnAttente_ = false;
+        co_return;
+    }
+    MiseEnPageNote envoyee = mep;
+    envoyee.reunion.reset();
+    const QString id = noteDeLEditeur().id;
+    const QString cle = bail_ ? bail_->jeton() : QString();
+    const bool fusion = bail_ && bail_->collaboratif();
+    // Le jeton pour propriétaire : une mise en page plus récente annule celle-ci.
+    auto faite = co_await essayer(api_->enregistrerMiseEnPage(jeton, id, std::move(envoyee), cle, fusion));
+    if (faite.annulee() || !jeton)
+        co_return;
+    mepEnAttente_ = false;
+    if (faite) {
+        mepRecue_ = mep;
+        co_return;
+    }
+    if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
+        co_return;
+    if (bail_)
+        bail_->perdu(faite);
+    if (const auto message = faite.texte())
+        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+}
+
+void NoteEditeurModele::disparaitre() {
+    differe_.annuler();
+    auto rogne = [](const QString& s) {
+        qsizetype a = 0, b = s.size();
+        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+            ++a;
+        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+            --b;
+        return s.mid(a, b - a);
+    };
+    const QString t = rogne(titre_);
+    const bool titre = !t.isEmpty() && t != noteDeLEditeur().title;
+    const bool corps = !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec);
+    if (titre || corps)
+        fermer(titre, corps, markdown_);
+    if (mepEnAttente_) {
+        differeMep_.annuler();
+        mepEnAttente_ = false;
+        // L'issue n'est pas lue ; le client en est le propriétaire.
+        if (api_)
+            sansSuite(api_->enregistrerMiseEnPage(api_, noteDeLEditeur().id, mep_, bail_ ? bail_->jeton() : QString(),
+                                                  bail_ && bail_->collaboratif()));
+    }
+}
+
+QCoro::Task<> NoteEditeurModele::fermer(bool titre, bool corps, QString texte) {
+    QPointer<NoteEditeurModele> moi(this);
+    // Le corps d'abord, avec son repli, aussi quand un titre suit.
+    if (corps) {
+        const bool ecrit = co_await enregistrer();
+        if (!moi)
+            co_return;
+        if (!ecrit) {
+            pressePapiers_->ecrireTexte(texte);
+            Toasts::partage().poser({.texte = messageDeFermeture, .nature = Toasts::Nature::erreur});
+        }
+    }
+    if (titre && moi)
+        co_await enregistrerTitre();
+}
+
+void NoteEditeurModele::poserReunionRendue(const NoteDetail& note) {
+    complement_ = note;
+    if (!titreFocalise_)
+        titre_ = estSansTitre(note.title) ? QString() : note.title;
+    emit noteChange();
+    if (recharger) {
+        [[maybe_unused]] auto relecture = recharger();
+    }
+}
+
+void NoteEditeurModele::recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note) {
+    if (!bail_ || !bail_->collaboratif() || !pageCollab_.value_or(false) || !noteDuCorps_)
+        return;
+    if (note && *note != noteDuCorps_->id)
+        return;
+    if (etat == EtatNote::modifie)
+        NotesEnFenetre::partage().touchees.insert(noteDuCorps_->id);
+    if (etat == EtatNote::enregistre && etat_ == EtatNote::enregistrement) {
+        majLe_ = maintenantIso();
+        if (recharger) {
+            [[maybe_unused]] auto relecture = recharger();
+        }
+    }
+    if (etat_ != etat)
+        poserEtat(etat);
+}
+
+namespace {
+
+QCoro::Task<> purgerSiVivant(QPointer<NoteEditeurModele> editeur) {
+    if (editeur)
+        co_await editeur->purger();
+}
+
+}  // namespace
+
+PurgeEditeur NoteEditeurModele::poignee() {
+    QPointer<NoteEditeurModele> moi(this);
+    return {[moi] { return purgerSiVivant(moi); }};
+}

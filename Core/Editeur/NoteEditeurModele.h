@@ -1,0 +1,169 @@
+#pragma once
+// L'état de l'éditeur d'une note, sans écran : la note adoptée, le corps
+// édité, l'état d'enregistrement, l'écriture différée de 1,2 s après la
+// dernière modification, les écritures qui ne se chevauchent jamais, le
+// conflit de version et la purge. La page le construit avec son bail, son
+// transport et le presse-papiers.
+
+#include "Core/Annulation.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/Modeles/Notes/MiseEnPageNote.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/Modeles/NotesBlocs/BlocNote.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class API;
+class BailNote;
+namespace Plateforme {
+class PressePapiers;
+}
+
+// Ce que la page collaborative reçoit à chaque adoption ; `cle` neuve chaque fois.
+struct ChargeCollabMac {
+    qint64 cle = 0;
+    QString note;
+    QString acquitte;
+    std::optional<QString> version;
+    QString holder;
+    bool operator==(const ChargeCollabMac&) const = default;
+};
+
+class NoteEditeurModele final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 pauseAvantEcritureMs = 1200;
+    static constexpr qint64 pauseAvantMiseEnPageMs = 400;
+    static constexpr qint64 periodeDuSuiviMs = 4000;
+    static inline const QString messageDeFermeture = QStringLiteral(
+        "La note n'a pas pu être enregistrée en la refermant. Votre texte a été copié dans le "
+        "presse-papiers.");
+    static inline const QString messageDeConflit = QStringLiteral(
+        "Cette note a été modifiée ailleurs. Votre texte a été copié dans le presse-papiers ; la version "
+        "enregistrée est affichée.");
+    static inline const QString messageDeTexteSauve = QStringLiteral(
+        "La dernière modification de la note n'a pas pu être enregistrée. Votre texte a été copié dans "
+        "le presse-papiers.");
+
+    NoteEditeurModele(API* api, BailNote* bail, TransportCollab* transport, Plateforme::PressePapiers* pressePapiers,
+                      QObject* parent = nullptr);
+    ~NoteEditeurModele() override;
+
+    // La note que tient la page. Une autre note : l'éditeur purge, oublie
+    // `courante` et adopte la nouvelle.
+    QCoro::Task<> poserNote(NoteDetail note);
+    // La relecture de la note par la page, attendue après chaque écriture réussie.
+    std::function<QCoro::Task<>()> recharger;
+
+    // Le corps écrit par la page de l'éditeur.
+    void changerMarkdown(const QString& markdown);
+    void poserPageCollab(bool collab);
+    // La page dit si elle sait collaborer : le bail change de mode, et la note
+    // est relue quand il devient collaboratif (les modifications écrites avant).
+    QCoro::Task<> pageDit(bool collab);
+
+    const QString& markdown() const { return markdown_; }
+    const QString& titre() const { return titre_; }
+    EtatNote etat() const { return etat_; }
+    const std::optional<QString>& version() const { return version_; }
+    const std::optional<QString>& majLe() const { return majLe_; }
+    bool noteChargee() const { return noteChargee_; }
+    const std::optional<NoteDetail>& courante() const { return courante_; }
+    const std::optional<NoteDetail>& noteDuCorps() const { return noteDuCorps_; }
+    // `courante`, sinon la note de la page.
+    const NoteDetail& noteDeLEditeur() const;
+    // Le corps reçu : le texte sans son titre de niveau 1.
+    QString corpsRecu() const;
+    // Le bail est collaboratif et la page sait collaborer.
+    bool collabDuMac() const;
+
+    void marquerModifie();
+    // Une écriture, après celles déjà demandées ; vrai quand elle a réussi ou
+    // que le texte est sauf.
+    QCoro::Task<bool> enregistrer();
+    // Vide le corps avant qu'autre chose le remplace.
+    QCoro::Task<> purger();
+    // La purge à installer dans la poignée de la page.
+    PurgeEditeur poignee();
+    // Le titre tenu par l'éditeur ; enregistré quand l'éditeur s'en va.
+    void changerTitre(const QString& titre) { titre_ = titre; }
+    // Écrit le titre rogné s'il a changé, après la purge du corps ; la source
+    // Markdown suit le nouveau titre.
+    QCoro::Task<> enregistrerTitre();
+    // La mise en page écrite par la page ; enregistrée 0,4 s après le dernier changement.
+    void changerMiseEnPage(const MiseEnPageNote& mep);
+    const MiseEnPageNote& miseEnPage() const { return mep_; }
+    const MiseEnPageNote& miseEnPageRecue() const { return mepRecue_; }
+    // Le corps quitte l'écran : titre, corps et mise en page en attente partent.
+    void disparaitre();
+    const QList<BlocNote>& blocs() const { return blocs_; }
+    const std::optional<ChargeCollabMac>& chargeCollab() const { return chargeCollab_; }
+    const std::optional<MiseEnPageReunion>& reunion() const { return reunion_; }
+    const QList<NoteAnnexe>& annexes() const { return annexes_; }
+    // La note servie après un changement de sa réunion, puis relue par la page.
+    void poserReunionRendue(const NoteDetail& note);
+    const std::optional<NoteDetail>& complement() const { return complement_; }
+    void poserTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
+    // Un état d'écriture rapporté par la page en collaboration, pour sa note.
+    void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
+    // Adopte une note servie : le corps reçu devient le corps édité.
+    void prendreLaNote(const NoteDetail& note);
+
+    // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
+    static QString normaliser(const QString& corps);
+
+signals:
+    void etatChange();
+    void markdownChange();
+    void noteChange();
+    void ecritureFinie();
+
+private:
+    QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
+    QCoro::Task<bool> ecrire();
+    QCoro::Task<> attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep);
+    QCoro::Task<> fermer(bool titre, bool corps, QString texte);
+    // Le suivi du compte rendu d'une réunion en traitement : une seule tâche,
+    // remplacée à chaque adoption, finie avec l'éditeur, jamais attendue.
+    QCoro::Task<> suivreCompteRendu(QPointer<QObject> jeton);
+    QCoro::Task<> conflitDeVersion();
+    void poserEtat(EtatNote etat);
+    void sauverLeTexte(const QString& message, const QString& texte);
+
+    QPointer<API> api_;
+    QPointer<BailNote> bail_;
+    QPointer<TransportCollab> transport_;
+    Plateforme::PressePapiers* pressePapiers_;
+
+    NoteDetail note_;
+    std::optional<NoteDetail> courante_;
+    std::optional<NoteDetail> noteDuCorps_;
+    std::optional<NoteDetail> complement_;
+    bool titreFocalise_ = false;
+    std::optional<QString> version_;
+    std::optional<QString> majLe_;
+    QString titre_;
+    QString markdown_;
+    bool noteChargee_ = false;
+    std::optional<bool> pageCollab_;
+    EtatNote etat_ = EtatNote::propre;
+    Annulation::Remplacable differe_{this};
+    Annulation::Remplacable differeMep_{this};
+    Annulation::Remplacable suivi_{this};
+    std::optional<MiseEnPageReunion> reunion_;
+    QList<NoteAnnexe> annexes_;
+    QList<BlocNote> blocs_;
+    std::optional<ChargeCollabMac> chargeCollab_;
+    qint64 clesCollab_ = 0;
+    MiseEnPageNote mep_;
+    MiseEnPageNote mepRecue_;
+    bool mepEnAttente_ = false;
+    bool ecritureEnVol_ = false;
+};

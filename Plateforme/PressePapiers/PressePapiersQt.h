@@ -1,0 +1,16 @@
+#pragma once
+// Le presse-papiers du bureau par QClipboard ; il faut une QGuiApplication.
+
+#include "Plateforme/PressePapiers/PressePapiers.h"
+
+namespace Plateforme {
+
+class PressePapiersQt final : public PressePapiers {
+public:
+    std::optional<QString> texte() const override;
+    std::optional<QString> html() const override;
+    std::optional<QByteArray> rtf() const override;
+    void ecrireTexte(const QString& texte) override;
+};
+
+}  // namespace Plateforme

@@ -1,0 +1,76 @@
+// Mesures de l'éditeur de note sur une note de 1 Mio :
+//   cmake --build <dossier> --target bench_editeur && <dossier>/bench/bench_editeur
+// Une modification du corps (comparaison normalisée au corps reçu, sommaire)
+// et une écriture (source de la note, corps JSON), à côté de la conversion
+// UTF-8 du même texte.
+
+#include "Core/API/Familles/Notes.h"
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Json/Json.h"
+#include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "CorpusNotes.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString& corps() {
+    static const QString note = Corpus::grandeNote(1024 * 1024);
+    return note;
+}
+
+struct CorpsEcrit {
+    QString text;
+};
+QUOREL_JSON(CorpsEcrit, text)
+
+void conversionUtf8(benchmark::State& etat) {
+    for (auto _ : etat) {
+        const QByteArray utf8 = corps().toUtf8();
+        benchmark::DoNotOptimize(utf8.data());
+    }
+}
+BENCHMARK(conversionUtf8)->Unit(benchmark::kMillisecond);
+
+void uneModification(benchmark::State& etat) {
+    const QString recu = corps();
+    const QString edite = corps() + QStringLiteral("!");
+    for (auto _ : etat) {
+        const bool egal = NoteEditeurModele::normaliser(edite) == NoteEditeurModele::normaliser(recu);
+        const auto sommaire = sommaireDeNote(edite, {});
+        benchmark::DoNotOptimize(egal);
+        benchmark::DoNotOptimize(sommaire.data());
+    }
+}
+BENCHMARK(uneModification)->Unit(benchmark::kMillisecond);
+
+// Les deux moitiés d'une modification, pour voir laquelle pèse.
+void normalisation(benchmark::State& etat) {
+    const QString recu = corps();
+    for (auto _ : etat) {
+        const QString n = NoteEditeurModele::normaliser(recu);
+        benchmark::DoNotOptimize(n.data());
+    }
+}
+BENCHMARK(normalisation)->Unit(benchmark::kMillisecond);
+
+void sommaire(benchmark::State& etat) {
+    for (auto _ : etat) {
+        const auto s = sommaireDeNote(corps(), {});
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(sommaire)->Unit(benchmark::kMillisecond);
+
+void uneEcriture(benchmark::State& etat) {
+    for (auto _ : etat) {
+        const QByteArray json = Json::encoder(CorpsEcrit{sourceDeNote(QStringLiteral("Point"), corps())});
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(uneEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,579 @@
+// L'éditeur d'une note contre la doublure, en temps virtuel : l'écriture
+// différée, les écritures qui ne se chevauchent pas, le conflit de version,
+// l'échec gardé, le changement de note après un échec, deux éditeurs sur une note.
+
+#include "Core/API/Familles/Notes.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include "Plateforme/PressePapiers/PressePapiers.h"
+
+namespace {
+
+const std::string cheminNote = "/api/assistant/notes/n1";
+
+class NoteEditeurTest : public BancBail {
+protected:
+    void SetUp() override {
+        BancBail::SetUp();
+        Toasts::partage().fermer();
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+    }
+
+    NoteDetail lireNote(API* api) { return Tests::attendre(api->note(&proprietaire, u"n1"_qs, std::nullopt)); }
+
+    std::vector<RequeteRecue> ecritures() const {
+        std::vector<RequeteRecue> r;
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PUT")
+                r.push_back(q);
+        return r;
+    }
+
+    // Attend la fin d'une écriture (propre, enregistrée ou en échec).
+    bool attendreEtat(const NoteEditeurModele& e, EtatNote etat) {
+        return Tests::attendreQue([&] { return e.etat() == etat; });
+    }
+
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+};
+
+QString texteEcrit(const RequeteRecue& r) {
+    return QString::fromStdString(nlohmann::ordered_json::parse(r.corps)["text"].get<std::string>());
+}
+
+}  // namespace
+
+TEST(NormaliserCorps, neGardeQueLesDifferencesQuiComptent) {
+    const struct {
+        const char16_t* entree;
+        const char16_t* attendu;
+    } cas[] = {
+        {u"a\r\nb\rc\nd", u"a\nb\nc\nd"},
+        {u"a \t \nb\t", u"a\nb"},
+        {u"a\n\nb", u"a\n\nb"},
+        {u"a\n\n\nb", u"a\n\nb"},
+        {u"a\n \t\n\r\n  \nb", u"a\n\nb"},
+        {u"a\r\r\rb", u"a\n\nb"},
+        {u"\n\n  a  b  \n\n\n", u"a  b"},
+        {u"  a\n  b", u"a\n  b"},
+        {u"a\r", u"a"},
+        {u" \r\n\t", u""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(NoteEditeurModele::normaliser(QString::fromUtf16(c.entree)), QString::fromUtf16(c.attendu))
+            << QString::fromUtf16(c.entree).toStdString();
+}
+
+TEST_F(NoteEditeurTest, uneEcritureUneSecondeEtDemieApresLaDerniereFrappe) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    EXPECT_EQ(e.markdown(), u"Bonjour");
+    EXPECT_EQ(e.version(), u"3"_qs);
+
+    // Rien que des fins de ligne et des espaces : pas une modification.
+    e.changerMarkdown(u"\r\n\r\nBonjour   \r\n\n\n\n"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+
+    for (int i = 0; i < 5; ++i) {
+        e.changerMarkdown(u"Bonjour"_qs + QString(i + 1, u'!'));
+        EXPECT_EQ(e.etat(), EtatNote::modifie);
+        avancer(500);
+    }
+    EXPECT_TRUE(ecritures().empty());
+    avancer(699);
+    laisserPasser(50);
+    EXPECT_TRUE(ecritures().empty());
+    avancer(1);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    const auto faites = ecritures();
+    ASSERT_EQ(faites.size(), 1u);
+    EXPECT_EQ(texteEcrit(faites[0]), sourceDeNote(u"Point"_qs, u"Bonjour!!!!!"_qs));
+    EXPECT_EQ(faites[0].entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    EXPECT_EQ(faites[0].entete("X-Quorel-Version"), "3");
+    EXPECT_EQ(e.version(), u"4"_qs);
+    EXPECT_TRUE(e.majLe());
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+}
+
+TEST_F(NoteEditeurTest, jamaisDeuxEcrituresALaFois) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    ReponseScriptee lente{200, R"({"version":"4"})"};
+    lente.delai = std::chrono::milliseconds(300);
+    serveur.scripter("PUT", cheminNote, lente);
+
+    e.changerMarkdown(u"un"_qs);
+    avancer(1200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+    EXPECT_EQ(e.etat(), EtatNote::enregistrement);
+    // Ce que la réponse imposée annonce, le magasin le tient aussi.
+    serveur.deposer("/notes/n1/version", R"("4")");
+    e.changerMarkdown(u"deux"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    avancer(1200);
+    laisserPasser(100);
+    EXPECT_EQ(ecritures().size(), 1u) << "la seconde attend la première";
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 2; }));
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    EXPECT_EQ(ecritures()[1].entete("X-Quorel-Version"), "4");
+    EXPECT_EQ(texteEcrit(ecritures()[1]), sourceDeNote(u"Point"_qs, u"deux"_qs));
+}
+
+TEST_F(NoteEditeurTest, unConflitDeVersion) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Écrite ailleurs entre-temps.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nAilleurs","version":"9"})");
+    e.changerMarkdown(u"Mon texte"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(pressePapiers.texte(), u"Mon texte"_qs);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeConflit);
+    EXPECT_EQ(e.markdown(), u"Ailleurs") << "la version enregistrée est montrée";
+    EXPECT_EQ(e.version(), u"9"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    ASSERT_TRUE(e.courante());
+    // La frappe suivante part de la version lue : pas de faux conflit.
+    e.changerMarkdown(u"Ailleurs, et plus"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+}
+
+TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne du service."})"});
+    e.changerMarkdown(u"Important"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
+    EXPECT_EQ(e.markdown(), u"Important");
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Panne du service.");
+    EXPECT_EQ(bail.etat(), BailNote::Etat::inconnu()) << "seul un 409 touche au bail";
+
+    e.changerMarkdown(u"Important !"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    EXPECT_EQ(texteEcrit(ecritures().back()), sourceDeNote(u"Point"_qs, u"Important !"_qs));
+}
+
+TEST_F(NoteEditeurTest, changerDeNoteApresUnEchecLaisseLeTexteAuPressePapiers) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Le service refuse toute écriture de n1.
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})", {}, {}, false, 0});
+    e.changerMarkdown(u"Perdu ?"_qs);
+    EXPECT_FALSE(Tests::attendre(e.enregistrer()));
+    ASSERT_EQ(e.etat(), EtatNote::echec);
+
+    // Le changement de note purge d'abord (une nouvelle tentative), puis sauve le texte.
+    Tests::attendre(e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
+    EXPECT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(pressePapiers.texte(), u"Perdu ?"_qs);
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
+    EXPECT_EQ(e.markdown(), u"x");
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_FALSE(e.courante());
+}
+
+TEST_F(NoteEditeurTest, changerDeNoteEcritDAbordLaModificationEnAttente) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre\n\nx","version":"1"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    e.changerMarkdown(u"y"_qs);
+    Tests::attendre(e.poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
+    ASSERT_EQ(ecritures().size(), 1u);
+    EXPECT_EQ(texteEcrit(ecritures()[0]), sourceDeNote(u"Point"_qs, u"y"_qs));
+    EXPECT_FALSE(pressePapiers.texte()) << "écrite : rien à sauver";
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
+}
+
+TEST_F(NoteEditeurTest, lAdoption) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Sans titre","text":"# Sans titre\n\n- a\n- b","version":"3"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    const NoteDetail n = lireNote(api1.get());
+    Tests::attendre(e.poserNote(n));
+    EXPECT_EQ(e.titre(), QString());
+    EXPECT_FALSE(e.blocs().isEmpty());
+    ASSERT_TRUE(e.chargeCollab());
+    EXPECT_EQ(*e.chargeCollab(), (ChargeCollabMac{1, u"n1"_qs, e.markdown(), u"3"_qs, bail.jeton()}));
+    e.prendreLaNote(n);
+    EXPECT_EQ(e.chargeCollab()->cle, 2) << "une clé neuve à chaque adoption";
+    BailNote exclusif(std::nullopt, u"fenetre"_qs, false);
+    NoteEditeurModele ex(api1.get(), &exclusif, nullptr, &pressePapiers);
+    Tests::attendre(ex.poserNote(n));
+    EXPECT_FALSE(ex.chargeCollab());
+}
+
+TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
+    BailNote bail1(std::nullopt, u"colonne"_qs, false);
+    BailNote bail2(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    Tests::attendre(bail1.tenir(u"n1"_qs, api1.get()));
+    Tests::attendre(bail2.tenir(u"n1"_qs, api2.get()));
+    ASSERT_EQ(bail2.etat(), BailNote::Etat::ailleurs(u"Linux"_qs));
+    NoteEditeurModele e1(api1.get(), &bail1, nullptr, &pressePapiers);
+    NoteEditeurModele e2(api2.get(), &bail2, nullptr, &pressePapiers);
+    Tests::attendre(e1.poserNote(lireNote(api1.get())));
+    Tests::attendre(e2.poserNote(lireNote(api2.get())));
+
+    // Le second ne peut pas écrire : ses frappes ne marquent rien.
+    e2.changerMarkdown(u"de la fenêtre"_qs);
+    EXPECT_EQ(e2.etat(), EtatNote::propre);
+    e1.changerMarkdown(u"de la colonne"_qs);
+    avancer(1200);
+    ASSERT_TRUE(attendreEtat(e1, EtatNote::enregistre));
+    ASSERT_EQ(ecritures().size(), 1u);
+
+    // La colonne rend la note ; la fenêtre la prend, puis son écriture ancienne est en conflit.
+    bail1.lacher();
+    ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
+    avancer(20000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return bail2.etat() == BailNote::Etat::tenu(); }));
+    e2.changerMarkdown(u"de la fenêtre, enfin"_qs);
+    EXPECT_TRUE(Tests::attendre(e2.enregistrer()));
+    EXPECT_EQ(pressePapiers.texte(), u"de la fenêtre, enfin"_qs);
+    EXPECT_EQ(e2.markdown(), u"de la colonne");
+}
+
+TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    const PurgeEditeur poignee = e.poignee();
+    Tests::attendre(poignee.purger());
+    EXPECT_TRUE(ecritures().empty()) << "rien à vider";
+    e.changerMarkdown(u"vite"_qs);
+    Tests::attendre(poignee.purger());
+    EXPECT_EQ(ecritures().size(), 1u);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(ecritures().size(), 1u) << "l'écriture différée est annulée";
+}
+
+TEST_F(NoteEditeurTest, enCollaborationLaPageEcritParSesOperations) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    TransportCollabDouble transport;
+    NoteEditeurModele e(api1.get(), &bail, &transport, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    e.poserPageCollab(true);
+    e.changerMarkdown(u"par la page"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(transport.purges, 1);
+    EXPECT_TRUE(ecritures().empty());
+
+    // La page ne confirme pas : tout le corps va au presse-papiers, à la place de ce qui y était.
+    transport.reponseDePurge = false;
+    pressePapiers.poser(u"ancien"_qs, u"<b>ancien</b>"_qs);
+    Tests::attendre(e.purger());
+    EXPECT_EQ(pressePapiers.texte(), u"par la page"_qs);
+    EXPECT_FALSE(pressePapiers.html());
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
+}
+
+TEST_F(NoteEditeurTest, lesEtatsRapportesParLaPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    BailNote exclusif(std::nullopt, u"fenetre"_qs, false);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    NoteEditeurModele ex(api1.get(), &exclusif, nullptr, &pressePapiers);
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+
+    // Avant le corps posé, avant que la page dise collaborer, ou en exclusif : rien.
+    e.poserPageCollab(true);
+    e.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    const NoteDetail n = lireNote(api1.get());
+    Tests::attendre(e.poserNote(n));
+    Tests::attendre(ex.poserNote(n));
+    ex.poserPageCollab(true);
+    ex.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(ex.etat(), EtatNote::propre);
+
+    NotesEnFenetre::partage().touchees.clear();
+    e.recevoirEtatDeLaPage(EtatNote::modifie, u"autre"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::propre) << "une autre note";
+    e.recevoirEtatDeLaPage(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+
+    // Enregistrée pendant « modifie » : ni date ni relecture.
+    const auto majAvant = e.majLe();
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    EXPECT_EQ(e.majLe(), majAvant);
+    EXPECT_EQ(relectures, 0);
+
+    e.recevoirEtatDeLaPage(EtatNote::enregistrement, u"n1"_qs);
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    e.recevoirEtatDeLaPage(EtatNote::enregistre, u"n1"_qs);
+    EXPECT_EQ(relectures, 1);
+    EXPECT_EQ(e.majLe(), horloge.maintenant().toUTC().toString(u"yyyy-MM-ddTHH:mm:ss'Z'"_qs));
+    e.recevoirEtatDeLaPage(EtatNote::echec, std::nullopt);
+    EXPECT_EQ(e.etat(), EtatNote::echec);
+}
+
+TEST_F(NoteEditeurTest, lEnregistrementDuTitre) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+    auto patchs = [&] {
+        std::vector<RequeteRecue> r;
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                r.push_back(q);
+        return r;
+    };
+
+    // Inchangé ou blanc : rien ne part, le corps n'est pas vidé.
+    e.changerMarkdown(u"corps en attente"_qs);
+    e.changerTitre(u"Point"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    e.changerTitre(u" \t "_qs);
+    Tests::attendre(e.enregistrerTitre());
+    EXPECT_EQ(e.titre(), u"Point");
+    EXPECT_TRUE(patchs().empty());
+    EXPECT_TRUE(ecritures().empty());
+
+    // Rogné, après la purge du corps, avec la fusion des opérations.
+    e.changerTitre(u"  Point du lundi \t"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    ASSERT_EQ(patchs().size(), 1u);
+    EXPECT_EQ(corpsDe(patchs()[0]).dump(), R"({"title":"Point du lundi"})");
+    EXPECT_EQ(patchs()[0].entete("X-Quorel-Fusion"), "operations");
+    EXPECT_EQ(patchs()[0].entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    ASSERT_EQ(ecritures().size(), 1u) << "le corps d'abord";
+    EXPECT_EQ(e.courante()->title, u"Point du lundi");
+    EXPECT_TRUE(e.courante()->text.startsWith(u"# Point du lundi"_qs));
+    EXPECT_EQ(e.noteDuCorps()->title, u"Point du lundi");
+    EXPECT_EQ(relectures, 2) << "après le corps, puis après le titre";
+
+    // Un refus : le bail le lit, un message le dit, le titre reste.
+    serveur.scripter("PATCH", cheminNote, {409, R"({"message":"Cette note est ouverte en modification sur Bureau."})"});
+    e.changerTitre(u"Autre"_qs);
+    Tests::attendre(e.enregistrerTitre());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Cette note est ouverte en modification sur Bureau.");
+    EXPECT_EQ(e.titre(), u"Autre");
+    EXPECT_EQ(e.courante()->title, u"Point du lundi");
+}
+
+TEST_F(NoteEditeurTest, laPurgeReessaieUnEchecUneFois) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
+    e.changerMarkdown(u"a"_qs);
+    EXPECT_FALSE(Tests::attendre(e.enregistrer()));
+    Tests::attendre(e.purger());
+    EXPECT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+    Tests::attendre(e.purger());
+    EXPECT_EQ(ecritures().size(), 2u) << "enregistrée : rien à vider";
+}
+
+TEST_F(NoteEditeurTest, laReunionRendue) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    int relectures = 0;
+    e.recharger = [&]() -> QCoro::Task<> {
+        ++relectures;
+        co_return;
+    };
+    NoteDetail rendue = lireNote(api1.get());
+    rendue.title = u"Sans titre"_qs;
+    e.poserTitreFocalise(true);
+    e.changerTitre(u"Je tape"_qs);
+    e.poserReunionRendue(rendue);
+    EXPECT_EQ(e.titre(), u"Je tape");
+    e.poserTitreFocalise(false);
+    e.poserReunionRendue(rendue);
+    EXPECT_EQ(e.titre(), QString());
+    EXPECT_EQ(e.complement()->title, u"Sans titre");
+    EXPECT_EQ(relectures, 2);
+}
+
+TEST_F(NoteEditeurTest, laMiseEnPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
+    MiseEnPageNote mep;
+    e.changerMiseEnPage(mep);
+    avancer(400);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty()) << "celle reçue";
+
+    for (int i = 1; i <= 3; ++i) {
+        mep.icone = u"%1"_qs.arg(i);
+        mep.reunion = MiseEnPageReunion{};
+        e.changerMiseEnPage(mep);
+        avancer(100);
+    }
+    avancer(299);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty());
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    const auto corps = corpsDe(requetesSur(chemin)[0]);
+    EXPECT_EQ(corps["layout"]["icone"], "3");
+    EXPECT_FALSE(corps["layout"].contains("reunion")) << "sans sa partie réunion";
+    EXPECT_EQ(requetesSur(chemin)[0].entete("X-Quorel-Fusion"), "operations");
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.miseEnPageRecue() == mep; }));
+}
+
+TEST_F(NoteEditeurTest, enDisparaissant) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    const std::string chemin = "/api/assistant/notes/n1/mise-en-page";
+
+    // Le titre change et le corps ne s'écrit pas : le corps a son repli avant le titre.
+    serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})", {}, {}, false, 0});
+    e.changerMarkdown(u"à garder"_qs);
+    e.changerTitre(u"Nouveau titre"_qs);
+    MiseEnPageNote mep;
+    mep.icone = u"📌"_qs;
+    mep.reunion = MiseEnPageReunion{};
+    e.changerMiseEnPage(mep);
+    e.disparaitre();
+    ASSERT_TRUE(Tests::attendreQue([&] { return pressePapiers.texte() == u"à garder"_qs; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    EXPECT_TRUE(corpsDe(requetesSur(chemin)[0])["layout"].contains("reunion")) << "telle quelle";
+    EXPECT_FALSE(requetesSur(chemin)[0].entete("X-Quorel-Fusion").size());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto& q : requetesSur(cheminNote))
+            if (q.methode == "PATCH")
+                return true;
+        return false;
+    }));
+    avancer(1200);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u) << "l'écriture différée est annulée";
+}
+
+TEST_F(NoteEditeurTest, laPageDitSiElleCollabore) {
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    e.changerMarkdown(u"avant la collaboration"_qs);
+    serveur.oublierRequetes();
+
+    Tests::attendre(e.pageDit(true));
+    ASSERT_EQ(ecritures().size(), 1u) << "les modifications écrites d'abord";
+    EXPECT_EQ(texteEcrit(ecritures()[0]), sourceDeNote(u"Point"_qs, u"avant la collaboration"_qs));
+    EXPECT_TRUE(bail.collaboratif());
+    EXPECT_TRUE(e.collabDuMac());
+    const auto relue = requetesSur(cheminNote).back();
+    EXPECT_EQ(relue.methode, "GET");
+    EXPECT_EQ(relue.entete("X-Quorel-Bail"), bail.jeton().toStdString());
+    EXPECT_EQ(e.markdown(), u"avant la collaboration");
+    EXPECT_EQ(e.etat(), EtatNote::propre);
+    EXPECT_EQ(e.version(), u"4"_qs);
+
+    // Le même avis ne refait rien ; l'inverse rend le mode exclusif.
+    const size_t n = serveur.requetes().size();
+    Tests::attendre(e.pageDit(true));
+    EXPECT_EQ(serveur.requetes().size(), n);
+    Tests::attendre(e.pageDit(false));
+    EXPECT_FALSE(bail.collaboratif());
+    EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
+}
+
+TEST_F(NoteEditeurTest, leSuiviDuCompteRendu) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3",
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","duree":0,"tours":[]}}})");
+    const std::string chemin = "/api/assistant/notes/reunions/n1";
+    // Collaboratif sans page qui collabore : aucun entretien, la seule attente est celle du suivi.
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    ASSERT_TRUE(e.reunion());
+
+    serveur.scripter("GET", chemin, {200, R"({"etat":"en_cours","duree":1})"});
+    serveur.scripter("GET", chemin, {500, R"({"message":"Panne."})"});
+    serveur.scripter("GET", chemin, {200, R"({"etat":"termine","duree":1})"});
+    avancer(3999);
+    laisserPasser(50);
+    EXPECT_TRUE(requetesSur(chemin).empty());
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; }));
+    // La suite au pas de l'horloge, le temps que chaque réponse arrive.
+    auto pousserJusqua = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 40 && !condition(); ++i) {
+            avancer(500);
+            Tests::attendreQue(condition, 100);
+        }
+        return condition();
+    };
+    ASSERT_TRUE(pousserJusqua([&] { return requetesSur(chemin).size() == 2; })) << "un échec ne l'arrête pas";
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nCompte rendu","version":"5",
+        "annexes":[{"kind":"transcription","chars":10}],
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"termine","duree":1,"tours":[]}}})");
+    ASSERT_TRUE(pousserJusqua([&] { return e.markdown() == u"Compte rendu"; }));
+    EXPECT_EQ(e.version(), u"5"_qs);
+    EXPECT_EQ(e.reunion()->etat, u"termine");
+    EXPECT_EQ(e.annexes().size(), 1);
+    EXPECT_EQ(e.noteDuCorps()->version, u"5"_qs);
+    avancer(8000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 3u) << "fini";
+
+    // La frappe suivante part de la version relue.
+    e.changerMarkdown(u"Compte rendu relu"_qs);
+    EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+    EXPECT_EQ(e.etat(), EtatNote::enregistre);
+}
+
+TEST_F(NoteEditeurTest, leSuiviFinitAvecLAdoptionSuivanteEtAvecLEditeur) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point","version":"3",
+        "layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_attente","duree":0,"tours":[]}}})");
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Autre","text":"# Autre","version":"1"})");
+    const std::string chemin = "/api/assistant/notes/reunions/n1";
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto e = std::make_unique<NoteEditeurModele>(api1.get(), &bail, nullptr, &pressePapiers);
+    const NoteDetail avecReunion = lireNote(api1.get());
+    Tests::attendre(e->poserNote(avecReunion));
+    e->prendreLaNote(avecReunion);
+    avancer(4000);
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(chemin).size() == 1; })) << "un seul suivi";
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+
+    Tests::attendre(e->poserNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt))));
+    avancer(4000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+
+    Tests::attendre(e->poserNote(avecReunion));
+    e.reset();
+    avancer(4000);
+    laisserPasser(50);
+    EXPECT_EQ(requetesSur(chemin).size(), 1u);
+}
