@@ -70,8 +70,10 @@ QCoro::Task<API::Tranchee> API::deciderAction(QObject* proprietaire, QString id,
 
 QCoro::Task<std::optional<QList<QString>>> API::reglerCategorie(QObject* proprietaire, QString conversationId,
                                                                 QString categorie, bool actif) {
-    const auto r = co_await send<CategoriesReglees>(proprietaire, cheminDesActions, "PUT",
-                                                    ReglageCategorie{conversationId, categorie, actif});
+    // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
+    // l'expression du co_await.
+    ReglageCategorie corps{std::move(conversationId), std::move(categorie), actif};
+    const auto r = co_await send<CategoriesReglees>(proprietaire, cheminDesActions, "PUT", std::move(corps));
     co_return r.autoConfirmCategories;
 }
 

@@ -47,7 +47,10 @@ QCoro::Task<ConversationDetail> API::conversation(QObject* proprietaire, QString
 }
 
 QCoro::Task<> API::rename(QObject* proprietaire, QString id, QString title) {
-    co_await sendVoid(proprietaire, cheminDe(id), "PATCH", Rename{title});
+    // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
+    // l'expression du co_await.
+    Rename corps{std::move(title)};
+    co_await sendVoid(proprietaire, cheminDe(id), "PATCH", std::move(corps));
 }
 
 QCoro::Task<> API::deleteConversation(QObject* proprietaire, QString id) {
@@ -72,7 +75,8 @@ QCoro::Task<VueDeLAttente> API::retirerDeLAttente(QObject* proprietaire, QString
 }
 
 QCoro::Task<> API::tronquer(QObject* proprietaire, QString id, qint64 depuis) {
-    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/truncate"), "POST", Troncature{depuis});
+    Troncature corps{depuis};  // nommé avant l'attente, comme ci-dessus
+    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/truncate"), "POST", std::move(corps));
 }
 
 // Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.

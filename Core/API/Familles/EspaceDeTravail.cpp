@@ -80,8 +80,11 @@ QCoro::Task<CollageConverti> API::collage(QObject* proprietaire, std::optional<Q
 }
 
 QCoro::Task<CopieDeReponse> API::copieDeReponse(QObject* proprietaire, QString markdown) {
+    // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
+    // l'expression du co_await.
+    CorpsDeCopie corps{std::move(markdown)};
     co_return co_await send<CopieDeReponse>(proprietaire, QStringLiteral("/api/assistant/copie"), "POST",
-                                            CorpsDeCopie{markdown});
+                                            std::move(corps));
 }
 
 QCoro::Task<> API::compacter(QObject* proprietaire, QString conversationId) {

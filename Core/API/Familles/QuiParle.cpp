@@ -42,7 +42,10 @@ QCoro::Task<VueBeta> API::vueBeta(QObject* proprietaire) {
 }
 
 QCoro::Task<VueBeta> API::poserBeta(QObject* proprietaire, bool beta) {
-    co_return co_await send<VueBeta>(proprietaire, QStringLiteral("/api/assistant/me/beta"), "PUT", ChoixBeta{beta});
+    // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
+    // l'expression du co_await.
+    ChoixBeta corps{beta};
+    co_return co_await send<VueBeta>(proprietaire, QStringLiteral("/api/assistant/me/beta"), "PUT", std::move(corps));
 }
 
 QCoro::Task<VueBeta> API::effacerRelevesQuiParle(QObject* proprietaire) {

@@ -60,13 +60,17 @@ QCoro::Task<VueRecettes> API::choisirRecetteRapide(QObject* proprietaire, std::o
                                                    std::optional<QString> recette) {
     QList<QPair<QString, QString>> paires;
     ajouterAncre(paires, ancre);
+    // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
+    // l'expression du co_await.
+    CorpsDuChoixRapide corps{std::move(moment), std::move(recette)};
     co_return co_await send<VueRecettes>(proprietaire, racineRecettes + QStringLiteral("/rapide") + requete(paires),
-                                         "PUT", CorpsDuChoixRapide{moment, recette});
+                                         "PUT", std::move(corps));
 }
 
 QCoro::Task<API::NoteCreee> API::copierRecette(QObject* proprietaire, QString recette) {
+    DemandeDeCopie corps{std::move(recette)};  // nommé avant l'attente, comme ci-dessus
     co_return co_await send<NoteCreee>(proprietaire, racineRecettes + QStringLiteral("/copie"), "POST",
-                                       DemandeDeCopie{recette});
+                                       std::move(corps));
 }
 
 QCoro::Task<VueRecettes> API::retirerCopieDeRecette(QObject* proprietaire, QString recette,
