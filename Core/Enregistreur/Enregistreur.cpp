@@ -77,6 +77,10 @@ Enregistreur::Enregistreur(Captation::ServicesCaptation captation, ServicesEnreg
     connect(&dispo, &Captation::DisponibiliteMicro::unMicroEstBrancheChange, this,
             [this](bool branche) { publier(micDisponible_, branche, &Enregistreur::micDisponibleChange); });
     connect(captation_.get(), &Captation::Captation::etatChange, this, [this] { recevoir(captation_->etat()); });
+    captation_->surFin = [moi = QPointer<Enregistreur>(this)](const Captation::EvenementFin& e) {
+        if (moi)
+            moi->surFin(e);
+    };
     // Une valeur publiée se livre une fois à l'abonnement.
     publier(micDisponible_, dispo.unMicroEstBranche(), &Enregistreur::micDisponibleChange);
     recevoir(captation_->etat());
@@ -710,6 +714,26 @@ void Enregistreur::accepter(const Captation::IdentiteApplication& application) {
     auto suivies = applicationsSuivies_;
     suivies.push_back(application);
     publier(applicationsSuivies_, std::move(suivies), &Enregistreur::applicationsSuiviesChange);
+}
+
+// La fin d'une réunion : sans effet hors enregistrement, pendant un dépôt ou
+// après un dépôt manqué.
+void Enregistreur::surFin(const Captation::EvenementFin& evenement) {
+    if (!noteId_ || depotEnCours_ || depotEnEchec_)
+        return;
+    if (evenement.cas != Captation::EvenementFin::Cas::terminer)
+        return;  // l'encart du micro rendu appartient à l'interface
+    const QString note = *noteId_;
+    const QString titre = titreNote_;
+    [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi, QString note, QString titre,
+                                 std::optional<Captation::IdentiteApplication> application) -> QCoro::Task<> {
+        if (!moi)
+            co_return;
+        const IssueDepot issue = co_await moi->arreterEtDeposer();
+        if (!moi || issue == IssueDepot::vide || !moi->services_.annoncerFinDeReunion)
+            co_return;
+        moi->services_.annoncerFinDeReunion(note, titre, application, issue == IssueDepot::depose);
+    }(QPointer<Enregistreur>(this), note, titre, evenement.application);
 }
 
 }  // namespace Enregistrement

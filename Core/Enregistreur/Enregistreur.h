@@ -63,6 +63,10 @@ struct ServicesEnregistreur {
     std::function<std::optional<QString>()> titreCollecte;
     // Ouvre les réglages du son du bureau.
     std::function<void()> ouvrirLesReglagesDuSon;
+    // La veille annonce la fin d'une réunion enregistrée ici.
+    std::function<void(const QString& noteId, const QString& titreNote,
+                       const std::optional<Captation::IdentiteApplication>& application, bool depose)>
+        annoncerFinDeReunion;
 };
 
 // La commande qui ouvre les réglages du son du bureau, par une liste fixe
@@ -242,6 +246,7 @@ private:
     API::DepotReunion depotDeLaSeance();
     void echecDuDepot(const QString& motif);
     void recalculerLesAlertes();
+    void surFin(const Captation::EvenementFin& evenement);
 
     ServicesEnregistreur services_;
 

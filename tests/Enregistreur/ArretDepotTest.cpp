@@ -52,6 +52,11 @@ protected:
             });
         ServicesEnregistreur s;
         s.jetonsDeCetAppareil = [] { return std::optional<QStringList>(QStringList{QStringLiteral("ed-1")}); };
+        s.annoncerFinDeReunion = [this](const QString& note, const QString& titre,
+                                        const std::optional<Captation::IdentiteApplication>& application, bool depose) {
+            annonces.push_back(note + u'|' + titre + u'|' + (application ? application->nom : QString()) + u'|' +
+                               (depose ? QStringLiteral("depose") : QStringLiteral("echec")));
+        };
         enregistreur = std::make_unique<Enregistreur>(services(), std::move(s));
         traiter();
     }
@@ -130,6 +135,7 @@ protected:
     std::unique_ptr<Enregistreur> enregistreur;
     QObject temoin;
     std::vector<QString> modifiees;
+    std::vector<QString> annonces;
 };
 
 const std::string k4Mio = std::to_string(4 * 1024 * 1024);
@@ -348,6 +354,42 @@ TEST_F(ArretDepot, LeSuiviDuTraitementSArreteApresSixCentsSecondesOuAuPremierEch
     mener(vrai(enregistreur->suivreLaTranscription(QStringLiteral("n1"), session.get())));
     EXPECT_EQ(sur(kEtat, "GET").size(), 2u);
 }
+
+// La fin de la réunion arrête et dépose ; la veille l'annonce, sauf quand rien
+// n'a été enregistré.
+struct CasFin {
+    float niveau;
+    std::int64_t ms;
+    bool refuse;
+    std::vector<QString> annonces;
+};
+
+class FinDeReunion : public ArretDepot, public ::testing::WithParamInterface<CasFin> {};
+
+TEST_P(FinDeReunion, ArreteDeposeEtAnnonce) {
+    const auto& c = GetParam();
+    enregistrer(c.niveau, c.ms);
+    if (c.refuse)
+        serveur.scripter("POST", kReunion, {500, R"({"error":"panne"})"});
+    Captation::IdentiteApplication visio;
+    visio.nom = QStringLiteral("Visio");
+    enregistreur->captation().surFin(Captation::EvenementFin::terminer(visio));
+    for (int i = 0; i < 400 && (enregistreur->depotEnCours() || annonces.empty()); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(500);
+        traiter();
+    }
+    EXPECT_EQ(annonces, c.annonces);
+    // après un dépôt manqué, une autre fin ne fait rien
+    enregistreur->captation().surFin(Captation::EvenementFin::terminer(visio));
+    EXPECT_FALSE(enregistreur->depotEnCours());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FinDeReunion,
+    ::testing::Values(CasFin{0.3f, 2000, false, {QStringLiteral("n1|  Point budget\n|Visio|depose")}},
+                      CasFin{0.3f, 2000, true, {QStringLiteral("n1|  Point budget\n|Visio|echec")}},
+                      CasFin{0.0f, 0, false, {}}));
 
 // ---- Remèdes des alertes ----
 
