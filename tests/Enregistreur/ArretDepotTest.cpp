@@ -469,3 +469,20 @@ TEST_F(ArretDepot, UneTableParApplicationAvecUneValeurQuiNEstPasUnTexteNeRetient
     Defauts::standard().ecrire(Memoires::cleSourceParApplication, table);
     EXPECT_FALSE(Memoires::sourceMemorisee(visio));
 }
+
+// Ranger le son : le même chemin s'il est déjà à côté des journaux ; un fichier
+// du même nom y est remplacé.
+TEST_F(ArretDepot, MettreALAbriRangeOuRendLeMemeChemin) {
+    const QString nom = QStringLiteral("quorel-reunion-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                        QStringLiteral(".flac");
+    const QString source = QDir(*J::dossierAudio()).filePath(nom);
+    const QString cible = QDir(*J::dossier()).filePath(nom);
+    remplir(source, 10);
+    remplir(cible, 3);
+    EXPECT_EQ(J::mettreALAbri(source), cible);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(QFileInfo(cible).size(), 10);
+    EXPECT_EQ(J::mettreALAbri(cible), cible);
+    EXPECT_TRUE(QFile::exists(cible));
+    EXPECT_FALSE(J::mettreALAbri(QDir(*J::dossierAudio()).filePath(QStringLiteral("absent.flac"))));
+}
