@@ -364,6 +364,10 @@ struct CasFin {
     std::vector<QString> annonces;
 };
 
+void PrintTo(const CasFin& c, std::ostream* os) {
+    *os << "niveau " << c.niveau << ", " << c.ms << " ms" << (c.refuse ? ", refusé" : "");
+}
+
 class FinDeReunion : public ArretDepot, public ::testing::WithParamInterface<CasFin> {};
 
 TEST_P(FinDeReunion, ArreteDeposeEtAnnonce) {
@@ -397,6 +401,10 @@ struct CasReglages {
     std::vector<QString> presents;
     std::optional<CommandeReglages> attendue;
 };
+
+void PrintTo(const CasReglages& c, std::ostream* os) {
+    *os << c.presents.size() << " programme(s)" << (c.attendue ? " : " + c.attendue->programme.toStdString() : "");
+}
 
 class ReglagesDuSon : public ::testing::TestWithParam<CasReglages> {};
 

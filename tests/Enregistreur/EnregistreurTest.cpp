@@ -95,6 +95,11 @@ struct CasSource {
     std::optional<QString> ecrite;
 };
 
+void PrintTo(const CasSource& c, std::ostream* os) {
+    *os << c.nouvelle.value_or(QStringLiteral("-")).toStdString() << ", en personne "
+        << (c.enPersonne ? (*c.enPersonne ? "oui" : "non") : "-");
+}
+
 class SourceParDefaut : public EnregistreurTest, public ::testing::WithParamInterface<CasSource> {};
 
 TEST_P(SourceParDefaut, LueOuConvertie) {
