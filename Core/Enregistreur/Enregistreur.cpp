@@ -9,8 +9,16 @@
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
 #include "Core/Issue.h"
+#include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+
+#include <QtCore/QStandardPaths>
+#include <algorithm>
 
 namespace Enregistrement {
 
@@ -69,6 +77,10 @@ Enregistreur::Enregistreur(Captation::ServicesCaptation captation, ServicesEnreg
     connect(&dispo, &Captation::DisponibiliteMicro::unMicroEstBrancheChange, this,
             [this](bool branche) { publier(micDisponible_, branche, &Enregistreur::micDisponibleChange); });
     connect(captation_.get(), &Captation::Captation::etatChange, this, [this] { recevoir(captation_->etat()); });
+    captation_->surFin = [moi = QPointer<Enregistreur>(this)](const Captation::EvenementFin& e) {
+        if (moi)
+            moi->surFin(e);
+    };
     // Une valeur publiée se livre une fois à l'abonnement.
     publier(micDisponible_, dispo.unMicroEstBranche(), &Enregistreur::micDisponibleChange);
     recevoir(captation_->etat());
@@ -99,7 +111,16 @@ void Enregistreur::recevoir(const Captation::EtatCaptation& etat) {
         micros.push_back({a.uid, a.nom});
     publier(micros_, std::move(micros), &Enregistreur::microsChange);
     publier(applicationsAuMicro_, etat.applicationsAuMicro, &Enregistreur::applicationsAuMicroChange);
-    publier(alertes_, etat.alertes, &Enregistreur::alertesChange);
+    recalculerLesAlertes();
+}
+
+void Enregistreur::recalculerLesAlertes() {
+    // Un dépôt manqué passe avant tout : la captation est déjà arrêtée.
+    std::vector<Captation::AlerteCaptation> alertes;
+    if (depotEnEchec_ && motifDuDepot_)
+        alertes.push_back(Captation::AlerteCaptation::depotEnEchec(*motifDuDepot_));
+    alertes.insert(alertes.end(), etatCaptation_.alertes.begin(), etatCaptation_.alertes.end());
+    publier(alertes_, std::move(alertes), &Enregistreur::alertesChange);
 }
 
 QCoro::Task<> Enregistreur::preparer(Session* session) {
@@ -149,11 +170,15 @@ QString Enregistreur::texteVide() {
 }
 
 QCoro::Task<bool> Enregistreur::arreterEtOuvrir() {
-    if (!noteId_ || !services_.arreterEtDeposer)
+    if (!noteId_)
         co_return false;
     const QString id = *noteId_;
     QPointer<Enregistreur> moi(this);
-    const IssueDepot issue = co_await services_.arreterEtDeposer();
+    IssueDepot issue = IssueDepot::echec;
+    if (services_.arreterEtDeposer)
+        issue = co_await services_.arreterEtDeposer();
+    else
+        issue = co_await arreterEtDeposer();
     if (!moi)
         co_return false;
     switch (issue) {
@@ -376,6 +401,339 @@ std::optional<EntreeJournal> Enregistreur::entreeDuJournal() const {
 void Enregistreur::ecrireLeJournal() const {
     if (const auto entree = entreeDuJournal())
         JournalEnregistrement::ecrire(*entree);
+}
+
+// ---- Arrêt et dépôt ----
+
+QString Enregistreur::texteTraitement() {
+    return QStringLiteral("Transcription en cours…");
+}
+
+QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
+    if (!noteId_ || !session_ || depotEnCours_)
+        co_return IssueDepot::echec;
+    publier(depotEnCours_, true, &Enregistreur::depotEnCoursChange);
+    QPointer<Enregistreur> moi(this);
+    if (!depotEnEchec_) {
+        const double fin = captation_->superviseur().horloge().maintenant();
+        chronologieDeLaSeance_ = services_.collecter ? services_.collecter(fin) : std::nullopt;
+        titreLuDeLaSeance_ = services_.titreCollecte ? services_.titreCollecte() : std::nullopt;
+        co_await captation_->arreter();
+        if (!moi)
+            co_return IssueDepot::echec;
+        transcriptionEnPanne_ = false;
+        parolesMuettes_ = false;
+        publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+        cloreLaParole(fin);
+        fichierAudio_ = ecrivain_ ? ecrivain_->terminer() : std::nullopt;
+        ecrireLeJournal();
+    }
+    co_return co_await deposer();
+}
+// La suite de l'arrêt : rien d'enregistré, ou la transcription (sauf déjà
+// acceptée), puis le son, puis le suivi du traitement.
+QCoro::Task<IssueDepot> Enregistreur::deposer() {
+    QPointer<Enregistreur> moi(this);
+    const QString note = *noteId_;
+    QPointer<Session> session = session_;
+    if (parole_->tours().empty() && !fichierAudio_) {
+        publier(erreur_, std::optional<QString>(texteVide()), &Enregistreur::erreurChange);
+        if (ecrivain_)
+            ecrivain_->effacer();
+        JournalEnregistrement::effacer(seanceJournal_);
+        co_await rendreLeBail(note, session);
+        if (!moi)
+            co_return IssueDepot::vide;
+        terminerLaSession();
+        CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), note}});
+        publier(depotEnCours_, false, &Enregistreur::depotEnCoursChange);
+        co_return IssueDepot::vide;
+    }
+    if (!sessionDeposee_) {
+        co_await enregistrerLesTitres(note);
+        if (!moi)
+            co_return IssueDepot::echec;
+        if (!session) {
+            echecDuDepot(QStringLiteral("La session n'est plus ouverte."));
+            co_return IssueDepot::echec;
+        }
+        auto depot = co_await essayer(session->api().deposerReunion(this, depotDeLaSeance()));
+        if (!moi)
+            co_return IssueDepot::echec;
+        if (!depot) {
+            echecDuDepot(depot.texte().value_or(QString()));
+            co_return IssueDepot::echec;
+        }
+        sessionDeposee_ = true;
+        ecrireLeJournal();
+    }
+    const bool avecAudio = fichierAudio_.has_value();
+    if (avecAudio) {
+        if (!session) {
+            echecDuDepot(QStringLiteral("La session n'est plus ouverte."));
+            co_return IssueDepot::echec;
+        }
+        auto envoi = co_await essayer(session->api().deposerFichierAudioReunion(this, note, *fichierAudio_));
+        if (!moi)
+            co_return IssueDepot::echec;
+        if (!envoi) {
+            echecDuDepot(envoi.texte().value_or(QString()));
+            co_return IssueDepot::echec;
+        }
+        if (ecrivain_)
+            ecrivain_->effacer();
+        QFile::remove(*fichierAudio_);
+    }
+    JournalEnregistrement::effacer(seanceJournal_);
+    terminerLaSession();
+    publier(derniereDeposee_, std::optional<QString>(note), &Enregistreur::derniereDeposeeChange);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), note}});
+    if (avecAudio && session) {
+        co_await suivreLaTranscription(note, session);
+        if (!moi)
+            co_return IssueDepot::depose;
+    }
+    publier(depotEnCours_, false, &Enregistreur::depotEnCoursChange);
+    co_return IssueDepot::depose;
+}
+
+void Enregistreur::echecDuDepot(const QString& motif) {
+    if (fichierAudio_) {
+        if (const auto abrite = JournalEnregistrement::mettreALAbri(*fichierAudio_))
+            fichierAudio_ = abrite;
+    }
+    ecrireLeJournal();
+    publier(enPause_, true, &Enregistreur::enPauseChange);
+    motifDuDepot_ = motif;
+    publier(depotEnEchec_, true, &Enregistreur::depotEnEchecChange);
+    recalculerLesAlertes();
+    publier(depotEnCours_, false, &Enregistreur::depotEnCoursChange);
+}
+
+API::DepotReunion Enregistreur::depotDeLaSeance() {
+    API::DepotReunion depot;
+    const QString titre = titreNote_.trimmed();
+    if (!titre.isEmpty())
+        depot.titre = titre;
+    const QDateTime local = debut_.toLocalTime();
+    depot.debut = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    // La chronologie ne part qu'avec le réglage des intervenants allumé.
+    if (!Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false)) {
+        chronologieDeLaSeance_.reset();
+        titreLuDeLaSeance_.reset();
+    }
+    const auto& publies = parole_->tours();
+    const bool bruts = chronologieDeLaSeance_ && publies.size() <= 15000;
+    for (const auto& t : bruts ? segments_ : publies) {
+        const QString voie =
+            t.voie.value_or(t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
+        depot.segments.push_back(API::SegmentReunion{t.t0, t.t1, t.locuteur, t.texte, voie});
+    }
+    if (!invites_.isEmpty())
+        depot.participants = invites_;
+    if (fichierAudio_)
+        depot.audio = API::DepotReunion::TypeAudio{};
+    depot.noteId = *noteId_;
+    depot.bail = jetonBail_;
+    if (services_.jetonsDeCetAppareil)
+        depot.bailEdition = services_.jetonsDeCetAppareil();
+    if (depot.bailEdition && depot.bailEdition->isEmpty())
+        depot.bailEdition.reset();
+    depot.source = Memoires::texte(sourceDeLaSeance_);
+    depot.chronologie = chronologieDeLaSeance_;
+    depot.titreLu = titreLuDeLaSeance_;
+    return depot;
+}
+
+void Enregistreur::reessayerDepot() {
+    if (!depotEnEchec_)
+        return;
+    [[maybe_unused]] auto t = arreterEtDeposer();
+}
+
+QCoro::Task<> Enregistreur::deposerAvantDeQuitter() {
+    if (!noteId_)
+        co_return;
+    QPointer<Enregistreur> moi(this);
+    if (depotEnCours_) {
+        while (moi && depotEnCours_)
+            co_await qCoro(this, &Enregistreur::depotEnCoursChange);
+        co_return;
+    }
+    co_await arreterEtDeposer();
+}
+
+void Enregistreur::cloreLaParole(double fin) {
+    Q_UNUSED(fin);  // sans transcription en direct, aucun texte en cours
+    paroleClose_ = true;
+    parole_->poser(ParoleEnDirect::EnCours{});
+    ecrireLeJournal();
+}
+
+void Enregistreur::terminerLaSession() {
+    bail_.reset();
+    poserNoteId(std::nullopt);
+    publier(enPause_, false, &Enregistreur::enPauseChange);
+    publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
+    motifDuDepot_.reset();
+    transcriptionEnPanne_ = false;
+    parolesMuettes_ = false;
+    publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+    ecrivain_.reset();
+    fichierAudio_.reset();
+    sessionDeposee_ = false;
+    chronologieDeLaSeance_.reset();
+    titreLuDeLaSeance_.reset();
+    publier(applicationsSuivies_, {}, &Enregistreur::applicationsSuiviesChange);
+    publier(microChoisi_, std::optional<QString>(), &Enregistreur::microChoisiChange);
+    publier(parolesCoupees_, false, &Enregistreur::parolesCoupeesChange);
+    publier(choixMicroDemande_, false, &Enregistreur::choixMicroDemandeChange);
+    poserSource(Memoires::sourceParDefaut());
+    jauge_->reinitialiser();
+    recalculerLesAlertes();
+}
+
+QCoro::Task<> Enregistreur::rendreLeBail(QString noteId, Session* session) {
+    bail_.reset();
+    if (!session)
+        co_return;
+    // Le porteur de la demande meurt au bout de 3 s : la demande est annulée.
+    auto* porteur = new QObject(this);
+    QPointer<QObject> garde(porteur);
+    [[maybe_unused]] auto chien = [](QPointer<QObject> p) -> QCoro::Task<> {
+        co_await essayer(Annulation::attendre(p, kRenduBailMaxMs));
+        delete p.data();
+    }(garde);
+    co_await essayer(session->api().relacherBail(porteur, noteId, jetonBail_, QStringLiteral("enregistrement")));
+    delete garde.data();
+}
+
+QCoro::Task<> Enregistreur::suivreLaTranscription(QString noteId, Session* session) {
+    QPointer<Enregistreur> moi(this);
+    QPointer<Session> laSession(session);
+    publier(traitement_, std::optional<QString>(texteTraitement()), &Enregistreur::traitementChange);
+    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
+    while (moi && laSession && Plateforme::Horloge::courante().monotoneMs() - debut < kSuiviMaxMs) {
+        auto etat = co_await essayer(laSession->api().etatReunion(this, noteId));
+        if (!moi || !etat || !etat->enTraitement())
+            break;
+        co_await essayer(Annulation::attendre(this, kSuiviMs));
+    }
+    if (!moi)
+        co_return;
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), noteId}});
+    publier(traitement_, std::optional<QString>(), &Enregistreur::traitementChange);
+}
+
+// ---- Remèdes des alertes ----
+
+std::optional<CommandeReglages> commandeReglagesDuSon(const std::function<bool(const QString&)>& existe) {
+    const CommandeReglages candidates[] = {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+        {QStringLiteral("pavucontrol"), {}},
+    };
+    for (const auto& c : candidates)
+        if (existe(c.programme))
+            return c;
+    return std::nullopt;
+}
+
+bool ouvrirLesReglagesDuSon() {
+    const auto commande =
+        commandeReglagesDuSon([](const QString& p) { return !QStandardPaths::findExecutable(p).isEmpty(); });
+    if (!commande)
+        return false;
+    return QProcess::startDetached(QStandardPaths::findExecutable(commande->programme), commande->arguments);
+}
+
+void Enregistreur::agir(Captation::ActionAlerte action) {
+    using A = Captation::ActionAlerte;
+    switch (action) {
+        case A::choisirMicro:
+            publier(choixMicroDemande_, true, &Enregistreur::choixMicroDemandeChange);
+            return;
+        case A::ouvrirReglagesMicro:
+        case A::ouvrirReglagesSon:
+            if (services_.ouvrirLesReglagesDuSon)
+                services_.ouvrirLesReglagesDuSon();
+            else
+                ouvrirLesReglagesDuSon();
+            return;
+        case A::ouvrirMaintenant:
+            captation_->superviseur().geste(Captation::GesteCaptation::ouvrirMaintenant());
+            return;
+        case A::transcrireQuandMeme:
+            captation_->superviseur().geste(Captation::GesteCaptation::transcrireQuandMeme(true));
+            return;
+        case A::retablirMesParoles:
+            couperMesParoles(false);
+            return;
+        case A::capterToutLeSonDuMac:
+            choisirSource(Captation::SourceCaptation::toutLeMac);
+            return;
+        case A::redemarrerTranscription:
+            return;  // sans transcription en direct, rien à relancer
+        case A::reessayerDepot:
+            reessayerDepot();
+            return;
+        case A::capterSonSon:
+            for (const auto& a : applicationsAuMicro_) {
+                const bool suivie = std::any_of(applicationsSuivies_.begin(), applicationsSuivies_.end(),
+                                                [&](const auto& s) { return s.cle == a.cle; });
+                if (!suivie) {
+                    accepter(a);
+                    return;
+                }
+            }
+            return;
+    }
+}
+
+void Enregistreur::choisirSource(Captation::SourceCaptation source) {
+    if (source == source_)
+        return;
+    publier(source_, source, &Enregistreur::sourceChange);
+    if (sourcePoseeParLeCode_)
+        return;
+    if (!applicationsSuivies_.empty())
+        Memoires::retenirPour(applicationsSuivies_.front().cle, source);
+    else
+        Defauts::standard().ecrire(Memoires::cleSourceParDefaut, Memoires::texte(source));
+    if (noteId_)
+        captation_->superviseur().geste(Captation::GesteCaptation::source(source));
+}
+
+void Enregistreur::couperMesParoles(bool couper) {
+    publier(parolesCoupees_, couper, &Enregistreur::parolesCoupeesChange);
+    captation_->superviseur().geste(Captation::GesteCaptation::couperMesParoles(couper));
+}
+
+void Enregistreur::accepter(const Captation::IdentiteApplication& application) {
+    captation_->superviseur().geste(Captation::GesteCaptation::accepter(application));
+    auto suivies = applicationsSuivies_;
+    suivies.push_back(application);
+    publier(applicationsSuivies_, std::move(suivies), &Enregistreur::applicationsSuiviesChange);
+}
+
+// La fin d'une réunion : sans effet hors enregistrement, pendant un dépôt ou
+// après un dépôt manqué.
+void Enregistreur::surFin(const Captation::EvenementFin& evenement) {
+    if (!noteId_ || depotEnCours_ || depotEnEchec_)
+        return;
+    if (evenement.cas != Captation::EvenementFin::Cas::terminer)
+        return;  // l'encart du micro rendu appartient à l'interface
+    const QString note = *noteId_;
+    const QString titre = titreNote_;
+    [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi, QString note, QString titre,
+                                 std::optional<Captation::IdentiteApplication> application) -> QCoro::Task<> {
+        if (!moi)
+            co_return;
+        const IssueDepot issue = co_await moi->arreterEtDeposer();
+        if (!moi || issue == IssueDepot::vide || !moi->services_.annoncerFinDeReunion)
+            co_return;
+        moi->services_.annoncerFinDeReunion(note, titre, application, issue == IssueDepot::depose);
+    }(QPointer<Enregistreur>(this), note, titre, evenement.application);
 }
 
 }  // namespace Enregistrement

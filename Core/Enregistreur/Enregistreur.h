@@ -5,10 +5,13 @@
 // l'état de travail de l'enregistrement en cours. Une valeur publiée n'est
 // reposée (et son signal émis) que quand elle change.
 
+#include "Core/API/Familles/Reunions.h"
+#include "Core/Captation/AlerteCaptation.h"
 #include "Core/Captation/Captation.h"
 #include "Core/Enregistreur/Dedoublonneur.h"
 #include "Core/Enregistreur/ParoleEnDirect.h"
 #include "Core/Enregistreur/Tour.h"
+#include "Core/Modeles/QuiParle/ChronologieQuiParle.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -35,7 +38,7 @@ enum class IssueDepot { depose, vide, echec };
 
 // Ce dont l'enregistreur se sert autour de lui, par de petites interfaces : la
 // veille des réunions, les langues de transcription, la fenêtre principale et
-// l'arrêt avec dépôt. Un membre absent ne fait rien.
+// la lecture des intervenants. Un membre absent ne fait rien.
 struct ServicesEnregistreur {
     // Un enregistrement commence ou finit (vue de la veille des réunions).
     std::function<void(bool enCours)> enregistrementABascule;
@@ -43,7 +46,7 @@ struct ServicesEnregistreur {
     std::function<QCoro::Task<>()> chargerLangues;
     // Ouvre la note dans la fenêtre principale.
     std::function<void(const QString& noteId)> ouvrirDansLaPrincipale;
-    // Arrête l'enregistrement en cours et le dépose.
+    // Remplace l'arrêt avec dépôt de l'enregistreur (doublures des tests).
     std::function<QCoro::Task<IssueDepot>()> arreterEtDeposer;
     // Suit le traitement de la réunion déposée par le service (non attendu).
     std::function<void(const QString& noteId, Session* session)> suivreLaTranscription;
@@ -53,7 +56,29 @@ struct ServicesEnregistreur {
     // minute : lue au démarrage, prise une fois la captation démarrée.
     std::function<std::optional<Captation::IdentiteApplication>()> lireLApplicationAcceptee;
     std::function<void()> prendreLApplicationAcceptee;
+    // La lecture des intervenants, ramassée à l'arrêt : la chronologie jusqu'à
+    // `fin` (secondes de réunion) et le titre lu de l'appel ; absentes, aucune
+    // lecture.
+    std::function<std::optional<ChronologieQuiParle>(double fin)> collecter;
+    std::function<std::optional<QString>()> titreCollecte;
+    // Ouvre les réglages du son du bureau.
+    std::function<void()> ouvrirLesReglagesDuSon;
+    // La veille annonce la fin d'une réunion enregistrée ici.
+    std::function<void(const QString& noteId, const QString& titreNote,
+                       const std::optional<Captation::IdentiteApplication>& application, bool depose)>
+        annoncerFinDeReunion;
 };
+
+// La commande qui ouvre les réglages du son du bureau, par une liste fixe
+// d'arguments (jamais un shell) : la première dont le programme existe.
+struct CommandeReglages {
+    QString programme;
+    QStringList arguments;
+    bool operator==(const CommandeReglages&) const = default;
+};
+std::optional<CommandeReglages> commandeReglagesDuSon(const std::function<bool(const QString&)>& existe);
+// Lance la commande trouvée dans le PATH ; faux sans commande ou sans lancement.
+bool ouvrirLesReglagesDuSon();
 
 // Le bail d'écriture de la note tant que `proprietaire` vit : une demande
 // aussitôt, puis toutes les 20 s ; rien ne part tant que la session est
@@ -122,6 +147,38 @@ public:
     // Arrête, dépose et ouvre la note dans la fenêtre principale ; vrai une
     // fois déposé.
     QCoro::Task<bool> arreterEtOuvrir();
+    // Arrête l'enregistrement et le dépose (la transcription, puis le son en
+    // parties de 4 Mio et sa clôture), puis suit son traitement ; après un
+    // échec, reprend le dépôt là où le service l'a laissé.
+    QCoro::Task<IssueDepot> arreterEtDeposer();
+    // Relance le dépôt après un échec ; sinon rien.
+    void reessayerDepot();
+    // Sans note, rend tout de suite ; pendant un dépôt, attend sa fin ; sinon
+    // arrête et dépose.
+    QCoro::Task<> deposerAvantDeQuitter();
+    // Clôt la transcription à `fin` (secondes de réunion).
+    void cloreLaParole(double fin);
+    // Finit la séance d'enregistrement et remet l'enregistreur à neuf.
+    void terminerLaSession();
+    // Arrête l'entretien du bail et le rend, sans attendre plus de 3 s.
+    QCoro::Task<> rendreLeBail(QString noteId, Session* session);
+    // Relit l'état de la réunion toutes les 2 s, 600 s au plus, tant que le
+    // service la traite ; annonce ensuite "quorel.noteModifiee".
+    QCoro::Task<> suivreLaTranscription(QString noteId, Session* session);
+    // Le remède d'une alerte.
+    void agir(Captation::ActionAlerte action);
+    // Change la source : retenue et, pendant un enregistrement, donnée au
+    // superviseur, seulement quand elle change.
+    void choisirSource(Captation::SourceCaptation source);
+    void couperMesParoles(bool couper);
+    void accepter(const Captation::IdentiteApplication& application);
+    const std::optional<QString>& motifDuDepot() const { return motifDuDepot_; }
+    const std::optional<QString>& fichierAudio() const { return fichierAudio_; }
+    bool sessionDeposee() const { return sessionDeposee_; }
+    static QString texteTraitement();
+    static constexpr qint64 kSuiviMs = 2000;
+    static constexpr qint64 kSuiviMaxMs = 600000;
+    static constexpr qint64 kRenduBailMaxMs = 3000;
 
     // Les titres tenus par les pages de note ouvertes, écrits directement par
     // elles ; `enregistrerLesTitres` attend, un à un, ceux de cette note.
@@ -185,6 +242,11 @@ private:
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
     void prendreLeBail(const QString& note, Session* session);
+    QCoro::Task<IssueDepot> deposer();
+    API::DepotReunion depotDeLaSeance();
+    void echecDuDepot(const QString& motif);
+    void recalculerLesAlertes();
+    void surFin(const Captation::EvenementFin& evenement);
 
     ServicesEnregistreur services_;
 
@@ -242,6 +304,8 @@ private:
     bool parolesMuettes_ = false;
     std::optional<QString> motifDuDepot_;
     bool enCoursAnnonce_ = false;
+    std::optional<ChronologieQuiParle> chronologieDeLaSeance_;
+    std::optional<QString> titreLuDeLaSeance_;
     std::unique_ptr<QObject> bail_;  // propriétaire de l'entretien du bail
 };
 

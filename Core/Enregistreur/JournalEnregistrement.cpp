@@ -184,6 +184,23 @@ std::optional<QString> audioADeposer(const EntreeJournal& entree) {
     return chemin;
 }
 
+std::optional<QString> mettreALAbri(const QString& fichier) {
+    const auto racine = dossier();
+    if (!racine)
+        return std::nullopt;
+    const QFileInfo info(fichier);
+    const QString cible = QDir(*racine).filePath(info.fileName());
+    if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(*racine))
+        return QDir::cleanPath(info.absoluteFilePath());
+    if (!QDir().mkpath(*racine))
+        return std::nullopt;
+    QFile::remove(cible);
+    if (!QFile::rename(fichier, cible))
+        return std::nullopt;
+    QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+    return cible;
+}
+
 bool estVide(const EntreeJournal& entree) {
     return entree.tours.empty() && !audioADeposer(entree);
 }

@@ -48,6 +48,9 @@ std::optional<QString> audioANous(const EntreeJournal& entree);
 std::optional<QString> audioADeposer(const EntreeJournal& entree);
 // Un orphelin sans tour ni son à déposer : le lancement l'efface aussitôt.
 bool estVide(const EntreeJournal& entree);
+// Range le son d'un dépôt manqué à côté des journaux (0600) : son nouveau
+// chemin, le même s'il y est déjà ; aucun si le déplacement échoue.
+std::optional<QString> mettreALAbri(const QString& fichier);
 // « Jeter » : le journal et son son, s'il est à nous.
 void jeter(const EntreeJournal& entree);
 

@@ -37,28 +37,62 @@ QString texte(SourceCaptation source) {
     return QStringLiteral("applications");
 }
 
+namespace {
+
+// Un booléen tel que les réglages le rendent : typé, ou écrit "true"/"false".
+std::optional<bool> booleenDe(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString() == u"true")
+            return true;
+        if (v.toString() == u"false")
+            return false;
+    }
+    return std::nullopt;
+}
+
+// La table par application, seulement si clés et valeurs sont toutes des textes.
+QVariantMap tableParApplication() {
+    const auto lue = Defauts::standard().valeur(cleSourceParApplication);
+    if (!lue || !lue->canConvert<QVariantMap>())
+        return {};
+    const QVariantMap table = lue->toMap();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+        if (it->typeId() != QMetaType::QString)
+            return {};
+    return table;
+}
+
+}  // namespace
+
 SourceCaptation sourceParDefaut() {
     auto& defauts = Defauts::standard();
     if (const auto lue = defauts.texte(cleSourceParDefaut))
-        return sourceDepuis(*lue).value_or(SourceCaptation::applications);
-    if (const auto ancienne = defauts.valeur(cleEnPersonne)) {
-        const SourceCaptation source = ancienne->toBool() ? SourceCaptation::microSeul : SourceCaptation::applications;
-        defauts.ecrire(cleSourceParDefaut, texte(source));
-        defauts.supprimer(cleEnPersonne);
-        return source;
-    }
+        if (const auto source = sourceDepuis(*lue))
+            return *source;
+    if (const auto ancienne = defauts.valeur(cleEnPersonne))
+        if (const auto enPersonne = booleenDe(*ancienne)) {
+            const SourceCaptation source = *enPersonne ? SourceCaptation::microSeul : SourceCaptation::applications;
+            defauts.ecrire(cleSourceParDefaut, texte(source));
+            defauts.supprimer(cleEnPersonne);
+            return source;
+        }
     return SourceCaptation::applications;
 }
 
 std::optional<SourceCaptation> sourceMemorisee(const Captation::CleApplication& cle) {
-    const auto lue = Defauts::standard().valeur(cleSourceParApplication);
-    if (!lue || !lue->canConvert<QVariantMap>())
-        return std::nullopt;
-    const QVariantMap table = lue->toMap();
+    const QVariantMap table = tableParApplication();
     const auto it = table.constFind(cle.rawValue);
-    if (it == table.constEnd() || it->typeId() != QMetaType::QString)
+    if (it == table.constEnd())
         return std::nullopt;
     return sourceDepuis(it->toString());
+}
+
+void retenirPour(const Captation::CleApplication& cle, SourceCaptation source) {
+    QVariantMap table = tableParApplication();
+    table.insert(cle.rawValue, texte(source));
+    Defauts::standard().ecrire(cleSourceParApplication, table);
 }
 
 }  // namespace Enregistrement::Memoires

@@ -20,6 +20,8 @@ QString langueMemorisee();
 // La source retenue ; l'ancien réglage « en personne » est converti une fois.
 Captation::SourceCaptation sourceParDefaut();
 std::optional<Captation::SourceCaptation> sourceMemorisee(const Captation::CleApplication& cle);
+// Retient la source d'une application suivie.
+void retenirPour(const Captation::CleApplication& cle, Captation::SourceCaptation source);
 
 std::optional<Captation::SourceCaptation> sourceDepuis(const QString& texte);
 QString texte(Captation::SourceCaptation source);

@@ -95,6 +95,11 @@ struct CasSource {
     std::optional<QString> ecrite;
 };
 
+void PrintTo(const CasSource& c, std::ostream* os) {
+    *os << c.nouvelle.value_or(QStringLiteral("-")).toStdString() << ", en personne "
+        << (c.enPersonne ? (*c.enPersonne ? "oui" : "non") : "-");
+}
+
 class SourceParDefaut : public EnregistreurTest, public ::testing::WithParamInterface<CasSource> {};
 
 TEST_P(SourceParDefaut, LueOuConvertie) {
@@ -112,14 +117,15 @@ TEST_P(SourceParDefaut, LueOuConvertie) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, SourceParDefaut,
-    ::testing::Values(CasSource{std::nullopt, std::nullopt, Captation::SourceCaptation::applications, std::nullopt},
-                      CasSource{QStringLiteral("microSeul"), std::nullopt, Captation::SourceCaptation::microSeul,
-                                QStringLiteral("microSeul")},
-                      CasSource{QStringLiteral("inconnue"), true, Captation::SourceCaptation::applications,
-                                QStringLiteral("inconnue")},
-                      CasSource{std::nullopt, true, Captation::SourceCaptation::microSeul, QStringLiteral("microSeul")},
-                      CasSource{std::nullopt, false, Captation::SourceCaptation::applications,
-                                QStringLiteral("applications")}));
+    ::testing::Values(
+        CasSource{std::nullopt, std::nullopt, Captation::SourceCaptation::applications, std::nullopt},
+        CasSource{QStringLiteral("microSeul"), std::nullopt, Captation::SourceCaptation::microSeul,
+                  QStringLiteral("microSeul")},
+        CasSource{QStringLiteral("inconnue"), std::nullopt, Captation::SourceCaptation::applications,
+                  QStringLiteral("inconnue")},
+        CasSource{QStringLiteral("inconnue"), true, Captation::SourceCaptation::microSeul, QStringLiteral("microSeul")},
+        CasSource{std::nullopt, true, Captation::SourceCaptation::microSeul, QStringLiteral("microSeul")},
+        CasSource{std::nullopt, false, Captation::SourceCaptation::applications, QStringLiteral("applications")}));
 
 TEST_F(EnregistreurTest, PreparerChargeLesLanguesUneSeuleFois) {
     creerEnregistreur();

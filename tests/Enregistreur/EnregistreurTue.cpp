@@ -1,7 +1,9 @@
 // Un processus qui enregistre une réunion pour de vrai (vraie captation,
 // serveur de son de test, route du fichier audio) jusqu'à ce qu'on le tue.
-// Usage : quorel-test-enregistreur DOSSIER ; écrit « pret » une fois
-// l'enregistrement démarré.
+// Usage : quorel-test-enregistreur DOSSIER [BASE EMAIL MOT-DE-PASSE] ; écrit
+// « pret » une fois l'enregistrement démarré. Avec un service, il s'y
+// connecte, et SIGTERM passe par la règle de sortie de l'application : le
+// dépôt d'abord, la fin ensuite.
 
 #include "Core/Captation/MagasinSourdines.h"
 #include "Core/Captation/RegistreApplications.h"
@@ -9,10 +11,14 @@
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
+#include "Core/Session/Session.h"
+#include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Son/EntreesBureau.h"
 #include "Plateforme/Son/SonPipeWire.h"
 #include "Plateforme/Son/TableProcessus.h"
 #include "Plateforme/Systeme/Veille.h"
+#include "UI/Application/DelegueMac.h"
+#include "UI/Application/EnregistreurBranche.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -25,8 +31,17 @@
 
 namespace {
 
-QCoro::Task<> demarrer(Enregistrement::Enregistreur& e) {
-    co_await e.demarrer(QStringLiteral("n1"), QStringLiteral("Réunion tuée"), nullptr, true, false);
+QCoro::Task<> demarrer(Enregistrement::Enregistreur& e, Session* session, QString email, QString motDePasse) {
+    if (session) {
+        co_await session->connexion(email, motDePasse);
+        if (session->etat() != Session::Etat::pret()) {
+            std::printf("echec connexion\n");
+            std::fflush(stdout);
+            QCoreApplication::exit(3);
+            co_return;
+        }
+    }
+    co_await e.demarrer(QStringLiteral("n1"), QStringLiteral("Réunion tuée"), session, true, false);
     if (e.noteId()) {
         std::printf("pret\n");
     } else {
@@ -57,6 +72,24 @@ int main(int argc, char** argv) {
     Captation::AutorisationEnregistrement autorisation;
     Enregistrement::Enregistreur enregistreur(
         {son, registre, autorisation, Plateforme::Veille::courante(), Defauts::standard()});
-    QTimer::singleShot(0, &app, [&] { [[maybe_unused]] auto t = demarrer(enregistreur); });
-    return app.exec();
+
+    std::unique_ptr<Session> session;
+    if (argc >= 5)
+        session = std::make_unique<Session>(QUrl(QString::fromLocal8Bit(argv[2])));
+    EnregistreurBranche branche(enregistreur);
+    Enregistreur::installer(&branche);
+    ServicesDeLancement lancement;
+    SortieDuProgramme sortie({}, [] { return false; });
+    DelegueMac delegue(sortie, lancement);
+    sortie.lier(&delegue);
+    Plateforme::SignalDeFin fin;
+    QObject::connect(&fin, &Plateforme::SignalDeFin::recu, &sortie, &SortieDuProgramme::demander);
+
+    const QString email = argc >= 5 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString motDePasse = argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString();
+    QTimer::singleShot(0, &app,
+                       [&] { [[maybe_unused]] auto t = demarrer(enregistreur, session.get(), email, motDePasse); });
+    const int code = app.exec();
+    Enregistreur::installer(nullptr);
+    return code;
 }

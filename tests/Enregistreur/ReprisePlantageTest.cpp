@@ -158,3 +158,51 @@ TEST_F(ReprisePlantage, UnEnregistrementTueNetEstDeposeAuLancementSuivant) {
     EXPECT_TRUE(J::orphelins().empty());
     EXPECT_FALSE(QFile::exists(audio));
 }
+
+// SIGTERM pendant un enregistrement : la règle de sortie dépose d'abord (la
+// transcription, le son en parties, la clôture), puis le processus finit.
+TEST_F(ReprisePlantage, SIGTERMPendantUnEnregistrementDeposeAvantLaFin) {
+    joueur.start(QStringLiteral(QUOREL_JOUEUR),
+                 {QStringLiteral("piece-de-test"), QStringLiteral("440"), QStringLiteral("quorel-test-vers-micro")});
+    ASSERT_TRUE(joueur.waitForStarted(5000));
+
+    QProcess enregistreur;
+    enregistreur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(cle), travail.filePath(QString::fromLatin1(cle)));
+    enregistreur.setProcessEnvironment(env);
+    enregistreur.start(QStringLiteral(QUOREL_ENREGISTREUR_TUE),
+                       {travail.path(), QString::fromStdString(serveur.base()), QString::fromUtf8(email),
+                        QString::fromUtf8(motDePasse)});
+    ASSERT_TRUE(enregistreur.waitForStarted(5000));
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return enregistreur.canReadLine() || enregistreur.state() != QProcess::Running; }, 20000));
+    ASSERT_EQ(enregistreur.readLine().trimmed(), "pret");
+
+    QString audio;
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] {
+            const auto orphelins = J::orphelins();
+            if (orphelins.size() != 1 || !J::audioANous(orphelins[0]))
+                return false;
+            audio = *J::audioANous(orphelins[0]);
+            return lire(audio).echantillons.size() >= 2 * 16000;
+        },
+        30000));
+    ::kill(pid_t(enregistreur.processId()), SIGTERM);
+    ASSERT_TRUE(enregistreur.waitForFinished(30000));
+    EXPECT_EQ(enregistreur.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(enregistreur.exitCode(), 0);
+
+    std::vector<std::string> ordre;
+    for (const auto& r : serveur.requetes())
+        if (r.chemin.rfind("/api/assistant/notes/reunions", 0) == 0 && r.methode != "GET")
+            ordre.push_back(r.methode + " " + r.chemin + (r.requete.empty() ? "" : "?" + r.requete));
+    ASSERT_EQ(ordre.size(), 3u);
+    EXPECT_EQ(ordre[0], "POST /api/assistant/notes/reunions");
+    EXPECT_EQ(ordre[1], "PUT /api/assistant/notes/reunions/n1/audio?index=0");
+    EXPECT_EQ(ordre[2], "POST /api/assistant/notes/reunions/n1/audio");
+    EXPECT_TRUE(J::orphelins().empty());
+    EXPECT_FALSE(QFile::exists(audio));
+}

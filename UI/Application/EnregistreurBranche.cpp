@@ -1,0 +1,41 @@
+#include "UI/Application/EnregistreurBranche.h"
+
+#include "Core/Enregistreur/Memoires.h"
+#include "Core/Json/Json.h"
+
+EnregistreurBranche::EnregistreurBranche(Enregistrement::Enregistreur& reel, QObject* parent)
+    : Enregistreur(parent), reel_(reel) {
+    using R = Enregistrement::Enregistreur;
+    connect(&reel_, &R::noteIdChange, this, &Enregistreur::noteIdChange);
+    connect(&reel_, &R::titreNoteChange, this, &Enregistreur::titreNoteChange);
+    connect(&reel_, &R::enPauseChange, this, &Enregistreur::enPauseChange);
+    connect(&reel_, &R::depotEnCoursChange, this, &Enregistreur::depotEnCoursChange);
+    connect(&reel_, &R::depotEnEchecChange, this, &Enregistreur::depotEnEchecChange);
+    connect(&reel_, &R::traitementChange, this, &Enregistreur::traitementChange);
+}
+
+std::optional<QString> EnregistreurBranche::sourceDeLaSeance() const {
+    if (!reel_.noteId())
+        return std::nullopt;
+    return Enregistrement::Memoires::texte(reel_.source());
+}
+
+std::optional<QString> EnregistreurBranche::seanceJournal() const {
+    if (!reel_.noteId())
+        return std::nullopt;
+    return reel_.seanceJournal();
+}
+
+QCoro::Task<> EnregistreurBranche::deposerAvantDeQuitter() {
+    return reel_.deposerAvantDeQuitter();
+}
+
+QCoro::Task<bool> EnregistreurBranche::arreterEtOuvrir() {
+    return reel_.arreterEtOuvrir();
+}
+
+QCoro::Task<bool> EnregistreurBranche::deposerLeJournal(EntreeJournal entree, Session& session) {
+    // Les deux entrées portent les mêmes clés JSON.
+    auto reelle = Json::decoder<Enregistrement::EntreeJournal>(Json::encoder(entree));
+    return reel_.deposerLeJournal(std::move(reelle), &session);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Le vrai enregistreur des réunions derrière la couture de l'application :
+// ce que lisent les menus, l'indicateur et la règle de sortie passe au
+// contrôleur (`Enregistrement::Enregistreur`), qui reste à son créateur.
+
+#include "Core/Enregistreur/Enregistreur.h"
+#include "UI/Application/Enregistreur.h"
+
+class EnregistreurBranche final : public Enregistreur {
+    Q_OBJECT
+public:
+    explicit EnregistreurBranche(Enregistrement::Enregistreur& reel, QObject* parent = nullptr);
+
+    std::optional<QString> noteId() const override { return reel_.noteId(); }
+    QString titreNote() const override { return reel_.titreNote(); }
+    bool enPause() const override { return reel_.enPause(); }
+    bool depotEnCours() const override { return reel_.depotEnCours(); }
+    bool depotEnEchec() const override { return reel_.depotEnEchec(); }
+    std::optional<QString> traitement() const override { return reel_.traitement(); }
+    std::optional<QString> sourceDeLaSeance() const override;
+    std::optional<QString> seanceJournal() const override;
+    QCoro::Task<> deposerAvantDeQuitter() override;
+    QCoro::Task<bool> arreterEtOuvrir() override;
+    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+
+private:
+    Enregistrement::Enregistreur& reel_;
+};

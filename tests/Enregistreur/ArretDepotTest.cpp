@@ -1,0 +1,496 @@
+// L'arrêt et le dépôt d'un enregistrement (route du fichier audio) contre la
+// doublure du service sur la boucle locale, en temps virtuel : la
+// transcription, le son en parties de 4 Mio, les échecs et leur reprise, rien
+// d'enregistré, le suivi du traitement et le départ avant de quitter.
+
+#include "Core/Apparence/Toasts.h"
+#include "Core/Enregistreur/EcrivainAudio.h"
+#include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Core/Enregistreur/Memoires.h"
+#include "Core/Notifications.h"
+#include "Core/Session/Session.h"
+#include "Core/Session/SessionPerdue.h"
+#include "Plateforme/MagasinCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/Captation/BancCaptation.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+using namespace Enregistrement;
+namespace J = Enregistrement::JournalEnregistrement;
+
+namespace {
+
+constexpr const char* kEmail = "zoe@example.org";
+constexpr const char* kMotDePasse = "correct cheval pile agrafe";
+const std::string kReunion = "/api/assistant/notes/reunions";
+const std::string kAudio = "/api/assistant/notes/reunions/n1/audio";
+const std::string kEtat = "/api/assistant/notes/reunions/n1";
+const std::string kBail = "/api/assistant/notes/n1/bail";
+
+class ArretDepot : public Captation::Banc::BancCaptation {
+protected:
+    ArretDepot() {
+        J::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+        auto& cookies = Plateforme::MagasinCookies::partage();
+        for (const auto& c : cookies.tous())
+            cookies.supprimer(c);
+        SessionPerdue::baisser();
+        serveur.ajouterCompte({kEmail, kMotDePasse, "Zoé", false});
+        serveur.demarrer();
+        session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
+        Tests::attendre(session->connexion(QString::fromUtf8(kEmail), QString::fromUtf8(kMotDePasse)));
+        EXPECT_EQ(session->etat(), Session::Etat::pret());
+        CentreNotifications::defaut().observer(
+            QStringLiteral("quorel.noteModifiee"), &temoin, [this](const QVariantMap& infos) {
+                modifiees.push_back(infos.value(QStringLiteral("noteId")).toString());
+            });
+        ServicesEnregistreur s;
+        s.jetonsDeCetAppareil = [] { return std::optional<QStringList>(QStringList{QStringLiteral("ed-1")}); };
+        s.annoncerFinDeReunion = [this](const QString& note, const QString& titre,
+                                        const std::optional<Captation::IdentiteApplication>& application, bool depose) {
+            annonces.push_back(note + u'|' + titre + u'|' + (application ? application->nom : QString()) + u'|' +
+                               (depose ? QStringLiteral("depose") : QStringLiteral("echec")));
+        };
+        enregistreur = std::make_unique<Enregistreur>(services(), std::move(s));
+        traiter();
+    }
+    ~ArretDepot() override {
+        enregistreur.reset();
+        traiter();
+        session.reset();
+        QCoreApplication::processEvents();
+        serveur.arreter();
+        J::utiliserDossier({});
+        Toasts::partage().fermer();
+    }
+
+    // Enregistre `ms` de son (amplitude 0 : aucune trame écrite).
+    void enregistrer(float niveau, std::int64_t ms = 2000) {
+        Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("  Point budget\n"), session.get(),
+                                               true, false));
+        traiter();
+        ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+        amplitude = niveau;
+        avancer(ms);
+        amplitude = 0;
+        serveur.oublierRequetes();
+    }
+
+    // Mène la tâche à son terme en laissant passer le temps virtuel et les
+    // réponses de la doublure.
+    template <typename T>
+    T mener(QCoro::Task<T> tache) {
+        std::optional<T> issue;
+        auto enveloppe = [](QCoro::Task<T> t, std::optional<T>& r) -> QCoro::Task<> { r = co_await std::move(t); };
+        auto suivi = enveloppe(std::move(tache), issue);
+        for (int i = 0; i < 4000 && !issue; ++i) {
+            Tests::attendreQue([&] { return issue.has_value(); }, 5);
+            if (!issue) {
+                horloge.avancer(500);
+                traiter();
+            }
+        }
+        EXPECT_TRUE(issue) << "la tâche ne s'est pas terminée";
+        return issue.value_or(T{});
+    }
+
+    static QCoro::Task<bool> vrai(QCoro::Task<> t) {
+        co_await std::move(t);
+        co_return true;
+    }
+    std::vector<RequeteRecue> sur(const std::string& chemin, const std::string& methode) const {
+        std::vector<RequeteRecue> r;
+        for (const auto& q : serveur.requetes())
+            if (q.chemin == chemin && q.methode == methode)
+                r.push_back(q);
+        return r;
+    }
+    std::vector<std::string> index() const {
+        std::vector<std::string> r;
+        for (const auto& q : sur(kAudio, "PUT"))
+            r.push_back(q.requete + ":" + std::to_string(q.corps.size()));
+        return r;
+    }
+    static void remplir(const QString& chemin, qint64 taille) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray bloc(1 << 20, 'a');
+        for (qint64 ecrit = 0; ecrit < taille; ecrit += bloc.size())
+            f.write(bloc.constData(), std::min<qint64>(bloc.size(), taille - ecrit));
+    }
+    bool enRegle() const {
+        const auto orphelins = J::orphelins();
+        return orphelins.size() == 1 && orphelins[0].audio == enregistreur->fichierAudio() &&
+               orphelins[0].sessionDeposee == enregistreur->sessionDeposee();
+    }
+
+    ServeurLocal serveur;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Enregistreur> enregistreur;
+    QObject temoin;
+    std::vector<QString> modifiees;
+    std::vector<QString> annonces;
+};
+
+const std::string k4Mio = std::to_string(4 * 1024 * 1024);
+
+}  // namespace
+
+// Une partie refusée : l'échec garde tout, le son rangé à côté du journal ; la
+// reprise ne renvoie pas la transcription et repart de l'index 0 : 9 Mio en
+// trois parties, la clôture, puis le suivi jusqu'à la fin du traitement.
+TEST_F(ArretDepot, UnePartieRefuseeSeReprendDepuisLIndexZeroSansLaTranscription) {
+    enregistrer(0.3f);
+    serveur.scripter("PUT", kAudio, {500, R"({"error":"Disque du service plein."})"});
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+
+    ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+    const auto depot = nlohmann::json::parse(sur(kReunion, "POST")[0].corps);
+    EXPECT_EQ(depot["titre"], "Point budget");
+    EXPECT_EQ(depot["noteId"], "n1");
+    EXPECT_EQ(depot["bail"], enregistreur->jetonBail().toStdString());
+    EXPECT_EQ(depot["bailEdition"], nlohmann::json::array({"ed-1"}));
+    EXPECT_EQ(depot["audio"]["mime"], "audio/flac");
+    EXPECT_EQ(depot["source"], "applications");
+    EXPECT_EQ(depot["segments"], nlohmann::json::array());
+    EXPECT_FALSE(depot.contains("participants"));
+    EXPECT_FALSE(depot.contains("chronologie"));
+    EXPECT_EQ(index(),
+              std::vector<std::string>{"index=0:" + std::to_string(QFileInfo(*enregistreur->fichierAudio()).size())});
+
+    EXPECT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    EXPECT_TRUE(enregistreur->depotEnEchec());
+    EXPECT_TRUE(enregistreur->enPause());
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_TRUE(enregistreur->sessionDeposee());
+    ASSERT_TRUE(enregistreur->motifDuDepot());
+    EXPECT_TRUE(enregistreur->motifDuDepot()->contains(QStringLiteral("Disque du service plein.")));
+    ASSERT_FALSE(enregistreur->alertes().empty());
+    EXPECT_EQ(enregistreur->alertes()[0], Captation::AlerteCaptation::depotEnEchec(*enregistreur->motifDuDepot()));
+    EXPECT_EQ(enregistreur->alertes()[0].action(), Captation::ActionAlerte::reessayerDepot);
+    // le son à côté du journal, et le journal le nomme
+    const QString abrite = *enregistreur->fichierAudio();
+    EXPECT_EQ(QFileInfo(abrite).absolutePath(), QDir::cleanPath(*J::dossier()));
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(abrite));
+    EXPECT_FALSE(QFileInfo(abrite).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_TRUE(enRegle());
+    EXPECT_TRUE(modifiees.empty());
+
+    // la reprise, sur un son de 9 Mio
+    remplir(abrite, 9 * 1024 * 1024);
+    serveur.oublierRequetes();
+    enregistreur->agir(Captation::ActionAlerte::reessayerDepot);
+    EXPECT_TRUE(enregistreur->depotEnCours());
+    // une seconde demande pendant le dépôt ne fait rien
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    Tests::attendreQue([&] { return !enregistreur->depotEnCours(); }, 1);
+    for (int i = 0; i < 400 && enregistreur->depotEnCours(); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(100);
+        traiter();
+    }
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_TRUE(sur(kReunion, "POST").empty());
+    EXPECT_EQ(index(), (std::vector<std::string>{"index=0:" + k4Mio, "index=1:" + k4Mio,
+                                                 "index=2:" + std::to_string(1024 * 1024)}));
+    EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+    EXPECT_EQ(sur(kEtat, "GET").size(), 3u);  // en attente, en cours, terminé
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->depotEnEchec());
+    EXPECT_FALSE(enregistreur->traitement());
+    EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+    EXPECT_FALSE(QFile::exists(abrite));
+    EXPECT_TRUE(J::orphelins().empty());
+    EXPECT_EQ(modifiees, (std::vector<QString>{QStringLiteral("n1"), QStringLiteral("n1")}));
+    // aucun rendu du bail après un dépôt réussi
+    for (const auto& q : sur(kBail, "POST"))
+        EXPECT_FALSE(nlohmann::json::parse(q.corps).value("relacher", false));
+}
+
+// Une transcription refusée : la reprise la renvoie, puis 4 Mio tout juste en
+// une seule partie.
+TEST_F(ArretDepot, UneTranscriptionRefuseeSeRenvoieEtQuatreMioPartentEnUnePartie) {
+    enregistrer(0.3f);
+    serveur.scripter("POST", kReunion, {500, R"({"error":"panne"})"});
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    EXPECT_FALSE(enregistreur->sessionDeposee());
+    EXPECT_TRUE(index().empty());
+    EXPECT_TRUE(enRegle());
+
+    remplir(*enregistreur->fichierAudio(), 4 * 1024 * 1024);
+    serveur.oublierRequetes();
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    EXPECT_EQ(sur(kReunion, "POST").size(), 1u);
+    EXPECT_EQ(index(), std::vector<std::string>{"index=0:" + k4Mio});
+    EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+    EXPECT_FALSE(enregistreur->traitement());
+}
+
+// Rien d'enregistré : aucun dépôt, le fichier et le journal effacés, un seul
+// rendu du bail, la note annoncée modifiée.
+TEST_F(ArretDepot, SansAucuneParoleLIssueEstVideEtLeBailEstRenduUneFois) {
+    enregistrer(0.0f, 0);
+    const QString chemin = *J::orphelins().at(0).audio;
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::vide);
+    EXPECT_EQ(enregistreur->erreur(), Enregistreur::texteVide());
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_FALSE(QFile::exists(chemin));
+    EXPECT_TRUE(J::orphelins().empty());
+    EXPECT_TRUE(sur(kReunion, "POST").empty());
+    int rendus = 0;
+    for (const auto& q : sur(kBail, "POST")) {
+        const auto corps = nlohmann::json::parse(q.corps);
+        if (corps.value("relacher", false)) {
+            ++rendus;
+            EXPECT_EQ(corps["kind"], "enregistrement");
+            EXPECT_EQ(corps["holder"], enregistreur->jetonBail().toStdString());
+        }
+    }
+    EXPECT_EQ(rendus, 1);
+    EXPECT_EQ(modifiees, std::vector<QString>{QStringLiteral("n1")});
+    // plus d'entretien du bail après la séance
+    serveur.oublierRequetes();
+    for (int i = 0; i < 5; ++i) {
+        horloge.avancer(20000);
+        Tests::attendreQue([] { return false; }, 20);
+    }
+    EXPECT_TRUE(sur(kBail, "POST").empty());
+}
+
+// Un rendu du bail qui ne répond pas est abandonné au bout de 3 s.
+TEST_F(ArretDepot, UnRenduDuBailSansReponseEstAbandonneAuBoutDeTroisSecondes) {
+    ReponseScriptee lente;
+    lente.delai = std::chrono::milliseconds(4000);
+    serveur.scripter("POST", kBail, lente);
+    bool fini = false;
+    auto rendu = [](Enregistreur& e, Session* s, bool& f) -> QCoro::Task<> {
+        co_await e.rendreLeBail(QStringLiteral("n1"), s);
+        f = true;
+    }(*enregistreur, session.get(), fini);
+    Tests::attendreQue([&] { return !sur(kBail, "POST").empty(); }, 2000);
+    horloge.avancer(2900);
+    Tests::attendreQue([&] { return fini; }, 100);
+    EXPECT_FALSE(fini);
+    horloge.avancer(200);
+    Tests::attendreQue([&] { return fini; }, 1000);
+    EXPECT_TRUE(fini);
+    EXPECT_TRUE(serveur.attendreAbandon(kBail, std::chrono::milliseconds(6000)));
+}
+
+// Avant de quitter : rien sans note ; pendant un dépôt, la fin de celui-ci.
+TEST_F(ArretDepot, AvantDeQuitterAttendLeDepotEnCours) {
+    bool fini = false;
+    auto sans = [](Enregistreur& e, bool& f) -> QCoro::Task<> {
+        co_await e.deposerAvantDeQuitter();
+        f = true;
+    }(*enregistreur, fini);
+    EXPECT_TRUE(fini);
+
+    enregistrer(0.3f);
+    [[maybe_unused]] auto depot = enregistreur->arreterEtDeposer();
+    ASSERT_TRUE(enregistreur->depotEnCours());
+    fini = false;
+    auto pendant = [](Enregistreur& e, bool& f) -> QCoro::Task<> {
+        co_await e.deposerAvantDeQuitter();
+        f = true;
+    }(*enregistreur, fini);
+    EXPECT_FALSE(fini);
+    for (int i = 0; i < 400 && !fini; ++i) {
+        Tests::attendreQue([&] { return fini; }, 5);
+        horloge.avancer(100);
+        traiter();
+    }
+    EXPECT_TRUE(fini);
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+    EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+    // le suivi a eu lieu avant
+    EXPECT_EQ(sur(kEtat, "GET").size(), 3u);
+}
+
+// Un service qui traite toujours : le suivi s'arrête après 600 s, une lecture
+// toutes les 2 s environ ; une lecture en échec l'arrête aussitôt.
+TEST_F(ArretDepot, LeSuiviDuTraitementSArreteApresSixCentsSecondesOuAuPremierEchec) {
+    enregistrer(0.3f);
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    serveur.oublierRequetes();
+    modifiees.clear();
+    ReponseScriptee enCours{200, R"({"etat":"en_cours","duree":1})"};
+    enCours.fois = 0;
+    serveur.scripter("GET", kEtat, enCours);
+    // Le temps avance par pas de 250 ms, chaque pas après les réponses rendues.
+    bool fini = false;
+    auto suivi = [](Enregistreur& e, Session* s, bool& f) -> QCoro::Task<> {
+        co_await e.suivreLaTranscription(QStringLiteral("n1"), s);
+        f = true;
+    }(*enregistreur, session.get(), fini);
+    EXPECT_EQ(enregistreur->traitement(), Enregistreur::texteTraitement());
+    for (int i = 0; i < 4000 && !fini; ++i) {
+        Tests::attendreQue([] { return false; }, 2);
+        horloge.avancer(250);
+        traiter();
+    }
+    EXPECT_TRUE(fini);
+    const auto lectures = sur(kEtat, "GET").size();
+    // Le temps virtuel court aussi pendant chaque lecture (sur la vraie boucle
+    // locale) : seul le plafond, une lecture toutes les 2 s au plus, est exact.
+    EXPECT_GE(lectures, 50u);
+    EXPECT_LE(lectures, 302u);
+    EXPECT_EQ(modifiees, std::vector<QString>{QStringLiteral("n1")});
+    EXPECT_FALSE(enregistreur->traitement());
+
+    serveur.oublierScripts();
+    serveur.oublierRequetes();
+    serveur.scripter("GET", kEtat, {200, R"({"etat":"en_attente","duree":0})"});
+    serveur.scripter("GET", kEtat, {500, R"({"error":"panne"})"});
+    mener(vrai(enregistreur->suivreLaTranscription(QStringLiteral("n1"), session.get())));
+    EXPECT_EQ(sur(kEtat, "GET").size(), 2u);
+}
+
+// La fin de la réunion arrête et dépose ; la veille l'annonce, sauf quand rien
+// n'a été enregistré.
+struct CasFin {
+    float niveau;
+    std::int64_t ms;
+    bool refuse;
+    std::vector<QString> annonces;
+};
+
+void PrintTo(const CasFin& c, std::ostream* os) {
+    *os << "niveau " << c.niveau << ", " << c.ms << " ms" << (c.refuse ? ", refusé" : "");
+}
+
+class FinDeReunion : public ArretDepot, public ::testing::WithParamInterface<CasFin> {};
+
+TEST_P(FinDeReunion, ArreteDeposeEtAnnonce) {
+    const auto& c = GetParam();
+    enregistrer(c.niveau, c.ms);
+    if (c.refuse)
+        serveur.scripter("POST", kReunion, {500, R"({"error":"panne"})"});
+    Captation::IdentiteApplication visio;
+    visio.nom = QStringLiteral("Visio");
+    enregistreur->captation().surFin(Captation::EvenementFin::terminer(visio));
+    for (int i = 0; i < 400 && (enregistreur->depotEnCours() || annonces.empty()); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(500);
+        traiter();
+    }
+    EXPECT_EQ(annonces, c.annonces);
+    // après un dépôt manqué, une autre fin ne fait rien
+    enregistreur->captation().surFin(Captation::EvenementFin::terminer(visio));
+    EXPECT_FALSE(enregistreur->depotEnCours());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FinDeReunion,
+    ::testing::Values(CasFin{0.3f, 2000, false, {QStringLiteral("n1|  Point budget\n|Visio|depose")}},
+                      CasFin{0.3f, 2000, true, {QStringLiteral("n1|  Point budget\n|Visio|echec")}},
+                      CasFin{0.0f, 0, false, {}}));
+
+// ---- Remèdes des alertes ----
+
+struct CasReglages {
+    std::vector<QString> presents;
+    std::optional<CommandeReglages> attendue;
+};
+
+void PrintTo(const CasReglages& c, std::ostream* os) {
+    *os << c.presents.size() << " programme(s)" << (c.attendue ? " : " + c.attendue->programme.toStdString() : "");
+}
+
+class ReglagesDuSon : public ::testing::TestWithParam<CasReglages> {};
+
+TEST_P(ReglagesDuSon, PremiereCommandePresente) {
+    const auto& c = GetParam();
+    const auto existe = [&](const QString& p) {
+        return std::find(c.presents.begin(), c.presents.end(), p) != c.presents.end();
+    };
+    EXPECT_EQ(commandeReglagesDuSon(existe), c.attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ReglagesDuSon,
+    ::testing::Values(CasReglages{{QStringLiteral("gnome-control-center"), QStringLiteral("pavucontrol")},
+                                  CommandeReglages{QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}}},
+                      CasReglages{
+                          {QStringLiteral("systemsettings"), QStringLiteral("pavucontrol")},
+                          CommandeReglages{QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}}},
+                      CasReglages{{QStringLiteral("pavucontrol")}, CommandeReglages{QStringLiteral("pavucontrol"), {}}},
+                      CasReglages{{}, std::nullopt}));
+
+TEST_F(ArretDepot, LesRemedesSansDepotManqueNiApplicationNouvelle) {
+    int reglages = 0;
+    ServicesEnregistreur s;
+    s.ouvrirLesReglagesDuSon = [&] { ++reglages; };
+    enregistreur = std::make_unique<Enregistreur>(services(), std::move(s));
+    traiter();
+    enregistreur->agir(Captation::ActionAlerte::reessayerDepot);
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    enregistreur->agir(Captation::ActionAlerte::choisirMicro);
+    EXPECT_TRUE(enregistreur->choixMicroDemande());
+    enregistreur->agir(Captation::ActionAlerte::ouvrirReglagesMicro);
+    enregistreur->agir(Captation::ActionAlerte::ouvrirReglagesSon);
+    EXPECT_EQ(reglages, 2);
+
+    // toutLeMac retenu une fois ; le même choix ne réécrit rien
+    enregistreur->agir(Captation::ActionAlerte::capterToutLeSonDuMac);
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::toutLeMac);
+    EXPECT_EQ(Memoires::sourceParDefaut(), Captation::SourceCaptation::toutLeMac);
+    Defauts::standard().supprimer(Memoires::cleSourceParDefaut);
+    enregistreur->agir(Captation::ActionAlerte::capterToutLeSonDuMac);
+    EXPECT_FALSE(Defauts::standard().texte(Memoires::cleSourceParDefaut));
+
+    // aucune application au micro : rien à accepter
+    enregistreur->agir(Captation::ActionAlerte::capterSonSon);
+    EXPECT_TRUE(enregistreur->applicationsSuivies().empty());
+}
+
+// ---- Ce que l'enregistreur retient ----
+
+TEST_F(ArretDepot, LAncienReglageNeSeConvertitQueSIlEstUnBooleen) {
+    Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("inconnue"));
+    Defauts::standard().ecrire(Memoires::cleEnPersonne, true);
+    EXPECT_EQ(Memoires::sourceParDefaut(), Captation::SourceCaptation::microSeul);
+    EXPECT_EQ(Defauts::standard().texte(Memoires::cleSourceParDefaut), QStringLiteral("microSeul"));
+    EXPECT_FALSE(Defauts::standard().valeur(Memoires::cleEnPersonne));
+
+    Defauts::standard().supprimer(Memoires::cleSourceParDefaut);
+    Defauts::standard().ecrire(Memoires::cleEnPersonne, QStringLiteral("oui"));
+    EXPECT_EQ(Memoires::sourceParDefaut(), Captation::SourceCaptation::applications);
+    EXPECT_EQ(Defauts::standard().texte(Memoires::cleEnPersonne), QStringLiteral("oui"));
+    EXPECT_FALSE(Defauts::standard().texte(Memoires::cleSourceParDefaut));
+}
+
+TEST_F(ArretDepot, UneTableParApplicationAvecUneValeurQuiNEstPasUnTexteNeRetientRien) {
+    const Captation::CleApplication visio{QStringLiteral("bundle:org.exemple.Visio")};
+    Memoires::retenirPour(visio, Captation::SourceCaptation::toutLeMac);
+    EXPECT_EQ(Memoires::sourceMemorisee(visio), Captation::SourceCaptation::toutLeMac);
+    QVariantMap table{{visio.rawValue, QStringLiteral("microSeul")}, {QStringLiteral("bundle:autre"), 3}};
+    Defauts::standard().ecrire(Memoires::cleSourceParApplication, table);
+    EXPECT_FALSE(Memoires::sourceMemorisee(visio));
+}
+
+// Ranger le son : le même chemin s'il est déjà à côté des journaux ; un fichier
+// du même nom y est remplacé.
+TEST_F(ArretDepot, MettreALAbriRangeOuRendLeMemeChemin) {
+    const QString nom = QStringLiteral("quorel-reunion-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                        QStringLiteral(".flac");
+    const QString source = QDir(*J::dossierAudio()).filePath(nom);
+    const QString cible = QDir(*J::dossier()).filePath(nom);
+    remplir(source, 10);
+    remplir(cible, 3);
+    EXPECT_EQ(J::mettreALAbri(source), cible);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(QFileInfo(cible).size(), 10);
+    EXPECT_EQ(J::mettreALAbri(cible), cible);
+    EXPECT_TRUE(QFile::exists(cible));
+    EXPECT_FALSE(J::mettreALAbri(QDir(*J::dossierAudio()).filePath(QStringLiteral("absent.flac"))));
+}
