@@ -88,9 +88,9 @@ private:
             suite(proprietaire_);
             return;
         }
-        envoyer(auBus("StartServiceByName", {ServiceDeLectureDBus::NOM, 0u}), [this, suite](const QDBusMessage& d) {
-            if (d.type() != QDBusMessage::ReplyMessage)
-                return suite(std::nullopt);
+        envoyer(auBus("StartServiceByName", {ServiceDeLectureDBus::NOM, 0u}), [this, suite](const QDBusMessage&) {
+            // Sans fichier d'activation le nom peut être tenu quand même : son
+            // propriétaire est vérifié de toute façon.
             envoyer(auBus("GetNameOwner", {ServiceDeLectureDBus::NOM}), [this, suite](const QDBusMessage& o) {
                 if (o.type() != QDBusMessage::ReplyMessage)
                     return suite(std::nullopt);
