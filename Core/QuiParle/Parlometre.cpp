@@ -1,0 +1,149 @@
+#include "Core/QuiParle/Parlometre.h"
+
+#include "LecteurCommun/ApplicationsLisibles.h"
+#include "LecteurCommun/JournalLecteur.h"
+
+#include <QtCore/QPointer>
+
+using SondageQuiParle::Effet;
+using SondageQuiParle::Evenement;
+
+Parlometre::Parlometre(Branchements b) : b_(std::move(b)) {}
+
+void Parlometre::demarrer(std::function<double()> horloge) {
+    arreterLeSondage();
+    sondage_ = {};
+    titreCollecte_.reset();
+    b_.client->baisserLaCoupure();
+    publier(EtatQuiParle::eteint());
+    horloge_ = std::move(horloge);
+    if (b_.actif())
+        demarrerLeSondage();
+}
+
+void Parlometre::reprendreLaLecture() {
+    if (b_.actif() && horloge_ && !minuteur_)
+        demarrerLeSondage();
+}
+
+void Parlometre::demarrerLeSondage() {
+    JournalLecteur::note("lecteur-demarre");
+    programmer();
+    echeance();
+}
+
+void Parlometre::programmer() {
+    minuteur_ = Plateforme::Horloge::courante().programmer(PERIODE_MS, this, [this] {
+        programmer();
+        echeance();
+    });
+}
+
+void Parlometre::arreterLeSondage() {
+    minuteur_.reset();
+    horloge_ = nullptr;
+    ++seance_;
+}
+
+void Parlometre::echeance() {
+    if (!horloge_)
+        return;
+    recevoir(Evenement::echeance(horloge_(), b_.actif(), b_.suivies()));
+}
+
+void Parlometre::recevoir(const Evenement& e) {
+    appliquer(sondage_.recevoir(e, SondageQuiParle::Reglages{}, &Lecteur::ApplicationsLisibles::lisibles));
+}
+
+void Parlometre::appliquer(const QList<Effet>& effets) {
+    using Cas = SondageQuiParle::Bascule::Cas;
+    for (const auto& e : effets) {
+        switch (e.cas) {
+            case Effet::Cas::ouvrir:
+                ouvrir(e.applications, seance_);
+                break;
+            case Effet::Cas::observer:
+                observer(e.periode, seance_);
+                break;
+            case Effet::Cas::publier:
+                publier(e.etat);
+                break;
+            case Effet::Cas::noter:
+                switch (e.bascule.cas) {
+                    case Cas::seanceOuverte:
+                        JournalLecteur::note("seance-ouverte", e.bascule.nombre);
+                        break;
+                    case Cas::coupeEnVol:
+                        JournalLecteur::note("coupe-en-vol", e.bascule.nombre);
+                        break;
+                    case Cas::cadenceLente:
+                        JournalLecteur::note("cadence-lente");
+                        break;
+                    case Cas::serviceMuet:
+                        JournalLecteur::note("service-muet");
+                        break;
+                }
+                break;
+            case Effet::Cas::arreter:
+                arreterLeSondage();
+                publier(EtatQuiParle::eteint());
+                break;
+        }
+    }
+}
+
+void Parlometre::publier(const EtatQuiParle& e) {
+    if (etat_ == e)
+        return;
+    etat_ = e;
+    emit etatChange();
+}
+
+QCoro::Task<> Parlometre::ouvrir(QStringList applications, qint64 seance) {
+    if (seance != seance_)
+        co_return;
+    const auto niveau = b_.niveau();
+    Lecteur::DemandeSeance demande{Lecteur::Protocole::VERSION, applications, std::nullopt, Lecteur::texteDe(niveau),
+                                   std::nullopt};
+    if (const auto r = b_.regles())
+        demande.regles = Lecteur::Octets{*r};
+    if (const auto m = b_.mots())
+        demande.mots = Lecteur::Octets{*m};
+    const QPointer<Parlometre> vivant = this;
+    const auto reponse = co_await b_.client->ouvrir(std::move(demande));
+    if (!vivant || seance != seance_)
+        co_return;
+    if (reponse)
+        recevoir(Evenement::seance(reponse->edition, reponse->lisibles.size(), reponse->refus));
+    else
+        recevoir(Evenement::silence(b_.client->prendreLaCoupure()));
+}
+
+QCoro::Task<> Parlometre::observer(double periode, qint64 seance) {
+    if (seance != seance_)
+        co_return;
+    const QPointer<Parlometre> vivant = this;
+    const auto o = co_await b_.client->observer(periode);
+    if (!vivant || seance != seance_ || !horloge_)
+        co_return;
+    if (o)
+        recevoir(Evenement::observee(*o, horloge_()));
+    else
+        recevoir(Evenement::silence(b_.client->prendreLaCoupure()));
+}
+
+std::optional<ChronologieQuiParle> Parlometre::collecter(double fin) {
+    const bool sondait = minuteur_ != nullptr;
+    arreterLeSondage();
+    b_.client->fermer();
+    publier(EtatQuiParle::eteint());
+    titreCollecte_ = sondage_.titre;
+    std::optional<ChronologieQuiParle> c;
+    if (b_.actif()) {
+        c = sondage_.accumulateur.chronologie(sondage_.edition, fin);
+        if (sondait)
+            JournalLecteur::note("lecteur-collecte", c ? c->instants.size() : 0);
+    }
+    sondage_ = {};
+    return c;
+}

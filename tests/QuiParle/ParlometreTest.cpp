@@ -1,0 +1,114 @@
+#include "Core/QuiParle/Parlometre.h"
+
+#include <gtest/gtest.h>
+
+using Plateforme::LienLecteur;
+
+namespace {
+
+// Le contrôleur sur l'horloge virtuelle, le client sur la doublure du transport.
+struct Controleur : ::testing::Test {
+    Plateforme::HorlogeVirtuelle horloge;
+    std::shared_ptr<Plateforme::ServiceDeLectureEnMemoire> service =
+        std::make_shared<Plateforme::ServiceDeLectureEnMemoire>();
+    bool actif = true;
+    std::unique_ptr<ClientLecteur> client;
+    std::unique_ptr<Parlometre> p;
+    qint64 debutMs = 0;
+
+    void SetUp() override {
+        Plateforme::Horloge::installer(&horloge);
+        client = std::make_unique<ClientLecteur>(service,
+                                                 ClientLecteur::Portes{[this] { return actif; }, [] { return true; }});
+        p = std::make_unique<Parlometre>(Parlometre::Branchements{
+            client.get(), [this] { return actif; }, [] { return QStringList{"bundle:Zoom"}; },
+            [] { return Lecteur::NiveauDAcces::beta; }, [] { return std::optional<QByteArray>(); },
+            [] { return std::optional<QByteArray>(); }});
+    }
+    void TearDown() override {
+        p.reset();
+        client.reset();
+        Plateforme::Horloge::installer(nullptr);
+    }
+    std::function<double()> temps() {
+        debutMs = horloge.monotoneMs();
+        return [this] { return double(horloge.monotoneMs() - debutMs) / 1000; };
+    }
+    void repondre(const char* methode, const char* json) {
+        ASSERT_TRUE(service->repondre(methode, {QByteArray(json), false})) << methode;
+    }
+};
+
+const char* OBSERVATION =
+    R"({"application":"zoom","regime":"galerie","titre":"Point hebdo","presents":[)"
+    R"({"nom":"Alice Martin","parle":true,"soi":false},{"nom":"Bruno Petit","parle":false,"soi":true}]})";
+
+}  // namespace
+
+TEST_F(Controleur, unEnregistrementLitEtRendSaChronologie) {
+    p->demarrer(temps());
+    EXPECT_TRUE(p->sonde());
+    EXPECT_TRUE(service->appels().isEmpty());  // la première échéance ne fait que compter
+    horloge.avancer(500);
+    ASSERT_EQ(service->appels().size(), 1);
+    EXPECT_EQ(service->appels()[0].methode, "ouvrir");
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"essai-1"})");
+    horloge.avancer(500);
+    ASSERT_EQ(service->appels().size(), 2);
+    EXPECT_EQ(service->appels()[1].methode, "observer");
+    horloge.avancer(100);
+    repondre("observer", OBSERVATION);
+    EXPECT_EQ(p->etat(), EtatQuiParle::lit("zoom"));
+    const auto c = p->collecter(3);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->noms, (QStringList{"Alice Martin", "Bruno Petit"}));
+    EXPECT_EQ(c->regles, "essai-1");
+    EXPECT_EQ(c->soi, QList<qint64>{1});
+    ASSERT_EQ(c->instants.size(), 2);
+    EXPECT_DOUBLE_EQ(c->instants[0].t, 1.05);  // le milieu du vol
+    EXPECT_EQ(c->instants[0].parle, QList<qint64>{0});
+    EXPECT_DOUBLE_EQ(c->instants[1].t, 3);
+    EXPECT_EQ(p->titreCollecte(), QString("Point hebdo"));
+    EXPECT_EQ(p->etat(), EtatQuiParle::eteint());
+    EXPECT_EQ(service->appels().last().methode, "fermer");
+    EXPECT_FALSE(p->sonde());
+}
+
+TEST_F(Controleur, uneReponseArriveeApresLaCollecteEstLaisseeDeCote) {
+    p->demarrer(temps());
+    horloge.avancer(500);
+    EXPECT_EQ(p->collecter(1), std::nullopt);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"e"})");
+    horloge.avancer(5000);
+    EXPECT_EQ(p->etat(), EtatQuiParle::eteint());
+    EXPECT_EQ(service->appels().size(), 2);  // ouvrir, fermer : rien ensuite
+}
+
+TEST_F(Controleur, sansReponseLeServiceEstMuetEtLaCadenceAveugle) {
+    p->demarrer(temps());
+    horloge.avancer(500);
+    horloge.avancer(1500);  // l'échéance de la demande
+    EXPECT_EQ(p->etat(), EtatQuiParle::indisponible(Lecteur::RaisonAveugle::serviceIndisponible, std::nullopt));
+    // Dix échéances par demande, comptées depuis l'envoi à 0,5 s : la suivante à 5,5 s.
+    const auto avant = service->appels().size();
+    horloge.avancer(3000);
+    EXPECT_EQ(service->appels().size(), avant);
+    horloge.avancer(500);
+    EXPECT_EQ(service->appels().size(), avant + 1);
+}
+
+TEST_F(Controleur, lOptionCoupeeArreteLaLectureSansReprise) {
+    actif = false;
+    p->demarrer(temps());
+    EXPECT_FALSE(p->sonde());
+    actif = true;
+    p->reprendreLaLecture();
+    EXPECT_TRUE(p->sonde());
+    actif = false;
+    horloge.avancer(500);
+    EXPECT_FALSE(p->sonde());
+    EXPECT_EQ(p->etat(), EtatQuiParle::eteint());
+    actif = true;
+    p->reprendreLaLecture();  // plus d'horloge de réunion
+    EXPECT_FALSE(p->sonde());
+}
