@@ -34,8 +34,12 @@ public:
           nom_(QStringLiteral("quorel-lecteur-%1").arg(++compteur_)),
           bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, nom_)) {}
 
+    // Le lien peut disparaître depuis une de ses propres suites (le client
+    // coupe en reprenant son appelant) : le contexte part plus tard, et plus
+    // aucune suite ne s'exécute.
     ~LienDBus() override {
-        delete contexte_;
+        *vivant_ = false;
+        contexte_->deleteLater();
         QDBusConnection::disconnectFromBus(nom_);
     }
 
@@ -75,10 +79,14 @@ private:
 
     void envoyer(const QDBusMessage& m, Suite suite) {
         auto* w = new QDBusPendingCallWatcher(bus_.asyncCall(m, DELAI_BUS_MS), contexte_);
-        QObject::connect(w, &QDBusPendingCallWatcher::finished, contexte_, [w, suite = std::move(suite)] {
-            w->deleteLater();
-            suite(w->reply());
-        });
+        QObject::connect(w, &QDBusPendingCallWatcher::finished, contexte_,
+                         [w, vivant = vivant_, suite = std::move(suite)] {
+                             w->deleteLater();
+                             if (!*vivant)
+                                 return;
+                             const auto garde = suite;  // la suite peut détruire le lien
+                             garde(w->reply());
+                         });
     }
 
     // Démarre le service par son nom, puis vérifie que le propriétaire du nom
@@ -114,6 +122,7 @@ private:
     QString nom_;
     QDBusConnection bus_;
     QObject* contexte_ = new QObject;
+    std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);
     std::optional<QString> proprietaire_;
 };
 

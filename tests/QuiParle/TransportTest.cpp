@@ -124,3 +124,23 @@ TEST_F(BusPrive, leClientSurLeBusLaisseTomberUneReponseTardive) {
     client.reset();
     Plateforme::Horloge::installer(nullptr);
 }
+
+TEST_F(BusPrive, leRetraitDeLaSondeCoupeLeLienDepuisSaPropreReponse) {
+    service = std::make_shared<Plateforme::ServiceDeLectureDBus>(moi(), std::make_shared<Plateforme::ProcessusLinux>());
+    ClientLecteur client(service, ClientLecteur::Portes{[] { return false; }, [] { return true; }});
+    std::optional<bool> r;
+    [](ClientLecteur& c, std::optional<bool>& r) -> QCoro::Task<> {
+        r = co_await c.retirerLaSonde(Lecteur::NiveauDAcces::aucun);
+    }(client, r);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !pair.recus.isEmpty(); }));
+    EXPECT_EQ(pair.recus[0].member(), "ouvrir");
+    repondre(0, R"({"autorise":true,"lisibles":[],"edition":"e"})");
+    ASSERT_TRUE(Tests::attendreQue([&] { return r.has_value(); }));
+    EXPECT_EQ(r, std::optional<bool>(true));
+    EXPECT_FALSE(client.lienOuvert());
+    // « fermer » est parti avant la coupure, sur le même lien.
+    ASSERT_TRUE(Tests::attendreQue([&] { return pair.recus.size() == 2; }));
+    EXPECT_EQ(pair.recus[1].member(), "fermer");
+    EXPECT_EQ(pair.recus[1].service(), pair.recus[0].service());
+    QCoreApplication::processEvents();
+}
