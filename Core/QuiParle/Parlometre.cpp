@@ -43,12 +43,81 @@ void Parlometre::arreterLeSondage() {
     minuteur_.reset();
     horloge_ = nullptr;
     ++seance_;
+    direct_ = {};
+    parolesLues_.clear();
+    corpsCompose_.reset();
+    nomsRecus_.clear();
+    publierLesNoms({});
 }
 
 void Parlometre::echeance() {
     if (!horloge_)
         return;
     recevoir(Evenement::echeance(horloge_(), b_.actif(), b_.suivies()));
+    if (!horloge_)
+        return;  // le sondage s'est arrêté
+    appliquerDuDirect(direct_.recevoir(NomsEnDirect::Evenement::echeance(horloge_(), b_.actif())));
+}
+
+void Parlometre::appliquerDuDirect(const QList<NomsEnDirect::Effet>& effets) {
+    using Cas = NomsEnDirect::Effet::Cas;
+    for (const auto& e : effets) {
+        switch (e.cas) {
+            case Cas::lire:
+                parolesLues_ = paroles_ ? paroles_() : QList<NomsEnDirect::Parole>{};
+                appliquerDuDirect(direct_.recevoir(NomsEnDirect::Evenement::lues(parolesLues_)));
+                break;
+            case Cas::composer: {
+                corpsCompose_.reset();
+                if (auto c = sondage_.accumulateur.chronologie(sondage_.edition, e.fin))
+                    corpsCompose_ = NomsEnDirect::encoder({std::move(*c), parolesLues_});
+                const auto taille =
+                    corpsCompose_ ? std::optional<qint64>(corpsCompose_->size()) : std::optional<qint64>();
+                appliquerDuDirect(direct_.recevoir(NomsEnDirect::Evenement::composee(taille)));
+                break;
+            }
+            case Cas::envoyer:
+                demanderLesNoms(std::exchange(corpsCompose_, std::nullopt), parolesLues_, seance_);
+                break;
+            case Cas::afficher:
+                publierLesNoms(nomsRecus_);
+                break;
+            case Cas::oublier:
+                publierLesNoms({});
+                break;
+        }
+    }
+}
+
+void Parlometre::publierLesNoms(const NomsEnDirect::Noms& noms) {
+    if (nomsEnDirect_ == noms)
+        return;
+    nomsEnDirect_ = noms;
+    emit nomsChanges();
+}
+
+QCoro::Task<> Parlometre::demanderLesNoms(std::optional<QByteArray> corps, QList<NomsEnDirect::Parole> paroles,
+                                          qint64 seance) {
+    NomsEnDirect::Noms noms;
+    auto issue = NomsEnDirect::Issue::echec;
+    if (corps && b_.demanderLesNoms) {
+        const QPointer<Parlometre> vivant = this;
+        const auto r = co_await b_.demanderLesNoms(*corps);
+        if (!vivant)
+            co_return;
+        if (r.corps) {
+            if (auto lus = NomsEnDirect::lire(*r.corps, paroles)) {
+                noms = std::move(*lus);
+                issue = NomsEnDirect::Issue::nommes;
+            }
+        } else if (r.statut == 403 || r.statut == 413) {
+            issue = NomsEnDirect::Issue::refus;
+        }
+    }
+    if (seance != seance_)
+        co_return;
+    nomsRecus_ = std::move(noms);
+    appliquerDuDirect(direct_.recevoir(NomsEnDirect::Evenement::repondue(issue)));
 }
 
 void Parlometre::recevoir(const Evenement& e) {

@@ -15,6 +15,8 @@ struct Controleur : ::testing::Test {
     std::unique_ptr<ClientLecteur> client;
     std::unique_ptr<Parlometre> p;
     qint64 debutMs = 0;
+    QList<QByteArray> envoyes;
+    Parlometre::Branchements::ReponseDesNoms reponseDesNoms;
 
     void SetUp() override {
         Plateforme::Horloge::installer(&horloge);
@@ -23,7 +25,11 @@ struct Controleur : ::testing::Test {
         p = std::make_unique<Parlometre>(Parlometre::Branchements{
             client.get(), [this] { return actif; }, [] { return QStringList{"bundle:Zoom"}; },
             [] { return Lecteur::NiveauDAcces::beta; }, [] { return std::optional<QByteArray>(); },
-            [] { return std::optional<QByteArray>(); }});
+            [] { return std::optional<QByteArray>(); },
+            [this](QByteArray corps) -> QCoro::Task<Parlometre::Branchements::ReponseDesNoms> {
+                envoyes.append(corps);
+                co_return reponseDesNoms;
+            }});
     }
     void TearDown() override {
         p.reset();
@@ -111,4 +117,43 @@ TEST_F(Controleur, lOptionCoupeeArreteLaLectureSansReprise) {
     actif = true;
     p->reprendreLaLecture();  // plus d'horloge de réunion
     EXPECT_FALSE(p->sonde());
+}
+
+namespace {
+const QUuid TOUR{QStringLiteral("{00000000-0000-0000-0000-000000000001}")};
+}
+
+TEST_F(Controleur, lesNomsEnDirectArriventSurLesTours) {
+    reponseDesNoms.corps = R"({"noms":["Alice Martin"],"paroles":[0]})";
+    p->demarrer(temps());
+    p->poserLesParoles([] { return QList<NomsEnDirect::Parole>{{TOUR, 0.2, 1.0, true}}; });
+    horloge.avancer(500);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"essai-1"})");
+    horloge.avancer(500);
+    horloge.avancer(100);
+    repondre("observer", OBSERVATION);
+    horloge.avancer(400);
+    EXPECT_TRUE(envoyes.isEmpty());  // le tour n'est mûr qu'une seconde après sa fin
+    horloge.avancer(500);
+    ASSERT_EQ(envoyes.size(), 1);
+    EXPECT_TRUE(envoyes[0].endsWith(R"("paroles":[[0.2,1.0,0]]})")) << envoyes[0].toStdString();
+    EXPECT_TRUE(envoyes[0].contains(R"("noms":["Alice Martin","Bruno Petit"])"));
+    EXPECT_EQ(p->nomsEnDirect(), (NomsEnDirect::Noms{{TOUR, "Alice Martin"}}));
+    p->collecter(3);
+    EXPECT_TRUE(p->nomsEnDirect().isEmpty());
+}
+
+TEST_F(Controleur, unRefus413ArreteLesNomsPourLEnregistrement) {
+    reponseDesNoms.statut = 413;
+    p->demarrer(temps());
+    p->poserLesParoles([] { return QList<NomsEnDirect::Parole>{{TOUR, 0.2, 1.0, true}}; });
+    horloge.avancer(500);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"essai-1"})");
+    horloge.avancer(600);
+    repondre("observer", OBSERVATION);
+    horloge.avancer(900);
+    ASSERT_EQ(envoyes.size(), 1);
+    horloge.avancer(30000);
+    EXPECT_EQ(envoyes.size(), 1);
+    EXPECT_TRUE(p->nomsEnDirect().isEmpty());
 }
