@@ -1,6 +1,7 @@
 #include "Core/QuiParle/ClientLecteur.h"
 
 #include "Core/Defauts.h"
+#include "Core/QuiParle/ReglageQuiParle.h"
 #include "Plateforme/Processus/ProcessusSysteme.h"
 
 #include <cmath>
@@ -60,8 +61,10 @@ ClientLecteur& ClientLecteur::partage() {
         auto service = std::make_shared<Plateforme::ServiceDeLectureDBus>(
             QStringLiteral(QUOREL_PARLOMETRE_INSTALLE), std::make_shared<Plateforme::ProcessusLinux>());
         Portes portes{
-            // La disponibilité de l'option (niveau, règles en cache) ne se lit pas encore ici.
-            [] { return Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false); },
+            [] {
+                return Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false) &&
+                       ReglageQuiParle::disponible();
+            },
             [] { return Defauts::standard().booleen(QStringLiteral("quorel.quiParle.sondePossible"), false); }};
         return new ClientLecteur(std::move(service), std::move(portes));
     }();
