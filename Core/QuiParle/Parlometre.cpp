@@ -1,11 +1,18 @@
 #include "Core/QuiParle/Parlometre.h"
 
+#include "Core/Defauts.h"
+#include "Core/QuiParle/ReglageQuiParle.h"
+
 #include "LecteurCommun/ApplicationsLisibles.h"
 #include "LecteurCommun/JournalLecteur.h"
 
 #include <QtCore/QPointer>
 
 using SondageQuiParle::Effet;
+
+namespace {
+const QString SONDE_POSSIBLE = QStringLiteral("quorel.quiParle.sondePossible");
+}
 using SondageQuiParle::Evenement;
 
 Parlometre::Parlometre(Branchements b) : b_(std::move(b)) {}
@@ -172,6 +179,10 @@ QCoro::Task<> Parlometre::ouvrir(QStringList applications, qint64 seance) {
     if (seance != seance_)
         co_return;
     const auto niveau = b_.niveau();
+    if (niveau == Lecteur::NiveauDAcces::mesure) {
+        Defauts::standard().ecrire(SONDE_POSSIBLE, true);
+        ++ReglageQuiParle::seancesEnMesureOuvertes();
+    }
     Lecteur::DemandeSeance demande{Lecteur::Protocole::VERSION, applications, std::nullopt, Lecteur::texteDe(niveau),
                                    std::nullopt};
     if (const auto r = b_.regles())
@@ -215,4 +226,18 @@ std::optional<ChronologieQuiParle> Parlometre::collecter(double fin) {
     }
     sondage_ = {};
     return c;
+}
+
+QCoro::Task<> Parlometre::retirerLaSonde(Lecteur::NiveauDAcces, Lecteur::NiveauDAcces apres) {
+    if (!Defauts::standard().booleen(SONDE_POSSIBLE, false) || apres == Lecteur::NiveauDAcces::mesure)
+        co_return;
+    const qint64 avantRetrait = ReglageQuiParle::seancesEnMesureOuvertes();
+    const QPointer<Parlometre> vivant = this;
+    const bool retiree = co_await b_.client->retirerLaSonde(apres);
+    if (!vivant || !retiree)
+        co_return;
+    // Une séance « mesure » ouverte pendant le retrait garde sa sonde.
+    const bool encore = Defauts::standard().booleen(SONDE_POSSIBLE, false) &&
+                        ReglageQuiParle::seancesEnMesureOuvertes() != avantRetrait;
+    Defauts::standard().ecrire(SONDE_POSSIBLE, encore);
 }

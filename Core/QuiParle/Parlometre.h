@@ -39,6 +39,8 @@ public:
     void poserLesParoles(std::function<QList<NomsEnDirect::Parole>()> paroles) { paroles_ = std::move(paroles); }
     std::optional<ChronologieQuiParle> collecter(double fin);
     void reprendreLaLecture();
+    // Le service retire sa sonde locale quand le niveau d'après n'en veut pas.
+    QCoro::Task<> retirerLaSonde(Lecteur::NiveauDAcces avant, Lecteur::NiveauDAcces apres);
 
     const EtatQuiParle& etat() const { return etat_; }
     const std::optional<QString>& titreCollecte() const { return titreCollecte_; }

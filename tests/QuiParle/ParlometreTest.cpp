@@ -1,4 +1,8 @@
+#include "Core/Defauts.h"
 #include "Core/QuiParle/Parlometre.h"
+#include "Core/QuiParle/ReglageQuiParle.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +160,28 @@ TEST_F(Controleur, unRefus413ArreteLesNomsPourLEnregistrement) {
     horloge.avancer(30000);
     EXPECT_EQ(envoyes.size(), 1);
     EXPECT_TRUE(p->nomsEnDirect().isEmpty());
+}
+
+TEST_F(Controleur, leRetraitDeLaSondeSelonLeNiveauDApres) {
+    QTemporaryDir dossier;
+    Defauts::standard().utiliserFichier(dossier.filePath("reglages.ini"));
+    // Sans sonde possible, ou pour un niveau « mesure » : rien ne part.
+    p->retirerLaSonde(Lecteur::NiveauDAcces::mesure, Lecteur::NiveauDAcces::aucun);
+    Defauts::standard().ecrire("quorel.quiParle.sondePossible", true);
+    p->retirerLaSonde(Lecteur::NiveauDAcces::aucun, Lecteur::NiveauDAcces::mesure);
+    EXPECT_TRUE(service->appels().isEmpty());
+    // Acceptée : le drapeau tombe.
+    p->retirerLaSonde(Lecteur::NiveauDAcces::mesure, Lecteur::NiveauDAcces::aucun);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":[],"edition":"e"})");
+    EXPECT_FALSE(Defauts::standard().booleen("quorel.quiParle.sondePossible", true));
+    // Une séance « mesure » ouverte pendant le retrait le garde levé.
+    Defauts::standard().ecrire("quorel.quiParle.sondePossible", true);
+    p->retirerLaSonde(Lecteur::NiveauDAcces::mesure, Lecteur::NiveauDAcces::beta);
+    ++ReglageQuiParle::seancesEnMesureOuvertes();
+    repondre("ouvrir", R"({"autorise":true,"lisibles":[],"edition":"e"})");
+    EXPECT_TRUE(Defauts::standard().booleen("quorel.quiParle.sondePossible", false));
+    // Refusée : le drapeau garde sa valeur.
+    p->retirerLaSonde(Lecteur::NiveauDAcces::mesure, Lecteur::NiveauDAcces::beta);
+    repondre("ouvrir", R"({"autorise":false,"lisibles":[],"edition":"","refus":"protocole"})");
+    EXPECT_TRUE(Defauts::standard().booleen("quorel.quiParle.sondePossible", false));
 }
