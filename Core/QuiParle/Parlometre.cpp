@@ -217,7 +217,9 @@ std::optional<ChronologieQuiParle> Parlometre::collecter(double fin) {
     arreterLeSondage();
     b_.client->fermer();
     publier(EtatQuiParle::eteint());
-    titreCollecte_ = sondage_.titre;
+    // Le titre lu ne part qu'avec l'option active et disponible.
+    if (b_.actif() && sondage_.titre && !sondage_.titre->isEmpty())
+        titreCollecte_ = sondage_.titre;
     std::optional<ChronologieQuiParle> c;
     if (b_.actif()) {
         c = sondage_.accumulateur.chronologie(sondage_.edition, fin);

@@ -82,6 +82,15 @@ TEST_F(Controleur, unEnregistrementLitEtRendSaChronologie) {
     EXPECT_EQ(p->etat(), EtatQuiParle::eteint());
     EXPECT_EQ(service->appels().last().methode, "fermer");
     EXPECT_FALSE(p->sonde());
+    // L'option coupée à l'arrêt : ni chronologie ni titre.
+    p->demarrer(temps());
+    horloge.avancer(500);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"essai-1"})");
+    horloge.avancer(600);
+    repondre("observer", OBSERVATION);
+    actif = false;
+    EXPECT_EQ(p->collecter(3), std::nullopt);
+    EXPECT_EQ(p->titreCollecte(), std::nullopt);
 }
 
 TEST_F(Controleur, uneReponseArriveeApresLaCollecteEstLaisseeDeCote) {
