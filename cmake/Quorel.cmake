@@ -19,12 +19,17 @@ function(quorel_cible cible)
 endfunction()
 
 # Un programme de tests par dossier ; chaque cas devient un test de CTest.
+# VERROU : une ressource que ses cas ne partagent pas (RESOURCE_LOCK de CTest).
 function(quorel_tests nom)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIENS" ${ARGN})
+  cmake_parse_arguments(ARG "" "VERROU" "SOURCES;LIENS" ${ARGN})
   add_executable(${nom} ${ARG_SOURCES})
   target_link_libraries(${nom} PRIVATE ${ARG_LIENS} quorel_test_main GTest::gtest GTest::gmock)
   quorel_cible(${nom})
   include(GoogleTest)
+  set(verrou)
+  if(ARG_VERROU)
+    set(verrou RESOURCE_LOCK ${ARG_VERROU})
+  endif()
   gtest_discover_tests(${nom} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${verrou})
 endfunction()

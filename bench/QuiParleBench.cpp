@@ -1,0 +1,47 @@
+// La demande des noms en direct aux limites de la chronologie (20 000
+// instants, 200 noms de 80 caractères, 2 000 tours) : composée puis encodée à
+// chaque envoi, sur le fil principal, dans une échéance de 0,5 s.
+#include "Core/QuiParle/AccumulateurQuiParle.h"
+#include "Core/QuiParle/NomsEnDirect.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+AccumulateurQuiParle pleine() {
+    AccumulateurQuiParle a;
+    Lecteur::ObservationVisio tous;
+    tous.application = QStringLiteral("zoom");
+    tous.regime = QStringLiteral("galerie");
+    for (int i = 0; i < 200; ++i)
+        tous.presents.append(
+            {QStringLiteral("Participant %1 ").arg(i, 3, 10, QChar('0')) + QString(66, u'x'), false, i == 0, false});
+    for (int i = 0; !a.sature; ++i) {
+        auto o = tous;
+        o.presents[i % 200].parle = true;
+        o.presents[(i * 7) % 200].parle = true;
+        a.integrer(o, i * 0.5);
+    }
+    return a;
+}
+
+void BM_DemandeDesNomsAuxLimites(benchmark::State& state) {
+    const AccumulateurQuiParle a = pleine();
+    QList<NomsEnDirect::Parole> paroles;
+    for (int i = 0; i < 2000; ++i)
+        paroles.append({QUuid::createUuid(), i * 5.0, i * 5.0 + 4.5, i % 2 == 0});
+    qint64 octets = 0;
+    for (auto _ : state) {
+        auto c = a.chronologie(QStringLiteral("essai-1"), 1e5);
+        auto corps = NomsEnDirect::encoder({std::move(*c), paroles});
+        octets = corps->size();
+        benchmark::DoNotOptimize(corps);
+    }
+    state.counters["instants"] = double(a.instants.size());
+    state.counters["octets"] = double(octets);
+}
+BENCHMARK(BM_DemandeDesNomsAuxLimites)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
