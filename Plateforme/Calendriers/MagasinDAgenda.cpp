@@ -49,6 +49,11 @@ QString MagasinDAgendaDuModule::cheminInstalle() {
 
 MagasinDAgendaDuModule::MagasinDAgendaDuModule(QString chemin) : chemin_(std::move(chemin)) {}
 
+MagasinDAgendaDuModule::~MagasinDAgendaDuModule() {
+    *vivant_ = false;
+    chargement_.waitForFinished();
+}
+
 MagasinDAgenda* MagasinDAgendaDuModule::charger() {
     std::call_once(charge_, [this] {
         QLibrary bibliotheque(chemin_);
@@ -78,12 +83,17 @@ bool MagasinDAgendaDuModule::accesComplet() {
     }
     // Charger le module lie toute la pile des calendriers : à côté, puis le
     // module s'ouvre et prévient par `changement`.
-    if (!chargementLance_.exchange(true)) [[maybe_unused]]
-        auto chargement = QtConcurrent::run([this] {
+    if (!chargementLance_.exchange(true))
+        chargement_ = QtConcurrent::run([this, vivant = vivant_] {
             if (charger() == nullptr)
                 return;
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [this] { module_.load()->accesComplet(); }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [this, vivant] {
+                    if (*vivant)
+                        module_.load()->accesComplet();
+                },
+                Qt::QueuedConnection);
         });
     return false;
 }

@@ -3,6 +3,7 @@
 // une fenêtre de temps, tous calendriers confondus, occurrences dépliées.
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -85,6 +87,7 @@ private:
 class MagasinDAgendaDuModule final : public MagasinDAgenda {
 public:
     explicit MagasinDAgendaDuModule(QString chemin);
+    ~MagasinDAgendaDuModule() override;  // attend le chargement commencé
 
     bool accesComplet() override;
     QCoro::Task<bool> demanderAcces() override;
@@ -100,6 +103,8 @@ private:
     std::once_flag charge_;
     std::atomic<MagasinDAgenda*> module_{nullptr};
     std::atomic<bool> chargementLance_{false};
+    QFuture<void> chargement_;
+    std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);  // lu sur le fil principal
 };
 
 class MagasinDAgendaEnMemoire final : public MagasinDAgenda {

@@ -148,7 +148,9 @@ struct MagasinDAgendaDuBureau::Etat {
     bool essaye = false;
     std::atomic<bool> ouvert{false};  // essaye, vu sans le verrou
     std::atomic<bool> ouvertureLancee{false};
-    std::map<std::string, ECalClient*> clients;  // par identifiant de source
+    QFuture<void> ouverture;                                      // attendue avant de disparaître
+    std::shared_ptr<bool> vivant = std::make_shared<bool>(true);  // lu sur le fil principal
+    std::map<std::string, ECalClient*> clients;                   // par identifiant de source
 
     ESourceRegistry* ouvrir() {
         if (!essaye) {
@@ -194,6 +196,8 @@ struct MagasinDAgendaDuBureau::Etat {
 MagasinDAgendaDuBureau::MagasinDAgendaDuBureau() : etat_(new Etat) {}
 
 MagasinDAgendaDuBureau::~MagasinDAgendaDuBureau() {
+    *etat_->vivant = false;
+    etat_->ouverture.waitForFinished();
     delete etat_;
 }
 
@@ -211,7 +215,7 @@ bool MagasinDAgendaDuBureau::accesComplet() {
 }
 
 void MagasinDAgendaDuBureau::ouvrirACote() {
-    [[maybe_unused]] auto ouverture = QtConcurrent::run([this] {
+    etat_->ouverture = QtConcurrent::run([this, vivant = etat_->vivant] {
         {
             std::lock_guard verrouille(etat_->verrou);
             if (ESourceRegistry* registre = etat_->ouvrir()) {
@@ -224,8 +228,8 @@ void MagasinDAgendaDuBureau::ouvrirACote() {
         if (auto* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 application,
-                [this] {
-                    if (changement)
+                [this, vivant] {
+                    if (*vivant && changement)
                         changement();
                 },
                 Qt::QueuedConnection);
