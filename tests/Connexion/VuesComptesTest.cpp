@@ -27,6 +27,7 @@
 #include "tests/Connexion/BancComptes.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QVBoxLayout>
@@ -122,12 +123,18 @@ protected:
         tour();
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
         tour();
+        // Un cadre reconstruit entre-temps laisse l'ancien à détruire plus tard :
+        // qu'il parte avant qu'on compte les rangées.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return vue;
     }
     ConnecteursView* ouvrirConnecteurs(Aspect aspect = Aspect::clair) {
         auto* vue = ouvrir(new ConnecteursView(*session), aspect);
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
         tour();
+        // Un cadre reconstruit entre-temps laisse l'ancien à détruire plus tard :
+        // qu'il parte avant qu'on compte les rangées.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return vue;
     }
     // Les comptes de démonstration, Google déjà connecté.
