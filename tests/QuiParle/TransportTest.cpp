@@ -36,6 +36,11 @@ protected:
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("pair-scripte")));
         ASSERT_TRUE(pairBus->isConnected());
         ASSERT_TRUE(pairBus->registerVirtualObject(QStringLiteral("/fr/quorel/assistant/Parlometre"), &pair));
+        // Le vrai service qu'un cas précédent a fait démarrer garde le nom
+        // jusqu'à son silence (quelques secondes) : attendre qu'il le rende.
+        ASSERT_TRUE(Tests::attendreQue(
+            [&] { return !pairBus->interface()->isServiceRegistered(Plateforme::ServiceDeLectureDBus::NOM).value(); },
+            20000));
         ASSERT_TRUE(pairBus->registerService(Plateforme::ServiceDeLectureDBus::NOM));
     }
     void TearDown() override {
