@@ -23,6 +23,16 @@ NotesEnFenetre& NotesEnFenetre::partage() {
 
 namespace {
 
+// Le titre sans espaces ni tabulations à ses deux bouts.
+QString sansEspacesAuxBouts(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+        ++a;
+    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+        --b;
+    return s.mid(a, b - a);
+}
+
 // Une tâche lancée sans attendre, dont l'issue ne dit rien.
 QCoro::Task<> sansSuite(QCoro::Task<> tache) {
     co_await essayer(std::move(tache));
@@ -355,15 +365,7 @@ QCoro::Task<> NoteEditeurModele::purger() {
 }
 
 QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
-    auto rogne = [](const QString& s) {
-        qsizetype a = 0, b = s.size();
-        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
-            ++a;
-        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
-            --b;
-        return s.mid(a, b - a);
-    };
-    const QString t = rogne(titre_);
+    const QString t = sansEspacesAuxBouts(titre_);
     if (t.isEmpty()) {
         const QString& actuel = noteDeLEditeur().title;
         titre_ = estSansTitre(actuel) ? QString() : actuel;
@@ -447,15 +449,7 @@ QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> 
 
 void NoteEditeurModele::disparaitre() {
     differe_.annuler();
-    auto rogne = [](const QString& s) {
-        qsizetype a = 0, b = s.size();
-        while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
-            ++a;
-        while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
-            --b;
-        return s.mid(a, b - a);
-    };
-    const QString t = rogne(titre_);
+    const QString t = sansEspacesAuxBouts(titre_);
     const bool titre = !t.isEmpty() && t != noteDeLEditeur().title;
     const bool corps = !collabDuMac() && (etat_ == EtatNote::modifie || etat_ == EtatNote::echec);
     if (titre || corps)

@@ -1,4 +1,4 @@
-// La sonde locale (Part 19.116) : noms de fichiers, élagage, déclencheurs,
+// La sonde locale : noms de fichiers, élagage, déclencheurs,
 // écriture exclusive, retrait sans suivre les liens.
 
 #include "Parlometre/SondeLocale.h"
