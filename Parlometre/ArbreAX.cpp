@@ -13,6 +13,9 @@ namespace {
 constexpr int FENETRES = 8;
 constexpr int NIVEAU_OUVERT = 59;
 constexpr int NIVEAU_DECOUVERTE = 13;
+// Les frères dont les questions partent ensemble : assez peu pour que le
+// dernier réponde dans le délai d'un appel.
+constexpr qsizetype PAR_LOT = 16;
 
 bool finir(ArbreAX::Parcours& p) {
     return (p.arret && p.arret()) || (p.echu && p.echu());
@@ -98,6 +101,7 @@ ArbreAX::Lecture ArbreAX::lire(const Cible& cible, const ApplicationLisible& app
         if (f.coupee)
             return ArbreApplication{cle, {}, true};
         ArbreApplication arbre{cle, {}, false};
+        ax_.precharger(f.elements, ValeursAX::attributsDeNoeud());
         for (const ElementAX& fenetre : f.elements) {
             const Suite s = noeud(fenetre, 1, cle, p);
             if (const auto* r = std::get_if<RaisonAveugle>(&s))
@@ -160,6 +164,7 @@ ArbreAX::Zone ArbreAX::zoneWeb(const QList<ElementAX>& fenetres, MoteurLisible m
             }
             if (niveau <= NIVEAU_DECOUVERTE) {
                 const auto enfants = elementsDe(lu->enfants);
+                ax_.precharger(enfants.mid(0, PAR_LOT), ValeursAX::attributsDeDecouverte());
                 for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
                     pile.emplace_back(*it, niveau + 1);
             }
@@ -233,8 +238,10 @@ ArbreAX::Suite ArbreAX::noeud(const ElementAX& e, int niveau, const QString& cle
     p.chemin.push_back({n, e});
     std::vector<NoeudAX> lus;
     std::optional<Suite> fin;
-    for (const ElementAX& enfant : enfants) {
-        Suite s = noeud(enfant, niveau + 1, cle, p);
+    for (qsizetype i = 0; i < enfants.size(); ++i) {
+        if (i % PAR_LOT == 0)
+            ax_.precharger(enfants.mid(i, PAR_LOT), ValeursAX::attributsDeNoeud());
+        Suite s = noeud(enfants[i], niveau + 1, cle, p);
         if (std::holds_alternative<Saute>(s))
             continue;
         if (std::holds_alternative<RaisonAveugle>(s)) {

@@ -63,6 +63,9 @@ public:
     // L'élément de l'application d'un processus, ou rien.
     virtual std::optional<ElementAX> application(std::int32_t pid) = 0;
     virtual ReponseAX attributs(const ElementAX& element, const QStringList& noms) = 0;
+    // Annonce les lectures qui suivront (les mêmes noms pour chaque élément),
+    // pour que leurs questions partent ensemble. Rien ne change au résultat.
+    virtual void precharger(const QList<ElementAX>& /*elements*/, const QStringList& /*noms*/) {}
     // L'interrupteur d'accessibilité du bureau (org.a11y.Status IsEnabled).
     virtual std::optional<bool> interfaceActive() = 0;
     virtual bool activerInterface(bool active) = 0;

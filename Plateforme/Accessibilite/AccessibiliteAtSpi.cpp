@@ -69,7 +69,9 @@ QVariant deballer(QVariant v) {
 AccessibiliteAtSpi::AccessibiliteAtSpi(QDBusConnection session, int delaiMs)
     : session_(std::move(session)),
       delaiMs_(delaiMs),
-      nom_(QStringLiteral("fr.quorel.lecteur.atspi-%1").arg(numero.fetchAndAddRelaxed(1))) {}
+      nom_(QStringLiteral("fr.quorel.lecteur.atspi-%1").arg(numero.fetchAndAddRelaxed(1))) {
+    horloge_.start();
+}
 
 AccessibiliteAtSpi::~AccessibiliteAtSpi() {
     if (connecte_)
@@ -205,8 +207,6 @@ bool AccessibiliteAtSpi::fiable() {
     return connecter();
 }
 
-namespace {
-
 // Les questions sur un élément partent ensemble, puis chaque réponse s'attend
 // au plus le délai d'un appel : un aller-retour par élément, non un par attribut.
 class Questions {
@@ -243,6 +243,8 @@ private:
     QHash<QString, QDBusPendingCall> attentes_;
 };
 
+namespace {
+
 Reponse appeler(const QString& nomConnexion, int delaiMs, const ElementAX& e, const QString& interface,
                 const QString& methode, const QList<QVariant>& arguments = {}) {
     Questions q(nomConnexion, delaiMs, e);
@@ -269,12 +271,24 @@ std::optional<ElementAX> AccessibiliteAtSpi::application(std::int32_t pid) {
     return std::nullopt;
 }
 
-ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& noms) {
+void AccessibiliteAtSpi::precharger(const QList<ElementAX>& elements, const QStringList& noms) {
     if (!connecter())
-        return {CodesAX::desactive, {}};
+        return;
+    // Des questions posées d'avance et jamais lues ne s'amassent pas.
+    if (avance_.size() > 512)
+        avance_.clear();
+    for (const ElementAX& e : elements) {
+        const QString cle = e.bus + u'|' + e.chemin;
+        if (!avance_.contains(cle))
+            avance_.insert(cle, {noms, poser(e, noms), horloge_.elapsed()});
+    }
+}
+
+std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const QStringList& noms) {
     // Les attributs d'une application : ses fenêtres et l'interrupteur du bureau.
     const bool estApplication = noms.contains(QLatin1String("AXWindows"));
-    Questions q(nom_, delaiMs_, e);
+    auto questions = std::make_shared<Questions>(nom_, delaiMs_, e);
+    Questions& q = *questions;
     q.poser(QStringLiteral("role"), ACCESSIBLE, QStringLiteral("GetRole"));
     for (const QString& nom : noms) {
         const auto propriete = [&](const char* p) {
@@ -296,6 +310,26 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
         else if (nom == QLatin1String("AXChildren") || (estApplication && nom == QLatin1String("AXWindows")))
             q.poser(QStringLiteral("enfants"), ACCESSIBLE, QStringLiteral("GetChildren"));
     }
+    return questions;
+}
+
+ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& noms) {
+    if (!connecter()) {
+        avance_.clear();
+        return {CodesAX::desactive, {}};
+    }
+    std::shared_ptr<Questions> questions;
+    const auto avance = avance_.find(e.bus + u'|' + e.chemin);
+    if (avance != avance_.end()) {
+        // Une réponse plus vieille qu'un délai d'appel ne vaut plus pour une lecture.
+        if (avance->noms == noms && horloge_.elapsed() - avance->pose <= delaiMs_)
+            questions = avance->questions;
+        avance_.erase(avance);
+    }
+    if (!questions)
+        questions = poser(e, noms);
+    Questions& q = *questions;
+    const bool estApplication = noms.contains(QLatin1String("AXWindows"));
     // La première question dit si l'élément répond.
     const Reponse roleLu = q.reponse(QStringLiteral("role"));
     if (roleLu.erreur != CodesAX::succes)

@@ -6,9 +6,15 @@
 
 #include "Plateforme/Accessibilite/Accessibilite.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtDBus/QDBusConnection>
 
+#include <memory>
+
 namespace Plateforme {
+
+class Questions;
 
 class AccessibiliteAtSpi final : public Accessibilite {
 public:
@@ -19,6 +25,9 @@ public:
     bool fiable() override;
     std::optional<ElementAX> application(std::int32_t pid) override;
     ReponseAX attributs(const ElementAX& element, const QStringList& noms) override;
+    // Les questions des éléments partent tout de suite, chacune bornée à son
+    // délai ; la lecture de chacun prend ensuite ses réponses arrivées.
+    void precharger(const QList<ElementAX>& elements, const QStringList& noms) override;
     std::optional<bool> interfaceActive() override;
     bool activerInterface(bool active) override;
 
@@ -29,11 +38,20 @@ public:
 
 private:
     bool connecter();
+    std::shared_ptr<Questions> poser(const ElementAX& e, const QStringList& noms);
+
+    struct Avance {
+        QStringList noms;
+        std::shared_ptr<Questions> questions;
+        qint64 pose = 0;  // ms de `horloge_`
+    };
 
     QDBusConnection session_;
     int delaiMs_;
     QString nom_;
     bool connecte_ = false;
+    QHash<QString, Avance> avance_;
+    QElapsedTimer horloge_;
 };
 
 }  // namespace Plateforme

@@ -2,10 +2,13 @@
 
 #include "LecteurCommun/MoteurDeLecture.h"
 #include "Parlometre/ArbreAX.h"
+#include "Parlometre/ValeursAX.h"
 #include "Plateforme/Accessibilite/AccessibiliteAtSpi.h"
 #include "tests/Parlometre/FenetreDeTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Lecteur;
 
@@ -67,4 +70,63 @@ TEST(AtSpi, lesRolesViennentDeLaTableEtLesErreursDeLeurCode) {
     EXPECT_EQ(Plateforme::AccessibiliteAtSpi::code("org.freedesktop.DBus.Error.UnknownObject"), Codes::elementInvalide);
     EXPECT_EQ(Plateforme::AccessibiliteAtSpi::code("org.freedesktop.DBus.Error.AccessDenied"), Codes::desactive);
     EXPECT_EQ(Plateforme::AccessibiliteAtSpi::code("org.exemple.Autre"), Codes::echec);
+}
+
+namespace {
+
+// Tous les éléments sous `racine`, en profondeur d'abord.
+QList<Plateforme::ElementAX> descendants(Plateforme::Accessibilite& ax, const Plateforme::ElementAX& racine) {
+    QList<Plateforme::ElementAX> tous;
+    QList<Plateforme::ElementAX> pile{racine};
+    while (!pile.isEmpty()) {
+        const auto e = pile.takeLast();
+        tous << e;
+        const auto r = ax.attributs(e, {QStringLiteral("AXChildren")});
+        if (r.erreur == Plateforme::CodesAX::succes && r.valeurs.value(0).genre == Plateforme::ValeurAX::Genre::liste)
+            for (const auto& v : r.valeurs[0].liste)
+                pile << v.element;
+    }
+    return tous;
+}
+
+}  // namespace
+
+// Les questions posées d'avance donnent les mêmes réponses qu'une lecture
+// posée à son tour ; une réponse plus vieille qu'un délai d'appel est reposée.
+TEST(AtSpi, lesLecturesPrechargeesValentLesLecturesDirectes) {
+    FenetreDeTest fenetre({QStringLiteral("Alice Martin, parle"), QStringLiteral("Bruno Petit, micro coupé")});
+    if (!fenetre.demarree())
+        GTEST_SKIP() << fenetre.pourquoi();
+    constexpr int delai = 100;
+    Plateforme::AccessibiliteAtSpi ax(QDBusConnection::sessionBus(), delai);
+    ASSERT_TRUE(ax.fiable());
+    const auto application = fenetre.attendreLApplication(ax);
+    ASSERT_TRUE(application);
+    const QList<Plateforme::ElementAX> tous = descendants(ax, *application);
+    ASSERT_GT(tous.size(), 4);
+    const auto& noms = ValeursAX::attributsDeNoeud();
+
+    QList<Plateforme::ReponseAX> directes;
+    for (const auto& e : tous)
+        directes << ax.attributs(e, noms);
+    ax.precharger(tous, noms);
+    for (qsizetype i = 0; i < tous.size(); ++i) {
+        const auto r = ax.attributs(tous[i], noms);
+        EXPECT_EQ(r.erreur, directes[i].erreur) << i;
+        EXPECT_TRUE(
+            std::equal(r.valeurs.begin(), r.valeurs.end(), directes[i].valeurs.begin(), directes[i].valeurs.end()))
+            << i;
+    }
+
+    // Un élément dont le texte change après les questions d'avance.
+    const auto texteDe = [&](const Plateforme::ReponseAX& r) { return r.valeurs.value(2).texte; };
+    qsizetype bruno = -1;
+    for (qsizetype i = 0; i < tous.size(); ++i)
+        if (texteDe(directes[i]) == QStringLiteral("Bruno Petit, micro coupé"))
+            bruno = i;
+    ASSERT_GE(bruno, 0);
+    ax.precharger({tous[bruno]}, noms);
+    ASSERT_TRUE(fenetre.commander(QStringLiteral("tuile 1 Bruno Petit, parle")));
+    QThread::msleep(2 * delai);
+    EXPECT_EQ(texteDe(ax.attributs(tous[bruno], noms)), QStringLiteral("Bruno Petit, parle"));
 }
