@@ -70,7 +70,7 @@ private:
 // Le cadre d'une pastille : 46 points de haut, la capsule `carte` (ou
 // `lavis` sur une carte en sombre) bordée, son ombre ; le halo quand `actif`
 // et pas `cede` ; au premier plan tant qu'elle est survolée.
-class PastilleDeDock final : public QWidget {
+class PastilleDeDock : public QWidget {
     Q_OBJECT
 public:
     PastilleDeDock(bool actif, bool cede, bool rogne, QWidget* parent = nullptr);
