@@ -11,8 +11,10 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -130,14 +132,30 @@ ReglagesAuClicDroit::ReglagesAuClicDroit(QWidget* ancre, ModeleEnregistreur& mod
 }
 
 bool ReglagesAuClicDroit::eventFilter(QObject* objet, QEvent* e) {
+    if (volet_ && volet_->isVisible() && objet->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objet);
+        const bool dehors = w->window() != volet_.data();
+        const bool echap = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+        if ((e->type() == QEvent::MouseButtonPress && dehors) || echap) {
+            volet_->close();
+            qApp->removeEventFilter(this);
+            return echap;
+        }
+    }
     if (objet == ancre_ && e->type() == QEvent::ContextMenu) {
         auto* clic = static_cast<QContextMenuEvent*>(e);
         ElementMenu entree;
         entree.titre = ReglagesAuClicDroit::entree();
         QPointer<ReglagesAuClicDroit> moi(this);
+        // Le volet s'ouvre une fois le menu refermé (deux surgissants ne se chevauchent pas).
         entree.action = [moi] {
-            if (moi)
-                moi->ouvrir();
+            QMetaObject::invokeMethod(
+                moi,
+                [moi] {
+                    if (moi)
+                        moi->ouvrir();
+                },
+                Qt::QueuedConnection);
         };
         auto* cadre = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
         cadre->setAttribute(Qt::WA_DeleteOnClose);
@@ -160,7 +178,8 @@ void ReglagesAuClicDroit::ouvrir() {
         return;
     ModeleEnregistreur::faire(modele_->gestes.preparer);
     if (!volet_) {
-        auto* cadre = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+        // Une fenêtre sans cadre que referme un clic ailleurs ou Échap.
+        auto* cadre = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         cadre->setAttribute(Qt::WA_TranslucentBackground);
         auto* pile = new QVBoxLayout(cadre);
@@ -174,6 +193,8 @@ void ReglagesAuClicDroit::ouvrir() {
     const QPoint haut = ancre_->mapToGlobal(QPoint(ancre_->width() / 2, 0));
     volet_->move(haut.x() - volet_->width() / 2, haut.y() - volet_->height() - 6);
     volet_->show();
+    volet_->raise();
+    qApp->installEventFilter(this);
 }
 
 // ---- Enregistrer ----

@@ -171,6 +171,13 @@ QRectF PastilleDeDock::capsule() const {
     return QRectF(rect()).adjusted(kMargeOmbre, kMargeOmbre, -kMargeOmbre, -kMargeOmbre);
 }
 
+void PastilleDeDock::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // Le halo est une vue sœur : il suit la pastille chez son nouveau parent.
+    if (e->type() == QEvent::ParentChange && halo_ && halo_->parentWidget() != parentWidget())
+        delete halo_.data();
+}
+
 void PastilleDeDock::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!halo_ && parentWidget()) {

@@ -9,6 +9,7 @@
 #include "Core/NoteBarre/EtatDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
@@ -16,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-class HaloMagnetique;
+#include "UI/Composants/HaloMagnetique.h"
 class QHBoxLayout;
 
 namespace BarreBasseNote {
@@ -81,7 +82,7 @@ public:
     void definirCede(bool cede);
     bool haloActif() const;
     bool survole() const { return survole_; }
-    HaloMagnetique* halo() const { return halo_; }
+    HaloMagnetique* halo() const { return halo_.data(); }
     QRectF capsule() const;
 
 protected:
@@ -89,6 +90,7 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void majHalo();
@@ -97,7 +99,7 @@ private:
     bool cede_;
     bool rogne_;
     bool survole_ = false;
-    HaloMagnetique* halo_ = nullptr;
+    QPointer<HaloMagnetique> halo_;
 };
 
 // Le chevron en `encreAttenuee`.
