@@ -300,19 +300,22 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
 
 CarteDePanneau::CarteDePanneau(QWidget* parent) : QWidget(parent) {}
 
-void CarteDePanneau::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(kMarge, kMarge / 2.0, -kMarge, -kMarge * 1.5);
     QPainterPath forme;
     forme.addRoundedRect(r, 24, 24);
-    const bool sombre = Theme::aspect(this) == Aspect::sombre;
+    const bool sombre = Theme::aspect(vue) == Aspect::sombre;
     dessinerOmbre(p, forme, sombre ? 0.35 : 0.14, sombre ? 7 : 10, sombre ? 5 : 8);
-    p.fillPath(forme, surfaceDePastille(this));
+    p.fillPath(forme, surfaceDePastille(vue));
     QPainterPath bord;
     bord.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 23.5, 23.5);
-    p.setPen(QPen(bordureDePastille(this), 1));
+    p.setPen(QPen(bordureDePastille(vue), 1));
     p.drawPath(bord);
+}
+
+void CarteDePanneau::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    dessinerCarteDePanneau(p, QRectF(rect()).adjusted(kMarge, kMarge / 2.0, -kMarge, -kMarge * 1.5), this);
 }
 
 BoutonIconeDePanneau::BoutonIconeDePanneau(Picto picto, const QString& aide, bool actif, double taille, QWidget* parent)

@@ -76,7 +76,7 @@ class PastilleDeDock : public QWidget {
 public:
     PastilleDeDock(bool actif, bool cede, bool rogne, QWidget* parent = nullptr);
     static constexpr int kHauteur = 46;
-    static constexpr int kMargeOmbre = 6;
+    static constexpr int kMargeOmbre = 10;
     void ajouter(QWidget* section, int etirement = 0);
     void definirActif(bool actif);
     void definirCede(bool cede);
@@ -139,6 +139,8 @@ private:
 void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, const QColor& teinte);
 
 // La carte d'un panneau : coins de 24, surface et bordure selon la carte, ombre.
+// `dessinerCarteDePanneau` peint la carte dans `rect` (la marge de l'ombre autour).
+void dessinerCarteDePanneau(QPainter& p, const QRectF& rect, const QWidget* vue);
 class CarteDePanneau final : public QWidget {
     Q_OBJECT
 public:

@@ -122,18 +122,29 @@ public:
         pile->setSpacing(2);
         const QString entete = NoteBarre::enTeteDeBulle(b.nom.value_or(b.locuteur), std::nullopt, false, u" · "_qs);
         if (!entete.isEmpty()) {
-            auto* t = new Texte(entete, Typographie::texte(11, QFont::DemiBold), &Palette::encreAttenuee, this);
+            entete_ = new Texte(entete, Typographie::texte(11, QFont::DemiBold), &Palette::encreAttenuee, this);
             if (b.aide)
-                t->setToolTip(*b.aide);
-            pile->addWidget(t);
+                entete_->setToolTip(*b.aide);
+            pile->addWidget(entete_);
         }
-        auto* texte = new Texte(b.texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
-        texte->setWordWrap(true);
+        texte_ = new Texte(b.texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
+        texte_->setWordWrap(true);
         if (b.enCours)
-            texte->definirOpacite(0.7);
-        pile->addWidget(texte);
+            texte_->definirOpacite(0.7);
+        pile->addWidget(texte_);
         setMaximumWidth(420);
     }
+    // Au plus 420 points de large, la hauteur de son texte replié à cette largeur.
+    QSize sizeHint() const override {
+        const QFontMetricsF m(texte_->font());
+        double naturelle = m.horizontalAdvance(texte_->text());
+        if (entete_)
+            naturelle = std::max(naturelle, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
+        const int interieur = std::min(static_cast<int>(std::ceil(naturelle)) + 2, 420 - 24);
+        const int h = 16 + texte_->heightForWidth(interieur) + (entete_ ? entete_->sizeHint().height() + 2 : 0);
+        return {interieur + 24, h};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -146,6 +157,8 @@ protected:
 
 private:
     bool droite_;
+    Texte* entete_ = nullptr;
+    Texte* texte_ = nullptr;
 };
 
 // Un bouton du pied : capsule bordée (remplie de `champ` si demandé), 34 points de haut.
@@ -388,7 +401,8 @@ void PiedDeTranscription::paintEvent(QPaintEvent*) {
 PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
     : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
     auto* pile = new QVBoxLayout(this);
-    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setContentsMargins(CarteDePanneau::kMarge + 1, CarteDePanneau::kMarge / 2 + 1, CarteDePanneau::kMarge + 1,
+                             CarteDePanneau::kMarge * 3 / 2 + 1);
     pile->setSpacing(0);
 
     auto* entete = new QWidget(this);
@@ -439,9 +453,8 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     auto* defilement = new QScrollArea(this);
     defilement->setWidgetResizable(true);
     defilement->setFrameShape(QFrame::NoFrame);
-    defilement->viewport()->setAutoFillBackground(false);
+    defilement->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
     liste_ = new QWidget(defilement);
-    liste_->setAutoFillBackground(false);
     pileListe_ = new QVBoxLayout(liste_);
     pileListe_->setContentsMargins(14, 10, 14, 10);
     pileListe_->setSpacing(8);
@@ -466,6 +479,14 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     connect(champ_, &QLineEdit::textChanged, this, &PanneauTranscriptionDeBarre::montrerBulles);
     connect(&modele, &ModeleEnregistreur::change, this, &PanneauTranscriptionDeBarre::recalculer);
     recalculer();
+}
+
+void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    dessinerCarteDePanneau(p,
+                           QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
+                                                   -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
+                           this);
 }
 
 bool PanneauTranscriptionDeBarre::recherche() const {

@@ -128,6 +128,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void recalculer();
