@@ -3,13 +3,17 @@
 #include "Core/Captation/Textes.h"
 #include "UI/BarreBasseNote/Symboles.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -350,6 +354,111 @@ void ListeSources::paintEvent(QPaintEvent*) {
     QPainterPath f;
     f.addRoundedRect(QRectF(rect()), 11, 11);
     p.fillPath(f, Theme::couleur(&Palette::champ, this));
+}
+
+// ---- La proposition de la lecture des noms ----
+
+PropositionDeLecture::PropositionDeLecture(QWidget* vue, std::function<void()> demanderLAccord,
+                                           std::function<void(QList<OptionQuiParle::Geste>)> appliquer)
+    : QObject(vue),
+      confirmerLaLecture_(false, this),
+      demander_(std::move(demanderLAccord)),
+      appliquer_(std::move(appliquer)) {
+    confirmationQuorel(vue, titreConfirmationLecture(), confirmerLaLecture_, descriptionConfirmationLecture(),
+                       u"Activer et autoriser"_qs, false, u"Annuler"_qs, std::nullopt, [this] { confirmer(); });
+}
+
+void PropositionDeLecture::proposer(OptionQuiParle::Proposition proposition) {
+    if (proposition == OptionQuiParle::Proposition::activer)
+        confirmerLaLecture_.definir(true);
+    else if (demander_)
+        demander_();
+}
+
+void PropositionDeLecture::confirmer() {
+    using G = OptionQuiParle::Geste;
+    confirmerLaLecture_.definir(false);
+    if (appliquer_)
+        appliquer_(
+            {{G::Cas::poserLeReglage, true}, {G::Cas::demanderLAccord, false}, {G::Cas::reprendreLaLecture, false}});
+}
+
+// ---- Le micro ----
+
+ChoixDuMicro::ChoixDuMicro(ModeleEnregistreur& modele, QWidget* parent) : QWidget(parent), modele_(&modele) {
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    construire();
+    connect(&modele, &ModeleEnregistreur::change, this, &ChoixDuMicro::construire);
+}
+
+void ChoixDuMicro::construire() {
+    qDeleteAll(cases_);
+    cases_.clear();
+    if (!modele_)
+        return;
+    const ValeursEnregistreur& v = modele_->valeurs();
+    QList<std::pair<QString, std::optional<QString>>> choix{{u"Automatique"_qs, std::nullopt}};
+    for (const auto& m : v.micros)
+        choix.append({u"Micro : "_qs + m.nom, m.uid});
+    QPointer<ModeleEnregistreur> modele = modele_;
+    for (const auto& [titre, uid] : choix) {
+        auto* c = new QCheckBox(titre, this);
+        c->setFont(Typographie::texte(12, QFont::Normal));
+        c->setChecked(v.microChoisi == uid);
+        connect(c, &QCheckBox::clicked, this, [c, modele, uid = uid](bool coche) {
+            if (!coche) {
+                c->setChecked(true);  // décocher ne change pas le choix
+                return;
+            }
+            if (modele)
+                ModeleEnregistreur::faire(modele->gestes.choisirMicro, uid);
+        });
+        layout()->addWidget(c);
+        cases_.append(c);
+    }
+}
+
+AncreDuChoixDuMicro::AncreDuChoixDuMicro(QWidget* ancre, ModeleEnregistreur& modele)
+    : QObject(ancre), ancre_(ancre), modele_(&modele) {
+    connect(&modele, &ModeleEnregistreur::change, this, &AncreDuChoixDuMicro::suivre);
+    suivre();
+}
+
+void AncreDuChoixDuMicro::suivre() {
+    if (!modele_ || !ancre_)
+        return;
+    const bool demande = modele_->valeurs().choixMicroDemande;
+    if (!demande) {
+        if (volet_)
+            volet_->close();
+        return;
+    }
+    if (ouvert())
+        return;
+    auto* cadre = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    cadre->setAttribute(Qt::WA_DeleteOnClose);
+    cadre->setFixedWidth(260);
+    auto* pile = new QVBoxLayout(cadre);
+    pile->setContentsMargins(14, 14, 14, 14);
+    pile->setSpacing(8);
+    pile->addWidget(new Texte(u"Micro"_qs, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, cadre));
+    pile->addWidget(new ChoixDuMicro(*modele_, cadre));
+    Theme::suivrePalette(
+        cadre, [](QPalette& p, const QWidget* v) { p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, v)); });
+    cadre->setAutoFillBackground(true);
+    Theme::imposerAspect(cadre, Theme::aspect(ancre_));
+    // Fermé autrement que par un choix : la demande retombe.
+    QPointer<ModeleEnregistreur> modele = modele_;
+    connect(cadre, &QObject::destroyed, this, [modele] {
+        if (modele && modele->valeurs().choixMicroDemande)
+            ModeleEnregistreur::faire(modele->gestes.fermerLeChoixDuMicro);
+    });
+    cadre->adjustSize();
+    const QPoint bas = ancre_->mapToGlobal(QPoint(ancre_->width() / 2, ancre_->height()));
+    cadre->move(bas.x() - cadre->width() / 2, bas.y() + 6);
+    cadre->show();
+    volet_ = cadre;
 }
 
 }  // namespace BarreBasseNote

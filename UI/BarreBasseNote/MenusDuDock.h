@@ -6,8 +6,10 @@
 
 #include "Core/QuiParle/OptionQuiParle.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/Composants/Liaison.h"
 #include "UI/Composants/VoletDeMenu.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -45,6 +47,53 @@ VoletDeMenu* menuSource(ModeleEnregistreur& modele, std::function<LectureDuMenu(
 // Le titre et la description de la confirmation de la lecture des noms.
 QString titreConfirmationLecture();
 QString descriptionConfirmationLecture();
+
+// La proposition de la lecture des noms : « autoriser » demande l'accord tout
+// de suite ; « activer » présente d'abord la confirmation, qui pose le
+// réglage, demande l'accord et reprend la lecture.
+class PropositionDeLecture final : public QObject {
+    Q_OBJECT
+public:
+    PropositionDeLecture(QWidget* vue, std::function<void()> demanderLAccord,
+                         std::function<void(QList<OptionQuiParle::Geste>)> appliquer);
+    void proposer(OptionQuiParle::Proposition proposition);
+    bool confirmationPresentee() const { return confirmerLaLecture_.valeur(); }
+    // Ce que fait le bouton « Activer et autoriser ».
+    void confirmer();
+
+private:
+    Liaison<bool> confirmerLaLecture_;
+    std::function<void()> demander_;
+    std::function<void(QList<OptionQuiParle::Geste>)> appliquer_;
+};
+
+// Les choix du micro en cases : « Automatique » puis un micro par entrée ;
+// décocher ne fait rien.
+class ChoixDuMicro final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChoixDuMicro(ModeleEnregistreur& modele, QWidget* parent = nullptr);
+    QList<QAbstractButton*> cases() const { return cases_; }
+
+private:
+    void construire();
+    QPointer<ModeleEnregistreur> modele_;
+    QList<QAbstractButton*> cases_;
+};
+
+// Le volet du micro que l'enregistreur demande (`choixMicroDemande`), sous la vue ancrée.
+class AncreDuChoixDuMicro final : public QObject {
+    Q_OBJECT
+public:
+    AncreDuChoixDuMicro(QWidget* ancre, ModeleEnregistreur& modele);
+    bool ouvert() const { return volet_ && volet_->isVisible(); }
+
+private:
+    void suivre();
+    QPointer<QWidget> ancre_;
+    QPointer<ModeleEnregistreur> modele_;
+    QPointer<QWidget> volet_;
+};
 
 // Les trois sources en rangées ; appuyer sur une rangée l'écrit.
 class ListeSources final : public QWidget {

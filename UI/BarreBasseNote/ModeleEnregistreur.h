@@ -92,6 +92,7 @@ struct ValeursEnregistreur {
     bool modeleAPreparer = false;
     QList<MicroDuDock> micros;
     std::optional<QString> microChoisi;
+    bool choixMicroDemande = false;
     QList<TourDuDirect> tours;
     QList<QPair<QString, QString>> enCours;  // (voix, texte)
     bool operator==(const ValeursEnregistreur&) const = default;
@@ -105,7 +106,9 @@ struct GestesEnregistreur {
     std::function<void()> preparer;
     std::function<void(Captation::SourceCaptation)> choisirSource;
     std::function<void(const QString&)> choisirLaLangue;
+    // Choisir un micro retire aussi la demande du volet du micro.
     std::function<void(std::optional<QString>)> choisirMicro;
+    std::function<void()> fermerLeChoixDuMicro;
     std::function<void(const Captation::CleApplication&)> retirer;
     std::function<void(const Captation::IdentiteApplication&)> accepter;
     std::function<void(bool)> couperMesParoles;

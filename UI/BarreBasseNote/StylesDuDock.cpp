@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -81,6 +82,37 @@ void dessinerOmbre(QPainter& p, const QPainterPath& forme, double opacite, doubl
         p.drawPath(halo);
     }
     p.restore();
+}
+
+// ---- FondDeDock ----
+
+FondDeDock::FondDeDock(QWidget* contenu, bool jusquAuBas, QWidget* parent) : QWidget(parent), jusquAuBas_(jusquAuBas) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setSpacing(0);
+    contenu->setParent(this);
+    pile->addWidget(contenu);
+    definirMargeSysteme(0);
+}
+
+void FondDeDock::definirMargeSysteme(double marge) {
+    margeSysteme_ = marge;
+    // Une marge négative ne se pose pas : le contenu garde au moins son bord.
+    layout()->setContentsMargins(0, 24, 0, static_cast<int>(std::max(0.0, margeBas())));
+    update();
+}
+
+double FondDeDock::margeBas() const {
+    return jusquAuBas_ ? 8 - std::max(margeSysteme_ - 12, 0.0) : 8;
+}
+
+void FondDeDock::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor c = surfaceDeFond(this);
+    QLinearGradient d(0, 0, 0, height());
+    d.setColorAt(0, Theme::avecOpacite(c, 0));
+    d.setColorAt(0.3, c);
+    d.setColorAt(1, c);
+    p.fillRect(rect(), d);
 }
 
 // ---- SectionDeDock ----

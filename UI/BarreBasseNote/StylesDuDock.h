@@ -34,6 +34,25 @@ QColor surfaceDePastille(const QWidget* vue);
 QColor bordureDePastille(const QWidget* vue);
 QColor surfaceDeFond(const QWidget* vue);
 
+// Le fond du dock : 24 points au-dessus du contenu, 8 dessous (moins, jusqu'au
+// bas de la fenêtre, la marge du système au-delà de 12) ; un dégradé vertical
+// de la surface, transparent en haut, qui laisse passer les clics.
+class FondDeDock final : public QWidget {
+    Q_OBJECT
+public:
+    FondDeDock(QWidget* contenu, bool jusquAuBas, QWidget* parent = nullptr);
+    // La marge basse du système mesurée (aucune sur ce bureau : 0).
+    void definirMargeSysteme(double marge);
+    double margeBas() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool jusquAuBas_;
+    double margeSysteme_ = 0;
+};
+
 // La capsule (coins ronds de la moitié de la hauteur) d'un rectangle.
 QPainterPath formeDePastille(const QRectF& rect, double retrait = 0, double encart = 0);
 

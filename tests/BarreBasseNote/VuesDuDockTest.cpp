@@ -560,3 +560,68 @@ TEST_F(VuesDuDock, LaListeDesSourcesEcritLaRangeePressee) {
     EXPECT_EQ(l.rangees()[0]->accessibleDescription(), u"Choisie"_qs);
     EXPECT_EQ(l.rangees()[1]->toolTip(), descriptionDe(Captation::SourceCaptation::applications));
 }
+
+TEST_F(VuesDuDock, LeFondDuDockEtSaMargeBasse) {
+    struct {
+        bool jusquAuBas;
+        double marge;
+        double attendu;
+    } cas[] = {{true, 20, 0}, {true, 12, 8}, {true, 0, 8}, {true, 28, -8}, {false, 28, 8}};
+    for (const auto& c : cas) {
+        FondDeDock f(new QWidget, c.jusquAuBas);
+        f.definirMargeSysteme(c.marge);
+        EXPECT_EQ(f.margeBas(), c.attendu) << c.marge;
+        EXPECT_EQ(f.layout()->contentsMargins().top(), 24);
+    }
+}
+
+TEST_F(VuesDuDock, LaLectureDesNomsEtLeChoixDuMicro) {
+    Rendus::Feuille vue(Aspect::clair);
+    int demandes = 0;
+    QList<OptionQuiParle::Geste> gestes;
+    PropositionDeLecture p(
+        &vue, [&] { ++demandes; }, [&](QList<OptionQuiParle::Geste> g) { gestes = g; });
+    p.proposer(OptionQuiParle::Proposition::autoriser);
+    EXPECT_EQ(demandes, 1);
+    EXPECT_FALSE(p.confirmationPresentee());
+    p.proposer(OptionQuiParle::Proposition::activer);
+    EXPECT_TRUE(p.confirmationPresentee());
+    EXPECT_EQ(demandes, 1);  // rien n'est demandé avant la confirmation
+    p.confirmer();
+    using G = OptionQuiParle::Geste;
+    EXPECT_EQ(gestes, (QList<G>{{G::Cas::poserLeReglage, true},
+                                {G::Cas::demanderLAccord, false},
+                                {G::Cas::reprendreLaLecture, false}}));
+    EXPECT_FALSE(p.confirmationPresentee());
+
+    ModeleEnregistreur modele;
+    QList<std::optional<QString>> choisis;
+    modele.gestes.choisirMicro = [&](std::optional<QString> uid) {
+        choisis << uid;
+        modele.modifier([&](ValeursEnregistreur& v) {
+            v.microChoisi = uid;
+            v.choixMicroDemande = false;
+        });
+    };
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.micros = {{u"u1"_qs, u"Casque"_qs}, {u"u2"_qs, u"Casque"_qs}};
+        v.microChoisi = u"u2"_qs;
+    });
+    QWidget ancre;
+    ancre.resize(200, 40);
+    ancre.show();
+    AncreDuChoixDuMicro anc(&ancre, modele);
+    EXPECT_FALSE(anc.ouvert());
+    modele.modifier([](ValeursEnregistreur& v) { v.choixMicroDemande = true; });
+    ASSERT_TRUE(anc.ouvert());
+    ChoixDuMicro choix(modele);
+    ASSERT_EQ(choix.cases().size(), 3);
+    EXPECT_FALSE(choix.cases()[0]->isChecked());
+    EXPECT_TRUE(choix.cases()[2]->isChecked());
+    choix.cases()[2]->click();  // décocher la case cochée : rien
+    EXPECT_TRUE(choisis.isEmpty());
+    choix.cases()[0]->click();
+    EXPECT_EQ(choisis, (QList<std::optional<QString>>{std::nullopt}));
+    QApplication::processEvents();
+    EXPECT_FALSE(anc.ouvert());  // un choix referme le volet
+}
