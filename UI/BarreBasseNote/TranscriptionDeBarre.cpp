@@ -13,6 +13,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -116,6 +117,15 @@ QString plie(const QString& texte) {
 
 class VueDeBulle final : public QWidget {
 public:
+    VueDeBulle(const TourServi& t, QWidget* parent)
+        : VueDeBulle(BulleDuDirect{{},
+                                   t.cote == u"droite" ? CoteDeBulle::droite : CoteDeBulle::gauche,
+                                   t.afficherNom ? t.locuteur : QString(),
+                                   t.texte,
+                                   false,
+                                   std::nullopt,
+                                   std::nullopt},
+                     parent) {}
     VueDeBulle(const BulleDuDirect& b, QWidget* parent) : QWidget(parent), droite_(b.cote == CoteDeBulle::droite) {
         auto* pile = new QVBoxLayout(this);
         pile->setContentsMargins(12, 8, 12, 8);
@@ -479,6 +489,25 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     connect(champ_, &QLineEdit::textChanged, this, &PanneauTranscriptionDeBarre::montrerBulles);
     connect(&modele, &ModeleEnregistreur::change, this, &PanneauTranscriptionDeBarre::recalculer);
     recalculer();
+    if (entrees_.lireServie)
+        chargerLaTranscriptionServie();
+}
+
+QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
+    QPointer<PanneauTranscriptionDeBarre> moi(this);
+    auto lire = entrees_.lireServie;
+    const std::optional<TranscriptionServie> servie = co_await lire();
+    if (!moi || !servie)
+        co_return;
+    servis_ = servie->tours;
+    entrees_.intervenantsServis = servie->intervenants;
+    recalculer();
+}
+
+std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourServi& tour) const {
+    if (!entrees_.renommer || tour.locuteur.trimmed().isEmpty())
+        return std::nullopt;
+    return NoteBarre::libelleRenommerIntervenant(tour.locuteur, tour.lu);
 }
 
 void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
@@ -523,10 +552,32 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
     }
     const QString f = plie(filtre().trimmed());
     const auto debut = modele_ ? debutDuDirect(entrees_.enDirect, modele_->valeurs()) : std::nullopt;
+    const auto garde = [&f](const QString& texte, const QString& locuteur) {
+        return f.isEmpty() || plie(texte).contains(f) || plie(locuteur).contains(f);
+    };
+    montres_.clear();
+    for (const TourServi& t : servis_) {
+        if (!garde(t.texte, t.locuteur))
+            continue;
+        auto* vue = new VueDeBulle(t, liste_);
+        if (const auto entree = entreeRenommer(t)) {
+            vue->setContextMenuPolicy(Qt::ActionsContextMenu);
+            auto* action = new QAction(*entree, vue);
+            connect(action, &QAction::triggered, this, [this, nom = t.locuteur] {
+                if (entrees_.renommer)
+                    entrees_.renommer(nom);
+            });
+            vue->addAction(action);
+        }
+        pileListe_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
+        montres_ << t.texte;
+    }
     QList<const BulleDuDirect*> montrees;
     for (const auto& b : bulles_)
-        if (f.isEmpty() || plie(b.texte).contains(f) || plie(b.locuteur).contains(f))
+        if (garde(b.texte, b.locuteur))
             montrees.append(&b);
+    for (const BulleDuDirect* b : montrees)
+        montres_ << b->texte;
     if (debut && !montrees.isEmpty()) {
         auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, liste_);
         marque->setAlignment(Qt::AlignHCenter);

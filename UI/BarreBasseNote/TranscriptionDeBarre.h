@@ -5,6 +5,7 @@
 // l'enregistrement (pause, reprise, arrêt, reprise du dépôt, vumètre, menus).
 
 #include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "Core/Modeles/Transcription/TranscriptionServie.h"
 #include "Core/NoteBarre/Bulles.h"
 #include "Core/QuiParle/NomsEnDirect.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
@@ -110,9 +111,19 @@ public:
         LirePage lirePage;
         // Le nombre d'intervenants de la transcription servie.
         qint64 intervenantsServis = 0;
+        // La première page de la transcription servie (rien : aucune, ou un échec).
+        std::function<QCoro::Task<std::optional<TranscriptionServie>>()> lireServie;
+        // Renomme un intervenant ; absent : pas d'entrée « Renommer ».
+        std::function<void(const QString&)> renommer;
     };
     PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent = nullptr);
     const QList<BulleDuDirect>& bulles() const { return bulles_; }
+    const QList<TourServi>& toursServis() const { return servis_; }
+    // Les passages servis puis les bulles du direct que le filtre laisse, dans l'ordre montré.
+    QStringList textesMontres() const { return montres_; }
+    // L'entrée de renommage d'un passage servi, s'il y en a une.
+    std::optional<QString> entreeRenommer(const TourServi& tour) const;
+    QCoro::Task<> chargerLaTranscriptionServie();
     QString titre() const;
     bool recherche() const;
     QLineEdit* champ() const { return champ_; }
@@ -136,6 +147,8 @@ private:
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<BulleDuDirect> bulles_;
+    QList<TourServi> servis_;
+    QStringList montres_;
     BoutonIconeDePanneau* loupe_;
     BoutonIconeDePanneau* copie_;
     BoutonIconeDePanneau* repli_;

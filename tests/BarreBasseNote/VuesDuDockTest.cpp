@@ -625,3 +625,44 @@ TEST_F(VuesDuDock, LaLectureDesNomsEtLeChoixDuMicro) {
     QApplication::processEvents();
     EXPECT_FALSE(anc.ouvert());  // un choix referme le volet
 }
+
+TEST_F(VuesDuDock, LaTranscriptionServieAvantLeDirect) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.enCours = {{u"Moi"_qs, u"Et pour le budget ?"_qs}};
+    });
+    PanneauTranscriptionDeBarre::Entrees e;
+    e.noteId = u"n1"_qs;
+    e.enDirect = true;
+    QStringList renommes;
+    e.renommer = [&](const QString& nom) { renommes << nom; };
+    e.lireServie = []() -> QCoro::Task<std::optional<TranscriptionServie>> {
+        TranscriptionServie s;
+        s.intervenants = 3;
+        s.tours = {{u"gauche"_qs, u"Alice Martin"_qs, true, u"Le budget avance."_qs, 0, u"10:00"_qs, 0, true},
+                   {u"droite"_qs, u"Moi"_qs, true, u"Très bien."_qs, 4, u"10:01"_qs, 0, false},
+                   {u"gauche"_qs, u""_qs, false, u"Sans locuteur."_qs, 8, std::nullopt, 0, false}};
+        co_return s;
+    };
+    PanneauTranscriptionDeBarre p(modele, e);
+    QApplication::processEvents();
+    ASSERT_EQ(p.toursServis().size(), 3);
+    EXPECT_EQ(p.titre(), u"Transcription · 3 intervenants"_qs);
+    EXPECT_EQ(p.textesMontres(), (QStringList{u"Le budget avance."_qs, u"Très bien."_qs, u"Sans locuteur."_qs,
+                                              u"Et pour le budget ?"_qs}));
+    EXPECT_EQ(p.entreeRenommer(p.toursServis()[0]), u"Renommer « Alice Martin » (lu à l'écran)\u2026"_qs);
+    EXPECT_FALSE(p.entreeRenommer(p.toursServis()[2]));
+    // Le filtre, sans casse ni accents, garde les passages et les bulles qui le contiennent.
+    p.boutonRecherche()->click();
+    p.champ()->setText(u"BUDGÉT"_qs);
+    EXPECT_EQ(p.textesMontres(), (QStringList{u"Le budget avance."_qs, u"Et pour le budget ?"_qs}));
+    p.champ()->setText(u"alice"_qs);
+    EXPECT_EQ(p.textesMontres(), (QStringList{u"Le budget avance."_qs}));
+    // Sans action de renommage, pas d'entrée.
+    e.renommer = nullptr;
+    PanneauTranscriptionDeBarre sans(modele, e);
+    QApplication::processEvents();
+    ASSERT_FALSE(sans.toursServis().isEmpty());
+    EXPECT_FALSE(sans.entreeRenommer(sans.toursServis()[0]));
+}
