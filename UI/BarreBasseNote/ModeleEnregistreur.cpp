@@ -1,0 +1,88 @@
+#include "UI/BarreBasseNote/ModeleEnregistreur.h"
+
+#include "UI/Application/Enregistreur.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace BarreBasseNote {
+
+void Jauge::definirDuree(double secondes) {
+    if (secondes == duree_)
+        return;
+    duree_ = secondes;
+    emit dureeChange();
+}
+
+void Jauge::definirNiveaux(QList<Niveau> niveaux) {
+    if (niveaux.size() > kNiveaux)
+        niveaux = niveaux.mid(niveaux.size() - kNiveaux);
+    if (niveaux == niveaux_)
+        return;
+    niveaux_ = std::move(niveaux);
+    emit niveauxEnDirectChange();
+}
+
+void Jauge::ajouter(Niveau niveau) {
+    niveaux_.append(niveau);
+    if (niveaux_.size() > kNiveaux)
+        niveaux_.removeFirst();
+    emit niveauxEnDirectChange();
+}
+
+void ModeleEnregistreur::poser(ValeursEnregistreur valeurs) {
+    if (valeurs == valeurs_)
+        return;
+    valeurs_ = std::move(valeurs);
+    emit change();
+}
+
+void ModeleEnregistreur::modifier(const std::function<void(ValeursEnregistreur&)>& changer) {
+    ValeursEnregistreur v = valeurs_;
+    changer(v);
+    poser(std::move(v));
+}
+
+void ModeleEnregistreur::brancher(::Enregistreur& e) {
+    const auto lire = [this, &e] {
+        modifier([&](ValeursEnregistreur& v) {
+            const bool commence = !v.noteId && e.noteId();
+            v.noteId = e.noteId();
+            v.titreNote = e.titreNote();
+            v.enPause = e.enPause();
+            v.depotEnCours = e.depotEnCours();
+            v.depotEnEchec = e.depotEnEchec();
+            v.sourceDeLaSeance = e.sourceDeLaSeance();
+            if (commence)
+                v.debut = QDateTime::currentDateTime();
+            v.tours.clear();
+            for (const TourDeParole& t : e.parole().tours())
+                v.tours.append({t.id, t.locuteur, t.texte, t.voie});
+            v.enCours = e.parole().enCours();
+        });
+    };
+    const auto lireJauge = [this, &e] {
+        jauge_.definirDuree(e.jauge().duree());
+        QList<Niveau> n;
+        for (float f : e.jauge().niveaux())
+            n.append({f, f});
+        jauge_.definirNiveaux(std::move(n));
+    };
+    for (auto signal : {&::Enregistreur::noteIdChange, &::Enregistreur::titreNoteChange, &::Enregistreur::enPauseChange,
+                        &::Enregistreur::depotEnCoursChange, &::Enregistreur::depotEnEchecChange})
+        connect(&e, signal, this, lire);
+    connect(&e.parole(), &ParoleEnDirect::changement, this, lire);
+    connect(&e.jauge(), &JaugeEnregistrement::dureeChange, this, lireJauge);
+    connect(&e.jauge(), &JaugeEnregistrement::niveauxChange, this, lireJauge);
+    lire();
+    lireJauge();
+    QPointer<::Enregistreur> p(&e);
+    gestes.arreterEtDeposer = [p] {
+        if (p)
+            [](QPointer<::Enregistreur> q) -> QCoro::Task<> {
+                if (q)
+                    co_await q->arreterEtOuvrir();
+            }(p);
+    };
+}
+
+}  // namespace BarreBasseNote

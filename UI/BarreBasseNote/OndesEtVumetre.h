@@ -1,0 +1,77 @@
+#pragma once
+// Les deux affichages vivants du son enregistré, nourris par la jauge : les
+// ondes (quatre barres dans un carré de 18 points) et le vumètre (l'histoire
+// récente en colonnes, le micro en haut et les applications en bas). Ils ne
+// dessinent un relevé que tant que leur fenêtre est au moins en partie
+// visible, sautent un dessin égal au précédent et laissent passer les clics.
+
+#include "UI/BarreBasseNote/ModeleEnregistreur.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtWidgets/QWidget>
+
+#include <array>
+#include <optional>
+
+namespace BarreBasseNote {
+
+// Vrai quand la fenêtre de la vue existe et qu'elle est exposée.
+bool fenetreVisible(const QWidget* vue);
+
+class OndesEnDirect final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OndesEnDirect(Jauge& jauge, QWidget* parent = nullptr);
+    static std::array<double, 4> hauteurs(const QList<Niveau>& niveaux, bool sobre);
+    const std::array<double, 4>& hauteursPosees() const { return posees_; }
+    // Le nombre de relevés dessinés (les relevés sautés ne comptent pas).
+    int dessins() const { return dessins_; }
+    QSize sizeHint() const override { return {18, 18}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void recevoir();
+    void poser();
+    QPointer<Jauge> jauge_;
+    std::array<double, 4> posees_{4, 4, 4, 4};
+    int dessins_ = 0;
+};
+
+class VumetreEnDirect final : public QWidget {
+    Q_OBJECT
+public:
+    struct Trace {
+        QList<QRectF> points, pales, seules, moi, eux;
+        bool operator==(const Trace&) const = default;
+    };
+    VumetreEnDirect(Jauge& jauge, bool actif, bool deuxVoies, QWidget* parent = nullptr);
+    static Trace trace(const QList<Niveau>& niveaux, QSizeF taille, bool eteint, bool deuxVoies);
+    void definir(bool actif, bool deuxVoies);
+    bool eteint() const;
+    bool deuxVoies() const { return deuxVoies_; }
+    const std::optional<Trace>& dernier() const { return dernier_; }
+    int dessins() const { return dessins_; }
+    QSize sizeHint() const override { return {98, 18}; }
+    QSize minimumSizeHint() const override { return {48, 18}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void recevoir();
+    void tracer();
+    void majTextes();
+    QPointer<Jauge> jauge_;
+    bool actif_;
+    bool deuxVoies_;
+    std::optional<Trace> dernier_;
+    int dessins_ = 0;
+};
+
+}  // namespace BarreBasseNote

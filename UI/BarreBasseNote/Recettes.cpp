@@ -1,0 +1,364 @@
+#include "UI/BarreBasseNote/Recettes.h"
+
+#include "Core/API/API.h"
+#include "Core/API/Familles/Notes.h"
+#include "Core/API/Familles/RecettesDeNote.h"
+#include "Core/Annulation.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
+#include "Core/Notifications.h"
+#include "UI/Composants/HaloMagnetique.h"
+#include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace BarreBasseNote {
+
+QString titreCourt(const QString& titre) {
+    return titre.size() >= 33 ? titre.left(31) + u'\u2026' : titre;
+}
+
+std::optional<QString> noteDe(const RecetteVue& recette) {
+    if (recette.origine != u"note")
+        return std::nullopt;
+    const qsizetype i = recette.id.lastIndexOf(u':');
+    return i < 0 ? recette.id : recette.id.mid(i + 1);
+}
+
+// ---- La pilule ----
+
+PiluleRecette::PiluleRecette(RecetteVue recette, bool actif, std::function<void()> lancer, QWidget* parent)
+    : QAbstractButton(parent), recette_(std::move(recette)) {
+    setText(titreCourt(recette_.libelle));
+    setAccessibleName(u"Lancer la recette "_qs + recette_.libelle);
+    setToolTip(actif ? (recette_.description.isEmpty() ? recette_.libelle : recette_.description)
+                     : kRecetteEnLectureSeule);
+    setEnabled(actif);
+    setFixedHeight(34);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    CurseurMain::appliquer(this);
+    connect(this, &QAbstractButton::clicked, this, [lancer = std::move(lancer)] {
+        if (lancer)
+            lancer();
+    });
+    if (actif)
+        new HaloMagnetique(this, true);
+}
+
+QSize PiluleRecette::sizeHint() const {
+    const QFontMetricsF m(Typographie::texte(12, QFont::Normal));
+    return {static_cast<int>(std::ceil(12 + 13 + 6 + m.horizontalAdvance(text()) + 12)), 34};
+}
+
+void PiluleRecette::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.5);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (isDown() && isEnabled()) {
+        QPainterPath f;
+        f.addRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.fillPath(f, Theme::couleur(&Palette::champ, this));
+    }
+    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    const QColor encre = Theme::couleur(Apparence::melange(&Palette::encre, &Palette::encreAttenuee, 0.52), this);
+    PictoVue::dessiner(p, Picto::recette, QPointF(12, (height() - 13) / 2.0), 13, encre);
+    const QFont police = Typographie::texte(12, QFont::Normal);
+    p.setFont(police);
+    p.setPen(encre);
+    const QRectF zone(12 + 13 + 6, 0, width() - (12 + 13 + 6) - 12, height());
+    p.drawText(zone, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(police).elidedText(text(), Qt::ElideRight, zone.width()));
+}
+
+// ---- Le menu ----
+
+MenuDeLaPilule::MenuDeLaPilule(API& api, ChoixDeLaPilule choix, RecetteVue courante, bool peutEcrire,
+                               std::function<void(const QString&)> lancer, QObject* parent)
+    : QObject(parent),
+      api_(&api),
+      choix_(std::move(choix)),
+      courante_(std::move(courante)),
+      peutEcrire_(peutEcrire),
+      lancer_(std::move(lancer)) {}
+
+ElementsMenu MenuDeLaPilule::elements() {
+    const VueRecettes& v = choix_.vue;
+    const QList<RecetteVue> candidates = v.choix.value(choix_.situation);
+    QPointer<MenuDeLaPilule> moi(this);
+    ElementsMenu r;
+    if (!v.explication.isEmpty()) {
+        ElementMenu aide;
+        aide.genre = ElementMenu::Genre::aide;
+        aide.titre = v.explication;
+        r << aide << ElementMenu::separateur();
+    }
+    if (!candidates.isEmpty()) {
+        if (const auto titre = v.titreDuChoix(choix_.situation))
+            r << ElementMenu::groupe(*titre);
+        for (const RecetteVue& c : candidates) {
+            ElementMenu e;
+            e.titre = c.libelle;
+            if (c.copieDe)
+                e.sousTitre = u"Votre version"_qs;
+            e.picto = Picto::recette;
+            e.coche = c.id == courante_.id;
+            e.action = [moi, id = c.id] {
+                if (moi)
+                    moi->choisir(id);
+            };
+            r << e;
+        }
+        if (v.choisies.contains(choix_.situation)) {
+            ElementMenu defaut;
+            defaut.titre = u"Choix par défaut"_qs;
+            defaut.picto = Picto::rotation;
+            defaut.action = [moi] {
+                if (moi)
+                    moi->choisir(std::nullopt);
+            };
+            r << defaut;
+        }
+        r << ElementMenu::separateur();
+    }
+    ElementMenu modifier;
+    modifier.titre = u"Modifier cette recette"_qs;
+    modifier.picto = Picto::crayon;
+    modifier.actif = courante_.modifiable || courante_.copiable;
+    if (!modifier.actif)
+        modifier.sousTitre = courante_.origine == u"bibliotheque" ? u"Recette de Quorel, en lecture seule"_qs
+                                                                  : u"Modifiable depuis le portail"_qs;
+    modifier.action = [moi] {
+        if (moi)
+            moi->modifier();
+    };
+    ElementMenu toutes;
+    toutes.titre = u"Toutes les recettes"_qs;
+    toutes.picto = Picto::grille;
+    toutes.action = [moi] {
+        if (moi)
+            moi->toutesLesRecettes()->show();
+    };
+    r << modifier << toutes;
+    return r;
+}
+
+namespace {
+void toastDErreur(const Issue<>& issue) {
+    if (issue.annulee() || !issue.texte())
+        return;
+    Toasts::Message m;
+    m.texte = *issue.texte();
+    m.nature = Toasts::Nature::erreur;
+    Toasts::partage().poser(std::move(m));
+}
+}  // namespace
+
+QCoro::Task<> MenuDeLaPilule::choisir(std::optional<QString> id) {
+    if (id && choix_.vue.choisies.value(choix_.situation) == *id && choix_.vue.choisies.contains(choix_.situation))
+        co_return;
+    if (!api_)
+        co_return;
+    const QString ancre = u"note:"_qs + choix_.noteId;
+    auto vue = co_await essayer(api_->choisirRecetteRapide(this, ancre, choix_.situation, id));
+    if (!vue) {
+        toastDErreur(vue);
+        co_return;
+    }
+    RecettesDeNote::poser(*vue, ancre);
+}
+
+void MenuDeLaPilule::ouvrir(const QString& noteId) {
+    if (ouvrirNote)
+        ouvrirNote(noteId);
+    else
+        CentreNotifications::defaut().poster(u"quorel.ouvrirNote"_qs, {{u"objet"_qs, noteId}});
+}
+
+QCoro::Task<bool> MenuDeLaPilule::modifier() {
+    if (courante_.modifiable)
+        if (const auto note = noteDe(courante_)) {
+            ouvrir(*note);
+            co_return true;
+        }
+    if (!courante_.copiable || !api_)
+        co_return false;
+    auto creee = co_await essayer(api_->copierRecette(this, courante_.id));
+    if (!creee) {
+        toastDErreur(creee);
+        co_return false;
+    }
+    RecettesDeNote::vider();
+    CentreNotifications::defaut().poster(u"quorel.recettesChangees"_qs);
+    CentreNotifications::defaut().poster(u"quorel.rafraichirNotes"_qs);
+    ouvrir(creee->id);
+    co_return true;
+}
+
+QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
+    // La feuille « Toutes les recettes », au plus simple : une rangée par recette.
+    auto* feuille = new QDialog(parent);
+    feuille->setAttribute(Qt::WA_DeleteOnClose);
+    feuille->setWindowTitle(u"Toutes les recettes"_qs);
+    auto* pile = new QVBoxLayout(feuille);
+    pile->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, feuille));
+    auto aLancer = std::make_shared<std::optional<QString>>();
+    for (const RecetteVue& r : choix_.vue.toutes()) {
+        const bool grisee = r.ecrit && !peutEcrire_;
+        auto* b = new PiluleRecette(
+            r, !grisee,
+            [feuille, aLancer, id = r.id] {
+                *aLancer = id;
+                feuille->close();
+            },
+            feuille);
+        pile->addWidget(b);
+    }
+    QPointer<MenuDeLaPilule> moi(this);
+    connect(feuille, &QObject::destroyed, this, [moi, aLancer] {
+        if (!moi || !*aLancer)
+            return;
+        const QString id = **aLancer;
+        aLancer->reset();
+        if (moi->lancer_)
+            moi->lancer_(id);
+    });
+    return feuille;
+}
+
+VoletDeMenu* MenuDeLaPilule::volet(QWidget* parent) {
+    QPointer<MenuDeLaPilule> moi(this);
+    VoletDeMenu::Etiquette etiquette = [](QPainter& p, const QRectF& cadre, bool surligne) {
+        const QWidget* vue = dynamic_cast<QWidget*>(p.device());
+        p.setRenderHint(QPainter::Antialiasing);
+        if (surligne) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::couleur(&Palette::champ, vue));
+            p.drawEllipse(cadre);
+        }
+        PictoVue::dessiner(p, Picto::chevronHaut, cadre.center() - QPointF(7, 7), 14,
+                           Theme::couleur(&Palette::encreAttenuee, vue));
+    };
+    auto* v = MenuQuorel::creer(
+        std::nullopt, u"Choisir la recette proposée"_qs, nullptr, false, true, etiquette, QSize(34, 34),
+        [moi] { return moi ? moi->elements() : ElementsMenu{}; }, parent);
+    v->setToolTip(u"Choisir la recette proposée"_qs);
+    return v;
+}
+
+// ---- La pastille de l'assistant ----
+
+PastilleAssistant::PastilleAssistant(std::optional<RecetteVue> recette, bool etroit, bool peutEcrire,
+                                     std::function<void(std::optional<QString>)> ouvrir,
+                                     std::optional<ChoixDeLaPilule> choix, API* api, QWidget* parent)
+    : PastilleDeDock(true, false, false, parent),
+      recette_(std::move(recette)),
+      etroit_(etroit),
+      peutEcrire_(peutEcrire),
+      ouvrir_(std::move(ouvrir)),
+      choix_(std::move(choix)),
+      api_(api),
+      fond_(new SectionDeDock(this)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fond_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    fond_->setToolTip(u"Demander à l'assistant (Ctrl+J)"_qs);
+    fond_->setAccessibleName(u"Demander à l'assistant"_qs);
+    fond_->rangee()->setContentsMargins(16, 0, 6, 0);
+    auto* picto = new PictoVue(Picto::etincelle, 16);
+    picto->definirRole(&Palette::lien);
+    fond_->ajouter(picto);
+    auto* libelle =
+        new Texte(u"Demander à l'assistant"_qs, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee);
+    libelle->setAccessibleName({});
+    fond_->ajouter(libelle, 1);
+    connect(fond_, &QAbstractButton::clicked, this, [this] {
+        if (ouvrir_)
+            ouvrir_(std::nullopt);
+    });
+    ajouter(fond_, 1);
+    if (recette_)
+        derniere_ = recette_;
+    construire();
+}
+
+bool PastilleAssistant::eventFilter(QObject* objet, QEvent* e) {
+    // Sur la recette, la grande pastille cède son halo à la pilule.
+    if (objet == partieRecette_ && (e->type() == QEvent::Enter || e->type() == QEvent::Leave))
+        definirCede(e->type() == QEvent::Enter);
+    return PastilleDeDock::eventFilter(objet, e);
+}
+
+std::optional<RecetteVue> PastilleAssistant::montree() const {
+    if (etroit_)
+        return std::nullopt;
+    return recette_ ? recette_ : derniere_;
+}
+
+void PastilleAssistant::definir(std::optional<RecetteVue> recette, bool etroit) {
+    if (recette && (!recette_ || recette->id != recette_->id))
+        derniere_ = recette;
+    recette_ = std::move(recette);
+    etroit_ = etroit;
+    construire();
+}
+
+void PastilleAssistant::construire() {
+    delete partieRecette_;
+    partieRecette_ = nullptr;
+    pilule_ = nullptr;
+    menu_ = nullptr;
+    const auto r = montree();
+    fond_->rangee()->setContentsMargins(16, 0, r ? 6 : 16, 0);
+    definirCede(false);
+    if (!r)
+        return;
+    // La recette est posée dans le fond : elle prend les clics que le fond laisse.
+    partieRecette_ = new QWidget(fond_);
+    auto* rangee = new QHBoxLayout(partieRecette_);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(2);
+    const bool actif = !(r->ecrit && !peutEcrire_);
+    pilule_ = new PiluleRecette(
+        *r, actif,
+        [this, id = r->id] {
+            if (ouvrir_)
+                ouvrir_(id);
+        },
+        partieRecette_);
+    rangee->addWidget(pilule_);
+    if (choix_ && recette_ && api_) {
+        auto* operations = new MenuDeLaPilule(
+            *api_, *choix_, *r, peutEcrire_,
+            [this](const QString& id) {
+                if (ouvrir_)
+                    ouvrir_(id);
+            },
+            partieRecette_);
+        menu_ = operations->volet(partieRecette_);
+        rangee->addWidget(menu_);
+    }
+    if (!recette_) {
+        auto* effet = new QGraphicsOpacityEffect(partieRecette_);
+        effet->setOpacity(0);
+        partieRecette_->setGraphicsEffect(effet);
+    }
+    partieRecette_->installEventFilter(this);
+    fond_->rangee()->addWidget(partieRecette_, 0, Qt::AlignVCenter);
+}
+
+}  // namespace BarreBasseNote

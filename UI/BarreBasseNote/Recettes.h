@@ -1,0 +1,107 @@
+#pragma once
+// La recette proposée dans la pastille de l'assistant : la petite pilule qui
+// la lance, le menu du choix (candidates de la situation, retour au choix par
+// défaut, modification, toutes les recettes) et la pastille de l'assistant.
+
+#include "Core/Modeles/Recettes/VueRecettes.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
+#include "UI/Composants/VoletDeMenu.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class API;
+
+namespace BarreBasseNote {
+
+struct ChoixDeLaPilule {
+    QString noteId;
+    VueRecettes vue;
+    QString situation;
+};
+
+inline const QString kRecetteEnLectureSeule =
+    QStringLiteral("Cette recette modifie la note, ouverte ici en lecture seule.");
+
+// Un titre de 33 caractères ou plus : ses 31 premiers et « … ».
+QString titreCourt(const QString& titre);
+// La note d'une recette rangée comme note : ce qui suit le dernier « : » de son id.
+std::optional<QString> noteDe(const RecetteVue& recette);
+
+class PiluleRecette final : public QAbstractButton {
+    Q_OBJECT
+public:
+    PiluleRecette(RecetteVue recette, bool actif, std::function<void()> lancer, QWidget* parent = nullptr);
+    const RecetteVue& recette() const { return recette_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    RecetteVue recette_;
+};
+
+// Les gestes du menu de la pilule, sur le client du service.
+class MenuDeLaPilule final : public QObject {
+    Q_OBJECT
+public:
+    MenuDeLaPilule(API& api, ChoixDeLaPilule choix, RecetteVue courante, bool peutEcrire,
+                   std::function<void(const QString&)> lancer, QObject* parent = nullptr);
+    ElementsMenu elements();
+    // Retient la recette de la situation (aucune : le choix par défaut).
+    QCoro::Task<> choisir(std::optional<QString> id);
+    // Ouvre la recette à modifier (sa note, ou une copie à soi) ; vrai quand une note s'est ouverte.
+    QCoro::Task<bool> modifier();
+    // Ouvre une note : l'action donnée, sinon la notification "quorel.ouvrirNote".
+    std::function<void(const QString&)> ouvrirNote;
+    // La feuille de toutes les recettes ; la recette choisie se lance une fois la feuille fermée.
+    QWidget* toutesLesRecettes(QWidget* parent = nullptr);
+    VoletDeMenu* volet(QWidget* parent = nullptr);
+
+private:
+    void ouvrir(const QString& noteId);
+    QPointer<API> api_;
+    ChoixDeLaPilule choix_;
+    RecetteVue courante_;
+    bool peutEcrire_;
+    std::function<void(const QString&)> lancer_;
+};
+
+class PastilleAssistant final : public PastilleDeDock {
+    Q_OBJECT
+public:
+    PastilleAssistant(std::optional<RecetteVue> recette, bool etroit, bool peutEcrire,
+                      std::function<void(std::optional<QString>)> ouvrir, std::optional<ChoixDeLaPilule> choix,
+                      API* api, QWidget* parent = nullptr);
+    // La recette montrée : aucune quand la rangée est étroite, sinon la proposée ou la dernière.
+    std::optional<RecetteVue> montree() const;
+    void definir(std::optional<RecetteVue> recette, bool etroit);
+    PiluleRecette* pilule() const { return pilule_; }
+    QWidget* menu() const { return menu_; }
+    SectionDeDock* fond() const { return fond_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void construire();
+    std::optional<RecetteVue> recette_;
+    std::optional<RecetteVue> derniere_;
+    bool etroit_;
+    bool peutEcrire_;
+    std::function<void(std::optional<QString>)> ouvrir_;
+    std::optional<ChoixDeLaPilule> choix_;
+    QPointer<API> api_;
+    SectionDeDock* fond_;
+    QWidget* partieRecette_ = nullptr;
+    PiluleRecette* pilule_ = nullptr;
+    QWidget* menu_ = nullptr;
+};
+
+}  // namespace BarreBasseNote

@@ -1,0 +1,639 @@
+#include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+
+#include "Core/Apparence/Toasts.h"
+#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/Transcription/LignesDeTranscription.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/BarreBasseNote/OndesEtVumetre.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
+#include "UI/BarreBasseNote/Symboles.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace BarreBasseNote {
+
+using NoteBarre::CoteDeBulle;
+using NoteBarre::SourceDeCaptation;
+
+// ---- Les bulles ----
+
+QList<BulleDuDirect> bullesDeBarre(bool enDirect, const ValeursEnregistreur& v,
+                                   const QList<NomsEnDirect::Passage>& passagesNommes) {
+    if (!enDirect)
+        return {};
+    const auto S = NoteBarre::sourceDepuisBrut(v.sourceDeLaSeance);
+    QList<BulleDuDirect> r;
+    if (!passagesNommes.isEmpty()) {
+        for (const auto& p : passagesNommes) {
+            BulleDuDirect b;
+            b.id = p.id.toString(QUuid::WithoutBraces).toUpper();
+            b.cote = NoteBarre::coteDuTour(NoteBarre::voieDepuisBrut(p.voie), p.locuteur, S);
+            b.locuteur = p.locuteur;
+            b.texte = p.texte;
+            const QString nom = p.nom ? p.nom->trimmed() : QString();
+            if (p.nomAffiche && !nom.isEmpty()) {
+                b.nom = nom + u" \u00B7 à confirmer"_qs;
+                b.aide =
+                    u"Nom lu à l'écran pendant l'enregistrement. L'attribution définitive se fait à l'arrêt : ce "
+                    u"nom peut changer, ou redevenir « Eux »."_qs;
+            }
+            r.append(b);
+        }
+    } else {
+        for (const auto& t : v.tours) {
+            const QString voie = t.voie.value_or(t.locuteur == u"Eux" ? u"systeme"_qs : u"micro"_qs);
+            r.append({t.id.toString(QUuid::WithoutBraces).toUpper(),
+                      NoteBarre::coteDuTour(NoteBarre::voieDepuisBrut(voie), t.locuteur, S), t.locuteur, t.texte, false,
+                      std::nullopt, std::nullopt});
+        }
+    }
+    for (const auto& [voix, texte] : v.enCours) {
+        if (texte.isEmpty())
+            continue;
+        const CoteDeBulle cote = S == SourceDeCaptation::microSeul ? CoteDeBulle::gauche
+                                 : voix == u"Eux"                  ? CoteDeBulle::gauche
+                                                                   : CoteDeBulle::droite;
+        r.append({u"en-cours-"_qs + voix, cote, voix, texte, true, std::nullopt, std::nullopt});
+    }
+    return r;
+}
+
+std::optional<QString> debutDuDirect(bool enDirect, const ValeursEnregistreur& v) {
+    if (!enDirect || !v.noteId || !v.debut.isValid())
+        return std::nullopt;
+    return v.debut.toString(u"HH:mm"_qs);
+}
+
+qint64 nombreDIntervenants(qint64 servis, const QList<BulleDuDirect>& bulles) {
+    QSet<QString> locuteurs;
+    for (const auto& b : bulles)
+        locuteurs.insert(b.locuteur);
+    return std::max<qint64>(servis, locuteurs.size());
+}
+
+QCoro::Task<std::optional<QString>> texteACopier(LirePage lire, bool aUneTranscription, std::optional<QString> direct) {
+    QString servi;
+    if (aUneTranscription && lire) {
+        qint64 offset = 0;
+        for (int pages = 0; pages < kPagesMax; ++pages) {
+            const std::optional<AnnexeNote> page = co_await lire(offset);
+            if (!page)
+                co_return std::nullopt;
+            servi += page->texte;
+            if (!page->next || *page->next <= offset)
+                break;
+            offset = *page->next;
+        }
+    }
+    if (direct && !direct->isEmpty())
+        servi += (servi.isEmpty() ? QString() : u"\n\n"_qs) + *direct;
+    co_return servi;
+}
+
+namespace {
+
+// Le texte plié pour chercher sans casse ni accents.
+QString plie(const QString& texte) {
+    QString r;
+    for (QChar c : texte.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            r.append(c);
+    return r.toCaseFolded();
+}
+
+class VueDeBulle final : public QWidget {
+public:
+    VueDeBulle(const TourServi& t, QWidget* parent)
+        : VueDeBulle(BulleDuDirect{{},
+                                   t.cote == u"droite" ? CoteDeBulle::droite : CoteDeBulle::gauche,
+                                   t.afficherNom ? t.locuteur : QString(),
+                                   t.texte,
+                                   false,
+                                   std::nullopt,
+                                   std::nullopt},
+                     parent) {}
+    VueDeBulle(const BulleDuDirect& b, QWidget* parent) : QWidget(parent), droite_(b.cote == CoteDeBulle::droite) {
+        auto* pile = new QVBoxLayout(this);
+        pile->setContentsMargins(12, 8, 12, 8);
+        pile->setSpacing(2);
+        const QString entete = NoteBarre::enTeteDeBulle(b.nom.value_or(b.locuteur), std::nullopt, false, u" · "_qs);
+        if (!entete.isEmpty()) {
+            entete_ = new Texte(entete, Typographie::texte(11, QFont::DemiBold), &Palette::encreAttenuee, this);
+            if (b.aide)
+                entete_->setToolTip(*b.aide);
+            pile->addWidget(entete_);
+        }
+        texte_ = new Texte(b.texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
+        texte_->setWordWrap(true);
+        if (b.enCours)
+            texte_->definirOpacite(0.7);
+        pile->addWidget(texte_);
+        setMaximumWidth(420);
+    }
+    // Au plus 420 points de large, la hauteur de son texte replié à cette largeur.
+    QSize sizeHint() const override {
+        const QFontMetricsF m(texte_->font());
+        double naturelle = m.horizontalAdvance(texte_->text());
+        if (entete_)
+            naturelle = std::max(naturelle, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
+        const int interieur = std::min(static_cast<int>(std::ceil(naturelle)) + 2, 420 - 24);
+        const int h = 16 + texte_->heightForWidth(interieur) + (entete_ ? entete_->sizeHint().height() + 2 : 0);
+        return {interieur + 24, h};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath f;
+        f.addRoundedRect(QRectF(rect()), 14, 14);
+        p.fillPath(f, Theme::couleur(droite_ ? &Palette::bulle : &Palette::champ, this));
+    }
+
+private:
+    bool droite_;
+    Texte* entete_ = nullptr;
+    Texte* texte_ = nullptr;
+};
+
+// Un bouton du pied : capsule bordée (remplie de `champ` si demandé), 34 points de haut.
+class BoutonDuPied final : public QAbstractButton {
+public:
+    enum class Tete { aucune, point, carre, rouet };
+    BoutonDuPied(QString titre, double taille, Tete tete, bool rempli, QWidget* parent)
+        : QAbstractButton(parent), taille_(taille), tete_(tete), rempli_(rempli) {
+        setText(titre);
+        setAccessibleName(titre);
+        BoutonNu::habiller(this);
+        setFixedSize(sizeHint());
+        if (tete == Tete::rouet) {
+            rouet_ = new Rouet(11, std::nullopt, this);
+            rouet_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            rouet_->move(12, (34 - rouet_->sizeHint().height()) / 2);
+        }
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF m(Typographie::texte(taille_, QFont::DemiBold));
+        const double tete = tete_ == Tete::aucune ? 0 : (tete_ == Tete::point ? 9 : 10) + 6;
+        return {static_cast<int>(std::ceil(12 + tete + m.horizontalAdvance(text()) + 12)), 34};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(rempli_ ? QBrush(Theme::couleur(&Palette::champ, this)) : QBrush(Qt::NoBrush));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        const bool actif = isEnabled();
+        const QColor encre = Theme::couleur(
+            actif || tete_ == Tete::carre || tete_ == Tete::rouet ? &Palette::encre : &Palette::encreTertiaire, this);
+        double x = 12;
+        p.setPen(Qt::NoPen);
+        if (tete_ == Tete::point) {
+            p.setBrush(Theme::couleur(actif ? &Palette::destructif : &Palette::encreTertiaire, this));
+            p.drawEllipse(QRectF(x, 12.5, 9, 9));
+            x += 15;
+        } else if (tete_ == Tete::carre) {
+            p.setBrush(encre);
+            p.drawRoundedRect(QRectF(x, 12, 10, 10), 2, 2);
+            x += 16;
+        } else if (tete_ == Tete::rouet) {
+            x += 16;
+        }
+        QColor c = encre;
+        if (!actif && tete_ != Tete::point)
+            c.setAlphaF(c.alphaF() * 0.45);
+        p.setPen(c);
+        p.setFont(Typographie::texte(taille_, QFont::DemiBold));
+        p.drawText(QRectF(x, 0, width() - x - 12, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   text());
+    }
+
+private:
+    double taille_;
+    Tete tete_;
+    bool rempli_;
+    Rouet* rouet_ = nullptr;
+};
+
+// Le rond de pause (deux barres) ou de reprise (la lecture).
+class BoutonPause final : public QAbstractButton {
+public:
+    BoutonPause(bool enPause, QWidget* parent) : QAbstractButton(parent), enPause_(enPause) {
+        BoutonNu::habiller(this);
+        setFixedSize(34, 34);
+        setAccessibleName(enPause ? u"Reprendre"_qs : u"Pause"_qs);
+        setToolTip(enPause ? u"Reprendre (Ctrl+P)"_qs : u"Pause (Ctrl+P)"_qs);
+    }
+    bool enPause() const { return enPause_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        QColor c = Theme::couleur(&Palette::encre, this);
+        if (!isEnabled())
+            c.setAlphaF(c.alphaF() * 0.45);
+        if (enPause_) {
+            dessinerSymbole(p, Symbole::lecture, QRectF(11.5, 11.5, 11, 11), c);
+            return;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(14, 11, 2, 12), 1, 1);
+        p.drawRoundedRect(QRectF(20, 11, 2, 12), 1, 1);
+    }
+
+private:
+    bool enPause_;
+};
+
+}  // namespace
+
+// ---- Le pied ----
+
+PiedDeTranscription::PiedDeTranscription(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
+    : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(14, 0, 14, 0);
+    rangee->setSpacing(10);
+    setFixedHeight(56);
+    construire();
+    connect(&modele, &ModeleEnregistreur::change, this, &PiedDeTranscription::construire);
+    connect(&modele.jauge(), &Jauge::dureeChange, this, [this] {
+        if (temps_)
+            temps_->setText(texteDuTemps());
+    });
+}
+
+QString PiedDeTranscription::texteDuTemps() const {
+    return NoteBarre::minuteur(entrees_.dureeServeur + (modele_ ? modele_->jauge().duree() : 0));
+}
+
+QAbstractButton* PiedDeTranscription::bouton(const QString& nom) const {
+    for (auto* b : findChildren<QAbstractButton*>())
+        if (b->accessibleName() == nom)
+            return b;
+    return nullptr;
+}
+
+void PiedDeTranscription::construire() {
+    auto* rangee = static_cast<QHBoxLayout*>(layout());
+    qDeleteAll(vues_);
+    vues_.clear();
+    while (QLayoutItem* item = rangee->takeAt(0))
+        delete item;
+    vumetre_ = nullptr;
+    temps_ = nullptr;
+    menuSource_ = menuLangue_ = nullptr;
+    if (!modele_)
+        return;
+    const ValeursEnregistreur& v = modele_->valeurs();
+    const auto ajouter = [&](QWidget* w, int priorite = 0) {
+        vues_.append(w);
+        rangee->addWidget(w, 0, Qt::AlignVCenter);
+        if (priorite > 0)
+            w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    };
+    const auto relier = [this](QAbstractButton* b, std::function<void()> action) {
+        connect(b, &QAbstractButton::clicked, this, [action = std::move(action)] {
+            if (action)
+                action();
+        });
+    };
+    // Le bouton de repli : sa face entière se clique.
+    auto* repli = new SectionDeDock(this);
+    repli->rangee()->setContentsMargins(0, 0, 0, 0);
+    repli->setToolTip(u"Replier la transcription"_qs);
+    repli->setAccessibleName(u"Replier la transcription"_qs);
+    repli->setFixedHeight(34);
+    relier(repli, entrees_.replier);
+    const auto tempsDe = [this](Role role) {
+        temps_ =
+            new Texte(texteDuTemps(), Typographie::texte(14, QFont::DemiBold, Typographie::Dessin::chasseFixe), role);
+        temps_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return temps_;
+    };
+    if (entrees_.enDirect) {
+        if (v.depotEnCours) {
+            repli->ajouter(
+                new Texte(u"Enregistrement…"_qs, Typographie::texte(14, QFont::DemiBold), &Palette::encreTertiaire));
+        } else {
+            vumetre_ =
+                new VumetreEnDirect(modele_->jauge(), !v.enPause, v.source != Captation::SourceCaptation::microSeul);
+            vumetre_->setFixedWidth(98);
+            repli->ajouter(vumetre_);
+            repli->ajouter(tempsDe(v.enPause ? &Palette::encreTertiaire : &Palette::encre));
+        }
+        ajouter(repli);
+        if (v.depotEnEchec) {
+            auto* reessai = new BoutonDuPied(u"Réessayer le dépôt"_qs, 12, BoutonDuPied::Tete::aucune, true, this);
+            reessai->setEnabled(!v.depotEnCours);
+            QPointer<ModeleEnregistreur> m = modele_;
+            relier(reessai, [m] {
+                if (m && m->valeurs().depotEnEchec)
+                    ModeleEnregistreur::faire(m->gestes.arreterEtDeposer);
+            });
+            ajouter(reessai);
+        } else {
+            auto* pause = new BoutonPause(v.enPause, this);
+            pause->setEnabled(!v.depotEnCours && !v.depotEnEchec);
+            QPointer<ModeleEnregistreur> m = modele_;
+            const bool enPause = v.enPause;
+            relier(pause, [m, enPause] {
+                if (m)
+                    ModeleEnregistreur::faire(enPause ? m->gestes.reprendre : m->gestes.pause);
+            });
+            ajouter(pause);
+        }
+        auto* arret = new BoutonDuPied(
+            u"Arrêter"_qs, 13, v.depotEnCours ? BoutonDuPied::Tete::rouet : BoutonDuPied::Tete::carre, false, this);
+        arret->setAccessibleName(u"Arrêter l'enregistrement"_qs);
+        arret->setToolTip(u"Arrêter et déposer (Ctrl+.)"_qs);
+        arret->setEnabled(!v.depotEnCours);
+        relier(arret, entrees_.arreter);
+        ajouter(arret, 2);
+    } else {
+        repli->rangee()->setSpacing(10);
+        repli->ajouter(new OndesDeDock(NoteBarre::OndesDuDock::inactives));
+        if (entrees_.dureeServeur > 0)
+            repli->ajouter(tempsDe(&Palette::encreTertiaire));
+        ajouter(repli);
+        auto* reprise = new BoutonDuPied(u"Reprendre"_qs, 13, BoutonDuPied::Tete::point, false, this);
+        reprise->setEnabled(entrees_.actifReprendre);
+        reprise->setToolTip(entrees_.aideReprendre);
+        relier(reprise, entrees_.reprendre);
+        ajouter(reprise, 2);
+    }
+    rangee->addStretch(1);
+    auto* menus = new QWidget(this);
+    auto* r = new QHBoxLayout(menus);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(8);
+    menuSource_ = BarreBasseNote::menuSource(*modele_, entrees_.lecture, menus);
+    r->addWidget(menuSource_);
+    if (!v.langues.isEmpty()) {
+        menuLangue_ = BarreBasseNote::menuLangue(*modele_, true, menus);
+        menuLangue_->setMinimumWidth(76);
+        r->addWidget(menuLangue_, 0, Qt::AlignRight);
+    }
+    menus->setEnabled(!v.depotEnCours && !v.depotEnEchec);
+    ajouter(menus, 1);
+}
+
+void PiedDeTranscription::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRectF(0, 0, width(), 1), Theme::couleur(&Palette::separateur, this));
+}
+
+// ---- Le panneau ----
+
+PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
+    : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(CarteDePanneau::kMarge + 1, CarteDePanneau::kMarge / 2 + 1, CarteDePanneau::kMarge + 1,
+                             CarteDePanneau::kMarge * 3 / 2 + 1);
+    pile->setSpacing(0);
+
+    auto* entete = new QWidget(this);
+    auto* rangee = new QHBoxLayout(entete);
+    rangee->setContentsMargins(10, 8, 10, 8);
+    rangee->setSpacing(6);
+    loupe_ = new BoutonIconeDePanneau(Picto::loupe, u"Rechercher dans la transcription"_qs, false, 16, entete);
+    titre_ = new Texte(u"Transcription"_qs, Typographie::texte(13, QFont::DemiBold), &Palette::encre, entete);
+    titre_->setAccessibleDescription(u"En-tête"_qs);
+    suiteDuTitre_ = new Texte({}, Typographie::texte(13, QFont::Normal), &Palette::encreTertiaire, entete);
+    copie_ = new BoutonIconeDePanneau(Picto::copier, u"Copier la transcription"_qs, false, 16, entete);
+    repli_ = new BoutonIconeDePanneau(Picto::replier, u"Replier la transcription"_qs, false, 16, entete);
+    rangee->addWidget(loupe_);
+    rangee->addWidget(titre_);
+    rangee->addSpacing(-6);
+    rangee->addWidget(suiteDuTitre_);
+    rangee->addStretch(1);
+    rangee->addWidget(copie_);
+    rangee->addWidget(repli_);
+    pile->addWidget(entete);
+    auto* filet = new QWidget(this);
+    filet->setFixedHeight(1);
+    filet->setAutoFillBackground(false);
+    Theme::suivrePalette(filet, [](QPalette& p, const QWidget* v) {
+        p.setColor(QPalette::Window, Theme::couleur(&Palette::separateur, v));
+    });
+    filet->setAutoFillBackground(true);
+    pile->addWidget(filet);
+
+    capsule_ = new QWidget(this);
+    auto* rc = new QHBoxLayout(capsule_);
+    rc->setContentsMargins(12, 6, 12, 6);
+    champ_ = new QLineEdit(capsule_);
+    champ_->setPlaceholderText(u"Rechercher dans la transcription"_qs);
+    champ_->setAccessibleName(u"Rechercher dans la transcription"_qs);
+    champ_->setFont(Typographie::texte(13, QFont::Normal));
+    champ_->setFrame(false);
+    Theme::suivrePalette(champ_, [](QPalette& p, const QWidget* v) {
+        p.setColor(QPalette::Base, Theme::couleur(&Palette::champ, v));
+        p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, v));
+        p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, v));
+    });
+    champ_->installEventFilter(this);
+    rc->addWidget(champ_);
+    capsule_->hide();
+    pile->addWidget(capsule_);
+
+    auto* defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    liste_ = new QWidget(defilement);
+    pileListe_ = new QVBoxLayout(liste_);
+    pileListe_->setContentsMargins(14, 10, 14, 10);
+    pileListe_->setSpacing(8);
+    defilement->setWidget(liste_);
+    pile->addWidget(defilement, 1);
+
+    if (entrees_.avecPied) {
+        pied_ = new PiedDeTranscription(
+            modele,
+            {entrees_.dureeServeur, entrees_.enDirect, entrees_.actifReprendre, entrees_.aideReprendre,
+             entrees_.replier, entrees_.arreter, entrees_.reprendre, entrees_.lecture},
+            this);
+        pile->addWidget(pied_);
+    }
+
+    connect(loupe_, &QAbstractButton::clicked, this, &PanneauTranscriptionDeBarre::basculerRecherche);
+    connect(copie_, &QAbstractButton::clicked, this, [this] { copier(); });
+    connect(repli_, &QAbstractButton::clicked, this, [this] {
+        if (entrees_.replier)
+            entrees_.replier();
+    });
+    connect(champ_, &QLineEdit::textChanged, this, &PanneauTranscriptionDeBarre::montrerBulles);
+    connect(&modele, &ModeleEnregistreur::change, this, &PanneauTranscriptionDeBarre::recalculer);
+    recalculer();
+    if (entrees_.lireServie)
+        chargerLaTranscriptionServie();
+}
+
+QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
+    QPointer<PanneauTranscriptionDeBarre> moi(this);
+    auto lire = entrees_.lireServie;
+    const std::optional<TranscriptionServie> servie = co_await lire();
+    if (!moi || !servie)
+        co_return;
+    servis_ = servie->tours;
+    entrees_.intervenantsServis = servie->intervenants;
+    recalculer();
+}
+
+std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourServi& tour) const {
+    if (!entrees_.renommer || tour.locuteur.trimmed().isEmpty())
+        return std::nullopt;
+    return NoteBarre::libelleRenommerIntervenant(tour.locuteur, tour.lu);
+}
+
+void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    dessinerCarteDePanneau(p,
+                           QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
+                                                   -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
+                           this);
+}
+
+bool PanneauTranscriptionDeBarre::recherche() const {
+    return !capsule_->isHidden();
+}
+
+QString PanneauTranscriptionDeBarre::filtre() const {
+    return champ_->text();
+}
+
+QString PanneauTranscriptionDeBarre::titre() const {
+    return titre_->text() + suiteDuTitre_->text();
+}
+
+void PanneauTranscriptionDeBarre::definirIntervenantsServis(qint64 n) {
+    entrees_.intervenantsServis = n;
+    recalculer();
+}
+
+void PanneauTranscriptionDeBarre::recalculer() {
+    if (!modele_)
+        return;
+    bulles_ = bullesDeBarre(entrees_.enDirect, modele_->valeurs(),
+                            entrees_.passagesNommes ? entrees_.passagesNommes() : QList<NomsEnDirect::Passage>{});
+    const QString t = titreDeTranscription(nombreDIntervenants(entrees_.intervenantsServis, bulles_));
+    suiteDuTitre_->setText(t.startsWith(u"Transcription") ? t.mid(13) : QString());
+    montrerBulles();
+}
+
+void PanneauTranscriptionDeBarre::montrerBulles() {
+    while (QLayoutItem* item = pileListe_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QString f = plie(filtre().trimmed());
+    const auto debut = modele_ ? debutDuDirect(entrees_.enDirect, modele_->valeurs()) : std::nullopt;
+    const auto garde = [&f](const QString& texte, const QString& locuteur) {
+        return f.isEmpty() || plie(texte).contains(f) || plie(locuteur).contains(f);
+    };
+    montres_.clear();
+    for (const TourServi& t : servis_) {
+        if (!garde(t.texte, t.locuteur))
+            continue;
+        auto* vue = new VueDeBulle(t, liste_);
+        if (const auto entree = entreeRenommer(t)) {
+            vue->setContextMenuPolicy(Qt::ActionsContextMenu);
+            auto* action = new QAction(*entree, vue);
+            connect(action, &QAction::triggered, this, [this, nom = t.locuteur] {
+                if (entrees_.renommer)
+                    entrees_.renommer(nom);
+            });
+            vue->addAction(action);
+        }
+        pileListe_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
+        montres_ << t.texte;
+    }
+    QList<const BulleDuDirect*> montrees;
+    for (const auto& b : bulles_)
+        if (garde(b.texte, b.locuteur))
+            montrees.append(&b);
+    for (const BulleDuDirect* b : montrees)
+        montres_ << b->texte;
+    if (debut && !montrees.isEmpty()) {
+        auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, liste_);
+        marque->setAlignment(Qt::AlignHCenter);
+        pileListe_->addWidget(marque);
+    }
+    for (const BulleDuDirect* b : montrees)
+        pileListe_->addWidget(new VueDeBulle(*b, liste_), 0,
+                              b->cote == CoteDeBulle::droite ? Qt::AlignRight : Qt::AlignLeft);
+    pileListe_->addStretch(1);
+}
+
+void PanneauTranscriptionDeBarre::basculerRecherche() {
+    const bool ouverte = capsule_->isHidden();
+    capsule_->setVisible(ouverte);
+    loupe_->definirActif(ouverte);
+    loupe_->definirAide(ouverte ? u"Fermer la recherche"_qs : u"Rechercher dans la transcription"_qs);
+    if (ouverte)
+        champ_->setFocus();
+    else
+        champ_->clear();
+}
+
+bool PanneauTranscriptionDeBarre::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == champ_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        champ_->clear();
+        if (!capsule_->isHidden())
+            basculerRecherche();
+        return true;
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+QCoro::Task<> PanneauTranscriptionDeBarre::copier() {
+    if (copieEnCours_)
+        co_return;
+    copieEnCours_ = true;
+    copie_->setEnabled(false);
+    QPointer<PanneauTranscriptionDeBarre> moi(this);
+    std::optional<QString> direct;
+    if (entrees_.enDirect && modele_ && modele_->gestes.transcriptionEnDirect)
+        direct = modele_->gestes.transcriptionEnDirect(entrees_.noteId);
+    const std::optional<QString> texte = co_await texteACopier(entrees_.lirePage, entrees_.aUneTranscription, direct);
+    Toasts::Message message;
+    if (texte && !texte->isEmpty()) {
+        Plateforme::PressePapiers::courant().ecrireTexte(*texte);
+        message.texte = u"Transcription copiée."_qs;
+        message.nature = Toasts::Nature::succes;
+    } else {
+        message.texte = u"La transcription n'a pas pu être copiée."_qs;
+        message.nature = Toasts::Nature::erreur;
+    }
+    Toasts::partage().poser(std::move(message));
+    if (!moi)
+        co_return;
+    copieEnCours_ = false;
+    copie_->setEnabled(true);
+}
+
+}  // namespace BarreBasseNote

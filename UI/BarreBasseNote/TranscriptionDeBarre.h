@@ -1,0 +1,165 @@
+#pragma once
+// Le panneau de la transcription en direct sous une note : l'en-tête
+// (recherche, titre, copie, repli), le champ de recherche, les bulles du
+// direct après la marque de leur début, et le pied des commandes de
+// l'enregistrement (pause, reprise, arrêt, reprise du dépôt, vumètre, menus).
+
+#include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "Core/Modeles/Transcription/TranscriptionServie.h"
+#include "Core/NoteBarre/Bulles.h"
+#include "Core/QuiParle/NomsEnDirect.h"
+#include "UI/BarreBasseNote/MenusDuDock.h"
+#include "UI/BarreBasseNote/ModeleEnregistreur.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+class Texte;
+
+namespace BarreBasseNote {
+
+class BoutonIconeDePanneau;
+class VumetreEnDirect;
+
+// Une bulle du direct.
+struct BulleDuDirect {
+    QString id;
+    NoteBarre::CoteDeBulle cote = NoteBarre::CoteDeBulle::gauche;
+    QString locuteur;
+    QString texte;
+    bool enCours = false;
+    std::optional<QString> nom;
+    std::optional<QString> aide;
+    bool operator==(const BulleDuDirect&) const = default;
+};
+
+// Les bulles du direct : vides hors de la note enregistrée ; les passages
+// nommés quand des noms en direct existent, sinon les tours finis ; puis les
+// textes en cours non vides.
+QList<BulleDuDirect> bullesDeBarre(bool enDirect, const ValeursEnregistreur& v,
+                                   const QList<NomsEnDirect::Passage>& passagesNommes);
+// "HH:mm" du début de l'enregistrement de cette note, sinon rien.
+std::optional<QString> debutDuDirect(bool enDirect, const ValeursEnregistreur& v);
+qint64 nombreDIntervenants(qint64 servis, const QList<BulleDuDirect>& bulles);
+
+// Une page de l'annexe de transcription, à partir d'un décalage ; rien quand la demande échoue.
+using LirePage = std::function<QCoro::Task<std::optional<AnnexeNote>>(qint64 offset)>;
+// Le texte à copier : les pages servies (200 au plus, tant que `next` avance),
+// une ligne vide, puis le direct. Rien dès qu'une page manque : une
+// transcription coupée ne se copie pas.
+QCoro::Task<std::optional<QString>> texteACopier(LirePage lire, bool aUneTranscription, std::optional<QString> direct);
+inline constexpr int kPagesMax = 200;
+
+class PiedDeTranscription final : public QWidget {
+    Q_OBJECT
+public:
+    struct Entrees {
+        double dureeServeur = 0;
+        bool enDirect = false;
+        bool actifReprendre = false;
+        QString aideReprendre;
+        std::function<void()> replier;
+        std::function<void()> arreter;
+        std::function<void()> reprendre;
+        std::function<LectureDuMenu()> lecture;
+    };
+    PiedDeTranscription(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent = nullptr);
+    QAbstractButton* bouton(const QString& nomAccessible) const;
+    QWidget* vueSource() const { return menuSource_; }
+    QWidget* vueLangue() const { return menuLangue_; }
+    VumetreEnDirect* vumetre() const { return vumetre_; }
+    QString texteDuTemps() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void construire();
+    QPointer<ModeleEnregistreur> modele_;
+    Entrees entrees_;
+    QList<QWidget*> vues_;
+    QWidget* menuSource_ = nullptr;
+    QWidget* menuLangue_ = nullptr;
+    VumetreEnDirect* vumetre_ = nullptr;
+    Texte* temps_ = nullptr;
+};
+
+class PanneauTranscriptionDeBarre final : public QWidget {
+    Q_OBJECT
+public:
+    struct Entrees {
+        QString noteId;
+        bool aUneTranscription = false;
+        double dureeServeur = 0;
+        bool enDirect = false;
+        bool avecPied = false;
+        bool actifReprendre = false;
+        QString aideReprendre;
+        std::function<void()> replier;
+        std::function<void()> arreter;
+        std::function<void()> reprendre;
+        std::function<LectureDuMenu()> lecture;
+        // Les passages nommés par les noms en direct (vides : aucun nom).
+        std::function<QList<NomsEnDirect::Passage>()> passagesNommes;
+        LirePage lirePage;
+        // Le nombre d'intervenants de la transcription servie.
+        qint64 intervenantsServis = 0;
+        // La première page de la transcription servie (rien : aucune, ou un échec).
+        std::function<QCoro::Task<std::optional<TranscriptionServie>>()> lireServie;
+        // Renomme un intervenant ; absent : pas d'entrée « Renommer ».
+        std::function<void(const QString&)> renommer;
+    };
+    PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent = nullptr);
+    const QList<BulleDuDirect>& bulles() const { return bulles_; }
+    const QList<TourServi>& toursServis() const { return servis_; }
+    // Les passages servis puis les bulles du direct que le filtre laisse, dans l'ordre montré.
+    QStringList textesMontres() const { return montres_; }
+    // L'entrée de renommage d'un passage servi, s'il y en a une.
+    std::optional<QString> entreeRenommer(const TourServi& tour) const;
+    QCoro::Task<> chargerLaTranscriptionServie();
+    QString titre() const;
+    bool recherche() const;
+    QLineEdit* champ() const { return champ_; }
+    QString filtre() const;
+    BoutonIconeDePanneau* boutonRecherche() const { return loupe_; }
+    BoutonIconeDePanneau* boutonCopie() const { return copie_; }
+    BoutonIconeDePanneau* boutonRepli() const { return repli_; }
+    PiedDeTranscription* pied() const { return pied_; }
+    bool copieEnCours() const { return copieEnCours_; }
+    void basculerRecherche();
+    QCoro::Task<> copier();
+    void definirIntervenantsServis(qint64 n);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void recalculer();
+    void montrerBulles();
+    QPointer<ModeleEnregistreur> modele_;
+    Entrees entrees_;
+    QList<BulleDuDirect> bulles_;
+    QList<TourServi> servis_;
+    QStringList montres_;
+    BoutonIconeDePanneau* loupe_;
+    BoutonIconeDePanneau* copie_;
+    BoutonIconeDePanneau* repli_;
+    Texte* titre_;
+    Texte* suiteDuTitre_;
+    QWidget* capsule_;
+    QLineEdit* champ_;
+    QWidget* liste_;
+    QVBoxLayout* pileListe_;
+    PiedDeTranscription* pied_ = nullptr;
+    bool copieEnCours_ = false;
+};
+
+}  // namespace BarreBasseNote

@@ -1,0 +1,200 @@
+// La recette proposée : son titre raccourci, les éléments de son menu, le
+// choix et la copie contre la doublure du service, la pastille de l'assistant.
+#include "Core/API/API.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Notifications.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/BarreBasseNote/Recettes.h"
+#include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace BarreBasseNote;
+
+namespace {
+
+RecetteVue recette(const char* id, const char* libelle) {
+    RecetteVue r;
+    r.id = QString::fromUtf8(id);
+    r.libelle = QString::fromUtf8(libelle);
+    r.origine = u"bibliotheque"_qs;
+    return r;
+}
+
+ChoixDeLaPilule choix() {
+    ChoixDeLaPilule c;
+    c.noteId = u"n1"_qs;
+    c.situation = u"apres"_qs;
+    RecetteVue a = recette("r1", "Compte rendu");
+    RecetteVue b = recette("perso:r2", "Compte rendu court");
+    b.copieDe = u"r1"_qs;
+    c.vue.choix = {{u"apres"_qs, {a, b}}};
+    c.vue.titresDuChoix = {{u"apres"_qs, u"Après la réunion"_qs}};
+    c.vue.explication = u"La recette proposée selon le moment."_qs;
+    return c;
+}
+
+QStringList lignes(const ElementsMenu& e) {
+    QStringList r;
+    for (const auto& x : e) {
+        if (x.genre == ElementMenu::Genre::separateur)
+            r << u"---"_qs;
+        else if (x.genre == ElementMenu::Genre::groupe)
+            r << u"# "_qs + x.titre;
+        else if (x.genre == ElementMenu::Genre::aide)
+            r << u"? "_qs + x.titre;
+        else
+            r << (x.coche ? u"[x] "_qs : u"[ ] "_qs) + x.titre + (x.sousTitre ? u" / "_qs + *x.sousTitre : QString()) +
+                     (x.actif ? QString() : u" (inactif)"_qs);
+    }
+    return r;
+}
+
+class RecettesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        serveur.demarrer();
+        api = std::make_unique<API>(QUrl(QString::fromStdString(serveur.base())));
+        Toasts::partage().fermer();
+    }
+    void TearDown() override {
+        api.reset();
+        serveur.arreter();
+    }
+    std::vector<RequeteRecue> sur(const std::string& chemin) const {
+        std::vector<RequeteRecue> r;
+        for (const auto& q : serveur.requetes())
+            if (q.chemin == chemin)
+                r.push_back(q);
+        return r;
+    }
+    ServeurLocal serveur;
+    std::unique_ptr<API> api;
+};
+
+const std::string cheminRapide = "/api/assistant/recettes/rapide";
+const std::string cheminCopie = "/api/assistant/recettes/copie";
+
+}  // namespace
+
+TEST(Recettes, LeTitreSeRaccourciAuDelaDeTrenteDeux) {
+    const QString t32(32, u'a'), t33(33, u'b');
+    EXPECT_EQ(titreCourt(t32), t32);
+    EXPECT_EQ(titreCourt(t33), QString(31, u'b') + u'\u2026');
+    PiluleRecette p(recette("r", "Une recette au titre vraiment beaucoup trop long"), true, {});
+    EXPECT_EQ(p.text(), u"Une recette au titre vraiment b\u2026"_qs);
+    EXPECT_EQ(p.accessibleName(), u"Lancer la recette Une recette au titre vraiment beaucoup trop long"_qs);
+    RecetteVue note = recette("note:abc:n9", "x");
+    note.origine = u"note"_qs;
+    EXPECT_EQ(noteDe(note), u"n9"_qs);
+    EXPECT_FALSE(noteDe(recette("note:abc:n9", "x")));
+}
+
+TEST_F(RecettesTest, LesElementsDuMenu) {
+    RecetteVue courante = recette("r1", "Compte rendu");
+    MenuDeLaPilule m(*api, choix(), courante, true, {});
+    EXPECT_EQ(lignes(m.elements()),
+              (QStringList{u"? La recette proposée selon le moment."_qs, u"---"_qs, u"# Après la réunion"_qs,
+                           u"[x] Compte rendu"_qs, u"[ ] Compte rendu court / Votre version"_qs, u"---"_qs,
+                           u"[ ] Modifier cette recette / Recette de Quorel, en lecture seule (inactif)"_qs,
+                           u"[ ] Toutes les recettes"_qs}));
+    // Un choix retenu : le retour au choix par défaut ; sans candidates, ni séparateur ni titre.
+    ChoixDeLaPilule c = choix();
+    c.vue.choisies = {{u"apres"_qs, u"perso:r2"_qs}};
+    courante.origine = u"portail"_qs;
+    MenuDeLaPilule avecChoix(*api, c, courante, true, {});
+    EXPECT_TRUE(lignes(avecChoix.elements()).contains(u"[ ] Choix par défaut"_qs));
+    EXPECT_TRUE(lignes(avecChoix.elements())
+                    .contains(u"[ ] Modifier cette recette / Modifiable depuis le portail (inactif)"_qs));
+    c.situation = u"avant"_qs;
+    c.vue.explication.clear();
+    courante.copiable = true;
+    MenuDeLaPilule sansCandidate(*api, c, courante, true, {});
+    EXPECT_EQ(lignes(sansCandidate.elements()),
+              (QStringList{u"[ ] Modifier cette recette"_qs, u"[ ] Toutes les recettes"_qs}));
+}
+
+TEST_F(RecettesTest, ChoisirEnvoieLeMomentEtLaRecetteSaufSiDejaRetenue) {
+    ChoixDeLaPilule c = choix();
+    c.vue.choisies = {{u"apres"_qs, u"r1"_qs}};
+    MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), true, {});
+    serveur.scripter("PUT", cheminRapide, {200, R"({"sections":[]})"});
+    Tests::attendre(m.choisir(u"r1"_qs));
+    EXPECT_TRUE(sur(cheminRapide).empty());
+    Tests::attendre(m.choisir(u"perso:r2"_qs));
+    serveur.scripter("PUT", cheminRapide, {200, R"({"sections":[]})"});
+    Tests::attendre(m.choisir(std::nullopt));
+    const auto q = sur(cheminRapide);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(q[0].corps), nlohmann::json::parse(R"({"moment":"apres","recette":"perso:r2"})"));
+    EXPECT_EQ(nlohmann::json::parse(q[1].corps), nlohmann::json::parse(R"({"moment":"apres","recette":null})"));
+    EXPECT_NE(q[0].requete.find("ancre=note"), std::string::npos);
+    // Un refus : un message d'erreur avec le texte du service.
+    serveur.scripter("PUT", cheminRapide, {500, R"({"message":"Choix impossible."})"});
+    Tests::attendre(m.choisir(u"perso:r2"_qs));
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Choix impossible."_qs);
+}
+
+TEST_F(RecettesTest, ModifierCopieLaRecetteEtOuvreLaCopie) {
+    RecetteVue r = recette("r1", "Compte rendu");
+    r.copiable = true;
+    MenuDeLaPilule m(*api, choix(), r, true, {});
+    QStringList ouvertes;
+    m.ouvrirNote = [&](const QString& id) { ouvertes << id; };
+    QStringList postees;
+    QObject temoin;
+    for (const char* nom : {"quorel.recettesChangees", "quorel.rafraichirNotes"})
+        CentreNotifications::defaut().observer(QString::fromUtf8(nom), &temoin, [&postees, nom](const QVariantMap&) {
+            postees << QString::fromUtf8(nom);
+        });
+    serveur.scripter("POST", cheminCopie, {200, R"({"id":"copie-1"})"});
+    EXPECT_TRUE(Tests::attendre(m.modifier()));
+    EXPECT_EQ(ouvertes, (QStringList{u"copie-1"_qs}));
+    EXPECT_EQ(postees, (QStringList{u"quorel.recettesChangees"_qs, u"quorel.rafraichirNotes"_qs}));
+    EXPECT_EQ(nlohmann::json::parse(sur(cheminCopie).at(0).corps), nlohmann::json::parse(R"({"recette":"r1"})"));
+    // Modifiable mais ni rangée en note ni copiable : rien.
+    RecetteVue seule = recette("r3", "Seule");
+    seule.modifiable = true;
+    MenuDeLaPilule rien(*api, choix(), seule, true, {});
+    EXPECT_FALSE(Tests::attendre(rien.modifier()));
+    EXPECT_EQ(sur(cheminCopie).size(), 1u);
+}
+
+TEST_F(RecettesTest, LaPastilleDeLAssistant) {
+    QList<std::optional<QString>> ouvertures;
+    const auto ouvrir = [&](std::optional<QString> id) { ouvertures << id; };
+    RecetteVue ecrit = recette("r1", "Remplir la note");
+    ecrit.ecrit = true;
+    PastilleAssistant p(ecrit, false, false, ouvrir, choix(), api.get());
+    ASSERT_TRUE(p.pilule());
+    EXPECT_FALSE(p.pilule()->isEnabled());
+    EXPECT_EQ(p.pilule()->toolTip(), kRecetteEnLectureSeule);
+    EXPECT_TRUE(p.menu());
+    p.fond()->click();
+    EXPECT_EQ(ouvertures, (QList<std::optional<QString>>{std::nullopt}));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(a);
+        p.setParent(&f);
+        p.move(16, 16);
+        p.resize(520, p.height());
+        f.resize(552, p.height() + 32);
+        Rendus::ecrire(&f, u"dock-assistant-"_qs + Rendus::nomAspect(a));
+        p.setParent(nullptr);
+    }
+    // Étroite : aucune recette ; élargie sans proposition : la dernière, sans menu.
+    p.definir(std::nullopt, true);
+    EXPECT_FALSE(p.pilule());
+    p.definir(std::nullopt, false);
+    ASSERT_TRUE(p.pilule());
+    EXPECT_EQ(p.pilule()->recette().id, u"r1"_qs);
+    EXPECT_FALSE(p.menu());
+    // Sans choix : la pilule sans son menu ; elle lance sa recette.
+    PastilleAssistant sansChoix(recette("r2", "Synthèse"), false, true, ouvrir, std::nullopt, api.get());
+    EXPECT_FALSE(sansChoix.menu());
+    sansChoix.pilule()->click();
+    EXPECT_EQ(ouvertures.last(), u"r2"_qs);
+}
