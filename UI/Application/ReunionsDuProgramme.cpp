@@ -85,6 +85,12 @@ void ReunionsDuProgramme::brancher() {
     services.lireLApplicationAcceptee = [] { return VeilleReunions::partagee().lireLApplicationAcceptee(); };
     services.prendreLApplicationAcceptee = [] { VeilleReunions::partagee().prendreLApplicationAcceptee(); };
     services.ouvrirLesReglagesDuSon = [] { Enregistrement::ouvrirLesReglagesDuSon(); };
+    // Le traitement d'un journal déposé se suit par l'enregistreur, tant qu'il vit.
+    auto moi = std::make_shared<QPointer<Enregistrement::Enregistreur>>();
+    services.suivreLaTranscription = [moi](const QString& noteId, Session* session) {
+        if (*moi)
+            (*moi)->suivreLaTranscription(noteId, session);
+    };
     services.annoncerFinDeReunion = [](const QString& noteId, const QString& titreNote,
                                        const std::optional<Captation::IdentiteApplication>& application, bool depose) {
         VeilleReunions::partagee().annoncerFinDeReunion(noteId, titreNote, application, depose);
@@ -95,6 +101,7 @@ void ReunionsDuProgramme::brancher() {
         std::move(services));
     Enregistrement::Enregistreur* reel = enregistreur_.get();
     QPointer<Enregistrement::Enregistreur> garde(reel);
+    *moi = garde;
     Enregistrement::Enregistreur::installer(reel);
     couture_ = std::make_unique<EnregistreurBranche>(*reel);
     Enregistreur::installer(couture_.get());
