@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -271,6 +272,29 @@ TEST_F(Cartes, unLongTitreTientEnDeuxLignesEtLaCarteGardeSaLargeur) {
     EXPECT_TRUE(titre[1].endsWith(QChar(0x2026)));
     EXPECT_EQ(vue->detail()->lignes(vue->detail()->width()).size(), 1);
     EXPECT_EQ(vue->titre()->height(), 2 * QFontMetrics(vue->titre()->font()).lineSpacing());
+}
+
+TEST_F(Cartes, leSurvolEclaircitLeBoutonEtGrossitLaBulle) {
+    VueProposition vue(
+        propositionAgenda("r", horloge.maintenant().addSecs(60)), [](bool, bool) {}, [] {});
+    QEnterEvent entree(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(vue.bouton(), &entree);
+    QCoreApplication::sendEvent(vue.bulle(), &entree);
+    horloge.avancer(100);
+    EXPECT_GT(vue.bouton()->survol(), 0);
+    EXPECT_LT(vue.bouton()->survol(), 1);  // fondu de 0,2 s
+    horloge.avancer(150);
+    EXPECT_DOUBLE_EQ(vue.bouton()->survol(), 1);
+    EXPECT_DOUBLE_EQ(vue.bulle()->survol(), 1);
+    QCoreApplication::sendEvent(vue.bouton(), &sortie);
+    QCoreApplication::sendEvent(vue.bulle(), &sortie);
+    horloge.avancer(250);
+    EXPECT_DOUBLE_EQ(vue.bouton()->survol(), 0);
+    EXPECT_DOUBLE_EQ(vue.bulle()->survol(), 0);
+    // La bulle ne prend le clic que sur son cercle.
+    EXPECT_EQ(vue.bulle()->size(), QSize(24, 24));
+    EXPECT_EQ(vue.bulle()->pos(), QPoint(VueProposition::kAutour - 8, VueProposition::kAutour - 8));
 }
 
 // ---- Les avis ----
