@@ -7,6 +7,8 @@
 
 #include "Core/Dictee/EnregistrementDeDictee.h"
 #include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Core/Session/Session.h"
 #include "Core/Veille/EtatEnregistrement.h"
 #include "Core/Veille/VeilleReunions.h"
 #include "Plateforme/FileSerie.h"
@@ -15,6 +17,7 @@
 #include "Plateforme/Son/SonEnMemoire.h"
 #include "Plateforme/Son/TableProcessus.h"
 #include "Plateforme/Systeme/Veille.h"
+#include "ServeurLocal/ServeurLocal.h"
 #include "UI/Application/EnregistreurBranche.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/ReunionsDuProgramme.h"
@@ -178,4 +181,37 @@ TEST_F(Reunions, lesDicteesLaisseesDerriereNeSeBalaientQueDansLInstanceQuiTientL
     brancher();
     EXPECT_FALSE(QFile::exists(laissee));
     bus.unregisterService(nom);
+}
+
+// Un journal laissé derrière, déposé par la couture : le vrai enregistreur
+// l'envoie à la doublure du service et l'efface.
+TEST_F(Reunions, unJournalLaisseDerriereSeDeposeParLaCouture) {
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+    serveur.demarrer();
+    Enregistrement::JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+    brancher();
+    Session session(QUrl(QString::fromStdString(serveur.base())));
+    Tests::attendre(session.connexion(QStringLiteral("zoe@example.org"), QStringLiteral("correct cheval")));
+    ASSERT_TRUE(session.etat().est(Session::Etat::Genre::pret));
+
+    Enregistreur::EntreeJournal entree;
+    entree.noteId = QStringLiteral("n1");
+    entree.titre = QStringLiteral("Point budget");
+    entree.debut = QStringLiteral("2026-01-01T10:00:00Z");
+    entree.seance = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entree.tours = {{QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Moi"),
+                     QStringLiteral("Bonjour à tous"), 0, 2, QStringLiteral("micro")}};
+    serveur.oublierRequetes();
+    EXPECT_TRUE(Tests::attendre(Enregistreur::partage().deposerLeJournal(entree, session)));
+    int depots = 0;
+    for (const auto& r : serveur.requetes())
+        if (r.methode == "POST" && r.chemin == "/api/assistant/notes/reunions") {
+            ++depots;
+            EXPECT_NE(r.corps.find("Bonjour à tous"), std::string::npos);
+        }
+    EXPECT_EQ(depots, 1);
+    reunions.reset();
+    Enregistrement::JournalEnregistrement::utiliserDossier({});
+    serveur.arreter();
 }
