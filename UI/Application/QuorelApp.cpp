@@ -18,6 +18,7 @@
 #include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Comptes/EcransComptes.h"
+#include "UI/Invites/EncartReunion.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -114,8 +115,9 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     sortie_ = std::make_unique<SortieDuProgramme>(
         [this] {
             masquee_ = true;
+            // Les encarts des réunions restent quand l'application se cache.
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
+                if (w->isVisible() && !qobject_cast<EncartReunion::Panneau*>(w))
                     w->hide();
         },
         [] { return FenetrePrincipale::montrer(); }, options_.finir);

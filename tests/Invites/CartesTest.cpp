@@ -590,6 +590,9 @@ TEST_F(Cartes, unClicSurUneCarteLaisseLeFocusALAutreApplication) {
     const QString etats = sortie(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
     for (const char* e : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(etats.contains(QLatin1String(e))) << e << " " << etats.toStdString();
+    for (const char* e :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(Plateforme::PanneauFlottant::etatsX11().contains(QByteArray(e))) << e;
     const QString bureau =
         sortie(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_DESKTOP")});
     EXPECT_TRUE(bureau.contains(QStringLiteral("4294967295"))) << bureau.toStdString();
