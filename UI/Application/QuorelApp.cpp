@@ -185,7 +185,8 @@ void QuorelApp::lancer() {
             RelanceAuCalme::planifier();
     });
     // Toute fenêtre qui se ferme, panneaux compris, donne une tentative.
-    connect(&SignauxDesFenetres::partage(), &SignauxDesFenetres::vaSeFermer, this, [] { RelanceAuCalme::planifier(); });
+    connect(&SignauxDesFenetres::partage(), &SignauxDesFenetres::vaSeFermer, this,
+            [] { RelanceAuCalme::planifier(); });
 
     if (options_.relais)
         options_.relais->pourSchema(QStringLiteral("quorel-partage"),
