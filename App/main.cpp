@@ -16,6 +16,7 @@
 #include "UI/Application/Entree.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/QuorelApp.h"
+#include "UI/Application/ReunionsDuProgramme.h"
 #include "UI/Application/SondeQuiParle.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
@@ -113,7 +114,12 @@ int main(int argc, char** argv) {
     }
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
 
-    QuorelApp quorel(plateforme.optionsDeLApplication());
+    // L'enregistreur, la veille des réunions et la couche audio se branchent
+    // après la première image : rien de tout cela ne retarde la fenêtre.
+    ReunionsDuProgramme reunions;
+    auto options = plateforme.optionsDeLApplication();
+    options.apresLaPremiereImage = [&reunions] { reunions.brancher(); };
+    QuorelApp quorel(std::move(options));
     QObject::connect(&plateforme.signalDeFin(), &Plateforme::SignalDeFin::recu, &quorel,
                      [&quorel] { quorel.sortie().demander(); });
     quorel.lancer();

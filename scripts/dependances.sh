@@ -36,6 +36,8 @@ paquets=(
   # fenêtres sans écran et trousseau pour les tests ; gestionnaire de fenêtres
   # et bus d'accessibilité des tests du vrai programme ; curl, son navigateur de remplacement
   xvfb xauth gnome-keyring xdotool openbox at-spi2-core curl
+  # états des fenêtres relus par les tests des encarts (xprop)
+  x11-utils
 )
 
 manquants=()

@@ -66,10 +66,6 @@ QString racineDEtat() {
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
-std::function<void()>& balayageDeDictee() {
-    static std::function<void()> b;
-    return b;
-}
 }  // namespace
 
 std::optional<QString> Enregistreur::Journal::dossier() {
@@ -181,15 +177,6 @@ void Enregistreur::Journal::balayerAudiosTemporaires(const QSet<QString>& gardes
         if (!gardes.contains(chemin))
             jeterAudio(chemin);
     }
-}
-
-void EnregistrementDeDictee::balayerLesOrphelins() {
-    if (balayageDeDictee())
-        balayageDeDictee()();
-}
-
-void EnregistrementDeDictee::installerBalayage(std::function<void()> balayage) {
-    balayageDeDictee() = std::move(balayage);
 }
 
 Enregistreur& Enregistreur::partage() {

@@ -239,10 +239,3 @@ private:
 
 QUOREL_JSON(Enregistreur::TourEcrit, id, locuteur, texte, t0, t1, voie)
 QUOREL_JSON(Enregistreur::EntreeJournal, noteId, titre, debut, invites, tours, audio, sessionDeposee, seance, source)
-
-// Les fichiers de dictée laissés derrière : le balayage est celui de la
-// dictée, qu'elle pose ici ; sans lui, rien n'est fait.
-namespace EnregistrementDeDictee {
-void balayerLesOrphelins();
-void installerBalayage(std::function<void()> balayage);
-}  // namespace EnregistrementDeDictee

@@ -13,15 +13,17 @@
 #include "UI/Application/IndicateurEnregistrement.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MenuBarreDesMenus.h"
+#include "UI/Application/MisesAJour.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/SignauxDesFenetres.h"
-#include "UI/Application/MisesAJour.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Comptes/EcransComptes.h"
+#include "UI/Invites/EncartReunion.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtDBus/QDBusServiceWatcher>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -113,8 +115,9 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     sortie_ = std::make_unique<SortieDuProgramme>(
         [this] {
             masquee_ = true;
+            // Les encarts des réunions restent quand l'application se cache.
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
+                if (w->isVisible() && !qobject_cast<EncartReunion::Panneau*>(w))
                     w->hide();
         },
         [] { return FenetrePrincipale::montrer(); }, options_.finir);
@@ -211,6 +214,41 @@ void QuorelApp::lancer() {
     suivreLIcone();
 
     delegue_->lancementTermine();
+    attendreLaPremiereImage();
+}
+
+namespace {
+// La première demande de dessin de la fenêtre : l'action part au tour suivant,
+// une fois l'image faite.
+class PremiereImage final : public QObject {
+public:
+    PremiereImage(QWidget* fenetre, std::function<void()> action) : QObject(fenetre), action_(std::move(action)) {
+        fenetre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest && action_) {
+            QTimer::singleShot(0, qApp, std::move(action_));
+            action_ = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+}  // namespace
+
+void QuorelApp::attendreLaPremiereImage() {
+    auto action = options_.apresLaPremiereImage;
+    if (!action)
+        return;
+    if (principale_ && principale_->isVisible())
+        new PremiereImage(principale_, std::move(action));
+    else
+        QTimer::singleShot(0, this, std::move(action));
 }
 
 void QuorelApp::ouvrir(const QString& scene, const QString& valeur) {

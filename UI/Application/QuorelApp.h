@@ -68,6 +68,10 @@ public:
         std::function<void()> finir;    // QCoreApplication::quit sans
         bool demarrerLaSession = true;  // chaque ouverture de la principale démarre la session
         std::optional<QUrl> base;       // l'adresse du service (Serveur::actuel sans)
+        // Au tour qui suit la première image de la fenêtre principale (ou tout
+        // de suite quand le lancement la cache) : ce qui ne doit pas retarder
+        // l'apparition de la fenêtre.
+        std::function<void()> apresLaPremiereImage;
     };
 
     explicit QuorelApp(Options options, QObject* parent = nullptr);
@@ -105,6 +109,7 @@ public:
 private:
     void suivreLIcone();
     void construireMenuDeLIcone();
+    void attendreLaPremiereImage();
 
     Options options_;
     std::unique_ptr<FabriqueDEcrans> fabriqueParDefaut_;

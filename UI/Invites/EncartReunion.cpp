@@ -1,7 +1,10 @@
 #include "UI/Invites/EncartReunion.h"
 
 #include "Core/Apparence/Apparence.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Invites/Cartes.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
@@ -20,6 +23,8 @@ struct Registre {
     std::optional<Aussi> fin;
     std::vector<QPointer<Panneau>> poses;
     bool suiviPose = false;
+    // Les attentes des cartes de fin : elles jugent par la clé, pas par le panneau.
+    std::vector<std::unique_ptr<Plateforme::Echeance>> attentesDeFin;
 };
 
 Registre& registre() {
@@ -51,7 +56,7 @@ void fermer(Panneau* p) {
 
 }  // namespace
 
-Panneau::Panneau(QWidget* vue, const QString& etiquette) : PanneauFlottant(etiquette) {
+Panneau::Panneau(QWidget* vue, const QString& etiquette) : PanneauFlottant(etiquette), vue_(vue) {
     auto* mise = new QVBoxLayout(this);
     mise->setContentsMargins(0, 0, 0, 0);
     mise->addWidget(vue);
@@ -226,6 +231,137 @@ void toutFermer() {
     r.aussi.clear();
     r.microRendu = nullptr;
     r.fin.reset();
+    r.attentesDeFin.clear();
+}
+
+// ---- Les cartes ----
+
+void proposer(const PropositionDeVeille& proposition) {
+    const QString cle = proposition.cle;
+    auto* vue = new VueProposition(
+        proposition,
+        [proposition](bool visio, bool enregistrer) {
+            VeilleReunions::partagee().accepter(proposition, visio, enregistrer);
+        },
+        [cle] { retirer(cle); });
+    Panneau* p = panneau(vue, QStringLiteral("Proposition d'enregistrement"));
+    poserProposition(cle, p, proposition.duMicro);
+    if (proposition.duMicro || !proposition.reunion)
+        return;
+    const auto& horloge = Plateforme::Horloge::courante();
+    const qint64 d = horloge.maintenant().msecsTo(proposition.reunion->debut) + kApresDebutMs;
+    QPointer<Panneau> garde(p);
+    p->garder(Plateforme::Horloge::courante().programmer(std::max<qint64>(1000, d), p, [garde] {
+        if (garde)
+            retirer(garde.data());
+    }));
+}
+
+void proposerAussiAuMicro(const std::optional<Captation::IdentiteApplication>& identite, const QString& cle,
+                          bool seuleVoix, std::function<void()> capter, std::function<void()> ignorer) {
+    retirerAussiAuMicro(cle);
+    auto* vue = new VueAussiAuMicro(
+        identite, seuleVoix,
+        [cle, capter = std::move(capter)] {
+            retirerAussiAuMicro(cle);
+            if (capter)
+                capter();
+        },
+        [cle, ignorer = std::move(ignorer)] {
+            retirerAussiAuMicro(cle);
+            if (ignorer)
+                ignorer();
+        });
+    poserAussi(cle, panneau(vue, VueAussiAuMicro::texteTitre(identite)));
+}
+
+void montrerSonCapte(const Captation::IdentiteApplication& identite, const QString& cle,
+                     std::function<void()> nePasEnregistrer) {
+    retirerAussiAuMicro(cle);
+    auto* vue = new VueSonCapte(
+        identite,
+        [cle, nePasEnregistrer = std::move(nePasEnregistrer)] {
+            retirerAussiAuMicro(cle);
+            if (nePasEnregistrer)
+                nePasEnregistrer();
+        },
+        [cle] { retirerAussiAuMicro(cle); });
+    Panneau* p = panneau(vue, VueSonCapte::texteTitre(identite.nom));
+    poserAussi(cle, p);
+    // Ce panneau même, s'il est encore là.
+    p->garder(Plateforme::Horloge::courante().programmer(kAvisMs, p, [p] {
+        auto& liste = registre().aussi;
+        const auto it = std::find_if(liste.begin(), liste.end(), [p](const Aussi& a) { return a.panneau == p; });
+        if (it == liste.end())
+            return;
+        fermer(it->panneau);
+        liste.erase(it);
+        ranger();
+    }));
+}
+
+void montrerMicroRendu(const Captation::IdentiteApplication& identite, const QDateTime& arretA,
+                       std::function<void()> arreter, std::function<void()> continuer) {
+    const QString titre = identite.nom + QStringLiteral(" a rendu le micro.");
+    auto* vue = new VueMicroRendu(
+        titre, arretA,
+        [arreter = std::move(arreter)] {
+            retirerMicroRendu();
+            if (arreter)
+                arreter();
+        },
+        [continuer = std::move(continuer)] {
+            retirerMicroRendu();
+            if (continuer)
+                continuer();
+        });
+    poserMicroRendu(panneau(vue, titre));
+}
+
+void montrerFin(const QString& cle, const QString& titre, const QString& corps, const QString& noteId) {
+    auto* vue = new VueFin(
+        titre, corps,
+        [noteId] {
+            retirerFin();
+            // Montrer la principale sur la note l'amène devant.
+            IntentionsMac::partagees().ouvrirDansLaPrincipale(noteId);
+        },
+        [] { retirerFin(); });
+    poserFin(cle, panneau(vue, QStringLiteral("Réunion terminée")));
+    registre().attentesDeFin.push_back(Plateforme::Horloge::courante().programmer(kAvisMs, qApp, [cle] {
+        if (registre().fin && registre().fin->cle == cle)
+            retirerFin();
+    }));
+}
+
+PanneauxDeVeille panneauxDeVeille() {
+    PanneauxDeVeille p;
+    p.proposer = [](const PropositionDeVeille& proposition) { proposer(proposition); };
+    p.retirerLesPropositions = [] { retirerLesPropositions(); };
+    p.retirerLesAussiAuMicro = [] { retirerLesAussiAuMicro(); };
+    p.fermerMicroRendu = [] {
+        if (microRendu())
+            retirerMicroRendu();
+    };
+    p.retirer = [](const QString& cle) { retirer(cle); };
+    p.retirerAussiAuMicro = [](const QString& cle) { retirerAussiAuMicro(cle); };
+    p.propositionDuMicro = [](const QString& cle) {
+        return std::any_of(propositions().begin(), propositions().end(),
+                           [&](const Proposition& e) { return e.cle == cle && e.duMicro; });
+    };
+    p.propositionOuverte = [](const QString& cle) {
+        return std::any_of(propositions().begin(), propositions().end(),
+                           [&](const Proposition& e) { return e.cle == cle; });
+    };
+    p.proposerAussiAuMicro = [](const Captation::IdentiteApplication& identite, const QString& cle, bool seuleVoix,
+                                std::function<void()> capter, std::function<void()> ignorer) {
+        proposerAussiAuMicro(identite, cle, seuleVoix, std::move(capter), std::move(ignorer));
+    };
+    p.montrerSonCapte = [](const Captation::IdentiteApplication& identite, const QString& cle,
+                           std::function<void()> nePasEnregistrer) {
+        montrerSonCapte(identite, cle, std::move(nePasEnregistrer));
+    };
+    return p;
 }
 
 }  // namespace EncartReunion

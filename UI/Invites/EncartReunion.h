@@ -5,11 +5,15 @@
 // « aussi au micro », micro rendu, fin de réunion) et leur rangement ; tout se
 // passe sur le fil principal. Sous Wayland, le compositeur place les cartes.
 
+#include "Core/Veille/VeilleReunions.h"
 #include "Plateforme/Bureau/PanneauFlottant.h"
+#include "Plateforme/Horloge.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,9 +25,16 @@ class Panneau final : public Plateforme::PanneauFlottant {
     Q_OBJECT
 public:
     Panneau(QWidget* vue, const QString& etiquette);
+    QWidget* vue() const { return vue_; }
+    // Une attente qui vit autant que le panneau.
+    void garder(std::unique_ptr<Plateforme::Echeance> echeance) { echeances_.push_back(std::move(echeance)); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QWidget* vue_;
+    std::vector<std::unique_ptr<Plateforme::Echeance>> echeances_;
 };
 
 struct Proposition {
@@ -70,6 +81,29 @@ Panneau* microRendu();
 Panneau* fin();
 // Tous les panneaux ouverts, dans l'ordre de la pile.
 std::vector<Panneau*> pile();
+
+// ---- Les cartes ----
+
+// Une proposition d'enregistrer : la carte, son menu ; venue de l'agenda, elle
+// se ferme 5 minutes après le début de la réunion (au moins 1 s après).
+void proposer(const PropositionDeVeille& proposition);
+// Pendant un enregistrement : une autre application ouvre le micro.
+void proposerAussiAuMicro(const std::optional<Captation::IdentiteApplication>& identite, const QString& cle,
+                          bool seuleVoix, std::function<void()> capter, std::function<void()> ignorer);
+// Le son d'une application est capté ; l'avis se ferme seul après 30 s.
+void montrerSonCapte(const Captation::IdentiteApplication& identite, const QString& cle,
+                     std::function<void()> nePasEnregistrer);
+// L'application de la réunion a rendu le micro : l'enregistrement s'arrête à
+// `arretA` (l'arrêt est celui de l'enregistreur ; la carte ne fait que compter).
+void montrerMicroRendu(const Captation::IdentiteApplication& identite, const QDateTime& arretA,
+                       std::function<void()> arreter, std::function<void()> continuer);
+// La réunion est finie ; la carte se ferme seule après 30 s.
+void montrerFin(const QString& cle, const QString& titre, const QString& corps, const QString& noteId);
+inline constexpr qint64 kAvisMs = 30'000;
+inline constexpr qint64 kApresDebutMs = 300'000;
+
+// Les panneaux tels que la veille des réunions les demande.
+PanneauxDeVeille panneauxDeVeille();
 
 // Pour les tests : ferme tout.
 void toutFermer();

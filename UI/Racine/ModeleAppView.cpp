@@ -256,7 +256,6 @@ void ModeleAppView::demarrer() {
     VoletCentral::partage().fermer();
     session_->demarrerSondage();
     session_->releverLePartage();
-    EnregistrementDeDictee::balayerLesOrphelins();
     enTache(Annulation::lier(this, session_->rendreQuiParle()));
     offrirUnOrphelin();
     servirLesIntentionsEnAttente();

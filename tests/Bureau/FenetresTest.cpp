@@ -18,6 +18,7 @@
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Invites/EncartReunion.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
 
@@ -332,6 +333,49 @@ void rendre(QWidget* w, const QString& nom) {
 }
 
 }  // namespace
+
+// Ce qui se branche après le lancement attend la première image de la
+// fenêtre principale ; une fenêtre cachée par la relance ne le retient pas.
+TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
+    for (const bool masquee : {false, true}) {
+        app.reset();
+        RelanceAuCalme::masqueeParLaRelance = masquee;
+        QuorelApp::Options options;
+        options.fabrique = &fabrique;
+        options.icone = &icone;
+        options.finir = [this] { ++fins; };
+        options.demarrerLaSession = false;
+        options.base = QUrl(QString::fromStdString(serveur.base()));
+        int images = 0;
+        std::vector<int> imagesAuBranchement;
+        options.apresLaPremiereImage = [&] { imagesAuBranchement.push_back(images); };
+        app = std::make_unique<QuorelApp>(options);
+        // Les dessins de la fenêtre principale, comptés dès sa naissance.
+        struct Compteur : QObject {
+            int* n;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                    static_cast<QWidget*>(o)->window()->objectName() == FenetrePrincipale::identifiant)
+                    ++*n;
+                return false;
+            }
+        } compteur;
+        compteur.n = &images;
+        qApp->installEventFilter(&compteur);
+        app->lancer();
+        EXPECT_TRUE(imagesAuBranchement.empty()) << "pendant le lancement";
+        for (int i = 0; i < 50 && imagesAuBranchement.empty(); ++i)
+            QTest::qWait(10);
+        qApp->removeEventFilter(&compteur);
+        ASSERT_EQ(imagesAuBranchement.size(), 1u) << masquee;
+        if (!masquee) {
+            EXPECT_GT(imagesAuBranchement[0], 0);
+        }
+        tourDeBoucle();
+        EXPECT_EQ(imagesAuBranchement.size(), 1u);
+    }
+    RelanceAuCalme::masqueeParLaRelance = false;
+}
 
 TEST_F(BancApplication, laFenetrePrincipaleEtLesFenetresDeNote) {
     app->lancer();
@@ -696,6 +740,27 @@ TEST_F(BancApplication, apresUneRelanceSansIconeLaPrincipaleSeCacheSansQuitter) 
     EXPECT_TRUE(app->principale()->isVisible());
     EXPECT_FALSE(app->masquee());
     EXPECT_FALSE(RelanceAuCalme::masqueeParLaRelance);
+    ReglageBarreDesMenus::partage().definir(true);
+}
+
+TEST_F(BancApplication, lesEncartsRestentQuandLApplicationSeCache) {
+    PropositionDeVeille p;
+    p.cle = u"micro#1"_qs;
+    p.titre = u"Visio utilise votre micro"_qs;
+    p.duMicro = true;
+    EncartReunion::proposer(p);
+    ASSERT_EQ(EncartReunion::pile().size(), 1u);
+    ReglageBarreDesMenus::partage().definir(false);
+    RelanceAuCalme::masqueeParLaRelance = true;
+    RelanceAuCalme::fenetreAFermer = true;
+    app->lancer();
+    tourDeBoucle();
+    EXPECT_TRUE(app->masquee());
+    EXPECT_FALSE(app->principale()->isVisible());
+    EXPECT_TRUE(EncartReunion::pile().front()->isVisible());
+    EncartReunion::toutFermer();
+    FenetrePrincipale::montrer();
+    tourDeBoucle();
     ReglageBarreDesMenus::partage().definir(true);
 }
 

@@ -1,6 +1,9 @@
-// Les encarts des réunions hors écran : ordre de la pile et marges relus sur
-// les fenêtres, retraits, cartes qui ne prennent pas le focus, retour à sa
-// place d'une carte déplacée ; rendu de la pile en clair et en sombre.
+// Les encarts des réunions : ordre de la pile et marges relus sur les
+// fenêtres (le serveur X de l'écran virtuel), retraits, cartes qui ne prennent
+// pas le focus, retour à sa place d'une carte déplacée ; rendu de la pile en
+// clair et en sombre.
+
+#include "tests/Invites/Banc.h"
 
 #include "Core/Apparence/Apparence.h"
 #include "UI/Invites/EncartReunion.h"
@@ -52,21 +55,7 @@ EncartReunion::Panneau* carte(const QString& titre, int hauteur = 72) {
     return EncartReunion::panneau(new CarteDEssai(titre, hauteur), titre);
 }
 
-class EncartTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        EncartReunion::toutFermer();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static QRect zone() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    static std::vector<QRect> cadres() {
-        std::vector<QRect> r;
-        for (auto* p : EncartReunion::pile())
-            r.push_back(p->geometry());
-        return r;
-    }
-};
+class EncartTest : public Banc::Pile {};
 
 }  // namespace
 
@@ -88,9 +77,10 @@ TEST_F(EncartTest, LaPileDescendDuCoinSuperieurDroit) {
         auto* p = pileOuverte[i];
         EXPECT_EQ(p->accessibleName(), attendus[int(i)]);
         EXPECT_TRUE(p->isVisible());
-        EXPECT_EQ(p->geometry().top(), y) << i;
-        EXPECT_EQ(zone().x() + zone().width() - (p->geometry().x() + p->width()), kMarge) << i;
-        y += p->height() + kEcart;
+        const QRect c = Banc::cadre(p);
+        EXPECT_EQ(c.top(), y) << i;
+        EXPECT_EQ(zone().x() + zone().width() - (c.x() + c.width()), kMarge) << i;
+        y += c.height() + kEcart;
     }
     EXPECT_TRUE(propositions()[1].duMicro);
 }

@@ -29,7 +29,6 @@ protected:
         modele.reset();
         intentions.reset();
         Enregistreur::installer(nullptr);
-        EnregistrementDeDictee::installerBalayage(nullptr);
         VoletCentral::partage().fermer();
         Banc::Racine::TearDown();
     }
@@ -227,13 +226,10 @@ TEST_F(Principale, demarrageSertLesDemandesFaitesAvantLaVue) {
     intentions->demanderRecherche();
     refaire();
     VoletCentral::partage().ouvrir("p1", "projet");
-    int balayages = 0;
-    EnregistrementDeDictee::installerBalayage([&] { ++balayages; });
     session->arreterSondage();
     modele->demarrer();
     EXPECT_FALSE(VoletCentral::partage().ouvert());
     EXPECT_TRUE(session->sondageEnCours());
-    EXPECT_EQ(balayages, 1);
     // Servies dans l'ordre : la conversation, puis la recherche ; la conversation n'est pas marquée lue ici.
     EXPECT_EQ(intentions->rangConversationServi, 1);
     EXPECT_EQ(intentions->rechercheServie, 1);

@@ -30,7 +30,6 @@ protected:
         vue.reset();
         VoletCentral::partage().fermer();
         Enregistreur::installer(nullptr);
-        EnregistrementDeDictee::installerBalayage(nullptr);
         Banc::Racine::TearDown();
     }
     static void tour() {

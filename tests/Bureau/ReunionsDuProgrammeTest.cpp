@@ -1,0 +1,217 @@
+// Ce que le programme branche après la première image, sur les doublures
+// (son, notifications, processus) et le bus de session des tests : le vrai
+// enregistreur derrière la couture, la veille et ses encarts, les
+// notifications, le balayage des dictées par l'instance qui tient le nom.
+
+#include "Banc.h"
+
+#include "Core/Dictee/EnregistrementDeDictee.h"
+#include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Core/Session/Session.h"
+#include "Core/Veille/EtatEnregistrement.h"
+#include "Core/Veille/VeilleReunions.h"
+#include "Plateforme/FileSerie.h"
+#include "Plateforme/Notifications/NotificationsUtilisateur.h"
+#include "Plateforme/Son/EntreesBureau.h"
+#include "Plateforme/Son/SonEnMemoire.h"
+#include "Plateforme/Son/TableProcessus.h"
+#include "Plateforme/Systeme/Veille.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/Application/EnregistreurBranche.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Application/ReunionsDuProgramme.h"
+#include "UI/Invites/Cartes.h"
+#include "UI/Invites/EncartReunion.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QUuid>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+
+#include <memory>
+
+using Tests::BancBureau;
+using Tests::tourDeBoucle;
+
+namespace {
+
+class Reunions : public BancBureau {
+protected:
+    void SetUp() override {
+        BancBureau::SetUp();
+        Plateforme::FileSerie::surLeFilCourant(true);
+        Plateforme::Veille::installer(&systeme);
+        VeilleReunions::partagee().remettreAZero();
+        ASSERT_TRUE(QDir().mkpath(dossier.filePath(QStringLiteral("dictees"))));
+        EnregistrementDeDictee::installerDossier(dossier.filePath(QStringLiteral("dictees")));
+        notifications = std::make_shared<Plateforme::NotificationsEnMemoire>();
+    }
+    void TearDown() override {
+        reunions.reset();
+        EncartReunion::toutFermer();
+        VeilleReunions::partagee().remettreAZero();
+        EtatEnregistrement::partage() = EtatEnregistrement{};
+        tourDeBoucle();
+        EnregistrementDeDictee::installerDossier(std::nullopt);
+        Plateforme::Veille::installer(nullptr);
+        Plateforme::FileSerie::surLeFilCourant(false);
+        BancBureau::TearDown();
+    }
+    void brancher() {
+        ReunionsDuProgramme::Options o;
+        o.son = std::make_shared<Plateforme::SonEnMemoire>();
+        o.notifications = notifications;
+        o.table = std::make_shared<Plateforme::TableProcessusEnMemoire>();
+        o.entrees = std::make_shared<Plateforme::EntreesBureauEnMemoire>();
+        o.pid = 1;
+        reunions = std::make_unique<ReunionsDuProgramme>(o);
+        reunions->brancher();
+        tourDeBoucle();
+    }
+    QString dicteeLaisseeDerriere() {
+        const QString chemin =
+            dossier.filePath(QStringLiteral("dictees/quorel-dictee-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".wav"));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+        return chemin;
+    }
+
+    Plateforme::VeilleEnMemoire systeme;
+    std::shared_ptr<Plateforme::NotificationsEnMemoire> notifications;
+    std::unique_ptr<ReunionsDuProgramme> reunions;
+};
+
+}  // namespace
+
+TEST_F(Reunions, leVraiEnregistreurPasseDerriereLaCoutureEtSEnVaAvecLeBranchement) {
+    EXPECT_EQ(&Enregistreur::partage(), &enregistreur);  // la doublure du banc
+    brancher();
+    ASSERT_TRUE(reunions->branche());
+    EXPECT_EQ(&Enregistreur::partage(), reunions->couture());
+    EXPECT_EQ(Enregistrement::Enregistreur::partage(), reunions->enregistreur());
+    EXPECT_FALSE(Enregistreur::partage().noteId());
+    EXPECT_EQ(&Plateforme::NotificationsUtilisateur::courantes(), notifications.get());
+    EXPECT_TRUE(EtatEnregistrement::partage().accepterApplication);
+    // Une seconde fois ne refait rien.
+    auto* reel = reunions->enregistreur();
+    reunions->brancher();
+    EXPECT_EQ(reunions->enregistreur(), reel);
+
+    reunions.reset();
+    EXPECT_NE(dynamic_cast<EnregistreurInactif*>(&Enregistreur::partage()), nullptr);
+    EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
+    EXPECT_NE(&Plateforme::NotificationsUtilisateur::courantes(), notifications.get());
+    EXPECT_FALSE(VeilleReunions::partagee().demarree());
+}
+
+TEST_F(Reunions, laVeilleDemarreSelonSonReglage) {
+    VeilleReunions::definirActive(false);
+    brancher();
+    EXPECT_FALSE(VeilleReunions::partagee().demarree());
+    EXPECT_TRUE(notifications->categories.empty());
+    VeilleReunions::definirActive(true);
+    EXPECT_TRUE(VeilleReunions::partagee().demarree());
+    reunions.reset();
+
+    brancher();
+    EXPECT_TRUE(VeilleReunions::partagee().demarree());
+    ASSERT_TRUE(notifications->categories.contains(VeilleReunions::categorieFin));
+}
+
+TEST_F(Reunions, lesPropositionsEtLaFinPassentParLesEncarts) {
+    brancher();
+    auto& veille = VeilleReunions::partagee();
+    PropositionDeVeille p;
+    p.cle = QStringLiteral("r1");
+    p.titre = QStringLiteral("Point budget");
+    p.detail = QStringLiteral("Commence dans 1 min");
+    Agenda::Reunion r;
+    r.identifiant = QStringLiteral("r1");
+    r.titre = p.titre;
+    r.debut = horloge.maintenant().addSecs(60);
+    r.fin = r.debut.addSecs(1800);
+    p.reunion = r;
+    veille.proposer(p);
+    ASSERT_EQ(EncartReunion::propositions().size(), 1u);
+    EXPECT_EQ(EncartReunion::propositions().front().cle, QStringLiteral("r1"));
+
+    // « Enregistrer » : la veille accepte, la note de réunion est demandée.
+    const int demandes = IntentionsMac::partagees().enregistrerUneReunion();
+    auto* vue = qobject_cast<EncartReunion::VueProposition*>(EncartReunion::propositions().front().panneau->vue());
+    ASSERT_NE(vue, nullptr);
+    vue->bouton()->principal()->click();
+    EXPECT_EQ(IntentionsMac::partagees().enregistrerUneReunion(), demandes + 1);
+    EXPECT_TRUE(IntentionsMac::partagees().avecDemarrage.contains(IntentionsMac::partagees().cleDEnregistrement()));
+    EXPECT_TRUE(EncartReunion::propositions().empty());
+
+    // Une notification remise : son clic ouvre la note dans la principale.
+    notifications->reponse = {};
+    veille.annoncerFinDeReunion(QStringLiteral("n1"), QStringLiteral("Point budget"), std::nullopt, true);
+    tourDeBoucle();
+    ASSERT_EQ(notifications->remises.size(), 1u);
+    EXPECT_EQ(EncartReunion::fin(), nullptr);
+    notifications->repondre(0, VeilleReunions::actionOuvrir);
+    ASSERT_TRUE(IntentionsMac::partagees().noteDansLaPrincipale());
+    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->id, QStringLiteral("n1"));
+
+    // Refusée : le panneau de fin à la place.
+    notifications->reponse = {Plateforme::RemiseNotification::Genre::refusee, QStringLiteral("aucun service")};
+    veille.annoncerFinDeReunion(QStringLiteral("n2"), QStringLiteral("Point budget"), std::nullopt, true);
+    tourDeBoucle();
+    ASSERT_NE(EncartReunion::fin(), nullptr);
+    EXPECT_EQ(EncartReunion::fin()->accessibleName(), QStringLiteral("Réunion terminée"));
+}
+
+TEST_F(Reunions, lesDicteesLaisseesDerriereNeSeBalaientQueDansLInstanceQuiTientLeNom) {
+    auto bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    const QString nom = QStringLiteral("fr.quorel.assistant");
+    ASSERT_FALSE(bus.interface()->isServiceRegistered(nom).value()) << "une autre instance tient le nom";
+    const QString laissee = dicteeLaisseeDerriere();
+    brancher();
+    EXPECT_TRUE(QFile::exists(laissee));
+    reunions.reset();
+
+    ASSERT_TRUE(bus.registerService(nom));
+    brancher();
+    EXPECT_FALSE(QFile::exists(laissee));
+    bus.unregisterService(nom);
+}
+
+// Un journal laissé derrière, déposé par la couture : le vrai enregistreur
+// l'envoie à la doublure du service et l'efface.
+TEST_F(Reunions, unJournalLaisseDerriereSeDeposeParLaCouture) {
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+    serveur.demarrer();
+    Enregistrement::JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+    brancher();
+    Session session(QUrl(QString::fromStdString(serveur.base())));
+    Tests::attendre(session.connexion(QStringLiteral("zoe@example.org"), QStringLiteral("correct cheval")));
+    ASSERT_TRUE(session.etat().est(Session::Etat::Genre::pret));
+
+    Enregistreur::EntreeJournal entree;
+    entree.noteId = QStringLiteral("n1");
+    entree.titre = QStringLiteral("Point budget");
+    entree.debut = QStringLiteral("2026-01-01T10:00:00Z");
+    entree.seance = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entree.tours = {{QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Moi"),
+                     QStringLiteral("Bonjour à tous"), 0, 2, QStringLiteral("micro")}};
+    serveur.oublierRequetes();
+    EXPECT_TRUE(Tests::attendre(Enregistreur::partage().deposerLeJournal(entree, session)));
+    int depots = 0;
+    for (const auto& r : serveur.requetes())
+        if (r.methode == "POST" && r.chemin == "/api/assistant/notes/reunions") {
+            ++depots;
+            EXPECT_NE(r.corps.find("Bonjour à tous"), std::string::npos);
+        }
+    EXPECT_EQ(depots, 1);
+    reunions.reset();
+    Enregistrement::JournalEnregistrement::utiliserDossier({});
+    serveur.arreter();
+}
