@@ -103,12 +103,26 @@ protected:
         Parlometre::installer(parlometre.get());
     }
     void TearDown() override {
-        if (parlometre)
-            BancQuiParle::TearDown();
+        if (!parlometre)
+            return;
+        BancQuiParle::TearDown();
+        // Ce service n'admet que ce programme : qu'il rende le nom (il se tait
+        // vite) avant les cas d'un autre programme qui activent le leur.
+        EXPECT_TRUE(Tests::attendreQue(
+            [&] {
+                return !QDBusConnection::sessionBus()
+                            .interface()
+                            ->isServiceRegistered(Plateforme::ServiceDeLectureDBus::NOM)
+                            .value();
+            },
+            20000));
     }
-    // Une échéance, puis ce qu'elle a demandé au service, rendu.
+    // Une échéance, 50 ms de vol (le temps virtuel ne passe pas pendant que
+    // le vrai service répond), puis ce qu'elle a demandé au service, rendu.
     void echeance() {
-        horloge.avancer(500);
+        horloge.avancer(reste);
+        horloge.avancer(50);
+        reste = 450;
         ASSERT_TRUE(Tests::attendreQue([&] { return compte->rendues == compte->parties; }, 10000));
         QCoreApplication::processEvents();
     }
@@ -116,6 +130,7 @@ protected:
 
     std::shared_ptr<Compte> compte;
     qint64 debutMs = 0;
+    int reste = 500;
 };
 
 }  // namespace
@@ -128,7 +143,8 @@ TEST_F(BoutEnBout, unAppelLuDonneSaChronologieSesNomsEtSesReleves) {
     ASSERT_TRUE(fenetre.attendreLApplication(ax));
     serveur.deposer("/quiParle/regles", std::string(R"({"niveau":"beta","regles":)") + REGLES_VERIFIEES +
                                             R"(,"mots":)" + MOTS_DE_LA_VISIO + "}");
-    serveur.deposer("/quiParle/beta/beta", "true");
+    serveur.deposer("/quiParle/beta",
+                    R"({"beta":true,"proposee":true,"niveau":"beta","releves":{"nombre":0,"conservationJours":30}})");
     connecter(A);
     Defauts::standard().ecrire(QStringLiteral("quorel.quiParle.actif"), true);
 
@@ -190,4 +206,7 @@ TEST_F(BoutEnBout, unAppelLuDonneSaChronologieSesNomsEtSesReleves) {
             recu = r.corps;
     EXPECT_EQ(QByteArray::fromStdString(recu), *compte->releves);
     EXPECT_FALSE(QString::fromUtf8(*compte->releves).contains(QStringLiteral("Alice")));
+    // Reçus par la doublure : la vue de l'accusé est appliquée.
+    ASSERT_TRUE(Tests::attendreQue([&] { return EtatBeta::partage().vue().has_value(); }, 10000));
+    EXPECT_GT(EtatBeta::partage().vue()->releves.nombre, 0);
 }
