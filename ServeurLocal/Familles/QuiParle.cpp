@@ -99,7 +99,7 @@ void routesQuiParle(Routeur& r) {
     r.ajouter("POST", "/api/assistant/qui-parle/direct", [](Appel& a) {
         preparer(a.donnees);
         const Json corps = a.corps();
-        if (!corps.contains("chronologie") || !corps.value("paroles", Json()).is_array()) {
+        if (!corps.value("chronologie", Json()).is_object() || !corps.value("paroles", Json()).is_array()) {
             return a.refuser(400, "Demande illisible.");
         }
         a.repondre(200, nommerLesParoles(corps));

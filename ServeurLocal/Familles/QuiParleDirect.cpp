@@ -10,9 +10,13 @@ namespace serveur {
 
 Json nommerLesParoles(const Json& corps) {
     const Json& chronologie = corps["chronologie"];
-    const Json noms = chronologie.value("noms", Json::array());
-    const Json soi = chronologie.value("soi", Json::array());
-    const Json instants = chronologie.value("instants", Json::array());
+    const auto liste = [&](const char* cle) {
+        const Json l = chronologie.value(cle, Json::array());
+        return l.is_array() ? l : Json::array();
+    };
+    const Json noms = liste("noms");
+    const Json soi = liste("soi");
+    const Json instants = liste("instants");
     Json indices = Json::array();
     for (const auto& parole : corps["paroles"]) {
         if (!parole.is_array() || parole.size() != 3 || !parole[0].is_number() || !parole[1].is_number() ||
@@ -25,12 +29,17 @@ Json nommerLesParoles(const Json& corps) {
         std::map<int64_t, int> fois;
         const Json* auDebut = nullptr;
         const auto compter = [&](const Json& instant) {
-            for (const auto& i : instant.value("parle", Json::array()))
+            const Json parle = instant.value("parle", Json::array());
+            if (!parle.is_array())
+                return;
+            for (const auto& i : parle)
                 if (i.is_number_integer() && std::find(soi.begin(), soi.end(), i) == soi.end())
                     ++fois[i.get<int64_t>()];
         };
         for (const auto& instant : instants) {
-            const double t = instant.value("t", 0.0);
+            if (!instant.is_object() || !instant.value("t", Json()).is_number())
+                continue;
+            const double t = instant["t"].get<double>();
             if (t <= t0)
                 auDebut = &instant;
             else if (t <= t1)
