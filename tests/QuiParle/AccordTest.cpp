@@ -30,6 +30,9 @@ TEST_F(BancQuiParle, lOptionDUnCompteLeSuitEtNeSuitQueLui) {
     EXPECT_EQ(texte(EN_ATTENTE), ReglageQuiParle::empreinte(a));
     EXPECT_FALSE(texte(NIVEAU));
     EXPECT_FALSE(EtatBeta::partage().vue());
+    // Une nouvelle connexion oublie encore le compte : l'option éteinte, A attend toujours.
+    attendre(AccordQuiParle::oublierLeCompte());
+    EXPECT_EQ(texte(EN_ATTENTE), ReglageQuiParle::empreinte(a));
 
     // A revient : l'option revient sans rien demander, et les règles sont relues.
     const int lectures = requetes("/api/assistant/qui-parle/regles");
