@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 AccumulateurQuiParle pleine() {
@@ -31,14 +33,20 @@ void BM_DemandeDesNomsAuxLimites(benchmark::State& state) {
     for (int i = 0; i < 2000; ++i)
         paroles.append({QUuid::createUuid(), i * 5.0, i * 5.0 + 4.5, i % 2 == 0});
     qint64 octets = 0;
+    double secondes = 0;
     for (auto _ : state) {
+        const auto debut = std::chrono::steady_clock::now();
         auto c = a.chronologie(QStringLiteral("essai-1"), 1e5);
         auto corps = NomsEnDirect::encoder({std::move(*c), paroles});
+        secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         octets = corps->size();
         benchmark::DoNotOptimize(corps);
     }
     state.counters["instants"] = double(a.instants.size());
+    state.counters["noms"] = 200;
     state.counters["octets"] = double(octets);
+    // La part de l'échéance de 0,5 s qu'elle prend (visée : moins de 0,05).
+    state.counters["part_du_tic"] = secondes / double(state.iterations()) / 0.5;
 }
 BENCHMARK(BM_DemandeDesNomsAuxLimites)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,12 @@
 #include "Core/QuiParle/Parlometre.h"
 
 #include "Core/Defauts.h"
+#include "Core/Issue.h"
+#include "Core/QuiParle/AccordQuiParle.h"
+#include "Core/QuiParle/EtatBeta.h"
 #include "Core/QuiParle/ReglageQuiParle.h"
+#include "Core/Session/Session.h"
+#include "LecteurCommun/LectureServie.h"
 
 #include "LecteurCommun/ApplicationsLisibles.h"
 #include "LecteurCommun/JournalLecteur.h"
@@ -12,20 +17,72 @@ using SondageQuiParle::Effet;
 
 namespace {
 const QString SONDE_POSSIBLE = QStringLiteral("quorel.quiParle.sondePossible");
+const QString ACTIF = QStringLiteral("quorel.quiParle.actif");
+
+Parlometre*& installe() {
+    static Parlometre* p = nullptr;
+    return p;
 }
+
+bool optionActive() {
+    return Defauts::standard().booleen(ACTIF, false);
+}
+
+// La demande des noms par la session : la réponse, ou le statut d'un refus HTTP.
+QCoro::Task<Parlometre::Branchements::ReponseDesNoms> nomsParLaSession(QObject* proprietaire, Session* session,
+                                                                       QByteArray corps) {
+    auto r = co_await essayer(session->api().nomsEnDirect(proprietaire, std::move(corps)));
+    Parlometre::Branchements::ReponseDesNoms reponse;
+    if (r)
+        reponse.corps = *r;
+    else
+        reponse.statut = r.statut();
+    co_return reponse;
+}
+}  // namespace
 using SondageQuiParle::Evenement;
 
 Parlometre::Parlometre(Branchements b) : b_(std::move(b)) {}
 
-void Parlometre::demarrer(std::function<double()> horloge) {
+Parlometre::Branchements Parlometre::branchementsDuProcessus(std::function<QStringList()> suivies) {
+    Branchements b;
+    b.client = &ClientLecteur::partage();
+    b.actif = [] { return optionActive() && ReglageQuiParle::disponible(); };
+    b.suivies = std::move(suivies);
+    b.niveau = &ReglageQuiParle::niveau;
+    b.regles = &ReglageQuiParle::reglesEnCache;
+    b.mots = &ReglageQuiParle::motsEnCache;
+    return b;
+}
+
+Parlometre* Parlometre::partage() {
+    return installe();
+}
+
+void Parlometre::installer(Parlometre* parlometre) {
+    installe() = parlometre;
+}
+
+void Parlometre::demarrer(std::function<double()> horloge, Session* session) {
     arreterLeSondage();
     sondage_ = {};
     titreCollecte_.reset();
     b_.client->baisserLaCoupure();
     publier(EtatQuiParle::eteint());
     horloge_ = std::move(horloge);
+    session_ = session;
+    if (optionActive() && session)
+        rafraichirLesRegles(session);
     if (b_.actif())
         demarrerLeSondage();
+}
+
+void Parlometre::noterLaDemande(std::optional<bool> accord) {
+    const bool sans = accord ? !*accord : demandeSansAccord_;
+    if (sans == demandeSansAccord_)
+        return;
+    demandeSansAccord_ = sans;
+    emit demandeSansAccordChange();
 }
 
 void Parlometre::reprendreLaLecture() {
@@ -107,9 +164,14 @@ QCoro::Task<> Parlometre::demanderLesNoms(std::optional<QByteArray> corps, QList
                                           qint64 seance) {
     NomsEnDirect::Noms noms;
     auto issue = NomsEnDirect::Issue::echec;
-    if (corps && b_.demanderLesNoms) {
+    const QPointer<Session> session = session_;
+    if (corps && (b_.demanderLesNoms || session)) {
         const QPointer<Parlometre> vivant = this;
-        const auto r = co_await b_.demanderLesNoms(*corps);
+        Branchements::ReponseDesNoms r;
+        if (b_.demanderLesNoms)
+            r = co_await b_.demanderLesNoms(*corps);
+        else
+            r = co_await nomsParLaSession(this, session, *corps);
         if (!vivant)
             co_return;
         if (r.corps) {
@@ -215,6 +277,12 @@ QCoro::Task<> Parlometre::observer(double periode, qint64 seance) {
 std::optional<ChronologieQuiParle> Parlometre::collecter(double fin) {
     const bool sondait = minuteur_ != nullptr;
     arreterLeSondage();
+    // Les relevés partent avec la session tenue maintenant, une fois rendus.
+    const QPointer<Session> session = session_;
+    b_.client->prendreLesReleves(
+        [session](std::optional<QByteArray> releves) { RelevesQuiParle::envoyer(std::move(releves), session); });
+    session_.clear();
+    paroles_ = nullptr;
     b_.client->fermer();
     publier(EtatQuiParle::eteint());
     // Le titre lu ne part qu'avec l'option active et disponible.
@@ -242,4 +310,33 @@ QCoro::Task<> Parlometre::retirerLaSonde(Lecteur::NiveauDAcces, Lecteur::NiveauD
     const bool encore = Defauts::standard().booleen(SONDE_POSSIBLE, false) &&
                         ReglageQuiParle::seancesEnMesureOuvertes() != avantRetrait;
     Defauts::standard().ecrire(SONDE_POSSIBLE, encore);
+}
+
+QCoro::Task<> Parlometre::rafraichirLesRegles(Session* s) {
+    if (!s)
+        co_return;
+    // La génération du compte, prise avant d'attendre : ce qui revient sous
+    // un autre compte ne touche ni aux règles ni au niveau.
+    const QPointer<Session> session = s;
+    const int compte = s->generationCompte();
+    const auto autreCompte = [&] { return !session || session->generationCompte() != compte; };
+    const QPointer<Parlometre> vivant = this;
+    auto lu = co_await essayer(s->api().lectureQuiParle(this));
+    if (!vivant || !lu || autreCompte())
+        co_return;
+    const auto d = LectureServie::decouper(*lu);
+    if (!d)
+        co_return;
+    co_await retirerLaSonde(ReglageQuiParle::niveau(), d->niveau);
+    if (!vivant || autreCompte())
+        co_return;
+    ReglageQuiParle::garderLesRegles(d->regles);
+    ReglageQuiParle::garderLesMots(d->mots);
+    ReglageQuiParle::retenirLeNiveau(d->niveau);
+    using G = OptionQuiParle::Geste;
+    // Nommée avant l'attente : g++ 12 perd une liste faite d'accolades dans le co_await.
+    QList<G> gestes;
+    gestes.append(
+        G{optionActive() && ReglageQuiParle::disponible() ? G::Cas::reprendreLaLecture : G::Cas::couperLaConnexion});
+    co_await AccordQuiParle::appliquer(std::move(gestes));
 }

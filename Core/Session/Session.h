@@ -165,6 +165,9 @@ public:
     ModeChoisi mode() const { return mode_; }
     int generationTheme() const { return generationTheme_; }
     int generationEspace() const { return generationEspace_; }
+    // Change quand le compte s'en va : ce qui revient d'une attente commencée
+    // sous une autre valeur est d'un autre compte.
+    int generationCompte() const { return generationCompte_; }
     const OptionPartage& partageEnAttente() const { return partageEnAttente_; }
     API& api() const { return *api_; }
     const std::optional<QDateTime>& amorcageLuLe() const { return amorcageLuLe_; }

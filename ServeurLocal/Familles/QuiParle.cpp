@@ -5,6 +5,8 @@
 
 namespace serveur {
 
+Json nommerLesParoles(const Json& corps);
+
 namespace {
 
 Json& etat(Appel& a) {
@@ -20,7 +22,11 @@ Json& etat(Appel& a) {
                      {"releves", {{"nombre", 0}, {"conservationJours", 30}}}};
     }
     if (!q.contains("regles")) {
-        q["regles"] = {{"edition", "2026-12"}, {"niveau", "beta"}, {"regles", Json::array()}, {"mots", Json::array()}};
+        // Le document de lecture servi : niveau, règles (sans application) et mots.
+        q["regles"] = {
+            {"niveau", "beta"},
+            {"regles", {{"version", 1}, {"edition", "2026-12"}, {"applications", Json::array()}}},
+            {"mots", {{"version", 1}, {"edition", "2026-12"}, {"jeux", Json::object()}, {"hotes", Json::array()}}}};
     }
     return q;
 }
@@ -93,10 +99,10 @@ void routesQuiParle(Routeur& r) {
     r.ajouter("POST", "/api/assistant/qui-parle/direct", [](Appel& a) {
         preparer(a.donnees);
         const Json corps = a.corps();
-        if (!corps.contains("chronologie") || !corps.value("paroles", Json()).is_array()) {
+        if (!corps.value("chronologie", Json()).is_object() || !corps.value("paroles", Json()).is_array()) {
             return a.refuser(400, "Demande illisible.");
         }
-        a.repondre(200, {{"noms", Json::array()}});
+        a.repondre(200, nommerLesParoles(corps));
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/reunions/{noteId}/locuteurs", [](Appel& a) {

@@ -100,7 +100,10 @@ TEST_F(Controleur, uneReponseArriveeApresLaCollecteEstLaisseeDeCote) {
     repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"e"})");
     horloge.avancer(5000);
     EXPECT_EQ(p->etat(), EtatQuiParle::eteint());
-    EXPECT_EQ(service->appels().size(), 2);  // ouvrir, fermer : rien ensuite
+    // ouvrir, puis les relevés et fermer : rien ensuite
+    ASSERT_EQ(service->appels().size(), 3);
+    EXPECT_EQ(service->appels()[1].methode, "prendreLesReleves");
+    EXPECT_EQ(service->appels()[2].methode, "fermer");
 }
 
 TEST_F(Controleur, sansReponseLeServiceEstMuetEtLaCadenceAveugle) {
@@ -193,4 +196,27 @@ TEST_F(Controleur, leRetraitDeLaSondeSelonLeNiveauDApres) {
     p->retirerLaSonde(Lecteur::NiveauDAcces::mesure, Lecteur::NiveauDAcces::beta);
     repondre("ouvrir", R"({"autorise":false,"lisibles":[],"edition":"","refus":"protocole"})");
     EXPECT_TRUE(Defauts::standard().booleen("quorel.quiParle.sondePossible", false));
+}
+
+// Ce que l'enregistreur ramasse à l'arrêt, par les deux membres de ses services.
+TEST_F(Controleur, lEnregistreurRamasseLaLectureParSesServices) {
+    struct Services {
+        std::function<std::optional<ChronologieQuiParle>(double fin)> collecter;
+        std::function<std::optional<QString>()> titreCollecte;
+    } services;
+    brancherLaLecture(services, *p);
+    p->demarrer(temps());
+    horloge.avancer(500);
+    repondre("ouvrir", R"({"autorise":true,"lisibles":["zoom"],"edition":"essai-1"})");
+    horloge.avancer(600);
+    repondre("observer", OBSERVATION);
+    const auto c = services.collecter(3);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->noms, (QStringList{"Alice Martin", "Bruno Petit"}));
+    EXPECT_FALSE(p->sonde());
+    // Le titre ne part qu'avec l'option active et disponible (ici, la porte des tests).
+    EXPECT_EQ(services.titreCollecte(), QString("Point hebdo"));
+    p.reset();
+    EXPECT_EQ(services.collecter(3), std::nullopt);
+    EXPECT_EQ(services.titreCollecte(), std::nullopt);
 }

@@ -1,4 +1,4 @@
-#include "Core/QuiParle/LectureServie.h"
+#include "LecteurCommun/LectureServie.h"
 
 #include "LecteurCommun/MoteurDeLecture.h"
 
