@@ -12,6 +12,7 @@
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/MagasinCookies.h"
+#include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/Captation/BancCaptation.h"
 
@@ -36,6 +37,9 @@ const std::string kBail = "/api/assistant/notes/n1/bail";
 class ArretDepot : public Captation::Banc::BancCaptation {
 protected:
     ArretDepot() {
+        // Sans modèle pour la langue : la route du fichier.
+        moteur.installees.clear();
+        Plateforme::MoteurTranscription::installer(&moteur);
         J::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
         auto& cookies = Plateforme::MagasinCookies::partage();
         for (const auto& c : cookies.tous())
@@ -68,6 +72,7 @@ protected:
         serveur.arreter();
         J::utiliserDossier({});
         Toasts::partage().fermer();
+        Plateforme::MoteurTranscription::installer(nullptr);
     }
 
     // Enregistre `ms` de son (amplitude 0 : aucune trame écrite).
@@ -132,6 +137,7 @@ protected:
 
     ServeurLocal serveur;
     std::unique_ptr<Session> session;
+    Plateforme::MoteurTranscriptionEnMemoire moteur;
     std::unique_ptr<Enregistreur> enregistreur;
     QObject temoin;
     std::vector<QString> modifiees;
