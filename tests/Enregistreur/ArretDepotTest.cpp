@@ -500,3 +500,39 @@ TEST_F(ArretDepot, MettreALAbriRangeOuRendLeMemeChemin) {
     EXPECT_TRUE(QFile::exists(cible));
     EXPECT_FALSE(J::mettreALAbri(QDir(*J::dossierAudio()).filePath(QStringLiteral("absent.flac"))));
 }
+
+// La route du direct : l'arrêt attend la fin des transcriptions, 3 s au plus
+// quand le moteur ne finit pas, puis le texte resté en cours devient un tour
+// figé à l'instant de l'arrêt ; la transcription part seule, sans son.
+TEST_F(ArretDepot, SurLaRouteDuDirectLeDernierTexteEnCoursDevientUnTour) {
+    moteur.installees = {QStringLiteral("fr-FR")};
+    moteur.finalisationPendante = true;
+    moteur.resultats = {{0.3, {QStringLiteral("dernier mot"), 0.1, 0.3, false, {}}}};
+    enregistreur->choisirLaLangue(QStringLiteral("fr-FR"));
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    ASSERT_TRUE(enregistreur->enDirect());
+    amplitude = 0.3f;
+    for (int i = 0; i < 300 && enregistreur->parole().enCours().empty(); ++i)
+        avancer(10);
+    ASSERT_FALSE(enregistreur->parole().enCours().empty());
+    amplitude = 0;
+    serveur.oublierRequetes();
+
+    const qint64 debut = horloge.monotoneMs();
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    EXPECT_GE(horloge.monotoneMs() - debut, Enregistreur::kFinAnalyseursMaxMs);
+    for (const auto& a : moteur.analyses())
+        EXPECT_TRUE(a->annulee);
+    ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+    const auto depot = nlohmann::json::parse(sur(kReunion, "POST")[0].corps);
+    ASSERT_EQ(depot["segments"].size(), 1u);
+    EXPECT_EQ(depot["segments"][0]["texte"], "dernier mot");
+    EXPECT_EQ(depot["segments"][0]["voie"], "micro");
+    EXPECT_EQ(depot["segments"][0]["t0"], depot["segments"][0]["t1"]);
+    EXPECT_FALSE(depot.contains("audio"));
+    EXPECT_TRUE(sur(kAudio, "PUT").empty());
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_TRUE(J::orphelins().empty());
+}

@@ -116,7 +116,7 @@ protected:
     }
     void demarrer(const char* source) {
         Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QString::fromUtf8(source));
-        enregistreur = std::make_unique<Enregistreur>(services());
+        enregistreur = std::make_unique<Enregistreur>(services(), servicesEnregistreur);
         traiter();
         Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, false));
         traiter();
@@ -129,6 +129,7 @@ protected:
     }
 
     Plateforme::MoteurTranscriptionEnMemoire moteur;
+    ServicesEnregistreur servicesEnregistreur;
     Captation::IdentiteApplication visio;
     std::unique_ptr<Enregistreur> enregistreur;
 };
@@ -204,4 +205,57 @@ TEST_F(Gestes, HorsEnregistrementLesGestesNeFontRien) {
     enregistreur->choisirSource(Captation::SourceCaptation::toutLeMac);
     EXPECT_EQ(Defauts::standard().texte(Memoires::cleSourceParDefaut), QStringLiteral("toutLeMac"));
     EXPECT_EQ(compter(QStringLiteral("geste : ")), 0);
+}
+
+TEST_F(Gestes, LeMicroRenduMontreSonEncartQueContinuerFerme) {
+    std::vector<QString> encarts;
+    int fermetures = 0;
+    std::function<void()> continuer;
+    servicesEnregistreur.montrerMicroRendu = [&](const QString& texte, const QDateTime& arretA, std::function<void()>,
+                                                 std::function<void()> c) {
+        encarts.push_back(texte + u'@' + QString::number(horloge.maintenant().secsTo(arretA)));
+        continuer = std::move(c);
+    };
+    servicesEnregistreur.fermerMicroRendu = [&] { ++fermetures; };
+    demarrer("toutLeMac");
+    auto& surFin = enregistreur->captation().surFin;
+    surFin(Captation::EvenementFin::microRendu(visio, 30));
+    EXPECT_EQ(encarts, std::vector<QString>{QStringLiteral("Visio a rendu le micro.@30")});
+    EXPECT_EQ(fermetures, 0);
+    // un second remplace le premier
+    surFin(Captation::EvenementFin::microRendu(visio, 20));
+    EXPECT_EQ(encarts.size(), 2u);
+    EXPECT_EQ(fermetures, 1);
+    continuer();
+    traiter();
+    EXPECT_EQ(gestes(QStringLiteral("continuer malgré le micro rendu")), 1);
+    EXPECT_EQ(fermetures, 2);
+    // plus rien à fermer
+    surFin(Captation::EvenementFin::microRevenu());
+    EXPECT_EQ(fermetures, 2);
+    Tests::attendre(enregistreur->captation().arreter());
+}
+
+// Une application au micro et aucune suivie, la source étant les
+// applications : seule la voix de l'utilisateur est captée.
+TEST_F(Gestes, SeuleVotreVoixNommeLaPremiereApplicationAuMicro) {
+    poserProcessus({Captation::Banc::processus(Captation::Banc::kPidVisio, true, true)});
+    demarrer("applications");
+    avancer(2000);
+    ASSERT_FALSE(enregistreur->applicationsAuMicro().empty());
+    const auto& alertes = enregistreur->alertes();
+    const auto seule =
+        std::find_if(alertes.begin(), alertes.end(), [](const auto& a) { return a.cas() == Cas::seuleVotreVoix; });
+    ASSERT_NE(seule, alertes.end());
+    EXPECT_EQ(*seule, Captation::AlerteCaptation::seuleVotreVoix(enregistreur->applicationsAuMicro().front().nom));
+    // rangées par rang, un seul de chaque code
+    for (std::size_t i = 1; i < alertes.size(); ++i) {
+        EXPECT_GE(Enregistreur::rang(alertes[i - 1].cas()), Enregistreur::rang(alertes[i].cas()));
+        EXPECT_NE(alertes[i - 1].code(), alertes[i].code());
+    }
+    enregistreur->accepter(enregistreur->applicationsAuMicro().front());
+    traiter();
+    EXPECT_FALSE(std::any_of(enregistreur->alertes().begin(), enregistreur->alertes().end(),
+                             [](const auto& a) { return a.cas() == Cas::seuleVotreVoix; }));
+    Tests::attendre(enregistreur->captation().arreter());
 }

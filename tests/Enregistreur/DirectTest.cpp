@@ -369,3 +369,40 @@ TEST_F(FinDesAnalyseurs, UnMoteurQuiNeFinitPasEstLacheAuBoutDeTroisSecondes) {
     EXPECT_TRUE(moteur.analyses()[0]->annulee);
     EXPECT_FALSE(moteur.analyses()[0]->finalisee);
 }
+
+// Deux tours d'un même locuteur à 2 s au plus l'un de l'autre se fondent.
+TEST_F(DirectTest, LesToursProchesDUnMemeLocuteurSeFondent) {
+    Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+    moteur.moi.resultats = {{0.6, resultat(QStringLiteral("un"), 0.1, 0.5, true)},
+                            {2.7, resultat(QStringLiteral("deux"), 2.4, 2.6, true)},
+                            {5.1, resultat(QStringLiteral("trois"), 4.8, 5.0, true)}};
+    demarrerLaNote();
+    parlerJusqua(5.2);
+    EXPECT_EQ(tours(),
+              (std::vector<QString>{QStringLiteral("Participant : un deux"), QStringLiteral("Participant : trois")}));
+    EXPECT_EQ(enregistreur->segments().size(), 3u);
+    arreterLaCaptation();
+}
+
+TEST_F(DirectTest, LaTranscriptionEnTexteGardeSesDeuxCentMilleDernieresUnites) {
+    Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+    QString long_;
+    for (int i = 0; long_.size() < 250000; ++i)
+        long_ += QString::number(i) + u' ';
+    long_ = long_.trimmed();
+    moteur.moi.resultats = {{0.6, resultat(QStringLiteral("court"), 0.1, 0.5, true)},
+                            {3.6, resultat(long_, 3.0, 3.5, true)}};
+    demarrerLaNote();
+    parlerJusqua(1.0);
+    const auto un = enregistreur->transcriptionEnDirect(QStringLiteral("n1"));
+    ASSERT_TRUE(un);
+    EXPECT_TRUE(un->endsWith(QStringLiteral("] Participant : court"))) << un->toStdString();
+    parlerJusqua(3.7);
+    const auto texte = enregistreur->transcriptionEnDirect(QStringLiteral("n1"));
+    ASSERT_TRUE(texte);
+    // la plus récente seule dépasse : sa fin, la plus ancienne part
+    EXPECT_EQ(texte->size(), Enregistreur::kTranscriptionMax);
+    EXPECT_TRUE(texte->endsWith(long_.right(1000)));
+    EXPECT_FALSE(texte->contains(QStringLiteral("court")));
+    arreterLaCaptation();
+}
