@@ -369,11 +369,15 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
         services_.prendreLApplicationAcceptee();
     sourceDeLaSeance_ = source_;
     if (services_.demarrerLaLecture) {
-        Captation::Captation* captation = captation_.get();
+        // L'horloge se lit sous son verrou, depuis n'importe quel fil, tant
+        // que le superviseur vit.
+        const std::weak_ptr<Captation::SuperviseurCaptation> superviseur = captation_->superviseur().shared_from_this();
         const QPointer<Enregistreur> faible(this);
-        // L'horloge se lit sous son verrou, depuis n'importe quel fil.
         services_.demarrerLaLecture(
-            [captation] { return captation->superviseur().horloge().maintenant(); },
+            [superviseur] {
+                const auto s = superviseur.lock();
+                return s ? s->horloge().maintenant() : 0.0;
+            },
             [faible] { return faible ? faible->parolesDuDirect() : QList<NomsEnDirect::Parole>{}; }, session);
     }
     seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -259,3 +259,87 @@ TEST_F(Gestes, SeuleVotreVoixNommeLaPremiereApplicationAuMicro) {
                              [](const auto& a) { return a.cas() == Cas::seuleVotreVoix; }));
     Tests::attendre(enregistreur->captation().arreter());
 }
+
+TEST_F(Gestes, LeDemarrageOuvreLaSeanceDeLaVeilleEtLaLecture) {
+    bool visioVue = false;
+    std::function<void(const Captation::IdentiteApplication&)> accepterVu;
+    std::vector<Captation::SourceCaptation> sources;
+    std::vector<std::set<Captation::CleApplication>> cles;
+    std::function<double()> horlogeVue;
+    std::function<QList<NomsEnDirect::Parole>()> parolesVues;
+    servicesEnregistreur.seanceOuverte = [&](bool visio, auto accepter, auto) {
+        visioVue = visio;
+        accepterVu = std::move(accepter);
+    };
+    servicesEnregistreur.sourcePartagee = [&](Captation::SourceCaptation s) { sources.push_back(s); };
+    servicesEnregistreur.clesSuiviesPartagees = [&](const auto& c) { cles.push_back(c); };
+    servicesEnregistreur.demarrerLaLecture = [&](auto h, auto p, Session*) {
+        horlogeVue = std::move(h);
+        parolesVues = std::move(p);
+    };
+    Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("toutLeMac"));
+    enregistreur = std::make_unique<Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, true));
+    traiter();
+    EXPECT_TRUE(visioVue);
+    ASSERT_TRUE(horlogeVue && parolesVues && accepterVu);
+    ASSERT_FALSE(sources.empty());
+    EXPECT_EQ(sources.back(), Captation::SourceCaptation::toutLeMac);
+    ASSERT_FALSE(cles.empty());
+    EXPECT_TRUE(cles.back().empty());
+    amplitude = 0.2f;
+    avancer(1500);
+    EXPECT_GT(horlogeVue(), 0.5);
+    EXPECT_TRUE(parolesVues().isEmpty());
+    // la veille accepte une application par l'enregistreur
+    accepterVu(visio);
+    traiter();
+    EXPECT_EQ(cles.back(), std::set<Captation::CleApplication>{Captation::Banc::kCleVisio});
+    Tests::attendre(enregistreur->captation().arreter());
+    enregistreur.reset();
+    EXPECT_TRUE(parolesVues().isEmpty());  // l'enregistreur parti : une liste vide
+}
+
+TEST(Langues, UneLangueRetenueAbsenteDevientLaPremiereInstallee) {
+    QTemporaryDir dossier;
+    Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("reglages.ini")));
+    Defauts::standard().ecrire(Memoires::cleLangue, QStringLiteral("xx-XX"));
+    Plateforme::MoteurTranscriptionEnMemoire moteur;
+    moteur.offertes = {QStringLiteral("de-DE"), QStringLiteral("fr-FR")};
+    moteur.installees = {QStringLiteral("fr-FR")};
+    Plateforme::MoteurTranscription::installer(&moteur);
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    Plateforme::FileSerie::surLeFilCourant(true);
+    {
+        Plateforme::SonEnMemoire son;
+        Plateforme::TableProcessusEnMemoire table;
+        Plateforme::EntreesBureauEnMemoire entrees;
+        Captation::RegistreApplications registre(son, table, entrees, 1);
+        Captation::AutorisationEnregistrement autorisation;
+        Plateforme::VeilleEnMemoire veille;
+        Enregistreur e({son, registre, autorisation, veille, Defauts::standard()});
+        Tests::attendre(e.preparer(nullptr));
+        EXPECT_EQ(e.langue(), QStringLiteral("fr-FR"));
+        EXPECT_EQ(Defauts::standard().texte(Memoires::cleLangue), QStringLiteral("fr-FR"));
+        ASSERT_EQ(e.langues().size(), 2u);
+        EXPECT_EQ(e.langues()[0].id, QStringLiteral("fr-FR"));  // installées d'abord
+        EXPECT_FALSE(e.nomDeLaLangue().isEmpty());
+        EXPECT_TRUE(e.nomDeLaLangue()[0].isUpper());
+        EXPECT_TRUE(moteur.installations().empty());  // déjà là
+
+        // hors enregistrement, le choix se retient et son modèle s'installe
+        e.choisirLaLangue(QStringLiteral("de-DE"));
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        EXPECT_EQ(Defauts::standard().texte(Memoires::cleLangue), QStringLiteral("de-DE"));
+        EXPECT_EQ(moteur.installations(), std::vector<QString>{QStringLiteral("de-DE")});
+        EXPECT_FALSE(e.modeleAPreparer());
+        EXPECT_TRUE(e.peutEnregistrer());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    Plateforme::FileSerie::surLeFilCourant(false);
+    Plateforme::Horloge::installer(nullptr);
+    Plateforme::MoteurTranscription::installer(nullptr);
+    Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("fin.ini")));
+}
