@@ -343,3 +343,24 @@ TEST(Langues, UneLangueRetenueAbsenteDevientLaPremiereInstallee) {
     Plateforme::MoteurTranscription::installer(nullptr);
     Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("fin.ini")));
 }
+
+TEST_F(Gestes, UneApplicationMuetteNEstPasAcceptee) {
+    std::vector<QString> retires;
+    servicesEnregistreur.retirerAussiAuMicro = [&](const QString& cle) { retires.push_back(cle); };
+    demarrer("microSeul");
+    Captation::EtatSourdines sourdines;
+    sourdines.heritees = {QStringLiteral("Visio")};
+    Captation::MagasinSourdines::poser(sourdines);
+    enregistreur->accepter(visio);
+    traiter();
+    EXPECT_TRUE(enregistreur->applicationsSuivies().empty());
+    EXPECT_TRUE(retires.empty());
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::microSeul);
+    EXPECT_EQ(gestes(QStringLiteral("accepter une application")), 0);
+
+    Captation::MagasinSourdines::poser({});
+    enregistreur->accepter(visio);
+    traiter();
+    EXPECT_EQ(retires, std::vector<QString>{QStringLiteral("aussi#") + Captation::Banc::kCleVisio.rawValue});
+    Tests::attendre(enregistreur->captation().arreter());
+}
