@@ -152,6 +152,8 @@ QCoro::Task<bool> Enregistreur::remplacerLesAnalyseurs() {
     // L'ancienne paire reçoit encore le son jusqu'à ce que les puits changent.
     JeuDAnalyseurs ancien = std::exchange(analyseurs_, std::move(*jeu));
     co_await captation_->remplacerPuits(analyseurs_.puitsMoi.get(), analyseurs_.puitsEux.get());
+    if (!moi)
+        co_return false;
     [[maybe_unused]] auto fin = [](JeuDAnalyseurs vieux) -> QCoro::Task<> {
         co_await terminerLesAnalyseurs(vieux.moi, vieux.eux);
     }(std::move(ancien));

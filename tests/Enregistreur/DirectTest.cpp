@@ -406,3 +406,21 @@ TEST_F(DirectTest, LaTranscriptionEnTexteGardeSesDeuxCentMilleDernieresUnites) {
     EXPECT_FALSE(texte->contains(QStringLiteral("court")));
     arreterLaCaptation();
 }
+
+// Un tour posé « Micro » quand les autres ne s'entendaient pas devient « Moi »
+// dès que la captation donne la voie à l'utilisateur, les autres entendus.
+TEST_F(DirectTest, UnTourMicroEnAttenteDevientMoiQuandLesAutresSEntendent) {
+    moteur.moi.resultats = {{1.0, resultat(QStringLiteral("premier tour"), 0.2, 0.9, true)}};
+    demarrerLaNote();
+    amplitude = 0.2f;
+    for (int i = 0; i < 1000 && tours().empty(); ++i)
+        avancer(10);
+    ASSERT_FALSE(enregistreur->etatCaptation().euxEntendu);
+    ASSERT_EQ(tours(), std::vector<QString>{QStringLiteral("Micro : premier tour")});
+    for (int i = 0; i < 1000 && enregistreur->etatCaptation().etiquetteMoi != Captation::Etiquette::moi; ++i)
+        parler(10);
+    ASSERT_TRUE(enregistreur->etatCaptation().euxEntendu);
+    EXPECT_EQ(tours(), std::vector<QString>{QStringLiteral("Moi : premier tour")});
+    EXPECT_EQ(JournalEnregistrement::orphelins().at(0).tours.at(0).locuteur, QStringLiteral("Moi"));
+    arreterLaCaptation();
+}
