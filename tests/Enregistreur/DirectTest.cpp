@@ -74,11 +74,14 @@ protected:
         Toasts::partage().fermer();
     }
 
-    void demarrerLaNote() {
+    void demarrerLaNoteSansVerifier() {
         enregistreur = std::make_unique<Enregistreur>(services());
         traiter();
         Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, false));
         traiter();
+    }
+    void demarrerLaNote() {
+        demarrerLaNoteSansVerifier();
         ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
     }
     // Les deux voies reçoivent du son pendant `ms`.
@@ -423,4 +426,50 @@ TEST_F(DirectTest, UnTourMicroEnAttenteDevientMoiQuandLesAutresSEntendent) {
     EXPECT_EQ(tours(), std::vector<QString>{QStringLiteral("Moi : premier tour")});
     EXPECT_EQ(JournalEnregistrement::orphelins().at(0).tours.at(0).locuteur, QStringLiteral("Moi"));
     arreterLaCaptation();
+}
+
+// La captation déjà prise : les deux transcriptions créées pour rien sont
+// finies, et la source revient au défaut.
+TEST_F(DirectTest, UnEchecDeLaCaptationFinitLesTranscriptions) {
+    enregistreur = std::make_unique<Enregistreur>(services());
+    traiter();
+    Captation::Banc::PuitsEssai moi, eux;
+    Tests::attendre(enregistreur->captation().demarrer({}, {&moi, &eux, nullptr}));
+    traiter();
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, false));
+    traiter();
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->erreur());
+    ASSERT_EQ(moteur.creees, 2);
+    EXPECT_TRUE(moteur.moi.analyses()[0]->annulee);
+    EXPECT_TRUE(moteur.eux.analyses()[0]->annulee);
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::toutLeMac);
+    EXPECT_TRUE(JournalEnregistrement::orphelins().empty());
+    arreterLaCaptation();
+}
+
+TEST_F(DirectTest, UnRefusDuMoteurEmpecheLeDemarrage) {
+    moteur.moi.refusAuDemarrage = QStringLiteral("modèle illisible");
+    demarrerLaNoteSansVerifier();
+    EXPECT_FALSE(enregistreur->noteId());
+    ASSERT_TRUE(enregistreur->erreur());
+    EXPECT_EQ(*enregistreur->erreur(), QStringLiteral("La transcription n'a pas pu démarrer : modèle illisible"));
+    // l'autre voie, jamais démarrée, est finie aussi
+    ASSERT_EQ(moteur.eux.analyses().size(), 1u);
+    EXPECT_FALSE(moteur.eux.analyses()[0]->demarree);
+    EXPECT_TRUE(moteur.eux.analyses()[0]->annulee);
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::toutLeMac);
+}
+
+TEST_F(DirectTest, LeProchainDemarrageSuitLaSourceRetenuePourLApplicationAcceptee) {
+    Captation::IdentiteApplication visio;
+    visio.cle = Captation::Banc::kCleVisio;
+    visio.nom = QStringLiteral("Visio");
+    Memoires::retenirPour(visio.cle, Captation::SourceCaptation::microSeul);
+    ServicesEnregistreur s;
+    s.lireLApplicationAcceptee = [visio] { return std::optional<Captation::IdentiteApplication>(visio); };
+    enregistreur = std::make_unique<Enregistreur>(services(), std::move(s));
+    traiter();
+    EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::toutLeMac);
+    EXPECT_EQ(enregistreur->sourceDuProchainDemarrage(), Captation::SourceCaptation::microSeul);
 }
