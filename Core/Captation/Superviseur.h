@@ -16,8 +16,8 @@
 #include "Core/Captation/EcouteHAL.h"
 #include "Core/Captation/HorlogeReunion.h"
 #include "Core/Captation/JournalCaptation.h"
-#include "Core/Captation/Regles.h"
 #include "Core/Captation/RegistreApplications.h"
+#include "Core/Captation/Regles.h"
 #include "Core/Captation/Traitement.h"
 #include "Core/Captation/TypesCaptation.h"
 #include "Plateforme/FileSerie.h"
@@ -96,6 +96,15 @@ public:
     static std::optional<float> centile(std::vector<float> valeurs, double p);
     // Le texte d'un double tel que relu à l'identique, toujours avec un point.
     static QString decimal(double x);
+
+    // ---- Lus depuis n'importe quel fil, chacun sous son verrou ----
+    // L'étage d'écho : son couplage publié, sa part d'écho et ses états.
+    const TraitementEcho& echo() const { return *echo_; }
+    // L'écho attendu du plan en vigueur.
+    EchoApriori aprioriPartage() const {
+        std::lock_guard garde(verrou_);
+        return aprioriPartage_;
+    }
 
     // ---- Pour les tests : la file et un état lu sur la file ----
     Plateforme::FileSerie& file() { return file_; }

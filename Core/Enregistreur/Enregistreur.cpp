@@ -19,6 +19,7 @@
 
 #include <QtCore/QStandardPaths>
 #include <algorithm>
+#include <cmath>
 
 namespace Enregistrement {
 
@@ -91,36 +92,10 @@ Enregistreur::~Enregistreur() {
         instance = nullptr;
     // La captation d'abord : son traitement écrit dans l'écrivain jusqu'à son arrêt.
     bail_.reset();
+    arreterLeMinuteur();
     captation_.reset();
     ecrivain_.reset();
-}
-
-template <typename T>
-void Enregistreur::publier(T& membre, T valeur, void (Enregistreur::*signal)()) {
-    if (membre == valeur)
-        return;
-    membre = std::move(valeur);
-    emit(this->*signal)();
-}
-
-void Enregistreur::recevoir(const Captation::EtatCaptation& etat) {
-    etatCaptation_ = etat;
-    std::vector<MicroDuMenu> micros;
-    micros.reserve(etat.micros.size());
-    for (const auto& a : etat.micros)
-        micros.push_back({a.uid, a.nom});
-    publier(micros_, std::move(micros), &Enregistreur::microsChange);
-    publier(applicationsAuMicro_, etat.applicationsAuMicro, &Enregistreur::applicationsAuMicroChange);
-    recalculerLesAlertes();
-}
-
-void Enregistreur::recalculerLesAlertes() {
-    // Un dépôt manqué passe avant tout : la captation est déjà arrêtée.
-    std::vector<Captation::AlerteCaptation> alertes;
-    if (depotEnEchec_ && motifDuDepot_)
-        alertes.push_back(Captation::AlerteCaptation::depotEnEchec(*motifDuDepot_));
-    alertes.insert(alertes.end(), etatCaptation_.alertes.begin(), etatCaptation_.alertes.end());
-    publier(alertes_, std::move(alertes), &Enregistreur::alertesChange);
+    analyseurs_ = {};
 }
 
 QCoro::Task<> Enregistreur::preparer(Session* session) {
@@ -137,6 +112,8 @@ QCoro::Task<> Enregistreur::preparer(Session* session) {
     prepare_ = true;
     if (services_.chargerLangues)
         co_await services_.chargerLangues();
+    else
+        co_await chargerLangues();
 }
 
 void Enregistreur::pause() {
@@ -227,18 +204,16 @@ QString Enregistreur::texteEcritureInterrompue(const QString& erreur) {
     return QStringLiteral("L'enregistrement audio s'est interrompu : ") + erreur;
 }
 
-void Enregistreur::poserSource(Captation::SourceCaptation source) {
-    sourcePoseeParLeCode_ = true;
-    publier(source_, source, &Enregistreur::sourceChange);
-    sourcePoseeParLeCode_ = false;
-}
-
 void Enregistreur::reinitialiserLaSeance() {
-    parole_->poser(std::vector<Tour>{});
-    parole_->poser(ParoleEnDirect::EnCours{});
-    publier(aDeLaParole_, false, &Enregistreur::aDeLaParoleChange);
+    poserLaParole(std::vector<Tour>{}, ParoleEnDirect::EnCours{});
     segments_.clear();
+    chronologieDeLaSeance_.reset();
+    titreLuDeLaSeance_.reset();
+    provisoires_.clear();
+    fenetresProvisoires_.clear();
     invites_.clear();
+    moiEnAttente_.clear();
+    euxFigeJusqua_ = -std::numeric_limits<double>::infinity();
     dedoublonneur_ = Dedoublonneur(ReglagesDedoublonnage{});
     retraitsJournalises_ = 0;
     dernierMotMoi_.reset();
@@ -246,10 +221,13 @@ void Enregistreur::reinitialiserLaSeance() {
     paroleClose_ = false;
     etiquetteMoi_ = source_ == Captation::SourceCaptation::microSeul ? Captation::Etiquette::participant
                                                                      : Captation::Etiquette::micro;
+    etiquetage_ = {};
     microChoisiDeLaCaptation_.reset();
     transcriptionEnPanne_ = false;
     parolesMuettes_ = false;
+    changementDeLangue_ = {};
     publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+    langueAAnnoncer_.reset();
     motifDuDepot_.reset();
     publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
     fichierAudio_.reset();
@@ -259,12 +237,11 @@ void Enregistreur::reinitialiserLaSeance() {
     publier(choixMicroDemande_, false, &Enregistreur::choixMicroDemandeChange);
     debut_ = QDateTime::currentDateTimeUtc();
     jauge_->reinitialiser();
+    recalculerLesAlertes();
 }
 
 QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* session, bool reunionRattachee,
                                      bool reunionAVisio) {
-    Q_UNUSED(reunionRattachee);
-    Q_UNUSED(reunionAVisio);
     if (noteId_ || demarrageEnCours_)
         co_return;
     demarrageEnCours_ = true;
@@ -297,44 +274,90 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
     }
     reinitialiserLaSeance();
 
-    // Sans modèle de transcription pour la langue : le son va dans un fichier.
-    const auto dossier = JournalEnregistrement::dossierAudio();
-    if (!dossier) {
-        echouer(EcrivainAudio::ErreurEcriture::formatIndisponible().texte());
+    // Deux transcriptions en direct quand le moteur a le modèle de la langue ;
+    // sinon le son va dans un fichier.
+    const bool direct = co_await TranscriptionLive::modeleInstalle(langue_);
+    if (!moi)
         co_return;
+    Captation::SortiesCaptation sorties;
+    if (direct) {
+        auto jeu = co_await essayer(nouveauxAnalyseurs(langue_));
+        if (!moi)
+            co_return;
+        if (!jeu) {
+            echouer(QStringLiteral("La transcription n'a pas pu démarrer : ") + jeu.texte().value_or(QString()));
+            co_return;
+        }
+        analyseurs_ = std::move(*jeu);
+        sorties = {analyseurs_.puitsMoi.get(), analyseurs_.puitsEux.get(), nullptr};
+    } else {
+        const auto dossier = JournalEnregistrement::dossierAudio();
+        if (!dossier) {
+            echouer(EcrivainAudio::ErreurEcriture::formatIndisponible().texte());
+            co_return;
+        }
+        try {
+            ecrivain_ = std::make_unique<EcrivainAudio>(*dossier);
+        } catch (const EcrivainAudio::ErreurEcriture& e) {
+            echouer(e.texte());
+            co_return;
+        }
+        // Sur la file du traitement, une fois : le message passe au fil principal.
+        ecrivain_->surErreur = [this](const QString& texte) {
+            QMetaObject::invokeMethod(
+                this,
+                [texte] {
+                    Toasts::Message message;
+                    message.texte = texteEcritureInterrompue(texte);
+                    message.nature = Toasts::Nature::erreur;
+                    Toasts::partage().poser(std::move(message));
+                },
+                Qt::QueuedConnection);
+        };
+        sorties = {nullptr, nullptr, ecrivain_.get()};
     }
-    try {
-        ecrivain_ = std::make_unique<EcrivainAudio>(*dossier);
-    } catch (const EcrivainAudio::ErreurEcriture& e) {
-        echouer(e.texte());
-        co_return;
-    }
-    // Sur la file du traitement, une fois : le message passe au fil principal.
-    ecrivain_->surErreur = [this](const QString& texte) {
-        QMetaObject::invokeMethod(
-            this,
-            [texte] {
-                Toasts::Message message;
-                message.texte = texteEcritureInterrompue(texte);
-                message.nature = Toasts::Nature::erreur;
-                Toasts::partage().poser(std::move(message));
-            },
-            Qt::QueuedConnection);
-    };
+    routeDirecte_ = direct;
 
     std::vector<Captation::IdentiteApplication> suivies;
     if (acceptee)
         suivies.push_back(*acceptee);
     publier(applicationsSuivies_, suivies, &Enregistreur::applicationsSuiviesChange);
+    if (services_.seanceOuverte) {
+        const QPointer<Enregistreur> faible(this);
+        services_.seanceOuverte(
+            reunionAVisio,
+            [faible](const Captation::IdentiteApplication& a) {
+                if (faible)
+                    faible->accepter(a);
+            },
+            [faible](const Captation::CleApplication& c) {
+                if (faible)
+                    faible->retirer(c);
+            });
+    }
+    partagerLesCles();
+    if (services_.sourcePartagee)
+        services_.sourcePartagee(source_);
 
     Captation::DemandeCaptation demande{source_, applicationsSuivies_, std::nullopt};
-    auto demarrage = co_await essayer(captation_->demarrer(demande, {nullptr, nullptr, ecrivain_.get()}));
+    auto demarrage = co_await essayer(captation_->demarrer(demande, sorties));
     if (!moi)
         co_return;
     if (!demarrage) {
-        ecrivain_->effacer();
-        ecrivain_.reset();
+        if (analyseurs_.moi || analyseurs_.eux) {
+            auto jeu = std::exchange(analyseurs_, {});
+            co_await terminerLesAnalyseurs(jeu.moi, jeu.eux);
+            if (!moi)
+                co_return;
+        }
+        if (ecrivain_) {
+            ecrivain_->effacer();
+            ecrivain_.reset();
+        }
         publier(applicationsSuivies_, {}, &Enregistreur::applicationsSuiviesChange);
+        partagerLesCles();
+        if (services_.seanceFermee)
+            services_.seanceFermee();
         auto texte = demarrage.texte();
         if (texte && texte->isEmpty())
             texte.reset();
@@ -345,14 +368,38 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
     if (services_.prendreLApplicationAcceptee)
         services_.prendreLApplicationAcceptee();
     sourceDeLaSeance_ = source_;
+    if (services_.demarrerLaLecture) {
+        // L'horloge se lit sous son verrou, depuis n'importe quel fil, tant
+        // que le superviseur vit.
+        const std::weak_ptr<Captation::SuperviseurCaptation> superviseur = captation_->superviseur().shared_from_this();
+        const QPointer<Enregistreur> faible(this);
+        services_.demarrerLaLecture(
+            [superviseur] {
+                const auto s = superviseur.lock();
+                return s ? s->horloge().maintenant() : 0.0;
+            },
+            [faible] { return faible ? faible->parolesDuDirect() : QList<NomsEnDirect::Parole>{}; }, session);
+    }
     seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     poserNoteId(note);
+    recalculerLesAlertes();
     publier(titreNote_, titre, &Enregistreur::titreNoteChange);
     publier(enPause_, false, &Enregistreur::enPauseChange);
+    demarrerLeMinuteur();
     prendreLeBail(note, session);
     ecrireLeJournal();
-    Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement : source ") + Memoires::texte(source_) +
-                                           QStringLiteral(", fichier audio"));
+    Captation::JournalCaptation{}.decision(
+        QStringLiteral("enregistrement : source ") + Memoires::texte(source_) + QStringLiteral(", ") +
+        QString::number(applicationsSuivies_.size()) + QStringLiteral(" application(s) suivie(s), ") +
+        (direct ? QStringLiteral("transcription sur l'appareil") : QStringLiteral("fichier audio")));
+    if (!reunionRattachee && services_.invitesDeLaReunionEnCours) {
+        [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi,
+                                     std::function<QCoro::Task<std::optional<QStringList>>()> lire) -> QCoro::Task<> {
+            const auto invites = co_await lire();
+            if (moi && invites)
+                moi->invites_ = *invites;
+        }(QPointer<Enregistreur>(this), services_.invitesDeLaReunionEnCours);
+    }
     demarrageEnCours_ = false;
 }
 
@@ -415,7 +462,8 @@ QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
     publier(depotEnCours_, true, &Enregistreur::depotEnCoursChange);
     QPointer<Enregistreur> moi(this);
     if (!depotEnEchec_) {
-        const double fin = captation_->superviseur().horloge().maintenant();
+        arreterLeMinuteur();
+        const double fin = tempsDeReunion();
         chronologieDeLaSeance_ = services_.collecter ? services_.collecter(fin) : std::nullopt;
         titreLuDeLaSeance_ = services_.titreCollecte ? services_.titreCollecte() : std::nullopt;
         co_await captation_->arreter();
@@ -423,7 +471,17 @@ QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
             co_return IssueDepot::echec;
         transcriptionEnPanne_ = false;
         parolesMuettes_ = false;
+        changementDeLangue_.enPreparation.reset();
         publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+        langueAAnnoncer_.reset();
+        // Les derniers mots reçus deviennent des résultats définitifs, 3 s au plus.
+        auto jeu = std::exchange(analyseurs_, {});
+        if (routeDirecte_) {
+            co_await terminerLesAnalyseurs(jeu.moi, jeu.eux);
+            if (!moi)
+                co_return IssueDepot::echec;
+        }
+        jeu = {};
         cloreLaParole(fin);
         fichierAudio_ = ecrivain_ ? ecrivain_->terminer() : std::nullopt;
         ecrireLeJournal();
@@ -564,21 +622,29 @@ QCoro::Task<> Enregistreur::deposerAvantDeQuitter() {
 }
 
 void Enregistreur::cloreLaParole(double fin) {
-    Q_UNUSED(fin);  // sans transcription en direct, aucun texte en cours
+    viderLesAttentes(true);
+    for (const auto voie : {VoieTexte::moi, VoieTexte::eux})
+        if (const auto it = provisoires_.find(voie); it != provisoires_.end() && !it->second.isEmpty())
+            poser(TourTexte{QUuid::createUuid(), voie, it->second, fin, fin, {}});
+    provisoires_.clear();
+    fenetresProvisoires_.clear();
     paroleClose_ = true;
-    parole_->poser(ParoleEnDirect::EnCours{});
-    ecrireLeJournal();
+    journaliserLesRetraits();
+    publierLaParole();
 }
 
 void Enregistreur::terminerLaSession() {
     bail_.reset();
+    arreterLeMinuteur();
     poserNoteId(std::nullopt);
     publier(enPause_, false, &Enregistreur::enPauseChange);
     publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
     motifDuDepot_.reset();
     transcriptionEnPanne_ = false;
     parolesMuettes_ = false;
+    changementDeLangue_.enPreparation.reset();
     publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
+    langueAAnnoncer_.reset();
     ecrivain_.reset();
     fichierAudio_.reset();
     sessionDeposee_ = false;
@@ -588,6 +654,9 @@ void Enregistreur::terminerLaSession() {
     publier(microChoisi_, std::optional<QString>(), &Enregistreur::microChoisiChange);
     publier(parolesCoupees_, false, &Enregistreur::parolesCoupeesChange);
     publier(choixMicroDemande_, false, &Enregistreur::choixMicroDemandeChange);
+    if (services_.seanceFermee)
+        services_.seanceFermee();
+    fermerMicroRendu();
     poserSource(Memoires::sourceParDefaut());
     jauge_->reinitialiser();
     recalculerLesAlertes();
@@ -672,8 +741,10 @@ void Enregistreur::agir(Captation::ActionAlerte action) {
         case A::capterToutLeSonDuMac:
             choisirSource(Captation::SourceCaptation::toutLeMac);
             return;
-        case A::redemarrerTranscription:
-            return;  // sans transcription en direct, rien à relancer
+        case A::redemarrerTranscription: {
+            [[maybe_unused]] auto t = redemarrerLaTranscription();
+            return;
+        }
         case A::reessayerDepot:
             reessayerDepot();
             return;
@@ -690,39 +761,43 @@ void Enregistreur::agir(Captation::ActionAlerte action) {
     }
 }
 
-void Enregistreur::choisirSource(Captation::SourceCaptation source) {
-    if (source == source_)
-        return;
-    publier(source_, source, &Enregistreur::sourceChange);
-    if (sourcePoseeParLeCode_)
-        return;
-    if (!applicationsSuivies_.empty())
-        Memoires::retenirPour(applicationsSuivies_.front().cle, source);
-    else
-        Defauts::standard().ecrire(Memoires::cleSourceParDefaut, Memoires::texte(source));
-    if (noteId_)
-        captation_->superviseur().geste(Captation::GesteCaptation::source(source));
-}
-
-void Enregistreur::couperMesParoles(bool couper) {
-    publier(parolesCoupees_, couper, &Enregistreur::parolesCoupeesChange);
-    captation_->superviseur().geste(Captation::GesteCaptation::couperMesParoles(couper));
-}
-
-void Enregistreur::accepter(const Captation::IdentiteApplication& application) {
-    captation_->superviseur().geste(Captation::GesteCaptation::accepter(application));
-    auto suivies = applicationsSuivies_;
-    suivies.push_back(application);
-    publier(applicationsSuivies_, std::move(suivies), &Enregistreur::applicationsSuiviesChange);
-}
-
 // La fin d'une réunion : sans effet hors enregistrement, pendant un dépôt ou
 // après un dépôt manqué.
 void Enregistreur::surFin(const Captation::EvenementFin& evenement) {
     if (!noteId_ || depotEnCours_ || depotEnEchec_)
         return;
-    if (evenement.cas != Captation::EvenementFin::Cas::terminer)
-        return;  // l'encart du micro rendu appartient à l'interface
+    using Cas = Captation::EvenementFin::Cas;
+    const QPointer<Enregistreur> faible(this);
+    switch (evenement.cas) {
+        case Cas::microRendu: {
+            fermerMicroRendu();
+            if (!services_.montrerMicroRendu)
+                return;
+            const QString nom = evenement.application ? evenement.application->nom : QString();
+            const auto arretA =
+                Plateforme::Horloge::courante().maintenant().addMSecs(qint64(std::llround(evenement.arretDans * 1000)));
+            microRenduMontre_ = true;
+            services_.montrerMicroRendu(
+                nom + QStringLiteral(" a rendu le micro."), arretA,
+                [faible] {
+                    if (faible) [[maybe_unused]]
+                        auto t = faible->arreterEtOuvrir();
+                },
+                [faible] {
+                    if (!faible)
+                        return;
+                    faible->captation_->superviseur().geste(Captation::GesteCaptation::continuerMalgreMicroRendu());
+                    faible->fermerMicroRendu();
+                });
+            return;
+        }
+        case Cas::microRevenu:
+            fermerMicroRendu();
+            return;
+        case Cas::terminer:
+            break;
+    }
+    fermerMicroRendu();
     const QString note = *noteId_;
     const QString titre = titreNote_;
     [[maybe_unused]] auto t = [](QPointer<Enregistreur> moi, QString note, QString titre,
@@ -733,7 +808,14 @@ void Enregistreur::surFin(const Captation::EvenementFin& evenement) {
         if (!moi || issue == IssueDepot::vide || !moi->services_.annoncerFinDeReunion)
             co_return;
         moi->services_.annoncerFinDeReunion(note, titre, application, issue == IssueDepot::depose);
-    }(QPointer<Enregistreur>(this), note, titre, evenement.application);
+    }(faible, note, titre, evenement.application);
+}
+
+void Enregistreur::fermerMicroRendu() {
+    if (!std::exchange(microRenduMontre_, false))
+        return;
+    if (services_.fermerMicroRendu)
+        services_.fermerMicroRendu();
 }
 
 }  // namespace Enregistrement

@@ -8,10 +8,15 @@
 #include "Core/API/Familles/Reunions.h"
 #include "Core/Captation/AlerteCaptation.h"
 #include "Core/Captation/Captation.h"
+#include "Core/Captation/ChangementDeLangue.h"
 #include "Core/Enregistreur/Dedoublonneur.h"
+#include "Core/Enregistreur/EtiquetageMoi.h"
 #include "Core/Enregistreur/ParoleEnDirect.h"
 #include "Core/Enregistreur/Tour.h"
 #include "Core/Modeles/QuiParle/ChronologieQuiParle.h"
+#include "Core/QuiParle/NomsEnDirect.h"
+#include "Core/Transcription/TranscriptionLive.h"
+#include "Plateforme/Horloge.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -25,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Session;
@@ -32,6 +38,7 @@ class Session;
 namespace Enregistrement {
 
 class EcrivainAudio;
+class Telechargement;
 
 // L'issue d'un arrêt suivi du dépôt.
 enum class IssueDepot { depose, vide, echec };
@@ -67,6 +74,31 @@ struct ServicesEnregistreur {
     std::function<void(const QString& noteId, const QString& titreNote,
                        const std::optional<Captation::IdentiteApplication>& application, bool depose)>
         annoncerFinDeReunion;
+
+    // L'état partagé avec la veille : ouvert au démarrage d'une séance (la
+    // visio, l'acceptation et le retrait d'une application), puis la source
+    // et les clés suivies à chaque changement ; fermé à sa fin.
+    std::function<void(bool reunionAVisio, std::function<void(const Captation::IdentiteApplication&)> accepter,
+                       std::function<void(const Captation::CleApplication&)> retirer)>
+        seanceOuverte;
+    std::function<void()> seanceFermee;
+    std::function<void(Captation::SourceCaptation source)> sourcePartagee;
+    std::function<void(const std::set<Captation::CleApplication>& cles)> clesSuiviesPartagees;
+    // Les encarts : « aussi au micro » d'une application (sa clé d'encart,
+    // "aussi#" + clé), et celui du micro rendu, avec son heure d'arrêt et ses
+    // deux gestes ; le fermer le retire et range les autres.
+    std::function<void(const QString& cleEncart)> retirerAussiAuMicro;
+    std::function<void(const QString& texte, const QDateTime& arretA, std::function<void()> arreter,
+                       std::function<void()> continuer)>
+        montrerMicroRendu;
+    std::function<void()> fermerMicroRendu;
+    // La lecture des intervenants, démarrée avec l'enregistrement : l'horloge
+    // de la réunion (secondes, depuis n'importe quel fil) et ses tours.
+    std::function<void(std::function<double()> horloge, std::function<QList<NomsEnDirect::Parole>()> paroles,
+                       Session* session)>
+        demarrerLaLecture;
+    // Les invités de la réunion de l'agenda en cours, s'il y en a une.
+    std::function<QCoro::Task<std::optional<QStringList>>()> invitesDeLaReunionEnCours;
 };
 
 // La commande qui ouvre les réglages du son du bureau, par une liste fixe
@@ -120,6 +152,9 @@ public:
     const std::optional<QString>& derniereDeposee() const { return derniereDeposee_; }
     const QString& langue() const { return langue_; }
     const std::optional<QString>& langueEnPreparation() const { return langueEnPreparation_; }
+    const std::vector<LangueTranscription>& langues() const { return langues_; }
+    // Le nom de la langue choisie, première lettre en capitale.
+    QString nomDeLaLangue() const;
     Captation::SourceCaptation source() const { return source_; }
     const std::vector<Captation::IdentiteApplication>& applicationsSuivies() const { return applicationsSuivies_; }
     const std::optional<QString>& microChoisi() const { return microChoisi_; }
@@ -172,6 +207,41 @@ public:
     void choisirSource(Captation::SourceCaptation source);
     void couperMesParoles(bool couper);
     void accepter(const Captation::IdentiteApplication& application);
+    void retirer(const Captation::CleApplication& cle);
+    // Aucun : le micro par défaut du système.
+    void choisirMicro(std::optional<QString> uid);
+    // La source que prendra le prochain démarrage.
+    Captation::SourceCaptation sourceDuProchainDemarrage() const;
+    // La langue parlée des réunions ; pendant un enregistrement transcrit en
+    // direct, son modèle se télécharge d'abord s'il le faut, puis les
+    // transcriptions basculent.
+    void choisirLaLangue(const QString& code);
+    // Remplace les deux transcriptions en direct (remède de
+    // `transcriptionArretee`).
+    QCoro::Task<> redemarrerLaTranscription();
+    // Finit deux transcriptions (l'une ou l'autre absente) en 3 s au plus.
+    static QCoro::Task<> terminerLesAnalyseurs(std::shared_ptr<TranscriptionLive> moi,
+                                               std::shared_ptr<TranscriptionLive> eux);
+    static constexpr qint64 kFinAnalyseursMaxMs = 3000;
+    // Le rang d'une alerte dans la liste (2 d'abord).
+    static int rang(Captation::AlerteCaptation::Cas cas);
+    // L'enregistrement transcrit en direct (deux transcriptions), sinon dans un
+    // fichier FLAC.
+    bool enDirect() const { return routeDirecte_; }
+
+    // ---- La parole en direct ----
+    // La transcription de la note enregistrée en texte, une ligne par tour
+    // puis par texte en cours ; rien pour une autre note ou sans parole.
+    std::optional<QString> transcriptionEnDirect(const QString& noteId) const;
+    static constexpr qsizetype kTranscriptionMax = 200000;
+    // Les tours figés, pour la lecture des intervenants.
+    QList<NomsEnDirect::Parole> parolesDuDirect() const;
+    // Les tours figés en passages, avec les noms du direct.
+    QList<NomsEnDirect::Passage> bullesNommees(const NomsEnDirect::Noms& noms) const;
+    const std::vector<Tour>& segments() const { return segments_; }
+    static QString libelle(Captation::Etiquette etiquette);
+    static constexpr qint64 kTicMs = 50;
+    static constexpr double kAttenteMoiMax = 3.0;
     const std::optional<QString>& motifDuDepot() const { return motifDuDepot_; }
     const std::optional<QString>& fichierAudio() const { return fichierAudio_; }
     bool sessionDeposee() const { return sessionDeposee_; }
@@ -234,10 +304,16 @@ signals:
     void choixMicroDemandeChange();
     void nuageAutoriseChange();
     void aDeLaParoleChange();
+    void languesChange();
 
 private:
     template <typename T>
-    void publier(T& membre, T valeur, void (Enregistreur::*signal)());
+    void publier(T& membre, T valeur, void (Enregistreur::*signal)()) {
+        if (membre == valeur)
+            return;
+        membre = std::move(valeur);
+        emit(this->*signal)();
+    }
     void recevoir(const Captation::EtatCaptation& etat);
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
@@ -247,6 +323,51 @@ private:
     void echecDuDepot(const QString& motif);
     void recalculerLesAlertes();
     void surFin(const Captation::EvenementFin& evenement);
+    void fermerMicroRendu();
+    void memoriserLaSource(Captation::SourceCaptation source);
+    void partagerLesCles();
+
+    // La langue et son modèle.
+    void poserLangue(QString langue);
+    QCoro::Task<> chargerLangues();
+    QCoro::Task<> preparerLeModele();
+    QCoro::Task<bool> telecharger(QString code);
+    void suivre(Captation::ChangementDeLangue::Suite suite, bool apresTelechargement);
+    QCoro::Task<> changerDeLangueEnCours();
+    QString nomDe(const QString& code) const;
+
+    // La route du direct : deux transcriptions et leurs puits.
+    struct JeuDAnalyseurs {
+        std::shared_ptr<TranscriptionLive> moi;
+        std::shared_ptr<PompeAudio> puitsMoi;
+        std::shared_ptr<TranscriptionLive> eux;
+        std::shared_ptr<PompeAudio> puitsEux;
+        int generation = 0;
+    };
+    QCoro::Task<JeuDAnalyseurs> nouveauxAnalyseurs(QString locale);
+    QCoro::Task<bool> remplacerLesAnalyseurs();
+    void integrer(const TranscriptionLive::Resultat& resultat, VoieTexte voie);
+    bool viderLesAttentes(bool force);
+    void transcriptionArretee(const QString& message, int generation);
+
+    // La parole figée (tours, libellés, retraits) et ce qui en est montré.
+    void poser(const TourTexte& tour);
+    void reetiqueter(const std::set<QUuid>& ids);
+    void appliquer(const RetraitMoi& retrait);
+    PreuvesEcho preuves() const;
+    std::vector<QString> paroleDeMoiAMontrer() const;
+    void journaliserLesRetraits();
+    void journaliserTourCourtGarde(const TourTexte& tour, const PreuvesEcho& preuves);
+    void publierLaParole();
+    void poserLaParole(std::optional<std::vector<Tour>> tours, std::optional<ParoleEnDirect::EnCours> enCours);
+
+    // Le tic de 0,05 s.
+    void demarrerLeMinuteur();
+    void arreterLeMinuteur();
+    void sonnerLeTic();
+    void tic();
+    void echeances();
+    double tempsDeReunion() const;
 
     ServicesEnregistreur services_;
 
@@ -265,6 +386,7 @@ private:
     std::optional<QString> derniereDeposee_;
     QString langue_;
     std::optional<QString> langueEnPreparation_;
+    std::vector<LangueTranscription> langues_;
     Captation::SourceCaptation source_ = Captation::SourceCaptation::applications;
     std::vector<Captation::IdentiteApplication> applicationsSuivies_;
     std::optional<QString> microChoisi_;
@@ -307,6 +429,29 @@ private:
     std::optional<ChronologieQuiParle> chronologieDeLaSeance_;
     std::optional<QString> titreLuDeLaSeance_;
     std::unique_ptr<QObject> bail_;  // propriétaire de l'entretien du bail
+
+    // La route du direct.
+    bool routeDirecte_ = false;
+    JeuDAnalyseurs analyseurs_;
+    int derniereGeneration_ = 0;
+    std::map<VoieTexte, QString> provisoires_;
+    std::map<VoieTexte, std::pair<double, double>> fenetresProvisoires_;
+    struct MoiEnAttente {
+        TourTexte tour;
+        qint64 depuisMs = 0;  // horloge monotone
+    };
+    std::vector<MoiEnAttente> moiEnAttente_;
+    double euxFigeJusqua_ = -std::numeric_limits<double>::infinity();
+    EtiquetageMoi<QUuid> etiquetage_;
+    std::unique_ptr<Plateforme::Echeance> minuteur_;
+    std::unique_ptr<Plateforme::Echeance> minuteurPasse_;
+    std::optional<qint64> derniereVerificationMs_;
+    bool microRenduMontre_ = false;
+
+    // La langue.
+    Captation::ChangementDeLangue changementDeLangue_;
+    std::map<QString, std::shared_ptr<Telechargement>> telechargements_;
+    std::optional<QString> langueAAnnoncer_;
 };
 
 }  // namespace Enregistrement

@@ -53,6 +53,9 @@ public:
     const std::vector<Niveau>& niveauxEnDirect() const { return niveaux_; }
 
     void reinitialiser();
+    // À chaque tic : la durée, republiée seulement quand sa seconde entière
+    // change ou qu'elle baisse ; hors pause, un niveau de plus (64 au plus).
+    void poser(double duree, float moi, float eux, bool actif);
 
 signals:
     void dureeChange();

@@ -182,6 +182,10 @@ QString nomDeLangue(const QString& id) {
 
 }  // namespace
 
+QString TranscriptionLive::nomDeLangue(const QString& id) {
+    return ::nomDeLangue(id);
+}
+
 QCoro::Task<std::vector<LangueTranscription>> TranscriptionLive::langues(Plateforme::MoteurTranscription& moteur) {
     const auto installees = moteur.languesInstallees();
     const std::set<QString> ensemble(installees.begin(), installees.end());

@@ -105,6 +105,10 @@ public:
     static QString texteModeleAbsent(const QString& locale, const Plateforme::MoteurTranscription& moteur =
                                                                 Plateforme::MoteurTranscription::courant());
 
+    // Le nom d'une langue dans celle de l'utilisateur ; l'identifiant lui-même
+    // quand il n'en a pas.
+    static QString nomDeLangue(const QString& id);
+
     // La langue préférée de l'utilisateur ("fr-FR" sans préférence).
     static QString languePreferee();
 

@@ -12,6 +12,7 @@
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/MagasinCookies.h"
+#include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/Captation/BancCaptation.h"
 
@@ -36,6 +37,9 @@ const std::string kBail = "/api/assistant/notes/n1/bail";
 class ArretDepot : public Captation::Banc::BancCaptation {
 protected:
     ArretDepot() {
+        // Sans modèle pour la langue : la route du fichier.
+        moteur.installees.clear();
+        Plateforme::MoteurTranscription::installer(&moteur);
         J::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
         auto& cookies = Plateforme::MagasinCookies::partage();
         for (const auto& c : cookies.tous())
@@ -68,6 +72,7 @@ protected:
         serveur.arreter();
         J::utiliserDossier({});
         Toasts::partage().fermer();
+        Plateforme::MoteurTranscription::installer(nullptr);
     }
 
     // Enregistre `ms` de son (amplitude 0 : aucune trame écrite).
@@ -132,6 +137,7 @@ protected:
 
     ServeurLocal serveur;
     std::unique_ptr<Session> session;
+    Plateforme::MoteurTranscriptionEnMemoire moteur;
     std::unique_ptr<Enregistreur> enregistreur;
     QObject temoin;
     std::vector<QString> modifiees;
@@ -493,4 +499,40 @@ TEST_F(ArretDepot, MettreALAbriRangeOuRendLeMemeChemin) {
     EXPECT_EQ(J::mettreALAbri(cible), cible);
     EXPECT_TRUE(QFile::exists(cible));
     EXPECT_FALSE(J::mettreALAbri(QDir(*J::dossierAudio()).filePath(QStringLiteral("absent.flac"))));
+}
+
+// La route du direct : l'arrêt attend la fin des transcriptions, 3 s au plus
+// quand le moteur ne finit pas, puis le texte resté en cours devient un tour
+// figé à l'instant de l'arrêt ; la transcription part seule, sans son.
+TEST_F(ArretDepot, SurLaRouteDuDirectLeDernierTexteEnCoursDevientUnTour) {
+    moteur.installees = {QStringLiteral("fr-FR")};
+    moteur.finalisationPendante = true;
+    moteur.resultats = {{0.3, {QStringLiteral("dernier mot"), 0.1, 0.3, false, {}}}};
+    enregistreur->choisirLaLangue(QStringLiteral("fr-FR"));
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    ASSERT_TRUE(enregistreur->enDirect());
+    amplitude = 0.3f;
+    for (int i = 0; i < 300 && enregistreur->parole().enCours().empty(); ++i)
+        avancer(10);
+    ASSERT_FALSE(enregistreur->parole().enCours().empty());
+    amplitude = 0;
+    serveur.oublierRequetes();
+
+    const qint64 debut = horloge.monotoneMs();
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    EXPECT_GE(horloge.monotoneMs() - debut, Enregistreur::kFinAnalyseursMaxMs);
+    for (const auto& a : moteur.analyses())
+        EXPECT_TRUE(a->annulee);
+    ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+    const auto depot = nlohmann::json::parse(sur(kReunion, "POST")[0].corps);
+    ASSERT_EQ(depot["segments"].size(), 1u);
+    EXPECT_EQ(depot["segments"][0]["texte"], "dernier mot");
+    EXPECT_EQ(depot["segments"][0]["voie"], "micro");
+    EXPECT_EQ(depot["segments"][0]["t0"], depot["segments"][0]["t1"]);
+    EXPECT_FALSE(depot.contains("audio"));
+    EXPECT_TRUE(sur(kAudio, "PUT").empty());
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_TRUE(J::orphelins().empty());
 }

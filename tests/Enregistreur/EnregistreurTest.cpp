@@ -8,6 +8,7 @@
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
+#include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "tests/Captation/BancCaptation.h"
 
 #include <QtCore/QDir>
@@ -31,8 +32,14 @@ signals:
 
 class EnregistreurTest : public Captation::Banc::BancCaptation {
 protected:
-    EnregistreurTest() { JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel"))); }
+    // Sans modèle pour la langue : la route du fichier.
+    EnregistreurTest() {
+        moteur.installees.clear();
+        Plateforme::MoteurTranscription::installer(&moteur);
+        JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+    }
     ~EnregistreurTest() override {
+        Plateforme::MoteurTranscription::installer(nullptr);
         JournalEnregistrement::utiliserDossier({});
         enregistreur.reset();
         Captation::DisponibiliteMicro::partage().publier(true);
@@ -57,6 +64,7 @@ protected:
 
     int gestes(const char* nom) const { return compter(QStringLiteral("geste : ") + QString::fromUtf8(nom)); }
 
+    Plateforme::MoteurTranscriptionEnMemoire moteur;
     std::unique_ptr<Enregistreur> enregistreur;
     std::vector<bool> bascules;
     std::vector<QString> ouvertes;

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     const QString dossier = QString::fromLocal8Bit(argv[1]);
     Defauts::standard().utiliserFichier(QDir(dossier).filePath(QStringLiteral("reglages.ini")));
     Defauts::standard().ecrire(Enregistrement::Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+    // Une langue sans modèle ici : la route du fichier.
+    Defauts::standard().ecrire(Enregistrement::Memoires::cleLangue, QStringLiteral("fr-FR"));
     Captation::MagasinSourdines::oublierCache();
     Enregistrement::JournalEnregistrement::utiliserDossier(QDir(dossier).filePath(QStringLiteral("Quorel")));
 
