@@ -251,8 +251,8 @@ void ChampBloc::consommer() {
     c.setPosition(int(debut));
     c.setPosition(int(debut + longueur), QTextCursor::KeepAnchor);
     vue_->setTextCursor(c);
-    QTimer::singleShot(0, this, [this] {
-        if (liaisons_.selectionDemandee)
+    QTimer::singleShot(0, this, [this, l = QPointer<LiaisonBase>(liaisons_.selectionDemandee)] {
+        if (l)
             liaisons_.selectionDemandee->definir(std::nullopt);
         demandeEnCours_ = false;
     });
@@ -316,8 +316,8 @@ void ChampBloc::selectionModifiee() {
     const PlageTexte r = plageDe(vue_->textCursor());
     publierLaGeometrie(r);
     if (liaisons_.selection && liaisons_.selection->valeur() != r) {
-        QTimer::singleShot(0, this, [this, r] {
-            if (liaisons_.selection)
+        QTimer::singleShot(0, this, [this, r, l = QPointer<LiaisonBase>(liaisons_.selection)] {
+            if (l)
                 liaisons_.selection->definir(r);
         });
     }

@@ -116,13 +116,16 @@ void CelluleDeGrille::mousePressEvent(QMouseEvent*) {
 
 bool CelluleDeGrille::eventFilter(QObject* objet, QEvent* e) {
     if (objet == champ_) {
+        if (e->type() == QEvent::MouseButtonPress && choisir_)
+            choisir_();
         if (e->type() == QEvent::FocusIn) {
             if (choisir_)
                 choisir_();
             majChamp();
         } else if (e->type() == QEvent::FocusOut)
             majChamp();
-    } else if (objet == poignee_) {
+    } else if (objet == poignee_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+                                     e->type() == QEvent::MouseButtonRelease)) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress) {
             departDuTire_ = m->globalPosition().x();
@@ -376,9 +379,19 @@ void GrilleTableau::construire() {
         forme << r.size();
     const bool sansEntete = bloc_->valeur().sansEntete;
     if (forme != forme_) {
-        for (const auto& r : cellules_)
-            qDeleteAll(r);
+        // La cellule qu'on tape peut être au milieu de son événement : elle part plus tard, et la
+        // saisie reprend dans sa remplaçante.
+        std::optional<std::pair<CelluleCourante, int>> saisie;
+        for (qsizetype i = 0; i < cellules_.size(); ++i)
+            for (qsizetype j = 0; j < cellules_[i].size(); ++j) {
+                Cellule* c = cellules_[i][j];
+                if (c->champ()->hasFocus())
+                    saisie = {{i, j}, c->champ()->cursorPosition()};
+                c->hide();
+                c->deleteLater();
+            }
         cellules_.clear();
+        reprise_ = saisie;
         forme_ = forme;
         for (qsizetype i = 0; i < l.size(); ++i) {
             QList<Cellule*> rangee;
@@ -393,6 +406,15 @@ void GrilleTableau::construire() {
                 rangee << c;
             }
             cellules_ << rangee;
+        }
+        if (reprise_) {
+            const auto [ou, curseur] = *reprise_;
+            reprise_.reset();
+            if (ou.ligne < cellules_.size() && ou.colonne < cellules_[ou.ligne].size()) {
+                QLineEdit* champ = cellules_[ou.ligne][ou.colonne]->champ();
+                champ->setFocus();
+                champ->setCursorPosition(curseur);
+            }
         }
     } else {
         for (qsizetype i = 0; i < l.size(); ++i)

@@ -122,4 +122,5 @@ private:
     QList<QList<Cellule*>> cellules_;
     QList<qsizetype> forme_;
     bool sansEntete_ = false;
+    std::optional<std::pair<CelluleCourante, int>> reprise_;
 };

@@ -174,11 +174,14 @@ RangeeBloc::RangeeBloc(ParametresDeRangee p, QWidget* parent) : QWidget(parent),
     construireMarques();
     connect(p_.bloc, &LiaisonBase::change, this, [this] {
         const BlocNote& b = p_.bloc->valeur();
-        if (b.nature != nature_ || couleurDe(b, p_.couleurHeritee) != couleur_) {
-            nature_ = b.nature;
-            couleur_ = couleurDe(b, p_.couleurHeritee);
+        // La couleur ne change que l'habit des rangées de texte ; les autres vues la lisent au dessin.
+        const QString couleur = couleurDe(b, p_.couleurHeritee);
+        const bool reconstruire =
+            b.nature != nature_ || (couleur != couleur_ && qobject_cast<LigneDeTexteDeBloc*>(contenu_));
+        nature_ = b.nature;
+        couleur_ = couleur;
+        if (reconstruire)
             construire();
-        }
         placer();
     });
 }
