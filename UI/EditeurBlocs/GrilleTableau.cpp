@@ -188,6 +188,7 @@ GrilleTableau::GrilleTableau(Liaison<BlocNote>* bloc, Liaison<bool>* focus, qint
     rangees_ = new QWidget;
     rangees_->setAutoFillBackground(false);
     defilement_->setWidget(rangees_);
+    rangees_->setAutoFillBackground(false);
     boutonLigne_ = new BoutonCompact(
         QStringLiteral("+ Ligne"), std::nullopt, false, false, true, false, hauteurBarre, [this] { ajouterLigne(); },
         std::nullopt, this);
