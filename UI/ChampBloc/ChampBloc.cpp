@@ -6,9 +6,11 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QSyntaxHighlighter>
 #include <QtGui/QTextBlock>
+#include <QtWidgets/QApplication>
 
 #include <cmath>
 
@@ -111,23 +113,14 @@ ChampBloc::ChampBloc(Liaisons liaisons, QFont police, Encre encre, QString invit
       lectureSeule_(lectureSeule),
       rappels_(std::move(rappels)),
       nature_(nature),
-      vue_(new VueTexteBloc(this)) {
+      document_(new QTextDocument(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    vue_->setFrameShape(QFrame::NoFrame);
-    vue_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vue_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vue_->setAcceptRichText(false);
-    vue_->setUndoRedoEnabled(true);
-    vue_->document()->setDocumentMargin(0);
-    vue_->viewport()->setAutoFillBackground(false);
-    vue_->setAutoFillBackground(false);
-    vue_->setAttribute(Qt::WA_TranslucentBackground);
-    vue_->setLineWrapMode(QTextEdit::WidgetWidth);
-    habillage_ = new HabillageDeBloc(vue_->document());
-    vue_->viewport()->installEventFilter(this);
-    connect(vue_, &QTextEdit::textChanged, this, &ChampBloc::texteModifie);
-    connect(vue_, &QTextEdit::cursorPositionChanged, this, &ChampBloc::selectionModifiee);
-    connect(vue_, &QTextEdit::selectionChanged, this, &ChampBloc::selectionModifiee);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    document_->setDocumentMargin(0);
+    document_->setUndoRedoEnabled(true);
+    document_->setDefaultFont(police_);
+    habillage_ = new HabillageDeBloc(document_);
     auto suivre = [this](LiaisonBase* l) {
         if (l)
             connect(l, &LiaisonBase::change, this, &ChampBloc::miseAJour);
@@ -136,6 +129,44 @@ ChampBloc::ChampBloc(Liaisons liaisons, QFont police, Encre encre, QString invit
     suivre(liaisons_.selectionDemandee);
     suivre(liaisons_.focus);
     miseAJour();
+}
+
+VueTexteBloc* ChampBloc::vue() {
+    if (vue_)
+        return vue_;
+    // La vue de saisie ne naît qu'au premier besoin (clic, focus, sélection) : d'ici là, le champ
+    // dessine lui-même le même document, habillé de même.
+    vue_ = new VueTexteBloc(this);
+    vue_->setFrameShape(QFrame::NoFrame);
+    vue_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vue_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vue_->setAcceptRichText(false);
+    vue_->setDocument(document_);
+    vue_->setUndoRedoEnabled(true);
+    vue_->viewport()->setAutoFillBackground(false);
+    vue_->setAutoFillBackground(false);
+    vue_->setAttribute(Qt::WA_TranslucentBackground);
+    vue_->setLineWrapMode(QTextEdit::WidgetWidth);
+    vue_->setFont(police_);
+    vue_->setReadOnly(lectureSeule_);
+    if (lectureSeule_)
+        vue_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette pal = vue_->palette();
+    pal.setColor(QPalette::Text, habillage(habillage_)->encre);
+    vue_->setPalette(pal);
+    QTextCursor c(document_);
+    c.movePosition(QTextCursor::End);
+    vue_->setTextCursor(c);
+    vue_->viewport()->installEventFilter(this);
+    vue_->setGeometry(rect());
+    connect(vue_, &QTextEdit::textChanged, this, &ChampBloc::texteModifie);
+    connect(vue_, &QTextEdit::cursorPositionChanged, this, &ChampBloc::selectionModifiee);
+    connect(vue_, &QTextEdit::selectionChanged, this, &ChampBloc::selectionModifiee);
+    vue_->invite = invite_pret_;
+    setFocusProxy(vue_);
+    miseAJour();
+    vue_->show();
+    return vue_;
 }
 
 void ChampBloc::definirPolice(const QFont& police) {
@@ -164,6 +195,17 @@ void ChampBloc::definirRappels(Rappels rappels) {
 }
 
 void ChampBloc::miseAJour() {
+    const bool demande = (liaisons_.focus && liaisons_.focus->valeur()) ||
+                         (liaisons_.selectionDemandee && liaisons_.selectionDemandee->valeur());
+    if (!vue_ && demande) {
+        vue();
+        return;
+    }
+    if (!vue_) {
+        appliquer();
+        mesurer();
+        return;
+    }
     // Les touches appellent toujours les rappels du moment.
     vue_->surEntree = [this](qsizetype n) {
         if (rappels_.surEntree)
@@ -202,40 +244,50 @@ void ChampBloc::appliquer() {
         h->police = police_;
         h->encre = encre;
         h->aspect = Theme::aspect(this);
-        if (vue_->font() != police_) {
-            vue_->setFont(police_);
-            vue_->document()->setDefaultFont(police_);
+        if (document_->defaultFont() != police_) {
+            document_->setDefaultFont(police_);
+            if (vue_)
+                vue_->setFont(police_);
         }
-        QPalette pal = vue_->palette();
-        if (pal.color(QPalette::Text) != encre) {
-            pal.setColor(QPalette::Text, encre);
-            vue_->setPalette(pal);
+        if (vue_) {
+            QPalette pal = vue_->palette();
+            if (pal.color(QPalette::Text) != encre) {
+                pal.setColor(QPalette::Text, encre);
+                vue_->setPalette(pal);
+            }
         }
-        if (vue_->toPlainText() != texte) {
+        if (document_->toPlainText() != texte) {
             // Un texte venu du dehors : l'historique d'annulation repart de rien.
-            const qsizetype ou = vue_->textCursor().selectionStart();
+            const qsizetype ou = vue_ ? vue_->textCursor().selectionStart() : texte.size();
             applique_ = true;
             h->oublier();
-            vue_->setPlainText(texte);
-            QTextCursor c(vue_->document());
-            c.setPosition(int(std::min<qsizetype>(ou, texte.size())));
-            vue_->setTextCursor(c);
+            document_->setPlainText(texte);
+            document_->clearUndoRedoStacks();
+            if (vue_) {
+                QTextCursor c(document_);
+                c.setPosition(int(std::min<qsizetype>(ou, texte.size())));
+                vue_->setTextCursor(c);
+            }
             applique_ = false;
-        } else if (!memeHabit || vue_->document()->blockCount() > 1) {
+        } else if (!memeHabit || document_->blockCount() > 1) {
             h->oublier();
             h->rehighlight();
         }
-        if (texte.isEmpty())
+        if (texte.isEmpty() && vue_)
             vue_->setCurrentCharFormat(QTextCharFormat());
     }
     std::optional<VueTexteBloc::Invite> invite;
     if (!invite_.isEmpty())
         invite = VueTexteBloc::Invite{invite_, police_};
     const bool change =
-        invite.has_value() != vue_->invite.has_value() || (invite && invite->texte != vue_->invite->texte);
+        invite.has_value() != invite_pret_.has_value() || (invite && invite->texte != invite_pret_->texte);
     if (change) {
-        vue_->invite = invite;
-        vue_->viewport()->update();
+        invite_pret_ = invite;
+        if (vue_) {
+            vue_->invite = invite;
+            vue_->viewport()->update();
+        }
+        update();
     }
 }
 
@@ -244,10 +296,10 @@ void ChampBloc::consommer() {
         return;
     demandeEnCours_ = true;
     const PlageTexte demandee = *liaisons_.selectionDemandee->valeur();
-    const qsizetype L = vue_->document()->characterCount() - 1;
+    const qsizetype L = document_->characterCount() - 1;
     const qsizetype debut = std::min(demandee.debut, L);
     const qsizetype longueur = std::min(demandee.longueur, L - debut);
-    QTextCursor c(vue_->document());
+    QTextCursor c(document_);
     c.setPosition(int(debut));
     c.setPosition(int(debut + longueur), QTextCursor::KeepAnchor);
     vue_->setTextCursor(c);
@@ -259,7 +311,7 @@ void ChampBloc::consommer() {
 }
 
 double ChampBloc::hauteurPour(int largeur) const {
-    QTextDocument* d = vue_->document();
+    QTextDocument* d = document_;
     if (largeur > 0 && !qFuzzyCompare(d->textWidth(), double(largeur)))
         d->setTextWidth(largeur);
     return std::max(22.0, d->documentLayout()->documentSize().height() + 2 * marge);
@@ -278,32 +330,82 @@ QSize ChampBloc::minimumSizeHint() const {
 }
 
 void ChampBloc::mesurer() {
-    const double h = hauteurPour(width() > 0 && testAttribute(Qt::WA_Resized) ? width() : 0);
+    // Avant sa première largeur, le champ n'a rien à mesurer : la mise en page le demandera.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
+    const double h = hauteurPour(width());
     if (std::abs(h - hauteur_) > 0.5) {
         QTimer::singleShot(0, this, [this, h] {
             if (std::abs(h - hauteur_) <= 0.5)
                 return;
             hauteur_ = h;
-            updateGeometry();
+            // La mise en page ne se refait que si elle ne donne pas déjà cette hauteur.
+            if (std::abs(std::ceil(h) - height()) > 0.5)
+                updateGeometry();
             emit hauteurChangee(h);
         });
     }
 }
 
 void ChampBloc::resizeEvent(QResizeEvent*) {
-    vue_->setGeometry(rect());
+    if (vue_)
+        vue_->setGeometry(rect());
     mesurer();
 }
 
 bool ChampBloc::eventFilter(QObject* objet, QEvent* evenement) {
     // L'aspect se lit au dessin : un passage du clair au sombre rhabille le texte.
-    if (objet == vue_->viewport() && evenement->type() == QEvent::Paint)
+    if (vue_ && objet == vue_->viewport() && evenement->type() == QEvent::Paint)
         appliquer();
     return QWidget::eventFilter(objet, evenement);
 }
 
+void ChampBloc::paintEvent(QPaintEvent*) {
+    if (vue_)
+        return;
+    appliquer();
+    QPainter p(this);
+    p.translate(0, marge);
+    if (document_->isEmpty() && invite_pret_) {
+        p.setFont(invite_pret_->police);
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignTop, invite_pret_->texte);
+        return;
+    }
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    contexte.palette = palette();
+    contexte.palette.setColor(QPalette::Text, habillage(habillage_)->encre);
+    document_->documentLayout()->draw(&p, contexte);
+}
+
+void ChampBloc::mousePressEvent(QMouseEvent* e) {
+    // Le premier clic fait naître la vue de saisie et lui revient, pour y poser le curseur.
+    vue()->setFocus(Qt::MouseFocusReason);
+    transmettre(e);
+}
+
+void ChampBloc::mouseMoveEvent(QMouseEvent* e) {
+    transmettre(e);
+}
+
+void ChampBloc::mouseReleaseEvent(QMouseEvent* e) {
+    transmettre(e);
+}
+
+void ChampBloc::transmettre(QMouseEvent* e) {
+    if (!vue_)
+        return;
+    QMouseEvent copie(e->type(), vue_->viewport()->mapFrom(this, e->position()), e->scenePosition(),
+                      e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    QApplication::sendEvent(vue_->viewport(), &copie);
+}
+
+void ChampBloc::focusInEvent(QFocusEvent*) {
+    vue()->setFocus(Qt::OtherFocusReason);
+}
+
 void ChampBloc::texteModifie() {
-    if (applique_)
+    if (applique_ || !vue_)
         return;
     if (liaisons_.texte)
         liaisons_.texte->definir(vue_->toPlainText());

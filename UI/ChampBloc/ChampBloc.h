@@ -16,6 +16,7 @@
 #include <optional>
 
 class QSyntaxHighlighter;
+class QTextDocument;
 
 // Une plage du texte, en unités UTF-16.
 struct PlageTexte {
@@ -69,7 +70,10 @@ public:
     void definirLectureSeule(bool lectureSeule);
     void definirRappels(Rappels rappels);
 
-    VueTexteBloc* vue() const { return vue_; }
+    // La vue de saisie, créée au premier besoin.
+    VueTexteBloc* vue();
+    bool enSaisie() const { return vue_ != nullptr; }
+    QTextDocument* document() const { return document_; }
     NatureBloc nature() const { return nature_; }
     double hauteur() const { return hauteur_; }
     const QFont& police() const { return police_; }
@@ -85,9 +89,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    void transmettre(QMouseEvent* e);
     void miseAJour();
     void appliquer();
     void consommer();
@@ -104,8 +114,10 @@ private:
     bool lectureSeule_;
     Rappels rappels_;
     NatureBloc nature_;
-    VueTexteBloc* vue_;
+    QTextDocument* document_;
+    VueTexteBloc* vue_ = nullptr;
     QSyntaxHighlighter* habillage_;
+    std::optional<VueTexteBloc::Invite> invite_pret_;
     QString derniereSignature_;
     bool demandeEnCours_ = false;
     bool applique_ = false;

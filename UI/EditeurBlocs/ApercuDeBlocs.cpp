@@ -2,6 +2,7 @@
 
 #include "Core/Modeles/NotesConteneurs/Conteneurs.h"
 #include "LiaisonsDeBloc.h"
+#include "UI/Typographie.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -88,6 +89,7 @@ void ApercuDeBlocs::montrer() {
             p.surRepli = [this, id = b.id] { basculer(id); };
             p.surEntree = [](qsizetype) {};
             p.surRetourArriereAuDebut = [] { return false; };
+            p.echelle = Typographie::echelle();
             if (hote_)
                 hote_(i, p);
             rangees_[i] = new RangeeBloc(std::move(p), this);

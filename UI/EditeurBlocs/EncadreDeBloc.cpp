@@ -38,7 +38,6 @@ EncadreDeBloc::EncadreDeBloc(Liaison<BlocNote>* bloc, Liaison<PlageTexte>* selec
     champ_ = new ChampBloc({champDuBloc(bloc_, &BlocNote::texte, this), selection, selectionDemandee, focus},
                            std::move(police), std::move(encre), std::move(invite), lectureSeule, std::move(rappels),
                            NatureBloc::paragraphe, this);
-    connect(champ_, &ChampBloc::hauteurChangee, this, [this] { updateGeometry(); });
     connect(bloc_, &LiaisonBase::change, this, [this] {
         majMenu();
         update();
@@ -94,6 +93,14 @@ void EncadreDeBloc::resizeEvent(QResizeEvent*) {
     menu_->setGeometry(marge, marge + 2, face, face);
     const int l = std::max(1, width() - 2 * marge - face - ecart);
     champ_->setGeometry(marge + face + ecart, marge, l, champ_->heightForWidth(l));
+}
+
+bool EncadreDeBloc::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) {
+        resizeEvent(nullptr);
+        updateGeometry();
+    }
+    return QWidget::event(e);
 }
 
 void EncadreDeBloc::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -42,8 +43,21 @@ CelluleDeGrille::CelluleDeGrille(QString valeur, bool entete, double largeur, st
       largeur_(largeur),
       tirer_(std::move(tirer)),
       ecrire_(std::move(ecrire)),
-      choisir_(std::move(choisir)),
-      champ_(new QLineEdit(this)) {
+      choisir_(std::move(choisir)) {
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
+    if (tirer_) {
+        poignee_ = new Poignee(this);
+        poignee_->setCursor(Qt::SizeHorCursor);
+        poignee_->installEventFilter(this);
+    }
+}
+
+QLineEdit* CelluleDeGrille::champ() {
+    if (champ_)
+        return champ_;
+    // Le champ ne naît qu'au premier besoin ; d'ici là, la cellule ne dessine que son texte habillé.
+    champ_ = new QLineEdit(this);
     champ_->setFrame(false);
     champ_->setTextMargins(0, 0, 0, 0);
     champ_->setContentsMargins(0, 0, 0, 0);
@@ -55,12 +69,13 @@ CelluleDeGrille::CelluleDeGrille(QString valeur, bool entete, double largeur, st
         if (ecrire_)
             ecrire_(t);
     });
-    if (tirer_) {
-        poignee_ = new Poignee(this);
-        poignee_->setCursor(Qt::SizeHorCursor);
-        poignee_->installEventFilter(this);
-    }
+    setFocusProxy(champ_);
     majChamp();
+    resizeEvent(nullptr);
+    champ_->show();
+    if (poignee_)
+        poignee_->raise();
+    return champ_;
 }
 
 QFont CelluleDeGrille::police() const {
@@ -76,7 +91,7 @@ void CelluleDeGrille::definir(const QString& valeur, bool entete, double largeur
     entete_ = entete;
     largeur_ = largeur;
     // Le champ qu'on tape garde sa saisie tant que le texte écrit n'en diffère qu'aux blancs près.
-    if (champ_->text() != valeur && !(champ_->hasFocus() && champ_->text().trimmed() == valeur.trimmed()))
+    if (champ_ && champ_->text() != valeur && !(champ_->hasFocus() && champ_->text().trimmed() == valeur.trimmed()))
         champ_->setText(valeur);
     valeur_ = valeur;
     majChamp();
@@ -86,6 +101,10 @@ void CelluleDeGrille::definir(const QString& valeur, bool entete, double largeur
 }
 
 void CelluleDeGrille::majChamp() {
+    if (!champ_) {
+        update();
+        return;
+    }
     champ_->setFont(police());
     // Le texte habillé se lit dessous ; le champ ne montre le sien qu'en saisie.
     QPalette p = champ_->palette();
@@ -102,16 +121,22 @@ QSize CelluleDeGrille::sizeHint() const {
 }
 
 void CelluleDeGrille::resizeEvent(QResizeEvent*) {
-    champ_->setGeometry(padH, padV, int(std::ceil(largeur_)), height() - 2 * padV);
+    if (champ_)
+        champ_->setGeometry(padH, padV, int(std::ceil(largeur_)), height() - 2 * padV);
     if (poignee_) {
         poignee_->setGeometry(width() - poigneeLarge, 0, poigneeLarge, height());
         poignee_->raise();
     }
 }
 
-void CelluleDeGrille::mousePressEvent(QMouseEvent*) {
+void CelluleDeGrille::mousePressEvent(QMouseEvent* e) {
     if (choisir_)
         choisir_();
+    QLineEdit* c = champ();
+    c->setFocus(Qt::MouseFocusReason);
+    QMouseEvent copie(e->type(), c->mapFrom(this, e->position()), e->scenePosition(), e->globalPosition(), e->button(),
+                      e->buttons(), e->modifiers());
+    QApplication::sendEvent(c, &copie);
 }
 
 bool CelluleDeGrille::eventFilter(QObject* objet, QEvent* e) {
@@ -154,7 +179,7 @@ bool CelluleDeGrille::eventFilter(QObject* objet, QEvent* e) {
 void CelluleDeGrille::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor encre = Theme::couleur(&Palette::encre, this);
-    if (!champ_->hasFocus()) {
+    if (!champ_ || !champ_->hasFocus()) {
         const QFont f = police();
         QTextLayout mise(valeur_, f);
         mise.setFormats(MiseEnFormeEnLigne::attribueCellule(valeur_, f, encre, Theme::aspect(this)));
@@ -386,7 +411,7 @@ void GrilleTableau::construire() {
         for (qsizetype i = 0; i < cellules_.size(); ++i)
             for (qsizetype j = 0; j < cellules_[i].size(); ++j) {
                 Cellule* c = cellules_[i][j];
-                if (c->champ()->hasFocus())
+                if (c->enSaisie() && c->champ()->hasFocus())
                     saisie = {{i, j}, c->champ()->cursorPosition()};
                 c->hide();
                 c->deleteLater();

@@ -36,7 +36,9 @@ public:
                     std::function<void(const QString&)> ecrire, std::function<void()> choisir,
                     QWidget* parent = nullptr);
     void definir(const QString& valeur, bool entete, double largeur);
-    QLineEdit* champ() const { return champ_; }
+    // Le champ de saisie, créé au premier besoin.
+    QLineEdit* champ();
+    bool enSaisie() const { return champ_ != nullptr; }
     QWidget* poignee() const { return poignee_; }
     const QString& valeur() const { return valeur_; }
     bool entete() const { return entete_; }
@@ -59,7 +61,7 @@ private:
     std::function<void(double, bool)> tirer_;
     std::function<void(const QString&)> ecrire_;
     std::function<void()> choisir_;
-    QLineEdit* champ_;
+    QLineEdit* champ_ = nullptr;
     QWidget* poignee_ = nullptr;
     std::optional<double> departDuTire_;
     bool tireLance_ = false;

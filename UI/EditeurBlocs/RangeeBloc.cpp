@@ -136,7 +136,16 @@ LigneDeTexteDeBloc::LigneDeTexteDeBloc(QWidget* devant, double largeurDevant, Ch
     if (devant_)
         devant_->setParent(this);
     champ_->setParent(this);
-    connect(champ_, &ChampBloc::hauteurChangee, this, [this] { updateGeometry(); });
+}
+
+bool LigneDeTexteDeBloc::event(QEvent* e) {
+    // Un enfant qui change de hauteur le demande ici (aucune disposition de Qt) : on le replace
+    // et on le dit plus haut.
+    if (e->type() == QEvent::LayoutRequest) {
+        resizeEvent(nullptr);
+        updateGeometry();
+    }
+    return QWidget::event(e);
 }
 
 int LigneDeTexteDeBloc::largeurDuChamp(int largeur) const {
@@ -379,7 +388,11 @@ void RangeeBloc::placer() {
     const int r = int(std::lround(retrait()));
     if (contenu_) {
         const int l = std::max(1, width() - r);
-        contenu_->setGeometry(r, 0, l, hauteurDe(contenu_, l));
+        const int h = hauteurDe(contenu_, l);
+        contenu_->setGeometry(r, 0, l, h);
+        // Un contenu qui a grandi ou rapetissé : la pile de l'hôte refait sa mise en page.
+        if (testAttribute(Qt::WA_Resized) && h != height())
+            updateGeometry();
     }
     const int haut = retraitVertical(nature_);
     if (pastille_) {
@@ -399,6 +412,14 @@ void RangeeBloc::placer() {
 
 void RangeeBloc::resizeEvent(QResizeEvent*) {
     placer();
+}
+
+bool RangeeBloc::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) {
+        placer();
+        updateGeometry();
+    }
+    return QWidget::event(e);
 }
 
 void RangeeBloc::paintEvent(QPaintEvent*) {

@@ -64,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     int largeurDuChamp(int largeur) const;
@@ -111,6 +112,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     void construire();

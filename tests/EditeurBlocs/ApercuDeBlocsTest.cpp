@@ -211,6 +211,22 @@ TEST_F(Apercu, entreeEtRetourArriereVontALHote) {
     feuille.reset();
 }
 
+TEST_F(Apercu, uneRangeeQuiGranditPousseLesSuivantes) {
+    HoteDeBlocs hote(noteMelee());
+    creer(noteMelee(), hote.lier());
+    RangeeBloc* r = apercu->rangee(3);
+    const int hauteur = r->height(), suivante = apercu->rangee(4)->y();
+    ChampBloc* c = r->champ();
+    c->vue()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(c->vue(), QString(30, u'm') + u' ' + QString(30, u'm') + u' ' + QString(30, u'm'));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(r->height(), hauteur + 10);
+    EXPECT_EQ(apercu->rangee(4)->y() - suivante, r->height() - hauteur);
+    EXPECT_EQ(c->height(), c->heightForWidth(c->width()));
+    feuille.reset();
+}
+
 TEST_F(Apercu, rendusClairEtSombre) {
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
         creer(noteMelee(), nullptr, a);
