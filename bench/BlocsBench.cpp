@@ -69,6 +69,8 @@ struct Fenetre {
     QScrollArea defilement;
     Fenetre() {
         defilement.setWidgetResizable(true);
+        // Une longue note défile toujours : la barre est là dès l'ouverture.
+        defilement.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         defilement.resize(800, 900);
     }
     void montrer() {
@@ -107,6 +109,7 @@ void ouvrirLeTexte(benchmark::State& etat) {
     const QString md = note(int(etat.range(0)));
     for (auto _ : etat) {
         auto fenetre = std::make_unique<QTextEdit>();
+        fenetre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         fenetre->resize(800, 900);
         fenetre->setPlainText(md);
         fenetre->show();
@@ -144,6 +147,7 @@ BENCHMARK(frappeDansLesBlocs)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 void frappeDansLeTexte(benchmark::State& etat) {
     QTextEdit texte;
+    texte.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     texte.resize(800, 900);
     texte.setPlainText(note(int(etat.range(0))));
     texte.show();

@@ -33,13 +33,18 @@ public:
     void basculer(const QUuid& id);
 
 private:
+    static constexpr qsizetype parTranche = 32;
     void montrer();
+    QVBoxLayout* tranche(qsizetype i);
     QList<BlocNote> blocs_;
     Hote hote_;
     QSet<QUuid> replies_;
+    // Les liaisons des rangées, à part des vues : le dessin parcourt les enfants d'une vue.
+    QObject* liaisons_;
     Liaison<MiseEnPageNote>* mep_;
     QList<qint64> profondeurs_;
     QStringList couleurs_;
     QList<RangeeBloc*> rangees_;
     QVBoxLayout* pile_;
+    QList<QVBoxLayout*> tranches_;
 };

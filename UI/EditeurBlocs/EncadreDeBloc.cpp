@@ -86,7 +86,9 @@ int EncadreDeBloc::heightForWidth(int largeur) const {
 }
 
 QSize EncadreDeBloc::sizeHint() const {
-    return {300, heightForWidth(width() > 0 ? width() : 300)};
+    if (testAttribute(Qt::WA_Resized))
+        return {300, heightForWidth(width())};
+    return {300, 2 * marge + std::max(face + 2, champ_->sizeHint().height())};
 }
 
 void EncadreDeBloc::resizeEvent(QResizeEvent*) {

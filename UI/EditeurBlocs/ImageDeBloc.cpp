@@ -133,7 +133,7 @@ int ImageDeBloc::heightForWidth(int largeur) const {
 }
 
 QSize ImageDeBloc::sizeHint() const {
-    return {300, heightForWidth(width() > 0 ? width() : 300)};
+    return {300, heightForWidth(testAttribute(Qt::WA_Resized) ? width() : 300)};
 }
 
 void ImageDeBloc::resizeEvent(QResizeEvent*) {

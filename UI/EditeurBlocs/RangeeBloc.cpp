@@ -159,7 +159,11 @@ int LigneDeTexteDeBloc::heightForWidth(int largeur) const {
 }
 
 QSize LigneDeTexteDeBloc::sizeHint() const {
-    return {300, heightForWidth(width() > 0 ? width() : 300)};
+    // Sans largeur encore, une estimation qui ne met rien en page.
+    if (testAttribute(Qt::WA_Resized))
+        return {300, heightForWidth(width())};
+    const int devant = devant_ ? devant_->sizeHint().height() : 0;
+    return {300, 2 * retraitVertical_ + std::max(hautDuChamp_ + champ_->sizeHint().height(), devant)};
 }
 
 void LigneDeTexteDeBloc::resizeEvent(QResizeEvent*) {
@@ -175,7 +179,8 @@ void LigneDeTexteDeBloc::resizeEvent(QResizeEvent*) {
     }
 }
 
-RangeeBloc::RangeeBloc(ParametresDeRangee p, QWidget* parent) : QWidget(parent), p_(std::move(p)) {
+RangeeBloc::RangeeBloc(ParametresDeRangee p, QWidget* parent)
+    : QWidget(parent), p_(std::move(p)), liaisons_(new QObject(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     nature_ = p_.bloc->valeur().nature;
     couleur_ = couleurDe(p_.bloc->valeur(), p_.couleurHeritee);
@@ -381,17 +386,22 @@ int RangeeBloc::heightForWidth(int largeur) const {
 }
 
 QSize RangeeBloc::sizeHint() const {
-    return {300, heightForWidth(width() > 0 ? width() : 300)};
+    if (testAttribute(Qt::WA_Resized))
+        return {300, heightForWidth(width())};
+    return {300, contenu_ ? contenu_->sizeHint().height() : 0};
 }
 
 void RangeeBloc::placer() {
+    // Rien à placer avant la première largeur : la mise en page de l'hôte la donnera.
+    if (!testAttribute(Qt::WA_Resized))
+        return;
     const int r = int(std::lround(retrait()));
     if (contenu_) {
         const int l = std::max(1, width() - r);
         const int h = hauteurDe(contenu_, l);
         contenu_->setGeometry(r, 0, l, h);
         // Un contenu qui a grandi ou rapetissé : la pile de l'hôte refait sa mise en page.
-        if (testAttribute(Qt::WA_Resized) && h != height())
+        if (h != height())
             updateGeometry();
     }
     const int haut = retraitVertical(nature_);

@@ -120,6 +120,7 @@ private:
     void placer();
     QWidget* vueDeTexte();
     ParametresDeRangee p_;
+    QObject* liaisons_;
     NatureBloc nature_;
     QString couleur_;
     QWidget* contenu_ = nullptr;

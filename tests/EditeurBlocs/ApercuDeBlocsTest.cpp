@@ -136,6 +136,24 @@ TEST_F(Apercu, replierUnDepliableCacheSonContenuSansRenumeroter) {
     EXPECT_NE(apercu->rangee(2), nullptr);
 }
 
+TEST_F(Apercu, replierUnLongDepliable) {
+    // Un dépliable dont le contenu passe d'une tranche de rangées à la suivante.
+    QList<BlocNote> l = {bloc(NatureBloc::depliable, "D")};
+    for (int i = 0; i < 40; ++i)
+        l << bloc(NatureBloc::paragraphe, QString::number(i), 0, 1);
+    l << bloc(NatureBloc::paragraphe, "après");
+    creer(l);
+    EXPECT_EQ(apercu->rangeesVisibles().size(), 42);
+    const int hauteur = apercu->height();
+    apercu->rangee(0)->chevron()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(apercu->rangeesVisibles().size(), 2);
+    EXPECT_NE(apercu->rangee(41), nullptr);
+    EXPECT_LT(apercu->sizeHint().height(), hauteur / 5);
+    apercu->rangee(0)->chevron()->click();
+    EXPECT_EQ(apercu->rangeesVisibles().size(), 42);
+}
+
 TEST_F(Apercu, modifierChaqueSorteNeChangeQueSonBloc) {
     const QList<BlocNote> origine = noteMelee();
     HoteDeBlocs hote(origine);
