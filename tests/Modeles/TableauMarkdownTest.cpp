@@ -19,24 +19,24 @@ TEST(TableauMarkdown, lignesDeTirets) {
 
 TEST(TableauMarkdown, cellules) {
     EXPECT_EQ(decouperCellules(u"| a \\| b | c |"), (QStringList{u" a \\| b "_qs, u" c "_qs}));
-    EXPECT_EQ(parserTableau(u"| a \\| b | c |"), (GrilleTableau{{u"a | b"_qs, u"c"_qs}}));
-    EXPECT_EQ(parserTableau(u"|a|b"), (GrilleTableau{{u"a"_qs, u"b"_qs}}));
-    EXPECT_EQ(parserTableau(u"| a | |"), (GrilleTableau{{u"a"_qs, u""_qs}}));
+    EXPECT_EQ(parserTableau(u"| a \\| b | c |"), (LignesDeTableau{{u"a | b"_qs, u"c"_qs}}));
+    EXPECT_EQ(parserTableau(u"|a|b"), (LignesDeTableau{{u"a"_qs, u"b"_qs}}));
+    EXPECT_EQ(parserTableau(u"| a | |"), (LignesDeTableau{{u"a"_qs, u""_qs}}));
     EXPECT_EQ(decouperCellules(u"| a\\b |"), (QStringList{u" a\\b "_qs}));
 }
 
 TEST(TableauMarkdown, lectureEtEcriture) {
-    const GrilleTableau g = parserTableau(u"| a | b |\n| :-- | --: |\n| 1 |");
-    EXPECT_EQ(g, (GrilleTableau{{u"a"_qs, u"b"_qs}, {u"1"_qs}}));
+    const LignesDeTableau g = parserTableau(u"| a | b |\n| :-- | --: |\n| 1 |");
+    EXPECT_EQ(g, (LignesDeTableau{{u"a"_qs, u"b"_qs}, {u"1"_qs}}));
     EXPECT_EQ(serialiserTableau(g), u"| a | b |\n| --- | --- |\n| 1 |  |"_qs);
 
-    const GrilleTableau vide = parserTableau(u"rien ici\nni là");
-    EXPECT_EQ(vide, (GrilleTableau{{QString()}}));
+    const LignesDeTableau vide = parserTableau(u"rien ici\nni là");
+    EXPECT_EQ(vide, (LignesDeTableau{{QString()}}));
     EXPECT_EQ(serialiserTableau(vide), u"|  |\n| --- |"_qs);
     EXPECT_EQ(serialiserTableau({}), u"|  |\n| --- |"_qs);
 
     EXPECT_EQ(serialiserTableau({{u"x|y"_qs}}), u"| x\\|y |\n| --- |"_qs);
-    EXPECT_EQ(parserTableau(serialiserTableau({{u"x|y"_qs}})), (GrilleTableau{{u"x|y"_qs}}));
+    EXPECT_EQ(parserTableau(serialiserTableau({{u"x|y"_qs}})), (LignesDeTableau{{u"x|y"_qs}}));
 }
 
 TEST(TableauMarkdown, ecritureStableDeLaFormeEcrite) {

@@ -62,8 +62,8 @@ QStringList decouperCellules(QStringView ligne) {
     return cellules;
 }
 
-GrilleTableau parserTableau(QStringView markdown) {
-    GrilleTableau grille;
+LignesDeTableau parserTableau(QStringView markdown) {
+    LignesDeTableau grille;
     for (QStringView brute : markdown.split(u'\n')) {
         const QStringView ligne = sansBlancs(brute);
         if (!ligne.startsWith(u'|') || estLigneDeTirets(ligne))
@@ -78,7 +78,7 @@ GrilleTableau parserTableau(QStringView markdown) {
     return grille;
 }
 
-QString serialiserTableau(const GrilleTableau& grille) {
+QString serialiserTableau(const LignesDeTableau& grille) {
     qsizetype n = 1;
     for (const auto& rang : grille)
         n = std::max(n, rang.size());
@@ -103,7 +103,7 @@ QString serialiserTableau(const GrilleTableau& grille) {
 }
 
 QString deplacerLigneTableau(const QString& markdown, qsizetype de, qsizetype vers) {
-    GrilleTableau g = parserTableau(markdown);
+    LignesDeTableau g = parserTableau(markdown);
     if (de == vers || de <= 0 || vers <= 0 || de >= g.size() || vers >= g.size())
         return markdown;
     g.move(de, vers);
@@ -111,7 +111,7 @@ QString deplacerLigneTableau(const QString& markdown, qsizetype de, qsizetype ve
 }
 
 QString deplacerColonneTableau(const QString& markdown, qsizetype de, qsizetype vers) {
-    GrilleTableau g = parserTableau(markdown);
+    LignesDeTableau g = parserTableau(markdown);
     if (de == vers || g.isEmpty())
         return markdown;
     const qsizetype n = g[0].size();

@@ -1,0 +1,50 @@
+#pragma once
+// L'aperçu d'une liste de blocs : une rangée verrouillée par bloc visible,
+// dans l'ordre du document ; seuls les dépliables s'y replient. Un hôte peut
+// lier lui-même les rangées (leurs liaisons, leur verrou, leurs rappels).
+
+#include "RangeeBloc.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+class ApercuDeBlocs final : public QWidget {
+    Q_OBJECT
+public:
+    // L'hôte reçoit la position du bloc et les réglages de l'aperçu, qu'il peut changer.
+    using Hote = std::function<void(qsizetype, ParametresDeRangee&)>;
+
+    explicit ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent = nullptr, Hote hote = nullptr);
+
+    static qint64 rangNumerote(const QList<BlocNote>& blocs, qsizetype i);
+    static qint64 rangDuTableau(const QList<BlocNote>& blocs, qsizetype i);
+
+    const QList<BlocNote>& blocs() const { return blocs_; }
+    const QSet<QUuid>& replies() const { return replies_; }
+    const MiseEnPageNote& mep() const { return mep_->valeur(); }
+    // La rangée d'un bloc, absente tant qu'il est caché.
+    RangeeBloc* rangee(qsizetype i) const;
+    QList<RangeeBloc*> rangeesVisibles() const;
+    void basculer(const QUuid& id);
+
+private:
+    static constexpr qsizetype parTranche = 32;
+    void montrer();
+    QVBoxLayout* tranche(qsizetype i);
+    QList<BlocNote> blocs_;
+    Hote hote_;
+    QSet<QUuid> replies_;
+    // Les liaisons des rangées, à part des vues : le dessin parcourt les enfants d'une vue.
+    QObject* liaisons_;
+    Liaison<MiseEnPageNote>* mep_;
+    QList<qint64> profondeurs_;
+    QStringList couleurs_;
+    QList<RangeeBloc*> rangees_;
+    QVBoxLayout* pile_;
+    QList<QVBoxLayout*> tranches_;
+};

@@ -1,0 +1,288 @@
+#include "Banc.h"
+#include "Core/Apparence/CacheImages.h"
+#include "Core/Notifications.h"
+#include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
+#include "UI/EditeurBlocs/EncadreDeBloc.h"
+#include "UI/EditeurBlocs/ImageDeBloc.h"
+#include "UI/EditeurBlocs/LiaisonsDeBloc.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
+#include "UI/EditeurBlocs/Marqueur.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+BlocNote bloc(NatureBloc n, QString texte = {}, QString couleur = {}) {
+    BlocNote b;
+    b.nature = n;
+    b.texte = std::move(texte);
+    b.couleur = std::move(couleur);
+    return b;
+}
+
+using Rangees = Rendus::AvecHorloge;
+
+// Une rangée seule dans une fenêtre hors écran.
+struct Seule {
+    Rendus::Feuille feuille{Aspect::clair};
+    Liaison<BlocNote> b;
+    Liaison<bool> focus;
+    Liaison<MiseEnPageNote> mep;
+    RangeeBloc* rangee;
+    explicit Seule(BlocNote x, std::function<void(ParametresDeRangee&)> regler = nullptr) : b(std::move(x)) {
+        ParametresDeRangee p;
+        p.bloc = &b;
+        p.focus = &focus;
+        p.mep = &mep;
+        if (regler)
+            regler(p);
+        rangee = new RangeeBloc(std::move(p), &feuille);
+        feuille.resize(500, 300);
+        rangee->setGeometry(0, 0, 500, rangee->heightForWidth(500));
+        feuille.show();
+        QApplication::processEvents();
+    }
+};
+
+QColor role(Role r, const QWidget* v) {
+    return Theme::couleur(r, v);
+}
+
+}  // namespace
+
+TEST_F(Rangees, couleurEncreEtFondSelonLaNature) {
+    // L'héritage de la couleur des conteneurs : les blocs de texte oui, le code non.
+    EXPECT_EQ(RangeeBloc::couleurDe(bloc(NatureBloc::paragraphe), "rouge"), "rouge");
+    EXPECT_EQ(RangeeBloc::couleurDe(bloc(NatureBloc::code), "rouge"), "");
+    EXPECT_EQ(RangeeBloc::couleurDe(bloc(NatureBloc::code, {}, "vert"), "rouge"), "vert");
+    Seule s(bloc(NatureBloc::paragraphe, "x"), [](ParametresDeRangee& p) { p.couleurHeritee = "rouge"; });
+    EXPECT_EQ(s.rangee->champ()->encre(), couleurNote(u"rouge")->clair);
+    Seule code(bloc(NatureBloc::code, "x"), [](ParametresDeRangee& p) { p.couleurHeritee = "rouge"; });
+    EXPECT_EQ(code.rangee->champ()->encre(), role(&Palette::encre, code.rangee));
+    // Un fond ne teinte jamais l'encre ; un nom inconnu non plus.
+    Seule fond(bloc(NatureBloc::citation, "x", "fond-bleu"));
+    EXPECT_EQ(fond.rangee->champ()->encre(), role(&Palette::encreAttenuee, fond.rangee));
+    Seule inconnu(bloc(NatureBloc::paragraphe, "x", "ciel"));
+    EXPECT_EQ(inconnu.rangee->champ()->encre(), role(&Palette::encre, inconnu.rangee));
+}
+
+TEST_F(Rangees, policesEtRetraits) {
+    struct Cas {
+        NatureBloc n;
+        int taille;
+        bool semi;
+        int vertical;
+    };
+    for (const Cas& c : {Cas{NatureBloc::titre1, 24, true, 8}, Cas{NatureBloc::titre2, 20, true, 8},
+                         Cas{NatureBloc::titre3, 17, true, 6}, Cas{NatureBloc::code, 14, false, 1},
+                         Cas{NatureBloc::paragraphe, 16, false, 1}}) {
+        const QFont f = RangeeBloc::policeDe(c.n, 100);
+        EXPECT_EQ(f.pixelSize(), c.taille);
+        EXPECT_EQ(f.weight() == QFont::DemiBold, c.semi);
+        EXPECT_EQ(RangeeBloc::retraitVertical(c.n), c.vertical);
+    }
+    EXPECT_EQ(RangeeBloc::policeDe(NatureBloc::paragraphe, 150).pixelSize(), 24);
+    EXPECT_TRUE(QFontInfo(RangeeBloc::policeDe(NatureBloc::brut, 100)).fixedPitch());
+}
+
+TEST_F(Rangees, lesMarquesDuVerrou) {
+    PersonneDeNote ana{"k", "Ana", "AN", 3, std::nullopt, false};
+    BlocNote b = bloc(NatureBloc::paragraphe, "x");
+    b.indent = 1;
+    struct Cas {
+        std::optional<QString> verrou;
+        std::optional<PersonneDeNote> personne;
+        bool lecture, pastille, etiquette, filet;
+    };
+    for (const Cas& c : {Cas{std::nullopt, std::nullopt, false, false, false, false},
+                         Cas{QString(), std::nullopt, true, false, false, false},
+                         Cas{QString("Ana"), std::nullopt, true, false, true, true},
+                         Cas{QString("Ana"), ana, true, true, false, true}}) {
+        Seule s(b, [&](ParametresDeRangee& p) {
+            p.verrou = c.verrou;
+            p.personne = c.personne;
+            p.profondeur = 2;
+        });
+        EXPECT_EQ(s.rangee->champ()->vue()->isReadOnly(), c.lecture);
+        EXPECT_EQ(s.rangee->pastille() != nullptr, c.pastille);
+        EXPECT_EQ(s.rangee->etiquette() != nullptr, c.etiquette);
+        EXPECT_EQ(s.rangee->filet() != nullptr, c.filet);
+        // Profondeur 2 et retrait de liste 1 : le contenu à 70, la pastille à 44, la barre à 60.
+        EXPECT_EQ(s.rangee->contenu()->x(), 70);
+        if (s.rangee->pastille()) {
+            EXPECT_EQ(s.rangee->pastille()->x(), 44);
+        }
+        if (s.rangee->filet()) {
+            EXPECT_EQ(s.rangee->filet()->x(), 60);
+        }
+        if (s.rangee->etiquette()) {
+            EXPECT_EQ(s.rangee->etiquette()->accessibleName(), "En cours de modification sur Ana");
+        }
+    }
+    EXPECT_TRUE(Marque::Partage::teinte(3));
+    EXPECT_FALSE(Marque::Partage::teinte(0));
+    EXPECT_FALSE(Marque::Partage::teinte(9));
+    EXPECT_EQ(Marque::Partage::teinte(3)->filet.clair, couleurDepuisHex(u"2B6CB0", 1));
+}
+
+TEST_F(Rangees, marqueursEtCases) {
+    QFont seize;
+    seize.setPixelSize(16);
+    const MesuresDeLigne m = MesuresDeLigne::de(seize);
+    EXPECT_EQ(m.S, 20);
+    Liaison<BlocNote> caseACocher(bloc(NatureBloc::aCocher, "t"));
+    Marqueur c(&caseACocher, 1, {}, seize);
+    EXPECT_EQ(c.largeur(), 20);
+    EXPECT_EQ(c.accessibleName(), "Cocher");
+    c.click();
+    EXPECT_TRUE(caseACocher.valeur().coche);
+    EXPECT_EQ(c.accessibleName(), "Décocher");
+    EXPECT_EQ(DessinDeCase::coche(20)[0], QPointF(33.2 * 0.2, 52.9 * 0.2));
+    // Largeurs : rien pour un paragraphe, 10 pour le code, 18 pour la barre de citation.
+    struct Cas {
+        NatureBloc n;
+        double l;
+    };
+    for (const Cas& k : {Cas{NatureBloc::paragraphe, 0}, Cas{NatureBloc::code, 10}, Cas{NatureBloc::citation, 18},
+                         Cas{NatureBloc::puce, 20}}) {
+        Liaison<BlocNote> b(bloc(k.n));
+        EXPECT_EQ(Marqueur(&b, 1, {}, seize).largeur(), k.l);
+    }
+    // Un fond ou un nom inconnu : l'encre atténuée ; une couleur de note : elle.
+    Liaison<BlocNote> puce(bloc(NatureBloc::puce));
+    Rendus::Feuille f(Aspect::clair);
+    for (const QString& nom : {u"fond-rouge"_qs, u"ciel"_qs, u""_qs})
+        EXPECT_EQ(Marqueur(&puce, 1, nom, seize, &f).encreDuMarqueur(), role(&Palette::encreAttenuee, &f));
+    EXPECT_EQ(Marqueur(&puce, 1, "vert", seize, &f).encreDuMarqueur(), couleurNote(u"vert")->clair);
+    Liaison<BlocNote> numero(bloc(NatureBloc::numero));
+    EXPECT_EQ(Marqueur(&numero, 3, {}, seize).numero(), "3.");
+}
+
+TEST_F(Rangees, leChevronReplieEtDeplie) {
+    int replis = 0;
+    Seule s(bloc(NatureBloc::depliable, "Plus"), [&](ParametresDeRangee& p) {
+        p.replie = true;
+        p.surRepli = [&] { ++replis; };
+    });
+    ASSERT_NE(s.rangee->chevron(), nullptr);
+    EXPECT_EQ(s.rangee->marqueur(), nullptr);
+    EXPECT_EQ(s.rangee->chevron()->accessibleName(), "Déplier le bloc");
+    s.rangee->chevron()->click();
+    EXPECT_EQ(replis, 1);
+    s.rangee->definirReplie(false);
+    EXPECT_EQ(s.rangee->chevron()->accessibleName(), "Replier le bloc");
+}
+
+TEST_F(Rangees, encadreTypeFondEtMenuAuClavier) {
+    BlocNote b = bloc(NatureBloc::encadre, "Prudence");
+    b.variante = "warning";
+    Seule s(b);
+    auto* e = qobject_cast<EncadreDeBloc*>(s.rangee->contenu());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->type().type, "WARNING");
+    EXPECT_EQ(e->menu()->accessibleName(), "Type d'encadré : Attention");
+    EXPECT_EQ(e->fond(), couleurNote(u"fond-jaune"));
+    const auto elements = e->elements();
+    ASSERT_EQ(elements.size(), 5);
+    EXPECT_EQ(elements[3].titre, u"\u26A0\uFE0F  Attention"_qs);
+    // Sa couleur l'emporte sur la teinte du type ; une couleur inconnue laisse la teinte.
+    b.couleur = "vert";
+    s.b.definir(b);
+    EXPECT_EQ(e->fond(), couleurNote(u"fond-vert"));
+    b.couleur = "ciel";
+    s.b.definir(b);
+    EXPECT_EQ(e->fond(), couleurNote(u"fond-jaune"));
+    // Au clavier : le menu s'ouvre sur Entrée, la flèche descend, Entrée choisit « Action ».
+    e->menu()->setFocus();
+    QTest::keyClick(e->menu(), Qt::Key_Return);
+    ASSERT_TRUE(e->menu()->ouvert());
+    auto* panneau = e->menu()->volet()->findChild<PanneauDeMenu*>();
+    ASSERT_NE(panneau, nullptr);
+    panneau->definirSelection(0);
+    QTest::keyClick(panneau, Qt::Key_Down);
+    QTest::keyClick(panneau, Qt::Key_Down);
+    QTest::keyClick(panneau, Qt::Key_Return);
+    horloge.avancer(250);
+    EXPECT_EQ(s.b.valeur().variante, "ACTION");
+    EXPECT_EQ(s.b.valeur().texte, "Prudence");
+    EXPECT_EQ(e->menu()->accessibleName(), "Type d'encadré : Action");
+}
+
+TEST_F(Rangees, encadreVerrouille) {
+    Seule s(bloc(NatureBloc::encadre, "x"), [](ParametresDeRangee& p) { p.verrou = QString(); });
+    auto* e = qobject_cast<EncadreDeBloc*>(s.rangee->contenu());
+    EXPECT_FALSE(e->menu()->isEnabled());
+    EXPECT_TRUE(e->champ()->vue()->isReadOnly());
+}
+
+TEST_F(Rangees, imagesExterneEtServie) {
+    BlocNote externe = bloc(NatureBloc::image, "un chat");
+    externe.cible = "https://exemple.fr/chat.png";
+    Seule s(externe);
+    auto* image = qobject_cast<ImageDeBloc*>(s.rangee->contenu());
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->interne());
+    EXPECT_EQ(image->texteExterne(), u"Image externe, non chargée \u2014 un chat"_qs);
+    EXPECT_EQ(image->accessibleName(), "un chat");
+    // La légende n'apparaît qu'avec un texte ou après un clic sur l'image.
+    EXPECT_TRUE(image->legende()->isHidden());
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(s.focus.valeur());
+    EXPECT_FALSE(image->legende()->isHidden());
+    QTest::keyClicks(image->legende(), "Legende");
+    EXPECT_EQ(s.b.valeur().legende, "Legende");
+    EXPECT_EQ(image->accessibleName(), "Legende");
+    EXPECT_EQ(ImageDeBloc::cibleSansFragment(u"/api/files/a.png#300"), "/api/files/a.png");
+    // Une image servie déjà dans le cache se montre sans requête (aucun client ici).
+    QImage carre(40, 20, QImage::Format_ARGB32);
+    carre.fill(Qt::red);
+    CacheImages::partage().ranger("/api/files/im1/plan.png", carre);
+    BlocNote servie = bloc(NatureBloc::image);
+    servie.cible = "/api/files/im1/plan.png#largeur=300";
+    Seule t(servie);
+    auto* vue = qobject_cast<ImageDeBloc*>(t.rangee->contenu());
+    ASSERT_TRUE(vue->interne());
+    QApplication::processEvents();
+    ASSERT_TRUE(vue->image().has_value());
+    EXPECT_EQ(vue->image()->size(), QSize(40, 20));
+    // Au plus 300 de large : la hauteur suit le rapport de l'image.
+    EXPECT_EQ(vue->heightForWidth(500), 4 + 150 + 4);
+}
+
+TEST_F(Rangees, carteDeSousPage) {
+    BlocNote b = bloc(NatureBloc::souspage, "Réunion");
+    b.cible = "/assistant/notes/n_42";
+    QList<QVariantMap> postees;
+    QObject contexte;
+    CentreNotifications::defaut().observer(quorelOuvrirNote, &contexte, [&](const QVariantMap& m) { postees << m; });
+    Seule connue(b, [](ParametresDeRangee& p) { p.pages = QList<PageDeNote>{{"n_42", "Réunion", std::nullopt}}; });
+    auto* carte = qobject_cast<CarteDeSousPage*>(connue.rangee->contenu());
+    ASSERT_NE(carte, nullptr);
+    EXPECT_EQ(carte->accessibleName(), "Page Réunion");
+    carte->click();
+    ASSERT_EQ(postees.size(), 1);
+    EXPECT_EQ(postees[0].value("objet").toString(), "n_42");
+    EXPECT_TRUE(connue.focus.valeur());
+    // Absente des pages données : introuvable, rien n'est ouvert ; verrouillée : pas de focus.
+    Seule absente(b, [](ParametresDeRangee& p) {
+        p.pages = QList<PageDeNote>{};
+        p.verrou = QString();
+    });
+    auto* autre = qobject_cast<CarteDeSousPage*>(absente.rangee->contenu());
+    EXPECT_EQ(autre->accessibleName(), "Page introuvable");
+    autre->click();
+    EXPECT_EQ(postees.size(), 1);
+    EXPECT_FALSE(absente.focus.valeur());
+}
+
+TEST_F(Rangees, caseACocherAligneeEtLiaisonConstante) {
+    QFont seize;
+    seize.setPixelSize(16);
+    EXPECT_GE(RangeeBloc::hautDuChampACocher(seize), 0);
+    auto* c = liaisonConstante(QString("fixe"), nullptr);
+    c->definir("autre");
+    EXPECT_EQ(c->valeur(), "fixe");
+    delete c;
+}
