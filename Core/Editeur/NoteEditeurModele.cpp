@@ -9,6 +9,7 @@
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/Notifications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 
@@ -152,10 +153,93 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
         bail_->poserAcces(note.acces);
         bail_->poserProjet(note.projet);
     }
+    poseAttendue_ = QPair<QString, QString>(note.id, markdown_);
     poserEtat(EtatNote::propre);
     emit noteChange();
     emit markdownChange();
     suivreCompteRendu(suivi_.nouveau());
+}
+
+void NoteEditeurModele::poserIcone(const std::optional<QString>& icone) {
+    NoteDetail copie = noteDeLEditeur();
+    MiseEnPageNote mep = copie.layout.value_or(MiseEnPageNote::vide());
+    mep.icone = icone;
+    copie.layout = mep;
+    courante_ = copie;
+    QVariantMap infos;
+    infos.insert(QStringLiteral("objet"), copie.id);
+    if (icone)
+        infos.insert(QStringLiteral("icone"), *icone);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.iconeNote"), infos);
+    emit noteChange();
+}
+
+void NoteEditeurModele::ouvrirNote(const QString& id, const std::optional<QString>& bloc) {
+    if (!enColonne_) {
+        basculer(id);
+        return;
+    }
+    QVariantMap infos;
+    infos.insert(QStringLiteral("objet"), id);
+    if (bloc)
+        infos.insert(QStringLiteral("bloc"), *bloc);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.ouvrirNote"), infos);
+}
+
+QCoro::Task<> NoteEditeurModele::basculer(QString id) {
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi || !api_)
+        co_return;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (!moi)
+        co_return;
+    if (!lue) {
+        Toasts::partage().poser({.texte = messageIntrouvable, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    courante_ = *lue;
+    if (bailPropre_ && bail_) {
+        co_await bail_->tenir(lue->id, api_);
+        if (!moi)
+            co_return;
+    }
+    prendreLaNote(*lue);
+}
+
+void NoteEditeurModele::pose(const QString& texte) {
+    if (!poseAttendue_ || poseAttendue_->second != texte)
+        return;
+    const QString id = poseAttendue_->first;
+    poseAttendue_.reset();
+    if (noteMontree)
+        noteMontree(id);
+}
+
+void NoteEditeurModele::allerAuBloc(std::optional<QString>& demande) {
+    if (!demande)
+        return;
+    allerAuBlocWeb_ = demande;
+    demande.reset();
+}
+
+void NoteEditeurModele::poserEditeurPret(bool pret) {
+    if (pret == editeurPret_)
+        return;
+    editeurPret_ = pret;
+    emit voileChange();
+}
+
+void NoteEditeurModele::poserEditeurEnEchec(bool echec) {
+    if (echec == editeurEnEchec_)
+        return;
+    editeurEnEchec_ = echec;
+    emit voileChange();
+}
+
+void NoteEditeurModele::reprendre() {
+    ++reprise_;
+    emit voileChange();
 }
 
 namespace {

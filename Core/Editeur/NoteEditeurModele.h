@@ -116,6 +116,34 @@ public:
     // Adopte une note servie : le corps reçu devient le corps édité.
     void prendreLaNote(const NoteDetail& note);
 
+    // L'icône de la note montrée (absente : aucune), annoncée par "quorel.iconeNote".
+    void poserIcone(const std::optional<QString>& icone);
+    // Un lien de la page vers une autre note : dans la colonne des notes, la
+    // bibliothèque l'ouvre ("quorel.ouvrirNote") ; ailleurs, l'éditeur y passe.
+    void ouvrirNote(const QString& id, const std::optional<QString>& bloc);
+    // Passe l'éditeur à une autre note ; introuvable, il garde la sienne.
+    QCoro::Task<> basculer(QString id);
+    // La page dit tenir ce texte : la note attendue est montrée.
+    void pose(const QString& texte);
+    const std::optional<QPair<QString, QString>>& poseAttendue() const { return poseAttendue_; }
+    std::function<void(const QString&)> noteMontree;
+    // Un bloc que l'hôte veut voir : passé à la page, la demande de l'hôte s'efface.
+    void allerAuBloc(std::optional<QString>& demande);
+    std::optional<QString>& allerAuBlocWeb() { return allerAuBlocWeb_; }
+    void poserEnColonne(bool enColonne) { enColonne_ = enColonne; }
+    // Le bail est celui de l'éditeur (pas donné par la page) : il suit les bascules.
+    void poserBailPropre(bool propre) { bailPropre_ = propre; }
+
+    // Le voile de la page : prête, en échec, et le compte des reprises.
+    bool editeurPret() const { return editeurPret_; }
+    bool editeurEnEchec() const { return editeurEnEchec_; }
+    int reprendreLEditeur() const { return reprise_; }
+    void poserEditeurPret(bool pret);
+    void poserEditeurEnEchec(bool echec);
+    void reprendre();
+
+    static inline const QString messageIntrouvable = QStringLiteral("Cette note est introuvable.");
+
     // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
     static QString normaliser(const QString& corps);
 
@@ -124,6 +152,7 @@ signals:
     void markdownChange();
     void noteChange();
     void ecritureFinie();
+    void voileChange();
 
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
@@ -166,4 +195,11 @@ private:
     MiseEnPageNote mepRecue_;
     bool mepEnAttente_ = false;
     bool ecritureEnVol_ = false;
+    std::optional<QPair<QString, QString>> poseAttendue_;
+    std::optional<QString> allerAuBlocWeb_;
+    bool enColonne_ = false;
+    bool bailPropre_ = false;
+    bool editeurPret_ = false;
+    bool editeurEnEchec_ = false;
+    int reprise_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/Notifications.h"
 #include "tests/NotesCollab/BancBail.h"
 
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -576,4 +577,80 @@ TEST_F(NoteEditeurTest, leSuiviFinitAvecLAdoptionSuivanteEtAvecLEditeur) {
     avancer(4000);
     laisserPasser(50);
     EXPECT_EQ(requetesSur(chemin).size(), 1u);
+}
+
+TEST_F(NoteEditeurTest, lIconeEtLesLiensVersUneAutreNote) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    QList<QPair<QString, QVariantMap>> postees;
+    QObject contexte;
+    for (const QString& nom : {u"quorel.iconeNote"_qs, u"quorel.ouvrirNote"_qs})
+        CentreNotifications::defaut().observer(nom, &contexte, [&, nom](const QVariantMap& infos) {
+            postees.append({nom, infos});
+        });
+
+    // Sans mise en page, l'icône effacée donne la mise en page vide, sans "icone".
+    e.poserIcone(std::nullopt);
+    ASSERT_TRUE(e.courante() && e.courante()->layout);
+    EXPECT_EQ(e.courante()->layout->version, MiseEnPageNote::vide().version);
+    e.poserIcone(u"🌿"_qs);
+    EXPECT_EQ(e.courante()->layout->icone, u"🌿"_qs);
+    EXPECT_EQ(e.miseEnPage().icone, std::nullopt) << "la mise en page éditée ne bouge pas";
+    ASSERT_EQ(postees.size(), 2);
+    EXPECT_FALSE(postees[0].second.contains(u"icone"_qs));
+    EXPECT_EQ(postees[1].second.value(u"icone"_qs).toString(), u"🌿"_qs);
+    EXPECT_EQ(postees[1].second.value(u"objet"_qs).toString(), u"n1"_qs);
+
+    // Dans la colonne des notes, la bibliothèque ouvre la note ("bloc" seulement s'il est dit).
+    e.poserEnColonne(true);
+    e.ouvrirNote(u"n2"_qs, std::nullopt);
+    e.ouvrirNote(u"n2"_qs, u"bloc42"_qs);
+    ASSERT_EQ(postees.size(), 4);
+    EXPECT_EQ(postees[2].first, u"quorel.ouvrirNote"_qs);
+    EXPECT_FALSE(postees[2].second.contains(u"bloc"_qs));
+    EXPECT_EQ(postees[3].second.value(u"bloc"_qs).toString(), u"bloc42"_qs);
+    EXPECT_EQ(e.noteDeLEditeur().id, u"n1"_qs);
+}
+
+TEST_F(NoteEditeurTest, basculerVersUneAutreNote) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"# Budget\n\n42","version":"7"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Introuvable : l'éditeur garde sa note.
+    Tests::attendre(e.basculer(u"absente"_qs));
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageIntrouvable);
+    EXPECT_EQ(e.noteDeLEditeur().id, u"n1"_qs);
+    // Hors de la colonne, un lien fait passer l'éditeur lui-même à la note.
+    e.ouvrirNote(u"n2"_qs, u"bloc42"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.noteDeLEditeur().id == u"n2"_qs; }));
+    EXPECT_EQ(e.markdown(), u"42"_qs);
+    EXPECT_EQ(e.version(), u"7"_qs);
+}
+
+TEST_F(NoteEditeurTest, laPoseAttendueEtLeVoile) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    QStringList montrees;
+    e.noteMontree = [&](const QString& id) { montrees.append(id); };
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    e.pose(u"autre chose"_qs);
+    EXPECT_TRUE(e.poseAttendue()) << "un autre texte ne compte pas";
+    e.pose(u"Bonjour"_qs);
+    e.pose(u"Bonjour"_qs);
+    EXPECT_EQ(montrees, QStringList{u"n1"_qs}) << "une fois par adoption";
+
+    // Une demande de bloc passe à la page une fois ; celle de l'hôte s'efface.
+    std::optional<QString> demande = u"abc123"_qs;
+    e.allerAuBloc(demande);
+    EXPECT_FALSE(demande);
+    EXPECT_EQ(e.allerAuBlocWeb(), u"abc123"_qs);
+
+    int changements = 0;
+    QObject::connect(&e, &NoteEditeurModele::voileChange, [&] { ++changements; });
+    e.poserEditeurEnEchec(true);
+    e.reprendre();
+    EXPECT_EQ(e.reprendreLEditeur(), 1);
+    EXPECT_EQ(changements, 2);
 }
