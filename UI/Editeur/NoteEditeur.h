@@ -1,0 +1,47 @@
+#pragma once
+// L'éditeur d'une note à l'écran : la bande (place flexible, signe de
+// l'enregistrement) puis le corps, la vue web de la note sous son voile. Son
+// état vit dans `NoteEditeurModele` ; la vue ne fait que le montrer et lui
+// rendre ce que la page écrit.
+
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "UI/Editeur/EditeurNoteWeb.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtWidgets/QWidget>
+
+class SigneDEnregistrement;
+class VoileEditeur;
+
+class NoteEditeur final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QUrl base;
+        QString theme;
+        QString invite;
+        bool enColonne = false;
+        double echelle = 1;
+    };
+
+    NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
+
+    // Les entrées que l'éditeur donne à la vue web, tirées de son état.
+    static EntreesEditeurNoteWeb entrees(const NoteEditeurModele& modele, const Options& options, bool lectureSeule);
+
+    VoileEditeur* voile() const { return voile_; }
+    SigneDEnregistrement* signe() const { return signe_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void poserLaVue();
+
+    QPointer<NoteEditeurModele> modele_;
+    QPointer<EditeurNoteWeb> web_;
+    Options options_;
+    VoileEditeur* voile_;
+    SigneDEnregistrement* signe_;
+};
