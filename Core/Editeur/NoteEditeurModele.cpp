@@ -24,14 +24,26 @@ NotesEnFenetre& NotesEnFenetre::partage() {
 
 namespace {
 
-// Le titre sans espaces ni tabulations à ses deux bouts.
-QString sansEspacesAuxBouts(const QString& s) {
+// Le texte sans les caractères `blanc` à ses deux bouts.
+template <typename Blanc>
+QString rogner(const QString& s, Blanc blanc) {
     qsizetype a = 0, b = s.size();
-    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+    while (a < b && blanc(s[a]))
         ++a;
-    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+    while (b > a && blanc(s[b - 1]))
         --b;
     return s.mid(a, b - a);
+}
+
+// Le titre sans espaces ni tabulations à ses deux bouts.
+QString sansEspacesAuxBouts(const QString& s) {
+    return rogner(s, [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+}
+
+// Un nom sans séparateurs d'espace d'Unicode ni tabulations à ses deux bouts ;
+// les fins de ligne restent.
+QString sansBlancsAuxBouts(const QString& s) {
+    return rogner(s, [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
 }
 
 // Une tâche lancée sans attendre, dont l'issue ne dit rien.
@@ -287,14 +299,64 @@ QCoro::Task<> NoteEditeurModele::suivreCompteRendu(QPointer<QObject> jeton) {
     } else if (etat_ == EtatNote::propre) {
         // Sans modification en attente, la note relue est montrée entière : son
         // corps et sa version avec elle, sinon la frappe suivante ferait un faux conflit.
-        courante_ = *lue;
-        noteDuCorps_ = *lue;
-        markdown_ = corpsDeNote(lue->text, lue->title);
-        version_ = lue->version;
+        adopterLaRelue(*lue);
         suivreLaMiseEnPage();
         emit markdownChange();
     }
     emit noteChange();
+}
+
+void NoteEditeurModele::adopterLaRelue(const NoteDetail& lue) {
+    courante_ = lue;
+    noteDuCorps_ = lue;
+    markdown_ = corpsDeNote(lue.text, lue.title);
+    version_ = lue.version;
+    blocs_ = parserBlocs(markdown_);
+}
+
+QCoro::Task<> NoteEditeurModele::renommer(QString de, QString vers) {
+    locuteurARenommer.reset();
+    const QString nom = sansBlancsAuxBouts(vers);
+    if (nom.isEmpty() || nom == de || !api_)
+        co_return;
+    const QString id = noteDeLEditeur().id;
+    QPointer<NoteEditeurModele> moi(this);
+    auto fait = co_await essayer(api_->renommerLocuteur(this, id, de, nom));
+    if (!moi)
+        co_return;
+    if (!fait) {
+        if (const auto message = fait.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    std::optional<QString> jetonDeLecture;
+    if (bail_ && bail_->collaboratif())
+        jetonDeLecture = bail_->jeton();
+    auto lue = co_await essayer(api_->note(this, id, jetonDeLecture));
+    if (!moi || !lue)
+        co_return;
+    reunion_ = lue->layout ? lue->layout->reunion : std::nullopt;
+    annexes_ = lue->annexes.value_or(QList<NoteAnnexe>());
+    if (!collabDuMac() && etat_ == EtatNote::propre) {
+        adopterLaRelue(*lue);
+        emit markdownChange();
+    }
+    emit noteChange();
+}
+
+QCoro::Task<> NoteEditeurModele::detacherReunion() {
+    if (!api_)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    auto rendue = co_await essayer(api_->detacherReunion(this, noteDeLEditeur().id));
+    if (!moi)
+        co_return;
+    if (!rendue) {
+        if (const auto message = rendue.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    poserReunionRendue(*rendue);
 }
 
 void NoteEditeurModele::changerMarkdown(const QString& markdown) {

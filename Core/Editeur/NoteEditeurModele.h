@@ -142,6 +142,14 @@ public:
     void poserEditeurEnEchec(bool echec);
     void reprendre();
 
+    // Renomme un locuteur de la réunion partout ; le nom rogné, vide ou
+    // inchangé : rien ne part. La note relue ne remplace le corps que sans
+    // modification en attente ni collaboration en direct.
+    QCoro::Task<> renommer(QString de, QString vers);
+    std::optional<QString> locuteurARenommer;
+    // Retire l'évènement de l'agenda de la note.
+    QCoro::Task<> detacherReunion();
+
     static inline const QString messageIntrouvable = QStringLiteral("Cette note est introuvable.");
 
     // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
@@ -165,6 +173,8 @@ private:
     QCoro::Task<> conflitDeVersion();
     void poserEtat(EtatNote etat);
     void sauverLeTexte(const QString& message, const QString& texte);
+    // La note relue montrée entière : corps, version et blocs avec elle.
+    void adopterLaRelue(const NoteDetail& lue);
 
     QPointer<API> api_;
     QPointer<BailNote> bail_;

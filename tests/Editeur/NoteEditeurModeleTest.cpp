@@ -654,3 +654,70 @@ TEST_F(NoteEditeurTest, laPoseAttendueEtLeVoile) {
     EXPECT_EQ(e.reprendreLEditeur(), 1);
     EXPECT_EQ(changements, 2);
 }
+
+TEST_F(NoteEditeurTest, renommerUnLocuteur) {
+    const std::string chemin = "/api/assistant/notes/reunions/n1/locuteurs";
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    struct Cas {
+        QString vers;
+        std::optional<std::string> envoye;
+    };
+    const Cas cas[] = {
+        {u"  Zoé Martin\t"_qs, "Zoé Martin"},
+        {u"   "_qs, std::nullopt},
+        {u"Marc"_qs, std::nullopt},      // inchangé
+        {u"marc"_qs, "marc"},            // la casse compte
+        {u"\u00a0Léa\u2003"_qs, "Léa"},  // espaces insécables et cadratins
+    };
+    for (const auto& c : cas) {
+        serveur.oublierRequetes();
+        e.locuteurARenommer = u"Marc"_qs;
+        Tests::attendre(e.renommer(u"Marc"_qs, c.vers));
+        EXPECT_FALSE(e.locuteurARenommer);
+        const auto envois = requetesSur(chemin);
+        ASSERT_EQ(envois.size(), c.envoye ? 1u : 0u) << c.vers.toStdString();
+        if (c.envoye) {
+            const auto corps = corpsDe(envois[0]);
+            EXPECT_EQ(corps["de"], "Marc");
+            EXPECT_EQ(corps["vers"], *c.envoye);
+        }
+    }
+}
+
+TEST_F(NoteEditeurTest, laNoteRelueApresUnRenommageNeRemplaceQuUnCorpsSansModification) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Le service a réécrit les tours : la note relue a un autre corps, une autre version.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nZoé parle","version":"4"})");
+    Tests::attendre(e.renommer(u"Marc"_qs, u"Zoé"_qs));
+    EXPECT_EQ(e.markdown(), u"Zoé parle"_qs);
+    EXPECT_EQ(e.version(), u"4"_qs) << "la frappe suivante ne fera pas de faux conflit";
+    ASSERT_TRUE(e.noteDuCorps());
+    EXPECT_EQ(e.noteDuCorps()->version, u"4"_qs);
+
+    // Une frappe en attente : le corps reste celui qu'on écrit.
+    e.changerMarkdown(u"Mon texte"_qs);
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nLéa parle","version":"5"})");
+    Tests::attendre(e.renommer(u"Zoé"_qs, u"Léa"_qs));
+    EXPECT_EQ(e.markdown(), u"Mon texte"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+}
+
+TEST_F(NoteEditeurTest, detacherLaReunion) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3",)"
+                                 R"("evenement":{"source":"google","id":"e1","titre":"Point"}})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    serveur.scripter("DELETE", "/api/assistant/notes/n1/evenement", {503, R"({"message":"Indisponible."})"});
+    Tests::attendre(e.detacherReunion());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    EXPECT_FALSE(e.complement()) << "rien ne change";
+    Tests::attendre(e.detacherReunion());
+    ASSERT_TRUE(e.complement());
+    EXPECT_FALSE(e.complement()->evenement);
+}
