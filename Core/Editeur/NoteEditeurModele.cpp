@@ -344,6 +344,23 @@ QCoro::Task<> NoteEditeurModele::renommer(QString de, QString vers) {
     emit noteChange();
 }
 
+QCoro::Task<> NoteEditeurModele::relancerTranscription() {
+    if (!api_)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    auto rendue = co_await essayer(api_->relancerTranscription(this, noteDeLEditeur().id));
+    if (!moi)
+        co_return;
+    if (!rendue) {
+        if (const auto message = rendue.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    reunion_ = rendue->layout ? rendue->layout->reunion : std::nullopt;
+    emit noteChange();
+    suivreCompteRendu(suivi_.nouveau());
+}
+
 QCoro::Task<> NoteEditeurModele::detacherReunion() {
     if (!api_)
         co_return;

@@ -147,6 +147,8 @@ public:
     // modification en attente ni collaboration en direct.
     QCoro::Task<> renommer(QString de, QString vers);
     std::optional<QString> locuteurARenommer;
+    // Relance la transcription de la réunion ; l'état servi remplace le sien.
+    QCoro::Task<> relancerTranscription();
     // Retire l'évènement de l'agenda de la note.
     QCoro::Task<> detacherReunion();
 

@@ -1,5 +1,8 @@
 #include "UI/Editeur/NoteEditeur.h"
 
+#include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "UI/Editeur/BandeauReunion.h"
+#include "UI/Editeur/RailSommaire.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
@@ -11,7 +14,8 @@
 
 NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent)
     : QWidget(parent), modele_(modele), web_(web), options_(std::move(options)) {
-    auto* colonne = new QVBoxLayout(this);
+    colonne_ = new QVBoxLayout(this);
+    auto* colonne = colonne_;
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
 
@@ -30,7 +34,20 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
         pile->addWidget(vue);
     voile_ = new VoileEditeur(corps);
     pile->addWidget(voile_);
-    colonne->addWidget(corps, 1);
+    auto* rangee = new QHBoxLayout;
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->addWidget(corps, 1);
+    rail_ = new RailSommaire({}, rangCourant_, [this](qint64 rang) {
+        allerAuTitre_ = int(rang);
+        poserLaVue();
+        allerAuTitre_.reset();
+    });
+    rangee->addWidget(rail_, 0, Qt::AlignTop);
+    colonne->addLayout(rangee, 1);
+    connect(web_, &EditeurNoteWeb::rangChange, this, [this](int rang) {
+        rangCourant_ = rang;
+        majRail();
+    });
 
     modele_->poserEnColonne(options_.enColonne);
     connect(web_, &EditeurNoteWeb::texteChange, modele_, &NoteEditeurModele::changerMarkdown);
@@ -44,8 +61,16 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     });
     connect(modele_, &NoteEditeurModele::etatChange, this,
             [this] { signe_->poser(modele_->etat(), modele_->majLe()); });
-    connect(modele_, &NoteEditeurModele::noteChange, this, &NoteEditeur::poserLaVue);
-    connect(modele_, &NoteEditeurModele::markdownChange, this, &NoteEditeur::poserLaVue);
+    connect(modele_, &NoteEditeurModele::noteChange, this, [this] {
+        majBandeau();
+        poserLaVue();
+    });
+    connect(modele_, &NoteEditeurModele::markdownChange, this, [this] {
+        majRail();
+        poserLaVue();
+    });
+    majBandeau();
+    majRail();
     signe_->poser(modele_->etat(), modele_->majLe());
     voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
     poserLaVue();
@@ -83,6 +108,8 @@ void NoteEditeur::poserLaVue() {
         if (m)
             m->pose(texte);
     };
+    e.allerAuTitre = allerAuTitre_;
+    e.allerAuBloc = modele_->allerAuBlocWeb();
     e.surCapacite = [m](bool collab) {
         if (m)
             m->pageDit(collab);
@@ -93,4 +120,29 @@ void NoteEditeur::poserLaVue() {
 void NoteEditeur::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+}
+
+void NoteEditeur::majBandeau() {
+    delete bandeau_;
+    bandeau_ = nullptr;
+    const auto& reunion = modele_->reunion();
+    if (!reunion)
+        return;
+    std::function<void()> relancer;
+    if (modele_->noteDeLEditeur().transcriptionRelancable.value_or(false)) {
+        QPointer<NoteEditeurModele> m = modele_;
+        relancer = [m] {
+            if (m)
+                m->relancerTranscription();
+        };
+    }
+    bandeau_ = new BandeauReunion(*reunion, relancer, this);
+    colonne_->insertWidget(1, bandeau_);
+}
+
+void NoteEditeur::majRail() {
+    const auto entrees = sommaireDeNote(modele_->markdown(), modele_->annexes());
+    rail_->poser(entrees, rangCourant_);
+    // Le rail ne se montre qu'avec un sommaire (au moins deux titres).
+    rail_->setVisible(!entrees.isEmpty());
 }

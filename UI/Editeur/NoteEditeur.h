@@ -11,6 +11,9 @@
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
 
+class BandeauReunion;
+class QVBoxLayout;
+class RailSommaire;
 class SigneDEnregistrement;
 class VoileEditeur;
 
@@ -32,16 +35,25 @@ public:
 
     VoileEditeur* voile() const { return voile_; }
     SigneDEnregistrement* signe() const { return signe_; }
+    RailSommaire* rail() const { return rail_; }
+    BandeauReunion* bandeau() const { return bandeau_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     void poserLaVue();
+    void majBandeau();
+    void majRail();
 
     QPointer<NoteEditeurModele> modele_;
     QPointer<EditeurNoteWeb> web_;
     Options options_;
     VoileEditeur* voile_;
     SigneDEnregistrement* signe_;
+    QVBoxLayout* colonne_;
+    BandeauReunion* bandeau_ = nullptr;
+    RailSommaire* rail_;
+    int rangCourant_ = -1;
+    std::optional<int> allerAuTitre_;
 };

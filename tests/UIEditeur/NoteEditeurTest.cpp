@@ -10,8 +10,10 @@
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/EditeurNoteWebDouble.h"
 #include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/RailSommaire.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
@@ -224,4 +226,17 @@ TEST_F(NoteEditeurVue, unePageMuetteLaisseLeVoile) {
     EXPECT_FALSE(modele->editeurPret());
     EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::chargement);
     rendre(u"editeur-chargement"_qs);
+}
+
+TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","version":"3",)"
+                                 R"("text":"# Point\n\n## Décisions\n\nBudget voté\n\n## Suites\n\nRelire",)"
+                                 R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    ASSERT_TRUE(editeur->bandeau());
+    EXPECT_EQ(editeur->bandeau()->montree().texte, u"La parole est en cours de transcription…"_qs);
+    EXPECT_TRUE(editeur->rail()->isVisible());
+    EXPECT_EQ(editeur->rail()->barres().size(), 2);
+    rendre(u"editeur-reunion"_qs);
 }
