@@ -219,6 +219,16 @@ QCoro::Task<> NoteEditeurModele::basculer(QString id) {
     prendreLaNote(*lue);
 }
 
+void NoteEditeurModele::remplacerCourante(const NoteDetail& note) {
+    courante_ = note;
+    emit noteChange();
+}
+
+void NoteEditeurModele::remplacerComplement(const NoteDetail& note) {
+    complement_ = note;
+    emit noteChange();
+}
+
 void NoteEditeurModele::pose(const QString& texte) {
     if (!poseAttendue_ || poseAttendue_->second != texte)
         return;

@@ -110,6 +110,9 @@ public:
     // La note servie après un changement de sa réunion, puis relue par la page.
     void poserReunionRendue(const NoteDetail& note);
     const std::optional<NoteDetail>& complement() const { return complement_; }
+    // La note montrée ou son complément changés par une opération de la page (rangement).
+    void remplacerCourante(const NoteDetail& note);
+    void remplacerComplement(const NoteDetail& note);
     void poserTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
     // Un état d'écriture rapporté par la page en collaboration, pour sa note.
     void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
