@@ -693,3 +693,7 @@ PurgeEditeur NoteEditeurModele::poignee() {
     QPointer<NoteEditeurModele> moi(this);
     return {[moi] { return purgerSiVivant(moi); }};
 }
+
+BailNote* NoteEditeurModele::bail() const {
+    return bail_;
+}

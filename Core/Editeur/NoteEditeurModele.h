@@ -70,6 +70,7 @@ public:
     QCoro::Task<> pageDit(bool collab);
 
     const QString& markdown() const { return markdown_; }
+    BailNote* bail() const;
     const QString& titre() const { return titre_; }
     EtatNote etat() const { return etat_; }
     const std::optional<QString>& version() const { return version_; }

@@ -1,13 +1,21 @@
 #include "UI/Editeur/NoteEditeur.h"
 
+#include "Core/Editeur/MenuDActions.h"
+#include "Core/Editeur/RangementDeNote.h"
 #include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/RailSommaire.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -20,11 +28,27 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     colonne->setSpacing(0);
 
     auto* bande = new QHBoxLayout;
+    bande_ = bande;
     bande->setSpacing(8);
     bande->setContentsMargins(0, options_.enColonne ? 10 : 0, 0, options_.enColonne ? 28 : 12);
     bande->addStretch(1);
     signe_ = new SigneDEnregistrement(this);
     bande->addWidget(signe_);
+    actions_ = new BoutonPlusDActions(MenuDActions::libelle(0), 26, true, nullptr, false, true, [this] {
+        MenuDActions::Contexte c;
+        if (auto* bail = modele_ ? modele_->bail() : nullptr) {
+            c.acces = bail->acces();
+            c.peutEcrire = bail->peutEcrire();
+        }
+        if (modele_) {
+            const NoteDetail& n = modele_->complement() ? *modele_->complement() : modele_->noteDeLEditeur();
+            c.evenement = n.evenement;
+            c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
+            c.reunionPresente = modele_->reunion().has_value();
+        }
+        return MenuDActions::elements(c, {});
+    });
+    bande->addWidget(actions_);
     colonne->addLayout(bande);
 
     auto* corps = new QWidget(this);
@@ -63,6 +87,7 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
             [this] { signe_->poser(modele_->etat(), modele_->majLe()); });
     connect(modele_, &NoteEditeurModele::noteChange, this, [this] {
         majBandeau();
+        majCapsule();
         poserLaVue();
     });
     connect(modele_, &NoteEditeurModele::markdownChange, this, [this] {
@@ -71,6 +96,9 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     });
     majBandeau();
     majRail();
+    majCapsule();
+    if (auto* bail = modele_->bail())
+        connect(bail, &BailNote::accesChange, this, &NoteEditeur::majCapsule);
     signe_->poser(modele_->etat(), modele_->majLe());
     voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
     poserLaVue();
@@ -145,4 +173,44 @@ void NoteEditeur::majRail() {
     rail_->poser(entrees, rangCourant_);
     // Le rail ne se montre qu'avec un sommaire (au moins deux titres).
     rail_->setVisible(!entrees.isEmpty());
+}
+
+bool NoteEditeur::peutRanger() const {
+    auto* bail = modele_ ? modele_->bail() : nullptr;
+    return MenuDActions::tient(bail ? bail->acces() : std::nullopt, &DroitsDAcces::ranger);
+}
+
+void NoteEditeur::majCapsule() {
+    delete capsule_;
+    capsule_ = nullptr;
+    if (!options_.rangement || !peutRanger())
+        return;
+    RangementDeNote* rangement = options_.rangement;
+    const QString texte = etiquetteDossier(modele_->noteDeLEditeur().folderPath);
+    const QFont police = Typographie::titraille(11);
+    const double l = QFontMetricsF(police).horizontalAdvance(texte);
+    const QSize taille(int(8 + 11 + 4 + l + 4 + 9 + 8 + 1), 22);
+    QPointer<NoteEditeur> moi(this);
+    const auto etiquette = [moi, texte, police, l](QPainter& p, const QRectF& r, bool surligne) {
+        const QRectF capsule = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath forme;
+        forme.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        if (surligne)
+            p.fillPath(forme, Theme::couleur(&Palette::champ, moi));
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, moi), 1));
+        p.drawPath(forme);
+        const QColor encre = Theme::couleur(&Palette::encreTertiaire, moi);
+        double x = r.left() + 8;
+        PictoVue::dessiner(p, Picto::dossier, QPointF(x, r.center().y() - 5.5), 11, encre);
+        x += 11 + 4;
+        p.setFont(police);
+        p.setPen(encre);
+        p.drawText(QRectF(x, r.top(), l + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, texte);
+        x += l + 4;
+        PictoVue::dessiner(p, Picto::chevronBas, QPointF(x, r.center().y() - 4.5), 9, encre);
+    };
+    capsule_ = MenuQuorel::creer(
+        std::nullopt, rangement->libelle(), nullptr, false, false, etiquette, taille,
+        [rangement] { return rangement->elements(); }, this);
+    bande_->insertWidget(0, capsule_);
 }

@@ -12,6 +12,10 @@
 #include <QtWidgets/QWidget>
 
 class BandeauReunion;
+class BoutonPlusDActions;
+class QHBoxLayout;
+class RangementDeNote;
+class VoletDeMenu;
 class QVBoxLayout;
 class RailSommaire;
 class SigneDEnregistrement;
@@ -26,6 +30,8 @@ public:
         QString invite;
         bool enColonne = false;
         double echelle = 1;
+        // Le rangement de la note, tenu par la page ; absent : pas de capsule.
+        RangementDeNote* rangement = nullptr;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
@@ -37,6 +43,10 @@ public:
     SigneDEnregistrement* signe() const { return signe_; }
     RailSommaire* rail() const { return rail_; }
     BandeauReunion* bandeau() const { return bandeau_; }
+    VoletDeMenu* capsule() const { return capsule_; }
+    BoutonPlusDActions* actions() const { return actions_; }
+    // Le lecteur peut ranger la note : aucun accès publié, propriétaire, ou le droit.
+    bool peutRanger() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,6 +55,7 @@ private:
     void poserLaVue();
     void majBandeau();
     void majRail();
+    void majCapsule();
 
     QPointer<NoteEditeurModele> modele_;
     QPointer<EditeurNoteWeb> web_;
@@ -53,6 +64,9 @@ private:
     SigneDEnregistrement* signe_;
     QVBoxLayout* colonne_;
     BandeauReunion* bandeau_ = nullptr;
+    QHBoxLayout* bande_;
+    VoletDeMenu* capsule_ = nullptr;
+    BoutonPlusDActions* actions_;
     RailSommaire* rail_;
     int rangCourant_ = -1;
     std::optional<int> allerAuTitre_;

@@ -5,11 +5,13 @@
 // Markdown posé et rendu par "texte", le panneau d'échec d'une page en 500 ;
 // rendus en clair et en sombre.
 
+#include "Core/Editeur/RangementDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/EditeurNoteWebDouble.h"
 #include "UI/Editeur/NoteEditeur.h"
@@ -65,8 +67,10 @@ protected:
     void ouvrir() {
         const NoteDetail n = Tests::attendre(api1->note(&proprietaire, u"n1"_qs, std::nullopt));
         Tests::attendre(modele->poserNote(n));
-        editeur =
-            new NoteEditeur(modele, web, {base, u"quorel"_qs, u"Écrivez, ou tapez / pour un titre."_qs}, &fenetre);
+        rangement = new RangementDeNote(api1.get(), modele, &fenetre);
+        NoteEditeur::Options options{base, u"quorel"_qs, u"Écrivez, ou tapez / pour un titre."_qs};
+        options.rangement = rangement;
+        editeur = new NoteEditeur(modele, web, options, &fenetre);
         editeur->setGeometry(fenetre.rect());
         fenetre.show();
     }
@@ -107,6 +111,7 @@ protected:
     std::unique_ptr<BailNote> bail;
     NoteEditeurModele* modele = nullptr;
     NoteEditeur* editeur = nullptr;
+    RangementDeNote* rangement = nullptr;
     Plateforme::PressePapiersEnMemoire pressePapiers;
 };
 
@@ -229,14 +234,19 @@ TEST_F(NoteEditeurVue, unePageMuetteLaisseLeVoile) {
 }
 
 TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
-    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","version":"3",)"
-                                 R"("text":"# Point\n\n## Décisions\n\nBudget voté\n\n## Suites\n\nRelire",)"
-                                 R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
+    serveur.deposer(
+        "/notes/n1",
+        R"({"id":"n1","title":"Point","version":"3",)"
+        R"("text":"# Point\n\n## Décisions\n\nBudget voté\n\n## Suites\n\nRelire",)"
+        R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
     ouvrir();
     ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     ASSERT_TRUE(editeur->bandeau());
     EXPECT_EQ(editeur->bandeau()->montree().texte, u"La parole est en cours de transcription…"_qs);
     EXPECT_TRUE(editeur->rail()->isVisible());
     EXPECT_EQ(editeur->rail()->barres().size(), 2);
+    ASSERT_TRUE(editeur->capsule()) << "sans accès publié, le lecteur peut ranger";
+    EXPECT_EQ(editeur->capsule()->accessibleName(), u"Dossier : Sans dossier. Ranger la note ailleurs"_qs);
+    EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions"_qs);
     rendre(u"editeur-reunion"_qs);
 }
