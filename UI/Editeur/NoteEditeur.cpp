@@ -8,6 +8,7 @@
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
+#include "UI/Editeur/DialoguesDeNote.h"
 #include "UI/Editeur/RailSommaire.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
@@ -46,7 +47,12 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
             c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
             c.reunionPresente = modele_->reunion().has_value();
         }
-        return MenuDActions::elements(c, {});
+        if (modele_ && modele_->reunion()) {
+            const auto lus = modele_->reunion()->locuteurs();
+            for (const auto& nom : lus)
+                c.intervenants.append({nom, false});
+        }
+        return MenuDActions::elements(c, actionsDuMenu());
     });
     bande->addWidget(actions_);
     colonne->addLayout(bande);
@@ -186,6 +192,13 @@ void NoteEditeur::majCapsule() {
     if (!options_.rangement || !peutRanger())
         return;
     RangementDeNote* rangement = options_.rangement;
+    if (!rangementBranche_) {
+        rangementBranche_ = true;
+        connect(rangement, &RangementDeNote::confirmationDemandee, this, [this, rangement] {
+            if (const auto& r = rangement->aConfirmer())
+                DialoguesDeNote::confirmerRangement(*r)->presenter(this);
+        });
+    }
     const QString texte = etiquetteDossier(modele_->noteDeLEditeur().folderPath);
     const QFont police = Typographie::titraille(11);
     const double l = QFontMetricsF(police).horizontalAdvance(texte);
@@ -213,4 +226,25 @@ void NoteEditeur::majCapsule() {
         std::nullopt, rangement->libelle(), nullptr, false, false, etiquette, taille,
         [rangement] { return rangement->elements(); }, this);
     bande_->insertWidget(0, capsule_);
+}
+
+MenuDActions::Actions NoteEditeur::actionsDuMenu() {
+    MenuDActions::Actions a;
+    QPointer<NoteEditeur> moi(this);
+    a.renommer = [moi](const QString& nom) {
+        if (!moi || !moi->modele_)
+            return;
+        moi->modele_->locuteurARenommer = nom;
+        moi->nouveauNom_.definir(nom);
+        DialoguesDeNote::renommerLocuteur(moi->modele_, nom, moi->nouveauNom_)->presenter(moi);
+    };
+    a.detacher = [moi] {
+        if (moi && moi->modele_)
+            DialoguesDeNote::detacherReunion(moi->modele_)->presenter(moi);
+    };
+    a.ouvrirLien = [moi](const QUrl& lien) {
+        if (moi && moi->options_.ouvrirLien)
+            moi->options_.ouvrirLien(lien);
+    };
+    return a;
 }

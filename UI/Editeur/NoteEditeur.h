@@ -4,7 +4,9 @@
 // état vit dans `NoteEditeurModele` ; la vue ne fait que le montrer et lui
 // rendre ce que la page écrit.
 
+#include "Core/Editeur/MenuDActions.h"
 #include "Core/Editeur/NoteEditeurModele.h"
+#include "UI/Composants/Liaison.h"
 #include "UI/Editeur/EditeurNoteWeb.h"
 
 #include <QtCore/QPointer>
@@ -32,6 +34,8 @@ public:
         double echelle = 1;
         // Le rangement de la note, tenu par la page ; absent : pas de capsule.
         RangementDeNote* rangement = nullptr;
+        // L'ouverture d'un lien web servi (la politique des liens de l'hôte).
+        std::function<void(const QUrl&)> ouvrirLien;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
@@ -56,6 +60,7 @@ private:
     void majBandeau();
     void majRail();
     void majCapsule();
+    MenuDActions::Actions actionsDuMenu();
 
     QPointer<NoteEditeurModele> modele_;
     QPointer<EditeurNoteWeb> web_;
@@ -70,4 +75,6 @@ private:
     RailSommaire* rail_;
     int rangCourant_ = -1;
     std::optional<int> allerAuTitre_;
+    Liaison<QString> nouveauNom_;
+    bool rangementBranche_ = false;
 };
