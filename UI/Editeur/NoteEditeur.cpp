@@ -160,7 +160,7 @@ void NoteEditeur::majBandeau() {
     delete bandeau_;
     bandeau_ = nullptr;
     const auto& reunion = modele_->reunion();
-    if (!reunion)
+    if (!reunion || !options_.reunionEtSommaire)
         return;
     std::function<void()> relancer;
     if (modele_->noteDeLEditeur().transcriptionRelancable.value_or(false)) {
@@ -175,6 +175,10 @@ void NoteEditeur::majBandeau() {
 }
 
 void NoteEditeur::majRail() {
+    if (!options_.reunionEtSommaire) {
+        rail_->hide();
+        return;
+    }
     const auto entrees = sommaireDeNote(modele_->markdown(), modele_->annexes());
     rail_->poser(entrees, rangCourant_);
     // Le rail ne se montre qu'avec un sommaire (au moins deux titres).

@@ -34,6 +34,9 @@ public:
         double echelle = 1;
         // Le rangement de la note, tenu par la page ; absent : pas de capsule.
         RangementDeNote* rangement = nullptr;
+        // Le bandeau de réunion et le rail du sommaire : la page des notes les
+        // montre elle-même ; un hôte sans page les demande ici.
+        bool reunionEtSommaire = false;
         // L'ouverture d'un lien web servi (la politique des liens de l'hôte).
         std::function<void(const QUrl&)> ouvrirLien;
     };

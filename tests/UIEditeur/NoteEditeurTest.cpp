@@ -70,8 +70,10 @@ protected:
         rangement = new RangementDeNote(api1.get(), modele, &fenetre);
         NoteEditeur::Options options{base, u"quorel"_qs, u"Écrivez, ou tapez / pour un titre."_qs};
         options.rangement = rangement;
+        options.reunionEtSommaire = reunionEtSommaire;
         editeur = new NoteEditeur(modele, web, options, &fenetre);
         editeur->setGeometry(fenetre.rect());
+        editeur->show();
         fenetre.show();
     }
 
@@ -112,6 +114,7 @@ protected:
     NoteEditeurModele* modele = nullptr;
     NoteEditeur* editeur = nullptr;
     RangementDeNote* rangement = nullptr;
+    bool reunionEtSommaire = false;
     Plateforme::PressePapiersEnMemoire pressePapiers;
 };
 
@@ -239,6 +242,14 @@ TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
         R"({"id":"n1","title":"Point","version":"3",)"
         R"("text":"# Point\n\n## Décisions\n\nBudget voté\n\n## Suites\n\nRelire",)"
         R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
+    // Par défaut, la page des notes les montre elle-même : l'éditeur n'en pose aucun.
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    EXPECT_FALSE(editeur->bandeau());
+    EXPECT_FALSE(editeur->rail()->isVisible());
+    delete editeur;
+    editeur = nullptr;
+    reunionEtSommaire = true;
     ouvrir();
     ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     ASSERT_TRUE(editeur->bandeau());
