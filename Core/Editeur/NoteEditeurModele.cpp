@@ -9,6 +9,7 @@
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
 #include "Core/Notifications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -227,6 +228,15 @@ void NoteEditeurModele::remplacerCourante(const NoteDetail& note) {
 void NoteEditeurModele::remplacerComplement(const NoteDetail& note) {
     complement_ = note;
     emit noteChange();
+}
+
+void NoteEditeurModele::poserCommentaires(CommentairesDeNoteModele* commentaires) {
+    commentaires_ = commentaires;
+}
+
+void NoteEditeurModele::surCommenter(const std::optional<QString>& bloc) {
+    if (commentaires_)
+        commentaires_->commenter(bloc);
 }
 
 void NoteEditeurModele::pose(const QString& texte) {

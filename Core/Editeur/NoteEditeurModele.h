@@ -22,6 +22,7 @@
 
 class API;
 class BailNote;
+class CommentairesDeNoteModele;
 namespace Plateforme {
 class PressePapiers;
 }
@@ -127,6 +128,9 @@ public:
     void ouvrirNote(const QString& id, const std::optional<QString>& bloc);
     // Passe l'éditeur à une autre note ; introuvable, il garde la sienne.
     QCoro::Task<> basculer(QString id);
+    // Un commentaire demandé par la page, sur un bloc ou sur la note.
+    void surCommenter(const std::optional<QString>& bloc);
+    void poserCommentaires(CommentairesDeNoteModele* commentaires);
     // La page dit tenir ce texte : la note attendue est montrée.
     void pose(const QString& texte);
     const std::optional<QPair<QString, QString>>& poseAttendue() const { return poseAttendue_; }
@@ -213,6 +217,7 @@ private:
     bool ecritureEnVol_ = false;
     std::optional<QPair<QString, QString>> poseAttendue_;
     std::optional<QString> allerAuBlocWeb_;
+    QPointer<CommentairesDeNoteModele> commentaires_;
     bool enColonne_ = false;
     bool bailPropre_ = false;
     bool editeurPret_ = false;

@@ -138,6 +138,10 @@ void NoteEditeur::poserLaVue() {
         if (m)
             m->ouvrirNote(id, bloc);
     };
+    e.surCommenter = [m](const std::optional<QString>& bloc) {
+        if (m)
+            m->surCommenter(bloc);
+    };
     e.pose = [m](const QString& texte) {
         if (m)
             m->pose(texte);

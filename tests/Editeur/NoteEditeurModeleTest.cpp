@@ -7,6 +7,7 @@
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
 #include "Core/Notifications.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -720,4 +721,17 @@ TEST_F(NoteEditeurTest, detacherLaReunion) {
     Tests::attendre(e.detacherReunion());
     ASSERT_TRUE(e.complement());
     EXPECT_FALSE(e.complement()->evenement);
+}
+
+TEST_F(NoteEditeurTest, unCommentaireDemandeParLaPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    CommentairesDeNoteModele commentaires;
+    e.poserCommentaires(&commentaires);
+    e.surCommenter(u"b7"_qs);
+    e.surCommenter(std::nullopt);
+    ASSERT_TRUE(commentaires.demande());
+    EXPECT_EQ(commentaires.demande()->numero, 2);
+    EXPECT_EQ(commentaires.demande()->cible, CibleDeCommentaire::note());
+    EXPECT_TRUE(commentaires.demande()->saisie);
 }
