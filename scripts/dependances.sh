@@ -14,7 +14,7 @@ paquets=(
   clang-14 libclang-rt-14-dev
   # Qt et coroutines
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev
-  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev
   qcoro-qt6-dev
   # JSON, HTTP de la doublure, secrets, texte
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev

@@ -9,6 +9,8 @@
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
+#include "Core/Notifications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 
@@ -23,14 +25,26 @@ NotesEnFenetre& NotesEnFenetre::partage() {
 
 namespace {
 
-// Le titre sans espaces ni tabulations à ses deux bouts.
-QString sansEspacesAuxBouts(const QString& s) {
+// Le texte sans les caractères `blanc` à ses deux bouts.
+template <typename Blanc>
+QString rogner(const QString& s, Blanc blanc) {
     qsizetype a = 0, b = s.size();
-    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+    while (a < b && blanc(s[a]))
         ++a;
-    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+    while (b > a && blanc(s[b - 1]))
         --b;
     return s.mid(a, b - a);
+}
+
+// Le titre sans espaces ni tabulations à ses deux bouts.
+QString sansEspacesAuxBouts(const QString& s) {
+    return rogner(s, [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+}
+
+// Un nom sans séparateurs d'espace d'Unicode ni tabulations à ses deux bouts ;
+// les fins de ligne restent.
+QString sansBlancsAuxBouts(const QString& s) {
+    return rogner(s, [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
 }
 
 // Une tâche lancée sans attendre, dont l'issue ne dit rien.
@@ -152,10 +166,112 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
         bail_->poserAcces(note.acces);
         bail_->poserProjet(note.projet);
     }
+    poseAttendue_ = QPair<QString, QString>(note.id, markdown_);
     poserEtat(EtatNote::propre);
     emit noteChange();
     emit markdownChange();
     suivreCompteRendu(suivi_.nouveau());
+}
+
+void NoteEditeurModele::poserIcone(const std::optional<QString>& icone) {
+    NoteDetail copie = noteDeLEditeur();
+    MiseEnPageNote mep = copie.layout.value_or(MiseEnPageNote::vide());
+    mep.icone = icone;
+    copie.layout = mep;
+    courante_ = copie;
+    QVariantMap infos;
+    infos.insert(QStringLiteral("objet"), copie.id);
+    if (icone)
+        infos.insert(QStringLiteral("icone"), *icone);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.iconeNote"), infos);
+    emit noteChange();
+}
+
+void NoteEditeurModele::ouvrirNote(const QString& id, const std::optional<QString>& bloc) {
+    if (!enColonne_) {
+        basculer(id);
+        return;
+    }
+    QVariantMap infos;
+    infos.insert(QStringLiteral("objet"), id);
+    if (bloc)
+        infos.insert(QStringLiteral("bloc"), *bloc);
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.ouvrirNote"), infos);
+}
+
+QCoro::Task<> NoteEditeurModele::basculer(QString id) {
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    if (!moi || !api_)
+        co_return;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (!moi)
+        co_return;
+    if (!lue) {
+        Toasts::partage().poser({.texte = messageIntrouvable, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    courante_ = *lue;
+    if (bailPropre_ && bail_) {
+        co_await bail_->tenir(lue->id, api_);
+        if (!moi)
+            co_return;
+    }
+    prendreLaNote(*lue);
+}
+
+void NoteEditeurModele::remplacerCourante(const NoteDetail& note) {
+    courante_ = note;
+    emit noteChange();
+}
+
+void NoteEditeurModele::remplacerComplement(const NoteDetail& note) {
+    complement_ = note;
+    emit noteChange();
+}
+
+void NoteEditeurModele::poserCommentaires(CommentairesDeNoteModele* commentaires) {
+    commentaires_ = commentaires;
+}
+
+void NoteEditeurModele::surCommenter(const std::optional<QString>& bloc) {
+    if (commentaires_)
+        commentaires_->commenter(bloc);
+}
+
+void NoteEditeurModele::pose(const QString& texte) {
+    if (!poseAttendue_ || poseAttendue_->second != texte)
+        return;
+    const QString id = poseAttendue_->first;
+    poseAttendue_.reset();
+    if (noteMontree)
+        noteMontree(id);
+}
+
+void NoteEditeurModele::allerAuBloc(std::optional<QString>& demande) {
+    if (!demande)
+        return;
+    allerAuBlocWeb_ = demande;
+    demande.reset();
+}
+
+void NoteEditeurModele::poserEditeurPret(bool pret) {
+    if (pret == editeurPret_)
+        return;
+    editeurPret_ = pret;
+    emit voileChange();
+}
+
+void NoteEditeurModele::poserEditeurEnEchec(bool echec) {
+    if (echec == editeurEnEchec_)
+        return;
+    editeurEnEchec_ = echec;
+    emit voileChange();
+}
+
+void NoteEditeurModele::reprendre() {
+    ++reprise_;
+    emit voileChange();
 }
 
 namespace {
@@ -203,14 +319,81 @@ QCoro::Task<> NoteEditeurModele::suivreCompteRendu(QPointer<QObject> jeton) {
     } else if (etat_ == EtatNote::propre) {
         // Sans modification en attente, la note relue est montrée entière : son
         // corps et sa version avec elle, sinon la frappe suivante ferait un faux conflit.
-        courante_ = *lue;
-        noteDuCorps_ = *lue;
-        markdown_ = corpsDeNote(lue->text, lue->title);
-        version_ = lue->version;
+        adopterLaRelue(*lue);
         suivreLaMiseEnPage();
         emit markdownChange();
     }
     emit noteChange();
+}
+
+void NoteEditeurModele::adopterLaRelue(const NoteDetail& lue) {
+    courante_ = lue;
+    noteDuCorps_ = lue;
+    markdown_ = corpsDeNote(lue.text, lue.title);
+    version_ = lue.version;
+    blocs_ = parserBlocs(markdown_);
+}
+
+QCoro::Task<> NoteEditeurModele::renommer(QString de, QString vers) {
+    locuteurARenommer.reset();
+    const QString nom = sansBlancsAuxBouts(vers);
+    if (nom.isEmpty() || nom == de || !api_)
+        co_return;
+    const QString id = noteDeLEditeur().id;
+    QPointer<NoteEditeurModele> moi(this);
+    auto fait = co_await essayer(api_->renommerLocuteur(this, id, de, nom));
+    if (!moi)
+        co_return;
+    if (!fait) {
+        if (const auto message = fait.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    std::optional<QString> jetonDeLecture;
+    if (bail_ && bail_->collaboratif())
+        jetonDeLecture = bail_->jeton();
+    auto lue = co_await essayer(api_->note(this, id, jetonDeLecture));
+    if (!moi || !lue)
+        co_return;
+    reunion_ = lue->layout ? lue->layout->reunion : std::nullopt;
+    annexes_ = lue->annexes.value_or(QList<NoteAnnexe>());
+    if (!collabDuMac() && etat_ == EtatNote::propre) {
+        adopterLaRelue(*lue);
+        emit markdownChange();
+    }
+    emit noteChange();
+}
+
+QCoro::Task<> NoteEditeurModele::relancerTranscription() {
+    if (!api_)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    auto rendue = co_await essayer(api_->relancerTranscription(this, noteDeLEditeur().id));
+    if (!moi)
+        co_return;
+    if (!rendue) {
+        if (const auto message = rendue.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    reunion_ = rendue->layout ? rendue->layout->reunion : std::nullopt;
+    emit noteChange();
+    suivreCompteRendu(suivi_.nouveau());
+}
+
+QCoro::Task<> NoteEditeurModele::detacherReunion() {
+    if (!api_)
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    auto rendue = co_await essayer(api_->detacherReunion(this, noteDeLEditeur().id));
+    if (!moi)
+        co_return;
+    if (!rendue) {
+        if (const auto message = rendue.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    poserReunionRendue(*rendue);
 }
 
 void NoteEditeurModele::changerMarkdown(const QString& markdown) {
@@ -519,4 +702,8 @@ QCoro::Task<> purgerSiVivant(QPointer<NoteEditeurModele> editeur) {
 PurgeEditeur NoteEditeurModele::poignee() {
     QPointer<NoteEditeurModele> moi(this);
     return {[moi] { return purgerSiVivant(moi); }};
+}
+
+BailNote* NoteEditeurModele::bail() const {
+    return bail_;
 }

@@ -22,6 +22,7 @@
 
 class API;
 class BailNote;
+class CommentairesDeNoteModele;
 namespace Plateforme {
 class PressePapiers;
 }
@@ -70,6 +71,7 @@ public:
     QCoro::Task<> pageDit(bool collab);
 
     const QString& markdown() const { return markdown_; }
+    BailNote* bail() const;
     const QString& titre() const { return titre_; }
     EtatNote etat() const { return etat_; }
     const std::optional<QString>& version() const { return version_; }
@@ -110,11 +112,55 @@ public:
     // La note servie après un changement de sa réunion, puis relue par la page.
     void poserReunionRendue(const NoteDetail& note);
     const std::optional<NoteDetail>& complement() const { return complement_; }
+    // La note montrée ou son complément changés par une opération de la page (rangement).
+    void remplacerCourante(const NoteDetail& note);
+    void remplacerComplement(const NoteDetail& note);
     void poserTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
     // Un état d'écriture rapporté par la page en collaboration, pour sa note.
     void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
     // Adopte une note servie : le corps reçu devient le corps édité.
     void prendreLaNote(const NoteDetail& note);
+
+    // L'icône de la note montrée (absente : aucune), annoncée par "quorel.iconeNote".
+    void poserIcone(const std::optional<QString>& icone);
+    // Un lien de la page vers une autre note : dans la colonne des notes, la
+    // bibliothèque l'ouvre ("quorel.ouvrirNote") ; ailleurs, l'éditeur y passe.
+    void ouvrirNote(const QString& id, const std::optional<QString>& bloc);
+    // Passe l'éditeur à une autre note ; introuvable, il garde la sienne.
+    QCoro::Task<> basculer(QString id);
+    // Un commentaire demandé par la page, sur un bloc ou sur la note.
+    void surCommenter(const std::optional<QString>& bloc);
+    void poserCommentaires(CommentairesDeNoteModele* commentaires);
+    // La page dit tenir ce texte : la note attendue est montrée.
+    void pose(const QString& texte);
+    const std::optional<QPair<QString, QString>>& poseAttendue() const { return poseAttendue_; }
+    std::function<void(const QString&)> noteMontree;
+    // Un bloc que l'hôte veut voir : passé à la page, la demande de l'hôte s'efface.
+    void allerAuBloc(std::optional<QString>& demande);
+    std::optional<QString>& allerAuBlocWeb() { return allerAuBlocWeb_; }
+    void poserEnColonne(bool enColonne) { enColonne_ = enColonne; }
+    // Le bail est celui de l'éditeur (pas donné par la page) : il suit les bascules.
+    void poserBailPropre(bool propre) { bailPropre_ = propre; }
+
+    // Le voile de la page : prête, en échec, et le compte des reprises.
+    bool editeurPret() const { return editeurPret_; }
+    bool editeurEnEchec() const { return editeurEnEchec_; }
+    int reprendreLEditeur() const { return reprise_; }
+    void poserEditeurPret(bool pret);
+    void poserEditeurEnEchec(bool echec);
+    void reprendre();
+
+    // Renomme un locuteur de la réunion partout ; le nom rogné, vide ou
+    // inchangé : rien ne part. La note relue ne remplace le corps que sans
+    // modification en attente ni collaboration en direct.
+    QCoro::Task<> renommer(QString de, QString vers);
+    std::optional<QString> locuteurARenommer;
+    // Relance la transcription de la réunion ; l'état servi remplace le sien.
+    QCoro::Task<> relancerTranscription();
+    // Retire l'évènement de l'agenda de la note.
+    QCoro::Task<> detacherReunion();
+
+    static inline const QString messageIntrouvable = QStringLiteral("Cette note est introuvable.");
 
     // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
     static QString normaliser(const QString& corps);
@@ -124,6 +170,7 @@ signals:
     void markdownChange();
     void noteChange();
     void ecritureFinie();
+    void voileChange();
 
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
@@ -136,6 +183,8 @@ private:
     QCoro::Task<> conflitDeVersion();
     void poserEtat(EtatNote etat);
     void sauverLeTexte(const QString& message, const QString& texte);
+    // La note relue montrée entière : corps, version et blocs avec elle.
+    void adopterLaRelue(const NoteDetail& lue);
 
     QPointer<API> api_;
     QPointer<BailNote> bail_;
@@ -166,4 +215,12 @@ private:
     MiseEnPageNote mepRecue_;
     bool mepEnAttente_ = false;
     bool ecritureEnVol_ = false;
+    std::optional<QPair<QString, QString>> poseAttendue_;
+    std::optional<QString> allerAuBlocWeb_;
+    QPointer<CommentairesDeNoteModele> commentaires_;
+    bool enColonne_ = false;
+    bool bailPropre_ = false;
+    bool editeurPret_ = false;
+    bool editeurEnEchec_ = false;
+    int reprise_ = 0;
 };

@@ -130,6 +130,7 @@ void routesAgendaDeNote(Routeur&);
 void routesComptesConnectes(Routeur&);
 void routesServeursMcp(Routeur&);
 void routesDemonstration(Routeur&);
+void routesPageEditeur(Routeur&);
 
 inline void routesDeToutesLesFamilles(Routeur& r) {
     for (auto* f : {routesConversations,
@@ -158,7 +159,8 @@ inline void routesDeToutesLesFamilles(Routeur& r) {
                     routesAgendaDeNote,
                     routesComptesConnectes,
                     routesServeursMcp,
-                    routesDemonstration}) {
+                    routesDemonstration,
+                    routesPageEditeur}) {
         f(r);
     }
 }

@@ -7,6 +7,8 @@
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
+#include "Core/Notifications.h"
 #include "tests/NotesCollab/BancBail.h"
 
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -576,4 +578,160 @@ TEST_F(NoteEditeurTest, leSuiviFinitAvecLAdoptionSuivanteEtAvecLEditeur) {
     avancer(4000);
     laisserPasser(50);
     EXPECT_EQ(requetesSur(chemin).size(), 1u);
+}
+
+TEST_F(NoteEditeurTest, lIconeEtLesLiensVersUneAutreNote) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    QList<QPair<QString, QVariantMap>> postees;
+    QObject contexte;
+    for (const QString& nom : {u"quorel.iconeNote"_qs, u"quorel.ouvrirNote"_qs})
+        CentreNotifications::defaut().observer(nom, &contexte, [&, nom](const QVariantMap& infos) {
+            postees.append({nom, infos});
+        });
+
+    // Sans mise en page, l'icône effacée donne la mise en page vide, sans "icone".
+    e.poserIcone(std::nullopt);
+    ASSERT_TRUE(e.courante() && e.courante()->layout);
+    EXPECT_EQ(e.courante()->layout->version, MiseEnPageNote::vide().version);
+    e.poserIcone(u"🌿"_qs);
+    EXPECT_EQ(e.courante()->layout->icone, u"🌿"_qs);
+    EXPECT_EQ(e.miseEnPage().icone, std::nullopt) << "la mise en page éditée ne bouge pas";
+    ASSERT_EQ(postees.size(), 2);
+    EXPECT_FALSE(postees[0].second.contains(u"icone"_qs));
+    EXPECT_EQ(postees[1].second.value(u"icone"_qs).toString(), u"🌿"_qs);
+    EXPECT_EQ(postees[1].second.value(u"objet"_qs).toString(), u"n1"_qs);
+
+    // Dans la colonne des notes, la bibliothèque ouvre la note ("bloc" seulement s'il est dit).
+    e.poserEnColonne(true);
+    e.ouvrirNote(u"n2"_qs, std::nullopt);
+    e.ouvrirNote(u"n2"_qs, u"bloc42"_qs);
+    ASSERT_EQ(postees.size(), 4);
+    EXPECT_EQ(postees[2].first, u"quorel.ouvrirNote"_qs);
+    EXPECT_FALSE(postees[2].second.contains(u"bloc"_qs));
+    EXPECT_EQ(postees[3].second.value(u"bloc"_qs).toString(), u"bloc42"_qs);
+    EXPECT_EQ(e.noteDeLEditeur().id, u"n1"_qs);
+}
+
+TEST_F(NoteEditeurTest, basculerVersUneAutreNote) {
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"# Budget\n\n42","version":"7"})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Introuvable : l'éditeur garde sa note.
+    Tests::attendre(e.basculer(u"absente"_qs));
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageIntrouvable);
+    EXPECT_EQ(e.noteDeLEditeur().id, u"n1"_qs);
+    // Hors de la colonne, un lien fait passer l'éditeur lui-même à la note.
+    e.ouvrirNote(u"n2"_qs, u"bloc42"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.noteDeLEditeur().id == u"n2"_qs; }));
+    EXPECT_EQ(e.markdown(), u"42"_qs);
+    EXPECT_EQ(e.version(), u"7"_qs);
+}
+
+TEST_F(NoteEditeurTest, laPoseAttendueEtLeVoile) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    QStringList montrees;
+    e.noteMontree = [&](const QString& id) { montrees.append(id); };
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    e.pose(u"autre chose"_qs);
+    EXPECT_TRUE(e.poseAttendue()) << "un autre texte ne compte pas";
+    e.pose(u"Bonjour"_qs);
+    e.pose(u"Bonjour"_qs);
+    EXPECT_EQ(montrees, QStringList{u"n1"_qs}) << "une fois par adoption";
+
+    // Une demande de bloc passe à la page une fois ; celle de l'hôte s'efface.
+    std::optional<QString> demande = u"abc123"_qs;
+    e.allerAuBloc(demande);
+    EXPECT_FALSE(demande);
+    EXPECT_EQ(e.allerAuBlocWeb(), u"abc123"_qs);
+
+    int changements = 0;
+    QObject::connect(&e, &NoteEditeurModele::voileChange, [&] { ++changements; });
+    e.poserEditeurEnEchec(true);
+    e.reprendre();
+    EXPECT_EQ(e.reprendreLEditeur(), 1);
+    EXPECT_EQ(changements, 2);
+}
+
+TEST_F(NoteEditeurTest, renommerUnLocuteur) {
+    const std::string chemin = "/api/assistant/notes/reunions/n1/locuteurs";
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    struct Cas {
+        QString vers;
+        std::optional<std::string> envoye;
+    };
+    const Cas cas[] = {
+        {u"  Zoé Martin\t"_qs, "Zoé Martin"},
+        {u"   "_qs, std::nullopt},
+        {u"Marc"_qs, std::nullopt},      // inchangé
+        {u"marc"_qs, "marc"},            // la casse compte
+        {u"\u00a0Léa\u2003"_qs, "Léa"},  // espaces insécables et cadratins
+    };
+    for (const auto& c : cas) {
+        serveur.oublierRequetes();
+        e.locuteurARenommer = u"Marc"_qs;
+        Tests::attendre(e.renommer(u"Marc"_qs, c.vers));
+        EXPECT_FALSE(e.locuteurARenommer);
+        const auto envois = requetesSur(chemin);
+        ASSERT_EQ(envois.size(), c.envoye ? 1u : 0u) << c.vers.toStdString();
+        if (c.envoye) {
+            const auto corps = corpsDe(envois[0]);
+            EXPECT_EQ(corps["de"], "Marc");
+            EXPECT_EQ(corps["vers"], *c.envoye);
+        }
+    }
+}
+
+TEST_F(NoteEditeurTest, laNoteRelueApresUnRenommageNeRemplaceQuUnCorpsSansModification) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    // Le service a réécrit les tours : la note relue a un autre corps, une autre version.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nZoé parle","version":"4"})");
+    Tests::attendre(e.renommer(u"Marc"_qs, u"Zoé"_qs));
+    EXPECT_EQ(e.markdown(), u"Zoé parle"_qs);
+    EXPECT_EQ(e.version(), u"4"_qs) << "la frappe suivante ne fera pas de faux conflit";
+    ASSERT_TRUE(e.noteDuCorps());
+    EXPECT_EQ(e.noteDuCorps()->version, u"4"_qs);
+
+    // Une frappe en attente : le corps reste celui qu'on écrit.
+    e.changerMarkdown(u"Mon texte"_qs);
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nLéa parle","version":"5"})");
+    Tests::attendre(e.renommer(u"Zoé"_qs, u"Léa"_qs));
+    EXPECT_EQ(e.markdown(), u"Mon texte"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+}
+
+TEST_F(NoteEditeurTest, detacherLaReunion) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3",)"
+                                 R"("evenement":{"source":"google","id":"e1","titre":"Point"}})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    serveur.scripter("DELETE", "/api/assistant/notes/n1/evenement", {503, R"({"message":"Indisponible."})"});
+    Tests::attendre(e.detacherReunion());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    EXPECT_FALSE(e.complement()) << "rien ne change";
+    Tests::attendre(e.detacherReunion());
+    ASSERT_TRUE(e.complement());
+    EXPECT_FALSE(e.complement()->evenement);
+}
+
+TEST_F(NoteEditeurTest, unCommentaireDemandeParLaPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    CommentairesDeNoteModele commentaires;
+    e.poserCommentaires(&commentaires);
+    e.surCommenter(u"b7"_qs);
+    e.surCommenter(std::nullopt);
+    ASSERT_TRUE(commentaires.demande());
+    EXPECT_EQ(commentaires.demande()->numero, 2);
+    EXPECT_EQ(commentaires.demande()->cible, CibleDeCommentaire::note());
+    EXPECT_TRUE(commentaires.demande()->saisie);
 }

@@ -170,8 +170,9 @@ TEST_F(BailNoteTest, tenirUneNoteOuUneAutre) {
     // Ailleurs, puis une autre note : rien à rendre.
     serveur.deposer("/baux/n1", R"({"token":"autre","holder":"Portable"})");
     Tests::attendre(b.tenir(u"n1"_qs, api1.get()));
-    const size_t n = requetesSur("/api/assistant/notes/n2/bail").size();
+    // Le rendu de n2 part en tâche de fond : on compte après son annonce.
     ASSERT_TRUE(Tests::attendreQue([&] { return relaches.notes.size() == 2; }));
+    const size_t n = requetesSur("/api/assistant/notes/n2/bail").size();
     EXPECT_EQ(relaches.notes.last(), u"n2"_qs);
     EXPECT_EQ(b.etat(), Etat::ailleurs(u"Portable"_qs));
     b.lacher();

@@ -124,8 +124,9 @@ TEST_F(CollageTest, laConversionParLeService) {
         EXPECT_EQ(Tests::attendre(texteAColler(c.contenu, api1.get())), c.attendu) << c.nom;
         const auto recues = requetesSur(cheminCollage);
         ASSERT_EQ(recues.size(), c.requete ? 1u : 0u) << c.nom;
-        if (c.requete)
+        if (c.requete) {
             EXPECT_EQ(corpsDe(recues[0]).contains("html"), c.contenu.html.has_value()) << c.nom;
+        }
     }
     serveur.oublierRequetes();
     EXPECT_EQ(Tests::attendre(texteAColler(troisLignes, nullptr)), troisLignes.texte);

@@ -1,0 +1,121 @@
+#include "Core/Editeur/MenuDActions.h"
+
+#include "Core/Modeles/NotesCollab/CitationToken.h"
+
+namespace MenuDActions {
+
+namespace {
+
+ElementMenu element(QString titre, Picto picto, std::function<void()> action, bool destructif = false) {
+    ElementMenu e;
+    e.titre = std::move(titre);
+    e.picto = picto;
+    e.action = std::move(action);
+    e.destructif = destructif;
+    return e;
+}
+
+bool invite(const std::optional<AccesDeNote>& acces) {
+    return acces && acces->role != QLatin1String("proprietaire");
+}
+
+}  // namespace
+
+QString libelle(int nonLus) {
+    if (nonLus < 1)
+        return QStringLiteral("Plus d'actions");
+    const QString s = nonLus == 1 ? QString() : QStringLiteral("s");
+    return QStringLiteral("Plus d'actions, %1 commentaire%2 non lu%2").arg(nonLus).arg(s);
+}
+
+bool tient(const std::optional<AccesDeNote>& acces, bool DroitsDAcces::*droit) {
+    return !acces || acces->role == QLatin1String("proprietaire") || acces->droits.*droit;
+}
+
+ElementsMenu elements(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
+    const auto& acces = c.acces;
+
+    // La réunion.
+    const bool ecritReunion = c.peutEcrire && tient(acces, &DroitsDAcces::reunion);
+    if (!c.evenement) {
+        if (ecritReunion)
+            menu.append(element(QStringLiteral("Rattacher une réunion"), Picto::calendrierPlus, a.choisirReunion));
+    } else {
+        if (ecritReunion)
+            menu.append(element(QStringLiteral("Changer de réunion"), Picto::calendrierSync, a.choisirReunion));
+        // Seule une adresse web part au bureau.
+        if (const auto lien = safeExternalURL(c.evenement->lien)) {
+            const auto ouvrir = a.ouvrirLien;
+            menu.append(element(QStringLiteral("Ouvrir dans l'agenda"), Picto::lienExterne, [ouvrir, l = *lien] {
+                if (ouvrir)
+                    ouvrir(l);
+            }));
+        }
+        if (ecritReunion) {
+            menu.append(ElementMenu::separateur());
+            menu.append(element(QStringLiteral("Détacher la réunion"), Picto::delier, a.detacher, true));
+        }
+    }
+
+    // L'historique.
+    menu.append(ElementMenu::separateur());
+    menu.append(element(QStringLiteral("Activité"), Picto::horloge, a.activite));
+    if (tient(acces, &DroitsDAcces::versions))
+        menu.append(element(QStringLiteral("Historique des versions"), Picto::reprendre, a.versions));
+
+    // La duplication.
+    if (tient(acces, &DroitsDAcces::dupliquer)) {
+        menu.append(ElementMenu::separateur());
+        ElementMenu e = element(
+            c.duplicationEnCours ? QStringLiteral("Duplication en cours…") : QStringLiteral("Dupliquer dans mes notes"),
+            Picto::copier, a.dupliquer);
+        e.actif = !c.duplicationEnCours;
+        menu.append(e);
+    }
+
+    // La recette.
+    const bool reunion = c.reunionPresente || c.evenement.has_value();
+    if (c.peutEcrire && tient(acces, &DroitsDAcces::proprietes)) {
+        const auto basculer = a.recette;
+        if (c.type == QLatin1String("recette")) {
+            menu.append(ElementMenu::separateur());
+            menu.append(element(QStringLiteral("Ne plus l'utiliser comme recette"), Picto::recette, [basculer] {
+                if (basculer)
+                    basculer(false);
+            }));
+        } else if (c.type == QLatin1String("note") && !reunion) {
+            menu.append(ElementMenu::separateur());
+            menu.append(element(QStringLiteral("Utiliser comme recette"), Picto::recette, [basculer] {
+                if (basculer)
+                    basculer(true);
+            }));
+        }
+    }
+
+    // Les intervenants.
+    if (ecritReunion && !c.intervenants.isEmpty()) {
+        menu.append(ElementMenu::separateur());
+        menu.append(ElementMenu::groupe(QStringLiteral("Intervenants")));
+        const auto renommer = a.renommer;
+        for (const auto& i : c.intervenants) {
+            const QString titre = QStringLiteral("Renommer « ") + i.nom + QStringLiteral(" »") +
+                                  (i.lu ? QStringLiteral(" (lu à l'écran)") : QString()) + QStringLiteral("…");
+            menu.append(element(titre, Picto::crayon, [renommer, nom = i.nom] {
+                if (renommer)
+                    renommer(nom);
+            }));
+        }
+    }
+
+    // Le signalement et la sortie, pour une note partagée avec soi.
+    if (invite(acces)) {
+        menu.append(ElementMenu::separateur());
+        if (c.signalable)
+            menu.append(element(QStringLiteral("Signaler"), Picto::drapeau, a.signaler));
+        menu.append(element(QStringLiteral("Quitter le partage"), Picto::deconnexion, a.quitter, true));
+    }
+    return menu;
+}
+
+}  // namespace MenuDActions

@@ -1,0 +1,39 @@
+#include "Plateforme/VueWeb/VueWeb.h"
+
+namespace Plateforme {
+
+void VueWebEnMemoire::poserCookie(const QNetworkCookie& cookie, const QUrl& origine) {
+    cookies.append({cookie, origine});
+}
+
+void VueWebEnMemoire::charger(const QUrl& adresse, qint64 delaiMs) {
+    adresse_ = adresse;
+    delai_ = delaiMs;
+    enChargement_ = true;
+    chargements.append({adresse, delaiMs});
+    emit chargementCommence();
+}
+
+void VueWebEnMemoire::recharger() {
+    charger(adresse_, delai_);
+}
+
+void VueWebEnMemoire::evaluer(const QString& script, std::function<void(const QVariant&)> fin) {
+    scripts.append(script);
+    const QVariant resultat = repondre ? repondre(script) : QVariant();
+    if (fin)
+        fin(resultat);
+}
+
+void VueWebEnMemoire::finir(const FinDeChargement& fin) {
+    if (!enChargement_)
+        return;
+    enChargement_ = false;
+    emit chargementFini(fin);
+}
+
+void VueWebEnMemoire::jouer(const MessageDePage& m) {
+    emit message(m);
+}
+
+}  // namespace Plateforme

@@ -1,0 +1,109 @@
+#pragma once
+// Une page web montrée par l'application : un profil privé (aucune donnée
+// gardée sur le disque) où l'appelant copie ses cookies, un récepteur
+// "quorel" que la page appelle (`window.webkit.messageHandlers.quorel`),
+// posé à la création du document du cadre principal seulement, l'évaluation
+// d'un script avec son résultat, et la fin de chaque chargement. Chaque
+// message arrive avec l'origine et le cadre de son envoyeur tels que le
+// moteur les connaît, jamais tels que la page les dit.
+// L'implémentation Linux est sur Qt WebEngine (VueWebMoteur.h) ; la doublure
+// garde tout en mémoire.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtNetwork/QNetworkCookie>
+
+#include <functional>
+
+class QWidget;
+
+namespace Plateforme {
+
+// Un message posté par la page au récepteur "quorel".
+struct MessageDePage {
+    QByteArray corps;  // le JSON de l'objet posté
+    QString origine;   // origine de l'envoyeur selon le moteur ("null" : opaque)
+    bool cadrePrincipal = false;
+    bool operator==(const MessageDePage&) const = default;
+};
+
+struct FinDeChargement {
+    enum class Raison { reussi, echec, statutHttp, delai, arret };
+    Raison raison = Raison::reussi;
+    int statut = 0;  // le statut HTTP reçu quand il est connu
+    QString texte;   // ce que dit le moteur d'un échec
+    bool reussi() const { return raison == Raison::reussi; }
+    bool operator==(const FinDeChargement&) const = default;
+};
+
+class VueWeb : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~VueWeb() override = default;
+
+    static inline const QString nomDuRecepteur = QStringLiteral("quorel");
+
+    // Copie un cookie dans le profil de la vue, pour les adresses de `origine`.
+    virtual void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) = 0;
+    // Charge une adresse ; au-delà de `delaiMs` (sur l'horloge du programme,
+    // 0 : sans limite), le chargement est arrêté et dit échoué.
+    virtual void charger(const QUrl& adresse, qint64 delaiMs) = 0;
+    // Recharge la dernière adresse avec le même délai.
+    virtual void recharger() = 0;
+    virtual bool enChargement() const = 0;
+    virtual QUrl adresse() const = 0;
+    // Évalue un script dans la page ; `fin` (facultative) reçoit son résultat,
+    // invalide quand il échoue ou ne se traduit pas.
+    virtual void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) = 0;
+    // Le widget qui montre la page ; nul pour une vue sans écran.
+    virtual QWidget* widget() = 0;
+
+signals:
+    void chargementCommence();
+    void chargementFini(const Plateforme::FinDeChargement& fin);
+    void message(const Plateforme::MessageDePage& message);
+};
+
+// La doublure : note ce qu'on lui demande, répond aux scripts ce qu'on lui
+// dit et joue des messages et des fins de chargement.
+class VueWebEnMemoire final : public VueWeb {
+    Q_OBJECT
+public:
+    using VueWeb::VueWeb;
+
+    struct Chargement {
+        QUrl adresse;
+        qint64 delaiMs = 0;
+    };
+
+    void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) override;
+    void charger(const QUrl& adresse, qint64 delaiMs) override;
+    void recharger() override;
+    bool enChargement() const override { return enChargement_; }
+    QUrl adresse() const override { return adresse_; }
+    void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;
+    QWidget* widget() override { return nullptr; }
+
+    // Finit le chargement en cours.
+    void finir(const FinDeChargement& fin = {});
+    // Un message comme la page le posterait depuis ce cadre.
+    void jouer(const MessageDePage& message);
+
+    QList<QPair<QNetworkCookie, QUrl>> cookies;
+    QList<Chargement> chargements;
+    QStringList scripts;
+    // Le résultat d'un script ; absente : un résultat invalide.
+    std::function<QVariant(const QString&)> repondre;
+
+private:
+    QUrl adresse_;
+    qint64 delai_ = 0;
+    bool enChargement_ = false;
+};
+
+}  // namespace Plateforme

@@ -1,0 +1,192 @@
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtWebChannel/QWebChannel>
+#include <QtWebEngineCore/QWebEngineCookieStore>
+#include <QtWebEngineCore/QWebEngineLoadingInfo>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineScript>
+#include <QtWebEngineCore/QWebEngineScriptCollection>
+#include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+namespace Plateforme {
+
+namespace {
+
+// Dans le monde de la page, cadre principal seulement : le récepteur que la
+// page appelle. Il ne fait que poster le JSON à sa propre fenêtre ; c'est le
+// moteur qui date l'envoi de son origine et de sa source.
+const char* const recepteurDeLaPage = R"JS(
+(function () {
+  var poster = window.postMessage.bind(window);
+  var recepteur = Object.freeze({
+    postMessage: function (m) { poster({ quorelMessage: JSON.stringify(m) }, '*'); }
+  });
+  Object.defineProperty(window, 'webkit', {
+    value: Object.freeze({ messageHandlers: Object.freeze({ quorel: recepteur }) }),
+    writable: false, configurable: false
+  });
+})();
+)JS";
+
+// Dans le monde isolé de l'application, cadre principal seulement : reçoit
+// les messages de confiance (postés par le moteur, pas fabriqués par un
+// script), et transmet l'origine et la source que le moteur y a mises.
+const char* const relaisIsole = R"JS(
+(function () {
+  if (window.top !== window) return;
+  var enAttente = [];
+  var pont = null;
+  window.addEventListener('message', function (e) {
+    if (!e.isTrusted || !e.data || typeof e.data.quorelMessage !== 'string') return;
+    var m = [e.data.quorelMessage, String(e.origin), e.source === window];
+    if (pont) pont.recevoir(m[0], m[1], m[2]); else enAttente.push(m);
+  }, true);
+  new QWebChannel(qt.webChannelTransport, function (canal) {
+    pont = canal.objects.quorel;
+    enAttente.forEach(function (m) { pont.recevoir(m[0], m[1], m[2]); });
+    enAttente = [];
+  });
+})();
+)JS";
+
+QWebEngineScript script(const QString& nom, const QString& source, quint32 monde) {
+    QWebEngineScript s;
+    s.setName(nom);
+    s.setSourceCode(source);
+    s.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    s.setWorldId(monde);
+    s.setRunsOnSubFrames(false);
+    return s;
+}
+
+}  // namespace
+
+// L'objet du canal, seul visible du monde isolé.
+class VueWebMoteur::Pont final : public QObject {
+    Q_OBJECT
+public:
+    explicit Pont(VueWebMoteur* vue) : QObject(vue), vue_(vue) {}
+    Q_INVOKABLE void recevoir(const QString& corps, const QString& origine, bool cadrePrincipal) {
+        emit vue_->message(MessageDePage{corps.toUtf8(), origine, cadrePrincipal});
+    }
+
+private:
+    VueWebMoteur* vue_;
+};
+
+void VueWebMoteur::preparerLeProcessus() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+VueWebMoteur::VueWebMoteur(QObject* parent) : VueWeb(parent) {
+    // Sans nom de stockage : un profil privé, rien sur le disque.
+    profil_ = new QWebEngineProfile(this);
+    profil_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profil_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    page_ = new QWebEnginePage(profil_, this);
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+
+    QFile canalJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    canalJs.open(QIODevice::ReadOnly);
+    const QString sourceCanal = QString::fromUtf8(canalJs.readAll());
+    page_->scripts().insert(
+        script(QStringLiteral("quorel-recepteur"), QString::fromUtf8(recepteurDeLaPage), QWebEngineScript::MainWorld));
+    page_->scripts().insert(script(QStringLiteral("quorel-relais"), sourceCanal + QString::fromUtf8(relaisIsole),
+                                   QWebEngineScript::ApplicationWorld));
+
+    pont_ = new Pont(this);
+    canal_ = new QWebChannel(this);
+    canal_->registerObject(nomDuRecepteur, pont_);
+    page_->setWebChannel(canal_, QWebEngineScript::ApplicationWorld);
+
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) { suivre(i); });
+}
+
+VueWebMoteur::~VueWebMoteur() {
+    echeance_.reset();
+    // La page part avant son profil, la vue avant sa page.
+    delete vue_.data();
+    delete page_;
+    delete profil_;
+}
+
+QWidget* VueWebMoteur::widget() {
+    if (!vue_) {
+        vue_ = new QWebEngineView;
+        vue_->setPage(page_);
+        vue_->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    return vue_;
+}
+
+void VueWebMoteur::poserCookie(const QNetworkCookie& cookie, const QUrl& origine) {
+    profil_->cookieStore()->setCookie(cookie, origine);
+}
+
+void VueWebMoteur::charger(const QUrl& adresse, qint64 delaiMs) {
+    adresse_ = adresse;
+    delai_ = delaiMs;
+    echeance_.reset();
+    enChargement_ = true;
+    emit chargementCommence();
+    if (delaiMs > 0) {
+        echeance_ = Horloge::courante().programmer(delaiMs, this, [this] {
+            // L'échéance qui sonne reste en place jusqu'au prochain chargement.
+            if (!enChargement_)
+                return;
+            enChargement_ = false;
+            page_->triggerAction(QWebEnginePage::Stop);
+            emit chargementFini({FinDeChargement::Raison::delai, 0, QStringLiteral("délai dépassé")});
+        });
+    }
+    page_->load(adresse);
+}
+
+void VueWebMoteur::recharger() {
+    charger(adresse_, delai_);
+}
+
+void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {
+    if (fin)
+        page_->runJavaScript(source, QWebEngineScript::MainWorld, fin);
+    else
+        page_->runJavaScript(source, QWebEngineScript::MainWorld);
+}
+
+void VueWebMoteur::suivre(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            return;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400)
+                return terminer({FinDeChargement::Raison::statutHttp, info.errorCode(), info.errorString()});
+            return terminer({});
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            // Un chargement remplacé par le suivant s'arrête : seul le nôtre compte.
+            if (info.url() != adresse_)
+                return;
+            return terminer({FinDeChargement::Raison::arret, 0, info.errorString()});
+        case QWebEngineLoadingInfo::LoadFailedStatus: {
+            const bool http = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+            return terminer({http ? FinDeChargement::Raison::statutHttp : FinDeChargement::Raison::echec,
+                             http ? info.errorCode() : 0, info.errorString()});
+        }
+    }
+}
+
+void VueWebMoteur::terminer(const FinDeChargement& fin) {
+    if (!enChargement_)
+        return;
+    enChargement_ = false;
+    echeance_.reset();
+    emit chargementFini(fin);
+}
+
+}  // namespace Plateforme
+
+#include "VueWebMoteur.moc"

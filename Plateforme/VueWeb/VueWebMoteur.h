@@ -1,0 +1,55 @@
+#pragma once
+// La vue web sur Qt WebEngine. Seuls ce fichier et son .cpp incluent le
+// moteur : la cible PlateformeVueWebMoteur ne se lie qu'aux programmes qui
+// montrent une page.
+
+#include "Plateforme/Horloge.h"
+#include "Plateforme/VueWeb/VueWeb.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace Plateforme {
+
+class VueWebMoteur final : public VueWeb {
+    Q_OBJECT
+public:
+    explicit VueWebMoteur(QObject* parent = nullptr);
+    ~VueWebMoteur() override;
+
+    void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) override;
+    void charger(const QUrl& adresse, qint64 delaiMs) override;
+    void recharger() override;
+    bool enChargement() const override { return enChargement_; }
+    QUrl adresse() const override { return adresse_; }
+    void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;
+    QWidget* widget() override;
+
+    // À appeler avant la QApplication d'un programme qui montre des pages.
+    static void preparerLeProcessus();
+
+    class Pont;
+
+private:
+    void suivre(const QWebEngineLoadingInfo& info);
+    void terminer(const FinDeChargement& fin);
+
+    QWebEngineProfile* profil_ = nullptr;
+    QWebEnginePage* page_ = nullptr;
+    QPointer<QWebEngineView> vue_;
+    QWebChannel* canal_ = nullptr;
+    Pont* pont_ = nullptr;
+    QUrl adresse_;
+    qint64 delai_ = 0;
+    bool enChargement_ = false;
+    std::unique_ptr<Echeance> echeance_;
+};
+
+}  // namespace Plateforme

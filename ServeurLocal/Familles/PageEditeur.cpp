@@ -1,0 +1,95 @@
+// La page de l'éditeur d'une note ("/editeur-note"), la nôtre : une zone
+// éditable sous ".ProseMirror", l'objet `window.quorelEditeur` que l'application
+// appelle, et les messages "pret", "texte", "etatEcriture" et "purgee" postés au
+// récepteur "quorel". Réglages dans le magasin, sous "/pageEditeur" :
+// "muette" (la page ne poste rien), "collab" (elle dit savoir collaborer).
+
+#include "ServeurLocal/Familles/Famille.h"
+
+namespace serveur {
+
+namespace {
+
+const char* const debutDePage = R"HTML(<!doctype html>
+<html lang="fr"><head><meta charset="utf-8"><title>Note</title>
+<style>
+  :root { color-scheme: light dark; }
+  body { margin: 0; padding: 12px 24px; font: 15px/1.5 sans-serif; background: #ffffff; color: #1d1d1f; }
+  body.sombre { background: #1e1e1e; color: #ececec; }
+  .ProseMirror { white-space: pre-wrap; outline: none; min-height: 240px; }
+  .ProseMirror:empty::before { content: attr(data-placeholder); opacity: 0.45; }
+</style></head>
+<body><div class="ProseMirror" contenteditable="true"></div>
+<script>
+(function () {
+  var reglages = )HTML";
+
+const char* const finDePage = R"HTML(;
+  var zone = document.querySelector('.ProseMirror');
+  var etat = { note: null, collab: null };
+  function poster(m) {
+    if (reglages.muette) return;
+    var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorel;
+    if (h) h.postMessage(m);
+  }
+  var editeur = {
+    poser: function (p) {
+      if (!p) return false;
+      if (typeof p.mode === 'string') document.body.className = p.mode;
+      if ('noteOuverte' in p) etat.note = p.noteOuverte;
+      if (typeof p.placeholder === 'string') zone.setAttribute('data-placeholder', p.placeholder);
+      if ('lectureSeule' in p || 'modeDeNote' in p)
+        zone.contentEditable = (p.lectureSeule || p.modeDeNote === 'lecture') ? 'false' : 'true';
+      if ('collab' in p) etat.collab = p.collab;
+      if (typeof p.markdown === 'string') zone.textContent = p.markdown;
+      return true;
+    },
+    commentaires: function () {},
+    purger: function () { poster({ type: 'purgee', ok: true }); },
+    visible: function () {},
+    chercher: function () {},
+    focaliser: function () { zone.focus(); },
+    allerA: function () {},
+    allerAuBloc: function () {}
+  };
+  if (reglages.collab) {
+    editeur.collab = function () {};
+    editeur.acquitter = function () {};
+    editeur.distant = function () {};
+    editeur.reserves = function () {};
+  }
+  window.quorelEditeur = editeur;
+  zone.addEventListener('input', function () {
+    var m = { type: 'texte', markdown: zone.innerText };
+    if (etat.note) m.note = etat.note;
+    poster(m);
+    if (etat.collab) {
+      var e = { type: 'etatEcriture', etat: 'modifie' };
+      if (etat.note) e.note = etat.note;
+      poster(e);
+    }
+  });
+  poster({ type: 'pret', collab: !!reglages.collab });
+})();
+</script></body></html>
+)HTML";
+
+}  // namespace
+
+void routesPageEditeur(Routeur& r) {
+    r.ajouter("GET", "/editeur-note", [](Appel& a) {
+        Json reglages = {{"muette", false}, {"collab", false}};
+        if (a.donnees.contains("pageEditeur") && a.donnees["pageEditeur"].is_object()) {
+            for (const char* cle : {"muette", "collab"}) {
+                const auto it = a.donnees["pageEditeur"].find(cle);
+                if (it != a.donnees["pageEditeur"].end() && it->is_boolean())
+                    reglages[cle] = *it;
+            }
+        }
+        const std::string json = reglages.dump();
+        a.res.status = 200;
+        a.res.set_content(std::string(debutDePage) + json + finDePage, "text/html; charset=utf-8");
+    });
+}
+
+}  // namespace serveur

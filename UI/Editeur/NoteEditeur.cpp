@@ -1,0 +1,258 @@
+#include "UI/Editeur/NoteEditeur.h"
+
+#include "Core/Editeur/MenuDActions.h"
+#include "Core/Editeur/RangementDeNote.h"
+#include "Core/Modeles/Notes/EntreeSommaire.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/BandeauReunion.h"
+#include "UI/Editeur/DialoguesDeNote.h"
+#include "UI/Editeur/RailSommaire.h"
+#include "UI/Editeur/SigneDEnregistrement.h"
+#include "UI/Editeur/VoileEditeur.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QVBoxLayout>
+
+NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent)
+    : QWidget(parent), modele_(modele), web_(web), options_(std::move(options)) {
+    colonne_ = new QVBoxLayout(this);
+    auto* colonne = colonne_;
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+
+    auto* bande = new QHBoxLayout;
+    bande_ = bande;
+    bande->setSpacing(8);
+    bande->setContentsMargins(0, options_.enColonne ? 10 : 0, 0, options_.enColonne ? 28 : 12);
+    bande->addStretch(1);
+    signe_ = new SigneDEnregistrement(this);
+    bande->addWidget(signe_);
+    actions_ = new BoutonPlusDActions(MenuDActions::libelle(0), 26, true, nullptr, false, true, [this] {
+        MenuDActions::Contexte c;
+        if (auto* bail = modele_ ? modele_->bail() : nullptr) {
+            c.acces = bail->acces();
+            c.peutEcrire = bail->peutEcrire();
+        }
+        if (modele_) {
+            const NoteDetail& n = modele_->complement() ? *modele_->complement() : modele_->noteDeLEditeur();
+            c.evenement = n.evenement;
+            c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
+            c.reunionPresente = modele_->reunion().has_value();
+        }
+        if (modele_ && modele_->reunion()) {
+            const auto lus = modele_->reunion()->locuteurs();
+            for (const auto& nom : lus)
+                c.intervenants.append({nom, false});
+        }
+        return MenuDActions::elements(c, actionsDuMenu());
+    });
+    bande->addWidget(actions_);
+    colonne->addLayout(bande);
+
+    auto* corps = new QWidget(this);
+    auto* pile = new QStackedLayout(corps);
+    pile->setStackingMode(QStackedLayout::StackAll);
+    if (QWidget* vue = web_->widget())
+        pile->addWidget(vue);
+    voile_ = new VoileEditeur(corps);
+    pile->addWidget(voile_);
+    auto* rangee = new QHBoxLayout;
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->addWidget(corps, 1);
+    rail_ = new RailSommaire({}, rangCourant_, [this](qint64 rang) {
+        allerAuTitre_ = int(rang);
+        poserLaVue();
+        allerAuTitre_.reset();
+    });
+    rangee->addWidget(rail_, 0, Qt::AlignTop);
+    colonne->addLayout(rangee, 1);
+    connect(web_, &EditeurNoteWeb::rangChange, this, [this](int rang) {
+        rangCourant_ = rang;
+        majRail();
+    });
+
+    modele_->poserEnColonne(options_.enColonne);
+    connect(web_, &EditeurNoteWeb::texteChange, modele_, &NoteEditeurModele::changerMarkdown);
+    connect(web_, &EditeurNoteWeb::miseEnPageChange, modele_, &NoteEditeurModele::changerMiseEnPage);
+    connect(web_, &EditeurNoteWeb::pretChange, modele_, &NoteEditeurModele::poserEditeurPret);
+    connect(web_, &EditeurNoteWeb::echecChange, modele_, &NoteEditeurModele::poserEditeurEnEchec);
+    connect(voile_, &VoileEditeur::reessayer, modele_, &NoteEditeurModele::reprendre);
+    connect(modele_, &NoteEditeurModele::voileChange, this, [this] {
+        voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
+        poserLaVue();
+    });
+    connect(modele_, &NoteEditeurModele::etatChange, this,
+            [this] { signe_->poser(modele_->etat(), modele_->majLe()); });
+    connect(modele_, &NoteEditeurModele::noteChange, this, [this] {
+        majBandeau();
+        majCapsule();
+        poserLaVue();
+    });
+    connect(modele_, &NoteEditeurModele::markdownChange, this, [this] {
+        majRail();
+        poserLaVue();
+    });
+    majBandeau();
+    majRail();
+    majCapsule();
+    if (auto* bail = modele_->bail())
+        connect(bail, &BailNote::accesChange, this, &NoteEditeur::majCapsule);
+    signe_->poser(modele_->etat(), modele_->majLe());
+    voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
+    poserLaVue();
+}
+
+EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Options& o, bool lectureSeule) {
+    EntreesEditeurNoteWeb e;
+    const NoteDetail& note = m.noteDeLEditeur();
+    e.texte = m.markdown();
+    e.mep = m.miseEnPage();
+    e.fichiersPourLaPage = note.fichiers.value_or(QList<FichierJoint>());
+    e.pagesPourLaPage = note.pages;
+    e.base = o.base;
+    e.theme = o.theme;
+    e.echelle = o.echelle;
+    e.reprise = m.reprendreLEditeur();
+    e.placeholder = o.invite;
+    e.lectureSeule = lectureSeule;
+    e.noteOuverte = m.noteDuCorps() ? m.noteDuCorps()->id : note.id;
+    e.alimente = m.noteChargee();
+    e.collab = m.chargeCollab();
+    return e;
+}
+
+void NoteEditeur::poserLaVue() {
+    if (!modele_ || !web_)
+        return;
+    EntreesEditeurNoteWeb e = entrees(*modele_, options_, false);
+    QPointer<NoteEditeurModele> m = modele_;
+    e.ouvrirNote = [m](const QString& id, const std::optional<QString>& bloc) {
+        if (m)
+            m->ouvrirNote(id, bloc);
+    };
+    e.surCommenter = [m](const std::optional<QString>& bloc) {
+        if (m)
+            m->surCommenter(bloc);
+    };
+    e.pose = [m](const QString& texte) {
+        if (m)
+            m->pose(texte);
+    };
+    e.allerAuTitre = allerAuTitre_;
+    e.allerAuBloc = modele_->allerAuBlocWeb();
+    e.surCapacite = [m](bool collab) {
+        if (m)
+            m->pageDit(collab);
+    };
+    web_->poser(e);
+}
+
+void NoteEditeur::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+}
+
+void NoteEditeur::majBandeau() {
+    delete bandeau_;
+    bandeau_ = nullptr;
+    const auto& reunion = modele_->reunion();
+    if (!reunion || !options_.reunionEtSommaire)
+        return;
+    std::function<void()> relancer;
+    if (modele_->noteDeLEditeur().transcriptionRelancable.value_or(false)) {
+        QPointer<NoteEditeurModele> m = modele_;
+        relancer = [m] {
+            if (m)
+                m->relancerTranscription();
+        };
+    }
+    bandeau_ = new BandeauReunion(*reunion, relancer, this);
+    colonne_->insertWidget(1, bandeau_);
+}
+
+void NoteEditeur::majRail() {
+    if (!options_.reunionEtSommaire) {
+        rail_->hide();
+        return;
+    }
+    const auto entrees = sommaireDeNote(modele_->markdown(), modele_->annexes());
+    rail_->poser(entrees, rangCourant_);
+    // Le rail ne se montre qu'avec un sommaire (au moins deux titres).
+    rail_->setVisible(!entrees.isEmpty());
+}
+
+bool NoteEditeur::peutRanger() const {
+    auto* bail = modele_ ? modele_->bail() : nullptr;
+    return MenuDActions::tient(bail ? bail->acces() : std::nullopt, &DroitsDAcces::ranger);
+}
+
+void NoteEditeur::majCapsule() {
+    delete capsule_;
+    capsule_ = nullptr;
+    if (!options_.rangement || !peutRanger())
+        return;
+    RangementDeNote* rangement = options_.rangement;
+    if (!rangementBranche_) {
+        rangementBranche_ = true;
+        connect(rangement, &RangementDeNote::confirmationDemandee, this, [this, rangement] {
+            if (const auto& r = rangement->aConfirmer())
+                DialoguesDeNote::confirmerRangement(*r)->presenter(this);
+        });
+    }
+    const QString texte = etiquetteDossier(modele_->noteDeLEditeur().folderPath);
+    const QFont police = Typographie::titraille(11);
+    const double l = QFontMetricsF(police).horizontalAdvance(texte);
+    const QSize taille(int(8 + 11 + 4 + l + 4 + 9 + 8 + 1), 22);
+    QPointer<NoteEditeur> moi(this);
+    const auto etiquette = [moi, texte, police, l](QPainter& p, const QRectF& r, bool surligne) {
+        const QRectF capsule = r.adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath forme;
+        forme.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        if (surligne)
+            p.fillPath(forme, Theme::couleur(&Palette::champ, moi));
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, moi), 1));
+        p.drawPath(forme);
+        const QColor encre = Theme::couleur(&Palette::encreTertiaire, moi);
+        double x = r.left() + 8;
+        PictoVue::dessiner(p, Picto::dossier, QPointF(x, r.center().y() - 5.5), 11, encre);
+        x += 11 + 4;
+        p.setFont(police);
+        p.setPen(encre);
+        p.drawText(QRectF(x, r.top(), l + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, texte);
+        x += l + 4;
+        PictoVue::dessiner(p, Picto::chevronBas, QPointF(x, r.center().y() - 4.5), 9, encre);
+    };
+    capsule_ = MenuQuorel::creer(
+        std::nullopt, rangement->libelle(), nullptr, false, false, etiquette, taille,
+        [rangement] { return rangement->elements(); }, this);
+    bande_->insertWidget(0, capsule_);
+}
+
+MenuDActions::Actions NoteEditeur::actionsDuMenu() {
+    MenuDActions::Actions a;
+    QPointer<NoteEditeur> moi(this);
+    a.renommer = [moi](const QString& nom) {
+        if (!moi || !moi->modele_)
+            return;
+        moi->modele_->locuteurARenommer = nom;
+        moi->nouveauNom_.definir(nom);
+        DialoguesDeNote::renommerLocuteur(moi->modele_, nom, moi->nouveauNom_)->presenter(moi);
+    };
+    a.detacher = [moi] {
+        if (moi && moi->modele_)
+            DialoguesDeNote::detacherReunion(moi->modele_)->presenter(moi);
+    };
+    a.ouvrirLien = [moi](const QUrl& lien) {
+        if (moi && moi->options_.ouvrirLien)
+            moi->options_.ouvrirLien(lien);
+    };
+    return a;
+}

@@ -1,0 +1,263 @@
+// L'éditeur d'une note dans une vraie fenêtre : sa vue web est la doublure
+// autour du vrai moteur, qui charge la page de l'éditeur de la doublure du
+// service avec le cookie de session copié dans son profil. Le voile pendant
+// le chargement, "pret" par le récepteur avec l'origine de la doublure, le
+// Markdown posé et rendu par "texte", le panneau d'échec d'une page en 500 ;
+// rendus en clair et en sombre.
+
+#include "Core/Editeur/RangementDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/BandeauReunion.h"
+#include "UI/Editeur/EditeurNoteWebDouble.h"
+#include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/RailSommaire.h"
+#include "UI/Editeur/SigneDEnregistrement.h"
+#include "UI/Editeur/VoileEditeur.h"
+#include "UI/Theme.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
+using Plateforme::MessageDePage;
+
+namespace {
+
+bool attendreQue(const std::function<bool()>& fait, int limiteMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!fait() && t.elapsed() < limiteMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return fait();
+}
+
+class NoteEditeurVue : public BancBail {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        BancBail::SetUp();
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+        base = QUrl(QString::fromStdString(serveur.base()));
+        vue = new Plateforme::VueWebMoteur(&fenetre);
+        for (const auto& c : Plateforme::MagasinCookies::partage().cookiesPour(base))
+            vue->poserCookie(c, base);
+        web = new EditeurNoteWebDouble(vue, &fenetre);
+        bail = std::make_unique<BailNote>(std::nullopt, u"editeur"_qs, false);
+        modele = new NoteEditeurModele(api1.get(), bail.get(), nullptr, &pressePapiers, &fenetre);
+        fenetre.resize(720, 460);
+    }
+    void TearDown() override {
+        if (!modele)
+            return;
+        delete editeur;
+        delete modele;
+        delete web;
+        delete vue;
+        BancBail::TearDown();
+    }
+
+    void ouvrir() {
+        const NoteDetail n = Tests::attendre(api1->note(&proprietaire, u"n1"_qs, std::nullopt));
+        Tests::attendre(modele->poserNote(n));
+        rangement = new RangementDeNote(api1.get(), modele, &fenetre);
+        NoteEditeur::Options options{base, u"quorel"_qs, u"Écrivez, ou tapez / pour un titre."_qs};
+        options.rangement = rangement;
+        options.reunionEtSommaire = reunionEtSommaire;
+        editeur = new NoteEditeur(modele, web, options, &fenetre);
+        editeur->setGeometry(fenetre.rect());
+        editeur->show();
+        fenetre.show();
+    }
+
+    QString dansLaPage(const QString& script) {
+        QString r;
+        bool fini = false;
+        vue->evaluer(script, [&](const QVariant& v) {
+            r = v.toString();
+            fini = true;
+        });
+        attendreQue([&] { return fini; });
+        return r;
+    }
+
+    void rendre(const QString& nom) {
+        for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&fenetre, aspect);
+            if (aspect == Aspect::sombre)
+                vue->evaluer(u"document.body.className = 'sombre'"_qs);
+            else
+                vue->evaluer(u"document.body.className = ''"_qs);
+            for (auto* w : fenetre.findChildren<QWidget*>())
+                w->update();
+            laisserPasser(400);
+            const QPixmap image = fenetre.screen()->grabWindow(fenetre.winId());
+            QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+            const QString fichier =
+                nom + (aspect == Aspect::sombre ? QStringLiteral("-sombre.png") : QStringLiteral("-clair.png"));
+            EXPECT_TRUE(image.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(fichier)));
+        }
+    }
+
+    QUrl base;
+    QWidget fenetre;
+    Plateforme::VueWebMoteur* vue = nullptr;
+    EditeurNoteWebDouble* web = nullptr;
+    std::unique_ptr<BailNote> bail;
+    NoteEditeurModele* modele = nullptr;
+    NoteEditeur* editeur = nullptr;
+    RangementDeNote* rangement = nullptr;
+    bool reunionEtSommaire = false;
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+};
+
+}  // namespace
+
+TEST(EditeurNoteWebDouble, nePrendQueLeCadrePrincipalDeLOrigineDeLaPage) {
+    const QUrl page(u"http://127.0.0.1:8123/editeur-note"_qs);
+    struct Cas {
+        const char* nom;
+        MessageDePage message;
+        QUrl adresse;
+        bool pris;
+    };
+    const QByteArray pret = R"({"type":"pret"})";
+    const Cas cas[] = {
+        {"la page", {pret, u"http://127.0.0.1:8123"_qs, true}, page, true},
+        {"un cadre de la même origine", {pret, u"http://127.0.0.1:8123"_qs, false}, page, false},
+        {"un autre hôte", {pret, u"http://localhost:8123"_qs, true}, page, false},
+        {"un autre port", {pret, u"http://127.0.0.1:8124"_qs, true}, page, false},
+        {"une origine opaque", {pret, u"null"_qs, true}, page, false},
+        {"une adresse sans port prend tout port",
+         {pret, u"https://quorel.example:444"_qs, true},
+         QUrl(u"https://quorel.example/editeur-note"_qs),
+         true},
+        {"aucune adresse", {pret, u"http://127.0.0.1:8123"_qs, true}, QUrl(), false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(EditeurNoteWebDouble::accepte(c.message, c.adresse), c.pris) << c.nom;
+    EXPECT_EQ(EditeurNoteWebDouble::adresseDeLaPage(QUrl(u"https://quorel.example/app"_qs)),
+              QUrl(u"https://quorel.example/app/editeur-note"_qs));
+}
+
+TEST(VoileEditeur, lEchecLEmporteSurLaPagePrete) {
+    EXPECT_EQ(VoileEditeur::etatPour(false, false), VoileEditeur::Etat::chargement);
+    EXPECT_EQ(VoileEditeur::etatPour(true, false), VoileEditeur::Etat::pret);
+    EXPECT_EQ(VoileEditeur::etatPour(false, true), VoileEditeur::Etat::echec);
+    EXPECT_EQ(VoileEditeur::etatPour(true, true), VoileEditeur::Etat::echec);
+}
+
+TEST(SigneDEnregistrement, lesLibellesEtLesDetails) {
+    SigneDEnregistrement signe;
+    signe.poser(EtatNote::echec, std::nullopt);
+    EXPECT_EQ(signe.accessibleName(), u"Échec de l'enregistrement"_qs);
+    EXPECT_EQ(signe.toolTip(), u"Échec de l'enregistrement · la prochaine frappe réessaie"_qs);
+    signe.poser(EtatNote::propre, std::nullopt);
+    EXPECT_EQ(signe.toolTip(), u"Enregistré"_qs);
+    signe.poser(EtatNote::enregistre, u"2026-03-05"_qs);
+    EXPECT_EQ(signe.toolTip(), u"Enregistré · dernière modification le 5 mars 2026"_qs);
+    signe.poser(EtatNote::modifie, std::nullopt);
+    EXPECT_EQ(signe.accessibleName(), u"Modifications non enregistrées"_qs);
+}
+
+TEST_F(NoteEditeurVue, laPageSeChargeSousLeVoileEtRendSonTexte) {
+    ouvrir();
+    EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::chargement);
+    EXPECT_TRUE(editeur->voile()->isVisible());
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    EXPECT_FALSE(editeur->voile()->isVisible());
+    EXPECT_EQ(vue->adresse(), base.resolved(QUrl(u"/editeur-note"_qs)));
+
+    // Le Markdown posé est dans la zone éditable, et la page l'a dit tenir.
+    ASSERT_TRUE(attendreQue([&] { return !modele->poseAttendue(); }));
+    EXPECT_EQ(dansLaPage(u"document.querySelector('.ProseMirror').textContent"_qs), u"Bonjour"_qs);
+
+    // Une frappe dans la page revient par "texte" et part 1,2 s plus tard.
+    vue->evaluer(
+        u"(function(){var z=document.querySelector('.ProseMirror');z.textContent='Bonjour Zoé';"
+        "z.dispatchEvent(new Event('input'));})()"_qs);
+    ASSERT_TRUE(attendreQue([&] { return modele->markdown() == u"Bonjour Zoé"_qs; }));
+    EXPECT_EQ(modele->etat(), EtatNote::modifie);
+    EXPECT_EQ(editeur->signe()->etat(), EtatNote::modifie);
+    avancer(1200);
+    ASSERT_TRUE(attendreQue([&] { return modele->etat() == EtatNote::enregistre; }));
+    rendre(u"editeur-pret"_qs);
+}
+
+TEST_F(NoteEditeurVue, uneFrappeDUnCadreDUneAutreOrigineNeComptepas) {
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    QList<MessageDePage> recus;
+    QObject::connect(vue, &Plateforme::VueWeb::message, [&](const MessageDePage& m) { recus.append(m); });
+    vue->evaluer(
+        uR"JS((function () {
+        var f = document.createElement('iframe');
+        f.setAttribute('sandbox', 'allow-scripts');
+        f.srcdoc = "<script>parent.postMessage({quorelMessage: JSON.stringify(" +
+                   "{type:'texte', markdown:'intrus', note:'n1'})}, '*');<\/script>";
+        document.body.appendChild(f);
+      })())JS"_qs);
+    ASSERT_TRUE(attendreQue([&] { return !recus.isEmpty(); }));
+    laisserPasser(100);
+    EXPECT_FALSE(recus[0].cadrePrincipal);
+    EXPECT_EQ(modele->markdown(), u"Bonjour"_qs);
+    EXPECT_EQ(modele->etat(), EtatNote::propre);
+}
+
+TEST_F(NoteEditeurVue, unePageEn500MontreLePanneauDEchecEtReessayerLaRecharge) {
+    serveur.scripter("GET", "/editeur-note", {500, "<p>panne</p>", {{"Content-Type", "text/html"}}});
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurEnEchec(); }));
+    EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::echec);
+    EXPECT_TRUE(editeur->voile()->isVisible());
+    EXPECT_EQ(modele->markdown(), u"Bonjour"_qs) << "l'échec de la page ne touche pas au texte";
+    rendre(u"editeur-echec"_qs);
+
+    editeur->voile()->boutonReessayer()->click();
+    EXPECT_EQ(modele->reprendreLEditeur(), 1);
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    EXPECT_FALSE(modele->editeurEnEchec());
+    EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::pret);
+}
+
+TEST_F(NoteEditeurVue, unePageMuetteLaisseLeVoile) {
+    serveur.deposer("/pageEditeur", R"({"muette":true})");
+    ouvrir();
+    laisserPasser(1500);
+    EXPECT_FALSE(modele->editeurPret());
+    EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::chargement);
+    rendre(u"editeur-chargement"_qs);
+}
+
+TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
+    serveur.deposer(
+        "/notes/n1",
+        R"({"id":"n1","title":"Point","version":"3",)"
+        R"("text":"# Point\n\n## Décisions\n\nBudget voté\n\n## Suites\n\nRelire",)"
+        R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
+    // Par défaut, la page des notes les montre elle-même : l'éditeur n'en pose aucun.
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    EXPECT_FALSE(editeur->bandeau());
+    EXPECT_FALSE(editeur->rail()->isVisible());
+    delete editeur;
+    editeur = nullptr;
+    reunionEtSommaire = true;
+    ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    ASSERT_TRUE(editeur->bandeau());
+    EXPECT_EQ(editeur->bandeau()->montree().texte, u"La parole est en cours de transcription…"_qs);
+    EXPECT_TRUE(editeur->rail()->isVisible());
+    EXPECT_EQ(editeur->rail()->barres().size(), 2);
+    ASSERT_TRUE(editeur->capsule()) << "sans accès publié, le lecteur peut ranger";
+    EXPECT_EQ(editeur->capsule()->accessibleName(), u"Dossier : Sans dossier. Ranger la note ailleurs"_qs);
+    EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions"_qs);
+    rendre(u"editeur-reunion"_qs);
+}

@@ -1,0 +1,232 @@
+// La vue web : la doublure, puis le vrai moteur contre la page de l'éditeur
+// de la doublure du service (cookie de session copié dans le profil privé,
+// récepteur du cadre principal, origine dite par le moteur, échecs).
+
+#include "Core/API/API.h"
+#include "Plateforme/Horloge.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Plateforme;
+
+namespace {
+
+// Traite les événements jusqu'à ce que `fait` soit vrai (au plus `limiteMs`).
+bool attendreQue(const std::function<bool()>& fait, int limiteMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!fait() && t.elapsed() < limiteMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return fait();
+}
+
+QJsonObject objet(const MessageDePage& m) {
+    return QJsonDocument::fromJson(m.corps).object();
+}
+
+}  // namespace
+
+TEST(VueWebEnMemoire, NoteChargementsScriptsEtJoueLesMessages) {
+    VueWebEnMemoire vue;
+    QList<FinDeChargement> fins;
+    QList<MessageDePage> messages;
+    QObject::connect(&vue, &VueWeb::chargementFini, [&](const FinDeChargement& f) { fins.append(f); });
+    QObject::connect(&vue, &VueWeb::message, [&](const MessageDePage& m) { messages.append(m); });
+    vue.charger(QUrl(QStringLiteral("http://127.0.0.1:9/editeur-note")), 5000);
+    EXPECT_TRUE(vue.enChargement());
+    vue.repondre = [](const QString& s) { return s == QLatin1String("1+1") ? QVariant(2) : QVariant(); };
+    QVariant resultat;
+    vue.evaluer(QStringLiteral("1+1"), [&](const QVariant& v) { resultat = v; });
+    EXPECT_EQ(resultat.toInt(), 2);
+    vue.finir({FinDeChargement::Raison::statutHttp, 500, {}});
+    vue.finir({});  // plus rien en cours : rien
+    ASSERT_EQ(fins.size(), 1);
+    EXPECT_EQ(fins[0].statut, 500);
+    vue.recharger();
+    ASSERT_EQ(vue.chargements.size(), 2);
+    EXPECT_EQ(vue.chargements[1].delaiMs, 5000);
+    vue.jouer({R"({"type":"pret"})", QStringLiteral("null"), false});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages[0].cadrePrincipal);
+}
+
+class VueWebReelle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        auto& cookies = MagasinCookies::partage();
+        for (const auto& c : cookies.tous())
+            cookies.supprimer(c);
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        serveur.demarrer();
+        base = QUrl(QString::fromStdString(serveur.base()));
+        api = std::make_unique<API>(base);
+        ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, QStringLiteral("zoe@example.org"),
+                                              QStringLiteral("correct cheval pile agrafe"))),
+                  API::Connexion::etablie);
+        vue = std::make_unique<VueWebMoteur>();
+        fenetre.resize(640, 400);
+        vue->widget()->setParent(&fenetre);
+        vue->widget()->resize(640, 400);
+        fenetre.show();
+        QObject::connect(vue.get(), &VueWeb::chargementFini, [this](const FinDeChargement& f) { fins.append(f); });
+        QObject::connect(vue.get(), &VueWeb::message, [this](const MessageDePage& m) { messages.append(m); });
+    }
+    void TearDown() override {
+        vue.reset();
+        api.reset();
+        serveur.arreter();
+    }
+    void copierLesCookies() {
+        for (const auto& c : MagasinCookies::partage().cookiesPour(base))
+            vue->poserCookie(c, base);
+    }
+    QUrl page() const { return base.resolved(QUrl(QStringLiteral("/editeur-note"))); }
+    QString origine() const { return QStringLiteral("http://127.0.0.1:%1").arg(base.port()); }
+    QList<MessageDePage> dePrincipal() const {
+        QList<MessageDePage> r;
+        for (const auto& m : messages)
+            if (m.cadrePrincipal)
+                r.append(m);
+        return r;
+    }
+
+    ServeurLocal serveur;
+    QUrl base;
+    QObject proprietaire;
+    std::unique_ptr<API> api;
+    QWidget fenetre;
+    std::unique_ptr<VueWebMoteur> vue;
+    QList<FinDeChargement> fins;
+    QList<MessageDePage> messages;
+};
+
+TEST_F(VueWebReelle, LaPageDitPretAvecLOrigineDuMoteurEtRepondAuTexte) {
+    copierLesCookies();
+    vue->charger(page(), 20000);
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty() && !messages.isEmpty(); }));
+    EXPECT_TRUE(fins[0].reussi());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].cadrePrincipal);
+    EXPECT_EQ(messages[0].origine, origine());
+    EXPECT_EQ(objet(messages[0]).value(QStringLiteral("type")).toString(), QStringLiteral("pret"));
+
+    // L'évaluation rend son résultat : l'objet de la page est là.
+    QVariant sonde;
+    bool rendu = false;
+    vue->evaluer(QStringLiteral("(function () { var m = window.quorelEditeur; return m ? (typeof m.collab === "
+                                "'function' ? 2 : 1) : 0; })()"),
+                 [&](const QVariant& v) {
+                     sonde = v;
+                     rendu = true;
+                 });
+    ASSERT_TRUE(attendreQue([&] { return rendu; }));
+    EXPECT_EQ(sonde.toInt(), 1);
+
+    // Un Markdown posé, puis une frappe : la page répond par "texte".
+    vue->evaluer(QStringLiteral("window.quorelEditeur.poser({\"markdown\":\"Bonjour\",\"noteOuverte\":\"n1\"})"));
+    vue->evaluer(
+        QStringLiteral("(function(){var z=document.querySelector('.ProseMirror');z.textContent+=' "
+                       "Zoé';z.dispatchEvent(new Event('input'));})()"));
+    ASSERT_TRUE(attendreQue([&] { return messages.size() >= 2; }));
+    const auto texte = objet(messages[1]);
+    EXPECT_EQ(texte.value(QStringLiteral("type")).toString(), QStringLiteral("texte"));
+    EXPECT_EQ(texte.value(QStringLiteral("markdown")).toString(), QStringLiteral("Bonjour Zoé"));
+    EXPECT_EQ(texte.value(QStringLiteral("note")).toString(), QStringLiteral("n1"));
+}
+
+TEST_F(VueWebReelle, SansLeCookieDeSessionLaPageEstRefusee) {
+    vue->charger(page(), 20000);
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+    EXPECT_EQ(fins[0].raison, FinDeChargement::Raison::statutHttp);
+    EXPECT_EQ(fins[0].statut, 401);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(VueWebReelle, UnePageServieEn500EstUnEchec) {
+    copierLesCookies();
+    serveur.scripter("GET", "/editeur-note", {500, "<p>panne</p>", {{"Content-Type", "text/html"}}});
+    vue->charger(page(), 20000);
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+    EXPECT_EQ(fins[0].raison, FinDeChargement::Raison::statutHttp);
+    EXPECT_EQ(fins[0].statut, 500);
+}
+
+TEST_F(VueWebReelle, UnChargementQuiDureAuDelaDuDelaiEstUnEchec) {
+    HorlogeVirtuelle horloge;
+    Horloge::installer(&horloge);
+    copierLesCookies();
+    ReponseScriptee lente;
+    lente.delai = std::chrono::milliseconds(3000);
+    lente.corps = "<p>tard</p>";
+    lente.entetes = {{"Content-Type", "text/html"}};
+    serveur.scripter("GET", "/editeur-note", lente);
+    vue->charger(page(), 1000);
+    horloge.avancer(999);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fins.isEmpty());
+    horloge.avancer(1);
+    ASSERT_EQ(fins.size(), 1);
+    EXPECT_EQ(fins[0].raison, FinDeChargement::Raison::delai);
+    EXPECT_FALSE(vue->enChargement());
+    // L'arrêt qui suit ne donne pas une seconde fin.
+    attendreQue([&] { return fins.size() > 1; }, 500);
+    EXPECT_EQ(fins.size(), 1);
+    Horloge::installer(nullptr);
+}
+
+TEST_F(VueWebReelle, UnCadreDUneAutreOrigineNePassePasPourLaPage) {
+    copierLesCookies();
+    vue->charger(page(), 20000);
+    ASSERT_TRUE(attendreQue([&] { return !messages.isEmpty(); }));
+    messages.clear();
+    // Un cadre à l'origine opaque poste au cadre principal, puis tente le
+    // récepteur de celui-ci ; un message fabriqué par un script de la page
+    // elle-même, avec une fausse origine, n'est pas de confiance.
+    vue->evaluer(QStringLiteral(R"JS(
+      (function () {
+        var f = document.createElement('iframe');
+        f.setAttribute('sandbox', 'allow-scripts');
+        f.srcdoc = "<script>parent.postMessage({quorelMessage: JSON.stringify({type:'pret'})}, '*');" +
+                   "try { parent.webkit.messageHandlers.quorel.postMessage({type:'pret'}); } catch (e) {}" +
+                   "try { window.webkit.messageHandlers.quorel.postMessage({type:'pret'}); } catch (e) {}" +
+                   "parent.postMessage('fini', '*');<\/script>";
+        window.addEventListener('message', function (e) {
+          if (e.data === 'fini')
+            window.webkit.messageHandlers.quorel.postMessage({type: 'temoin'});
+        });
+        window.dispatchEvent(new MessageEvent('message', {
+          data: {quorelMessage: JSON.stringify({type: 'faux'})}, origin: 'http://127.0.0.1:1', source: window}));
+        document.body.appendChild(f);
+      })();
+    )JS"));
+    ASSERT_TRUE(attendreQue([&] {
+        for (const auto& m : messages)
+            if (objet(m).value(QStringLiteral("type")).toString() == QLatin1String("temoin"))
+                return true;
+        return false;
+    }));
+    for (const auto& m : messages) {
+        const QString type = objet(m).value(QStringLiteral("type")).toString();
+        EXPECT_NE(type, QStringLiteral("faux"));
+        if (type == QLatin1String("pret")) {
+            EXPECT_FALSE(m.cadrePrincipal);
+            EXPECT_EQ(m.origine, QStringLiteral("null"));
+        }
+    }
+    const auto principal = dePrincipal();
+    ASSERT_EQ(principal.size(), 1);
+    EXPECT_EQ(objet(principal[0]).value(QStringLiteral("type")).toString(), QStringLiteral("temoin"));
+    EXPECT_EQ(principal[0].origine, origine());
+}
