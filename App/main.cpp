@@ -8,6 +8,7 @@
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/JournalSession/JournalSession.h"
+#include "Core/QuiParle/AccordQuiParle.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
     auto options = plateforme.optionsDeLApplication();
     options.apresLaPremiereImage = [&reunions] { reunions.brancher(); };
     QuorelApp quorel(std::move(options));
+    // L'accord de la lecture des intervenants suit le compte de la session.
+    LienQuiParleDeLOption lienQuiParle(quorel.session());
+    quorel.session().lierQuiParle(&lienQuiParle);
     QObject::connect(&plateforme.signalDeFin(), &Plateforme::SignalDeFin::recu, &quorel,
                      [&quorel] { quorel.sortie().demander(); });
     quorel.lancer();
@@ -131,5 +135,7 @@ int main(int argc, char** argv) {
         quorel.recevoirAdresse(demande.adresse);
     else if (demande.genre == Entree::Demande::Genre::partager)
         quorel.recevoirAdresse(QUrl(QStringLiteral("quorel-partage:")));
-    return app.exec();
+    const int code = app.exec();
+    quorel.session().lierQuiParle(nullptr);
+    return code;
 }

@@ -773,12 +773,11 @@ void Enregistreur::surFin(const Captation::EvenementFin& evenement) {
             fermerMicroRendu();
             if (!services_.montrerMicroRendu)
                 return;
-            const QString nom = evenement.application ? evenement.application->nom : QString();
             const auto arretA =
                 Plateforme::Horloge::courante().maintenant().addMSecs(qint64(std::llround(evenement.arretDans * 1000)));
             microRenduMontre_ = true;
             services_.montrerMicroRendu(
-                nom + QStringLiteral(" a rendu le micro."), arretA,
+                evenement.application.value_or(Captation::IdentiteApplication{}), arretA,
                 [faible] {
                     if (faible) [[maybe_unused]]
                         auto t = faible->arreterEtOuvrir();

@@ -85,11 +85,12 @@ struct ServicesEnregistreur {
     std::function<void(Captation::SourceCaptation source)> sourcePartagee;
     std::function<void(const std::set<Captation::CleApplication>& cles)> clesSuiviesPartagees;
     // Les encarts : « aussi au micro » d'une application (sa clé d'encart,
-    // "aussi#" + clé), et celui du micro rendu, avec son heure d'arrêt et ses
-    // deux gestes ; le fermer le retire et range les autres.
+    // "aussi#" + clé), et celui du micro rendu par l'application de la
+    // réunion, avec son heure d'arrêt et ses deux gestes ; le fermer le
+    // retire et range les autres.
     std::function<void(const QString& cleEncart)> retirerAussiAuMicro;
-    std::function<void(const QString& texte, const QDateTime& arretA, std::function<void()> arreter,
-                       std::function<void()> continuer)>
+    std::function<void(const Captation::IdentiteApplication& application, const QDateTime& arretA,
+                       std::function<void()> arreter, std::function<void()> continuer)>
         montrerMicroRendu;
     std::function<void()> fermerMicroRendu;
     // La lecture des intervenants, démarrée avec l'enregistrement : l'horloge

@@ -1,34 +1,14 @@
 #include "BulleDuDirect.h"
 
-#include <cmath>
-
 CoteDeBulle coteDuTour(VoieDuTour voie, const QString& locuteur, const std::optional<QString>& source) {
-    if (source && *source == u"microSeul")
-        return CoteDeBulle::gauche;
-    switch (voie) {
-        case VoieDuTour::micro:
-            return CoteDeBulle::droite;
-        case VoieDuTour::systeme:
-            return CoteDeBulle::gauche;
-        case VoieDuTour::inconnue:
-            break;
-    }
-    return locuteur.trimmed() == u"Moi" ? CoteDeBulle::droite : CoteDeBulle::gauche;
+    std::optional<NoteBarre::VoieDeTour> v;
+    if (voie != VoieDuTour::inconnue)
+        v = voie == VoieDuTour::micro ? NoteBarre::VoieDeTour::micro : NoteBarre::VoieDeTour::systeme;
+    return NoteBarre::coteDuTour(v, locuteur, NoteBarre::sourceDepuisBrut(source));
 }
 
 QString minuteur(double secondes) {
-    double s = std::floor(secondes);
-    if (!std::isfinite(s) || s <= 0)
-        s = 0;
-    s = std::min(s, 1e15);
-    const auto total = static_cast<long long>(s);
-    const long long h = total / 3600;
-    const long long m = (total % 3600) / 60;
-    const long long r = total % 60;
-    auto deux = [](long long v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    if (total < 3600)
-        return deux(m) + u':' + deux(r);
-    return QString::number(h) + u':' + deux(m) + u':' + deux(r);
+    return NoteBarre::minuteur(secondes);
 }
 
 namespace {
@@ -45,7 +25,8 @@ QList<BulleDuDirect> bullesDuDirect(const ParoleEnDirect& parole, const std::opt
     const auto& tours = parole.tours();
     for (qsizetype i = std::max<qsizetype>(0, tours.size() - toursMontres); i < tours.size(); ++i) {
         const TourDeParole& t = tours[i];
-        const QString voie = t.voie ? *t.voie : (t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
+        const QString voie =
+            t.voie ? *t.voie : (t.locuteur == u"Eux" ? QStringLiteral("systeme") : QStringLiteral("micro"));
         const VoieDuTour v = voie == u"micro"     ? VoieDuTour::micro
                              : voie == u"systeme" ? VoieDuTour::systeme
                                                   : VoieDuTour::inconnue;

@@ -2,6 +2,7 @@
 // Les bulles de la transcription en direct de l'indicateur, tirées de la
 // parole de l'enregistreur, et le minuteur de la pastille.
 
+#include "Core/NoteBarre/Bulles.h"
 #include "UI/Application/Enregistreur.h"
 
 #include <QtCore/QList>
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-enum class CoteDeBulle { droite, gauche };
+using CoteDeBulle = NoteBarre::CoteDeBulle;
 
 struct BulleDuDirect {
     QString id;

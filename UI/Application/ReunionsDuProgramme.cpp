@@ -1,13 +1,17 @@
 #include "UI/Application/ReunionsDuProgramme.h"
 
+#include "Core/Agenda/Agenda.h"
 #include "Core/Captation/RegistreApplications.h"
 #include "Core/Defauts.h"
 #include "Core/Dictee/EnregistrementDeDictee.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/QuiParle/AccordQuiParle.h"
+#include "Core/QuiParle/Parlometre.h"
 #include "Core/Veille/EtatEnregistrement.h"
 #include "Core/Veille/VeilleReunions.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/Horloge.h"
 #include "Plateforme/Notifications/NotificationsUtilisateur.h"
 #include "Plateforme/Son/EntreesBureau.h"
 #include "Plateforme/Son/SonPipeWire.h"
@@ -43,12 +47,16 @@ ReunionsDuProgramme::~ReunionsDuProgramme() {
     veille.installerOuvrirNote({});
     auto& etat = EtatEnregistrement::partage();
     etat.accepterApplication = {};
+    etat.retirerApplication = {};
+    if (Parlometre::partage() == parlometre_.get())
+        Parlometre::installer(nullptr);
     if (&Enregistreur::partage() == couture_.get())
         Enregistreur::installer(nullptr);
     if (Enregistrement::Enregistreur::partage() == enregistreur_.get())
         Enregistrement::Enregistreur::installer(nullptr);
     couture_.reset();
     enregistreur_.reset();
+    parlometre_.reset();
     registre_.reset();
     EnregistrementDeDictee::installerSon(nullptr);
     if (&Plateforme::NotificationsUtilisateur::courantes() == options_.notifications.get())
@@ -76,6 +84,16 @@ void ReunionsDuProgramme::brancher() {
     autorisation_ = std::make_unique<Captation::AutorisationEnregistrement>();
     auto& veille = VeilleReunions::partagee();
 
+    // La lecture des intervenants suit les applications de l'enregistrement en cours.
+    parlometre_ = std::make_unique<Parlometre>(Parlometre::branchementsDuProcessus([] {
+        QStringList cles;
+        for (const auto& c : EtatEnregistrement::partage().clesSuivies)
+            cles << c.rawValue;
+        return cles;
+    }));
+    Parlometre::installer(parlometre_.get());
+    [[maybe_unused]] auto retrait = AccordQuiParle::auLancement();
+
     Enregistrement::ServicesEnregistreur services;
     services.enregistrementABascule = [](bool enCours) { EtatEnregistrement::partage().definirEnCours(enCours); };
     services.ouvrirDansLaPrincipale = [](const QString& noteId) {
@@ -94,6 +112,47 @@ void ReunionsDuProgramme::brancher() {
     services.annoncerFinDeReunion = [](const QString& noteId, const QString& titreNote,
                                        const std::optional<Captation::IdentiteApplication>& application, bool depose) {
         VeilleReunions::partagee().annoncerFinDeReunion(noteId, titreNote, application, depose);
+    };
+    // L'état de la séance que lit la veille, et ses encarts.
+    services.seanceOuverte = [](bool reunionAVisio, std::function<void(const Captation::IdentiteApplication&)> accepter,
+                                std::function<void(const Captation::CleApplication&)> retirer) {
+        auto& e = EtatEnregistrement::partage();
+        e.reunionAVisio = reunionAVisio;
+        e.adoptionFaite = false;
+        e.accepterApplication = std::move(accepter);
+        e.retirerApplication = std::move(retirer);
+    };
+    services.seanceFermee = [] {
+        auto& e = EtatEnregistrement::partage();
+        e.reunionAVisio = false;
+        e.adoptionFaite = false;
+        e.clesSuivies.clear();
+        e.retirerApplication = {};
+    };
+    services.sourcePartagee = [](Captation::SourceCaptation source) { EtatEnregistrement::partage().source = source; };
+    services.clesSuiviesPartagees = [](const std::set<Captation::CleApplication>& cles) {
+        EtatEnregistrement::partage().clesSuivies = cles;
+    };
+    services.retirerAussiAuMicro = [](const QString& cle) { EncartReunion::retirerAussiAuMicro(cle); };
+    services.montrerMicroRendu = [](const Captation::IdentiteApplication& application, const QDateTime& arretA,
+                                    std::function<void()> arreter, std::function<void()> continuer) {
+        EncartReunion::montrerMicroRendu(application, arretA, std::move(arreter), std::move(continuer));
+    };
+    services.fermerMicroRendu = [] { EncartReunion::retirerMicroRendu(); };
+    services.demarrerLaLecture = [lecture = QPointer<Parlometre>(parlometre_.get())](
+                                     std::function<double()> horloge,
+                                     std::function<QList<NomsEnDirect::Parole>()> paroles, Session* session) {
+        if (!lecture)
+            return;
+        lecture->demarrer(std::move(horloge), session);
+        lecture->poserLesParoles(std::move(paroles));
+    };
+    brancherLaLecture(services, *parlometre_);
+    services.invitesDeLaReunionEnCours = []() -> QCoro::Task<std::optional<QStringList>> {
+        const auto reunion = co_await Agenda::reunionEnCours(Plateforme::Horloge::courante().maintenant());
+        if (!reunion)
+            co_return std::nullopt;
+        co_return reunion->invites;
     };
     enregistreur_ = std::make_unique<Enregistrement::Enregistreur>(
         Captation::ServicesCaptation{*options_.son, *registre_, *autorisation_, Plateforme::Veille::courante(),

@@ -3,7 +3,8 @@
 // première image : la couche audio partagée, le registre des applications, le
 // vrai enregistreur des réunions posé derrière la couture de l'application,
 // les notifications du bureau, la veille des réunions (quand son réglage le
-// permet) avec ses panneaux, et le balayage des dictées laissées derrière.
+// permet) avec ses panneaux, la lecture des intervenants, et le balayage des
+// dictées laissées derrière.
 
 #include <QtCore/QObject>
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class EnregistreurBranche;
+class Parlometre;
 namespace Captation {
 class AutorisationEnregistrement;
 class RegistreApplications;
@@ -48,6 +50,7 @@ public:
     Enregistrement::Enregistreur* enregistreur() const { return enregistreur_.get(); }
     EnregistreurBranche* couture() const { return couture_.get(); }
     Captation::RegistreApplications* registre() const { return registre_.get(); }
+    Parlometre* parlometre() const { return parlometre_.get(); }
 
 private:
     Options options_;
@@ -55,4 +58,5 @@ private:
     std::unique_ptr<Captation::AutorisationEnregistrement> autorisation_;
     std::unique_ptr<Enregistrement::Enregistreur> enregistreur_;
     std::unique_ptr<EnregistreurBranche> couture_;
+    std::unique_ptr<Parlometre> parlometre_;
 };

@@ -8,6 +8,7 @@
 #include "Core/Dictee/EnregistrementDeDictee.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Core/QuiParle/Parlometre.h"
 #include "Core/Session/Session.h"
 #include "Core/Veille/EtatEnregistrement.h"
 #include "Core/Veille/VeilleReunions.h"
@@ -97,6 +98,9 @@ TEST_F(Reunions, leVraiEnregistreurPasseDerriereLaCoutureEtSEnVaAvecLeBranchemen
     EXPECT_FALSE(Enregistreur::partage().noteId());
     EXPECT_EQ(&Plateforme::NotificationsUtilisateur::courantes(), notifications.get());
     EXPECT_TRUE(EtatEnregistrement::partage().accepterApplication);
+    // La lecture des intervenants est posée pour l'enregistreur.
+    ASSERT_NE(reunions->parlometre(), nullptr);
+    EXPECT_EQ(Parlometre::partage(), reunions->parlometre());
     // Une seconde fois ne refait rien.
     auto* reel = reunions->enregistreur();
     reunions->brancher();
@@ -105,6 +109,7 @@ TEST_F(Reunions, leVraiEnregistreurPasseDerriereLaCoutureEtSEnVaAvecLeBranchemen
     reunions.reset();
     EXPECT_NE(dynamic_cast<EnregistreurInactif*>(&Enregistreur::partage()), nullptr);
     EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
+    EXPECT_EQ(Parlometre::partage(), nullptr);
     EXPECT_NE(&Plateforme::NotificationsUtilisateur::courantes(), notifications.get());
     EXPECT_FALSE(VeilleReunions::partagee().demarree());
 }

@@ -211,16 +211,17 @@ TEST_F(Gestes, LeMicroRenduMontreSonEncartQueContinuerFerme) {
     std::vector<QString> encarts;
     int fermetures = 0;
     std::function<void()> continuer;
-    servicesEnregistreur.montrerMicroRendu = [&](const QString& texte, const QDateTime& arretA, std::function<void()>,
+    servicesEnregistreur.montrerMicroRendu = [&](const Captation::IdentiteApplication& application,
+                                                 const QDateTime& arretA, std::function<void()>,
                                                  std::function<void()> c) {
-        encarts.push_back(texte + u'@' + QString::number(horloge.maintenant().secsTo(arretA)));
+        encarts.push_back(application.nom + u'@' + QString::number(horloge.maintenant().secsTo(arretA)));
         continuer = std::move(c);
     };
     servicesEnregistreur.fermerMicroRendu = [&] { ++fermetures; };
     demarrer("toutLeMac");
     auto& surFin = enregistreur->captation().surFin;
     surFin(Captation::EvenementFin::microRendu(visio, 30));
-    EXPECT_EQ(encarts, std::vector<QString>{QStringLiteral("Visio a rendu le micro.@30")});
+    EXPECT_EQ(encarts, std::vector<QString>{QStringLiteral("Visio@30")});
     EXPECT_EQ(fermetures, 0);
     // un second remplace le premier
     surFin(Captation::EvenementFin::microRendu(visio, 20));
