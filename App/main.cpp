@@ -18,7 +18,6 @@
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/ReunionsDuProgramme.h"
-#include "UI/Application/SondeQuiParle.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
 
@@ -108,7 +107,6 @@ int main(int argc, char** argv) {
     // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
     // animations et la taille du texte qui suivent le bureau.
     Theme::preparerLeDemarrage(plateforme.schema());
-    retirerLaSondeAuLancement();
     if (RelanceSilencieuse::consommer(Defauts::standard())) {
         RelanceAuCalme::masqueeParLaRelance = true;
         RelanceAuCalme::fenetreAFermer = true;
