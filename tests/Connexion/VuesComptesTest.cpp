@@ -498,7 +498,10 @@ TEST(ListeDesPrestataires, lesRangeesSelonLesPrestataires) {
            true,
            &Palette::avertissementEncre,
            u"Nuage US, Hors UE, Nouveau, Transcription, Virginie, États-Unis"_qs},
-          {{u"Nouveau"_qs}, true, &Palette::encreAttenuee, u"Mistral, Nouveau, Rédaction des réponses, Paris, France"_qs},
+          {{u"Nouveau"_qs},
+           true,
+           &Palette::encreAttenuee,
+           u"Mistral, Nouveau, Rédaction des réponses, Paris, France"_qs},
           {{u"Hors UE"_qs}, false, &Palette::avertissementEncre, u"Loin, Hors UE, Virginie, États-Unis"_qs}}},
     };
     for (const Cas& c : cas) {
@@ -527,11 +530,13 @@ TEST(ListeDesPrestataires, lesRangeesSelonLesPrestataires) {
             EXPECT_EQ(role != nullptr, attendue.role);
             auto* lieu = r->findChild<Texte*>(u"lieu"_qs);
             ASSERT_EQ(lieu != nullptr, attendue.lieu.has_value());
-            if (lieu)
+            if (lieu) {
                 EXPECT_EQ(lieu->couleur(), Theme::couleur(*attendue.lieu, lieu));
+            }
             // Ni rôle ni lieu : la rangée tient sur la ligne du nom et des signaux.
-            if (!role && !lieu)
+            if (!role && !lieu) {
                 EXPECT_EQ(r->layout()->count(), 1);
+            }
             // La rangée remplit la largeur de la carte.
             EXPECT_EQ(r->width(), r->parentWidget()->contentsRect().width());
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r);
