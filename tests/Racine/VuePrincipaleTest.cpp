@@ -2,9 +2,14 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "UI/Application/IntentionsMac.h"
-#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BandeauToast.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
 #include "UI/Racine/DetailLateral.h"
@@ -12,11 +17,6 @@
 #include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/ListesLaterales.h"
 #include "UI/Racine/PlusView.h"
-#include "UI/Cadres/Chrome.h"
-#include "UI/Cadres/CommandesFlottantes.h"
-#include "UI/Cadres/PileDeNavigation.h"
-#include "UI/Composants/Cartes.h"
-#include "UI/Composants/Texte.h"
 #include "UI/Racine/VoletCentral.h"
 
 #include <QtWidgets/QSplitter>
@@ -237,9 +237,9 @@ TEST_F(Vue_, enCompacteLOngletPlusPousseSesEcransSurSaPile) {
     const struct {
         Plus::Ligne ligne;
         const char* nom;
-    } cas[] = {{Plus::Ligne::recherche, "destination:recherche"},   {Plus::Ligne::anonymiser, "destination:anonymiser"},
-               {Plus::Ligne::recettes, "destination:recettes"},     {Plus::Ligne::fichiers, "destination:fichiers"},
-               {Plus::Ligne::academie, "destination:academie"},     {Plus::Ligne::connecteurs, "destination:connecteurs"},
+    } cas[] = {{Plus::Ligne::recherche, "destination:recherche"}, {Plus::Ligne::anonymiser, "destination:anonymiser"},
+               {Plus::Ligne::recettes, "destination:recettes"},   {Plus::Ligne::fichiers, "destination:fichiers"},
+               {Plus::Ligne::academie, "destination:academie"},   {Plus::Ligne::connecteurs, "destination:connecteurs"},
                {Plus::Ligne::reglages, "destination:reglages"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
