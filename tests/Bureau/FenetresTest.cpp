@@ -17,14 +17,15 @@
 #include "UI/Application/MenuBarreDesMenus.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
-#include "UI/Composants/CadreDeFeuille.h"
-#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
-#include "UI/Cadres/EnteteEcran.h"
-#include "UI/Racine/AppView.h"
-#include "UI/Racine/BarreLaterale.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
+
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Racine/AppView.h"
+#include "UI/Racine/BarreLaterale.h"
 
 #include <cmath>
 #include <QtCore/QDir>
