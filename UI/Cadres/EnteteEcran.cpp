@@ -12,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -348,9 +349,16 @@ QWidget* largeurLisible(QWidget* contenu, double largeur, QWidget* parent) {
 TirerPourRafraichir::TirerPourRafraichir(QWidget* vue, Action rafraichir)
     : QObject(vue), action_(std::move(rafraichir)) {
     for (const QKeySequence& touche : {QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(Qt::Key_F5)}) {
+        // Toute la fenêtre : le focus peut être dans la barre latérale, ou nulle part.
         auto* raccourci = new QShortcut(touche, vue);
-        raccourci->setContext(Qt::WidgetWithChildrenShortcut);
+        raccourci->setContext(Qt::WindowShortcut);
         connect(raccourci, &QShortcut::activated, this, [this] { this->rafraichir(); });
+        // Deux écrans qui se rafraîchissent dans la même fenêtre : celui qui a le focus.
+        connect(raccourci, &QShortcut::activatedAmbiguously, this, [this, vue] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == vue || vue->isAncestorOf(focus)))
+                this->rafraichir();
+        });
     }
 }
 

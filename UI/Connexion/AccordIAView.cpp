@@ -11,8 +11,10 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -59,6 +61,36 @@ void EtiquetteDeSignal::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, texte_);
 }
 
+// ---- RangeeDePrestataire ----
+
+namespace {
+// Sans enfants pour le lecteur d'écran : la rangée se lit d'un seul tenant.
+class RangeeAccessible final : public QAccessibleWidget {
+public:
+    explicit RangeeAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ListItem) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* fabriqueDeRangees(const QString& classe, QObject* objet) {
+    if (classe == QLatin1String(RangeeDePrestataire::staticMetaObject.className()) && objet && objet->isWidgetType())
+        return new RangeeAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+}  // namespace
+
+RangeeDePrestataire::RangeeDePrestataire(QWidget* parent) : QWidget(parent) {
+    static const bool installee = [] {
+        QAccessible::installFactory(fabriqueDeRangees);
+        return true;
+    }();
+    Q_UNUSED(installee);
+}
+
 // ---- ListeDesPrestataires ----
 
 ListeDesPrestataires::ListeDesPrestataires(QList<PrestataireIA> tiers, QWidget* parent) : QWidget(parent) {
@@ -70,12 +102,14 @@ ListeDesPrestataires::ListeDesPrestataires(QList<PrestataireIA> tiers, QWidget* 
     }
     auto* carte = new Carte(std::nullopt, false, this);
     carte->contenu()->setSpacing(0);
+    // Les rangées (et leurs séparateurs) prennent toute la largeur de la carte.
+    carte->contenu()->setAlignment(Qt::AlignTop);
     pile->addWidget(carte);
     for (qsizetype i = 0; i < tiers.size(); ++i) {
         const PrestataireIA& t = tiers[i];
         if (i > 0)
             carte->contenu()->addWidget(new Separateur(carte));
-        auto* rangee = new QWidget(carte);
+        auto* rangee = new RangeeDePrestataire(carte);
         auto* colonne = new QVBoxLayout(rangee);
         colonne->setContentsMargins(14, 12, 14, 12);
         colonne->setSpacing(3);

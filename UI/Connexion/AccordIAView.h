@@ -40,6 +40,13 @@ private:
     Role teinte_;
 };
 
+// La rangée d'un prestataire : un seul élément accessible, nommé de tous ses textes.
+class RangeeDePrestataire final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RangeeDePrestataire(QWidget* parent = nullptr);
+};
+
 // Les prestataires dans une carte, une rangée chacun ; rien sans prestataire.
 class ListeDesPrestataires final : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "BarreLaterale.h"
 #include "DetailLateral.h"
 #include "EcransDeDestination.h"
+#include "PlusView.h"
 #include "VoletCentral.h"
 
 #include "Core/Defauts.h"
@@ -342,9 +343,12 @@ QWidget* AppView::avecOnglets() {
                   }));
     auto* ecrans = new QWidget(racine);
     ecransDOnglet_ = new QStackedLayout(ecrans);
+    // Chaque onglet tient sa pile : ses écrans y poussent les leurs.
     for (Onglet o : Onglets::tous())
-        ecransDOnglet_->addWidget(
-            EcransDeDestination::provisoireTitre(Onglets::libelle(o), QStringLiteral("onglet:") + Onglets::brut(o)));
+        ecransDOnglet_->addWidget(o == Onglet::plus
+                                      ? static_cast<QWidget*>(new PlusView(*session_))
+                                      : new PileRacine(EcransDeDestination::provisoireTitre(
+                                            Onglets::libelle(o), QStringLiteral("onglet:") + Onglets::brut(o))));
     ecransDOnglet_->setCurrentIndex(int(Onglets::tous().indexOf(modele_->retenu())));
     v->addWidget(ecrans, 1);
 

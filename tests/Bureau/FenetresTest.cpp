@@ -22,6 +22,12 @@
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
 
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Racine/AppView.h"
+#include "UI/Racine/BarreLaterale.h"
+
 #include <cmath>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -570,6 +576,108 @@ TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
     // Pendant un enregistrement, la carte s'efface.
     enregistreur.commencer(u"n1"_qs);
     EXPECT_FALSE(carte->isVisible());
+}
+
+// L'issue d'une vérification des mises à jour : la fenêtre principale revient
+// et porte une petite feuille qui la dit, sans pied ; Échap la ferme.
+TEST_F(BancApplication, lIssueDUneVerificationSeLitDansUneFeuille) {
+    app->lancer();
+    connecter();
+    auto* principale = app->principale();
+    principale->resize(1000, 700);
+    const auto feuilles = [principale] {
+        QList<FeuilleModale*> l;
+        for (auto* f : principale->findChildren<FeuilleModale*>())
+            if (f->isVisible())
+                l << f;
+        return l;
+    };
+    const struct {
+        ModeChoisi mode;
+        const char* nom;
+    } aspects[] = {{ModeChoisi::clair, "clair"}, {ModeChoisi::sombre, "sombre"}};
+    for (const auto& a : aspects) {
+        SCOPED_TRACE(a.nom);
+        Tests::attendre(app->session().choisirMode(a.mode));
+        // Fenêtre cachée : l'issue la ramène.
+        principale->hide();
+        tourDeBoucle();
+        emit moteur->issue(
+            u"La version 2.5.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs);
+        tourDeBoucle();
+        EXPECT_TRUE(principale->isVisible());
+        const auto montrees = feuilles();
+        ASSERT_EQ(montrees.size(), 1);
+        auto* dialogue = montrees[0]->findChild<ConfirmationQuorel*>();
+        ASSERT_TRUE(dialogue);
+        EXPECT_FALSE(dialogue->pied());
+        ASSERT_TRUE(dialogue->entete());
+        EXPECT_EQ(dialogue->entete()->titre()->text(), u"Mises à jour"_qs);
+        QStringList textes;
+        for (auto* t : dialogue->findChildren<Texte*>())
+            textes << t->text();
+        EXPECT_TRUE(textes.contains(
+            u"La version 2.5.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs));
+        rendre(montrees[0], u"application-mise-a-jour-"_qs + QString::fromLatin1(a.nom) + u".png"_qs);
+        QTest::keyClick(montrees[0], Qt::Key_Escape);
+        tourDeBoucle();
+        EXPECT_TRUE(feuilles().isEmpty());
+    }
+}
+
+// F5 au clavier sur la vraie fenêtre principale (sous X11, l'écran de test) :
+// l'écran des connecteurs se relit, sans repasser par le squelette.
+TEST_F(BancApplication, sousX11F5RafraichitLEcranDeLaFenetrePrincipale) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    const auto lectures = [this] {
+        int n = 0;
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "GET" && r.chemin == "/api/assistant/me/connecteurs")
+                ++n;
+        return n;
+    };
+    app->lancer();
+    connecter();
+    auto* principale = app->principale();
+    principale->resize(1100, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale));
+    auto* vue = principale->findChild<AppView*>();
+    ASSERT_TRUE(vue);
+    vue->modele().allerA(DestinationLaterale::de(DestinationLaterale::Cas::connecteurs));
+    ASSERT_TRUE(Tests::attendreQue([&] { return lectures() == 1; }));
+    tourDeBoucle();
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale));
+    // La touche va là où est le focus, comme au clavier : nulle part, puis sur
+    // une rangée de la barre latérale, hors de l'écran qui se rafraîchit.
+    QAbstractButton* rangee = nullptr;
+    for (auto* b : vue->barreLaterale()->findChildren<QAbstractButton*>())
+        if (!rangee && b->isVisible() && (b->focusPolicy() & Qt::TabFocus))
+            rangee = b;
+    ASSERT_TRUE(rangee);
+    const struct {
+        const char* nom;
+        QWidget* focus;
+    } cas[] = {{"sans focus", nullptr}, {"focus dans la barre latérale", rangee}};
+    int attendues = 1;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.focus)
+            c.focus->setFocus(Qt::TabFocusReason);
+        else if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        tourDeBoucle();
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : principale, Qt::Key_F5);
+        ++attendues;
+        EXPECT_TRUE(Tests::attendreQue([&] { return lectures() == attendues; })) << lectures();
+        // Un rafraîchissement à la fois : on attend que celui-ci soit fini.
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            const auto tirages = principale->findChildren<TirerPourRafraichir*>();
+            return std::none_of(tirages.begin(), tirages.end(), [](auto* t) { return t->enCours(); });
+        }));
+    }
 }
 
 // ---- Le menu et l'image de l'icône de la zone de notification ----

@@ -18,8 +18,13 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using Tests::BancBureau;
 using Tests::tourDeBoucle;
@@ -171,6 +176,78 @@ TEST_F(BancBureau, laPlaceRetenueDeLIndicateur) {
             Defauts::standard().supprimer(ReglageIndicateur::clePlace);
         EXPECT_EQ(IndicateurEnregistrement::place(), c.place);
     }
+}
+
+// Les états de la fenêtre de la pastille, relus du serveur X par une autre
+// connexion : sur tous les bureaux, hors de la barre des tâches et du
+// sélecteur, au-dessus. Seulement sous X11 (la cible tests_bureau_x11).
+namespace {
+QList<QByteArray> etatsDeLaFenetre(xcb_connection_t* c, xcb_window_t fenetre) {
+    auto* atome = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 13, "_NET_WM_STATE"), nullptr);
+    if (!atome)
+        return {};
+    const xcb_atom_t etat = atome->atom;
+    std::free(atome);
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, fenetre, etat, XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (!r)
+        return {};
+    QList<QByteArray> noms;
+    const auto* atomes = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) {
+        auto* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atomes[i]), nullptr);
+        if (n) {
+            noms << QByteArray(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n));
+            std::free(n);
+        }
+    }
+    std::free(r);
+    return noms;
+}
+
+std::optional<uint32_t> bureauDeLaFenetre(xcb_connection_t* c, xcb_window_t fenetre) {
+    auto* atome = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 15, "_NET_WM_DESKTOP"), nullptr);
+    if (!atome)
+        return std::nullopt;
+    const xcb_atom_t bureau = atome->atom;
+    std::free(atome);
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, fenetre, bureau, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    std::optional<uint32_t> valeur;
+    if (r && xcb_get_property_value_length(r) == 4)
+        valeur = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+    std::free(r);
+    return valeur;
+}
+}  // namespace
+
+TEST_F(BancIndicateur, sousX11LaFenetreDeLaPastillePorteSesEtats) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    enregistreur.commencer(u"n1"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(montree());
+    QWidget* fenetre = indicateur().pilule()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const auto id = xcb_window_t(fenetre->winId());
+    // Le gestionnaire de fenêtres récrit l'état en prenant la fenêtre : on relit jusqu'à le voir.
+    const QList<QByteArray> attendus{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"};
+    QList<QByteArray> lus;
+    [[maybe_unused]] const bool vus = QTest::qWaitFor(
+        [&] {
+            lus = etatsDeLaFenetre(c, id);
+            return std::all_of(attendus.begin(), attendus.end(), [&](const QByteArray& e) { return lus.contains(e); });
+        },
+        5000);
+    for (const QByteArray& e : attendus)
+        EXPECT_TRUE(lus.contains(e)) << e.constData() << " : " << lus.join(' ').toStdString();
+    // Sur tous les bureaux : _NET_WM_DESKTOP vaut « tous » ; l'état _STICKY, demandé
+    // avant la première apparition, reste quand le gestionnaire le tient (openbox
+    // ne garde que le bureau).
+    EXPECT_EQ(bureauDeLaFenetre(c, id), std::optional<uint32_t>(0xFFFFFFFF)) << lus.join(' ').toStdString();
+    // La pastille ne prend jamais le focus.
+    EXPECT_NE(QGuiApplication::focusWindow(), fenetre->windowHandle());
+    xcb_disconnect(c);
 }
 
 TEST_F(BancIndicateur, laPastilleSeMontreQuandLaNoteNEstPasSousLesYeux) {

@@ -13,6 +13,7 @@
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
@@ -29,6 +30,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QVBoxLayout>
 
@@ -465,6 +467,133 @@ TEST_F(VuesEntreeTest, laPorteDeLAccord) {
     vue->bouton()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return session->etat().est(Genre::pret); }));
     EXPECT_EQ(nombre("/api/assistant/me/accord-ia"), 2);
+}
+
+// La liste des prestataires, rangée par rangée : séparateurs, signaux dans
+// l'ordre, couleur du lieu selon `horsUE` seul, rangée d'une ligne sans rôle
+// ni lieu, et une rangée qui se lit d'un seul tenant.
+TEST(ListeDesPrestataires, lesRangeesSelonLesPrestataires) {
+    Theme::definirMouvementReduit(true);
+    const PrestataireIA mistral{u"m"_qs, u"Mistral"_qs, u"Rédaction des réponses"_qs, u"Paris, France"_qs, false, true};
+    const PrestataireIA nuage{u"n"_qs, u"Nuage US"_qs, u"Transcription"_qs, u"Virginie, États-Unis"_qs, true, true};
+    const PrestataireIA nu{u"x"_qs, u"Seul"_qs, {}, {}, false, false};
+    const PrestataireIA loin{u"l"_qs, u"Loin"_qs, {}, u"Virginie, États-Unis"_qs, true, false};
+    struct Rangee {
+        QStringList signaux;
+        bool role;
+        std::optional<Role> lieu;
+        QString nom;
+    };
+    struct Cas {
+        const char* nom;
+        QList<PrestataireIA> tiers;
+        QList<Rangee> rangees;
+    };
+    const Cas cas[] = {
+        {"aucun", {}, {}},
+        {"un seul", {nu}, {{{}, false, std::nullopt, u"Seul"_qs}}},
+        {"trois",
+         {nuage, mistral, loin},
+         {{{u"Hors UE"_qs, u"Nouveau"_qs},
+           true,
+           &Palette::avertissementEncre,
+           u"Nuage US, Hors UE, Nouveau, Transcription, Virginie, États-Unis"_qs},
+          {{u"Nouveau"_qs},
+           true,
+           &Palette::encreAttenuee,
+           u"Mistral, Nouveau, Rédaction des réponses, Paris, France"_qs},
+          {{u"Hors UE"_qs}, false, &Palette::avertissementEncre, u"Loin, Hors UE, Virginie, États-Unis"_qs}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Rendus::Feuille fond(Aspect::clair);
+        auto* l = new QVBoxLayout(&fond);
+        auto* liste = new ListeDesPrestataires(c.tiers);
+        l->addWidget(liste);
+        fond.resize(420, 400);
+        fond.show();
+        tour();
+        // Rien sans prestataire : ni carte, ni séparateur, ni texte.
+        EXPECT_EQ(liste->isVisibleTo(&fond), !c.tiers.isEmpty());
+        EXPECT_EQ(liste->findChildren<Carte*>().size(), c.tiers.isEmpty() ? 0 : 1);
+        EXPECT_EQ(liste->findChildren<Separateur*>().size(), std::max<qsizetype>(0, c.tiers.size() - 1));
+        ASSERT_EQ(liste->rangees().size(), c.rangees.size());
+        for (qsizetype i = 0; i < c.rangees.size(); ++i) {
+            SCOPED_TRACE(i);
+            QWidget* r = liste->rangees()[i];
+            const Rangee& attendue = c.rangees[i];
+            QStringList signaux;
+            for (auto* e : r->findChildren<EtiquetteDeSignal*>())
+                signaux << e->texte();
+            EXPECT_EQ(signaux, attendue.signaux);
+            auto* role = r->findChild<Texte*>(u"role"_qs);
+            EXPECT_EQ(role != nullptr, attendue.role);
+            auto* lieu = r->findChild<Texte*>(u"lieu"_qs);
+            ASSERT_EQ(lieu != nullptr, attendue.lieu.has_value());
+            if (lieu) {
+                EXPECT_EQ(lieu->couleur(), Theme::couleur(*attendue.lieu, lieu));
+            }
+            // Ni rôle ni lieu : la rangée tient sur la ligne du nom et des signaux.
+            if (!role && !lieu) {
+                EXPECT_EQ(r->layout()->count(), 1);
+            }
+            // La rangée remplit la largeur de la carte.
+            EXPECT_EQ(r->width(), r->parentWidget()->contentsRect().width());
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r);
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->childCount(), 0);
+            EXPECT_EQ(a->text(QAccessible::Name), attendue.nom);
+        }
+    }
+    Theme::definirMouvementReduit(false);
+}
+
+// Le lien vers la politique de l'écran servi : l'adresse nettoyée, ou aucun lien.
+TEST_F(VuesEntreeTest, laPolitiqueSeulementPourUneAdresseWeb) {
+    jusquALAccord();
+    struct Cas {
+        std::string servie;
+        std::optional<QUrl> ouverte;
+    };
+    const Cas cas[] = {
+        {" https://quorel.fr/confidentialite\n", QUrl(u"https://quorel.fr/confidentialite"_qs)},
+        {"HTTPS://quorel.fr/p", QUrl(u"https://quorel.fr/p"_qs)},
+        {"ftp://quorel.fr/p", std::nullopt},
+        {"https://", std::nullopt},
+        {"confidentialite", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.servie);
+        J vue = J::parse(serveur.lire("/rapports/accordIA/vue"));
+        vue["politiqueUrl"] = c.servie;
+        serveur.deposer("/rapports/accordIA/vue", vue.dump());
+        attendre(session->reessayerLAccordIA());
+        ASSERT_TRUE(session->etat().est(Genre::accordIA));
+        QList<QUrl> ouvertes;
+        auto* accord = poser(new AccordIAView(*session, [&](const QUrl& u) { ouvertes << u; }));
+        ASSERT_EQ(accord->politique() != nullptr, c.ouverte.has_value());
+        if (!accord->politique())
+            continue;
+        accord->politique()->lien()->click();
+        ASSERT_EQ(ouvertes.size(), 1);
+        EXPECT_EQ(ouvertes[0].toString().toLower(), c.ouverte->toString());
+    }
+}
+
+// Sans prestataire : ni carte ni séparateur, le bouton reste.
+TEST_F(VuesEntreeTest, sansPrestataireLaPorteGardeSonBouton) {
+    jusquALAccord();
+    J vue = J::parse(serveur.lire("/rapports/accordIA/vue"));
+    vue["tiers"] = J::array();
+    serveur.deposer("/rapports/accordIA/vue", vue.dump());
+    attendre(session->reessayerLAccordIA());
+    ASSERT_TRUE(session->etat().est(Genre::accordIA));
+    auto* accord = poser(new AccordIAView(*session, [](const QUrl&) {}));
+    EXPECT_EQ(accord->prestataires(), nullptr);
+    EXPECT_TRUE(accord->findChildren<Carte*>().isEmpty());
+    EXPECT_TRUE(accord->bouton()->isVisible());
+    EXPECT_EQ(accord->bouton()->text(), u"J'accepte"_qs);
 }
 
 TEST_F(VuesEntreeTest, leServiceInjoignable) {

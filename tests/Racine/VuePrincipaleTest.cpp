@@ -2,15 +2,21 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "UI/Application/IntentionsMac.h"
-#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BandeauToast.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
 #include "UI/Racine/DetailLateral.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/ListesLaterales.h"
+#include "UI/Racine/PlusView.h"
 #include "UI/Racine/VoletCentral.h"
 
 #include <QtWidgets/QSplitter>
@@ -193,6 +199,134 @@ TEST_F(Vue_, passerEnCompacteEtRevenir) {
     ASSERT_NE(vue->barreLaterale(), nullptr);
 }
 
+// En compacte, chaque onglet tient sa pile ; l'onglet « Plus » : ses sept
+// rangées dans l'ordre, séparées ; chacune pousse son écran sur la pile de
+// l'onglet, en écran racine qui n'en ouvre pas une seconde ; le retour la
+// rend ; « Nouvelle discussion » pousse un fil et le signale.
+TEST_F(Vue_, enCompacteLOngletPlusPousseSesEcransSurSaPile) {
+    connecter();
+    montrer(true, Aspect::clair, {420, 820});
+    for (Onglet o : {Onglet::accueil, Onglet::discussions, Onglet::notes, Onglet::projets}) {
+        auto* pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(o));
+        ASSERT_TRUE(pile) << Onglets::brut(o).toStdString();
+        EXPECT_FALSE(pile->imbriquee());
+    }
+    vue->onglets()[4]->click();
+    tour();
+    auto* plus = qobject_cast<PlusView*>(vue->ecranDOnglet(Onglet::plus));
+    ASSERT_TRUE(plus);
+    ASSERT_TRUE(plus->isVisible());
+    ASSERT_TRUE(plus->pile()->pile());
+    EXPECT_FALSE(plus->pile()->imbriquee());
+    EXPECT_FALSE(plus->ecran()->enDetail());
+    EXPECT_EQ(plus->ecran()->titreGrand()->text(), u"Plus"_qs);
+
+    QStringList titres;
+    for (auto* r : plus->rangees())
+        titres << r->findChild<Texte*>(u"titre"_qs)->text();
+    EXPECT_EQ(titres, (QStringList{"Rechercher", "Anonymiser un document", "Recettes", "Mes fichiers", "Académie",
+                                   "Connecteurs", "Réglages"}));
+    auto* carte = plus->rangees()[0]->parentWidget();
+    EXPECT_EQ(carte->findChildren<Separateur*>().size(), 6);
+    // Rien au-dessus de la première rangée.
+    const auto enfants = carte->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(enfants.value(0), plus->rangees()[0]);
+
+    PileDeNavigation* pile = plus->pile()->pile();
+    const struct {
+        Plus::Ligne ligne;
+        const char* nom;
+    } cas[] = {{Plus::Ligne::recherche, "destination:recherche"}, {Plus::Ligne::anonymiser, "destination:anonymiser"},
+               {Plus::Ligne::recettes, "destination:recettes"},   {Plus::Ligne::fichiers, "destination:fichiers"},
+               {Plus::Ligne::academie, "destination:academie"},   {Plus::Ligne::connecteurs, "destination:connecteurs"},
+               {Plus::Ligne::reglages, "destination:reglages"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        plus->rangees()[int(c.ligne)]->click();
+        tour();
+        ASSERT_EQ(pile->profondeur(), 2);
+        QWidget* pousse = pile->sommet();
+        ASSERT_EQ(pousse, plus->pousse());
+        EXPECT_EQ(pousse->objectName(), QString::fromLatin1(c.nom));
+        EXPECT_EQ(plus->destination(), c.ligne);
+        const Chrome::Valeurs v = Chrome::valeurs(pousse);
+        EXPECT_TRUE(v.colonneDeDetail);
+        EXPECT_TRUE(v.estPousse);
+        EXPECT_FALSE(v.dansUneFeuille);
+        // Un écran racine poussé prend la présentation de la colonne (son en-tête).
+        if (auto* racine = qobject_cast<EcranRacineFlottant*>(pousse)) {
+            EXPECT_TRUE(racine->enDetail());
+        }
+        // On est resté dans l'onglet.
+        EXPECT_EQ(vue->modele().retenu(), Onglet::plus);
+        pile->revenir();
+        tour();
+        EXPECT_EQ(pile->profondeur(), 1);
+        EXPECT_FALSE(plus->destination());
+    }
+
+    auto* commande = qobject_cast<CommandeSeule*>(plus->ecran()->flottant());
+    ASSERT_TRUE(commande);
+    auto* bouton = qobject_cast<BoutonFlottant*>(commande->contenu());
+    ASSERT_TRUE(bouton);
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(plus));
+    bouton->bouton()->click();
+    tour();
+    ASSERT_EQ(pile->profondeur(), 2);
+    EXPECT_TRUE(plus->nouvelle());
+    EXPECT_EQ(pile->sommet()->objectName(), u"destination:"_qs + D::de(Cas::nouvelleConversation).genre());
+    EXPECT_FALSE(Chrome::valeurs(pile->sommet()).colonneDeDetail);
+    EXPECT_TRUE(FilOuvertAuTelephone::combine(plus));
+    EXPECT_EQ(vue->modele().retenu(), Onglet::plus);
+    pile->revenir();
+    tour();
+    EXPECT_FALSE(plus->nouvelle());
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(plus));
+}
+
+// Les réglages ou les connecteurs qu'une communication demande : servis par
+// l'onglet « Plus » dès qu'il se montre, une seule fois ; toute autre demande reste.
+TEST_F(Vue_, enCompacteLOngletPlusSertLaDemandeDesReglages) {
+    connecter();
+    montrer(true, Aspect::clair, {420, 820});
+    auto* plus = qobject_cast<PlusView*>(vue->ecranDOnglet(Onglet::plus));
+    ASSERT_TRUE(plus);
+    PileDeNavigation* pile = plus->pile()->pile();
+    session->definirReglageDemande(DestinationDeCommunication::connecteurs);
+    tour();
+    // Un autre onglet est montré : la demande attend.
+    EXPECT_EQ(session->reglageDemande(), DestinationDeCommunication::connecteurs);
+    EXPECT_EQ(pile->profondeur(), 1);
+    vue->modele().allerALOnglet(Onglet::plus);
+    tour();
+    EXPECT_FALSE(session->reglageDemande());
+    ASSERT_EQ(pile->profondeur(), 2);
+    EXPECT_EQ(pile->sommet()->objectName(), u"destination:connecteurs"_qs);
+    QWidget* pousse = pile->sommet();
+    // Montré une seconde fois : rien de plus.
+    vue->modele().allerALOnglet(Onglet::accueil);
+    tour();
+    vue->modele().allerALOnglet(Onglet::plus);
+    tour();
+    EXPECT_EQ(pile->profondeur(), 2);
+    EXPECT_EQ(pile->sommet(), pousse);
+
+    // Une autre destination n'est pas la sienne : elle reste.
+    pile->revenir();
+    tour();
+    session->definirReglageDemande(DestinationDeCommunication::notes);
+    tour();
+    EXPECT_EQ(session->reglageDemande(), DestinationDeCommunication::notes);
+    EXPECT_EQ(pile->profondeur(), 1);
+    // Les réglages, l'onglet à l'écran : poussés aussitôt.
+    session->definirReglageDemande(DestinationDeCommunication::reglages);
+    tour();
+    EXPECT_FALSE(session->reglageDemande());
+    ASSERT_EQ(pile->profondeur(), 2);
+    EXPECT_EQ(pile->sommet()->objectName(), u"destination:reglages"_qs);
+    EXPECT_TRUE(Chrome::valeurs(pile->sommet()).colonneDeDetail);
+}
+
 TEST_F(Vue_, unMessagePassagerSeMontreDansLeBandeau) {
     connecter();
     montrer(false);
@@ -238,6 +372,14 @@ TEST_F(Vue_, rendus) {
         montrer(true, a, {420, 820});
         ASSERT_TRUE(Tests::attendreQue([&] { return vue->onglets().value(1) && vue->onglets()[1]->pastille() == 2; }));
         Rendus::ecrire(vue.get(), "racine-principale-compacte-" + Rendus::nomAspect(a));
+        vue->modele().allerALOnglet(Onglet::plus);
+        tour();
+        Rendus::ecrire(vue.get(), "racine-onglet-plus-" + Rendus::nomAspect(a));
+        auto* plus = qobject_cast<PlusView*>(vue->ecranDOnglet(Onglet::plus));
+        ASSERT_TRUE(plus);
+        plus->ouvrir(Plus::Ligne::reglages);
+        tour();
+        Rendus::ecrire(vue.get(), "racine-onglet-plus-reglages-" + Rendus::nomAspect(a));
         Rendus::Feuille fond(a);
         fond.resize(720, 480);
         auto* cadre = EcransDeDestination::provisoire(D::de(Cas::fichiers));
