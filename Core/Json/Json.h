@@ -28,6 +28,8 @@
 // enregistrement qui ne se lit qu'à l'entrée prend `QUOREL_JSON_EXTERNE_DECODAGE(T)`
 // et `QUOREL_JSON_DECODAGE(T)` : son encodage ne compile pas.
 
+#include "Core/Json/Instances.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QByteArray>

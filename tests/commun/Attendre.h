@@ -12,6 +12,10 @@
 
 namespace Tests {
 
+// Fait tourner la boucle jusqu'au bout de la tâche : une seule instance de
+// QCoro::waitFor pour tous les types (Attendre.cpp).
+void attendreFin(QCoro::Task<> tache);
+
 // Comme QCoro::waitFor, mais une exception de la tâche ressort ici au lieu de
 // laisser la boucle tourner pour toujours.
 template <typename T>
@@ -25,19 +29,19 @@ T attendre(QCoro::Task<T>&& tache) {
                 e = std::current_exception();
             }
         };
-        QCoro::waitFor(enveloppe(std::move(tache), erreur));
+        attendreFin(enveloppe(std::move(tache), erreur));
         if (erreur)
             std::rethrow_exception(erreur);
     } else {
-        auto enveloppe = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
+        std::optional<T> r;
+        auto enveloppe = [](QCoro::Task<T> t, std::optional<T>& r, std::exception_ptr& e) -> QCoro::Task<> {
             try {
-                co_return co_await std::move(t);
+                r.emplace(co_await std::move(t));
             } catch (...) {
                 e = std::current_exception();
-                co_return std::nullopt;
             }
         };
-        auto r = QCoro::waitFor(enveloppe(std::move(tache), erreur));
+        attendreFin(enveloppe(std::move(tache), r, erreur));
         if (erreur)
             std::rethrow_exception(erreur);
         return std::move(*r);
