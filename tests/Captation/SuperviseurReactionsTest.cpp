@@ -176,8 +176,9 @@ TEST_F(Reactions, UnMicroBienPlusBasQueDHabitudeEstSignale) {
         avancer(8000, 50);
         const AlerteCaptation* a = trouver(AlerteCaptation::Cas::microPlusBas);
         EXPECT_EQ(a != nullptr, c.plusBas);
-        if (a)
+        if (a) {
             EXPECT_EQ(*a, AlerteCaptation::microPlusBas(QStringLiteral("Micro USB")));
+        }
         arreter();
         captation.reset();
     }
