@@ -55,7 +55,11 @@ QString sourceDeNote(const QString& titre, const QString& corps) {
     }
     if (b.isEmpty())
         return u"# "_qs + t + u'\n';
-    return u"# "_qs + t + u"\n\n"_qs + b.toString() + u'\n';
+    // Une seule allocation : le corps d'une note peut peser plusieurs mégaoctets.
+    QString source;
+    source.reserve(t.size() + b.size() + 5);
+    source.append(u"# ").append(t).append(u"\n\n").append(b).append(u'\n');
+    return source;
 }
 
 QString corpsDeNote(const QString& source, const QString& titre) {
