@@ -2,6 +2,8 @@
 
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 
+#include <algorithm>
+
 namespace MenuDActions {
 
 namespace {
@@ -26,6 +28,21 @@ QString libelle(int nonLus) {
         return QStringLiteral("Plus d'actions");
     const QString s = nonLus == 1 ? QString() : QStringLiteral("s");
     return QStringLiteral("Plus d'actions, %1 commentaire%2 non lu%2").arg(nonLus).arg(s);
+}
+
+QList<Intervenant> intervenantsAvecMarque(const QList<TourReunion>& tours) {
+    QList<Intervenant> liste;
+    for (const TourReunion& t : tours) {
+        if (t.locuteur.isEmpty())
+            continue;
+        const bool lu = t.attribution == QLatin1String("lue");
+        auto i = std::find_if(liste.begin(), liste.end(), [&](const Intervenant& x) { return x.nom == t.locuteur; });
+        if (i == liste.end())
+            liste.append({t.locuteur, lu});
+        else
+            i->lu = i->lu || lu;
+    }
+    return liste;
 }
 
 bool tient(const std::optional<AccesDeNote>& acces, bool DroitsDAcces::*droit) {

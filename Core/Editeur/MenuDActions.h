@@ -5,6 +5,7 @@
 // l'éditeur ; le menu ne fait que les ranger.
 
 #include "Core/Apparence/ElementMenu.h"
+#include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 
@@ -24,6 +25,10 @@ struct Intervenant {
     QString nom;
     bool lu = false;  // lu à l'écran de l'appel
 };
+
+// Un intervenant par nom non vide, dans l'ordre de sa première prise de
+// parole ; lu quand l'un de ses tours est attribué "lue".
+QList<Intervenant> intervenantsAvecMarque(const QList<TourReunion>& tours);
 
 struct Contexte {
     std::optional<AccesDeNote> acces;
