@@ -7,6 +7,7 @@
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/Commentaires.h"
 #include "Core/Notifications.h"
 
 namespace {
@@ -28,6 +29,14 @@ void annoncer(const QString& nom, const QString& id) {
 }
 
 }  // namespace
+
+API* NoteEditeurModele::api() const {
+    return api_;
+}
+
+CommentairesDeNoteModele* NoteEditeurModele::commentaires() const {
+    return commentaires_;
+}
 
 std::optional<NoteDetail> NoteEditeurModele::retitree(const std::optional<NoteDetail>& n, const QString& titre) const {
     if (!n || n->id != note_.id || n->title == titre)

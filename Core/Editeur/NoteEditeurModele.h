@@ -73,6 +73,7 @@ public:
 
     const QString& markdown() const { return markdown_; }
     BailNote* bail() const;
+    API* api() const;
     const QString& titre() const { return titre_; }
     EtatNote etat() const { return etat_; }
     const std::optional<QString>& version() const { return version_; }
@@ -132,6 +133,7 @@ public:
     // Un commentaire demandé par la page, sur un bloc ou sur la note.
     void surCommenter(const std::optional<QString>& bloc);
     void poserCommentaires(CommentairesDeNoteModele* commentaires);
+    CommentairesDeNoteModele* commentaires() const;
     // La page dit tenir ce texte : la note attendue est montrée.
     void pose(const QString& texte);
     const std::optional<QPair<QString, QString>>& poseAttendue() const { return poseAttendue_; }
