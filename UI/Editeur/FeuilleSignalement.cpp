@@ -22,8 +22,9 @@ QWidget* contenuVide() {
 }  // namespace
 
 FeuilleSignalement::FeuilleSignalement(SignalementDeNote* signalement, QWidget* parent)
-    : FeuilleQuorel(signalement->titre(), std::nullopt, std::nullopt, nullptr, QStringLiteral("Envoyer"), nullptr,
-                    std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuVide(), parent),
+    : FeuilleQuorel(
+          signalement->titre(), std::nullopt, std::nullopt, nullptr, QStringLiteral("Envoyer"), [this] { envoyer(); },
+          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuVide(), parent),
       signalement_(signalement) {
     signalement_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
@@ -39,20 +40,17 @@ FeuilleSignalement::FeuilleSignalement(SignalementDeNote* signalement, QWidget* 
     pile->addWidget(erreur_);
     pile->addStretch(1);
     connect(commentaire_, &ChampTexte::texteChange, this, [this](const QString& t) { signalement_->texte = t; });
-    if (auto* envoyer = boutonAction()) {
-        QPointer<FeuilleSignalement> moi(this);
-        connect(envoyer, &QAbstractButton::clicked, this, [moi] {
-            if (!moi)
-                return;
-            [](QPointer<FeuilleSignalement> f) -> QCoro::Task<> {
-                const bool fait = co_await f->signalement_->envoyer();
-                if (f && fait)
-                    f->fermer();
-            }(moi);
-        });
-    }
     connect(signalement_, &SignalementDeNote::change, this, &FeuilleSignalement::actualiser);
     actualiser();
+}
+
+void FeuilleSignalement::envoyer() {
+    QPointer<FeuilleSignalement> moi(this);
+    [](QPointer<FeuilleSignalement> f) -> QCoro::Task<> {
+        const bool fait = co_await f->signalement_->envoyer();
+        if (f && fait)
+            f->fermer();
+    }(moi);
 }
 
 void FeuilleSignalement::showEvent(QShowEvent* e) {

@@ -24,6 +24,7 @@ protected:
 
 private:
     void actualiser();
+    void envoyer();
     SignalementDeNote* signalement_;
     QVBoxLayout* motifs_;
     ChampTexte* commentaire_;
