@@ -1,8 +1,7 @@
 #include "Core/Editeur/MenuDActions.h"
 
 #include "Core/Modeles/NotesCollab/CitationToken.h"
-
-#include <algorithm>
+#include "Core/NoteBarre/Bulles.h"
 
 namespace MenuDActions {
 
@@ -28,21 +27,6 @@ QString libelle(int nonLus) {
         return QStringLiteral("Plus d'actions");
     const QString s = nonLus == 1 ? QString() : QStringLiteral("s");
     return QStringLiteral("Plus d'actions, %1 commentaire%2 non lu%2").arg(nonLus).arg(s);
-}
-
-QList<Intervenant> intervenantsAvecMarque(const QList<TourReunion>& tours) {
-    QList<Intervenant> liste;
-    for (const TourReunion& t : tours) {
-        if (t.locuteur.isEmpty())
-            continue;
-        const bool lu = t.attribution == QLatin1String("lue");
-        auto i = std::find_if(liste.begin(), liste.end(), [&](const Intervenant& x) { return x.nom == t.locuteur; });
-        if (i == liste.end())
-            liste.append({t.locuteur, lu});
-        else
-            i->lu = i->lu || lu;
-    }
-    return liste;
 }
 
 bool tient(const std::optional<AccesDeNote>& acces, bool DroitsDAcces::*droit) {
@@ -116,12 +100,11 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
         menu.append(ElementMenu::groupe(QStringLiteral("Intervenants")));
         const auto renommer = a.renommer;
         for (const auto& i : c.intervenants) {
-            const QString titre = QStringLiteral("Renommer « ") + i.nom + QStringLiteral(" »") +
-                                  (i.lu ? QStringLiteral(" (lu à l'écran)") : QString()) + QStringLiteral("…");
-            menu.append(element(titre, Picto::crayon, [renommer, nom = i.nom] {
-                if (renommer)
-                    renommer(nom);
-            }));
+            menu.append(
+                element(NoteBarre::libelleRenommerIntervenant(i.nom, i.lu), Picto::crayon, [renommer, nom = i.nom] {
+                    if (renommer)
+                        renommer(nom);
+                }));
         }
     }
 

@@ -26,10 +26,6 @@ struct Intervenant {
     bool lu = false;  // lu à l'écran de l'appel
 };
 
-// Un intervenant par nom non vide, dans l'ordre de sa première prise de
-// parole ; lu quand l'un de ses tours est attribué "lue".
-QList<Intervenant> intervenantsAvecMarque(const QList<TourReunion>& tours);
-
 struct Contexte {
     std::optional<AccesDeNote> acces;
     bool peutEcrire = false;  // ce que dit le bail

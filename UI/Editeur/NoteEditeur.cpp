@@ -8,6 +8,7 @@
 #include "Core/Editeur/SignalementDeNote.h"
 #include "Core/Modeles/Notes/EntreeSommaire.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NoteBarre/Bulles.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/NotesCollab/Rangement.h"
@@ -16,8 +17,8 @@
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/ChoixReunion.h"
 #include "UI/Editeur/DialoguesDeNote.h"
-#include "UI/Editeur/FeuilleSignalement.h"
 #include "UI/Editeur/RailSommaire.h"
+#include "UI/Editeur/SignalementSheet.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
@@ -220,7 +221,8 @@ MenuDActions::Contexte NoteEditeur::contexteDuMenu() const {
     c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
     c.reunionPresente = modele_->reunion().has_value();
     if (modele_->reunion())
-        c.intervenants = MenuDActions::intervenantsAvecMarque(modele_->reunion()->tours);
+        for (const auto& i : NoteBarre::intervenantsAvecMarque(modele_->reunion()->tours))
+            c.intervenants.append({i.nom, i.lu});
     c.duplicationEnCours = modele_->duplicationEnCours();
     c.signalable = modele_->cibleDeSignalement().has_value();
     return c;
@@ -394,7 +396,7 @@ MenuDActions::Actions NoteEditeur::actionsDuMenu() {
         if (!cible)
             return;
         moi->modele_->signalement = cible;
-        auto* feuille = new FeuilleSignalement(new SignalementDeNote(moi->modele_->api(), *cible), moi);
+        auto* feuille = new SignalementSheet(new SignalementDeNote(moi->modele_->api(), *cible), moi);
         QPointer<NoteEditeurModele> m = moi->modele_;
         connect(feuille, &QObject::destroyed, moi->modele_, [m] {
             if (m)

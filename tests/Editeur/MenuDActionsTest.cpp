@@ -124,36 +124,13 @@ TEST(MenuDActions, leLienDAgendaNePartQuEnAdresseWeb) {
     }
 }
 
-TEST(MenuDActions, lesIntervenantsEtLaLectureALEcran) {
-    const auto tour = [](const char16_t* nom, std::optional<QString> attribution = std::nullopt) {
-        TourReunion t;
-        t.locuteur = QString::fromUtf16(nom);
-        t.attribution = std::move(attribution);
-        return t;
-    };
-    const QString lue = u"lue"_qs;
-    const struct {
-        const char* cas;
-        QList<TourReunion> tours;
-        QStringList attendus;  // nom, suivi de « * » quand lu
-    } cas[] = {
-        {"aucun tour", {}, {}},
-        {"ordre de première parole", {tour(u"Léa"), tour(u"Marc"), tour(u"Léa")}, {u"Léa"_qs, u"Marc"_qs}},
-        {"un nom vide ne compte pas", {tour(u""), tour(u"Marc")}, {u"Marc"_qs}},
-        {"un seul tour lu suffit", {tour(u"Léa"), tour(u"Marc"), tour(u"Marc", lue)}, {u"Léa"_qs, u"Marc*"_qs}},
-        {"une autre attribution n'est pas une lecture", {tour(u"Léa", u"voix"_qs)}, {u"Léa"_qs}},
-    };
-    for (const auto& c : cas) {
-        QStringList lus;
-        for (const auto& i : intervenantsAvecMarque(c.tours))
-            lus.append(i.nom + (i.lu ? u"*"_qs : QString()));
-        EXPECT_EQ(lus, c.attendus) << c.cas;
-    }
+TEST(MenuDActions, lesIntervenantsLusALEcran) {
     // Le second, lu à l'écran, finit par la marque avant les points.
     Contexte c;
     c.peutEcrire = true;
-    c.intervenants = intervenantsAvecMarque({tour(u"Léa"), tour(u"Marc", lue)});
+    c.intervenants = {{u"Léa"_qs, false}, {u"Marc"_qs, true}};
     const QStringList t = titres(elements(c, {}));
-    EXPECT_TRUE(t.contains(u"Renommer « Léa »…"_qs));
-    EXPECT_TRUE(t.contains(u"Renommer « Marc » (lu à l'écran)…"_qs));
+    const qsizetype groupe = t.indexOf(u"Intervenants"_qs);
+    ASSERT_GE(groupe, 0);
+    EXPECT_EQ(t.mid(groupe + 1), (QStringList{u"Renommer « Léa »…"_qs, u"Renommer « Marc » (lu à l'écran)…"_qs}));
 }

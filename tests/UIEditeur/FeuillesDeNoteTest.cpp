@@ -7,7 +7,7 @@
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ChoixReunion.h"
-#include "UI/Editeur/FeuilleSignalement.h"
+#include "UI/Editeur/SignalementSheet.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
-        auto* feuille = new FeuilleSignalement(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
+        auto* feuille = new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
         Theme::imposerAspect(feuille, aspect);
         feuille->resize(600, 560);
         feuille->show();
@@ -56,8 +56,8 @@ TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
         delete feuille;
     }
     // Envoyée, la feuille part et le signalement avec son motif est reçu.
-    QPointer<FeuilleSignalement> feuille =
-        new FeuilleSignalement(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
+    QPointer<SignalementSheet> feuille =
+        new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
     feuille->show();
     ASSERT_TRUE(Tests::attendreQue([&] { return feuille->signalement()->vue().has_value(); }));
     feuille->findChildren<LigneChoix*>().first()->click();

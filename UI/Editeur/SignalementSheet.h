@@ -9,11 +9,11 @@ class ChampTexte;
 class QVBoxLayout;
 class Texte;
 
-class FeuilleSignalement final : public FeuilleQuorel {
+class SignalementSheet final : public FeuilleQuorel {
     Q_OBJECT
 public:
     // `signalement` appartient à la feuille.
-    explicit FeuilleSignalement(SignalementDeNote* signalement, QWidget* parent = nullptr);
+    explicit SignalementSheet(SignalementDeNote* signalement, QWidget* parent = nullptr);
 
     SignalementDeNote* signalement() const { return signalement_; }
     ChampTexte* commentaire() const { return commentaire_; }

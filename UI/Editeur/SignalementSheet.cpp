@@ -1,4 +1,4 @@
-#include "UI/Editeur/FeuilleSignalement.h"
+#include "UI/Editeur/SignalementSheet.h"
 
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Champs.h"
@@ -21,7 +21,7 @@ QWidget* contenuVide() {
 
 }  // namespace
 
-FeuilleSignalement::FeuilleSignalement(SignalementDeNote* signalement, QWidget* parent)
+SignalementSheet::SignalementSheet(SignalementDeNote* signalement, QWidget* parent)
     : FeuilleQuorel(
           signalement->titre(), std::nullopt, std::nullopt, nullptr, QStringLiteral("Envoyer"), [this] { envoyer(); },
           std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuVide(), parent),
@@ -40,20 +40,20 @@ FeuilleSignalement::FeuilleSignalement(SignalementDeNote* signalement, QWidget* 
     pile->addWidget(erreur_);
     pile->addStretch(1);
     connect(commentaire_, &ChampTexte::texteChange, this, [this](const QString& t) { signalement_->texte = t; });
-    connect(signalement_, &SignalementDeNote::change, this, &FeuilleSignalement::actualiser);
+    connect(signalement_, &SignalementDeNote::change, this, &SignalementSheet::actualiser);
     actualiser();
 }
 
-void FeuilleSignalement::envoyer() {
-    QPointer<FeuilleSignalement> moi(this);
-    [](QPointer<FeuilleSignalement> f) -> QCoro::Task<> {
+void SignalementSheet::envoyer() {
+    QPointer<SignalementSheet> moi(this);
+    [](QPointer<SignalementSheet> f) -> QCoro::Task<> {
         const bool fait = co_await f->signalement_->envoyer();
         if (f && fait)
             f->fermer();
     }(moi);
 }
 
-void FeuilleSignalement::showEvent(QShowEvent* e) {
+void SignalementSheet::showEvent(QShowEvent* e) {
     FeuilleQuorel::showEvent(e);
     if (charge_)
         return;
@@ -61,7 +61,7 @@ void FeuilleSignalement::showEvent(QShowEvent* e) {
     signalement_->charger();
 }
 
-void FeuilleSignalement::actualiser() {
+void SignalementSheet::actualiser() {
     while (auto* item = motifs_->takeAt(0)) {
         delete item->widget();
         delete item;
