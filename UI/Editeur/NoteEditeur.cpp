@@ -203,8 +203,8 @@ void NoteEditeur::majLibelle() {
         return;
     delete actions_;
     // Le point des commentaires non lus est dessiné par le bouton lui-même.
-    actions_ = new BoutonPlusDActions(libelle, 26, true, nullptr, nonLus > 0, true,
-                                      [this] { return MenuDActions::elements(contexteDuMenu(), actionsDuMenu()); });
+    actions_ =
+        new BoutonPlusDActions(libelle, 26, true, nullptr, nonLus > 0, true, [this] { return elementsDuMenu(); });
     bande_->addWidget(actions_);
 }
 

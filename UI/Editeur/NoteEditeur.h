@@ -69,6 +69,8 @@ public:
     // La page demande un bloc ; la demande passe à la vue web une fois, puis s'efface.
     void allerAuBloc(std::optional<QString>& demande);
     int rangCourant() const { return rangCourant_; }
+    // Les éléments du menu « Plus d'actions », tels qu'il les montre à son ouverture.
+    ElementsMenu elementsDuMenu() { return MenuDActions::elements(contexteDuMenu(), actionsDuMenu()); }
     double hauteurWeb() const { return hauteurWeb_; }
     OuvreurDeFichierJoint* ouvreurDeFichier() const { return ouvreur_; }
 

@@ -12,6 +12,7 @@
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/EditeurNoteWebDouble.h"
@@ -373,4 +374,45 @@ TEST_F(NoteEditeurVue, leBoutonDActionsDitLesCommentairesNonLus) {
     EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions, 1 commentaire non lu"_qs);
     ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     rendre(u"editeur-non-lus"_qs);
+}
+
+TEST_F(NoteEditeurVue, lesActionsDuMenu) {
+    ouvrir();
+    const auto choisir = [&](const QString& titre) {
+        for (const auto& e : editeur->elementsDuMenu())
+            if (e.titre == titre && e.action) {
+                e.action();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choisir(u"Dupliquer dans mes notes"_qs));
+    EXPECT_TRUE(modele->duplicationEnCours());
+    bool enCours = false;
+    for (const auto& e : editeur->elementsDuMenu())
+        if (e.titre == u"Duplication en cours…"_qs)
+            enCours = !e.actif;
+    EXPECT_TRUE(enCours) << "l'entrée dit la duplication et ne se choisit plus";
+    ASSERT_TRUE(attendreQue([&] { return !modele->duplicationEnCours(); }));
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n1/copie").size(), 1u);
+
+    ASSERT_TRUE(choisir(u"Activité"_qs));
+    EXPECT_TRUE(modele->activiteOuverte);
+    ASSERT_TRUE(choisir(u"Historique des versions"_qs));
+    EXPECT_TRUE(modele->versionsOuvertes);
+
+    // Un invité sur un identifiant qui n'est pas servi : « Quitter le partage » sans « Signaler ».
+    AccesDeNote invite;
+    invite.role = u"lecture"_qs;
+    bail->poserAcces(invite);
+    QStringList titres;
+    for (const auto& e : editeur->elementsDuMenu())
+        titres.append(e.titre);
+    EXPECT_FALSE(titres.contains(u"Signaler"_qs));
+    ASSERT_TRUE(choisir(u"Quitter le partage"_qs));
+    EXPECT_TRUE(modele->confirmerSortie);
+    QApplication::processEvents();
+    const auto widgets = QApplication::allWidgets();
+    EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(),
+                            [](QWidget* w) { return qobject_cast<ConfirmationQuorel*>(w) != nullptr; }));
 }
