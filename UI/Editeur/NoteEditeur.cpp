@@ -201,7 +201,11 @@ void NoteEditeur::majLibelle() {
     const QString libelle = MenuDActions::libelle(nonLus);
     if (actions_ && actions_->toolTip() == libelle)
         return;
-    delete actions_;
+    // Refait plus tard : le menu de l'ancien bouton peut être ouvert.
+    if (actions_) {
+        actions_->hide();
+        actions_->deleteLater();
+    }
     // Le point des commentaires non lus est dessiné par le bouton lui-même.
     actions_ =
         new BoutonPlusDActions(libelle, 26, true, nullptr, nonLus > 0, true, [this] { return elementsDuMenu(); });
