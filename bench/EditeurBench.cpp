@@ -20,11 +20,6 @@ const QString& corps() {
     return note;
 }
 
-struct CorpsEcrit {
-    QString text;
-};
-QUOREL_JSON(CorpsEcrit, text)
-
 void conversionUtf8(benchmark::State& etat) {
     for (auto _ : etat) {
         const QByteArray utf8 = corps().toUtf8();
@@ -63,13 +58,32 @@ void sommaire(benchmark::State& etat) {
 }
 BENCHMARK(sommaire)->Unit(benchmark::kMillisecond);
 
+// L'écriture telle que l'éditeur la fait : la source, puis le corps de la requête.
 void uneEcriture(benchmark::State& etat) {
     for (auto _ : etat) {
-        const QByteArray json = Json::encoder(CorpsEcrit{sourceDeNote(QStringLiteral("Point"), corps())});
+        const QByteArray json = API::encoderCorps(API::CorpsNote{sourceDeNote(QStringLiteral("Point"), corps())});
         benchmark::DoNotOptimize(json.data());
     }
 }
 BENCHMARK(uneEcriture)->Unit(benchmark::kMillisecond);
+
+// Ses deux moitiés : la part de l'éditeur (la source) et celle du codec.
+void laSource(benchmark::State& etat) {
+    for (auto _ : etat) {
+        const QString source = sourceDeNote(QStringLiteral("Point"), corps());
+        benchmark::DoNotOptimize(source.data());
+    }
+}
+BENCHMARK(laSource)->Unit(benchmark::kMillisecond);
+
+void leCorpsJson(benchmark::State& etat) {
+    const API::CorpsNote corpsNote{sourceDeNote(QStringLiteral("Point"), corps())};
+    for (auto _ : etat) {
+        const QByteArray json = API::encoderCorps(corpsNote);
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(leCorpsJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "Core/Editeur/MenuDActions.h"
 
 #include "Core/Modeles/NotesCollab/CitationToken.h"
+#include "Core/NoteBarre/Bulles.h"
 
 namespace MenuDActions {
 
@@ -99,12 +100,11 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
         menu.append(ElementMenu::groupe(QStringLiteral("Intervenants")));
         const auto renommer = a.renommer;
         for (const auto& i : c.intervenants) {
-            const QString titre = QStringLiteral("Renommer « ") + i.nom + QStringLiteral(" »") +
-                                  (i.lu ? QStringLiteral(" (lu à l'écran)") : QString()) + QStringLiteral("…");
-            menu.append(element(titre, Picto::crayon, [renommer, nom = i.nom] {
-                if (renommer)
-                    renommer(nom);
-            }));
+            menu.append(
+                element(NoteBarre::libelleRenommerIntervenant(i.nom, i.lu), Picto::crayon, [renommer, nom = i.nom] {
+                    if (renommer)
+                        renommer(nom);
+                }));
         }
     }
 

@@ -5,6 +5,7 @@
 // l'éditeur ; le menu ne fait que les ranger.
 
 #include "Core/Apparence/ElementMenu.h"
+#include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 

@@ -129,7 +129,10 @@ void NoteEditeurModele::sauverLeTexte(const QString& message, const QString& tex
 
 QCoro::Task<> NoteEditeurModele::poserNote(NoteDetail note) {
     const bool autre = !noteChargee_ || note.id != note_.id;
+    const bool retitre = !autre && note.title != note_.title;
     note_ = std::move(note);
+    if (retitre)
+        retitrer(note_.title);
     if (!autre)
         co_return;
     QPointer<NoteEditeurModele> moi(this);

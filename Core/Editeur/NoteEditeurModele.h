@@ -7,6 +7,7 @@
 
 #include "Core/Annulation.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Modeles/Diagnostics/VueSignalements.h"
 #include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/NotesBlocs/BlocNote.h"
@@ -72,6 +73,7 @@ public:
 
     const QString& markdown() const { return markdown_; }
     BailNote* bail() const;
+    API* api() const;
     const QString& titre() const { return titre_; }
     EtatNote etat() const { return etat_; }
     const std::optional<QString>& version() const { return version_; }
@@ -131,6 +133,7 @@ public:
     // Un commentaire demandé par la page, sur un bloc ou sur la note.
     void surCommenter(const std::optional<QString>& bloc);
     void poserCommentaires(CommentairesDeNoteModele* commentaires);
+    CommentairesDeNoteModele* commentaires() const;
     // La page dit tenir ce texte : la note attendue est montrée.
     void pose(const QString& texte);
     const std::optional<QPair<QString, QString>>& poseAttendue() const { return poseAttendue_; }
@@ -160,6 +163,36 @@ public:
     // Retire l'évènement de l'agenda de la note.
     QCoro::Task<> detacherReunion();
 
+    // Le nouveau titre de la note de la page : `titre` le prend, la note du
+    // corps et la note adoptée sont retitrées ; le corps édité ne bouge pas.
+    void retitrer(const QString& titre);
+    // Une note retitrée quand c'est celle de la page ; absente reste absente.
+    std::optional<NoteDetail> retitree(const std::optional<NoteDetail>& n, const QString& titre) const;
+
+    // Les gestes du menu « Plus d'actions » et les feuilles qu'ils ouvrent.
+    enum class OngletDuVolet { commentaires, activite };
+    bool duplicationEnCours() const { return duplicationEnCours_; }
+    // Une copie dans mes notes ; une seconde demande pendant la première ne part pas.
+    QCoro::Task<> dupliquer();
+    // Marque ou démarque la note comme recette ; la note rendue devient le complément.
+    QCoro::Task<> basculerRecette(bool recette);
+    // Quitte la note partagée avec soi.
+    QCoro::Task<> quitter();
+    // Fermé sur l'activité, le volet se ferme ; sinon il s'ouvre sur l'activité.
+    void basculerActivite();
+    // La cible d'un signalement de la note, pour un identifiant servi seulement.
+    std::optional<CibleDeSignalement> cibleDeSignalement() const;
+    bool choixReunion = false;
+    bool confirmerSortie = false;
+    bool activiteOuverte = false;
+    bool versionsOuvertes = false;
+    OngletDuVolet ongletDuVolet = OngletDuVolet::commentaires;
+    std::optional<CibleDeSignalement> signalement;
+    static inline const QString messageCopie = QStringLiteral("La copie est dans vos notes.");
+    static inline const QString messageRecette = QStringLiteral("La note est désormais une recette.");
+    static inline const QString messagePlusRecette = QStringLiteral("La note n'est plus une recette.");
+    static inline const QString messageQuittee = QStringLiteral("Vous avez quitté la note partagée.");
+
     static inline const QString messageIntrouvable = QStringLiteral("Cette note est introuvable.");
 
     // Deux corps égaux à ces détails près (fins de ligne, espaces finales, lignes vides).
@@ -171,6 +204,8 @@ signals:
     void noteChange();
     void ecritureFinie();
     void voileChange();
+    // Un geste du menu a changé un état des feuilles ou du volet.
+    void gesteChange();
 
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
@@ -223,4 +258,5 @@ private:
     bool editeurPret_ = false;
     bool editeurEnEchec_ = false;
     int reprise_ = 0;
+    bool duplicationEnCours_ = false;
 };

@@ -9,6 +9,7 @@
 #include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
+#include "Core/Modeles/Recherche/ResultatsRecherche.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -33,6 +34,7 @@ struct EntreesEditeurNoteWeb {
     double echelle = 1;
     std::optional<int> allerAuTitre;
     std::optional<QString> allerAuBloc;
+    std::optional<DemandeRecherche> recherche;
     std::function<void(int total, int courant)> surRecherche;
     int reprise = 0;
     std::optional<QString> placeholder;

@@ -1,15 +1,24 @@
 #include "UI/Editeur/NoteEditeur.h"
 
+#include "Core/API/API.h"
+#include "Core/Editeur/ChoixReunionDeNote.h"
 #include "Core/Editeur/MenuDActions.h"
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Editeur/RangementDeNote.h"
+#include "Core/Editeur/SignalementDeNote.h"
 #include "Core/Modeles/Notes/EntreeSommaire.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NoteBarre/Bulles.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
+#include "Core/NotesCollab/Rangement.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
+#include "UI/Editeur/ChoixReunion.h"
 #include "UI/Editeur/DialoguesDeNote.h"
 #include "UI/Editeur/RailSommaire.h"
+#include "UI/Editeur/SignalementSheet.h"
 #include "UI/Editeur/SigneDEnregistrement.h"
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
@@ -18,8 +27,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
+
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent)
     : QWidget(parent), modele_(modele), web_(web), options_(std::move(options)) {
@@ -35,29 +46,10 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     bande->addStretch(1);
     signe_ = new SigneDEnregistrement(this);
     bande->addWidget(signe_);
-    actions_ = new BoutonPlusDActions(MenuDActions::libelle(0), 26, true, nullptr, false, true, [this] {
-        MenuDActions::Contexte c;
-        if (auto* bail = modele_ ? modele_->bail() : nullptr) {
-            c.acces = bail->acces();
-            c.peutEcrire = bail->peutEcrire();
-        }
-        if (modele_) {
-            const NoteDetail& n = modele_->complement() ? *modele_->complement() : modele_->noteDeLEditeur();
-            c.evenement = n.evenement;
-            c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
-            c.reunionPresente = modele_->reunion().has_value();
-        }
-        if (modele_ && modele_->reunion()) {
-            const auto lus = modele_->reunion()->locuteurs();
-            for (const auto& nom : lus)
-                c.intervenants.append({nom, false});
-        }
-        return MenuDActions::elements(c, actionsDuMenu());
-    });
-    bande->addWidget(actions_);
     colonne->addLayout(bande);
 
     auto* corps = new QWidget(this);
+    corps_ = corps;
     auto* pile = new QStackedLayout(corps);
     pile->setStackingMode(QStackedLayout::StackAll);
     if (QWidget* vue = web_->widget())
@@ -75,9 +67,33 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     rangee->addWidget(rail_, 0, Qt::AlignTop);
     colonne->addLayout(rangee, 1);
     connect(web_, &EditeurNoteWeb::rangChange, this, [this](int rang) {
+        // Le rang va à la page quand elle le suit, sinon il reste à l'éditeur.
+        if (options_.rangCourant) {
+            options_.rangCourant(rang);
+            return;
+        }
         rangCourant_ = rang;
         majRail();
     });
+    connect(web_, &EditeurNoteWeb::hauteurChange, this, [this](double hauteur) {
+        hauteurWeb_ = hauteur;
+        majHauteur();
+    });
+    connect(web_, &EditeurNoteWeb::curseurServi, this, [this](int numero) {
+        if (options_.curseurServi)
+            options_.curseurServi(numero);
+    });
+    ouvreur_ = new OuvreurDeFichierJoint(this);
+    connect(ouvreur_, &OuvreurDeFichierJoint::change, this, [this] {
+        if (!ouvreur_->apercu())
+            return;
+        const QString chemin = *ouvreur_->apercu();
+        ouvreur_->fermerLApercu();
+        if (options_.ouvrirApercu)
+            options_.ouvrirApercu(chemin);
+    });
+    if (auto* commentaires = modele_->commentaires())
+        connect(commentaires, &CommentairesDeNoteModele::change, this, &NoteEditeur::majLibelle);
 
     modele_->poserEnColonne(options_.enColonne);
     connect(web_, &EditeurNoteWeb::texteChange, modele_, &NoteEditeurModele::changerMarkdown);
@@ -98,41 +114,128 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     });
     connect(modele_, &NoteEditeurModele::markdownChange, this, [this] {
         majRail();
+        majSommaire();
         poserLaVue();
     });
+    connect(modele_, &NoteEditeurModele::gesteChange, this, &NoteEditeur::poserLaVue);
+    majLibelle();
+    majHauteur();
+    majSommaire();
     majBandeau();
     majRail();
     majCapsule();
-    if (auto* bail = modele_->bail())
+    if (auto* bail = modele_->bail()) {
         connect(bail, &BailNote::accesChange, this, &NoteEditeur::majCapsule);
+        connect(bail, &BailNote::accesChange, this, &NoteEditeur::poserLaVue);
+    }
     signe_->poser(modele_->etat(), modele_->majLe());
     voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
     poserLaVue();
 }
 
-EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Options& o, bool lectureSeule) {
+EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Options& o) {
     EntreesEditeurNoteWeb e;
     const NoteDetail& note = m.noteDeLEditeur();
+    const BailNote* bail = m.bail();
+    const bool peutEcrire = bail && bail->peutEcrire();
+    const auto acces = bail ? bail->acces() : std::nullopt;
     e.texte = m.markdown();
     e.mep = m.miseEnPage();
     e.fichiersPourLaPage = note.fichiers.value_or(QList<FichierJoint>());
     e.pagesPourLaPage = note.pages;
+    e.creerPages = Rangement::estMaNote(note) && peutEcrire;
     e.base = o.base;
     e.theme = o.theme;
     e.echelle = o.echelle;
+    e.recherche = o.recherche;
+    e.surRecherche = o.surRecherche;
     e.reprise = m.reprendreLEditeur();
     e.placeholder = o.invite;
-    e.lectureSeule = lectureSeule;
+    e.lectureSeule = !peutEcrire;
+    e.modeDuRole = !acces || acces->role == QLatin1String("proprietaire") ? ModeDeNote::ecriture : acces->mode;
     e.noteOuverte = m.noteDuCorps() ? m.noteDuCorps()->id : note.id;
     e.alimente = m.noteChargee();
+    e.curseur = o.curseur;
+    e.curseurAuDebut = o.curseurAuDebut;
+    e.hauteurMin = o.hauteurMin;
     e.collab = m.chargeCollab();
     return e;
+}
+
+void NoteEditeur::changerOptions(const std::function<void(Options&)>& changer) {
+    changer(options_);
+    majHauteur();
+    poserLaVue();
+}
+
+void NoteEditeur::allerAuTitre(int rang) {
+    allerAuTitre_ = rang;
+    poserLaVue();
+    allerAuTitre_.reset();
+}
+
+void NoteEditeur::allerAuBloc(std::optional<QString>& demande) {
+    if (!modele_ || !demande)
+        return;
+    modele_->allerAuBloc(demande);
+    poserLaVue();
+}
+
+void NoteEditeur::majHauteur() {
+    // Sans minimum, la vue prend toute la hauteur offerte.
+    if (!options_.hauteurMin) {
+        corps_->setMinimumHeight(0);
+        corps_->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    corps_->setFixedHeight(int(std::ceil(std::max(hauteurWeb_, *options_.hauteurMin))));
+}
+
+void NoteEditeur::majSommaire() {
+    if (options_.surSommaire && modele_)
+        options_.surSommaire(sommaireDeNote(modele_->markdown(), {}));
+}
+
+void NoteEditeur::majLibelle() {
+    const int nonLus = modele_ && modele_->commentaires() ? int(modele_->commentaires()->nonLus()) : 0;
+    const QString libelle = MenuDActions::libelle(nonLus);
+    if (actions_ && actions_->toolTip() == libelle)
+        return;
+    // Refait plus tard : le menu de l'ancien bouton peut être ouvert.
+    if (actions_) {
+        actions_->hide();
+        actions_->deleteLater();
+    }
+    // Le point des commentaires non lus est dessiné par le bouton lui-même.
+    actions_ =
+        new BoutonPlusDActions(libelle, 26, true, nullptr, nonLus > 0, true, [this] { return elementsDuMenu(); });
+    bande_->addWidget(actions_);
+}
+
+MenuDActions::Contexte NoteEditeur::contexteDuMenu() const {
+    MenuDActions::Contexte c;
+    if (!modele_)
+        return c;
+    if (auto* bail = modele_->bail()) {
+        c.acces = bail->acces();
+        c.peutEcrire = bail->peutEcrire();
+    }
+    const NoteDetail& n = modele_->complement() ? *modele_->complement() : modele_->noteDeLEditeur();
+    c.evenement = n.evenement;
+    c.type = n.type.isEmpty() ? QStringLiteral("note") : n.type;
+    c.reunionPresente = modele_->reunion().has_value();
+    if (modele_->reunion())
+        for (const auto& i : NoteBarre::intervenantsAvecMarque(modele_->reunion()->tours))
+            c.intervenants.append({i.nom, i.lu});
+    c.duplicationEnCours = modele_->duplicationEnCours();
+    c.signalable = modele_->cibleDeSignalement().has_value();
+    return c;
 }
 
 void NoteEditeur::poserLaVue() {
     if (!modele_ || !web_)
         return;
-    EntreesEditeurNoteWeb e = entrees(*modele_, options_, false);
+    EntreesEditeurNoteWeb e = entrees(*modele_, options_);
     QPointer<NoteEditeurModele> m = modele_;
     e.ouvrirNote = [m](const QString& id, const std::optional<QString>& bloc) {
         if (m)
@@ -148,6 +251,12 @@ void NoteEditeur::poserLaVue() {
     };
     e.allerAuTitre = allerAuTitre_;
     e.allerAuBloc = modele_->allerAuBlocWeb();
+    QPointer<OuvreurDeFichierJoint> ouvreur = ouvreur_;
+    QPointer<API> api = modele_->api();
+    e.ouvrirFichier = [ouvreur, api](const QString& adresse, const QString& nom) {
+        if (ouvreur)
+            ouvreur->ouvrir(adresse, nom, api);
+    };
     e.surCapacite = [m](bool collab) {
         if (m)
             m->pageDit(collab);
@@ -249,6 +358,77 @@ MenuDActions::Actions NoteEditeur::actionsDuMenu() {
     a.detacher = [moi] {
         if (moi && moi->modele_)
             DialoguesDeNote::detacherReunion(moi->modele_)->presenter(moi);
+    };
+    a.dupliquer = [moi] {
+        if (moi && moi->modele_)
+            moi->modele_->dupliquer();
+    };
+    a.recette = [moi](bool recette) {
+        if (moi && moi->modele_)
+            moi->modele_->basculerRecette(recette);
+    };
+    a.activite = [moi] {
+        if (moi && moi->modele_)
+            moi->modele_->basculerActivite();
+    };
+    a.versions = [moi] {
+        if (moi && moi->modele_) {
+            moi->modele_->versionsOuvertes = true;
+            emit moi->modele_->gesteChange();
+        }
+    };
+    a.quitter = [moi] {
+        if (!moi || !moi->modele_)
+            return;
+        moi->modele_->confirmerSortie = true;
+        auto* bail = moi->modele_->bail();
+        QPointer<NoteEditeurModele> m = moi->modele_;
+        auto* dialogue = DialoguesDeNote::quitterLaNote(bail ? bail->acces() : std::nullopt, [m] {
+            if (m)
+                m->quitter();
+        });
+        connect(dialogue, &QObject::destroyed, moi->modele_, [m] {
+            if (m)
+                m->confirmerSortie = false;
+        });
+        dialogue->presenter(moi);
+    };
+    a.signaler = [moi] {
+        if (!moi || !moi->modele_)
+            return;
+        const auto cible = moi->modele_->cibleDeSignalement();
+        if (!cible)
+            return;
+        moi->modele_->signalement = cible;
+        auto* feuille = new SignalementSheet(new SignalementDeNote(moi->modele_->api(), *cible), moi);
+        QPointer<NoteEditeurModele> m = moi->modele_;
+        connect(feuille, &QObject::destroyed, moi->modele_, [m] {
+            if (m)
+                m->signalement.reset();
+        });
+        feuille->presenter(moi);
+    };
+    a.choisirReunion = [moi] {
+        if (!moi || !moi->modele_)
+            return;
+        NoteEditeurModele* m = moi->modele_;
+        m->choixReunion = true;
+        auto* bail = m->bail();
+        const NoteDetail& n = m->noteDeLEditeur();
+        auto* choix =
+            new ChoixReunionDeNote(m->api(), n.id, ChoixReunionDeNote::jourDeLaNote(n),
+                                   bail && !bail->jeton().isEmpty() ? std::optional(bail->jeton()) : std::nullopt);
+        QPointer<NoteEditeurModele> pm = m;
+        choix->surNote = [pm](const NoteDetail& note) {
+            if (pm)
+                pm->poserReunionRendue(note);
+        };
+        auto* feuille = new ChoixReunion(choix, moi);
+        connect(feuille, &QObject::destroyed, m, [pm] {
+            if (pm)
+                pm->choixReunion = false;
+        });
+        feuille->presenter(moi);
     };
     a.ouvrirLien = [moi](const QUrl& lien) {
         if (moi && moi->options_.ouvrirLien)

@@ -6,6 +6,7 @@
 
 #include "Core/Editeur/MenuDActions.h"
 #include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Modeles/Notes/EntreeSommaire.h"
 #include "UI/Composants/Liaison.h"
 #include "UI/Editeur/EditeurNoteWeb.h"
 
@@ -14,6 +15,7 @@
 #include <QtWidgets/QWidget>
 
 class BandeauReunion;
+class OuvreurDeFichierJoint;
 class BoutonPlusDActions;
 class QHBoxLayout;
 class RangementDeNote;
@@ -39,12 +41,38 @@ public:
         bool reunionEtSommaire = false;
         // L'ouverture d'un lien web servi (la politique des liens de l'hôte).
         std::function<void(const QUrl&)> ouvrirLien;
+        // Présente : la hauteur suit celle du contenu de la page, jamais en dessous.
+        std::optional<double> hauteurMin;
+        // La recherche dans la note demandée par la page, et ses compteurs rendus.
+        std::optional<DemandeRecherche> recherche;
+        std::function<void(int total, int courant)> surRecherche;
+        // Le curseur demandé dans le corps (un compteur) et la dernière demande servie.
+        int curseur = 0;
+        bool curseurAuDebut = false;
+        std::function<void(int numero)> curseurServi;
+        // Le rang du titre en vue, rendu à la page ; absent : l'éditeur le garde.
+        std::function<void(int rang)> rangCourant;
+        // Le sommaire du corps, à chaque changement.
+        std::function<void(const QList<EntreeSommaire>&)> surSommaire;
+        // L'aperçu d'un fichier joint téléchargé (son chemin local).
+        std::function<void(const QString& chemin)> ouvrirApercu;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
 
-    // Les entrées que l'éditeur donne à la vue web, tirées de son état.
-    static EntreesEditeurNoteWeb entrees(const NoteEditeurModele& modele, const Options& options, bool lectureSeule);
+    // Les entrées que l'éditeur donne à la vue web, tirées de son état et du bail.
+    static EntreesEditeurNoteWeb entrees(const NoteEditeurModele& modele, const Options& options);
+    // La page change ses demandes (recherche, curseur) : la vue web les reçoit.
+    void changerOptions(const std::function<void(Options&)>& changer);
+    // La page demande le titre de ce rang.
+    void allerAuTitre(int rang);
+    // La page demande un bloc ; la demande passe à la vue web une fois, puis s'efface.
+    void allerAuBloc(std::optional<QString>& demande);
+    int rangCourant() const { return rangCourant_; }
+    // Les éléments du menu « Plus d'actions », tels qu'il les montre à son ouverture.
+    ElementsMenu elementsDuMenu() { return MenuDActions::elements(contexteDuMenu(), actionsDuMenu()); }
+    double hauteurWeb() const { return hauteurWeb_; }
+    OuvreurDeFichierJoint* ouvreurDeFichier() const { return ouvreur_; }
 
     VoileEditeur* voile() const { return voile_; }
     SigneDEnregistrement* signe() const { return signe_; }
@@ -63,6 +91,10 @@ private:
     void majBandeau();
     void majRail();
     void majCapsule();
+    void majHauteur();
+    void majLibelle();
+    void majSommaire();
+    MenuDActions::Contexte contexteDuMenu() const;
     MenuDActions::Actions actionsDuMenu();
 
     QPointer<NoteEditeurModele> modele_;
@@ -74,9 +106,12 @@ private:
     BandeauReunion* bandeau_ = nullptr;
     QHBoxLayout* bande_;
     VoletDeMenu* capsule_ = nullptr;
-    BoutonPlusDActions* actions_;
+    BoutonPlusDActions* actions_ = nullptr;
     RailSommaire* rail_;
     int rangCourant_ = -1;
+    double hauteurWeb_ = 0;
+    QWidget* corps_ = nullptr;
+    OuvreurDeFichierJoint* ouvreur_;
     std::optional<int> allerAuTitre_;
     Liaison<QString> nouveauNom_;
     bool rangementBranche_ = false;

@@ -123,3 +123,14 @@ TEST(MenuDActions, leLienDAgendaNePartQuEnAdresseWeb) {
         }
     }
 }
+
+TEST(MenuDActions, lesIntervenantsLusALEcran) {
+    // Le second, lu à l'écran, finit par la marque avant les points.
+    Contexte c;
+    c.peutEcrire = true;
+    c.intervenants = {{u"Léa"_qs, false}, {u"Marc"_qs, true}};
+    const QStringList t = titres(elements(c, {}));
+    const qsizetype groupe = t.indexOf(u"Intervenants"_qs);
+    ASSERT_GE(groupe, 0);
+    EXPECT_EQ(t.mid(groupe + 1), (QStringList{u"Renommer « Léa »…"_qs, u"Renommer « Marc » (lu à l'écran)…"_qs}));
+}

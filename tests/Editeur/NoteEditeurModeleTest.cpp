@@ -735,3 +735,101 @@ TEST_F(NoteEditeurTest, unCommentaireDemandeParLaPage) {
     EXPECT_EQ(commentaires.demande()->cible, CibleDeCommentaire::note());
     EXPECT_TRUE(commentaires.demande()->saisie);
 }
+
+TEST_F(NoteEditeurTest, lesGestesDuMenu) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    QStringList postees;
+    QObject contexte;
+    for (const QString& nom :
+         {u"quorel.noteModifiee"_qs, u"quorel.rafraichirNotes"_qs, u"quorel.ouvrirNote"_qs, u"quorel.noteQuittee"_qs})
+        CentreNotifications::defaut().observer(nom, &contexte, [&, nom](const QVariantMap& infos) {
+            postees.append(nom + u" "_qs + infos.value(u"objet"_qs).toString());
+        });
+
+    // Deux demandes coup sur coup : une seule copie.
+    auto premiere = e.dupliquer();
+    EXPECT_TRUE(e.duplicationEnCours());
+    auto seconde = e.dupliquer();
+    Tests::attendre(std::move(premiere));
+    Tests::attendre(std::move(seconde));
+    EXPECT_FALSE(e.duplicationEnCours());
+    EXPECT_EQ(requetesSur(cheminNote + "/copie").size(), 1u);
+    ASSERT_EQ(postees.size(), 3);
+    const QString copie = postees[0].section(u' ', 1);
+    EXPECT_NE(copie, u"n1"_qs);
+    EXPECT_EQ(postees, (QStringList{u"quorel.noteModifiee "_qs + copie, u"quorel.rafraichirNotes "_qs + copie,
+                                    u"quorel.ouvrirNote "_qs + copie}));
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageCopie);
+
+    // Un échec se dit, et la duplication peut reprendre.
+    serveur.scripter("POST", cheminNote + "/copie", {.statut = 500, .corps = R"({"error":"Copie impossible."})"});
+    Tests::attendre(e.dupliquer());
+    EXPECT_FALSE(e.duplicationEnCours());
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    serveur.oublierScripts();
+
+    // La recette : la note rendue devient le complément ; un échec n'y touche pas.
+    Tests::attendre(e.basculerRecette(true));
+    ASSERT_TRUE(e.complement());
+    EXPECT_EQ(e.complement()->id, u"n1"_qs);
+    EXPECT_EQ(corpsDe(requetesSur(cheminNote).back())["recette"], true);
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageRecette);
+    serveur.scripter("PATCH", cheminNote, {.statut = 500, .corps = R"({"error":"Non."})"});
+    const QString versionAvant = e.complement()->version.value_or(QString());
+    Tests::attendre(e.basculerRecette(false));
+    EXPECT_EQ(e.complement()->version.value_or(QString()), versionAvant) << "un échec ne change rien";
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    serveur.oublierScripts();
+
+    // Le volet : ouvert sur l'activité, puis refermé ; ouvert sur les commentaires, il passe à l'activité.
+    e.basculerActivite();
+    EXPECT_TRUE(e.activiteOuverte);
+    EXPECT_EQ(e.ongletDuVolet, NoteEditeurModele::OngletDuVolet::activite);
+    e.basculerActivite();
+    EXPECT_FALSE(e.activiteOuverte);
+    e.activiteOuverte = true;
+    e.ongletDuVolet = NoteEditeurModele::OngletDuVolet::commentaires;
+    e.basculerActivite();
+    EXPECT_TRUE(e.activiteOuverte);
+    EXPECT_EQ(e.ongletDuVolet, NoteEditeurModele::OngletDuVolet::activite);
+
+    // Un identifiant qui n'est pas servi ne se signale pas.
+    EXPECT_EQ(e.cibleDeSignalement(), std::nullopt);
+
+    // Quitter : refusé au propriétaire (le message se dit, rien n'est noté) ; accepté, la note est quittée ici.
+    e.confirmerSortie = true;
+    Tests::attendre(e.quitter());
+    EXPECT_FALSE(e.confirmerSortie);
+    EXPECT_FALSE(NotesSupprimeesIci::contient(u"n1"_qs));
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    serveur.scripter("DELETE", cheminNote + "/acces", {.statut = 204});
+    Tests::attendre(e.quitter());
+    EXPECT_TRUE(NotesSupprimeesIci::contient(u"n1"_qs));
+    EXPECT_EQ(postees.last(), u"quorel.noteQuittee n1"_qs);
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageQuittee);
+    NotesSupprimeesIci::vider();
+}
+
+TEST_F(NoteEditeurTest, leTitreChangeParLaPage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    NoteDetail n = lireNote(api1.get());
+    Tests::attendre(e.poserNote(n));
+    e.changerMarkdown(u"Bonjour, tout le monde"_qs);
+    n.title = u"Point d'étape"_qs;
+    Tests::attendre(e.poserNote(n));
+    EXPECT_EQ(e.titre(), u"Point d'étape"_qs);
+    ASSERT_TRUE(e.noteDuCorps());
+    EXPECT_EQ(e.noteDuCorps()->title, u"Point d'étape"_qs);
+    EXPECT_TRUE(e.noteDuCorps()->text.startsWith(u"# Point d'étape"_qs)) << e.noteDuCorps()->text.toStdString();
+    EXPECT_EQ(e.markdown(), u"Bonjour, tout le monde"_qs) << "le corps édité reste";
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    // Une note d'une autre identité n'est pas retitrée.
+    NoteDetail autre;
+    autre.id = u"n9"_qs;
+    autre.title = u"Autre"_qs;
+    EXPECT_EQ(e.retitree(autre, u"X"_qs)->title, u"Autre"_qs);
+    EXPECT_EQ(e.retitree(std::nullopt, u"X"_qs), std::nullopt);
+}

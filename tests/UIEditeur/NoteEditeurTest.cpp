@@ -7,10 +7,12 @@
 
 #include "Core/Editeur/RangementDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/BandeauReunion.h"
 #include "UI/Editeur/EditeurNoteWebDouble.h"
@@ -71,6 +73,8 @@ protected:
         NoteEditeur::Options options{base, u"quorel"_qs, u"Écrivez, ou tapez / pour un titre."_qs};
         options.rangement = rangement;
         options.reunionEtSommaire = reunionEtSommaire;
+        if (regler)
+            regler(options);
         editeur = new NoteEditeur(modele, web, options, &fenetre);
         editeur->setGeometry(fenetre.rect());
         editeur->show();
@@ -115,6 +119,7 @@ protected:
     NoteEditeur* editeur = nullptr;
     RangementDeNote* rangement = nullptr;
     bool reunionEtSommaire = false;
+    std::function<void(NoteEditeur::Options&)> regler;
     Plateforme::PressePapiersEnMemoire pressePapiers;
 };
 
@@ -260,4 +265,154 @@ TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
     EXPECT_EQ(editeur->capsule()->accessibleName(), u"Dossier : Sans dossier. Ranger la note ailleurs"_qs);
     EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions"_qs);
     rendre(u"editeur-reunion"_qs);
+}
+
+TEST_F(NoteEditeurVue, laHauteurSuitLaPageAvecUnMinimum) {
+    const struct {
+        std::optional<double> minimum;
+        double rapportee;
+        std::optional<int> attendue;  // absente : aucune hauteur fixée
+    } cas[] = {
+        {std::nullopt, 900, std::nullopt},
+        {200, 350, 350},
+        {200, 120, 200},
+        {200, 200, 200},
+    };
+    for (const auto& c : cas) {
+        regler = [&](NoteEditeur::Options& o) { o.hauteurMin = c.minimum; };
+        ouvrir();
+        emit web->hauteurChange(c.rapportee);
+        auto* corps = editeur->voile()->parentWidget();
+        EXPECT_EQ(editeur->hauteurWeb(), c.rapportee);
+        if (c.attendue) {
+            EXPECT_EQ(corps->minimumHeight(), *c.attendue);
+            EXPECT_EQ(corps->maximumHeight(), *c.attendue);
+        } else {
+            EXPECT_EQ(corps->maximumHeight(), QWIDGETSIZE_MAX);
+        }
+        delete editeur;
+        editeur = nullptr;
+    }
+}
+
+TEST_F(NoteEditeurVue, ceQueLaPageDonneEtRecoit) {
+    QList<int> rangs, servis;
+    QList<QList<EntreeSommaire>> sommaires;
+    regler = [&](NoteEditeur::Options& o) {
+        o.rangCourant = [&](int r) { rangs.append(r); };
+        o.curseurServi = [&](int n) { servis.append(n); };
+        o.surSommaire = [&](const QList<EntreeSommaire>& s) { sommaires.append(s); };
+        o.recherche = DemandeRecherche{u"budget"_qs, u"suivant"_qs, 1};
+        o.curseur = 4;
+        o.curseurAuDebut = true;
+    };
+    ouvrir();
+    EXPECT_EQ(sommaires.size(), 1) << "le sommaire part dès l'affichage";
+    // Le rang rapporté va à la page ; l'éditeur garde -1.
+    emit web->rangChange(2);
+    EXPECT_EQ(rangs, QList<int>{2});
+    EXPECT_EQ(editeur->rangCourant(), -1);
+    emit web->curseurServi(4);
+    EXPECT_EQ(servis, QList<int>{4});
+
+    EntreesEditeurNoteWeb e = NoteEditeur::entrees(*modele, [] {
+        NoteEditeur::Options o;
+        o.recherche = DemandeRecherche{u"budget"_qs, u"suivant"_qs, 1};
+        o.curseur = 4;
+        o.curseurAuDebut = true;
+        o.hauteurMin = 300;
+        return o;
+    }());
+    EXPECT_EQ(e.recherche, (DemandeRecherche{u"budget"_qs, u"suivant"_qs, 1}));
+    EXPECT_EQ(e.curseur, 4);
+    EXPECT_TRUE(e.curseurAuDebut);
+    EXPECT_EQ(e.hauteurMin, 300);
+    // Sans accès publié, le mode d'écriture ; la lecture seule suit le bail.
+    EXPECT_EQ(e.lectureSeule, !bail->peutEcrire());
+    EXPECT_EQ(e.modeDuRole, ModeDeNote::ecriture);
+}
+
+TEST_F(NoteEditeurVue, leModeDuRoleEtLaLectureSeule) {
+    const struct {
+        std::optional<QString> role;
+        ModeDeNote mode;
+        ModeDeNote attendu;
+    } cas[] = {
+        {std::nullopt, ModeDeNote::lecture, ModeDeNote::ecriture},
+        {u"proprietaire"_qs, ModeDeNote::lecture, ModeDeNote::ecriture},
+        {u"lecture"_qs, ModeDeNote::lecture, ModeDeNote::lecture},
+        {u"edition"_qs, ModeDeNote::ecriture, ModeDeNote::ecriture},
+    };
+    Tests::attendre(bail->tenir(u"n1"_qs, api1.get()));
+    const NoteDetail n = Tests::attendre(api1->note(&proprietaire, u"n1"_qs, std::nullopt));
+    Tests::attendre(modele->poserNote(n));
+    for (const auto& c : cas) {
+        std::optional<AccesDeNote> acces;
+        if (c.role) {
+            acces = AccesDeNote{};
+            acces->role = *c.role;
+            acces->mode = c.mode;
+        }
+        bail->poserAcces(acces);
+        const auto e = NoteEditeur::entrees(*modele, {});
+        EXPECT_EQ(e.modeDuRole, c.attendu) << c.role.value_or(u"aucun"_qs).toStdString();
+        EXPECT_EQ(e.lectureSeule, !bail->peutEcrire());
+    }
+}
+
+TEST_F(NoteEditeurVue, leBoutonDActionsDitLesCommentairesNonLus) {
+    CommentairesDeNoteModele commentaires;
+    modele->poserCommentaires(&commentaires);
+    ouvrir();
+    EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions"_qs);
+    CommentairesDeNote resume;
+    resume.nonLus = 2;
+    commentaires.poserLeResume(resume, u"n1"_qs);
+    EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions, 2 commentaires non lus"_qs);
+    resume.nonLus = 1;
+    commentaires.poserLeResume(resume, u"n1"_qs);
+    EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions, 1 commentaire non lu"_qs);
+    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    rendre(u"editeur-non-lus"_qs);
+}
+
+TEST_F(NoteEditeurVue, lesActionsDuMenu) {
+    ouvrir();
+    const auto choisir = [&](const QString& titre) {
+        for (const auto& e : editeur->elementsDuMenu())
+            if (e.titre == titre && e.action) {
+                e.action();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choisir(u"Dupliquer dans mes notes"_qs));
+    EXPECT_TRUE(modele->duplicationEnCours());
+    bool enCours = false;
+    for (const auto& e : editeur->elementsDuMenu())
+        if (e.titre == u"Duplication en cours…"_qs)
+            enCours = !e.actif;
+    EXPECT_TRUE(enCours) << "l'entrée dit la duplication et ne se choisit plus";
+    ASSERT_TRUE(attendreQue([&] { return !modele->duplicationEnCours(); }));
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n1/copie").size(), 1u);
+
+    ASSERT_TRUE(choisir(u"Activité"_qs));
+    EXPECT_TRUE(modele->activiteOuverte);
+    ASSERT_TRUE(choisir(u"Historique des versions"_qs));
+    EXPECT_TRUE(modele->versionsOuvertes);
+
+    // Un invité sur un identifiant qui n'est pas servi : « Quitter le partage » sans « Signaler ».
+    AccesDeNote invite;
+    invite.role = u"lecture"_qs;
+    bail->poserAcces(invite);
+    QStringList titres;
+    for (const auto& e : editeur->elementsDuMenu())
+        titres.append(e.titre);
+    EXPECT_FALSE(titres.contains(u"Signaler"_qs));
+    ASSERT_TRUE(choisir(u"Quitter le partage"_qs));
+    EXPECT_TRUE(modele->confirmerSortie);
+    QApplication::processEvents();
+    const auto widgets = QApplication::allWidgets();
+    EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(),
+                            [](QWidget* w) { return qobject_cast<ConfirmationQuorel*>(w) != nullptr; }));
 }

@@ -1,0 +1,83 @@
+#include "Core/Editeur/ChoixReunionDeNote.h"
+
+#include "Core/API/API.h"
+#include "Core/API/Familles/AgendaDeNote.h"
+#include "Core/Issue.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
+
+ChoixReunionDeNote::ChoixReunionDeNote(API* api, QString noteId, std::optional<QDate> jourDeLaNote,
+                                       std::optional<QString> bail, QObject* parent)
+    : QObject(parent),
+      jour(jourDeLaNote.value_or(QDate::currentDate())),
+      api_(api),
+      noteId_(std::move(noteId)),
+      bail_(std::move(bail)) {}
+
+std::optional<QDate> ChoixReunionDeNote::jourDeLaNote(const NoteDetail& note) {
+    if (!note.docDate)
+        return std::nullopt;
+    const QString texte = note.docDate->trimmed();
+    QDate jour = QDate::fromString(texte.left(10), Qt::ISODate);
+    if (texte.size() > 10) {
+        // Un instant : son jour dans le fuseau de l'ordinateur.
+        const QDateTime instant = QDateTime::fromString(texte, Qt::ISODateWithMs);
+        if (instant.isValid())
+            jour = instant.toLocalTime().date();
+    }
+    if (!jour.isValid())
+        return std::nullopt;
+    return jour;
+}
+
+QCoro::Task<> ChoixReunionDeNote::charger() {
+    if (!api_)
+        co_return;
+    const qint64 numero = ++numero_;
+    chargement_ = true;
+    emit change();
+    const QDateTime de(jour, QTime(0, 0));
+    const QDateTime a(jour, QTime(23, 59, 59));
+    QPointer<ChoixReunionDeNote> moi(this);
+    auto vue = co_await essayer(api_->agenda(this, de, a, recherche));
+    // Une recherche plus récente l'emporte.
+    if (!moi || numero != numero_)
+        co_return;
+    chargement_ = false;
+    if (!vue) {
+        erreur_ = vue.texte();
+        lignes_.clear();
+    } else {
+        erreur_ = vue->erreur;
+        source_ = vue->source;
+        sansAgenda_ = !vue->source;
+        lignes_ = vue->reunions;
+    }
+    emit change();
+}
+
+QCoro::Task<bool> ChoixReunionDeNote::choisir(VueReunion reunion) {
+    if (!api_ || enCours_ || !source_)
+        co_return false;
+    enCours_ = reunion.id;
+    emit change();
+    QPointer<ChoixReunionDeNote> moi(this);
+    API::DemandeReunion demande;
+    demande.source = *source_;
+    demande.id = reunion.id;
+    auto note = co_await essayer(api_->rattacherReunion(this, noteId_, demande, bail_));
+    if (!moi)
+        co_return false;
+    enCours_.reset();
+    if (!note) {
+        erreur_ = note.texte();
+        emit change();
+        co_return false;
+    }
+    erreur_.reset();
+    emit change();
+    if (surNote)
+        surNote(*note);
+    co_return true;
+}

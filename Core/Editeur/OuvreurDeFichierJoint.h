@@ -1,0 +1,41 @@
+#pragma once
+// L'ouvreur des fichiers joints d'une note : télécharge le fichier d'une
+// adresse du service dans le dossier privé et publie son aperçu (le chemin
+// local), le nom du fichier pendant le téléchargement.
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class API;
+
+class OuvreurDeFichierJoint final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    static inline const QString messageIllisible = QStringLiteral("Ce fichier ne peut pas être ouvert.");
+
+    // L'identifiant d'un fichier du service ("/api/files/<id>", relative ou
+    // sous la base) ; absent pour toute autre adresse.
+    static std::optional<QString> identifiant(const QString& adresse, const QUrl& base);
+
+    // Un nouveau téléchargement remplace le précédent.
+    QCoro::Task<> ouvrir(QString adresse, QString nom, API* api);
+    const std::optional<QString>& enCours() const { return enCours_; }
+    const std::optional<QString>& apercu() const { return apercu_; }
+    void fermerLApercu();
+
+signals:
+    void change();
+
+private:
+    std::optional<QString> enCours_;
+    std::optional<QString> apercu_;
+    qint64 numero_ = 0;
+};

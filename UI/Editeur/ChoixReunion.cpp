@@ -1,0 +1,96 @@
+#include "UI/Editeur/ChoixReunion.h"
+
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/Lignes.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QWidget* contenuVide() {
+    auto* w = new QWidget;
+    auto* pile = new QVBoxLayout(w);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(12);
+    return w;
+}
+
+QString libelleDuJour(const QDate& jour) {
+    return QLocale(QLocale::French).toString(jour, QStringLiteral("dddd d MMMM yyyy"));
+}
+
+}  // namespace
+
+ChoixReunion::ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent)
+    : FeuilleQuorel(QStringLiteral("Choisir une réunion"), libelleDuJour(choix->jour), std::nullopt, nullptr,
+                    std::nullopt, nullptr, std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()},
+                    contenuVide(), parent),
+      choix_(choix) {
+    choix_->setParent(this);
+    auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
+    recherche_ = new ChampRecherche(QStringLiteral("Rechercher une réunion"), false, true, false, contenu());
+    rouet_ = new Rouet(12, std::nullopt, contenu());
+    message_ = new Texte(QString(), Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, contenu());
+    message_->setWordWrap(true);
+    lignes_ = new QWidget(contenu());
+    pileLignes_ = new QVBoxLayout(lignes_);
+    pileLignes_->setContentsMargins(0, 0, 0, 0);
+    pileLignes_->setSpacing(0);
+    pile->addWidget(recherche_);
+    pile->addWidget(rouet_, 0, Qt::AlignLeft);
+    pile->addWidget(message_);
+    pile->addWidget(lignes_);
+    pile->addStretch(1);
+    connect(recherche_, &ChampRecherche::texteChange, this, [this](const QString& t) {
+        choix_->recherche = t;
+        choix_->charger();
+    });
+    connect(choix_, &ChoixReunionDeNote::change, this, &ChoixReunion::actualiser);
+    actualiser();
+}
+
+void ChoixReunion::showEvent(QShowEvent* e) {
+    FeuilleQuorel::showEvent(e);
+    if (charge_)
+        return;
+    charge_ = true;
+    choix_->charger();
+}
+
+void ChoixReunion::actualiser() {
+    while (auto* item = pileLignes_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QPointer<ChoixReunion> moi(this);
+    for (const VueReunion& r : choix_->lignes()) {
+        const bool enCours = choix_->enCours() == r.id;
+        auto* ligne = new LigneChoix(r.titre, enCours ? std::optional(QStringLiteral("Rattachement…")) : r.heures,
+                                     enCours, true, [moi, r] {
+                                         if (!moi)
+                                             return;
+                                         [](QPointer<ChoixReunion> f, VueReunion r) -> QCoro::Task<> {
+                                             const bool fait = co_await f->choix_->choisir(r);
+                                             if (f && fait)
+                                                 f->fermer();
+                                         }(moi, r);
+                                     });
+        ligne->setEnabled(!choix_->enCours());
+        pileLignes_->addWidget(ligne);
+    }
+    rouet_->setVisible(choix_->chargement() && choix_->lignes().isEmpty());
+    QString message;
+    if (choix_->erreur())
+        message = *choix_->erreur();
+    else if (choix_->sansAgenda())
+        message = messageSansAgenda;
+    else if (!choix_->chargement() && choix_->lignes().isEmpty() && charge_)
+        message = messageAucune;
+    message_->setText(message);
+    message_->setVisible(!message.isEmpty());
+}

@@ -1,0 +1,109 @@
+// Le signalement d'une note et le choix de sa réunion, contre la doublure.
+
+#include "Core/API/API.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/ChoixReunionDeNote.h"
+#include "Core/Editeur/SignalementDeNote.h"
+#include "tests/NotesCollab/BancBail.h"
+
+namespace {
+
+const QString uuid = u"3f2b8c1e-1a2b-4c3d-8e9f-0a1b2c3d4e5f"_qs;
+
+class FeuillesDeNote : public BancBail {
+protected:
+    void SetUp() override {
+        BancBail::SetUp();
+        Toasts::partage().fermer();
+        serveur.deposer("/notes/" + uuid.toStdString(),
+                        R"({"id":")" + uuid.toStdString() + R"(","title":"Point","text":"Bonjour","version":"1"})");
+    }
+};
+
+}  // namespace
+
+TEST_F(FeuillesDeNote, leSignalementDUneNote) {
+    SignalementDeNote s(api1.get(), CibleDeSignalement::note(uuid));
+    EXPECT_EQ(s.titre(), u"Signaler cette note"_qs);
+    EXPECT_FALSE(s.peutEnvoyer()) << "rien n'est chargé";
+    Tests::attendre(s.charger());
+    ASSERT_TRUE(s.vue());
+    ASSERT_FALSE(s.vue()->motifs.isEmpty());
+    s.choisir(u"motif-inconnu"_qs);
+    EXPECT_FALSE(s.peutEnvoyer()) << "un motif qui n'est pas servi";
+    EXPECT_FALSE(Tests::attendre(s.envoyer()));
+    EXPECT_TRUE(requetesSur("/api/assistant/signalements").size() == 1u) << "seule la lecture des motifs est partie";
+
+    s.choisir(s.vue()->motifs.first().id);
+    s.texte = u"  Propos déplacés.  "_qs;
+    ASSERT_TRUE(s.peutEnvoyer());
+    EXPECT_TRUE(Tests::attendre(s.envoyer()));
+    const auto envois = requetesSur("/api/assistant/signalements");
+    ASSERT_EQ(envois.size(), 2u);
+    const auto corps = corpsDe(envois.back());
+    EXPECT_EQ(corps["cible"]["type"], "note");
+    EXPECT_EQ(corps["cible"]["noteId"], uuid.toStdString());
+    EXPECT_EQ(corps["commentaire"], "Propos déplacés.");
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::succes);
+
+    // Un refus du service reste dans la feuille.
+    serveur.scripter("POST", "/api/assistant/signalements", {.statut = 500, .corps = R"({"error":"Panne."})"});
+    EXPECT_FALSE(Tests::attendre(s.envoyer()));
+    EXPECT_TRUE(s.erreur());
+    EXPECT_FALSE(s.enCours());
+}
+
+TEST(ChoixReunionDeNote, leJourDeLaNote) {
+    const struct {
+        std::optional<QString> docDate;
+        std::optional<QDate> attendu;
+    } cas[] = {
+        {std::nullopt, std::nullopt},
+        {u"2026-03-04"_qs, QDate(2026, 3, 4)},
+        {u"2026-03-04T10:00:00"_qs, QDate(2026, 3, 4)},
+        {u"pas une date"_qs, std::nullopt},
+        {u""_qs, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        NoteDetail n;
+        n.docDate = c.docDate;
+        EXPECT_EQ(ChoixReunionDeNote::jourDeLaNote(n), c.attendu) << c.docDate.value_or(u"absent"_qs).toStdString();
+    }
+}
+
+TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
+    serveur.deposer(
+        "/comptesConnectes/agenda",
+        R"({"source":"google","reunions":[)"
+        R"({"id":"r1","titre":"Point budget","debut":"2026-03-04T09:00:00Z","fin":"2026-03-04T10:00:00Z","participants":[],"estReunion":true},)"
+        R"({"id":"r2","titre":"Revue","debut":"2026-03-04T14:00:00Z","fin":"2026-03-04T15:00:00Z","participants":[],"estReunion":true},)"
+        R"({"id":"r3","titre":"Autre jour","debut":"2026-03-09T09:00:00Z","fin":"2026-03-09T10:00:00Z","participants":[],"estReunion":true}]})");
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    std::optional<NoteDetail> rendue;
+    choix.surNote = [&](const NoteDetail& n) { rendue = n; };
+    Tests::attendre(choix.charger());
+    EXPECT_FALSE(choix.sansAgenda());
+    ASSERT_EQ(choix.lignes().size(), 2) << "l'autre jour n'y est pas";
+    choix.recherche = u"budget"_qs;
+    Tests::attendre(choix.charger());
+    ASSERT_EQ(choix.lignes().size(), 1);
+    EXPECT_EQ(choix.lignes().first().id, u"r1"_qs);
+
+    EXPECT_TRUE(Tests::attendre(choix.choisir(choix.lignes().first())));
+    ASSERT_TRUE(rendue);
+    ASSERT_TRUE(rendue->evenement);
+    const auto envoi = requetesSur("/api/assistant/notes/" + uuid.toStdString() + "/evenement");
+    ASSERT_EQ(envoi.size(), 1u);
+    EXPECT_EQ(corpsDe(envoi[0])["source"], "google");
+    EXPECT_EQ(corpsDe(envoi[0])["id"], "r1");
+    EXPECT_FALSE(choix.enCours());
+}
+
+TEST_F(FeuillesDeNote, sansAgendaRienNeSeRattache) {
+    serveur.deposer("/comptesConnectes/agenda", R"({"reunions":[]})");
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    Tests::attendre(choix.charger());
+    EXPECT_TRUE(choix.sansAgenda());
+    EXPECT_FALSE(Tests::attendre(choix.choisir(VueReunion{})));
+}
