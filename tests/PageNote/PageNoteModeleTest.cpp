@@ -1,0 +1,195 @@
+// L'état d'une page de note contre la doublure, en temps virtuel : le bail
+// rendu après la purge à un passage et au départ, une réponse arrivée après un
+// passage, le bail cédé à une fenêtre et la mémoire du dernier écran.
+
+#include "Core/Annulation.h"
+#include "Core/Defauts.h"
+#include "Core/Diagnostics/RapportDErreur.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Core/PageNote/PageNoteModele.h"
+#include "tests/NotesCollab/BancBail.h"
+
+namespace {
+
+// Un transport dont la page répond à la purge après `delai` ms.
+class TransportLent final : public TransportCollab {
+public:
+    qint64 delai = 0;
+    int purges = 0;
+    int battements = 0;
+    QCoro::Task<bool> purger() override {
+        ++purges;
+        if (delai > 0)
+            co_await Annulation::attendre(this, delai);
+        co_return true;
+    }
+    void battreBientot() override { ++battements; }
+    void brancher(BailNote*, API*) override {}
+};
+
+NoteDetail note(const char* id, const char* titre) {
+    NoteDetail n;
+    n.id = QString::fromUtf8(id);
+    n.title = QString::fromUtf8(titre);
+    return n;
+}
+
+class PageNoteTest : public BancBail {
+protected:
+    void SetUp() override {
+        BancBail::SetUp();
+        for (const auto& j : JetonsCollaboratifs::partage().jetons())
+            JetonsCollaboratifs::partage().retirer(j);
+    }
+    std::unique_ptr<PageNoteModele> page(BailNote& bail, bool enFenetre = false) {
+        auto p = std::make_unique<PageNoteModele>(note("n1", "Point"), enFenetre, &bail, &transport, api1.get());
+        Tests::attendre(p->ouvrir());
+        return p;
+    }
+    static QString tenue(const BailNote& b) { return b.noteTenue().value_or(QString()); }
+    TransportLent transport;
+};
+
+}  // namespace
+
+TEST_F(PageNoteTest, unPassageRendLeBailApresLaPurge) {
+    // La page répond à temps, ou jamais : le bail de la note quittée ne part qu'après, 15 s au plus.
+    struct Cas {
+        qint64 reponse;
+        qint64 rendu;
+    };
+    for (const Cas c : {Cas{4000, 4000}, Cas{60000, PageNoteModele::delaiDePurge}}) {
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        auto p = page(bail);
+        ASSERT_EQ(tenue(bail), u"n1");
+        transport.delai = c.reponse;
+        const int battements = transport.battements;
+        QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+        // La page montre tout de suite la nouvelle note ; l'éditeur vide encore l'ancienne.
+        EXPECT_EQ(p->detail().id, u"n2");
+        EXPECT_EQ(p->titre(), u"Budget");
+        EXPECT_EQ(p->rangCourant(), -1);
+        avancer(c.rendu - 1);
+        laisserPasser(50);
+        EXPECT_EQ(tenue(bail), u"n1") << c.reponse;
+        EXPECT_TRUE(JetonsCollaboratifs::partage().jetons().contains(bail.jeton()));
+        avancer(1);
+        EXPECT_TRUE(Tests::attendreQue([&] { return tenue(bail) == u"n2"; })) << c.reponse;
+        Tests::attendre(std::move(passage));
+        EXPECT_EQ(transport.battements, battements + 1);
+        avancer(60000);
+        laisserPasser(50);
+    }
+}
+
+TEST_F(PageNoteTest, unPassageDepasseLaissePlaceAuSuivant) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    transport.delai = 3000;
+    QCoro::Task<> premier = p->changerDeNote(note("n2", "Budget"));
+    avancer(1000);
+    QCoro::Task<> second = p->changerDeNote(note("n1", "Point"));
+    avancer(2000);
+    // La purge du premier passage a répondu : il s'arrête sans rien rendre ni prendre.
+    laisserPasser(50);
+    EXPECT_EQ(tenue(bail), u"n1");
+    const int tenues = bail.tenues();
+    avancer(1000);
+    Tests::attendre(std::move(second));
+    Tests::attendre(std::move(premier));
+    EXPECT_EQ(p->detail().id, u"n1");
+    EXPECT_EQ(tenue(bail), u"n1");
+    EXPECT_EQ(bail.tenues(), tenues + 1);
+}
+
+TEST_F(PageNoteTest, uneRelectureNeSAppliqueQuALaNoteQuiLaDemandee) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point revu","text":"# Point revu","version":2})");
+    Tests::attendre(p->relire());
+    EXPECT_EQ(p->detail().title, u"Point revu");
+    EXPECT_EQ(p->titre(), u"Point revu");
+
+    // La réponse pour n1 arrive après le passage à n2 : elle ne va pas dans la note montrée.
+    transport.delai = 0;
+    QCoro::Task<> relecture = p->relire();
+    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    Tests::attendre(std::move(relecture));
+    Tests::attendre(std::move(passage));
+    EXPECT_EQ(p->detail().id, u"n2");
+    EXPECT_EQ(p->detail().title, u"Budget");
+    EXPECT_FALSE(p->adopterPour(u"n1"_qs, note("n1", "Point")));
+    EXPECT_EQ(p->titre(), u"Budget");
+}
+
+TEST_F(PageNoteTest, leTitreDeLHote) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    NoteDetail n = note("n1", "Point");
+    n.text = u"# Point\n\nCorps"_qs;
+    p->poserDetail(n);
+    p->titreDonne(u"n2"_qs, u"Autre"_qs);
+    EXPECT_EQ(p->detail().title, u"Point");
+    p->titreDonne(u"n1"_qs, u"Point du jour"_qs);
+    EXPECT_EQ(p->detail().title, u"Point du jour");
+    EXPECT_EQ(p->detail().text, u"# Point du jour\n\nCorps\n"_qs);
+    EXPECT_EQ(p->titre(), u"Point du jour");
+    // Le champ a le focus : la page garde ce qui s'y tape, mais un passage pose le titre de la note.
+    p->definirTitreFocalise(true);
+    p->definirTitre(u"En cours"_qs);
+    p->titreDonne(u"n1"_qs, u"Encore"_qs);
+    EXPECT_EQ(p->titre(), u"En cours");
+    Tests::attendre(p->changerDeNote(note("n2", "Budget")));
+    EXPECT_EQ(p->titre(), u"Budget");
+}
+
+TEST_F(PageNoteTest, leDepartRendLeBailSaufSIlEstRepris) {
+    const QString cle = MemoireDEcran::cle;
+    {
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        auto p = page(bail);
+        EXPECT_EQ(Defauts::standard().texte(cle), u"note|");
+        transport.delai = 2000;
+        p->quitter();
+        EXPECT_EQ(Defauts::standard().texte(cle), u"notes|");
+        p.reset();
+        avancer(1999);
+        laisserPasser(50);
+        EXPECT_EQ(tenue(bail), u"n1");
+        avancer(1);
+        EXPECT_TRUE(Tests::attendreQue([&] { return !bail.noteTenue(); }));
+    }
+    {
+        // La même note rouverte avant la fin de la purge garde son bail ; une fenêtre laisse la mémoire.
+        BailNote bail(std::nullopt, u"fenetre"_qs, true);
+        auto p = page(bail, true);
+        EXPECT_EQ(Defauts::standard().texte(cle), u"fenetre-de-note|");
+        transport.delai = 2000;
+        p->quitter();
+        EXPECT_EQ(Defauts::standard().texte(cle), u"fenetre-de-note|");
+        auto rouverte = page(bail, true);
+        avancer(2000);
+        laisserPasser(100);
+        EXPECT_EQ(tenue(bail), u"n1");
+    }
+}
+
+TEST_F(PageNoteTest, uneNoteOuverteEnFenetre) {
+    // Un bail exclusif est cédé à la fenêtre ; un bail collaboratif est pris et le pouls demandé.
+    for (const bool collaboratif : {false, true}) {
+        BailNote bail(std::nullopt, u"colonne"_qs, collaboratif);
+        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        p.ouverteEnFenetre = [](const QString& id) { return id == u"n1"; };
+        const int battements = transport.battements;
+        Tests::attendre(p.ouvrir());
+        if (collaboratif) {
+            EXPECT_EQ(tenue(bail), u"n1");
+            EXPECT_EQ(transport.battements, battements + 1);
+        } else {
+            EXPECT_EQ(bail.etat(), BailNote::Etat::ailleurs(PageNoteModele::libelleDeFenetre));
+            EXPECT_EQ(transport.battements, battements);
+        }
+        bail.lacher();
+    }
+}
