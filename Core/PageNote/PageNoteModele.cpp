@@ -1,10 +1,11 @@
 #include "PageNoteModele.h"
 
 #include "Core/API/API.h"
+#include "Core/API/Familles/Notes.h"
 #include "Core/Annulation.h"
+#include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
-#include "Core/Editeur/TransportCollab.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
@@ -98,13 +99,82 @@ QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
     co_await reglerLeVerrou();
 }
 
+void PageNoteModele::retitrer(const QString& titre, const QString& ancien) {
+    detail_.text = retitrerSource(detail_.text, titre, ancien);
+    detail_.title = titre;
+    emit detailChange();
+}
+
 void PageNoteModele::titreDonne(const QString& id, const QString& titre) {
     if (titreFocalise_ || detail_.id != id)
         return;
-    detail_.text = retitrerSource(detail_.text, titre, detail_.title);
-    detail_.title = titre;
-    emit detailChange();
+    retitrer(titre, detail_.title);
     definirTitre(titreDe(detail_));
+}
+
+QCoro::Task<> PageNoteModele::enregistrerTitre() {
+    const QString t = titre_.trimmed();
+    // La note d'avant la première attente : un passage entre-temps ne reçoit pas ce titre.
+    const QString id = detail_.id;
+    const QString ancien = detail_.title;
+    if (t.isEmpty() || t == ancien || !api_)
+        co_return;
+    QPointer<PageNoteModele> moi(this);
+    if (purge.purger)
+        co_await essayer(purge.purger());
+    if (!moi)
+        co_return;
+    API::PatchNote patch;
+    patch.title = t;
+    const std::optional<QString> jeton = bail_ ? std::optional(bail_->jeton()) : std::nullopt;
+    const bool fusion = bail_ && bail_->collaboratif();
+    const Issue<void> ecrit = co_await essayer(api_->modifierNote(this, id, patch, jeton, fusion));
+    if (!moi)
+        co_return;
+    if (!ecrit) {
+        if (NotesSupprimeesIci::contient(id) && ecrit.statut() == 404)
+            co_return;
+        if (bail_)
+            bail_->perdu(ecrit);
+        if (!ecrit.annulee())
+            Toasts::partage().poser({.texte = ecrit.texte().value_or(QString()), .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    if (detail_.id != id)
+        co_return;
+    retitrer(t, ancien);
+    if (recharger)
+        co_await recharger();
+}
+
+void PageNoteModele::adopterLeTitre(const std::optional<QString>& nouveau) {
+    if (!nouveau || *nouveau == detail_.title || titreFocalise_)
+        return;
+    const QString local = titre_.trimmed();
+    if (!local.isEmpty() && local != detail_.title)
+        return;
+    retitrer(*nouveau, detail_.title);
+    definirTitre(titreDe(detail_));
+    if (recharger)
+        lancerEnFond(recharger());
+}
+
+QCoro::Task<> PageNoteModele::relancerTranscription() {
+    if (!api_)
+        co_return;
+    const QString id = detail_.id;
+    QPointer<PageNoteModele> moi(this);
+    auto note = co_await essayer(api_->relancerTranscription(this, id));
+    if (!moi || note.annulee())
+        co_return;
+    if (!note) {
+        Toasts::partage().poser({.texte = note.texte().value_or(QString()), .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    // La note relancée ne va que dans la page qui la montre encore.
+    adopterPour(id, std::move(*note));
+    Toasts::partage().poser(
+        {.texte = QStringLiteral("La transcription est relancée."), .nature = Toasts::Nature::succes});
 }
 
 void PageNoteModele::poserDetail(NoteDetail note) {

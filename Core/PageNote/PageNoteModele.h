@@ -6,6 +6,7 @@
 // vidée (15 s au plus) ; un résultat attendu ne s'applique qu'à la note qui
 // l'a demandé.
 
+#include "Core/Editeur/TransportCollab.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 
 #include <QtCore/QObject>
@@ -18,7 +19,6 @@
 
 class API;
 class BailNote;
-class TransportCollab;
 
 class PageNoteModele final : public QObject {
     Q_OBJECT
@@ -50,6 +50,11 @@ public:
     // Après chaque note adoptée par un passage ("quorel.rapport…" et les onglets sont à l'hôte).
     std::function<void()> surPassage;
 
+    // La purge de l'éditeur montré, attendue avant d'enregistrer le titre.
+    PurgeEditeur purge;
+    // Le rechargement de l'hôte.
+    std::function<QCoro::Task<>()> recharger;
+
     // À chaque apparition : la mémoire du dernier écran, puis le bail.
     QCoro::Task<> ouvrir();
     // L'hôte donne une note d'un autre id.
@@ -61,6 +66,12 @@ public:
     bool adopterPour(const QString& id, NoteDetail reponse);
     // Relit la note montrée ; un échec ne change rien.
     QCoro::Task<> relire();
+    // Enregistre le titre du champ, sans blanc autour, quand il est non vide et nouveau.
+    QCoro::Task<> enregistrerTitre();
+    // Un titre venu d'ailleurs, adopté seulement quand rien d'ici ne s'y oppose.
+    void adopterLeTitre(const std::optional<QString>& nouveau);
+    // Relance la transcription du serveur de la note montrée.
+    QCoro::Task<> relancerTranscription();
     // Prend le bail de la note montrée, ou le cède à sa fenêtre.
     QCoro::Task<> reglerLeVerrou();
     // Le départ : le bail est rendu après la purge, sauf s'il a été repris entre-temps.
@@ -75,6 +86,7 @@ signals:
 
 private:
     static QString titreDe(const NoteDetail& note);
+    void retitrer(const QString& titre, const QString& ancien);
     NoteDetail detail_;
     QString titre_;
     bool enFenetre_;

@@ -3,6 +3,7 @@
 // passage, le bail cédé à une fenêtre et la mémoire du dernier écran.
 
 #include "Core/Annulation.h"
+#include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/Editeur/TransportCollab.h"
@@ -192,4 +193,99 @@ TEST_F(PageNoteTest, uneNoteOuverteEnFenetre) {
         }
         bail.lacher();
     }
+}
+
+TEST_F(PageNoteTest, enregistrerLeTitre) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    int recharges = 0;
+    p->recharger = [&]() -> QCoro::Task<> {
+        ++recharges;
+        co_return;
+    };
+    const auto patchs = [&] {
+        std::vector<RequeteRecue> l;
+        for (auto& r : serveur.requetes())
+            if (r.methode == "PATCH")
+                l.push_back(r);
+        return l;
+    };
+    // Un titre vide ou inchangé n'envoie rien.
+    for (const QString& t : {u"   "_qs, u"Point"_qs}) {
+        p->definirTitre(t);
+        Tests::attendre(p->enregistrerTitre());
+    }
+    EXPECT_TRUE(patchs().empty());
+    p->definirTitre(u"  Point du jour "_qs);
+    Tests::attendre(p->enregistrerTitre());
+    ASSERT_EQ(patchs().size(), 1u);
+    EXPECT_EQ(patchs()[0].chemin, "/api/assistant/notes/n1");
+    EXPECT_EQ(corpsDe(patchs()[0]).dump(), R"({"title":"Point du jour"})");
+    EXPECT_EQ(patchs()[0].entete("X-Quorel-Fusion"), "operations");
+    EXPECT_EQ(p->detail().title, u"Point du jour");
+    EXPECT_EQ(p->titre(), u"  Point du jour ");
+    EXPECT_EQ(recharges, 1);
+}
+
+TEST_F(PageNoteTest, unTitreEnregistreResteAvecSaNote) {
+    // Le titre tapé sur n1 part vers n1 même quand la page passe à n2 pendant la purge de l'éditeur.
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    p->purge.purger = [this]() -> QCoro::Task<> { co_await Annulation::attendre(&transport, 1000); };
+    p->definirTitre(u"Nouveau"_qs);
+    QCoro::Task<> enregistrement = p->enregistrerTitre();
+    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    avancer(1000);
+    Tests::attendre(std::move(enregistrement));
+    Tests::attendre(std::move(passage));
+    EXPECT_EQ(magasin("/notes/n1/title"), "Nouveau");
+    EXPECT_EQ(magasin("/notes/n2/title"), "Budget");
+    EXPECT_EQ(p->detail().id, u"n2");
+    EXPECT_EQ(p->detail().title, u"Budget");
+    EXPECT_EQ(p->titre(), u"Budget");
+}
+
+TEST_F(PageNoteTest, adopterUnTitreVenuDAilleurs) {
+    struct Cas {
+        std::optional<QString> nouveau;
+        QString local;
+        bool focalise;
+        QString attendu;
+    };
+    for (const Cas& c : {
+             Cas{std::nullopt, u"Point"_qs, false, u"Point"_qs},
+             Cas{u"Point"_qs, u"Point"_qs, false, u"Point"_qs},
+             Cas{u"Servi"_qs, u"Point"_qs, true, u"Point"_qs},
+             Cas{u"Servi"_qs, u"Tapé"_qs, false, u"Point"_qs},
+             Cas{u"Servi"_qs, u"Point"_qs, false, u"Servi"_qs},
+             Cas{u"Servi"_qs, u""_qs, false, u"Servi"_qs},
+         }) {
+        PageNoteModele p(note("n1", "Point"), false, nullptr, &transport, api1.get());
+        p.definirTitre(c.local);
+        p.definirTitreFocalise(c.focalise);
+        p.adopterLeTitre(c.nouveau);
+        EXPECT_EQ(p.detail().title, c.attendu) << c.nouveau.value_or(u"-"_qs).toStdString() << c.local.toStdString();
+        if (c.attendu == u"Servi")
+            EXPECT_EQ(p.titre(), u"Servi");
+    }
+}
+
+TEST_F(PageNoteTest, relancerLaTranscription) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":1,"transcriptionRelancable":true})");
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    Tests::attendre(p->relancerTranscription());
+    EXPECT_EQ(p->detail().transcriptionRelancable, false);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"La transcription est relancée.");
+
+    // La réponse pour n1 arrive après le passage à n2 : n2 reste montrée telle quelle.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":2,"transcriptionRelancable":true})");
+    QCoro::Task<> relance = p->relancerTranscription();
+    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    Tests::attendre(std::move(relance));
+    Tests::attendre(std::move(passage));
+    EXPECT_EQ(p->detail().id, u"n2");
+    EXPECT_FALSE(p->detail().transcriptionRelancable.has_value());
+    EXPECT_EQ(magasin("/notes/n1/transcriptionRelancable"), false);
 }
