@@ -9,6 +9,7 @@
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/Notifications.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -45,7 +46,28 @@ PageNoteModele::PageNoteModele(NoteDetail note, bool enFenetre, BailNote* bail, 
       enFenetre_(enFenetre),
       bail_(bail),
       transport_(transport),
-      api_(api) {}
+      api_(api) {
+    // Un bail exclusif rendu ailleurs : une fenêtre qui montre la note tenue par un autre lieu la reprend.
+    CentreNotifications::defaut().observer(BailNote::notificationRelache, this, [this](const QVariantMap& infos) {
+        if (!enFenetre_ || !bail_ || bail_->collaboratif() ||
+            infos.value(QStringLiteral("objet")).toString() != detail_.id ||
+            bail_->etat().cas != BailNote::Etat::Cas::ailleurs)
+            return;
+        lancerEnFond(bail_->tenir(detail_.id, api_));
+    });
+}
+
+std::optional<bool> PageNoteModele::servirDemandeDeCurseur(const DemandeDeCurseur& demande) {
+    if (demande.numero <= curseurDemandeServi_)
+        return std::nullopt;
+    curseurDemandeServi_ = demande.numero;
+    if (demande.note != detail_.id || !bail_ || !bail_->peutEcrire() || modeLecture_)
+        return false;
+    titreFocalise_ = false;
+    curseurAuDebut_ = false;
+    ++curseurCorps_;
+    return true;
+}
 
 QString PageNoteModele::titreDe(const NoteDetail& note) {
     return estSansTitre(note.title) ? QString() : note.title;

@@ -20,6 +20,12 @@
 class API;
 class BailNote;
 
+// Une demande de curseur de l'hôte : la note visée et un numéro croissant.
+struct DemandeDeCurseur {
+    QString note;
+    qint64 numero = 0;
+};
+
 class PageNoteModele final : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +44,9 @@ public:
     bool modeLecture() const { return modeLecture_; }
     bool alerteOuverte() const { return alerteOuverte_; }
     bool titreFocalise() const { return titreFocalise_; }
+    // Chaque curseur demandé au corps l'incrémente ; l'éditeur le place (au début si demandé).
+    qint64 curseurCorps() const { return curseurCorps_; }
+    bool curseurAuDebut() const { return curseurAuDebut_; }
 
     void definirTitre(const QString& titre);
     void definirTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
@@ -74,6 +83,9 @@ public:
     QCoro::Task<> relancerTranscription();
     // Prend le bail de la note montrée, ou le cède à sa fenêtre.
     QCoro::Task<> reglerLeVerrou();
+    // Une demande de curseur : absente quand son numéro est déjà servi, sinon vrai
+    // quand le curseur va au corps de la note montrée (écriture permise, hors lecture).
+    std::optional<bool> servirDemandeDeCurseur(const DemandeDeCurseur& demande);
     // Le départ : le bail est rendu après la purge, sauf s'il a été repris entre-temps.
     void quitter();
 
@@ -97,6 +109,9 @@ private:
     bool modeLecture_ = false;
     bool alerteOuverte_ = false;
     bool titreFocalise_ = false;
+    qint64 curseurCorps_ = 0;
+    bool curseurAuDebut_ = false;
+    qint64 curseurDemandeServi_ = 0;
     // Chaque passage prend un numéro : un passage dépassé par un autre s'arrête.
     quint64 passages_ = 0;
 };

@@ -289,3 +289,33 @@ TEST_F(PageNoteTest, relancerLaTranscription) {
     EXPECT_FALSE(p->detail().transcriptionRelancable.has_value());
     EXPECT_EQ(magasin("/notes/n1/transcriptionRelancable"), false);
 }
+
+TEST_F(PageNoteTest, lesDemandesDeCurseur) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    p->definirTitreFocalise(true);
+    EXPECT_EQ(p->servirDemandeDeCurseur({u"n1"_qs, 1}), true);
+    EXPECT_EQ(p->curseurCorps(), 1);
+    EXPECT_FALSE(p->titreFocalise());
+    // Un numéro déjà servi est ignoré, même pour la note montrée ; une autre note marque le sien.
+    EXPECT_EQ(p->servirDemandeDeCurseur({u"n1"_qs, 1}), std::nullopt);
+    EXPECT_EQ(p->servirDemandeDeCurseur({u"n2"_qs, 2}), false);
+    EXPECT_EQ(p->servirDemandeDeCurseur({u"n1"_qs, 2}), std::nullopt);
+    p->definirModeLecture(true);
+    EXPECT_EQ(p->servirDemandeDeCurseur({u"n1"_qs, 3}), false);
+    EXPECT_EQ(p->curseurCorps(), 1);
+}
+
+TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduAilleurs) {
+    // La colonne tient n1 ; la fenêtre la voit ailleurs et la reprend quand la colonne la rend.
+    BailNote colonne(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(colonne.tenir(u"n1"_qs, api1.get()));
+    ASSERT_EQ(colonne.etat(), BailNote::Etat::tenu());
+    BailNote bailFenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    PageNoteModele fenetre(note("n1", "Point"), true, &bailFenetre, &transport, api2.get());
+    Tests::attendre(fenetre.ouvrir());
+    ASSERT_EQ(bailFenetre.etat().cas, BailNote::Etat::Cas::ailleurs);
+    colonne.lacher();
+    EXPECT_TRUE(Tests::attendreQue([&] { return bailFenetre.etat() == BailNote::Etat::tenu(); }));
+    bailFenetre.lacher();
+}
