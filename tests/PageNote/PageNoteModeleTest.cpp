@@ -265,8 +265,9 @@ TEST_F(PageNoteTest, adopterUnTitreVenuDAilleurs) {
         p.definirTitreFocalise(c.focalise);
         p.adopterLeTitre(c.nouveau);
         EXPECT_EQ(p.detail().title, c.attendu) << c.nouveau.value_or(u"-"_qs).toStdString() << c.local.toStdString();
-        if (c.attendu == u"Servi")
+        if (c.attendu == u"Servi") {
             EXPECT_EQ(p.titre(), u"Servi");
+        }
     }
 }
 
