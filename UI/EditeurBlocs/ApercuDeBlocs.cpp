@@ -4,7 +4,39 @@
 #include "LiaisonsDeBloc.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+// Une tranche de rangées ; avant d'être construite, elle tient la place estimée et se
+// construit au tour suivant son premier dessin.
+class ApercuDeBlocs::Tranche final : public QWidget {
+public:
+    Tranche(ApercuDeBlocs* apercu, qsizetype t) : QWidget(apercu), apercu_(apercu), t_(t) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return pile ? QWidget::sizeHint() : QSize(0, estimation); }
+    QVBoxLayout* pile = nullptr;
+    int estimation = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (pile || demandee_)
+            return;
+        demandee_ = true;
+        QMetaObject::invokeMethod(
+            apercu_, [a = apercu_, t = t_] { a->construireTranche(t); }, Qt::QueuedConnection);
+    }
+
+private:
+    ApercuDeBlocs* apercu_;
+    qsizetype t_;
+    bool demandee_ = false;
+};
 
 ApercuDeBlocs::ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent, Hote hote)
     : QWidget(parent),
@@ -19,6 +51,16 @@ ApercuDeBlocs::ApercuDeBlocs(QList<BlocNote> blocs, QWidget* parent, Hote hote)
     couleurs_ = Conteneurs::couleursHeritees(blocs_, profondeurs_);
     rangees_.fill(nullptr, blocs_.size());
     montrer();
+    // Le premier écran naît tout de suite, mis en page à l'ouverture ; le reste quand il paraît.
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const int premierEcran = std::max(1080, ecran ? ecran->availableGeometry().height() : 0);
+    int haut = 0;
+    for (qsizetype t = 0; t < tranches_.size() && haut < premierEcran; ++t) {
+        if (tranches_[t]->isHidden())
+            continue;
+        haut += tranches_[t]->estimation;
+        construireTranche(t);
+    }
 }
 
 qint64 ApercuDeBlocs::rangNumerote(const QList<BlocNote>& blocs, qsizetype i) {
@@ -41,14 +83,48 @@ qint64 ApercuDeBlocs::rangDuTableau(const QList<BlocNote>& blocs, qsizetype i) {
     return n;
 }
 
+int ApercuDeBlocs::hauteurEstimee(const BlocNote& bloc, double echelle) {
+    // Une ligne par saut de ligne et par quatre-vingt-dix caractères, sans largeur connue.
+    const int lignes = int(bloc.texte.count(u'\n') + bloc.texte.size() / 90) + 1;
+    switch (bloc.nature) {
+        case NatureBloc::separateur:
+            return 28;
+        case NatureBloc::image:
+            return 240;
+        case NatureBloc::fichier:
+        case NatureBloc::souspage:
+            return 40;
+        case NatureBloc::tableau:
+            return 34 * lignes;
+        default:
+            break;
+    }
+    // Une mesure par police, gardée pour l'ouverture suivante.
+    static QHash<std::pair<int, double>, double> interlignes;
+    const auto cle = std::pair(int(bloc.nature), echelle);
+    auto it = interlignes.constFind(cle);
+    if (it == interlignes.cend())
+        it = interlignes.insert(cle, QFontMetricsF(RangeeBloc::policeDe(bloc.nature, echelle)).lineSpacing());
+    int h = int(std::ceil(lignes * *it)) + 2 * RangeeBloc::retraitVertical(bloc.nature);
+    if (bloc.nature == NatureBloc::encadre)
+        h += 24;
+    else if (bloc.nature == NatureBloc::code || bloc.nature == NatureBloc::brut)
+        h += 16;
+    return h;
+}
+
 RangeeBloc* ApercuDeBlocs::rangee(qsizetype i) const {
-    return i >= 0 && i < rangees_.size() && rangees_[i] && !rangees_[i]->isHidden() ? rangees_[i] : nullptr;
+    if (i < 0 || i >= rangees_.size() || caches_[i])
+        return nullptr;
+    // Une rangée demandée avant que sa tranche paraisse y naît maintenant.
+    const_cast<ApercuDeBlocs*>(this)->construireTranche(i / parTranche);
+    return rangees_[i];
 }
 
 QList<RangeeBloc*> ApercuDeBlocs::rangeesVisibles() const {
     QList<RangeeBloc*> l;
-    for (RangeeBloc* r : rangees_)
-        if (r && !r->isHidden())
+    for (qsizetype i = 0; i < rangees_.size(); ++i)
+        if (RangeeBloc* r = rangee(i))
             l << r;
     return l;
 }
@@ -59,72 +135,88 @@ void ApercuDeBlocs::basculer(const QUuid& id) {
     montrer();
 }
 
-QVBoxLayout* ApercuDeBlocs::tranche(qsizetype i) {
-    // Les rangées vont par tranches : le dessin d'une rangée ne parcourt que ses voisines de
-    // tranche, et non toute la note.
-    const qsizetype t = i / parTranche;
-    if (tranches_.size() <= t)
-        tranches_.resize(t + 1, nullptr);
-    if (!tranches_[t]) {
-        auto* w = new QWidget(this);
-        auto* pile = new QVBoxLayout(w);
-        pile->setContentsMargins(0, 0, 0, 0);
-        pile->setSpacing(2);
-        int avant = 0;
-        for (qsizetype k = 0; k < t; ++k)
-            avant += tranches_[k] != nullptr;
-        pile_->insertWidget(avant, w);
-        tranches_[t] = pile;
-    }
-    return tranches_[t];
+void ApercuDeBlocs::creerRangee(qsizetype i) {
+    const BlocNote& b = blocs_[i];
+    ParametresDeRangee p;
+    // Des liaisons constantes : rien de ce qu'une rangée écrirait ne va nulle part.
+    p.bloc = liaisonConstante(b, liaisons_);
+    p.rang = rangNumerote(blocs_, i);
+    p.selection = liaisonConstante(PlageTexte{}, liaisons_);
+    p.selectionDemandee = liaisonConstante(std::optional<PlageTexte>(), liaisons_);
+    p.focus = liaisonConstante(false, liaisons_);
+    p.invite = b.nature == NatureBloc::depliable ? QStringLiteral("Bloc dépliable") : QString();
+    if (b.nature == NatureBloc::tableau)
+        p.rangTableau = rangDuTableau(blocs_, i);
+    p.mep = mep_;
+    p.verrou = QString();
+    p.profondeur = profondeurs_[i];
+    p.replie = replies_.contains(b.id);
+    p.couleurHeritee = couleurs_[i];
+    p.surRepli = [this, id = b.id] { basculer(id); };
+    p.surEntree = [](qsizetype) {};
+    p.surRetourArriereAuDebut = [] { return false; };
+    p.echelle = Typographie::echelle();
+    if (hote_)
+        hote_(i, p);
+    QVBoxLayout* pile = tranches_[i / parTranche]->pile;
+    int place = 0;
+    for (qsizetype k = i - i % parTranche; k < i; ++k)
+        place += rangees_[k] != nullptr;
+    rangees_[i] = new RangeeBloc(std::move(p), pile->parentWidget());
+    pile->insertWidget(place, rangees_[i]);
+}
+
+void ApercuDeBlocs::construireTranche(qsizetype t) {
+    Tranche* w = tranches_.value(t);
+    if (!w || w->pile)
+        return;
+    w->pile = new QVBoxLayout(w);
+    w->pile->setContentsMargins(0, 0, 0, 0);
+    w->pile->setSpacing(2);
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    for (qsizetype i = t * parTranche; i < std::min(blocs_.size(), (t + 1) * parTranche); ++i)
+        if (!caches_[i]) {
+            creerRangee(i);
+            // Une tranche déjà à l'écran montre ses rangées tout de suite, pas au tour suivant.
+            if (w->isVisible())
+                rangees_[i]->show();
+        }
+    w->updateGeometry();
 }
 
 void ApercuDeBlocs::montrer() {
-    const QList<bool> caches = Conteneurs::caches(blocs_, replies_, profondeurs_);
-    QList<bool> tranchesVues(blocs_.size() / parTranche + 1, false);
-    for (qsizetype i = 0; i < blocs_.size(); ++i) {
-        if (caches[i]) {
-            if (rangees_[i])
-                rangees_[i]->hide();
-            continue;
+    caches_ = Conteneurs::caches(blocs_, replies_, profondeurs_);
+    if (tranches_.isEmpty())
+        for (qsizetype t = 0; t * parTranche < blocs_.size(); ++t) {
+            tranches_ << new Tranche(this, t);
+            pile_->addWidget(tranches_.last());
         }
-        tranchesVues[i / parTranche] = true;
-        const BlocNote& b = blocs_[i];
-        if (rangees_[i]) {
-            rangees_[i]->definirReplie(replies_.contains(b.id));
-            rangees_[i]->show();
-            continue;
+    const double echelle = Typographie::echelle();
+    for (qsizetype t = 0; t < tranches_.size(); ++t) {
+        Tranche* w = tranches_[t];
+        bool vue = false;
+        int estimation = 0, nombre = 0;
+        for (qsizetype i = t * parTranche; i < std::min(blocs_.size(), (t + 1) * parTranche); ++i) {
+            if (caches_[i]) {
+                if (rangees_[i])
+                    rangees_[i]->hide();
+                continue;
+            }
+            vue = true;
+            if (!w->pile) {
+                estimation += hauteurEstimee(blocs_[i], echelle);
+                ++nombre;
+            } else if (rangees_[i]) {
+                rangees_[i]->definirReplie(replies_.contains(blocs_[i].id));
+                rangees_[i]->show();
+            } else
+                creerRangee(i);
         }
-        ParametresDeRangee p;
-        // Des liaisons constantes : rien de ce qu'une rangée écrirait ne va nulle part.
-        p.bloc = liaisonConstante(b, liaisons_);
-        p.rang = rangNumerote(blocs_, i);
-        p.selection = liaisonConstante(PlageTexte{}, liaisons_);
-        p.selectionDemandee = liaisonConstante(std::optional<PlageTexte>(), liaisons_);
-        p.focus = liaisonConstante(false, liaisons_);
-        p.invite = b.nature == NatureBloc::depliable ? QStringLiteral("Bloc dépliable") : QString();
-        if (b.nature == NatureBloc::tableau)
-            p.rangTableau = rangDuTableau(blocs_, i);
-        p.mep = mep_;
-        p.verrou = QString();
-        p.profondeur = profondeurs_[i];
-        p.replie = replies_.contains(b.id);
-        p.couleurHeritee = couleurs_[i];
-        p.surRepli = [this, id = b.id] { basculer(id); };
-        p.surEntree = [](qsizetype) {};
-        p.surRetourArriereAuDebut = [] { return false; };
-        p.echelle = Typographie::echelle();
-        if (hote_)
-            hote_(i, p);
-        QVBoxLayout* pile = tranche(i);
-        int place = 0;
-        for (qsizetype k = i - i % parTranche; k < i; ++k)
-            place += rangees_[k] != nullptr;
-        rangees_[i] = new RangeeBloc(std::move(p), pile->parentWidget());
-        pile->insertWidget(place, rangees_[i]);
+        if (!w->pile && estimation + 2 * std::max(0, nombre - 1) != w->estimation) {
+            w->estimation = estimation + 2 * std::max(0, nombre - 1);
+            w->updateGeometry();
+        }
+        // Une tranche dont toutes les rangées sont cachées ne prend pas de place.
+        w->setVisible(vue);
     }
-    // Une tranche dont toutes les rangées sont cachées ne prend pas de place.
-    for (qsizetype t = 0; t < tranches_.size(); ++t)
-        if (tranches_[t])
-            tranches_[t]->parentWidget()->setVisible(tranchesVues[t]);
 }

@@ -2,6 +2,9 @@
 // L'aperçu d'une liste de blocs : une rangée verrouillée par bloc visible,
 // dans l'ordre du document ; seuls les dépliables s'y replient. Un hôte peut
 // lier lui-même les rangées (leurs liaisons, leur verrou, leurs rappels).
+// Les rangées naissent par tranches : celles du premier écran à l'ouverture,
+// les autres quand leur tranche paraît (ou qu'on les demande) ; d'ici là la
+// tranche tient la place d'une hauteur estimée.
 
 #include "RangeeBloc.h"
 
@@ -27,15 +30,19 @@ public:
     const QList<BlocNote>& blocs() const { return blocs_; }
     const QSet<QUuid>& replies() const { return replies_; }
     const MiseEnPageNote& mep() const { return mep_->valeur(); }
-    // La rangée d'un bloc, absente tant qu'il est caché.
+    // La rangée d'un bloc (créée au besoin), absente tant qu'il est caché.
     RangeeBloc* rangee(qsizetype i) const;
     QList<RangeeBloc*> rangeesVisibles() const;
     void basculer(const QUuid& id);
+    // La hauteur prévue d'une rangée avant sa mise en page.
+    static int hauteurEstimee(const BlocNote& bloc, double echelle);
 
 private:
+    class Tranche;
     static constexpr qsizetype parTranche = 32;
     void montrer();
-    QVBoxLayout* tranche(qsizetype i);
+    void construireTranche(qsizetype t);
+    void creerRangee(qsizetype i);
     QList<BlocNote> blocs_;
     Hote hote_;
     QSet<QUuid> replies_;
@@ -44,7 +51,8 @@ private:
     Liaison<MiseEnPageNote>* mep_;
     QList<qint64> profondeurs_;
     QStringList couleurs_;
+    QList<bool> caches_;
     QList<RangeeBloc*> rangees_;
     QVBoxLayout* pile_;
-    QList<QVBoxLayout*> tranches_;
+    QList<Tranche*> tranches_;
 };

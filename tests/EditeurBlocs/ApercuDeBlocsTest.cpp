@@ -3,8 +3,11 @@
 #include "UI/EditeurBlocs/GrilleTableau.h"
 #include "UI/EditeurBlocs/ImageDeBloc.h"
 #include "UI/EditeurBlocs/Marqueur.h"
+#include "tests/commun/Attendre.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -258,4 +261,51 @@ TEST_F(Apercu, rendusClairEtSombre) {
         const QImage image = Rendus::ecrire(feuille.get(), u"blocs-apercu-"_qs + Rendus::nomAspect(a));
         EXPECT_FALSE(image.isNull());
     }
+}
+
+TEST(ApercuLong, lesRangeesNaissentQuandEllesParaissent) {
+    QList<BlocNote> l;
+    for (int i = 0; i < 250; ++i)
+        l << bloc(i % 7 ? NatureBloc::paragraphe : NatureBloc::titre2, u"Bloc %1"_qs.arg(i));
+    QScrollArea defilement;
+    defilement.setWidgetResizable(true);
+    defilement.resize(600, 700);
+    auto* apercu = new ApercuDeBlocs(l);
+    defilement.setWidget(apercu);
+    defilement.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // Sans rien créer : la rangée d'un bloc déjà née, sinon rien.
+    const auto nee = [&](qsizetype i) -> RangeeBloc* {
+        for (RangeeBloc* r : apercu->findChildren<RangeeBloc*>())
+            if (r->parametres().bloc->valeur().texte == l[i].texte)
+                return r;
+        return nullptr;
+    };
+    const qsizetype nees = apercu->findChildren<RangeeBloc*>().size();
+    EXPECT_GT(nees, 0);
+    EXPECT_LT(nees, 100);
+    ASSERT_NE(nee(0), nullptr);
+    EXPECT_TRUE(nee(0)->isVisible());
+    EXPECT_EQ(nee(249), nullptr);
+    // Au bout de la note, les dernières rangées naissent, mesurées, et la barre suit leur hauteur.
+    QScrollBar* barre = defilement.verticalScrollBar();
+    const auto auBout = [&] {
+        barre->setValue(barre->maximum());
+        RangeeBloc* r = nee(249);
+        if (!r || !r->isVisible())
+            return false;
+        const QRect vue = defilement.viewport()->rect();
+        return vue.contains(QRect(r->mapTo(defilement.viewport(), QPoint()), r->size())) &&
+               barre->value() == barre->maximum();
+    };
+    EXPECT_TRUE(Tests::attendreQue(auBout));
+    EXPECT_LT(apercu->findChildren<RangeeBloc*>().size(), 200);
+    EXPECT_GE(nee(249)->height(), 20);
+    // Une rangée demandée au milieu naît à la demande, avec le texte de son bloc.
+    EXPECT_EQ(nee(130), nullptr);
+    RangeeBloc* milieu = apercu->rangee(130);
+    ASSERT_NE(milieu, nullptr);
+    EXPECT_EQ(milieu->champ()->document()->toPlainText(), l[130].texte);
+    EXPECT_EQ(apercu->rangeesVisibles().size(), 250);
 }
