@@ -3,6 +3,10 @@
 #include "Core/API/APIError.h"
 #include "Core/Annulation.h"
 
+#include <QtCore/QCoreApplication>
+
+#include <functional>
+
 namespace IssueDetail {
 
 Issue<void> rangerEnCours() noexcept {
@@ -38,4 +42,19 @@ std::optional<QString> Issue<void>::texte() const {
     if (!vue_ || annulee_)
         return std::nullopt;
     return descriptionDe(*vue_);
+}
+
+namespace {
+QCoro::Task<> mener(QCoro::Task<> tache, std::function<void()> fin) {
+    co_await essayer(std::move(tache));
+    fin();
+}
+}  // namespace
+
+void lancerEnFond(QCoro::Task<> tache) {
+    auto* porteur = new QCoro::Task<>();
+    *porteur = mener(std::move(tache), [porteur] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [porteur] { delete porteur; }, Qt::QueuedConnection);
+    });
 }

@@ -137,3 +137,8 @@ template <typename T>
 IssueDetail::Essai<T> essayer(QCoro::Task<T>&& tache) noexcept {
     return IssueDetail::Essai<T>(std::move(tache));
 }
+
+// Lance une tâche que personne n'attend : son issue est ignorée, et elle est
+// gardée jusqu'au tour de boucle qui suit sa fin, pour qu'aucun cadre de
+// coroutine ne soit détruit pendant qu'une autre le reprend encore.
+void lancerEnFond(QCoro::Task<> tache);

@@ -10,7 +10,6 @@
 #include "Core/Notifications.h"
 #include "Core/Session/SessionPerdue.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QUuid>
 
 namespace {
@@ -28,22 +27,6 @@ QString nouveauJeton() {
 
 QString titulaireDe(const PriseDeBail& prise) {
     return prise.titulaire ? prise.titulaire->holderLabel : autreAppareil;
-}
-
-// Une tâche lancée sans attendre : gardée jusqu'au tour de boucle qui suit sa
-// fin, pour qu'aucun cadre de coroutine ne soit détruit pendant qu'une autre
-// le reprend encore.
-QCoro::Task<> mener(QCoro::Task<> tache, std::function<void()> fin) {
-    co_await essayer(std::move(tache));
-    fin();
-}
-
-void lancerEnFond(QCoro::Task<> tache) {
-    auto* porteur = new QCoro::Task<>();
-    *porteur = mener(std::move(tache), [porteur] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [porteur] { delete porteur; }, Qt::QueuedConnection);
-    });
 }
 
 // Les rendus partent en arrière-plan, avec leurs copies : le bail peut être

@@ -15,20 +15,6 @@
 
 namespace {
 
-QCoro::Task<> mener(QCoro::Task<> tache, std::function<void()> fin) {
-    co_await essayer(std::move(tache));
-    fin();
-}
-
-// Une tâche que personne n'attend ; son porteur part avec elle.
-void lancerEnFond(QCoro::Task<> tache) {
-    auto* porteur = new QCoro::Task<>();
-    *porteur = mener(std::move(tache), [porteur] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [porteur] { delete porteur; }, Qt::QueuedConnection);
-    });
-}
-
 // Le départ garde le bail et le transport, pas la page : il va à son terme après elle.
 QCoro::Task<> rendreApresPurge(QPointer<BailNote> bail, QPointer<TransportCollab> transport, int tenues) {
     co_await PageNoteModele::purgerAuPlus(transport, PageNoteModele::delaiDePurge);
