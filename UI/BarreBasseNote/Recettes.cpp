@@ -293,7 +293,14 @@ PastilleAssistant::PastilleAssistant(std::optional<RecetteVue> recette, bool etr
     ajouter(fond_, 1);
     if (recette_)
         derniere_ = recette_;
+    connect(&opacite_, &Animateur::change, this, [this](double o) {
+        if (effet_)
+            effet_->setOpacity(o);
+    });
+    connect(&marge_, &Animateur::change, this,
+            [this](double m) { fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(m)), 0); });
     construire();
+    animer(false);
 }
 
 bool PastilleAssistant::eventFilter(QObject* objet, QEvent* e) {
@@ -310,11 +317,27 @@ std::optional<RecetteVue> PastilleAssistant::montree() const {
 }
 
 void PastilleAssistant::definir(std::optional<RecetteVue> recette, bool etroit) {
-    if (recette && (!recette_ || recette->id != recette_->id))
+    const auto id = [](const std::optional<RecetteVue>& r) { return r ? std::optional(r->id) : std::nullopt; };
+    const bool autre = id(recette) != id(recette_);
+    if (recette && autre)
         derniere_ = recette;
     recette_ = std::move(recette);
     etroit_ = etroit;
     construire();
+    animer(autre);
+}
+
+void PastilleAssistant::animer(bool autre) {
+    const bool glisse = autre && !Theme::mouvementReduit();
+    const double opacite = recette_ && montree() ? 1 : 0;
+    // Une nouvelle recette paraît depuis rien ; une recette retirée s'efface.
+    if (glisse && opacite > 0)
+        opacite_.viser(0, 0);
+    opacite_.viser(opacite, glisse ? kFonduMs : 0);
+    marge_.viser(montree() ? 6 : 16, glisse ? kFonduMs : 0);
+    if (effet_)
+        effet_->setOpacity(opacite_.valeur());
+    fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(marge_.valeur())), 0);
 }
 
 void PastilleAssistant::construire() {
@@ -322,8 +345,8 @@ void PastilleAssistant::construire() {
     partieRecette_ = nullptr;
     pilule_ = nullptr;
     menu_ = nullptr;
+    effet_ = nullptr;
     const auto r = montree();
-    fond_->rangee()->setContentsMargins(16, 0, r ? 6 : 16, 0);
     definirCede(false);
     if (!r)
         return;
@@ -352,11 +375,9 @@ void PastilleAssistant::construire() {
         menu_ = operations->volet(partieRecette_);
         rangee->addWidget(menu_);
     }
-    if (!recette_) {
-        auto* effet = new QGraphicsOpacityEffect(partieRecette_);
-        effet->setOpacity(0);
-        partieRecette_->setGraphicsEffect(effet);
-    }
+    effet_ = new QGraphicsOpacityEffect(partieRecette_);
+    effet_->setOpacity(opacite_.valeur());
+    partieRecette_->setGraphicsEffect(effet_);
     partieRecette_->installEventFilter(this);
     fond_->rangee()->addWidget(partieRecette_, 0, Qt::AlignVCenter);
 }

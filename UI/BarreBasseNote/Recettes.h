@@ -5,6 +5,7 @@
 
 #include "Core/Modeles/Recettes/VueRecettes.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/VoletDeMenu.h"
 
 #include <QtCore/QPointer>
@@ -16,6 +17,7 @@
 #include <optional>
 
 class API;
+class QGraphicsOpacityEffect;
 
 namespace BarreBasseNote {
 
@@ -85,12 +87,19 @@ public:
     PiluleRecette* pilule() const { return pilule_; }
     QWidget* menu() const { return menu_; }
     SectionDeDock* fond() const { return fond_; }
+    // Le fondu de la recette et la marge de fin du libellé, qui glissent en
+    // 0,22 s quand la recette proposée change (d'un coup en mouvement réduit).
+    static constexpr int kFonduMs = 220;
+    double opacite() const { return opacite_.valeur(); }
+    double margeDuLibelle() const { return marge_.valeur(); }
+    bool enMouvement() const { return opacite_.enMouvement() || marge_.enMouvement(); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void construire();
+    void animer(bool nouvelle);
     std::optional<RecetteVue> recette_;
     std::optional<RecetteVue> derniere_;
     bool etroit_;
@@ -102,6 +111,9 @@ private:
     QWidget* partieRecette_ = nullptr;
     PiluleRecette* pilule_ = nullptr;
     QWidget* menu_ = nullptr;
+    QGraphicsOpacityEffect* effet_ = nullptr;
+    Animateur opacite_{0};
+    Animateur marge_{16};
 };
 
 }  // namespace BarreBasseNote

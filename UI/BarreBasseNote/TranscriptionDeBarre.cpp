@@ -352,7 +352,7 @@ void PiedDeTranscription::construire() {
             QPointer<ModeleEnregistreur> m = modele_;
             relier(reessai, [m] {
                 if (m && m->valeurs().depotEnEchec)
-                    ModeleEnregistreur::faire(m->gestes.arreterEtDeposer);
+                    ModeleEnregistreur::faire(m->gestes.reessayerDepot);
             });
             ajouter(reessai);
         } else {

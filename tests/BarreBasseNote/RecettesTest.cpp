@@ -3,10 +3,15 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Notifications.h"
+#include "Plateforme/Horloge.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/BarreBasseNote/Recettes.h"
+#include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
+
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -197,4 +202,58 @@ TEST_F(RecettesTest, LaPastilleDeLAssistant) {
     EXPECT_FALSE(sansChoix.menu());
     sansChoix.pilule()->click();
     EXPECT_EQ(ouvertures.last(), u"r2"_qs);
+}
+
+// La recette paraît et s'efface en 0,22 s (courbe qui ralentit), la marge du
+// libellé glisse de 16 à 6 ; en mouvement réduit, d'un coup.
+TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    const bool reduit = Theme::mouvementReduit();
+    Theme::definirMouvementReduit(false);
+    {
+        PastilleAssistant p(std::nullopt, false, true, {}, choix(), api.get());
+        EXPECT_FALSE(p.pilule());
+        EXPECT_EQ(p.margeDuLibelle(), 16);
+        p.definir(recette("r1", "Synthèse"), false);
+        ASSERT_TRUE(p.pilule());
+        EXPECT_EQ(p.opacite(), 0);
+        horloge.avancer(112);
+        EXPECT_GT(p.opacite(), 0.5);
+        EXPECT_LT(p.opacite(), 1);
+        EXPECT_GT(p.margeDuLibelle(), 6);
+        EXPECT_LT(p.margeDuLibelle(), 11);
+        horloge.avancer(120);
+        EXPECT_EQ(p.opacite(), 1);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        EXPECT_EQ(p.fond()->rangee()->contentsMargins().right(), 6);
+        auto* effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
+        ASSERT_TRUE(effet);
+        EXPECT_EQ(effet->opacity(), 1);
+        // Retirée : la dernière reste posée, sans menu, et s'efface ; la marge reste.
+        p.definir(std::nullopt, false);
+        ASSERT_TRUE(p.pilule());
+        EXPECT_FALSE(p.menu());
+        EXPECT_EQ(p.opacite(), 1);
+        horloge.avancer(240);
+        EXPECT_EQ(p.opacite(), 0);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
+        ASSERT_TRUE(effet);
+        EXPECT_EQ(effet->opacity(), 0);
+        // Étroite puis large, sans autre recette : pas de fondu.
+        p.definir(std::nullopt, true);
+        EXPECT_EQ(p.margeDuLibelle(), 16);
+        p.definir(std::nullopt, false);
+        EXPECT_FALSE(p.enMouvement());
+        EXPECT_EQ(p.opacite(), 0);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        // Mouvement réduit : une nouvelle recette paraît d'un coup.
+        Theme::definirMouvementReduit(true);
+        p.definir(recette("r2", "Compte rendu"), false);
+        EXPECT_FALSE(p.enMouvement());
+        EXPECT_EQ(p.opacite(), 1);
+    }
+    Theme::definirMouvementReduit(reduit);
+    Plateforme::Horloge::installer(nullptr);
 }
