@@ -785,7 +785,7 @@ TEST_F(VuesDuDock, LaTranscriptionServieAvantLeDirect) {
     e.enDirect = true;
     QStringList renommes;
     e.renommer = [&](const QString& nom) { renommes << nom; };
-    e.lireServie = []() -> QCoro::Task<std::optional<TranscriptionServie>> {
+    e.lireServie = [](qint64, qint64) -> QCoro::Task<TranscriptionServie> {
         TranscriptionServie s;
         s.intervenants = 3;
         s.tours = {{u"gauche"_qs, u"Alice Martin"_qs, true, u"Le budget avance."_qs, 0, u"10:00"_qs, 0, true},
