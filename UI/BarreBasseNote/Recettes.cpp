@@ -293,10 +293,7 @@ PastilleAssistant::PastilleAssistant(std::optional<RecetteVue> recette, bool etr
     ajouter(fond_, 1);
     if (recette_)
         derniere_ = recette_;
-    connect(&opacite_, &Animateur::change, this, [this](double o) {
-        if (effet_)
-            effet_->setOpacity(o);
-    });
+    connect(&opacite_, &Animateur::change, this, &PastilleAssistant::appliquerOpacite);
     connect(&marge_, &Animateur::change, this,
             [this](double m) { fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(m)), 0); });
     construire();
@@ -327,6 +324,23 @@ void PastilleAssistant::definir(std::optional<RecetteVue> recette, bool etroit) 
     animer(autre);
 }
 
+// Pleinement opaque, la recette se dessine sans effet.
+void PastilleAssistant::appliquerOpacite(double o) {
+    if (!partieRecette_)
+        return;
+    if (o >= 1) {
+        if (effet_)
+            partieRecette_->setGraphicsEffect(nullptr);
+        effet_ = nullptr;
+        return;
+    }
+    if (!effet_) {
+        effet_ = new QGraphicsOpacityEffect(partieRecette_);
+        partieRecette_->setGraphicsEffect(effet_);
+    }
+    effet_->setOpacity(o);
+}
+
 void PastilleAssistant::animer(bool autre) {
     const bool glisse = autre && !Theme::mouvementReduit();
     const double opacite = recette_ && montree() ? 1 : 0;
@@ -335,8 +349,7 @@ void PastilleAssistant::animer(bool autre) {
         opacite_.viser(0, 0);
     opacite_.viser(opacite, glisse ? kFonduMs : 0);
     marge_.viser(montree() ? 6 : 16, glisse ? kFonduMs : 0);
-    if (effet_)
-        effet_->setOpacity(opacite_.valeur());
+    appliquerOpacite(opacite_.valeur());
     fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(marge_.valeur())), 0);
 }
 
@@ -375,9 +388,7 @@ void PastilleAssistant::construire() {
         menu_ = operations->volet(partieRecette_);
         rangee->addWidget(menu_);
     }
-    effet_ = new QGraphicsOpacityEffect(partieRecette_);
-    effet_->setOpacity(opacite_.valeur());
-    partieRecette_->setGraphicsEffect(effet_);
+    appliquerOpacite(opacite_.valeur());
     partieRecette_->installEventFilter(this);
     fond_->rangee()->addWidget(partieRecette_, 0, Qt::AlignVCenter);
 }

@@ -99,7 +99,8 @@ protected:
 
 private:
     void construire();
-    void animer(bool nouvelle);
+    void animer(bool autre);
+    void appliquerOpacite(double opacite);
     std::optional<RecetteVue> recette_;
     std::optional<RecetteVue> derniere_;
     bool etroit_;
@@ -111,7 +112,7 @@ private:
     QWidget* partieRecette_ = nullptr;
     PiluleRecette* pilule_ = nullptr;
     QWidget* menu_ = nullptr;
-    QGraphicsOpacityEffect* effet_ = nullptr;
+    QGraphicsOpacityEffect* effet_ = nullptr;  // aucun à pleine opacité
     Animateur opacite_{0};
     Animateur marge_{16};
 };

@@ -227,9 +227,7 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
         EXPECT_EQ(p.opacite(), 1);
         EXPECT_EQ(p.margeDuLibelle(), 6);
         EXPECT_EQ(p.fond()->rangee()->contentsMargins().right(), 6);
-        auto* effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
-        ASSERT_TRUE(effet);
-        EXPECT_EQ(effet->opacity(), 1);
+        EXPECT_FALSE(p.pilule()->parentWidget()->graphicsEffect());  // opaque : sans effet
         // Retirée : la dernière reste posée, sans menu, et s'efface ; la marge reste.
         p.definir(std::nullopt, false);
         ASSERT_TRUE(p.pilule());
@@ -238,7 +236,7 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
         horloge.avancer(240);
         EXPECT_EQ(p.opacite(), 0);
         EXPECT_EQ(p.margeDuLibelle(), 6);
-        effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
+        auto* effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
         ASSERT_TRUE(effet);
         EXPECT_EQ(effet->opacity(), 0);
         // Étroite puis large, sans autre recette : pas de fondu.
