@@ -10,6 +10,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 class API;
+class BoutonFeuille;
 class QGraphicsOpacityEffect;
 
 namespace BarreBasseNote {
@@ -47,6 +49,37 @@ protected:
 
 private:
     RecetteVue recette_;
+};
+
+// Crée une recette : une note « Nouvelle recette » marquée recette ; son id,
+// ou rien après un échec (dit en toast, sauf une annulation). La note créée
+// reste quand son marquage échoue.
+QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire);
+
+// La feuille « Toutes les recettes » ouverte sur une note : une rangée par
+// recette (grisée avec sa raison), puis « Créer une recette ». La feuille se
+// ferme avant de lancer et avant d'ouvrir la recette créée.
+class FeuilleToutesLesRecettes final : public QDialog {
+    Q_OBJECT
+public:
+    FeuilleToutesLesRecettes(API& api, QList<RecetteVue> recettes,
+                             std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                             std::function<void(const QString&)> lancer, std::function<void(const QString&)> ouvrirNote,
+                             QWidget* parent = nullptr);
+    QList<PiluleRecette*> rangees() const { return rangees_; }
+    BoutonFeuille* boutonCreer() const { return creer_; }
+    bool creationEnCours() const { return creation_; }
+    QCoro::Task<> creer();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<API> api_;
+    std::function<void(const QString&)> ouvrirNote_;
+    QList<PiluleRecette*> rangees_;
+    BoutonFeuille* creer_;
+    bool creation_ = false;
 };
 
 // Les gestes du menu de la pilule, sur le client du service.

@@ -6,10 +6,12 @@
 #include "Plateforme/Horloge.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/BarreBasseNote/Recettes.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 
@@ -254,4 +256,76 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
     }
     Theme::definirMouvementReduit(reduit);
     Plateforme::Horloge::installer(nullptr);
+}
+
+// La feuille de toutes les recettes : la grisée dit sa raison, un lancement
+// ferme la feuille puis lance ; « Créer une recette » crée une note marquée
+// recette, une seule fois à la fois, et l'ouvre après avoir fermé la feuille.
+TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
+    RecetteVue ecrit = recette("r9", "Remplir la note");
+    ecrit.ecrit = true;
+    ChoixDeLaPilule c = choix();
+    c.vue.sections = {{u"bibliotheque"_qs, u"Bibliothèque"_qs, {recette("r1", "Compte rendu"), ecrit}}};
+    QStringList lancees, ouvertes;
+    MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), false, [&](const QString& id) { lancees << id; });
+    m.ouvrirNote = [&](const QString& id) { ouvertes << id; };
+    QPointer<QWidget> w = m.toutesLesRecettes();
+    auto* feuille = qobject_cast<FeuilleToutesLesRecettes*>(w.data());
+    ASSERT_TRUE(feuille);
+    feuille->show();
+    ASSERT_EQ(feuille->rangees().size(), c.vue.toutes().size());
+    PiluleRecette* grisee = nullptr;
+    for (PiluleRecette* r : feuille->rangees())
+        if (r->recette().id == u"r9")
+            grisee = r;
+    ASSERT_TRUE(grisee);
+    EXPECT_FALSE(grisee->isEnabled());
+    EXPECT_EQ(grisee->toolTip(), kRecetteEnLectureSeule);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(feuille, a);
+        Rendus::ecrire(feuille, u"feuille-toutes-les-recettes-"_qs + Rendus::nomAspect(a));
+    }
+
+    // Créer : un second clic pendant la création ne fait rien.
+    serveur.scripter("POST", "/api/assistant/notes", {200, R"({"id":"n_9"})"});
+    serveur.scripter(
+        "PATCH", "/api/assistant/notes/n_9",
+        {200, R"({"id":"n_9","title":"Nouvelle recette","text":"","type":"note","updatedAt":"2026-01-01T00:00:00Z"})"});
+    feuille->boutonCreer()->click();
+    EXPECT_TRUE(feuille->creationEnCours());
+    feuille->boutonCreer()->click();
+    const bool ouverte = Tests::attendreQue([&] { return !ouvertes.isEmpty(); });
+    ASSERT_TRUE(ouverte);
+    EXPECT_EQ(sur("/api/assistant/notes").size(), 1u);
+    const auto cree = nlohmann::json::parse(sur("/api/assistant/notes").at(0).corps);
+    EXPECT_EQ(cree, nlohmann::json::parse(R"({"title":"Nouvelle recette","text":""})"));
+    EXPECT_EQ(ouvertes, (QStringList{u"n_9"_qs}));
+    const std::string id = "n_9";
+    ASSERT_EQ(sur("/api/assistant/notes/" + id).size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sur("/api/assistant/notes/" + id).at(0).corps)["recette"], true);
+    EXPECT_TRUE(!w || !w->isVisible());
+
+    // Un lancement ferme la feuille puis lance la recette.
+    QPointer<QWidget> w2 = m.toutesLesRecettes();
+    auto* autre = qobject_cast<FeuilleToutesLesRecettes*>(w2.data());
+    ASSERT_TRUE(autre);
+    autre->show();
+    autre->rangees().at(0)->click();
+    EXPECT_FALSE(autre->isVisible());
+    EXPECT_EQ(lancees, (QStringList{autre->rangees().at(0)->recette().id}));
+
+    // Un échec de création se dit et laisse la feuille ouverte, le bouton de nouveau actif.
+    serveur.scripter("POST", "/api/assistant/notes", {500, R"({"error":"Service indisponible."})"});
+    QPointer<QWidget> w3 = m.toutesLesRecettes();
+    auto* troisieme = qobject_cast<FeuilleToutesLesRecettes*>(w3.data());
+    ASSERT_TRUE(troisieme);
+    troisieme->show();
+    Toasts::partage().fermer();
+    troisieme->boutonCreer()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !troisieme->creationEnCours(); }));
+    EXPECT_TRUE(troisieme->isVisible());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(ouvertes.size(), 1);
+    troisieme->close();
+    QApplication::processEvents();
 }
