@@ -1,5 +1,6 @@
 #include "Enregistreur.h"
 
+#include "Core/Enregistreur/Memoires.h"
 #include "UI/Application/IntentionsMac.h"
 
 #include <QtCore/QDateTime>
@@ -213,14 +214,14 @@ QCoro::Task<bool> EnregistreurDouble::deposer() {
     if (depotEnCours_) {
         while (moi && depotEnCours_)
             co_await qCoro(this, &EnregistreurDouble::depotTermine);
-        co_return moi && dernierReussi_;
+        co_return moi&& dernierReussi_;
     }
     ++depots_;
     depotEnCours_ = true;
     emit depotEnCoursChange();
     while (moi && depotEnCours_)
         co_await qCoro(this, &EnregistreurDouble::depotTermine);
-    co_return moi && dernierReussi_;
+    co_return moi&& dernierReussi_;
 }
 
 QCoro::Task<> EnregistreurDouble::deposerAvantDeQuitter() {
@@ -269,6 +270,10 @@ void EnregistreurDouble::terminerDepot(bool reussi) {
         return;
     depotEnCours_ = false;
     depotEnEchec_ = !reussi;
+    if (reussi)
+        noteEnEchec_.reset();
+    else if (noteId_)
+        noteEnEchec_ = noteId_;
     dernierReussi_ = reussi;
     noteId_.reset();
     enPause_ = false;
@@ -276,4 +281,68 @@ void EnregistreurDouble::terminerDepot(bool reussi) {
     emit depotEnEchecChange();
     emit depotEnCoursChange();
     emit depotTermine();
+}
+
+void EnregistreurDouble::pause() {
+    gestes_ << QStringLiteral("pause");
+    if (noteId_ && !depotEnCours_ && !depotEnEchec_)
+        mettreEnPause(true);
+}
+
+void EnregistreurDouble::reprendre() {
+    gestes_ << QStringLiteral("reprendre");
+    if (noteId_ && !depotEnCours_ && !depotEnEchec_)
+        mettreEnPause(false);
+}
+
+void EnregistreurDouble::reessayerDepot() {
+    gestes_ << QStringLiteral("reessayerDepot");
+    if (!depotEnEchec_ || depotEnCours_)
+        return;
+    [[maybe_unused]] auto t = deposer();
+}
+
+void EnregistreurDouble::choisirSource(Captation::SourceCaptation source) {
+    gestes_ << QStringLiteral("source:") + Enregistrement::Memoires::texte(source);
+    if (source == sourceChoisie_)
+        return;
+    sourceChoisie_ = source;
+    emit sourceChange();
+}
+
+void EnregistreurDouble::choisirLaLangue(const QString& code) {
+    gestes_ << QStringLiteral("langue:") + code;
+    if (code == langue_)
+        return;
+    langue_ = code;
+    emit langueChange();
+}
+
+void EnregistreurDouble::choisirMicro(std::optional<QString> uid) {
+    gestes_ << QStringLiteral("micro:") + uid.value_or(QString());
+    if (uid == microChoisi_)
+        return;
+    microChoisi_ = std::move(uid);
+    emit microChoisiChange();
+}
+
+QString EnregistreurDouble::nomDeLaLangue() const {
+    for (const Langue& l : langues_)
+        if (l.id == langue_) {
+            QString nom = l.nom;
+            if (!nom.isEmpty())
+                nom[0] = nom[0].toUpper();
+            return nom;
+        }
+    return {};
+}
+
+void EnregistreurDouble::definirLangues(QList<Langue> langues) {
+    langues_ = std::move(langues);
+    emit languesChange();
+}
+
+void EnregistreurDouble::definirMicros(QList<Micro> micros) {
+    micros_ = std::move(micros);
+    emit microsChange();
 }

@@ -6,6 +6,7 @@
 // L'enregistreur du processus ne fait rien tant qu'aucun autre n'est
 // installé ; les tests installent la doublure.
 
+#include "Core/Captation/Constat.h"
 #include "Core/Json/Json.h"
 
 #include <QtCore/QList>
@@ -142,6 +143,26 @@ public:
     virtual std::optional<QString> traitement() const = 0;
     // La source de la séance en main, par son nom ("microSeul", "applications", "toutLeMac").
     virtual std::optional<QString> sourceDeLaSeance() const = 0;
+    // Une langue de la transcription offerte au choix, un micro du menu.
+    struct Langue {
+        QString id;
+        QString nom;
+        bool installee = false;
+        bool operator==(const Langue&) const = default;
+    };
+    struct Micro {
+        QString uid;
+        QString nom;
+        bool operator==(const Micro&) const = default;
+    };
+    // Les choix du dock ; sans enregistreur, aucun.
+    virtual Captation::SourceCaptation source() const { return Captation::SourceCaptation::applications; }
+    virtual QList<Langue> langues() const { return {}; }
+    virtual QString langue() const { return {}; }
+    virtual QString nomDeLaLangue() const { return {}; }
+    virtual QList<Micro> micros() const { return {}; }
+    // Aucun : le micro par défaut du système.
+    virtual std::optional<QString> microChoisi() const { return std::nullopt; }
     // Les mêmes objets pour toute la vie de l'enregistreur.
     JaugeEnregistrement& jauge() { return jauge_; }
     ParoleEnDirect& parole() { return parole_; }
@@ -157,6 +178,14 @@ public:
     // Dépose un journal laissé derrière dans sa note ; vrai quand tout est
     // déposé (le journal est alors effacé). Un échec se dit lui-même.
     virtual QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
+    // Les gestes du dock ; sans enregistreur, ils ne font rien.
+    virtual void pause() {}
+    virtual void reprendre() {}
+    // Relance le dépôt après un échec ; sinon rien.
+    virtual void reessayerDepot() {}
+    virtual void choisirSource(Captation::SourceCaptation) {}
+    virtual void choisirLaLangue(const QString&) {}
+    virtual void choisirMicro(std::optional<QString>) {}
 
 signals:
     void noteIdChange();
@@ -165,6 +194,11 @@ signals:
     void depotEnCoursChange();
     void depotEnEchecChange();
     void traitementChange();
+    void sourceChange();
+    void languesChange();
+    void langueChange();
+    void microsChange();
+    void microChoisiChange();
 
 private:
     JaugeEnregistrement jauge_;
@@ -205,6 +239,28 @@ public:
     std::optional<QString> seanceJournal() const override { return seance_; }
     // Rend l'issue choisie par le test (fausse tant qu'il n'en a pas choisi).
     QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    Captation::SourceCaptation source() const override { return sourceChoisie_; }
+    QList<Langue> langues() const override { return langues_; }
+    QString langue() const override { return langue_; }
+    QString nomDeLaLangue() const override;
+    QList<Micro> micros() const override { return micros_; }
+    std::optional<QString> microChoisi() const override { return microChoisi_; }
+    // La pause et la reprise suivent les règles de l'enregistreur (rien sans
+    // note, pendant un dépôt ou après un échec) ; chaque geste est noté.
+    void pause() override;
+    void reprendre() override;
+    // Après un échec, redépose la note gardée ; sinon rien.
+    void reessayerDepot() override;
+    void choisirSource(Captation::SourceCaptation source) override;
+    void choisirLaLangue(const QString& code) override;
+    void choisirMicro(std::optional<QString> uid) override;
+    // Les gestes reçus, dans l'ordre ("pause", "reprendre", "reessayerDepot",
+    // "source:<nom>", "langue:<code>", "micro:<uid>" ou "micro:").
+    const QStringList& gestes() const { return gestes_; }
+    void definirLangues(QList<Langue> langues);
+    void definirMicros(QList<Micro> micros);
+    // La note dont le dernier dépôt a échoué, gardée pour une reprise.
+    const std::optional<QString>& noteEnEchec() const { return noteEnEchec_; }
 
     void commencer(const QString& noteId, const QString& titre = {});
     void definirSeance(std::optional<QString> seance) { seance_ = std::move(seance); }
@@ -235,6 +291,13 @@ private:
     std::optional<QString> seance_;
     bool issueDuDepot_ = false;
     QList<EntreeJournal> journauxDeposes_;
+    Captation::SourceCaptation sourceChoisie_ = Captation::SourceCaptation::applications;
+    QList<Langue> langues_;
+    QString langue_;
+    QList<Micro> micros_;
+    std::optional<QString> microChoisi_;
+    QStringList gestes_;
+    std::optional<QString> noteEnEchec_;
 };
 
 QUOREL_JSON(Enregistreur::TourEcrit, id, locuteur, texte, t0, t1, voie)

@@ -12,6 +12,25 @@ EnregistreurBranche::EnregistreurBranche(Enregistrement::Enregistreur& reel, QOb
     connect(&reel_, &R::depotEnCoursChange, this, &Enregistreur::depotEnCoursChange);
     connect(&reel_, &R::depotEnEchecChange, this, &Enregistreur::depotEnEchecChange);
     connect(&reel_, &R::traitementChange, this, &Enregistreur::traitementChange);
+    connect(&reel_, &R::sourceChange, this, &Enregistreur::sourceChange);
+    connect(&reel_, &R::languesChange, this, &Enregistreur::languesChange);
+    connect(&reel_, &R::langueChange, this, &Enregistreur::langueChange);
+    connect(&reel_, &R::microsChange, this, &Enregistreur::microsChange);
+    connect(&reel_, &R::microChoisiChange, this, &Enregistreur::microChoisiChange);
+}
+
+QList<Enregistreur::Langue> EnregistreurBranche::langues() const {
+    QList<Langue> l;
+    for (const LangueTranscription& x : reel_.langues())
+        l.append({x.id, x.nom, x.installee});
+    return l;
+}
+
+QList<Enregistreur::Micro> EnregistreurBranche::micros() const {
+    QList<Micro> l;
+    for (const auto& m : reel_.micros())
+        l.append({m.uid, m.nom});
+    return l;
 }
 
 std::optional<QString> EnregistreurBranche::sourceDeLaSeance() const {

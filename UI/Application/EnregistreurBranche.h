@@ -22,6 +22,18 @@ public:
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
     QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    Captation::SourceCaptation source() const override { return reel_.source(); }
+    QList<Langue> langues() const override;
+    QString langue() const override { return reel_.langue(); }
+    QString nomDeLaLangue() const override { return reel_.nomDeLaLangue(); }
+    QList<Micro> micros() const override;
+    std::optional<QString> microChoisi() const override { return reel_.microChoisi(); }
+    void pause() override { reel_.pause(); }
+    void reprendre() override { reel_.reprendre(); }
+    void reessayerDepot() override { reel_.reessayerDepot(); }
+    void choisirSource(Captation::SourceCaptation source) override { reel_.choisirSource(source); }
+    void choisirLaLangue(const QString& code) override { reel_.choisirLaLangue(code); }
+    void choisirMicro(std::optional<QString> uid) override { reel_.choisirMicro(std::move(uid)); }
 
 private:
     Enregistrement::Enregistreur& reel_;

@@ -52,6 +52,16 @@ void ModeleEnregistreur::brancher(::Enregistreur& e) {
             v.depotEnCours = e.depotEnCours();
             v.depotEnEchec = e.depotEnEchec();
             v.sourceDeLaSeance = e.sourceDeLaSeance();
+            v.source = e.source();
+            v.langues.clear();
+            for (const ::Enregistreur::Langue& l : e.langues())
+                v.langues.append({l.id, l.nom, l.installee});
+            v.langue = e.langue();
+            v.nomDeLaLangue = e.nomDeLaLangue();
+            v.micros.clear();
+            for (const ::Enregistreur::Micro& m : e.micros())
+                v.micros.append({m.uid, m.nom});
+            v.microChoisi = e.microChoisi();
             if (commence)
                 v.debut = QDateTime::currentDateTime();
             v.tours.clear();
@@ -68,7 +78,9 @@ void ModeleEnregistreur::brancher(::Enregistreur& e) {
         jauge_.definirNiveaux(std::move(n));
     };
     for (auto signal : {&::Enregistreur::noteIdChange, &::Enregistreur::titreNoteChange, &::Enregistreur::enPauseChange,
-                        &::Enregistreur::depotEnCoursChange, &::Enregistreur::depotEnEchecChange})
+                        &::Enregistreur::depotEnCoursChange, &::Enregistreur::depotEnEchecChange,
+                        &::Enregistreur::sourceChange, &::Enregistreur::languesChange, &::Enregistreur::langueChange,
+                        &::Enregistreur::microsChange, &::Enregistreur::microChoisiChange})
         connect(&e, signal, this, lire);
     connect(&e.parole(), &ParoleEnDirect::changement, this, lire);
     connect(&e.jauge(), &JaugeEnregistrement::dureeChange, this, lireJauge);
@@ -83,6 +95,20 @@ void ModeleEnregistreur::brancher(::Enregistreur& e) {
                     co_await q->arreterEtOuvrir();
             }(p);
     };
+    // Un geste n'agit que tant que l'enregistreur vit.
+    const auto relayer = [p](auto agir) {
+        return [p, agir](auto&&... a) {
+            if (p)
+                agir(*p, std::forward<decltype(a)>(a)...);
+        };
+    };
+    gestes.pause = relayer([](::Enregistreur& q) { q.pause(); });
+    gestes.reprendre = relayer([](::Enregistreur& q) { q.reprendre(); });
+    gestes.reessayerDepot = relayer([](::Enregistreur& q) { q.reessayerDepot(); });
+    gestes.choisirSource = relayer([](::Enregistreur& q, Captation::SourceCaptation s) { q.choisirSource(s); });
+    gestes.choisirLaLangue = relayer([](::Enregistreur& q, const QString& code) { q.choisirLaLangue(code); });
+    gestes.choisirMicro =
+        relayer([](::Enregistreur& q, std::optional<QString> uid) { q.choisirMicro(std::move(uid)); });
 }
 
 }  // namespace BarreBasseNote

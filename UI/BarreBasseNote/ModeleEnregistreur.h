@@ -103,6 +103,8 @@ struct GestesEnregistreur {
     std::function<void()> pause;
     std::function<void()> reprendre;
     std::function<void()> arreterEtDeposer;
+    // Relance le dépôt après un échec.
+    std::function<void()> reessayerDepot;
     std::function<void()> preparer;
     std::function<void(Captation::SourceCaptation)> choisirSource;
     std::function<void(const QString&)> choisirLaLangue;
@@ -130,8 +132,8 @@ public:
     GestesEnregistreur gestes;
 
     // Tient le modèle à jour depuis l'enregistreur de l'application (note,
-    // pause, dépôt, source de la séance, jauge, parole) ; ses gestes d'arrêt
-    // passent par lui.
+    // pause, dépôt, sources, langues, micros, jauge, parole) ; la pause, la
+    // reprise, l'arrêt, la reprise du dépôt et les choix passent par lui.
     void brancher(::Enregistreur& enregistreur);
 
     // Le geste, s'il existe.

@@ -24,6 +24,8 @@ OndesEnDirect::OndesEnDirect(Jauge& jauge, QWidget* parent) : QWidget(parent), j
     setFixedSize(18, 18);
     connect(&jauge, &Jauge::niveauxEnDirectChange, this, &OndesEnDirect::recevoir);
     posees_ = hauteurs(jauge.niveauxEnDirect(), Theme::mouvementReduit());
+    barres_.viser({posees_.begin(), posees_.end()}, false);
+    connect(&barres_, &BarresGlissantes::change, this, qOverload<>(&QWidget::update));
 }
 
 std::array<double, 4> OndesEnDirect::hauteurs(const QList<Niveau>& niveaux, bool sobre) {
@@ -40,10 +42,10 @@ std::array<double, 4> OndesEnDirect::hauteurs(const QList<Niveau>& niveaux, bool
 
 void OndesEnDirect::recevoir() {
     if (fenetreVisible(this))
-        poser();
+        poser(!Theme::mouvementReduit());
 }
 
-void OndesEnDirect::poser() {
+void OndesEnDirect::poser(bool lisser) {
     if (!jauge_)
         return;
     const auto h = hauteurs(jauge_->niveauxEnDirect(), Theme::mouvementReduit());
@@ -51,12 +53,12 @@ void OndesEnDirect::poser() {
         return;
     posees_ = h;
     ++dessins_;
-    update();
+    barres_.viser({h.begin(), h.end()}, lisser);
 }
 
 void OndesEnDirect::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    poser();
+    poser(false);
 }
 
 void OndesEnDirect::paintEvent(QPaintEvent*) {
@@ -64,8 +66,9 @@ void OndesEnDirect::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::couleur(&Palette::succes, this));
-    for (size_t i = 0; i < 4; ++i) {
-        const double h = posees_[i];
+    const QList<double> montrees = barres_.montrees();
+    for (qsizetype i = 0; i < montrees.size(); ++i) {
+        const double h = montrees[i];
         const double r = std::min(h / 2, 1.5);
         p.drawRoundedRect(QRectF(5.0 * static_cast<double>(i), (height() - h) / 2, 3, h), r, r);
     }

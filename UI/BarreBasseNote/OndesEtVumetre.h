@@ -6,6 +6,7 @@
 // visible, sautent un dessin égal au précédent et laissent passer les clics.
 
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -25,6 +26,8 @@ public:
     explicit OndesEnDirect(Jauge& jauge, QWidget* parent = nullptr);
     static std::array<double, 4> hauteurs(const QList<Niveau>& niveaux, bool sobre);
     const std::array<double, 4>& hauteursPosees() const { return posees_; }
+    // Les hauteurs du dessin, en cours de glissement (0,08 s) après un relevé.
+    QList<double> hauteursDessinees() const { return barres_.montrees(); }
     // Le nombre de relevés dessinés (les relevés sautés ne comptent pas).
     int dessins() const { return dessins_; }
     QSize sizeHint() const override { return {18, 18}; }
@@ -35,10 +38,11 @@ protected:
 
 private:
     void recevoir();
-    void poser();
+    void poser(bool lisser);
     QPointer<Jauge> jauge_;
     std::array<double, 4> posees_{4, 4, 4, 4};
     int dessins_ = 0;
+    BarresGlissantes barres_{{4, 4, 4, 4}};
 };
 
 class VumetreEnDirect final : public QWidget {

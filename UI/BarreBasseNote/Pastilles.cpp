@@ -1,6 +1,7 @@
 #include "UI/BarreBasseNote/Pastilles.h"
 
 #include "Core/NoteBarre/Bulles.h"
+#include "UI/BarreBasseNote/ActionsAccessibles.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
@@ -129,6 +130,11 @@ ReglagesAuClicDroit::ReglagesAuClicDroit(QWidget* ancre, ModeleEnregistreur& mod
     : QObject(ancre), ancre_(ancre), modele_(&modele) {
     ancre->installEventFilter(this);
     ancre->setContextMenuPolicy(Qt::DefaultContextMenu);
+    QPointer<ReglagesAuClicDroit> moi(this);
+    nommerUneAction(ancre, action(), [moi] {
+        if (moi)
+            moi->ouvrir();
+    });
 }
 
 bool ReglagesAuClicDroit::eventFilter(QObject* objet, QEvent* e) {
@@ -268,7 +274,7 @@ void PastilleDirect::construire() {
         QPointer<ModeleEnregistreur> m = modele_;
         connect(reessai_, &QAbstractButton::clicked, this, [m] {
             if (m && m->valeurs().depotEnEchec)
-                ModeleEnregistreur::faire(m->gestes.arreterEtDeposer);
+                ModeleEnregistreur::faire(m->gestes.reessayerDepot);
         });
         connect(reessai_, &SectionDeDock::survolChange, this, &PastilleDirect::majEtat);
         ajouter(reessai_);

@@ -45,12 +45,15 @@ private:
 };
 
 // Le clic droit « Source et langue… » d'une pastille : il lance la
-// préparation de l'enregistreur puis ouvre aussitôt le volet des réglages.
+// préparation de l'enregistreur puis ouvre aussitôt le volet des réglages ;
+// la même ouverture est offerte en action d'accessibilité nommée.
 class ReglagesAuClicDroit final : public QObject {
     Q_OBJECT
 public:
     ReglagesAuClicDroit(QWidget* ancre, ModeleEnregistreur& modele);
     static QString entree() { return u"Source et langue…"_qs; }
+    // L'action d'accessibilité de la pastille, sans points de suspension.
+    static QString action() { return u"Source et langue"_qs; }
     void ouvrir();
     bool ouvert() const { return volet_ && volet_->isVisible(); }
     QWidget* volet() const { return volet_; }

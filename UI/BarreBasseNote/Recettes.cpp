@@ -7,6 +7,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Notifications.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/HaloMagnetique.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
@@ -152,7 +153,8 @@ ElementsMenu MenuDeLaPilule::elements() {
     toutes.picto = Picto::grille;
     toutes.action = [moi] {
         if (moi)
-            moi->toutesLesRecettes()->show();
+            if (QWidget* feuille = moi->toutesLesRecettes())
+                feuille->show();
     };
     r << modifier << toutes;
     return r;
@@ -211,34 +213,119 @@ QCoro::Task<bool> MenuDeLaPilule::modifier() {
 }
 
 QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
-    // La feuille « Toutes les recettes », au plus simple : une rangée par recette.
-    auto* feuille = new QDialog(parent);
-    feuille->setAttribute(Qt::WA_DeleteOnClose);
-    feuille->setWindowTitle(u"Toutes les recettes"_qs);
-    auto* pile = new QVBoxLayout(feuille);
-    pile->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, feuille));
-    auto aLancer = std::make_shared<std::optional<QString>>();
-    for (const RecetteVue& r : choix_.vue.toutes()) {
-        const bool grisee = r.ecrit && !peutEcrire_;
-        auto* b = new PiluleRecette(
-            r, !grisee,
-            [feuille, aLancer, id = r.id] {
-                *aLancer = id;
-                feuille->close();
-            },
-            feuille);
-        pile->addWidget(b);
-    }
+    if (!api_)
+        return nullptr;
+    const bool peutEcrire = peutEcrire_;
     QPointer<MenuDeLaPilule> moi(this);
-    connect(feuille, &QObject::destroyed, this, [moi, aLancer] {
-        if (!moi || !*aLancer)
-            return;
-        const QString id = **aLancer;
-        aLancer->reset();
-        if (moi->lancer_)
-            moi->lancer_(id);
-    });
+    auto* feuille = new FeuilleToutesLesRecettes(
+        *api_, choix_.vue.toutes(),
+        [peutEcrire](const RecetteVue& r) -> std::optional<QString> {
+            if (r.ecrit && !peutEcrire)
+                return kRecetteEnLectureSeule;
+            return std::nullopt;
+        },
+        [moi](const QString& id) {
+            if (moi && moi->lancer_)
+                moi->lancer_(id);
+        },
+        ouvrirNote, parent);
+    feuille->setAttribute(Qt::WA_DeleteOnClose);
     return feuille;
+}
+
+QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire) {
+    API::NouvelleNote nouvelle;
+    nouvelle.title = u"Nouvelle recette"_qs;
+    nouvelle.text = QString();
+    QPointer<API> a(&api);
+    auto creee = co_await essayer(api.creerNote(proprietaire, nouvelle));
+    if (!creee) {
+        toastDErreur(creee);
+        co_return std::nullopt;
+    }
+    const QString id = creee->id;
+    if (!a)
+        co_return std::nullopt;
+    auto marquee = co_await essayer(a->noteRecetteDefinir(proprietaire, id, true, std::nullopt));
+    if (!marquee) {
+        toastDErreur(marquee);
+        co_return std::nullopt;
+    }
+    co_return id;
+}
+
+FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QList<RecetteVue> recettes,
+                                                   std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                                                   std::function<void(const QString&)> lancer,
+                                                   std::function<void(const QString&)> ouvrirNote, QWidget* parent)
+    : QDialog(parent), api_(&api), ouvrirNote_(std::move(ouvrirNote)) {
+    setWindowTitle(u"Toutes les recettes"_qs);
+    setMinimumHeight(560);
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(24, 20, 24, 0);
+    pile->setSpacing(4);
+    pile->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, this));
+    pile->addWidget(new Texte(u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs,
+                              Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, this));
+    pile->addSpacing(8);
+    auto lancerApres = std::make_shared<std::function<void(const QString&)>>(std::move(lancer));
+    for (const RecetteVue& r : recettes) {
+        const auto raison = grisee ? grisee(r) : std::nullopt;
+        // La feuille se ferme, puis la recette se lance.
+        auto* rangee = new PiluleRecette(
+            r, !raison,
+            [this, lancerApres, id = r.id] {
+                close();
+                if (*lancerApres)
+                    (*lancerApres)(id);
+            },
+            this);
+        if (raison)
+            rangee->setToolTip(*raison);
+        pile->addWidget(rangee, 0, Qt::AlignLeft);
+        rangees_ << rangee;
+    }
+    pile->addStretch(1);
+    auto* pied = new QWidget(this);
+    auto* rangeePied = new QHBoxLayout(pied);
+    rangeePied->setContentsMargins(0, 14, 0, 14);
+    rangeePied->setSpacing(8);
+    creer_ = new BoutonFeuille(
+        u"Créer une recette"_qs, Picto::plus, AllureBoutonFeuille::secondaire, false, true, false, [this] { creer(); },
+        pied);
+    rangeePied->addWidget(creer_);
+    rangeePied->addStretch(1);
+    pile->addWidget(pied);
+}
+
+void FeuilleToutesLesRecettes::paintEvent(QPaintEvent*) {
+    // Le fond de la page, puis le pied sur la carte, sous un filet.
+    QPainter p(this);
+    p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+    QWidget* pied = creer_->parentWidget();
+    const QRect bas(0, pied->y(), width(), height() - pied->y());
+    p.fillRect(bas, Theme::couleur(&Palette::carte, this));
+    p.fillRect(QRect(0, pied->y(), width(), 1), Theme::couleur(&Palette::bordure, this));
+}
+
+QCoro::Task<> FeuilleToutesLesRecettes::creer() {
+    if (creation_ || !api_)
+        co_return;
+    creation_ = true;
+    creer_->definirEnCours(true);
+    QPointer<FeuilleToutesLesRecettes> moi(this);
+    auto ouvrir = ouvrirNote_;
+    const std::optional<QString> id = co_await creerUneRecette(*api_, api_);
+    if (moi) {
+        creation_ = false;
+        creer_->definirEnCours(false);
+    }
+    if (!id)
+        co_return;
+    if (moi)
+        moi->close();
+    if (ouvrir)
+        ouvrir(*id);
 }
 
 VoletDeMenu* MenuDeLaPilule::volet(QWidget* parent) {
@@ -293,7 +380,11 @@ PastilleAssistant::PastilleAssistant(std::optional<RecetteVue> recette, bool etr
     ajouter(fond_, 1);
     if (recette_)
         derniere_ = recette_;
+    connect(&opacite_, &Animateur::change, this, &PastilleAssistant::appliquerOpacite);
+    connect(&marge_, &Animateur::change, this,
+            [this](double m) { fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(m)), 0); });
     construire();
+    animer(false);
 }
 
 bool PastilleAssistant::eventFilter(QObject* objet, QEvent* e) {
@@ -310,11 +401,43 @@ std::optional<RecetteVue> PastilleAssistant::montree() const {
 }
 
 void PastilleAssistant::definir(std::optional<RecetteVue> recette, bool etroit) {
-    if (recette && (!recette_ || recette->id != recette_->id))
+    const auto id = [](const std::optional<RecetteVue>& r) { return r ? std::optional(r->id) : std::nullopt; };
+    const bool autre = id(recette) != id(recette_);
+    if (recette && autre)
         derniere_ = recette;
     recette_ = std::move(recette);
     etroit_ = etroit;
     construire();
+    animer(autre);
+}
+
+// Pleinement opaque, la recette se dessine sans effet.
+void PastilleAssistant::appliquerOpacite(double o) {
+    if (!partieRecette_)
+        return;
+    if (o >= 1) {
+        if (effet_)
+            partieRecette_->setGraphicsEffect(nullptr);
+        effet_ = nullptr;
+        return;
+    }
+    if (!effet_) {
+        effet_ = new QGraphicsOpacityEffect(partieRecette_);
+        partieRecette_->setGraphicsEffect(effet_);
+    }
+    effet_->setOpacity(o);
+}
+
+void PastilleAssistant::animer(bool autre) {
+    const bool glisse = autre && !Theme::mouvementReduit();
+    const double opacite = recette_ && montree() ? 1 : 0;
+    // Une nouvelle recette paraît depuis rien ; une recette retirée s'efface.
+    if (glisse && opacite > 0)
+        opacite_.viser(0, 0);
+    opacite_.viser(opacite, glisse ? kFonduMs : 0);
+    marge_.viser(montree() ? 6 : 16, glisse ? kFonduMs : 0);
+    appliquerOpacite(opacite_.valeur());
+    fond_->rangee()->setContentsMargins(16, 0, static_cast<int>(std::lround(marge_.valeur())), 0);
 }
 
 void PastilleAssistant::construire() {
@@ -322,8 +445,8 @@ void PastilleAssistant::construire() {
     partieRecette_ = nullptr;
     pilule_ = nullptr;
     menu_ = nullptr;
+    effet_ = nullptr;
     const auto r = montree();
-    fond_->rangee()->setContentsMargins(16, 0, r ? 6 : 16, 0);
     definirCede(false);
     if (!r)
         return;
@@ -352,11 +475,7 @@ void PastilleAssistant::construire() {
         menu_ = operations->volet(partieRecette_);
         rangee->addWidget(menu_);
     }
-    if (!recette_) {
-        auto* effet = new QGraphicsOpacityEffect(partieRecette_);
-        effet->setOpacity(0);
-        partieRecette_->setGraphicsEffect(effet);
-    }
+    appliquerOpacite(opacite_.valeur());
     partieRecette_->installEventFilter(this);
     fond_->rangee()->addWidget(partieRecette_, 0, Qt::AlignVCenter);
 }

@@ -5,10 +5,12 @@
 
 #include "Core/Modeles/Recettes/VueRecettes.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/VoletDeMenu.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +18,8 @@
 #include <optional>
 
 class API;
+class BoutonFeuille;
+class QGraphicsOpacityEffect;
 
 namespace BarreBasseNote {
 
@@ -45,6 +49,37 @@ protected:
 
 private:
     RecetteVue recette_;
+};
+
+// Crée une recette : une note « Nouvelle recette » marquée recette ; son id,
+// ou rien après un échec (dit en toast, sauf une annulation). La note créée
+// reste quand son marquage échoue.
+QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire);
+
+// La feuille « Toutes les recettes » ouverte sur une note : une rangée par
+// recette (grisée avec sa raison), puis « Créer une recette ». La feuille se
+// ferme avant de lancer et avant d'ouvrir la recette créée.
+class FeuilleToutesLesRecettes final : public QDialog {
+    Q_OBJECT
+public:
+    FeuilleToutesLesRecettes(API& api, QList<RecetteVue> recettes,
+                             std::function<std::optional<QString>(const RecetteVue&)> grisee,
+                             std::function<void(const QString&)> lancer, std::function<void(const QString&)> ouvrirNote,
+                             QWidget* parent = nullptr);
+    QList<PiluleRecette*> rangees() const { return rangees_; }
+    BoutonFeuille* boutonCreer() const { return creer_; }
+    bool creationEnCours() const { return creation_; }
+    QCoro::Task<> creer();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<API> api_;
+    std::function<void(const QString&)> ouvrirNote_;
+    QList<PiluleRecette*> rangees_;
+    BoutonFeuille* creer_;
+    bool creation_ = false;
 };
 
 // Les gestes du menu de la pilule, sur le client du service.
@@ -85,12 +120,20 @@ public:
     PiluleRecette* pilule() const { return pilule_; }
     QWidget* menu() const { return menu_; }
     SectionDeDock* fond() const { return fond_; }
+    // Le fondu de la recette et la marge de fin du libellé, qui glissent en
+    // 0,22 s quand la recette proposée change (d'un coup en mouvement réduit).
+    static constexpr int kFonduMs = 220;
+    double opacite() const { return opacite_.valeur(); }
+    double margeDuLibelle() const { return marge_.valeur(); }
+    bool enMouvement() const { return opacite_.enMouvement() || marge_.enMouvement(); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void construire();
+    void animer(bool autre);
+    void appliquerOpacite(double opacite);
     std::optional<RecetteVue> recette_;
     std::optional<RecetteVue> derniere_;
     bool etroit_;
@@ -102,6 +145,9 @@ private:
     QWidget* partieRecette_ = nullptr;
     PiluleRecette* pilule_ = nullptr;
     QWidget* menu_ = nullptr;
+    QGraphicsOpacityEffect* effet_ = nullptr;  // aucun à pleine opacité
+    Animateur opacite_{0};
+    Animateur marge_{16};
 };
 
 }  // namespace BarreBasseNote

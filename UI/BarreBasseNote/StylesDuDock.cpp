@@ -271,11 +271,42 @@ void FiletDePastille::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Theme::couleur(&Palette::bordure, this));
 }
 
+BarresGlissantes::BarresGlissantes(QList<double> hauteurs, QObject* parent)
+    : QObject(parent), depart_(hauteurs), cible_(std::move(hauteurs)) {
+    connect(&avance_, &Animateur::change, this, &BarresGlissantes::change);
+}
+
+QList<double> BarresGlissantes::montrees() const {
+    const double t = avance_.valeur();
+    if (t >= 1 || depart_.size() != cible_.size())
+        return cible_;
+    QList<double> h;
+    for (qsizetype i = 0; i < cible_.size(); ++i)
+        h.append(depart_[i] + (cible_[i] - depart_[i]) * t);
+    return h;
+}
+
+void BarresGlissantes::viser(QList<double> cible, bool lisser) {
+    if (cible == cible_)
+        return;
+    QList<double> depart = montrees();
+    const bool glisse = lisser && depart.size() == cible.size();
+    depart_ = glisse ? std::move(depart) : cible;
+    cible_ = std::move(cible);
+    avance_.viser(0, 0);
+    avance_.viser(1, glisse ? kDureeMs : 0, Animateur::Courbe::lineaire);
+    emit change();
+}
+
 OndesDeDock::OndesDeDock(NoteBarre::OndesDuDock ondes, QList<float> niveaux, QWidget* parent)
-    : QWidget(parent), ondes_(ondes), niveaux_(std::move(niveaux)) {
+    : QWidget(parent),
+      ondes_(ondes),
+      niveaux_(std::move(niveaux)),
+      barres_(hauteurs(ondes_, niveaux_, Theme::mouvementReduit())) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
     setAccessibleName({});
+    connect(&barres_, &BarresGlissantes::change, this, qOverload<>(&QWidget::update));
 }
 
 QList<double> OndesDeDock::hauteurs(NoteBarre::OndesDuDock ondes, const QList<float>& niveaux, bool sobre) {
@@ -297,6 +328,8 @@ void OndesDeDock::definir(NoteBarre::OndesDuDock ondes, QList<float> niveaux) {
     ondes_ = ondes;
     niveaux_ = std::move(niveaux);
     setFixedSize(sizeHint());
+    const bool sobre = Theme::mouvementReduit();
+    barres_.viser(hauteurs(ondes_, niveaux_, sobre), !sobre);
     update();
 }
 
@@ -316,7 +349,7 @@ void OndesDeDock::paintEvent(QPaintEvent*) {
     p.setBrush(ondes_ == NoteBarre::OndesDuDock::inactives
                    ? Theme::couleur(Apparence::melange(&Palette::bordure, &Palette::encreAttenuee, 0.14), this)
                    : Theme::couleur(&Palette::succes, this));
-    const QList<double> h = hauteursMontrees();
+    const QList<double> h = barres_.montrees();
     for (qsizetype i = 0; i < h.size(); ++i)
         p.drawRoundedRect(QRectF(5.0 * i, (height() - h[i]) / 2, 3, h[i]), 1.5, 1.5);
 }

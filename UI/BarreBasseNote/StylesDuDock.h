@@ -8,6 +8,7 @@
 #include "Core/Apparence/Picto.h"
 #include "Core/NoteBarre/EtatDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/Composants/Animateur.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
@@ -136,13 +137,38 @@ protected:
 };
 
 // Les petites ondes d'une pastille : barres de 3 points, 2 points d'écart, 18 de haut.
+// Des hauteurs de barres qui glissent d'un pas égal vers leur cible en
+// 0,08 s, sur l'horloge du programme ; d'un coup sans lissage ou quand le
+// nombre de barres change.
+class BarresGlissantes final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDureeMs = 80;
+    explicit BarresGlissantes(QList<double> hauteurs, QObject* parent = nullptr);
+    void viser(QList<double> cible, bool lisser);
+    const QList<double>& cible() const { return cible_; }
+    // Les hauteurs du moment.
+    QList<double> montrees() const;
+    bool enMouvement() const { return avance_.enMouvement(); }
+
+signals:
+    void change();
+
+private:
+    QList<double> depart_;
+    QList<double> cible_;
+    Animateur avance_{1};
+};
+
 class OndesDeDock final : public QWidget {
     Q_OBJECT
 public:
     OndesDeDock(NoteBarre::OndesDuDock ondes, QList<float> niveaux = {}, QWidget* parent = nullptr);
     static QList<double> hauteurs(NoteBarre::OndesDuDock ondes, const QList<float>& niveaux, bool sobre);
     void definir(NoteBarre::OndesDuDock ondes, QList<float> niveaux);
+    // Les hauteurs visées, et celles que le dessin montre en cours de glissement.
     QList<double> hauteursMontrees() const;
+    QList<double> hauteursDessinees() const { return barres_.montrees(); }
     NoteBarre::OndesDuDock ondes() const { return ondes_; }
     QSize sizeHint() const override;
 
@@ -152,6 +178,7 @@ protected:
 private:
     NoteBarre::OndesDuDock ondes_;
     QList<float> niveaux_;
+    BarresGlissantes barres_;
 };
 
 // Le fond d'une ligne d'état : un rectangle arrondi (13) de la surface, puis la teinte.

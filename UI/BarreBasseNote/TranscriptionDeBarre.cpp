@@ -1,9 +1,13 @@
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 
+#include "Core/API/API.h"
+#include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
 #include "Core/NoteBarre/DatesDeParis.h"
 #include "Core/Transcription/LignesDeTranscription.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/BarreBasseNote/Symboles.h"
@@ -352,7 +356,7 @@ void PiedDeTranscription::construire() {
             QPointer<ModeleEnregistreur> m = modele_;
             relier(reessai, [m] {
                 if (m && m->valeurs().depotEnEchec)
-                    ModeleEnregistreur::faire(m->gestes.arreterEtDeposer);
+                    ModeleEnregistreur::faire(m->gestes.reessayerDepot);
             });
             ajouter(reessai);
         } else {
@@ -493,15 +497,118 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
         chargerLaTranscriptionServie();
 }
 
+std::function<QCoro::Task<TranscriptionServie>(qint64, qint64)> pagesServiesDe(API& api, QObject* proprietaire,
+                                                                               QString noteId) {
+    QPointer<API> a(&api);
+    QPointer<QObject> p(proprietaire);
+    return [a, p, noteId](qint64 depuis, qint64 limite) -> QCoro::Task<TranscriptionServie> {
+        if (!a || !p)
+            throw Annulation::Annulee();
+        co_return co_await a->transcriptionDeNote(p, noteId, depuis, limite);
+    };
+}
+
+namespace {
+void toastDEchec(const Issue<>& issue) {
+    if (issue.annulee() || !issue.texte())
+        return;
+    Toasts::Message m;
+    m.texte = *issue.texte();
+    m.nature = Toasts::Nature::erreur;
+    Toasts::partage().poser(std::move(m));
+}
+}  // namespace
+
+void PanneauTranscriptionDeBarre::poserLesPages(QList<TranscriptionServie> pages) {
+    pages_ = std::move(pages);
+    servis_.clear();
+    for (const TranscriptionServie& page : pages_)
+        servis_ += page.tours;
+    recalculer();
+}
+
+std::optional<QString> PanneauTranscriptionDeBarre::erreurMontree() const {
+    if (erreur_ && pages_.isEmpty() && bulles_.isEmpty())
+        return erreur_;
+    return std::nullopt;
+}
+
 QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
     QPointer<PanneauTranscriptionDeBarre> moi(this);
     auto lire = entrees_.lireServie;
-    const std::optional<TranscriptionServie> servie = co_await lire();
-    if (!moi || !servie)
+    if (!lire)
         co_return;
-    servis_ = servie->tours;
-    entrees_.intervenantsServis = servie->intervenants;
+    charge_ = true;
     recalculer();
+    const auto lu = co_await essayer(lire(-kTourParPage, kTourParPage));
+    if (!moi)
+        co_return;
+    charge_ = false;
+    if (lu) {
+        erreur_.reset();
+        entrees_.intervenantsServis = lu->intervenants;
+        poserLesPages({*lu});
+    } else if (lu.statut() == 404) {
+        erreur_.reset();
+        entrees_.intervenantsServis = 0;
+        poserLesPages({});
+    } else {
+        if (!lu.annulee() && pages_.isEmpty())
+            erreur_ = u"La transcription n'a pas pu être chargée."_qs;
+        recalculer();
+    }
+}
+
+QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
+    if (pages_.isEmpty() || pages_.first().depuis < 1 || charge_ || !entrees_.lireServie)
+        co_return;
+    QPointer<PanneauTranscriptionDeBarre> moi(this);
+    auto lire = entrees_.lireServie;
+    const qint64 fin = pages_.first().depuis;
+    qint64 curseur = std::max<qint64>(0, fin - kTourParPage);
+    charge_ = true;
+    recalculer();
+    QList<TranscriptionServie> lues;
+    while (true) {
+        auto lu = co_await essayer(lire(curseur, fin - curseur));
+        if (!moi)
+            co_return;
+        if (!lu) {
+            // Une lecture coupée laisserait un trou avant le premier tour : rien n'est gardé.
+            charge_ = false;
+            toastDEchec(lu);
+            recalculer();
+            co_return;
+        }
+        const std::optional<qint64> apres = lu->suite;
+        lues.append(std::move(*lu));
+        if (!apres || *apres <= curseur)
+            break;
+        curseur = *apres;
+        if (curseur >= fin || lues.size() >= kPagesPrecedentes)
+            break;
+    }
+    charge_ = false;
+    poserLesPages(lues + pages_);
+}
+
+QCoro::Task<> PanneauTranscriptionDeBarre::suite() {
+    if (pages_.isEmpty() || !pages_.last().suite || charge_ || !entrees_.lireServie)
+        co_return;
+    QPointer<PanneauTranscriptionDeBarre> moi(this);
+    auto lire = entrees_.lireServie;
+    charge_ = true;
+    recalculer();
+    auto lu = co_await essayer(lire(*pages_.last().suite, kTourParPage));
+    if (!moi)
+        co_return;
+    charge_ = false;
+    if (!lu) {
+        toastDEchec(lu);
+        recalculer();
+        co_return;
+    }
+    poserLesPages(pages_ + QList<TranscriptionServie>{std::move(*lu)});
 }
 
 std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourServi& tour) const {
@@ -556,6 +663,21 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
         return f.isEmpty() || plie(texte).contains(f) || plie(locuteur).contains(f);
     };
     montres_.clear();
+    precedents_ = suite_ = nullptr;
+    const auto boutonDePage = [this](const QString& titre, auto action) {
+        auto* b = new BoutonTexte(titre, Typographie::texte(12, QFont::DemiBold), &Palette::lien, liste_);
+        b->setEnabled(!charge_);
+        connect(b, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+        pileListe_->addWidget(b, 0, Qt::AlignHCenter);
+        return b;
+    };
+    if (const auto e = erreurMontree()) {
+        auto* texte = new Texte(*e, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, liste_);
+        texte->setAlignment(Qt::AlignHCenter);
+        pileListe_->addWidget(texte);
+    }
+    if (!pages_.isEmpty() && pages_.first().depuis >= 1)
+        precedents_ = boutonDePage(u"Charger les passages précédents"_qs, &PanneauTranscriptionDeBarre::precedents);
     for (const TourServi& t : servis_) {
         if (!garde(t.texte, t.locuteur))
             continue;
@@ -572,6 +694,8 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
         pileListe_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
         montres_ << t.texte;
     }
+    if (!pages_.isEmpty() && pages_.last().suite)
+        suite_ = boutonDePage(u"Charger la suite"_qs, &PanneauTranscriptionDeBarre::suite);
     QList<const BulleDuDirect*> montrees;
     for (const auto& b : bulles_)
         if (garde(b.texte, b.locuteur))

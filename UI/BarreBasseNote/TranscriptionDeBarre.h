@@ -23,6 +23,8 @@ class QLineEdit;
 class QVBoxLayout;
 class Texte;
 
+class API;
+
 namespace BarreBasseNote {
 
 class BoutonIconeDePanneau;
@@ -56,6 +58,11 @@ using LirePage = std::function<QCoro::Task<std::optional<AnnexeNote>>(qint64 off
 // transcription coupée ne se copie pas.
 QCoro::Task<std::optional<QString>> texteACopier(LirePage lire, bool aUneTranscription, std::optional<QString> direct);
 inline constexpr int kPagesMax = 200;
+
+// Les pages de la transcription servie d'une note, par le service.
+std::function<QCoro::Task<TranscriptionServie>(qint64 depuis, qint64 limite)> pagesServiesDe(API& api,
+                                                                                             QObject* proprietaire,
+                                                                                             QString noteId);
 
 class PiedDeTranscription final : public QWidget {
     Q_OBJECT
@@ -111,8 +118,9 @@ public:
         LirePage lirePage;
         // Le nombre d'intervenants de la transcription servie.
         qint64 intervenantsServis = 0;
-        // La première page de la transcription servie (rien : aucune, ou un échec).
-        std::function<QCoro::Task<std::optional<TranscriptionServie>>()> lireServie;
+        // Une page de la transcription servie : `limite` tours depuis `depuis`
+        // (négatif : les derniers) ; lève en cas d'échec.
+        std::function<QCoro::Task<TranscriptionServie>(qint64 depuis, qint64 limite)> lireServie;
         // Renomme un intervenant ; absent : pas d'entrée « Renommer ».
         std::function<void(const QString&)> renommer;
     };
@@ -123,7 +131,21 @@ public:
     QStringList textesMontres() const { return montres_; }
     // L'entrée de renommage d'un passage servi, s'il y en a une.
     std::optional<QString> entreeRenommer(const TourServi& tour) const;
+    // La première page : les 200 derniers tours (404 : aucune transcription).
     QCoro::Task<> chargerLaTranscriptionServie();
+    // Les passages plus anciens jusqu'au premier tour chargé (20 pages au
+    // plus), puis la page qui suit la dernière ; un échec se dit en toast et
+    // ne garde rien de ce qui a été lu.
+    QCoro::Task<> precedents();
+    QCoro::Task<> suite();
+    static constexpr qint64 kTourParPage = 200;
+    static constexpr int kPagesPrecedentes = 20;
+    const QList<TranscriptionServie>& pagesServies() const { return pages_; }
+    bool chargeEnCours() const { return charge_; }
+    // Le texte d'échec de la première page, s'il est montré.
+    std::optional<QString> erreurMontree() const;
+    QAbstractButton* boutonPrecedents() const { return precedents_; }
+    QAbstractButton* boutonSuite() const { return suite_; }
     QString titre() const;
     bool recherche() const;
     QLineEdit* champ() const { return champ_; }
@@ -147,7 +169,13 @@ private:
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<BulleDuDirect> bulles_;
+    void poserLesPages(QList<TranscriptionServie> pages);
     QList<TourServi> servis_;
+    QList<TranscriptionServie> pages_;
+    bool charge_ = false;
+    std::optional<QString> erreur_;
+    QAbstractButton* precedents_ = nullptr;
+    QAbstractButton* suite_ = nullptr;
     QStringList montres_;
     BoutonIconeDePanneau* loupe_;
     BoutonIconeDePanneau* copie_;

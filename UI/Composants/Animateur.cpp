@@ -38,9 +38,10 @@ void Animateur::viser(double cible, int ms, Courbe courbe) {
 void Animateur::avancer() {
     Echeances::liberer(pas_);
     const double t = std::clamp(double(Plateforme::Horloge::courante().monotoneMs() - debut_) / duree_, 0.0, 1.0);
-    const double e = courbe_ == Courbe::sortie ? 1 - (1 - t) * (1 - t)  // ralentit à l'arrivée
-                     : t < 0.5                 ? 2 * t * t
-                                               : 1 - 2 * (1 - t) * (1 - t);
+    const double e = courbe_ == Courbe::lineaire ? t
+                     : courbe_ == Courbe::sortie ? 1 - (1 - t) * (1 - t)  // ralentit à l'arrivée
+                     : t < 0.5                   ? 2 * t * t
+                                                 : 1 - 2 * (1 - t) * (1 - t);
     valeur_ = depart_ + (cible_ - depart_) * e;
     if (t >= 1) {
         valeur_ = cible_;

@@ -21,8 +21,8 @@ public:
 
     double valeur() const { return valeur_; }
     double cible() const { return cible_; }
-    // La courbe : ralentir à l'arrivée, ou accélérer puis ralentir.
-    enum class Courbe { sortie, entreeSortie };
+    // La courbe : ralentir à l'arrivée, accélérer puis ralentir, ou d'un pas égal.
+    enum class Courbe { sortie, entreeSortie, lineaire };
     // Part vers `cible` en `ms` millisecondes (0 : d'un coup).
     void viser(double cible, int ms, Courbe courbe = Courbe::sortie);
     bool enMouvement() const { return pas_ != nullptr; }

@@ -3,10 +3,17 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Notifications.h"
+#include "Plateforme/Horloge.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/BarreBasseNote/Recettes.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -197,4 +204,128 @@ TEST_F(RecettesTest, LaPastilleDeLAssistant) {
     EXPECT_FALSE(sansChoix.menu());
     sansChoix.pilule()->click();
     EXPECT_EQ(ouvertures.last(), u"r2"_qs);
+}
+
+// La recette paraît et s'efface en 0,22 s (courbe qui ralentit), la marge du
+// libellé glisse de 16 à 6 ; en mouvement réduit, d'un coup.
+TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    const bool reduit = Theme::mouvementReduit();
+    Theme::definirMouvementReduit(false);
+    {
+        PastilleAssistant p(std::nullopt, false, true, {}, choix(), api.get());
+        EXPECT_FALSE(p.pilule());
+        EXPECT_EQ(p.margeDuLibelle(), 16);
+        p.definir(recette("r1", "Synthèse"), false);
+        ASSERT_TRUE(p.pilule());
+        EXPECT_EQ(p.opacite(), 0);
+        horloge.avancer(112);
+        EXPECT_GT(p.opacite(), 0.5);
+        EXPECT_LT(p.opacite(), 1);
+        EXPECT_GT(p.margeDuLibelle(), 6);
+        EXPECT_LT(p.margeDuLibelle(), 11);
+        horloge.avancer(120);
+        EXPECT_EQ(p.opacite(), 1);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        EXPECT_EQ(p.fond()->rangee()->contentsMargins().right(), 6);
+        EXPECT_FALSE(p.pilule()->parentWidget()->graphicsEffect());  // opaque : sans effet
+        // Retirée : la dernière reste posée, sans menu, et s'efface ; la marge reste.
+        p.definir(std::nullopt, false);
+        ASSERT_TRUE(p.pilule());
+        EXPECT_FALSE(p.menu());
+        EXPECT_EQ(p.opacite(), 1);
+        horloge.avancer(240);
+        EXPECT_EQ(p.opacite(), 0);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        auto* effet = qobject_cast<QGraphicsOpacityEffect*>(p.pilule()->parentWidget()->graphicsEffect());
+        ASSERT_TRUE(effet);
+        EXPECT_EQ(effet->opacity(), 0);
+        // Étroite puis large, sans autre recette : pas de fondu.
+        p.definir(std::nullopt, true);
+        EXPECT_EQ(p.margeDuLibelle(), 16);
+        p.definir(std::nullopt, false);
+        EXPECT_FALSE(p.enMouvement());
+        EXPECT_EQ(p.opacite(), 0);
+        EXPECT_EQ(p.margeDuLibelle(), 6);
+        // Mouvement réduit : une nouvelle recette paraît d'un coup.
+        Theme::definirMouvementReduit(true);
+        p.definir(recette("r2", "Compte rendu"), false);
+        EXPECT_FALSE(p.enMouvement());
+        EXPECT_EQ(p.opacite(), 1);
+    }
+    Theme::definirMouvementReduit(reduit);
+    Plateforme::Horloge::installer(nullptr);
+}
+
+// La feuille de toutes les recettes : la grisée dit sa raison, un lancement
+// ferme la feuille puis lance ; « Créer une recette » crée une note marquée
+// recette, une seule fois à la fois, et l'ouvre après avoir fermé la feuille.
+TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
+    RecetteVue ecrit = recette("r9", "Remplir la note");
+    ecrit.ecrit = true;
+    ChoixDeLaPilule c = choix();
+    c.vue.sections = {{u"bibliotheque"_qs, u"Bibliothèque"_qs, {recette("r1", "Compte rendu"), ecrit}}};
+    QStringList lancees, ouvertes;
+    MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), false, [&](const QString& id) { lancees << id; });
+    m.ouvrirNote = [&](const QString& id) { ouvertes << id; };
+    QPointer<QWidget> w = m.toutesLesRecettes();
+    auto* feuille = qobject_cast<FeuilleToutesLesRecettes*>(w.data());
+    ASSERT_TRUE(feuille);
+    feuille->show();
+    ASSERT_EQ(feuille->rangees().size(), c.vue.toutes().size());
+    PiluleRecette* grisee = nullptr;
+    for (PiluleRecette* r : feuille->rangees())
+        if (r->recette().id == u"r9")
+            grisee = r;
+    ASSERT_TRUE(grisee);
+    EXPECT_FALSE(grisee->isEnabled());
+    EXPECT_EQ(grisee->toolTip(), kRecetteEnLectureSeule);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(feuille, a);
+        Rendus::ecrire(feuille, u"feuille-toutes-les-recettes-"_qs + Rendus::nomAspect(a));
+    }
+
+    // Créer : un second clic pendant la création ne fait rien.
+    serveur.scripter("POST", "/api/assistant/notes", {200, R"({"id":"n_9"})"});
+    serveur.scripter(
+        "PATCH", "/api/assistant/notes/n_9",
+        {200, R"({"id":"n_9","title":"Nouvelle recette","text":"","type":"note","updatedAt":"2026-01-01T00:00:00Z"})"});
+    feuille->boutonCreer()->click();
+    EXPECT_TRUE(feuille->creationEnCours());
+    feuille->boutonCreer()->click();
+    const bool ouverte = Tests::attendreQue([&] { return !ouvertes.isEmpty(); });
+    ASSERT_TRUE(ouverte);
+    EXPECT_EQ(sur("/api/assistant/notes").size(), 1u);
+    const auto cree = nlohmann::json::parse(sur("/api/assistant/notes").at(0).corps);
+    EXPECT_EQ(cree, nlohmann::json::parse(R"({"title":"Nouvelle recette","text":""})"));
+    EXPECT_EQ(ouvertes, (QStringList{u"n_9"_qs}));
+    const std::string id = "n_9";
+    ASSERT_EQ(sur("/api/assistant/notes/" + id).size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sur("/api/assistant/notes/" + id).at(0).corps)["recette"], true);
+    EXPECT_TRUE(!w || !w->isVisible());
+
+    // Un lancement ferme la feuille puis lance la recette.
+    QPointer<QWidget> w2 = m.toutesLesRecettes();
+    auto* autre = qobject_cast<FeuilleToutesLesRecettes*>(w2.data());
+    ASSERT_TRUE(autre);
+    autre->show();
+    autre->rangees().at(0)->click();
+    EXPECT_FALSE(autre->isVisible());
+    EXPECT_EQ(lancees, (QStringList{autre->rangees().at(0)->recette().id}));
+
+    // Un échec de création se dit et laisse la feuille ouverte, le bouton de nouveau actif.
+    serveur.scripter("POST", "/api/assistant/notes", {500, R"({"error":"Service indisponible."})"});
+    QPointer<QWidget> w3 = m.toutesLesRecettes();
+    auto* troisieme = qobject_cast<FeuilleToutesLesRecettes*>(w3.data());
+    ASSERT_TRUE(troisieme);
+    troisieme->show();
+    Toasts::partage().fermer();
+    troisieme->boutonCreer()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !troisieme->creationEnCours(); }));
+    EXPECT_TRUE(troisieme->isVisible());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(ouvertes.size(), 1);
+    troisieme->close();
+    QApplication::processEvents();
 }

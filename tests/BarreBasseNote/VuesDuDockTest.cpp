@@ -11,9 +11,11 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
@@ -151,12 +153,68 @@ TEST_F(VuesDuDock, LeDockSuitLEnregistreurDeLApplicationDansChaqueEtat) {
     ASSERT_TRUE(direct->reessai());
     EXPECT_TRUE(direct->reessai()->isEnabled());
     etat("depot-echec");
+
+    // La reprise passe par l'enregistreur, qui redépose la note gardée.
+    EXPECT_EQ(enregistreur.noteEnEchec(), u"n1"_qs);
+    direct->reessai()->click();
+    EXPECT_EQ(enregistreur.depots(), 2);
+    EXPECT_TRUE(modele.valeurs().depotEnCours);
+    direct = qobject_cast<PastilleDirect*>(hote.gauche());
+    ASSERT_TRUE(direct);
+    ASSERT_TRUE(direct->reessai());
+    EXPECT_FALSE(direct->reessai()->isEnabled());
+    enregistreur.terminerDepot(true);
+    EXPECT_FALSE(modele.valeurs().depotEnEchec);
+    EXPECT_FALSE(enregistreur.noteEnEchec());
+    EXPECT_FALSE(qobject_cast<PastilleDirect*>(hote.gauche()));
+}
+
+TEST_F(VuesDuDock, LesGestesDuDockAtteignentLEnregistreur) {
+    EnregistreurDouble enregistreur;
+    enregistreur.definirLangues({{u"fr"_qs, u"français"_qs, true}, {u"en"_qs, u"anglais"_qs, false}});
+    enregistreur.definirMicros({{u"m1"_qs, u"Micro USB"_qs}});
+    enregistreur.choisirLaLangue(u"fr"_qs);
+    ModeleEnregistreur modele;
+    modele.brancher(enregistreur);
+    EXPECT_EQ(modele.valeurs().langues.size(), 2);
+    EXPECT_EQ(modele.valeurs().nomDeLaLangue, u"Français"_qs);
+    EXPECT_EQ(modele.valeurs().micros, (QList<MicroDuDock>{{u"m1"_qs, u"Micro USB"_qs}}));
+
+    // Sans enregistrement, la pause ne fait rien ; les choix sont retenus.
+    ModeleEnregistreur::faire(modele.gestes.pause);
+    EXPECT_FALSE(modele.valeurs().enPause);
+    ModeleEnregistreur::faire(modele.gestes.choisirSource, Captation::SourceCaptation::microSeul);
+    EXPECT_EQ(modele.valeurs().source, Captation::SourceCaptation::microSeul);
+    ModeleEnregistreur::faire(modele.gestes.choisirLaLangue, u"en"_qs);
+    EXPECT_EQ(modele.valeurs().langue, u"en"_qs);
+    ModeleEnregistreur::faire(modele.gestes.choisirMicro, std::optional<QString>(u"m1"_qs));
+    EXPECT_EQ(modele.valeurs().microChoisi, u"m1"_qs);
+    ModeleEnregistreur::faire(modele.gestes.choisirMicro, std::optional<QString>());
+    EXPECT_FALSE(modele.valeurs().microChoisi);
+
+    // Le pied met en pause et reprend l'enregistrement lui-même.
+    enregistreur.commencer(u"n1"_qs);
+    PiedDeTranscription::Entrees e;
+    e.enDirect = true;
+    PiedDeTranscription pied(modele, e);
+    ASSERT_TRUE(pied.bouton(u"Pause"_qs));
+    pied.bouton(u"Pause"_qs)->click();
+    EXPECT_TRUE(enregistreur.enPause());
+    ASSERT_TRUE(pied.bouton(u"Reprendre"_qs));
+    pied.bouton(u"Reprendre"_qs)->click();
+    EXPECT_FALSE(enregistreur.enPause());
+    // Sans échec, la reprise du dépôt ne dépose rien.
+    ModeleEnregistreur::faire(modele.gestes.reessayerDepot);
+    EXPECT_EQ(enregistreur.depots(), 0);
+    EXPECT_EQ(enregistreur.gestes(),
+              (QStringList{u"langue:fr"_qs, u"pause"_qs, u"source:microSeul"_qs, u"langue:en"_qs, u"micro:m1"_qs,
+                           u"micro:"_qs, u"pause"_qs, u"reprendre"_qs, u"reessayerDepot"_qs}));
 }
 
 TEST_F(VuesDuDock, LaRepriseDuDepotSeGriseEtSEteintPendantUnDepot) {
     ModeleEnregistreur modele;
     int reprises = 0, ouvertures = 0;
-    modele.gestes.arreterEtDeposer = [&] { ++reprises; };
+    modele.gestes.reessayerDepot = [&] { ++reprises; };
     modele.modifier([](ValeursEnregistreur& v) { v.depotEnEchec = true; });
     PastilleDirect p(modele, {FormeDuDock::depotEchec, true, OndesDuDock::inactives, {}}, 0, [&] { ++ouvertures; });
     p.show();
@@ -267,6 +325,46 @@ TEST_F(VuesDuDock, LaPastilleEnregistrerInactiveGardeSonAide) {
     }
 }
 
+// L'action nommée « Source et langue » ouvre ce qu'ouvre le clic droit ; la
+// section de reprise reste un bouton qu'on appuie.
+TEST_F(VuesDuDock, LActionDAccessibiliteOuvreLesReglages) {
+    ModeleEnregistreur modele;
+    int preparations = 0, demarrages = 0, reprises = 0;
+    modele.gestes.preparer = [&] { ++preparations; };
+    PastilleEnregistrer p(modele, true, u"Enregistrer"_qs, [&] { ++demarrages; });
+    p.show();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&p);
+    ASSERT_TRUE(i);
+    ASSERT_TRUE(i->actionInterface());
+    EXPECT_TRUE(i->actionInterface()->actionNames().contains(u"Source et langue"_qs));
+    EXPECT_FALSE(i->actionInterface()->actionNames().contains(u"Source et langue…"_qs));
+    EXPECT_FALSE(p.reglages()->ouvert());
+    i->actionInterface()->doAction(u"Source et langue"_qs);
+    EXPECT_TRUE(p.reglages()->ouvert());
+    EXPECT_TRUE(p.reglages()->volet()->findChild<ReglagesEnregistrement*>());
+    EXPECT_EQ(preparations, 1);
+    EXPECT_EQ(demarrages, 0);
+
+    PastilleReprendre r(modele, true, {}, [&] { ++reprises; }, {});
+    r.show();
+    QAccessibleInterface* j = QAccessible::queryAccessibleInterface(r.reprise());
+    ASSERT_TRUE(j && j->actionInterface());
+    const QStringList noms = j->actionInterface()->actionNames();
+    EXPECT_TRUE(noms.contains(u"Source et langue"_qs));
+    EXPECT_TRUE(noms.contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(j->role(), QAccessible::Button);
+    j->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(reprises, 1);
+    j->actionInterface()->doAction(u"Source et langue"_qs);
+    EXPECT_TRUE(r.reglages()->ouvert());
+    EXPECT_EQ(preparations, 2);
+    // Les autres sections gardent leur interface ordinaire.
+    QAccessibleInterface* k = QAccessible::queryAccessibleInterface(r.ouvrir());
+    ASSERT_TRUE(k && k->actionInterface());
+    EXPECT_FALSE(k->actionInterface()->actionNames().contains(u"Source et langue"_qs));
+}
+
 TEST_F(VuesDuDock, LaPastilleTranscriptionSansChevronNeSeCliquePas) {
     int ouvertures = 0;
     PastilleTranscription t({FormeDuDock::transcription, false, OndesDuDock::inactives, {}}, std::nullopt,
@@ -336,12 +434,62 @@ TEST_F(VuesDuDock, LeVumetreNeDessineQueFenetreVisibleEtSauteLesDoublons) {
     delete fenetre;
 }
 
+// Les barres glissent d'un pas égal en 0,08 s sur l'horloge du programme ;
+// d'un coup quand leur nombre change, au premier dessin et sans lissage.
+TEST_F(VuesDuDock, LesOndesGlissentEnHuitCentiemesDeSeconde) {
+    const bool reduit = Theme::mouvementReduit();
+    Theme::definirMouvementReduit(false);
+    using H = QList<double>;
+    OndesDeDock o(OndesDuDock::actives, {0, 0, 0, 0});
+    EXPECT_EQ(o.hauteursDessinees(), (H{4, 4, 4, 4}));
+    o.definir(OndesDuDock::actives, {1, 1, 1, 1});
+    EXPECT_EQ(o.hauteursMontrees(), (H{18, 18, 18, 18}));
+    EXPECT_EQ(o.hauteursDessinees(), (H{4, 4, 4, 4}));
+    horloge.avancer(40);
+    const H milieu = o.hauteursDessinees();
+    ASSERT_EQ(milieu.size(), 4);
+    EXPECT_GT(milieu[0], 4);
+    EXPECT_LT(milieu[0], 18);
+    horloge.avancer(79 - 40);
+    EXPECT_LT(o.hauteursDessinees()[0], 18);
+    horloge.avancer(30);
+    EXPECT_EQ(o.hauteursDessinees(), (H{18, 18, 18, 18}));
+    // Un nouveau relevé en plein glissement repart de la hauteur du moment.
+    o.definir(OndesDuDock::actives, {0, 0, 0, 0});
+    horloge.avancer(40);
+    const double montee = o.hauteursDessinees()[0];
+    o.definir(OndesDuDock::actives, {1, 1, 1, 1});
+    EXPECT_DOUBLE_EQ(o.hauteursDessinees()[0], montee);
+    horloge.avancer(100);
+    // Trois barres au lieu de quatre : d'un coup.
+    o.definir(OndesDuDock::inactives, {});
+    EXPECT_EQ(o.hauteursDessinees(), (H{8, 14, 10}));
+
+    // Les ondes du direct : lissées à la réception, d'un coup en mouvement réduit.
+    Jauge jauge;
+    QWidget fenetre;
+    auto* direct = new OndesEnDirect(jauge, &fenetre);
+    fenetre.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(fenetreVisible(direct));
+    for (int i = 0; i < 4; ++i)
+        jauge.ajouter({1, 0});
+    EXPECT_EQ(direct->hauteursPosees(), (std::array<double, 4>{18, 18, 18, 18}));
+    EXPECT_LT(direct->hauteursDessinees()[3], 18);
+    horloge.avancer(100);
+    EXPECT_EQ(direct->hauteursDessinees(), (H{18, 18, 18, 18}));
+    Theme::definirMouvementReduit(true);
+    jauge.ajouter({0, 0});
+    EXPECT_EQ(direct->hauteursDessinees(), (H{8, 15, 18, 11}));
+    Theme::definirMouvementReduit(reduit);
+}
+
 TEST_F(VuesDuDock, LePiedDansChaqueEtatDeLEnregistreur) {
     ModeleEnregistreur modele;
     int pauses = 0, reprises = 0, arrets = 0, reessais = 0;
     modele.gestes.pause = [&] { ++pauses; };
     modele.gestes.reprendre = [&] { ++reprises; };
-    modele.gestes.arreterEtDeposer = [&] { ++reessais; };
+    modele.gestes.reessayerDepot = [&] { ++reessais; };
     modele.modifier([](ValeursEnregistreur& v) {
         v.noteId = u"n1"_qs;
         v.source = Captation::SourceCaptation::applications;
@@ -637,7 +785,7 @@ TEST_F(VuesDuDock, LaTranscriptionServieAvantLeDirect) {
     e.enDirect = true;
     QStringList renommes;
     e.renommer = [&](const QString& nom) { renommes << nom; };
-    e.lireServie = []() -> QCoro::Task<std::optional<TranscriptionServie>> {
+    e.lireServie = [](qint64, qint64) -> QCoro::Task<TranscriptionServie> {
         TranscriptionServie s;
         s.intervenants = 3;
         s.tours = {{u"gauche"_qs, u"Alice Martin"_qs, true, u"Le budget avance."_qs, 0, u"10:00"_qs, 0, true},
