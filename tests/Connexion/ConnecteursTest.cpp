@@ -84,8 +84,9 @@ TEST_F(ConnecteursTest, ouvrirUneRangeeSelonSaNature) {
         m.ouvrir(c.ligne);
         EXPECT_EQ(m.detail(), c.detail);
         EXPECT_EQ(m.information().has_value(), c.information);
-        if (c.information)
+        if (c.information) {
             EXPECT_EQ(*m.information(), c.ligne);
+        }
     }
     // L'égalité porte sur chaque champ ; l'identifiant, non.
     const D avec = D::compte(u"g"_qs, u"G"_qs, u"info"_qs), sans = D::compte(u"g"_qs, u"G"_qs, std::nullopt);
@@ -191,8 +192,9 @@ TEST_F(ConnecteursTest, feuilleDInformationEtCatalogue) {
         EXPECT_EQ(ConnecteursModele::entreeActive(x), e.active);
         const auto fin = ConnecteursModele::finDEntree(x, vue);
         EXPECT_EQ(fin.genre, e.fin);
-        if (e.fin == G::ajouter)
+        if (e.fin == G::ajouter) {
             EXPECT_EQ(fin.texte, u"Ajouter"_qs);
+        }
         if (e.fin == G::lien) {
             ASSERT_TRUE(fin.ligne);
             EXPECT_EQ(fin.ligne->cle, u"compte:google"_qs);
@@ -389,8 +391,9 @@ TEST_F(ConnecteursTest, lesRetoursDeLaConnexion) {
         EXPECT_EQ(nombre("/api/assistant/me/comptes/google") +
                       nombre("/api/assistant/me/serveurs/" + idServeur + "/connexion"),
                   1);
-        if (c.fin)
+        if (c.fin) {
             EXPECT_EQ(nombre(c.fin), 1);
+        }
         EXPECT_EQ(nombre("/api/assistant/me/comptes/terminer") + nombre("/api/assistant/me/serveurs/terminer"),
                   c.fin ? 1 : 0);
         EXPECT_EQ(nombre("/api/assistant/me/connecteurs"), c.recharge ? 1 : 0);

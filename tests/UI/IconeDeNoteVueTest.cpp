@@ -69,8 +69,9 @@ TEST(IconeQuorelDessinee, seulUnCodeDieseEtSixChiffresSeLit) {
         ASSERT_EQ(t.size(), 2);
         EXPECT_EQ(t[0].remplissage, c.lue);
         EXPECT_EQ(t[1].trait.has_value(), c.lue.has_value());
-        if (c.lue && t[1].trait)
+        if (c.lue && t[1].trait) {
             EXPECT_EQ(t[1].trait->color(), *c.lue);
+        }
     }
 }
 
