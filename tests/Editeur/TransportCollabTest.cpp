@@ -72,8 +72,9 @@ protected:
     }
     // Un autre client tient ce bloc de la note n1.
     void unAutreTient(const char* bloc) {
-        serveur.deposer("/presences/n1/autre", std::string(R"({"label":"Bureau","seq":1,"blocs":[{"id":")") + bloc +
-                                                   R"(","empreinte":"x"}],"vu":"2026-01-01T00:00:00Z"})");
+        serveur.deposer("/presences/n1/autre",
+                        std::string(R"({"label":"Bureau","seq":1,"blocs":[{"id":")") + bloc +
+                            R"(","empreinte":"x"}],"vu":"2026-01-01T00:00:00Z","vuMs":4102444800000})");
     }
 
     BailNote bail{std::nullopt, u"colonne"_qs, true};
