@@ -60,10 +60,13 @@ const char* const scriptCollabDeLaPage = R"JS(
     if (c.relance) return;
     c.relance = setTimeout(function () { c.relance = null; envoyer(false); }, 1000);
   }
+  // Déclarés : le bloc qu'on touche, et ceux que tiennent les autres (le
+  // service les refuse ; hors ligne, le transport les fige).
   function declarer() {
     if (!noteCollab()) return;
-    var blocs = c.focus ? [{ id: c.focus, empreinte: String((c.blocs || []).length) }] : [];
-    poster({ type: 'reserver', note: etat.note, blocs: blocs });
+    var ids = c.focus ? [c.focus] : [];
+    Object.keys(c.tenus).forEach(function (id) { if (ids.indexOf(id) < 0) ids.push(id); });
+    poster({ type: 'reserver', note: etat.note, blocs: ids.map(function (id) { return { id: id, empreinte: id }; }) });
   }
   editeur.collab = function (charge) {
     c.blocs = null; c.attente = []; c.vol = null; c.focus = null; c.gel = {}; c.tenus = {};
@@ -95,8 +98,10 @@ const char* const scriptCollabDeLaPage = R"JS(
   };
   editeur.distant = function (r) {
     if (!r) return;
+    var avant = Object.keys(c.tenus).sort().join(' ');
     c.tenus = {};
     (r.reservations || []).forEach(function (x) { c.tenus[x.bloc] = x.libelle; });
+    if (Object.keys(c.tenus).sort().join(' ') !== avant) declarer();
     if (Array.isArray(r.blocs)) adopter(r.blocs); else dessiner();
     if (c.blocs) poster({ type: 'texte', markdown: markdown(), note: etat.note });
   };
@@ -120,6 +125,7 @@ const char* const scriptCollabDeLaPage = R"JS(
     var d = e.target.closest && e.target.closest('[data-bloc]');
     if (!d || !c.blocs || !noteCollab()) return;
     var id = d.dataset.bloc;
+    if (c.focus !== id) { c.focus = id; declarer(); }
     c.blocs.forEach(function (b) { if (b.id === id) b.texte = d.textContent; });
     c.attente = c.attente.filter(function (o) { return o.bloc !== id; });
     c.attente.push({ op: 'texte', bloc: id, texte: d.textContent });

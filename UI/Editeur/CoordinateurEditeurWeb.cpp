@@ -4,6 +4,7 @@
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Editeur/TransportCollab.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Editeur/Reserve.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -142,6 +143,7 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
     if (premiere || reprise || adresse_ != adresseDeLaPage(e.base)) {
         adresse_ = adresseDeLaPage(e.base);
         poserEchec(false);
+        Reserve::recopierLaSession(vue_, adresse_);
         vue_->charger(adresse_, delaiDeChargementMs);
         return;
     }
