@@ -3,6 +3,8 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
+#include "Core/Modeles/NotesBlocs/LiensNote.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/Reserve.h"
 
@@ -143,13 +145,62 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
     if (premiere || reprise || adresse_ != adresseDeLaPage(e.base)) {
         adresse_ = adresseDeLaPage(e.base);
         poserEchec(false);
+        // Une page de la réserve déjà chargée à cette adresse n'est pas rechargée.
+        if (premiere && !vue_->enChargement() && vue_->adresse() == adresse_) {
+            demanderSiPrete();
+            return;
+        }
         Reserve::recopierLaSession(vue_, adresse_);
         vue_->charger(adresse_, delaiDeChargementMs);
         return;
     }
     poserLaNote();
-    if (e.allerAuBloc && idDeBlocValide(*e.allerAuBloc))
-        evaluer(QStringLiteral("window.quorelEditeur?.allerAuBloc('") + *e.allerAuBloc + QStringLiteral("')"));
+    // Un aller au titre ou au bloc part une fois par demande.
+    if (e.allerAuTitre != dernierTitre_) {
+        dernierTitre_ = e.allerAuTitre;
+        if (e.allerAuTitre)
+            evaluer(QStringLiteral("window.quorelEditeur?.allerA(%1)").arg(*e.allerAuTitre));
+    }
+    if (e.allerAuBloc != dernierBloc_) {
+        dernierBloc_ = e.allerAuBloc;
+        if (e.allerAuBloc && idDeBlocValide(*e.allerAuBloc))
+            evaluer(QStringLiteral("window.quorelEditeur?.allerAuBloc('") + *e.allerAuBloc + QStringLiteral("')"));
+    }
+}
+
+void CoordinateurEditeurWeb::demanderSiPrete() {
+    if (!vue_)
+        return;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    vue_->evaluer(QStringLiteral("(function () { var m = window.quorelEditeur; return m ? (typeof m.collab === "
+                                 "'function' ? 2 : 1) : 0; })()"),
+                  [moi](const QVariant& r) {
+                      if (!moi || moi->prete_ || !moi->vue_)
+                          return;
+                      bool nombre = false;
+                      const int n = r.toInt(&nombre);
+                      if (nombre && n > 0) {
+                          moi->devenirPrete(n == 2);
+                          return;
+                      }
+                      // Pas de page alors que le chargement est fini : on recharge.
+                      if (!moi->vue_->enChargement() && moi->adresse_.isValid()) {
+                          Reserve::recopierLaSession(moi->vue_, moi->adresse_);
+                          moi->vue_->charger(moi->adresse_, delaiDeChargementMs);
+                      }
+                  });
+}
+
+std::optional<QString> CoordinateurEditeurWeb::cheminDeFichier(const QString& url, const QUrl& adresse) {
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.hasQuery() || u.hasFragment() ||
+        u.scheme().compare(adresse.scheme(), Qt::CaseInsensitive) != 0 ||
+        u.host().compare(adresse.host(), Qt::CaseInsensitive) != 0 || u.port() != adresse.port())
+        return std::nullopt;
+    const QString chemin = u.path().trimmed();
+    if (!fichierInterne(chemin))
+        return std::nullopt;
+    return chemin;
 }
 
 void CoordinateurEditeurWeb::changerDeTransport(TransportCollab* nouveau) {
@@ -306,6 +357,29 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
             return;
         dernierPose_ = markdown.toString();
         emit texteChange(markdown.toString());
+    } else if (type == QLatin1String("miseEnPage") && aPose_) {
+        const QJsonValue layout = o.value(QStringLiteral("layout"));
+        if (!layout.isObject())
+            return;
+        try {
+            emit miseEnPageChange(
+                Json::decoder<MiseEnPageNote>(QJsonDocument(layout.toObject()).toJson(QJsonDocument::Compact)));
+        } catch (const std::exception&) {
+        }
+    } else if (type == QLatin1String("ouvrirNote") && e_ && e_->ouvrirNote) {
+        const QJsonValue id = o.value(QStringLiteral("id")), bloc = o.value(QStringLiteral("bloc"));
+        if (id.isString())
+            e_->ouvrirNote(id.toString(), bloc.isString() ? std::optional<QString>(bloc.toString()) : std::nullopt);
+    } else if (type == QLatin1String("ouvrirFichier") && e_ && e_->ouvrirFichier) {
+        const QJsonValue url = o.value(QStringLiteral("url"));
+        if (!url.isString())
+            return;
+        if (const auto chemin = cheminDeFichier(url.toString(), adresse_))
+            e_->ouvrirFichier(*chemin, o.value(QStringLiteral("nom")).toString());
+    } else if (type == QLatin1String("copier")) {
+        const QJsonValue texte = o.value(QStringLiteral("texte"));
+        if (texte.isString())
+            Plateforme::PressePapiers::courant().ecrireTexte(texte.toString());
     } else if (type == QLatin1String("hauteur") && e_ && e_->hauteurMin) {
         if (o.value(QStringLiteral("px")).isDouble())
             emit hauteurChange(o.value(QStringLiteral("px")).toDouble());

@@ -36,6 +36,12 @@ public:
     // réécrit, sinon rien (nul) ; "acquitter" illisible devient {"echec":{}}.
     static QByteArray corpsPourLaPage(const QString& entree, const QByteArray& corps);
 
+    // Le chemin d'un fichier joint que la page demande d'ouvrir : même schéma,
+    // hôte et port que la page, ni requête ni fragment, "/api/files/<id>".
+    static std::optional<QString> cheminDeFichier(const QString& url, const QUrl& adresse);
+    // La sonde : la page déjà chargée (prise à la réserve) dit-elle son objet ?
+    void demanderSiPrete();
+
     // Part en purgeant la page ; faux quand elle n'a rien à purger (pas
     // prête, sans collaboration, déjà en partance).
     bool partirEnPurgeant(std::function<void()> fin);
@@ -84,4 +90,6 @@ private:
     std::optional<QString> derniereEcriture_;
     std::function<void(bool)> enPartance_;
     std::unique_ptr<Plateforme::Echeance> limiteDePurge_;
+    std::optional<int> dernierTitre_;
+    std::optional<QString> dernierBloc_;
 };

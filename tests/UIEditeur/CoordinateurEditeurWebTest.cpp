@@ -161,6 +161,56 @@ TEST(CorpsPourLaPage, seulUnObjetJsonRelu) {
     EXPECT_EQ(CoordinateurEditeurWeb::corpsPourLaPage(u"acquitter"_qs, "\xff\xfe"), R"({"echec":{}})");
 }
 
+TEST(CheminDeFichier, memeOrigineSansRequeteNiFragmentSousLesFichiers) {
+    const QUrl page(u"http://127.0.0.1:8123/editeur-note"_qs);
+    const struct {
+        const char* url;
+        const char* attendu;  // nul : refusé
+    } cas[] = {
+        {"http://127.0.0.1:8123/api/files/f_12-ab", "/api/files/f_12-ab"},
+        {"http://127.0.0.1:9999/api/files/f1", nullptr},
+        {"https://127.0.0.1:8123/api/files/f1", nullptr},
+        {"http://autre.example:8123/api/files/f1", nullptr},
+        {"http://127.0.0.1:8123/api/files/f1?x=1", nullptr},
+        {"http://127.0.0.1:8123/api/files/f1#a", nullptr},
+        {"http://127.0.0.1:8123/api/files/", nullptr},
+        {"http://127.0.0.1:8123/api/autre/f1", nullptr},
+        {"http://127.0.0.1:8123/api/files/f1/../../secret", nullptr},
+    };
+    for (const auto& c : cas) {
+        const auto chemin = CoordinateurEditeurWeb::cheminDeFichier(QString::fromUtf8(c.url), page);
+        EXPECT_EQ(chemin, c.attendu ? std::optional<QString>(QString::fromUtf8(c.attendu)) : std::nullopt) << c.url;
+    }
+}
+
+TEST(Sonde, unePageDejaChargeeEstSondeeEtNonRechargee) {
+    Plateforme::VueWebEnMemoire vue;
+    vue.charger(QUrl(u"http://127.0.0.1:8123/editeur-note"_qs), 60000);
+    vue.finir();
+    vue.repondre = [](const QString& script) {
+        return script.contains(u"typeof m.collab"_qs) ? QVariant(2) : QVariant();
+    };
+    CoordinateurEditeurWeb pont(&vue);
+    QList<bool> capacites;
+    EntreesEditeurNoteWeb e;
+    e.base = QUrl(u"http://127.0.0.1:8123/"_qs);
+    e.texte = u"Bonjour"_qs;
+    e.surCapacite = [&](bool c) { capacites.append(c); };
+    pont.poser(e);
+    EXPECT_EQ(vue.chargements.size(), 1);
+    EXPECT_TRUE(pont.prete());
+    EXPECT_EQ(capacites, QList<bool>{true});
+
+    // Sans objet de page, elle est rechargée.
+    Plateforme::VueWebEnMemoire vide;
+    vide.charger(QUrl(u"http://127.0.0.1:8123/editeur-note"_qs), 60000);
+    vide.finir();
+    CoordinateurEditeurWeb autre(&vide);
+    autre.poser(e);
+    EXPECT_FALSE(autre.prete());
+    EXPECT_EQ(vide.chargements.size(), 2);
+}
+
 TEST_F(CoordinateurTest, chargeLaPageEtPoseTouteLaNoteQuandElleEstPrete) {
     ASSERT_EQ(vue.chargements.size(), 1);
     EXPECT_EQ(vue.chargements[0].adresse, QUrl(u"http://127.0.0.1:8123/editeur-note"_qs));
@@ -290,7 +340,28 @@ TEST_F(CoordinateurTest, leCurseurEstServiUneFoisApresLaPoseEtLesIdsDeBlocSontFi
     pont.poser(entrees);
     entrees.allerAuBloc = u"blocaa1"_qs;
     pont.poser(entrees);
+    pont.poser(entrees);
     EXPECT_EQ(vue.scripts.filter(u"allerAuBloc"_qs), QStringList{u"window.quorelEditeur?.allerAuBloc('blocaa1')"_qs});
+}
+
+TEST_F(CoordinateurTest, ouvrirUnFichierEtUneNoteEtCopier) {
+    QList<QPair<QString, QString>> fichiers;
+    QList<QPair<QString, std::optional<QString>>> notes;
+    entrees.ouvrirFichier = [&](const QString& chemin, const QString& nom) { fichiers.append({chemin, nom}); };
+    entrees.ouvrirNote = [&](const QString& id, const std::optional<QString>& bloc) { notes.append({id, bloc}); };
+    pont.poser(entrees);
+    pret(false);
+    jouer({{u"type"_qs, u"ouvrirFichier"_qs},
+           {u"url"_qs, u"http://127.0.0.1:8123/api/files/f1"_qs},
+           {u"nom"_qs, u"a.pdf"_qs}});
+    jouer({{u"type"_qs, u"ouvrirFichier"_qs}, {u"url"_qs, u"http://ailleurs.example/api/files/f1"_qs}});
+    EXPECT_EQ(fichiers, (QList<QPair<QString, QString>>{{u"/api/files/f1"_qs, u"a.pdf"_qs}}));
+    jouer({{u"type"_qs, u"ouvrirNote"_qs}, {u"id"_qs, u"n2"_qs}, {u"bloc"_qs, u"blocaa1"_qs}});
+    jouer({{u"type"_qs, u"ouvrirNote"_qs}});
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].second, u"blocaa1"_qs);
+    jouer({{u"type"_qs, u"copier"_qs}, {u"texte"_qs, u"copié"_qs}});
+    EXPECT_EQ(pressePapiers.texte(), u"copié"_qs);
 }
 
 TEST_F(CoordinateurTest, partirSansCollaborationNeRienPurger) {
