@@ -5,6 +5,7 @@
 // touchées pendant cette exécution.
 
 #include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/NotesCollab/PoulsCollab.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -17,6 +18,7 @@
 
 class API;
 class BailNote;
+class PageCollab;
 
 class TransportCollab : public QObject {
     Q_OBJECT
@@ -29,6 +31,31 @@ public:
     virtual void battreBientot() = 0;
     // Se rattache au bail et au client, et lance les pouls.
     virtual void brancher(BailNote* bail, API* api) = 0;
+
+    // Arrête les pouls périodiques et le pouls différé.
+    virtual void arreter() {}
+
+    // Ce que le coordinateur de la page lui transmet.
+    virtual void reserver(const QString& note, const QList<BlocDeclare>& blocs, const std::optional<QString>& depuis) {
+        Q_UNUSED(note)
+        Q_UNUSED(blocs)
+        Q_UNUSED(depuis)
+    }
+    virtual void envoyer(const QString& note, qint64 seq, const QByteArray& operations, PageCollab* par) {
+        Q_UNUSED(note)
+        Q_UNUSED(seq)
+        Q_UNUSED(operations)
+        Q_UNUSED(par)
+    }
+    virtual void conflit(qint64 nombre, qint64 copies) {
+        Q_UNUSED(nombre)
+        Q_UNUSED(copies)
+    }
+    // Rend à chaque `purger()` en attente la réponse de la page.
+    virtual void terminerLesPurges(bool ok) { Q_UNUSED(ok) }
+    // La page du transport, que le coordinateur pose et retire.
+    virtual PageCollab* page() const { return nullptr; }
+    virtual void poserPage(PageCollab* page) { Q_UNUSED(page) }
 
     // Chaque état d'écriture rapporté par la page, avec sa note.
     std::function<void(EtatNote, std::optional<QString>)> surEtatEcriture;

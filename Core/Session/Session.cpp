@@ -527,6 +527,8 @@ void Session::oublierHorsSession() {
     NotesSupprimeesIci::vider();
     MemoireDEcran::oublier(Defauts::standard());
     Agenda::oublier();
+    if (oublierAussi)
+        oublierAussi();
 }
 
 void Session::oublierLesDepots() {

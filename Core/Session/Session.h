@@ -35,6 +35,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,6 +56,10 @@ public:
 class Session final : public QObject {
     Q_OBJECT
 public:
+    // Ce que les couches d'au-dessus oublient avec la session (la réserve des
+    // pages de l'éditeur) ; posé par elles, appelé à la déconnexion.
+    static inline std::function<void()> oublierAussi;
+
     struct Etat {
         enum class Genre {
             demarrage,

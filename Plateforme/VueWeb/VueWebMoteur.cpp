@@ -82,11 +82,38 @@ void VueWebMoteur::preparerLeProcessus() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-VueWebMoteur::VueWebMoteur(QObject* parent) : VueWeb(parent) {
-    // Sans nom de stockage : un profil privé, rien sur le disque.
-    profil_ = new QWebEngineProfile(this);
-    profil_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profil_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+namespace {
+
+// Sans nom de stockage : un profil privé, rien sur le disque.
+QWebEngineProfile* profilPrive(QObject* parent) {
+    auto* p = new QWebEngineProfile(parent);
+    p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return p;
+}
+
+struct ProfilMoteur final : ProfilWeb {
+    ProfilMoteur() : profil(profilPrive(nullptr)) {}
+    ~ProfilMoteur() override { delete profil; }
+    QWebEngineProfile* profil;
+};
+
+}  // namespace
+
+std::shared_ptr<ProfilWeb> FabriqueDeVuesMoteur::nouveauProfil() {
+    return std::make_shared<ProfilMoteur>();
+}
+
+VueWeb* FabriqueDeVuesMoteur::nouvelleVue(const std::shared_ptr<ProfilWeb>& profil) {
+    return new VueWebMoteur(profil);
+}
+
+VueWebMoteur::VueWebMoteur(QObject* parent) : VueWebMoteur(nullptr, parent) {}
+
+VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
+    : VueWeb(parent), profilPartage_(std::move(profil)) {
+    auto* partage = dynamic_cast<ProfilMoteur*>(profilPartage_.get());
+    profil_ = partage ? partage->profil : profilPrive(this);
     page_ = new QWebEnginePage(profil_, this);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -112,7 +139,8 @@ VueWebMoteur::~VueWebMoteur() {
     // La page part avant son profil, la vue avant sa page.
     delete vue_.data();
     delete page_;
-    delete profil_;
+    if (profil_->parent() == this)
+        delete profil_;
 }
 
 QWidget* VueWebMoteur::widget() {

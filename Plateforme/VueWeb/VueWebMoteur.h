@@ -4,6 +4,7 @@
 // montrent une page.
 
 #include "Plateforme/Horloge.h"
+#include "Plateforme/VueWeb/FabriqueDeVues.h"
 #include "Plateforme/VueWeb/VueWeb.h"
 
 #include <QtCore/QPointer>
@@ -21,7 +22,10 @@ namespace Plateforme {
 class VueWebMoteur final : public VueWeb {
     Q_OBJECT
 public:
+    // Un profil privé à elle seule.
     explicit VueWebMoteur(QObject* parent = nullptr);
+    // Dans un profil partagé (FabriqueDeVuesMoteur), gardé tant qu'elle vit.
+    explicit VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent = nullptr);
     ~VueWebMoteur() override;
 
     void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) override;
@@ -41,6 +45,7 @@ private:
     void suivre(const QWebEngineLoadingInfo& info);
     void terminer(const FinDeChargement& fin);
 
+    std::shared_ptr<ProfilWeb> profilPartage_;
     QWebEngineProfile* profil_ = nullptr;
     QWebEnginePage* page_ = nullptr;
     QPointer<QWebEngineView> vue_;
@@ -50,6 +55,13 @@ private:
     qint64 delai_ = 0;
     bool enChargement_ = false;
     std::unique_ptr<Echeance> echeance_;
+};
+
+// Les profils privés du moteur : cookies, cache et données en mémoire seulement.
+class FabriqueDeVuesMoteur final : public FabriqueDeVues {
+public:
+    std::shared_ptr<ProfilWeb> nouveauProfil() override;
+    VueWeb* nouvelleVue(const std::shared_ptr<ProfilWeb>& profil) override;
 };
 
 }  // namespace Plateforme

@@ -1,7 +1,10 @@
 // La présence des éditeurs d'une note : donnees["presences"][note][jeton] =
-// {"label", "seq", "blocs", "vu"}. Les opérations de blocs arrivent sur
-// l'écriture de la note (PUT avec X-Quorel-Fusion "operations", voir Notes.cpp).
+// {"label", "seq", "blocs", "vu", "vuMs"} ; une présence qui ne bat plus
+// s'éteint (BlocsCollab.h). Les opérations de blocs arrivent sur l'écriture
+// de la note (PUT avec X-Quorel-Fusion "operations", voir Notes.cpp) ; la
+// réponse au pouls rend les blocs de la note tels que les autres les ont laissés.
 
+#include "ServeurLocal/Familles/BlocsCollab.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <cstdint>
@@ -42,6 +45,7 @@ void routesCollaboration(Routeur& r) {
         if (!c.contains("seq") || !c["seq"].is_number_integer())
             return a.refuser(400, "Le numéro du pouls manque.");
         const Json blocs = c.contains("blocs") && c["blocs"].is_array() ? c["blocs"] : Json::array();
+        oublierLesPresencesEchues(a.donnees, id);
         // Un bloc déjà tenu par un autre éditeur lui reste.
         Json accordes = Json::array(), refuses = Json::array(), reservations = Json::array(), tenus = Json::array();
         for (const auto& b : blocs) {
@@ -65,15 +69,33 @@ void routesCollaboration(Routeur& r) {
                 if (autre != jeton)
                     for (const auto& sien : p.value("blocs", Json::array()))
                         reservations.push_back(Json{{"bloc", sien.value("id", "")}, {"libelle", p.value("label", "")}});
-        presences[jeton] =
-            Json{{"label", c.value("label", "")}, {"seq", c["seq"]}, {"blocs", tenus}, {"vu", maintenant()}};
-        const Json& n = a.donnees["notes"][id];
-        a.repondre(200, Json{{"seq", c["seq"]},
-                             {"version", versionDe(n)},
-                             {"title", n.value("title", "")},
-                             {"accordes", accordes},
-                             {"refuses", refuses},
-                             {"reservations", reservations}});
+        Json autres = Json::array();
+        if (presences.is_object())
+            for (const auto& [autre, p] : presences.items())
+                if (autre != jeton) {
+                    Json presence{{"libelle", p.value("label", "")}};
+                    for (const auto& sien : p.value("blocs", Json::array()))
+                        if (sien.value("id", "") != "@titre") {
+                            presence["bloc"] = sien.value("id", "");
+                            break;
+                        }
+                    autres.push_back(presence);
+                }
+        presences[jeton] = Json{{"label", c.value("label", "")},
+                                {"seq", c["seq"]},
+                                {"blocs", tenus},
+                                {"vu", maintenant()},
+                                {"vuMs", maintenantMs()}};
+        Json& n = a.donnees["notes"][id];
+        Json reponse{{"seq", c["seq"]},      {"version", versionDe(n)}, {"title", n.value("title", "")},
+                     {"accordes", accordes}, {"refuses", refuses},      {"reservations", reservations},
+                     {"presences", autres}};
+        // Ce que les autres ont changé : les blocs et le texte de la note.
+        if (n.contains("blocs")) {
+            reponse["texte"] = n.value("text", "");
+            reponse["blocs"] = blocsDe(n);
+        }
+        a.repondre(200, reponse);
     });
 }
 

@@ -7,6 +7,7 @@
 // propriété, sous donnees["valeursDePropriete"][cle].
 
 #include "ServeurLocal/Familles/Bail.h"
+#include "ServeurLocal/Familles/BlocsCollab.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <algorithm>
@@ -193,6 +194,25 @@ void appliquerOperations(Appel& a, Json& n) {
     if (!a.corpsObjet())
         return a.refuser(400, "Les opérations manquent.");
     const Json corps = a.corps();
+    // Un corps qui porte tout le texte le remplace ; sinon les opérations se fusionnent bloc par bloc.
+    if (corps.contains("operations") && corps["operations"].is_array() &&
+        !(corps.contains("texte") && corps["texte"].is_string())) {
+        const Fusion f = fusionner(a.donnees, a.params[0], n, a.entete("X-Quorel-Bail"), corps);
+        if (f.change)
+            monterVersion(n);
+        Json reponse{{"version", versionDe(n)},
+                     {"title", texte(n, "title")},
+                     {"texte", texte(n, "text")},
+                     {"acquittes", f.acquittes},
+                     {"blocs", n["blocs"]}};
+        if (!f.refuses.empty())
+            reponse["refuses"] = f.refuses;
+        if (!f.conflits.empty())
+            reponse["conflits"] = f.conflits;
+        if (f.rejeu)
+            reponse["rejeu"] = true;
+        return a.repondre(200, reponse);
+    }
     if (corps.contains("texte") && corps["texte"].is_string())
         n["text"] = corps["texte"];
     monterVersion(n);

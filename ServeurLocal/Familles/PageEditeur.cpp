@@ -2,9 +2,11 @@
 // éditable sous ".ProseMirror", l'objet `window.quorelEditeur` que l'application
 // appelle, et les messages "pret", "texte", "etatEcriture" et "purgee" postés au
 // récepteur "quorel". Réglages dans le magasin, sous "/pageEditeur" :
-// "muette" (la page ne poste rien), "collab" (elle dit savoir collaborer).
+// "muette" (la page ne poste rien), "collab" (elle collabore : ses blocs,
+// "reserver", "operations", "refus", "conflit" ; voir PageEditeurCollab.cpp).
 
 #include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/PageEditeurCollab.h"
 
 namespace serveur {
 
@@ -18,6 +20,9 @@ const char* const debutDePage = R"HTML(<!doctype html>
   body.sombre { background: #1e1e1e; color: #ececec; }
   .ProseMirror { white-space: pre-wrap; outline: none; min-height: 240px; }
   .ProseMirror:empty::before { content: attr(data-placeholder); opacity: 0.45; }
+  .bloc { min-height: 1.5em; outline: none; }
+  .bloc[data-reserve] { opacity: 0.6; }
+  .bloc[data-reserve]::after { content: ' · ' attr(data-reserve); font-size: 12px; }
 </style></head>
 <body><div class="ProseMirror" contenteditable="true"></div>
 <script>
@@ -40,8 +45,12 @@ const char* const finDePage = R"HTML(;
       if (typeof p.placeholder === 'string') zone.setAttribute('data-placeholder', p.placeholder);
       if ('lectureSeule' in p || 'modeDeNote' in p)
         zone.contentEditable = (p.lectureSeule || p.modeDeNote === 'lecture') ? 'false' : 'true';
-      if ('collab' in p) etat.collab = p.collab;
-      if (typeof p.markdown === 'string') zone.textContent = p.markdown;
+      // En collaboration, les blocs viennent du service, pas du Markdown posé.
+      if (typeof p.markdown === 'string' && !(etat.collab && !('collab' in p))) zone.textContent = p.markdown;
+      if ('collab' in p) {
+        etat.collab = p.collab;
+        if (editeur.collab) editeur.collab(p.collab);
+      }
       return true;
     },
     commentaires: function () {},
@@ -52,12 +61,6 @@ const char* const finDePage = R"HTML(;
     allerA: function () {},
     allerAuBloc: function () {}
   };
-  if (reglages.collab) {
-    editeur.collab = function () {};
-    editeur.acquitter = function () {};
-    editeur.distant = function () {};
-    editeur.reserves = function () {};
-  }
   window.quorelEditeur = editeur;
   zone.addEventListener('input', function () {
     var m = { type: 'texte', markdown: zone.innerText };
@@ -69,6 +72,11 @@ const char* const finDePage = R"HTML(;
       poster(e);
     }
   });
+  if (reglages.collab) {
+)HTML";
+
+const char* const finDePage2 = R"HTML(
+  }
   poster({ type: 'pret', collab: !!reglages.collab });
 })();
 </script></body></html>
@@ -88,7 +96,8 @@ void routesPageEditeur(Routeur& r) {
         }
         const std::string json = reglages.dump();
         a.res.status = 200;
-        a.res.set_content(std::string(debutDePage) + json + finDePage, "text/html; charset=utf-8");
+        a.res.set_content(std::string(debutDePage) + json + finDePage + scriptCollabDeLaPage + finDePage2,
+                          "text/html; charset=utf-8");
     });
 }
 

@@ -1,0 +1,513 @@
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
+#include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Editeur/Reserve.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+
+using Plateforme::FinDeChargement;
+using Plateforme::MessageDePage;
+
+// Ce que le transport voit du coordinateur.
+class CoordinateurEditeurWeb::Page final : public PageCollab {
+public:
+    explicit Page(CoordinateurEditeurWeb* c) : c_(c) {}
+    bool visible() const override {
+        QWidget* w = c_->widget();
+        if (!w)
+            return false;
+        QWidget* fenetre = w->window();
+        return fenetre->isVisible() && !fenetre->isMinimized() && fenetre->windowHandle() &&
+               fenetre->windowHandle()->isExposed();
+    }
+    bool prete() const override { return c_->prete_; }
+    std::optional<qint64> cleCollabPosee() const override { return c_->cleCollabPosee_; }
+    void appeler(const QString& entree, const QByteArray& json, const QString& note) override {
+        c_->appelerLaPage(entree, corpsPourLaPage(entree, json), note);
+    }
+    void acquitterEchec(std::optional<int> statut, const QString& note) override {
+        const QByteArray json =
+            statut ? "{\"echec\":{\"status\":" + QByteArray::number(*statut) + "}}" : QByteArray("{\"echec\":{}}");
+        c_->appelerLaPage(QStringLiteral("acquitter"), json, note);
+    }
+    void reserves(const QList<QPair<QString, QString>>& blocs) override {
+        QJsonArray liste;
+        for (const auto& [bloc, libelle] : blocs)
+            liste.append(QJsonObject{{QStringLiteral("bloc"), bloc}, {QStringLiteral("libelle"), libelle}});
+        if (c_->noteCollab_)
+            c_->appelerLaPage(QStringLiteral("reserves"), QJsonDocument(liste).toJson(QJsonDocument::Compact),
+                              *c_->noteCollab_);
+    }
+    void purgerLaPage() override {
+        if (c_->prete_ && c_->cleCollabPosee_)
+            c_->evaluer(QStringLiteral("window.quorelEditeur?.purger?.()"));
+    }
+
+private:
+    CoordinateurEditeurWeb* c_;
+};
+
+CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject* parent)
+    : EditeurNoteWeb(parent), vue_(vue), page_(std::make_unique<Page>(this)) {
+    connect(vue, &Plateforme::VueWeb::message, this, &CoordinateurEditeurWeb::recevoir);
+    connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
+}
+
+CoordinateurEditeurWeb::~CoordinateurEditeurWeb() {
+    debrancher();
+}
+
+PageCollab* CoordinateurEditeurWeb::pageCollab() const {
+    return page_.get();
+}
+
+QWidget* CoordinateurEditeurWeb::widget() {
+    return vue_ ? vue_->widget() : nullptr;
+}
+
+QUrl CoordinateurEditeurWeb::adresseDeLaPage(const QUrl& base) {
+    QUrl adresse = base;
+    QString chemin = adresse.path();
+    if (!chemin.endsWith(u'/'))
+        chemin += u'/';
+    adresse.setPath(chemin + QStringLiteral("editeur-note"));
+    return adresse;
+}
+
+namespace {
+
+int portEffectif(const QUrl& url) {
+    const QString schema = url.scheme().toLower();
+    return url.port(schema == QLatin1String("https") ? 443 : schema == QLatin1String("http") ? 80 : -1);
+}
+
+}  // namespace
+
+bool CoordinateurEditeurWeb::accepte(const MessageDePage& m, const QUrl& adresse) {
+    if (!m.cadrePrincipal || !adresse.isValid() || adresse.host().isEmpty())
+        return false;
+    const QUrl origine(m.origine);
+    return origine.isValid() && origine.scheme().compare(adresse.scheme(), Qt::CaseInsensitive) == 0 &&
+           origine.host().compare(adresse.host(), Qt::CaseInsensitive) == 0 &&
+           portEffectif(origine) == portEffectif(adresse);
+}
+
+bool CoordinateurEditeurWeb::idDeBlocValide(const QString& id) {
+    if (id.size() < 6 || id.size() > 16)
+        return false;
+    for (const QChar c : id)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+QByteArray CoordinateurEditeurWeb::corpsPourLaPage(const QString& entree, const QByteArray& corps) {
+    QJsonParseError erreur;
+    const QJsonDocument doc = QJsonDocument::fromJson(corps, &erreur);
+    if (erreur.error == QJsonParseError::NoError && doc.isObject())
+        return doc.toJson(QJsonDocument::Compact);
+    if (entree == QLatin1String("acquitter"))
+        return QByteArrayLiteral("{\"echec\":{}}");
+    return {};
+}
+
+QString CoordinateurEditeurWeb::modeAnnonce() const {
+    if (!e_)
+        return QStringLiteral("ecriture");
+    if (e_->lectureSeule || e_->modeDuRole == ModeDeNote::lecture)
+        return QStringLiteral("lecture");
+    return e_->modeDuRole == ModeDeNote::commentaire ? QStringLiteral("commentaire") : QStringLiteral("ecriture");
+}
+
+void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
+    const bool premiere = !e_;
+    const bool reprise = !premiere && e.reprise != derniereReprise_;
+    if (transport_ != e.transport)
+        changerDeTransport(e.transport);
+    e_ = e;
+    derniereReprise_ = e.reprise;
+    if (e.curseur != derniereDemandeCurseur_) {
+        derniereDemandeCurseur_ = e.curseur;
+        curseurDebut_ = e.curseurAuDebut;
+        curseurEnAttente_ = true;
+    }
+    if (!vue_)
+        return;
+    if (premiere || reprise || adresse_ != adresseDeLaPage(e.base)) {
+        adresse_ = adresseDeLaPage(e.base);
+        poserEchec(false);
+        // Une page de la réserve déjà chargée à cette adresse n'est pas rechargée.
+        if (premiere && !vue_->enChargement() && vue_->adresse() == adresse_) {
+            demanderSiPrete();
+            return;
+        }
+        Reserve::recopierLaSession(vue_, adresse_);
+        vue_->charger(adresse_, delaiDeChargementMs);
+        return;
+    }
+    poserLaNote();
+    // Un aller au titre ou au bloc part une fois par demande.
+    if (e.allerAuTitre != dernierTitre_) {
+        dernierTitre_ = e.allerAuTitre;
+        if (e.allerAuTitre)
+            evaluer(QStringLiteral("window.quorelEditeur?.allerA(%1)").arg(*e.allerAuTitre));
+    }
+    if (e.allerAuBloc != dernierBloc_) {
+        dernierBloc_ = e.allerAuBloc;
+        if (e.allerAuBloc && idDeBlocValide(*e.allerAuBloc))
+            evaluer(QStringLiteral("window.quorelEditeur?.allerAuBloc('") + *e.allerAuBloc + QStringLiteral("')"));
+    }
+}
+
+void CoordinateurEditeurWeb::demanderSiPrete() {
+    if (!vue_)
+        return;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    vue_->evaluer(QStringLiteral("(function () { var m = window.quorelEditeur; return m ? (typeof m.collab === "
+                                 "'function' ? 2 : 1) : 0; })()"),
+                  [moi](const QVariant& r) {
+                      if (!moi || moi->prete_ || !moi->vue_)
+                          return;
+                      bool nombre = false;
+                      const int n = r.toInt(&nombre);
+                      if (nombre && n > 0) {
+                          moi->devenirPrete(n == 2);
+                          return;
+                      }
+                      // Pas de page alors que le chargement est fini : on recharge.
+                      if (!moi->vue_->enChargement() && moi->adresse_.isValid()) {
+                          Reserve::recopierLaSession(moi->vue_, moi->adresse_);
+                          moi->vue_->charger(moi->adresse_, delaiDeChargementMs);
+                      }
+                  });
+}
+
+std::optional<QString> CoordinateurEditeurWeb::cheminDeFichier(const QString& url, const QUrl& adresse) {
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.hasQuery() || u.hasFragment() ||
+        u.scheme().compare(adresse.scheme(), Qt::CaseInsensitive) != 0 ||
+        u.host().compare(adresse.host(), Qt::CaseInsensitive) != 0 || u.port() != adresse.port())
+        return std::nullopt;
+    const QString chemin = u.path().trimmed();
+    if (!fichierInterne(chemin))
+        return std::nullopt;
+    return chemin;
+}
+
+void CoordinateurEditeurWeb::changerDeTransport(TransportCollab* nouveau) {
+    if (transport_ && transport_->page() == page_.get()) {
+        transport_->poserPage(nullptr);
+        transport_->terminerLesPurges(false);
+    }
+    transport_ = nouveau;
+    if (transport_ && vue_ && prete_)
+        transport_->poserPage(page_.get());
+}
+
+bool CoordinateurEditeurWeb::collabVoulue() const {
+    return pageSaitCollab_.value_or(false) && e_ && e_->collab && transport_ && e_->noteOuverte &&
+           *e_->noteOuverte == e_->collab->note;
+}
+
+bool CoordinateurEditeurWeb::collabAChanger() const {
+    if (!pageSaitCollab_.value_or(false))
+        return false;
+    if (collabVoulue())
+        return !cleCollabPosee_ || *cleCollabPosee_ != e_->collab->cle || !collabDit_;
+    return cleCollabPosee_.has_value() || !collabDit_;
+}
+
+void CoordinateurEditeurWeb::poserLaNote() {
+    if (!e_ || !e_->alimente || !prete_ || !vue_)
+        return;
+    const QString mode = modeAnnonce();
+    const bool noteInchangee = derniereNotePosee_ && *derniereNotePosee_ == e_->noteOuverte;
+    const bool collab = collabAChanger();
+    if (aPose_ && dernierPose_ == e_->texte && noteInchangee && !collab && dernierMode_ == mode) {
+        if (e_->pose) {
+            QPointer<CoordinateurEditeurWeb> moi(this);
+            const QString texte = e_->texte;
+            QTimer::singleShot(0, this, [moi, texte] {
+                if (moi && moi->e_ && moi->e_->pose)
+                    moi->e_->pose(texte);
+            });
+        }
+        return;
+    }
+    QJsonObject charge{
+        {QStringLiteral("theme"), e_->theme},
+        {QStringLiteral("echelle"), e_->echelle},
+        {QStringLiteral("placeholder"), e_->placeholder.value_or(QString())},
+        {QStringLiteral("lectureSeule"), e_->lectureSeule},
+        {QStringLiteral("modeDeNote"), mode},
+        {QStringLiteral("noteOuverte"), e_->noteOuverte ? QJsonValue(*e_->noteOuverte) : QJsonValue()},
+        {QStringLiteral("hote"),
+         e_->hauteurMin ? QJsonValue(QJsonObject{{QStringLiteral("hauteurMin"), *e_->hauteurMin}}) : QJsonValue()},
+    };
+    if (!(dernierPose_ == e_->texte && noteInchangee && !collab) || !aPose_)
+        charge.insert(QStringLiteral("markdown"), e_->texte);
+    if (collab) {
+        collabDit_ = true;
+        derniereEcriture_.reset();
+        if (collabVoulue()) {
+            cleCollabPosee_ = e_->collab->cle;
+            noteCollab_ = e_->collab->note;
+            charge.insert(QStringLiteral("collab"),
+                          QJsonObject{{QStringLiteral("acquitte"), e_->collab->acquitte},
+                                      {QStringLiteral("version"),
+                                       e_->collab->version ? QJsonValue(*e_->collab->version) : QJsonValue()},
+                                      {QStringLiteral("holder"), e_->collab->holder},
+                                      {QStringLiteral("conteneurs"), true}});
+        } else {
+            cleCollabPosee_.reset();
+            noteCollab_.reset();
+            charge.insert(QStringLiteral("collab"), QJsonValue());
+        }
+    }
+    aPose_ = true;
+    dernierPose_ = e_->texte;
+    dernierMode_ = mode;
+    derniereNotePosee_ = e_->noteOuverte;
+    const QByteArray json = QJsonDocument(QJsonArray{charge}).toJson(QJsonDocument::Compact);
+    const QString texte = e_->texte;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    vue_->evaluer(QStringLiteral("window.quorelEditeur?.poser(") + QString::fromUtf8(json) + QStringLiteral("[0])"),
+                  [moi, texte](const QVariant&) {
+                      if (moi && moi->e_ && moi->e_->pose)
+                          moi->e_->pose(texte);
+                  });
+    servirLeCurseur();
+}
+
+void CoordinateurEditeurWeb::servirLeCurseur() {
+    if (!curseurEnAttente_ || !prete_ || !aPose_ || !e_ || e_->lectureSeule || !vue_)
+        return;
+    curseurEnAttente_ = false;
+    const int numero = derniereDemandeCurseur_;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    QTimer::singleShot(0, this, [moi, numero] {
+        if (moi)
+            emit moi->curseurServi(numero);
+    });
+    if (QWidget* w = widget())
+        w->setFocus(Qt::OtherFocusReason);
+    evaluer(QStringLiteral("window.quorelEditeur?.focaliser?.('") +
+            (curseurDebut_ ? QStringLiteral("debut") : QStringLiteral("fin")) + QStringLiteral("')"));
+}
+
+void CoordinateurEditeurWeb::evaluer(const QString& script) {
+    if (vue_)
+        vue_->evaluer(script);
+}
+
+void CoordinateurEditeurWeb::appelerLaPage(const QString& entree, const QByteArray& json, const QString& note) {
+    if (json.isEmpty() || !prete_ || !cleCollabPosee_ || noteCollab_ != note)
+        return;
+    evaluer(QStringLiteral("(function (r) { var m = window.quorelEditeur; if (m && m.") + entree +
+            QStringLiteral(") m.") + entree + QStringLiteral("(r); })(") + QString::fromUtf8(json) +
+            QStringLiteral(")"));
+}
+
+void CoordinateurEditeurWeb::devenirPrete(bool collab) {
+    pageSaitCollab_ = collab;
+    if (e_ && e_->surCapacite)
+        e_->surCapacite(collab);
+    prete_ = true;
+    dernierPose_.reset();
+    derniereNotePosee_.reset();
+    dernierMode_.reset();
+    aPose_ = false;
+    cleCollabPosee_.reset();
+    noteCollab_.reset();
+    collabDit_ = false;
+    if (transport_)
+        transport_->poserPage(page_.get());
+    poserEchec(false);
+    emit pretChange(true);
+    poserLaNote();
+}
+
+void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
+    if (!accepte(m, adresse_))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(m.corps);
+    const QJsonObject o = doc.object();
+    if (!doc.isObject() || o.isEmpty() || !o.value(QStringLiteral("type")).isString())
+        return;
+    const QString type = o.value(QStringLiteral("type")).toString();
+    const auto noteAccordee = [&] {
+        const QJsonValue note = o.value(QStringLiteral("note"));
+        return note.isUndefined() || (e_ && e_->noteOuverte && note.toString() == *e_->noteOuverte);
+    };
+    const bool collab = prete_ && cleCollabPosee_ && transport_;
+    if (type == QLatin1String("pret")) {
+        devenirPrete(o.value(QStringLiteral("collab")).toBool(false));
+    } else if (type == QLatin1String("texte") && aPose_) {
+        const QJsonValue markdown = o.value(QStringLiteral("markdown"));
+        if (!markdown.isString() || !noteAccordee())
+            return;
+        dernierPose_ = markdown.toString();
+        emit texteChange(markdown.toString());
+    } else if (type == QLatin1String("miseEnPage") && aPose_) {
+        const QJsonValue layout = o.value(QStringLiteral("layout"));
+        if (!layout.isObject())
+            return;
+        try {
+            emit miseEnPageChange(
+                Json::decoder<MiseEnPageNote>(QJsonDocument(layout.toObject()).toJson(QJsonDocument::Compact)));
+        } catch (const std::exception&) {
+        }
+    } else if (type == QLatin1String("ouvrirNote") && e_ && e_->ouvrirNote) {
+        const QJsonValue id = o.value(QStringLiteral("id")), bloc = o.value(QStringLiteral("bloc"));
+        if (id.isString())
+            e_->ouvrirNote(id.toString(), bloc.isString() ? std::optional<QString>(bloc.toString()) : std::nullopt);
+    } else if (type == QLatin1String("ouvrirFichier") && e_ && e_->ouvrirFichier) {
+        const QJsonValue url = o.value(QStringLiteral("url"));
+        if (!url.isString())
+            return;
+        if (const auto chemin = cheminDeFichier(url.toString(), adresse_))
+            e_->ouvrirFichier(*chemin, o.value(QStringLiteral("nom")).toString());
+    } else if (type == QLatin1String("copier")) {
+        const QJsonValue texte = o.value(QStringLiteral("texte"));
+        if (texte.isString())
+            Plateforme::PressePapiers::courant().ecrireTexte(texte.toString());
+    } else if (type == QLatin1String("hauteur") && e_ && e_->hauteurMin) {
+        if (o.value(QStringLiteral("px")).isDouble())
+            emit hauteurChange(o.value(QStringLiteral("px")).toDouble());
+    } else if (type == QLatin1String("recherche")) {
+        const QJsonValue total = o.value(QStringLiteral("total")), courant = o.value(QStringLiteral("courant"));
+        if (total.isDouble() && courant.isDouble() && e_ && e_->surRecherche)
+            e_->surRecherche(total.toInt(), courant.toInt());
+    } else if (type == QLatin1String("commenter")) {
+        if (!noteAccordee() || !e_ || !e_->surCommenter)
+            return;
+        const QString bloc = o.value(QStringLiteral("bloc")).toString();
+        e_->surCommenter(bloc.isEmpty() ? std::nullopt : std::optional<QString>(bloc));
+    } else if (type == QLatin1String("operations") && collab) {
+        const QJsonValue note = o.value(QStringLiteral("note")), seq = o.value(QStringLiteral("seq")),
+                         ops = o.value(QStringLiteral("operations"));
+        if (!note.isString() || !seq.isDouble() || !ops.isArray())
+            return;
+        transport_->envoyer(note.toString(), seq.toInteger(),
+                            QJsonDocument(ops.toArray()).toJson(QJsonDocument::Compact), page_.get());
+    } else if (type == QLatin1String("reserver") && collab) {
+        const QJsonValue note = o.value(QStringLiteral("note"));
+        if (!note.isString())
+            return;
+        QList<BlocDeclare> blocs;
+        for (const auto& b : o.value(QStringLiteral("blocs")).toArray()) {
+            const QJsonValue id = b.toObject().value(QStringLiteral("id")),
+                             empreinte = b.toObject().value(QStringLiteral("empreinte"));
+            if (id.isString() && empreinte.isString())
+                blocs.append({id.toString(), empreinte.toString()});
+        }
+        const QJsonValue depuis = o.value(QStringLiteral("depuis"));
+        transport_->reserver(note.toString(), blocs,
+                             depuis.isString() ? std::optional<QString>(depuis.toString()) : std::nullopt);
+    } else if (type == QLatin1String("conflit") && collab) {
+        transport_->conflit(o.value(QStringLiteral("nombre")).toInteger(0),
+                            o.value(QStringLiteral("copies")).toInteger(0));
+    } else if (type == QLatin1String("refus") && collab) {
+        const QString phrase = o.value(QStringLiteral("phrase")).toString();
+        if (phrase.isEmpty())
+            return;
+        Toasts::Message t;
+        t.texte = phrase;
+        t.nature = Toasts::Nature::avertissement;
+        Toasts::partage().poser(std::move(t));
+    } else if (type == QLatin1String("purgee")) {
+        const bool ok = o.value(QStringLiteral("ok")).toBool(false);
+        if (transport_)
+            transport_->terminerLesPurges(ok);
+        terminerLaPartance(ok);
+    } else if (type == QLatin1String("etatEcriture") && prete_ && cleCollabPosee_) {
+        const QJsonValue etat = o.value(QStringLiteral("etat"));
+        if (!etat.isString())
+            return;
+        derniereEcriture_ = etat.toString();
+        if (enPartance_ || !transport_ || !transport_->surEtatEcriture)
+            return;
+        static const QHash<QString, EtatNote> etats{{QStringLiteral("propre"), EtatNote::propre},
+                                                    {QStringLiteral("modifie"), EtatNote::modifie},
+                                                    {QStringLiteral("enregistrement"), EtatNote::enregistrement},
+                                                    {QStringLiteral("enregistre"), EtatNote::enregistre},
+                                                    {QStringLiteral("echec"), EtatNote::echec}};
+        const auto it = etats.constFind(etat.toString());
+        if (it == etats.constEnd())
+            return;
+        const QJsonValue note = o.value(QStringLiteral("note"));
+        transport_->surEtatEcriture(*it, note.isString() ? std::optional<QString>(note.toString()) : std::nullopt);
+    }
+}
+
+bool CoordinateurEditeurWeb::partirEnPurgeant(std::function<void()> fin) {
+    if (!prete_ || !cleCollabPosee_ || enPartance_ || !vue_)
+        return false;
+    const QString garde = dernierPose_.value_or(QString());
+    if (e_) {
+        e_->pose = {};
+        e_->surRecherche = {};
+        e_->surCapacite = {};
+        e_->surCommenter = {};
+    }
+    blockSignals(true);
+    auto faite = std::make_shared<bool>(false);
+    enPartance_ = [this, garde, fin, faite](bool ok) {
+        if (std::exchange(*faite, true))
+            return;
+        enPartance_ = {};
+        limiteDePurge_.reset();
+        if (!ok) {
+            Plateforme::PressePapiers::courant().ecrireTexte(garde);
+            Toasts::Message t;
+            t.texte = NoteEditeurModele::messageDeFermeture;
+            t.nature = Toasts::Nature::erreur;
+            Toasts::partage().poser(std::move(t));
+        }
+        debrancher();
+        if (fin)
+            fin();
+    };
+    evaluer(QStringLiteral("window.quorelEditeur?.purger?.()"));
+    // Sans réponse, seul un dernier état "enregistre" rapporté compte comme enregistré.
+    limiteDePurge_ = Plateforme::Horloge::courante().programmer(
+        delaiDePurgeMs, this, [this] { terminerLaPartance(derniereEcriture_ == QLatin1String("enregistre")); });
+    return true;
+}
+
+void CoordinateurEditeurWeb::terminerLaPartance(bool ok) {
+    if (auto f = enPartance_)
+        f(ok);
+}
+
+void CoordinateurEditeurWeb::debrancher() {
+    if (transport_ && transport_->page() == page_.get()) {
+        transport_->poserPage(nullptr);
+        transport_->terminerLesPurges(false);
+    }
+    if (vue_)
+        disconnect(vue_, nullptr, this, nullptr);
+    vue_ = nullptr;
+    prete_ = false;
+}
+
+void CoordinateurEditeurWeb::fini(const FinDeChargement& fin) {
+    if (!fin.reussi())
+        poserEchec(true);
+}
+
+void CoordinateurEditeurWeb::poserEchec(bool echec) {
+    if (echec_ == echec)
+        return;
+    echec_ = echec;
+    emit echecChange(echec);
+}
