@@ -33,7 +33,7 @@ QUOREL_JSON_INSTANCE class iter_impl<const ordered_json>;
 QUOREL_JSON_INSTANCE struct ordered_map<std::string, ordered_json>;
 QUOREL_JSON_INSTANCE std::string ordered_json::dump(int, char, bool, detail::error_handler_t) const;
 QUOREL_JSON_INSTANCE bool ordered_json::operator==(const ordered_json&) const noexcept;
-QUOREL_JSON_INSTANCE void ordered_json::json_value::destroy(detail::value_t) noexcept;
+QUOREL_JSON_INSTANCE void ordered_json::json_value::destroy(detail::value_t);
 QUOREL_JSON_INSTANCE ordered_json::basic_json(initializer_list_t, bool, value_t);
 QUOREL_JSON_INSTANCE ordered_json::basic_json(const ordered_json&);
 QUOREL_JSON_INSTANCE ordered_json::basic_json(value_t);
