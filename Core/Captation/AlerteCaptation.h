@@ -80,6 +80,9 @@ public:
         seuleVotreVoix,
     };
 
+    // Le rang d'une alerte dans la liste montrée : 2 (bloquante), 1, 0.
+    static int rang(Cas cas);
+
     static AlerteCaptation autreClientDuMicro(SonDe sonDe, std::optional<QString> client);
     static AlerteCaptation silenceNumerique(QString micro);
     static AlerteCaptation microCoupeDansMacOS();

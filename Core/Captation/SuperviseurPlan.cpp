@@ -21,33 +21,6 @@ QString nomVoie(VoieCaptation voie) {
     return voie == VoieCaptation::moi ? QStringLiteral("moi") : QStringLiteral("eux");
 }
 
-int gravite(AlerteCaptation::Cas cas) {
-    using C = AlerteCaptation::Cas;
-    switch (cas) {
-        case C::silenceNumerique:
-        case C::microEnExclusivite:
-        case C::depotEnEchec:
-        case C::microCoupeDansMacOS:
-        case C::accesMicroRefuse:
-        case C::transcriptionArretee:
-            return 3;
-        case C::autreClientDuMicro:
-        case C::microPlusBas:
-        case C::microDeconnecte:
-        case C::sonNonCouvert:
-        case C::seuleVotreVoix:
-        case C::voixAttenuee:
-        case C::parolesNonTranscrites:
-        case C::autorisationEnAttente:
-        case C::aucunMicro:
-        case C::sonIndisponible:
-        case C::sonDuMacCoupe:
-            return 2;
-        default:
-            return 1;
-    }
-}
-
 QString routeMoi(const PlanMoi& moi) {
     switch (moi.genre) {
         case PlanMoi::Genre::lire:
@@ -150,8 +123,9 @@ void SuperviseurCaptation::reevaluer(std::optional<std::pair<Constat, bool>> obs
     suivreLesTemps(constat, k);
     if (transcrireQuandMeme_ && microDepuis_) {
         transcrireQuandMeme_ = false;
-        journal_.decision(QStringLiteral("transcrire quand même : l'application tient de nouveau le micro, geste "
-                                         "consommé"));
+        journal_.decision(
+            QStringLiteral("transcrire quand même : l'application tient de nouveau le micro, geste "
+                           "consommé"));
     }
 
     ContextePlan contexte;
@@ -428,8 +402,7 @@ void SuperviseurCaptation::executer(const std::vector<ActionCaptation>& lot, Voi
     });
 }
 
-SuperviseurCaptation::ResultatVoie SuperviseurCaptation::executerMoi(const std::vector<ActionCaptation>& lot,
-                                                                     int g) {
+SuperviseurCaptation::ResultatVoie SuperviseurCaptation::executerMoi(const std::vector<ActionCaptation>& lot, int g) {
     using G = ActionCaptation::Genre;
     ResultatVoie r;
     for (const auto& a : lot) {
@@ -507,8 +480,7 @@ MaterielEux SuperviseurCaptation::materielEuxActuel() const {
     return portee && son_->creee() ? MaterielEux::cree(*portee, son_->enMarche()) : MaterielEux::absent();
 }
 
-SuperviseurCaptation::ResultatVoie SuperviseurCaptation::executerEux(const std::vector<ActionCaptation>& lot,
-                                                                     int g) {
+SuperviseurCaptation::ResultatVoie SuperviseurCaptation::executerEux(const std::vector<ActionCaptation>& lot, int g) {
     using G = ActionCaptation::Genre;
     ResultatVoie r;
     for (const auto& a : lot) {
@@ -706,8 +678,7 @@ bool SuperviseurCaptation::attenteDInvite(const Constat& constat, double mainten
 }
 
 bool SuperviseurCaptation::toutEstRouvert(const PlanCaptation& plan) const {
-    if (plan.moi.genre == PlanMoi::Genre::lire &&
-        !(moiOuvertEtEnMarche() && materiel_.moi.uid == plan.moi.uid))
+    if (plan.moi.genre == PlanMoi::Genre::lire && !(moiOuvertEtEnMarche() && materiel_.moi.uid == plan.moi.uid))
         return false;
     if (plan.eux.genre == PlanEux::Genre::capter && !euxCreeEtEnMarche())
         return false;
@@ -797,8 +768,9 @@ bool SuperviseurCaptation::recalculerLesAlertes() {
         else if (maintenant - *repriseDepuis_ > 2.0)
             liste.push_back(AlerteCaptation::reprise());
     }
-    std::stable_sort(liste.begin(), liste.end(),
-                     [](const auto& a, const auto& b) { return gravite(a.cas()) > gravite(b.cas()); });
+    std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) {
+        return AlerteCaptation::rang(a.cas()) > AlerteCaptation::rang(b.cas());
+    });
     std::vector<AlerteCaptation> uniques;
     for (const auto& a : liste)
         if (std::none_of(uniques.begin(), uniques.end(), [&](const auto& u) { return u.cas() == a.cas(); }))
@@ -896,7 +868,8 @@ void SuperviseurCaptation::publierDisponibilite(const std::vector<Appareil>& app
         return;
     disponibilitePubliee_ = disponible;
     DisponibiliteMicro& d = DisponibiliteMicro::partage();
-    QMetaObject::invokeMethod(&d, [&d, disponible] { d.publier(disponible); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &d, [&d, disponible] { d.publier(disponible); }, Qt::QueuedConnection);
 }
 
 }  // namespace Captation

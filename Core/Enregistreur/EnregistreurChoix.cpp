@@ -326,41 +326,7 @@ void Enregistreur::recevoir(const Captation::EtatCaptation& etat) {
 }
 
 int Enregistreur::rang(Captation::AlerteCaptation::Cas cas) {
-    using C = Captation::AlerteCaptation::Cas;
-    switch (cas) {
-        case C::silenceNumerique:
-        case C::microEnExclusivite:
-        case C::depotEnEchec:
-        case C::microCoupeDansMacOS:
-        case C::accesMicroRefuse:
-        case C::transcriptionArretee:
-            return 2;
-        case C::autreClientDuMicro:
-        case C::microPlusBas:
-        case C::microDeconnecte:
-        case C::sonNonCouvert:
-        case C::seuleVotreVoix:
-        case C::voixAttenuee:
-        case C::parolesNonTranscrites:
-        case C::autorisationEnAttente:
-        case C::aucunMicro:
-        case C::sonIndisponible:
-        case C::sonDuMacCoupe:
-            return 1;
-        case C::microChange:
-        case C::attenteMicroBluetooth:
-        case C::microRendu:
-        case C::aucunSonRecu:
-        case C::qualiteAppel:
-        case C::sansSonPourLInstant:
-        case C::langueEnTelechargement:
-        case C::echoInseparable:
-        case C::reprise:
-        case C::aucuneApplication:
-        case C::parolesCoupees:
-            return 0;
-    }
-    return 0;
+    return Captation::AlerteCaptation::rang(cas);
 }
 
 void Enregistreur::recalculerLesAlertes() {
