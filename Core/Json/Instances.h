@@ -19,6 +19,9 @@
 #define QUOREL_JSON_INSTANCE extern template
 #endif
 
+// Une instanciation explicite veut le nom du gabarit, pas son alias.
+#define QUOREL_JSON_GABARIT basic_json<ordered_map>
+
 NLOHMANN_JSON_NAMESPACE_BEGIN
 namespace detail {
 QUOREL_JSON_INSTANCE class serializer<ordered_json>;
@@ -31,15 +34,16 @@ QUOREL_JSON_INSTANCE class json_sax_dom_callback_parser<ordered_json>;
 QUOREL_JSON_INSTANCE class iter_impl<const ordered_json>;
 }  // namespace detail
 QUOREL_JSON_INSTANCE struct ordered_map<std::string, ordered_json>;
-QUOREL_JSON_INSTANCE std::string ordered_json::dump(int, char, bool, detail::error_handler_t) const;
-QUOREL_JSON_INSTANCE bool ordered_json::operator==(const ordered_json&) const noexcept;
-QUOREL_JSON_INSTANCE void ordered_json::json_value::destroy(detail::value_t);
-QUOREL_JSON_INSTANCE ordered_json::basic_json(initializer_list_t, bool, value_t);
-QUOREL_JSON_INSTANCE ordered_json::basic_json(const ordered_json&);
-QUOREL_JSON_INSTANCE ordered_json::basic_json(value_t);
-QUOREL_JSON_INSTANCE ordered_json::reference ordered_json::operator[](typename object_t::key_type);
-QUOREL_JSON_INSTANCE const char* ordered_json::type_name() const noexcept;
+QUOREL_JSON_INSTANCE std::string QUOREL_JSON_GABARIT::dump(int, char, bool, detail::error_handler_t) const;
+QUOREL_JSON_INSTANCE bool QUOREL_JSON_GABARIT::operator==(const ordered_json&) const noexcept;
+QUOREL_JSON_INSTANCE void QUOREL_JSON_GABARIT::json_value::destroy(detail::value_t);
+QUOREL_JSON_INSTANCE QUOREL_JSON_GABARIT::basic_json(initializer_list_t, bool, value_t);
+QUOREL_JSON_INSTANCE QUOREL_JSON_GABARIT::basic_json(const ordered_json&);
+QUOREL_JSON_INSTANCE QUOREL_JSON_GABARIT::basic_json(value_t);
+QUOREL_JSON_INSTANCE ordered_json::reference QUOREL_JSON_GABARIT::operator[](typename object_t::key_type);
+QUOREL_JSON_INSTANCE const char* QUOREL_JSON_GABARIT::type_name() const noexcept;
 NLOHMANN_JSON_NAMESPACE_END
+#undef QUOREL_JSON_GABARIT
 
 QUOREL_JSON_INSTANCE class std::vector<nlohmann::ordered_json>;
 
