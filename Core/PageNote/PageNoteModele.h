@@ -47,6 +47,12 @@ public:
     // Chaque curseur demandé au corps l'incrémente ; l'éditeur le place (au début si demandé).
     qint64 curseurCorps() const { return curseurCorps_; }
     bool curseurAuDebut() const { return curseurAuDebut_; }
+    // Tab dans le titre : le champ perd le focus, le curseur va au début du corps.
+    void demanderLeCurseurAuDebut() {
+        titreFocalise_ = false;
+        curseurAuDebut_ = true;
+        ++curseurCorps_;
+    }
 
     void definirTitre(const QString& titre);
     void definirTitreFocalise(bool focalise) { titreFocalise_ = focalise; }
