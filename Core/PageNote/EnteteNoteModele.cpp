@@ -305,8 +305,12 @@ QCoro::Task<> EnteteNoteModele::changerIcone(std::optional<QString> nouvelle) {
     poserIcone(nouvelle);
     QPointer<EnteteNoteModele> moi(this);
     QPointer<BailNote> bail = bail_;
-    auto rendue = co_await essayer(
-        api_->changerIconeDeNote(this, id, nouvelle, bail ? bail->jeton() : QString(), collaboratif()));
+    // Le jeton dans une variable : un ?: dans l'expression attendue se détruit deux fois (g++ 12).
+    QString jeton;
+    if (bail)
+        jeton = bail->jeton();
+    const bool fusion = collaboratif();
+    auto rendue = co_await essayer(api_->changerIconeDeNote(this, id, nouvelle, jeton, fusion));
     if (!moi || !page_ || page_->detail().id != id)
         co_return;
     if (rendue) {
