@@ -124,8 +124,6 @@ public:
     std::function<void(const QString&)> titreEnregistre;
     // Ouvre la fenêtre de la note (groupe "note").
     std::function<void(const QString&)> ouvrirFenetre;
-    // Le bandeau d'une communication servie pour la place "note".
-    std::function<bool()> avecBanniere;
 
 signals:
     void jalonChange();

@@ -10,20 +10,21 @@
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 
-QCoro::Task<> GestesDePartage::quitter(QString id, QPointer<API> api) {
+QCoro::Task<bool> GestesDePartage::quitter(QString id, QPointer<API> api) {
     if (!api)
-        co_return;
+        co_return false;
     auto fait = co_await essayer(api->quitterLePartage(api, id));
     if (!fait) {
         if (const auto message = fait.texte())
             Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
-        co_return;
+        co_return false;
     }
     NotesSupprimeesIci::ajouter(id);
     QVariantMap infos;
     infos.insert(QStringLiteral("objet"), id);
     CentreNotifications::defaut().poster(QStringLiteral("quorel.noteQuittee"), infos);
     Toasts::partage().poser({.texte = messageQuittee, .nature = Toasts::Nature::succes});
+    co_return true;
 }
 
 SuiviCollab::SuiviCollab(EnteteNoteModele* entete, API* api, QObject* parent)

@@ -32,7 +32,8 @@ namespace GestesDePartage {
 inline const QString messageQuittee = QStringLiteral("Vous avez quitté la note partagée.");
 // Retire l'accès du lecteur, note la note parmi les quittées ici, poste
 // "quorel.noteQuittee" et le dit ; un échec se dit (une annulation se tait).
-QCoro::Task<> quitter(QString id, QPointer<API> api);
+// Vrai quand la note est quittée.
+QCoro::Task<bool> quitter(QString id, QPointer<API> api);
 }  // namespace GestesDePartage
 
 class SuiviCollab final : public QObject {
