@@ -12,10 +12,12 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "UI/Cadres/BarreDeContexte.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
+#include "UI/EnteteNote/SortieDuPartage.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -238,4 +240,27 @@ TEST_F(EnteteVue, leVerrouTenuAilleurs) {
     EXPECT_EQ(etiquettes[0]->text(), Bandeaux::texteDuVerrou(u"MacBook de Zoé"_qs));
     // Le bail collaboratif : pas de mention sans transport.
     EXPECT_FALSE(t.mention()->isVisible());
+}
+
+TEST_F(EnteteVue, quitterLaNotePartageeAuClavier) {
+    serveur.deposer("/partage/n1", R"({"proprietaire":"quelqu-un-d-autre","personnes":[]})");
+    AccesDeNote acces;
+    acces.role = u"lecture"_qs;
+    bail.poserAcces(acces);
+    SortieDuPartage sortie(fenetre.get(), suivi.get());
+    suivi->demanderLaSortie();
+    ASSERT_TRUE(Tests::attendreQue([&] { return sortie.feuille()->dialogue() != nullptr; }));
+    QAbstractButton* quitter = nullptr;
+    for (auto* b : sortie.feuille()->dialogue()->findChildren<QAbstractButton*>())
+        if (b->text() == SuiviCollab::boutonDeSortie || b->accessibleName() == SuiviCollab::boutonDeSortie)
+            quitter = b;
+    ASSERT_TRUE(quitter);
+    quitter->setFocus();
+    touche(quitter, Qt::Key_Space, u" "_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !requetesSur("/api/assistant/notes/n1/acces").empty(); }));
+    EXPECT_TRUE(Tests::attendreQue([] {
+        return Toasts::partage().courant() && Toasts::partage().courant()->texte == GestesDePartage::messageQuittee;
+    }));
+    EXPECT_FALSE(suivi->confirmerSortie());
+    EXPECT_EQ(page->detail().id, u"n1");
 }
