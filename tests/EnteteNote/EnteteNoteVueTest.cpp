@@ -14,6 +14,7 @@
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
+#include "UI/EnteteNote/BarreDePresencesVue.h"
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
@@ -263,4 +264,34 @@ TEST_F(EnteteVue, quitterLaNotePartageeAuClavier) {
     }));
     EXPECT_FALSE(suivi->confirmerSortie());
     EXPECT_EQ(page->detail().id, u"n1");
+}
+
+TEST_F(EnteteVue, laBarreDesPresences) {
+    struct Cas {
+        qsizetype presences;
+        std::optional<QString> compte;
+    };
+    for (const Cas& c : {Cas{1, std::nullopt}, Cas{4, std::nullopt}, Cas{5, u"+2"_qs}, Cas{9, u"+6"_qs}})
+        EXPECT_EQ(BarreDePresencesVue::compte(c.presences), c.compte) << c.presences;
+    EXPECT_EQ(BarreDePresencesVue::aide(u"@titre"_qs), u"Aller au titre en cours de modification");
+    EXPECT_EQ(BarreDePresencesVue::aide(u"@synthese"_qs), u"Aller à la synthèse en cours de modification");
+    EXPECT_EQ(BarreDePresencesVue::aide(u"blocaa1"_qs), u"Aller au bloc en cours de modification");
+    EXPECT_EQ(BarreDePresencesVue::aide(std::nullopt), QString());
+
+    pouls(R"({"seq":9,"version":"1","title":"Revue produit","presences":[)"
+          R"({"libelle":"Zoé Martin","bloc":"blocaa1"},{"libelle":"Marc Petit"},{"libelle":"Léa"},)"
+          R"({"libelle":"Hugo"},{"libelle":"Inès"}]})");
+    QStringList allees;
+    suivi->allerAuBlocTenu = [&](const QString& bloc) { allees.append(bloc); };
+    const auto barre = suivi->barreDePresences();
+    ASSERT_TRUE(barre);
+    BarreDePresencesVue vue(*barre, fenetre.get());
+    vue.show();
+    EXPECT_EQ(vue.accessibleName(), u"Aussi ouverte sur Zoé Martin, Marc Petit, Léa, Hugo et Inès");
+    EXPECT_EQ(vue.findChildren<PastilleDeCollaborateur*>().size(), 3);
+    const auto boutons = vue.findChildren<QPushButton*>();
+    ASSERT_EQ(boutons.size(), 1);
+    boutons[0]->setFocus();
+    touche(boutons[0], Qt::Key_Space, u" "_qs);
+    EXPECT_EQ(allees, QStringList{u"blocaa1"_qs});
 }
