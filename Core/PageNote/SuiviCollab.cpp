@@ -126,14 +126,22 @@ void SuiviCollab::noteChangee() {
     declarer();
 }
 
+namespace {
+
+// Hors de la fonction inscrite : la tâche ne garde rien de la fonction, que
+// l'enregistreur peut détruire pendant qu'elle court (la note a changé).
+QCoro::Task<> enregistrerLeTitre(QPointer<EnteteNoteModele> entete) {
+    if (entete)
+        co_await entete->enregistrerTitre();
+}
+
+}  // namespace
+
 void SuiviCollab::inscrire() {
     if (inscription_ || !inscrireTitre || !entete_ || !entete_->page())
         return;
     QPointer<EnteteNoteModele> entete = entete_;
-    inscription_ = inscrireTitre(entete_->page()->detail().id, [entete]() -> QCoro::Task<> {
-        if (entete)
-            co_await entete->enregistrerTitre();
-    });
+    inscription_ = inscrireTitre(entete_->page()->detail().id, [entete] { return enregistrerLeTitre(entete); });
 }
 
 void SuiviCollab::desinscrire() {
