@@ -166,13 +166,22 @@ TEST_F(EnteteVue, leTitreAuClavier) {
     EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/title") == "Revue produit du jeudi"; }));
     EXPECT_EQ(champ->toPlainText(), u"Revue produit du jeudi");
 
+    // Deux lignes collées suivies d'une fin de ligne : jointes d'une espace, le focus rendu, enregistré.
+    champ->setFocus();
+    laisserPasser(50);
+    champ->selectAll();
+    champ->insertPlainText(u"Revue\nproduit 2\n"_qs);
+    EXPECT_EQ(champ->toPlainText(), u"Revue produit 2");
+    EXPECT_FALSE(champ->hasFocus());
+    EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/title") == "Revue produit 2"; }));
+
     // Tab ne tape rien : le curseur descend au début du corps, l'onglet des notes d'abord.
     int descentes = 0;
     QObject::connect(entete.get(), &EnteteNoteModele::descente, [&] { ++descentes; });
     champ->setFocus();
     laisserPasser(50);
     touche(champ, Qt::Key_Tab, u"\t"_qs);
-    EXPECT_EQ(champ->toPlainText(), u"Revue produit du jeudi");
+    EXPECT_EQ(champ->toPlainText(), u"Revue produit 2");
     EXPECT_EQ(descentes, 1);
     EXPECT_EQ(page->curseurCorps(), 1);
     EXPECT_TRUE(page->curseurAuDebut());

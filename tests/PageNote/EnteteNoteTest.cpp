@@ -101,6 +101,19 @@ TEST_F(EnteteTest, laFinDeLEditionDuTitre) {
     EXPECT_EQ(requetes("PATCH", "/api/assistant/notes/n1").size(), 1u);
 }
 
+TEST_F(EnteteTest, unTitreAdopteSansTitreLaisseLeChampVide) {
+    QStringList enregistres;
+    entete->ceNoteEnregistree = [](const QString& id) { return id == u"n1"; };
+    entete->titreEnregistre = [&](const QString& t) { enregistres.append(t); };
+    for (const QString& servi : {u"Nouvelle note"_qs, u"Sans titre"_qs, u"Budget"_qs}) {
+        entete->adopterLeTitre(servi);
+        EXPECT_EQ(page->detail().title, servi);
+        EXPECT_EQ(page->titre(), servi == u"Budget" ? servi : QString());
+    }
+    EXPECT_EQ(entete->titreAffichable(), u"Budget");
+    EXPECT_EQ(enregistres, (QStringList{u"Nouvelle note"_qs, u"Sans titre"_qs, u"Budget"_qs}));
+}
+
 TEST_F(EnteteTest, unTitreRefuseResteDansLeChamp) {
     serveur.scripter("PATCH", "/api/assistant/notes/n1", {500, R"({"message":"Panne du service."})"});
     page->definirTitre(u"Nouveau"_qs);
