@@ -200,7 +200,10 @@ void VueEditeurWeb::glisser() {
         glisse_.reset();
         return;
     }
-    pasSuivant_ = Plateforme::Horloge::courante().programmer(pasDuDefilementMs, this, [this] { glisser(); });
+    // Le dernier pas tombe à la fin de la durée.
+    const qint64 reste = g.debut + dureeDuDefilementMs - Plateforme::Horloge::courante().monotoneMs();
+    pasSuivant_ =
+        Plateforme::Horloge::courante().programmer(std::min(pasDuDefilementMs, reste), this, [this] { glisser(); });
 }
 
 void VueEditeurWeb::defilerVers(int valeur) {
