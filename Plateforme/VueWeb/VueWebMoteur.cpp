@@ -143,6 +143,8 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
     page_ = new Page(profil_, this);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // Le fond est celui de l'hôte tant que la page ne peint pas le sien.
+    page_->setBackgroundColor(Qt::transparent);
 
     QFile canalJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     canalJs.open(QIODevice::ReadOnly);
