@@ -2,6 +2,19 @@
 
 namespace Plateforme {
 
+bool VueWeb::deciderLaNavigation(const DemandeDeNavigation& demande) const {
+    return politique_.naviguer ? politique_.naviguer(demande) : true;
+}
+
+void VueWeb::demanderUneFenetre(const QUrl& adresse) const {
+    if (politique_.nouvelleFenetre)
+        politique_.nouvelleFenetre(adresse);
+}
+
+QStringList VueWeb::demanderDesFichiers(const DemandeDeFichiers& demande) const {
+    return politique_.choisirDesFichiers ? politique_.choisirDesFichiers(demande) : QStringList();
+}
+
 void VueWebEnMemoire::poserCookie(const QNetworkCookie& cookie, const QUrl& origine) {
     cookies.append({cookie, origine});
 }

@@ -6,6 +6,8 @@
 // d'un script avec son résultat, et la fin de chaque chargement. Chaque
 // message arrive avec l'origine et le cadre de son envoyeur tels que le
 // moteur les connaît, jamais tels que la page les dit.
+// Les navigations, les nouvelles fenêtres et le choix de fichiers que la page
+// demande passent par la politique que l'appelant pose : c'est lui qui décide.
 // L'implémentation Linux est sur Qt WebEngine (VueWebMoteur.h) ; la doublure
 // garde tout en mémoire.
 
@@ -14,6 +16,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtNetwork/QNetworkCookie>
@@ -41,6 +44,34 @@ struct FinDeChargement {
     bool operator==(const FinDeChargement&) const = default;
 };
 
+// Une navigation que la page ou l'utilisateur lance, telle que le moteur la
+// décrit : un lien activé ou autre chose (saisie, formulaire, redirection,
+// rechargement), dans le cadre principal ou un cadre secondaire.
+struct DemandeDeNavigation {
+    QUrl adresse;
+    bool lien = false;
+    bool cadrePrincipal = true;
+    bool operator==(const DemandeDeNavigation&) const = default;
+};
+
+// Un champ de fichiers de la page : un ou plusieurs, et les types qu'il accepte.
+struct DemandeDeFichiers {
+    bool plusieurs = false;
+    QStringList types;
+    bool operator==(const DemandeDeFichiers&) const = default;
+};
+
+// Sans politique posée : toute navigation est suivie, aucune fenêtre n'est
+// ouverte, aucun fichier n'est choisi.
+struct PolitiqueDePage {
+    // Vrai : la navigation est suivie ; faux : elle est annulée.
+    std::function<bool(const DemandeDeNavigation&)> naviguer;
+    // Une nouvelle fenêtre demandée ; la vue n'en crée jamais.
+    std::function<void(const QUrl& adresse)> nouvelleFenetre;
+    // Les fichiers choisis (chemins locaux) ; vide : rien de choisi.
+    std::function<QStringList(const DemandeDeFichiers&)> choisirDesFichiers;
+};
+
 class VueWeb : public QObject {
     Q_OBJECT
 public:
@@ -64,10 +95,22 @@ public:
     // Le widget qui montre la page ; nul pour une vue sans écran.
     virtual QWidget* widget() = 0;
 
+    void poserPolitique(PolitiqueDePage politique) { politique_ = std::move(politique); }
+    const PolitiqueDePage& politique() const { return politique_; }
+
+protected:
+    // Ce que la vue fait d'une demande de la page, selon la politique posée.
+    bool deciderLaNavigation(const DemandeDeNavigation& demande) const;
+    void demanderUneFenetre(const QUrl& adresse) const;
+    QStringList demanderDesFichiers(const DemandeDeFichiers& demande) const;
+
 signals:
     void chargementCommence();
     void chargementFini(const Plateforme::FinDeChargement& fin);
     void message(const Plateforme::MessageDePage& message);
+
+private:
+    PolitiqueDePage politique_;
 };
 
 // La doublure : note ce qu'on lui demande, répond aux scripts ce qu'on lui
@@ -94,6 +137,11 @@ public:
     void finir(const FinDeChargement& fin = {});
     // Un message comme la page le posterait depuis ce cadre.
     void jouer(const MessageDePage& message);
+    // Une navigation, une fenêtre ou un champ de fichiers comme le moteur les
+    // demanderait ; rend la décision de la politique.
+    bool naviguer(const DemandeDeNavigation& demande) { return deciderLaNavigation(demande); }
+    void ouvrirUneFenetre(const QUrl& adresse) { demanderUneFenetre(adresse); }
+    QStringList choisirDesFichiers(const DemandeDeFichiers& demande) { return demanderDesFichiers(demande); }
 
     QList<QPair<QNetworkCookie, QUrl>> cookies;
     QList<Chargement> chargements;

@@ -5,6 +5,7 @@
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineCookieStore>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
+#include <QtWebEngineCore/QWebEngineNewWindowRequest>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineScript>
@@ -78,6 +79,31 @@ private:
     VueWebMoteur* vue_;
 };
 
+// La page du moteur : ses navigations, ses nouvelles fenêtres et ses champs
+// de fichiers vont à la politique de la vue.
+class VueWebMoteur::Page final : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile* profil, VueWebMoteur* vue) : QWebEnginePage(profil, vue), vue_(vue) {
+        // Une fenêtre demandée (un lien avec une cible) n'est jamais créée :
+        // son adresse va à la politique.
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& demande) { vue_->demanderUneFenetre(demande.requestedUrl()); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& adresse, NavigationType genre, bool cadrePrincipal) override {
+        return vue_->deciderLaNavigation({adresse, genre == NavigationTypeLinkClicked, cadrePrincipal});
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList&, const QStringList& types) override {
+        const QStringList chemins = vue_->demanderDesFichiers({mode == FileSelectOpenMultiple, types});
+        return mode == FileSelectOpenMultiple ? chemins : chemins.mid(0, 1);
+    }
+
+private:
+    VueWebMoteur* vue_;
+};
+
 void VueWebMoteur::preparerLeProcessus() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -114,9 +140,11 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
     : VueWeb(parent), profilPartage_(std::move(profil)) {
     auto* partage = dynamic_cast<ProfilMoteur*>(profilPartage_.get());
     profil_ = partage ? partage->profil : profilPrive(this);
-    page_ = new QWebEnginePage(profil_, this);
+    page_ = new Page(profil_, this);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // Le fond est celui de l'hôte tant que la page ne peint pas le sien.
+    page_->setBackgroundColor(Qt::transparent);
 
     QFile canalJs(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     canalJs.open(QIODevice::ReadOnly);

@@ -40,6 +40,7 @@ public:
     static void preparerLeProcessus();
 
     class Pont;
+    class Page;
 
 private:
     void suivre(const QWebEngineLoadingInfo& info);
@@ -47,7 +48,7 @@ private:
 
     std::shared_ptr<ProfilWeb> profilPartage_;
     QWebEngineProfile* profil_ = nullptr;
-    QWebEnginePage* page_ = nullptr;
+    Page* page_ = nullptr;
     QPointer<QWebEngineView> vue_;
     QWebChannel* canal_ = nullptr;
     Pont* pont_ = nullptr;

@@ -55,7 +55,8 @@ const char* const finDePage = R"HTML(;
     },
     commentaires: function () {},
     purger: function () { poster({ type: 'purgee', ok: true }); },
-    visible: function () {},
+    // La bande en vue que l'application rapporte, gardée pour qui la lit.
+    visible: function (haut, bas) { editeur.bande = [haut, bas]; },
     chercher: function () {},
     focaliser: function () { zone.focus(); },
     allerA: function () {},

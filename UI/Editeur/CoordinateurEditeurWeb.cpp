@@ -1,18 +1,25 @@
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 
+#include "Core/Apparence/PieceJointe.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/Reserve.h"
+#include "UI/Theme.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QMimeDatabase>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
+
+#include <cmath>
 
 using Plateforme::FinDeChargement;
 using Plateforme::MessageDePage;
@@ -22,7 +29,8 @@ class CoordinateurEditeurWeb::Page final : public PageCollab {
 public:
     explicit Page(CoordinateurEditeurWeb* c) : c_(c) {}
     bool visible() const override {
-        QWidget* w = c_->widget();
+        // La fenêtre du widget de la page, où qu'on l'ait posé.
+        QWidget* w = c_->vue_ ? c_->vue_->widget() : nullptr;
         if (!w)
             return false;
         QWidget* fenetre = w->window();
@@ -57,13 +65,37 @@ private:
 };
 
 CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject* parent)
-    : EditeurNoteWeb(parent), vue_(vue), page_(std::make_unique<Page>(this)) {
+    : EditeurNoteWeb(parent), vue_(vue), vueEditeur_(new VueEditeurWeb), page_(std::make_unique<Page>(this)) {
     connect(vue, &Plateforme::VueWeb::message, this, &CoordinateurEditeurWeb::recevoir);
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
+    vueEditeur_->heberger(vue->widget());
+    brancherLaVue();
 }
 
 CoordinateurEditeurWeb::~CoordinateurEditeurWeb() {
     debrancher();
+    // Posée dans la mise en page de l'hôte, la vue est à lui ; sinon elle part avec nous.
+    if (vueEditeur_ && !vueEditeur_->parent())
+        delete vueEditeur_.data();
+}
+
+void CoordinateurEditeurWeb::brancherLaVue() {
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    Plateforme::PolitiqueDePage politique;
+    politique.naviguer = [moi](const Plateforme::DemandeDeNavigation& d) {
+        return navigationPermise(d, moi ? moi->adresse_ : QUrl());
+    };
+    politique.nouvelleFenetre = [](const QUrl& adresse) {
+        if (!adresse.isEmpty())
+            ouvrirAuDehors(adresse);
+    };
+    politique.choisirDesFichiers = [](const Plateforme::DemandeDeFichiers& d) {
+        const ChoixDeFichiers choix = choixPour(d);
+        return selecteurDeFichiers ? selecteurDeFichiers(choix) : ouvrirLeSelecteur(choix);
+    };
+    vue_->poserPolitique(std::move(politique));
+    vueEditeur_->surVisible = [this](double haut, double bas) { rapporterLaBande(haut, bas); };
+    vueEditeur_->surZone = [this](double y, bool defilee, bool enBas) { rapporterLaZone(y, defilee, enBas); };
 }
 
 PageCollab* CoordinateurEditeurWeb::pageCollab() const {
@@ -71,7 +103,7 @@ PageCollab* CoordinateurEditeurWeb::pageCollab() const {
 }
 
 QWidget* CoordinateurEditeurWeb::widget() {
-    return vue_ ? vue_->widget() : nullptr;
+    return vueEditeur_;
 }
 
 QUrl CoordinateurEditeurWeb::adresseDeLaPage(const QUrl& base) {
@@ -135,6 +167,9 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
         changerDeTransport(e.transport);
     e_ = e;
     derniereReprise_ = e.reprise;
+    const Apparence apparence{e.theme, vueEditeur_ && Theme::aspect(vueEditeur_) == Aspect::sombre, e.echelle};
+    const bool apparenceChangee = !aPoser_ || *aPoser_ != apparence;
+    aPoser_ = apparence;
     if (e.curseur != derniereDemandeCurseur_) {
         derniereDemandeCurseur_ = e.curseur;
         curseurDebut_ = e.curseurAuDebut;
@@ -154,18 +189,190 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
         vue_->charger(adresse_, delaiDeChargementMs);
         return;
     }
-    poserLaNote();
+    poserLaNote(apparenceChangee);
     // Un aller au titre ou au bloc part une fois par demande.
     if (e.allerAuTitre != dernierTitre_) {
         dernierTitre_ = e.allerAuTitre;
         if (e.allerAuTitre)
-            evaluer(QStringLiteral("window.quorelEditeur?.allerA(%1)").arg(*e.allerAuTitre));
+            allerAuTitre(*e.allerAuTitre);
     }
     if (e.allerAuBloc != dernierBloc_) {
         dernierBloc_ = e.allerAuBloc;
         if (e.allerAuBloc && idDeBlocValide(*e.allerAuBloc))
             evaluer(QStringLiteral("window.quorelEditeur?.allerAuBloc('") + *e.allerAuBloc + QStringLiteral("')"));
     }
+    // La recherche part une fois par numéro de demande.
+    const std::optional<int> n = e.recherche ? std::optional<int>(e.recherche->n) : std::nullopt;
+    if (n != derniereRecherche_) {
+        derniereRecherche_ = n;
+        if (e.recherche)
+            chercher(*e.recherche);
+    }
+}
+
+namespace {
+
+// Le surlignage du titre N : un cadre à la couleur des liens, qui s'efface.
+QString scriptDeSurlignage(int titre) {
+    return QStringLiteral(R"JS((function (n) {
+  var t = document.querySelectorAll('.ProseMirror h1, .ProseMirror h2, .ProseMirror h3')[n];
+  if (!t) return;
+  var ancien = document.getElementById('quorel-surlignage-titre');
+  if (ancien) ancien.remove();
+  var r = t.getBoundingClientRect();
+  var s = document.createElement('div');
+  s.id = 'quorel-surlignage-titre';
+  s.style.cssText = 'position:absolute;pointer-events:none;z-index:5;border-radius:6px;' +
+    'background:color-mix(in srgb, var(--link, #7c3aed) 14%, transparent);transition:opacity 0.3s ease-out;' +
+    'left:' + (r.left + window.scrollX - 6) + 'px;top:' + (r.top + window.scrollY - 2) + 'px;' +
+    'width:' + (r.width + 12) + 'px;height:' + (r.height + 4) + 'px;';
+  document.body.appendChild(s);
+  setTimeout(function () { s.style.opacity = '0'; }, 1000);
+  setTimeout(function () { s.remove(); }, 1350);
+})(%1))JS")
+        .arg(titre);
+}
+
+const QString scriptDesHautsDeTitres = QStringLiteral(
+    "Array.from(document.querySelectorAll('.ProseMirror h1, .ProseMirror h2, .ProseMirror h3'))\n"
+    "  .map(function (t) { return t.getBoundingClientRect().top + window.scrollY; })");
+
+QJsonValue enJson(const std::optional<QString>& texte) {
+    return texte ? QJsonValue(*texte) : QJsonValue();
+}
+
+QJsonArray fichiersEnJson(const QList<FichierJoint>& fichiers) {
+    QJsonArray liste;
+    for (const auto& f : fichiers)
+        liste.append(QJsonObject{{QStringLiteral("url"), f.url}, {QStringLiteral("mention"), enJson(f.mention)}});
+    return liste;
+}
+
+QJsonValue pagesEnJson(const std::optional<QList<PageDeNote>>& pages) {
+    if (!pages)
+        return QJsonValue();
+    QJsonArray liste;
+    for (const auto& p : *pages) {
+        QJsonObject o{{QStringLiteral("id"), p.id}, {QStringLiteral("titre"), p.titre}};
+        if (p.icone)
+            o.insert(QStringLiteral("icone"), *p.icone);
+        liste.append(o);
+    }
+    return liste;
+}
+
+// Le script d'une pose : la charge en tableau d'un élément, prise par "[0]".
+QString scriptDePose(const QJsonObject& charge) {
+    return QStringLiteral("window.quorelEditeur?.poser(") +
+           QString::fromUtf8(QJsonDocument(QJsonArray{charge}).toJson(QJsonDocument::Compact)) + QStringLiteral("[0])");
+}
+
+}  // namespace
+
+void CoordinateurEditeurWeb::allerAuTitre(int titre) {
+    if (!vue_)
+        return;
+    evaluer(QStringLiteral("window.quorelEditeur?.allerA(%1)").arg(titre));
+    surlignage_ = Plateforme::Horloge::courante().programmer(delaiDuSurlignageMs, this,
+                                                             [this, titre] { evaluer(scriptDeSurlignage(titre)); });
+}
+
+void CoordinateurEditeurWeb::chercher(const DemandeRecherche& demande) {
+    const QJsonObject o{{QStringLiteral("requete"), demande.requete}, {QStringLiteral("sens"), demande.sens}};
+    evaluer(QStringLiteral("(function(o){window.quorelEditeur?.chercher(o.requete, o.sens);})(") +
+            QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QStringLiteral(")"));
+}
+
+int CoordinateurEditeurWeb::rangDuTitre(const QVariant& hauts, double y, bool defilee, bool enBas) {
+    QList<double> liste;
+    if (hauts.typeId() == QMetaType::QVariantList)
+        for (const QVariant& h : hauts.toList()) {
+            bool nombre = false;
+            const double v = h.toDouble(&nombre);
+            if (!nombre) {
+                liste.clear();
+                break;
+            }
+            liste.append(v);
+        }
+    if (defilee && enBas && !liste.isEmpty())
+        return int(liste.size()) - 1;
+    int rang = -1;
+    for (int i = 0; i < liste.size(); ++i)
+        if (liste[i] <= y + 96)
+            rang = i;
+    return rang;
+}
+
+void CoordinateurEditeurWeb::rapporterLaZone(double y, bool defilee, bool enBas) {
+    if (!prete_ || !hote() || !vue_)
+        return;
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    vue_->evaluer(scriptDesHautsDeTitres, [moi, y, defilee, enBas](const QVariant& hauts) {
+        if (moi)
+            emit moi->rangChange(rangDuTitre(hauts, y, defilee, enBas));
+    });
+}
+
+void CoordinateurEditeurWeb::rapporterLaBande(double haut, double bas) {
+    if (prete_ && hote())
+        evaluer(QStringLiteral("window.quorelEditeur?.visible?.(%1, %2)").arg(haut).arg(bas));
+}
+
+bool CoordinateurEditeurWeb::navigationPermise(const Plateforme::DemandeDeNavigation& d, const QUrl& adresse) {
+    if (d.lien && !d.adresse.isEmpty()) {
+        ouvrirAuDehors(d.adresse);
+        return false;
+    }
+    if (!d.cadrePrincipal || d.adresse.isEmpty() || !adresse.isValid() || adresse.isEmpty())
+        return true;
+    return d.adresse.scheme().compare(adresse.scheme(), Qt::CaseInsensitive) == 0 &&
+           d.adresse.host().compare(adresse.host(), Qt::CaseInsensitive) == 0 &&
+           portEffectif(d.adresse) == portEffectif(adresse);
+}
+
+void CoordinateurEditeurWeb::ouvrirAuDehors(const QUrl& adresse) {
+    const QString schema = adresse.scheme().toLower();
+    if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto"))
+        Plateforme::OuvreurDeLiens::courant().ouvrir(adresse);
+}
+
+CoordinateurEditeurWeb::ChoixDeFichiers CoordinateurEditeurWeb::choixPour(const Plateforme::DemandeDeFichiers& d) {
+    ChoixDeFichiers choix;
+    choix.plusieurs = d.plusieurs;
+    choix.types.append(QStringLiteral("image/*"));
+    // Un type de repli qui vaudrait pour tout fichier n'ouvre pas le sélecteur à tout.
+    for (const QString& t : PieceJointe::typesAcceptes())
+        if (!choix.types.contains(t) && t != QLatin1String("application/octet-stream"))
+            choix.types.append(t);
+    return choix;
+}
+
+QStringList CoordinateurEditeurWeb::ouvrirLeSelecteur(const ChoixDeFichiers& choix) {
+    const QMimeDatabase base;
+    QStringList motifs;
+    for (const QString& type : choix.types) {
+        QList<QMimeType> types;
+        if (type.endsWith(QLatin1String("/*"))) {
+            const QString famille = type.chopped(1);
+            for (const QMimeType& t : base.allMimeTypes())
+                if (t.name().startsWith(famille))
+                    types.append(t);
+        } else {
+            types.append(base.mimeTypeForName(type));
+        }
+        for (const QMimeType& t : types)
+            for (const QString& motif : t.globPatterns())
+                if (!motifs.contains(motif))
+                    motifs.append(motif);
+    }
+    QFileDialog dialogue;
+    dialogue.setFileMode(choix.plusieurs ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setNameFilter(QStringLiteral("Fichiers acceptés (") + motifs.join(u' ') + u')');
+    if (dialogue.exec() != QDialog::Accepted)
+        return {};
+    return dialogue.selectedFiles();
 }
 
 void CoordinateurEditeurWeb::demanderSiPrete() {
@@ -226,13 +433,28 @@ bool CoordinateurEditeurWeb::collabAChanger() const {
     return cleCollabPosee_.has_value() || !collabDit_;
 }
 
-void CoordinateurEditeurWeb::poserLaNote() {
+std::optional<double> CoordinateurEditeurWeb::hote() const {
+    if (!e_ || !e_->hauteurMin)
+        return std::nullopt;
+    return std::round(*e_->hauteurMin);
+}
+
+void CoordinateurEditeurWeb::poserLaNote(bool apparenceChangee) {
     if (!e_ || !e_->alimente || !prete_ || !vue_)
         return;
     const QString mode = modeAnnonce();
+    const QString placeholder = e_->placeholder.value_or(QString());
+    const bool presentationChangee =
+        dernierPlaceholder_ != placeholder || derniereLecture_ != e_->lectureSeule || dernierMode_ != mode;
+    const std::optional<double> hauteur = hote();
+    const bool hauteurInchangee = dernierHote_ && *dernierHote_ == hauteur;
     const bool noteInchangee = derniereNotePosee_ && *derniereNotePosee_ == e_->noteOuverte;
     const bool collab = collabAChanger();
-    if (aPose_ && dernierPose_ == e_->texte && noteInchangee && !collab && dernierMode_ == mode) {
+    if (aPose_ && dernierPose_ == e_->texte && !apparenceChangee && !presentationChangee && hauteurInchangee &&
+        noteInchangee && !collab) {
+        // Rien de la note n'a changé : seulement ce qui a bougé autour.
+        envoyerLesCommentaires(false);
+        poserEnPartie();
         if (e_->pose) {
             QPointer<CoordinateurEditeurWeb> moi(this);
             const QString texte = e_->texte;
@@ -244,14 +466,18 @@ void CoordinateurEditeurWeb::poserLaNote() {
         return;
     }
     QJsonObject charge{
-        {QStringLiteral("theme"), e_->theme},
+        {QStringLiteral("theme"), aPoser_ ? aPoser_->theme : e_->theme},
+        {QStringLiteral("mode"), aPoser_ && aPoser_->sombre ? QStringLiteral("sombre") : QStringLiteral("clair")},
         {QStringLiteral("echelle"), e_->echelle},
-        {QStringLiteral("placeholder"), e_->placeholder.value_or(QString())},
+        {QStringLiteral("placeholder"), placeholder},
         {QStringLiteral("lectureSeule"), e_->lectureSeule},
         {QStringLiteral("modeDeNote"), mode},
-        {QStringLiteral("noteOuverte"), e_->noteOuverte ? QJsonValue(*e_->noteOuverte) : QJsonValue()},
+        {QStringLiteral("noteOuverte"), enJson(e_->noteOuverte)},
         {QStringLiteral("hote"),
-         e_->hauteurMin ? QJsonValue(QJsonObject{{QStringLiteral("hauteurMin"), *e_->hauteurMin}}) : QJsonValue()},
+         hauteur ? QJsonValue(QJsonObject{{QStringLiteral("hauteurMin"), *hauteur}}) : QJsonValue()},
+        {QStringLiteral("fichiers"), fichiersEnJson(e_->fichiersPourLaPage)},
+        {QStringLiteral("pages"), pagesEnJson(e_->pagesPourLaPage)},
+        {QStringLiteral("creerPages"), e_->creerPages},
     };
     if (!(dernierPose_ == e_->texte && noteInchangee && !collab) || !aPose_)
         charge.insert(QStringLiteral("markdown"), e_->texte);
@@ -263,8 +489,7 @@ void CoordinateurEditeurWeb::poserLaNote() {
             noteCollab_ = e_->collab->note;
             charge.insert(QStringLiteral("collab"),
                           QJsonObject{{QStringLiteral("acquitte"), e_->collab->acquitte},
-                                      {QStringLiteral("version"),
-                                       e_->collab->version ? QJsonValue(*e_->collab->version) : QJsonValue()},
+                                      {QStringLiteral("version"), enJson(e_->collab->version)},
                                       {QStringLiteral("holder"), e_->collab->holder},
                                       {QStringLiteral("conteneurs"), true}});
         } else {
@@ -273,19 +498,68 @@ void CoordinateurEditeurWeb::poserLaNote() {
             charge.insert(QStringLiteral("collab"), QJsonValue());
         }
     }
+    // Une mise en page qui ne s'écrit pas en JSON est laissée de côté.
+    try {
+        const QJsonDocument mep = QJsonDocument::fromJson(Json::encoder(e_->mep));
+        if (mep.isObject())
+            charge.insert(QStringLiteral("layout"), mep.object());
+    } catch (const std::exception&) {
+    }
     aPose_ = true;
     dernierPose_ = e_->texte;
+    dernierPlaceholder_ = placeholder;
+    derniereLecture_ = e_->lectureSeule;
     dernierMode_ = mode;
+    dernierHote_ = hauteur;
     derniereNotePosee_ = e_->noteOuverte;
-    const QByteArray json = QJsonDocument(QJsonArray{charge}).toJson(QJsonDocument::Compact);
+    derniersFichiers_ = e_->fichiersPourLaPage;
+    dernieresPages_ = std::pair(e_->pagesPourLaPage, e_->creerPages);
     const QString texte = e_->texte;
     QPointer<CoordinateurEditeurWeb> moi(this);
-    vue_->evaluer(QStringLiteral("window.quorelEditeur?.poser(") + QString::fromUtf8(json) + QStringLiteral("[0])"),
-                  [moi, texte](const QVariant&) {
-                      if (moi && moi->e_ && moi->e_->pose)
-                          moi->e_->pose(texte);
-                  });
+    vue_->evaluer(scriptDePose(charge), [moi, texte](const QVariant&) {
+        if (moi && moi->e_ && moi->e_->pose)
+            moi->e_->pose(texte);
+    });
     servirLeCurseur();
+    envoyerLesCommentaires(!noteInchangee);
+}
+
+// Entre deux poses complètes : les fichiers, puis les sous-pages, quand ils ont changé.
+void CoordinateurEditeurWeb::poserEnPartie() {
+    if (derniersFichiers_ && *derniersFichiers_ != e_->fichiersPourLaPage) {
+        derniersFichiers_ = e_->fichiersPourLaPage;
+        evaluer(scriptDePose(QJsonObject{{QStringLiteral("fichiers"), fichiersEnJson(e_->fichiersPourLaPage)}}));
+    }
+    const auto pages = std::pair(e_->pagesPourLaPage, e_->creerPages);
+    if (dernieresPages_ && *dernieresPages_ != pages) {
+        dernieresPages_ = pages;
+        evaluer(scriptDePose(QJsonObject{{QStringLiteral("pages"), pagesEnJson(e_->pagesPourLaPage)},
+                                         {QStringLiteral("creerPages"), e_->creerPages}}));
+    }
+}
+
+ChargeDeCommentaires CoordinateurEditeurWeb::commentairesDeLaNote() const {
+    if (e_->commentairesPourLaPage.note == e_->noteOuverte)
+        return e_->commentairesPourLaPage;
+    ChargeDeCommentaires vide;
+    vide.note = e_->noteOuverte;
+    vide.peutCommenter = e_->commentairesPourLaPage.peutCommenter;
+    return vide;
+}
+
+void CoordinateurEditeurWeb::envoyerLesCommentaires(bool force) {
+    const ChargeDeCommentaires c = commentairesDeLaNote();
+    if (!force && derniersCommentaires_ == c)
+        return;
+    derniersCommentaires_ = c;
+    QJsonObject compteurs;
+    for (auto it = c.compteurs.cbegin(); it != c.compteurs.cend(); ++it)
+        compteurs.insert(it.key(), it.value());
+    QJsonObject o{{QStringLiteral("compteurs"), compteurs}, {QStringLiteral("ouvert"), enJson(c.ouvert)}};
+    if (c.peutCommenter)
+        o.insert(QStringLiteral("peutCommenter"), *c.peutCommenter);
+    evaluer(QStringLiteral("window.quorelEditeur?.commentaires?.(") +
+            QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact)) + QStringLiteral("[0])"));
 }
 
 void CoordinateurEditeurWeb::servirLeCurseur() {
@@ -325,7 +599,9 @@ void CoordinateurEditeurWeb::devenirPrete(bool collab) {
     dernierPose_.reset();
     derniereNotePosee_.reset();
     dernierMode_.reset();
+    dernierHote_.reset();
     aPose_ = false;
+    derniersCommentaires_.reset();
     cleCollabPosee_.reset();
     noteCollab_.reset();
     collabDit_ = false;
@@ -333,7 +609,7 @@ void CoordinateurEditeurWeb::devenirPrete(bool collab) {
         transport_->poserPage(page_.get());
     poserEchec(false);
     emit pretChange(true);
-    poserLaNote();
+    poserLaNote(false);
 }
 
 void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
@@ -383,6 +659,12 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
     } else if (type == QLatin1String("hauteur") && e_ && e_->hauteurMin) {
         if (o.value(QStringLiteral("px")).isDouble())
             emit hauteurChange(o.value(QStringLiteral("px")).toDouble());
+    } else if (type == QLatin1String("menu") && vue_ && vueEditeur_) {
+        vueEditeur_->menuOuvert = o.value(QStringLiteral("ouvert")).toBool(false);
+    } else if (type == QLatin1String("montrer") && hote() && vueEditeur_) {
+        const QJsonValue haut = o.value(QStringLiteral("haut")), bas = o.value(QStringLiteral("bas"));
+        if (haut.isDouble() && bas.isDouble())
+            vueEditeur_->montrer(haut.toDouble(), bas.toDouble(), o.value(QStringLiteral("debut")).toBool(false));
     } else if (type == QLatin1String("recherche")) {
         const QJsonValue total = o.value(QStringLiteral("total")), courant = o.value(QStringLiteral("courant"));
         if (total.isDouble() && courant.isDouble() && e_ && e_->surRecherche)
@@ -459,6 +741,10 @@ bool CoordinateurEditeurWeb::partirEnPurgeant(std::function<void()> fin) {
         e_->surCapacite = {};
         e_->surCommenter = {};
     }
+    if (vueEditeur_) {
+        vueEditeur_->surVisible = {};
+        vueEditeur_->surZone = {};
+    }
     blockSignals(true);
     auto faite = std::make_shared<bool>(false);
     enPartance_ = [this, garde, fin, faite](bool ok) {
@@ -494,8 +780,16 @@ void CoordinateurEditeurWeb::debrancher() {
         transport_->poserPage(nullptr);
         transport_->terminerLesPurges(false);
     }
-    if (vue_)
+    if (vue_) {
         disconnect(vue_, nullptr, this, nullptr);
+        vue_->poserPolitique({});
+    }
+    if (vueEditeur_) {
+        vueEditeur_->surVisible = {};
+        vueEditeur_->surZone = {};
+        vueEditeur_->menuOuvert = false;
+    }
+    surlignage_.reset();
     vue_ = nullptr;
     prete_ = false;
 }

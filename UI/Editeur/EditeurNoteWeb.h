@@ -11,6 +11,7 @@
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -20,6 +21,15 @@
 
 class QWidget;
 class TransportCollab;
+
+// Les commentaires que la page montre : fils par bloc, fil ouvert, droit de commenter.
+struct ChargeDeCommentaires {
+    std::optional<QString> note;
+    QMap<QString, qint64> compteurs;
+    std::optional<QString> ouvert;
+    std::optional<bool> peutCommenter;
+    bool operator==(const ChargeDeCommentaires&) const = default;
+};
 
 struct EntreesEditeurNoteWeb {
     QString texte;
@@ -40,6 +50,7 @@ struct EntreesEditeurNoteWeb {
     std::optional<QString> placeholder;
     bool lectureSeule = false;
     ModeDeNote modeDuRole = ModeDeNote::ecriture;
+    ChargeDeCommentaires commentairesPourLaPage;
     std::function<void(const std::optional<QString>& bloc)> surCommenter;
     std::optional<QString> noteOuverte;
     bool alimente = true;

@@ -4,6 +4,7 @@
 #include "Plateforme/MagasinCookies.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
@@ -31,6 +32,18 @@ void Reserve::installer(Reserve* reserve) {
         if (reservePartagee)
             reservePartagee->vider();
     };
+}
+
+Reserve* Reserve::prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base) {
+    if (!reservePartagee && fabrique) {
+        // Enfant de l'application : ses pages partent avant elle.
+        auto* reserve = new Reserve(fabrique.get(), QCoreApplication::instance());
+        reserve->fabriquePropre_ = std::move(fabrique);
+        installer(reserve);
+    }
+    if (reservePartagee)
+        reservePartagee->prechauffer(base);
+    return reservePartagee;
 }
 
 void Reserve::recopierLaSession(Plateforme::VueWeb* vue, const QUrl& adresse) {

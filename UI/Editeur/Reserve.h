@@ -28,6 +28,12 @@ public:
     static Reserve* partagee();
     static void installer(Reserve* reserve);
 
+    // Le démarrage du programme, après la première image : installe la réserve
+    // du programme sur cette fabrique (la première fois ; elle vit avec
+    // l'application et se vide à la déconnexion), puis prépare une page pour
+    // l'éditeur sous cette base.
+    static Reserve* prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base);
+
     // Au lancement : une page pour l'éditeur sous cette base, s'il n'y en a aucune libre.
     void prechauffer(const QUrl& base);
     // Une page libre, ou une neuve pour cette adresse ; une de rechange se prépare ensuite.
@@ -51,6 +57,7 @@ private:
     Plateforme::VueWeb* neuve(const QUrl& adresse);
     void oublier(Plateforme::VueWeb* vue);
 
+    std::unique_ptr<Plateforme::FabriqueDeVues> fabriquePropre_;
     Plateforme::FabriqueDeVues* fabrique_;
     std::shared_ptr<Plateforme::ProfilWeb> profil_;
     int generation_ = 0;

@@ -1,6 +1,7 @@
 // La vue web : la doublure, puis le vrai moteur contre la page de l'éditeur
 // de la doublure du service (cookie de session copié dans le profil privé,
-// récepteur du cadre principal, origine dite par le moteur, échecs).
+// récepteur du cadre principal, origine dite par le moteur, échecs, politique
+// des navigations).
 
 #include "Core/API/API.h"
 #include "Plateforme/Horloge.h"
@@ -229,4 +230,66 @@ TEST_F(VueWebReelle, UnCadreDUneAutreOrigineNePassePasPourLaPage) {
     ASSERT_EQ(principal.size(), 1);
     EXPECT_EQ(objet(principal[0]).value(QStringLiteral("type")).toString(), QStringLiteral("temoin"));
     EXPECT_EQ(principal[0].origine, origine());
+}
+
+TEST(VueWebEnMemoire, SansPolitiqueToutEstSuiviRienNEstOuvertNiChoisi) {
+    VueWebEnMemoire vue;
+    EXPECT_TRUE(vue.naviguer({QUrl(QStringLiteral("https://ailleurs.example/")), true, true}));
+    vue.ouvrirUneFenetre(QUrl(QStringLiteral("https://ailleurs.example/")));
+    EXPECT_TRUE(vue.choisirDesFichiers({true, {}}).isEmpty());
+
+    QList<DemandeDeNavigation> demandes;
+    QList<QUrl> fenetres;
+    PolitiqueDePage p;
+    p.naviguer = [&](const DemandeDeNavigation& d) {
+        demandes.append(d);
+        return false;
+    };
+    p.nouvelleFenetre = [&](const QUrl& u) { fenetres.append(u); };
+    p.choisirDesFichiers = [](const DemandeDeFichiers& d) {
+        return d.plusieurs ? QStringList{QStringLiteral("/a"), QStringLiteral("/b")} : QStringList();
+    };
+    vue.poserPolitique(p);
+    const DemandeDeNavigation d{QUrl(QStringLiteral("http://x/")), false, false};
+    EXPECT_FALSE(vue.naviguer(d));
+    EXPECT_EQ(demandes, QList<DemandeDeNavigation>{d});
+    vue.ouvrirUneFenetre(QUrl(QStringLiteral("http://x/f")));
+    EXPECT_EQ(fenetres, QList<QUrl>{QUrl(QStringLiteral("http://x/f"))});
+    EXPECT_EQ(vue.choisirDesFichiers({true, {}}).size(), 2);
+}
+
+TEST_F(VueWebReelle, LaPolitiqueDecideDesNavigationsQueLeMoteurDecrit) {
+    QList<DemandeDeNavigation> demandes;
+    PolitiqueDePage p;
+    // Seule la page elle-même est suivie.
+    p.naviguer = [&](const DemandeDeNavigation& d) {
+        demandes.append(d);
+        return d.adresse.path() == QLatin1String("/editeur-note");
+    };
+    vue->poserPolitique(p);
+    copierLesCookies();
+    vue->charger(page(), 15000);
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+    EXPECT_TRUE(fins[0].reussi());
+    ASSERT_FALSE(demandes.isEmpty());
+    EXPECT_EQ(demandes[0], (DemandeDeNavigation{page(), false, true}));
+
+    // Un lien activé dans le cadre principal, refusé : la page reste.
+    vue->evaluer(
+        QStringLiteral("(function(){var a=document.createElement('a');a.href='/ailleurs';"
+                       "document.body.appendChild(a);a.click();})()"));
+    ASSERT_TRUE(attendreQue([&] { return demandes.size() >= 2; }));
+    EXPECT_EQ(demandes[1], (DemandeDeNavigation{base.resolved(QUrl(QStringLiteral("/ailleurs"))), true, true}));
+    // Un cadre secondaire est décrit comme tel.
+    vue->evaluer(
+        QStringLiteral("(function(){var f=document.createElement('iframe');f.src='/editeur-note?cadre';"
+                       "document.body.appendChild(f);})()"));
+    ASSERT_TRUE(attendreQue([&] {
+        return std::any_of(demandes.begin(), demandes.end(), [](const auto& d) { return !d.cadrePrincipal; });
+    }));
+    std::optional<QVariant> adresse;
+    vue->evaluer(QStringLiteral("location.pathname"), [&](const QVariant& v) { adresse = v; });
+    ASSERT_TRUE(attendreQue([&] { return adresse.has_value(); }));
+    EXPECT_EQ(adresse->toString(), QStringLiteral("/editeur-note"));
+    EXPECT_EQ(fins.size(), 1);
 }

@@ -1,0 +1,313 @@
+// Le pont et sa vue sur une vraie page de l'éditeur, servie par la doublure,
+// sous l'écran X virtuel : la bande en vue et le rang du titre rapportés
+// d'une colonne qui défile, "montrer" et "menu" postés par la page, la
+// molette du moteur passée à la colonne ; puis les navigations telles que le
+// moteur les décrit (lien, formulaire, cadre secondaire, nouvelle fenêtre)
+// et le champ de fichiers.
+
+#include "Core/API/API.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Plateforme;
+using Tests::attendreQue;
+
+namespace {
+
+class OuvreurQuiNote final : public OuvreurDeLiens {
+public:
+    bool ouvrir(const QUrl& adresse) override {
+        ouvertes.append(adresse);
+        return true;
+    }
+    QList<QUrl> ouvertes;
+};
+
+class EditeurWebReel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        auto& cookies = MagasinCookies::partage();
+        for (const auto& c : cookies.tous())
+            cookies.supprimer(c);
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        serveur.demarrer();
+        base = QUrl(QString::fromStdString(serveur.base()) + u'/');
+        api = std::make_unique<API>(base);
+        ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, QStringLiteral("zoe@example.org"),
+                                              QStringLiteral("correct cheval pile agrafe"))),
+                  API::Connexion::etablie);
+        OuvreurDeLiens::installer(&ouvreur);
+        entrees.base = base;
+        entrees.texte = u"Bonjour"_qs;
+        entrees.noteOuverte = u"n1"_qs;
+    }
+    void TearDown() override {
+        CoordinateurEditeurWeb::selecteurDeFichiers = {};
+        OuvreurDeLiens::installer(nullptr);
+        pont.reset();
+        vue.reset();
+        api.reset();
+        serveur.arreter();
+    }
+    // Le pont sur une vraie vue, la page chargée et la note posée.
+    void ouvrir() {
+        vue = std::make_unique<VueWebMoteur>();
+        pont = std::make_unique<CoordinateurEditeurWeb>(vue.get());
+        pont->poser(entrees);
+        ASSERT_TRUE(attendreQue([&] { return pont->prete(); }, 20000));
+        ASSERT_TRUE(attendreQue(
+            [&] { return evaluer(u"document.querySelector('.ProseMirror').textContent"_qs) == u"Bonjour"_qs; }, 10000));
+    }
+    QVariant evaluer(const QString& script) {
+        std::optional<QVariant> r;
+        vue->evaluer(script, [&](const QVariant& v) { r = v; });
+        attendreQue([&] { return r.has_value(); }, 10000);
+        return r.value_or(QVariant());
+    }
+    // Un message que la page poste elle-même à l'application.
+    void poster(const QString& json) {
+        evaluer(u"window.webkit.messageHandlers.quorel.postMessage("_qs + json + u")"_qs);
+    }
+    // Le widget du moteur qui reçoit les gestes.
+    QWidget* surface() const {
+        QWidget* page = pont->vueEditeur()->page();
+        return page && page->focusProxy() ? page->focusProxy() : page;
+    }
+    // La fenêtre exposée, la page visible et l'élément sous le point du clic.
+    bool pretACliquer(const QString& id) {
+        QWidget* fenetre = pont->widget()->window();
+        return attendreQue(
+            [&] {
+                return fenetre->windowHandle() && fenetre->windowHandle()->isExposed() &&
+                       evaluer(
+                           u"document.visibilityState === 'visible' && "
+                           "document.elementFromPoint(20, 20) === document.getElementById('%1')"_qs.arg(id))
+                           .toBool();
+            },
+            10000);
+    }
+    void cliquer(QPoint ici) {
+        QWidget* w = surface();
+        const QPointF p(ici), g(w->mapToGlobal(ici));
+        QMouseEvent appui(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &appui);
+        QMouseEvent relache(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &relache);
+    }
+
+    ServeurLocal serveur;
+    QUrl base;
+    QObject proprietaire;
+    std::unique_ptr<API> api;
+    OuvreurQuiNote ouvreur;
+    EntreesEditeurNoteWeb entrees;
+    std::unique_ptr<VueWebMoteur> vue;
+    std::unique_ptr<CoordinateurEditeurWeb> pont;
+};
+
+}  // namespace
+
+TEST_F(EditeurWebReel, bandeRangPlageEtMoletteDansUneColonneQuiDefile) {
+    entrees.hauteurMin = 300;
+    ouvrir();
+    // La colonne : un en-tête de 100 points, puis l'éditeur à la hauteur de son contenu.
+    QScrollArea zone;
+    zone.resize(480, 400);
+    zone.setFrameShape(QFrame::NoFrame);
+    auto* colonne = new QWidget;
+    auto* pile = new QVBoxLayout(colonne);
+    pile->setContentsMargins(0, 100, 0, 0);
+    pile->addWidget(pont->widget());
+    pont->widget()->setFixedHeight(2000);
+    zone.setWidget(colonne);
+    zone.setWidgetResizable(true);
+    zone.show();
+    QList<int> rangs;
+    QObject::connect(pont.get(), &EditeurNoteWeb::rangChange, [&](int r) { rangs.append(r); });
+    // Deux titres : le premier en haut de la page, le second 840 points plus bas.
+    evaluer(
+        uR"((function () {
+      document.body.style.padding = '0';
+      document.querySelector('.ProseMirror').innerHTML =
+        '<h1 style="margin:0;height:40px">Un</h1><div style="height:800px"></div><h2 style="margin:0">Deux</h2>';
+    })())"_qs);
+
+    const auto bande = [&] { return evaluer(u"window.quorelEditeur.bande"_qs).toList(); };
+    zone.verticalScrollBar()->setValue(600);
+    ASSERT_TRUE(attendreQue([&] { return bande() == QVariantList{500, 900}; }, 10000)) << bande().size();
+    ASSERT_TRUE(attendreQue([&] { return !rangs.isEmpty() && rangs.last() == 0; }, 10000));
+    zone.verticalScrollBar()->setValue(900);
+    ASSERT_TRUE(attendreQue([&] { return bande() == QVariantList{800, 1200}; }, 10000));
+    // Haut en vue 800 : le second titre (840) est à moins de 96 points.
+    ASSERT_TRUE(attendreQue([&] { return rangs.last() == 1; }, 10000));
+    zone.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(attendreQue([&] { return rangs.last() == -1; }, 10000));
+
+    // La page demande une plage : la colonne défile juste assez.
+    poster(uR"({type: 'montrer', haut: 1500, bas: 1520})"_qs);
+    ASSERT_TRUE(attendreQue([&] { return zone.verticalScrollBar()->value() == 100 + 1520 + 96 - 400; }, 10000));
+
+    // La molette verticale sur la page fait défiler la colonne…
+    zone.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(attendreQue([&] { return surface() != nullptr; }));
+    const auto molette = [&] {
+        QWidget* w = surface();
+        const QPointF ici(50, 50);
+        QWheelEvent e(ici, w->mapToGlobal(ici), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    molette();
+    EXPECT_GT(zone.verticalScrollBar()->value(), 0);
+    // … sauf quand un menu de la page est ouvert.
+    poster(uR"({type: 'menu', ouvert: true})"_qs);
+    ASSERT_TRUE(attendreQue([&] { return pont->vueEditeur()->menuOuvert; }, 10000));
+    zone.verticalScrollBar()->setValue(0);
+    molette();
+    Tests::attendreQue([] { return false; }, 200);
+    EXPECT_EQ(zone.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(EditeurWebReel, lesNavigationsTellesQueLeMoteurLesDecrit) {
+    ouvrir();
+    QWidget fenetre;
+    fenetre.resize(480, 320);
+    auto* pile = new QVBoxLayout(&fenetre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addWidget(pont->widget());
+    fenetre.show();
+    // Les demandes que le moteur fait, et ce que le pont en décide.
+    QList<QPair<DemandeDeNavigation, bool>> demandes;
+    PolitiqueDePage politique = vue->politique();
+    const auto decider = politique.naviguer;
+    politique.naviguer = [&, decider](const DemandeDeNavigation& d) {
+        const bool suivie = decider(d);
+        demandes.append({d, suivie});
+        return suivie;
+    };
+    vue->poserPolitique(politique);
+    const QString ailleurs = u"http://localhost:%1/editeur-note"_qs.arg(base.port());
+    const auto demandePour = [&](const QString& debut) -> std::optional<QPair<DemandeDeNavigation, bool>> {
+        for (const auto& d : demandes)
+            if (d.first.adresse.toString().startsWith(debut))
+                return d;
+        return std::nullopt;
+    };
+
+    // Un lien activé : annulé, ouvert dehors.
+    evaluer(
+        uR"((function () { var a = document.createElement('a'); a.href = 'https://ailleurs.example/lien';
+                document.body.appendChild(a); a.click(); })())"_qs);
+    ASSERT_TRUE(attendreQue([&] { return ouvreur.ouvertes.contains(QUrl(u"https://ailleurs.example/lien"_qs)); }));
+    ASSERT_TRUE(demandePour(u"https://ailleurs.example/lien"_qs));
+    EXPECT_TRUE(demandePour(u"https://ailleurs.example/lien"_qs)->first.lien);
+    EXPECT_TRUE(demandePour(u"https://ailleurs.example/lien"_qs)->first.cadrePrincipal);
+
+    // Un cadre secondaire d'un autre hôte : suivi.
+    evaluer(
+        u"(function () { var f = document.createElement('iframe'); f.src = '%1?cadre=1';"
+        " document.body.appendChild(f); })()"_qs.arg(ailleurs));
+    ASSERT_TRUE(attendreQue([&] { return demandePour(ailleurs + u"?cadre=1"_qs).has_value(); }, 10000));
+    EXPECT_FALSE(demandePour(ailleurs + u"?cadre=1"_qs)->first.cadrePrincipal);
+    EXPECT_TRUE(demandePour(ailleurs + u"?cadre=1"_qs)->second);
+
+    // Un formulaire vers un autre hôte : annulé, rien n'est ouvert, la page reste.
+    evaluer(
+        u"(function () { var f = document.createElement('form'); f.method = 'get'; f.action = '%1';"
+        " var i = document.createElement('input'); i.name = 'envoi'; i.value = '1'; f.appendChild(i);"
+        " document.body.appendChild(f); f.submit(); })()"_qs.arg(ailleurs));
+    ASSERT_TRUE(attendreQue([&] { return demandePour(ailleurs + u"?envoi=1"_qs).has_value(); }, 10000));
+    EXPECT_FALSE(demandePour(ailleurs + u"?envoi=1"_qs)->first.lien);
+    EXPECT_FALSE(demandePour(ailleurs + u"?envoi=1"_qs)->second);
+    EXPECT_EQ(ouvreur.ouvertes.size(), 1);
+    EXPECT_EQ(evaluer(u"location.href"_qs).toString(), base.toString() + u"editeur-note"_qs);
+
+    // Un lien à cible cliqué pour de vrai : aucune fenêtre, l'adresse sort.
+    evaluer(
+        uR"((function () { var a = document.createElement('a'); a.href = 'https://ailleurs.example/fenetre';
+                a.target = '_blank'; a.textContent = 'ici';
+                a.style.cssText = 'position:fixed;left:0;top:0;width:200px;height:60px;display:block;z-index:9';
+                a.id = 'cible'; document.body.appendChild(a); })())"_qs);
+    ASSERT_TRUE(attendreQue([&] { return surface() != nullptr; }));
+    ASSERT_TRUE(pretACliquer(u"cible"_qs));
+    cliquer({20, 20});
+    ASSERT_TRUE(
+        attendreQue([&] { return ouvreur.ouvertes.contains(QUrl(u"https://ailleurs.example/fenetre"_qs)); }, 10000));
+    EXPECT_EQ(evaluer(u"location.href"_qs).toString(), base.toString() + u"editeur-note"_qs);
+
+    // Un formulaire de la même origine : suivi.
+    evaluer(
+        u"(function () { var f = document.createElement('form'); f.method = 'get'; f.action = '/editeur-note';"
+        " var i = document.createElement('input'); i.name = 'essai'; i.value = '1'; f.appendChild(i);"
+        " document.body.appendChild(f); f.submit(); })()"_qs);
+    ASSERT_TRUE(attendreQue(
+        [&] { return evaluer(u"location.href"_qs).toString().endsWith(u"/editeur-note?essai=1"_qs); }, 10000));
+}
+
+TEST_F(EditeurWebReel, leChampDeFichiersPasseParLeSelecteur) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(u"compte-rendu.pdf"_qs);
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    QList<CoordinateurEditeurWeb::ChoixDeFichiers> choix;
+    QStringList rendus{chemin};
+    CoordinateurEditeurWeb::selecteurDeFichiers = [&](const CoordinateurEditeurWeb::ChoixDeFichiers& c) {
+        choix.append(c);
+        return rendus;
+    };
+    ouvrir();
+    QWidget fenetre;
+    fenetre.resize(480, 320);
+    auto* pile = new QVBoxLayout(&fenetre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addWidget(pont->widget());
+    fenetre.show();
+    evaluer(
+        uR"((function () { var i = document.createElement('input'); i.type = 'file'; i.multiple = true;
+                i.id = 'fichiers';
+                i.style.cssText = 'position:fixed;left:0;top:0;width:200px;height:60px;z-index:9';
+                document.body.appendChild(i); })())"_qs);
+    ASSERT_TRUE(attendreQue([&] { return surface() != nullptr; }));
+    ASSERT_TRUE(pretACliquer(u"fichiers"_qs));
+    cliquer({20, 20});
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return evaluer(
+                       u"(function(){var f=document.getElementById('fichiers').files;"
+                       "return f.length ? f[0].name : '';})()"_qs)
+                       .toString() == u"compte-rendu.pdf"_qs;
+        },
+        10000));
+    ASSERT_EQ(choix.size(), 1);
+    EXPECT_TRUE(choix[0].plusieurs);
+
+    // Annulé : le champ reste vide.
+    rendus.clear();
+    evaluer(u"(function(){var i=document.getElementById('fichiers'); i.value=''; i.multiple=false;})()"_qs);
+    ASSERT_TRUE(pretACliquer(u"fichiers"_qs));
+    cliquer({20, 20});
+    ASSERT_TRUE(attendreQue([&] { return choix.size() == 2; }, 10000));
+    EXPECT_FALSE(choix[1].plusieurs);
+    EXPECT_EQ(evaluer(u"document.getElementById('fichiers').files.length"_qs).toInt(), 0);
+}
