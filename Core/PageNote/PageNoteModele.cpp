@@ -19,10 +19,13 @@
 namespace {
 
 // Le départ garde le bail et le transport, pas la page : il va à son terme après elle.
-QCoro::Task<> rendreApresPurge(QPointer<BailNote> bail, QPointer<TransportCollab> transport, int tenues) {
+QCoro::Task<> rendreApresPurge(QPointer<BailNote> bail, QPointer<TransportCollab> transport, int tenues,
+                               std::function<void()> apres) {
     co_await PageNoteModele::purgerAuPlus(transport, PageNoteModele::delaiDePurge);
     if (bail && bail->tenues() == tenues)
         bail->lacher();
+    if (apres)
+        apres();
 }
 
 }  // namespace
@@ -257,14 +260,14 @@ QCoro::Task<> PageNoteModele::reglerLeVerrou() {
         transport->battreBientot();
 }
 
-void PageNoteModele::quitter() {
+void PageNoteModele::quitter(std::function<void()> apres) {
     if (!enFenetre_)
         MemoireDEcran::ecrire(Defauts::standard(), QStringLiteral("notes"), std::nullopt);
     const int tenues = bail_ ? bail_->tenues() : 0;
     // Plus de pouls pour une note quittée ; la purge, elle, va à son terme.
     if (transport_)
         transport_->arreter();
-    lancerEnFond(rendreApresPurge(bail_, transport_, tenues));
+    lancerEnFond(rendreApresPurge(bail_, transport_, tenues, std::move(apres)));
 }
 
 // ---- Contenu, panneaux, recherche et raccourcis ----

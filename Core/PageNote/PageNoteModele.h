@@ -146,8 +146,9 @@ public:
     // Une demande de curseur : absente quand son numéro est déjà servi, sinon vrai
     // quand le curseur va au corps de la note montrée (écriture permise, hors lecture).
     std::optional<bool> servirDemandeDeCurseur(const DemandeDeCurseur& demande);
-    // Le départ : le bail est rendu après la purge, sauf s'il a été repris entre-temps.
-    void quitter();
+    // Le départ : le bail est rendu après la purge, sauf s'il a été repris
+    // entre-temps ; `apres` est appelé une fois tout fini.
+    void quitter(std::function<void()> apres = {});
 
     // La purge du transport, qui compte pour un échec après `ms` millisecondes.
     static QCoro::Task<bool> purgerAuPlus(QPointer<TransportCollab> transport, qint64 ms);
