@@ -223,6 +223,14 @@ void PageNoteModele::poserDetail(NoteDetail note) {
         definirTitre(titreDe(detail_));
 }
 
+void PageNoteModele::poserRestauration(NoteDetail note) {
+    poserDetail(std::move(note));
+    if (transport_)
+        transport_->battreBientot();
+    if (recharger)
+        lancerEnFond(recharger());
+}
+
 bool PageNoteModele::adopterPour(const QString& id, NoteDetail reponse) {
     if (detail_.id != id)
         return false;

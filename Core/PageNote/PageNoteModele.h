@@ -133,6 +133,8 @@ public:
     void poserDetail(NoteDetail note);
     // Adopte la réponse d'une attente lancée pour `id`, tant que la page le montre encore.
     bool adopterPour(const QString& id, NoteDetail reponse);
+    // Une version restaurée par l'historique : adoptée, un pouls bientôt, puis l'hôte relit.
+    void poserRestauration(NoteDetail note);
     // Relit la note montrée ; un échec ne change rien.
     QCoro::Task<> relire();
     // Enregistre le titre du champ, sans blanc autour, quand il est non vide et nouveau.

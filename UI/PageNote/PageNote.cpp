@@ -1,6 +1,8 @@
 #include "PageNote.h"
 
 #include "Core/API/API.h"
+#include "Core/Annulation.h"
+#include "Core/Editeur/ChoixReunionDeNote.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Editeur/TransportCollabServi.h"
 #include "Core/Issue.h"
@@ -13,6 +15,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Liaison.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/ChoixReunion.h"
 #include "UI/Editeur/EditeurNoteWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/RailSommaire.h"
@@ -61,6 +64,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     : QWidget(parent), parametres_(std::move(parametres)), services_(std::move(services)) {
     setObjectName(QStringLiteral("pageNote"));
     setFocusPolicy(Qt::ClickFocus);
+    // La note est montrée sur une carte : les briques du dock le lisent ici.
+    setProperty("quorel.noteSurCarte", true);
     const bool enFenetre = parametres_.enFenetre;
 
     // Le bail et le transport vivent jusqu'au bout de la purge du départ, après la page.
@@ -511,23 +516,36 @@ void PageNote::hideEvent(QHideEvent* e) {
 
 QCoro::Task<> PageNote::ouvrir() {
     QPointer<PageNote> moi(this);
-    if (modele_->alerteOuverte()) {
-        // La préparation de l'enregistreur revient au dock, qui la fait à son ouverture.
+    if (modele_->alerteOuverte() && preparerEnregistreur) {
+        co_await preparerEnregistreur();
+        if (!moi)
+            co_return;
     }
     co_await modele_->ouvrir();
     if (!moi)
         co_return;
+    if (parametres_.focaliserTitre && bail_->peutEcrire())
+        lancerEnFond(focaliserApres(focusDuTitre_.nouveau()));
     if (parametres_.demarrerDEmblee && demarrerDepuisLeBouton) {
         co_await demarrerDepuisLeBouton();
         if (!moi)
             co_return;
     }
-    if (parametres_.focaliserTitre && bail_->peutEcrire() && parametres_.titreFocalise) {
-        modele_->definirTitreFocalise(true);
-        parametres_.titreFocalise();
-    }
     if (parametres_.chemins.isEmpty())
         co_await lireLesDossiers();
+}
+
+QCoro::Task<> PageNote::focaliserApres(QPointer<QObject> jeton) {
+    // Un quart de seconde, le temps que le titre soit posé ; une page partie ou
+    // passée à une autre note n'y met rien.
+    const Issue<void> attente = co_await essayer(Annulation::attendre(jeton.data(), 250));
+    if (!attente || !jeton || !bail_->peutEcrire())
+        co_return;
+    modele_->definirTitreFocalise(true);
+    if (focaliserLeTitre)
+        focaliserLeTitre();
+    if (parametres_.titreFocalise)
+        parametres_.titreFocalise();
 }
 
 QCoro::Task<> PageNote::lireLesDossiers() {
@@ -542,6 +560,7 @@ QCoro::Task<> PageNote::lireLesDossiers() {
 
 void PageNote::quitter() {
     ouverte_ = false;
+    focusDuTitre_.annuler();
     ++garde_->departs;
     modele_->quitter([garde = garde_] {
         --garde->departs;
@@ -556,6 +575,7 @@ void PageNote::donnerNote(const NoteDetail& note) {
         defilement_->verticalScrollBar()->setValue(0);
         commentaires_->poserLeResume(note.commentaires, note.id);
         bail_->poserAcces(note.acces);
+        focusDuTitre_.annuler();
         lancerEnFond(modele_->changerDeNote(note));
         lancerEnFond(editeurModele_->poserNote(note));
         return;
@@ -663,6 +683,23 @@ void PageNote::demanderRenommage(const QString& locuteur) {
         if (!presente->valeur())
             presente->deleteLater();
     });
+}
+
+void PageNote::choisirReunion() {
+    const NoteDetail& n = modele_->detail();
+    const QString id = n.id;
+    auto* choix = new ChoixReunionDeNote(services_.api, id, ChoixReunionDeNote::jourDeLaNote(n),
+                                         bail_->jeton().isEmpty() ? std::nullopt : std::optional(bail_->jeton()));
+    QPointer<PageNote> moi(this);
+    choix->surNote = [moi, id](const NoteDetail& note) {
+        // Un passage pendant le choix : la note rendue ne va pas dans l'autre.
+        if (!moi || !moi->modele_->adopterPour(id, note))
+            return;
+        if (moi->parametres_.recharger)
+            lancerEnFond(moi->parametres_.recharger());
+    };
+    auto* feuille = new ChoixReunion(choix, this);
+    feuille->presenter(this);
 }
 
 void PageNote::confirmerDetachement() {

@@ -8,6 +8,7 @@
 // dock, menu, pastille du dossier, présences, lecture) se posent à leur place ;
 // sans elles, la place reste vide.
 
+#include "Core/Annulation.h"
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/Modeles/Notes/VueNotes.h"
 #include "Core/PageNote/PageNoteModele.h"
@@ -56,6 +57,7 @@ public:
         // Ferme la page dans son hôte ; absente : pas de bouton « Fermer la note ».
         std::function<void()> fermer;
         bool focaliserTitre = false;
+        // Dit à l'hôte que le titre a reçu le focus.
         std::function<void()> titreFocalise;
         std::optional<QString> blocAOuvrir;
         bool curseurALOuverture = true;
@@ -66,7 +68,7 @@ public:
     // Ce dont la page a besoin du programme.
     struct Services {
         API* api = nullptr;
-        // La vue web de l'éditeur (prise à la réserve par l'hôte) ; la page la garde.
+        // La vue web de l'éditeur (prise à la réserve par l'hôte, qui la garde et la rend).
         EditeurNoteWeb* web = nullptr;
         QUrl base;
         QString theme = QStringLiteral("quorel");
@@ -112,6 +114,10 @@ public:
     std::function<void()> demanderArret;
     // La pause et la reprise de l'enregistrement (Ctrl+P quand la page enregistre sa note).
     std::function<void()> basculerPause;
+    // Donne le focus au champ du titre (l'en-tête).
+    std::function<void()> focaliserLeTitre;
+    // Prépare l'enregistreur quand la page s'ouvre la carte d'alerte dépliée.
+    std::function<QCoro::Task<>()> preparerEnregistreur;
     // Ouvre la fenêtre de note de cette clé (« Ouvrir dans une fenêtre »).
     std::function<void(const QString& cle)> ouvrirFenetre;
     // Partager la note (la feuille du partage).
@@ -125,6 +131,8 @@ public:
     // « Renommer le locuteur » ; la validation appelle `renommerLocuteur`.
     void demanderRenommage(const QString& locuteur);
     std::function<QCoro::Task<>(QString de, QString vers)> renommerLocuteur;
+    // La feuille qui rattache une réunion ; la note rendue ne va qu'à la note qui l'a demandée.
+    void choisirReunion();
     // « Détacher la réunion ? » ; la confirmation appelle `detacherReunion`.
     void confirmerDetachement();
     std::function<QCoro::Task<>()> detacherReunion;
@@ -171,6 +179,7 @@ protected:
 private:
     QCoro::Task<> ouvrir();
     QCoro::Task<> lireLesDossiers();
+    QCoro::Task<> focaliserApres(QPointer<QObject> jeton);
     void quitter();
     void construireLesRaccourcis();
     QWidget* construireLaRangee(bool enFenetre);
@@ -185,6 +194,7 @@ private:
     Parametres parametres_;
     Services services_;
     std::shared_ptr<GardeDuBail> garde_;
+    Annulation::Remplacable focusDuTitre_{this};
     BailNote* bail_;
     TransportCollab* transport_;
     CommentairesDeNoteModele* commentaires_;

@@ -712,3 +712,21 @@ TEST(PageNoteGeometrie, laHauteurDuPanneauEtLeRail) {
         EXPECT_EQ(PageNoteModele::hautDuRail(c.haut, c.bas, c.mesure), c.attendu) << c.haut << " " << c.bas;
     }
 }
+
+TEST_F(PageNoteTest, uneVersionRestauree) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    int recharges = 0;
+    p->recharger = [&]() -> QCoro::Task<> {
+        ++recharges;
+        co_return;
+    };
+    const int battements = transport.battements;
+    NoteDetail restauree = note("n1", "Point d'hier");
+    restauree.version = u"7"_qs;
+    p->poserRestauration(restauree);
+    EXPECT_EQ(p->detail().version, u"7");
+    EXPECT_EQ(p->titre(), u"Point d'hier");
+    EXPECT_EQ(transport.battements, battements + 1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return recharges == 1; }));
+}

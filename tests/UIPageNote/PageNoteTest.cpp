@@ -298,8 +298,41 @@ TEST_F(PageNoteVue, unPassageAvecUneFrappeEnAttente) {
     // Le départ : plus de bail une fois la purge finie, et la mémoire de l'écran dit « notes ».
     page->hide();
     EXPECT_EQ(Defauts::standard().texte(MemoireDEcran::cle), u"notes|");
-    BailNote* bail = page->bail();
+    QPointer<BailNote> bail = page->bail();
     EXPECT_TRUE(Tests::attendreQue([&] { return !bail->noteTenue(); }));
+    // La page détruite : son bail part avec elle une fois les départs finis.
+    delete page.data();
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bail.isNull();
+    }));
+}
+
+TEST_F(PageNoteVue, leTitreALeFocusUnQuartDeSecondeApresLOuverture) {
+    PageNote::Parametres p = colonne(lire(u"n1"_qs));
+    p.focaliserTitre = true;
+    int signales = 0;
+    p.titreFocalise = [&] { ++signales; };
+    ouvrir(p);
+    int focus = 0;
+    page->focaliserLeTitre = [&] { ++focus; };
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    // Le titre doit avoir le focus : le curseur ne va pas au corps.
+    EXPECT_EQ(page->modele()->curseurCorps(), 0);
+    avancer(249);
+    EXPECT_EQ(focus, 0);
+    avancer(1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return focus == 1; }));
+    EXPECT_EQ(signales, 1);
+    EXPECT_TRUE(page->modele()->titreFocalise());
+    // Rouverte puis passée à une autre note avant l'échéance : rien.
+    page->hide();
+    page->show();
+    laisserPasser(100);
+    page->donnerNote(lire(u"n2"_qs));
+    avancer(300);
+    laisserPasser(100);
+    EXPECT_EQ(focus, 1);
 }
 
 TEST_F(PageNoteVue, laBarreSelonLesDroitsEtLaPlace) {
