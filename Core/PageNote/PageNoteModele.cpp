@@ -114,6 +114,12 @@ QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
     // L'éditeur vide encore la note précédente par le transport : son bail n'est rendu
     // qu'une fois la purge finie (15 s au plus), comme au départ.
     QPointer<PageNoteModele> moi(this);
+    // Sans collaboration, c'est l'éditeur qui écrit la note d'avant : le bail attend son écriture.
+    QPointer<BailNote> bail = bail_;
+    if (bail && !bail->collaboratif() && purge.purger)
+        co_await essayer(purge.purger());
+    if (!moi)
+        co_return;
     co_await purgerAuPlus(transport_, delaiDePurge);
     // Un passage plus récent fera le reste.
     if (!moi || passage != passages_)

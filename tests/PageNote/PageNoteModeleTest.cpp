@@ -730,3 +730,24 @@ TEST_F(PageNoteTest, uneVersionRestauree) {
     EXPECT_EQ(transport.battements, battements + 1);
     EXPECT_TRUE(Tests::attendreQue([&] { return recharges == 1; }));
 }
+
+TEST_F(PageNoteTest, sansCollaborationLePassageAttendLEcritureDeLEditeur) {
+    // Le bail exclusif de n1 reste tenu tant que l'éditeur écrit encore n1.
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    auto p = page(bail);
+    ASSERT_EQ(tenue(bail), u"n1");
+    int purges = 0;
+    p->purge.purger = [&]() -> QCoro::Task<> {
+        ++purges;
+        co_await Annulation::attendre(&transport, 1000);
+    };
+    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    EXPECT_EQ(purges, 1);
+    avancer(999);
+    laisserPasser(50);
+    EXPECT_EQ(tenue(bail), u"n1");
+    avancer(1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return tenue(bail) == u"n2"; }));
+    Tests::attendre(std::move(passage));
+    bail.lacher();
+}
