@@ -132,9 +132,12 @@ QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
 }
 
 void PageNoteModele::definirModeLecture(bool lecture) {
+    if (lecture == modeLecture_)
+        return;
     modeLecture_ = lecture;
     if (lecture && (rechercheOuverte_ || demandeRecherche_))
         fermerRecherche();
+    emit etatChange();
 }
 
 void PageNoteModele::retitrer(const QString& titre, const QString& ancien) {

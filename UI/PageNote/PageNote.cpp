@@ -55,6 +55,13 @@ struct GardeDuBail {
     }
 };
 
+PageNote* PageNote::focalisee() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* page = qobject_cast<PageNote*>(w))
+            return page;
+    return nullptr;
+}
+
 QString PageNote::titreDeFenetre(const QString& titre) {
     const QString t = titre.trimmed();
     return t.isEmpty() ? QStringLiteral("Sans titre") : titre;
@@ -346,6 +353,13 @@ void PageNote::construireLesRaccourcis() {
 }
 
 void PageNote::majEtat() {
+    // Une vue qu'on cache avec le focus le rend à la page : ses raccourcis restent à portée.
+    const auto cacher = [this](QWidget* vue, bool montre) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!montre && vue->isVisible() && (vue == focus || vue->isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+        vue->setVisible(montre);
+    };
     const RaccourcisDeLaPage r = modele_->raccourcis();
     const ActionsDeLaPage a = modele_->actions();
     for (int i = 0; i < raccourcisDOnglet_.size(); ++i) {
@@ -368,12 +382,6 @@ void PageNote::majEtat() {
 
     // Les onglets : le membre de l'onglet montré seulement, l'autre reste en place, replié.
     const bool notes = modele_->onglet() == OngletNote::notes;
-    // Une vue qu'on cache avec le focus le rend à la page : ses raccourcis restent à portée.
-    const auto cacher = [this](QWidget* vue, bool montre) {
-        if (!montre && vue->isVisible() && vue->isAncestorOf(QApplication::focusWidget()))
-            setFocus(Qt::OtherFocusReason);
-        vue->setVisible(montre);
-    };
     cacher(editeur_, notes);
     cacher(synthese_, !notes && modele_->avecOnglets());
 
@@ -395,7 +403,7 @@ void PageNote::majEtat() {
     }
     if (lecture_)
         lecture_->setVisible(modele_->modeLecture());
-    defilement_->setVisible(!modele_->modeLecture());
+    cacher(defilement_, !modele_->modeLecture());
     majRangee();
     majGeometrie();
     emit miseAJour();

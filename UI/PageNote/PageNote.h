@@ -160,6 +160,10 @@ public:
     QAction* transcriptionDeNote() const { return transcriptionDeNote_; }
     // Les raccourcis de la page (onglets, enregistrement, recherche, Échap).
     const QList<QAction*>& raccourcis() const { return raccourcis_; }
+    // Les dossiers où la note peut être rangée (ceux de l'hôte, sinon l'arbre lu à l'ouverture).
+    const QList<CheminDossier>& dossiers() const { return parametres_.chemins; }
+    // La page qui tient le focus du clavier, à qui vont les commandes du menu ; aucune sinon.
+    static PageNote* focalisee();
     // Le titre de la fenêtre de note : le titre, ou « Sans titre ».
     static QString titreDeFenetre(const QString& titre);
 

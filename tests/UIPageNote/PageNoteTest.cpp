@@ -195,11 +195,18 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     // Aucune transcription, rien n'enregistre : la transcription ne se déplie pas.
     EXPECT_FALSE(page->transcriptionDeNote()->isEnabled());
 
+    // Le mode lecture ne propose pas la recherche.
+    page->modele()->definirModeLecture(true);
+    EXPECT_FALSE(page->rechercherNote()->isEnabled());
+    page->modele()->definirModeLecture(false);
+
     // Ctrl+F : la barre de recherche, le champ au clavier.
     touche(Qt::Key_F, Qt::ControlModifier);
     auto* barre = page->barreDeRecherche();
     ASSERT_TRUE(barre->isVisible());
     EXPECT_TRUE(Tests::attendreQue([&] { return barre->champ()->hasFocus(); }, 2000));
+    // Les commandes du menu vont à la page qui a le focus.
+    EXPECT_EQ(PageNote::focalisee(), page.data());
     const int avant = int(espion->recherches.size());
     QTest::keyClicks(barre->champ(), u"bon"_qs);
     laisserPasser(50);
