@@ -26,6 +26,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
@@ -151,6 +152,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     pile_->addWidget(placeTete_, 0, Qt::AlignHCenter);
 
     auto* contenu = new QWidget(colonne_);
+    contenu_ = contenu;
     contenu->setObjectName(QStringLiteral("contenuDeLaNote"));
     auto* pileContenu = new QVBoxLayout(contenu);
     pileContenu->setContentsMargins(0, 0, 0, 0);
@@ -413,8 +415,8 @@ void PageNote::majOptionsEditeur() {
     const std::optional<DemandeRecherche> demande = modele_->demandeRecherche();
     const int curseur = int(modele_->curseurCorps());
     const bool auDebut = modele_->curseurAuDebut();
-    const double minimum = PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(),
-                                                            barreBasse_ ? barreBasse_->height() : 0);
+    const double minimum =
+        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), hauteurDuDock());
     editeur_->changerOptions([&](NoteEditeur::Options& o) {
         o.recherche = demande;
         o.curseur = curseur;
@@ -441,10 +443,18 @@ void PageNote::majRail() {
     rail_->raise();
 }
 
+int PageNote::hauteurDuDock() const {
+    if (!barreBasse_)
+        return 0;
+    // La hauteur que le dock demande ; sans disposition, celle qu'on lui a fixée.
+    const int demandee = std::max(barreBasse_->sizeHint().height(), barreBasse_->minimumHeight());
+    return demandee > 0 ? demandee : barreBasse_->height();
+}
+
 void PageNote::majGeometrie() {
     auto* zone = defilement_->parentWidget();
     defilement_->setGeometry(zone->rect());
-    const int dock = barreBasse_ ? barreBasse_->sizeHint().height() : 0;
+    const int dock = hauteurDuDock();
     basDeLaPage_->setFixedHeight(dock + 24);
     const double minimum =
         PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), dock);
@@ -470,6 +480,9 @@ void PageNote::majTitreDeFenetre() {
 
 bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
     if (construite_ && objet == defilement_->parentWidget() && evenement->type() == QEvent::Resize)
+        majGeometrie();
+    // Le dock change de hauteur : la place laissée sous la note suit.
+    if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)
         majGeometrie();
     return QWidget::eventFilter(objet, evenement);
 }
@@ -628,6 +641,7 @@ void PageNote::poserBarreBasse(QWidget* barre) {
     remplacer(barreBasse_, barre, nullptr, 0);
     if (barre) {
         barre->setParent(defilement_->parentWidget());
+        barre->installEventFilter(this);
         barre->show();
     }
     majGeometrie();
@@ -691,6 +705,16 @@ void PageNote::demanderRenommage(const QString& locuteur) {
         if (!presente->valeur())
             presente->deleteLater();
     });
+}
+
+void PageNote::definirMenuPropriete(bool ouvert) {
+    if (!ouvert) {
+        contenu_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* voile = new QGraphicsOpacityEffect(contenu_);
+    voile->setOpacity(0.5);
+    contenu_->setGraphicsEffect(voile);
 }
 
 void PageNote::choisirReunion() {

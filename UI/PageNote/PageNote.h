@@ -125,6 +125,9 @@ public:
     // L'arrêt confirmé : vrai quand un dépôt est parti (la colonne relit alors la note).
     std::function<QCoro::Task<bool>()> arreterEtOuvrir;
 
+    // Un menu de propriété ouvert (l'en-tête) : le contenu passe à demi-opacité.
+    void definirMenuPropriete(bool ouvert);
+
     // ---- Les dialogues de la page ----
     // « Arrêter l'enregistrement ? » (un enregistrement de moins de cinq secondes).
     void confirmerArret();
@@ -192,6 +195,7 @@ private:
     void majOptionsEditeur();
     void majRail();
     void majGeometrie();
+    int hauteurDuDock() const;
     void majTitreDeFenetre();
     void remplacer(QPointer<QWidget>& place, QWidget* vue, QVBoxLayout* dans, int index);
 
@@ -216,6 +220,7 @@ private:
     QWidget* placeTete_ = nullptr;
     QVBoxLayout* pileTete_ = nullptr;
     QWidget* basDeLaPage_ = nullptr;
+    QWidget* contenu_ = nullptr;
     BarreDeRechercheDeNote* recherche_ = nullptr;
     RailSommaire* rail_ = nullptr;
     QPointer<QWidget> entete_;

@@ -230,6 +230,17 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     EXPECT_EQ(page->modele()->demandeRecherche()->n, 6);
     rendre(u"page-note"_qs);
 
+    // Le dock posé à sa place : en bas, devant la page, et la note garde sa hauteur au-dessus.
+    auto* dock = new QWidget;
+    dock->setFixedHeight(60);
+    page->poserBarreBasse(dock);
+    laisserPasser(50);
+    EXPECT_EQ(dock->geometry().bottom(), page->height() - 1 - (page->barre() ? page->barre()->height() : 0));
+    EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
+    page->definirMenuPropriete(true);
+    EXPECT_NE(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
+    page->definirMenuPropriete(false);
+
     // Ctrl+J : l'assistant ; Échap ferme la recherche d'abord, puis le panneau.
     touche(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(page->modele()->panneau(), PanneauDeNote::assistant);
