@@ -161,7 +161,8 @@ void BarreDeRechercheDeNote::paintEvent(QPaintEvent*) {
 PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panneauSynthese"));
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 16, 0, 16);
+    // 16 points au-dessus et au-dessous ; de côté, l'alignement du corps de la note.
+    l->setContentsMargins(24, 16, 24, 16);
     attente_ = new Texte(enRedaction, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, this);
     vue_ = new VueMarkdown(QString(), this);
     l->addWidget(attente_);

@@ -409,3 +409,19 @@ TEST_F(PageNoteVue, laBarreSelonLesDroitsEtLaPlace) {
     EXPECT_EQ(PageNote::titreDeFenetre(u"   "_qs), u"Sans titre");
     EXPECT_EQ(PageNote::titreDeFenetre(u"Point"_qs), u"Point");
 }
+
+TEST_F(PageNoteVue, dansUneFenetreDeNoteLaBarreEnHaut) {
+    PageNote::Parametres p = colonne(lire(u"n2"_qs));
+    p.enFenetre = true;
+    ouvrir(p);
+    ASSERT_TRUE(page->barre());
+    EXPECT_TRUE(page->barre()->isVisible());
+    EXPECT_EQ(page->barre()->height(), 44);
+    EXPECT_EQ(fenetre.windowTitle(), u"Budget");
+    EXPECT_EQ(page->bail()->libelle(), u"Linux · fenêtre");
+    // L'onglet de la synthèse, au clavier.
+    page->setFocus();
+    touche(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(page->modele()->onglet(), OngletNote::synthese);
+    rendre(u"page-note-fenetre"_qs);
+}
