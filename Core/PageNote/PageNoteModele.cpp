@@ -9,17 +9,23 @@
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/PoulsCollab.h"
 #include "Core/Notifications.h"
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // Le départ garde le bail et le transport, pas la page : il va à son terme après elle.
-QCoro::Task<> rendreApresPurge(QPointer<BailNote> bail, QPointer<TransportCollab> transport, int tenues) {
+QCoro::Task<> rendreApresPurge(QPointer<BailNote> bail, QPointer<TransportCollab> transport, int tenues,
+                               std::function<void()> apres) {
     co_await PageNoteModele::purgerAuPlus(transport, PageNoteModele::delaiDePurge);
     if (bail && bail->tenues() == tenues)
         bail->lacher();
+    if (apres)
+        apres();
 }
 
 }  // namespace
@@ -32,7 +38,8 @@ PageNoteModele::PageNoteModele(NoteDetail note, bool enFenetre, BailNote* bail, 
       enFenetre_(enFenetre),
       bail_(bail),
       transport_(transport),
-      api_(api) {
+      api_(api),
+      panneau_(PanneauxDeNote::lire(detail_.id)) {
     // Un bail exclusif rendu ailleurs : une fenêtre qui montre la note tenue par un autre lieu la reprend.
     CentreNotifications::defaut().observer(BailNote::notificationRelache, this, [this](const QVariantMap& infos) {
         if (!enFenetre_ || !bail_ || bail_->collaboratif() ||
@@ -49,9 +56,11 @@ std::optional<bool> PageNoteModele::servirDemandeDeCurseur(const DemandeDeCurseu
     curseurDemandeServi_ = demande.numero;
     if (demande.note != detail_.id || !bail_ || !bail_->peutEcrire() || modeLecture_)
         return false;
+    onglet_ = OngletNote::notes;
     titreFocalise_ = false;
     curseurAuDebut_ = false;
     ++curseurCorps_;
+    emit etatChange();
     return true;
 }
 
@@ -82,7 +91,10 @@ QCoro::Task<bool> PageNoteModele::purgerAuPlus(QPointer<TransportCollab> transpo
 QCoro::Task<> PageNoteModele::ouvrir() {
     MemoireDEcran::ecrire(Defauts::standard(), enFenetre_ ? QStringLiteral("fenetre-de-note") : QStringLiteral("note"),
                           detail_.id);
+    QPointer<PageNoteModele> moi(this);
     co_await reglerLeVerrou();
+    if (moi && curseurALOuverture)
+        placerLeCurseur();
 }
 
 QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
@@ -93,11 +105,21 @@ QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
     // Le titre de la nouvelle note, même quand le champ a le focus.
     definirTitre(titreDe(detail_));
     alerteOuverte_ = false;
+    onglet_ = OngletNote::notes;
+    panneau_ = PanneauxDeNote::lire(detail_.id);
+    ouvrirLaSyntheseQuandPrete = false;
+    emit etatChange();
     if (surPassage)
         surPassage();
     // L'éditeur vide encore la note précédente par le transport : son bail n'est rendu
     // qu'une fois la purge finie (15 s au plus), comme au départ.
     QPointer<PageNoteModele> moi(this);
+    // Sans collaboration, c'est l'éditeur qui écrit la note d'avant : le bail attend son écriture.
+    QPointer<BailNote> bail = bail_;
+    if (bail && !bail->collaboratif() && purge.purger)
+        co_await essayer(purge.purger());
+    if (!moi)
+        co_return;
     co_await purgerAuPlus(transport_, delaiDePurge);
     // Un passage plus récent fera le reste.
     if (!moi || passage != passages_)
@@ -105,6 +127,17 @@ QCoro::Task<> PageNoteModele::changerDeNote(NoteDetail note) {
     if (bail_)
         bail_->lacher();
     co_await reglerLeVerrou();
+    if (moi && passage == passages_ && curseurALOuverture)
+        placerLeCurseur();
+}
+
+void PageNoteModele::definirModeLecture(bool lecture) {
+    if (lecture == modeLecture_)
+        return;
+    modeLecture_ = lecture;
+    if (lecture && (rechercheOuverte_ || demandeRecherche_))
+        fermerRecherche();
+    emit etatChange();
 }
 
 void PageNoteModele::retitrer(const QString& titre, const QString& ancien) {
@@ -186,10 +219,25 @@ QCoro::Task<> PageNoteModele::relancerTranscription() {
 }
 
 void PageNoteModele::poserDetail(NoteDetail note) {
+    const bool avant = avecOnglets();
     detail_ = std::move(note);
+    suivreLesOnglets();
+    if (!avant && avecOnglets() && ouvrirLaSyntheseQuandPrete) {
+        ouvrirLaSyntheseQuandPrete = false;
+        onglet_ = OngletNote::synthese;
+        emit etatChange();
+    }
     emit detailChange();
     if (!titreFocalise_)
         definirTitre(titreDe(detail_));
+}
+
+void PageNoteModele::poserRestauration(NoteDetail note) {
+    poserDetail(std::move(note));
+    if (transport_)
+        transport_->battreBientot();
+    if (recharger)
+        lancerEnFond(recharger());
 }
 
 bool PageNoteModele::adopterPour(const QString& id, NoteDetail reponse) {
@@ -229,8 +277,266 @@ QCoro::Task<> PageNoteModele::reglerLeVerrou() {
         transport->battreBientot();
 }
 
-void PageNoteModele::quitter() {
+void PageNoteModele::quitter(std::function<void()> apres) {
     if (!enFenetre_)
         MemoireDEcran::ecrire(Defauts::standard(), QStringLiteral("notes"), std::nullopt);
-    lancerEnFond(rendreApresPurge(bail_, transport_, bail_ ? bail_->tenues() : 0));
+    const int tenues = bail_ ? bail_->tenues() : 0;
+    // Plus de pouls pour une note quittée ; la purge, elle, va à son terme.
+    if (transport_)
+        transport_->arreter();
+    lancerEnFond(rendreApresPurge(bail_, transport_, tenues, std::move(apres)));
+}
+
+// ---- Contenu, panneaux, recherche et raccourcis ----
+
+QList<OngletNote> ongletsDeNote(const NoteDetail& note) {
+    if (note.onglets) {
+        if (note.onglets->contains(QStringLiteral("synthese")))
+            return {OngletNote::notes, OngletNote::synthese};
+        return {OngletNote::notes};
+    }
+    const bool texte = note.synthese && note.synthese->texte && !note.synthese->texte->isEmpty();
+    const std::optional<QString> etat = note.synthese ? note.synthese->etat : std::nullopt;
+    const bool enRedaction = etat == u"en_attente"_qs || etat == u"en_cours"_qs;
+    if (texte || enRedaction)
+        return {OngletNote::notes, OngletNote::synthese};
+    return {OngletNote::notes};
+}
+
+QHash<QString, PanneauDeNote>& PanneauxDeNote::parNote() {
+    static QHash<QString, PanneauDeNote> memoire;
+    return memoire;
+}
+
+std::optional<PanneauDeNote> PanneauxDeNote::lire(const QString& note) {
+    const auto it = parNote().constFind(note);
+    if (it == parNote().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void PanneauxDeNote::ecrire(const QString& note, std::optional<PanneauDeNote> panneau) {
+    if (panneau)
+        parNote().insert(note, *panneau);
+    else
+        parNote().remove(note);
+}
+
+bool PageNoteModele::autorise(bool DroitsDAcces::*droit) const {
+    if (!bail_ || !bail_->acces())
+        return true;
+    const AccesDeNote& a = *bail_->acces();
+    return a.role == u"proprietaire"_qs || a.droits.*droit;
+}
+
+bool PageNoteModele::ceNoteEnregistree() const {
+    if (!noteEnregistree)
+        return false;
+    const std::optional<QString> id = noteEnregistree();
+    return id && *id == detail_.id;
+}
+
+bool PageNoteModele::avecOnglets() const {
+    return ongletsDeNote(detail_).contains(OngletNote::synthese);
+}
+
+void PageNoteModele::suivreLesOnglets() {
+    if (!ongletsDeNote(detail_).contains(onglet_)) {
+        onglet_ = OngletNote::notes;
+        emit etatChange();
+    }
+}
+
+void PageNoteModele::choisirOnglet(OngletNote onglet) {
+    if (onglet == onglet_ || !ongletsDeNote(detail_).contains(onglet))
+        return;
+    onglet_ = onglet;
+    emit etatChange();
+}
+
+void PageNoteModele::poserPanneau(std::optional<PanneauDeNote> panneau) {
+    if (panneau == panneau_)
+        return;
+    panneau_ = panneau;
+    PanneauxDeNote::ecrire(detail_.id, panneau);
+    emit etatChange();
+}
+
+bool PageNoteModele::peutDeplier() const {
+    if (ceNoteEnregistree())
+        return true;
+    if (!detail_.aUneTranscription())
+        return false;
+    return autorise(&DroitsDAcces::transcription);
+}
+
+void PageNoteModele::basculerTranscription() {
+    if (!peutDeplier())
+        return;
+    if (panneau_ == PanneauDeNote::transcription)
+        poserPanneau(std::nullopt);
+    else
+        poserPanneau(PanneauDeNote::transcription);
+}
+
+void PageNoteModele::basculerAssistant() {
+    if (panneau_ == PanneauDeNote::assistant)
+        poserPanneau(std::nullopt);
+    else
+        poserPanneau(PanneauDeNote::assistant);
+}
+
+void PageNoteModele::ouvrirRecherche() {
+    if (rechercheOuverte_)
+        return;
+    rechercheOuverte_ = true;
+    emit etatChange();
+}
+
+void PageNoteModele::changerRequete(const QString& requete) {
+    if (requete == requeteRecherche_)
+        return;
+    requeteRecherche_ = requete;
+    chercher(QStringLiteral("meme"));
+}
+
+void PageNoteModele::chercher(const QString& sens) {
+    demandeRecherche_ = DemandeRecherche{requeteRecherche_, sens, (demandeRecherche_ ? demandeRecherche_->n : 0) + 1};
+    emit etatChange();
+}
+
+void PageNoteModele::fermerRecherche() {
+    requeteRecherche_.clear();
+    // Une recherche vide efface les surlignages de l'éditeur.
+    demandeRecherche_ =
+        DemandeRecherche{QString(), QStringLiteral("meme"), (demandeRecherche_ ? demandeRecherche_->n : 0) + 1};
+    resultatRecherche_.reset();
+    rechercheOuverte_ = false;
+    emit etatChange();
+}
+
+void PageNoteModele::recevoirResultat(int total, int courant) {
+    const std::pair<int, int> r{total, courant};
+    if (resultatRecherche_ == r)
+        return;
+    resultatRecherche_ = r;
+    emit etatChange();
+}
+
+QString PageNoteModele::compteurRecherche() const {
+    if (requeteRecherche_.isEmpty() || !resultatRecherche_)
+        return QString();
+    if (resultatRecherche_->first == 0)
+        return QStringLiteral("Aucun résultat");
+    return QStringLiteral("%1 sur %2").arg(resultatRecherche_->second).arg(resultatRecherche_->first);
+}
+
+RaccourcisDeLaPage PageNoteModele::raccourcis() const {
+    RaccourcisDeLaPage r;
+    r.onglets = int(ongletsDeNote(detail_).size());
+    const bool ici = ceNoteEnregistree();
+    r.pauseEtArret = ici;
+    r.demarrer = !ici;
+    const bool autreEnregistrement = noteEnregistree && noteEnregistree().has_value();
+    r.demarrerActif = !ici && !autreEnregistrement && bail_ && bail_->peutEcrire() && !detail_.enregistrementAilleurs();
+    r.recherche = onglet_ == OngletNote::notes && rechercheOuverte_;
+    r.fermerPanneau = !r.recherche && (panneau_ == PanneauDeNote::assistant ||
+                                       (panneau_ == PanneauDeNote::transcription && peutDeplier()));
+    return r;
+}
+
+ActionsDeLaPage PageNoteModele::actions() const {
+    return {.imprimer = autorise(&DroitsDAcces::exporter),
+            .rechercher = !modeLecture_,
+            .assistant = autorise(&DroitsDAcces::assistant),
+            .transcription = peutDeplier()};
+}
+
+bool PageNoteModele::echap() {
+    const RaccourcisDeLaPage r = raccourcis();
+    if (r.recherche) {
+        fermerRecherche();
+        return true;
+    }
+    if (r.fermerPanneau) {
+        poserPanneau(std::nullopt);
+        return true;
+    }
+    return false;
+}
+
+void PageNoteModele::placerLeCurseur() {
+    if (focaliserTitre || !bail_ || !bail_->peutEcrire())
+        return;
+    curseurAuDebut_ = false;
+    ++curseurCorps_;
+    emit etatChange();
+}
+
+void PageNoteModele::allerAuBlocDuFil(const QString& bloc) {
+    onglet_ = OngletNote::notes;
+    blocDemande = bloc;
+    emit etatChange();
+}
+
+void PageNoteModele::allerAuBlocTenu(const QString& cle) {
+    const std::optional<CibleDePresence> cible = cibleDePresence(cle);
+    if (!cible)
+        return;
+    switch (cible->cas) {
+        case CibleDePresence::Cas::synthese:
+            choisirOnglet(OngletNote::synthese);
+            return;
+        case CibleDePresence::Cas::titre:
+            onglet_ = OngletNote::notes;
+            ++versLeHaut_;
+            emit etatChange();
+            return;
+        case CibleDePresence::Cas::bloc:
+            allerAuBlocDuFil(cible->bloc);
+            return;
+    }
+}
+
+PorteDeLaNote PageNoteModele::porte() {
+    PorteDeLaNote p;
+    p.noteId = detail_.id;
+    if (bail_)
+        p.jeton = bail_->jeton();
+    QPointer<BailNote> bail = bail_;
+    QPointer<TransportCollab> transport = transport_;
+    PurgeEditeur purge = this->purge;
+    p.purger = [bail, transport, purge]() -> QCoro::Task<bool> {
+        if (bail && bail->collaboratif()) {
+            if (!transport)
+                co_return true;
+            co_return co_await transport->purger();
+        }
+        if (purge.purger)
+            co_await purge.purger();
+        co_return true;
+    };
+    QPointer<PageNoteModele> moi(this);
+    p.allerAuBloc = [moi](const QString& bloc) {
+        if (moi) {
+            moi->blocDemande = bloc;
+            emit moi->etatChange();
+        }
+    };
+    const std::optional<AccesDeNote> acces = bail_ ? bail_->acces() : std::nullopt;
+    p.peutAjouter = !acces || acces->role == u"proprietaire"_qs || (acces->droits.ecrire && acces->droits.assistant);
+    return p;
+}
+
+double PageNoteModele::hauteurDuPanneau(double visible, double tete, double dock) {
+    return std::max(0.0, visible - tete - dock - 24);
+}
+
+std::optional<double> PageNoteModele::hautDuRail(double hautDuCorps, double basDuCorps, bool mesure) {
+    if (!mesure)
+        return std::nullopt;
+    const double t = std::max(16.0, hautDuCorps);
+    if (t <= basDuCorps - 40)
+        return t;
+    return std::nullopt;
 }

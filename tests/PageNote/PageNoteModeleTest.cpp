@@ -320,3 +320,434 @@ TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduAilleurs) {
     EXPECT_TRUE(Tests::attendreQue([&] { return bailFenetre.etat() == BailNote::Etat::tenu(); }));
     bailFenetre.lacher();
 }
+
+// ---- Contenu, panneaux, recherche et raccourcis ----
+
+namespace {
+
+// Un transport qui compte ses arrêts.
+class TransportArrete final : public TransportCollab {
+public:
+    int arrets = 0;
+    int purges = 0;
+    QCoro::Task<bool> purger() override {
+        ++purges;
+        co_return true;
+    }
+    void battreBientot() override {}
+    void brancher(BailNote*, API*) override {}
+    void arreter() override { ++arrets; }
+};
+
+NoteDetail avecSynthese(const char* id, const char* titre) {
+    NoteDetail n = note(id, titre);
+    n.synthese = SyntheseNote{.texte = u"Résumé"_qs};
+    return n;
+}
+
+AccesDeNote lecteur(std::function<void(DroitsDAcces&)> droits = {}) {
+    AccesDeNote a;
+    a.role = u"lecture"_qs;
+    if (droits)
+        droits(a.droits);
+    return a;
+}
+
+}  // namespace
+
+TEST_F(PageNoteTest, leDepartArreteLesPoulsAvantLaPurge) {
+    TransportArrete t;
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = std::make_unique<PageNoteModele>(note("n1", "Point"), false, &bail, &t, api1.get());
+    Tests::attendre(p->ouvrir());
+    p->quitter();
+    EXPECT_EQ(t.arrets, 1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !bail.noteTenue(); }));
+    EXPECT_EQ(t.purges, 1);
+}
+
+TEST_F(PageNoteTest, lesOngletsDUneNote) {
+    struct Cas {
+        const char* nom;
+        std::function<void(NoteDetail&)> regler;
+        bool synthese;
+    };
+    const Cas cas[] = {
+        {"rien", [](NoteDetail&) {}, false},
+        {"un texte", [](NoteDetail& n) { n.synthese = SyntheseNote{.texte = u"x"_qs}; }, true},
+        {"un texte vide", [](NoteDetail& n) { n.synthese = SyntheseNote{.texte = u""_qs}; }, false},
+        {"attendue", [](NoteDetail& n) { n.synthese = SyntheseNote{.etat = u"en_attente"_qs}; }, true},
+        {"en cours", [](NoteDetail& n) { n.synthese = SyntheseNote{.etat = u"en_cours"_qs}; }, true},
+        {"en échec", [](NoteDetail& n) { n.synthese = SyntheseNote{.etat = u"echec"_qs}; }, false},
+        // La liste servie l'emporte, dans les deux sens.
+        {"servie sans",
+         [](NoteDetail& n) {
+             n.synthese = SyntheseNote{.texte = u"x"_qs};
+             n.onglets = QStringList{u"notes"_qs};
+         },
+         false},
+        {"servie avec",
+         [](NoteDetail& n) {
+             n.onglets = QStringList{u"notes"_qs, u"synthese"_qs};
+         },
+         true},
+    };
+    for (const Cas& c : cas) {
+        NoteDetail n = note("n1", "Point");
+        c.regler(n);
+        const QList<OngletNote> attendu =
+            c.synthese ? QList{OngletNote::notes, OngletNote::synthese} : QList{OngletNote::notes};
+        EXPECT_EQ(ongletsDeNote(n), attendu) << c.nom;
+    }
+
+    // L'onglet de la synthèse perdu retombe sur les notes ; gagné, il s'ouvre une fois quand on l'attendait.
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(avecSynthese("n1", "Point"), false, &bail, &transport, api1.get());
+    p.choisirOnglet(OngletNote::synthese);
+    EXPECT_EQ(p.onglet(), OngletNote::synthese);
+    p.poserDetail(note("n1", "Point"));
+    EXPECT_EQ(p.onglet(), OngletNote::notes);
+    p.choisirOnglet(OngletNote::synthese);
+    EXPECT_EQ(p.onglet(), OngletNote::notes);
+    p.ouvrirLaSyntheseQuandPrete = true;
+    p.poserDetail(avecSynthese("n1", "Point"));
+    EXPECT_EQ(p.onglet(), OngletNote::synthese);
+    EXPECT_FALSE(p.ouvrirLaSyntheseQuandPrete);
+}
+
+TEST_F(PageNoteTest, lePanneauEstRetenuParNote) {
+    PanneauxDeNote::parNote().clear();
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    EXPECT_EQ(p->panneau(), std::nullopt);
+    p->basculerAssistant();
+    EXPECT_EQ(p->panneau(), PanneauDeNote::assistant);
+    EXPECT_EQ(PanneauxDeNote::lire(u"n1"_qs), PanneauDeNote::assistant);
+    // B n'a rien ; de retour sur A, le panneau de A revient. Un passage remet aussi l'onglet des notes.
+    Tests::attendre(p->changerDeNote(note("n2", "Budget")));
+    EXPECT_EQ(p->panneau(), std::nullopt);
+    Tests::attendre(p->changerDeNote(note("n1", "Point")));
+    EXPECT_EQ(p->panneau(), PanneauDeNote::assistant);
+    // Une autre page de la même note (une fenêtre) part du même panneau ; fermé, l'entrée part.
+    BailNote autre(std::nullopt, u"fenetre"_qs, true);
+    PageNoteModele fenetre(note("n1", "Point"), true, &autre, &transport, api2.get());
+    EXPECT_EQ(fenetre.panneau(), PanneauDeNote::assistant);
+    fenetre.poserPanneau(std::nullopt);
+    EXPECT_FALSE(PanneauxDeNote::parNote().contains(u"n1"_qs));
+    PanneauxDeNote::parNote().clear();
+}
+
+TEST_F(PageNoteTest, laTranscriptionNeSeDeplieQuAvecUneTranscriptionOuEnEnregistrant) {
+    PanneauxDeNote::parNote().clear();
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    std::optional<QString> enregistree;
+    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    p.noteEnregistree = [&] { return enregistree; };
+    EXPECT_FALSE(p.peutDeplier());
+    p.basculerTranscription();
+    EXPECT_EQ(p.panneau(), std::nullopt);
+    // Enregistrée ici, même sans transcription encore.
+    enregistree = u"n1"_qs;
+    EXPECT_TRUE(p.peutDeplier());
+    p.basculerTranscription();
+    EXPECT_EQ(p.panneau(), PanneauDeNote::transcription);
+    p.basculerTranscription();
+    EXPECT_EQ(p.panneau(), std::nullopt);
+    // La transcription remplace l'assistant.
+    p.basculerAssistant();
+    p.basculerTranscription();
+    EXPECT_EQ(p.panneau(), PanneauDeNote::transcription);
+    // Une autre note enregistrée : il faut une transcription et le droit de la lire.
+    enregistree = u"n9"_qs;
+    EXPECT_FALSE(p.peutDeplier());
+    NoteDetail n = note("n1", "Point");
+    NoteAnnexe transcription;
+    transcription.kind = u"transcription"_qs;
+    transcription.chars = 120;
+    n.annexes = QList{transcription};
+    p.poserDetail(n);
+    ASSERT_TRUE(p.detail().aUneTranscription());
+    EXPECT_TRUE(p.peutDeplier());
+    bail.poserAcces(lecteur());
+    EXPECT_FALSE(p.peutDeplier());
+    bail.poserAcces(lecteur([](DroitsDAcces& d) { d.transcription = true; }));
+    EXPECT_TRUE(p.peutDeplier());
+    PanneauxDeNote::parNote().clear();
+}
+
+TEST_F(PageNoteTest, laRechercheDansLaNote) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    p.ouvrirRecherche();
+    EXPECT_TRUE(p.rechercheOuverte());
+    EXPECT_EQ(p.compteurRecherche(), u"");
+    // Une demande par changement, « meme » ; les numéros montent.
+    p.changerRequete(u"b"_qs);
+    p.changerRequete(u"bo"_qs);
+    ASSERT_TRUE(p.demandeRecherche());
+    EXPECT_EQ(*p.demandeRecherche(), (DemandeRecherche{u"bo"_qs, u"meme"_qs, 2}));
+    EXPECT_EQ(p.compteurRecherche(), u"");
+    EXPECT_FALSE(p.flechesActives());
+    p.recevoirResultat(0, 0);
+    EXPECT_EQ(p.compteurRecherche(), u"Aucun résultat");
+    EXPECT_FALSE(p.flechesActives());
+    p.recevoirResultat(5, 2);
+    EXPECT_EQ(p.compteurRecherche(), u"2 sur 5");
+    EXPECT_TRUE(p.flechesActives());
+    p.chercher(u"suivant"_qs);
+    EXPECT_EQ(*p.demandeRecherche(), (DemandeRecherche{u"bo"_qs, u"suivant"_qs, 3}));
+    p.fermerRecherche();
+    EXPECT_EQ(*p.demandeRecherche(), (DemandeRecherche{QString(), u"meme"_qs, 4}));
+    EXPECT_FALSE(p.rechercheOuverte());
+    EXPECT_FALSE(p.resultatRecherche());
+    EXPECT_EQ(p.requeteRecherche(), u"");
+    // Fermer sans demande d'avant part du numéro 1 ; le mode lecture ferme la recherche.
+    PageNoteModele q(note("n1", "Point"), false, &bail, &transport, api1.get());
+    q.fermerRecherche();
+    EXPECT_EQ(q.demandeRecherche()->n, 1);
+    q.ouvrirRecherche();
+    q.changerRequete(u"x"_qs);
+    q.definirModeLecture(true);
+    EXPECT_FALSE(q.rechercheOuverte());
+    EXPECT_EQ(q.demandeRecherche()->requete, u"");
+    EXPECT_FALSE(q.actions().rechercher);
+}
+
+TEST_F(PageNoteTest, EchapFermeLaRechercheAvantLePanneau) {
+    PanneauxDeNote::parNote().clear();
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    p.basculerAssistant();
+    p.ouvrirRecherche();
+    EXPECT_TRUE(p.raccourcis().recherche);
+    EXPECT_FALSE(p.raccourcis().fermerPanneau);
+    EXPECT_TRUE(p.echap());
+    EXPECT_FALSE(p.rechercheOuverte());
+    EXPECT_EQ(p.panneau(), PanneauDeNote::assistant);
+    EXPECT_TRUE(p.echap());
+    EXPECT_EQ(p.panneau(), std::nullopt);
+    EXPECT_FALSE(p.echap());
+    // La recherche ouverte sur l'onglet de la synthèse : Échap va au panneau.
+    PageNoteModele q(avecSynthese("n2", "Budget"), false, &bail, &transport, api1.get());
+    q.basculerAssistant();
+    q.ouvrirRecherche();
+    q.choisirOnglet(OngletNote::synthese);
+    EXPECT_FALSE(q.raccourcis().recherche);
+    EXPECT_TRUE(q.echap());
+    EXPECT_EQ(q.panneau(), std::nullopt);
+    EXPECT_TRUE(q.rechercheOuverte());
+    PanneauxDeNote::parNote().clear();
+}
+
+TEST_F(PageNoteTest, lesRaccourcisDeLEnregistrement) {
+    struct Cas {
+        const char* nom;
+        std::optional<QString> enregistree;
+        bool peutEcrire;
+        bool ailleurs;
+        RaccourcisDeLaPage attendu;
+    };
+    const Cas cas[] = {
+        {"rien ne tourne", std::nullopt, true, false, {.demarrer = true, .demarrerActif = true}},
+        {"cette note", u"n1"_qs, true, false, {.pauseEtArret = true}},
+        {"une autre note", u"n9"_qs, true, false, {.demarrer = true}},
+        {"sans écriture", std::nullopt, false, false, {.demarrer = true}},
+        {"enregistrée ailleurs", std::nullopt, true, true, {.demarrer = true}},
+    };
+    for (const Cas& c : cas) {
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        NoteDetail n = note("n1", "Point");
+        if (c.ailleurs) {
+            BailInfo b;
+            b.kind = u"enregistrement"_qs;
+            b.holderLabel = u"Autre poste"_qs;
+            n.bails = QList{b};
+        }
+        if (!c.peutEcrire)
+            bail.poserAcces(lecteur());
+        PageNoteModele p(n, false, &bail, &transport, api1.get());
+        p.noteEnregistree = [&] { return c.enregistree; };
+        EXPECT_EQ(p.raccourcis(), c.attendu) << c.nom;
+    }
+}
+
+TEST_F(PageNoteTest, lesActionsOffertesAuMenu) {
+    struct Cas {
+        const char* nom;
+        std::optional<AccesDeNote> acces;
+        ActionsDeLaPage attendu;
+    };
+    AccesDeNote proprietaire;
+    proprietaire.role = u"proprietaire"_qs;
+    const Cas cas[] = {
+        {"sans accès publié", std::nullopt, {.imprimer = true, .rechercher = true, .assistant = true}},
+        {"propriétaire", proprietaire, {.imprimer = true, .rechercher = true, .assistant = true}},
+        {"lecteur", lecteur(), {.rechercher = true}},
+        {"lecteur qui exporte",
+         lecteur([](DroitsDAcces& d) { d.exporter = true; }),
+         {.imprimer = true, .rechercher = true}},
+        {"lecteur avec l'assistant",
+         lecteur([](DroitsDAcces& d) { d.assistant = true; }),
+         {.rechercher = true, .assistant = true}},
+    };
+    for (const Cas& c : cas) {
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        bail.poserAcces(c.acces);
+        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        EXPECT_EQ(p.actions(), c.attendu) << c.nom;
+    }
+}
+
+TEST_F(PageNoteTest, allerAuBlocTenuEtPlacerLeCurseur) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    p->poserDetail(avecSynthese("n1", "Point"));
+    p->allerAuBlocTenu(u"@synthese"_qs);
+    EXPECT_EQ(p->onglet(), OngletNote::synthese);
+    p->allerAuBlocTenu(u"@titre"_qs);
+    EXPECT_EQ(p->onglet(), OngletNote::notes);
+    EXPECT_EQ(p->versLeHaut(), 1);
+    p->choisirOnglet(OngletNote::synthese);
+    p->allerAuBlocTenu(u"abc123"_qs);
+    EXPECT_EQ(p->onglet(), OngletNote::notes);
+    EXPECT_EQ(p->blocDemande, u"abc123");
+    // Une clé qui ne nomme rien ne fait rien.
+    p->blocDemande.reset();
+    p->allerAuBlocTenu(u"Pas un bloc"_qs);
+    EXPECT_FALSE(p->blocDemande);
+    // Sans synthèse, "@synthese" ne change pas d'onglet.
+    p->poserDetail(note("n1", "Point"));
+    p->allerAuBlocTenu(u"@synthese"_qs);
+    EXPECT_EQ(p->onglet(), OngletNote::notes);
+
+    // Le curseur : pas quand le titre doit avoir le focus, ni sans écriture.
+    const qint64 avant = p->curseurCorps();
+    p->focaliserTitre = true;
+    p->placerLeCurseur();
+    EXPECT_EQ(p->curseurCorps(), avant);
+    p->focaliserTitre = false;
+    p->placerLeCurseur();
+    EXPECT_EQ(p->curseurCorps(), avant + 1);
+    bail.poserAcces(lecteur());
+    p->placerLeCurseur();
+    EXPECT_EQ(p->curseurCorps(), avant + 1);
+}
+
+TEST_F(PageNoteTest, leCurseurALOuvertureEtAuPassage) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    p.curseurALOuverture = true;
+    Tests::attendre(p.ouvrir());
+    EXPECT_EQ(p.curseurCorps(), 1);
+    Tests::attendre(p.changerDeNote(note("n2", "Budget")));
+    EXPECT_EQ(p.curseurCorps(), 2);
+    // Une demande servie passe à l'onglet des notes.
+    p.poserDetail(avecSynthese("n2", "Budget"));
+    p.choisirOnglet(OngletNote::synthese);
+    EXPECT_EQ(p.servirDemandeDeCurseur({u"n2"_qs, 1}), true);
+    EXPECT_EQ(p.onglet(), OngletNote::notes);
+    bail.lacher();
+}
+
+TEST_F(PageNoteTest, laPorteDeLaDiscussion) {
+    struct Cas {
+        const char* nom;
+        std::optional<AccesDeNote> acces;
+        bool peutAjouter;
+    };
+    AccesDeNote proprietaire;
+    proprietaire.role = u"proprietaire"_qs;
+    const Cas cas[] = {
+        {"sans accès", std::nullopt, true},
+        {"propriétaire", proprietaire, true},
+        {"lecteur", lecteur(), false},
+        {"écrit sans l'assistant", lecteur([](DroitsDAcces& d) { d.ecrire = true; }), false},
+        {"écrit avec l'assistant", lecteur([](DroitsDAcces& d) {
+             d.ecrire = true;
+             d.assistant = true;
+         }),
+         true},
+    };
+    for (const Cas& c : cas) {
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        bail.poserAcces(c.acces);
+        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        EXPECT_EQ(p.porte().peutAjouter, c.peutAjouter) << c.nom;
+    }
+    // Collaborative : la purge du transport ; exclusive : celle de l'éditeur, puis vrai.
+    BailNote collab(std::nullopt, u"colonne"_qs, true);
+    PageNoteModele p(note("n1", "Point"), false, &collab, &transport, api1.get());
+    int purgesEditeur = 0;
+    p.purge.purger = [&]() -> QCoro::Task<> {
+        ++purgesEditeur;
+        co_return;
+    };
+    const int purges = transport.purges;
+    PorteDeLaNote porte = p.porte();
+    EXPECT_EQ(porte.noteId, u"n1");
+    EXPECT_EQ(porte.jeton, collab.jeton());
+    EXPECT_TRUE(Tests::attendre(porte.purger()));
+    EXPECT_EQ(transport.purges, purges + 1);
+    EXPECT_EQ(purgesEditeur, 0);
+    BailNote exclusif(std::nullopt, u"colonne"_qs, false);
+    PageNoteModele q(note("n1", "Point"), false, &exclusif, &transport, api1.get());
+    q.purge = p.purge;
+    EXPECT_TRUE(Tests::attendre(q.porte().purger()));
+    EXPECT_EQ(purgesEditeur, 1);
+    EXPECT_EQ(transport.purges, purges + 1);
+    q.porte().allerAuBloc(u"abc123"_qs);
+    EXPECT_EQ(q.blocDemande, u"abc123");
+}
+
+TEST(PageNoteGeometrie, laHauteurDuPanneauEtLeRail) {
+    EXPECT_EQ(PageNoteModele::hauteurDuPanneau(800, 200, 100), 476);
+    EXPECT_EQ(PageNoteModele::hauteurDuPanneau(300, 200, 100), 0);
+    struct Cas {
+        double haut, bas;
+        bool mesure;
+        std::optional<double> attendu;
+    };
+    for (const Cas& c : {Cas{0, 0, false, std::nullopt}, Cas{120, 400, true, 120.0}, Cas{4, 400, true, 16.0},
+                         Cas{120, 160, true, 120.0}, Cas{120, 159, true, std::nullopt}}) {
+        EXPECT_EQ(PageNoteModele::hautDuRail(c.haut, c.bas, c.mesure), c.attendu) << c.haut << " " << c.bas;
+    }
+}
+
+TEST_F(PageNoteTest, uneVersionRestauree) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    auto p = page(bail);
+    int recharges = 0;
+    p->recharger = [&]() -> QCoro::Task<> {
+        ++recharges;
+        co_return;
+    };
+    const int battements = transport.battements;
+    NoteDetail restauree = note("n1", "Point d'hier");
+    restauree.version = u"7"_qs;
+    p->poserRestauration(restauree);
+    EXPECT_EQ(p->detail().version, u"7");
+    EXPECT_EQ(p->titre(), u"Point d'hier");
+    EXPECT_EQ(transport.battements, battements + 1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return recharges == 1; }));
+}
+
+TEST_F(PageNoteTest, sansCollaborationLePassageAttendLEcritureDeLEditeur) {
+    // Le bail exclusif de n1 reste tenu tant que l'éditeur écrit encore n1.
+    BailNote bail(std::nullopt, u"colonne"_qs, false);
+    auto p = page(bail);
+    ASSERT_EQ(tenue(bail), u"n1");
+    int purges = 0;
+    p->purge.purger = [&]() -> QCoro::Task<> {
+        ++purges;
+        co_await Annulation::attendre(&transport, 1000);
+    };
+    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    EXPECT_EQ(purges, 1);
+    avancer(999);
+    laisserPasser(50);
+    EXPECT_EQ(tenue(bail), u"n1");
+    avancer(1);
+    EXPECT_TRUE(Tests::attendreQue([&] { return tenue(bail) == u"n2"; }));
+    Tests::attendre(std::move(passage));
+    bail.lacher();
+}

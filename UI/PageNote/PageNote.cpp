@@ -1,0 +1,750 @@
+#include "PageNote.h"
+
+#include "Core/API/API.h"
+#include "Core/Annulation.h"
+#include "Core/Editeur/ChoixReunionDeNote.h"
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Editeur/TransportCollabServi.h"
+#include "Core/Issue.h"
+#include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Commentaires.h"
+#include "Core/NotesCollab/Rangement.h"
+#include "Core/Notifications.h"
+#include "UI/Cadres/BarreDeContexte.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Liaison.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/Editeur/ChoixReunion.h"
+#include "UI/Editeur/EditeurNoteWeb.h"
+#include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/RailSommaire.h"
+#include "UI/PageNote/VuesDeLaPage.h"
+#include "UI/Theme.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr int largeurDeLaTete = 832;
+
+}  // namespace
+
+// Le bail et le transport d'une page : ils ne partent qu'une fois la page
+// détruite et chaque départ fini (la purge, puis le bail rendu).
+struct GardeDuBail {
+    QPointer<BailNote> bail;
+    QPointer<TransportCollab> transport;
+    int departs = 0;
+    bool pageDetruite = false;
+    void liberer() {
+        if (!pageDetruite || departs > 0)
+            return;
+        if (bail)
+            bail->deleteLater();
+        if (transport)
+            transport->deleteLater();
+    }
+};
+
+PageNote* PageNote::focalisee() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* page = qobject_cast<PageNote*>(w))
+            return page;
+    return nullptr;
+}
+
+QString PageNote::titreDeFenetre(const QString& titre) {
+    const QString t = titre.trimmed();
+    return t.isEmpty() ? QStringLiteral("Sans titre") : titre;
+}
+
+PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
+    : QWidget(parent), parametres_(std::move(parametres)), services_(std::move(services)) {
+    setObjectName(QStringLiteral("pageNote"));
+    setFocusPolicy(Qt::ClickFocus);
+    // La note est montrée sur une carte : les briques du dock le lisent ici.
+    setProperty("quorel.noteSurCarte", true);
+    const bool enFenetre = parametres_.enFenetre;
+
+    // Le bail et le transport vivent jusqu'au bout de la purge du départ, après la page.
+    bail_ = new BailNote(enFenetre ? QStringLiteral("Linux · fenêtre") : QStringLiteral("Linux"),
+                         enFenetre ? QStringLiteral("fenetre") : QStringLiteral("colonne"), true);
+    bail_->poserAcces(parametres_.note.acces);
+    bail_->poserProjet(parametres_.note.projet);
+    transport_ = new TransportCollabServi();
+    garde_ = std::make_shared<GardeDuBail>();
+    garde_->bail = bail_;
+    garde_->transport = transport_;
+    commentaires_ = new CommentairesDeNoteModele(this);
+    commentaires_->poserLeResume(parametres_.note.commentaires, parametres_.note.id);
+
+    modele_ = new PageNoteModele(parametres_.note, enFenetre, bail_, transport_, services_.api, this);
+    modele_->noteEnregistree = services_.noteEnregistree;
+    noteMontree_ = parametres_.note.id;
+    modele_->focaliserTitre = parametres_.focaliserTitre;
+    modele_->curseurALOuverture = parametres_.curseurALOuverture;
+    modele_->definirAlerteOuverte(parametres_.carteAuDebut);
+    modele_->recharger = parametres_.recharger;
+    modele_->blocDemande = parametres_.blocAOuvrir;
+    modele_->ouverteEnFenetre = services_.ouverteEnFenetre;
+
+    editeurModele_ = new NoteEditeurModele(services_.api, bail_, transport_, services_.pressePapiers, this);
+    editeurModele_->poserEnColonne(true);
+    editeurModele_->poserCommentaires(commentaires_);
+    editeurModele_->recharger = parametres_.recharger;
+    modele_->purge = editeurModele_->poignee();
+    lancerEnFond(editeurModele_->poserNote(parametres_.note));
+
+    auto* racine = new QVBoxLayout(this);
+    racine->setContentsMargins(0, 0, 0, 0);
+    racine->setSpacing(0);
+
+    // La barre d'une fenêtre de note, ou les actions de la barre de contexte.
+    if (enFenetre) {
+        barre_ = new QWidget(this);
+        barre_->setObjectName(QStringLiteral("barreDeLaNote"));
+        barre_->setFixedHeight(44);
+        auto* l = new QHBoxLayout(barre_);
+        l->setContentsMargins(14, 0, 14, 0);
+        l->setSpacing(8);
+        l->addSpacing(70);
+        l->addStretch(1);
+        l->addWidget(construireLaRangee(true), 0, Qt::AlignVCenter);
+        racine->addWidget(barre_);
+    } else {
+        actionsDeBarre_ = actionsDeContexte(this, {construireLaRangee(false)});
+        actionsDeBarre_->setParent(this);
+        actionsDeBarre_->hide();
+    }
+
+    // La zone de la page : ce qui défile, et par-dessus la recherche, le rail, la lecture et le dock.
+    auto* zone = new QWidget(this);
+    zone->setObjectName(QStringLiteral("zone-de-la-page-de-note"));
+    zone->installEventFilter(this);
+    racine->addWidget(zone, 1);
+    defilement_ = new QScrollArea(zone);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(true);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_->viewport()->setAutoFillBackground(false);
+    colonne_ = new QWidget;
+    colonne_->setObjectName(QStringLiteral("colonneDeLaNote"));
+    colonne_->setAutoFillBackground(false);
+    pile_ = new QVBoxLayout(colonne_);
+    pile_->setContentsMargins(0, 0, 0, 0);
+    pile_->setSpacing(0);
+    placeTete_ = new QWidget(colonne_);
+    placeTete_->setObjectName(QStringLiteral("haut-de-la-note"));
+    placeTete_->setMaximumWidth(largeurDeLaTete);
+    pileTete_ = new QVBoxLayout(placeTete_);
+    pileTete_->setContentsMargins(0, enFenetre ? 0 : 18, 0, 0);
+    pileTete_->setSpacing(0);
+    pile_->addWidget(placeTete_, 0, Qt::AlignHCenter);
+
+    auto* contenu = new QWidget(colonne_);
+    contenu_ = contenu;
+    contenu->setObjectName(QStringLiteral("contenuDeLaNote"));
+    auto* pileContenu = new QVBoxLayout(contenu);
+    pileContenu->setContentsMargins(0, 0, 0, 0);
+    pileContenu->setSpacing(0);
+    NoteEditeur::Options options{services_.base, services_.theme, invite};
+    options.enColonne = true;
+    options.hauteurMin = 0.0;
+    options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
+    options.curseurServi = [this](int numero) { curseurServi_ = numero; };
+    options.rangCourant = [this](int rang) {
+        rangCourant_ = rang;
+        modele_->definirRangCourant(rang);
+        majRail();
+    };
+    options.surSommaire = [this](const QList<EntreeSommaire>& sommaire) {
+        if (sommaire == sommaire_)
+            return;
+        sommaire_ = sommaire;
+        majRail();
+    };
+    editeur_ = new NoteEditeur(editeurModele_, services_.web, options, contenu);
+    editeur_->setObjectName(QStringLiteral("panneauNotes"));
+    pileContenu->addWidget(editeur_);
+    synthese_ = new PanneauSynthese(contenu);
+    pileContenu->addWidget(synthese_);
+    pile_->addWidget(contenu);
+    basDeLaPage_ = new QWidget(colonne_);
+    basDeLaPage_->setFixedHeight(24);
+    pile_->addWidget(basDeLaPage_);
+    pile_->addStretch(1);
+    defilement_->setWidget(colonne_);
+    // La zone défilante laisse voir le fond de la page (setWidget l'avait rendue opaque).
+    colonne_->setAutoFillBackground(false);
+    connect(defilement_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { majRail(); });
+
+    recherche_ = new BarreDeRechercheDeNote(modele_, zone);
+    recherche_->hide();
+    rail_ = new RailSommaire(
+        {}, -1, [this](qint64 rang) { editeur_->allerAuTitre(int(rang)); }, zone);
+    rail_->hide();
+
+    construireLesRaccourcis();
+
+    connect(modele_, &PageNoteModele::etatChange, this, &PageNote::majEtat);
+    connect(modele_, &PageNoteModele::detailChange, this, [this] {
+        synthese_->poserNote(modele_->detail());
+        if (modele_->detail().id != noteMontree_) {
+            noteMontree_ = modele_->detail().id;
+            emit noteMontreeChange(noteMontree_);
+        }
+        majEtat();
+    });
+    connect(modele_, &PageNoteModele::titreChange, this, &PageNote::majTitreDeFenetre);
+    connect(bail_, &BailNote::accesChange, this, &PageNote::majEtat);
+    connect(bail_, &BailNote::etatChange, this, &PageNote::majEtat);
+    CentreNotifications::defaut().observer(QStringLiteral("quorel.renommerNote"), this, [this](const QVariantMap& i) {
+        if (i.value(QStringLiteral("objet")).toString() != modele_->detail().id)
+            return;
+        const QVariant titre = i.value(QStringLiteral("titre"));
+        if (titre.typeId() != QMetaType::QString)
+            return;
+        modele_->definirTitre(titre.toString());
+        lancerEnFond(modele_->enregistrerTitre());
+    });
+    CentreNotifications::defaut().observer(QStringLiteral("quorel.noteModifiee"), this, [this](const QVariantMap& i) {
+        if (i.value(QStringLiteral("objet")).toString() == modele_->detail().id)
+            lancerEnFond(modele_->relire());
+    });
+
+    synthese_->poserNote(modele_->detail());
+    construite_ = true;
+    majEtat();
+    majTitreDeFenetre();
+}
+
+PageNote::~PageNote() {
+    // Le bail et le transport survivent à la page le temps de la purge.
+    if (ouverte_)
+        quitter();
+    garde_->pageDetruite = true;
+    garde_->liberer();
+}
+
+QWidget* PageNote::construireLaRangee(bool enFenetre) {
+    rangee_ = new QWidget;
+    rangee_->setObjectName(QStringLiteral("rangeeDeLaNote"));
+    auto* l = new QHBoxLayout(rangee_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    placePresences_ = new QWidget(rangee_);
+    new QHBoxLayout(placePresences_);
+    placePresences_->layout()->setContentsMargins(0, 0, 0, 0);
+    placePresences_->hide();
+    l->addWidget(placePresences_, 0, Qt::AlignVCenter);
+    auto* partager = new BoutonPartager(
+        [this] {
+            if (this->partager)
+                this->partager();
+        },
+        rangee_);
+    boutonPartager_ = partager;
+    l->addWidget(partager, 0, Qt::AlignVCenter);
+    auto* commentaires = new BoutonCommentaires(
+        commentaires_,
+        [this] {
+            editeurModele_->ongletDuVolet = NoteEditeurModele::OngletDuVolet::commentaires;
+            editeurModele_->activiteOuverte = true;
+            emit editeurModele_->gesteChange();
+        },
+        rangee_);
+    boutonCommentaires_ = commentaires;
+    l->addWidget(commentaires, 0, Qt::AlignVCenter);
+    placeDossier_ = new QWidget(rangee_);
+    new QHBoxLayout(placeDossier_);
+    placeDossier_->layout()->setContentsMargins(0, 0, 0, 0);
+    placeDossier_->hide();
+    l->addWidget(placeDossier_, 0, Qt::AlignVCenter);
+    auto* plus = new BoutonPlusDActions(
+        QStringLiteral("Plus d'actions"), 28, true, nullptr, false, false,
+        [this]() -> ElementsMenu { return elementsDActions ? elementsDActions() : ElementsMenu{}; }, rangee_);
+    plusDActions_ = plus;
+    l->addWidget(plus, 0, Qt::AlignVCenter);
+    if (!enFenetre) {
+        auto* fenetre = new BoutonDeBarre(Picto::lienExterne, QStringLiteral("Ouvrir dans une fenêtre"), false, [this] {
+            if (ouvrirFenetre)
+                ouvrirFenetre(modele_->detail().id);
+        });
+        fenetre->setObjectName(QStringLiteral("ouvrirDansUneFenetre"));
+        l->addWidget(fenetre, 0, Qt::AlignVCenter);
+        if (parametres_.fermer) {
+            auto* fermer = new BoutonDeBarre(Picto::croix, QStringLiteral("Fermer la note"), false,
+                                             [this] { parametres_.fermer(); });
+            fermer->setObjectName(QStringLiteral("fermerLaNote"));
+            l->addWidget(fermer, 0, Qt::AlignVCenter);
+        }
+    }
+    return rangee_;
+}
+
+void PageNote::majRangee() {
+    boutonPartager_->setVisible(modele_->autorise(&DroitsDAcces::partager));
+    placeDossier_->setVisible(pastilleDossier_ && modele_->autorise(&DroitsDAcces::ranger));
+    placePresences_->setVisible(bool(presences_));
+    plusDActions_->setEnabled(elementsDActions && !Menus::nettoye(elementsDActions()).isEmpty());
+    if (actionsDeBarre_)
+        actionsDeBarre_->setVisible(!parametres_.masquee && actionsDeBarre_->parentWidget() != this);
+}
+
+void PageNote::construireLesRaccourcis() {
+    const auto action = [this](const QString& nom, const QKeySequence& touches, std::function<void()> faire) {
+        auto* a = new QAction(nom, this);
+        a->setShortcut(touches);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [faire = std::move(faire)] { faire(); });
+        addAction(a);
+        return a;
+    };
+    // Les commandes du menu, offertes par la page quand elle le peut.
+    imprimerNote_ = action(QStringLiteral("Imprimer…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (imprimer)
+            imprimer();
+    });
+    rechercherNote_ = action(QStringLiteral("Rechercher dans la note…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        modele_->ouvrirRecherche();
+        recherche_->champ()->setFocus(Qt::ShortcutFocusReason);
+    });
+    assistantDeNote_ = action(QStringLiteral("Demander à l'assistant"), QKeySequence(Qt::CTRL | Qt::Key_J),
+                              [this] { modele_->basculerAssistant(); });
+    transcriptionDeNote_ = action(QStringLiteral("Transcription"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+                                  [this] { modele_->basculerTranscription(); });
+
+    // Les raccourcis propres à la page.
+    for (int i = 0; i < 9; ++i) {
+        auto* a = action(QStringLiteral("Onglet %1").arg(i + 1), QKeySequence(Qt::CTRL | (Qt::Key_1 + i)), [this, i] {
+            const QList<OngletNote> onglets = ongletsDeNote(modele_->detail());
+            if (i < onglets.size())
+                modele_->choisirOnglet(onglets[i]);
+        });
+        raccourcisDOnglet_ << a;
+        raccourcis_ << a;
+    }
+    pause_ = action(QStringLiteral("Pause ou reprise"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (basculerPause)
+            basculerPause();
+    });
+    arret_ = action(QStringLiteral("Arrêter l'enregistrement"), QKeySequence(Qt::CTRL | Qt::Key_Period), [this] {
+        if (demanderArret)
+            demanderArret();
+    });
+    demarrer_ = action(QStringLiteral("Enregistrer"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
+        if (demarrerDepuisLeBouton)
+            lancerEnFond(demarrerDepuisLeBouton());
+    });
+    suivant_ = action(QStringLiteral("Résultat suivant"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                      [this] { modele_->chercher(QStringLiteral("suivant")); });
+    precedent_ = action(QStringLiteral("Résultat précédent"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+                        [this] { modele_->chercher(QStringLiteral("precedent")); });
+    echap_ = action(QStringLiteral("Fermer"), QKeySequence(Qt::Key_Escape), [this] { modele_->echap(); });
+    raccourcis_ << pause_ << arret_ << demarrer_ << suivant_ << precedent_ << echap_;
+}
+
+void PageNote::majEtat() {
+    // Une vue qu'on cache avec le focus le rend à la page : ses raccourcis restent à portée.
+    const auto cacher = [this](QWidget* vue, bool montre) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!montre && vue->isVisible() && (vue == focus || vue->isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+        vue->setVisible(montre);
+    };
+    const RaccourcisDeLaPage r = modele_->raccourcis();
+    const ActionsDeLaPage a = modele_->actions();
+    for (int i = 0; i < raccourcisDOnglet_.size(); ++i) {
+        raccourcisDOnglet_[i]->setVisible(i < r.onglets);
+        raccourcisDOnglet_[i]->setEnabled(i < r.onglets);
+    }
+    // Un raccourci absent ne prend pas sa touche ; présent mais inactif, il ne fait rien.
+    pause_->setEnabled(r.pauseEtArret);
+    arret_->setEnabled(r.pauseEtArret);
+    demarrer_->setVisible(r.demarrer);
+    demarrer_->setEnabled(r.demarrer && r.demarrerActif);
+    suivant_->setEnabled(r.recherche);
+    precedent_->setEnabled(r.recherche);
+    echap_->setEnabled(r.recherche || r.fermerPanneau);
+    // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime.
+    imprimerNote_->setEnabled(a.imprimer && bool(imprimer) && !r.pauseEtArret);
+    rechercherNote_->setEnabled(a.rechercher);
+    assistantDeNote_->setEnabled(a.assistant);
+    transcriptionDeNote_->setEnabled(a.transcription);
+
+    // Les onglets : le membre de l'onglet montré seulement, l'autre reste en place, replié.
+    const bool notes = modele_->onglet() == OngletNote::notes;
+    cacher(editeur_, notes);
+    cacher(synthese_, !notes && modele_->avecOnglets());
+
+    // La recherche, par-dessus la page.
+    recherche_->suivre();
+    cacher(recherche_, modele_->rechercheOuverte());
+    if (modele_->demandeRecherche() && modele_->demandeRecherche()->n != rechercheEnvoyee_) {
+        rechercheEnvoyee_ = modele_->demandeRecherche()->n;
+        majOptionsEditeur();
+    }
+    if (modele_->curseurCorps() != curseurServi_)
+        majOptionsEditeur();
+    if (modele_->blocDemande) {
+        editeur_->allerAuBloc(modele_->blocDemande);
+    }
+    if (modele_->versLeHaut() != versLeHautVu_) {
+        versLeHautVu_ = modele_->versLeHaut();
+        defilement_->verticalScrollBar()->setValue(0);
+    }
+    if (lecture_)
+        lecture_->setVisible(modele_->modeLecture());
+    cacher(defilement_, !modele_->modeLecture());
+    majRangee();
+    majGeometrie();
+    emit miseAJour();
+}
+
+void PageNote::majOptionsEditeur() {
+    const std::optional<DemandeRecherche> demande = modele_->demandeRecherche();
+    const int curseur = int(modele_->curseurCorps());
+    const bool auDebut = modele_->curseurAuDebut();
+    const double minimum =
+        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), hauteurDuDock());
+    editeur_->changerOptions([&](NoteEditeur::Options& o) {
+        o.recherche = demande;
+        o.curseur = curseur;
+        o.curseurAuDebut = auDebut;
+        o.hauteurMin = minimum;
+    });
+}
+
+void PageNote::majRail() {
+    const QWidget* contenu = editeur_->parentWidget();
+    const QPoint haut = contenu->mapTo(defilement_, QPoint(0, 0));
+    const bool mesure = contenu->height() > 0;
+    const std::optional<double> y = PageNoteModele::hautDuRail(haut.y(), haut.y() + contenu->height(), mesure);
+    const std::optional<PanneauDeNote>& panneau = modele_->panneau();
+    const bool montre = modele_->onglet() == OngletNote::notes && panneau != PanneauDeNote::assistant &&
+                        (!panneau || !modele_->peutDeplier()) && !sommaire_.isEmpty() && !modele_->modeLecture() &&
+                        y.has_value();
+    rail_->setVisible(montre);
+    if (!montre)
+        return;
+    rail_->poser(sommaire_, rangCourant_);
+    const QSize t = rail_->sizeHint();
+    rail_->setGeometry(defilement_->width() - t.width() - 6, defilement_->y() + int(*y), t.width(), t.height());
+    rail_->raise();
+}
+
+int PageNote::hauteurDuDock() const {
+    if (!barreBasse_)
+        return 0;
+    // La hauteur que le dock demande ; sans disposition, celle qu'on lui a fixée.
+    const int demandee = std::max(barreBasse_->sizeHint().height(), barreBasse_->minimumHeight());
+    return demandee > 0 ? demandee : barreBasse_->height();
+}
+
+void PageNote::majGeometrie() {
+    auto* zone = defilement_->parentWidget();
+    defilement_->setGeometry(zone->rect());
+    const int dock = hauteurDuDock();
+    basDeLaPage_->setFixedHeight(dock + 24);
+    const double minimum =
+        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), dock);
+    editeur_->parentWidget()->setMinimumHeight(int(minimum));
+    if (barreBasse_) {
+        barreBasse_->setGeometry(0, zone->height() - dock, zone->width(), dock);
+        barreBasse_->raise();
+    }
+    if (lecture_)
+        lecture_->setGeometry(0, 0, zone->width(), std::max(0, zone->height() - dock));
+    if (recherche_->isVisible()) {
+        const QSize t = recherche_->sizeHint();
+        recherche_->setGeometry((zone->width() - t.width()) / 2, 8, t.width(), 34);
+        recherche_->raise();
+    }
+    majRail();
+}
+
+void PageNote::majTitreDeFenetre() {
+    if (parametres_.enFenetre && window() != this)
+        window()->setWindowTitle(titreDeFenetre(modele_->titre()));
+}
+
+bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
+    if (construite_ && objet == defilement_->parentWidget() && evenement->type() == QEvent::Resize)
+        majGeometrie();
+    // Le dock change de hauteur : la place laissée sous la note suit.
+    if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)
+        majGeometrie();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void PageNote::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (temoin_)
+        temoin_->setGeometry(0, 0, 0, 0);
+}
+
+void PageNote::poserTemoin(QWidget* temoin) {
+    delete temoin_.data();
+    temoin_ = temoin;
+    if (temoin) {
+        temoin->setParent(this);
+        temoin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        temoin->setGeometry(0, 0, 0, 0);
+        temoin->lower();
+        temoin->show();
+    }
+}
+
+void PageNote::fenetresChangees() {
+    if (ouverte_)
+        lancerEnFond(modele_->reglerLeVerrou());
+}
+
+void PageNote::enregistrementChange() {
+    majEtat();
+}
+
+void PageNote::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+}
+
+void PageNote::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (e->spontaneous() || ouverte_)
+        return;
+    ouverte_ = true;
+    majTitreDeFenetre();
+    lancerEnFond(ouvrir());
+}
+
+void PageNote::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (e->spontaneous() || !ouverte_)
+        return;
+    quitter();
+}
+
+QCoro::Task<> PageNote::ouvrir() {
+    QPointer<PageNote> moi(this);
+    if (modele_->alerteOuverte() && preparerEnregistreur) {
+        co_await preparerEnregistreur();
+        if (!moi)
+            co_return;
+    }
+    co_await modele_->ouvrir();
+    if (!moi)
+        co_return;
+    if (parametres_.focaliserTitre && bail_->peutEcrire())
+        lancerEnFond(focaliserApres(focusDuTitre_.nouveau()));
+    if (parametres_.demarrerDEmblee && demarrerDepuisLeBouton) {
+        co_await demarrerDepuisLeBouton();
+        if (!moi)
+            co_return;
+    }
+    if (parametres_.chemins.isEmpty())
+        co_await lireLesDossiers();
+}
+
+QCoro::Task<> PageNote::focaliserApres(QPointer<QObject> jeton) {
+    // Un quart de seconde, le temps que le titre soit posé ; une page partie ou
+    // passée à une autre note n'y met rien.
+    const Issue<void> attente = co_await essayer(Annulation::attendre(jeton.data(), 250));
+    if (!attente || !jeton || !bail_->peutEcrire())
+        co_return;
+    modele_->definirTitreFocalise(true);
+    if (focaliserLeTitre)
+        focaliserLeTitre();
+    if (parametres_.titreFocalise)
+        parametres_.titreFocalise();
+}
+
+QCoro::Task<> PageNote::lireLesDossiers() {
+    if (!services_.api)
+        co_return;
+    QPointer<PageNote> moi(this);
+    const auto vue = co_await essayer(services_.api->get<VueNotes>(this, QStringLiteral("/api/assistant/notes/arbre")));
+    if (!moi)
+        co_return;
+    parametres_.chemins = vue ? Rangement::ciblesDeRangement(*vue) : QList<CheminDossier>{};
+}
+
+void PageNote::quitter() {
+    ouverte_ = false;
+    focusDuTitre_.annuler();
+    ++garde_->departs;
+    modele_->quitter([garde = garde_] {
+        --garde->departs;
+        garde->liberer();
+    });
+}
+
+void PageNote::donnerNote(const NoteDetail& note) {
+    const NoteDetail& montree = modele_->detail();
+    if (note.id != montree.id) {
+        // Un passage : la page adopte la note, l'éditeur purge l'ancienne et prend la nouvelle.
+        defilement_->verticalScrollBar()->setValue(0);
+        commentaires_->poserLeResume(note.commentaires, note.id);
+        bail_->poserAcces(note.acces);
+        focusDuTitre_.annuler();
+        lancerEnFond(modele_->changerDeNote(note));
+        lancerEnFond(editeurModele_->poserNote(note));
+        return;
+    }
+    if (note.title != montree.title)
+        modele_->titreDonne(note.id, note.title);
+}
+
+void PageNote::definirMasquee(bool masquee) {
+    parametres_.masquee = masquee;
+    majRangee();
+}
+
+void PageNote::definirChemins(const QList<CheminDossier>& chemins) {
+    if (!chemins.isEmpty())
+        parametres_.chemins = chemins;
+}
+
+void PageNote::demanderCurseur(const DemandeDeCurseur& demande) {
+    if (parametres_.masquee)
+        return;
+    const std::optional<bool> servie = modele_->servirDemandeDeCurseur(demande);
+    if (!servie)
+        return;
+    if (parametres_.curseurDemandeConsommee)
+        parametres_.curseurDemandeConsommee(*servie);
+}
+
+void PageNote::remplacer(QPointer<QWidget>& place, QWidget* vue, QVBoxLayout* dans, int index) {
+    delete place.data();
+    place = vue;
+    if (vue && dans)
+        dans->insertWidget(index, vue);
+}
+
+void PageNote::poserEntete(QWidget* entete) {
+    remplacer(entete_, entete, pileTete_, 0);
+    majGeometrie();
+}
+
+void PageNote::poserBarreBasse(QWidget* barre) {
+    remplacer(barreBasse_, barre, nullptr, 0);
+    if (barre) {
+        barre->setParent(defilement_->parentWidget());
+        barre->installEventFilter(this);
+        barre->show();
+    }
+    majGeometrie();
+}
+
+void PageNote::poserPresences(QWidget* presences) {
+    remplacer(presences_, presences, nullptr, 0);
+    if (presences)
+        placePresences_->layout()->addWidget(presences);
+    majRangee();
+}
+
+void PageNote::poserPastilleDossier(QWidget* pastille) {
+    remplacer(pastilleDossier_, pastille, nullptr, 0);
+    if (pastille)
+        placeDossier_->layout()->addWidget(pastille);
+    majRangee();
+}
+
+void PageNote::poserLecture(QWidget* lecture) {
+    remplacer(lecture_, lecture, nullptr, 0);
+    if (lecture)
+        lecture->setParent(defilement_->parentWidget());
+    majEtat();
+}
+
+void PageNote::confirmerArret() {
+    auto* presentee = new Liaison<bool>(true, this);
+    confirmationQuorel(this, QStringLiteral("Arrêter l'enregistrement ?"), *presentee,
+                       QStringLiteral("Il dure moins de cinq secondes : il n'y aura presque rien à transcrire."),
+                       QStringLiteral("Arrêter"), false, QStringLiteral("Continuer"), std::nullopt, [this] {
+                           QPointer<PageNote> moi(this);
+                           lancerEnFond([](QPointer<PageNote> moi) -> QCoro::Task<> {
+                               if (!moi)
+                                   co_return;
+                               if (!moi->arreterEtOuvrir)
+                                   co_return;
+                               const bool depose = co_await moi->arreterEtOuvrir();
+                               if (depose && moi && !moi->parametres_.enFenetre)
+                                   co_await moi->modele_->relire();
+                           }(moi));
+                       });
+    connect(presentee, &LiaisonBase::change, presentee, [presentee] {
+        if (!presentee->valeur())
+            presentee->deleteLater();
+    });
+}
+
+void PageNote::demanderRenommage(const QString& locuteur) {
+    auto* presente = new Liaison<std::optional<QString>>(locuteur, this);
+    auto* nom = new Liaison<QString>(QString(), presente);
+    saisieQuorel<QString>(this, QStringLiteral("Renommer le locuteur"), *presente,
+                          QStringLiteral("Tous ses tours de parole prennent ce nom, dans le texte comme dans la "
+                                         "recherche."),
+                          QStringLiteral("Nom"), QStringLiteral("Ondine"), *nom, QStringLiteral("Renommer"),
+                          [this, nom](const QString& de) {
+                              if (renommerLocuteur)
+                                  lancerEnFond(renommerLocuteur(de, nom->valeur()));
+                          });
+    connect(presente, &LiaisonBase::change, presente, [presente] {
+        if (!presente->valeur())
+            presente->deleteLater();
+    });
+}
+
+void PageNote::definirMenuPropriete(bool ouvert) {
+    if (!ouvert) {
+        contenu_->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* voile = new QGraphicsOpacityEffect(contenu_);
+    voile->setOpacity(0.5);
+    contenu_->setGraphicsEffect(voile);
+}
+
+void PageNote::choisirReunion() {
+    const NoteDetail& n = modele_->detail();
+    const QString id = n.id;
+    auto* choix = new ChoixReunionDeNote(services_.api, id, ChoixReunionDeNote::jourDeLaNote(n),
+                                         bail_->jeton().isEmpty() ? std::nullopt : std::optional(bail_->jeton()));
+    QPointer<PageNote> moi(this);
+    choix->surNote = [moi, id](const NoteDetail& note) {
+        // Un passage pendant le choix : la note rendue ne va pas dans l'autre.
+        if (!moi || !moi->modele_->adopterPour(id, note))
+            return;
+        if (moi->parametres_.recharger)
+            lancerEnFond(moi->parametres_.recharger());
+    };
+    auto* feuille = new ChoixReunion(choix, this);
+    feuille->presenter(this);
+}
+
+void PageNote::confirmerDetachement() {
+    auto* presentee = new Liaison<bool>(true, this);
+    confirmationQuorel(this, QStringLiteral("Détacher la réunion ?"), *presentee,
+                       QStringLiteral("La note garde son titre, son contenu et ses propriétés. Le lien vers l'agenda "
+                                      "est retiré."),
+                       QStringLiteral("Détacher"), false, QStringLiteral("Annuler"), std::nullopt, [this] {
+                           if (detacherReunion)
+                               lancerEnFond(detacherReunion());
+                       });
+    connect(presentee, &LiaisonBase::change, presentee, [presentee] {
+        if (!presentee->valeur())
+            presentee->deleteLater();
+    });
+}
