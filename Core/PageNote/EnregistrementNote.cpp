@@ -48,6 +48,10 @@ EnregistrementNote::EnregistrementNote(PageNoteModele& page, BailNote* bail, Enr
         connect(bail_, &QObject::destroyed, this, relayer);
 }
 
+const QString& EnregistrementNote::noteId() const {
+    return page_.detail().id;
+}
+
 bool EnregistrementNote::enregistreIci() const {
     const auto note = enregistreur_.noteId();
     return note && *note == page_.detail().id;
@@ -55,6 +59,14 @@ bool EnregistrementNote::enregistreIci() const {
 
 bool EnregistrementNote::droitReunion() const {
     return MenuDActions::tient(bail_ ? bail_->acces() : std::nullopt, &DroitsDAcces::reunion);
+}
+
+bool EnregistrementNote::peutEcrire() const {
+    return bail_ && bail_->peutEcrire();
+}
+
+bool EnregistrementNote::avecAssistant() const {
+    return MenuDActions::tient(bail_ ? bail_->acces() : std::nullopt, &DroitsDAcces::assistant);
 }
 
 NoteBarre::EnregistrementIci EnregistrementNote::ici() const {
@@ -127,7 +139,7 @@ QString EnregistrementNote::aideEnregistrer() const {
 }
 
 bool EnregistrementNote::pastilleActive() const {
-    return (!enregistreur_.noteId() || enregistreIci()) && bail_ && bail_->peutEcrire();
+    return (!enregistreur_.noteId() || enregistreIci()) && peutEcrire();
 }
 
 bool EnregistrementNote::peutDemarrer() const {

@@ -99,9 +99,13 @@ public:
     // Chaque changement de panneau, pour la mémoire des panneaux par note.
     std::function<void(const QString& note, std::optional<Panneau>)> surPanneau;
 
+    const QString& noteId() const;
     // La page enregistre sa note.
     bool enregistreIci() const;
     bool droitReunion() const;
+    // Le bail permet d'écrire ; la pastille de l'assistant est offerte.
+    bool peutEcrire() const;
+    bool avecAssistant() const;
     NoteBarre::EnregistrementIci ici() const;
     std::optional<QString> ailleurs() const;
     QString situation() const;
