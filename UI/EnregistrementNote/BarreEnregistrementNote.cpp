@@ -8,6 +8,7 @@
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/BarreBasseNote/Recettes.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Dialogues.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
@@ -56,6 +57,18 @@ BarreEnregistrementNote::BarreEnregistrementNote(EnregistrementNote& modele, Mod
     connect(recettes_.get(), &RecettesDeNote::vueChangee, this, [this] {
         signatureRangee_.clear();
         construire();
+    });
+    QPointer<EnregistrementNote> m(&modele_);
+    confirmationQuorel(this, QStringLiteral("Arrêter l'enregistrement ?"), confirmerArret_,
+                       QStringLiteral("Il dure moins de cinq secondes : il n'y aura presque rien à transcrire."),
+                       QStringLiteral("Arrêter"), false, QStringLiteral("Continuer"), std::nullopt, [m] {
+                           if (m)
+                               m->repondreALArret(true);
+                       });
+    // Toute autre fermeture continue l'enregistrement.
+    connect(&confirmerArret_, &LiaisonBase::change, this, [this] {
+        if (!confirmerArret_.valeur() && modele_.confirmerArret())
+            modele_.repondreALArret(false);
     });
     construire();
 }
@@ -274,6 +287,7 @@ void BarreEnregistrementNote::construire() {
     if (enConstruction_)
         return;
     enConstruction_ = true;
+    confirmerArret_.definir(modele_.confirmerArret());
     // Les recettes de la note : un chargement par note montrée.
     if (modele_.noteId() != noteDesRecettes_) {
         noteDesRecettes_ = modele_.noteId();

@@ -11,6 +11,7 @@
 #include "Core/PageNote/EnregistrementNote.h"
 #include "Core/QuiParle/OptionQuiParle.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -86,4 +87,6 @@ private:
     QString signatureEtats_;
     QString signatureRangee_;
     bool enConstruction_ = false;
+    // La confirmation d'un arrêt sous cinq secondes.
+    Liaison<bool> confirmerArret_;
 };

@@ -15,6 +15,9 @@
 #include "tests/PageNote/CommandesEnMemoire.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace BarreBasseNote;
@@ -123,4 +126,22 @@ TEST_F(BarreTest, auReposPuisEnDirect) {
     modele->fermerLePanneau();
     EXPECT_TRUE(barre.rangee());
     EXPECT_EQ(barre.panneauTranscription()->height(), 0);
+
+    // Sous cinq secondes, la confirmation ; Échap continue l'enregistrement.
+    barre.show();
+    enregistreur.jauge().definirDuree(4.9);
+    modele->demanderArret();
+    QDialog* confirmation = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                confirmation = d;
+        return confirmation != nullptr;
+    }));
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(confirmation, &echap);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !modele->confirmerArret(); }));
+    laisserPasser(50);
+    EXPECT_FALSE(enregistreur.depotEnCours());
+    EXPECT_EQ(enregistreur.noteId(), u"n1"_qs);
 }
