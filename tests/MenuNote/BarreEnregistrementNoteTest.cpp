@@ -12,6 +12,7 @@
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 #include "tests/PageNote/CommandesEnMemoire.h"
 #include "tests/UI/Rendus.h"
 
@@ -25,10 +26,7 @@ using namespace BarreBasseNote;
 namespace {
 
 NoteDetail noteEnEchec() {
-    NoteDetail n;
-    n.id = u"n1"_qs;
-    n.title = u"Point d'équipe"_qs;
-    n.type = u"note"_qs;
+    NoteDetail n = noteDEssai("n1", "Point d'équipe");
     MiseEnPageNote l;
     MiseEnPageReunion r;
     r.etat = u"echec"_qs;

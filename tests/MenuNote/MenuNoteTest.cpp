@@ -10,6 +10,7 @@
 #include "UI/MenuNote/RenduQt.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QFile>
@@ -19,11 +20,7 @@
 namespace {
 
 NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    n.type = QStringLiteral("note");
-    return n;
+    return noteDEssai(id, titre);
 }
 
 void touche(QWidget* w, int t) {

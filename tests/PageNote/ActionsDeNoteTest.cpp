@@ -9,6 +9,7 @@
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -34,11 +35,7 @@ public:
 };
 
 NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    n.type = QStringLiteral("note");
-    return n;
+    return noteDEssai(id, titre);
 }
 
 QStringList titres(const ElementsMenu& elements) {

@@ -10,6 +10,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/PageNote/CommandesEnMemoire.h"
+#include "tests/PageNote/NotesDEssai.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using Forme = NoteBarre::FormeDuDock;
 using A = Captation::AlerteCaptation;
 
 NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    n.type = QStringLiteral("note");
-    return n;
+    return noteDEssai(id, titre);
 }
 
 NoteDetail avecReunion(NoteDetail n, int sessions, const char* phase = nullptr, const char* etat = "pret") {
