@@ -12,8 +12,8 @@
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
-#include "tests/PageNote/NotesDEssai.h"
 #include "tests/PageNote/CommandesEnMemoire.h"
+#include "tests/PageNote/NotesDEssai.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QKeyEvent>
