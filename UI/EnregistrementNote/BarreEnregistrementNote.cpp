@@ -12,6 +12,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace BarreBasseNote;
@@ -177,8 +178,16 @@ void BarreEnregistrementNote::reglerPanneaux() {
                 t.lireServie = pagesServiesDe(*entrees_.api, this, modele_.noteId());
             transcription_ = new PanneauTranscriptionDeBarre(dock_, std::move(t));
             transcription_->setContentsMargins(14, 0, 14, 0);
+            // La recherche du panneau est le filtre de la page, vidé hors de la transcription.
+            if (QLineEdit* champ = transcription_->champ())
+                connect(champ, &QLineEdit::textChanged, this, [modele](const QString& texte) {
+                    if (modele)
+                        modele->definirFiltre(texte);
+                });
             pile_->insertWidget(pile_->indexOf(etats_) + 1, transcription_);
         }
+        if (QLineEdit* champ = transcription_->champ(); champ && champ->text() != modele_.filtreTranscription())
+            champ->setText(modele_.filtreTranscription());
         const bool ouvert = modele_.panneau() == EnregistrementNote::Panneau::transcription;
         transcription_->setFixedHeight(ouvert ? int(hauteur) : 0);
         transcription_->setVisible(ouvert);

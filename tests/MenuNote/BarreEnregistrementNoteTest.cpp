@@ -19,6 +19,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace BarreBasseNote;
@@ -121,7 +122,12 @@ TEST_F(BarreTest, auReposPuisEnDirect) {
     EXPECT_EQ(barre.panneauTranscription()->height(), int(EnregistrementNote::hauteurDesPanneaux(720)));
     EXPECT_FALSE(barre.rangee());
     rendre(barre, u"barre-note-transcription"_qs);
+    // La recherche du panneau est le filtre de la page ; fermer le panneau la vide.
+    ASSERT_TRUE(barre.panneauTranscription()->champ());
+    barre.panneauTranscription()->champ()->setText(u"budget"_qs);
+    EXPECT_EQ(modele->filtreTranscription(), u"budget");
     modele->fermerLePanneau();
+    EXPECT_TRUE(barre.panneauTranscription()->champ()->text().isEmpty());
     EXPECT_TRUE(barre.rangee());
     EXPECT_EQ(barre.panneauTranscription()->height(), 0);
 
