@@ -64,28 +64,33 @@ ElementsMenu ActionsDeNote::elementsDActions() {
                 lancerEnFond(lancer(moi.data()));
         };
     };
+    // Tous les gestes passent par `moi` : une entrée gardée après la page ne fait rien.
+    const auto geste = [moi](std::function<void()> Gestes::*g) {
+        return [moi, g] {
+            if (moi)
+                faire(moi->gestes.*g);
+        };
+    };
     MenuDActions::Actions a;
-    a.choisirReunion = [moi] { faire(moi->gestes.choisirReunion); };
-    a.ouvrirLien = [moi](const QUrl& u) { faire(moi->gestes.ouvrirLien, u); };
-    a.detacher = [moi] { faire(moi->gestes.detacher); };
-    a.activite = [moi] { faire(moi->gestes.activite); };
-    a.versions = [moi] { faire(moi->gestes.versions); };
+    a.choisirReunion = geste(&Gestes::choisirReunion);
+    a.detacher = geste(&Gestes::detacher);
+    a.activite = geste(&Gestes::activite);
+    a.versions = geste(&Gestes::versions);
+    a.signaler = geste(&Gestes::signaler);
+    a.quitter = geste(&Gestes::quitter);
+    a.ouvrirLien = [moi](const QUrl& u) {
+        if (moi)
+            faire(moi->gestes.ouvrirLien, u);
+    };
+    a.renommer = [moi](const QString& nom) {
+        if (moi)
+            faire(moi->gestes.renommer, nom);
+    };
     a.dupliquer = tache([](ActionsDeNote* m) { return m->dupliquer(); });
     a.recette = [moi](bool r) {
         if (moi)
             lancerEnFond(moi->basculerRecette(r));
     };
-    a.renommer = [moi](const QString& nom) { faire(moi->gestes.renommer, nom); };
-    a.signaler = [moi] { faire(moi->gestes.signaler); };
-    a.quitter = [moi] { faire(moi->gestes.quitter); };
-    // Tous les gestes passent par `moi` : une entrée gardée après la page ne fait rien.
-    for (auto* g : {&a.choisirReunion, &a.detacher, &a.activite, &a.versions, &a.signaler, &a.quitter}) {
-        auto f = *g;
-        *g = [moi, f] {
-            if (moi)
-                f();
-        };
-    }
 
     ElementsMenu lecture{
         entree(page_.modeLecture() ? QStringLiteral("Quitter le mode lecture") : QStringLiteral("Mode lecture"),
@@ -112,10 +117,7 @@ ElementsMenu ActionsDeNote::elementsDActions() {
     ElementsMenu enGrand;
     if (page_.enFenetre()) {
         enGrand.append(ElementMenu::separateur());
-        enGrand.append(entree(QStringLiteral("Ouvrir en grand"), Picto::lienExterne, [moi] {
-            if (moi)
-                faire(moi->gestes.ouvrirEnGrand);
-        }));
+        enGrand.append(entree(QStringLiteral("Ouvrir en grand"), Picto::lienExterne, geste(&Gestes::ouvrirEnGrand)));
     }
 
     return ConstructeurDeMenu::bloc(lecture, MenuDActions::reunion(c, a), MenuDActions::historique(c, a), exporter,

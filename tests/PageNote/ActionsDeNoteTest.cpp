@@ -338,3 +338,22 @@ TEST_F(ActionsDeNoteTest, uneSeuleDuplicationALaFois) {
     EXPECT_FALSE(actions->duplicationEnCours());
     EXPECT_EQ(requetesSur("/api/assistant/notes/n1/copie").size(), 1u);
 }
+
+TEST_F(ActionsDeNoteTest, lesEntreesPassentAuCadreEtNeSurviventPasALaPage) {
+    QStringList recus;
+    actions->gestes.activite = [&] { recus << u"activite"_qs; };
+    actions->gestes.choisirReunion = [&] { recus << u"reunion"_qs; };
+    actions->gestes.versions = [&] { recus << u"versions"_qs; };
+    const ElementsMenu menu = Menus::nettoye(actions->elementsDActions());
+    for (const auto& e : menu)
+        if (e.titre == u"Activité" || e.titre == u"Rattacher une réunion" || e.titre == u"Historique des versions")
+            e.action();
+    EXPECT_EQ(recus, (QStringList{u"reunion"_qs, u"activite"_qs, u"versions"_qs}));
+    // Une entrée gardée après le modèle ne fait rien.
+    actions.reset();
+    for (const auto& e : menu)
+        if (e.action)
+            e.action();
+    laisserPasser(50);
+    EXPECT_EQ(recus.size(), 3);
+}
