@@ -4,6 +4,7 @@
 #include "Core/API/Familles/Partage.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Diagnostics/Signalement.h"
+#include "Core/Editeur/MenuDActions.h"
 #include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
@@ -55,22 +56,41 @@ void NoteEditeurModele::retitrer(const QString& titre) {
     emit noteChange();
 }
 
+QCoro::Task<bool> MenuDActions::dupliquerNote(QPointer<API> api, QString id) {
+    if (!api)
+        co_return false;
+    auto copie = co_await essayer(api->dupliquerNote(api, id));
+    if (!copie) {
+        erreur(copie.texte());
+        co_return false;
+    }
+    annoncer(QStringLiteral("quorel.noteModifiee"), copie->id);
+    annoncer(QStringLiteral("quorel.rafraichirNotes"), copie->id);
+    annoncer(QStringLiteral("quorel.ouvrirNote"), copie->id);
+    succes(NoteEditeurModele::messageCopie);
+    co_return true;
+}
+
+QCoro::Task<std::optional<NoteDetail>> MenuDActions::basculerRecette(QObject* proprietaire, QPointer<API> api,
+                                                                     QString id, bool recette) {
+    if (!api)
+        co_return std::nullopt;
+    auto rendue = co_await essayer(api->noteRecetteDefinir(proprietaire, id, recette, std::nullopt));
+    if (!rendue) {
+        erreur(rendue.texte());
+        co_return std::nullopt;
+    }
+    succes(recette ? NoteEditeurModele::messageRecette : NoteEditeurModele::messagePlusRecette);
+    co_return std::move(*rendue);
+}
+
 QCoro::Task<> NoteEditeurModele::dupliquer() {
     if (duplicationEnCours_ || !api_)
         co_return;
     duplicationEnCours_ = true;
     emit gesteChange();
     QPointer<NoteEditeurModele> moi(this);
-    QPointer<API> api = api_;
-    auto copie = co_await essayer(api->dupliquerNote(api, noteDeLEditeur().id));
-    if (copie) {
-        annoncer(QStringLiteral("quorel.noteModifiee"), copie->id);
-        annoncer(QStringLiteral("quorel.rafraichirNotes"), copie->id);
-        annoncer(QStringLiteral("quorel.ouvrirNote"), copie->id);
-        succes(messageCopie);
-    } else {
-        erreur(copie.texte());
-    }
+    co_await MenuDActions::dupliquerNote(api_, noteDeLEditeur().id);
     if (!moi)
         co_return;
     duplicationEnCours_ = false;
@@ -81,15 +101,10 @@ QCoro::Task<> NoteEditeurModele::basculerRecette(bool recette) {
     if (!api_)
         co_return;
     QPointer<NoteEditeurModele> moi(this);
-    auto rendue = co_await essayer(api_->noteRecetteDefinir(this, noteDeLEditeur().id, recette, std::nullopt));
-    if (!moi)
+    auto rendue = co_await MenuDActions::basculerRecette(this, api_, noteDeLEditeur().id, recette);
+    if (!moi || !rendue)
         co_return;
-    if (!rendue) {
-        erreur(rendue.texte());
-        co_return;
-    }
-    succes(recette ? messageRecette : messagePlusRecette);
-    complement_ = *rendue;
+    complement_ = std::move(*rendue);
     emit noteChange();
 }
 

@@ -33,12 +33,9 @@ bool tient(const std::optional<AccesDeNote>& acces, bool DroitsDAcces::*droit) {
     return !acces || acces->role == QLatin1String("proprietaire") || acces->droits.*droit;
 }
 
-ElementsMenu elements(const Contexte& c, const Actions& a) {
+ElementsMenu reunion(const Contexte& c, const Actions& a) {
     ElementsMenu menu;
-    const auto& acces = c.acces;
-
-    // La réunion.
-    const bool ecritReunion = c.peutEcrire && tient(acces, &DroitsDAcces::reunion);
+    const bool ecritReunion = c.peutEcrire && tient(c.acces, &DroitsDAcces::reunion);
     if (!c.evenement) {
         if (ecritReunion)
             menu.append(element(QStringLiteral("Rattacher une réunion"), Picto::calendrierPlus, a.choisirReunion));
@@ -58,15 +55,21 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
             menu.append(element(QStringLiteral("Détacher la réunion"), Picto::delier, a.detacher, true));
         }
     }
+    return menu;
+}
 
-    // L'historique.
+ElementsMenu historique(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
     menu.append(ElementMenu::separateur());
     menu.append(element(QStringLiteral("Activité"), Picto::horloge, a.activite));
-    if (tient(acces, &DroitsDAcces::versions))
+    if (tient(c.acces, &DroitsDAcces::versions))
         menu.append(element(QStringLiteral("Historique des versions"), Picto::reprendre, a.versions));
+    return menu;
+}
 
-    // La duplication.
-    if (tient(acces, &DroitsDAcces::dupliquer)) {
+ElementsMenu duplication(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
+    if (tient(c.acces, &DroitsDAcces::dupliquer)) {
         menu.append(ElementMenu::separateur());
         ElementMenu e = element(
             c.duplicationEnCours ? QStringLiteral("Duplication en cours…") : QStringLiteral("Dupliquer dans mes notes"),
@@ -74,10 +77,13 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
         e.actif = !c.duplicationEnCours;
         menu.append(e);
     }
+    return menu;
+}
 
-    // La recette.
+ElementsMenu recette(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
     const bool reunion = c.reunionPresente || c.evenement.has_value();
-    if (c.peutEcrire && tient(acces, &DroitsDAcces::proprietes)) {
+    if (c.peutEcrire && tient(c.acces, &DroitsDAcces::proprietes)) {
         const auto basculer = a.recette;
         if (c.type == QLatin1String("recette")) {
             menu.append(ElementMenu::separateur());
@@ -93,8 +99,12 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
             }));
         }
     }
+    return menu;
+}
 
-    // Les intervenants.
+ElementsMenu intervenants(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
+    const bool ecritReunion = c.peutEcrire && tient(c.acces, &DroitsDAcces::reunion);
     if (ecritReunion && !c.intervenants.isEmpty()) {
         menu.append(ElementMenu::separateur());
         menu.append(ElementMenu::groupe(QStringLiteral("Intervenants")));
@@ -107,15 +117,24 @@ ElementsMenu elements(const Contexte& c, const Actions& a) {
                 }));
         }
     }
+    return menu;
+}
 
+ElementsMenu sortie(const Contexte& c, const Actions& a) {
+    ElementsMenu menu;
     // Le signalement et la sortie, pour une note partagée avec soi.
-    if (invite(acces)) {
+    if (invite(c.acces)) {
         menu.append(ElementMenu::separateur());
         if (c.signalable)
             menu.append(element(QStringLiteral("Signaler"), Picto::drapeau, a.signaler));
         menu.append(element(QStringLiteral("Quitter le partage"), Picto::deconnexion, a.quitter, true));
     }
     return menu;
+}
+
+ElementsMenu elements(const Contexte& c, const Actions& a) {
+    return ConstructeurDeMenu::bloc(reunion(c, a), historique(c, a), duplication(c, a), recette(c, a),
+                                    intervenants(c, a), sortie(c, a));
 }
 
 }  // namespace MenuDActions

@@ -6,10 +6,16 @@
 
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/Modeles/Notes/MiseEnPageNote.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 
+class API;
+
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -52,5 +58,22 @@ struct Actions {
 };
 
 ElementsMenu elements(const Contexte& contexte, const Actions& actions);
+
+// Les six groupes, chacun après son séparateur, dans l'ordre de `elements`,
+// pour un menu qui en intercale d'autres.
+ElementsMenu reunion(const Contexte& contexte, const Actions& actions);
+ElementsMenu historique(const Contexte& contexte, const Actions& actions);
+ElementsMenu duplication(const Contexte& contexte, const Actions& actions);
+ElementsMenu recette(const Contexte& contexte, const Actions& actions);
+ElementsMenu intervenants(const Contexte& contexte, const Actions& actions);
+ElementsMenu sortie(const Contexte& contexte, const Actions& actions);
+
+// Copie la note dans les notes du lecteur (l'ouvre, le dit) ; vrai quand c'est fait.
+// Un échec se dit en message, sauf une annulation.
+QCoro::Task<bool> dupliquerNote(QPointer<API> api, QString id);
+// Marque ou démarque la note comme recette et le dit ; rend la note servie,
+// aucune après un échec (dit en message, sauf une annulation).
+QCoro::Task<std::optional<NoteDetail>> basculerRecette(QObject* proprietaire, QPointer<API> api, QString id,
+                                                       bool recette);
 
 }  // namespace MenuDActions

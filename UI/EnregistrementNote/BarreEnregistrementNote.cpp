@@ -1,0 +1,312 @@
+#include "UI/EnregistrementNote/BarreEnregistrementNote.h"
+
+#include "Core/API/Familles/RecettesDeNote.h"
+#include "Core/Issue.h"
+#include "UI/BarreBasseNote/LignesDuDock.h"
+#include "UI/BarreBasseNote/MenusDuDock.h"
+#include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/BarreBasseNote/Pastilles.h"
+#include "UI/BarreBasseNote/Recettes.h"
+#include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Dialogues.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace BarreBasseNote;
+using NoteBarre::FormeDuDock;
+
+namespace {
+
+QString cle(const NoteBarre::EtatDuDock::Gauche& g) {
+    return QStringLiteral("%1/%2/%3").arg(int(g.forme)).arg(g.chevron).arg(g.ondes ? int(*g.ondes) : -1);
+}
+
+}  // namespace
+
+BarreEnregistrementNote::BarreEnregistrementNote(EnregistrementNote& modele, ModeleEnregistreur& dock, Entrees entrees,
+                                                 QWidget* parent)
+    : QWidget(parent),
+      modele_(modele),
+      dock_(dock),
+      entrees_(std::move(entrees)),
+      recettes_(std::make_unique<RecettesDeNote>()),
+      pile_(nullptr),
+      etats_(new QWidget),
+      pileEtats_(new QVBoxLayout(etats_)) {
+    setObjectName(QStringLiteral("barreEnregistrementNote"));
+    // La colonne, au plus 832 points, centrée dans toute la largeur.
+    auto* centre = new QHBoxLayout(this);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* colonne = new QWidget(this);
+    colonne->setMaximumWidth(int(largeurMax));
+    centre->addStretch(0);
+    centre->addWidget(colonne, 1);
+    centre->addStretch(0);
+    pile_ = new QVBoxLayout(colonne);
+    pile_->setContentsMargins(0, 0, 0, 0);
+    pile_->setSpacing(0);
+    pileEtats_->setSpacing(8);
+    pile_->addWidget(etats_);
+    // Le volet du micro que demande l'enregistreur s'ancre sur la colonne des états.
+    new AncreDuChoixDuMicro(etats_, dock_);
+
+    connect(&modele_, &EnregistrementNote::change, this, &BarreEnregistrementNote::construire);
+    connect(&dock_, &ModeleEnregistreur::change, this, &BarreEnregistrementNote::construire);
+    connect(recettes_.get(), &RecettesDeNote::vueChangee, this, [this] {
+        signatureRangee_.clear();
+        construire();
+    });
+    QPointer<EnregistrementNote> m(&modele_);
+    confirmationQuorel(this, QStringLiteral("Arrêter l'enregistrement ?"), confirmerArret_,
+                       QStringLiteral("Il dure moins de cinq secondes : il n'y aura presque rien à transcrire."),
+                       QStringLiteral("Arrêter"), false, QStringLiteral("Continuer"), std::nullopt, [m] {
+                           if (m)
+                               m->repondreALArret(true);
+                       });
+    // Toute autre fermeture continue l'enregistrement.
+    connect(&confirmerArret_, &LiaisonBase::change, this, [this] {
+        if (!confirmerArret_.valeur() && modele_.confirmerArret())
+            modele_.repondreALArret(false);
+    });
+    construire();
+}
+
+BarreEnregistrementNote::~BarreEnregistrementNote() = default;
+
+QString BarreEnregistrementNote::signatureDesEtats() const {
+    QStringList s;
+    if (const auto a = modele_.alerte())
+        s << QString::number(int(a->genre)) << a->titre << a->texte;
+    if (const auto l = modele_.ligneDEtat())
+        s << l->texte << QString::number(l->travaille) << QString::number(l->probleme) << l->action.value_or(QString());
+    if (modele_.enregistreIci() && entrees_.ligneQuiParle)
+        if (const auto q = entrees_.ligneQuiParle())
+            s << QStringLiteral("qui") << QString::number(int(q->cas)) << q->application.value_or(QString());
+    return s.join(u'\x1f');
+}
+
+QStringList BarreEnregistrementNote::textesDesEtats() const {
+    QStringList t;
+    if (const auto a = modele_.alerte())
+        t << (a->titre.isEmpty() ? a->texte : a->titre + u'\n' + a->texte);
+    if (const auto l = modele_.ligneDEtat())
+        t << l->texte;
+    return t;
+}
+
+void BarreEnregistrementNote::construireEtats() {
+    const QString signature = signatureDesEtats();
+    if (signature == signatureEtats_ && etats_->layout()->count() > 0)
+        return;
+    signatureEtats_ = signature;
+    while (QLayoutItem* i = pileEtats_->takeAt(0)) {
+        delete i->widget();
+        delete i;
+    }
+    QPointer<EnregistrementNote> modele(&modele_);
+    if (const auto a = modele_.alerte()) {
+        QWidget* ligne = nullptr;
+        switch (a->genre) {
+            case EnregistrementNote::Alerte::Genre::captation:
+                ligne = new LigneEtatCaptation(*a->captation, [modele](Captation::ActionAlerte action) {
+                    if (modele)
+                        modele->agir(action);
+                });
+                break;
+            case EnregistrementNote::Alerte::Genre::probleme:
+                ligne = new LigneEtatDock(a->titre + QStringLiteral(" · ") + a->texte, false, true, std::nullopt, {});
+                break;
+            case EnregistrementNote::Alerte::Genre::modele:
+                ligne = new LigneEtatDock(a->texte, true, false, std::nullopt, {});
+                break;
+        }
+        pileEtats_->addWidget(ligne);
+    }
+    if (modele_.enregistreIci() && entrees_.ligneQuiParle)
+        if (const auto q = entrees_.ligneQuiParle())
+            pileEtats_->addWidget(new LigneEtatQuiParle(*q, entrees_.autoriserQuiParle));
+    if (const auto l = modele_.ligneDEtat())
+        pileEtats_->addWidget(new LigneEtatDock(l->texte, l->travaille, l->probleme, l->action, [modele] {
+            if (modele)
+                lancerEnFond(modele->relancerTranscription());
+        }));
+    etats_->setVisible(pileEtats_->count() > 0);
+}
+
+void BarreEnregistrementNote::reglerPanneaux() {
+    const double hauteur = EnregistrementNote::hauteurDesPanneaux(entrees_.hauteurPage ? entrees_.hauteurPage() : 700);
+    QPointer<EnregistrementNote> modele(&modele_);
+
+    // La transcription : bâtie dès qu'elle peut se déplier, repliée à hauteur nulle sinon.
+    if (modele_.peutDeplier()) {
+        const NoteBarre::EntreeDuDock e = modele_.entreeDuDock();
+        const bool avecPied = modele_.enregistreIci() || modele_.etatDuDock().gauche.forme == FormeDuDock::reprendre;
+        const QString cleVoulue = QStringLiteral("%1/%2/%3/%4")
+                                      .arg(modele_.noteId())
+                                      .arg(modele_.enregistreIci())
+                                      .arg(avecPied)
+                                      .arg(modele_.pastilleActive());
+        if (!transcription_ || cleVoulue != cleTranscription_) {
+            delete transcription_;
+            cleTranscription_ = cleVoulue;
+            PanneauTranscriptionDeBarre::Entrees t;
+            t.noteId = modele_.noteId();
+            t.aUneTranscription = e.aUneTranscription;
+            t.dureeServeur = e.dureeServeur;
+            t.enDirect = modele_.enregistreIci();
+            t.avecPied = avecPied;
+            t.actifReprendre = modele_.pastilleActive();
+            t.aideReprendre = modele_.aideEnregistrer();
+            t.replier = [modele] {
+                if (modele)
+                    modele->fermerLePanneau();
+            };
+            t.arreter = [modele] {
+                if (modele)
+                    modele->demanderArret();
+            };
+            t.reprendre = [modele] {
+                if (modele)
+                    lancerEnFond(modele->demarrerDepuisLeBouton());
+            };
+            if (modele_.droitReunion())
+                t.renommer = entrees_.renommer;
+            if (entrees_.api)
+                t.lireServie = pagesServiesDe(*entrees_.api, this, modele_.noteId());
+            transcription_ = new PanneauTranscriptionDeBarre(dock_, std::move(t));
+            transcription_->setContentsMargins(14, 0, 14, 0);
+            // La recherche du panneau est le filtre de la page, vidé hors de la transcription.
+            if (QLineEdit* champ = transcription_->champ())
+                connect(champ, &QLineEdit::textChanged, this, [modele](const QString& texte) {
+                    if (modele)
+                        modele->definirFiltre(texte);
+                });
+            pile_->insertWidget(pile_->indexOf(etats_) + 1, transcription_);
+        }
+        if (QLineEdit* champ = transcription_->champ(); champ && champ->text() != modele_.filtreTranscription())
+            champ->setText(modele_.filtreTranscription());
+        const bool ouvert = modele_.panneau() == EnregistrementNote::Panneau::transcription;
+        transcription_->setFixedHeight(ouvert ? int(hauteur) : 0);
+        transcription_->setVisible(ouvert);
+    } else if (transcription_) {
+        delete transcription_;
+        cleTranscription_.clear();
+    }
+
+    // L'assistant ne vit que tant qu'il est ouvert.
+    const bool assistantOuvert = modele_.panneau() == EnregistrementNote::Panneau::assistant;
+    if (assistantOuvert && !assistant_ && entrees_.assistant) {
+        assistant_ = entrees_.assistant(this);
+        if (assistant_) {
+            assistant_->setContentsMargins(14, 0, 14, 0);
+            const int apres = transcription_ ? pile_->indexOf(transcription_) : pile_->indexOf(etats_);
+            pile_->insertWidget(apres + 1, assistant_);
+        }
+    } else if (!assistantOuvert && assistant_) {
+        delete assistant_;
+    }
+    if (assistant_)
+        assistant_->setFixedHeight(int(hauteur));
+}
+
+void BarreEnregistrementNote::construireRangee() {
+    const NoteBarre::EtatDuDock etat = modele_.etatDuDock();
+    const QString situation = modele_.situation();
+    std::optional<RecetteVue> recette;
+    std::optional<ChoixDeLaPilule> choix;
+    if (const auto& vue = recettes_->vue()) {
+        recette = vue->parSituation.value(situation);
+        choix = ChoixDeLaPilule{noteDesRecettes_, *vue, situation};
+    }
+    const bool visible = modele_.rangeeVisible();
+    const QString signature = QStringList{cle(etat.gauche),
+                                          QString::number(modele_.pastilleActive()),
+                                          modele_.aideEnregistrer(),
+                                          modele_.ailleurs().value_or(QString()),
+                                          recette ? recette->id : QString(),
+                                          situation,
+                                          QString::number(modele_.peutEcrire()),
+                                          QString::number(modele_.avecAssistant()),
+                                          QString::number(visible),
+                                          modele_.mention()}
+                                  .join(u'\x1f');
+    if (signature == signatureRangee_)
+        return;
+    signatureRangee_ = signature;
+    delete rangee_;
+    delete mention_;
+    gauche_ = nullptr;
+
+    if (visible) {
+        QPointer<EnregistrementNote> modele(&modele_);
+        const auto demarrer = [modele] {
+            if (modele)
+                lancerEnFond(modele->demarrerDepuisLeBouton());
+        };
+        const auto ouvrir = [modele] {
+            if (modele)
+                modele->basculerTranscription();
+        };
+        const double dureeServeur = modele_.entreeDuDock().dureeServeur;
+        switch (etat.gauche.forme) {
+            case FormeDuDock::aucune:
+                break;
+            case FormeDuDock::enregistrer:
+                gauche_ = new PastilleEnregistrer(dock_, modele_.pastilleActive(), modele_.aideEnregistrer(), demarrer);
+                break;
+            case FormeDuDock::direct:
+            case FormeDuDock::pause:
+            case FormeDuDock::depot:
+            case FormeDuDock::depotEchec:
+                gauche_ = new PastilleDirect(dock_, etat.gauche, dureeServeur, ouvrir);
+                break;
+            case FormeDuDock::reprendre:
+                gauche_ =
+                    new PastilleReprendre(dock_, modele_.pastilleActive(), modele_.aideEnregistrer(), demarrer, ouvrir);
+                break;
+            case FormeDuDock::transcription:
+            case FormeDuDock::ailleurs:
+                gauche_ = new PastilleTranscription(etat.gauche, modele_.ailleurs(), ouvrir);
+                break;
+        }
+        QWidget* assistant = nullptr;
+        if (modele_.avecAssistant())
+            assistant = new PastilleAssistant(
+                recette, false, modele_.peutEcrire(),
+                [modele](std::optional<QString> id) {
+                    if (modele)
+                        modele->ouvrirAssistant(std::move(id));
+                },
+                choix, entrees_.api);
+        auto* rangee = new RangeeDuDock(gauche_, assistant, 1000);
+        rangee->setContentsMargins(16, 0, 16, 0);
+        rangee_ = rangee;
+        pile_->addWidget(rangee_);
+    }
+    texteMention_ = modele_.mention();
+    mention_ = mentionDuDock(texteMention_);
+    mention_->setContentsMargins(16, 6, 16, 0);
+    pile_->addWidget(mention_);
+}
+
+void BarreEnregistrementNote::construire() {
+    if (enConstruction_)
+        return;
+    enConstruction_ = true;
+    confirmerArret_.definir(modele_.confirmerArret());
+    // Les recettes de la note : un chargement par note montrée.
+    if (modele_.noteId() != noteDesRecettes_) {
+        noteDesRecettes_ = modele_.noteId();
+        lancerEnFond(recettes_->charger(QStringLiteral("note:") + noteDesRecettes_));
+    }
+    construireEtats();
+    pileEtats_->setContentsMargins(16, 0, 16, modele_.alerteVisible() ? 8 : 0);
+    reglerPanneaux();
+    construireRangee();
+    enConstruction_ = false;
+    if (!modele_.panneau())
+        emit hauteurChange(sizeHint().height());
+}

@@ -1,0 +1,92 @@
+#pragma once
+// La barre d'enregistrement d'une page de note : la colonne des états
+// (alerte, raison d'un démarrage refusé, traitement, transcription servie,
+// lecture des intervenants), le panneau de la transcription (replié à
+// hauteur nulle ou déplié), celui de l'assistant, la rangée du dock (la
+// pastille de gauche que donne l'état du dock, celle de l'assistant) et la
+// mention ; au plus 832 points de large, centrée. Les vues sont celles du
+// dock ; les décisions, celles du modèle.
+
+#include "Core/NoteBarre/EtatDuDock.h"
+#include "Core/PageNote/EnregistrementNote.h"
+#include "Core/QuiParle/OptionQuiParle.h"
+#include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Liaison.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class API;
+class QVBoxLayout;
+class RecettesDeNote;
+
+namespace BarreBasseNote {
+class ModeleEnregistreur;
+}  // namespace BarreBasseNote
+
+class BarreEnregistrementNote final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double largeurMax = 832;
+
+    struct Entrees {
+        API* api = nullptr;  // la transcription servie et la pastille de la recette
+        // Le panneau de l'assistant (la discussion posée à côté de la note) ; absent : rien.
+        std::function<QWidget*(QWidget* parent)> assistant;
+        // La hauteur de la page, pour celle des panneaux.
+        std::function<double()> hauteurPage;
+        // La ligne de la lecture des intervenants, pendant l'enregistrement de la note.
+        std::function<std::optional<OptionQuiParle::Ligne>()> ligneQuiParle;
+        std::function<void()> autoriserQuiParle;
+        // Renommer un intervenant de la transcription (la page ouvre sa saisie).
+        std::function<void(const QString&)> renommer;
+    };
+
+    BarreEnregistrementNote(EnregistrementNote& modele, BarreBasseNote::ModeleEnregistreur& dock, Entrees entrees,
+                            QWidget* parent = nullptr);
+    ~BarreEnregistrementNote() override;
+
+    QWidget* colonneDesEtats() const { return etats_; }
+    QWidget* pastilleGauche() const { return gauche_; }
+    QWidget* rangee() const { return rangee_; }
+    BarreBasseNote::PanneauTranscriptionDeBarre* panneauTranscription() const { return transcription_; }
+    QWidget* panneauAssistant() const { return assistant_; }
+    const QString& mention() const { return texteMention_; }
+    // Les textes montrés dans la colonne des états, de haut en bas.
+    QStringList textesDesEtats() const;
+
+signals:
+    // La hauteur de la barre a changé (hors panneau déplié).
+    void hauteurChange(int hauteur);
+
+private:
+    void construire();
+    void construireEtats();
+    void construireRangee();
+    void reglerPanneaux();
+    QString signatureDesEtats() const;
+    EnregistrementNote& modele_;
+    BarreBasseNote::ModeleEnregistreur& dock_;
+    Entrees entrees_;
+    std::unique_ptr<RecettesDeNote> recettes_;
+    QString noteDesRecettes_;
+    QVBoxLayout* pile_;
+    QWidget* etats_;
+    QVBoxLayout* pileEtats_;
+    QPointer<BarreBasseNote::PanneauTranscriptionDeBarre> transcription_;
+    QString cleTranscription_;
+    QPointer<QWidget> assistant_;
+    QPointer<QWidget> rangee_;
+    QPointer<QWidget> gauche_;
+    QPointer<QWidget> mention_;
+    QString texteMention_;
+    QString signatureEtats_;
+    QString signatureRangee_;
+    bool enConstruction_ = false;
+    // La confirmation d'un arrêt sous cinq secondes.
+    Liaison<bool> confirmerArret_;
+};

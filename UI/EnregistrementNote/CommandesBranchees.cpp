@@ -1,0 +1,39 @@
+#include "UI/EnregistrementNote/CommandesBranchees.h"
+
+#include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Session/Session.h"
+
+CommandesBranchees::CommandesBranchees(Enregistrement::Enregistreur& reel, Session* session, QObject* parent)
+    : CommandesDEnregistrement(parent), reel_(reel), session_(session) {
+    using R = Enregistrement::Enregistreur;
+    for (auto signal : {&R::micDisponibleChange, &R::erreurChange, &R::peutEnregistrerChange, &R::modeleAPreparerChange,
+                        &R::derniereDeposeeChange, &R::alertesChange, &R::nuageAutoriseChange, &R::aDeLaParoleChange,
+                        &R::sourceChange})
+        connect(&reel_, signal, this, &CommandesDEnregistrement::change);
+}
+
+ValeursDuDemarrage CommandesBranchees::valeurs() const {
+    ValeursDuDemarrage v;
+    v.micDisponible = reel_.micDisponible();
+    v.peutEnregistrer = reel_.peutEnregistrer();
+    v.nuageAutorise = reel_.nuageAutorise();
+    v.erreur = reel_.erreur();
+    v.alertes = reel_.alertes();
+    v.aDeLaParole = reel_.aDeLaParole();
+    v.modeleAPreparer = reel_.modeleAPreparer();
+    v.derniereDeposee = reel_.derniereDeposee();
+    v.microSeulAuProchain = reel_.sourceDuProchainDemarrage() == Captation::SourceCaptation::microSeul;
+    return v;
+}
+
+QCoro::Task<> CommandesBranchees::preparer() {
+    co_await reel_.preparer(session_.data());
+}
+
+QCoro::Task<> CommandesBranchees::demarrer(DemandeDeDemarrage d) {
+    co_await reel_.demarrer(d.note, d.titre, session_.data(), d.reunionRattachee, d.reunionAVisio);
+}
+
+void CommandesBranchees::agir(Captation::ActionAlerte action) {
+    reel_.agir(action);
+}

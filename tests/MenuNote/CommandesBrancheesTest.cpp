@@ -1,0 +1,65 @@
+// Les commandes de la barre sur le vrai enregistreur des réunions, derrière
+// la couture de l'application, sur la vraie façade de la captation et ses
+// doublures, en temps virtuel : le démarrage de la barre atteint le
+// contrôleur et la barre lit ce qu'il publie.
+#include "Core/Enregistreur/Enregistreur.h"
+#include "Core/Enregistreur/JournalEnregistrement.h"
+#include "Core/Enregistreur/Memoires.h"
+#include "Core/PageNote/PageNoteModele.h"
+#include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
+#include "UI/Application/EnregistreurBranche.h"
+#include "UI/EnregistrementNote/CommandesBranchees.h"
+#include "tests/Captation/BancCaptation.h"
+#include "tests/PageNote/NotesDEssai.h"
+
+namespace {
+
+class CommandesBrancheesTest : public Captation::Banc::BancCaptation {
+protected:
+    CommandesBrancheesTest() {
+        moteur.installees.clear();
+        Plateforme::MoteurTranscription::installer(&moteur);
+        Enregistrement::JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+    }
+    ~CommandesBrancheesTest() override {
+        enregistreur.reset();
+        traiter();
+        Plateforme::MoteurTranscription::installer(nullptr);
+        Enregistrement::JournalEnregistrement::utiliserDossier({});
+    }
+    Plateforme::MoteurTranscriptionEnMemoire moteur;
+    Enregistrement::ServicesEnregistreur servicesEnregistreur;
+    std::unique_ptr<Enregistrement::Enregistreur> enregistreur;
+};
+
+}  // namespace
+
+TEST_F(CommandesBrancheesTest, laBarreDemarreLeVraiEnregistreur) {
+    Defauts::standard().ecrire(Enregistrement::Memoires::cleSourceParDefaut, QStringLiteral("toutLeMac"));
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    EnregistreurBranche branche(*enregistreur);
+    CommandesBranchees commandes(*enregistreur, nullptr);
+    PageNoteModele page(noteDEssai("n1", "Point"), false, nullptr, nullptr, nullptr);
+    EnregistrementNote barre(page, nullptr, branche, commandes);
+
+    const ValeursDuDemarrage v = commandes.valeurs();
+    EXPECT_EQ(v.micDisponible, enregistreur->micDisponible());
+    EXPECT_EQ(v.peutEnregistrer, enregistreur->peutEnregistrer());
+    EXPECT_FALSE(v.microSeulAuProchain);
+
+    int changements = 0;
+    QObject::connect(&barre, &EnregistrementNote::change, [&] { ++changements; });
+    DemandeDeDemarrage d;
+    d.note = u"n1"_qs;
+    d.titre = u"Point"_qs;
+    Tests::attendre(commandes.demarrer(d));
+    traiter();
+    EXPECT_EQ(enregistreur->noteId(), u"n1"_qs);
+    EXPECT_TRUE(barre.enregistreIci());
+    EXPECT_EQ(barre.ici(), NoteBarre::EnregistrementIci::direct);
+    EXPECT_GT(changements, 0);
+    enregistreur->pause();
+    traiter();
+    EXPECT_EQ(barre.ici(), NoteBarre::EnregistrementIci::pause);
+}
