@@ -62,41 +62,26 @@ QCoro::Task<> RangementDeNote::ranger(std::optional<QString> dans) {
 }
 
 QCoro::Task<> RangementDeNote::envoyer(QString id, std::optional<QString> dans, bool confirme) {
-    API::PatchNote patch;
-    patch.folderId = dans;
-    if (confirme)
-        patch.confirme = true;
-    if (!dans)
-        patch.effacer.insert(API::PatchNote::nomDe(API::PatchNote::Cle::folderId));
     QPointer<RangementDeNote> moi(this);
-    auto rendu = co_await essayer(api_->rangerNote(this, id, patch, std::nullopt, false));
-    if (!moi || rendu.annulee())
-        co_return;
-    if (!rendu) {
-        // Une confirmation servie se demande une fois ; une seconde finit en message.
-        if (!confirme && rendu.statut() != 0) {
-            if (auto confirmation = ConfirmationServie::deRefus(rendu.corps().value_or(QString()))) {
-                aConfirmer_ = RangementAConfirmer{QUuid::createUuid().toString(QUuid::WithoutBraces), *confirmation,
-                                                  [moi, id, dans] {
-                                                      if (!moi)
-                                                          return;
-                                                      // Oublier la confirmation détruit cette
-                                                      // fonction : ses copies d'abord.
-                                                      const QString note = id;
-                                                      const std::optional<QString> cible = dans;
-                                                      RangementDeNote* r = moi;
-                                                      r->aConfirmer_.reset();
-                                                      r->envoyer(note, cible, true);
-                                                  }};
-                emit confirmationDemandee();
-                co_return;
-            }
-        }
-        if (const auto message = rendu.texte())
-            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
-        co_return;
-    }
-    co_await mettreAJour(id, dans, rendu->note);
+    const auto attente = [moi](RangementAConfirmer r) {
+        if (!moi)
+            return;
+        // Oublier la confirmation détruit la fonction qui l'oublie : ses copies d'abord.
+        r.confirmer = [moi, relancer = std::move(r.confirmer)] {
+            const QPointer<RangementDeNote> m = moi;
+            const auto f = relancer;
+            if (m)
+                m->aConfirmer_.reset();
+            f();
+        };
+        moi->aConfirmer_ = std::move(r);
+        emit moi->confirmationDemandee();
+    };
+    const auto fin = [moi, id, dans](RangementRendu rendu) -> QCoro::Task<> {
+        if (moi)
+            co_await moi->mettreAJour(id, dans, std::move(rendu.note));
+    };
+    co_await RangerNote::lancer(id, dans, api_, attente, confirme, fin);
 }
 
 QCoro::Task<> RangementDeNote::mettreAJour(QString id, std::optional<QString> dans, std::optional<NoteDetail> rendue) {
@@ -132,4 +117,36 @@ QCoro::Task<> RangementDeNote::mettreAJour(QString id, std::optional<QString> da
 
 void RangementDeNote::oublierLaConfirmation() {
     aConfirmer_.reset();
+}
+
+QCoro::Task<> RangerNote::lancer(QString id, std::optional<QString> vers, QPointer<API> api,
+                                 std::function<void(RangementAConfirmer)> attente, bool confirme,
+                                 std::function<QCoro::Task<>(RangementRendu)> fin) {
+    if (!api)
+        co_return;
+    API::PatchNote patch;
+    patch.folderId = vers;
+    if (confirme)
+        patch.confirme = true;
+    if (!vers)
+        patch.effacer.insert(API::PatchNote::nomDe(API::PatchNote::Cle::folderId));
+    auto rendu = co_await essayer(api->rangerNote(api, id, patch, std::nullopt, false));
+    if (rendu.annulee())
+        co_return;
+    if (!rendu) {
+        // Une confirmation servie se demande une fois ; une seconde finit en message.
+        if (!confirme && rendu.statut() != 0 && attente) {
+            if (auto confirmation = ConfirmationServie::deRefus(rendu.corps().value_or(QString()))) {
+                attente(RangementAConfirmer{
+                    QUuid::createUuid().toString(QUuid::WithoutBraces), *confirmation,
+                    [id, vers, api, attente, fin] { lancerEnFond(lancer(id, vers, api, attente, true, fin)); }});
+                co_return;
+            }
+        }
+        if (const auto message = rendu.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return;
+    }
+    if (fin)
+        co_await fin(std::move(*rendu));
 }

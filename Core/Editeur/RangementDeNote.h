@@ -5,6 +5,7 @@
 
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/Modeles/Notes/RangementRendu.h"
 #include "Core/Modeles/Notes/VueNotes.h"
 #include "Core/Modeles/NotesCollab/ConfirmationServie.h"
 
@@ -25,6 +26,18 @@ struct RangementAConfirmer {
     ConfirmationServie confirmation;
     std::function<void()> confirmer;
 };
+
+namespace RangerNote {
+
+// Range la note `id` dans `vers` (absent : hors de son dossier), sans bail. Un
+// refus qui porte une confirmation servie va à `attente`, dont `confirmer`
+// relance avec `confirme` ; une annulation se tait ; un autre échec se dit en
+// message. `fin` reçoit la réponse d'un rangement fait.
+QCoro::Task<> lancer(QString id, std::optional<QString> vers, QPointer<API> api,
+                     std::function<void(RangementAConfirmer)> attente, bool confirme,
+                     std::function<QCoro::Task<>(RangementRendu)> fin);
+
+}  // namespace RangerNote
 
 class RangementDeNote final : public QObject {
     Q_OBJECT

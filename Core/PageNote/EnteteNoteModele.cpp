@@ -11,7 +11,7 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/Notifications.h"
 #include "Core/PageNote/PageNoteModele.h"
-#include "Core/PageNote/RangerNote.h"
+#include "Core/Editeur/RangementDeNote.h"
 #include "Plateforme/Horloge.h"
 
 #include <cmath>

@@ -289,20 +289,6 @@ void PageNoteModele::quitter(std::function<void()> apres) {
 
 // ---- Contenu, panneaux, recherche et raccourcis ----
 
-QList<OngletNote> ongletsDeNote(const NoteDetail& note) {
-    if (note.onglets) {
-        if (note.onglets->contains(QStringLiteral("synthese")))
-            return {OngletNote::notes, OngletNote::synthese};
-        return {OngletNote::notes};
-    }
-    const bool texte = note.synthese && note.synthese->texte && !note.synthese->texte->isEmpty();
-    const std::optional<QString> etat = note.synthese ? note.synthese->etat : std::nullopt;
-    const bool enRedaction = etat == u"en_attente"_qs || etat == u"en_cours"_qs;
-    if (texte || enRedaction)
-        return {OngletNote::notes, OngletNote::synthese};
-    return {OngletNote::notes};
-}
-
 QHash<QString, PanneauDeNote>& PanneauxDeNote::parNote() {
     static QHash<QString, PanneauDeNote> memoire;
     return memoire;

@@ -8,6 +8,7 @@
 
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/PageNote/OngletsDeNote.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
 
@@ -29,12 +30,6 @@ struct DemandeDeCurseur {
     QString note;
     qint64 numero = 0;
 };
-
-// Les onglets d'une page de note : la note et sa synthèse.
-enum class OngletNote { notes, synthese };
-// La liste servie quand la note en a une ; sinon la synthèse dès qu'elle a un
-// texte, ou qu'elle est attendue ou en rédaction.
-QList<OngletNote> ongletsDeNote(const NoteDetail& note);
 
 // Le panneau déplié au-dessus du dock : la transcription en direct ou l'assistant.
 enum class PanneauDeNote { transcription, assistant };

@@ -8,10 +8,10 @@
 // dock ; les décisions, celles du modèle.
 
 #include "Core/NoteBarre/EtatDuDock.h"
-#include "Core/PageNote/EnregistrementNote.h"
 #include "Core/QuiParle/OptionQuiParle.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/Liaison.h"
+#include "UI/EnregistrementNote/EnregistrementNote.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -3,7 +3,7 @@
 // réunions : ce que la couture de l'application ne porte pas (démarrage,
 // préparation, micro, alertes, erreur, remèdes).
 
-#include "Core/PageNote/EnregistrementNote.h"
+#include "UI/EnregistrementNote/EnregistrementNote.h"
 
 #include <QtCore/QPointer>
 

@@ -11,8 +11,8 @@
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
 #include "UI/Theme.h"
+#include "tests/MenuNote/CommandesEnMemoire.h"
 #include "tests/NotesCollab/BancBail.h"
-#include "tests/PageNote/CommandesEnMemoire.h"
 #include "tests/PageNote/NotesDEssai.h"
 #include "tests/UI/Rendus.h"
 

@@ -1,4 +1,4 @@
-#include "Core/PageNote/EnregistrementNote.h"
+#include "UI/EnregistrementNote/EnregistrementNote.h"
 
 #include "Core/Agenda/Agenda.h"
 #include "Core/Editeur/MenuDActions.h"

@@ -6,10 +6,10 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/NotesCollab/BailNote.h"
-#include "Core/PageNote/EnregistrementNote.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "UI/EnregistrementNote/EnregistrementNote.h"
+#include "tests/MenuNote/CommandesEnMemoire.h"
 #include "tests/NotesCollab/BancBail.h"
-#include "tests/PageNote/CommandesEnMemoire.h"
 #include "tests/PageNote/NotesDEssai.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Les commandes de l'enregistreur en mémoire, autour de la doublure de la
 // couture : un démarrage réussi la fait enregistrer la note demandée.
 
-#include "Core/PageNote/EnregistrementNote.h"
 #include "UI/Application/Enregistreur.h"
+#include "UI/EnregistrementNote/EnregistrementNote.h"
 
 class CommandesEnMemoire final : public CommandesDEnregistrement {
 public:
