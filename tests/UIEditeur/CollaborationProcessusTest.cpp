@@ -160,6 +160,7 @@ TEST_F(CollaborationProcessus, chacunVoitLAutreEtHorsLigneRienNeSePerd) {
     EXPECT_EQ(P::champ(ea, 1, "editable"), u"false"_qs);
 
     // A perd le service : le bloc de B se fige "Hors ligne" chez A, A tape dans le sien.
+    // Les pannes visent des chemins, mais l'horloge de B est arrêtée : seul A bat.
     couperLeService();
     a->demander({{u"faire"_qs, u"battre"_qs}});
     a->avancer(TransportCollabServi::rafaleMs);
