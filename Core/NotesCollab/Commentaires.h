@@ -71,6 +71,8 @@ public:
     const std::optional<DemandeDeCommentaire>& demande() const { return demande_; }
     qint64 nonLus() const { return resume_ ? resume_->nonLus : 0; }
     const QMap<QString, qint64>& compteurs() const;
+    // La note du résumé posé ("" avant le premier).
+    const QString& note() const { return noteId_; }
 
 signals:
     void change();

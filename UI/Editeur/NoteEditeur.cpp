@@ -92,8 +92,10 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
         if (options_.ouvrirApercu)
             options_.ouvrirApercu(chemin);
     });
-    if (auto* commentaires = modele_->commentaires())
+    if (auto* commentaires = modele_->commentaires()) {
         connect(commentaires, &CommentairesDeNoteModele::change, this, &NoteEditeur::majLibelle);
+        connect(commentaires, &CommentairesDeNoteModele::change, this, &NoteEditeur::poserLaVue);
+    }
 
     modele_->poserEnColonne(options_.enColonne);
     connect(web_, &EditeurNoteWeb::texteChange, modele_, &NoteEditeurModele::changerMarkdown);
@@ -159,7 +161,24 @@ EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Opt
     e.curseurAuDebut = o.curseurAuDebut;
     e.hauteurMin = o.hauteurMin;
     e.collab = m.chargeCollab();
+    e.commentairesPourLaPage = o.commentaires ? *o.commentaires : commentairesPourLaPage(m);
     return e;
+}
+
+ChargeDeCommentaires NoteEditeur::commentairesPourLaPage(const NoteEditeurModele& m) {
+    ChargeDeCommentaires c;
+    const auto acces = m.bail() ? m.bail()->acces() : std::nullopt;
+    c.peutCommenter = !acces || acces->role == QLatin1String("proprietaire") || acces->droits.commenter;
+    const CommentairesDeNoteModele* commentaires = m.commentaires();
+    if (!commentaires)
+        return c;
+    if (!commentaires->note().isEmpty())
+        c.note = commentaires->note();
+    c.compteurs = commentaires->compteurs();
+    const auto& cible = commentaires->cible();
+    if (cible.genre == CibleDeCommentaire::Genre::bloc && !cible.bloc.isEmpty())
+        c.ouvert = cible.bloc;
+    return c;
 }
 
 void NoteEditeur::changerOptions(const std::function<void(Options&)>& changer) {

@@ -56,12 +56,17 @@ public:
         std::function<void(const QList<EntreeSommaire>&)> surSommaire;
         // L'aperçu d'un fichier joint téléchargé (son chemin local).
         std::function<void(const QString& chemin)> ouvrirApercu;
+        // Les commentaires que la page donne à la sienne ; absents : ceux du modèle.
+        std::optional<ChargeDeCommentaires> commentaires;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
 
     // Les entrées que l'éditeur donne à la vue web, tirées de son état et du bail.
     static EntreesEditeurNoteWeb entrees(const NoteEditeurModele& modele, const Options& options);
+    // Les commentaires de la page : note du résumé, fils par bloc, bloc visé et le droit
+    // de commenter (aucun accès publié, propriétaire, ou le droit).
+    static ChargeDeCommentaires commentairesPourLaPage(const NoteEditeurModele& modele);
     // La page change ses demandes (recherche, curseur) : la vue web les reçoit.
     void changerOptions(const std::function<void(Options&)>& changer);
     // La page demande le titre de ce rang.

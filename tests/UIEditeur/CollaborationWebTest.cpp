@@ -4,64 +4,12 @@
 // de l'autre se figent, la frappe continue dans les siens et, à la reprise,
 // la doublure et les deux pages ont tout.
 
-#include "Core/API/API.h"
-#include "Core/Editeur/TransportCollabServi.h"
-#include "Core/NotesCollab/BailNote.h"
-#include "Plateforme/VueWeb/VueWebMoteur.h"
-#include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "tests/NotesCollab/BancBail.h"
-
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtWidgets/QWidget>
+#include "tests/UIEditeur/ClientEditeurWeb.h"
 
 namespace {
 
-struct Client {
-    Client(const QString& libelle, const QString& role, API* api, const QUrl& base) : bail(libelle, role, true) {
-        Tests::attendre(bail.tenir(u"n1"_qs, api));
-        fenetre.resize(480, 320);
-        vue.widget()->setParent(&fenetre);
-        vue.widget()->resize(480, 320);
-        fenetre.show();
-        entrees.base = base;
-        entrees.noteOuverte = u"n1"_qs;
-        entrees.transport = &transport;
-        entrees.collab = ChargeCollabMac{1, u"n1"_qs, QString(), std::nullopt, bail.jeton()};
-        transport.brancher(&bail, api);
-        pont.poser(entrees);
-    }
-    // Le résultat d'un script de la page.
-    QVariant evaluer(const QString& script) {
-        std::optional<QVariant> r;
-        vue.evaluer(script, [&](const QVariant& v) { r = v; });
-        Tests::attendreQue([&] { return r.has_value(); }, 10000);
-        return r.value_or(QVariant());
-    }
-    QString bloc(int i, const char* quoi) {
-        return evaluer(QStringLiteral("(function(){var d=document.querySelectorAll('[data-bloc]')[%1];"
-                                      "return d ? String(d.%2 || '') : null;})()")
-                           .arg(i)
-                           .arg(QString::fromUtf8(quoi)))
-            .toString();
-    }
-    int blocs() { return evaluer(u"document.querySelectorAll('[data-bloc]').length"_qs).toInt(); }
-    void taper(int i, const QString& texte) {
-        evaluer(QStringLiteral("(function(){var d=document.querySelectorAll('[data-bloc]')[%1];d.focus();"
-                               "d.textContent=%2;d.dispatchEvent(new Event('input',{bubbles:true}));})()")
-                    .arg(i)
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{texte}).toJson(QJsonDocument::Compact))
-                             .mid(1)
-                             .chopped(1)));
-    }
-
-    BailNote bail;
-    TransportCollabServi transport;
-    Plateforme::VueWebMoteur vue;
-    CoordinateurEditeurWeb pont{&vue};
-    EntreesEditeurNoteWeb entrees;
-    QWidget fenetre;
-};
+using Client = ClientEditeurWeb;
 
 class CollaborationWeb : public BancBail {
 protected:
@@ -72,8 +20,8 @@ protected:
         serveur.deposer("/pageEditeur", R"({"collab":true})");
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"Un\n\nDeux","version":1})");
         const QUrl base(QString::fromStdString(serveur.base()));
-        a = std::make_unique<Client>(u"Poste A"_qs, u"colonne"_qs, api1.get(), base);
-        b = std::make_unique<Client>(u"Poste B"_qs, u"fenetre"_qs, api2.get(), base);
+        a = std::make_unique<Client>(u"Poste A"_qs, u"colonne"_qs, api1.get(), base, u"n1"_qs);
+        b = std::make_unique<Client>(u"Poste B"_qs, u"fenetre"_qs, api2.get(), base, u"n1"_qs);
     }
     void TearDown() override {
         a.reset();
