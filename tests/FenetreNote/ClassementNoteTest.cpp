@@ -7,9 +7,8 @@
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Notifications.h"
 #include "Core/PageNote/ClassementNote.h"
+#include "tests/FenetreNote/Postees.h"
 #include "tests/NotesCollab/BancBail.h"
-
-#include <QtCore/QSignalSpy>
 
 namespace {
 
@@ -51,12 +50,6 @@ protected:
     }
     bool retirer(bool maNote) {
         return Tests::attendre(GestesDeProjet::retirer(u"n1"_qs, projet(), maNote, api1.get()));
-    }
-    static int compte(const QSignalSpy& s, const char* nom) {
-        int n = 0;
-        for (const auto& x : s)
-            n += x[0].toString() == QString::fromUtf8(nom);
-        return n;
     }
 
     std::optional<RangementAConfirmer> attente;
@@ -133,10 +126,10 @@ TEST_F(ClassementTest, uneConfirmationSansActionEstUnRefusOrdinaire) {
 }
 
 TEST_F(ClassementTest, lePropietaireRetireLAccesDuProjet) {
-    QSignalSpy postees(&CentreNotifications::defaut(), &CentreNotifications::postee);
+    Postees postees;
     // Plus de partage avec un projet : rien n'est retiré, les listes se relisent.
     EXPECT_TRUE(retirer(true));
-    EXPECT_EQ(compte(postees, "quorel.rafraichirNotes"), 1);
+    EXPECT_EQ(postees.compte(u"quorel.rafraichirNotes"_qs), 1);
     for (const auto& q : serveur.requetes())
         EXPECT_NE(q.methode, "DELETE") << q.chemin;
 
@@ -146,7 +139,7 @@ TEST_F(ClassementTest, lePropietaireRetireLAccesDuProjet) {
     EXPECT_TRUE(retirer(true));
     EXPECT_EQ(requetesSur("/api/assistant/notes/n1/partages/acc_7").size(), 1u);
     EXPECT_TRUE(magasin("/partage/n1/projet").is_null());
-    EXPECT_EQ(compte(postees, "quorel.rafraichirNotes"), 2);
+    EXPECT_EQ(postees.compte(u"quorel.rafraichirNotes"_qs), 2);
     EXPECT_EQ(toast(), QString());
 
     // Le partage illisible : le message, et la note reste dans le projet.
@@ -166,16 +159,17 @@ TEST_F(ClassementTest, unMembreRetireLaNoteEtLaRelectureDitSiElleEstPartie) {
         serveur.deposer("/notes/n1/projet", R"({"id":"p1","nom":"Lancement"})");
         if (c.statut != 200)
             serveur.scripter("GET", "/api/assistant/notes/n1", {.statut = c.statut, .corps = R"({"message":"Non."})"});
-        QSignalSpy postees(&CentreNotifications::defaut(), &CentreNotifications::postee);
+        Postees postees;
         EXPECT_TRUE(retirer(false)) << c.statut;
         EXPECT_EQ(requetesSur("/api/assistant/projets/p1/notes/n1").size(), 1u);
         serveur.oublierRequetes();
-        EXPECT_EQ(compte(postees, "quorel.noteQuittee"), c.quittee ? 1 : 0) << c.statut;
-        EXPECT_EQ(compte(postees, "quorel.rafraichirNotes"), c.quittee ? 0 : 1) << c.statut;
+        EXPECT_EQ(postees.compte(u"quorel.noteQuittee"_qs), c.quittee ? 1 : 0) << c.statut;
+        EXPECT_EQ(postees.compte(u"quorel.rafraichirNotes"_qs), c.quittee ? 0 : 1) << c.statut;
         EXPECT_EQ(NotesSupprimeesIci::contient(u"n1"_qs), c.quittee) << c.statut;
         EXPECT_EQ(toast(), c.quittee ? GestesDeProjet::retiree : QString()) << c.statut;
-        if (c.quittee)
+        if (c.quittee) {
             EXPECT_EQ(nature(), Toasts::Nature::succes);
+        }
         serveur.oublierScripts();
     }
     // Le retrait refusé : le message, et faux.

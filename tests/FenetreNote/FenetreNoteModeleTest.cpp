@@ -6,9 +6,8 @@
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Notifications.h"
 #include "Core/PageNote/FenetreNoteModele.h"
+#include "tests/FenetreNote/Postees.h"
 #include "tests/NotesCollab/BancBail.h"
-
-#include <QtCore/QSignalSpy>
 
 using Genre = Session::Etat::Genre;
 using Vue = FenetreNoteModele::Vue;
@@ -30,7 +29,8 @@ protected:
         s.consommer = [this](const QString& cle) {
             ++consommations;
             FenetreNoteModele::ReunionDeLaCle r;
-            r.reunion = reunions.take(cle);
+            if (reunions.contains(cle))
+                r.reunion = reunions.take(cle);
             r.demarrer = avecDemarrage.remove(cle);
             return r;
         };
@@ -91,7 +91,7 @@ protected:
 TEST_F(FenetreNoteTest, uneCleDeReunionSansReunionCreeUneNoteViergeQuiPartSiPersonneNYTouche) {
     avecDemarrage.insert(cleReunion);
     auto f = fenetre(cleReunion);
-    QSignalSpy modifiees(&CentreNotifications::defaut(), &CentreNotifications::postee);
+    Postees modifiees;
     f->suivreSession(Genre::demarrage, std::nullopt);
     EXPECT_EQ(f->vue(), Vue::rouet);
     pret(*f);
@@ -110,10 +110,7 @@ TEST_F(FenetreNoteTest, uneCleDeReunionSansReunionCreeUneNoteViergeQuiPartSiPers
     EXPECT_TRUE(page.demarrerDEmblee);
     EXPECT_TRUE(page.carteAuDebut);
     EXPECT_TRUE(page.curseurALOuverture);
-    bool annoncee = false;
-    for (const auto& s : modifiees)
-        annoncee |= s[0].toString() == u"quorel.noteModifiee" && s[1].toMap().value(u"objet"_qs) == id;
-    EXPECT_TRUE(annoncee);
+    EXPECT_TRUE(modifiees.contient(u"quorel.noteModifiee"_qs, id));
     // L'ouverture relancée pour la nouvelle clé ne refait rien.
     laisserPasser(50);
     EXPECT_EQ(creations().size(), 1u);
@@ -156,8 +153,7 @@ TEST_F(FenetreNoteTest, laReunionNoteePourLaCleDonneTitreEtEvenement) {
 }
 
 TEST_F(FenetreNoteTest, uneNoteRepriseNEstNiFocaliseeNiSupprimee) {
-    serveur.scripter("POST", "/api/assistant/notes",
-                     {.corps = R"({"id":"n1","note":{"id":"n1","title":"Point","text":""},"reprise":true})"});
+    serveur.scripter("POST", "/api/assistant/notes", {.corps = R"({"id":"n1","reprise":true})"});
     auto f = fenetre(cleReunion);
     pret(*f);
     ASSERT_TRUE(f->note());
@@ -288,6 +284,8 @@ TEST_F(FenetreNoteTest, lesRaisonsDeFermerLaFenetre) {
     g->suivreSession(Genre::pret, u"org2"_qs);
     EXPECT_EQ(fermetures, 0);
 
+    f.reset();
+    g.reset();
     // Supprimée, quittée, ou demandée dans la fenêtre principale : seulement pour cette note.
     struct Cas {
         QString nom;
@@ -328,7 +326,9 @@ TEST_F(FenetreNoteTest, leMenageDUneNoteCreeeIci) {
         {"en cours d'enregistrement", R"({"id":"x","title":"","text":""})", true, false, false},
         {"touchée", R"({"id":"x","title":"","text":""})", false, true, false},
         {"un corps", R"({"id":"x","title":"","text":"Bonjour"})", false, false, false},
-        {"une réunion", R"({"id":"x","title":"","text":"","layout":{"reunion":{"id":"ev1"}}})", false, false, false},
+        {"une réunion",
+         R"({"id":"x","title":"","text":"","layout":{"version":1,"tableaux":[],"reunion":{"etat":"fini","duree":0,"tours":[]}}})",
+         false, false, false},
         {"retitrée", R"({"id":"x","title":"Budget","text":""})", false, false, false},
         {"illisible (relecture en échec)", "", false, false, false},
     };
@@ -341,20 +341,20 @@ TEST_F(FenetreNoteTest, leMenageDUneNoteCreeeIci) {
         if (c.touchee)
             NotesEnFenetre::partage().touchees.insert(u"x"_qs);
         enregistree = c.enregistree ? std::optional(u"x"_qs) : std::nullopt;
-        QSignalSpy postees(&CentreNotifications::defaut(), &CentreNotifications::postee);
+        Postees postees;
         Tests::attendre(
             FenetreNoteModele::rangerSiInutile(api1.get(), u"x"_qs, u"Point"_qs, [this] { return enregistree; }));
         EXPECT_EQ(!suppressions("x").empty(), c.supprimee) << c.nom;
         EXPECT_EQ(magasin("/notes/x").is_null(), c.supprimee) << c.nom;
-        EXPECT_EQ(postees.count(), c.supprimee ? 1 : 0) << c.nom;
+        EXPECT_EQ(postees.contient(u"quorel.noteModifiee"_qs, u"x"_qs), c.supprimee) << c.nom;
         serveur.oublierScripts();
     }
     // Une suppression refusée s'annonce quand même.
     serveur.deposer("/notes/x", R"({"id":"x","title":"","text":""})");
     serveur.scripter("DELETE", "/api/assistant/notes/x", {.statut = 500, .corps = R"({"message":"Panne."})"});
-    QSignalSpy postees(&CentreNotifications::defaut(), &CentreNotifications::postee);
+    Postees postees;
     Tests::attendre(FenetreNoteModele::rangerSiInutile(api1.get(), u"x"_qs, QString(), {}));
-    EXPECT_EQ(postees.count(), 1);
+    EXPECT_TRUE(postees.contient(u"quorel.noteModifiee"_qs, u"x"_qs));
 }
 
 TEST_F(FenetreNoteTest, uneIconePoseeDepuisLaPageRetientLaNoteCreee) {
