@@ -106,12 +106,16 @@ FenetreNote::FenetreNote(QString cle, Session& session, FenetreNoteModele::Servi
     rouet_->setObjectName(QStringLiteral("rouet"));
     pile_->addWidget(rouet_);
 
+    attente_ = new QWidget(this);
+    auto* la = new QVBoxLayout(attente_);
+    la->setContentsMargins(24, 24, 24, 24);
     auto* texte = new Texte(FenetreNoteModele::texteAttente, Typographie::texte(13, QFont::Normal),
-                            &Palette::encreAttenuee, this);
+                            &Palette::encreAttenuee, attente_);
     texte->setAlignment(Qt::AlignCenter);
     texte->setWordWrap(true);
-    texte->setContentsMargins(24, 24, 24, 24);
-    attente_ = auCentre(texte, this);
+    la->addStretch();
+    la->addWidget(texte);
+    la->addStretch();
     attente_->setObjectName(QStringLiteral("attente"));
     pile_->addWidget(attente_);
 

@@ -86,7 +86,7 @@ void IconeCouches::paintEvent(QPaintEvent*) {
 
 AlerteMicro::AlerteMicro(const QString& titre, const QString& texte, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("alerteMicro"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(12, 10, 12, 10);
     rangee->setSpacing(10);
@@ -104,6 +104,7 @@ AlerteMicro::AlerteMicro(const QString& titre, const QString& texte, QWidget* pa
     texte_->setMaximumHeight(int(std::ceil(3 * m.height() + 2 * 3)));
     colonne->addWidget(titre_);
     colonne->addWidget(texte_);
+    colonne->addStretch();
     rangee->addLayout(colonne, 1);
     setAccessibleName(titre + QStringLiteral(". ") + texte);
 }

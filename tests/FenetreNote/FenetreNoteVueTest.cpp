@@ -247,6 +247,7 @@ TEST_F(FenetreNoteVue, lesMarquesDuMicro) {
     }
     rangee->addStretch();
     l->addLayout(rangee);
+    l->addStretch();
     feuille.resize(420, 220);
     feuille.show();
     laisserPasser(20);

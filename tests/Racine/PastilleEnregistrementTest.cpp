@@ -4,10 +4,12 @@
 
 #include "UI/Application/Enregistreur.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Racine/PastilleEnregistrement.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
