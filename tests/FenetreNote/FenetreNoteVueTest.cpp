@@ -7,8 +7,10 @@
 #include "Core/Session/Session.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/ClassementNote/BandeauDeProjet.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/FenetreNote/MarquesDuMicro.h"
@@ -93,6 +95,13 @@ protected:
             Rendus::ecrire(vue, nom + u'-' + Rendus::nomAspect(a));
         }
         Theme::imposerAspect(vue, std::nullopt);
+    }
+
+    static ConfirmationQuorel* confirmation() {
+        for (auto* w : QApplication::allWidgets())
+            if (auto* c = qobject_cast<ConfirmationQuorel*>(w); c && c->isVisible())
+                return c;
+        return nullptr;
     }
 
     std::unique_ptr<Session> session;
@@ -213,10 +222,42 @@ TEST_F(FenetreNoteVue, leBandeauDuProjet) {
         if (c.bouton) {
             EXPECT_EQ(bandeau->bouton()->accessibleName(), u"Retirer la note du projet Lancement"_qs);
             rendre(&feuille, QString::fromUtf8(c.nom));
-            // Le bouton demande confirmation ; confirmer retire la note et relance l'hôte.
-            static_cast<QAbstractButton*>(bandeau->bouton())->click();
-            EXPECT_TRUE(bandeau->aConfirmer().valeur());
         }
+    }
+    // Le bouton demande confirmation ; confirmer retire la note (un membre : par le
+    // projet) et relance l'hôte, le rouet tenant la place du bouton jusque-là.
+    AccesDeNote acces;
+    acces.role = u"editeur"_qs;
+    bail.poserAcces(acces);
+    serveur.deposer("/notes/n1/projet", R"({"id":"p1","nom":"Lancement"})");
+    {
+        Rendus::Feuille feuille(Aspect::clair);
+        feuille.resize(460, 300);
+        int apres = 0;
+        bool enCoursPendantApres = false;
+        BandeauDeProjet* bandeau = nullptr;
+        bandeau = new BandeauDeProjet(
+            bail, u"n1"_qs,
+            [&]() -> QCoro::Task<> {
+                ++apres;
+                enCoursPendantApres = bandeau->enCours();
+                co_return;
+            },
+            api1.get(), &feuille);
+        bandeau->resize(460, 100);
+        feuille.show();
+        laisserPasser(20);
+        static_cast<QAbstractButton*>(bandeau->bouton())->click();
+        EXPECT_TRUE(bandeau->aConfirmer().valeur());
+        laisserPasser(20);
+        ConfirmationQuorel* c = confirmation();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->entete()->titre()->text(), u"Retirer cette note du projet « Lancement » ?"_qs);
+        c->pied()->boutonConfirmer()->click();
+        EXPECT_TRUE(Tests::attendreQue([&] { return apres == 1 && !bandeau->enCours(); }));
+        EXPECT_TRUE(enCoursPendantApres);
+        EXPECT_EQ(requetesSur("/api/assistant/projets/p1/notes/n1").size(), 1u);
+        EXPECT_TRUE(bandeau->bouton()->isVisible());
     }
     // Plus de projet publié : plus de bandeau.
     Rendus::Feuille feuille(Aspect::clair);
@@ -224,6 +265,30 @@ TEST_F(FenetreNoteVue, leBandeauDuProjet) {
     feuille.show();
     bail.poserProjet(std::nullopt);
     EXPECT_FALSE(bandeau->isVisible());
+}
+
+TEST_F(FenetreNoteVue, unRangementAConfirmerSePresenteEtSeVide) {
+    Rendus::Feuille feuille(Aspect::clair);
+    feuille.resize(460, 300);
+    Liaison<std::optional<RangementAConfirmer>> attente;
+    confirmationDeRangement(&feuille, attente);
+    feuille.show();
+    int confirmes = 0;
+    for (const bool accepter : {false, true}) {
+        attente.definir(RangementAConfirmer{
+            u"r1"_qs, ConfirmationServie{u"Déplacer dans un dossier partagé ?"_qs, QString(), u"Déplacer"_qs},
+            [&] { ++confirmes; }});
+        laisserPasser(20);
+        ConfirmationQuorel* c = confirmation();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->entete()->titre()->text(), u"Déplacer dans un dossier partagé ?"_qs);
+        EXPECT_EQ(c->pied()->boutonConfirmer()->text(), u"Déplacer"_qs);
+        EXPECT_EQ(c->pied()->boutonAnnuler()->text(), u"Annuler"_qs);
+        (accepter ? c->pied()->boutonConfirmer() : c->pied()->boutonAnnuler())->click();
+        EXPECT_TRUE(Tests::attendreQue([&] { return !attente.valeur().has_value(); }));
+        EXPECT_EQ(confirmes, accepter ? 1 : 0);
+        laisserPasser(300);
+    }
 }
 
 TEST_F(FenetreNoteVue, lesMarquesDuMicro) {
