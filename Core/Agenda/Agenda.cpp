@@ -260,7 +260,9 @@ QList<Reunion> lireLAppareil(const QDateTime& de, const QDateTime& a) {
 }
 
 QCoro::Task<bool> autoriser() {
-    co_return co_await MagasinDAgenda::courant().demanderAcces();
+    // g++ 12 : le résultat attendu se nomme avant de servir (pas de co_return co_await).
+    const bool permis = co_await MagasinDAgenda::courant().demanderAcces();
+    co_return permis;
 }
 
 QCoro::Task<QList<Reunion>> reunionsDeLAppareil(QDateTime de, QDateTime a, std::optional<QString> recherche) {
@@ -346,7 +348,8 @@ QCoro::Task<std::optional<Reunion>> reunionEnCours(QDateTime maintenant) {
     co_await rafraichir(false);
     if (serviUtilisable())
         co_return choisirServie(maintenant, 1200, 300);
-    if (!co_await autoriser())
+    const bool permis = co_await autoriser();
+    if (!permis)
         co_return std::nullopt;
     co_return choisir(MagasinDAgenda::courant().evenements(maintenant.addSecs(-1200), maintenant.addSecs(300)),
                       maintenant);

@@ -4,6 +4,7 @@
 #include "Core/API/Familles/Notes.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Editeur/TransportCollab.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/RangementRendu.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
@@ -147,6 +148,8 @@ QCoro::Task<> RangerNote::lancer(QString id, std::optional<QString> vers, QPoint
             Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
         co_return;
     }
+    // Un dossier changé depuis la page retient la note créée par une fenêtre.
+    NotesEnFenetre::partage().touchees.insert(id);
     if (fin)
         co_await fin(std::move(*rendu));
 }

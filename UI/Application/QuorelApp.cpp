@@ -10,6 +10,7 @@
 #include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetrePrincipale.h"
+#include "UI/Application/FenetresDeNote.h"
 #include "UI/Application/IndicateurEnregistrement.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MenuBarreDesMenus.h"
@@ -18,6 +19,7 @@
 #include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Comptes/EcransComptes.h"
+#include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/EncartReunion.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
@@ -77,7 +79,45 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
     setObjectName(QStringLiteral("note:") + cle_);
     setWindowTitle(QStringLiteral("Note"));
     resize(500, 780);
-    setCentralWidget(app.fabrique().fenetreDeNote(cle_, app.session(), this));
+    // La page provisoire des écrans tient lieu de page de note tant qu'aucune
+    // fabrique de page n'est branchée.
+    QPointer<QWidget> provisoire = app.fabrique().fenetreDeNote(cle_, app.session(), this);
+    if (provisoire)
+        provisoire->hide();
+    contenu_ = new FenetreNote(
+        cle_, app.session(),
+        [provisoire](const PageEnFenetre&, QWidget* parent) -> QWidget* {
+            if (!provisoire)
+                return nullptr;
+            provisoire->setParent(parent);
+            return provisoire.data();
+        },
+        this);
+    setCentralWidget(contenu_);
+    FenetreNoteModele& modele = contenu_->modele();
+    // La clé devient l'id de la note créée : une demande pour cette note trouve cette fenêtre.
+    connect(&modele, &FenetreNoteModele::cleChange, this, [this, &modele] {
+        cle_ = modele.cle();
+        setObjectName(QStringLiteral("note:") + cle_);
+    });
+    // La fenêtre déclare la note qu'elle montre ; son témoin part avec elle.
+    connect(&modele, &FenetreNoteModele::noteChange, this, [this, &modele] {
+        const auto& note = modele.note();
+        if (!note) {
+            delete temoin_;
+            return;
+        }
+        if (temoin_)
+            temoin_->mettreAJour(note->id, true);
+        else
+            temoin_ = new TemoinDeFenetreDeNote(note->id, true, this);
+        if (!contenu_->page() || FenetreNote::fabriqueDePage())
+            return;
+        // La page provisoire ne titre pas la fenêtre : la note le fait à sa place.
+        TitreDeFenetre::appliquer(contenu_,
+                                  note->title.trimmed().isEmpty() ? QStringLiteral("Sans titre") : note->title);
+    });
+    connect(&modele, &FenetreNoteModele::fermer, this, &QWidget::close, Qt::QueuedConnection);
     new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
                         [&app] { app.sortie().demander(); });
     app.appliquerAspect(this);

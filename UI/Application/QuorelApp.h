@@ -15,6 +15,8 @@
 #include <memory>
 
 class QMenu;
+class FenetreNote;
+class TemoinDeFenetreDeNote;
 class CommandesQuorel;
 class MenuBarreDesMenus;
 class PolitiqueDeLiens;
@@ -51,9 +53,12 @@ public:
     FenetreDeNote(QuorelApp& app, QString cle);
     ~FenetreDeNote() override;
     const QString& cle() const { return cle_; }
+    FenetreNote* contenu() const { return contenu_; }
 
 private:
     QString cle_;
+    FenetreNote* contenu_ = nullptr;
+    QPointer<TemoinDeFenetreDeNote> temoin_;
 };
 
 class QuorelApp final : public QObject {
