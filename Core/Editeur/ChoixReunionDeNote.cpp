@@ -5,6 +5,7 @@
 #include "Core/Issue.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
 ChoixReunionDeNote::ChoixReunionDeNote(API* api, QString noteId, std::optional<QDate> jourDeLaNote,
@@ -29,6 +30,26 @@ std::optional<QDate> ChoixReunionDeNote::jourDeLaNote(const NoteDetail& note) {
     if (!jour.isValid())
         return std::nullopt;
     return jour;
+}
+
+void ChoixReunionDeNote::changerDeJour(int jours) {
+    const QDate autre = jour.addDays(jours);
+    if (!autre.isValid())
+        return;
+    jour = autre;
+    charger();
+}
+
+void ChoixReunionDeNote::allerAAujourdhui() {
+    jour = QDate::currentDate();
+    charger();
+}
+
+QString ChoixReunionDeNote::libelleDuJour(const QDate& j) {
+    QString texte = QLocale(QLocale::French).toString(j, QStringLiteral("dddd d MMMM"));
+    if (!texte.isEmpty())
+        texte[0] = texte[0].toUpper();
+    return texte;
 }
 
 QCoro::Task<> ChoixReunionDeNote::charger() {

@@ -27,6 +27,11 @@ public:
 
     QDate jour;
     QString recherche;
+    // Le jour montré avance ou recule (un jour impossible le laisse), ou revient à aujourd'hui ; puis relit.
+    void changerDeJour(int jours);
+    void allerAAujourdhui();
+    // "Vendredi 14 mars" : jour de la semaine, quantième et mois, la première lettre en capitale.
+    static QString libelleDuJour(const QDate& jour);
     // Les réunions servies du jour (heure locale) ; un agenda absent le dit.
     QCoro::Task<> charger();
     const QList<VueReunion>& lignes() const { return lignes_; }

@@ -22,6 +22,7 @@
 #include "Core/Session/SessionPerdue.h"
 
 #include <QtCore/QMetaObject>
+#include <vector>
 
 namespace {
 
@@ -527,8 +528,26 @@ void Session::oublierHorsSession() {
     NotesSupprimeesIci::vider();
     MemoireDEcran::oublier(Defauts::standard());
     Agenda::oublier();
-    if (oublierAussi)
-        oublierAussi();
+    oublierLesCouches();
+}
+
+namespace {
+std::vector<std::function<void()>>& oublisDesCouches() {
+    static std::vector<std::function<void()>> oublis;
+    return oublis;
+}
+}  // namespace
+
+void Session::oublierAussi(std::function<void()> oubli) {
+    oublisDesCouches().push_back(std::move(oubli));
+}
+
+void Session::oublierLesCouches() {
+    // Une copie : un oubli peut en inscrire un autre.
+    const auto oublis = oublisDesCouches();
+    for (const auto& oubli : oublis)
+        if (oubli)
+            oubli();
 }
 
 void Session::oublierLesDepots() {

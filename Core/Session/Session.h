@@ -57,8 +57,10 @@ class Session final : public QObject {
     Q_OBJECT
 public:
     // Ce que les couches d'au-dessus oublient avec la session (la réserve des
-    // pages de l'éditeur) ; posé par elles, appelé à la déconnexion.
-    static inline std::function<void()> oublierAussi;
+    // pages de l'éditeur, les premières pages des transcriptions…) : chacune
+    // s'inscrit une fois ; à la déconnexion, tout est appelé, dans l'ordre.
+    static void oublierAussi(std::function<void()> oubli);
+    static void oublierLesCouches();
 
     struct Etat {
         enum class Genre {

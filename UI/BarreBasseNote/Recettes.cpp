@@ -185,22 +185,27 @@ QCoro::Task<> MenuDeLaPilule::choisir(std::optional<QString> id) {
     RecettesDeNote::poser(*vue, ancre);
 }
 
-void MenuDeLaPilule::ouvrir(const QString& noteId) {
+void ouvrirLaNote(const std::function<void(const QString&)>& ouvrirNote, const QString& noteId) {
     if (ouvrirNote)
         ouvrirNote(noteId);
     else
         CentreNotifications::defaut().poster(u"quorel.ouvrirNote"_qs, {{u"objet"_qs, noteId}});
 }
 
-QCoro::Task<bool> MenuDeLaPilule::modifier() {
-    if (courante_.modifiable)
-        if (const auto note = noteDe(courante_)) {
+void MenuDeLaPilule::ouvrir(const QString& noteId) {
+    ouvrirLaNote(ouvrirNote, noteId);
+}
+
+QCoro::Task<bool> modifierUneRecette(API& api, QObject* proprietaire, RecetteVue recette,
+                                     std::function<void(const QString&)> ouvrir) {
+    if (recette.modifiable)
+        if (const auto note = noteDe(recette)) {
             ouvrir(*note);
             co_return true;
         }
-    if (!courante_.copiable || !api_)
+    if (!recette.copiable)
         co_return false;
-    auto creee = co_await essayer(api_->copierRecette(this, courante_.id));
+    auto creee = co_await essayer(api.copierRecette(proprietaire, recette.id));
     if (!creee) {
         toastDErreur(creee);
         co_return false;
@@ -212,13 +217,23 @@ QCoro::Task<bool> MenuDeLaPilule::modifier() {
     co_return true;
 }
 
+QCoro::Task<bool> MenuDeLaPilule::modifier() {
+    if (!api_)
+        co_return false;
+    QPointer<MenuDeLaPilule> moi(this);
+    co_return co_await modifierUneRecette(*api_, this, courante_, [moi](const QString& id) {
+        if (moi)
+            moi->ouvrir(id);
+    });
+}
+
 QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
     if (!api_)
         return nullptr;
     const bool peutEcrire = peutEcrire_;
     QPointer<MenuDeLaPilule> moi(this);
     auto* feuille = new FeuilleToutesLesRecettes(
-        *api_, choix_.vue.toutes(),
+        *api_, choix_.noteId,
         [peutEcrire](const RecetteVue& r) -> std::optional<QString> {
             if (r.ecrit && !peutEcrire)
                 return kRecetteEnLectureSeule;
@@ -254,7 +269,7 @@ QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprieta
     co_return id;
 }
 
-FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QList<RecetteVue> recettes,
+FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QString noteId,
                                                    std::function<std::optional<QString>(const RecetteVue&)> grisee,
                                                    std::function<void(const QString&)> lancer,
                                                    std::function<void(const QString&)> ouvrirNote, QWidget* parent)
@@ -262,40 +277,71 @@ FeuilleToutesLesRecettes::FeuilleToutesLesRecettes(API& api, QList<RecetteVue> r
     setWindowTitle(u"Toutes les recettes"_qs);
     setMinimumHeight(560);
     auto* pile = new QVBoxLayout(this);
-    pile->setContentsMargins(24, 20, 24, 0);
-    pile->setSpacing(4);
-    pile->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, this));
-    pile->addWidget(new Texte(u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs,
-                              Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, this));
-    pile->addSpacing(8);
-    auto lancerApres = std::make_shared<std::function<void(const QString&)>>(std::move(lancer));
-    for (const RecetteVue& r : recettes) {
-        const auto raison = grisee ? grisee(r) : std::nullopt;
-        // La feuille se ferme, puis la recette se lance.
-        auto* rangee = new PiluleRecette(
-            r, !raison,
-            [this, lancerApres, id = r.id] {
-                close();
-                if (*lancerApres)
-                    (*lancerApres)(id);
-            },
-            this);
-        if (raison)
-            rangee->setToolTip(*raison);
-        pile->addWidget(rangee, 0, Qt::AlignLeft);
-        rangees_ << rangee;
-    }
-    pile->addStretch(1);
+    pile->setContentsMargins(0, 20, 0, 0);
+    pile->setSpacing(0);
+    auto* entete = new QWidget(this);
+    auto* e = new QVBoxLayout(entete);
+    e->setContentsMargins(24, 0, 24, 0);
+    e->setSpacing(4);
+    e->addWidget(new Texte(u"Toutes les recettes"_qs, Typographie::titraille(17), &Palette::encre, entete));
+    e->addWidget(new Texte(u"Des consignes prêtes à l'emploi, lancées sur cette note."_qs,
+                           Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, entete));
+    pile->addWidget(entete);
+    pile->addSpacing(12);
+    QPointer<FeuilleToutesLesRecettes> moi(this);
+    ListeDeRecettesModele::Reglages reglages;
+    reglages.noteId = std::move(noteId);
+    reglages.modale = true;
+    reglages.grisee = std::move(grisee);
+    // La feuille se ferme, puis la recette se lance.
+    reglages.lancer = [moi, lancer = std::move(lancer)](const RecetteVue& r) {
+        if (moi)
+            moi->close();
+        if (lancer)
+            lancer(r.id);
+    };
+    reglages.modifier = [moi](const RecetteVue& r) {
+        if (moi)
+            moi->modifier(r);
+    };
+    reglages.creer = [moi] {
+        if (moi)
+            moi->creer();
+    };
+    liste_ = new ListeDeRecettes(new ListeDeRecettesModele(&api, std::move(reglages)), this);
+    auto* cadreListe = new QWidget(this);
+    auto* c = new QVBoxLayout(cadreListe);
+    c->setContentsMargins(24, 4, 24, 0);
+    c->addWidget(liste_);
+    pile->addWidget(cadreListe, 1);
     auto* pied = new QWidget(this);
     auto* rangeePied = new QHBoxLayout(pied);
-    rangeePied->setContentsMargins(0, 14, 0, 14);
+    rangeePied->setContentsMargins(24, 14, 20, 14);
     rangeePied->setSpacing(8);
     creer_ = new BoutonFeuille(
         u"Créer une recette"_qs, Picto::plus, AllureBoutonFeuille::secondaire, false, true, false, [this] { creer(); },
         pied);
     rangeePied->addWidget(creer_);
     rangeePied->addStretch(1);
+    rangeePied->addWidget(new Texte(kTouches, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, pied));
     pile->addWidget(pied);
+}
+
+QList<LigneDeRecette*> FeuilleToutesLesRecettes::rangees() const {
+    return liste_->lignes();
+}
+
+QCoro::Task<bool> FeuilleToutesLesRecettes::modifier(RecetteVue recette) {
+    if (!api_)
+        co_return false;
+    QPointer<FeuilleToutesLesRecettes> moi(this);
+    auto ouvrir = ouvrirNote_;
+    // La feuille se ferme, puis la note s'ouvre ; un échec la laisse ouverte.
+    co_return co_await modifierUneRecette(*api_, api_, std::move(recette), [moi, ouvrir](const QString& id) {
+        if (moi)
+            moi->close();
+        ouvrirLaNote(ouvrir, id);
+    });
 }
 
 void FeuilleToutesLesRecettes::paintEvent(QPaintEvent*) {
@@ -324,6 +370,7 @@ QCoro::Task<> FeuilleToutesLesRecettes::creer() {
         co_return;
     if (moi)
         moi->close();
+    // Sans action pour l'ouvrir, la recette créée ne s'ouvre pas.
     if (ouvrir)
         ouvrir(*id);
 }

@@ -4,6 +4,7 @@
 // défaut, modification, toutes les recettes) et la pastille de l'assistant.
 
 #include "Core/Modeles/Recettes/VueRecettes.h"
+#include "UI/BarreBasseNote/ListeDeRecettes.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/VoletDeMenu.h"
@@ -51,25 +52,36 @@ private:
     RecetteVue recette_;
 };
 
+// Ouvre une note : l'action donnée, sinon la notification "quorel.ouvrirNote".
+void ouvrirLaNote(const std::function<void(const QString&)>& ouvrirNote, const QString& noteId);
+// Ouvre une recette à modifier : sa note quand elle est modifiable, sinon une
+// copie à soi quand elle est copiable (les listes de recettes relisent, celle
+// des notes aussi) ; vrai quand une note s'est ouverte. Un échec se dit en toast.
+QCoro::Task<bool> modifierUneRecette(API& api, QObject* proprietaire, RecetteVue recette,
+                                     std::function<void(const QString&)> ouvrir);
+
 // Crée une recette : une note « Nouvelle recette » marquée recette ; son id,
 // ou rien après un échec (dit en toast, sauf une annulation). La note créée
 // reste quand son marquage échoue.
 QCoro::Task<std::optional<QString>> creerUneRecette(API& api, QObject* proprietaire);
 
-// La feuille « Toutes les recettes » ouverte sur une note : une rangée par
-// recette (grisée avec sa raison), puis « Créer une recette ». La feuille se
-// ferme avant de lancer et avant d'ouvrir la recette créée.
+// La feuille « Toutes les recettes » ouverte sur une note : la liste des
+// recettes (recherche, filtres, clavier, grisées avec leur raison), puis le
+// pied (« Créer une recette », les touches). La feuille se ferme avant de
+// lancer, avant d'ouvrir la recette modifiée et avant d'ouvrir la recette créée.
 class FeuilleToutesLesRecettes final : public QDialog {
     Q_OBJECT
 public:
-    FeuilleToutesLesRecettes(API& api, QList<RecetteVue> recettes,
-                             std::function<std::optional<QString>(const RecetteVue&)> grisee,
+    FeuilleToutesLesRecettes(API& api, QString noteId, std::function<std::optional<QString>(const RecetteVue&)> grisee,
                              std::function<void(const QString&)> lancer, std::function<void(const QString&)> ouvrirNote,
                              QWidget* parent = nullptr);
-    QList<PiluleRecette*> rangees() const { return rangees_; }
+    ListeDeRecettes* liste() const { return liste_; }
+    QList<LigneDeRecette*> rangees() const;
     BoutonFeuille* boutonCreer() const { return creer_; }
     bool creationEnCours() const { return creation_; }
     QCoro::Task<> creer();
+    QCoro::Task<bool> modifier(RecetteVue recette);
+    static inline const QString kTouches = QStringLiteral("↑↓ choisir · ↵ lancer · Ctrl+↵ modifier");
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -77,7 +89,7 @@ protected:
 private:
     QPointer<API> api_;
     std::function<void(const QString&)> ouvrirNote_;
-    QList<PiluleRecette*> rangees_;
+    ListeDeRecettes* liste_;
     BoutonFeuille* creer_;
     bool creation_ = false;
 };

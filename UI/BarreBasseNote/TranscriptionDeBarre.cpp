@@ -9,9 +9,12 @@
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
+#include "UI/BarreBasseNote/PremieresPages.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/BarreBasseNote/Symboles.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Etats.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
@@ -24,6 +27,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -119,22 +123,33 @@ QString plie(const QString& texte) {
     return r.toCaseFolded();
 }
 
+const QString kAideMarqueLu =
+    u"Nom lu dans la fenêtre de la visio pendant l'enregistrement. Renommez-le s'il est inexact."_qs;
+
+// La bulle d'un tour servi : son en-tête (locuteur, heure, marque « lu ») quand le service le demande.
+BulleDuDirect bulleServie(const TourServi& t) {
+    BulleDuDirect b;
+    b.cote = t.cote == u"droite" ? CoteDeBulle::droite : CoteDeBulle::gauche;
+    b.locuteur = t.locuteur;
+    b.texte = t.texte;
+    if (t.afficherNom) {
+        b.nom = NoteBarre::enTeteDeBulle(t.locuteur, t.heure, t.lu, u" \u00B7 "_qs);
+        if (t.lu)
+            b.aide = kAideMarqueLu;
+    } else {
+        b.nom = QString();
+    }
+    return b;
+}
+
 class VueDeBulle final : public QWidget {
 public:
-    VueDeBulle(const TourServi& t, QWidget* parent)
-        : VueDeBulle(BulleDuDirect{{},
-                                   t.cote == u"droite" ? CoteDeBulle::droite : CoteDeBulle::gauche,
-                                   t.afficherNom ? t.locuteur : QString(),
-                                   t.texte,
-                                   false,
-                                   std::nullopt,
-                                   std::nullopt},
-                     parent) {}
+    VueDeBulle(const TourServi& t, QWidget* parent) : VueDeBulle(bulleServie(t), parent) {}
     VueDeBulle(const BulleDuDirect& b, QWidget* parent) : QWidget(parent), droite_(b.cote == CoteDeBulle::droite) {
         auto* pile = new QVBoxLayout(this);
         pile->setContentsMargins(12, 8, 12, 8);
         pile->setSpacing(2);
-        const QString entete = NoteBarre::enTeteDeBulle(b.nom.value_or(b.locuteur), std::nullopt, false, u" · "_qs);
+        const QString entete = b.nom ? *b.nom : NoteBarre::enTeteDeBulle(b.locuteur, std::nullopt, false, u" · "_qs);
         if (!entete.isEmpty()) {
             entete_ = new Texte(entete, Typographie::texte(11, QFont::DemiBold), &Palette::encreAttenuee, this);
             if (b.aide)
@@ -148,17 +163,25 @@ public:
         pile->addWidget(texte_);
         setMaximumWidth(420);
     }
-    // Au plus 420 points de large, la hauteur de son texte replié à cette largeur.
+    // Au plus sa largeur permise (420 points sans autre limite), la hauteur de
+    // son texte replié à cette largeur.
     QSize sizeHint() const override {
         const QFontMetricsF m(texte_->font());
         double naturelle = m.horizontalAdvance(texte_->text());
         if (entete_)
             naturelle = std::max(naturelle, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
-        const int interieur = std::min(static_cast<int>(std::ceil(naturelle)) + 2, 420 - 24);
-        const int h = 16 + texte_->heightForWidth(interieur) + (entete_ ? entete_->sizeHint().height() + 2 : 0);
-        return {interieur + 24, h};
+        const int largeur = std::min(static_cast<int>(std::ceil(naturelle)) + 2 + 24, std::min(420, maximumWidth()));
+        return {largeur, hauteurPour(largeur)};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // La hauteur est celle du texte replié à la largeur de `sizeHint`, pas celle de la pile.
+    bool hasHeightForWidth() const override { return false; }
+    int hauteurPour(int largeur) const {
+        const int interieur = std::max(1, largeur - 24);
+        const QFontMetrics m(texte_->font());
+        const int texte = m.boundingRect(QRect(0, 0, interieur, 1 << 20), Qt::TextWordWrap, texte_->text()).height();
+        return 16 + texte + 2 + (entete_ ? entete_->sizeHint().height() + 2 : 0);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -272,7 +295,101 @@ private:
     bool enPause_;
 };
 
+// « Revenir au direct » : capsule de 28 points, fond de page, filet de bordure.
+class BoutonRevenirAuDirect final : public QAbstractButton {
+public:
+    explicit BoutonRevenirAuDirect(QWidget* parent) : QAbstractButton(parent) {
+        setText(u"Revenir au direct"_qs);
+        setAccessibleName(text());
+        BoutonNu::habiller(this);
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF m(Typographie::texte(12, QFont::Normal));
+        return {static_cast<int>(std::ceil(m.horizontalAdvance(text()))) + 20, 28};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Theme::couleur(&Palette::fond, this));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.setPen(Theme::couleur(&Palette::encre, this));
+        p.setFont(Typographie::texte(12, QFont::Normal));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
+
+Texte* texteCentre(const QString& texte, double taille, Role role, QWidget* parent) {
+    auto* t = new Texte(texte, Typographie::texte(taille, QFont::Normal), role, parent);
+    t->setAlignment(Qt::AlignHCenter);
+    t->setWordWrap(true);
+    return t;
+}
+
 }  // namespace
+
+// ---- Le suivi du bas ----
+
+bool SuiviDuDirect::surDefilement(const QRectF& cadre, double hauteurVue, bool directNonVide) {
+    const QRectF avant = cadreVu;
+    const double hauteurAvant = hauteurVueVue;
+    cadreVu = cadre;
+    hauteurVueVue = hauteurVue;
+    if (hauteurVue <= 0)
+        return false;
+    // Ce qui reste du contenu sous la partie visible.
+    const double distance = cadre.bottom() - hauteurVue;
+    bool parLUtilisateur = false;
+    if (std::abs(cadre.height() - avant.height()) < 0.5) {
+        const bool memeVue = std::abs(hauteurVue - hauteurAvant) < 0.5;
+        if (distance <= kProche) {
+            suivre = true;
+            parLUtilisateur = memeVue;
+        } else if (memeVue) {
+            parLUtilisateur = true;
+            // Le contenu descend : l'utilisateur remonte vers les passages plus anciens.
+            if (cadre.top() - avant.top() > 0.5)
+                suivre = false;
+        }
+    } else if (distance <= kProche) {
+        suivre = true;
+    }
+    return suivre && !parLUtilisateur && directNonVide && distance > 0.5;
+}
+
+// ---- Le squelette ----
+
+FantomeBulles::FantomeBulles(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(170);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(u"Chargement de la transcription"_qs);
+    new BalayageSquelette(this);
+}
+
+QList<QRectF> FantomeBulles::barres(double largeur, double hauteur) {
+    static constexpr double parts[] = {0.55, 0.70, 0.45, 0.60};
+    QList<QRectF> r;
+    double y = hauteur - (4 * 30 + 3 * 10);
+    for (int i = 0; i < 4; ++i) {
+        const double l = largeur * parts[i];
+        r.append(QRectF(i % 2 == 0 ? 0 : largeur - l, y, l, 30));
+        y += 40;
+    }
+    return r;
+}
+
+void FantomeBulles::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::couleur(&Palette::champ, this));
+    for (const QRectF& b : barres(width(), height()))
+        p.drawRoundedRect(b, 14, 14);
+}
 
 // ---- Le pied ----
 
@@ -464,16 +581,30 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     capsule_->hide();
     pile->addWidget(capsule_);
 
-    auto* defilement = new QScrollArea(this);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
-    liste_ = new QWidget(defilement);
+    defilement_ = new QScrollArea(this);
+    defilement_->setWidgetResizable(true);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    // Le fil est au moins aussi haut que la vue, son contenu posé en bas.
+    liste_ = new QWidget(defilement_);
     pileListe_ = new QVBoxLayout(liste_);
-    pileListe_->setContentsMargins(14, 10, 14, 10);
+    pileListe_->setContentsMargins(16, 14, 16, 14);
     pileListe_->setSpacing(8);
-    defilement->setWidget(liste_);
-    pile->addWidget(defilement, 1);
+    defilement_->setWidget(liste_);
+    pile->addWidget(defilement_, 1);
+    liste_->installEventFilter(this);
+    defilement_->viewport()->installEventFilter(this);
+    descente_ = new Animateur(0, this);
+    connect(descente_, &Animateur::change, this,
+            [this](double v) { defilement_->verticalScrollBar()->setValue(static_cast<int>(std::lround(v))); });
+    revenir_ = new BoutonRevenirAuDirect(this);
+    revenir_->hide();
+    connect(revenir_, &QAbstractButton::clicked, this, [this] {
+        suivi_.suivre = true;
+        revenir_->hide();
+        allerALaFin(!Theme::mouvementReduit());
+    });
 
     if (entrees_.avecPied) {
         pied_ = new PiedDeTranscription(
@@ -493,8 +624,7 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     connect(champ_, &QLineEdit::textChanged, this, &PanneauTranscriptionDeBarre::montrerBulles);
     connect(&modele, &ModeleEnregistreur::change, this, &PanneauTranscriptionDeBarre::recalculer);
     recalculer();
-    if (entrees_.lireServie)
-        chargerLaTranscriptionServie();
+    chargerLaTranscriptionServie();
 }
 
 std::function<QCoro::Task<TranscriptionServie>(qint64, qint64)> pagesServiesDe(API& api, QObject* proprietaire,
@@ -533,30 +663,124 @@ std::optional<QString> PanneauTranscriptionDeBarre::erreurMontree() const {
     return std::nullopt;
 }
 
+void PanneauTranscriptionDeBarre::poserLaPremiere(const TranscriptionServie& page) {
+    erreur_.reset();
+    entrees_.intervenantsServis = page.intervenants;
+    if (entrees_.surIntervenants)
+        entrees_.surIntervenants(page.intervenants);
+    poserLesPages({page});
+    ++lecture_;
+    suivi_.suivre = true;
+    allerALaFin(false);
+}
+
 QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
+    // Une lecture plus récente (autre clé) remplace celle-ci.
+    const qint64 numero = ++numeroDeLecture_;
+    const QString cle = entrees_.cle;
+    if (!entrees_.aUneTranscription) {
+        erreur_.reset();
+        enAttente_ = false;
+        // Sans lecteur, le compte des intervenants reste celui de l'hôte.
+        if (entrees_.lireServie) {
+            entrees_.intervenantsServis = 0;
+            if (entrees_.surIntervenants)
+                entrees_.surIntervenants(0);
+        }
+        poserLesPages({});
+        co_return;
+    }
+    const auto gardee = cle.isEmpty() ? std::nullopt : PremieresPagesDeTranscription::lire(cle);
+    if (gardee) {
+        enAttente_ = false;
+        poserLaPremiere(*gardee);
+        co_return;
+    }
     QPointer<PanneauTranscriptionDeBarre> moi(this);
     auto lire = entrees_.lireServie;
-    if (!lire)
+    if (!lire) {
+        enAttente_ = false;
+        recalculer();
         co_return;
+    }
     charge_ = true;
+    premiereEnVol_ = numero;
     recalculer();
     const auto lu = co_await essayer(lire(-kTourParPage, kTourParPage));
     if (!moi)
         co_return;
-    charge_ = false;
+    if (premiereEnVol_ == numero) {
+        premiereEnVol_ = 0;
+        charge_ = false;
+    }
+    enAttente_ = false;
+    if (numero != numeroDeLecture_) {
+        recalculer();
+        co_return;
+    }
     if (lu) {
-        erreur_.reset();
-        entrees_.intervenantsServis = lu->intervenants;
-        poserLesPages({*lu});
+        if (!cle.isEmpty())
+            PremieresPagesDeTranscription::poser(cle, *lu);
+        poserLaPremiere(*lu);
     } else if (lu.statut() == 404) {
         erreur_.reset();
         entrees_.intervenantsServis = 0;
+        if (entrees_.surIntervenants)
+            entrees_.surIntervenants(0);
         poserLesPages({});
     } else {
         if (!lu.annulee() && pages_.isEmpty())
             erreur_ = u"La transcription n'a pas pu être chargée."_qs;
         recalculer();
     }
+}
+
+void PanneauTranscriptionDeBarre::changerDeLecture(bool aUneTranscription, QString cle) {
+    if (aUneTranscription == entrees_.aUneTranscription && cle == entrees_.cle)
+        return;
+    entrees_.aUneTranscription = aUneTranscription;
+    entrees_.cle = std::move(cle);
+    chargerLaTranscriptionServie();
+}
+
+void PanneauTranscriptionDeBarre::allerALaFin(bool anime) {
+    // Après la mise en page du fil, que la fin soit la bonne.
+    QMetaObject::invokeMethod(
+        this,
+        [this, anime] {
+            if (auto* l = pileListe_)
+                l->activate();
+            QScrollBar* barre = defilement_->verticalScrollBar();
+            if (!anime) {
+                descente_->viser(barre->maximum(), 0);
+                barre->setValue(barre->maximum());
+                return;
+            }
+            descente_->viser(barre->value(), 0);
+            descente_->viser(barre->maximum(), kDescenteMs, Animateur::Courbe::sortie);
+        },
+        Qt::QueuedConnection);
+}
+
+void PanneauTranscriptionDeBarre::surDefilement() {
+    const bool direct = !bulles_.isEmpty();
+    if (suivi_.surDefilement(QRectF(liste_->geometry()), defilement_->viewport()->height(), direct))
+        allerALaFin(!Theme::mouvementReduit());
+    revenir_->setVisible(!suivi_.suivre && direct);
+    if (revenir_->isVisible()) {
+        placerRevenir();
+        revenir_->raise();
+    }
+}
+
+void PanneauTranscriptionDeBarre::placerRevenir() {
+    const QRect vue = defilement_->geometry();
+    revenir_->move(vue.center().x() - revenir_->width() / 2, vue.bottom() - 12 - revenir_->height());
+}
+
+void PanneauTranscriptionDeBarre::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placerRevenir();
 }
 
 QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
@@ -657,7 +881,10 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
         delete item->widget();
         delete item;
     }
-    const QString f = plie(filtre().trimmed());
+    // Un fil court se tient en bas.
+    pileListe_->addStretch(1);
+    const QString brut = filtre().trimmed();
+    const QString f = plie(brut);
     const auto debut = modele_ ? debutDuDirect(entrees_.enDirect, modele_->valeurs()) : std::nullopt;
     const auto garde = [&f](const QString& texte, const QString& locuteur) {
         return f.isEmpty() || plie(texte).contains(f) || plie(locuteur).contains(f);
@@ -671,17 +898,37 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
         pileListe_->addWidget(b, 0, Qt::AlignHCenter);
         return b;
     };
-    if (const auto e = erreurMontree()) {
-        auto* texte = new Texte(*e, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, liste_);
-        texte->setAlignment(Qt::AlignHCenter);
-        pileListe_->addWidget(texte);
-    }
-    if (!pages_.isEmpty() && pages_.first().depuis >= 1)
+    const auto ajouterEspace = [this](int points) {
+        if (points > 0)
+            pileListe_->addSpacing(points);
+    };
+    const auto e = erreurMontree();
+    if (e)
+        pileListe_->addWidget(texteCentre(*e, 13, &Palette::encreAttenuee, liste_));
+    if (!pages_.isEmpty() && pages_.first().depuis >= 1) {
         precedents_ = boutonDePage(u"Charger les passages précédents"_qs, &PanneauTranscriptionDeBarre::precedents);
-    for (const TourServi& t : servis_) {
-        if (!garde(t.texte, t.locuteur))
+        ajouterEspace(6 - pileListe_->spacing());
+    }
+    const std::vector<LigneDeTranscription> lignes =
+        lignesDeTranscription(std::vector<TranscriptionServie>(pages_.begin(), pages_.end()),
+                              [&garde](const TourServi& t) { return garde(t.texte, t.locuteur); });
+    int rang = 0;
+    for (const LigneDeTranscription& ligne : lignes) {
+        const QString identite = u"s-"_qs + QString::number(rang++);
+        if (ligne.cas == LigneDeTranscription::Cas::horodatage) {
+            auto* repere =
+                new Texte(ligne.libelle, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
+                          &Palette::encreTertiaire, liste_);
+            repere->setAlignment(Qt::AlignHCenter);
+            repere->setContentsMargins(0, 6, 0, 6);
+            repere->setObjectName(identite);
+            pileListe_->addWidget(repere);
             continue;
+        }
+        const TourServi& t = ligne.tour;
         auto* vue = new VueDeBulle(t, liste_);
+        vue->setMaximumWidth(largeurDesBulles());
+        vue->setObjectName(identite);
         if (const auto entree = entreeRenommer(t)) {
             vue->setContextMenuPolicy(Qt::ActionsContextMenu);
             auto* action = new QAction(*entree, vue);
@@ -694,8 +941,11 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
         pileListe_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
         montres_ << t.texte;
     }
-    if (!pages_.isEmpty() && pages_.last().suite)
+    if (!pages_.isEmpty() && pages_.last().suite) {
+        ajouterEspace(6 - pileListe_->spacing());
         suite_ = boutonDePage(u"Charger la suite"_qs, &PanneauTranscriptionDeBarre::suite);
+        ajouterEspace(6 - pileListe_->spacing());
+    }
     QList<const BulleDuDirect*> montrees;
     for (const auto& b : bulles_)
         if (garde(b.texte, b.locuteur))
@@ -703,14 +953,40 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
     for (const BulleDuDirect* b : montrees)
         montres_ << b->texte;
     if (debut && !montrees.isEmpty()) {
-        auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, liste_);
+        auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
+                                 &Palette::encreTertiaire, liste_);
         marque->setAlignment(Qt::AlignHCenter);
+        marque->setContentsMargins(0, 6, 0, 6);
         pileListe_->addWidget(marque);
     }
-    for (const BulleDuDirect* b : montrees)
-        pileListe_->addWidget(new VueDeBulle(*b, liste_), 0,
-                              b->cote == CoteDeBulle::droite ? Qt::AlignRight : Qt::AlignLeft);
-    pileListe_->addStretch(1);
+    for (const BulleDuDirect* b : montrees) {
+        auto* vue = new VueDeBulle(*b, liste_);
+        vue->setMaximumWidth(largeurDesBulles());
+        vue->setObjectName(u"d-"_qs + b->id);
+        pileListe_->addWidget(vue, 0, b->cote == CoteDeBulle::droite ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    // Les états vides, hors de l'échec de la première page.
+    vide_ = nullptr;
+    if (lignes.empty() && montrees.isEmpty() && !e) {
+        if (!brut.isEmpty())
+            vide_ = texteCentre(u"Aucun passage ne contient « "_qs + brut + u" »."_qs, 13, &Palette::encreTertiaire,
+                                liste_);
+        else if (enAttente_ && entrees_.aUneTranscription)
+            vide_ = new FantomeBulles(liste_);
+        else if (!charge_)
+            vide_ = texteCentre(u"La transcription s'affichera ici dès les premières paroles."_qs, 13,
+                                &Palette::encreTertiaire, liste_);
+        if (vide_)
+            pileListe_->addWidget(vide_);
+    }
+    auto* fin = new QWidget(liste_);
+    fin->setObjectName(u"fin"_qs);
+    fin->setFixedHeight(1);
+    pileListe_->addWidget(fin);
+    // Montrées tout de suite : un fil remis en page sans elles se viderait un instant.
+    for (int i = 0; i < pileListe_->count(); ++i)
+        if (QWidget* w = pileListe_->itemAt(i)->widget())
+            w->show();
 }
 
 void PanneauTranscriptionDeBarre::basculerRecherche() {
@@ -724,7 +1000,21 @@ void PanneauTranscriptionDeBarre::basculerRecherche() {
         champ_->clear();
 }
 
+int PanneauTranscriptionDeBarre::largeurDesBulles() const {
+    // 80 % de ce qui reste de la largeur une fois 32 points ôtés ; rien en deçà de 32.
+    const int largeur = defilement_ ? defilement_->viewport()->width() : width();
+    return largeur < 32 ? 0 : static_cast<int>(0.8 * (largeur - 32));
+}
+
 bool PanneauTranscriptionDeBarre::eventFilter(QObject* objet, QEvent* e) {
+    if (defilement_ && objet == defilement_->viewport() && e->type() == QEvent::Resize)
+        for (QWidget* w : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->objectName().startsWith(u"s-") || w->objectName().startsWith(u"d-"))
+                if (dynamic_cast<VueDeBulle*>(w))
+                    w->setMaximumWidth(largeurDesBulles());
+    if (defilement_ && ((objet == liste_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ||
+                        (objet == defilement_->viewport() && e->type() == QEvent::Resize)))
+        surDefilement();
     if (objet == champ_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         champ_->clear();
         if (!capsule_->isHidden())

@@ -12,6 +12,7 @@
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtWidgets/QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -19,7 +20,9 @@
 #include <functional>
 #include <optional>
 
+class Animateur;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class Texte;
 
@@ -63,6 +66,31 @@ inline constexpr int kPagesMax = 200;
 std::function<QCoro::Task<TranscriptionServie>(qint64 depuis, qint64 limite)> pagesServiesDe(API& api,
                                                                                              QObject* proprietaire,
                                                                                              QString noteId);
+
+// Le suivi du bas du panneau : à chaque cadre du contenu rapporté (dans les
+// coordonnées de la vue qui défile) et hauteur de la partie visible, décide si
+// la vue suit la fin et s'il faut y descendre.
+struct SuiviDuDirect {
+    QRectF cadreVu;
+    double hauteurVueVue = 0;
+    bool suivre = true;
+    static constexpr double kProche = 24;
+    // Vrai quand la vue doit descendre à la fin (des bulles du direct
+    // arrivent pendant que la vue suit, sans que ce soit un défilement).
+    bool surDefilement(const QRectF& cadre, double hauteurVue, bool directNonVide);
+};
+
+// Les quatre barres grises du chargement de la transcription, posées en bas.
+class FantomeBulles final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FantomeBulles(QWidget* parent = nullptr);
+    // Les barres pour une largeur : 30 points de haut, 10 entre deux.
+    static QList<QRectF> barres(double largeur, double hauteur);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 class PiedDeTranscription final : public QWidget {
     Q_OBJECT
@@ -123,6 +151,11 @@ public:
         std::function<QCoro::Task<TranscriptionServie>(qint64 depuis, qint64 limite)> lireServie;
         // Renomme un intervenant ; absent : pas d'entrée « Renommer ».
         std::function<void(const QString&)> renommer;
+        // La clé de lecture de la note (`cleDeLecture`) : la première page
+        // servie y est gardée ; vide, rien n'est gardé.
+        QString cle;
+        // Reçoit le nombre d'intervenants de la transcription servie.
+        std::function<void(qint64)> surIntervenants;
     };
     PanneauTranscriptionDeBarre(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent = nullptr);
     const QList<BulleDuDirect>& bulles() const { return bulles_; }
@@ -131,8 +164,22 @@ public:
     QStringList textesMontres() const { return montres_; }
     // L'entrée de renommage d'un passage servi, s'il y en a une.
     std::optional<QString> entreeRenommer(const TourServi& tour) const;
-    // La première page : les 200 derniers tours (404 : aucune transcription).
+    // La première page : les 200 derniers tours (404 : aucune transcription),
+    // ou celle gardée pour la clé de lecture ; rien sans transcription.
     QCoro::Task<> chargerLaTranscriptionServie();
+    // La transcription a changé (plus de texte, un nom, une séance) : une
+    // autre clé relit la première page et laisse les pages lues avant.
+    void changerDeLecture(bool aUneTranscription, QString cle);
+    bool enAttente() const { return enAttente_; }
+    int lecture() const { return lecture_; }
+    bool suitLeDirect() const { return suivi_.suivre; }
+    QAbstractButton* boutonRevenirAuDirect() const { return revenir_; }
+    // L'état vide montré (texte ou squelette), s'il y en a un.
+    QWidget* etatVide() const { return vide_; }
+    QScrollArea* defilement() const { return defilement_; }
+    // Descend à la fin du fil, d'un coup ou en 0,2 s.
+    void allerALaFin(bool anime);
+    static constexpr int kDescenteMs = 200;
     // Les passages plus anciens jusqu'au premier tour chargé (20 pages au
     // plus), puis la page qui suit la dernière ; un échec se dit en toast et
     // ne garde rien de ce qui a été lu.
@@ -162,9 +209,14 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void recalculer();
+    void surDefilement();
+    void placerRevenir();
+    int largeurDesBulles() const;
+    void poserLaPremiere(const TranscriptionServie& page);
     void montrerBulles();
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
@@ -173,6 +225,15 @@ private:
     QList<TourServi> servis_;
     QList<TranscriptionServie> pages_;
     bool charge_ = false;
+    bool enAttente_ = true;
+    int lecture_ = 0;
+    qint64 numeroDeLecture_ = 0;
+    qint64 premiereEnVol_ = 0;
+    SuiviDuDirect suivi_;
+    QScrollArea* defilement_ = nullptr;
+    QAbstractButton* revenir_ = nullptr;
+    QWidget* vide_ = nullptr;
+    Animateur* descente_ = nullptr;
     std::optional<QString> erreur_;
     QAbstractButton* precedents_ = nullptr;
     QAbstractButton* suite_ = nullptr;

@@ -1,5 +1,6 @@
 #include "UI/Editeur/ChoixReunion.h"
 
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Rouet.h"
@@ -8,6 +9,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -20,20 +22,39 @@ QWidget* contenuVide() {
     return w;
 }
 
-QString libelleDuJour(const QDate& jour) {
+QString sousTitreDuJour(const QDate& jour) {
     return QLocale(QLocale::French).toString(jour, QStringLiteral("dddd d MMMM yyyy"));
 }
 
 }  // namespace
 
 ChoixReunion::ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent)
-    : FeuilleQuorel(QStringLiteral("Choisir une réunion"), libelleDuJour(choix->jour), std::nullopt, nullptr,
+    : FeuilleQuorel(QStringLiteral("Choisir une réunion"), sousTitreDuJour(choix->jour), std::nullopt, nullptr,
                     std::nullopt, nullptr, std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()},
                     contenuVide(), parent),
       choix_(choix) {
     choix_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
     recherche_ = new ChampRecherche(QStringLiteral("Rechercher une réunion"), false, true, false, contenu());
+    barreDuJour_ = new QWidget(contenu());
+    auto* barre = new QHBoxLayout(barreDuJour_);
+    barre->setContentsMargins(0, 0, 0, 0);
+    barre->setSpacing(8);
+    precedent_ = new BoutonRondDeFeuille(
+        Picto::chevronGauche, QStringLiteral("Jour précédent"), [this] { choix_->changerDeJour(-1); }, barreDuJour_);
+    libelleDuJour_ = new Texte(QString(), Typographie::texte(13, QFont::DemiBold), &Palette::encre, barreDuJour_);
+    libelleDuJour_->setAlignment(Qt::AlignCenter);
+    suivant_ = new BoutonRondDeFeuille(
+        Picto::chevronDroit, QStringLiteral("Jour suivant"), [this] { choix_->changerDeJour(1); }, barreDuJour_);
+    aujourdhui_ = new BoutonFeuille(
+        QStringLiteral("Aujourd'hui"), std::nullopt, AllureBoutonFeuille::secondaire, true, true, false,
+        [this] { choix_->allerAAujourdhui(); }, barreDuJour_);
+    barre->addWidget(precedent_);
+    barre->addWidget(libelleDuJour_, 1);
+    barre->addWidget(suivant_);
+    aujourdhui_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    aujourdhui_->setMinimumWidth(aujourdhui_->sizeHint().width());
+    barre->addWidget(aujourdhui_);
     rouet_ = new Rouet(12, std::nullopt, contenu());
     message_ = new Texte(QString(), Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, contenu());
     message_->setWordWrap(true);
@@ -42,6 +63,7 @@ ChoixReunion::ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent)
     pileLignes_->setContentsMargins(0, 0, 0, 0);
     pileLignes_->setSpacing(0);
     pile->addWidget(recherche_);
+    pile->addWidget(barreDuJour_);
     pile->addWidget(rouet_, 0, Qt::AlignLeft);
     pile->addWidget(message_);
     pile->addWidget(lignes_);
@@ -83,6 +105,8 @@ void ChoixReunion::actualiser() {
         ligne->setEnabled(!choix_->enCours());
         pileLignes_->addWidget(ligne);
     }
+    barreDuJour_->setVisible(choix_->recherche.trimmed().isEmpty());
+    libelleDuJour_->setText(ChoixReunionDeNote::libelleDuJour(choix_->jour));
     rouet_->setVisible(choix_->chargement() && choix_->lignes().isEmpty());
     QString message;
     if (choix_->erreur())
@@ -90,7 +114,7 @@ void ChoixReunion::actualiser() {
     else if (choix_->sansAgenda())
         message = messageSansAgenda;
     else if (!choix_->chargement() && choix_->lignes().isEmpty() && charge_)
-        message = messageAucune;
+        message = choix_->recherche.isEmpty() ? messageAucune : messageAucuneTrouvee;
     message_->setText(message);
     message_->setVisible(!message.isEmpty());
 }

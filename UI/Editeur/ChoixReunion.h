@@ -6,6 +6,7 @@
 #include "UI/Cadres/FeuilleQuorel.h"
 
 class ChampRecherche;
+class QAbstractButton;
 class QVBoxLayout;
 class Rouet;
 class Texte;
@@ -15,6 +16,7 @@ class ChoixReunion final : public FeuilleQuorel {
 public:
     static inline const QString messageSansAgenda = QStringLiteral("Aucun agenda n'est connecté.");
     static inline const QString messageAucune = QStringLiteral("Aucune réunion ce jour-là.");
+    static inline const QString messageAucuneTrouvee = QStringLiteral("Aucune réunion ne correspond.");
 
     // `choix` appartient à la feuille.
     explicit ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent = nullptr);
@@ -23,6 +25,12 @@ public:
     ChampRecherche* recherche() const { return recherche_; }
     Texte* message() const { return message_; }
     QWidget* lignes() const { return lignes_; }
+    // La barre du jour (cachée pendant une recherche) : jour précédent, libellé, jour suivant, « Aujourd'hui ».
+    QWidget* barreDuJour() const { return barreDuJour_; }
+    Texte* libelleDuJour() const { return libelleDuJour_; }
+    QAbstractButton* jourPrecedent() const { return precedent_; }
+    QAbstractButton* jourSuivant() const { return suivant_; }
+    QAbstractButton* aujourdhui() const { return aujourdhui_; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -31,6 +39,11 @@ private:
     void actualiser();
     ChoixReunionDeNote* choix_;
     ChampRecherche* recherche_;
+    QWidget* barreDuJour_;
+    Texte* libelleDuJour_;
+    QAbstractButton* precedent_;
+    QAbstractButton* suivant_;
+    QAbstractButton* aujourdhui_;
     Rouet* rouet_;
     Texte* message_;
     QWidget* lignes_;

@@ -4,6 +4,8 @@
 #include "Plateforme/MagasinCookies.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 
+#include <utility>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
@@ -28,10 +30,14 @@ Reserve* Reserve::partagee() {
 
 void Reserve::installer(Reserve* reserve) {
     reservePartagee = reserve;
-    Session::oublierAussi = [] {
+    // La session la vide à la déconnexion ; inscrite une fois.
+    static bool accrochee = false;
+    if (std::exchange(accrochee, true))
+        return;
+    Session::oublierAussi([] {
         if (reservePartagee)
             reservePartagee->vider();
-    };
+    });
 }
 
 Reserve* Reserve::prechaufferAuDemarrage(std::unique_ptr<Plateforme::FabriqueDeVues> fabrique, const QUrl& base) {

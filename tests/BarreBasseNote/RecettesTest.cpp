@@ -269,13 +269,26 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
     QStringList lancees, ouvertes;
     MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), false, [&](const QString& id) { lancees << id; });
     m.ouvrirNote = [&](const QString& id) { ouvertes << id; };
+    // Chaque feuille lit les recettes de la note.
+    const auto servir = [&] {
+        serveur.scripter("GET", "/api/assistant/recettes",
+                         {200, R"({"sections":[{"cle":"bibliotheque","titre":"Bibliothèque","recettes":[
+                             {"id":"r1","libelle":"Compte rendu","origine":"bibliotheque",
+                              "description":"Décisions, actions, prochaines étapes."},
+                             {"id":"r9","libelle":"Remplir la note","origine":"bibliotheque","ecrit":true}]}],
+                           "choix":{"apres":[{"id":"r1","libelle":"Compte rendu"}]},"choisies":{"apres":"r1"},
+                           "titresDuChoix":{"apres":"Après la réunion"}})"});
+    };
+    servir();
     QPointer<QWidget> w = m.toutesLesRecettes();
     auto* feuille = qobject_cast<FeuilleToutesLesRecettes*>(w.data());
     ASSERT_TRUE(feuille);
+    feuille->resize(640, 600);
     feuille->show();
-    ASSERT_EQ(feuille->rangees().size(), c.vue.toutes().size());
-    PiluleRecette* grisee = nullptr;
-    for (PiluleRecette* r : feuille->rangees())
+    ASSERT_TRUE(Tests::attendreQue([&] { return feuille->rangees().size() == c.vue.toutes().size(); }));
+    EXPECT_EQ(sur("/api/assistant/recettes").at(0).requete, "ancre=note%3An1");
+    LigneDeRecette* grisee = nullptr;
+    for (LigneDeRecette* r : feuille->rangees())
         if (r->recette().id == u"r9")
             grisee = r;
     ASSERT_TRUE(grisee);
@@ -306,16 +319,19 @@ TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
     EXPECT_TRUE(!w || !w->isVisible());
 
     // Un lancement ferme la feuille puis lance la recette.
+    servir();
     QPointer<QWidget> w2 = m.toutesLesRecettes();
     auto* autre = qobject_cast<FeuilleToutesLesRecettes*>(w2.data());
     ASSERT_TRUE(autre);
     autre->show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !autre->rangees().isEmpty(); }));
     autre->rangees().at(0)->click();
     EXPECT_FALSE(autre->isVisible());
-    EXPECT_EQ(lancees, (QStringList{autre->rangees().at(0)->recette().id}));
+    EXPECT_EQ(lancees, (QStringList{u"r1"_qs}));
 
     // Un échec de création se dit et laisse la feuille ouverte, le bouton de nouveau actif.
     serveur.scripter("POST", "/api/assistant/notes", {500, R"({"error":"Service indisponible."})"});
+    servir();
     QPointer<QWidget> w3 = m.toutesLesRecettes();
     auto* troisieme = qobject_cast<FeuilleToutesLesRecettes*>(w3.data());
     ASSERT_TRUE(troisieme);

@@ -782,6 +782,7 @@ TEST_F(VuesDuDock, LaTranscriptionServieAvantLeDirect) {
     });
     PanneauTranscriptionDeBarre::Entrees e;
     e.noteId = u"n1"_qs;
+    e.aUneTranscription = true;
     e.enDirect = true;
     QStringList renommes;
     e.renommer = [&](const QString& nom) { renommes << nom; };

@@ -107,3 +107,36 @@ TEST_F(FeuillesDeNote, sansAgendaRienNeSeRattache) {
     EXPECT_TRUE(choix.sansAgenda());
     EXPECT_FALSE(Tests::attendre(choix.choisir(VueReunion{})));
 }
+
+TEST_F(FeuillesDeNote, leJourMontreAvanceReculeEtRevientAAujourdhui) {
+    serveur.deposer(
+        "/comptesConnectes/agenda",
+        R"({"source":"google","reunions":[)"
+        R"({"id":"r1","titre":"Point budget","debut":"2026-03-04T09:00:00Z","fin":"2026-03-04T10:00:00Z","participants":[],"estReunion":true},)"
+        R"({"id":"r3","titre":"Autre jour","debut":"2026-03-09T09:00:00Z","fin":"2026-03-09T10:00:00Z","participants":[],"estReunion":true}]})");
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    const auto idsApres = [&](auto geste) {
+        geste();
+        EXPECT_TRUE(Tests::attendreQue([&] { return !choix.chargement(); }));
+        QStringList ids;
+        for (const VueReunion& r : choix.lignes())
+            ids << r.id;
+        return ids;
+    };
+    EXPECT_EQ(idsApres([&] { choix.charger(); }), QStringList{u"r1"_qs});
+    EXPECT_EQ(idsApres([&] { choix.changerDeJour(5); }), QStringList{u"r3"_qs});
+    EXPECT_EQ(choix.jour, QDate(2026, 3, 9));
+    EXPECT_EQ(idsApres([&] { choix.changerDeJour(-1); }), QStringList{});
+    EXPECT_EQ(choix.jour, QDate(2026, 3, 8));
+    idsApres([&] { choix.allerAAujourdhui(); });
+    EXPECT_EQ(choix.jour, QDate::currentDate());
+    // Chaque jour se lit du début à la fin de sa journée.
+    const auto lectures = requetesSur("/api/assistant/agenda");
+    ASSERT_GE(lectures.size(), 3u);
+    EXPECT_NE(lectures[1].requete.find("2026-03-09"), std::string::npos) << lectures[1].requete;
+}
+
+TEST(ChoixReunionDeNote, leLibelleDuJour) {
+    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2025, 3, 14)), u"Vendredi 14 mars"_qs);
+    EXPECT_EQ(ChoixReunionDeNote::libelleDuJour(QDate(2026, 1, 1)), u"Jeudi 1 janvier"_qs);
+}

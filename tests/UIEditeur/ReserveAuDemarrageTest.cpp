@@ -25,7 +25,7 @@ TEST(ReserveAuDemarrage, installeUneFoisPrepareUnePageEtSeVideALaDeconnexion) {
     EXPECT_EQ(vues->vues.size(), 1);
     EXPECT_EQ(reserve->libres(), 1);
 
-    Session::oublierAussi();
+    Session::oublierLesCouches();
     EXPECT_EQ(reserve->libres(), 0);
     EXPECT_EQ(reserve->generation(), 1);
     delete reserve;

@@ -87,7 +87,7 @@ TEST_F(ReserveEnMemoire, apresLaDeconnexionUnProfilNeufEtLesAnciennesPagesNeRevi
     ASSERT_EQ(reserve.libres(), 1);
     const auto ancien = fabrique.profils.at(0);
 
-    Session::oublierAussi();
+    Session::oublierLesCouches();
     EXPECT_EQ(reserve.generation(), 1);
     EXPECT_EQ(reserve.libres(), 0);
     // L'ancien profil vit tant que sa page prise vit.

@@ -1,0 +1,102 @@
+#pragma once
+// La liste des recettes à l'écran : le champ de recherche, les pastilles des
+// filtres, les sections servies et leurs rangées, le squelette, l'échec et
+// l'état vide ; dessine `ListeDeRecettesModele` et lui renvoie les gestes.
+
+#include "Core/Apparence/ElementMenu.h"
+#include "Core/ListeDeRecettes/ListeDeRecettes.h"
+#include "Plateforme/Horloge.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class ChampRecherche;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace BarreBasseNote {
+
+// Une pastille de filtre : pleine d'encre quand elle est retenue, bordée sinon.
+class PastilleDeFiltre final : public QAbstractButton {
+    Q_OBJECT
+public:
+    PastilleDeFiltre(QString titre, bool retenue, QWidget* parent = nullptr);
+    bool retenue() const { return retenue_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool retenue_;
+};
+
+// Une rangée : vignette, titre et badge, description, mentions, raison ; « ↵ »
+// et le fond de champ quand elle est active ; ses gestes au clic droit.
+class LigneDeRecette final : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Entrees {
+        RecetteVue recette;
+        bool active = false;
+        std::optional<QString> raison;
+        QStringList mentions;
+        bool gestes = true;
+        std::function<void()> lancer;
+        std::function<void()> modifier;
+        std::function<void(bool)> survoler;
+    };
+    explicit LigneDeRecette(Entrees entrees, QWidget* parent = nullptr);
+    const RecetteVue& recette() const { return entrees_.recette; }
+    bool active() const { return entrees_.active; }
+    // "Votre version", "Perso" ou rien.
+    static std::optional<QString> badge(const RecetteVue& r);
+    // Les gestes du clic droit ; vides sans gestes.
+    ElementsMenu gestes() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    Entrees entrees_;
+};
+
+class ListeDeRecettes final : public QWidget {
+    Q_OBJECT
+public:
+    ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent = nullptr);
+    ListeDeRecettesModele* modele() const { return modele_; }
+    ChampRecherche* recherche() const { return recherche_; }
+    QList<PastilleDeFiltre*> pastilles() const { return pastilles_; }
+    QList<LigneDeRecette*> lignes() const { return lignes_; }
+    // Le texte de l'état vide ou de l'échec, s'il est montré.
+    QString message() const { return message_; }
+    QAbstractButton* boutonCreer() const { return creer_; }
+    QAbstractButton* boutonReessayer() const { return reessayer_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void construire();
+    ListeDeRecettesModele* modele_;
+    ChampRecherche* recherche_;
+    QWidget* rangeeFiltres_;
+    QList<PastilleDeFiltre*> pastilles_;
+    QScrollArea* defilement_;
+    QWidget* contenu_;
+    QVBoxLayout* pile_;
+    QList<LigneDeRecette*> lignes_;
+    QString message_;
+    QAbstractButton* creer_ = nullptr;
+    QAbstractButton* reessayer_ = nullptr;
+    bool demarre_ = false;
+    std::unique_ptr<Plateforme::Echeance> focus_;
+};
+
+}  // namespace BarreBasseNote

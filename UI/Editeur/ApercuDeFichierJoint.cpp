@@ -1,0 +1,167 @@
+#include "UI/Editeur/ApercuDeFichierJoint.h"
+
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
+#include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringDecoder>
+#include <QtGui/QImageReader>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+QWidget* contenuVide() {
+    auto* w = new QWidget;
+    auto* pile = new QVBoxLayout(w);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(12);
+    return w;
+}
+
+QString tailleDe(qint64 octets) {
+    if (octets < 1024)
+        return QString::number(octets) + QStringLiteral(" o");
+    if (octets < 1024 * 1024)
+        return QString::number((octets + 512) / 1024) + QStringLiteral(" Ko");
+    return QLocale(QLocale::French).toString(octets / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" Mo");
+}
+
+}  // namespace
+
+FeuilleApercuFichier::Genre FeuilleApercuFichier::genreDe(const QString& nom) {
+    const QString ext = QFileInfo(nom).suffix().toLower();
+    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("webp"), QStringLiteral("gif")};
+    static const QStringList textes{QStringLiteral("txt"), QStringLiteral("md"), QStringLiteral("markdown"),
+                                    QStringLiteral("csv")};
+    if (images.contains(ext))
+        return Genre::image;
+    if (textes.contains(ext))
+        return Genre::texte;
+    return Genre::autre;
+}
+
+FeuilleApercuFichier::FeuilleApercuFichier(QString chemin, QWidget* parent)
+    : FeuilleQuorel(QFileInfo(chemin).fileName(), tailleDe(QFileInfo(chemin).size()), std::nullopt, nullptr,
+                    std::nullopt, nullptr, std::nullopt, TailleDeFeuille::large, true, Detentes{Detente::grande()},
+                    contenuVide(), parent),
+      chemin_(std::move(chemin)),
+      genre_(genreDe(chemin_)) {
+    auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
+    bool montre = false;
+    if (genre_ == Genre::image) {
+        QImageReader lecteur(chemin_);
+        lecteur.setAutoTransform(true);
+        const QImage image = lecteur.read();
+        if (!image.isNull()) {
+            auto* vue = new QLabel(contenu());
+            vue->setObjectName(QStringLiteral("image"));
+            const QPixmap p = QPixmap::fromImage(image);
+            vue->setPixmap(p.width() > 620 ? p.scaledToWidth(620, Qt::SmoothTransformation) : p);
+            vue->setAlignment(Qt::AlignCenter);
+            pile->addWidget(vue);
+            montre = true;
+        }
+    } else if (genre_ == Genre::texte) {
+        QFile f(chemin_);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray octets = f.read(kTexteMax);
+            auto decodeur = QStringDecoder(QStringDecoder::Utf8);
+            QString texte = decodeur(octets);
+            if (f.size() > kTexteMax)
+                texte += QStringLiteral("\n…");
+            auto* vue = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::encre, contenu());
+            vue->setObjectName(QStringLiteral("texte"));
+            vue->setWordWrap(true);
+            vue->setTextFormat(Qt::PlainText);
+            vue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            vue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            pile->addWidget(vue);
+            montre = true;
+        }
+    }
+    if (!montre) {
+        auto* message =
+            new Texte(messageSansApercu, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, contenu());
+        message->setObjectName(QStringLiteral("sansApercu"));
+        message->setWordWrap(true);
+        pile->addWidget(message);
+        genre_ = Genre::autre;
+    }
+    pile->addStretch(1);
+}
+
+void FeuilleApercuFichier::hideEvent(QHideEvent* e) {
+    FeuilleQuorel::hideEvent(e);
+    // Fermée, ou retirée avec la feuille modale qui la présente.
+    if (!dite_) {
+        dite_ = true;
+        emit fermee();
+    }
+}
+
+ApercuDeFichierJoint::ApercuDeFichierJoint(OuvreurDeFichierJoint* ouvreur, QWidget* hote)
+    : QObject(hote), ouvreur_(ouvreur), hote_(hote), vu_(ouvreur->apercu()) {
+    connect(ouvreur, &OuvreurDeFichierJoint::change, this, &ApercuDeFichierJoint::suivre);
+}
+
+bool ApercuDeFichierJoint::effacerLaCopie(const QString& chemin) {
+    const QString racine = FichiersPoses::dossierFichiersJoints();
+    if (racine.isEmpty())
+        return false;
+    const QFileInfo fichier(chemin);
+    QDir dossier = fichier.absoluteDir();
+    // Seulement un sous-dossier direct de "fichiers-joints" : rien d'autre ne s'efface.
+    const QString parent = QFileInfo(dossier.absolutePath()).absolutePath();
+    if (QDir::cleanPath(parent) != QDir::cleanPath(QFileInfo(racine).absoluteFilePath()))
+        return false;
+    return dossier.removeRecursively();
+}
+
+void ApercuDeFichierJoint::fermerLaFeuille() {
+    if (modale_)
+        modale_->close();
+    if (feuille_ && feuille_->isVisible())
+        feuille_->close();
+}
+
+void ApercuDeFichierJoint::suivre() {
+    const std::optional<QString> avant = vu_;
+    vu_ = ouvreur_ ? ouvreur_->apercu() : std::nullopt;
+    if (avant == vu_)
+        return;
+    if (!vu_) {
+        // L'aperçu fermé : la copie s'en va (un échec ne se dit pas).
+        fermerLaFeuille();
+        if (avant)
+            effacerLaCopie(*avant);
+        return;
+    }
+    // D'une copie à une autre : la feuille change, rien ne s'efface.
+    if (feuille_) {
+        feuille_->disconnect(this);
+        fermerLaFeuille();
+        if (feuille_)
+            feuille_->deleteLater();
+    }
+    feuille_ = new FeuilleApercuFichier(*vu_);
+    feuille_->setAttribute(Qt::WA_DeleteOnClose);
+    const auto retirer = [this] {
+        if (ouvreur_ && ouvreur_->apercu())
+            ouvreur_->fermerLApercu();
+    };
+    connect(feuille_, &FeuilleApercuFichier::fermee, this, retirer);
+    connect(feuille_, &QObject::destroyed, this, retirer);
+    if (hote_)
+        modale_ = feuille_->presenter(hote_);
+    else
+        feuille_->show();
+}

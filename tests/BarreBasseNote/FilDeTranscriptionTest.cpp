@@ -1,0 +1,431 @@
+// Le fil du panneau de la transcription : les repères d'heure servis, la
+// première page gardée par clé de lecture, le squelette et les états vides,
+// le suivi du bas et « Revenir au direct ». Contre la doublure du service lue
+// par le vrai client, sur l'horloge virtuelle.
+#include "Core/API/API.h"
+#include "Core/Session/Session.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/BarreBasseNote/PremieresPages.h"
+#include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Texte.h"
+#include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace BarreBasseNote;
+
+// ---- Le suivi du bas, pur ----
+
+namespace {
+
+struct CasDeSuivi {
+    const char* nom;
+    bool suivreAvant;
+    QRectF avant;
+    double vueAvant;
+    QRectF cadre;
+    double vue;
+    bool direct;
+    bool suivre;
+    bool descendre;
+};
+
+}  // namespace
+
+TEST(SuiviDuDirect, UneTableDeDefilements) {
+    // Un contenu de 1000 points dans une vue de 300 : à la fin, son haut est à -700.
+    const CasDeSuivi cas[] = {
+        // Contenu inchangé, même vue : défilement de l'utilisateur.
+        {"à la fin, rien ne bouge", true, {0, -700, 400, 1000}, 300, {0, -700, 400, 1000}, 300, true, true, false},
+        {"remonté de 24 points : suit encore",
+         false,
+         {0, -600, 400, 1000},
+         300,
+         {0, -676, 400, 1000},
+         300,
+         true,
+         true,
+         false},
+        {"remonte de plus d'un demi-point",
+         true,
+         {0, -676, 400, 1000},
+         300,
+         {0, -670, 400, 1000},
+         300,
+         true,
+         false,
+         false},
+        {"descend sans atteindre la fin : rien ne change",
+         false,
+         {0, -600, 400, 1000},
+         300,
+         {0, -640, 400, 1000},
+         300,
+         true,
+         false,
+         false},
+        {"descend loin de la fin en suivant : suit encore",
+         true,
+         {0, -600, 400, 1000},
+         300,
+         {0, -640, 400, 1000},
+         300,
+         true,
+         true,
+         false},
+        // La vue change de hauteur, contenu inchangé : pas un défilement.
+        {"vue agrandie loin de la fin", true, {0, -600, 400, 1000}, 300, {0, -600, 400, 1000}, 200, true, true, true},
+        {"vue agrandie, sans direct", true, {0, -600, 400, 1000}, 300, {0, -600, 400, 1000}, 200, false, true, false},
+        // Le contenu grandit (une bulle du direct).
+        {"bulle reçue en suivant", true, {0, -700, 400, 1000}, 300, {0, -700, 400, 1060}, 300, true, true, true},
+        {"bulle reçue remonté", false, {0, -200, 400, 1000}, 300, {0, -200, 400, 1060}, 300, true, false, false},
+        {"bulle reçue près de la fin sans suivre",
+         false,
+         {0, -700, 400, 1000},
+         300,
+         {0, -700, 400, 1020},
+         300,
+         true,
+         true,
+         true},
+        {"bulle reçue, fin déjà visible",
+         true,
+         {0, -700, 400, 1000},
+         300,
+         {0, -760, 400, 1060},
+         300,
+         true,
+         true,
+         false},
+        {"vue sans hauteur", true, {0, -700, 400, 1000}, 300, {0, -700, 400, 1060}, 0, true, true, false},
+    };
+    for (const auto& c : cas) {
+        SuiviDuDirect s;
+        s.suivre = c.suivreAvant;
+        s.cadreVu = c.avant;
+        s.hauteurVueVue = c.vueAvant;
+        EXPECT_EQ(s.surDefilement(c.cadre, c.vue, c.direct), c.descendre) << c.nom;
+        EXPECT_EQ(s.suivre, c.suivre) << c.nom;
+        EXPECT_EQ(s.cadreVu, c.cadre) << c.nom;
+        EXPECT_EQ(s.hauteurVueVue, c.vue) << c.nom;
+    }
+}
+
+TEST(FantomeBulles, QuatreBarresPoseesEnBas) {
+    const auto b = FantomeBulles::barres(200, 170);
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(b[0], QRectF(0, 20, 110, 30));
+    EXPECT_EQ(b[1], QRectF(60, 60, 140, 30));
+    EXPECT_EQ(b[2], QRectF(0, 100, 90, 30));
+    EXPECT_EQ(b[3], QRectF(80, 140, 120, 30));
+}
+
+TEST(CleDeLecture, SuitLaTranscriptionLesNomsEtLesSeances) {
+    NoteDetail note;
+    note.id = u"n1"_qs;
+    EXPECT_EQ(cleDeLecture(note), u"n1|0||0"_qs);
+    note.annexes = QList<NoteAnnexe>{{u"synthese"_qs, 5}, {u"transcription"_qs, 420}, {u"transcription"_qs, 9}};
+    MiseEnPageNote mep;
+    mep.reunion = MiseEnPageReunion{};
+    EXPECT_EQ(cleDeLecture(note), u"n1|420||0"_qs);
+    TourReunion a;
+    a.locuteur = u"Alice"_qs;
+    TourReunion b;
+    b.locuteur = u"Bruno"_qs;
+    mep.reunion->tours = {a, b, a};
+    mep.reunion->sessions = QList<SessionReunion>{{}, {}};
+    note.layout = mep;
+    EXPECT_EQ(cleDeLecture(note), u"n1|420|Alice,Bruno|2"_qs);
+}
+
+// ---- Le panneau contre la doublure ----
+
+namespace {
+
+const std::string chemin = "/api/assistant/notes/n1/transcription";
+
+class FilDeTranscription : public Rendus::AvecHorloge {
+protected:
+    void SetUp() override {
+        Rendus::AvecHorloge::SetUp();
+        serveur.demarrer();
+        api = std::make_unique<API>(QUrl(QString::fromStdString(serveur.base())));
+        PremieresPagesDeTranscription::vider();
+        reduit = Theme::mouvementReduit();
+    }
+    void TearDown() override {
+        Theme::definirMouvementReduit(reduit);
+        panneau.reset();
+        api.reset();
+        serveur.arreter();
+        PremieresPagesDeTranscription::vider();
+        Rendus::AvecHorloge::TearDown();
+    }
+    size_t demandes() const {
+        size_t n = 0;
+        for (const auto& q : serveur.requetes())
+            n += q.chemin == chemin;
+        return n;
+    }
+    std::unique_ptr<PanneauTranscriptionDeBarre> ouvrir(QString cle, bool aUneTranscription = true,
+                                                        bool attendre = true) {
+        PanneauTranscriptionDeBarre::Entrees e;
+        e.noteId = u"n1"_qs;
+        e.aUneTranscription = aUneTranscription;
+        e.enDirect = true;
+        e.cle = std::move(cle);
+        e.lireServie = pagesServiesDe(*api, &proprietaire, u"n1"_qs);
+        e.surIntervenants = [this](qint64 n) { intervenants.append(n); };
+        auto p = std::make_unique<PanneauTranscriptionDeBarre>(modele, e);
+        if (attendre) {
+            EXPECT_TRUE(Tests::attendreQue([&] { return !p->chargeEnCours(); }));
+        }
+        return p;
+    }
+    // Les lignes du fil dans l'ordre : repères et bulles ("s-…"), bulles du direct ("d-…").
+    static QStringList lignes(const QWidget& p) {
+        QStringList r;
+        auto* liste = p.findChild<QScrollArea*>()->widget();
+        for (QObject* o : liste->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->objectName().isEmpty() || w->objectName() == u"fin")
+                continue;
+            QString texte;
+            if (auto* t = qobject_cast<Texte*>(w))
+                texte = t->text();
+            else if (const auto l = w->findChildren<Texte*>(); !l.isEmpty())
+                texte = l.constLast()->text();
+            r << w->objectName() + u' ' + texte;
+        }
+        return r;
+    }
+    static QString texteVide(const PanneauTranscriptionDeBarre& p) {
+        auto* t = qobject_cast<Texte*>(p.etatVide());
+        return t ? t->text() : QString();
+    }
+    // Les vues nouvelles se montrent, puis le fil se remet en page.
+    static void pousser() {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+    // Le temps d'une descente, puis d'une seconde quand la fin a bougé entre-temps.
+    void descendre() {
+        for (int i = 0; i < 2; ++i) {
+            horloge.avancer(PanneauTranscriptionDeBarre::kDescenteMs);
+            pousser();
+        }
+    }
+    void direct(int n) {
+        modele.modifier([n](ValeursEnregistreur& v) {
+            v.noteId = u"n1"_qs;
+            v.debut = QDateTime(QDate(2025, 3, 12), QTime(10, 30));
+            v.tours.clear();
+            for (int i = 0; i < n; ++i)
+                v.tours.append({QUuid::createUuid(), i % 2 ? u"Moi"_qs : u"Eux"_qs,
+                                u"Passage en direct numéro "_qs + QString::number(i) +
+                                    u", assez long pour tenir deux lignes dans la bulle du panneau."_qs,
+                                i % 2 ? std::optional(u"micro"_qs) : std::nullopt});
+        });
+    }
+    ServeurLocal serveur;
+    std::unique_ptr<API> api;
+    QObject proprietaire;
+    ModeleEnregistreur modele;
+    std::unique_ptr<PanneauTranscriptionDeBarre> panneau;
+    QList<qint64> intervenants;
+    bool reduit = false;
+};
+
+const std::string pageAvecReperes = R"({"intervenants":2,"depuis":0,"tours":[
+    {"cote":"gauche","locuteur":"Alice Martin","afficherNom":true,"texte":"On ouvre le budget.","heure":"10:02","lu":true},
+    {"cote":"droite","locuteur":"Moi","texte":"Je partage l'écran."},
+    {"cote":"gauche","locuteur":"Bruno Petit","afficherNom":true,"texte":"Reprenons après la pause.","heure":"10:41"}],
+  "separateurs":[{"avantTour":0,"libelle":"10:00"},{"avantTour":2,"libelle":"10:40"}]})";
+
+}  // namespace
+
+TEST_F(FilDeTranscription, LesReperesServisSeMelentAuxBullesEtSuiventLeFiltre) {
+    serveur.scripter("GET", chemin, {200, pageAvecReperes});
+    panneau = ouvrir(u"n1|80||0"_qs);
+    EXPECT_EQ(lignes(*panneau),
+              (QStringList{u"s-0 10:00"_qs, u"s-1 On ouvre le budget."_qs, u"s-2 Je partage l'écran."_qs,
+                           u"s-3 10:40"_qs, u"s-4 Reprenons après la pause."_qs}));
+    // L'en-tête d'un tour nommé : locuteur, marque lue, heure ; l'aide de la marque.
+    auto* premiere = panneau->findChild<QWidget*>(u"s-1"_qs);
+    ASSERT_TRUE(premiere);
+    const auto textes = premiere->findChildren<Texte*>();
+    ASSERT_EQ(textes.size(), 2);
+    EXPECT_EQ(textes[0]->text(), u"Alice Martin · lu à l'écran · 10:02"_qs);
+    EXPECT_TRUE(textes[0]->toolTip().startsWith(u"Nom lu dans la fenêtre de la visio"_qs));
+    EXPECT_EQ(panneau->findChild<QWidget*>(u"s-2"_qs)->findChildren<Texte*>().size(), 1);
+    EXPECT_EQ(intervenants, QList<qint64>{2});
+    panneau->resize(460, 420);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(a);
+        auto* pile = new QVBoxLayout(&f);
+        panneau->setParent(&f);
+        pile->addWidget(panneau.get());
+        Theme::imposerAspect(&f, a);
+        f.resize(460, 420);
+        Rendus::ecrire(&f, u"transcription-reperes-"_qs + Rendus::nomAspect(a));
+        pile->removeWidget(panneau.get());
+        panneau->setParent(nullptr);
+    }
+    // Le filtre, sans casse ni accents, emporte le repère du tour caché.
+    panneau->basculerRecherche();
+    panneau->champ()->setText(u"  APRES "_qs);
+    EXPECT_EQ(lignes(*panneau), (QStringList{u"s-0 10:40"_qs, u"s-1 Reprenons après la pause."_qs}));
+    panneau->champ()->setText(u"  facture "_qs);
+    EXPECT_TRUE(lignes(*panneau).isEmpty());
+    EXPECT_EQ(texteVide(*panneau), u"Aucun passage ne contient « facture »."_qs);
+    // Des espaces seuls : aucun filtre.
+    panneau->champ()->setText(u"   "_qs);
+    EXPECT_EQ(lignes(*panneau).size(), 5);
+}
+
+TEST_F(FilDeTranscription, LaPremierePageEstGardeeParCleDeLecture) {
+    serveur.scripter("GET", chemin, {200, pageAvecReperes});
+    panneau = ouvrir(u"n1|80|Alice Martin|1"_qs);
+    EXPECT_EQ(demandes(), 1u);
+    EXPECT_EQ(panneau->lecture(), 1);
+    // Rouvert sur la même transcription : rien n'est demandé, et pas de squelette.
+    auto autre = ouvrir(u"n1|80|Alice Martin|1"_qs, true, false);
+    EXPECT_FALSE(autre->chargeEnCours());
+    EXPECT_FALSE(autre->enAttente());
+    EXPECT_FALSE(autre->etatVide());
+    EXPECT_EQ(autre->toursServis().size(), 3);
+    EXPECT_EQ(autre->lecture(), 1);
+    EXPECT_EQ(demandes(), 1u);
+    EXPECT_EQ(intervenants, (QList<qint64>{2, 2}));
+    // Un nom changé : autre clé, la première page relue remplace les pages d'avant.
+    serveur.scripter("GET", chemin, {200, R"({"intervenants":1,"depuis":0,"tours":[{"texte":"relu"}]})"});
+    autre->changerDeLecture(true, u"n1|80|Alice Marin|1"_qs);
+    EXPECT_TRUE(autre->chargeEnCours());
+    EXPECT_FALSE(autre->etatVide());  // une relecture ne montre pas de squelette
+    ASSERT_TRUE(Tests::attendreQue([&] { return !autre->chargeEnCours(); }));
+    EXPECT_EQ(demandes(), 2u);
+    EXPECT_EQ(autre->pagesServies().size(), 1);
+    EXPECT_EQ(autre->toursServis().first().texte, u"relu"_qs);
+    EXPECT_EQ(autre->lecture(), 2);
+    EXPECT_EQ(PremieresPagesDeTranscription::taille(), 2);
+    // Une première page en échec n'est pas gardée.
+    serveur.scripter("GET", chemin, {500, R"({"error":"Service indisponible."})"});
+    auto echec = ouvrir(u"n1|90||1"_qs);
+    EXPECT_EQ(echec->erreurMontree(), u"La transcription n'a pas pu être chargée."_qs);
+    EXPECT_FALSE(PremieresPagesDeTranscription::lire(u"n1|90||1"_qs));
+    // La session oublie les pages avec son contexte.
+    Session::oublierLesCouches();
+    EXPECT_EQ(PremieresPagesDeTranscription::taille(), 0);
+    ouvrir(u"n1|80|Alice Martin|1"_qs);
+    EXPECT_EQ(demandes(), 4u);
+}
+
+TEST_F(FilDeTranscription, LeSqueletteEtLesEtatsVides) {
+    // Sans transcription : rien n'est demandé, le message d'attente des paroles.
+    panneau = ouvrir(u"n1|0||0"_qs, false, false);
+    EXPECT_FALSE(panneau->enAttente());
+    EXPECT_EQ(demandes(), 0u);
+    EXPECT_EQ(intervenants, QList<qint64>{0});
+    EXPECT_EQ(texteVide(*panneau), u"La transcription s'affichera ici dès les premières paroles."_qs);
+    // Avec une transcription, tant que la première page se lit : le squelette.
+    // La réponse tarde un peu : le squelette se voit le temps du rendu.
+    ReponseScriptee lente{200, R"({"intervenants":0,"depuis":0,"tours":[]})"};
+    lente.delai = std::chrono::milliseconds(400);
+    serveur.scripter("GET", chemin, lente);
+    auto attente = ouvrir(u"n1|12||0"_qs, true, false);
+    EXPECT_TRUE(attente->enAttente());
+    auto* squelette = qobject_cast<FantomeBulles*>(attente->etatVide());
+    ASSERT_TRUE(squelette);
+    EXPECT_EQ(squelette->accessibleName(), u"Chargement de la transcription"_qs);
+    EXPECT_EQ(squelette->height(), 170);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(a);
+        auto* pile = new QVBoxLayout(&f);
+        attente->setParent(&f);
+        pile->addWidget(attente.get());
+        Theme::imposerAspect(&f, a);
+        f.resize(460, 360);
+        Rendus::ecrire(&f, u"transcription-squelette-"_qs + Rendus::nomAspect(a));
+        pile->removeWidget(attente.get());
+        attente->setParent(nullptr);
+    }
+    ASSERT_TRUE(Tests::attendreQue([&] { return !attente->chargeEnCours(); }));
+    EXPECT_FALSE(attente->enAttente());
+    EXPECT_EQ(texteVide(*attente), u"La transcription s'affichera ici dès les premières paroles."_qs);
+    // Une bulle du direct que le filtre cache emporte la marque du début.
+    direct(1);
+    EXPECT_EQ(lignes(*attente).size(), 1);
+    EXPECT_TRUE(lignes(*attente).first().startsWith(u"d-"_qs));
+    attente->basculerRecherche();
+    attente->champ()->setText(u"rien de tel"_qs);
+    EXPECT_TRUE(lignes(*attente).isEmpty());
+    EXPECT_EQ(texteVide(*attente), u"Aucun passage ne contient « rien de tel »."_qs);
+}
+
+TEST_F(FilDeTranscription, LeFilSuitLeBasEtRevientAuDirect) {
+    Theme::definirMouvementReduit(false);
+    panneau = ouvrir(u"n1|0||0"_qs, false, false);
+    Rendus::Feuille f(Aspect::clair);
+    auto* pile = new QVBoxLayout(&f);
+    pile->addWidget(panneau.get());
+    f.resize(460, 420);
+    f.show();
+    direct(12);
+    pousser();
+    QScrollBar* barre = panneau->defilement()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 0);
+    // Les bulles qui arrivent gardent la fin en vue (en 0,2 s).
+    descendre();
+    EXPECT_EQ(barre->value(), barre->maximum());
+    direct(13);
+    pousser();
+    descendre();
+    EXPECT_EQ(barre->value(), barre->maximum());
+    EXPECT_TRUE(panneau->suitLeDirect());
+    EXPECT_FALSE(panneau->boutonRevenirAuDirect()->isVisible());
+    // L'utilisateur remonte : la vue ne suit plus, « Revenir au direct » paraît.
+    barre->setValue(barre->maximum() - 200);
+    pousser();
+    EXPECT_FALSE(panneau->suitLeDirect());
+    EXPECT_TRUE(panneau->boutonRevenirAuDirect()->isVisible());
+    const int tenue = barre->value();
+    direct(15);
+    pousser();
+    descendre();
+    EXPECT_EQ(barre->value(), tenue);
+    EXPECT_LT(barre->value(), barre->maximum());
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(&f, a);
+        Rendus::ecrire(&f, u"transcription-revenir-"_qs + Rendus::nomAspect(a));
+    }
+    // Le bouton ramène à la fin en 0,2 s, puis la vue suit de nouveau.
+    panneau->boutonRevenirAuDirect()->click();
+    pousser();
+    EXPECT_TRUE(panneau->suitLeDirect());
+    horloge.avancer(100);
+    EXPECT_GT(barre->value(), tenue);
+    EXPECT_LT(barre->value(), barre->maximum());
+    descendre();
+    EXPECT_EQ(barre->value(), barre->maximum());
+    EXPECT_FALSE(panneau->boutonRevenirAuDirect()->isVisible());
+    // En mouvement réduit, d'un coup.
+    barre->setValue(0);
+    pousser();
+    ASSERT_TRUE(panneau->boutonRevenirAuDirect()->isVisible());
+    Theme::definirMouvementReduit(true);
+    panneau->boutonRevenirAuDirect()->click();
+    pousser();
+    EXPECT_EQ(barre->value(), barre->maximum());
+    pile->removeWidget(panneau.get());
+    panneau->setParent(nullptr);
+}

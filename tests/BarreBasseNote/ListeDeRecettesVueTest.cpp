@@ -1,0 +1,224 @@
+// La liste des recettes à l'écran et la feuille « Toutes les recettes » :
+// filtres, recherche, clavier, « Modifier » au clic droit, contre la doublure
+// du service, sur l'horloge virtuelle ; rendus en clair et en sombre.
+#include "Core/API/API.h"
+#include "Core/Apparence/Toasts.h"
+#include "Plateforme/MagasinCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/BarreBasseNote/Recettes.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Theme.h"
+#include "tests/UI/Rendus.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace BarreBasseNote;
+
+namespace {
+
+RecetteVue recette(const char* id, const char* origine) {
+    RecetteVue r;
+    r.id = QString::fromUtf8(id);
+    r.libelle = r.id;
+    r.origine = QString::fromUtf8(origine);
+    return r;
+}
+
+class ListeDeRecettesVue : public Rendus::AvecHorloge {
+protected:
+    void SetUp() override {
+        Rendus::AvecHorloge::SetUp();
+        // Un compte connecté : la doublure ne sert les recettes qu'avec la session.
+        for (const auto& c : Plateforme::MagasinCookies::partage().tous())
+            Plateforme::MagasinCookies::partage().supprimer(c);
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        serveur.demarrer();
+        api = std::make_unique<API>(QUrl(QString::fromStdString(serveur.base())));
+        ASSERT_EQ(Tests::attendre(api->signIn(&connexion, u"zoe@example.org"_qs, u"correct cheval pile agrafe"_qs)),
+                  API::Connexion::etablie);
+        serveur.oublierRequetes();
+        Toasts::partage().fermer();
+    }
+    void TearDown() override {
+        delete feuille;
+        QApplication::processEvents();
+        api.reset();
+        serveur.arreter();
+        Rendus::AvecHorloge::TearDown();
+    }
+    void ouvrir() {
+        delete feuille;
+        feuille = new FeuilleToutesLesRecettes(
+            *api, u"n1"_qs,
+            [](const RecetteVue& r) -> std::optional<QString> {
+                if (r.ecrit)
+                    return kRecetteEnLectureSeule;
+                return std::nullopt;
+            },
+            [this](const QString& id) { lancees << id; }, [this](const QString& id) { ouvertes << id; });
+        feuille->resize(640, 620);
+        feuille->show();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !feuille->rangees().isEmpty(); }));
+    }
+    QStringList ids() const {
+        QStringList r;
+        for (LigneDeRecette* l : feuille->rangees())
+            r << l->recette().id;
+        return r;
+    }
+    std::vector<std::string> lectures() const {
+        std::vector<std::string> r;
+        for (const auto& q : serveur.requetes())
+            if (q.chemin == "/api/assistant/recettes")
+                r.push_back(q.requete);
+        return r;
+    }
+    // Attend la lecture qui suit le calme de 200 ms, puis sa réponse.
+    void apresLeCalme(size_t lues, const std::function<bool()>& lue) {
+        horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return lectures().size() == lues; }));
+        ASSERT_TRUE(Tests::attendreQue(lue));
+        QApplication::processEvents();
+    }
+    void touche(int cle, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, cle, m);
+        QApplication::sendEvent(feuille->liste()->recherche()->saisie(), &e);
+        QApplication::processEvents();
+    }
+    void rendre(const QString& nom) {
+        for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(feuille, a);
+            Rendus::ecrire(feuille, nom + u'-' + Rendus::nomAspect(a));
+        }
+    }
+    ServeurLocal serveur;
+    QObject connexion;
+    std::unique_ptr<API> api;
+    FeuilleToutesLesRecettes* feuille = nullptr;
+    QStringList lancees, ouvertes;
+};
+
+}  // namespace
+
+TEST(LigneDeRecette, BadgeEtGestesDuClicDroit) {
+    struct Cas {
+        const char* nom;
+        RecetteVue r;
+        bool gestes;
+        QStringList menu;
+        std::optional<QString> badge;
+    };
+    RecetteVue copie = recette("c1", "note");
+    copie.perso = true;
+    copie.copieDe = u"r1"_qs;
+    copie.modifiable = true;
+    RecetteVue perso = recette("p1", "note");
+    perso.perso = true;
+    RecetteVue copiable = recette("b2", "bibliotheque");
+    copiable.copiable = true;
+    const Cas cas[] = {
+        {"copie perso : « Votre version »", copie, true, {u"Modifier"_qs}, u"Votre version"_qs},
+        {"perso sans droit", perso, true, {u"? Modifiable depuis le portail"_qs}, u"Perso"_qs},
+        {"bibliothèque copiable", copiable, true, {u"Modifier"_qs}, std::nullopt},
+        {"bibliothèque en lecture seule",
+         recette("b1", "bibliotheque"),
+         true,
+         {u"? Recette de Quorel, en lecture seule"_qs},
+         std::nullopt},
+        {"pour choisir : aucun geste", copie, false, {}, u"Votre version"_qs},
+    };
+    for (const auto& c : cas) {
+        LigneDeRecette::Entrees e;
+        e.recette = c.r;
+        e.gestes = c.gestes;
+        LigneDeRecette l(e);
+        QStringList menu;
+        for (const ElementMenu& x : l.gestes())
+            menu << (x.genre == ElementMenu::Genre::aide ? u"? "_qs : QString()) + x.titre;
+        EXPECT_EQ(menu, c.menu) << c.nom;
+        EXPECT_EQ(LigneDeRecette::badge(c.r), c.badge) << c.nom;
+    }
+    // Une raison : rangée inactive, la raison pour bulle d'aide et pour l'accessibilité.
+    LigneDeRecette::Entrees e;
+    e.recette = recette("r", "bibliotheque");
+    e.recette.description = u"Une description."_qs;
+    EXPECT_EQ(LigneDeRecette(e).toolTip(), u"Une description."_qs);
+    e.raison = u"Pas ici."_qs;
+    LigneDeRecette grisee(e);
+    EXPECT_FALSE(grisee.isEnabled());
+    EXPECT_EQ(grisee.toolTip(), u"Pas ici."_qs);
+    EXPECT_EQ(grisee.accessibleDescription(), u"Pas ici."_qs);
+}
+
+TEST_F(ListeDeRecettesVue, LesFiltresLaRechercheEtLEtatVide) {
+    ouvrir();
+    EXPECT_EQ(ids(), (QStringList{u"r_compte_rendu"_qs, u"r_ordre_du_jour"_qs, u"r_points_cles"_qs}));
+    ASSERT_EQ(feuille->liste()->pastilles().size(), 5);
+    EXPECT_TRUE(feuille->liste()->pastilles().at(0)->retenue());
+    rendre(u"feuille-liste-des-recettes"_qs);
+    // « Pendant » : le moment part après le calme.
+    feuille->liste()->pastilles().at(2)->click();
+    EXPECT_EQ(lectures().size(), 1u);
+    apresLeCalme(2, [&] { return ids() == QStringList{u"r_points_cles"_qs}; });
+    EXPECT_EQ(lectures().back(), "ancre=note%3An1&moment=pendant");
+    EXPECT_EQ(ids(), QStringList{u"r_points_cles"_qs});
+    EXPECT_TRUE(feuille->liste()->pastilles().at(2)->retenue());
+    EXPECT_FALSE(feuille->liste()->pastilles().at(0)->retenue());
+    // Une recherche sans réponse : l'état vide, avec « Créer une recette ».
+    feuille->liste()->recherche()->saisie()->setText(u"introuvable"_qs);
+    apresLeCalme(3, [&] { return ids().isEmpty(); });
+    EXPECT_EQ(lectures().back(), "ancre=note%3An1&q=introuvable&moment=pendant");
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(feuille->liste()->message(), u"Aucune recette ne correspond à cette recherche."_qs);
+    EXPECT_TRUE(feuille->liste()->boutonCreer());
+    rendre(u"feuille-liste-vide"_qs);
+}
+
+TEST_F(ListeDeRecettesVue, LeClavierLanceEtFermeLaFeuille) {
+    ouvrir();
+    EXPECT_FALSE(feuille->liste()->modele()->active());
+    // Les flèches passent aussi sur une rangée grisée (r_compte_rendu écrit la note).
+    touche(Qt::Key_Down);
+    EXPECT_EQ(feuille->liste()->modele()->active(), u"r_compte_rendu"_qs);
+    EXPECT_TRUE(feuille->rangees().at(0)->active());
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Down);
+    EXPECT_EQ(feuille->liste()->modele()->active(), u"r_points_cles"_qs);
+    touche(Qt::Key_Up);
+    EXPECT_EQ(feuille->liste()->modele()->active(), u"r_ordre_du_jour"_qs);
+    rendre(u"feuille-liste-active"_qs);
+    touche(Qt::Key_Return);
+    EXPECT_EQ(lancees, QStringList{u"r_ordre_du_jour"_qs});
+    EXPECT_FALSE(feuille->isVisible());
+}
+
+TEST_F(ListeDeRecettesVue, ModifierCopieLaRecetteFermeLaFeuilleEtOuvreLaCopie) {
+    serveur.scripter("POST", "/api/assistant/recettes/copie", {200, R"({"id":"copie-1"})"});
+    ouvrir();
+    LigneDeRecette* ordre = feuille->rangees().at(1);
+    ASSERT_EQ(ordre->recette().id, u"r_ordre_du_jour"_qs);
+    const ElementsMenu menu = ordre->gestes();
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu.first().titre, u"Modifier"_qs);
+    menu.first().action();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !ouvertes.isEmpty(); }));
+    EXPECT_EQ(ouvertes, QStringList{u"copie-1"_qs});
+    EXPECT_FALSE(feuille->isVisible());
+    // Ctrl+Entrée sur une recette qui n'est ni modifiable ni copiable : rien.
+    ouvrir();
+    touche(Qt::Key_Up);
+    ASSERT_EQ(feuille->liste()->modele()->active(), u"r_points_cles"_qs);
+    touche(Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ouvertes.size(), 1);
+    EXPECT_TRUE(feuille->isVisible());
+    EXPECT_EQ(FeuilleToutesLesRecettes::kTouches, u"↑↓ choisir · ↵ lancer · Ctrl+↵ modifier"_qs);
+}

@@ -1,0 +1,211 @@
+// La liste des recettes sans vue, contre la doublure du service lue par le
+// vrai client, sur l'horloge virtuelle : recherche et filtre envoyés, calme
+// de 200 ms, vue gardée après un échec, clavier, règle du choix, notification.
+#include "Core/API/API.h"
+#include "Core/API/Familles/RecettesDeNote.h"
+#include "Core/ListeDeRecettes/ListeDeRecettes.h"
+#include "Core/Notifications.h"
+#include "Plateforme/Horloge.h"
+#include "Plateforme/MagasinCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const std::string chemin = "/api/assistant/recettes";
+
+class ListeDeRecettesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Plateforme::Horloge::installer(&horloge);
+        // Un compte connecté : la doublure ne sert les recettes qu'avec la session.
+        for (const auto& c : Plateforme::MagasinCookies::partage().tous())
+            Plateforme::MagasinCookies::partage().supprimer(c);
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        serveur.demarrer();
+        api = std::make_unique<API>(QUrl(QString::fromStdString(serveur.base())));
+        ASSERT_EQ(Tests::attendre(api->signIn(&connexion, u"zoe@example.org"_qs, u"correct cheval pile agrafe"_qs)),
+                  API::Connexion::etablie);
+        serveur.oublierRequetes();
+        RecettesDeNote::vider();
+    }
+    void TearDown() override {
+        liste.reset();
+        api.reset();
+        serveur.arreter();
+        Plateforme::Horloge::installer(nullptr);
+    }
+    void creer(ListeDeRecettesModele::Reglages r = {}) {
+        if (!r.noteId)
+            r.noteId = u"n1"_qs;
+        r.lancer = [this](const RecetteVue& x) { gestes << u"lancer "_qs + x.id; };
+        r.modifier = [this](const RecetteVue& x) { gestes << u"modifier "_qs + x.id; };
+        liste = std::make_unique<ListeDeRecettesModele>(api.get(), std::move(r));
+    }
+    std::vector<std::string> demandes() const {
+        std::vector<std::string> d;
+        for (const auto& q : serveur.requetes())
+            if (q.chemin == chemin)
+                d.push_back(q.requete);
+        return d;
+    }
+    void attendreDemandes(size_t n) {
+        ASSERT_TRUE(Tests::attendreQue([&] { return demandes().size() >= n; })) << n;
+    }
+    QStringList ids() const {
+        QStringList r;
+        for (const auto& x : liste->recettes())
+            r << x.id;
+        return r;
+    }
+    Plateforme::HorlogeVirtuelle horloge;
+    ServeurLocal serveur;
+    QObject connexion;
+    std::unique_ptr<API> api;
+    std::unique_ptr<ListeDeRecettesModele> liste;
+    QStringList gestes;
+};
+
+}  // namespace
+
+TEST(FiltreDeRecettes, LibellesMomentsEtTextes) {
+    QStringList libelles, moments, bruts;
+    for (FiltreDeRecettes f : Filtres::tous) {
+        libelles << Filtres::libelle(f);
+        moments << Filtres::moment(f).value_or(u"-"_qs);
+        bruts << Filtres::brut(f);
+        EXPECT_EQ(Filtres::depuisBrut(Filtres::brut(f)), f);
+    }
+    EXPECT_EQ(libelles, (QStringList{u"Toutes"_qs, u"Avant"_qs, u"Pendant"_qs, u"Après"_qs, u"Mes recettes"_qs}));
+    EXPECT_EQ(moments, (QStringList{u"-"_qs, u"avant"_qs, u"pendant"_qs, u"apres"_qs, u"perso"_qs}));
+    EXPECT_EQ(bruts, (QStringList{u"toutes"_qs, u"avant"_qs, u"pendant"_qs, u"apres"_qs, u"perso"_qs}));
+    EXPECT_FALSE(Filtres::depuisBrut(u"Toutes"_qs));
+}
+
+TEST_F(ListeDeRecettesTest, LaRechercheEtLeFiltrePartentApresLeCalme) {
+    creer();
+    EXPECT_EQ(liste->cle(), u"toutes|"_qs);
+    EXPECT_TRUE(liste->etat().estEnCours());
+    liste->demarrer();
+    // La première lecture part sans attendre.
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->etat().valeur() != nullptr; }));
+    EXPECT_EQ(demandes(), (std::vector<std::string>{"ancre=note%3An1"}));
+    EXPECT_EQ(ids(), (QStringList{u"r_compte_rendu"_qs, u"r_ordre_du_jour"_qs, u"r_points_cles"_qs}));
+    // Deux frappes dans les 200 ms : une seule lecture, pour le dernier texte.
+    liste->definirRecherche(u"or"_qs);
+    horloge.avancer(150);
+    liste->definirRecherche(u"ordre"_qs);
+    EXPECT_EQ(liste->cle(), u"toutes|ordre"_qs);
+    horloge.avancer(199);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    horloge.avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids() == QStringList{u"r_ordre_du_jour"_qs}; }));
+    EXPECT_EQ(demandes().back(), "ancre=note%3An1&q=ordre");
+    EXPECT_EQ(demandes().size(), 2u);
+    // Le filtre : le moment envoyé ; une recherche d'espaces ne part pas.
+    liste->definirRecherche(u"   "_qs);
+    liste->definirFiltre(FiltreDeRecettes::pendant);
+    EXPECT_EQ(liste->cle(), u"pendant|   "_qs);
+    horloge.avancer(200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids() == QStringList{u"r_points_cles"_qs}; }));
+    EXPECT_EQ(demandes().back(), "ancre=note%3An1&moment=pendant");
+    EXPECT_EQ(demandes().size(), 3u);
+}
+
+TEST_F(ListeDeRecettesTest, UnEchecSansVueSeDitAvecUneVueIlSeTait) {
+    serveur.scripter("GET", chemin, {500, R"({"error":"Service indisponible."})"});
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->etat().message() != nullptr; }));
+    EXPECT_EQ(*liste->etat().message(), u"Les recettes n'ont pas pu être lues."_qs);
+    // Réessayer.
+    serveur.oublierScripts();
+    Tests::attendre(liste->charger());
+    ASSERT_TRUE(liste->etat().valeur());
+    serveur.scripter("GET", chemin, {500, R"({"error":"Service indisponible."})"});
+    Tests::attendre(liste->charger());
+    ASSERT_TRUE(liste->etat().valeur());
+    EXPECT_EQ(ids().size(), 3);
+}
+
+TEST_F(ListeDeRecettesTest, LeClavierEtLaRegleDuChoix) {
+    serveur.scripter("GET", chemin, {200, R"({"sections":[
+        {"cle":"a","titre":"A","recettes":[
+            {"id":"r1","libelle":"Un","ecrit":true},
+            {"id":"r2","libelle":"Deux","aEcrire":true,"ecrit":true},
+            {"id":"r3","libelle":"Trois","copiable":true}]},
+        {"cle":"b","titre":"B","recettes":[{"id":"r4","libelle":"Quatre","modifiable":true}]}]})"});
+    ListeDeRecettesModele::Reglages r;
+    r.grisee = [](const RecetteVue& x) -> std::optional<QString> {
+        if (x.ecrit)
+            return u"Lecture seule."_qs;
+        return std::nullopt;
+    };
+    creer(r);
+    // Rien de chargé : les flèches ne sont pas prises.
+    EXPECT_FALSE(liste->deplacer(1));
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->etat().valeur() != nullptr; }));
+    // Entrée sans rangée active : la première qui n'est pas grisée.
+    liste->soumettre();
+    EXPECT_EQ(gestes, QStringList{u"lancer r3"_qs});
+    struct Cas {
+        std::optional<QString> avant;
+        int pas;
+        QString apres;
+    };
+    const Cas cas[] = {{std::nullopt, 1, u"r1"_qs}, {std::nullopt, -1, u"r4"_qs}, {u"r4"_qs, 1, u"r4"_qs},
+                       {u"r1"_qs, -1, u"r1"_qs},    {u"r2"_qs, 2, u"r4"_qs},      {u"inconnue"_qs, -1, u"r4"_qs}};
+    for (const auto& c : cas) {
+        liste->definirActive(c.avant);
+        EXPECT_TRUE(liste->deplacer(c.pas));
+        EXPECT_EQ(liste->active(), c.apres) << c.avant.value_or(u"-"_qs).toStdString() << c.pas;
+    }
+    gestes.clear();
+    // Grisée : rien ; grisée mais à écrire : on la modifie.
+    liste->definirActive(u"r1"_qs);
+    liste->soumettre();
+    liste->definirActive(u"r2"_qs);
+    liste->soumettre();
+    EXPECT_EQ(gestes, QStringList{u"modifier r2"_qs});
+    // Ctrl+Entrée : seulement une recette modifiable ou copiable.
+    gestes.clear();
+    for (const char* id : {"r1", "r3", "r4"}) {
+        liste->definirActive(QString::fromLatin1(id));
+        liste->modifierActive();
+    }
+    EXPECT_EQ(gestes, (QStringList{u"modifier r3"_qs, u"modifier r4"_qs}));
+    // Une nouvelle vue sans la rangée active l'oublie.
+    serveur.scripter("GET", chemin, {200, R"({"sections":[{"cle":"a","titre":"A","recettes":[{"id":"r1"}]}]})"});
+    Tests::attendre(liste->charger());
+    EXPECT_FALSE(liste->active());
+    // Pour choisir : pas de modification.
+    ListeDeRecettesModele::Reglages choix;
+    choix.pourChoisir = true;
+    creer(choix);
+    liste->definirActive(u"r1"_qs);
+    liste->modifierActive();
+    EXPECT_EQ(gestes, (QStringList{u"modifier r3"_qs, u"modifier r4"_qs}));
+}
+
+TEST_F(ListeDeRecettesTest, LaNotificationRelitSaufSaPropreVue) {
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->etat().valeur() != nullptr; }));
+    ASSERT_EQ(demandes().size(), 1u);
+    RecettesDeNote::poser(VueRecettes{}, u"note:n1"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demandes().size(), 1u);
+    RecettesDeNote::poser(VueRecettes{}, u"note:n2"_qs);
+    attendreDemandes(2);
+    CentreNotifications::defaut().poster(RecettesDeNote::quorelRecettesChangees);
+    attendreDemandes(3);
+    EXPECT_EQ(demandes().size(), 3u);
+}
