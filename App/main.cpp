@@ -16,8 +16,8 @@
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
 #include "UI/Application/MisesAJour.h"
+#include "UI/Application/ModuleDesReunions.h"
 #include "UI/Application/QuorelApp.h"
-#include "UI/Application/ReunionsDuProgramme.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
 
@@ -113,9 +113,9 @@ int main(int argc, char** argv) {
     }
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
 
-    // L'enregistreur, la veille des réunions et la couche audio se branchent
-    // après la première image : rien de tout cela ne retarde la fenêtre.
-    ReunionsDuProgramme reunions;
+    // L'enregistreur, la veille des réunions et la couche audio se chargent et
+    // se branchent après la première image : rien de tout cela ne retarde la fenêtre.
+    ModuleDesReunions reunions;
     auto options = plateforme.optionsDeLApplication();
     options.apresLaPremiereImage = [&reunions] { reunions.brancher(); };
     QuorelApp quorel(std::move(options));

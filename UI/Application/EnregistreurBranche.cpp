@@ -58,3 +58,7 @@ QCoro::Task<bool> EnregistreurBranche::deposerLeJournal(EntreeJournal entree, Se
     auto reelle = Json::decoder<Enregistrement::EntreeJournal>(Json::encoder(entree));
     return reel_.deposerLeJournal(std::move(reelle), &session);
 }
+
+// Le code de Qt de la couture dans cet objet, pas avec celui du reste de la
+// bibliothèque : le programme ne lie le vrai enregistreur que par son module.
+#include "moc_EnregistreurBranche.cpp"

@@ -18,9 +18,9 @@
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Comptes/EcransComptes.h"
 #include "UI/FenetreNote/FenetreNote.h"
-#include "UI/Invites/EncartReunion.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -155,9 +155,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     sortie_ = std::make_unique<SortieDuProgramme>(
         [this] {
             masquee_ = true;
-            // Les encarts des réunions restent quand l'application se cache.
+            // Les encarts des réunions restent quand l'application se cache (lus
+            // par leur nom : le programme ne lie pas la veille, que son module apporte).
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !qobject_cast<EncartReunion::Panneau*>(w))
+                if (w->isVisible() && !w->inherits("EncartReunion::Panneau"))
                     w->hide();
         },
         [] { return FenetrePrincipale::montrer(); }, options_.finir);
@@ -238,9 +239,14 @@ void QuorelApp::lancer() {
     connect(&MisesAJour::partagee(), &MisesAJour::issue, this, [this](const QString& texte) {
         if (!FenetrePrincipale::montrer() || !principale_)
             return;
-        auto* dialogue = new ConfirmationQuorel(QStringLiteral("Mises à jour"), texte, std::nullopt, false,
-                                                QStringLiteral("Fermer"), std::nullopt, [] {});
-        dialogue->presenter(principale_);
+        // Une seule feuille : celle encore ouverte dit la nouvelle issue.
+        if (feuilleMiseAJour_ && feuilleMiseAJour_->isVisible() && feuilleMiseAJour_->entete()->sousTitre()) {
+            feuilleMiseAJour_->entete()->sousTitre()->setText(texte);
+            return;
+        }
+        feuilleMiseAJour_ = new ConfirmationQuorel(QStringLiteral("Mises à jour"), texte, std::nullopt, false,
+                                                   QStringLiteral("Fermer"), std::nullopt, [] {});
+        feuilleMiseAJour_->presenter(principale_);
     });
 
     // La fenêtre principale, puis l'icône de la zone de notification.

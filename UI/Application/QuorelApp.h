@@ -18,6 +18,7 @@ class QMenu;
 class FenetreNote;
 class TemoinDeFenetreDeNote;
 class CommandesQuorel;
+class ConfirmationQuorel;
 class MenuBarreDesMenus;
 class PolitiqueDeLiens;
 namespace Plateforme {
@@ -126,5 +127,7 @@ private:
     QPointer<FenetreQuorel> principale_;
     std::unique_ptr<MenuBarreDesMenus> menuIcone_;
     std::unique_ptr<PolitiqueDeLiens> liens_;
+    // La feuille de l'issue des mises à jour tant qu'elle est ouverte : l'issue suivante s'y lit.
+    QPointer<ConfirmationQuorel> feuilleMiseAJour_;
     bool masquee_ = false;
 };

@@ -231,6 +231,10 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     seConnecter(q);
     // Prête : la barre latérale est là.
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // Le module des réunions, posé à côté du programme, s'est chargé après la première image.
+    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
+        << q.journal().toStdString();
+    EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
     attendre([] { return false; }, 800);

@@ -579,7 +579,8 @@ TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
 }
 
 // L'issue d'une vérification des mises à jour : la fenêtre principale revient
-// et porte une petite feuille qui la dit, sans pied ; Échap la ferme.
+// et porte une petite feuille qui la dit, sans pied ; Échap la ferme. Tant
+// qu'elle est ouverte, l'issue suivante s'y lit, sans seconde feuille.
 TEST_F(BancApplication, lIssueDUneVerificationSeLitDansUneFeuille) {
     app->lancer();
     connecter();
@@ -619,6 +620,12 @@ TEST_F(BancApplication, lIssueDUneVerificationSeLitDansUneFeuille) {
         EXPECT_TRUE(textes.contains(
             u"La version 2.5.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs));
         rendre(montrees[0], u"application-mise-a-jour-"_qs + QString::fromLatin1(a.nom) + u".png"_qs);
+        // Une seconde issue tant que la feuille est ouverte : la même feuille la dit.
+        emit moteur->issue(u"Quorel est à jour."_qs);
+        tourDeBoucle();
+        ASSERT_EQ(feuilles(), montrees);
+        ASSERT_TRUE(dialogue->entete()->sousTitre());
+        EXPECT_EQ(dialogue->entete()->sousTitre()->text(), u"Quorel est à jour."_qs);
         QTest::keyClick(montrees[0], Qt::Key_Escape);
         tourDeBoucle();
         EXPECT_TRUE(feuilles().isEmpty());

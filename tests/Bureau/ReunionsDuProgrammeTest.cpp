@@ -21,6 +21,7 @@
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/Application/EnregistreurBranche.h"
 #include "UI/Application/IntentionsMac.h"
+#include "UI/Application/ModuleDesReunions.h"
 #include "UI/Application/ReunionsDuProgramme.h"
 #include "UI/Invites/Cartes.h"
 #include "UI/Invites/EncartReunion.h"
@@ -219,4 +220,71 @@ TEST_F(Reunions, unJournalLaisseDerriereSeDeposeParLaCouture) {
     reunions.reset();
     Enregistrement::JournalEnregistrement::utiliserDossier({});
     serveur.arreter();
+}
+
+// Le module que charge le programme : ses réunions se branchent sur les objets
+// de ce processus (le programme de tests les exporte, comme quorel), pas sur
+// des copies à lui, et s'en défont avec le module.
+TEST_F(Reunions, leModuleBrancheSesReunionsSurLesObjetsDuProcessus) {
+    auto bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    const QString nom = QStringLiteral("fr.quorel.assistant");
+    ASSERT_TRUE(bus.registerService(nom));
+    const QString laissee = dicteeLaisseeDerriere();
+    {
+        ModuleDesReunions module(QStringLiteral(QUOREL_MODULE_REUNIONS_DE_TEST));
+        ASSERT_TRUE(module.brancher());
+        EXPECT_TRUE(module.branche());
+        tourDeBoucle();
+        EXPECT_NE(Enregistrement::Enregistreur::partage(), nullptr);
+        EXPECT_NE(dynamic_cast<EnregistreurBranche*>(&Enregistreur::partage()), nullptr);
+        EXPECT_NE(Parlometre::partage(), nullptr);
+        EXPECT_TRUE(EtatEnregistrement::partage().accepterApplication);
+        // Le dossier des dictées posé par ce processus est celui que le module balaie.
+        EXPECT_FALSE(QFile::exists(laissee));
+        EXPECT_TRUE(module.brancher());
+    }
+    bus.unregisterService(nom);
+    EXPECT_NE(dynamic_cast<EnregistreurInactif*>(&Enregistreur::partage()), nullptr);
+    EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
+    EXPECT_EQ(Parlometre::partage(), nullptr);
+    EXPECT_FALSE(EtatEnregistrement::partage().accepterApplication);
+}
+
+namespace {
+QStringList lignesDuJournal;
+void noterLaLigne(QtMsgType, const QMessageLogContext&, const QString& ligne) {
+    lignesDuJournal << ligne;
+}
+}  // namespace
+
+// Sans module utilisable, le programme vit sans réunions et le dit une fois.
+TEST_F(Reunions, sansModuleUtilisableLeProgrammeVitSansReunionsEtLeDit) {
+    QFile pasUneBibliotheque(dossier.filePath(QStringLiteral("libquorel-reunions.so")));
+    ASSERT_TRUE(pasUneBibliotheque.open(QIODevice::WriteOnly));
+    pasUneBibliotheque.write("pas un module");
+    pasUneBibliotheque.close();
+    const struct {
+        const char* cas;
+        QString chemin;
+    } cas[] = {
+        {"absent", dossier.filePath(QStringLiteral("absent/libquorel-reunions.so"))},
+        {"pas une bibliothèque", pasUneBibliotheque.fileName()},
+        {"sans point d'entrée", QStringLiteral(QUOREL_MODULE_SANS_REUNIONS_DE_TEST)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        lignesDuJournal.clear();
+        const auto precedent = qInstallMessageHandler(noterLaLigne);
+        ModuleDesReunions module(c.chemin);
+        EXPECT_FALSE(module.brancher());
+        EXPECT_FALSE(module.brancher());
+        qInstallMessageHandler(precedent);
+        EXPECT_FALSE(module.branche());
+        ASSERT_EQ(lignesDuJournal.size(), 1) << lignesDuJournal.join(u'\n').toStdString();
+        EXPECT_TRUE(lignesDuJournal.front().startsWith(u"pas de réunions :"_qs))
+            << lignesDuJournal.front().toStdString();
+        EXPECT_EQ(&Enregistreur::partage(), &enregistreur);
+        EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
+    }
 }
