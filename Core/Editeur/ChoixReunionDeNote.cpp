@@ -32,6 +32,22 @@ std::optional<QDate> ChoixReunionDeNote::jourDeLaNote(const NoteDetail& note) {
     return jour;
 }
 
+namespace {
+
+// Sans les blancs d'une ligne autour (espaces, tabulations) ; les fins de ligne restent.
+QString sansBlancsAutour(const QString& texte) {
+    const auto blanc = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && blanc(texte[debut]))
+        ++debut;
+    while (fin > debut && blanc(texte[fin - 1]))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+}  // namespace
+
 void ChoixReunionDeNote::changerDeJour(int jours) {
     const QDate autre = jour.addDays(jours);
     if (!autre.isValid())
@@ -58,10 +74,14 @@ QCoro::Task<> ChoixReunionDeNote::charger() {
     const qint64 numero = ++numero_;
     chargement_ = true;
     emit change();
-    const QDateTime de(jour, QTime(0, 0));
-    const QDateTime a(jour, QTime(23, 59, 59));
+    // Une recherche porte sur deux mois autour d'aujourd'hui, quel que soit le jour montré.
+    const QString cherche = sansBlancsAutour(recherche);
+    const QDate aujourdhui = QDate::currentDate();
+    const QDateTime de = cherche.isEmpty() ? jour.startOfDay() : aujourdhui.addDays(-30).startOfDay();
+    const QDateTime a = cherche.isEmpty() ? jour.addDays(1).startOfDay() : aujourdhui.addDays(31).startOfDay();
     QPointer<ChoixReunionDeNote> moi(this);
-    auto vue = co_await essayer(api_->agenda(this, de, a, recherche));
+    auto vue = co_await essayer(
+        api_->agenda(this, de, a, cherche.isEmpty() ? std::nullopt : std::optional<QString>(cherche)));
     // Une recherche plus récente l'emporte.
     if (!moi || numero != numero_)
         co_return;

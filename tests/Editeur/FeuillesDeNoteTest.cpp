@@ -85,9 +85,30 @@ TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
     Tests::attendre(choix.charger());
     EXPECT_FALSE(choix.sansAgenda());
     ASSERT_EQ(choix.lignes().size(), 2) << "l'autre jour n'y est pas";
-    choix.recherche = u"budget"_qs;
+
+    // Une recherche lit d'aujourd'hui moins 30 jours à aujourd'hui plus 31, quel que soit le jour montré.
+    const QDate aujourdhui = QDate::currentDate();
+    const auto reunion = [&](const char* id, const char* titre, int jours) {
+        const QString debut = aujourdhui.addDays(jours).toString(Qt::ISODate);
+        return QString(uR"({"id":"%1","titre":"%2","debut":"%3T09:00:00Z","fin":"%3T10:00:00Z","participants":[],"estReunion":true})"_qs)
+            .arg(QString::fromUtf8(id), QString::fromUtf8(titre), debut);
+    };
+    serveur.deposer("/comptesConnectes/agenda",
+                    (u"{\"source\":\"google\",\"reunions\":["_qs + reunion("r1", "Point budget", -30) + u","_qs +
+                     reunion("r4", "Budget trop ancien", -31) + u","_qs + reunion("r5", "Budget à venir", 30) + u","_qs +
+                     reunion("r6", "Budget trop lointain", 31) + u"]}"_qs)
+                        .toStdString());
+    choix.recherche = u"  budget\t"_qs;
     Tests::attendre(choix.charger());
-    ASSERT_EQ(choix.lignes().size(), 1);
+    QStringList trouvees;
+    for (const VueReunion& r : choix.lignes())
+        trouvees << r.id;
+    EXPECT_EQ(trouvees, (QStringList{u"r1"_qs, u"r5"_qs}));
+    const auto lectures = requetesSur("/api/assistant/agenda");
+    ASSERT_FALSE(lectures.empty());
+    EXPECT_NE(lectures.back().requete.find("budget"), std::string::npos) << lectures.back().requete;
+    EXPECT_EQ(lectures.back().requete.find("%20budget"), std::string::npos) << "la recherche part sans ses blancs";
+    ASSERT_FALSE(choix.lignes().isEmpty());
     EXPECT_EQ(choix.lignes().first().id, u"r1"_qs);
 
     EXPECT_TRUE(Tests::attendre(choix.choisir(choix.lignes().first())));
