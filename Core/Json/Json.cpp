@@ -1,4 +1,5 @@
 #include "Json.h"
+#include "Echappement.h"
 #include "Profondeur.h"
 
 namespace Json {
@@ -77,6 +78,10 @@ Valeur lire(const QByteArray& octets) {
 
 QByteArray ecrire(const Valeur& v) {
     try {
+        QByteArray rapide;
+        if (ecrireCompact(v, rapide))
+            return rapide;
+        // Un texte UTF-8 invalide : dump() lève son erreur.
         const std::string s = v.dump();
         return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
     } catch (const nlohmann::json::exception& e) {

@@ -1,0 +1,192 @@
+#include "Echappement.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Json {
+
+namespace {
+
+// Genre de chaque octet : 0 se copie, 1 s'échappe, 2 à 4 ouvre une suite
+// UTF-8 de cette longueur, 5 n'ouvre rien de valide.
+constexpr std::array<std::uint8_t, 256> genres = [] {
+    std::array<std::uint8_t, 256> g{};
+    for (int b = 0; b < 0x20; ++b)
+        g[b] = 1;
+    g['"'] = 1;
+    g['\\'] = 1;
+    for (int b = 0x80; b < 0xC2; ++b)
+        g[b] = 5;
+    for (int b = 0xC2; b < 0xE0; ++b)
+        g[b] = 2;
+    for (int b = 0xE0; b < 0xF0; ++b)
+        g[b] = 3;
+    for (int b = 0xF0; b < 0xF5; ++b)
+        g[b] = 4;
+    for (int b = 0xF5; b < 0x100; ++b)
+        g[b] = 5;
+    return g;
+}();
+
+constexpr std::uint64_t uns = 0x0101010101010101ULL;
+constexpr std::uint64_t hauts = 0x8080808080808080ULL;
+
+constexpr std::uint64_t aUnZero(std::uint64_t w) {
+    return (w - uns) & ~w & hauts;
+}
+
+// Vrai quand les huit octets sont de l'ASCII qui se copie tel quel.
+inline bool huitSimples(const unsigned char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t controle = (w - uns * 0x20) & ~w & hauts;
+    return ((w & hauts) | controle | aUnZero(w ^ (uns * '"')) | aUnZero(w ^ (uns * '\\'))) == 0;
+}
+
+inline bool suite(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// Longueur de la suite UTF-8 bien formée qui commence en p (de genre 2 à 4),
+// 0 si elle ne l'est pas.
+inline std::size_t longueurUtf8(const unsigned char* p, std::size_t reste, std::uint8_t genre) {
+    if (reste < genre)
+        return 0;
+    const unsigned char b0 = p[0];
+    switch (genre) {
+        case 2:
+            return suite(p[1]) ? 2 : 0;
+        case 3: {
+            const unsigned char b1 = p[1];
+            const bool second = b0 == 0xE0   ? (b1 >= 0xA0 && b1 <= 0xBF)
+                                : b0 == 0xED ? (b1 >= 0x80 && b1 <= 0x9F)
+                                             : suite(b1);
+            return second && suite(p[2]) ? 3 : 0;
+        }
+        default: {
+            const unsigned char b1 = p[1];
+            const bool second = b0 == 0xF0   ? (b1 >= 0x90 && b1 <= 0xBF)
+                                : b0 == 0xF4 ? (b1 >= 0x80 && b1 <= 0x8F)
+                                             : suite(b1);
+            return second && suite(p[2]) && suite(p[3]) ? 4 : 0;
+        }
+    }
+}
+
+void echapperOctet(unsigned char b, QByteArray& sortie) {
+    switch (b) {
+        case '\b':
+            sortie.append("\\b", 2);
+            return;
+        case '\t':
+            sortie.append("\\t", 2);
+            return;
+        case '\n':
+            sortie.append("\\n", 2);
+            return;
+        case '\f':
+            sortie.append("\\f", 2);
+            return;
+        case '\r':
+            sortie.append("\\r", 2);
+            return;
+        case '"':
+            sortie.append("\\\"", 2);
+            return;
+        case '\\':
+            sortie.append("\\\\", 2);
+            return;
+        default: {
+            // Comme dump() : \u00XX en chiffres minuscules.
+            static constexpr char chiffres[] = "0123456789abcdef";
+            const char u[6] = {'\\', 'u', '0', '0', chiffres[b >> 4], chiffres[b & 0xF]};
+            sortie.append(u, 6);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool echapper(std::string_view texte, QByteArray& sortie) {
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const std::size_t n = texte.size();
+    const qsizetype voulu = sortie.size() + static_cast<qsizetype>(n) + 2;
+    if (voulu > sortie.capacity())
+        sortie.reserve(std::max(voulu + static_cast<qsizetype>(n / 16), 2 * sortie.capacity()));
+    sortie.append('"');
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t debut = i;
+        for (;;) {
+            while (i + 8 <= n && huitSimples(p + i))
+                i += 8;
+            if (i == n)
+                break;
+            const std::uint8_t genre = genres[p[i]];
+            if (genre == 0) {
+                ++i;
+            } else if (genre == 1) {
+                break;
+            } else {
+                const std::size_t l = genre == 5 ? 0 : longueurUtf8(p + i, n - i, genre);
+                if (l == 0)
+                    return false;
+                i += l;
+            }
+        }
+        sortie.append(texte.data() + debut, static_cast<qsizetype>(i - debut));
+        if (i < n)
+            echapperOctet(p[i++], sortie);
+    }
+    sortie.append('"');
+    return true;
+}
+
+bool ecrireCompact(const nlohmann::ordered_json& v, QByteArray& sortie) {
+    switch (v.type()) {
+        case nlohmann::json::value_t::object: {
+            sortie.append('{');
+            bool premier = true;
+            for (auto it = v.cbegin(); it != v.cend(); ++it) {
+                if (!premier)
+                    sortie.append(',');
+                premier = false;
+                if (!echapper(it.key(), sortie))
+                    return false;
+                sortie.append(':');
+                if (!ecrireCompact(it.value(), sortie))
+                    return false;
+            }
+            sortie.append('}');
+            return true;
+        }
+        case nlohmann::json::value_t::array: {
+            sortie.append('[');
+            bool premier = true;
+            for (const auto& e : v) {
+                if (!premier)
+                    sortie.append(',');
+                premier = false;
+                if (!ecrireCompact(e, sortie))
+                    return false;
+            }
+            sortie.append(']');
+            return true;
+        }
+        case nlohmann::json::value_t::string:
+            return echapper(v.get_ref<const std::string&>(), sortie);
+        default: {
+            // Nombres, booléens, null : écrits par dump() lui-même.
+            const std::string feuille = v.dump();
+            sortie.append(feuille.data(), static_cast<qsizetype>(feuille.size()));
+            return true;
+        }
+    }
+}
+
+}  // namespace Json
