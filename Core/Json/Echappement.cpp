@@ -77,37 +77,40 @@ inline std::size_t longueurUtf8(const unsigned char* p, std::size_t reste, std::
     }
 }
 
-void echapperOctet(unsigned char b, QByteArray& sortie) {
+// Écrit l'échappement de b en o (six octets au plus) ; rend la fin.
+char* echapperOctet(unsigned char b, char* o) {
+    char lettre = 0;
     switch (b) {
         case '\b':
-            sortie.append("\\b", 2);
-            return;
+            lettre = 'b';
+            break;
         case '\t':
-            sortie.append("\\t", 2);
-            return;
+            lettre = 't';
+            break;
         case '\n':
-            sortie.append("\\n", 2);
-            return;
+            lettre = 'n';
+            break;
         case '\f':
-            sortie.append("\\f", 2);
-            return;
+            lettre = 'f';
+            break;
         case '\r':
-            sortie.append("\\r", 2);
-            return;
+            lettre = 'r';
+            break;
         case '"':
-            sortie.append("\\\"", 2);
-            return;
         case '\\':
-            sortie.append("\\\\", 2);
-            return;
+            lettre = static_cast<char>(b);
+            break;
         default: {
             // Comme dump() : \u00XX en chiffres minuscules.
             static constexpr char chiffres[] = "0123456789abcdef";
             const char u[6] = {'\\', 'u', '0', '0', chiffres[b >> 4], chiffres[b & 0xF]};
-            sortie.append(u, 6);
-            return;
+            std::memcpy(o, u, sizeof u);
+            return o + sizeof u;
         }
     }
+    o[0] = '\\';
+    o[1] = lettre;
+    return o + 2;
 }
 
 }  // namespace
@@ -115,10 +118,20 @@ void echapperOctet(unsigned char b, QByteArray& sortie) {
 bool echapper(std::string_view texte, QByteArray& sortie) {
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
     const std::size_t n = texte.size();
-    const qsizetype voulu = sortie.size() + static_cast<qsizetype>(n) + 2;
-    if (voulu > sortie.capacity())
-        sortie.reserve(std::max(voulu + static_cast<qsizetype>(n / 16), 2 * sortie.capacity()));
-    sortie.append('"');
+    // On écrit en place, derrière ce qui est déjà là ; la taille se rajuste à la fin.
+    qsizetype ecrit = sortie.size();
+    auto place = [&](std::size_t k) {
+        const qsizetype voulu = ecrit + static_cast<qsizetype>(k);
+        if (voulu > sortie.size()) {
+            // Toute la place déjà prise, ou le double : pas d'appel par suite copiée.
+            const qsizetype capacite = sortie.capacity();
+            sortie.resize(voulu <= capacite ? capacite
+                                            : std::max(voulu + static_cast<qsizetype>(n / 16), 2 * capacite));
+        }
+        return sortie.data() + ecrit;
+    };
+    *place(n + 2) = '"';
+    ++ecrit;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t debut = i;
@@ -134,16 +147,23 @@ bool echapper(std::string_view texte, QByteArray& sortie) {
                 break;
             } else {
                 const std::size_t l = genre == 5 ? 0 : longueurUtf8(p + i, n - i, genre);
-                if (l == 0)
+                if (l == 0) {
+                    sortie.resize(ecrit);
                     return false;
+                }
                 i += l;
             }
         }
-        sortie.append(texte.data() + debut, static_cast<qsizetype>(i - debut));
+        // La suite, l'échappement qui la clôt et le guillemet final.
+        char* o = place(i - debut + 6 + 1);
+        std::memcpy(o, texte.data() + debut, i - debut);
+        o += i - debut;
         if (i < n)
-            echapperOctet(p[i++], sortie);
+            o = echapperOctet(p[i++], o);
+        ecrit = o - sortie.data();
     }
-    sortie.append('"');
+    *place(1) = '"';
+    sortie.resize(ecrit + 1);
     return true;
 }
 

@@ -2,7 +2,22 @@
 #include "Echappement.h"
 #include "Profondeur.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Json {
+
+namespace {
+
+// Vrai si l'une des quatre unités UTF-16 est dans D800–DFFF.
+bool quatreAvecSubstitution(const QChar* d) {
+    std::uint64_t w;
+    std::memcpy(&w, d, sizeof w);
+    const std::uint64_t x = (w & 0xF800F800F800F800ULL) ^ 0xD800D800D800D800ULL;
+    return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+}
+
+}  // namespace
 
 std::string versUtf8(const QString& texte) {
     // QString::toUtf8 remplace déjà une moitié de paire isolée ; on le fait
@@ -12,6 +27,11 @@ std::string versUtf8(const QString& texte) {
     const qsizetype n = texte.size();
     bool toucher = false;
     for (qsizetype i = 0; i < n; ++i) {
+        // Quatre unités d'un coup tant qu'aucune n'est une moitié de paire.
+        while (i + 4 <= n && !quatreAvecSubstitution(d + i))
+            i += 4;
+        if (i == n)
+            break;
         const QChar c = d[i];
         if (c.isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
             ++i;

@@ -139,6 +139,20 @@ TEST(Echappement, uneMoitieDePaireSeuleDevientLeCaractereDeRemplacement) {
     EXPECT_EQ(Json::encoder(corps), QByteArray("{\"text\":\"a\xEF\xBF\xBD"
                                                "b\xEF\xBF\xBD\"}"));
     EXPECT_EQ(Json::encoder(corps), parDump(Json::valeur(corps)));
+    // Une moitié seule ou une paire à chaque place autour d'un bloc de quatre unités.
+    for (int position = 0; position <= 9; ++position) {
+        SCOPED_TRACE(position);
+        const QString avant(position, u'a');
+        const QString apres(7, u'z');
+        const QByteArray a = avant.toUtf8();
+        const QByteArray z = apres.toUtf8();
+        EXPECT_EQ(Json::encoder(Corps{avant + QChar(0xD83D) + apres}), "{\"text\":\"" + a + "\xEF\xBF\xBD" + z + "\"}");
+        EXPECT_EQ(Json::encoder(Corps{avant + QChar(0xDE00) + apres}), "{\"text\":\"" + a + "\xEF\xBF\xBD" + z + "\"}");
+        EXPECT_EQ(Json::encoder(Corps{avant + QChar(0xD83D) + QChar(0xDE00) + apres}),
+                  "{\"text\":\"" + a + "\xF0\x9F\x98\x80" + z + "\"}");
+        EXPECT_EQ(Json::encoder(Corps{avant + QChar(0xDE00) + QChar(0xD83D) + apres}),
+                  "{\"text\":\"" + a + "\xEF\xBF\xBD\xEF\xBF\xBD" + z + "\"}");
+    }
     const Corps paire{QStringLiteral("😀\n")};
     EXPECT_EQ(Json::encoder(paire), QByteArray("{\"text\":\"\xF0\x9F\x98\x80\\n\"}"));
 }
