@@ -39,12 +39,13 @@ constexpr std::uint64_t aUnZero(std::uint64_t w) {
     return (w - uns) & ~w & hauts;
 }
 
-// Vrai quand les huit octets sont de l'ASCII qui se copie tel quel.
-inline bool huitSimples(const unsigned char* p) {
+// Un bit haut sur chaque octet qui n'est pas de l'ASCII à copier tel quel ;
+// le plus bas est exact (les retenues ne montent que vers les octets suivants).
+inline std::uint64_t speciaux(const unsigned char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     const std::uint64_t controle = (w - uns * 0x20) & ~w & hauts;
-    return ((w & hauts) | controle | aUnZero(w ^ (uns * '"')) | aUnZero(w ^ (uns * '\\'))) == 0;
+    return (w & hauts) | controle | aUnZero(w ^ (uns * '"')) | aUnZero(w ^ (uns * '\\'));
 }
 
 inline bool suite(unsigned char b) {
@@ -123,45 +124,57 @@ bool echapper(std::string_view texte, QByteArray& sortie) {
     auto place = [&](std::size_t k) {
         const qsizetype voulu = ecrit + static_cast<qsizetype>(k);
         if (voulu > sortie.size()) {
-            // Toute la place déjà prise, ou le double : pas d'appel par suite copiée.
+            // Toute la place déjà prise, ou assez pour le texte entier.
             const qsizetype capacite = sortie.capacity();
             sortie.resize(voulu <= capacite ? capacite
-                                            : std::max(voulu + static_cast<qsizetype>(n / 16), 2 * capacite));
+                                            : std::max(voulu + static_cast<qsizetype>(n + n / 8), 2 * capacite));
         }
         return sortie.data() + ecrit;
     };
-    *place(n + 2) = '"';
-    ++ecrit;
+    constexpr std::size_t morceau = 4096;
+    char* o = place(1);
+    *o++ = '"';
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t debut = i;
-        for (;;) {
-            while (i + 8 <= n && huitSimples(p + i))
-                i += 8;
-            if (i == n)
-                break;
-            const std::uint8_t genre = genres[p[i]];
+        // Un morceau à la fois, avec la place du pire : six octets par octet
+        // lu, plus ce qui déborde du morceau (un bloc de huit et une suite
+        // UTF-8) et le guillemet final.
+        const std::size_t fin = std::min(n, i + morceau);
+        ecrit = o - sortie.data();
+        o = place(6 * (fin - i) + 128);
+        while (i < fin) {
+            if (i + 8 <= n) {
+                // Les huit octets copiés d'un coup ; on n'avance que jusqu'au
+                // premier qui demande plus.
+                const std::uint64_t m = speciaux(p + i);
+                std::memcpy(o, p + i, 8);
+                const unsigned simples = m == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(m)) / 8;
+                o += simples;
+                i += simples;
+                if (simples == 8)
+                    continue;
+            }
+            const unsigned char b = p[i];
+            const std::uint8_t genre = genres[b];
             if (genre == 0) {
+                *o++ = static_cast<char>(b);
                 ++i;
             } else if (genre == 1) {
-                break;
+                o = echapperOctet(b, o);
+                ++i;
             } else {
                 const std::size_t l = genre == 5 ? 0 : longueurUtf8(p + i, n - i, genre);
                 if (l == 0) {
-                    sortie.resize(ecrit);
+                    sortie.resize(o - sortie.data());
                     return false;
                 }
+                std::memcpy(o, p + i, l);
+                o += l;
                 i += l;
             }
         }
-        // La suite, l'échappement qui la clôt et le guillemet final.
-        char* o = place(i - debut + 6 + 1);
-        std::memcpy(o, texte.data() + debut, i - debut);
-        o += i - debut;
-        if (i < n)
-            o = echapperOctet(p[i++], o);
-        ecrit = o - sortie.data();
     }
+    ecrit = o - sortie.data();
     *place(1) = '"';
     sortie.resize(ecrit + 1);
     return true;
