@@ -127,6 +127,8 @@ TEST(Echappement, unUtf8InvalideEchoueCommeAvant) {
     for (const std::string mauvais : {"\xC3", "fin\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xFF"}) {
         SCOPED_TRACE(QByteArray::fromStdString(mauvais).toHex(' ').toStdString());
         EXPECT_THROW(Json::ecrire(Json::Valeur(mauvais)), Json::ErreurEncodage);
+        EXPECT_THROW(Json::ecrire(Json::Valeur(std::string(5000, 'a') + mauvais + std::string(99, 'z'))),
+                     Json::ErreurEncodage);
         Json::Valeur cle = Json::Valeur::object();
         cle[mauvais] = 1;
         EXPECT_THROW(Json::ecrire(cle), Json::ErreurEncodage);
