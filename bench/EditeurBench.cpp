@@ -2,7 +2,7 @@
 //   cmake --build <dossier> --target bench_editeur && <dossier>/bench/bench_editeur
 // Une modification du corps (comparaison normalisée au corps reçu, sommaire)
 // et une écriture (source de la note, corps JSON), à côté de la conversion
-// UTF-8 du même texte.
+// UTF-8 du même texte. Cibles : 40 et 25 fois la conversion.
 
 #include "Core/API/Familles/Notes.h"
 #include "Core/Editeur/NoteEditeurModele.h"
@@ -84,6 +84,25 @@ void leCorpsJson(benchmark::State& etat) {
     }
 }
 BENCHMARK(leCorpsJson)->Unit(benchmark::kMillisecond);
+
+// Le texte seul : l'écriture de nlohmann, puis la nôtre (mêmes octets).
+void echappementParDump(benchmark::State& etat) {
+    const Json::Valeur texte = Json::versUtf8(corps());
+    for (auto _ : etat) {
+        const std::string json = texte.dump();
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(echappementParDump)->Unit(benchmark::kMillisecond);
+
+void echappementRapide(benchmark::State& etat) {
+    const Json::Valeur texte = Json::versUtf8(corps());
+    for (auto _ : etat) {
+        const QByteArray json = Json::ecrire(texte);
+        benchmark::DoNotOptimize(json.data());
+    }
+}
+BENCHMARK(echappementRapide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

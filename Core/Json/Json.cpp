@@ -1,7 +1,23 @@
 #include "Json.h"
+#include "Echappement.h"
 #include "Profondeur.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Json {
+
+namespace {
+
+// Vrai si l'une des quatre unités UTF-16 est dans D800–DFFF.
+bool quatreAvecSubstitution(const QChar* d) {
+    std::uint64_t w;
+    std::memcpy(&w, d, sizeof w);
+    const std::uint64_t x = (w & 0xF800F800F800F800ULL) ^ 0xD800D800D800D800ULL;
+    return ((x - 0x0001000100010001ULL) & ~x & 0x8000800080008000ULL) != 0;
+}
+
+}  // namespace
 
 std::string versUtf8(const QString& texte) {
     // QString::toUtf8 remplace déjà une moitié de paire isolée ; on le fait
@@ -11,6 +27,11 @@ std::string versUtf8(const QString& texte) {
     const qsizetype n = texte.size();
     bool toucher = false;
     for (qsizetype i = 0; i < n; ++i) {
+        // Quatre unités d'un coup tant qu'aucune n'est une moitié de paire.
+        while (i + 4 <= n && !quatreAvecSubstitution(d + i))
+            i += 4;
+        if (i == n)
+            break;
         const QChar c = d[i];
         if (c.isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
             ++i;
@@ -77,6 +98,10 @@ Valeur lire(const QByteArray& octets) {
 
 QByteArray ecrire(const Valeur& v) {
     try {
+        QByteArray rapide;
+        if (ecrireCompact(v, rapide))
+            return rapide;
+        // Un texte UTF-8 invalide : dump() lève son erreur.
         const std::string s = v.dump();
         return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
     } catch (const nlohmann::json::exception& e) {
