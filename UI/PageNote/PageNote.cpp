@@ -457,6 +457,8 @@ int PageNote::hauteurDuDock() const {
 void PageNote::majGeometrie() {
     auto* zone = defilement_->parentWidget();
     defilement_->setGeometry(zone->rect());
+    // Le haut de la page prend toute la largeur, 832 points au plus, centré.
+    placeTete_->setFixedWidth(std::clamp(defilement_->viewport()->width(), 0, largeurDeLaTete));
     const int dock = hauteurDuDock();
     basDeLaPage_->setFixedHeight(dock + 24);
     const double minimum =
