@@ -22,6 +22,7 @@
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/Composants/VueMarkdown.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/Reserve.h"
@@ -405,6 +406,32 @@ TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
     NotesEnFenetre::partage().touchees.clear();
     complete->proprietesEcrites(rattachee);
     EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+
+    // Le mode lecture : la vue de lecture montre le texte, la page qui défile s'efface.
+    page->modele()->definirModeLecture(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return complete->lecture()->isVisible(); }));
+    auto* lue = complete->lecture()->findChild<VueMarkdown*>();
+    ASSERT_TRUE(lue);
+    // Le paragraphe et la liste du corps.
+    EXPECT_GE(lue->blocs().size(), 2);
+    page->modele()->definirModeLecture(false);
+    EXPECT_FALSE(complete->lecture()->isVisible());
+
+    // Ctrl+J : le panneau de l'assistant, le même dans la page et dans la barre d'enregistrement.
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(page->modele()->panneau(), PanneauDeNote::assistant);
+    EXPECT_EQ(complete->enregistrement()->panneau(), EnregistrementNote::Panneau::assistant);
+    complete->enregistrement()->fermerLePanneau();
+    EXPECT_EQ(page->modele()->panneau(), std::nullopt);
+
+    // Un passage à une autre note : le témoin déclare la nouvelle, l'inscription du titre la suit.
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"# Budget","version":"1"})");
+    page->donnerNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    EXPECT_TRUE(
+        Tests::attendreQue([&] { return FenetresDeNote::partage().fenetres(u"n2"_qs, false).contains(&fenetre); }));
+    EXPECT_FALSE(FenetresDeNote::partage().fenetres(u"n1"_qs, false).contains(&fenetre));
+    EXPECT_TRUE(Tests::attendreQue([&] { return commandes.titres.values() == QList<QString>{u"n2"_qs}; }));
 }
 
 TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {
