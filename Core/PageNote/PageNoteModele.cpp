@@ -1,5 +1,7 @@
 #include "PageNoteModele.h"
 
+#include "Core/Session/Session.h"
+
 #include "Core/API/API.h"
 #include "Core/API/Familles/Notes.h"
 #include "Core/Annulation.h"
@@ -11,6 +13,7 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/PoulsCollab.h"
 #include "Core/Notifications.h"
+#include "Core/Session/Session.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -306,6 +309,14 @@ void PanneauxDeNote::ecrire(const QString& note, std::optional<PanneauDeNote> pa
         parNote().insert(note, *panneau);
     else
         parNote().remove(note);
+}
+
+void PanneauxDeNote::oublierAvecLaSession() {
+    Session::oublierAussi = [avant = Session::oublierAussi] {
+        if (avant)
+            avant();
+        parNote().clear();
+    };
 }
 
 bool PageNoteModele::autorise(bool DroitsDAcces::*droit) const {

@@ -8,9 +8,9 @@
 
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
-#include "Core/PageNote/OngletsDeNote.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
+#include "Core/PageNote/OngletsDeNote.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -41,6 +41,8 @@ QHash<QString, PanneauDeNote>& parNote();
 std::optional<PanneauDeNote> lire(const QString& note);
 // Absent : l'entrée part.
 void ecrire(const QString& note, std::optional<PanneauDeNote> panneau);
+// Se joint à ce que la session oublie à la déconnexion (sans retirer ce qui y était déjà).
+void oublierAvecLaSession();
 }  // namespace PanneauxDeNote
 
 // Ce que la discussion posée à côté de la note reçoit de la page.

@@ -201,13 +201,20 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
         if (e.allerAuBloc && idDeBlocValide(*e.allerAuBloc))
             evaluer(QStringLiteral("window.quorelEditeur?.allerAuBloc('") + *e.allerAuBloc + QStringLiteral("')"));
     }
-    // La recherche part une fois par numéro de demande.
-    const std::optional<int> n = e.recherche ? std::optional<int>(e.recherche->n) : std::nullopt;
-    if (n != derniereRecherche_) {
-        derniereRecherche_ = n;
-        if (e.recherche)
-            chercher(*e.recherche);
-    }
+    poserLaRecherche();
+}
+
+void CoordinateurEditeurWeb::poserLaRecherche() {
+    // La recherche part une fois par numéro de demande, à une page prête
+    // (celle qui se charge encore la recevra en se disant prête).
+    if (!e_ || !vue_ || !prete_)
+        return;
+    const std::optional<int> n = e_->recherche ? std::optional<int>(e_->recherche->n) : std::nullopt;
+    if (n == derniereRecherche_)
+        return;
+    derniereRecherche_ = n;
+    if (e_->recherche)
+        chercher(*e_->recherche);
 }
 
 namespace {
@@ -610,6 +617,9 @@ void CoordinateurEditeurWeb::devenirPrete(bool collab) {
     poserEchec(false);
     emit pretChange(true);
     poserLaNote(false);
+    // Une page nouvelle ne sait rien de la recherche en cours.
+    derniereRecherche_.reset();
+    poserLaRecherche();
 }
 
 void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {

@@ -102,6 +102,7 @@ private:
     void rapporterLaZone(double y, bool defilee, bool enBas);
     void rapporterLaBande(double haut, double bas);
     void brancherLaVue();
+    void poserLaRecherche();
     bool collabVoulue() const;
     bool collabAChanger() const;
     void servirLeCurseur();

@@ -53,6 +53,25 @@ void EditeurNoteWebDouble::poser(const EntreesEditeurNoteWeb& e) {
     }
     if (pret_ && dernierPose_ != e.texte)
         envoyerLaPose();
+    envoyerLaRecherche();
+}
+
+void EditeurNoteWebDouble::envoyerLaRecherche() {
+    // Une fois par numéro de demande, à une page prête.
+    if (!entrees_ || !vue_ || !pret_)
+        return;
+    const auto& demande = entrees_->recherche;
+    const std::optional<int> n = demande ? std::optional<int>(demande->n) : std::nullopt;
+    if (n == derniereRecherche_)
+        return;
+    derniereRecherche_ = n;
+    if (!demande)
+        return;
+    const QJsonObject o{{QStringLiteral("requete"), demande->requete}, {QStringLiteral("sens"), demande->sens}};
+    const QString script = QStringLiteral("(function(o){window.quorelEditeur?.chercher(o.requete, o.sens);})(") +
+                           QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QStringLiteral(")");
+    scriptsEnvoyes.append(script);
+    vue_->evaluer(script);
 }
 
 void EditeurNoteWebDouble::envoyerLaPose() {
@@ -92,6 +111,13 @@ void EditeurNoteWebDouble::recevoir(const MessageDePage& m) {
         if (entrees_ && entrees_->surCapacite)
             entrees_->surCapacite(collab);
         envoyerLaPose();
+        derniereRecherche_.reset();
+        envoyerLaRecherche();
+    } else if (type == QLatin1String("recherche")) {
+        const QJsonValue total = o.value(QStringLiteral("total"));
+        const QJsonValue courant = o.value(QStringLiteral("courant"));
+        if (total.isDouble() && courant.isDouble() && entrees_ && entrees_->surRecherche)
+            entrees_->surRecherche(total.toInt(), courant.toInt());
     } else if (type == QLatin1String("texte") && dernierPose_) {
         const QJsonValue markdown = o.value(QStringLiteral("markdown"));
         if (!markdown.isString())

@@ -2,9 +2,9 @@
 // La doublure de la vue web d'une note, autour d'une vraie `Plateforme::VueWeb`
 // (le moteur, ou sa doublure) : elle charge la page de l'éditeur sous la
 // base, la dit prête sur "pret", lui pose le Markdown, rend ses "texte" et
-// signale les échecs. Elle ne prend que les messages du cadre principal dont
-// l'origine (selon le moteur) est celle de la page. Ce n'est pas le pont
-// complet : ni collaboration, ni commentaires, ni navigation.
+// signale les échecs, lui passe la recherche et rend ses compteurs. Elle ne prend que les messages du cadre principal
+// dont l'origine (selon le moteur) est celle de la page. Ce n'est pas le pont complet : ni collaboration, ni
+// commentaires, ni navigation.
 
 #include "Plateforme/VueWeb/VueWeb.h"
 #include "UI/Editeur/EditeurNoteWeb.h"
@@ -34,6 +34,7 @@ private:
     void recevoir(const Plateforme::MessageDePage& message);
     void fini(const Plateforme::FinDeChargement& fin);
     void envoyerLaPose();
+    void envoyerLaRecherche();
     void poserPret(bool pret);
     void poserEchec(bool echec);
 
@@ -42,6 +43,7 @@ private:
     std::optional<EntreesEditeurNoteWeb> entrees_;
     QUrl adresse_;
     std::optional<QString> dernierPose_;
+    std::optional<int> derniereRecherche_;
     int derniereReprise_ = 0;
     bool pret_ = false;
     bool echec_ = false;

@@ -161,6 +161,7 @@ EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Opt
     e.curseurAuDebut = o.curseurAuDebut;
     e.hauteurMin = o.hauteurMin;
     e.collab = m.chargeCollab();
+    e.transport = o.transport;
     e.commentairesPourLaPage = o.commentaires ? *o.commentaires : commentairesPourLaPage(m);
     return e;
 }

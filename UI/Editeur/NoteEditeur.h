@@ -58,6 +58,8 @@ public:
         std::function<void(const QString& chemin)> ouvrirApercu;
         // Les commentaires que la page donne à la sienne ; absents : ceux du modèle.
         std::optional<ChargeDeCommentaires> commentaires;
+        // Le transport de la collaboration de la page, que la vue web prend ; absent : sans collaboration.
+        QPointer<TransportCollab> transport;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);
@@ -71,6 +73,8 @@ public:
     void changerOptions(const std::function<void(Options&)>& changer);
     // La page demande le titre de ce rang.
     void allerAuTitre(int rang);
+    // La vue web de l'éditeur (celle de l'hôte).
+    EditeurNoteWeb* web() const { return web_; }
     // La page demande un bloc ; la demande passe à la vue web une fois, puis s'efface.
     void allerAuBloc(std::optional<QString>& demande);
     int rangCourant() const { return rangCourant_; }

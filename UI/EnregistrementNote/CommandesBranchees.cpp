@@ -37,3 +37,13 @@ QCoro::Task<> CommandesBranchees::demarrer(DemandeDeDemarrage d) {
 void CommandesBranchees::agir(Captation::ActionAlerte action) {
     reel_.agir(action);
 }
+
+QUuid CommandesBranchees::inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) {
+    const QUuid cle = QUuid::createUuid();
+    reel_.titresTenus[cle] = {noteId, std::move(enregistrer)};
+    return cle;
+}
+
+void CommandesBranchees::retirerTitre(const QUuid& cle) {
+    reel_.titresTenus.erase(cle);
+}

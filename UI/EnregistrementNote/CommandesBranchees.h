@@ -21,6 +21,8 @@ public:
     QCoro::Task<> preparer() override;
     QCoro::Task<> demarrer(DemandeDeDemarrage demande) override;
     void agir(Captation::ActionAlerte action) override;
+    QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) override;
+    void retirerTitre(const QUuid& cle) override;
 
 private:
     Enregistrement::Enregistreur& reel_;

@@ -13,6 +13,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 
 #include <qcoro/qcorotask.h>
 
@@ -56,6 +57,14 @@ public:
     // Ne fait rien quand un enregistrement tourne ; un échec laisse la note vide et pose `erreur`.
     virtual QCoro::Task<> demarrer(DemandeDeDemarrage demande) = 0;
     virtual void agir(Captation::ActionAlerte action) = 0;
+    // Les enregistreurs de titre des pages montrées, que l'enregistreur attend
+    // avant d'écrire le titre d'une note ; inscrire rend la clé de l'inscription.
+    virtual QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) {
+        Q_UNUSED(noteId)
+        Q_UNUSED(enregistrer)
+        return QUuid::createUuid();
+    }
+    virtual void retirerTitre(const QUuid& cle) { Q_UNUSED(cle) }
 
 signals:
     void change();

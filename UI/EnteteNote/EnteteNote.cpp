@@ -191,6 +191,17 @@ void TeteNote::poserCommunication(std::optional<CommunicationServie> c) {
     suivre();
 }
 
+void TeteNote::poserBandeauDeProjet(QWidget* bandeau) {
+    if (projet_ != bandeau)
+        delete projet_.data();
+    projet_ = bandeau;
+    if (bandeau) {
+        bandeau->setParent(this);
+        bandeau->hide();
+    }
+    suivre();
+}
+
 void TeteNote::poserOnglet(OngletNote onglet) {
     onglet_ = onglet;
     suivre();
@@ -204,6 +215,11 @@ void TeteNote::poserAssistantOuvert(bool ouvert) {
 void TeteNote::suivre() {
     if (!modele_ || !modele_->page())
         return;
+    // Le bandeau de l'hôte sort de son cadre avant que les cadres partent.
+    if (projet_) {
+        projet_->hide();
+        projet_->setParent(this);
+    }
     vider(dessus_);
     vider(dessous_);
     const NoteDetail& note = modele_->page()->detail();
@@ -212,9 +228,12 @@ void TeteNote::suivre() {
         ajouter(b, QStringLiteral("banniereCommunication"), 10, 14);
     if (modele_->avecBandeauDAcces())
         ajouter(Bandeaux::acces(*bail->acces()->bandeau, this), QStringLiteral("bandeauAcces"), 10, 0);
-    if (modele_->avecBandeauDeProjet())
-        ajouter(Bandeaux::projet(bail->projet()->nom, bail->projet()->phrase, this), QStringLiteral("bandeauProjet"),
-                10, 0);
+    if (modele_->avecBandeauDeProjet()) {
+        QWidget* bandeau =
+            projet_ ? projet_.data() : Bandeaux::projet(bail->projet()->nom, bail->projet()->phrase, this);
+        ajouter(bandeau, QStringLiteral("bandeauProjet"), 10, 0);
+        bandeau->show();
+    }
     if (modele_->avecBandeauVerrou()) {
         std::function<void()> afficher;
         if (modele_->verrouOuvreLaFenetre()) {

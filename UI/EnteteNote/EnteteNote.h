@@ -72,6 +72,8 @@ public:
     void poserCommunication(std::optional<CommunicationServie> c);
     void poserOnglet(OngletNote onglet);
     void poserAssistantOuvert(bool ouvert);
+    // Le bandeau du projet de l'hôte, gardé d'un `suivre` à l'autre ; absent : le bandeau simple.
+    void poserBandeauDeProjet(QWidget* bandeau);
     std::function<void(OngletNote)> choisirOnglet;
     std::function<void(const QString&)> ouvrirFenetre;
     // Refait les pièces qui suivent la note, le bail et les présences.
@@ -89,6 +91,7 @@ private:
     QWidget* cadreMention_;
     QLabel* mention_;
     std::optional<CommunicationServie> communication_;
+    QPointer<QWidget> projet_;
     OngletNote onglet_ = OngletNote::notes;
     bool assistant_ = false;
 };

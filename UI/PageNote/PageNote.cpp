@@ -160,6 +160,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     NoteEditeur::Options options{services_.base, services_.theme, invite};
     options.enColonne = true;
     options.hauteurMin = 0.0;
+    options.transport = transport_;
     options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
     options.curseurServi = [this](int numero) { curseurServi_ = numero; };
     options.rangCourant = [this](int rang) {
@@ -232,6 +233,8 @@ PageNote::~PageNote() {
     // Le bail et le transport survivent à la page le temps de la purge.
     if (ouverte_)
         quitter();
+    if (actionsDeBarre_ && actionsDeBarre_->parentWidget() != this)
+        delete actionsDeBarre_.data();
     garde_->pageDetruite = true;
     garde_->liberer();
 }
@@ -454,6 +457,8 @@ int PageNote::hauteurDuDock() const {
 void PageNote::majGeometrie() {
     auto* zone = defilement_->parentWidget();
     defilement_->setGeometry(zone->rect());
+    // Le haut de la page prend toute la largeur, 832 points au plus, centré.
+    placeTete_->setFixedWidth(std::clamp(defilement_->viewport()->width(), 0, largeurDeLaTete));
     const int dock = hauteurDuDock();
     basDeLaPage_->setFixedHeight(dock + 24);
     const double minimum =
@@ -542,6 +547,8 @@ QCoro::Task<> PageNote::ouvrir() {
         if (!moi)
             co_return;
     }
+    // Les pouls de la collaboration, sur le bail de la page ; le départ les arrête.
+    transport_->brancher(bail_, services_.api);
     co_await modele_->ouvrir();
     if (!moi)
         co_return;
@@ -724,6 +731,12 @@ void PageNote::choisirReunion() {
                                          bail_->jeton().isEmpty() ? std::nullopt : std::optional(bail_->jeton()));
     QPointer<PageNote> moi(this);
     choix->surNote = [moi, id](const NoteDetail& note) {
+        // La note a changé sur le service : touchée, même si la page est passée à une autre.
+        NotesEnFenetre::partage().touchees.insert(id);
+        if (moi && moi->reunionRattachee) {
+            moi->reunionRattachee(id, note);
+            return;
+        }
         // Un passage pendant le choix : la note rendue ne va pas dans l'autre.
         if (!moi || !moi->modele_->adopterPour(id, note))
             return;

@@ -136,6 +136,8 @@ public:
     std::function<QCoro::Task<>(QString de, QString vers)> renommerLocuteur;
     // La feuille qui rattache une réunion ; la note rendue ne va qu'à la note qui l'a demandée.
     void choisirReunion();
+    // La réunion rattachée à la note `id` (la note y est touchée) ; absente : la page l'adopte seule.
+    std::function<void(const QString& id, const NoteDetail& note)> reunionRattachee;
     // « Détacher la réunion ? » ; la confirmation appelle `detacherReunion`.
     void confirmerDetachement();
     std::function<QCoro::Task<>()> detacherReunion;
@@ -213,7 +215,8 @@ private:
     QPointer<QWidget> temoin_;
     QString noteMontree_;
     QWidget* barre_ = nullptr;
-    QWidget* actionsDeBarre_ = nullptr;
+    // Posées par l'hôte dans sa barre de contexte : elles partent avec la page.
+    QPointer<QWidget> actionsDeBarre_;
     QScrollArea* defilement_ = nullptr;
     QWidget* colonne_ = nullptr;
     QVBoxLayout* pile_ = nullptr;

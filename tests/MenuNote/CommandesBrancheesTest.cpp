@@ -63,3 +63,26 @@ TEST_F(CommandesBrancheesTest, laBarreDemarreLeVraiEnregistreur) {
     traiter();
     EXPECT_EQ(barre.ici(), NoteBarre::EnregistrementIci::pause);
 }
+
+TEST_F(CommandesBrancheesTest, lesEnregistreursDeTitreVontAuVraiEnregistreur) {
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    CommandesBranchees commandes(*enregistreur, nullptr);
+    int ecrits = 0;
+    const QUuid a = commandes.inscrireTitre(u"n1"_qs, [&]() -> QCoro::Task<> {
+        ++ecrits;
+        co_return;
+    });
+    const QUuid b = commandes.inscrireTitre(u"n2"_qs, [&]() -> QCoro::Task<> { co_return; });
+    EXPECT_NE(a, b);
+    ASSERT_EQ(enregistreur->titresTenus.size(), 2u);
+    EXPECT_EQ(enregistreur->titresTenus.at(a).noteId, u"n1");
+    // L'enregistreur attend ceux de la note qu'il enregistre.
+    Tests::attendre(enregistreur->enregistrerLesTitres(u"n1"_qs));
+    EXPECT_EQ(ecrits, 1);
+    commandes.retirerTitre(a);
+    EXPECT_EQ(enregistreur->titresTenus.count(a), 0u);
+    EXPECT_EQ(enregistreur->titresTenus.count(b), 1u);
+    Tests::attendre(enregistreur->enregistrerLesTitres(u"n1"_qs));
+    EXPECT_EQ(ecrits, 1);
+}

@@ -5,6 +5,8 @@
 #include "UI/Application/Enregistreur.h"
 #include "UI/EnregistrementNote/EnregistrementNote.h"
 
+#include <QtCore/QHash>
+
 class CommandesEnMemoire final : public CommandesDEnregistrement {
 public:
     explicit CommandesEnMemoire(EnregistreurDouble& double_) : double_(double_) {}
@@ -34,6 +36,19 @@ public:
         emit change();
     }
     void agir(Captation::ActionAlerte action) override { remedes << action; }
+    // Les enregistreurs de titre inscrits, par clé.
+    QHash<QUuid, QString> titres;
+    QHash<QUuid, std::function<QCoro::Task<>()>> enregistreursDeTitre;
+    QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) override {
+        const QUuid cle = QUuid::createUuid();
+        titres.insert(cle, noteId);
+        enregistreursDeTitre.insert(cle, std::move(enregistrer));
+        return cle;
+    }
+    void retirerTitre(const QUuid& cle) override {
+        titres.remove(cle);
+        enregistreursDeTitre.remove(cle);
+    }
 
 private:
     EnregistreurDouble& double_;

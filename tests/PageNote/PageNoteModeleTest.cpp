@@ -9,6 +9,7 @@
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "Core/Session/Session.h"
 #include "tests/NotesCollab/BancBail.h"
 
 namespace {
@@ -750,4 +751,18 @@ TEST_F(PageNoteTest, sansCollaborationLePassageAttendLEcritureDeLEditeur) {
     EXPECT_TRUE(Tests::attendreQue([&] { return tenue(bail) == u"n2"; }));
     Tests::attendre(std::move(passage));
     bail.lacher();
+}
+
+TEST(PanneauxDeNote, laDeconnexionLesOublieEtGardeCeQueLaSessionOubliaitDeja) {
+    int avant = 0;
+    Session::oublierAussi = [&] { ++avant; };
+    PanneauxDeNote::oublierAvecLaSession();
+    PanneauxDeNote::ecrire(u"n1"_qs, PanneauDeNote::assistant);
+    PanneauxDeNote::ecrire(u"n2"_qs, PanneauDeNote::transcription);
+    ASSERT_TRUE(Session::oublierAussi);
+    Session::oublierAussi();
+    EXPECT_TRUE(PanneauxDeNote::parNote().isEmpty());
+    EXPECT_EQ(avant, 1);
+    EXPECT_EQ(PanneauxDeNote::lire(u"n1"_qs), std::nullopt);
+    Session::oublierAussi = {};
 }

@@ -344,6 +344,28 @@ TEST_F(CoordinateurTest, leCurseurEstServiUneFoisApresLaPoseEtLesIdsDeBlocSontFi
     EXPECT_EQ(vue.scripts.filter(u"allerAuBloc"_qs), QStringList{u"window.quorelEditeur?.allerAuBloc('blocaa1')"_qs});
 }
 
+TEST_F(CoordinateurTest, laRechercheAttendLaPagePretePuisPartUneFoisParDemande) {
+    const auto recherches = [&] { return vue.scripts.filter(u"quorelEditeur?.chercher"_qs); };
+    // Demandée pendant le chargement : rien ne part à une page qui n'est pas prête.
+    entrees.recherche = DemandeRecherche{u"bon"_qs, u"meme"_qs, 1};
+    pont.poser(entrees);
+    EXPECT_TRUE(recherches().isEmpty());
+    // La page se dit prête : la demande en cours lui arrive.
+    pret(false);
+    ASSERT_EQ(recherches().size(), 1);
+    EXPECT_TRUE(recherches().back().contains(uR"("requete":"bon")"_qs)) << recherches().back().toStdString();
+    EXPECT_TRUE(recherches().back().contains(uR"("sens":"meme")"_qs));
+    pont.poser(entrees);
+    EXPECT_EQ(recherches().size(), 1);
+    entrees.recherche = DemandeRecherche{u"bon"_qs, u"suivant"_qs, 2};
+    pont.poser(entrees);
+    ASSERT_EQ(recherches().size(), 2);
+    EXPECT_TRUE(recherches().back().contains(uR"("sens":"suivant")"_qs));
+    // Une page rechargée reçoit de nouveau la recherche en cours.
+    pret(false);
+    EXPECT_EQ(recherches().size(), 3);
+}
+
 TEST_F(CoordinateurTest, ouvrirUnFichierEtUneNoteEtCopier) {
     QList<QPair<QString, QString>> fichiers;
     QList<QPair<QString, std::optional<QString>>> notes;

@@ -152,6 +152,38 @@ TEST(EditeurNoteWebDouble, nePrendQueLeCadrePrincipalDeLOrigineDeLaPage) {
               QUrl(u"https://quorel.example/app/editeur-note"_qs));
 }
 
+TEST(EditeurNoteWebDouble, laRecherchePartALaPagePreteEtSesCompteursReviennent) {
+    Plateforme::VueWebEnMemoire vue;
+    EditeurNoteWebDouble web(&vue);
+    QList<QPair<int, int>> compteurs;
+    EntreesEditeurNoteWeb e;
+    e.base = QUrl(u"http://127.0.0.1:8123/"_qs);
+    e.texte = u"Bonjour"_qs;
+    e.alimente = true;
+    e.recherche = DemandeRecherche{u"bon"_qs, u"meme"_qs, 1};
+    e.surRecherche = [&](int total, int courant) { compteurs.append({total, courant}); };
+    const auto recherches = [&] { return vue.scripts.filter(u"quorelEditeur?.chercher"_qs); };
+    web.poser(e);
+    vue.finir();
+    EXPECT_TRUE(recherches().isEmpty()) << "la page n'est pas prête";
+    const QString origine = u"http://127.0.0.1:8123"_qs;
+    vue.jouer({R"({"type":"pret"})", origine, true});
+    ASSERT_EQ(recherches().size(), 1);
+    EXPECT_TRUE(recherches().back().contains(uR"("requete":"bon")"_qs)) << recherches().back().toStdString();
+    EXPECT_EQ(web.scriptsEnvoyes.filter(u"chercher"_qs), recherches());
+    // La même demande ne repart pas ; une nouvelle, oui.
+    web.poser(e);
+    EXPECT_EQ(recherches().size(), 1);
+    e.recherche = DemandeRecherche{u"bon"_qs, u"precedent"_qs, 2};
+    web.poser(e);
+    ASSERT_EQ(recherches().size(), 2);
+    EXPECT_TRUE(recherches().back().contains(uR"("sens":"precedent")"_qs));
+    // Les compteurs rendus par la page, d'elle seule.
+    vue.jouer({R"({"type":"recherche","total":3,"courant":2})", origine, true});
+    vue.jouer({R"({"type":"recherche","total":9,"courant":9})", u"http://ailleurs.example"_qs, true});
+    EXPECT_EQ(compteurs, (QList<QPair<int, int>>{{3, 2}}));
+}
+
 TEST(VoileEditeur, lEchecLEmporteSurLaPagePrete) {
     EXPECT_EQ(VoileEditeur::etatPour(false, false), VoileEditeur::Etat::chargement);
     EXPECT_EQ(VoileEditeur::etatPour(true, false), VoileEditeur::Etat::pret);
@@ -330,6 +362,15 @@ TEST_F(NoteEditeurVue, ceQueLaPageDonneEtRecoit) {
     // Sans accès publié, le mode d'écriture ; la lecture seule suit le bail.
     EXPECT_EQ(e.lectureSeule, !bail->peutEcrire());
     EXPECT_EQ(e.modeDuRole, ModeDeNote::ecriture);
+    // Le transport de la page va à la vue web, qui y fait passer la collaboration.
+    EXPECT_EQ(e.transport, nullptr);
+    TransportCollabDouble transport;
+    editeur->changerOptions([&](NoteEditeur::Options& o) { o.transport = &transport; });
+    ASSERT_FALSE(web->poses().isEmpty());
+    EXPECT_EQ(web->poses().back().transport, &transport);
+    NoteEditeur::Options avec;
+    avec.transport = &transport;
+    EXPECT_EQ(NoteEditeur::entrees(*modele, avec).transport, &transport);
 }
 
 TEST_F(NoteEditeurVue, leModeDuRoleEtLaLectureSeule) {

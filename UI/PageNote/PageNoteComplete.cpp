@@ -1,0 +1,386 @@
+#include "UI/PageNote/PageNoteComplete.h"
+
+#include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/Editeur/TransportCollabServi.h"
+#include "Core/Issue.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Core/PageNote/ActionsDeNote.h"
+#include "Core/PageNote/EnteteNoteModele.h"
+#include "Core/PageNote/SuiviCollab.h"
+#include "UI/Application/Enregistreur.h"
+#include "UI/Application/FenetresDeNote.h"
+#include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/Cadres/BarreDeContexte.h"
+#include "UI/ClassementNote/BandeauDeProjet.h"
+#include "UI/Composants/VueMarkdown.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/Reserve.h"
+#include "UI/EnregistrementNote/BarreEnregistrementNote.h"
+#include "UI/EnteteNote/BarreDePresencesVue.h"
+#include "UI/EnteteNote/ChampTitre.h"
+#include "UI/EnteteNote/EnteteNote.h"
+#include "UI/EnteteNote/SortieDuPartage.h"
+#include "UI/FenetreNote/FenetreNote.h"
+#include "UI/MenuNote/MenuDeNote.h"
+#include "UI/MenuNote/RenduQt.h"
+#include "UI/Theme.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Le mode lecture : le Markdown de la note, sans éditeur, refait à chaque ouverture.
+class LectureDeNote final : public QScrollArea {
+public:
+    LectureDeNote(NoteEditeurModele* editeur, QWidget* parent) : QScrollArea(parent), editeur_(editeur) {
+        setObjectName(QStringLiteral("lectureDeLaNote"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* colonne = new QWidget;
+        auto* l = new QVBoxLayout(colonne);
+        // L'alignement du corps de la note : 56 points de côté, 24 dessus.
+        l->setContentsMargins(56, 24, 56, 24);
+        vue_ = new VueMarkdown(QString(), colonne);
+        l->addWidget(vue_);
+        l->addStretch(1);
+        setWidget(colonne);
+        colonne->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QScrollArea::showEvent(e);
+        if (editeur_)
+            vue_->definirTexte(editeur_->markdown());
+    }
+
+private:
+    QPointer<NoteEditeurModele> editeur_;
+    VueMarkdown* vue_;
+};
+
+std::optional<EnregistrementNote::Panneau> versLaBarre(std::optional<PanneauDeNote> p) {
+    if (!p)
+        return std::nullopt;
+    return *p == PanneauDeNote::assistant ? EnregistrementNote::Panneau::assistant
+                                          : EnregistrementNote::Panneau::transcription;
+}
+
+std::optional<PanneauDeNote> versLaPage(std::optional<EnregistrementNote::Panneau> p) {
+    if (!p)
+        return std::nullopt;
+    return *p == EnregistrementNote::Panneau::assistant ? PanneauDeNote::assistant : PanneauDeNote::transcription;
+}
+
+}  // namespace
+
+PageNoteComplete::PageNoteComplete(PageNote::Parametres parametres, Services services, EditeurNoteWeb* web,
+                                   QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("pageNoteComplete"));
+    API* api = services_.api ? services_.api() : nullptr;
+    Enregistreur* enregistreur = services_.enregistreur ? services_.enregistreur : &Enregistreur::partage();
+    services_.enregistreur = enregistreur;
+    const bool enFenetre = parametres.enFenetre;
+    const QString noteId = parametres.note.id;
+
+    // La vue web : celle de l'hôte, sinon une page de la réserve, rendue en partant.
+    if (!web) {
+        if (Reserve* reserve = Reserve::partagee()) {
+            vuePrise_ = reserve->prendre(CoordinateurEditeurWeb::adresseDeLaPage(services_.base));
+            coordinateur_ = new CoordinateurEditeurWeb(vuePrise_, this);
+            web = coordinateur_;
+        }
+    }
+
+    PageNote::Services s;
+    s.api = api;
+    s.web = web;
+    s.base = services_.base;
+    s.theme = services_.theme;
+    s.pressePapiers = services_.pressePapiers;
+    QPointer<Enregistreur> enr(enregistreur);
+    s.noteEnregistree = [enr]() -> std::optional<QString> { return enr ? enr->noteId() : std::nullopt; };
+    s.ouverteEnFenetre = services_.ouverteEnFenetre ? services_.ouverteEnFenetre : [](const QString& id) {
+        return !FenetresDeNote::partage().fenetres(id, true).isEmpty();
+    };
+    page_ = new PageNote(std::move(parametres), s, this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(page_);
+    page_->installEventFilter(this);
+    page_->ouvrirFenetre = services_.ouvrirFenetre;
+    page_->reunionRattachee = [this](const QString& id, const NoteDetail& note) { reunionChoisie(id, note); };
+
+    connect(enregistreur, &Enregistreur::noteIdChange, page_, &PageNote::enregistrementChange);
+    connect(enregistreur, &Enregistreur::enPauseChange, page_, &PageNote::enregistrementChange);
+    connect(&FenetresDeNote::partage(), &FenetresDeNote::changement, page_, &PageNote::fenetresChangees);
+
+    // Le témoin déclare la note montrée par cette fenêtre, et la suit.
+    auto* temoin = new TemoinDeFenetreDeNote(noteId, enFenetre);
+    page_->poserTemoin(temoin);
+    QPointer<TemoinDeFenetreDeNote> t(temoin);
+    connect(page_, &PageNote::noteMontreeChange, temoin, [t, enFenetre](const QString& id) {
+        if (t)
+            t->mettreAJour(id, enFenetre);
+    });
+
+    brancherLEntete();
+    brancherLesActions();
+    brancherLEnregistrement();
+
+    lecture_ = new LectureDeNote(page_->modeleEditeur(), nullptr);
+    page_->poserLecture(lecture_);
+}
+
+PageNoteComplete::~PageNoteComplete() {
+    // Les vues et modèles posés sur la page partent avant elle ; la vue web
+    // prise à la réserve quitte la page avant que la page ne la détruise.
+    if (suivi_) {
+        suivi_->disparaitre();
+        suivi_->allerAuBlocTenu = {};
+    }
+    page_->removeEventFilter(this);
+    disconnect(page_, nullptr, this, nullptr);
+    // Le témoin qui part avec la page change le registre : la page, déjà défaite, n'en entend rien.
+    disconnect(&FenetresDeNote::partage(), nullptr, page_, nullptr);
+    if (services_.enregistreur)
+        disconnect(services_.enregistreur, nullptr, page_, nullptr);
+    page_->elementsDActions = {};
+    page_->imprimer = {};
+    page_->focaliserLeTitre = {};
+    page_->renommerLocuteur = {};
+    page_->detacherReunion = {};
+    page_->reunionRattachee = {};
+    page_->poserBarreBasse(nullptr);
+    delete enregistrement_;
+    delete actions_;
+    QWidget* vueWeb = vuePrise_ ? vuePrise_->widget() : nullptr;
+    if (vueWeb)
+        vueWeb->setParent(nullptr);
+    delete page_;
+    page_ = nullptr;
+    delete suivi_;
+    delete entete_;
+    delete coordinateur_;
+    if (vuePrise_) {
+        if (Reserve* reserve = Reserve::partagee())
+            reserve->rendre(vuePrise_);
+        else
+            delete vuePrise_;
+    }
+}
+
+void PageNoteComplete::brancherLEntete() {
+    PageNoteModele* modele = page_->modele();
+    API* api = services_.api ? services_.api() : nullptr;
+    entete_ =
+        new EnteteNoteModele(modele, page_->bail(), qobject_cast<TransportCollabServi*>(page_->transport()), api, this);
+    QPointer<Enregistreur> enr(services_.enregistreur);
+    entete_->ceNoteEnregistree = [enr](const QString& id) { return enr && enr->noteId() == id; };
+    entete_->ouvrirFenetre = services_.ouvrirFenetre;
+    entete_->dossiers = page_->dossiers();
+    suivi_ = new SuiviCollab(entete_, api, this);
+    if (CommandesDEnregistrement* c = services_.commandes) {
+        QPointer<CommandesDEnregistrement> commandes(c);
+        suivi_->inscrireTitre = [commandes](const QString& id, std::function<QCoro::Task<>()> enregistrer) {
+            return commandes ? commandes->inscrireTitre(id, std::move(enregistrer)) : QUuid();
+        };
+        suivi_->retirerTitre = [commandes](const QUuid& cle) {
+            if (commandes)
+                commandes->retirerTitre(cle);
+        };
+    }
+    suivi_->allerAuBlocTenu = [this](const QString& bloc) {
+        std::optional<QString> demande = bloc;
+        page_->editeur()->allerAuBloc(demande);
+    };
+
+    tete_ = new TeteNote(entete_, suivi_);
+    tete_->choisirOnglet = [this](OngletNote o) { page_->modele()->choisirOnglet(o); };
+    tete_->ouvrirFenetre = services_.ouvrirFenetre;
+    page_->poserEntete(tete_);
+    page_->poserPastilleDossier(creerPastilleDossier(entete_, page_));
+    new SortieDuPartage(page_, suivi_);
+    connect(suivi_, &SuiviCollab::presencesChange, this, &PageNoteComplete::majPresences);
+    majPresences();
+
+    // Le bandeau du projet, refait pour chaque note montrée.
+    const auto bandeau = [this] {
+        BailNote* bail = page_->bail();
+        QPointer<PageNote> page(page_);
+        auto* b = new BandeauDeProjet(
+            *bail, page_->modele()->detail().id,
+            [page]() -> QCoro::Task<> {
+                if (page)
+                    co_await page->modele()->relire();
+            },
+            services_.api ? services_.api() : nullptr);
+        tete_->poserBandeauDeProjet(b);
+    };
+    bandeau();
+    connect(page_, &PageNote::noteMontreeChange, this, bandeau);
+
+    // L'onglet et l'assistant suivent la page ; Tab dans le titre descend dans le corps.
+    connect(page_, &PageNote::miseAJour, this, [this] {
+        entete_->dossiers = page_->dossiers();
+        tete_->poserOnglet(page_->modele()->onglet());
+        tete_->poserAssistantOuvert(page_->modele()->panneau() == PanneauDeNote::assistant);
+    });
+    connect(entete_, &EnteteNoteModele::descente, this, [this] {
+        page_->modele()->choisirOnglet(OngletNote::notes);
+        if (EditeurNoteWeb* web = page_->editeur()->web())
+            if (QWidget* w = web->widget())
+                w->setFocus(Qt::TabFocusReason);
+    });
+    page_->focaliserLeTitre = [this] {
+        if (tete_ && tete_->entete())
+            tete_->entete()->champ()->setFocus(Qt::OtherFocusReason);
+    };
+    page_->renommerLocuteur = [this](QString de, QString vers) { return entete_->renommerLocuteur(de, vers); };
+    page_->detacherReunion = [this] { return entete_->detacherReunion(); };
+}
+
+void PageNoteComplete::majPresences() {
+    const std::optional<BarreDePresences> barre = suivi_->barreDePresences();
+    page_->poserPresences(barre ? new BarreDePresencesVue(*barre) : nullptr);
+}
+
+void PageNoteComplete::brancherLesActions() {
+    API* api = services_.api ? services_.api() : nullptr;
+    rendu_ = std::make_unique<RenduQt>(page_);
+    actions_ = new ActionsDeNote(*page_->modele(), page_->bail(), api, rendu_.get(), this);
+    MenuDeNote::brancher(*actions_, page_);
+    ActionsDeNote::Gestes& g = actions_->gestes;
+    g.choisirReunion = [this] { page_->choisirReunion(); };
+    g.detacher = [this] { page_->confirmerDetachement(); };
+    g.ouvrirLien = services_.ouvrirLien;
+    g.activite = [this] {
+        NoteEditeurModele* m = page_->modeleEditeur();
+        m->ongletDuVolet = NoteEditeurModele::OngletDuVolet::activite;
+        m->activiteOuverte = true;
+        emit m->gesteChange();
+    };
+    g.renommer = [this](const QString& locuteur) { page_->demanderRenommage(locuteur); };
+    g.ouvrirEnGrand = [this] {
+        if (services_.ouvrirFenetre)
+            services_.ouvrirFenetre(page_->modele()->detail().id);
+    };
+    g.quitter = [this] { suivi_->demanderLaSortie(); };
+    g.fermerRecherche = [this] { page_->modele()->fermerRecherche(); };
+    actions_->enregistreIci = [this] { return enregistrement_ && enregistrement_->enregistreIci(); };
+    page_->elementsDActions = [this] { return actions_->elementsDActions(); };
+    page_->imprimer = [this] { lancerEnFond(actions_->imprimerLaNote()); };
+    // Les entrées changent (duplication, recette) : le bouton suit.
+    connect(actions_, &ActionsDeNote::change, page_, &PageNote::enregistrementChange);
+    page_->enregistrementChange();
+}
+
+void PageNoteComplete::brancherLEnregistrement() {
+    CommandesDEnregistrement* commandes = services_.commandes;
+    if (!commandes)
+        return;
+    Enregistreur& enr = *services_.enregistreur;
+    dock_ = new BarreBasseNote::ModeleEnregistreur(this);
+    dock_->brancher(enr);
+    enregistrement_ = new EnregistrementNote(*page_->modele(), page_->bail(), enr, *commandes, this);
+    enregistrement_->avecOnglets = [this] { return page_->modele()->avecOnglets(); };
+    enregistrement_->montrerLaSynthese = [this] { page_->modele()->choisirOnglet(OngletNote::synthese); };
+    enregistrement_->surPanneau = [this](const QString&, std::optional<EnregistrementNote::Panneau> p) {
+        if (synchronise_)
+            return;
+        synchronise_ = true;
+        if (page_->modele()->panneau() != versLaPage(p))
+            page_->modele()->poserPanneau(versLaPage(p));
+        synchronise_ = false;
+    };
+    connect(page_->modele(), &PageNoteModele::etatChange, this, &PageNoteComplete::suivrePanneau);
+
+    BarreEnregistrementNote::Entrees e;
+    e.api = services_.api ? services_.api() : nullptr;
+    e.hauteurPage = [this] { return double(page_->height()); };
+    e.renommer = [this](const QString& locuteur) { page_->demanderRenommage(locuteur); };
+    barre_ = new BarreEnregistrementNote(*enregistrement_, *dock_, e);
+    page_->poserBarreBasse(barre_);
+
+    QPointer<EnregistrementNote> modele(enregistrement_);
+    QPointer<CommandesDEnregistrement> c(commandes);
+    QPointer<Enregistreur> pe(&enr);
+    page_->demarrerDepuisLeBouton = [modele]() -> QCoro::Task<> {
+        if (modele)
+            co_await modele->demarrerDepuisLeBouton();
+    };
+    page_->demanderArret = [modele] {
+        if (modele)
+            modele->demanderArret();
+    };
+    page_->basculerPause = [pe] {
+        if (!pe)
+            return;
+        if (pe->enPause())
+            pe->reprendre();
+        else
+            pe->pause();
+    };
+    page_->arreterEtOuvrir = [pe]() -> QCoro::Task<bool> {
+        if (!pe)
+            co_return false;
+        co_return co_await pe->arreterEtOuvrir();
+    };
+    page_->preparerEnregistreur = [c]() -> QCoro::Task<> {
+        if (c)
+            co_await c->preparer();
+    };
+    suivrePanneau();
+}
+
+void PageNoteComplete::suivrePanneau() {
+    if (!enregistrement_ || synchronise_)
+        return;
+    const auto voulu = versLaBarre(page_->modele()->panneau());
+    if (enregistrement_->panneau() == voulu)
+        return;
+    synchronise_ = true;
+    enregistrement_->poserPanneau(voulu);
+    synchronise_ = false;
+}
+
+void PageNoteComplete::reunionChoisie(const QString& id, const NoteDetail& note) {
+    // La note a changé sur le service : elle compte comme touchée, même si la page est passée à une autre.
+    entete_->reunionRattachee(id, note);
+}
+
+void PageNoteComplete::proprietesEcrites(const NoteDetail& note) {
+    entete_->proprietesRendues(note);
+}
+
+bool PageNoteComplete::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == page_ && suivi_) {
+        if (evenement->type() == QEvent::Show && !suivi_->visible())
+            suivi_->apparaitre();
+        else if (evenement->type() == QEvent::Hide && suivi_->visible())
+            suivi_->disparaitre();
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void installerLaPageDesFenetres(PageNoteComplete::Services services) {
+    PanneauxDeNote::oublierAvecLaSession();
+    FenetreNote::definirFabriqueDePage([services](const PageEnFenetre& f, QWidget* parent) -> QWidget* {
+        PageNote::Parametres p;
+        p.note = f.note;
+        p.enFenetre = true;
+        p.carteAuDebut = f.carteAuDebut;
+        p.demarrerDEmblee = f.demarrerDEmblee;
+        p.focaliserTitre = f.focaliserTitre;
+        p.curseurALOuverture = f.curseurALOuverture;
+        return new PageNoteComplete(std::move(p), services, nullptr, parent);
+    });
+}

@@ -1,0 +1,463 @@
+// La page de note complète pour de vrai, sur l'écran X virtuel des tests,
+// contre la doublure et la vraie page de l'éditeur : dans une fenêtre qui
+// tient lieu de colonne des notes, menée au clavier (le titre tapé et
+// enregistré, Tab vers le corps, la recherche jusqu'à la page, le menu et un
+// export, l'enregistrement par les commandes en mémoire) ; puis dans les
+// fenêtres de note, par clé de note et par clé de réunion ; rendus en clair
+// et en sombre.
+
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/TransportCollab.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "Core/PageNote/ActionsDeNote.h"
+#include "Core/PageNote/EnteteNoteModele.h"
+#include "Core/PageNote/SuiviCollab.h"
+#include "Core/Session/Session.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "UI/Application/FenetresDeNote.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/BarreBasseNote/Pastilles.h"
+#include "UI/Cadres/BarreDeContexte.h"
+#include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/Composants/VueMarkdown.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/Reserve.h"
+#include "UI/EnregistrementNote/BarreEnregistrementNote.h"
+#include "UI/EnteteNote/ChampTitre.h"
+#include "UI/EnteteNote/EnteteNote.h"
+#include "UI/FenetreNote/FenetreNote.h"
+#include "UI/MenuNote/MenuDeNote.h"
+#include "UI/PageNote/PageNoteComplete.h"
+#include "UI/PageNote/VuesDeLaPage.h"
+#include "UI/Theme.h"
+#include "tests/MenuNote/CommandesEnMemoire.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Le pont réel, dont on retient les entrées posées.
+class WebEspion final : public EditeurNoteWeb {
+public:
+    explicit WebEspion(CoordinateurEditeurWeb* reel) : reel_(reel) {
+        connect(reel, &EditeurNoteWeb::texteChange, this, &EditeurNoteWeb::texteChange);
+        connect(reel, &EditeurNoteWeb::miseEnPageChange, this, &EditeurNoteWeb::miseEnPageChange);
+        connect(reel, &EditeurNoteWeb::pretChange, this, &EditeurNoteWeb::pretChange);
+        connect(reel, &EditeurNoteWeb::echecChange, this, &EditeurNoteWeb::echecChange);
+        connect(reel, &EditeurNoteWeb::hauteurChange, this, &EditeurNoteWeb::hauteurChange);
+        connect(reel, &EditeurNoteWeb::rangChange, this, &EditeurNoteWeb::rangChange);
+        connect(reel, &EditeurNoteWeb::curseurServi, this, &EditeurNoteWeb::curseurServi);
+    }
+    void poser(const EntreesEditeurNoteWeb& e) override {
+        transports.append(e.transport.data());
+        reel_->poser(e);
+    }
+    QWidget* widget() override { return reel_->widget(); }
+    QList<TransportCollab*> transports;
+
+private:
+    CoordinateurEditeurWeb* reel_;
+};
+
+// Tape un texte, accents compris, touche par touche.
+void taper(QWidget* vue, const QString& texte) {
+    for (const QChar c : texte) {
+        QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(vue, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(vue, &relache);
+    }
+}
+
+// Évalue un script dans une vue et attend sa réponse.
+QVariant evaluer(Plateforme::VueWeb* vue, const QString& script) {
+    std::optional<QVariant> r;
+    vue->evaluer(script, [&](const QVariant& v) { r = v; });
+    Tests::attendreQue([&] { return r.has_value(); }, 10000);
+    return r.value_or(QVariant());
+}
+
+QString texteDeLaPage(Plateforme::VueWeb* vue) {
+    return evaluer(vue, u"(document.querySelector('.ProseMirror')||{}).innerText||''"_qs).toString();
+}
+
+// Rend une fenêtre en clair puis en sombre, la page web comprise.
+void rendre(QWidget* fenetre, Plateforme::VueWeb* vue, const QString& nom) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(fenetre, aspect);
+        evaluer(vue, aspect == Aspect::sombre ? u"document.body.className = 'sombre'"_qs
+                                              : u"document.body.className = ''"_qs);
+        for (auto* w : fenetre->findChildren<QWidget*>())
+            w->update();
+        BancBail::laisserPasser(600);
+        const QPixmap image = fenetre->screen()->grabWindow(fenetre->winId());
+        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+        const QString fichier =
+            nom + (aspect == Aspect::sombre ? QStringLiteral("-sombre.png") : QStringLiteral("-clair.png"));
+        EXPECT_TRUE(image.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(fichier)));
+    }
+    Theme::imposerAspect(fenetre, std::nullopt);
+}
+
+// Retient les recherches que la page de l'éditeur reçoit.
+const QString espionDeRecherche = QStringLiteral(
+    "(function(){window.__recherches=[];var m=window.quorelEditeur;var c=m.chercher;"
+    "m.chercher=function(q,s){window.__recherches.push(q+'|'+s);return c&&c.apply(m,arguments);};return 1;})()");
+
+// La fabrique du moteur, qui retient les vues qu'elle fait.
+class FabriqueEspionne final : public Plateforme::FabriqueDeVues {
+public:
+    explicit FabriqueEspionne(QList<QPointer<Plateforme::VueWeb>>& vues) : vues_(vues) {}
+    std::shared_ptr<Plateforme::ProfilWeb> nouveauProfil() override { return reel_.nouveauProfil(); }
+    Plateforme::VueWeb* nouvelleVue(const std::shared_ptr<Plateforme::ProfilWeb>& profil) override {
+        auto* v = reel_.nouvelleVue(profil);
+        vues_.append(v);
+        return v;
+    }
+
+private:
+    Plateforme::FabriqueDeVuesMoteur reel_;
+    QList<QPointer<Plateforme::VueWeb>>& vues_;
+};
+
+class PageNoteCompleteVue : public BancBail {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        BancBail::SetUp();
+        pret = true;
+        Toasts::partage().fermer();
+        PanneauxDeNote::parNote().clear();
+        NotesEnFenetre::partage().touchees.clear();
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour à tous, bonne)"
+                                     R"( réunion.\n\n- Budget du trimestre\n- Recrutements","version":"3"})");
+        base = QUrl(QString::fromStdString(serveur.base()));
+        commandes.v.peutEnregistrer = true;
+        commandes.v.nuageAutorise = true;
+    }
+    void TearDown() override {
+        if (!pret)
+            return;
+        fenetres.clear();
+        delete complete.data();
+        laisserPasser(100);
+        delete espion;
+        delete pont;
+        delete vue;
+        FenetreNote::definirFabriqueDePage({});
+        Reserve::installer(nullptr);
+        reserve.reset();
+        fabrique.reset();
+        session.reset();
+        Session::oublierAussi = {};
+        BancBail::TearDown();
+    }
+
+    PageNoteComplete::Services services(API* api) {
+        PageNoteComplete::Services s;
+        s.api = [api] { return api; };
+        s.base = base;
+        s.pressePapiers = &pressePapiers;
+        s.commandes = &commandes;
+        s.enregistreur = &enregistreur;
+        s.ouvrirFenetre = [this](const QString& cle) { demandees << cle; };
+        return s;
+    }
+
+    void ouvrirEnColonne() {
+        fenetre.resize(960, 760);
+        fenetre.setWindowTitle(u"Notes"_qs);
+        auto* l = new QVBoxLayout(&fenetre);
+        l->setContentsMargins(0, 8, 0, 0);
+        l->setSpacing(8);
+        fenetre.setAutoFillBackground(true);
+        Theme::suivrePalette(&fenetre, [](QPalette& pal, const QWidget* v) {
+            pal.setColor(QPalette::Window, Theme::couleur(&Palette::fond, v));
+        });
+        vue = new Plateforme::VueWebMoteur();
+        for (const auto& c : Plateforme::MagasinCookies::partage().cookiesPour(base))
+            vue->poserCookie(c, base);
+        pont = new CoordinateurEditeurWeb(vue);
+        espion = new WebEspion(pont);
+        PageNote::Parametres p;
+        p.note = Tests::attendre(api1->note(&proprietaire, u"n1"_qs, std::nullopt));
+        p.chemins = {CheminDossier{}};
+        complete = new PageNoteComplete(std::move(p), services(api1.get()), espion, &fenetre);
+        l->addWidget(complete);
+        PageNote* page = complete->page();
+        // La barre de contexte de la fenêtre principale : ici, au-dessus de la page.
+        l->insertWidget(0, page->actionsDeBarre(), 0, Qt::AlignRight);
+        page->definirMasquee(false);
+        fenetre.show();
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        ASSERT_TRUE(Tests::attendreQue([&] { return page->modeleEditeur()->editeurPret(); }, 30000));
+        ASSERT_TRUE(Tests::attendreQue([&] { return texteDeLaPage(vue).contains(u"Bonjour"_qs); }, 20000));
+    }
+
+    void touche(int cle, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* cible = QApplication::focusWidget();
+        if (!cible || !complete->isAncestorOf(cible))
+            cible = complete->page();
+        QTest::keyClick(cible, Qt::Key(cle), mod);
+        laisserPasser(30);
+    }
+
+    void connecter() {
+        session = std::make_unique<Session>(base);
+        Tests::attendre(session->connexion(u"zoe@example.org"_qs, u"correct cheval pile agrafe"_qs));
+        ASSERT_EQ(session->etat().genre, Session::Etat::Genre::pret);
+    }
+    FenetreNote* ouvrirFenetre(const QString& cle) {
+        auto f = std::make_unique<FenetreNote>(cle, *session);
+        f->setWindowTitle(u"Note"_qs);
+        f->resize(820, 720);
+        f->show();
+        fenetres.push_back(std::move(f));
+        return fenetres.back().get();
+    }
+    // La page complète d'une fenêtre, une fois son éditeur prêt et son texte posé.
+    PageNoteComplete* pageDe(FenetreNote* f, const QString& texte) {
+        if (!Tests::attendreQue([&] { return f->vueMontree() && f->vueMontree()->objectName() == u"page"; }, 20000))
+            return nullptr;
+        auto* c = qobject_cast<PageNoteComplete*>(f->page());
+        if (!c || !Tests::attendreQue([&] { return c->page()->modeleEditeur()->editeurPret(); }, 30000))
+            return nullptr;
+        auto* web = c->page()->editeur()->web();
+        auto* coordinateur = qobject_cast<CoordinateurEditeurWeb*>(web);
+        if (!coordinateur)
+            return nullptr;
+        if (!texte.isEmpty() && !Tests::attendreQue([&] { return texteDeLaPage(vueDe(c)).contains(texte); }, 20000))
+            return nullptr;
+        return c;
+    }
+    Plateforme::VueWeb* vueDe(PageNoteComplete* c) {
+        // La vue prise à la réserve est celle dont le widget est dans la page.
+        for (const auto& v : reserveVues)
+            if (v && v->widget() && c->isAncestorOf(v->widget()))
+                return v;
+        return nullptr;
+    }
+
+    QUrl base;
+    QWidget fenetre;
+    Plateforme::VueWebMoteur* vue = nullptr;
+    CoordinateurEditeurWeb* pont = nullptr;
+    WebEspion* espion = nullptr;
+    QPointer<PageNoteComplete> complete;
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+    EnregistreurDouble enregistreur;
+    CommandesEnMemoire commandes{enregistreur};
+    QStringList demandees;
+    QTemporaryDir sortie;
+    bool pret = false;
+    std::unique_ptr<Session> session;
+    std::vector<std::unique_ptr<FenetreNote>> fenetres;
+    std::unique_ptr<Plateforme::FabriqueDeVues> fabrique;
+    std::unique_ptr<Reserve> reserve;
+    QList<QPointer<Plateforme::VueWeb>> reserveVues;
+};
+
+}  // namespace
+
+TEST_F(PageNoteCompleteVue, laColonneAuClavierDuTitreALExportEtALEnregistrement) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    // Chaque pièce à sa place : l'en-tête, la barre d'enregistrement, la lecture, la pastille du dossier.
+    ASSERT_TRUE(complete->tete());
+    EXPECT_TRUE(complete->tete()->isVisible());
+    ASSERT_TRUE(complete->barreDEnregistrement());
+    EXPECT_TRUE(complete->barreDEnregistrement()->isVisible());
+    EXPECT_FALSE(complete->lecture()->isVisible());
+    // Le témoin déclare la fenêtre qui montre la note.
+    EXPECT_TRUE(
+        Tests::attendreQue([&] { return FenetresDeNote::partage().fenetres(u"n1"_qs, false).contains(&fenetre); }));
+    // L'enregistreur de titre de la note montrée est inscrit auprès des commandes.
+    EXPECT_TRUE(Tests::attendreQue([&] { return commandes.titres.values().contains(u"n1"_qs); }));
+    // Le transport de la page va à la vue web, qui y pose sa page.
+    ASSERT_FALSE(espion->transports.isEmpty());
+    EXPECT_EQ(espion->transports.back(), page->transport());
+    EXPECT_TRUE(Tests::attendreQue([&] { return page->transport()->page() != nullptr; }));
+
+    // Le titre tapé au clavier, puis Tab : enregistré, et le curseur au début du corps.
+    ChampTitre* champ = complete->tete()->entete()->champ();
+    champ->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }, 2000));
+    QTest::keyClick(champ, Qt::Key_End);
+    taper(champ, u" d'équipe"_qs);
+    laisserPasser(50);
+    EXPECT_EQ(page->modele()->titre(), u"Point d'équipe");
+    const qint64 curseurs = page->modele()->curseurCorps();
+    QTest::keyClick(champ, Qt::Key_Tab);
+    laisserPasser(50);
+    EXPECT_FALSE(champ->hasFocus());
+    EXPECT_EQ(page->modele()->curseurCorps(), curseurs + 1);
+    EXPECT_TRUE(page->modele()->curseurAuDebut());
+    QWidget* web = page->editeur()->web()->widget();
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == web || web->isAncestorOf(f) || f->focusProxy() == web);
+        },
+        3000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/title") == "Point d'équipe"; }))
+        << magasin("/notes/n1/title").dump();
+
+    // Ctrl+F : la barre de recherche ; la requête arrive jusqu'à la page de l'éditeur.
+    ASSERT_EQ(evaluer(vue, espionDeRecherche).toInt(), 1);
+    touche(Qt::Key_F, Qt::ControlModifier);
+    auto* barre = page->barreDeRecherche();
+    ASSERT_TRUE(barre->isVisible());
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->champ()->hasFocus(); }, 2000));
+    QTest::keyClicks(barre->champ(), u"bud"_qs);
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return evaluer(vue, u"window.__recherches.join(',')"_qs).toString().contains(u"bud|meme"_qs); }, 5000))
+        << evaluer(vue, u"window.__recherches.join(',')"_qs).toString().toStdString();
+    touche(Qt::Key_Return);
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return evaluer(vue, u"window.__recherches.join(',')"_qs).toString().contains(u"bud|suivant"_qs); },
+        5000));
+    rendre(&fenetre, vue, u"note-complete-recherche"_qs);
+    touche(Qt::Key_Escape);
+    EXPECT_FALSE(barre->isVisible());
+
+    // « Plus d'actions » a ses entrées ; Ctrl+P imprime (rien n'enregistre).
+    auto* plus = page->actionsDeBarre()->findChild<BoutonPlusDActions*>();
+    ASSERT_TRUE(plus);
+    EXPECT_TRUE(plus->isEnabled());
+    EXPECT_TRUE(page->imprimerNote()->isEnabled());
+
+    // Le menu au clavier jusqu'à « Markdown » : l'export s'écrit dans le dossier choisi.
+    complete->actions()->choisirEmplacement = [this](const QString& nom, const auto&) {
+        return std::optional(sortie.filePath(nom));
+    };
+    QPointer<QWidget> menu = MenuDeNote::ouvrir(*complete->actions(), page, page->mapToGlobal(QPoint(600, 40)));
+    ASSERT_TRUE(menu);
+    auto* panneau = menu->findChild<PanneauDeMenu*>();
+    ASSERT_TRUE(panneau);
+    for (int i = 0; i < 40; ++i) {
+        const auto s = panneau->selection();
+        if (s && panneau->nettoyes()[*s].titre == u"Markdown")
+            break;
+        QTest::keyClick(panneau, Qt::Key_Down);
+    }
+    ASSERT_TRUE(panneau->selection());
+    ASSERT_EQ(panneau->nettoyes()[*panneau->selection()].titre, u"Markdown");
+    QTest::keyClick(panneau, Qt::Key_Return);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !menu; }));
+    const QString fichier = sortie.filePath(u"Point d'équipe.md"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return QFile::exists(fichier); }, 10000)) << fichier.toStdString();
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Bonjour"));
+
+    rendre(&fenetre, vue, u"note-complete"_qs);
+
+    // Ctrl+R : l'enregistrement démarre par les commandes en mémoire ; la pastille passe au direct.
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.noteId() == u"n1"_qs; }));
+    ASSERT_EQ(commandes.demandes.size(), 1);
+    EXPECT_EQ(commandes.demandes[0].note, u"n1");
+    EXPECT_EQ(commandes.demandes[0].titre, u"Point d'équipe");
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        return qobject_cast<BarreBasseNote::PastilleDirect*>(complete->barreDEnregistrement()->pastilleGauche());
+    }));
+    // Pendant l'enregistrement de la note, Ctrl+P met en pause au lieu d'imprimer.
+    EXPECT_FALSE(page->imprimerNote()->isEnabled());
+    touche(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(enregistreur.enPause());
+    rendre(&fenetre, vue, u"note-complete-enregistrement"_qs);
+}
+
+TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    NoteDetail rattachee = page->modele()->detail();
+    EXPECT_FALSE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+    // La réunion rendue par le choix des réunions : touchée, et adoptée par la page qui la montre.
+    rattachee.title = u"Point avec réunion"_qs;
+    complete->reunionChoisie(u"n1"_qs, rattachee);
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+    EXPECT_TRUE(Tests::attendreQue([&] { return page->modele()->detail().title == u"Point avec réunion"; }));
+    // Rendue pour une note que la page ne montre plus : touchée quand même, la page ne l'adopte pas.
+    NoteDetail autre = rattachee;
+    autre.id = u"n9"_qs;
+    autre.title = u"Autre"_qs;
+    complete->reunionChoisie(u"n9"_qs, autre);
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n9"_qs));
+    laisserPasser(50);
+    EXPECT_EQ(page->modele()->detail().id, u"n1");
+    // Une écriture des propriétés, de même.
+    NotesEnFenetre::partage().touchees.clear();
+    complete->proprietesEcrites(rattachee);
+    EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
+
+    // Le mode lecture : la vue de lecture montre le texte, la page qui défile s'efface.
+    page->modele()->definirModeLecture(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return complete->lecture()->isVisible(); }));
+    auto* lue = complete->lecture()->findChild<VueMarkdown*>();
+    ASSERT_TRUE(lue);
+    // Le paragraphe et la liste du corps.
+    EXPECT_GE(lue->blocs().size(), 2);
+    page->modele()->definirModeLecture(false);
+    EXPECT_FALSE(complete->lecture()->isVisible());
+
+    // Ctrl+J : le panneau de l'assistant, le même dans la page et dans la barre d'enregistrement.
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(page->modele()->panneau(), PanneauDeNote::assistant);
+    EXPECT_EQ(complete->enregistrement()->panneau(), EnregistrementNote::Panneau::assistant);
+    complete->enregistrement()->fermerLePanneau();
+    EXPECT_EQ(page->modele()->panneau(), std::nullopt);
+
+    // Un passage à une autre note : le témoin déclare la nouvelle, l'inscription du titre la suit.
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"# Budget","version":"1"})");
+    page->donnerNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    EXPECT_TRUE(
+        Tests::attendreQue([&] { return FenetresDeNote::partage().fenetres(u"n2"_qs, false).contains(&fenetre); }));
+    EXPECT_FALSE(FenetresDeNote::partage().fenetres(u"n1"_qs, false).contains(&fenetre));
+    EXPECT_TRUE(Tests::attendreQue([&] { return commandes.titres.values() == QList<QString>{u"n2"_qs}; }));
+}
+
+TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {
+    connecter();
+    fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
+    reserve = std::make_unique<Reserve>(fabrique.get());
+    Reserve::installer(reserve.get());
+    installerLaPageDesFenetres(services(&session->api()));
+
+    // Par clé de note.
+    FenetreNote* f = ouvrirFenetre(u"n1"_qs);
+    PageNoteComplete* c = pageDe(f, u"Bonjour"_qs);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->page()->barre()) << "la barre d'une fenêtre de note";
+    EXPECT_EQ(c->page()->bail()->libelle(), u"Linux · fenêtre");
+    EXPECT_TRUE(c->tete()->isVisible());
+    EXPECT_TRUE(Tests::attendreQue([&] { return !FenetresDeNote::partage().fenetres(u"n1"_qs, true).isEmpty(); }));
+    EXPECT_EQ(c->page()->editeur()->web()->widget()->window(), f->window());
+    rendre(f, vueDe(c), u"fenetre-note-complete"_qs);
+
+    // Par clé de réunion : la note créée pour la réunion, dans la page complète.
+    const QString cle = IntentionsMac::partagees().preparerLaNote(
+        Agenda::Reunion{u"ev9"_qs, u"Revue de sprint"_qs, {}, {}, {}, std::nullopt, std::nullopt}, false);
+    FenetreNote* r = ouvrirFenetre(cle);
+    PageNoteComplete* cr = pageDe(r, QString());
+    ASSERT_TRUE(cr);
+    EXPECT_EQ(cr->page()->modele()->detail().title, u"Revue de sprint");
+    EXPECT_EQ(r->modele().cle(), cr->page()->modele()->detail().id);
+}
