@@ -15,6 +15,8 @@
 #include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 
+#include <utility>
+
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
@@ -312,11 +314,10 @@ void PanneauxDeNote::ecrire(const QString& note, std::optional<PanneauDeNote> pa
 }
 
 void PanneauxDeNote::oublierAvecLaSession() {
-    Session::oublierAussi = [avant = Session::oublierAussi] {
-        if (avant)
-            avant();
-        parNote().clear();
-    };
+    static bool inscrits = false;
+    if (std::exchange(inscrits, true))
+        return;
+    Session::oublierAussi([] { parNote().clear(); });
 }
 
 bool PageNoteModele::autorise(bool DroitsDAcces::*droit) const {

@@ -12,7 +12,8 @@ QList<QWidget*> FenetresDeNote::fenetres(const QString& noteId, bool aPart) cons
     for (const Temoin& t : temoins_) {
         if (t.note != noteId || (aPart && !t.aPart) || !t.vue)
             continue;
-        if (QWidget* f = t.vue->fenetre())
+        // Une fenêtre et la page qu'elle montre déclarent chacune la note : une fois.
+        if (QWidget* f = t.vue->fenetre(); f && !liste.contains(f))
             liste.append(f);
     }
     return liste;

@@ -170,6 +170,11 @@ TEST(FenetresDeNote, chaqueTemoinDeclareSaFenetre) {
     EXPECT_EQ(changements.size(), 2);
     EXPECT_EQ(registre.fenetres(u"n1"_qs, false).size(), 2);
     EXPECT_EQ(registre.fenetres(u"n1"_qs, true), QList<QWidget*>{aPart});
+    // La fenêtre et sa page déclarent chacune la note : la fenêtre n'est comptée qu'une fois.
+    auto* deLaPage = new TemoinDeFenetreDeNote(u"n1"_qs, true, aPart);
+    EXPECT_EQ(registre.fenetres(u"n1"_qs, true), QList<QWidget*>{aPart});
+    delete deLaPage;
+    changements.clear();
 
     // Fermer la fenêtre de note retire sa déclaration, une fois.
     changements.clear();

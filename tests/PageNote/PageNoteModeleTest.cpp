@@ -754,15 +754,15 @@ TEST_F(PageNoteTest, sansCollaborationLePassageAttendLEcritureDeLEditeur) {
 }
 
 TEST(PanneauxDeNote, laDeconnexionLesOublieEtGardeCeQueLaSessionOubliaitDeja) {
-    int avant = 0;
-    Session::oublierAussi = [&] { ++avant; };
+    static int avant = 0;
+    Session::oublierAussi([] { ++avant; });
+    PanneauxDeNote::oublierAvecLaSession();
     PanneauxDeNote::oublierAvecLaSession();
     PanneauxDeNote::ecrire(u"n1"_qs, PanneauDeNote::assistant);
     PanneauxDeNote::ecrire(u"n2"_qs, PanneauDeNote::transcription);
-    ASSERT_TRUE(Session::oublierAussi);
-    Session::oublierAussi();
+    const int deja = avant;
+    Session::oublierLesCouches();
     EXPECT_TRUE(PanneauxDeNote::parNote().isEmpty());
-    EXPECT_EQ(avant, 1);
+    EXPECT_EQ(avant, deja + 1);
     EXPECT_EQ(PanneauxDeNote::lire(u"n1"_qs), std::nullopt);
-    Session::oublierAussi = {};
 }

@@ -162,7 +162,6 @@ protected:
         reserve.reset();
         fabrique.reset();
         session.reset();
-        Session::oublierAussi = {};
         BancBail::TearDown();
     }
 
