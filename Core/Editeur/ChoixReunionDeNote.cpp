@@ -80,8 +80,8 @@ QCoro::Task<> ChoixReunionDeNote::charger() {
     const QDateTime de = cherche.isEmpty() ? jour.startOfDay() : aujourdhui.addDays(-30).startOfDay();
     const QDateTime a = cherche.isEmpty() ? jour.addDays(1).startOfDay() : aujourdhui.addDays(31).startOfDay();
     QPointer<ChoixReunionDeNote> moi(this);
-    auto vue = co_await essayer(
-        api_->agenda(this, de, a, cherche.isEmpty() ? std::nullopt : std::optional<QString>(cherche)));
+    auto vue =
+        co_await essayer(api_->agenda(this, de, a, cherche.isEmpty() ? std::nullopt : std::optional<QString>(cherche)));
     // Une recherche plus récente l'emporte.
     if (!moi || numero != numero_)
         co_return;

@@ -21,6 +21,10 @@ bool OuvreurDeLiens::admise(const QUrl& adresse) {
     return (schema == u"http" || schema == u"https") && !adresse.host().isEmpty();
 }
 
+bool OuvreurDeLiens::courrielAdmis(const QUrl& adresse) {
+    return adresse.isValid() && adresse.scheme() == u"mailto" && !adresse.path().isEmpty();
+}
+
 OuvreurDeLiens& OuvreurDeLiens::courant() {
     static OuvreurXdgOpen systeme;
     return installe() ? *installe() : systeme;
@@ -49,6 +53,21 @@ bool OuvreurXdgOpen::ouvrir(const QUrl& adresse) {
         return false;
     }
     return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));
+}
+
+bool OuvreurXdgOpen::ouvrirCourriel(const QUrl& adresse) {
+    if (!courrielAdmis(adresse)) {
+        qCWarning(journal).noquote() << "adresse de courrier non ouverte, schéma :" << adresse.scheme();
+        return false;
+    }
+    return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));
+}
+
+bool OuvreurDeLiensDouble::ouvrirCourriel(const QUrl& adresse) {
+    if (!courrielAdmis(adresse))
+        return false;
+    ouvertes_.append(adresse);
+    return true;
 }
 
 bool OuvreurDeLiensDouble::ouvrir(const QUrl& adresse) {

@@ -1,7 +1,8 @@
 #pragma once
 // Les adresses web confiées au navigateur de l'utilisateur. Seules passent les
 // adresses http et https qui nomment un hôte, remises telles quelles en un
-// seul argument : rien d'autre n'est jamais ouvert hors de l'application.
+// seul argument ; à part, une adresse "mailto" va à l'application de courrier
+// quand on le demande. Rien d'autre n'est jamais ouvert hors de l'application.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -17,6 +18,9 @@ public:
     virtual ~OuvreurDeLiens() = default;
     // Faux quand l'adresse n'est pas une adresse web ou que rien n'a pu démarrer.
     virtual bool ouvrir(const QUrl& adresse) = 0;
+    // Une adresse "mailto" qui nomme un destinataire ; faux pour toute autre.
+    virtual bool ouvrirCourriel(const QUrl&) { return false; }
+    static bool courrielAdmis(const QUrl& adresse);
 
     // Une adresse que l'on confie au navigateur : http ou https, avec un hôte.
     static bool admise(const QUrl& adresse);
@@ -31,6 +35,7 @@ public:
     using Lanceur = std::function<bool(const QString& programme, const QStringList& arguments)>;
     explicit OuvreurXdgOpen(Lanceur lanceur = {});
     bool ouvrir(const QUrl& adresse) override;
+    bool ouvrirCourriel(const QUrl& adresse) override;
     // Ce qui est passé au programme pour une adresse admise.
     static QStringList arguments(const QUrl& adresse);
 
@@ -41,6 +46,7 @@ private:
 class OuvreurDeLiensDouble final : public OuvreurDeLiens {
 public:
     bool ouvrir(const QUrl& adresse) override;
+    bool ouvrirCourriel(const QUrl& adresse) override;
     const QList<QUrl>& ouvertes() const { return ouvertes_; }
 
 private:

@@ -23,6 +23,9 @@
 #include <optional>
 
 class Session;
+namespace Enregistrement {
+class Enregistreur;
+}
 
 // La durée enregistrée (secondes) et les niveaux du moment (0 à 1) que dessinent les ondes.
 class JaugeEnregistrement final : public QObject {
@@ -186,6 +189,9 @@ public:
     virtual void choisirSource(Captation::SourceCaptation) {}
     virtual void choisirLaLangue(const QString&) {}
     virtual void choisirMicro(std::optional<QString>) {}
+    // Le vrai enregistreur des réunions derrière la couture, quand il y en a un
+    // (les commandes de la page de note le pilotent).
+    virtual Enregistrement::Enregistreur* reel() { return nullptr; }
 
 signals:
     void noteIdChange();

@@ -28,6 +28,7 @@ public:
     QString nomDeLaLangue() const override { return reel_.nomDeLaLangue(); }
     QList<Micro> micros() const override;
     std::optional<QString> microChoisi() const override { return reel_.microChoisi(); }
+    Enregistrement::Enregistreur* reel() override { return &reel_; }
     void pause() override { reel_.pause(); }
     void reprendre() override { reel_.reprendre(); }
     void reessayerDepot() override { reel_.reessayerDepot(); }

@@ -340,8 +340,10 @@ bool CoordinateurEditeurWeb::navigationPermise(const Plateforme::DemandeDeNaviga
 
 void CoordinateurEditeurWeb::ouvrirAuDehors(const QUrl& adresse) {
     const QString schema = adresse.scheme().toLower();
-    if (schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("mailto"))
+    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
         Plateforme::OuvreurDeLiens::courant().ouvrir(adresse);
+    else if (schema == QLatin1String("mailto"))
+        Plateforme::OuvreurDeLiens::courant().ouvrirCourriel(adresse);
 }
 
 CoordinateurEditeurWeb::ChoixDeFichiers CoordinateurEditeurWeb::choixPour(const Plateforme::DemandeDeFichiers& d) {

@@ -28,7 +28,6 @@
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
 
-#include <cmath>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
@@ -40,6 +39,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <cmath>
 
 #include <memory>
 
@@ -298,9 +298,9 @@ protected:
         options.demarrerLaSession = false;
         options.base = QUrl(QString::fromStdString(serveur.base()));
         EtatBarreDesMenus::oublier();
-        EtatBarreDesMenus::utiliser({[this](const QDateTime&, const QDateTime&) { return reunions; },
-                                     []() -> QCoro::Task<> { co_return; }},
-                                    QTimeZone(QByteArrayLiteral("Europe/Paris")));
+        EtatBarreDesMenus::utiliser(
+            {[this](const QDateTime&, const QDateTime&) { return reunions; }, []() -> QCoro::Task<> { co_return; }},
+            QTimeZone(QByteArrayLiteral("Europe/Paris")));
         app = std::make_unique<QuorelApp>(options);
     }
     void TearDown() override {
@@ -710,7 +710,7 @@ TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
     enregistreur.commencer(u"n1"_qs, u"Point budget"_qs);
     tourDeBoucle();
     EXPECT_EQ(menu().mid(0, 3), (QStringList{u"Enregistrement en cours · moins d'une minute — Point budget"_qs,
-                                            u"Arrêter l'enregistrement"_qs, u"—"_qs}));
+                                             u"Arrêter l'enregistrement"_qs, u"—"_qs}));
     EXPECT_FALSE(entree(u"Enregistrer une réunion"_qs)->isEnabled());
     EXPECT_EQ(icone.infobulle, u"Quorel, enregistrement en cours"_qs);
     // La ligne ouvre la fenêtre de la note.
@@ -723,7 +723,8 @@ TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
     tourDeBoucle();
     EXPECT_EQ(menu().first(), u"Enregistrement… — Point budget"_qs);
     EXPECT_FALSE(entree(u"Arrêter l'enregistrement"_qs)->isEnabled());
-    const int rangAvant = IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
+    const int rangAvant =
+        IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
     enregistreur.terminerDepot(true);
     tourDeBoucle();
     // Déposé : la note s'ouvre dans la fenêtre principale.
@@ -765,7 +766,9 @@ TEST_F(BancApplication, lesReunionsDuMenuEtLeurDemarrage) {
         bool enregistrement;
         bool demarre;
     };
-    const Cas cas[] = {{u"dans45s"_qs, false, true}, {u"dans60s"_qs, false, false}, {u"enCours"_qs, false, true},
+    const Cas cas[] = {{u"dans45s"_qs, false, true},
+                       {u"dans60s"_qs, false, false},
+                       {u"enCours"_qs, false, true},
                        {u"dans45s"_qs, true, false}};
     auto& intentions = IntentionsMac::partagees();
     for (const Cas& c : cas) {
@@ -887,7 +890,8 @@ TEST_F(BancApplication, lesEncartsRestentQuandLApplicationSeCache) {
 TEST_F(BancApplication, chaqueFenetreQuiSeFermeDonneUneTentative) {
     app->lancer();
     // Ouverte tant qu'une fenêtre de note est visible ; seule sa fermeture peut déclencher.
-    RelanceAuCalme::definirBureau({[] { return false; }, [] { return false; }, [this] {
+    RelanceAuCalme::definirBureau({[] { return false; }, [] { return false; },
+                                   [this] {
                                        for (FenetreDeNote* f : app->fenetresDeNote())
                                            if (f->isVisible())
                                                return true;

@@ -102,4 +102,12 @@ TEST(OuvreurXdgOpen, neLanceQueDesAdressesWebEnUnSeulArgument) {
     EXPECT_EQ(programmes, (QStringList{u"xdg-open"_qs, u"xdg-open"_qs}));
     EXPECT_EQ(lancements[0], QStringList{u"https://exemple.fr/a%20b?x=1;rm%20-rf"_qs});
     EXPECT_EQ(lancements[1], QStringList{u"http://exemple.fr"_qs});
+
+    // Une adresse de courrier ne passe que par sa porte à elle, avec un destinataire.
+    lancements.clear();
+    EXPECT_TRUE(ouvreur.ouvrirCourriel(QUrl(u"mailto:zoe@example.org?subject=Point budget"_qs)));
+    for (const char* refuse : {"mailto:", "https://exemple.fr", "file:///etc/passwd", "--help"})
+        EXPECT_FALSE(ouvreur.ouvrirCourriel(QUrl(QString::fromUtf8(refuse)))) << refuse;
+    ASSERT_EQ(lancements.size(), 1);
+    EXPECT_EQ(lancements[0], QStringList{u"mailto:zoe@example.org?subject=Point%20budget"_qs});
 }

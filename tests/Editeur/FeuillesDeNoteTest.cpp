@@ -90,13 +90,14 @@ TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
     const QDate aujourdhui = QDate::currentDate();
     const auto reunion = [&](const char* id, const char* titre, int jours) {
         const QString debut = aujourdhui.addDays(jours).toString(Qt::ISODate);
-        return QString(uR"({"id":"%1","titre":"%2","debut":"%3T09:00:00Z","fin":"%3T10:00:00Z","participants":[],"estReunion":true})"_qs)
+        return QString(
+                   uR"({"id":"%1","titre":"%2","debut":"%3T09:00:00Z","fin":"%3T10:00:00Z","participants":[],"estReunion":true})"_qs)
             .arg(QString::fromUtf8(id), QString::fromUtf8(titre), debut);
     };
     serveur.deposer("/comptesConnectes/agenda",
                     (u"{\"source\":\"google\",\"reunions\":["_qs + reunion("r1", "Point budget", -30) + u","_qs +
-                     reunion("r4", "Budget trop ancien", -31) + u","_qs + reunion("r5", "Budget à venir", 30) + u","_qs +
-                     reunion("r6", "Budget trop lointain", 31) + u"]}"_qs)
+                     reunion("r4", "Budget trop ancien", -31) + u","_qs + reunion("r5", "Budget à venir", 30) +
+                     u","_qs + reunion("r6", "Budget trop lointain", 31) + u"]}"_qs)
                         .toStdString());
     choix.recherche = u"  budget\t"_qs;
     Tests::attendre(choix.charger());

@@ -36,6 +36,10 @@ public:
         ouvertes.append(adresse);
         return true;
     }
+    bool ouvrirCourriel(const QUrl& adresse) override {
+        ouvertes.append(adresse);
+        return true;
+    }
     QList<QUrl> ouvertes;
 };
 

@@ -30,6 +30,10 @@ public:
         ouvertes.append(adresse);
         return true;
     }
+    bool ouvrirCourriel(const QUrl& adresse) override {
+        ouvertes.append(adresse);
+        return true;
+    }
     QList<QUrl> ouvertes;
 };
 
