@@ -76,12 +76,19 @@ QCoro::Task<> ChoixReunionDeNote::charger() {
     emit change();
     // Une recherche porte sur deux mois autour d'aujourd'hui, quel que soit le jour montré.
     const QString cherche = sansBlancsAutour(recherche);
-    const QDate aujourdhui = QDate::currentDate();
-    const QDateTime de = cherche.isEmpty() ? jour.startOfDay() : aujourdhui.addDays(-30).startOfDay();
-    const QDateTime a = cherche.isEmpty() ? jour.addDays(1).startOfDay() : aujourdhui.addDays(31).startOfDay();
+    // Nommés avant l'appel, sans ?: : g++ 12 détruit deux fois un temporaire de ?:
+    // dans une coroutine.
+    QDateTime de = jour.startOfDay();
+    QDateTime a = jour.addDays(1).startOfDay();
+    std::optional<QString> filtre;
+    if (!cherche.isEmpty()) {
+        const QDate aujourdhui = QDate::currentDate();
+        de = aujourdhui.addDays(-30).startOfDay();
+        a = aujourdhui.addDays(31).startOfDay();
+        filtre = cherche;
+    }
     QPointer<ChoixReunionDeNote> moi(this);
-    auto vue =
-        co_await essayer(api_->agenda(this, de, a, cherche.isEmpty() ? std::nullopt : std::optional<QString>(cherche)));
+    auto vue = co_await essayer(api_->agenda(this, de, a, std::move(filtre)));
     // Une recherche plus récente l'emporte.
     if (!moi || numero != numero_)
         co_return;
