@@ -30,6 +30,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 const QString email = u"zoe@example.org"_qs;
@@ -130,6 +132,17 @@ public:
         env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
         env.insert(u"QUOREL_SERVEUR"_qs, base);
         env.remove(u"XDG_CURRENT_DESKTOP"_qs);
+        // Les pages web des notes : le bac à sable du moteur refuse de tourner
+        // sous root, l'écran de test n'a pas de GPU, et le moteur libère
+        // certains de ses objets sous un autre type que celui de leur allocation ;
+        // les modules portent des copies, inertes, des objets du programme.
+        if (geteuid() == 0)
+            env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
+        if (!env.contains(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs))
+            env.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu"_qs);
+        const QString asan = env.value(u"ASAN_OPTIONS"_qs);
+        env.insert(u"ASAN_OPTIONS"_qs,
+                   (asan.isEmpty() ? asan : asan + u':') + u"new_delete_type_mismatch=0:detect_odr_violation=1"_qs);
         for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
         processus_.setProcessEnvironment(env);
@@ -235,6 +248,10 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     EXPECT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
+    // Le module des pages de note aussi, après celui des réunions.
+    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+        << q.journal().toStdString();
+    EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
     attendre([] { return false; }, 800);
