@@ -69,6 +69,16 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Construit sous AddressSanitizer : les modules portent des copies, inertes,
+// des objets du programme (seules celles d'une autre taille sont signalées), et
+// le moteur des pages web libère certains objets sous un autre type que celui
+// de leur allocation.
+extern "C" const char* __asan_default_options() {
+    return "detect_odr_violation=1:new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     const Entree::Demande demande = Entree::lire(arguments(argc, argv));
     // Relayer une adresse ou déposer un partage se passe d'écran.

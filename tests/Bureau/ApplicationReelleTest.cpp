@@ -5,6 +5,8 @@
 // d'accessibilité. Un processus quorel par scénario. Les captures vont dans
 // build/rendus/application-*.png.
 
+#include "Banc.h"
+
 #include "Plateforme/StockageCookies.h"
 #include "tests/Bureau/Accessibilite.h"
 #include "tests/Bureau/PortailDeTest.h"
@@ -29,8 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include <unistd.h>
 
 namespace {
 
@@ -132,17 +132,7 @@ public:
         env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
         env.insert(u"QUOREL_SERVEUR"_qs, base);
         env.remove(u"XDG_CURRENT_DESKTOP"_qs);
-        // Les pages web des notes : le bac à sable du moteur refuse de tourner
-        // sous root, l'écran de test n'a pas de GPU, et le moteur libère
-        // certains de ses objets sous un autre type que celui de leur allocation ;
-        // les modules portent des copies, inertes, des objets du programme.
-        if (geteuid() == 0)
-            env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
-        if (!env.contains(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs))
-            env.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu"_qs);
-        const QString asan = env.value(u"ASAN_OPTIONS"_qs);
-        env.insert(u"ASAN_OPTIONS"_qs,
-                   (asan.isEmpty() ? asan : asan + u':') + u"new_delete_type_mismatch=0:detect_odr_violation=1"_qs);
+        Tests::pourLeMoteurWeb(env);
         for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
         processus_.setProcessEnvironment(env);
@@ -486,6 +476,9 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     Quorel q(doublure.base(), dossier);
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
+    // Le démarrage fini : les modules chargés après la première image sont branchés.
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+        << q.journal().toStdString();
     AutreClient autre;
     attendre([] { return false; }, 300);
     xdotool({u"windowactivate"_qs, u"--sync"_qs, autre.id()});

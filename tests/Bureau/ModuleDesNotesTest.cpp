@@ -15,8 +15,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
 
-#include <unistd.h>
-
 using Tests::BancBureau;
 
 namespace {
@@ -43,11 +41,11 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
     ASSERT_TRUE(contextesPartages);
-    // Le bac à sable du moteur refuse de tourner sous root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    auto env = QProcessEnvironment::systemEnvironment();
+    Tests::pourLeMoteurWeb(env);
+    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
+        if (env.contains(QString::fromLatin1(cle)))
+            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
     ServeurLocal serveur;
     serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
     serveur.demarrer();
