@@ -16,7 +16,7 @@
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
 #include "UI/Application/MisesAJour.h"
-#include "UI/Application/ModuleDesReunions.h"
+#include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
@@ -77,6 +77,16 @@ private:
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Construit sous AddressSanitizer : les modules portent des copies, inertes,
+// des objets du programme (seules celles d'une autre taille sont signalées), et
+// le moteur des pages web libère certains objets sous un autre type que celui
+// de leur allocation.
+extern "C" const char* __asan_default_options() {
+    return "detect_odr_violation=1:new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     const Entree::Demande demande = Entree::lire(arguments(argc, argv));
     // Relayer une adresse ou déposer un partage se passe d'écran.
@@ -98,6 +108,9 @@ int main(int argc, char** argv) {
 
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
+    // Les pages web des notes, chargées après la première image, partagent
+    // leurs contextes OpenGL : cela se dit avant que l'application n'existe.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     nommer();
     PlateformeLinux plateforme;
@@ -121,12 +134,20 @@ int main(int argc, char** argv) {
     }
     JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
 
-    // L'enregistreur, la veille des réunions et la couche audio se chargent et
-    // se branchent après la première image : rien de tout cela ne retarde la fenêtre.
-    ModuleDesReunions reunions;
+    // L'enregistreur, la veille des réunions et la couche audio, puis la page
+    // des notes et son éditeur web se chargent et se branchent après la
+    // première image : rien de tout cela ne retarde la fenêtre.
+    ModuleDuProgramme reunions(ModuleDuProgramme::reunions);
+    ModuleDuProgramme notes(ModuleDuProgramme::notes);
+    QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
-    options.apresLaPremiereImage = [&reunions] { reunions.brancher(); };
+    options.apresLaPremiereImage = [&reunions, &notes, &programme] {
+        reunions.brancher();
+        if (programme)
+            notes.brancher(&programme->session());
+    };
     QuorelApp quorel(std::move(options));
+    programme = &quorel;
     // L'accord de la lecture des intervenants suit le compte de la session.
     LienQuiParleDeLOption lienQuiParle(quorel.session());
     quorel.session().lierQuiParle(&lienQuiParle);

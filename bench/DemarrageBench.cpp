@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
 
 QCoro::Task<> connecter(Session& session, bool& fini) {
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
         env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
     }
     env.insert(u"QUOREL_MESURE_DEMARRAGE"_qs, u"1"_qs);
+    // Les pages de note chargent le moteur web après la première image : son
+    // bac à sable refuse de tourner sous root.
+    if (geteuid() == 0)
+        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
     env.remove(u"QT_LOGGING_RULES"_qs);
 
     // La doublure, et une connexion faite d'avance : ses cookies restent là où quorel les relira.
@@ -114,9 +120,10 @@ int main(int argc, char** argv) {
     if (attendre) {
         QTextStream sortie(stdout);
         QStringList variables;
-        for (const QString& cle : {u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_STATE_HOME"_qs,
-                                   u"XDG_CACHE_HOME"_qs, u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs,
-                                   u"QUOREL_MESURE_DEMARRAGE"_qs, u"QUOREL_SERVEUR"_qs})
+        for (const QString& cle :
+             {u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_STATE_HOME"_qs, u"XDG_CACHE_HOME"_qs,
+              u"QT_QPA_PLATFORM"_qs, u"DISPLAY"_qs, u"QUOREL_MESURE_DEMARRAGE"_qs, u"QUOREL_SERVEUR"_qs,
+              u"QTWEBENGINE_DISABLE_SANDBOX"_qs})
             if (env.contains(cle))
                 variables << cle + u'=' + env.value(cle);
         sortie << "env " << variables.join(u' ') << ' ' << quorel << '\n';

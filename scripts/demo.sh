@@ -17,6 +17,10 @@ port=${QUOREL_DEMO_PORT:-8765}
 cmake -S . -B build-app -G Ninja -DQUOREL_FLUX_MISES_A_JOUR="http://127.0.0.1:$port/mises-a-jour/flux.json" >/dev/null
 cmake --build build-app -j "$(nproc)" --target quorel-serveur-local quorel
 
+# Les pages web des notes : le bac à sable du moteur refuse de tourner sous root.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 export QUOREL_DEMO_EMAIL=${QUOREL_DEMO_EMAIL:-demo@quorel.test}
 if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
   QUOREL_DEMO_MOT_DE_PASSE=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')

@@ -5,7 +5,7 @@
 
 #include <QtCore/QtGlobal>
 
-extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_reunions() {
+extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_reunions(QObject*) {
     auto* reunions = new ReunionsDuProgramme;
     reunions->brancher();
     return reunions;

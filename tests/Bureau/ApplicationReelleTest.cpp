@@ -5,6 +5,8 @@
 // d'accessibilité. Un processus quorel par scénario. Les captures vont dans
 // build/rendus/application-*.png.
 
+#include "Banc.h"
+
 #include "Plateforme/StockageCookies.h"
 #include "tests/Bureau/Accessibilite.h"
 #include "tests/Bureau/PortailDeTest.h"
@@ -130,6 +132,7 @@ public:
         env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
         env.insert(u"QUOREL_SERVEUR"_qs, base);
         env.remove(u"XDG_CURRENT_DESKTOP"_qs);
+        Tests::pourLeMoteurWeb(env);
         for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
         processus_.setProcessEnvironment(env);
@@ -235,6 +238,10 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     EXPECT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
+    // Le module des pages de note aussi, après celui des réunions.
+    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+        << q.journal().toStdString();
+    EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
     attendre([] { return false; }, 800);
@@ -469,6 +476,9 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     Quorel q(doublure.base(), dossier);
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
+    // Le démarrage fini : les modules chargés après la première image sont branchés.
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+        << q.journal().toStdString();
     AutreClient autre;
     attendre([] { return false; }, 300);
     xdotool({u"windowactivate"_qs, u"--sync"_qs, autre.id()});

@@ -10,11 +10,23 @@
 #include "UI/Application/MisesAJour.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace Tests {
+
+// Le programme lancé par un test montre des pages web (les notes) : le bac à
+// sable du moteur refuse de tourner sous root, l'écran de test n'a pas de GPU.
+inline void pourLeMoteurWeb(QProcessEnvironment& env) {
+    if (geteuid() == 0)
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    if (!env.contains(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")))
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+}
 
 inline void tourDeBoucle() {
     for (int i = 0; i < 4; ++i)

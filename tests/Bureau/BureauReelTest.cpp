@@ -2,6 +2,8 @@
 // xdotool), et le programme quorel lui-même sur le bus de session des tests
 // (partage, second lancement, icône de la zone de notification, SIGTERM).
 
+#include "Banc.h"
+
 #include "Commun/BoitePartage.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
@@ -133,6 +135,7 @@ QProcessEnvironment environnement(const QTemporaryDir& dossier) {
     env.insert(u"XDG_STATE_HOME"_qs, dossier.filePath(u"etat"_qs));
     env.insert(u"XDG_CACHE_HOME"_qs, dossier.filePath(u"cache"_qs));
     env.insert(u"QUOREL_SERVEUR"_qs, u"http://127.0.0.1:9"_qs);
+    Tests::pourLeMoteurWeb(env);
     return env;
 }
 

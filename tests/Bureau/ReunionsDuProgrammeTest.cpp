@@ -21,8 +21,9 @@
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/Application/EnregistreurBranche.h"
 #include "UI/Application/IntentionsMac.h"
-#include "UI/Application/ModuleDesReunions.h"
+#include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Application/ReunionsDuProgramme.h"
+#include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/Cartes.h"
 #include "UI/Invites/EncartReunion.h"
 #include "tests/commun/Attendre.h"
@@ -240,7 +241,7 @@ TEST_F(Reunions, leModuleBrancheSesReunionsSurLesObjetsDuProcessus) {
     ASSERT_TRUE(bus.registerService(nom));
     const QString laissee = dicteeLaisseeDerriere();
     {
-        ModuleDesReunions module(QStringLiteral(QUOREL_MODULE_REUNIONS_DE_TEST));
+        ModuleDuProgramme module(ModuleDuProgramme::reunions, QStringLiteral(QUOREL_MODULE_REUNIONS_DE_TEST));
         ASSERT_TRUE(module.brancher());
         EXPECT_TRUE(module.branche());
         tourDeBoucle();
@@ -266,9 +267,10 @@ void noterLaLigne(QtMsgType, const QMessageLogContext&, const QString& ligne) {
 }
 }  // namespace
 
-// Sans module utilisable, le programme vit sans réunions et le dit une fois.
-TEST_F(Reunions, sansModuleUtilisableLeProgrammeVitSansReunionsEtLeDit) {
-    QFile pasUneBibliotheque(dossier.filePath(QStringLiteral("libquorel-reunions.so")));
+// Sans module utilisable, le programme vit sans réunions, ou ses fenêtres de
+// note gardent leur page provisoire, et le dit une fois.
+TEST_F(Reunions, sansModuleUtilisableLeProgrammeVitSansEtLeDit) {
+    QFile pasUneBibliotheque(dossier.filePath(QStringLiteral("libquorel-module.so")));
     ASSERT_TRUE(pasUneBibliotheque.open(QIODevice::WriteOnly));
     pasUneBibliotheque.write("pas un module");
     pasUneBibliotheque.close();
@@ -276,23 +278,32 @@ TEST_F(Reunions, sansModuleUtilisableLeProgrammeVitSansReunionsEtLeDit) {
         const char* cas;
         QString chemin;
     } cas[] = {
-        {"absent", dossier.filePath(QStringLiteral("absent/libquorel-reunions.so"))},
+        {"absent", dossier.filePath(QStringLiteral("absent/libquorel-module.so"))},
         {"pas une bibliothèque", pasUneBibliotheque.fileName()},
         {"sans point d'entrée", QStringLiteral(QUOREL_MODULE_SANS_REUNIONS_DE_TEST)},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.cas);
-        lignesDuJournal.clear();
-        const auto precedent = qInstallMessageHandler(noterLaLigne);
-        ModuleDesReunions module(c.chemin);
-        EXPECT_FALSE(module.brancher());
-        EXPECT_FALSE(module.brancher());
-        qInstallMessageHandler(precedent);
-        EXPECT_FALSE(module.branche());
-        ASSERT_EQ(lignesDuJournal.size(), 1) << lignesDuJournal.join(u'\n').toStdString();
-        EXPECT_TRUE(lignesDuJournal.front().startsWith(u"pas de réunions :"_qs))
-            << lignesDuJournal.front().toStdString();
-        EXPECT_EQ(&Enregistreur::partage(), &enregistreur);
-        EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
-    }
+    const struct {
+        ModuleDuProgramme::Description description;
+        QString ligne;
+    } modules[] = {
+        {ModuleDuProgramme::reunions, u"pas de réunions :"_qs},
+        {ModuleDuProgramme::notes, u"pas de pages de note :"_qs},
+    };
+    for (const auto& m : modules)
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(m.description.fichier) + " " + c.cas);
+            Session session(QUrl(u"http://127.0.0.1:9"_qs));
+            lignesDuJournal.clear();
+            const auto precedent = qInstallMessageHandler(noterLaLigne);
+            ModuleDuProgramme module(m.description, c.chemin);
+            EXPECT_FALSE(module.brancher(&session));
+            EXPECT_FALSE(module.brancher(&session));
+            qInstallMessageHandler(precedent);
+            EXPECT_FALSE(module.branche());
+            ASSERT_EQ(lignesDuJournal.size(), 1) << lignesDuJournal.join(u'\n').toStdString();
+            EXPECT_TRUE(lignesDuJournal.front().startsWith(m.ligne)) << lignesDuJournal.front().toStdString();
+            EXPECT_EQ(&Enregistreur::partage(), &enregistreur);
+            EXPECT_EQ(Enregistrement::Enregistreur::partage(), nullptr);
+            EXPECT_FALSE(FenetreNote::fabriqueDePage());
+        }
 }

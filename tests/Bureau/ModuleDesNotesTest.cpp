@@ -1,0 +1,102 @@
+// Le module des pages de note que charge le programme, chargé ici pour de
+// vrai sur l'écran de test : il branche la page des fenêtres de note sur les
+// objets de ce processus (le programme de tests les exporte, comme quorel) et
+// prépare d'avance une page de l'éditeur dans la réserve du processus.
+
+#include "Banc.h"
+
+#include "Core/Session/Session.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/Application/ModuleDuProgramme.h"
+#include "UI/Editeur/Reserve.h"
+#include "UI/FenetreNote/FenetreNote.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QLabel>
+
+using Tests::BancBureau;
+
+namespace {
+
+// Comme quorel : les contextes OpenGL des pages web se partagent, dit avant
+// que l'application n'existe.
+const bool contextesPartages = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+bool montreUnePageDeNote(QWidget* page) {
+    if (!page)
+        return false;
+    for (auto* w : page->findChildren<QWidget*>())
+        if (qstrcmp(w->metaObject()->className(), "PageNote") == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLEditeur) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    ASSERT_TRUE(contextesPartages);
+    auto env = QProcessEnvironment::systemEnvironment();
+    Tests::pourLeMoteurWeb(env);
+    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
+        if (env.contains(QString::fromLatin1(cle)))
+            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+    serveur.demarrer();
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point budget","text":"# Point budget\n\nLes chiffres",)"
+                                 R"("version":1})");
+    Session session(QUrl(QString::fromStdString(serveur.base())));
+    Tests::attendre(session.connexion(QStringLiteral("zoe@example.org"), QStringLiteral("correct cheval")));
+    ASSERT_TRUE(session.etat().est(Session::Etat::Genre::pret));
+    const auto provisoire = [](const PageEnFenetre&, QWidget* parent) -> QWidget* {
+        auto* cadre = new QLabel(QStringLiteral("Cadre provisoire"), parent);
+        cadre->setObjectName(QStringLiteral("provisoire"));
+        return cadre;
+    };
+    ASSERT_FALSE(FenetreNote::fabriqueDePage());
+    ASSERT_EQ(Reserve::partagee(), nullptr);
+    {
+        ModuleDuProgramme module(ModuleDuProgramme::notes, QStringLiteral(QUOREL_MODULE_NOTES_DE_TEST));
+        ASSERT_TRUE(module.brancher(&session));
+        EXPECT_TRUE(module.branche());
+        EXPECT_TRUE(FenetreNote::fabriqueDePage());
+        // La réserve du processus, avec une page de l'éditeur déjà chargée.
+        ASSERT_NE(Reserve::partagee(), nullptr);
+        EXPECT_EQ(Reserve::partagee()->libres(), 1);
+        {
+            FenetreNote fenetre(QStringLiteral("n1"), session, provisoire, nullptr);
+            fenetre.resize(500, 560);
+            fenetre.show();
+            ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.page() != nullptr; }, 20000));
+            EXPECT_NE(fenetre.page()->objectName(), u"provisoire"_qs);
+            EXPECT_TRUE(montreUnePageDeNote(fenetre.page()));
+            // La page prise à la réserve ; une de rechange s'y prépare.
+            EXPECT_TRUE(Tests::attendreQue([] { return Reserve::partagee()->libres() == 1; }));
+        }
+        // La page partie, sa vue revient à la réserve.
+        EXPECT_TRUE(Tests::attendreQue([] { return Reserve::partagee()->libres() == 2; }));
+        EXPECT_TRUE(module.brancher(&session));
+    }
+    // Le module défait : les fenêtres reprennent leur page provisoire, la réserve part.
+    EXPECT_FALSE(FenetreNote::fabriqueDePage());
+    EXPECT_EQ(Reserve::partagee(), nullptr);
+    FenetreNote fenetre(QStringLiteral("n1"), session, provisoire, nullptr);
+    fenetre.show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.page() != nullptr; }, 20000));
+    EXPECT_EQ(fenetre.page()->objectName(), u"provisoire"_qs);
+    serveur.arreter();
+}
+
+// Le moteur des pages web libère certains de ses objets sous un autre type que
+// celui de leur allocation : AddressSanitizer ne s'arrête pas là-dessus.
+extern "C" const char* __asan_default_options() {
+    // Les modules portent des copies, inertes, des objets du programme qu'ils
+    // partagent : seules les copies de tailles différentes sont signalées.
+    return "new_delete_type_mismatch=0:detect_odr_violation=1";
+}
