@@ -28,14 +28,6 @@
 #include <unistd.h>
 #include <QtWidgets/QApplication>
 
-// Les modules chargés après la première image portent leur copie de pièces que
-// le programme a aussi ; leurs références vont à celles du programme, et ces
-// doubles ne sont que des données constantes (méta-objets, textes littéraux).
-// AddressSanitizer y verrait des définitions en double : il ne les compte pas.
-extern "C" const char* __asan_default_options() {
-    return "detect_odr_violation=0";
-}
-
 namespace {
 
 void nommer() {

@@ -4,76 +4,21 @@
 
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Application/Enregistreur.h"
-#include "UI/Application/FenetresDeNote.h"
-#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Application/FenetrePrincipale.h"
 #include "UI/Editeur/Reserve.h"
+#include "UI/EnregistrementNote/CommandesBranchees.h"
 #include "UI/FenetreNote/FenetreNote.h"
-#include "UI/PageNote/PageNote.h"
+#include "UI/PageNote/PageNoteComplete.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 
 namespace {
-
-// Une page de note dans une fenêtre : la vue web de l'éditeur vient de la
-// réserve et lui revient quand la page part.
-class PageDeFenetre final : public QWidget {
-public:
-    PageDeFenetre(const PageEnFenetre& f, API* api, QWidget* parent) : QWidget(parent) {
-        const QUrl base = Serveur::actuel();
-        vue_ = Reserve::partagee()->prendre(CoordinateurEditeurWeb::adresseDeLaPage(base));
-        coordinateur_ = new CoordinateurEditeurWeb(vue_, this);
-        PageNote::Parametres p;
-        p.note = f.note;
-        p.enFenetre = true;
-        p.carteAuDebut = f.carteAuDebut;
-        p.demarrerDEmblee = f.demarrerDEmblee;
-        p.focaliserTitre = f.focaliserTitre;
-        p.curseurALOuverture = f.curseurALOuverture;
-        PageNote::Services s;
-        s.api = api;
-        s.web = coordinateur_;
-        s.base = base;
-        s.pressePapiers = &Plateforme::PressePapiers::courant();
-        s.noteEnregistree = [] { return Enregistreur::partage().noteId(); };
-        s.ouverteEnFenetre = [](const QString& id) { return !FenetresDeNote::partage().fenetres(id, true).isEmpty(); };
-        page_ = new PageNote(std::move(p), s, this);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(page_);
-        connect(&Enregistreur::partage(), &Enregistreur::noteIdChange, page_, &PageNote::enregistrementChange);
-        connect(&Enregistreur::partage(), &Enregistreur::enPauseChange, page_, &PageNote::enregistrementChange);
-        connect(&FenetresDeNote::partage(), &FenetresDeNote::changement, page_, &PageNote::fenetresChangees);
-    }
-    ~PageDeFenetre() override {
-        // La vue web quitte la page avant que la page ne la détruise.
-        if (QWidget* w = vue_ ? vue_->widget() : nullptr)
-            w->setParent(nullptr);
-        delete page_;
-        delete coordinateur_;
-        if (Reserve* reserve = Reserve::partagee(); reserve && vue_)
-            reserve->rendre(vue_);
-        else
-            delete vue_.data();
-    }
-
-private:
-    QPointer<Plateforme::VueWeb> vue_;
-    CoordinateurEditeurWeb* coordinateur_ = nullptr;
-    PageNote* page_ = nullptr;
-};
-
-// La page des fenêtres de note.
-void installerLaPage(QPointer<Session> session) {
-    FenetreNote::definirFabriqueDePage([session](const PageEnFenetre& f, QWidget* parent) -> QWidget* {
-        return session && Reserve::partagee() ? new PageDeFenetre(f, &session->api(), parent) : nullptr;
-    });
-}
 
 // Défait la page des fenêtres avec le module, puis la réserve, tant que
 // l'application et le moteur sont encore là.
@@ -83,6 +28,8 @@ public:
         FenetreNote::definirFabriqueDePage({});
         delete Reserve::partagee();
     }
+    // Les commandes du vrai enregistreur (le module des réunions l'a posé derrière la couture).
+    CommandesBranchees* commandes = nullptr;
 };
 
 }  // namespace
@@ -92,6 +39,19 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     if (!session)
         return nullptr;
     Reserve::prechaufferAuDemarrage(std::make_unique<Plateforme::FabriqueDeVuesMoteur>(), Serveur::actuel());
-    installerLaPage(session);
-    return new PagesDeNote;
+    auto* pages = new PagesDeNote;
+    if (Enregistrement::Enregistreur* reel = Enregistreur::partage().reel())
+        pages->commandes = new CommandesBranchees(*reel, session, pages);
+    PageNoteComplete::Services services;
+    services.api = [s = QPointer<Session>(session)] { return s ? &s->api() : nullptr; };
+    services.base = Serveur::actuel();
+    services.pressePapiers = &Plateforme::PressePapiers::courant();
+    services.commandes = pages->commandes;
+    services.ouvrirFenetre = [](const QString& cle) {
+        if (FenetrePrincipale::ouvrir)
+            FenetrePrincipale::ouvrir(QStringLiteral("note"), cle);
+    };
+    services.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
+    installerLaPageDesFenetres(std::move(services));
+    return pages;
 }

@@ -36,14 +36,6 @@
 
 #include <memory>
 
-// Le module des réunions chargé ici porte leur copie de pièces que
-// ce programme a aussi ; leurs références vont à celles du programme de tests, et ces
-// doubles ne sont que des données constantes (méta-objets, textes littéraux).
-// AddressSanitizer y verrait des définitions en double : il ne les compte pas.
-extern "C" const char* __asan_default_options() {
-    return "detect_odr_violation=0";
-}
-
 using Tests::BancBureau;
 using Tests::tourDeBoucle;
 
