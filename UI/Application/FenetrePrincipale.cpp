@@ -9,8 +9,6 @@
 
 namespace FenetrePrincipale {
 
-Ouvrir ouvrir;
-
 namespace {
 QString& jeton() {
     static QString j;

@@ -15,7 +15,8 @@ namespace FenetrePrincipale {
 inline const QString identifiant = QStringLiteral("principale");
 // L'action qui ouvre une fenêtre d'une scène ("principale", ou "note" avec sa clé).
 using Ouvrir = std::function<void(const QString& scene, const QString& valeur)>;
-extern Ouvrir ouvrir;
+// En ligne : un module chargé ensuite qui en porte une copie ne la refait pas.
+inline Ouvrir ouvrir;
 
 // Les fenêtres principales, dans l'ordre des fenêtres de l'application :
 // identifiant qui ne commence pas par "note", pas un panneau, une barre de

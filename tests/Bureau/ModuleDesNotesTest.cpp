@@ -7,6 +7,7 @@
 
 #include "Core/Session/Session.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "UI/Application/FenetrePrincipale.h"
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/FenetreNote/FenetreNote.h"
@@ -61,10 +62,16 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     };
     ASSERT_FALSE(FenetreNote::fabriqueDePage());
     ASSERT_EQ(Reserve::partagee(), nullptr);
+    // Ce que le programme a posé avant le module y reste : le module n'en refait pas sa copie.
+    QStringList ouvertes;
+    FenetrePrincipale::ouvrir = [&](const QString& scene, const QString& valeur) { ouvertes << scene + u':' + valeur; };
     {
         ModuleDuProgramme module(ModuleDuProgramme::notes, QStringLiteral(QUOREL_MODULE_NOTES_DE_TEST));
         ASSERT_TRUE(module.brancher(&session));
         EXPECT_TRUE(module.branche());
+        ASSERT_TRUE(FenetrePrincipale::ouvrir);
+        FenetrePrincipale::ouvrir(u"note"_qs, u"n9"_qs);
+        EXPECT_EQ(ouvertes, QStringList{u"note:n9"_qs});
         EXPECT_TRUE(FenetreNote::fabriqueDePage());
         // La réserve du processus, avec une page de l'éditeur déjà chargée.
         ASSERT_NE(Reserve::partagee(), nullptr);
@@ -90,6 +97,7 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     fenetre.show();
     ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.page() != nullptr; }, 20000));
     EXPECT_EQ(fenetre.page()->objectName(), u"provisoire"_qs);
+    FenetrePrincipale::ouvrir = {};
     serveur.arreter();
 }
 
