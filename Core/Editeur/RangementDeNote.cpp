@@ -19,18 +19,10 @@ QString RangementDeNote::libelle() const {
     return QStringLiteral("Dossier : ") + etiquetteDossier(chemin) + QStringLiteral(". Ranger la note ailleurs");
 }
 
-ElementsMenu RangementDeNote::elements() {
+ElementsMenu menuDesDossiers(const std::optional<QString>& dossier, const QList<CheminDossier>& chemins,
+                             const QString& aide, const std::function<void(std::optional<QString>)>& ranger) {
     ElementsMenu menu;
-    if (!editeur_)
-        return menu;
-    const auto dossier = editeur_->noteDeLEditeur().folderId;
-    QPointer<RangementDeNote> moi(this);
-    const auto action = [moi](std::optional<QString> dans) {
-        return [moi, dans] {
-            if (moi)
-                moi->ranger(dans);
-        };
-    };
+    const auto action = [ranger](std::optional<QString> dans) { return [ranger, dans] { ranger(dans); }; };
     if (dossier) {
         ElementMenu sortir;
         sortir.titre = QStringLiteral("Sortir du dossier");
@@ -39,7 +31,7 @@ ElementsMenu RangementDeNote::elements() {
         menu.append(sortir);
         menu.append(ElementMenu::separateur());
     }
-    for (const auto& c : chemins_) {
+    for (const auto& c : chemins) {
         const bool projet = c.genre == QStringLiteral("projet");
         ElementMenu e;
         e.titre = projet ? QStringLiteral("Projet « ") + c.path + QStringLiteral(" »") : c.path;
@@ -48,9 +40,20 @@ ElementsMenu RangementDeNote::elements() {
         e.action = action(c.id);
         menu.append(e);
     }
-    if (!dossier && chemins_.isEmpty())
-        menu.append({ElementMenu::Genre::aide, aucunDossier});
+    if (!dossier && chemins.isEmpty())
+        menu.append({ElementMenu::Genre::aide, aide});
     return menu;
+}
+
+ElementsMenu RangementDeNote::elements() {
+    if (!editeur_)
+        return {};
+    QPointer<RangementDeNote> moi(this);
+    return menuDesDossiers(editeur_->noteDeLEditeur().folderId, chemins_, aucunDossier,
+                           [moi](std::optional<QString> dans) {
+                               if (moi)
+                                   moi->ranger(dans);
+                           });
 }
 
 QCoro::Task<> RangementDeNote::ranger(std::optional<QString> dans) {

@@ -27,6 +27,11 @@ struct RangementAConfirmer {
     std::function<void()> confirmer;
 };
 
+// Le menu des dossiers d'une note rangée dans `dossier` : en sortir, chacun des
+// `chemins` (celui de la note coché), ou la ligne d'aide quand il n'y en a aucun.
+ElementsMenu menuDesDossiers(const std::optional<QString>& dossier, const QList<CheminDossier>& chemins,
+                             const QString& aide, const std::function<void(std::optional<QString>)>& ranger);
+
 namespace RangerNote {
 
 // Range la note `id` dans `vers` (absent : hors de son dossier), sans bail. Un

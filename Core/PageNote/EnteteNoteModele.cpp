@@ -3,6 +3,7 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
+#include "Core/Editeur/RangementDeNote.h"
 #include "Core/Editeur/TransportCollab.h"
 #include "Core/Editeur/TransportCollabServi.h"
 #include "Core/Issue.h"
@@ -11,7 +12,6 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/Notifications.h"
 #include "Core/PageNote/PageNoteModele.h"
-#include "Core/Editeur/RangementDeNote.h"
 #include "Plateforme/Horloge.h"
 
 #include <cmath>
@@ -350,37 +350,13 @@ QString EnteteNoteModele::libelleDuDossier() const {
 }
 
 ElementsMenu EnteteNoteModele::elementsDuDossier() {
-    ElementsMenu menu;
     if (!page_)
-        return menu;
-    const auto dossier = page_->detail().folderId;
+        return {};
     QPointer<EnteteNoteModele> moi(this);
-    const auto action = [moi](std::optional<QString> dans) {
-        return [moi, dans] {
-            if (moi)
-                lancerEnFond(moi->ranger(dans));
-        };
-    };
-    if (dossier) {
-        ElementMenu sortir;
-        sortir.titre = QStringLiteral("Sortir du dossier");
-        sortir.picto = Picto::dossier;
-        sortir.action = action(std::nullopt);
-        menu.append(sortir);
-        menu.append(ElementMenu::separateur());
-    }
-    for (const auto& c : dossiers) {
-        const bool projet = c.genre == QStringLiteral("projet");
-        ElementMenu e;
-        e.titre = projet ? QStringLiteral("Projet « ") + c.path + QStringLiteral(" »") : c.path;
-        e.picto = projet ? Picto::personnes : Picto::dossier;
-        e.coche = dossier == c.id;
-        e.action = action(c.id);
-        menu.append(e);
-    }
-    if (!dossier && dossiers.isEmpty())
-        menu.append({ElementMenu::Genre::aide, aucunDossier});
-    return menu;
+    return menuDesDossiers(page_->detail().folderId, dossiers, aucunDossier, [moi](std::optional<QString> dans) {
+        if (moi)
+            lancerEnFond(moi->ranger(dans));
+    });
 }
 
 QCoro::Task<> EnteteNoteModele::ranger(std::optional<QString> dossier) {
