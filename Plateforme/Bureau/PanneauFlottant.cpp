@@ -100,7 +100,7 @@ void PanneauFlottant::poserEtatsX11() {
     const auto fenetre = xcb_window_t(winId());
     auto atome = [c](const QByteArray& nom) {
         auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(nom.size()), nom.constData()), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(r);
         return a;
     };
