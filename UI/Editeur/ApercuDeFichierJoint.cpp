@@ -4,6 +4,7 @@
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QDir>
@@ -17,14 +18,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-QWidget* contenuVide() {
-    auto* w = new QWidget;
-    auto* pile = new QVBoxLayout(w);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(12);
-    return w;
-}
 
 QString tailleDe(qint64 octets) {
     if (octets < 1024)
@@ -52,7 +45,7 @@ FeuilleApercuFichier::Genre FeuilleApercuFichier::genreDe(const QString& nom) {
 FeuilleApercuFichier::FeuilleApercuFichier(QString chemin, QWidget* parent)
     : FeuilleQuorel(QFileInfo(chemin).fileName(), tailleDe(QFileInfo(chemin).size()), std::nullopt, nullptr,
                     std::nullopt, nullptr, std::nullopt, TailleDeFeuille::large, true, Detentes{Detente::grande()},
-                    contenuVide(), parent),
+                    contenuDeFeuille(), parent),
       chemin_(std::move(chemin)),
       genre_(genreDe(chemin_)) {
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());

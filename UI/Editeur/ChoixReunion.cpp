@@ -5,6 +5,7 @@
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QLocale>
@@ -13,14 +14,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-QWidget* contenuVide() {
-    auto* w = new QWidget;
-    auto* pile = new QVBoxLayout(w);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(12);
-    return w;
-}
 
 QString sousTitreDuJour(const QDate& jour) {
     return QLocale(QLocale::French).toString(jour, QStringLiteral("dddd d MMMM yyyy"));
@@ -31,7 +24,7 @@ QString sousTitreDuJour(const QDate& jour) {
 ChoixReunion::ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent)
     : FeuilleQuorel(QStringLiteral("Choisir une réunion"), sousTitreDuJour(choix->jour), std::nullopt, nullptr,
                     std::nullopt, nullptr, std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()},
-                    contenuVide(), parent),
+                    contenuDeFeuille(), parent),
       choix_(choix) {
     choix_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());

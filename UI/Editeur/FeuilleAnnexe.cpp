@@ -3,25 +3,14 @@
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Typographie.h"
 
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QWidget* contenuVide() {
-    auto* w = new QWidget;
-    auto* pile = new QVBoxLayout(w);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(12);
-    return w;
-}
-
-}  // namespace
-
 FeuilleAnnexe::FeuilleAnnexe(AnnexeDeNote* annexe, QWidget* parent)
     : FeuilleQuorel(annexe->titre(), annexe->sousTitre(), std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
-                    TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuVide(), parent),
+                    TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuDeFeuille(), parent),
       annexe_(annexe) {
     annexe_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());

@@ -4,27 +4,16 @@
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QWidget* contenuVide() {
-    auto* w = new QWidget;
-    auto* pile = new QVBoxLayout(w);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(12);
-    return w;
-}
-
-}  // namespace
-
 SignalementSheet::SignalementSheet(SignalementDeNote* signalement, QWidget* parent)
     : FeuilleQuorel(
           signalement->titre(), std::nullopt, std::nullopt, nullptr, QStringLiteral("Envoyer"), [this] { envoyer(); },
-          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuVide(), parent),
+          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuDeFeuille(), parent),
       signalement_(signalement) {
     signalement_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
