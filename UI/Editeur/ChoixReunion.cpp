@@ -8,23 +8,15 @@
 #include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Typographie.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QString sousTitreDuJour(const QDate& jour) {
-    return QLocale(QLocale::French).toString(jour, QStringLiteral("dddd d MMMM yyyy"));
-}
-
-}  // namespace
-
 ChoixReunion::ChoixReunion(ChoixReunionDeNote* choix, QWidget* parent)
-    : FeuilleQuorel(QStringLiteral("Choisir une réunion"), sousTitreDuJour(choix->jour), std::nullopt, nullptr,
-                    std::nullopt, nullptr, std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()},
-                    contenuDeFeuille(), parent),
+    : FeuilleQuorel(QStringLiteral("Rattacher une réunion"),
+                    QStringLiteral("La réunion donne à la note sa date et, s'il lui manque, son titre."), std::nullopt,
+                    nullptr, std::nullopt, nullptr, std::nullopt, TailleDeFeuille::etroite, true,
+                    Detentes{Detente::grande()}, contenuDeFeuille(), parent),
       choix_(choix) {
     choix_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
