@@ -12,6 +12,7 @@
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
+#include "Plateforme/Calendriers/MagasinDAgenda.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
@@ -100,9 +101,6 @@ int main(int argc, char** argv) {
 
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
-    // Les pages web des notes, chargées après la première image, partagent
-    // leurs contextes OpenGL : cela se dit avant que l'application n'existe.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     nommer();
     PlateformeLinux plateforme;
@@ -131,10 +129,17 @@ int main(int argc, char** argv) {
     // première image : rien de tout cela ne retarde la fenêtre.
     ModuleDuProgramme reunions(ModuleDuProgramme::reunions);
     ModuleDuProgramme notes(ModuleDuProgramme::notes);
+    // Les calendriers du bureau aussi : la première lecture de la barre des
+    // menus ne fait que le demander.
+    auto* calendriers = dynamic_cast<Plateforme::MagasinDAgendaDuModule*>(&Plateforme::MagasinDAgenda::courant());
+    if (calendriers)
+        calendriers->retenir();
     QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
-    options.apresLaPremiereImage = [&reunions, &notes, &programme] {
+    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers] {
         reunions.brancher();
+        if (calendriers)
+            calendriers->liberer();
         if (programme)
             notes.brancher(&programme->session());
     };

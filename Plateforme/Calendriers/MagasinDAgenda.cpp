@@ -9,6 +9,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QThread>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcModuleCalendriers, "fr.quorel.assistant.calendriers")
 
 namespace Plateforme {
@@ -81,6 +83,25 @@ bool MagasinDAgendaDuModule::accesComplet() {
         MagasinDAgenda* m = charger();
         return m != nullptr && m->accesComplet();
     }
+    if (retenu_) {
+        demandeRetenue_ = true;
+        return false;
+    }
+    lancerLeChargement();
+    return false;
+}
+
+void MagasinDAgendaDuModule::retenir() {
+    retenu_ = true;
+}
+
+void MagasinDAgendaDuModule::liberer() {
+    retenu_ = false;
+    if (std::exchange(demandeRetenue_, false))
+        lancerLeChargement();
+}
+
+void MagasinDAgendaDuModule::lancerLeChargement() {
     // Charger le module lie toute la pile des calendriers : à côté, puis le
     // module s'ouvre et prévient par `changement`.
     if (!chargementLance_.exchange(true))
@@ -95,7 +116,6 @@ bool MagasinDAgendaDuModule::accesComplet() {
                 },
                 Qt::QueuedConnection);
         });
-    return false;
 }
 
 QCoro::Task<bool> MagasinDAgendaDuModule::demanderAcces() {

@@ -96,13 +96,24 @@ public:
     // Le module du programme : à côté de lui, sinon dans son dossier installé.
     static QString cheminInstalle();
 
+    // Sur le fil principal. Retenu, le chargement d'arrière-plan attend :
+    // il prend le verrou du chargeur de bibliothèques, que le lancement du
+    // programme attend à chaque bibliothèque qu'il ouvre. Libéré, il part
+    // s'il a été demandé entre-temps.
+    void retenir();
+    void liberer();
+    bool chargementCommence() const { return chargementLance_.load(); }
+
 private:
     MagasinDAgenda* charger();
+    void lancerLeChargement();
 
     QString chemin_;
     std::once_flag charge_;
     std::atomic<MagasinDAgenda*> module_{nullptr};
     std::atomic<bool> chargementLance_{false};
+    bool retenu_ = false;
+    bool demandeRetenue_ = false;
     QFuture<void> chargement_;
     std::shared_ptr<bool> vivant_ = std::make_shared<bool>(true);  // lu sur le fil principal
 };

@@ -16,19 +16,27 @@ class QObject;
 class ModuleDuProgramme final {
 public:
     // Le fichier du module, son point d'entrée (`QObject* (QObject* contexte)`,
-    // qui branche ce que porte le module et rend ce qui le défait) et le début
-    // de la ligne du journal quand il manque, puis quand il est branché.
+    // qui branche ce que porte le module et rend ce qui le défait), le début
+    // de la ligne du journal quand il manque, puis quand il est branché, et
+    // s'il porte un moteur web dont les contextes OpenGL se partagent.
     struct Description {
         const char* fichier;
         const char* pointDEntree;
         const char* absence;
         const char* branche;
+        bool contextesGLPartages = false;
     };
     static const Description reunions;
     static const Description notes;
 
     // À côté du programme dans l'arbre de construction, sinon là où il s'installe.
     static QString cheminInstalle(const char* fichier);
+
+    // Le contexte OpenGL commun avec lequel partagent ceux créés ensuite.
+    // Demandé dès le lancement (Qt::AA_ShareOpenGLContexts), il chargerait
+    // la pile OpenGL avant la première image : il est créé juste avant le
+    // module qui le veut, quand aucune fenêtre n'a encore de contexte.
+    static void partagerLesContextesGL();
 
     // Sans chemin : celui de l'installation.
     explicit ModuleDuProgramme(Description description, QString chemin = {});

@@ -93,9 +93,8 @@ public:
         processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs, u"--email"_qs, email, u"--mot-de-passe"_qs,
                                             motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
                                 options);
-        QObject::connect(&processus_, &QProcess::readyReadStandardOutput, [this] {
-            sortie_ += QString::fromUtf8(processus_.readAllStandardOutput());
-        });
+        QObject::connect(&processus_, &QProcess::readyReadStandardOutput,
+                         [this] { sortie_ += QString::fromUtf8(processus_.readAllStandardOutput()); });
         processus_.start();
         attendre([this] { return !base().isEmpty(); }, 10000);
     }
@@ -158,8 +157,8 @@ public:
     // La fenêtre « Quorel » à l'écran, passée devant.
     QString fenetre() {
         QString id;
-        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()),
-                     u"--name"_qs, u"^Quorel$"_qs},
+        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"--name"_qs,
+                     u"^Quorel$"_qs},
                     &id) != 0)
             return {};
         id = id.section(u'\n', 0, 0);
@@ -242,6 +241,9 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     EXPECT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
+    // Le contexte OpenGL commun, créé avant le module, sert au moteur web.
+    EXPECT_FALSE(q.journal().contains(u"initialized from a plugin"_qs)) << q.journal().toStdString();
+    EXPECT_FALSE(q.journal().contains(u"OpenGL context creation failed"_qs)) << q.journal().toStdString();
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
     attendre([] { return false; }, 800);
@@ -255,11 +257,12 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
             EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
             ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
             EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
-                << nom << "\n" << Accessibilite::decrire(q.pid());
+                << nom << "\n"
+                << Accessibilite::decrire(q.pid());
         }
     };
-    parcourir({"Nouvelle conversation", "Notes", "Projets", "Rechercher", "Connecteurs", "Réglages", "Usage",
-               "Accueil"});
+    parcourir(
+        {"Nouvelle conversation", "Notes", "Projets", "Rechercher", "Connecteurs", "Réglages", "Usage", "Accueil"});
     // Les destinations sous « Plus », une fois ouvert.
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Recettes"));
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus"));
@@ -361,8 +364,8 @@ std::optional<Accessibilite::Element> commencantPar(long pid, const std::string&
 }  // namespace
 
 TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
-    Doublure doublure({u"--organisation"_qs, u"Atelier Nord"_qs, u"--organisation"_qs, u"Coopérative Sud"_qs,
-                       u"--accord-ia"_qs});
+    Doublure doublure(
+        {u"--organisation"_qs, u"Atelier Nord"_qs, u"--organisation"_qs, u"Coopérative Sud"_qs, u"--accord-ia"_qs});
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
@@ -395,11 +398,12 @@ void poserLeNavigateur(const QTemporaryDir& dossier) {
     const QString script = dossier.filePath(u"navigateur.sh"_qs);
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n"
-            "echo \"$1\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
-            "retour=$(curl -s -o /dev/null -w '%{redirect_url}' \"$1\")\n"
-            "echo \"$retour\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
-            "exec \"" QUOREL_PROGRAMME "\" \"$retour\"\n");
+    f.write(
+        "#!/bin/sh\n"
+        "echo \"$1\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
+        "retour=$(curl -s -o /dev/null -w '%{redirect_url}' \"$1\")\n"
+        "echo \"$retour\" >> \"$(dirname \"$0\")/navigateur.journal\"\n"
+        "exec \"" QUOREL_PROGRAMME "\" \"$retour\"\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(dossier.filePath(u"xdg_data_home/applications"_qs));
@@ -411,13 +415,15 @@ void poserLeNavigateur(const QTemporaryDir& dossier) {
     d.close();
     QFile m(dossier.filePath(u"xdg_config_home/mimeapps.list"_qs));
     ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-    m.write("[Default Applications]\nx-scheme-handler/https=navigateur-de-test.desktop\n"
-            "x-scheme-handler/http=navigateur-de-test.desktop\n");
+    m.write(
+        "[Default Applications]\nx-scheme-handler/https=navigateur-de-test.desktop\n"
+        "x-scheme-handler/http=navigateur-de-test.desktop\n");
 }
 }  // namespace
 
 TEST_F(ApplicationReelle, laConnexionParUnFournisseurPasseParLeNavigateurEtRevientAuProgramme) {
-    if (QStandardPaths::findExecutable(u"curl"_qs).isEmpty() || QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
+    if (QStandardPaths::findExecutable(u"curl"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
         GTEST_SKIP() << "ni curl ni xdg-open";
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -448,8 +454,8 @@ public:
         c_ = xcb_connect(ecran().toLocal8Bit().constData(), nullptr);
         const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         fenetre_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, fenetre_, s->root, 0, 0, 400, 300, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, 0, nullptr);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, fenetre_, s->root, 0, 0, 400, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, 0, nullptr);
         const char titre[] = "autre-client";
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, fenetre_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             sizeof(titre) - 1, titre);

@@ -14,18 +14,12 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QOpenGLContext>
 #include <QtWidgets/QLabel>
 
 using Tests::BancBureau;
 
 namespace {
-
-// Comme quorel : les contextes OpenGL des pages web se partagent, dit avant
-// que l'application n'existe.
-const bool contextesPartages = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
 
 bool montreUnePageDeNote(QWidget* page) {
     if (!page)
@@ -41,7 +35,9 @@ bool montreUnePageDeNote(QWidget* page) {
 TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLEditeur) {
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
-    ASSERT_TRUE(contextesPartages);
+    // Comme dans quorel, rien n'a demandé le contexte OpenGL commun au lancement.
+    ASSERT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    ASSERT_EQ(QOpenGLContext::globalShareContext(), nullptr);
     auto env = QProcessEnvironment::systemEnvironment();
     Tests::pourLeMoteurWeb(env);
     for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
@@ -69,6 +65,9 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
         ModuleDuProgramme module(ModuleDuProgramme::notes, QStringLiteral(QUOREL_MODULE_NOTES_DE_TEST));
         ASSERT_TRUE(module.brancher(&session));
         EXPECT_TRUE(module.branche());
+        // Créé avant le module : le moteur web partage ses contextes avec lui.
+        ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+        EXPECT_TRUE(QOpenGLContext::globalShareContext()->isValid());
         ASSERT_TRUE(FenetrePrincipale::ouvrir);
         FenetrePrincipale::ouvrir(u"note"_qs, u"n9"_qs);
         EXPECT_EQ(ouvertes, QStringList{u"note:n9"_qs});

@@ -181,6 +181,29 @@ TEST_F(CalendrierLocal, leModuleSeChargeACoteEtLitLesMemesEvenements) {
     }));
 }
 
+// Retenu pendant le lancement du programme : la question ne charge rien, et
+// le chargement part quand le programme le libère, s'il a été demandé.
+TEST_F(CalendrierLocal, leChargementRetenuPartALaLiberation) {
+    Plateforme::MagasinDAgendaDuModule magasin(QStringLiteral(QUOREL_MODULE_DE_TEST));
+    int prevenu = 0;
+    magasin.changement = [&] { ++prevenu; };
+    magasin.retenir();
+    EXPECT_FALSE(magasin.accesComplet());
+    EXPECT_FALSE(magasin.accesComplet());
+    EXPECT_FALSE(magasin.chargementCommence());
+    magasin.liberer();
+    EXPECT_TRUE(magasin.chargementCommence());
+    ASSERT_TRUE(Tests::attendreQue([&] { return prevenu > 0; }, 20000));
+    EXPECT_TRUE(magasin.accesComplet());
+}
+
+TEST(MagasinDuModule, libereSansDemandeNeChargeRien) {
+    Plateforme::MagasinDAgendaDuModule magasin(QStringLiteral(QUOREL_MODULE_DE_TEST));
+    magasin.retenir();
+    magasin.liberer();
+    EXPECT_FALSE(magasin.chargementCommence());
+}
+
 // Sans module, aucun accès, et aucune question ne bloque.
 TEST(MagasinDuModule, sansModuleAucunAcces) {
     Plateforme::MagasinDAgendaDuModule magasin(QStringLiteral("/nulle/part/libquorel-calendriers.so"));
