@@ -128,7 +128,8 @@ VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QStri
                                              std::function<QCoro::Task<bool>()> avantRestaurer,
                                              std::function<void(const NoteDetail&)> restauree, QWidget* parent)
     : FeuilleQuorel(titre, sousTitre, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
-                    TailleDeFeuille::large, true, Detentes{Detente::grande()}, contenuDeFeuille(), parent),
+                    TailleDeFeuille::large, true, Detentes{Detente::fixe(hauteurDeLaFeuille)}, contenuDeFeuille(),
+                    parent),
       noteId_(std::move(noteId)),
       jeton_(std::move(jeton)),
       avantRestaurer_(std::move(avantRestaurer)),

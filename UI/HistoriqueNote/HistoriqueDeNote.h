@@ -84,6 +84,9 @@ public:
     static inline const QString sousTitre =
         QStringLiteral("Parcourez les versions de la note. Ce qui a changé depuis la version précédente est teinté.");
 
+    // 640 points de haut ; la classe large en attendant ses 940 points de large.
+    static constexpr double hauteurDeLaFeuille = 640;
+
     VisionneuseDeVersions(QString noteId, std::optional<QString> jeton,
                           std::function<QCoro::Task<bool>()> avantRestaurer,
                           std::function<void(const NoteDetail&)> restauree, QWidget* parent = nullptr);

@@ -162,7 +162,9 @@ TEST_F(HistoriqueVue, laVisionneuseDesVersionsEnFeuilleFermeeParEchap) {
     EXPECT_EQ(v->entete()->sousTitre()->text(), VisionneuseDeVersions::sousTitre);
     // Le volet reste fermé : la visionneuse est à part.
     EXPECT_FALSE(historique->volet()->isVisible());
-    QWidget* cadre = v->window();
+    auto* cadre = qobject_cast<FeuilleModale*>(v->window());
+    ASSERT_TRUE(cadre);
+    EXPECT_EQ(cadre->surface().height(), VisionneuseDeVersions::hauteurDeLaFeuille);
     for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
         Theme::imposerAspect(&fenetre, a);
         ecrire(cadre, u"visionneuse-versions"_qs, a);
