@@ -4,6 +4,7 @@
 #include "Core/Issue.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/ClassementNote.h"
+#include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/Session/Session.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
@@ -127,4 +128,23 @@ void BandeauDeProjet::paintEvent(QPaintEvent*) {
 QObject* confirmationDeRangement(QWidget* vue, Liaison<std::optional<RangementAConfirmer>>& attente) {
     return new PresentantUneValeur<RangementAConfirmer>(
         vue, attente, [](const RangementAConfirmer& r) { return DialoguesDeNote::confirmerRangement(r, nullptr); });
+}
+
+QObject* confirmationDeRangement(QWidget* vue, EnteteNoteModele& entete) {
+    auto* attente = new Liaison<std::optional<RangementAConfirmer>>(entete.rangementAConfirmer(), vue);
+    QPointer<EnteteNoteModele> modele(&entete);
+    QObject::connect(&entete, &EnteteNoteModele::rangementChange, attente, [modele, attente] {
+        if (!modele)
+            return;
+        const auto& voulu = modele->rangementAConfirmer();
+        const auto& montre = attente->valeur();
+        // Un autre rangement (un autre id) remplace celui qui est montré.
+        if (voulu.has_value() != montre.has_value() || (voulu && voulu->id != montre->id))
+            attente->definir(voulu);
+    });
+    QObject::connect(attente, &LiaisonBase::change, &entete, [modele, attente] {
+        if (modele && !attente->valeur() && modele->rangementAConfirmer())
+            modele->oublierLeRangement();
+    });
+    return confirmationDeRangement(vue, *attente);
 }

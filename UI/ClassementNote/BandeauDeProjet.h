@@ -18,6 +18,7 @@
 
 class API;
 class BailNote;
+class EnteteNoteModele;
 class Lien;
 class QHBoxLayout;
 class Rouet;
@@ -58,3 +59,7 @@ private:
 // Présente le rangement en attente tant que la liaison en tient un ; les deux
 // boutons ferment la feuille et vident la liaison.
 QObject* confirmationDeRangement(QWidget* vue, Liaison<std::optional<RangementAConfirmer>>& attente);
+
+// Le rangement en attente de l'en-tête d'une page : la liaison suit le modèle,
+// et la feuille fermée, confirmée ou non, l'y oublie.
+QObject* confirmationDeRangement(QWidget* vue, EnteteNoteModele& entete);

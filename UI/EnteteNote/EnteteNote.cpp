@@ -21,6 +21,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString separateurMeta = QStringLiteral(" \u00b7 ");
@@ -122,6 +124,10 @@ void EnteteNote::suivre() {
     }
 }
 
+void EnteteNote::cederDuBas(int points) {
+    colonne_->setContentsMargins(56, 4, 56, std::max(0, 10 - points));
+}
+
 void EnteteNote::placerLaPastille() {
     if (pastille_)
         pastille_->move(champ_->geometry().topLeft() + QPoint(-26, 4));
@@ -176,7 +182,10 @@ void TeteNote::ajouter(QWidget* piece, const QString& nom, int haut, int bas, in
     auto* cadre = new QWidget(this);
     cadre->setObjectName(nom);
     auto* l = new QVBoxLayout(cadre);
-    l->setContentsMargins(cote, haut, cote, bas);
+    // Une marge du haut négative remonte la pièce dans celle du bas de l'en-tête.
+    if (haut < 0)
+        entete_->cederDuBas(-haut);
+    l->setContentsMargins(cote, std::max(0, haut), cote, bas);
     piece->setParent(cadre);
     l->addWidget(piece);
     (piece->property("quorel.dessous").toBool() ? dessous_ : dessus_)->addWidget(cadre);
@@ -222,6 +231,7 @@ void TeteNote::suivre() {
     }
     vider(dessus_);
     vider(dessous_);
+    entete_->cederDuBas(0);
     const NoteDetail& note = modele_->page()->detail();
     BailNote* bail = modele_->bail();
     if (auto* b = Bandeaux::communication(communication_, this))
@@ -263,7 +273,7 @@ void TeteNote::suivre() {
             },
             this);
         carte->setProperty("quorel.dessous", true);
-        ajouter(carte, QStringLiteral("pieceCarte"), 0, 10);
+        ajouter(carte, QStringLiteral("pieceCarte"), -6, 10);
     }
     if (note.proprietes && !note.proprietes->proprietes.isEmpty()) {
         auto* p = new ProprietesReunion(*note.proprietes, modele_->peutEcrireProprietes(), this);

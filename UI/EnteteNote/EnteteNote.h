@@ -40,6 +40,8 @@ public:
     PastilleDeCollaborateur* pastille() const { return pastille_; }
     // Refait l'icône, la méta et la pastille depuis le modèle.
     void suivre();
+    // La pièce posée dessous remonte de `points` dans la marge du bas (10 points).
+    void cederDuBas(int points);
 
 protected:
     void resizeEvent(QResizeEvent*) override;

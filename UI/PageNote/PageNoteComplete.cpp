@@ -23,8 +23,10 @@
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/EnteteNote/SortieDuPartage.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/MenuNote/MenuDeNote.h"
 #include "UI/MenuNote/RenduQt.h"
+#include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QPainter>
@@ -114,7 +116,7 @@ PageNoteComplete::PageNoteComplete(PageNote::Parametres parametres, Services ser
     page_ = new PageNote(std::move(parametres), s, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(page_);
+    l->addWidget(attacherLesFeuilles());
     page_->installEventFilter(this);
     page_->ouvrirFenetre = services_.ouvrirFenetre;
     page_->reunionRattachee = [this](const QString& id, const NoteDetail& note) { reunionChoisie(id, note); };
@@ -208,6 +210,7 @@ void PageNoteComplete::brancherLEntete() {
     tete_->ouvrirFenetre = services_.ouvrirFenetre;
     page_->poserEntete(tete_);
     page_->poserPastilleDossier(creerPastilleDossier(entete_, page_));
+    confirmationDeRangement(page_, *entete_);
     new SortieDuPartage(page_, suivi_);
     connect(suivi_, &SuiviCollab::presencesChange, this, &PageNoteComplete::majPresences);
     majPresences();
@@ -248,6 +251,49 @@ void PageNoteComplete::brancherLEntete() {
     page_->detacherReunion = [this] { return entete_->detacherReunion(); };
 }
 
+QWidget* PageNoteComplete::attacherLesFeuilles() {
+    // Le volet et la visionneuse des versions, sur les états de l'éditeur.
+    auto* etats = new EtatsDuVolet(page_->modeleEditeur(), this);
+    QPointer<PageNote> page(page_);
+    HistoriqueDeNote::Entrees h;
+    h.activiteOuverte = &etats->activiteOuverte;
+    h.versionsOuvertes = &etats->versionsOuvertes;
+    h.onglet = &etats->onglet;
+    h.noteId = [page] { return page ? page->modele()->detail().id : QString(); };
+    h.jeton = [page]() -> std::optional<QString> {
+        if (!page || !page->bail())
+            return std::nullopt;
+        return page->bail()->jeton();
+    };
+    h.avantRestaurer = [page]() -> QCoro::Task<bool> {
+        if (!page)
+            co_return false;
+        const auto purger = page->porte().purger;
+        if (!purger)
+            co_return true;
+        const bool vide = co_await purger();
+        co_return vide;
+    };
+    auto* servi = qobject_cast<TransportCollabServi*>(page_->transport());
+    QPointer<TransportCollabServi> t(servi);
+    h.versionActivite = [t] { return t ? t->versionActivite() : std::nullopt; };
+    h.versionCommentaires = [t] { return t ? t->versionCommentaires() : std::nullopt; };
+    h.commentaires = page_->commentaires();
+    h.allerAuBloc = [page](const QString& bloc) {
+        if (page)
+            page->modele()->allerAuBlocDuFil(bloc);
+    };
+    h.restauree = [page](const NoteDetail& note) {
+        if (page)
+            page->modele()->poserRestauration(note);
+    };
+    // La feuille du partage, ouverte par le bouton « Partager ».
+    auto* partage = new Liaison<bool>(false, this);
+    page_->partager = [partage] { partage->definir(true); };
+    feuilleDePartage(page_, *partage, h.noteId, h.jeton);
+    return new HistoriqueDeNote(page_, std::move(h), this);
+}
+
 void PageNoteComplete::majPresences() {
     const std::optional<BarreDePresences> barre = suivi_->barreDePresences();
     page_->poserPresences(barre ? new BarreDePresencesVue(*barre) : nullptr);
@@ -262,10 +308,10 @@ void PageNoteComplete::brancherLesActions() {
     g.choisirReunion = [this] { page_->choisirReunion(); };
     g.detacher = [this] { page_->confirmerDetachement(); };
     g.ouvrirLien = services_.ouvrirLien;
-    g.activite = [this] {
+    g.activite = [this] { page_->modeleEditeur()->basculerActivite(); };
+    g.versions = [this] {
         NoteEditeurModele* m = page_->modeleEditeur();
-        m->ongletDuVolet = NoteEditeurModele::OngletDuVolet::activite;
-        m->activiteOuverte = true;
+        m->versionsOuvertes = true;
         emit m->gesteChange();
     };
     g.renommer = [this](const QString& locuteur) { page_->demanderRenommage(locuteur); };

@@ -77,6 +77,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // Le volet, la visionneuse des versions et la feuille du partage autour de la page.
+    QWidget* attacherLesFeuilles();
     void brancherLEntete();
     void brancherLesActions();
     void brancherLEnregistrement();

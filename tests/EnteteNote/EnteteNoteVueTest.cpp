@@ -304,3 +304,35 @@ TEST_F(EnteteVue, laBarreDesPresences) {
     touche(boutons[0], Qt::Key_Space, u" "_qs);
     EXPECT_EQ(allees, QStringList{u"blocaa1"_qs});
 }
+
+TEST_F(EnteteVue, laCarteDeLaReunionRemonteSousLEnTete) {
+    // L'écart entre le bas de la ligne des métadonnées et ce qui suit l'en-tête.
+    const auto ecartSousLaMeta = [&](const QString& piece) {
+        laisserPasser(50);
+        // Les pièces d'avant partent à la fin du tour.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        laisserPasser(50);
+        QLabel* meta = tete->entete()->meta();
+        const int basMeta = meta->mapTo(tete, QPoint(0, meta->height())).y();
+        QWidget* w = tete->pieceNommee(piece);
+        return w ? w->mapTo(tete, QPoint(0, 0)).y() - basMeta : -1000;
+    };
+    ASSERT_TRUE(tete->pieceNommee(u"pieceCarte"_qs));
+    auto* carte = tete->findChild<CarteReunion*>();
+    ASSERT_TRUE(carte);
+    // Le bas de l'en-tête (10) moins les 6 de la carte ; 10 sous la carte avant les propriétés.
+    EXPECT_EQ(ecartSousLaMeta(u"pieceCarte"_qs), 4);
+    QWidget* proprietes = tete->pieceNommee(u"pieceProprietes"_qs);
+    ASSERT_TRUE(proprietes);
+    EXPECT_EQ(proprietes->mapTo(tete, QPoint(0, 0)).y() - carte->mapTo(tete, QPoint(0, carte->height())).y(), 10);
+    rendre(u"entete-note-carte"_qs);
+
+    // Sans réunion, l'en-tête garde ses 10 points du bas.
+    NoteDetail sans = page->detail();
+    sans.evenement.reset();
+    page->poserDetail(sans);
+    laisserPasser(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tete->pieceNommee(u"pieceCarte"_qs));
+    EXPECT_EQ(ecartSousLaMeta(u"pieceProprietes"_qs), 10);
+}

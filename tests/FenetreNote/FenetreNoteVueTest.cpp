@@ -4,6 +4,8 @@
 // micro ; rendus en clair et en sombre dans <construction>/rendus.
 
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/PageNote/EnteteNoteModele.h"
+#include "Core/PageNote/PageNoteModele.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/ClassementNote/BandeauDeProjet.h"
@@ -324,4 +326,73 @@ TEST_F(FenetreNoteVue, lesMarquesDuMicro) {
     // Le tracé suit l'unité : 24 u de côté.
     EXPECT_EQ(IconeMicroBarre::trace(1).boundingRect().toRect(), QRect(4, 3, 16, 18));
     EXPECT_EQ(IconeCouches::trace(2).boundingRect(), QRectF(8, 9, 32, 32));
+}
+
+// Le rangement de l'en-tête d'une page que le service refuse en demandant
+// confirmation : la feuille se montre, « Annuler » n'envoie rien et oublie,
+// puis le même rangement confirmé repart avec "confirme" et range la note.
+TEST_F(FenetreNoteVue, unRangementRefuseSeConfirmeDepuisLEnTete) {
+    if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+        GTEST_SKIP() << "pas d'écran X virtuel";
+    const std::string chemin = "/api/assistant/notes/n1";
+    // Le dossier d1 est partagé : la doublure demande confirmation pour y ranger.
+    serveur.deposer("/notesConfirmations/d1",
+                    R"({"titre":"Déplacer dans un dossier partagé ?","description":"Ses membres verront la note.",)"
+                    R"("action":"Déplacer"})");
+    BailNote bail{std::nullopt, u"colonne"_qs, false};
+    NoteDetail n;
+    n.id = u"n1"_qs;
+    PageNoteModele page(n, false, &bail, nullptr, api1.get());
+    Tests::attendre(page.relire());
+    EnteteNoteModele entete(&page, &bail, nullptr, api1.get());
+    entete.dossiers = {CheminDossier{.id = u"d1"_qs, .path = u"Équipe"_qs}};
+    QWidget fenetre;
+    fenetre.resize(640, 420);
+    confirmationDeRangement(&fenetre, entete);
+    fenetre.show();
+    laisserPasser(100);
+    const auto patchs = [&] {
+        std::vector<nlohmann::ordered_json> r;
+        for (const auto& q : requetesSur(chemin))
+            if (q.methode == "PATCH")
+                r.push_back(corpsDe(q));
+        return r;
+    };
+
+    for (const bool accepter : {false, true}) {
+        SCOPED_TRACE(accepter ? "confirmé" : "annulé");
+        const size_t avant = patchs().size();
+        Tests::attendre(entete.ranger(u"d1"_qs));
+        ASSERT_TRUE(entete.rangementAConfirmer());
+        ASSERT_TRUE(Tests::attendreQue([] { return confirmation() != nullptr; }));
+        ConfirmationQuorel* c = confirmation();
+        EXPECT_EQ(c->entete()->titre()->text(), u"Déplacer dans un dossier partagé ?"_qs);
+        EXPECT_EQ(c->pied()->boutonConfirmer()->text(), u"Déplacer"_qs);
+        EXPECT_EQ(c->pied()->boutonAnnuler()->text(), u"Annuler"_qs);
+        if (accepter) {
+            for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+                Theme::imposerAspect(&fenetre, a);
+                Theme::imposerAspect(c->window(), a);
+                for (auto* w : c->window()->findChildren<QWidget*>())
+                    w->update();
+                laisserPasser(80);
+                EXPECT_TRUE(c->window()->grab().save(Rendus::dossier() + u"/rangement-a-confirmer-"_qs +
+                                                     Rendus::nomAspect(a) + u".png"_qs));
+            }
+        }
+        (accepter ? c->pied()->boutonConfirmer() : c->pied()->boutonAnnuler())->click();
+        EXPECT_TRUE(Tests::attendreQue([&] { return !entete.rangementAConfirmer().has_value(); }));
+        EXPECT_TRUE(Tests::attendreQue([] { return confirmation() == nullptr; }));
+        if (!accepter) {
+            laisserPasser(100);
+            EXPECT_EQ(patchs().size(), avant + 1);
+            EXPECT_FALSE(page.detail().folderId.has_value());
+            continue;
+        }
+        EXPECT_TRUE(Tests::attendreQue([&] { return page.detail().folderId.value_or(QString()) == u"d1"_qs; }));
+        const auto p = patchs();
+        ASSERT_EQ(p.size(), avant + 2);
+        EXPECT_EQ(p.back().dump(), R"({"folderId":"d1","confirme":true})");
+        EXPECT_EQ(magasin("/notes/n1/folderId"), "d1");
+    }
 }

@@ -20,7 +20,11 @@
 #include "UI/Application/IntentionsMac.h"
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/Cadres/BarreDeContexte.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Composants/VueMarkdown.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
@@ -30,9 +34,11 @@
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/MenuNote/MenuDeNote.h"
 #include "UI/PageNote/PageNoteComplete.h"
 #include "UI/PageNote/VuesDeLaPage.h"
+#include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
 #include "tests/MenuNote/CommandesEnMemoire.h"
 #include "tests/NotesCollab/BancBail.h"
@@ -459,4 +465,123 @@ TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {
     ASSERT_TRUE(cr);
     EXPECT_EQ(cr->page()->modele()->detail().title, u"Revue de sprint");
     EXPECT_EQ(r->modele().cle(), cr->page()->modele()->detail().id);
+}
+
+// Les feuilles et le volet de la page : « Historique des versions » et
+// « Activité » choisis au menu par le clavier, le bouton des commentaires,
+// « Partager » ; Échap ferme les feuilles, la croix le volet.
+TEST_F(PageNoteCompleteVue, lesFeuillesEtLeVoletDeLaPageAuClavier) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    auto* historique = complete->findChild<HistoriqueDeNote*>();
+    ASSERT_TRUE(historique);
+    VoletDeNote* volet = historique->volet();
+    EXPECT_FALSE(volet->isVisible());
+    NoteEditeurModele* editeur = page->modeleEditeur();
+    const auto montree = []<class T>(T*) -> T* {
+        for (auto* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<T*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    // Le menu « Plus d'actions » au clavier jusqu'à l'entrée, puis Entrée.
+    const auto choisir = [&](const QString& titre) {
+        QPointer<QWidget> menu = MenuDeNote::ouvrir(*complete->actions(), page, page->mapToGlobal(QPoint(600, 40)));
+        ASSERT_TRUE(menu);
+        auto* panneau = menu->findChild<PanneauDeMenu*>();
+        ASSERT_TRUE(panneau);
+        for (int i = 0; i < 40; ++i) {
+            const auto sel = panneau->selection();
+            if (sel && panneau->nettoyes()[*sel].titre == titre)
+                break;
+            QTest::keyClick(panneau, Qt::Key_Down);
+        }
+        ASSERT_TRUE(panneau->selection());
+        ASSERT_EQ(panneau->nettoyes()[*panneau->selection()].titre, titre);
+        QTest::keyClick(panneau, Qt::Key_Return);
+        ASSERT_TRUE(Tests::attendreQue([&] { return !menu; }));
+    };
+    // La fenêtre et la feuille posée dessus, prises à l'écran.
+    const auto rendreLEcran = [&](const QString& nom) {
+        for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+            for (auto* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    Theme::imposerAspect(w, aspect);
+            evaluer(vue, aspect == Aspect::sombre ? u"document.body.className = 'sombre'"_qs
+                                                  : u"document.body.className = ''"_qs);
+            for (auto* w : QApplication::allWidgets())
+                w->update();
+            laisserPasser(600);
+            const QRect cadre = fenetre.frameGeometry();
+            const QPixmap image = fenetre.screen()->grabWindow(0, cadre.x(), cadre.y(), cadre.width(), cadre.height());
+            QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+            EXPECT_TRUE(
+                image.save(QDir(QStringLiteral(QUOREL_RENDUS))
+                               .filePath(nom + (aspect == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs))));
+        }
+        for (auto* w : QApplication::topLevelWidgets())
+            Theme::imposerAspect(w, std::nullopt);
+    };
+    // Échap au widget qui a le focus dans la feuille, sinon à la feuille.
+    const auto echap = [&](QWidget* feuille) {
+        QWidget* cible = QApplication::focusWidget();
+        if (!cible || cible->window() != feuille->window())
+            cible = feuille->window();
+        QTest::keyClick(cible, Qt::Key_Escape);
+    };
+
+    // « Historique des versions » : la visionneuse pour la note et le jeton du bail ; Échap la ferme.
+    choisir(u"Historique des versions"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree((VisionneuseDeVersions*)nullptr) != nullptr; }));
+    auto* visionneuse = montree((VisionneuseDeVersions*)nullptr);
+    EXPECT_EQ(visionneuse->noteId(), u"n1"_qs);
+    EXPECT_EQ(visionneuse->jeton(), page->bail()->jeton());
+    EXPECT_TRUE(editeur->versionsOuvertes);
+    rendreLEcran(u"note-complete-versions"_qs);
+    echap(visionneuse);
+    EXPECT_TRUE(Tests::attendreQue([&] { return montree((VisionneuseDeVersions*)nullptr) == nullptr; }));
+    EXPECT_FALSE(editeur->versionsOuvertes);
+
+    // « Activité » ouvre le volet sur son onglet, à côté de la page ; une seconde fois le ferme.
+    choisir(u"Activité"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return volet->isVisible(); }));
+    EXPECT_EQ(volet->ongletMontre(), OngletDuVolet::activite);
+    EXPECT_EQ(volet->width(), VoletDeNote::largeur);
+    EXPECT_LE(page->geometry().right(), volet->mapTo(complete, QPoint(0, 0)).x());
+    rendreLEcran(u"note-complete-volet-activite"_qs);
+    choisir(u"Activité"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !volet->isVisible(); }));
+    EXPECT_FALSE(editeur->activiteOuverte);
+
+    // Le bouton des commentaires : le volet sur les commentaires ; sa croix le ferme.
+    auto* commentaires = page->actionsDeBarre()->findChild<BoutonCommentaires*>();
+    ASSERT_TRUE(commentaires);
+    commentaires->bouton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(commentaires->bouton(), Qt::Key_Space);
+    ASSERT_TRUE(Tests::attendreQue([&] { return volet->isVisible(); }));
+    EXPECT_EQ(volet->ongletMontre(), OngletDuVolet::commentaires);
+    rendreLEcran(u"note-complete-volet-commentaires"_qs);
+    volet->boutonFermer()->click();
+    EXPECT_TRUE(Tests::attendreQue([&] { return !volet->isVisible(); }));
+    EXPECT_FALSE(editeur->activiteOuverte);
+
+    // « Partager » : la feuille du partage pour la note et le jeton du bail ; Échap la ferme.
+    auto* partager = page->actionsDeBarre()->findChild<BoutonPartager*>();
+    ASSERT_TRUE(partager);
+    partager->bouton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(partager->bouton(), Qt::Key_Space);
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) != nullptr; }));
+    auto* feuille = montree((FeuilleDePartage*)nullptr);
+    EXPECT_EQ(feuille->entete()->titre()->text(), u"Partager"_qs);
+    EXPECT_EQ(feuille->noteId(), u"n1"_qs);
+    EXPECT_EQ(feuille->jeton(), page->bail()->jeton());
+    rendreLEcran(u"note-complete-partage"_qs);
+    echap(feuille);
+    EXPECT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) == nullptr; }));
+    // Rouverte ensuite : la liaison a bien été remise à faux.
+    QTest::keyClick(partager->bouton(), Qt::Key_Space);
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) != nullptr; }));
+    echap(montree((FeuilleDePartage*)nullptr));
+    EXPECT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) == nullptr; }));
 }

@@ -1,0 +1,225 @@
+#include "UI/HistoriqueNote/HistoriqueDeNote.h"
+
+#include "Core/NotesCollab/Commentaires.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Editeur/ContenuDeFeuille.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QVBoxLayout>
+
+QString OngletsDuVolet::libelle(OngletDuVolet onglet) {
+    return onglet == OngletDuVolet::commentaires ? QStringLiteral("Commentaires") : QStringLiteral("Activité");
+}
+
+// ---- BoutonDOnglet ----
+
+BoutonDOnglet::BoutonDOnglet(QString libelle, QWidget* parent) : QAbstractButton(parent) {
+    setText(libelle);
+    setAccessibleName(libelle);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(Typographie::texte(13, QFont::Medium));
+}
+
+QSize BoutonDOnglet::sizeHint() const {
+    const QFontMetrics m(font());
+    return {m.horizontalAdvance(text()) + 20, m.height() + 16};
+}
+
+void BoutonDOnglet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    p.setPen(Theme::couleur(isChecked() ? &Palette::encre : &Palette::encreAttenuee, this));
+    p.drawText(rect(), Qt::AlignCenter, text());
+    if (isChecked()) {
+        QPainterPath trait;
+        trait.addRoundedRect(QRectF(0, height() - 2, width(), 2), 1, 1);
+        p.fillPath(trait, Theme::couleur(&Palette::lien, this));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::couleur(&Palette::lien, this), 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -3), 6, 6);
+    }
+}
+
+// ---- VoletDeNote ----
+
+VoletDeNote::VoletDeNote(QString noteId, CommentairesDeNoteModele* commentaires, Liaison<OngletDuVolet>& onglet,
+                         std::function<void(const QString&)> allerAuBloc, bool enFeuille, std::function<void()> fermer,
+                         QWidget* parent)
+    : QWidget(parent),
+      noteId_(std::move(noteId)),
+      commentaires_(commentaires),
+      onglet_(&onglet),
+      allerAuBloc_(std::move(allerAuBloc)),
+      enFeuille_(enFeuille) {
+    setObjectName(QStringLiteral("voletDeNote"));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    // La barre des onglets : 12 devant, 8 derrière, 4 dessus, 4 entre les onglets.
+    auto* barre = new QHBoxLayout;
+    barre->setContentsMargins(12, 4, 8, 0);
+    barre->setSpacing(4);
+    pile_ = new QStackedLayout;
+    for (const OngletDuVolet o : OngletsDuVolet::tous) {
+        auto* b = new BoutonDOnglet(OngletsDuVolet::libelle(o), this);
+        b->setObjectName(o == OngletDuVolet::commentaires ? QStringLiteral("ongletCommentaires")
+                                                          : QStringLiteral("ongletActivite"));
+        QPointer<Liaison<OngletDuVolet>> liaison(&onglet);
+        connect(b, &QAbstractButton::clicked, this, [this, liaison, o] {
+            if (liaison)
+                liaison->definir(o);
+            suivre();
+        });
+        barre->addWidget(b);
+        boutons_.append(b);
+        auto* contenu = new QWidget(this);
+        contenu->setObjectName(o == OngletDuVolet::commentaires ? QStringLiteral("contenuCommentaires")
+                                                                : QStringLiteral("contenuActivite"));
+        contenu->setAccessibleName(OngletsDuVolet::libelle(o));
+        pile_->addWidget(contenu);
+        contenus_.append(contenu);
+    }
+    barre->addStretch(1);
+    fermer_ = new BoutonRondDeFeuille(Picto::croix, libelleFermer, std::move(fermer), this);
+    fermer_->setObjectName(QStringLiteral("fermerLeVolet"));
+    barre->addWidget(fermer_);
+    colonne->addLayout(barre);
+    colonne->addLayout(pile_, 1);
+    connect(&onglet, &LiaisonBase::change, this, &VoletDeNote::suivre);
+    suivre();
+}
+
+BoutonDOnglet* VoletDeNote::bouton(OngletDuVolet onglet) const {
+    return boutons_.value(onglet == OngletDuVolet::commentaires ? 0 : 1);
+}
+
+QWidget* VoletDeNote::contenu(OngletDuVolet onglet) const {
+    return contenus_.value(onglet == OngletDuVolet::commentaires ? 0 : 1);
+}
+
+OngletDuVolet VoletDeNote::ongletMontre() const {
+    return pile_->currentIndex() == 0 ? OngletDuVolet::commentaires : OngletDuVolet::activite;
+}
+
+void VoletDeNote::suivre() {
+    const OngletDuVolet o = onglet_ ? onglet_->valeur() : OngletDuVolet::commentaires;
+    const int i = o == OngletDuVolet::commentaires ? 0 : 1;
+    pile_->setCurrentIndex(i);
+    for (int k = 0; k < boutons_.size(); ++k) {
+        boutons_[k]->setChecked(k == i);
+        boutons_[k]->update();
+    }
+}
+
+// ---- VisionneuseDeVersions ----
+
+VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QString> jeton,
+                                             std::function<QCoro::Task<bool>()> avantRestaurer,
+                                             std::function<void(const NoteDetail&)> restauree, QWidget* parent)
+    : FeuilleQuorel(titre, sousTitre, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
+                    TailleDeFeuille::large, true, Detentes{Detente::fixe(hauteurDeLaFeuille)}, contenuDeFeuille(),
+                    parent),
+      noteId_(std::move(noteId)),
+      jeton_(std::move(jeton)),
+      avantRestaurer_(std::move(avantRestaurer)),
+      restauree_(std::move(restauree)) {
+    setObjectName(QStringLiteral("visionneuseDeVersions"));
+}
+
+// ---- HistoriqueDeNote ----
+
+HistoriqueDeNote::HistoriqueDeNote(QWidget* contenu, Entrees entrees, QWidget* parent)
+    : QWidget(parent), entrees_(std::move(entrees)) {
+    setObjectName(QStringLiteral("historiqueDeNote"));
+    Q_ASSERT(entrees_.activiteOuverte && entrees_.versionsOuvertes && entrees_.onglet);
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    rangee->addWidget(contenu, 1);
+    // Le filet d'un pixel de l'écran entre le contenu et le volet.
+    filet_ = new QWidget(this);
+    filet_->setObjectName(QStringLiteral("filetDuVolet"));
+    filet_->setFixedWidth(1);
+    filet_->setAutoFillBackground(true);
+    Theme::suivrePalette(filet_, [](QPalette& pal, const QWidget* v) {
+        pal.setColor(QPalette::Window, Theme::couleur(&Palette::separateur, v));
+    });
+    rangee->addWidget(filet_);
+    QPointer<Liaison<bool>> ouverte(entrees_.activiteOuverte);
+    volet_ = new VoletDeNote(
+        entrees_.noteId ? entrees_.noteId() : QString(), entrees_.commentaires, *entrees_.onglet, entrees_.allerAuBloc,
+        false,
+        [ouverte] {
+            if (ouverte)
+                ouverte->definir(false);
+        },
+        this);
+    volet_->setFixedWidth(VoletDeNote::largeur);
+    rangee->addWidget(volet_);
+    connect(entrees_.activiteOuverte, &LiaisonBase::change, this, &HistoriqueDeNote::suivre);
+    const auto noteId = entrees_.noteId;
+    const auto jeton = entrees_.jeton;
+    const auto avant = entrees_.avantRestaurer;
+    const auto restauree = entrees_.restauree;
+    visionneuse_ = feuilleTantQue(this, *entrees_.versionsOuvertes, [=]() -> FeuilleDeDialogue* {
+        return new VisionneuseDeVersions(noteId ? noteId() : QString(), jeton ? jeton() : std::nullopt, avant,
+                                         restauree);
+    });
+    suivre();
+}
+
+void HistoriqueDeNote::suivre() {
+    const bool ouvert = entrees_.activiteOuverte && entrees_.activiteOuverte->valeur();
+    if (ouvert && entrees_.noteId)
+        volet_->poserNote(entrees_.noteId());
+    filet_->setVisible(ouvert);
+    volet_->setVisible(ouvert);
+    if (!ouvert && volet_->isAncestorOf(QApplication::focusWidget()))
+        if (QWidget* w = layout()->itemAt(0)->widget())
+            w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- EtatsDuVolet ----
+
+EtatsDuVolet::EtatsDuVolet(NoteEditeurModele* editeur, QObject* parent) : QObject(parent), editeur_(editeur) {
+    lire();
+    if (editeur)
+        connect(editeur, &NoteEditeurModele::gesteChange, this, &EtatsDuVolet::lire);
+    for (LiaisonBase* l : {static_cast<LiaisonBase*>(&activiteOuverte), static_cast<LiaisonBase*>(&versionsOuvertes),
+                           static_cast<LiaisonBase*>(&onglet)})
+        connect(l, &LiaisonBase::change, this, &EtatsDuVolet::ecrire);
+}
+
+void EtatsDuVolet::lire() {
+    if (!editeur_)
+        return;
+    // Les trois liaisons changent avant que l'une d'elles ne réécrive le modèle.
+    lecture_ = true;
+    onglet.definir(editeur_->ongletDuVolet);
+    activiteOuverte.definir(editeur_->activiteOuverte);
+    versionsOuvertes.definir(editeur_->versionsOuvertes);
+    lecture_ = false;
+}
+
+void EtatsDuVolet::ecrire() {
+    if (!editeur_ || lecture_)
+        return;
+    if (editeur_->ongletDuVolet == onglet.valeur() && editeur_->activiteOuverte == activiteOuverte.valeur() &&
+        editeur_->versionsOuvertes == versionsOuvertes.valeur())
+        return;
+    editeur_->ongletDuVolet = onglet.valeur();
+    editeur_->activiteOuverte = activiteOuverte.valeur();
+    editeur_->versionsOuvertes = versionsOuvertes.valeur();
+    emit editeur_->gesteChange();
+}
