@@ -22,54 +22,6 @@ void rendreTransparentAuxClics(QWidget* vue) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// La rangée du modèle par défaut : la radio, « Modèle par défaut » et son nom.
-class LigneParDefaut final : public QAbstractButton {
-public:
-    LigneParDefaut(std::optional<QString> nom, Texte** nomVue, QWidget* parent = nullptr)
-        : QAbstractButton(parent), radio_(new RadioDeFeuille(false)) {
-        setCheckable(true);
-        setText(QStringLiteral("Modèle par défaut"));
-        BoutonQuorel::habiller(this);
-        auto* rangee = new QHBoxLayout(this);
-        rangee->setContentsMargins(14, 11, 14, 11);
-        rangee->setSpacing(8);
-        auto* cadreRadio = new QWidget(this);
-        cadreRadio->setFixedWidth(26);
-        auto* r = new QHBoxLayout(cadreRadio);
-        r->setContentsMargins(0, 0, 0, 0);
-        r->addWidget(radio_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        rangee->addWidget(cadreRadio);
-        auto* textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        textes->addWidget(new Texte(text(), Typographie::texte(14, QFont::DemiBold), &Palette::encre, this));
-        if (nom) {
-            *nomVue = new Texte(*nom, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
-            textes->addWidget(*nomVue);
-        }
-        rangee->addLayout(textes, 1);
-        rangee->addSpacing(6);
-        rendreTransparentAuxClics(this);
-    }
-    void definirRetenu(bool retenu) {
-        setChecked(retenu);
-        radio_->definirActif(retenu);
-        update();
-    }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    // Le choix vient de la liaison, jamais d'une bascule.
-    void nextCheckState() override {}
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (isChecked())
-            p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
-    }
-
-private:
-    RadioDeFeuille* radio_;
-};
-
 // Une rangée des sources : la radio ronde, le libellé, sur un fond arrondi.
 class LigneSource final : public QAbstractButton {
 public:
@@ -191,7 +143,9 @@ ChoixSynthese::ChoixSynthese(Liaison<std::optional<QString>>& modele, Liaison<QS
     auto* rangees = new QVBoxLayout(interieur);
     rangees->setContentsMargins(0, 0, 0, 0);
     rangees->setSpacing(0);
-    auto* defaut = new LigneParDefaut(parDefaut(modeleParDefaut, boot), &nomParDefaut_, interieur);
+    auto* defaut =
+        new LigneARadio(QStringLiteral("Modèle par défaut"), parDefaut(modeleParDefaut, boot), false, interieur);
+    nomParDefaut_ = defaut->detail();
     connect(defaut, &QAbstractButton::clicked, this, [this] { choisir(std::nullopt); });
     ligneParDefaut_ = defaut;
     rangees->addWidget(defaut);
@@ -259,7 +213,7 @@ bool ChoixSynthese::parDefautRetenu() const {
 
 void ChoixSynthese::suivre() {
     const auto& m = modele_.valeur();
-    static_cast<LigneParDefaut*>(ligneParDefaut_)->definirRetenu(!m);
+    ligneParDefaut_->definirRetenu(!m);
     for (LigneModele* l : lignes_)
         l->definirRetenu(m && *m == l->modele().id);
     for (size_t i = 0; i < lignesSources_.size(); ++i) {

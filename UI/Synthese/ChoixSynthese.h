@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class LigneARadio;
 class LigneModele;
 class QAbstractButton;
 class QScrollArea;
@@ -34,7 +35,7 @@ public:
     static std::optional<QString> parDefaut(const std::optional<QString>& modeleParDefaut,
                                             const std::optional<Boot>& boot);
 
-    QAbstractButton* ligneParDefaut() const { return ligneParDefaut_; }
+    LigneARadio* ligneParDefaut() const { return ligneParDefaut_; }
     bool parDefautRetenu() const;
     // La seconde ligne de la rangée par défaut, absente sans modèle trouvé.
     Texte* nomParDefaut() const { return nomParDefaut_; }
@@ -49,7 +50,7 @@ private:
     void choisir(const std::optional<QString>& id);
     Liaison<std::optional<QString>>& modele_;
     Liaison<QString>& sources_;
-    QAbstractButton* ligneParDefaut_ = nullptr;
+    LigneARadio* ligneParDefaut_ = nullptr;
     Texte* nomParDefaut_ = nullptr;
     std::vector<LigneModele*> lignes_;
     std::vector<QAbstractButton*> lignesSources_;

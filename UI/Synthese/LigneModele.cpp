@@ -30,13 +30,12 @@ QString LigneModele::detail(const ChatModel& m) {
     return morceaux.join(QStringLiteral(" · "));
 }
 
-LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), modele_(std::move(modele)), radio_(new RadioDeFeuille(retenu)) {
-    Q_UNUSED(colonnes)  // une seule mise en page ici : la colonne unique
+LigneARadio::LigneARadio(QString titre, std::optional<QString> detail, bool retenu, QWidget* parent)
+    : QAbstractButton(parent), radio_(new RadioDeFeuille(retenu)) {
     setCheckable(true);
     setChecked(retenu);
-    setText(modele_.name);
-    setAccessibleName(modele_.name);
+    setText(titre);
+    setAccessibleName(titre);
     BoutonQuorel::habiller(this);
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 11, 14, 11);
@@ -49,34 +48,40 @@ LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::func
     rangee->addWidget(cadreRadio);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(2);
-    auto* nom = new Texte(modele_.name, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this);
-    textes->addWidget(nom);
-    if (const QString d = detail(modele_); !d.isEmpty()) {
-        auto* ligne = new Texte(d, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
-        ligne->setWordWrap(true);
-        textes->addWidget(ligne);
+    textes->addWidget(new Texte(titre, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this));
+    if (detail && !detail->isEmpty()) {
+        detail_ = new Texte(*detail, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+        detail_->setWordWrap(true);
+        textes->addWidget(detail_);
     }
     rangee->addLayout(textes, 1);
+    rangee->addSpacing(6);
+    // Toute la rangée se presse.
     for (QWidget* w : findChildren<QWidget*>())
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(this, &QAbstractButton::clicked, this, [action] {
-        if (action)
-            action();
-    });
 }
 
-void LigneModele::definirRetenu(bool retenu) {
+void LigneARadio::definirRetenu(bool retenu) {
     setChecked(retenu);
     radio_->definirActif(retenu);
     update();
 }
 
-QSize LigneModele::sizeHint() const {
+QSize LigneARadio::sizeHint() const {
     return layout()->sizeHint();
 }
 
-void LigneModele::paintEvent(QPaintEvent*) {
+void LigneARadio::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isChecked())
         p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
+}
+
+LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent)
+    : LigneARadio(modele.name, detail(modele), retenu, parent), modele_(std::move(modele)) {
+    Q_UNUSED(colonnes)  // une seule mise en page ici : la colonne unique
+    connect(this, &QAbstractButton::clicked, this, [action] {
+        if (action)
+            action();
+    });
 }

@@ -93,7 +93,10 @@ void OptionsDeSynthese::ouvrirLeVolet() {
         volet_ = nullptr;
         ouvert_.definir(false);
     });
+    // La hauteur que demandent les textes repliés dans cette largeur.
     volet->adjustSize();
+    if (const int h = volet->layout()->totalHeightForWidth(largeur); h > 0)
+        volet->resize(largeur, std::max(h, volet->height()));
     const QRect c(controle_->mapToGlobal(QPoint(0, 0)), controle_->size());
     QPoint coin;
     switch (fleche_) {
