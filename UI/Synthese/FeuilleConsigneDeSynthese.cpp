@@ -24,7 +24,7 @@ QCoro::Task<> lire(QPointer<FeuilleFormulaire> feuille, QPointer<SaisieDeFeuille
 
 QCoro::Task<> enregistrer(QPointer<FeuilleFormulaire> feuille, QString texte, API* api) {
     feuille->definirEnCours(true);
-    auto ecrit = co_await essayer(api->enregistrerConsigneDeSynthese(feuille, texte.trimmed()));
+    auto ecrit = co_await essayer(api->enregistrerConsigneDeSynthese(feuille, texte));
     if (ecrit.annulee() || !feuille)
         co_return;
     feuille->definirEnCours(false);

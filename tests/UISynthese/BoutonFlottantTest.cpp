@@ -6,6 +6,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Synthese/GesteSynthese.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/ChampFeuille.h"
 #include "UI/Synthese/BoutonFlottantSynthese.h"
 #include "UI/Synthese/ChoixSynthese.h"
 #include "UI/Synthese/FeuilleConsigneDeSynthese.h"
@@ -266,9 +267,21 @@ TEST_F(BoutonTest, voletDesOptionsPuisConsigne) {
         return false;
     }));
 
-    // Fermé autrement (Échap, clic ailleurs) : aucune feuille.
-    d->close();
+    // La consigne tapée part au service, puis la feuille se ferme.
+    SaisieDeFeuille* saisie = FeuilleConsigneDeSynthese::saisieDe(d);
+    ASSERT_TRUE(saisie);
+    QAbstractButton* enregistrer = boutonNomme(d, u"Enregistrer"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistrer->isEnabled(); }));
+    saisie->definirTexte(u"Trois points, pas plus."_qs);
+    enregistrer->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return !options->consigneOuverte().valeur(); }));
+    bool ecrite = false;
+    for (const auto& r : serveur.requetes())
+        if (r.methode == "PUT" && r.chemin == "/api/assistant/me/compte-rendu")
+            ecrite = r.corps == R"({"consigne":"Trois points, pas plus."})";
+    EXPECT_TRUE(ecrite);
+
+    // Fermé autrement (Échap, clic ailleurs) : aucune feuille.
     b->boutonOptions()->click();
     ASSERT_TRUE(options->volet());
     options->volet()->close();
