@@ -315,13 +315,18 @@ void BarreEnregistrementNote::reglerSynthese() {
                     modele->ouvrirLaSynthese();
             });
         place->addWidget(synthese_, 0, Qt::AlignHCenter);
+        // La place reste le temps que le bouton s'efface.
+        connect(synthese_, &BoutonFlottantSynthese::presenceChange, this, [this] {
+            if (placeSynthese_)
+                placeSynthese_->setVisible(rangee_ && synthese_->present());
+        });
         if (rangee_)
             pile_->insertWidget(pile_->indexOf(rangee_), placeSynthese_);
     } else {
         synthese_->definirNote(entrees_.note());
         synthese_->definirLibelle(libelle);
     }
-    placeSynthese_->setVisible(rangee_ && libelle.has_value());
+    placeSynthese_->setVisible(rangee_ && synthese_->present());
 }
 
 void BarreEnregistrementNote::construire() {

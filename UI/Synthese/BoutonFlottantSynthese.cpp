@@ -2,12 +2,14 @@
 
 #include "Core/Issue.h"
 #include "Core/Synthese/GesteSynthese.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Theme.h"
 
 #include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 
 namespace {
@@ -46,22 +48,26 @@ BoutonFlottantSynthese::BoutonFlottantSynthese(NoteDetail note, GesteSynthese& g
       surNote_(std::move(surNote)),
       apres_(std::move(apres)) {
     setObjectName(QStringLiteral("boutonFlottantSynthese"));
-    auto* rangee = new QHBoxLayout(this);
-    // La place de l'ombre autour de la rangée.
+    // La rangée porte l'ombre ; le bouton entier, le fondu et le décalage de la transition.
+    contenu_ = new QWidget(this);
+    auto* rangee = new QHBoxLayout(contenu_);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(6);
-    generer_ = new BoutonPrincipal(libelle_.value_or(QString()), Picto::etincelle, 42, this);
+    generer_ = new BoutonPrincipal(libelle_.value_or(QString()), Picto::etincelle, 42, contenu_);
     generer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(generer_, &QAbstractButton::clicked, this, &BoutonFlottantSynthese::demander);
     rangee->addWidget(generer_, 0, Qt::AlignVCenter);
     options_bouton_ = new BoutonRond(Picto::chevronHaut, BoutonRond::Allure::action, 42, std::nullopt,
-                                     QStringLiteral("Options de la synthèse"), this);
+                                     QStringLiteral("Options de la synthèse"), contenu_);
     options_bouton_->setToolTip(QStringLiteral("Modèle et sources de la synthèse"));
     connect(options_bouton_, &QAbstractButton::clicked, this, [this] { optionsOuvertes_.definir(true); });
     rangee->addWidget(options_bouton_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     options_ = new OptionsDeSynthese(options_bouton_, optionsOuvertes_, geste, Qt::TopEdge, contexte_);
     setGraphicsEffect(new OmbreDAction(this));
+    apparition_ = new Animateur(libelle_ ? 1 : 0, this);
+    connect(apparition_, &Animateur::change, this, &BoutonFlottantSynthese::poserTransition);
+    poserTransition(apparition_->valeur());
 
     confirmationQuorel(this, titreConfirmation, confirmation_, texteConfirmation, QStringLiteral("Remplacer"), true,
                        QStringLiteral("Annuler"), std::nullopt, [this] {
@@ -119,8 +125,57 @@ void BoutonFlottantSynthese::suivre() {
         optionsOuvertes_.definir(false);
     if (auto* ombre = dynamic_cast<OmbreDAction*>(graphicsEffect()))
         ombre->teindre();
-    setVisible(libelle_.has_value());
+    contenu_->adjustSize();
+    updateGeometry();
     adjustSize();
+    // Paraître ou s'effacer : un fondu et 8 points de décalage, en 0,18 s (d'un coup en mouvement réduit).
+    const double visee = libelle_ ? 1 : 0;
+    if (apparition_->cible() != visee)
+        apparition_->viser(visee, Theme::mouvementReduit() ? 0 : dureeTransitionMs);
+    poserTransition(apparition_->valeur());
+}
+
+void BoutonFlottantSynthese::poserTransition(double part) {
+    // Un seul effet à la fois (l'ombre se dessine hors du bouton) : le fondu pendant la transition, l'ombre sinon.
+    if (part < 1) {
+        auto* fondu = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (!fondu) {
+            fondu = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(fondu);
+        }
+        fondu->setOpacity(part);
+    } else if (!dynamic_cast<OmbreDAction*>(graphicsEffect())) {
+        setGraphicsEffect(new OmbreDAction(this));
+    }
+    contenu_->move(0, int(std::lround(decalageTransition * (1 - part))));
+    const bool montrer = part > 0 || apparition_->cible() > 0;
+    if (montrer != present_) {
+        present_ = montrer;
+        appliquerPresence();
+        emit presenceChange();
+    }
+}
+
+void BoutonFlottantSynthese::appliquerPresence() {
+    if (!present_)
+        hide();
+    else if (parentWidget())
+        show();
+}
+
+bool BoutonFlottantSynthese::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange)
+        appliquerPresence();
+    return QWidget::event(e);
+}
+
+QSize BoutonFlottantSynthese::sizeHint() const {
+    return contenu_->sizeHint();
+}
+
+void BoutonFlottantSynthese::resizeEvent(QResizeEvent* e) {
+    contenu_->resize(size());
+    QWidget::resizeEvent(e);
 }
 
 void BoutonFlottantSynthese::demander() {

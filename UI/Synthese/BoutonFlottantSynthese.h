@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class Animateur;
 class BoutonPrincipal;
 class BoutonRond;
 class GesteSynthese;
@@ -50,13 +51,27 @@ public:
 
     // Le geste du bouton : la confirmation, sinon `apres` puis la demande.
     void demander();
+    // Montré, ou encore en train de s'effacer.
+    bool present() const { return present_; }
+    static constexpr int dureeTransitionMs = 180;
+    static constexpr double decalageTransition = 8;
+
+    QSize sizeHint() const override;
+
+signals:
+    void presenceChange();
 
 protected:
     void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     void lancer(bool ecraser);
     void suivre();
+    void poserTransition(double part);
+    // Sans parent, rien ne se montre : le bouton n'est pas une fenêtre.
+    void appliquerPresence();
     NoteDetail note_;
     QPointer<GesteSynthese> geste_;
     std::optional<QString> libelle_;
@@ -65,6 +80,9 @@ private:
     std::function<void()> apres_;
     Liaison<bool> confirmation_{false};
     Liaison<bool> optionsOuvertes_{false};
+    QWidget* contenu_;
+    Animateur* apparition_;
+    bool present_ = false;
     BoutonPrincipal* generer_;
     BoutonRond* options_bouton_;
     OptionsDeSynthese* options_;

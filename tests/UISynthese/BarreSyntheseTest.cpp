@@ -98,6 +98,9 @@ TEST_F(BarreSyntheseTest, auDessusDeLaRangeePuisDemande) {
     BarreEnregistrementNote barre(*modele, dock, entrees());
     ASSERT_TRUE(barre.boutonSynthese());
     EXPECT_TRUE(montre(barre));
+    // Les recettes de la note arrivent et la rangée se refait.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !requetesSur("/api/assistant/recettes").empty(); }));
+    laisserPasser(100);
     EXPECT_EQ(barre.boutonSynthese()->libelle(), u"Générer la synthèse"_qs);
     ASSERT_TRUE(barre.rangee());
     barre.resize(900, barre.sizeHint().height());
@@ -124,7 +127,11 @@ TEST_F(BarreSyntheseTest, auDessusDeLaRangeePuisDemande) {
         return s;
     }();
     EXPECT_EQ(page->detail().synthese->texte, std::optional(u"Synthèse de « Atelier »."_qs));
+    // Le bouton s'efface en 0,18 s, puis sa place s'en va.
+    EXPECT_TRUE(montre(barre));
+    avancer(BoutonFlottantSynthese::dureeTransitionMs + 50);
     EXPECT_FALSE(montre(barre));
+    EXPECT_FALSE(barre.boutonSynthese()->present());
 
     // Pendant une rédaction : le rouet, désactivé, sans options.
     NoteDetail enCours = noteAGenerer();
@@ -137,6 +144,7 @@ TEST_F(BarreSyntheseTest, auDessusDeLaRangeePuisDemande) {
     EXPECT_TRUE(barre.boutonSynthese()->boutonGenerer()->enCours());
     EXPECT_FALSE(barre.boutonSynthese()->boutonGenerer()->isEnabled());
     EXPECT_FALSE(barre.boutonSynthese()->boutonOptions());
+    avancer(BoutonFlottantSynthese::dureeTransitionMs + 50);
     rendre(barre, u"barre-synthese-occupe"_qs);
 }
 
@@ -147,6 +155,7 @@ TEST_F(BarreSyntheseTest, absentSansEcritureNiDroitNiLibelle) {
     NoteDetail bloquee = noteAGenerer();
     bloquee.actionSynthese->bloquee = u"Pas de transcription."_qs;
     page->poserDetail(bloquee);
+    avancer(BoutonFlottantSynthese::dureeTransitionMs + 50);
     EXPECT_FALSE(montre(barre));
     page->poserDetail(noteAGenerer());
     EXPECT_TRUE(montre(barre));
@@ -157,6 +166,7 @@ TEST_F(BarreSyntheseTest, absentSansEcritureNiDroitNiLibelle) {
     acces.droits.ecrire = true;
     bail->poserAcces(acces);
     page->poserDetail(noteAGenerer());
+    avancer(BoutonFlottantSynthese::dureeTransitionMs + 50);
     EXPECT_FALSE(montre(barre));
     acces.droits.synthese = true;
     bail->poserAcces(acces);

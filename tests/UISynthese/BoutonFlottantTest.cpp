@@ -132,7 +132,10 @@ TEST_F(BoutonTest, ceQuIlMontre) {
     };
     for (const auto& c : cas) {
         auto b = bouton(c.note, c.libelle);
-        EXPECT_EQ(!b->isHidden(), c.visible) << c.nom;
+        EXPECT_EQ(b->present(), c.visible) << c.nom;
+        if (!c.visible) {
+            EXPECT_TRUE(b->isHidden()) << c.nom;
+        }
         EXPECT_EQ(b->occupe(), c.occupe) << c.nom;
         EXPECT_EQ(b->boutonGenerer()->enCours(), c.occupe) << c.nom;
         EXPECT_EQ(b->boutonGenerer()->isEnabled(), !c.occupe) << c.nom;
