@@ -181,3 +181,17 @@ TEST_F(BarreSyntheseTest, sansGestePasDeBouton) {
     EXPECT_FALSE(barre.boutonSynthese());
     EXPECT_TRUE(barre.rangee());
 }
+
+TEST_F(BarreSyntheseTest, laNoteRendueNeVaQuALaNoteDemandee) {
+    BarreEnregistrementNote barre(*modele, dock, entrees());
+    ASSERT_TRUE(montre(barre));
+    barre.boutonSynthese()->boutonGenerer()->click();
+    // La page passe à une autre note avant la réponse : elle ne l'adopte pas.
+    NoteDetail autre = noteAGenerer();
+    autre.id = u"n2"_qs;
+    autre.title = u"Autre"_qs;
+    page->poserDetail(autre);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !geste.enVol(); }));
+    EXPECT_EQ(page->detail().id, u"n2"_qs);
+    EXPECT_FALSE(page->detail().synthese);
+}
