@@ -9,6 +9,7 @@
 #include "UI/BarreBasseNote/Recettes.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Synthese/BoutonFlottantSynthese.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
@@ -285,11 +286,47 @@ void BarreEnregistrementNote::construireRangee() {
         rangee->setContentsMargins(16, 0, 16, 0);
         rangee_ = rangee;
         pile_->addWidget(rangee_);
+        if (placeSynthese_) {
+            pile_->removeWidget(placeSynthese_);
+            pile_->insertWidget(pile_->indexOf(rangee_), placeSynthese_);
+        }
     }
     texteMention_ = modele_.mention();
     mention_ = mentionDuDock(texteMention_);
     mention_->setContentsMargins(16, 6, 16, 0);
     pile_->addWidget(mention_);
+}
+
+// Le bouton flottant, au-dessus de la rangée, 10 points plus haut qu'elle ;
+// gardé d'une rangée à l'autre (ses confirmation et volet y vivent).
+void BarreEnregistrementNote::reglerSynthese() {
+    if (!entrees_.geste || !entrees_.note)
+        return;
+    const std::optional<QString> libelle = modele_.boutonFlottant();
+    if (!synthese_) {
+        placeSynthese_ = new QWidget(this);
+        auto* place = new QHBoxLayout(placeSynthese_);
+        place->setContentsMargins(16, 0, 16, 10);
+        QPointer<EnregistrementNote> modele(&modele_);
+        ContexteSynthese contexte{[api = entrees_.api] { return api; }, entrees_.boot};
+        synthese_ =
+            new BoutonFlottantSynthese(entrees_.note(), *entrees_.geste, libelle, contexte, entrees_.surNote, [modele] {
+                if (modele)
+                    modele->ouvrirLaSynthese();
+            });
+        place->addWidget(synthese_, 0, Qt::AlignHCenter);
+        // La place reste le temps que le bouton s'efface.
+        connect(synthese_, &BoutonFlottantSynthese::presenceChange, this, [this] {
+            if (placeSynthese_)
+                placeSynthese_->setVisible(rangee_ && synthese_->present());
+        });
+        if (rangee_)
+            pile_->insertWidget(pile_->indexOf(rangee_), placeSynthese_);
+    } else {
+        synthese_->definirNote(entrees_.note());
+        synthese_->definirLibelle(libelle);
+    }
+    placeSynthese_->setVisible(rangee_ && synthese_->present());
 }
 
 void BarreEnregistrementNote::construire() {
@@ -306,6 +343,7 @@ void BarreEnregistrementNote::construire() {
     pileEtats_->setContentsMargins(16, 0, 16, modele_.alerteVisible() ? 8 : 0);
     reglerPanneaux();
     construireRangee();
+    reglerSynthese();
     enConstruction_ = false;
     if (!modele_.panneau())
         emit hauteurChange(sizeHint().height());

@@ -7,11 +7,14 @@
 // mention ; au plus 832 points de large, centrée. Les vues sont celles du
 // dock ; les décisions, celles du modèle.
 
+#include "Core/Modeles/Models/Boot.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/NoteBarre/EtatDuDock.h"
 #include "Core/QuiParle/OptionQuiParle.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/Liaison.h"
 #include "UI/EnregistrementNote/EnregistrementNote.h"
+#include "UI/Synthese/BoutonFlottantSynthese.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -21,6 +24,7 @@
 #include <optional>
 
 class API;
+class GesteSynthese;
 class QVBoxLayout;
 class RecettesDeNote;
 
@@ -44,6 +48,12 @@ public:
         std::function<void()> autoriserQuiParle;
         // Renommer un intervenant de la transcription (la page ouvre sa saisie).
         std::function<void(const QString&)> renommer;
+        // Le bouton flottant de la synthèse : le geste et la note de la page, la
+        // note que rend la demande, le démarrage de la session ; sans geste, pas de bouton.
+        GesteSynthese* geste = nullptr;
+        std::function<NoteDetail()> note;
+        std::function<void(NoteDetail)> surNote;
+        std::function<std::optional<Boot>()> boot;
     };
 
     BarreEnregistrementNote(EnregistrementNote& modele, BarreBasseNote::ModeleEnregistreur& dock, Entrees entrees,
@@ -53,6 +63,7 @@ public:
     QWidget* colonneDesEtats() const { return etats_; }
     QWidget* pastilleGauche() const { return gauche_; }
     QWidget* rangee() const { return rangee_; }
+    BoutonFlottantSynthese* boutonSynthese() const { return synthese_; }
     BarreBasseNote::PanneauTranscriptionDeBarre* panneauTranscription() const { return transcription_; }
     QWidget* panneauAssistant() const { return assistant_; }
     const QString& mention() const { return texteMention_; }
@@ -67,6 +78,7 @@ private:
     void construire();
     void construireEtats();
     void construireRangee();
+    void reglerSynthese();
     void reglerPanneaux();
     QString signatureDesEtats() const;
     EnregistrementNote& modele_;
@@ -83,6 +95,8 @@ private:
     QPointer<QWidget> rangee_;
     QPointer<QWidget> gauche_;
     QPointer<QWidget> mention_;
+    QPointer<QWidget> placeSynthese_;
+    QPointer<BoutonFlottantSynthese> synthese_;
     QString texteMention_;
     QString signatureEtats_;
     QString signatureRangee_;

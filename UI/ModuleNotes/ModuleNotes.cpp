@@ -44,6 +44,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         pages->commandes = new CommandesBranchees(*reel, session, pages);
     PageNoteComplete::Services services;
     services.api = [s = QPointer<Session>(session)] { return s ? &s->api() : nullptr; };
+    services.boot = [s = QPointer<Session>(session)]() -> std::optional<Boot> {
+        if (!s)
+            return std::nullopt;
+        return s->boot();
+    };
     services.base = Serveur::actuel();
     services.pressePapiers = &Plateforme::PressePapiers::courant();
     services.commandes = pages->commandes;

@@ -11,6 +11,7 @@
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/NotesCollab/Rangement.h"
 #include "Core/Notifications.h"
+#include "Core/Synthese/GesteSynthese.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Liaison.h"
@@ -89,6 +90,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     commentaires_->poserLeResume(parametres_.note.commentaires, parametres_.note.id);
 
     modele_ = new PageNoteModele(parametres_.note, enFenetre, bail_, transport_, services_.api, this);
+    geste_ = new GesteSynthese(this);
     modele_->noteEnregistree = services_.noteEnregistree;
     noteMontree_ = parametres_.note.id;
     modele_->focaliserTitre = parametres_.focaliserTitre;

@@ -25,6 +25,7 @@ class API;
 class BailNote;
 class CommentairesDeNoteModele;
 class EditeurNoteWeb;
+class GesteSynthese;
 class NoteEditeur;
 class NoteEditeurModele;
 class PanneauSynthese;
@@ -145,6 +146,8 @@ public:
     // ---- Ce que voient les hôtes et les commandes ----
     PageNoteModele* modele() const { return modele_; }
     BailNote* bail() const { return bail_; }
+    // La demande de synthèse de la page, une par page.
+    GesteSynthese* geste() const { return geste_; }
     TransportCollab* transport() const { return transport_; }
     CommentairesDeNoteModele* commentaires() const { return commentaires_; }
     NoteEditeurModele* modeleEditeur() const { return editeurModele_; }
@@ -209,6 +212,7 @@ private:
     TransportCollab* transport_;
     CommentairesDeNoteModele* commentaires_;
     PageNoteModele* modele_;
+    GesteSynthese* geste_;
     NoteEditeurModele* editeurModele_;
     NoteEditeur* editeur_ = nullptr;
     PanneauSynthese* synthese_ = nullptr;

@@ -339,6 +339,7 @@ void PageNoteComplete::brancherLEnregistrement() {
     enregistrement_ = new EnregistrementNote(*page_->modele(), page_->bail(), enr, *commandes, this);
     enregistrement_->avecOnglets = [this] { return page_->modele()->avecOnglets(); };
     enregistrement_->montrerLaSynthese = [this] { page_->modele()->choisirOnglet(OngletNote::synthese); };
+    enregistrement_->ouvrirLaSyntheseQuandPrete = [this] { page_->modele()->ouvrirLaSyntheseQuandPrete = true; };
     enregistrement_->surPanneau = [this](const QString&, std::optional<EnregistrementNote::Panneau> p) {
         if (synchronise_)
             return;
@@ -353,6 +354,15 @@ void PageNoteComplete::brancherLEnregistrement() {
     e.api = services_.api ? services_.api() : nullptr;
     e.hauteurPage = [this] { return double(page_->height()); };
     e.renommer = [this](const QString& locuteur) { page_->demanderRenommage(locuteur); };
+    // Le bouton flottant de la synthèse : la note rendue ne va qu'à la page qui la montre encore.
+    e.geste = page_->geste();
+    e.note = [this] { return page_->modele()->detail(); };
+    e.surNote = [m = QPointer<PageNoteModele>(page_->modele())](NoteDetail note) {
+        const QString id = note.id;
+        if (m)
+            m->adopterPour(id, std::move(note));
+    };
+    e.boot = services_.boot;
     barre_ = new BarreEnregistrementNote(*enregistrement_, *dock_, e);
     page_->poserBarreBasse(barre_);
 

@@ -6,6 +6,7 @@
 // l'impression (`ActionsDeNote`), la barre d'enregistrement et le témoin de
 // la fenêtre. Les commandes de l'enregistreur viennent de l'hôte.
 
+#include "Core/Modeles/Models/Boot.h"
 #include "UI/PageNote/PageNote.h"
 
 #include <QtCore/QPointer>
@@ -38,6 +39,8 @@ public:
     struct Services {
         // Le client de la session (lu à chaque page).
         std::function<API*()> api;
+        // Le démarrage de la session (les modèles offerts à la synthèse).
+        std::function<std::optional<Boot>()> boot;
         QUrl base;
         QString theme = QStringLiteral("quorel");
         Plateforme::PressePapiers* pressePapiers = nullptr;

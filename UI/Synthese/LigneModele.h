@@ -1,0 +1,47 @@
+#pragma once
+// Une rangée pressable du choix des modèles : la radio, le nom du modèle, ses
+// prix et la taille de son contexte ; `retenu` la montre choisie.
+
+#include "Core/Modeles/Models/ChatModel.h"
+
+#include <QtWidgets/QAbstractButton>
+
+#include <functional>
+#include <optional>
+
+class RadioDeFeuille;
+class Texte;
+
+// La forme des rangées du choix : la radio dans 26 points, un titre et une
+// seconde ligne facultative, le lavis quand elle est retenue.
+class LigneARadio : public QAbstractButton {
+    Q_OBJECT
+public:
+    LigneARadio(QString titre, std::optional<QString> detail, bool retenu, QWidget* parent = nullptr);
+    void definirRetenu(bool retenu);
+    bool retenu() const { return isChecked(); }
+    // La seconde ligne, absente quand il n'y a rien à dire.
+    Texte* detail() const { return detail_; }
+    QSize sizeHint() const override;
+
+protected:
+    // Le choix vient de l'appelant, jamais d'une bascule.
+    void nextCheckState() override {}
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    RadioDeFeuille* radio_;
+    Texte* detail_ = nullptr;
+};
+
+class LigneModele final : public LigneARadio {
+    Q_OBJECT
+public:
+    LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent = nullptr);
+    const ChatModel& modele() const { return modele_; }
+    // "0,15 / 0,60 par million de jetons · contexte de 128 000 jetons" ; vide sans rien à dire.
+    static QString detail(const ChatModel& modele);
+
+private:
+    ChatModel modele_;
+};
