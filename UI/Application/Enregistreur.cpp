@@ -275,11 +275,16 @@ void EnregistreurDouble::terminerDepot(bool reussi) {
     else if (noteId_)
         noteEnEchec_ = noteId_;
     dernierReussi_ = reussi;
+    const std::optional<QString> deposee = reussi ? noteId_ : derniereDeposee_;
     noteId_.reset();
     enPause_ = false;
     emit noteIdChange();
     emit depotEnEchecChange();
     emit depotEnCoursChange();
+    if (deposee != derniereDeposee_) {
+        derniereDeposee_ = deposee;
+        emit derniereDeposeeChange();
+    }
     emit depotTermine();
 }
 

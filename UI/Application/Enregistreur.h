@@ -144,6 +144,8 @@ public:
     virtual bool depotEnCours() const = 0;
     virtual bool depotEnEchec() const = 0;
     virtual std::optional<QString> traitement() const = 0;
+    // La note du dernier dépôt réussi ; aucune avant le premier.
+    virtual std::optional<QString> derniereDeposee() const = 0;
     // La source de la séance en main, par son nom ("microSeul", "applications", "toutLeMac").
     virtual std::optional<QString> sourceDeLaSeance() const = 0;
     // Une langue de la transcription offerte au choix, un micro du menu.
@@ -200,6 +202,7 @@ signals:
     void depotEnCoursChange();
     void depotEnEchecChange();
     void traitementChange();
+    void derniereDeposeeChange();
     void sourceChange();
     void languesChange();
     void langueChange();
@@ -221,6 +224,7 @@ public:
     bool depotEnCours() const override { return false; }
     bool depotEnEchec() const override { return false; }
     std::optional<QString> traitement() const override { return std::nullopt; }
+    std::optional<QString> derniereDeposee() const override { return std::nullopt; }
     std::optional<QString> sourceDeLaSeance() const override { return std::nullopt; }
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
@@ -239,6 +243,8 @@ public:
     bool depotEnCours() const override { return depotEnCours_; }
     bool depotEnEchec() const override { return depotEnEchec_; }
     std::optional<QString> traitement() const override { return traitement_; }
+    // Posée par un dépôt terminé avec succès.
+    std::optional<QString> derniereDeposee() const override { return derniereDeposee_; }
     std::optional<QString> sourceDeLaSeance() const override { return source_; }
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
@@ -292,6 +298,7 @@ private:
     bool depotEnEchec_ = false;
     bool dernierReussi_ = false;
     std::optional<QString> traitement_;
+    std::optional<QString> derniereDeposee_;
     std::optional<QString> source_;
     int depots_ = 0;
     std::optional<QString> seance_;

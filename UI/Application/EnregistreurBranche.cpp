@@ -12,6 +12,7 @@ EnregistreurBranche::EnregistreurBranche(Enregistrement::Enregistreur& reel, QOb
     connect(&reel_, &R::depotEnCoursChange, this, &Enregistreur::depotEnCoursChange);
     connect(&reel_, &R::depotEnEchecChange, this, &Enregistreur::depotEnEchecChange);
     connect(&reel_, &R::traitementChange, this, &Enregistreur::traitementChange);
+    connect(&reel_, &R::derniereDeposeeChange, this, &Enregistreur::derniereDeposeeChange);
     connect(&reel_, &R::sourceChange, this, &Enregistreur::sourceChange);
     connect(&reel_, &R::languesChange, this, &Enregistreur::languesChange);
     connect(&reel_, &R::langueChange, this, &Enregistreur::langueChange);

@@ -17,6 +17,7 @@ public:
     bool depotEnCours() const override { return reel_.depotEnCours(); }
     bool depotEnEchec() const override { return reel_.depotEnEchec(); }
     std::optional<QString> traitement() const override { return reel_.traitement(); }
+    std::optional<QString> derniereDeposee() const override { return reel_.derniereDeposee(); }
     std::optional<QString> sourceDeLaSeance() const override;
     std::optional<QString> seanceJournal() const override;
     QCoro::Task<> deposerAvantDeQuitter() override;

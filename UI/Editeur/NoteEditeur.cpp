@@ -42,7 +42,8 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     auto* bande = new QHBoxLayout;
     bande_ = bande;
     bande->setSpacing(8);
-    bande->setContentsMargins(0, options_.enColonne ? 10 : 0, 0, options_.enColonne ? 28 : 12);
+    bande->setContentsMargins(options_.retraitDeLaBande, options_.enColonne ? 10 : 0, options_.retraitDeLaBande,
+                              options_.enColonne ? 28 : 12);
     bande->addStretch(1);
     signe_ = new SigneDEnregistrement(this);
     bande->addWidget(signe_);

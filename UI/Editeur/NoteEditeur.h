@@ -60,6 +60,8 @@ public:
         std::optional<ChargeDeCommentaires> commentaires;
         // Le transport de la collaboration de la page, que la vue web prend ; absent : sans collaboration.
         QPointer<TransportCollab> transport;
+        // Le retrait de la bande de chaque côté (celui de la barre d'une fenêtre de note).
+        int retraitDeLaBande = 0;
     };
 
     NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options options, QWidget* parent = nullptr);

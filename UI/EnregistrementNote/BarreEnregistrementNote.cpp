@@ -2,19 +2,25 @@
 
 #include "Core/API/Familles/RecettesDeNote.h"
 #include "Core/Issue.h"
+#include "Plateforme/Horloge.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/BarreBasseNote/Recettes.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Synthese/BoutonFlottantSynthese.h"
+#include "UI/FenetreNote/MarquesDuMicro.h"
+#include "UI/Theme.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 using namespace BarreBasseNote;
 using NoteBarre::FormeDuDock;
@@ -118,7 +124,8 @@ void BarreEnregistrementNote::construireEtats() {
                 });
                 break;
             case EnregistrementNote::Alerte::Genre::probleme:
-                ligne = new LigneEtatDock(a->titre + QStringLiteral(" · ") + a->texte, false, true, std::nullopt, {});
+                // Le micro barré, le titre et l'explication, sur le fond teinté des lignes d'état.
+                ligne = new AlerteMicro(a->titre, a->texte);
                 break;
             case EnregistrementNote::Alerte::Genre::modele:
                 ligne = new LigneEtatDock(a->texte, true, false, std::nullopt, {});
@@ -137,8 +144,64 @@ void BarreEnregistrementNote::construireEtats() {
     etats_->setVisible(pileEtats_->count() > 0);
 }
 
-void BarreEnregistrementNote::reglerPanneaux() {
+void BarreEnregistrementNote::suivreLePanneau() {
+    using P = EnregistrementNote::Panneau;
+    const std::optional<P> panneau = modele_.panneau();
+    if (panneauxSuivis_ && panneau == panneauVu_)
+        return;
+    const bool premier = !panneauxSuivis_;
+    panneauxSuivis_ = true;
+    panneauVu_ = panneau;
+    ouvertureTranscription_.cible = panneau == P::transcription ? 1 : 0;
+    ouvertureAssistant_.cible = panneau == P::assistant ? 1 : 0;
+    // Le panneau retrouvé à l'ouverture de la page est posé d'un coup.
+    const int duree =
+        premier ? 0 : EnregistrementNote::dureeDuPanneau(panneau, entrees_.sansAnimation || Theme::mouvementReduit());
+    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_}) {
+        o->depart = o->valeur;
+        if (duree == 0)
+            o->valeur = o->cible;
+    }
+    pas_.reset();
+    dureeDuDeploiement_ = duree;
+    if (duree > 0) {
+        debutDuDeploiement_ = Plateforme::Horloge::courante().monotoneMs();
+        pas_ = Plateforme::Horloge::courante().programmer(std::min(16, duree), this, [this] { avancerLesPanneaux(); });
+    }
+}
+
+void BarreEnregistrementNote::avancerLesPanneaux() {
+    Echeances::liberer(pas_);
+    const qint64 ecoule = Plateforme::Horloge::courante().monotoneMs() - debutDuDeploiement_;
+    const double t = std::clamp(double(ecoule) / dureeDuDeploiement_, 0.0, 1.0);
+    const double e = EnregistrementNote::courbeDesPanneaux(t);
+    for (Ouverture* o : {&ouvertureTranscription_, &ouvertureAssistant_})
+        o->valeur = t >= 1 ? o->cible : o->depart + (o->cible - o->depart) * e;
+    if (t < 1) {
+        // Le dernier pas tombe sur la fin exacte.
+        const qint64 reste = dureeDuDeploiement_ - ecoule;
+        pas_ = Plateforme::Horloge::courante().programmer(std::min<qint64>(16, reste), this,
+                                                          [this] { avancerLesPanneaux(); });
+        poserLesHauteurs();
+    } else {
+        // Au bout : l'assistant replié part, la hauteur de la barre est relue.
+        construire();
+    }
+}
+
+void BarreEnregistrementNote::poserLesHauteurs() {
     const double hauteur = EnregistrementNote::hauteurDesPanneaux(entrees_.hauteurPage ? entrees_.hauteurPage() : 700);
+    if (transcription_) {
+        const int h = int(std::lround(hauteur * ouvertureTranscription_.valeur));
+        transcription_->setFixedHeight(h);
+        transcription_->setVisible(h > 0);
+    }
+    if (assistant_)
+        assistant_->setFixedHeight(int(std::lround(hauteur * ouvertureAssistant_.valeur)));
+}
+
+void BarreEnregistrementNote::reglerPanneaux() {
+    suivreLePanneau();
     QPointer<EnregistrementNote> modele(&modele_);
 
     // La transcription : bâtie dès qu'elle peut se déplier, repliée à hauteur nulle sinon.
@@ -189,16 +252,14 @@ void BarreEnregistrementNote::reglerPanneaux() {
         }
         if (QLineEdit* champ = transcription_->champ(); champ && champ->text() != modele_.filtreTranscription())
             champ->setText(modele_.filtreTranscription());
-        const bool ouvert = modele_.panneau() == EnregistrementNote::Panneau::transcription;
-        transcription_->setFixedHeight(ouvert ? int(hauteur) : 0);
-        transcription_->setVisible(ouvert);
     } else if (transcription_) {
         delete transcription_;
         cleTranscription_.clear();
     }
 
-    // L'assistant ne vit que tant qu'il est ouvert.
-    const bool assistantOuvert = modele_.panneau() == EnregistrementNote::Panneau::assistant;
+    // L'assistant ne vit que tant qu'il est ouvert, et le temps de se replier.
+    const bool assistantOuvert =
+        modele_.panneau() == EnregistrementNote::Panneau::assistant || ouvertureAssistant_.valeur > 0;
     if (assistantOuvert && !assistant_ && entrees_.assistant) {
         assistant_ = entrees_.assistant(this);
         if (assistant_) {
@@ -209,8 +270,7 @@ void BarreEnregistrementNote::reglerPanneaux() {
     } else if (!assistantOuvert && assistant_) {
         delete assistant_;
     }
-    if (assistant_)
-        assistant_->setFixedHeight(int(hauteur));
+    poserLesHauteurs();
 }
 
 void BarreEnregistrementNote::construireRangee() {

@@ -31,6 +31,9 @@ class RecettesDeNote;
 namespace BarreBasseNote {
 class ModeleEnregistreur;
 }  // namespace BarreBasseNote
+namespace Plateforme {
+class Echeance;
+}  // namespace Plateforme
 
 class BarreEnregistrementNote final : public QWidget {
     Q_OBJECT
@@ -54,6 +57,8 @@ public:
         std::function<NoteDetail()> note;
         std::function<void(NoteDetail)> surNote;
         std::function<std::optional<Boot>()> boot;
+        // Les panneaux changent d'un coup (comme avec le mouvement réduit).
+        bool sansAnimation = false;
     };
 
     BarreEnregistrementNote(EnregistrementNote& modele, BarreBasseNote::ModeleEnregistreur& dock, Entrees entrees,
@@ -66,6 +71,8 @@ public:
     BoutonFlottantSynthese* boutonSynthese() const { return synthese_; }
     BarreBasseNote::PanneauTranscriptionDeBarre* panneauTranscription() const { return transcription_; }
     QWidget* panneauAssistant() const { return assistant_; }
+    // Le changement de panneau est en cours d'animation.
+    bool panneauxEnMouvement() const { return pas_ != nullptr; }
     const QString& mention() const { return texteMention_; }
     // Les textes montrés dans la colonne des états, de haut en bas.
     QStringList textesDesEtats() const;
@@ -80,6 +87,10 @@ private:
     void construireRangee();
     void reglerSynthese();
     void reglerPanneaux();
+    // Le déploiement des panneaux : chacun s'ouvre (1) ou se replie (0) sur l'horloge du programme.
+    void suivreLePanneau();
+    void avancerLesPanneaux();
+    void poserLesHauteurs();
     QString signatureDesEtats() const;
     EnregistrementNote& modele_;
     BarreBasseNote::ModeleEnregistreur& dock_;
@@ -101,6 +112,18 @@ private:
     QString signatureEtats_;
     QString signatureRangee_;
     bool enConstruction_ = false;
+    struct Ouverture {
+        double depart = 0;
+        double cible = 0;
+        double valeur = 0;
+    };
+    Ouverture ouvertureTranscription_;
+    Ouverture ouvertureAssistant_;
+    std::optional<EnregistrementNote::Panneau> panneauVu_;
+    bool panneauxSuivis_ = false;
+    qint64 debutDuDeploiement_ = 0;
+    int dureeDuDeploiement_ = 0;
+    std::unique_ptr<Plateforme::Echeance> pas_;
     // La confirmation d'un arrêt sous cinq secondes.
     Liaison<bool> confirmerArret_;
 };

@@ -8,6 +8,8 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/Application/Enregistreur.h"
 
+#include <QtCore/QEasingCurve>
+
 #include <algorithm>
 
 namespace {
@@ -253,6 +255,21 @@ bool EnregistrementNote::rangeeVisible() const {
 
 double EnregistrementNote::hauteurDesPanneaux(double hauteurPage) {
     return std::clamp(hauteurPage * 66 / 100, 160.0, 560.0);
+}
+
+int EnregistrementNote::dureeDuPanneau(std::optional<Panneau> vers, bool sansAnimation) {
+    if (sansAnimation)
+        return 0;
+    return vers ? 220 : 160;
+}
+
+double EnregistrementNote::courbeDesPanneaux(double t) {
+    static const QEasingCurve courbe = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
+        return c;
+    }();
+    return t <= 0 ? 0 : t >= 1 ? 1 : courbe.valueForProgress(t);
 }
 
 void EnregistrementNote::poserPanneau(std::optional<Panneau> panneau) {

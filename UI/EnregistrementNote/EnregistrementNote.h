@@ -135,6 +135,11 @@ public:
     // La rangée du dock est montrée : aucun panneau déplié.
     bool rangeeVisible() const;
     static double hauteurDesPanneaux(double hauteurPage);
+    // Le changement de panneau animé : 220 ms à l'ouverture ou au passage à
+    // l'autre, 160 ms à la fermeture ; sans animation, d'un coup (0).
+    static int dureeDuPanneau(std::optional<Panneau> vers, bool sansAnimation);
+    // La courbe des panneaux, (0,2 ; 0,8 ; 0,2 ; 1,0) : la part du chemin faite à l'instant t (0 à 1).
+    static double courbeDesPanneaux(double t);
 
     const std::optional<Panneau>& panneau() const { return panneau_; }
     void poserPanneau(std::optional<Panneau> panneau);

@@ -117,7 +117,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
         barre_->setObjectName(QStringLiteral("barreDeLaNote"));
         barre_->setFixedHeight(44);
         auto* l = new QHBoxLayout(barre_);
-        l->setContentsMargins(14, 0, 14, 0);
+        l->setContentsMargins(retraitEnFenetre, 0, retraitEnFenetre, 0);
         l->setSpacing(8);
         l->addSpacing(70);
         l->addStretch(1);
@@ -163,6 +163,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     options.enColonne = true;
     options.hauteurMin = 0.0;
     options.transport = transport_;
+    // Dans une fenêtre, la bande de l'éditeur garde le retrait de la barre : ses boutons ne touchent pas le bord.
+    options.retraitDeLaBande = enFenetre ? retraitEnFenetre : 0;
     options.surRecherche = [this](int total, int courant) { modele_->recevoirResultat(total, courant); };
     options.curseurServi = [this](int numero) { curseurServi_ = numero; };
     options.rangCourant = [this](int rang) {
@@ -180,6 +182,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     editeur_->setObjectName(QStringLiteral("panneauNotes"));
     pileContenu->addWidget(editeur_);
     synthese_ = new PanneauSynthese(contenu);
+    synthese_->suivreLaReservation(bail_, transport_);
     pileContenu->addWidget(synthese_);
     pile_->addWidget(contenu);
     basDeLaPage_ = new QWidget(colonne_);

@@ -123,6 +123,11 @@ PageNoteComplete::PageNoteComplete(PageNote::Parametres parametres, Services ser
 
     connect(enregistreur, &Enregistreur::noteIdChange, page_, &PageNote::enregistrementChange);
     connect(enregistreur, &Enregistreur::enPauseChange, page_, &PageNote::enregistrementChange);
+    // Un dépôt qui vient d'aboutir dans la note montrée : la page la relit.
+    connect(enregistreur, &Enregistreur::derniereDeposeeChange, page_, [enr, page = QPointer<PageNote>(page_)] {
+        if (enr && page && enr->derniereDeposee() == page->modele()->detail().id)
+            lancerEnFond(page->modele()->relire());
+    });
     connect(&FenetresDeNote::partage(), &FenetresDeNote::changement, page_, &PageNote::fenetresChangees);
 
     // Le témoin déclare la note montrée par cette fenêtre, et la suit.
@@ -363,6 +368,7 @@ void PageNoteComplete::brancherLEnregistrement() {
             m->adopterPour(id, std::move(note));
     };
     e.boot = services_.boot;
+    e.sansAnimation = services_.sansAnimation;
     barre_ = new BarreEnregistrementNote(*enregistrement_, *dock_, e);
     page_->poserBarreBasse(barre_);
 

@@ -54,6 +54,8 @@ public:
         std::function<bool(const QString& noteId)> ouverteEnFenetre;
         // Ouvre un lien hors du programme.
         std::function<void(const QUrl&)> ouvrirLien;
+        // Les panneaux de la barre changent sans animation.
+        bool sansAnimation = false;
     };
 
     // `web` : la vue web de l'éditeur que l'hôte garde ; absente, la page en

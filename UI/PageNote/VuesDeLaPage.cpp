@@ -1,11 +1,14 @@
 #include "VuesDeLaPage.h"
 
+#include "Core/Editeur/TransportCollabServi.h"
+#include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VueMarkdown.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -16,6 +19,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 // ---- BoutonPicto ----
 
@@ -158,17 +163,87 @@ void BarreDeRechercheDeNote::paintEvent(QPaintEvent*) {
 
 // ---- PanneauSynthese ----
 
+std::optional<PanneauSynthese::Reservation> PanneauSynthese::reservationDe(
+    bool collaboratif, const QMap<QString, QString>& reservations, const QMap<QString, PersonneDeNote>& personnes) {
+    if (!collaboratif)
+        return std::nullopt;
+    const auto r = reservations.constFind(cleDeLaSynthese);
+    if (r == reservations.cend())
+        return std::nullopt;
+    const auto p = personnes.constFind(cleDeLaSynthese);
+    return Reservation{*r, p == personnes.cend() ? std::nullopt : std::optional(*p)};
+}
+
+QString PanneauSynthese::texteDeReservation(const Reservation& r) {
+    return (r.par ? QStringLiteral("La synthèse est en cours de modification par ")
+                  : QStringLiteral("La synthèse est en cours de modification sur ")) +
+           r.ailleurs + u'.';
+}
+
 PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("panneauSynthese"));
     auto* l = new QVBoxLayout(this);
     // 16 points au-dessus et au-dessous ; de côté, l'alignement du corps de la note.
     l->setContentsMargins(24, 16, 24, 16);
+    l->setSpacing(12);
     attente_ = new Texte(enRedaction, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, this);
+    rangeeReservation_ = new QWidget(this);
+    rangeeReservation_->setObjectName(QStringLiteral("reservationDeLaSynthese"));
+    new QHBoxLayout(rangeeReservation_);
+    rangeeReservation_->layout()->setContentsMargins(0, 0, 0, 0);
+    rangeeReservation_->layout()->setSpacing(6);
     vue_ = new VueMarkdown(QString(), this);
     l->addWidget(attente_);
+    l->addWidget(rangeeReservation_);
     l->addWidget(vue_);
     l->addStretch(1);
     attente_->hide();
+    rangeeReservation_->hide();
+}
+
+void PanneauSynthese::poserReservation(std::optional<Reservation> reservation) {
+    if (reservation == reservation_)
+        return;
+    reservation_ = std::move(reservation);
+    auto* rangee = static_cast<QHBoxLayout*>(rangeeReservation_->layout());
+    while (QLayoutItem* i = rangee->takeAt(0)) {
+        delete i->widget();
+        delete i;
+    }
+    if (reservation_) {
+        if (reservation_->par) {
+            const QString nom = reservation_->par->nom.isEmpty() ? reservation_->ailleurs : reservation_->par->nom;
+            rangee->addWidget(new PastilleDeCollaborateur(reservation_->par, nom, 20, 9, 0, rangeeReservation_), 0,
+                              Qt::AlignVCenter);
+        }
+        auto* texte = new Texte(texteDeReservation(*reservation_), Typographie::texte(12, QFont::Normal),
+                                &Palette::encreTertiaire, rangeeReservation_);
+        texte->setWordWrap(true);
+        // Deux lignes au plus.
+        texte->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(texte->font()).height())));
+        rangee->addWidget(texte, 1, Qt::AlignVCenter);
+    }
+    majReservation();
+}
+
+void PanneauSynthese::suivreLaReservation(BailNote* bail, TransportCollab* transport) {
+    auto* servi = qobject_cast<TransportCollabServi*>(transport);
+    if (!bail || !servi)
+        return;
+    QPointer<BailNote> b(bail);
+    QPointer<TransportCollabServi> t(servi);
+    const auto suivre = [this, b, t] {
+        poserReservation(b && t ? reservationDe(b->collaboratif(), t->reservations(), t->personnes()) : std::nullopt);
+    };
+    connect(servi, &TransportCollabServi::reservationsChange, this, suivre);
+    connect(servi, &TransportCollabServi::personnesChange, this, suivre);
+    connect(bail, &BailNote::etatChange, this, suivre);
+    suivre();
+}
+
+void PanneauSynthese::majReservation() {
+    // La marque ne se montre qu'au-dessus d'un texte servi.
+    rangeeReservation_->setVisible(reservation_ && !texte_.isEmpty());
 }
 
 void PanneauSynthese::poserNote(const NoteDetail& note) {
@@ -180,6 +255,7 @@ void PanneauSynthese::poserNote(const NoteDetail& note) {
         texte_ = texte;
         vue_->definirTexte(texte);
     }
+    majReservation();
 }
 
 // ---- BoutonPartager ----

@@ -5,14 +5,20 @@
 
 #include "Core/Apparence/Picto.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
+#include "Core/Modeles/Notes/PersonneDeNote.h"
+
+#include <QtCore/QMap>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
+class BailNote;
 class CommentairesDeNoteModele;
+class TransportCollab;
 class PageNoteModele;
 class QLabel;
 class QLineEdit;
@@ -67,20 +73,43 @@ private:
 };
 
 // Le panneau de la synthèse d'une note, au plus simple : son texte rendu, ou
-// la rédaction en cours.
+// la rédaction en cours ; au-dessus du texte, qui la modifie ailleurs.
 class PanneauSynthese final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString enRedaction = QStringLiteral("Rédaction de la synthèse…");
+    // La clé sous laquelle le transport publie qui tient la synthèse.
+    static inline const QString cleDeLaSynthese = QStringLiteral("@synthese");
+
+    // Qui tient la synthèse ailleurs : son libellé, et la personne quand on la connaît.
+    struct Reservation {
+        QString ailleurs;
+        std::optional<PersonneDeNote> par;
+        bool operator==(const Reservation&) const = default;
+    };
+    // Seul un bail collaboratif publie une réservation.
+    static std::optional<Reservation> reservationDe(bool collaboratif, const QMap<QString, QString>& reservations,
+                                                    const QMap<QString, PersonneDeNote>& personnes);
+    // « … en cours de modification par X. » avec une personne, « … sur X. » sans.
+    static QString texteDeReservation(const Reservation& r);
 
     explicit PanneauSynthese(QWidget* parent = nullptr);
     void poserNote(const NoteDetail& note);
+    void poserReservation(std::optional<Reservation> reservation);
+    // Suit les réservations que publie le transport, sous le bail donné.
+    void suivreLaReservation(BailNote* bail, TransportCollab* transport);
     const QString& texte() const { return texte_; }
+    const std::optional<Reservation>& reservation() const { return reservation_; }
+    // La rangée de la réservation (pastille et texte), montrée avec un texte servi.
+    QWidget* rangeeDeReservation() const { return rangeeReservation_; }
 
 private:
+    void majReservation();
     VueMarkdown* vue_;
     QLabel* attente_;
+    QWidget* rangeeReservation_;
     QString texte_;
+    std::optional<Reservation> reservation_;
 };
 
 // Le bouton du partage de la barre.

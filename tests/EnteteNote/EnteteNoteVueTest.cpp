@@ -21,6 +21,7 @@
 #include "UI/EnteteNote/SortieDuPartage.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/PageMuette.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -31,17 +32,6 @@
 namespace {
 
 const std::string cheminPouls = "/api/assistant/notes/n1/presence";
-
-class PageMuette final : public PageCollab {
-public:
-    bool visible() const override { return true; }
-    bool prete() const override { return true; }
-    std::optional<qint64> cleCollabPosee() const override { return 1; }
-    void appeler(const QString&, const QByteArray&, const QString&) override {}
-    void acquitterEchec(std::optional<int>, const QString&) override {}
-    void reserves(const QList<QPair<QString, QString>>&) override {}
-    void purgerLaPage() override {}
-};
 
 void touche(QWidget* vue, int cle, const QString& texte = {}) {
     QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier, texte);

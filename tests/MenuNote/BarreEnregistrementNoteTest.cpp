@@ -1,7 +1,8 @@
 // La barre d'enregistrement d'une page de note sur la doublure de
 // l'enregistreur : au repos avec une transcription servie en échec, puis en
 // direct avec une alerte de la captation, le panneau de la transcription
-// déplié ; rendus en clair et en sombre.
+// déplié ; les alertes du micro ; les panneaux qui se déplient et se
+// replient en temps virtuel ; rendus en clair et en sombre.
 
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/PageNoteModele.h"
@@ -9,7 +10,9 @@
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/Texte.h"
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
+#include "UI/FenetreNote/MarquesDuMicro.h"
 #include "UI/Theme.h"
 #include "tests/MenuNote/CommandesEnMemoire.h"
 #include "tests/NotesCollab/BancBail.h"
@@ -119,6 +122,7 @@ TEST_F(BarreTest, auReposPuisEnDirect) {
 
     modele->basculerTranscription();
     ASSERT_TRUE(barre.panneauTranscription());
+    avancer(220);
     EXPECT_EQ(barre.panneauTranscription()->height(), int(EnregistrementNote::hauteurDesPanneaux(720)));
     EXPECT_FALSE(barre.rangee());
     rendre(barre, u"barre-note-transcription"_qs);
@@ -129,6 +133,7 @@ TEST_F(BarreTest, auReposPuisEnDirect) {
     modele->fermerLePanneau();
     EXPECT_TRUE(barre.panneauTranscription()->champ()->text().isEmpty());
     EXPECT_TRUE(barre.rangee());
+    avancer(160);
     EXPECT_EQ(barre.panneauTranscription()->height(), 0);
 
     // Sous cinq secondes, la confirmation ; Échap continue l'enregistrement.
@@ -148,4 +153,190 @@ TEST_F(BarreTest, auReposPuisEnDirect) {
     laisserPasser(50);
     EXPECT_FALSE(enregistreur.depotEnCours());
     EXPECT_EQ(enregistreur.noteId(), u"n1"_qs);
+}
+
+namespace {
+
+// Une alerte du micro montrée par la barre : son titre et son texte.
+struct Alerte {
+    QString titre;
+    QString texte;
+    bool operator==(const Alerte&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Alerte& a) {
+    return os << a.titre.toStdString() << " / " << a.texte.toStdString();
+}
+
+std::optional<Alerte> alerteMicro(const BarreEnregistrementNote& barre) {
+    const auto alertes = barre.colonneDesEtats()->findChildren<AlerteMicro*>();
+    if (alertes.size() != 1)
+        return std::nullopt;
+    return Alerte{alertes[0]->titre()->text(), alertes[0]->texte()->text()};
+}
+
+}  // namespace
+
+TEST_F(BarreTest, lesAlertesDuMicro) {
+    const QString erreur = u"Quorel n'a pas accès au micro."_qs;
+    struct Cas {
+        const char* nom;
+        std::function<void(ValeursDuDemarrage&)> poser;
+        bool enregistre;  // la page enregistre sa note
+        std::optional<Alerte> attendue;
+    };
+    const std::vector<Cas> cas = {
+        {"sans-micro",
+         [](ValeursDuDemarrage& v) {
+             v.micDisponible = false;
+             v.microSeulAuProchain = true;
+         },
+         false, Alerte{u"Aucun micro détecté"_qs, u"Branchez un micro ou un casque. La détection reprend seule."_qs}},
+        // Sans micro mais avec le son des autres au prochain démarrage : rien à dire du micro.
+        {"sans-micro-avec-le-son",
+         [](ValeursDuDemarrage& v) {
+             v.micDisponible = false;
+             v.microSeulAuProchain = false;
+         },
+         false, std::nullopt},
+        {"sans-transcription",
+         [](ValeursDuDemarrage& v) {
+             v.peutEnregistrer = false;
+             v.nuageAutorise = false;
+         },
+         false,
+         Alerte{u"Transcription indisponible"_qs,
+                u"Cet ordinateur ne sait pas transcrire seul, et votre organisation n'a pas autorisé la "
+                u"transcription sur nos serveurs. Demandez-la à un administrateur."_qs}},
+        {"demarrage-refuse", [&](ValeursDuDemarrage& v) { v.erreur = erreur; }, false,
+         Alerte{u"L'enregistrement n'a pas pu démarrer"_qs, erreur}},
+        {"probleme", [&](ValeursDuDemarrage& v) { v.erreur = erreur; }, true,
+         Alerte{u"L'enregistrement a un problème"_qs, erreur}},
+        // Une alerte de la captation passe avant le problème : c'est sa ligne, pas l'alerte du micro.
+        {"captation",
+         [&](ValeursDuDemarrage& v) {
+             v.erreur = erreur;
+             v.alertes = {Captation::AlerteCaptation::microChange(u"Casque"_qs)};
+         },
+         true, std::nullopt},
+        // Le modèle à télécharger : le rouet et sa ligne.
+        {"modele", [](ValeursDuDemarrage& v) { v.modeleAPreparer = true; }, false, std::nullopt},
+    };
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.enregistre)
+            enregistreur.commencer(u"n1"_qs, u"Point d'équipe"_qs);
+        page->definirAlerteOuverte(!c.enregistre);
+        ValeursDuDemarrage v;
+        v.peutEnregistrer = true;
+        c.poser(v);
+        commandes.poser(v);
+        BarreEnregistrementNote barre(*modele, dock, e);
+        barre.resize(900, barre.sizeHint().height());
+        EXPECT_EQ(alerteMicro(barre), c.attendue);
+        if (c.attendue) {
+            // Une seule entrée dans la colonne, en tête : l'alerte.
+            EXPECT_EQ(barre.textesDesEtats().value(0), c.attendue->titre + u'\n' + c.attendue->texte);
+            rendre(barre, u"barre-note-alerte-"_qs + QString::fromUtf8(c.nom));
+        }
+        // L'alerte suit l'enregistreur : remédiée, elle s'en va.
+        commandes.poser(ValeursDuDemarrage{.peutEnregistrer = true});
+        EXPECT_FALSE(alerteMicro(barre));
+        if (c.enregistre) {
+            enregistreur.mettreEnPause(false);
+            QCoro::Task<> fin = enregistreur.deposerAvantDeQuitter();
+            enregistreur.terminerDepot(true);
+            Tests::attendre(std::move(fin));
+        }
+    }
+}
+
+TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {
+    // La courbe (0,2 ; 0,8 ; 0,2 ; 1,0) : vite au départ, lente à l'arrivée.
+    EXPECT_EQ(EnregistrementNote::courbeDesPanneaux(0), 0);
+    EXPECT_NEAR(EnregistrementNote::courbeDesPanneaux(0.5), 0.946, 0.01);
+    EXPECT_NEAR(EnregistrementNote::courbeDesPanneaux(0.25), 0.767, 0.01);
+    EXPECT_EQ(EnregistrementNote::courbeDesPanneaux(1), 1);
+    using P = EnregistrementNote::Panneau;
+    EXPECT_EQ(EnregistrementNote::dureeDuPanneau(P::transcription, false), 220);
+    EXPECT_EQ(EnregistrementNote::dureeDuPanneau(P::assistant, false), 220);
+    EXPECT_EQ(EnregistrementNote::dureeDuPanneau(std::nullopt, false), 160);
+    EXPECT_EQ(EnregistrementNote::dureeDuPanneau(P::assistant, true), 0);
+
+    enregistreur.commencer(u"n1"_qs, u"Point d'équipe"_qs);
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    e.assistant = [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        w->setObjectName(u"assistantDEssai"_qs);
+        return w;
+    };
+    const int plein = int(EnregistrementNote::hauteurDesPanneaux(720));
+    BarreEnregistrementNote barre(*modele, dock, e);
+    const auto transcription = [&] { return barre.panneauTranscription()->height(); };
+    const auto assistant = [&] { return barre.panneauAssistant() ? barre.panneauAssistant()->height() : -1; };
+
+    // L'ouverture : 220 ms, à 95 % du chemin à mi-course.
+    modele->basculerTranscription();
+    ASSERT_TRUE(barre.panneauTranscription());
+    EXPECT_EQ(transcription(), 0);
+    EXPECT_TRUE(barre.panneauxEnMouvement());
+    avancer(110);
+    EXPECT_GT(transcription(), plein * 9 / 10);
+    EXPECT_LT(transcription(), plein);
+    avancer(109);
+    EXPECT_TRUE(barre.panneauxEnMouvement());
+    avancer(1);
+    EXPECT_EQ(transcription(), plein);
+    EXPECT_FALSE(barre.panneauxEnMouvement());
+    EXPECT_FALSE(barre.rangee());
+
+    // Le passage à l'assistant : 220 ms, l'un se replie pendant que l'autre se déplie.
+    modele->ouvrirAssistant(std::nullopt);
+    ASSERT_TRUE(barre.panneauAssistant());
+    EXPECT_EQ(assistant(), 0);
+    EXPECT_EQ(transcription(), plein);
+    avancer(110);
+    EXPECT_GT(assistant(), 0);
+    EXPECT_LT(transcription(), plein / 10);
+    EXPECT_GT(transcription(), 0);
+    avancer(110);
+    EXPECT_EQ(assistant(), plein);
+    EXPECT_EQ(transcription(), 0);
+    EXPECT_TRUE(barre.panneauTranscription()->isHidden());
+    EXPECT_FALSE(barre.panneauxEnMouvement());
+
+    // La fermeture : 160 ms ; l'assistant reste le temps de se replier, la rangée revient.
+    modele->fermerLePanneau();
+    EXPECT_TRUE(barre.rangee());
+    avancer(80);
+    ASSERT_TRUE(barre.panneauAssistant());
+    EXPECT_GT(assistant(), 0);
+    EXPECT_LT(assistant(), plein / 10);
+    avancer(79);
+    EXPECT_TRUE(barre.panneauAssistant());
+    avancer(1);
+    EXPECT_FALSE(barre.panneauAssistant());
+    EXPECT_FALSE(barre.panneauxEnMouvement());
+
+    // Sans animation, puis avec le mouvement réduit : chaque changement est immédiat.
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "sans animation");
+        BarreEnregistrementNote::Entrees f = e;
+        f.sansAnimation = !reduit;
+        Theme::definirMouvementReduit(reduit);
+        BarreEnregistrementNote immediate(*modele, dock, f);
+        modele->basculerTranscription();
+        EXPECT_EQ(immediate.panneauTranscription()->height(), plein);
+        modele->ouvrirAssistant(std::nullopt);
+        ASSERT_TRUE(immediate.panneauAssistant());
+        EXPECT_EQ(immediate.panneauAssistant()->height(), plein);
+        EXPECT_EQ(immediate.panneauTranscription()->height(), 0);
+        modele->fermerLePanneau();
+        EXPECT_FALSE(immediate.panneauAssistant());
+        EXPECT_FALSE(immediate.panneauxEnMouvement());
+        Theme::definirMouvementReduit(false);
+        avancer(220);
+    }
 }

@@ -11,6 +11,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/PageMuette.h"
 
 #include <map>
 
@@ -24,18 +25,6 @@ NoteDetail note(const char* id, const char* titre) {
     n.title = QString::fromUtf8(titre);
     return n;
 }
-
-// La page de l'éditeur telle que le transport la voit : visible, prête, muette.
-class PageMuette final : public PageCollab {
-public:
-    bool visible() const override { return true; }
-    bool prete() const override { return true; }
-    std::optional<qint64> cleCollabPosee() const override { return 1; }
-    void appeler(const QString&, const QByteArray&, const QString&) override {}
-    void acquitterEchec(std::optional<int>, const QString&) override {}
-    void reserves(const QList<QPair<QString, QString>>&) override {}
-    void purgerLaPage() override {}
-};
 
 class SuiviTest : public BancBail {
 protected:

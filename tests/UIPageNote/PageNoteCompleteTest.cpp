@@ -455,6 +455,21 @@ TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {
     EXPECT_TRUE(c->tete()->isVisible());
     EXPECT_TRUE(Tests::attendreQue([&] { return !FenetresDeNote::partage().fenetres(u"n1"_qs, true).isEmpty(); }));
     EXPECT_EQ(c->page()->editeur()->web()->widget()->window(), f->window());
+    // Les boutons « Plus d'actions » de la barre et de la bande de l'éditeur gardent le retrait de la fenêtre.
+    QList<BoutonPlusDActions*> plus;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        plus.clear();
+        for (BoutonPlusDActions* b : c->page()->findChildren<BoutonPlusDActions*>())
+            if (b->isVisible())
+                plus << b;
+        return plus.size() == 2;
+    }));
+    // (La bande peut perdre en plus la largeur d'une barre de défilement.)
+    for (BoutonPlusDActions* b : plus) {
+        const int droite = b->mapTo(f, QPoint(b->width(), 0)).x();
+        EXPECT_LE(droite, f->width() - PageNote::retraitEnFenetre) << b->toolTip().toStdString();
+        EXPECT_GE(droite, f->width() - PageNote::retraitEnFenetre - 20) << b->toolTip().toStdString();
+    }
     rendre(f, vueDe(c), u"fenetre-note-complete"_qs);
 
     // Par clé de réunion : la note créée pour la réunion, dans la page complète.
@@ -584,4 +599,53 @@ TEST_F(PageNoteCompleteVue, lesFeuillesEtLeVoletDeLaPageAuClavier) {
     ASSERT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) != nullptr; }));
     echap(montree((FeuilleDePartage*)nullptr));
     EXPECT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) == nullptr; }));
+}
+
+TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    BarreEnregistrementNote* barre = complete->barreDEnregistrement();
+    ASSERT_TRUE(barre);
+    const auto lectures = [&] {
+        int n = 0;
+        for (const auto& r : requetesSur("/api/assistant/notes/n1"))
+            n += r.methode == "GET";
+        return n;
+    };
+
+    // Le dépôt d'une autre note ne relit pas celle-ci.
+    enregistreur.commencer(u"n2"_qs, u"Budget"_qs);
+    QCoro::Task<> autre = enregistreur.deposerAvantDeQuitter();
+    enregistreur.terminerDepot(true);
+    Tests::attendre(std::move(autre));
+    ASSERT_EQ(enregistreur.derniereDeposee(), u"n2"_qs);
+    const int avant = lectures();
+    laisserPasser(300);
+    EXPECT_EQ(lectures(), avant);
+
+    // La page enregistre sa note : la transcription se déplie en 220 ms, Échap la replie en 160 ms.
+    enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+    page->modele()->basculerTranscription();
+    ASSERT_TRUE(barre->panneauTranscription());
+    avancer(220);
+    const int plein = barre->panneauTranscription()->height();
+    EXPECT_GT(plein, 0);
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_Escape);
+    EXPECT_EQ(page->modele()->panneau(), std::nullopt);
+    avancer(80);
+    EXPECT_GT(barre->panneauTranscription()->height(), 0);
+    EXPECT_LT(barre->panneauTranscription()->height(), plein);
+    avancer(80);
+    EXPECT_EQ(barre->panneauTranscription()->height(), 0);
+
+    // Le dépôt de cette note : une relecture, et une seule.
+    laisserPasser(300);
+    const int avantLeDepot = lectures();
+    QCoro::Task<> depot = enregistreur.deposerAvantDeQuitter();
+    enregistreur.terminerDepot(true);
+    Tests::attendre(std::move(depot));
+    EXPECT_TRUE(Tests::attendreQue([&] { return lectures() == avantLeDepot + 1; }));
+    laisserPasser(300);
+    EXPECT_EQ(lectures(), avantLeDepot + 1);
 }
