@@ -503,7 +503,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         if (!moi)
             co_return IssueDepot::vide;
         terminerLaSession();
-        CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), note}});
+        CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("objet"), note}});
         publier(depotEnCours_, false, &Enregistreur::depotEnCoursChange);
         co_return IssueDepot::vide;
     }
@@ -545,7 +545,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
     JournalEnregistrement::effacer(seanceJournal_);
     terminerLaSession();
     publier(derniereDeposee_, std::optional<QString>(note), &Enregistreur::derniereDeposeeChange);
-    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), note}});
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("objet"), note}});
     if (avecAudio && session) {
         co_await suivreLaTranscription(note, session);
         if (!moi)
@@ -690,7 +690,7 @@ QCoro::Task<> Enregistreur::suivreLaTranscription(QString noteId, Session* sessi
     }
     if (!moi)
         co_return;
-    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("noteId"), noteId}});
+    CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"), {{QStringLiteral("objet"), noteId}});
     publier(traitement_, std::optional<QString>(), &Enregistreur::traitementChange);
 }
 

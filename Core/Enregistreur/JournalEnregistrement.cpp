@@ -287,7 +287,7 @@ QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* propr
     }
     effacer(entree.seance);
     CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"),
-                                         {{QStringLiteral("noteId"), entree.noteId}});
+                                         {{QStringLiteral("objet"), entree.noteId}});
     if (audio && suivreLaTranscription)
         suivreLaTranscription(entree.noteId, laSession);
     co_return true;

@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(session->etat(), Session::Etat::pret());
         CentreNotifications::defaut().observer(
             QStringLiteral("quorel.noteModifiee"), &temoin, [this](const QVariantMap& infos) {
-                modifiees.push_back(infos.value(QStringLiteral("noteId")).toString());
+                modifiees.push_back(infos.value(QStringLiteral("objet")).toString());
             });
         ServicesEnregistreur s;
         s.jetonsDeCetAppareil = [] { return std::optional<QStringList>(QStringList{QStringLiteral("ed-1")}); };

@@ -239,7 +239,7 @@ protected:
         Toasts::partage().fermer();
         CentreNotifications::defaut().observer(
             QStringLiteral("quorel.noteModifiee"), &proprietaire, [this](const QVariantMap& infos) {
-                modifiees.push_back(infos.value(QStringLiteral("noteId")).toString());
+                modifiees.push_back(infos.value(QStringLiteral("objet")).toString());
             });
     }
     void TearDown() override {
