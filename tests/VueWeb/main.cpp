@@ -1,6 +1,7 @@
 // Les pages web se montrent sur l'écran X virtuel des tests
 // (QUOREL_ECRAN_DE_TEST) ; sans lui, les cas qui en ont besoin se passent.
 #include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "tests/commun/EcranDeTest.h"
 
 #include <QtWidgets/QApplication>
 
@@ -15,13 +16,7 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
-    const QByteArray ecran = qgetenv("QUOREL_ECRAN_DE_TEST");
-    if (!ecran.isEmpty()) {
-        qputenv("DISPLAY", ecran);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Tests::choisirLEcranDeTest();
     // Le bac à sable du moteur refuse de tourner sous root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
