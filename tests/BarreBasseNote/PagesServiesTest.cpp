@@ -19,7 +19,7 @@ using namespace BarreBasseNote;
 
 namespace {
 
-const std::string chemin = "/api/assistant/notes/n1/transcription";
+const std::string cheminTranscription = "/api/assistant/notes/n1/transcription";
 
 class PagesServies : public ::testing::Test {
 protected:
@@ -41,12 +41,12 @@ protected:
         std::string corps = R"({"intervenants":1,"depuis":)" + std::to_string(debut) + R"(,"tours":[)" + tours + "]";
         if (suite)
             corps += ",\"suite\":" + std::to_string(*suite);
-        serveur.scripter("GET", chemin, {200, corps + "}"});
+        serveur.scripter("GET", cheminTranscription, {200, corps + "}"});
     }
     std::vector<std::string> demandes() const {
         std::vector<std::string> r;
         for (const auto& q : serveur.requetes())
-            if (q.chemin == chemin)
+            if (q.chemin == cheminTranscription)
                 r.push_back(q.requete);
         return r;
     }
@@ -146,7 +146,7 @@ TEST_F(PagesServies, UnSuivantQuiNAvancePasArreteLesPrecedents) {
 TEST_F(PagesServies, UnEchecDesPrecedentsNeGardeRienEtLeDit) {
     page(1000, 1001, std::nullopt);
     page(800, 801, 801);
-    serveur.scripter("GET", chemin, {500, R"({"error":"Service indisponible."})"});
+    serveur.scripter("GET", cheminTranscription, {500, R"({"error":"Service indisponible."})"});
     ouvrir();
     cliquer(panneau->boutonPrecedents());
     EXPECT_EQ(demandes().size(), 3u);
@@ -168,12 +168,12 @@ TEST_F(PagesServies, LaSuiteSAjouteApresLaDernierePage) {
 }
 
 TEST_F(PagesServies, LaPremierePageEnEchecOuIntrouvable) {
-    serveur.scripter("GET", chemin, {404, R"({"error":"Note introuvable."})"});
+    serveur.scripter("GET", cheminTranscription, {404, R"({"error":"Note introuvable."})"});
     ouvrir();
     EXPECT_TRUE(panneau->toursServis().isEmpty());
     EXPECT_FALSE(panneau->erreurMontree());
     EXPECT_EQ(panneau->titre(), u"Transcription"_qs);
-    serveur.scripter("GET", chemin, {500, R"({"error":"Service indisponible."})"});
+    serveur.scripter("GET", cheminTranscription, {500, R"({"error":"Service indisponible."})"});
     ouvrir();
     EXPECT_EQ(panneau->erreurMontree(), u"La transcription n'a pas pu être chargée."_qs);
     EXPECT_FALSE(panneau->boutonPrecedents());

@@ -23,7 +23,7 @@ using namespace BarreBasseNote;
 
 namespace {
 
-RecetteVue recette(const char* id, const char* libelle) {
+RecetteVue recetteDeBibliotheque(const char* id, const char* libelle) {
     RecetteVue r;
     r.id = QString::fromUtf8(id);
     r.libelle = QString::fromUtf8(libelle);
@@ -35,8 +35,8 @@ ChoixDeLaPilule choix() {
     ChoixDeLaPilule c;
     c.noteId = u"n1"_qs;
     c.situation = u"apres"_qs;
-    RecetteVue a = recette("r1", "Compte rendu");
-    RecetteVue b = recette("perso:r2", "Compte rendu court");
+    RecetteVue a = recetteDeBibliotheque("r1", "Compte rendu");
+    RecetteVue b = recetteDeBibliotheque("perso:r2", "Compte rendu court");
     b.copieDe = u"r1"_qs;
     c.vue.choix = {{u"apres"_qs, {a, b}}};
     c.vue.titresDuChoix = {{u"apres"_qs, u"Après la réunion"_qs}};
@@ -44,7 +44,7 @@ ChoixDeLaPilule choix() {
     return c;
 }
 
-QStringList lignes(const ElementsMenu& e) {
+QStringList lignesDuMenu(const ElementsMenu& e) {
     QStringList r;
     for (const auto& x : e) {
         if (x.genre == ElementMenu::Genre::separateur)
@@ -91,19 +91,19 @@ TEST(Recettes, LeTitreSeRaccourciAuDelaDeTrenteDeux) {
     const QString t32(32, u'a'), t33(33, u'b');
     EXPECT_EQ(titreCourt(t32), t32);
     EXPECT_EQ(titreCourt(t33), QString(31, u'b') + u'\u2026');
-    PiluleRecette p(recette("r", "Une recette au titre vraiment beaucoup trop long"), true, {});
+    PiluleRecette p(recetteDeBibliotheque("r", "Une recette au titre vraiment beaucoup trop long"), true, {});
     EXPECT_EQ(p.text(), u"Une recette au titre vraiment b\u2026"_qs);
     EXPECT_EQ(p.accessibleName(), u"Lancer la recette Une recette au titre vraiment beaucoup trop long"_qs);
-    RecetteVue note = recette("note:abc:n9", "x");
+    RecetteVue note = recetteDeBibliotheque("note:abc:n9", "x");
     note.origine = u"note"_qs;
     EXPECT_EQ(noteDe(note), u"n9"_qs);
-    EXPECT_FALSE(noteDe(recette("note:abc:n9", "x")));
+    EXPECT_FALSE(noteDe(recetteDeBibliotheque("note:abc:n9", "x")));
 }
 
 TEST_F(RecettesTest, LesElementsDuMenu) {
-    RecetteVue courante = recette("r1", "Compte rendu");
+    RecetteVue courante = recetteDeBibliotheque("r1", "Compte rendu");
     MenuDeLaPilule m(*api, choix(), courante, true, {});
-    EXPECT_EQ(lignes(m.elements()),
+    EXPECT_EQ(lignesDuMenu(m.elements()),
               (QStringList{u"? La recette proposée selon le moment."_qs, u"---"_qs, u"# Après la réunion"_qs,
                            u"[x] Compte rendu"_qs, u"[ ] Compte rendu court / Votre version"_qs, u"---"_qs,
                            u"[ ] Modifier cette recette / Recette de Quorel, en lecture seule (inactif)"_qs,
@@ -113,21 +113,21 @@ TEST_F(RecettesTest, LesElementsDuMenu) {
     c.vue.choisies = {{u"apres"_qs, u"perso:r2"_qs}};
     courante.origine = u"portail"_qs;
     MenuDeLaPilule avecChoix(*api, c, courante, true, {});
-    EXPECT_TRUE(lignes(avecChoix.elements()).contains(u"[ ] Choix par défaut"_qs));
-    EXPECT_TRUE(lignes(avecChoix.elements())
+    EXPECT_TRUE(lignesDuMenu(avecChoix.elements()).contains(u"[ ] Choix par défaut"_qs));
+    EXPECT_TRUE(lignesDuMenu(avecChoix.elements())
                     .contains(u"[ ] Modifier cette recette / Modifiable depuis le portail (inactif)"_qs));
     c.situation = u"avant"_qs;
     c.vue.explication.clear();
     courante.copiable = true;
     MenuDeLaPilule sansCandidate(*api, c, courante, true, {});
-    EXPECT_EQ(lignes(sansCandidate.elements()),
+    EXPECT_EQ(lignesDuMenu(sansCandidate.elements()),
               (QStringList{u"[ ] Modifier cette recette"_qs, u"[ ] Toutes les recettes"_qs}));
 }
 
 TEST_F(RecettesTest, ChoisirEnvoieLeMomentEtLaRecetteSaufSiDejaRetenue) {
     ChoixDeLaPilule c = choix();
     c.vue.choisies = {{u"apres"_qs, u"r1"_qs}};
-    MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), true, {});
+    MenuDeLaPilule m(*api, c, recetteDeBibliotheque("r1", "Compte rendu"), true, {});
     serveur.scripter("PUT", cheminRapide, {200, R"({"sections":[]})"});
     Tests::attendre(m.choisir(u"r1"_qs));
     EXPECT_TRUE(sur(cheminRapide).empty());
@@ -147,7 +147,7 @@ TEST_F(RecettesTest, ChoisirEnvoieLeMomentEtLaRecetteSaufSiDejaRetenue) {
 }
 
 TEST_F(RecettesTest, ModifierCopieLaRecetteEtOuvreLaCopie) {
-    RecetteVue r = recette("r1", "Compte rendu");
+    RecetteVue r = recetteDeBibliotheque("r1", "Compte rendu");
     r.copiable = true;
     MenuDeLaPilule m(*api, choix(), r, true, {});
     QStringList ouvertes;
@@ -164,7 +164,7 @@ TEST_F(RecettesTest, ModifierCopieLaRecetteEtOuvreLaCopie) {
     EXPECT_EQ(postees, (QStringList{u"quorel.recettesChangees"_qs, u"quorel.rafraichirNotes"_qs}));
     EXPECT_EQ(nlohmann::json::parse(sur(cheminCopie).at(0).corps), nlohmann::json::parse(R"({"recette":"r1"})"));
     // Modifiable mais ni rangée en note ni copiable : rien.
-    RecetteVue seule = recette("r3", "Seule");
+    RecetteVue seule = recetteDeBibliotheque("r3", "Seule");
     seule.modifiable = true;
     MenuDeLaPilule rien(*api, choix(), seule, true, {});
     EXPECT_FALSE(Tests::attendre(rien.modifier()));
@@ -174,7 +174,7 @@ TEST_F(RecettesTest, ModifierCopieLaRecetteEtOuvreLaCopie) {
 TEST_F(RecettesTest, LaPastilleDeLAssistant) {
     QList<std::optional<QString>> ouvertures;
     const auto ouvrir = [&](std::optional<QString> id) { ouvertures << id; };
-    RecetteVue ecrit = recette("r1", "Remplir la note");
+    RecetteVue ecrit = recetteDeBibliotheque("r1", "Remplir la note");
     ecrit.ecrit = true;
     PastilleAssistant p(ecrit, false, false, ouvrir, choix(), api.get());
     ASSERT_TRUE(p.pilule());
@@ -200,7 +200,7 @@ TEST_F(RecettesTest, LaPastilleDeLAssistant) {
     EXPECT_EQ(p.pilule()->recette().id, u"r1"_qs);
     EXPECT_FALSE(p.menu());
     // Sans choix : la pilule sans son menu ; elle lance sa recette.
-    PastilleAssistant sansChoix(recette("r2", "Synthèse"), false, true, ouvrir, std::nullopt, api.get());
+    PastilleAssistant sansChoix(recetteDeBibliotheque("r2", "Synthèse"), false, true, ouvrir, std::nullopt, api.get());
     EXPECT_FALSE(sansChoix.menu());
     sansChoix.pilule()->click();
     EXPECT_EQ(ouvertures.last(), u"r2"_qs);
@@ -217,7 +217,7 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
         PastilleAssistant p(std::nullopt, false, true, {}, choix(), api.get());
         EXPECT_FALSE(p.pilule());
         EXPECT_EQ(p.margeDuLibelle(), 16);
-        p.definir(recette("r1", "Synthèse"), false);
+        p.definir(recetteDeBibliotheque("r1", "Synthèse"), false);
         ASSERT_TRUE(p.pilule());
         EXPECT_EQ(p.opacite(), 0);
         horloge.avancer(112);
@@ -250,7 +250,7 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
         EXPECT_EQ(p.margeDuLibelle(), 6);
         // Mouvement réduit : une nouvelle recette paraît d'un coup.
         Theme::definirMouvementReduit(true);
-        p.definir(recette("r2", "Compte rendu"), false);
+        p.definir(recetteDeBibliotheque("r2", "Compte rendu"), false);
         EXPECT_FALSE(p.enMouvement());
         EXPECT_EQ(p.opacite(), 1);
     }
@@ -262,12 +262,13 @@ TEST_F(RecettesTest, LaRecetteParaitEtSEffaceEnFondu) {
 // ferme la feuille puis lance ; « Créer une recette » crée une note marquée
 // recette, une seule fois à la fois, et l'ouvre après avoir fermé la feuille.
 TEST_F(RecettesTest, LaFeuilleDeToutesLesRecettes) {
-    RecetteVue ecrit = recette("r9", "Remplir la note");
+    RecetteVue ecrit = recetteDeBibliotheque("r9", "Remplir la note");
     ecrit.ecrit = true;
     ChoixDeLaPilule c = choix();
-    c.vue.sections = {{u"bibliotheque"_qs, u"Bibliothèque"_qs, {recette("r1", "Compte rendu"), ecrit}}};
+    c.vue.sections = {{u"bibliotheque"_qs, u"Bibliothèque"_qs, {recetteDeBibliotheque("r1", "Compte rendu"), ecrit}}};
     QStringList lancees, ouvertes;
-    MenuDeLaPilule m(*api, c, recette("r1", "Compte rendu"), false, [&](const QString& id) { lancees << id; });
+    MenuDeLaPilule m(*api, c, recetteDeBibliotheque("r1", "Compte rendu"), false,
+                     [&](const QString& id) { lancees << id; });
     m.ouvrirNote = [&](const QString& id) { ouvertes << id; };
     // Chaque feuille lit les recettes de la note.
     const auto servir = [&] {

@@ -46,7 +46,7 @@ bool pret() {
            QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
 }
 
-bool attendre(const std::function<bool()>& condition, int delaiMs = 15000) {
+bool attendreLeProgramme(const std::function<bool()>& condition, int delaiMs = 15000) {
     QEventLoop boucle;
     QTimer verif;
     QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
@@ -96,7 +96,7 @@ public:
         QObject::connect(&processus_, &QProcess::readyReadStandardOutput,
                          [this] { sortie_ += QString::fromUtf8(processus_.readAllStandardOutput()); });
         processus_.start();
-        attendre([this] { return !base().isEmpty(); }, 10000);
+        attendreLeProgramme([this] { return !base().isEmpty(); }, 10000);
     }
     ~Doublure() {
         processus_.terminate();
@@ -166,10 +166,10 @@ public:
         return id;
     }
     bool montre(const std::string& nom, int delaiMs = 15000) {
-        return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
+        return attendreLeProgramme([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
     }
     bool focalise(const std::string& nom, int delaiMs = 5000) {
-        return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
+        return attendreLeProgramme([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
     }
 
 private:
@@ -181,7 +181,7 @@ private:
 void capturer(const QString& nom) {
     QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
     const QString chemin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom);
-    attendre([] { return false; }, 400);
+    attendreLeProgramme([] { return false; }, 400);
     EXPECT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0) << nom.toStdString();
 }
 
@@ -234,11 +234,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     // Prête : la barre latérale est là.
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     // Le module des réunions, posé à côté du programme, s'est chargé après la première image.
-    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
+    EXPECT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
     // Le module des pages de note aussi, après celui des réunions.
-    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    EXPECT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     // Le contexte OpenGL commun, créé avant le module, sert au moteur web.
@@ -246,7 +246,7 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     EXPECT_FALSE(q.journal().contains(u"OpenGL context creation failed"_qs)) << q.journal().toStdString();
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-principale-sombre.png"_qs);
 
     // Chaque destination de la barre latérale montre son écran ; une destination encore à venir, son cadre.
@@ -256,7 +256,8 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
             // L'écran de la destination porte son nom ; il n'est pas là avant.
             EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
             ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
-            EXPECT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
+            EXPECT_TRUE(
+                attendreLeProgramme([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
                 << nom << "\n"
                 << Accessibilite::decrire(q.pid());
         }
@@ -269,10 +270,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     ASSERT_TRUE(q.montre("Recettes", 5000)) << Accessibilite::decrire(q.pid());
     parcourir({"Anonymiser un document", "Recettes", "Mes fichiers", "Académie", "Accueil"});
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets"));
-    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
+    ASSERT_TRUE(
+        attendreLeProgramme([&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
     capturer(u"application-cadre-sombre.png"_qs);
     portail.definirSchema(2);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-cadre-clair.png"_qs);
 }
 
@@ -297,7 +299,7 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
         EXPECT_TRUE(q.montre(nom, 10000)) << nom << "\n" << Accessibilite::decrire(q.pid());
     capturer(u"application-connecteurs-clair.png"_qs);
     portail.definirSchema(1);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-connecteurs-sombre.png"_qs);
 
     // La rangée d'un compte pousse l'écran de ce compte, avec ses accès.
@@ -307,7 +309,7 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Messagerie et calendrier, Compte"));
     capturer(u"application-compte-sombre.png"_qs);
     portail.definirSchema(2);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-compte-clair.png"_qs);
 }
 
@@ -316,11 +318,11 @@ TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
-    ASSERT_TRUE(attendre([&] { return !doublure.dernierCode().isEmpty(); })) << q.journal().toStdString();
-    attendre([] { return false; }, 500);
+    ASSERT_TRUE(attendreLeProgramme([&] { return !doublure.dernierCode().isEmpty(); })) << q.journal().toStdString();
+    attendreLeProgramme([] { return false; }, 500);
     capturer(u"application-code-clair.png"_qs);
     portail.definirSchema(1);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-code-sombre.png"_qs);
     // Le champ du code prend le focus : le clavier seul suffit.
     ASSERT_TRUE(q.focalise("Code")) << Accessibilite::decrire(q.pid());
@@ -335,20 +337,20 @@ TEST_F(ApplicationReelle, laFeuilleDuMotDePasseOublieEnClairEtEnSombre) {
     ASSERT_FALSE(q.fenetre().isEmpty());
     ASSERT_TRUE(q.montre("Mot de passe oublié ?")) << q.journal().toStdString();
     portail.definirSchema(1);
-    attendre([] { return false; }, 500);
+    attendreLeProgramme([] { return false; }, 500);
     capturer(u"application-connexion-sombre.png"_qs);
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Envoyer le lien"));
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Mot de passe oublié ?"));
     ASSERT_TRUE(q.montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Annuler"));
-    attendre([] { return false; }, 400);
+    attendreLeProgramme([] { return false; }, 400);
     capturer(u"application-oubli-sombre.png"_qs);
     portail.definirSchema(2);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-oubli-clair.png"_qs);
     // Échap ferme la feuille ; l'écran de connexion reste.
     touche(u"Escape"_qs);
-    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
+    EXPECT_TRUE(attendreLeProgramme([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
         << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Adresse e-mail"));
 }
@@ -370,19 +372,19 @@ TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Choisissez votre espace")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendre([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
+    ASSERT_TRUE(attendreLeProgramme([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
     capturer(u"application-organisation-clair.png"_qs);
     portail.definirSchema(1);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-organisation-sombre.png"_qs);
     portail.definirSchema(2);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), commencantPar(q.pid(), "Coopérative Sud")->nom));
     ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Nouvelle conversation"));
     capturer(u"application-accord-clair.png"_qs);
     portail.definirSchema(1);
-    attendre([] { return false; }, 800);
+    attendreLeProgramme([] { return false; }, 800);
     capturer(u"application-accord-sombre.png"_qs);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "J'accepte"));
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -483,17 +485,18 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
     // Le démarrage fini : les modules chargés après la première image sont branchés.
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
         << q.journal().toStdString();
     AutreClient autre;
-    attendre([] { return false; }, 300);
+    attendreLeProgramme([] { return false; }, 300);
     xdotool({u"windowactivate"_qs, u"--sync"_qs, autre.id()});
-    ASSERT_TRUE(attendre([&] { return fenetreActive() == autre.id(); }, 5000));
+    ASSERT_TRUE(attendreLeProgramme([&] { return fenetreActive() == autre.id(); }, 5000));
     touche(u"ctrl+alt+space"_qs);
-    EXPECT_TRUE(attendre([&] { return fenetreActive() == principale; }, 5000)) << q.journal().toStdString();
-    EXPECT_TRUE(attendre([&] { return q.journal().contains(u"nouvelle conversation demandée (1)"_qs); }, 5000))
+    EXPECT_TRUE(attendreLeProgramme([&] { return fenetreActive() == principale; }, 5000)) << q.journal().toStdString();
+    EXPECT_TRUE(
+        attendreLeProgramme([&] { return q.journal().contains(u"nouvelle conversation demandée (1)"_qs); }, 5000))
         << q.journal().toStdString();
-    attendre([] { return false; }, 300);
+    attendreLeProgramme([] { return false; }, 300);
     EXPECT_FALSE(q.journal().contains(u"nouvelle conversation demandée (2)"_qs));
 }
 
@@ -508,6 +511,7 @@ TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
         EXPECT_FALSE(q.journal().contains(u"plantage de la session précédente"_qs));
     }
     Quorel suivant(doublure.base(), dossier);
-    EXPECT_TRUE(attendre([&] { return suivant.journal().contains(u"plantage de la session précédente remis"_qs); }))
-        << suivant.journal().toStdString();
+    EXPECT_TRUE(attendreLeProgramme([&] {
+        return suivant.journal().contains(u"plantage de la session précédente remis"_qs);
+    })) << suivant.journal().toStdString();
 }

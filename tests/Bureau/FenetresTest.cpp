@@ -27,6 +27,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -338,11 +339,6 @@ protected:
     std::unique_ptr<QuorelApp> app;
 };
 
-void rendre(QWidget* w, const QString& nom) {
-    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-    w->grab().save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom));
-}
-
 }  // namespace
 
 // Ce qui se branche après le lancement attend la première image de la
@@ -552,12 +548,12 @@ TEST_F(BancApplication, rendusDeLaFenetrePrincipaleEnClairEtEnSombre) {
     principale->resize(1200, 760);
     tourDeBoucle();
     Tests::attendre(app->session().choisirMode(ModeChoisi::clair));
-    rendre(principale, u"application-clair.png"_qs);
+    Rendus::saisir(principale, u"application-clair.png"_qs);
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::clair);
     Tests::attendre(app->session().choisirMode(ModeChoisi::sombre));
     tourDeBoucle();
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::sombre);
-    rendre(principale, u"application-sombre.png"_qs);
+    Rendus::saisir(principale, u"application-sombre.png"_qs);
 }
 
 TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
@@ -572,7 +568,7 @@ TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {
     tourDeBoucle();
     EXPECT_TRUE(carte->isVisible());
     EXPECT_EQ(carte->detail()->text(), u"Une nouvelle version s'installe au redémarrage."_qs);
-    rendre(carte, u"application-cartouche.png"_qs);
+    Rendus::saisir(carte, u"application-cartouche.png"_qs);
     carte->bouton()->click();
     carte->bouton()->click();
     EXPECT_EQ(moteur->installations, 1);
@@ -624,7 +620,7 @@ TEST_F(BancApplication, lIssueDUneVerificationSeLitDansUneFeuille) {
             textes << t->text();
         EXPECT_TRUE(textes.contains(
             u"La version 2.5.0 est disponible. Installez-la avec le gestionnaire de paquets du système."_qs));
-        rendre(montrees[0], u"application-mise-a-jour-"_qs + QString::fromLatin1(a.nom) + u".png"_qs);
+        Rendus::saisir(montrees[0], u"application-mise-a-jour-"_qs + QString::fromLatin1(a.nom) + u".png"_qs);
         // Une seconde issue tant que la feuille est ouverte : la même feuille la dit.
         emit moteur->issue(u"Quorel est à jour."_qs);
         tourDeBoucle();

@@ -4,15 +4,16 @@
 
 #include "Banc.h"
 
+#include "Plateforme/Bureau/PanneauFlottant.h"
 #include "UI/Application/BulleDuDirect.h"
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Application/FenetresDeNote.h"
-#include "Plateforme/Bureau/PanneauFlottant.h"
 #include "UI/Application/IndicateurEnregistrement.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/PiluleDIndicateur.h"
 #include "UI/Application/ReglageIndicateur.h"
 #include "UI/Theme.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
@@ -33,11 +34,6 @@ namespace {
 
 TourDeParole tour(const QString& locuteur, const QString& texte, std::optional<QString> voie = std::nullopt) {
     return {QUuid::createUuid(), locuteur, texte, 0, 1, std::move(voie)};
-}
-
-void rendre(QWidget* w, const QString& nom) {
-    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-    w->grab().save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom));
 }
 
 class BancIndicateur : public BancBureau {
@@ -487,7 +483,8 @@ TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
             auto* pilule = new PiluleDIndicateur(enregistreur, {}, &fond);
             fond.resize(pilule->sizeHint());
             pilule->resize(pilule->sizeHint());
-            rendre(&fond, QStringLiteral("indicateur-pastille-%1%2.png").arg(nom, pause ? u"-pause"_qs : QString()));
+            Rendus::saisir(&fond,
+                           QStringLiteral("indicateur-pastille-%1%2.png").arg(nom, pause ? u"-pause"_qs : QString()));
         }
         for (const bool vide : {false, true}) {
             QWidget fond;
@@ -510,7 +507,8 @@ TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
                           u"La transcription sera disponible après l'arrêt de l'enregistrement."_qs);
             else
                 EXPECT_EQ(carte->dessin()->bulles().size(), 3);
-            rendre(&fond, QStringLiteral("indicateur-transcription-%1%2.png").arg(nom, vide ? u"-vide"_qs : QString()));
+            Rendus::saisir(
+                &fond, QStringLiteral("indicateur-transcription-%1%2.png").arg(nom, vide ? u"-vide"_qs : QString()));
         }
     }
 }

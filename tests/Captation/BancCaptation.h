@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace Captation {
@@ -43,8 +43,7 @@ inline void capturer(QtMsgType type, const QMessageLogContext& contexte, const Q
     if (lignesCapturees && contexte.category && QByteArray(contexte.category) == "fr.quorel.assistant.captation") {
         lignesCapturees->push_back(message);
         instantsCaptures->push_back(Plateforme::Horloge::courante().monotoneMs());
-    }
-    else if (ancienGestionnaire)
+    } else if (ancienGestionnaire)
         ancienGestionnaire(type, contexte, message);
 }
 
@@ -54,6 +53,7 @@ constexpr std::int32_t kPidAppel = 20;
 inline const QString kMicro = QStringLiteral("micro-usb");
 inline const QString kSortie = QStringLiteral("haut-parleurs");
 inline const CleApplication kCleVisio{QStringLiteral("bundle:org.exemple.Visio")};
+inline const IdentiteApplication kAppVisio{kCleVisio, QStringLiteral("Visio")};
 
 inline Plateforme::AppareilSon micro(const QString& uid, const QString& nom, double debit = 48000,
                                      std::int64_t canaux = 1) {
@@ -179,8 +179,7 @@ protected:
             const std::int64_t trames = 48 * ms;
             std::vector<float> donnees(static_cast<std::size_t>(trames));
             for (std::int64_t f = 0; f < trames; ++f)
-                donnees[std::size_t(f)] =
-                    amplitude * float(std::sin(2 * M_PI * 440.0 * double(phase + f) / 48000.0));
+                donnees[std::size_t(f)] = amplitude * float(std::sin(2 * M_PI * 440.0 * double(phase + f) / 48000.0));
             phase += trames;
             const Plateforme::TamponAudio tampon{1, std::uint32_t(donnees.size() * sizeof(float)), donnees.data()};
             Plateforme::BlocCapture bloc;
@@ -217,7 +216,8 @@ protected:
     // Démarre une captation et attend sa réponse.
     void demarrer(SourceCaptation source = SourceCaptation::applications,
                   std::vector<IdentiteApplication> acceptees = {}) {
-        Tests::attendre(captation->demarrer({source, std::move(acceptees), std::nullopt}, {&puitsMoi, &puitsEux, nullptr}));
+        Tests::attendre(
+            captation->demarrer({source, std::move(acceptees), std::nullopt}, {&puitsMoi, &puitsEux, nullptr}));
         traiter();
     }
     void arreter() {

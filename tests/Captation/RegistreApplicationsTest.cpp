@@ -18,7 +18,7 @@ using Plateforme::ProcessusSon;
 
 namespace {
 
-constexpr std::int32_t kQuorel = 500;
+constexpr std::int32_t kPidQuorel = 500;
 
 InfoSysteme systeme(std::int32_t pid, std::optional<std::int32_t> parent, const char* exe, const char* id = "",
                     std::uint64_t naissance = 1) {
@@ -31,7 +31,7 @@ InfoSysteme systeme(std::int32_t pid, std::optional<std::int32_t> parent, const 
     return i;
 }
 
-ProcessusSon processus(std::int32_t pid, bool entree, bool sortie) {
+ProcessusSon processusSon(std::int32_t pid, bool entree, bool sortie) {
     ProcessusSon p;
     p.objet = std::uint32_t(pid);
     p.pid = pid;
@@ -58,7 +58,7 @@ protected:
     Plateforme::SonEnMemoire son_;
     Plateforme::TableProcessusEnMemoire table_;
     Plateforme::EntreesBureauEnMemoire entrees_;
-    RegistreApplications registre_{son_, table_, entrees_, kQuorel};
+    RegistreApplications registre_{son_, table_, entrees_, kPidQuorel};
 };
 
 }  // namespace
@@ -68,12 +68,12 @@ TEST_F(RegistreApplicationsTest, chaqueProcessusPrendLIdentiteDeSonApplication) 
     table_.definir(systeme(1, std::nullopt, "/sbin/init"));
     table_.definir(systeme(10, 1, "/usr/bin/visio", "org.exemple.Visio"));
     table_.definir(systeme(11, 1, "/usr/local/bin/outil"));
-    table_.definir(systeme(kQuorel, 1, "/usr/bin/quorel"));
-    auto p10 = ::processus(10, true, false);
+    table_.definir(systeme(kPidQuorel, 1, "/usr/bin/quorel"));
+    auto p10 = processusSon(10, true, false);
     p10.appareilsEntree = {QStringLiteral("micro"), QStringLiteral("fr.quorel.captation.1"), QStringLiteral("micro")};
-    auto p11 = ::processus(11, false, true);
+    auto p11 = processusSon(11, false, true);
     p11.appareilsSortie = {QStringLiteral("sortie")};
-    processus({p10, p11, ::processus(kQuorel, true, true), ::processus(12, false, true)});
+    processus({p10, p11, processusSon(kPidQuorel, true, true), processusSon(12, false, true)});
 
     const auto r = registre_.releverMaintenant();
     EXPECT_TRUE(r.lisible);
@@ -101,7 +101,7 @@ TEST_F(RegistreApplicationsTest, unIdentifiantQuiNEstPasUnNomDeFichierNEstPasUnI
     for (const auto& [id, cle] : cas) {
         SCOPED_TRACE(id);
         table_.definir(systeme(20, std::nullopt, "/usr/bin/a", id, std::uint64_t(std::hash<std::string>{}(id))));
-        auto p = ::processus(20, false, true);
+        auto p = processusSon(20, false, true);
         p.idApplication = QString::fromLatin1(id);  // celui que le serveur de son annonce
         processus({p});
         const auto r = registre_.releverMaintenant();
@@ -115,7 +115,7 @@ TEST_F(RegistreApplicationsTest, unIdentifiantQuiNEstPasUnNomDeFichierNEstPasUnI
 TEST_F(RegistreApplicationsTest, lIdentifiantDuServeurDeSonSertQuandLeSystemeNEnDonnePas) {
     entrees_.definir(QStringLiteral("org.exemple.Boite"), {QStringLiteral("Boîte"), false});
     table_.definir(systeme(30, std::nullopt, "/app/bin/boite"));
-    auto p = ::processus(30, false, true);
+    auto p = processusSon(30, false, true);
     p.idApplication = QStringLiteral("org.exemple.Boite");
     processus({p});
     const auto r = registre_.releverMaintenant();
@@ -130,7 +130,7 @@ TEST_F(RegistreApplicationsTest, unPidReutiliseEstReluEtUnPidConnuNeLEstPas) {
     entrees_.definir(QStringLiteral("org.exemple.A"), {QStringLiteral("A"), true});
     entrees_.definir(QStringLiteral("org.exemple.B"), {QStringLiteral("B"), true});
     table_.definir(systeme(40, std::nullopt, "/usr/bin/a", "org.exemple.A", 100));
-    processus({::processus(40, false, true)});
+    processus({processusSon(40, false, true)});
     EXPECT_EQ(registre_.releverMaintenant().processus[0].identite->nom, QStringLiteral("A"));
 
     // Même naissance : l'identité gardée sert, même si la table change.
@@ -145,19 +145,19 @@ TEST_F(RegistreApplicationsTest, unOutilLanceParUneApplicationLuiRevient) {
     entrees_.definir(QStringLiteral("org.exemple.Visio"), {QStringLiteral("Visio"), true});
     table_.definir(systeme(50, 1, "/usr/bin/visio", "org.exemple.Visio"));
     table_.definir(systeme(51, 50, "/usr/lib/visio/aide", "org.exemple.Visio.Aide"));
-    processus({::processus(51, true, false)});
+    processus({processusSon(51, true, false)});
     const auto r = registre_.releverMaintenant();
     EXPECT_EQ(r.processus[0].identite, identite("bundle:org.exemple.Visio", "Visio"));
 }
 
 TEST_F(RegistreApplicationsTest, laRemonteeDesAncetresSArreteASixEtNeTournePasEnRond) {
-    table_.definir(systeme(kQuorel, 1, "/usr/bin/quorel"));
+    table_.definir(systeme(kPidQuorel, 1, "/usr/bin/quorel"));
     // Quorel est le sixième ancêtre, puis le septième.
     for (const auto& [base, rang, notre] : {std::tuple{200, 6, true}, std::tuple{300, 7, false}}) {
         SCOPED_TRACE(rang);
         for (std::int32_t pid = base; pid < base + rang; ++pid)
-            table_.definir(systeme(pid, pid + 1 == base + rang ? kQuorel : pid + 1, "/usr/bin/x"));
-        processus({::processus(base, false, true)});
+            table_.definir(systeme(pid, pid + 1 == base + rang ? kPidQuorel : pid + 1, "/usr/bin/x"));
+        processus({processusSon(base, false, true)});
         const auto r = registre_.releverMaintenant();
         ASSERT_EQ(r.processus.size(), 1u);
         EXPECT_EQ(r.processus[0].estQuorel, notre);
@@ -166,7 +166,7 @@ TEST_F(RegistreApplicationsTest, laRemonteeDesAncetresSArreteASixEtNeTournePasEn
     // Un cycle 80 → 81 → 80 se termine.
     table_.definir(systeme(80, 81, "/usr/bin/y"));
     table_.definir(systeme(81, 80, "/usr/bin/y"));
-    processus({::processus(80, false, true)});
+    processus({processusSon(80, false, true)});
     const auto r = registre_.releverMaintenant();
     ASSERT_EQ(r.processus.size(), 1u);
     EXPECT_EQ(r.processus[0].identite, identite("exe:/usr/bin/y", "y"));
@@ -182,18 +182,18 @@ TEST_F(RegistreApplicationsTest, unServeurInjoignableDonneUneLectureIllisibleEtU
     EXPECT_FALSE(r.lisible);
     EXPECT_TRUE(r.processus.empty());
     EXPECT_FALSE(RegistreApplications::objetsAvecEntree(son_));
-    EXPECT_TRUE(RegistreApplications::objetsProcessus(son_, kQuorel).empty());
+    EXPECT_TRUE(RegistreApplications::objetsProcessus(son_, kPidQuorel).empty());
 }
 
 TEST_F(RegistreApplicationsTest, unExecutableIllisibleNeSeSignaleQuUneFois) {
     table_.definir(systeme(100, std::nullopt, ""));
     table_.definir(systeme(101, std::nullopt, ""));
-    processus({::processus(100, false, true)});
+    processus({processusSon(100, false, true)});
     EXPECT_FALSE(registre_.cheminIllisibleSignale());
     const auto r = registre_.releverMaintenant();
     EXPECT_TRUE(registre_.cheminIllisibleSignale());
     EXPECT_FALSE(r.processus[0].identite);
-    processus({::processus(101, false, true)});
+    processus({processusSon(101, false, true)});
     registre_.releverMaintenant();
     EXPECT_TRUE(registre_.cheminIllisibleSignale());
     EXPECT_EQ(RegistreApplications::ligneCheminIllisible(100),
@@ -214,12 +214,13 @@ TEST_F(RegistreApplicationsTest, lesSondesRetirentNosAppareilsEtNotreProcessus) 
         sortie.canauxSortie = 2;
         sortie.enMarche = true;
         e.appareils = {micro, notre, sortie};
-        e.processus = {::processus(10, true, false), ::processus(kQuorel, true, false), ::processus(11, false, true)};
+        e.processus = {processusSon(10, true, false), processusSon(kPidQuorel, true, false),
+                       processusSon(11, false, true)};
     });
     EXPECT_EQ(RegistreApplications::objetsAppareils(son_),
               (std::vector<QString>{QStringLiteral("micro"), QStringLiteral("sortie")}));
-    EXPECT_EQ(RegistreApplications::objetsProcessus(son_, kQuorel), (std::vector<std::uint32_t>{10, 11}));
-    EXPECT_EQ(RegistreApplications::objetsAvecEntree(son_), (std::set<std::uint32_t>{10, std::uint32_t(kQuorel)}));
+    EXPECT_EQ(RegistreApplications::objetsProcessus(son_, kPidQuorel), (std::vector<std::uint32_t>{10, 11}));
+    EXPECT_EQ(RegistreApplications::objetsAvecEntree(son_), (std::set<std::uint32_t>{10, std::uint32_t(kPidQuorel)}));
     // Notre appareil tourne, une sortie aussi : aucune entrée ne tourne.
     EXPECT_FALSE(RegistreApplications::uneEntreeEnMarche(son_));
     son_.modifier([](EtatSon& e) { e.appareils[0].enMarche = true; });
@@ -228,7 +229,7 @@ TEST_F(RegistreApplicationsTest, lesSondesRetirentNosAppareilsEtNotreProcessus) 
 
 TEST_F(RegistreApplicationsTest, releverSeFaitSurLeFilDuRegistre) {
     table_.definir(systeme(10, std::nullopt, "/usr/bin/a"));
-    processus({::processus(10, false, true)});
+    processus({processusSon(10, false, true)});
     const auto r = Tests::attendre(registre_.relever());
     EXPECT_EQ(r, registre_.releverMaintenant());
     EXPECT_EQ(r.processus.size(), 1u);

@@ -13,7 +13,7 @@ using namespace Captation;
 
 namespace {
 
-IdentiteApplication app(const char* k, const char* nom) {
+IdentiteApplication identite(const char* k, const char* nom) {
     return {cle(k), QString::fromUtf8(nom)};
 }
 
@@ -21,14 +21,14 @@ IdentiteApplication app(const char* k, const char* nom) {
 
 TEST(Sourdines, applicationsMuettes) {
     EtatSourdines e;
-    EXPECT_TRUE(Regles::estMuette(app("bundle:com.apple.corespeechd", "Siri"), e));
-    EXPECT_TRUE(Regles::estMuette(app("bundle:com.apple.CoreSpeech", "Siri"), e));
-    EXPECT_FALSE(Regles::estMuette(app("bundle:org.visio", "Visio"), e));
+    EXPECT_TRUE(Regles::estMuette(identite("bundle:com.apple.corespeechd", "Siri"), e));
+    EXPECT_TRUE(Regles::estMuette(identite("bundle:com.apple.CoreSpeech", "Siri"), e));
+    EXPECT_FALSE(Regles::estMuette(identite("bundle:org.visio", "Visio"), e));
     e.sourdines = {{cle("bundle:org.visio"), QStringLiteral("autre nom")}};
     e.heritees = {QStringLiteral("Radio")};
-    EXPECT_TRUE(Regles::estMuette(app("bundle:org.visio", "Visio"), e));
-    EXPECT_TRUE(Regles::estMuette(app("exe:/radio", "Radio"), e));
-    EXPECT_FALSE(Regles::estMuette(app("exe:/radio", "Radio "), e));
+    EXPECT_TRUE(Regles::estMuette(identite("bundle:org.visio", "Visio"), e));
+    EXPECT_TRUE(Regles::estMuette(identite("exe:/radio", "Radio"), e));
+    EXPECT_FALSE(Regles::estMuette(identite("exe:/radio", "Radio "), e));
 }
 
 TEST(Sourdines, migrationDesNoms) {
@@ -39,9 +39,9 @@ TEST(Sourdines, migrationDesNoms) {
                    {cle("bundle:com.apple.CoreSpeech"), QStringLiteral("Siri")},
                    {cle("bundle:z"), QStringLiteral("Zèbre bis")},
                    {cle("bundle:a"), QStringLiteral("Zèbre")}};
-    const std::vector<IdentiteApplication> vues = {app("bundle:visio", "Visio"), app("bundle:visio", "Visio"),
-                                                   app("bundle:d1", "Double"), app("bundle:d2", "Double"),
-                                                   app("bundle:e", "Espace")};
+    const std::vector<IdentiteApplication> vues = {identite("bundle:visio", "Visio"), identite("bundle:visio", "Visio"),
+                                                   identite("bundle:d1", "Double"), identite("bundle:d2", "Double"),
+                                                   identite("bundle:e", "Espace")};
     const EtatSourdines m = Regles::migrerSourdines(e, vues);
     EtatSourdines attendu;
     attendu.sourdines = {{cle("bundle:visio"), QStringLiteral("Visio")},
@@ -121,14 +121,15 @@ TEST(Textes, phrases) {
 
 TEST(Textes, libelleDeLaSource) {
     const auto un = [](const char* nom) {
-        return Textes::libelleSource(SourceCaptation::applications, {app("bundle:x", nom)});
+        return Textes::libelleSource(SourceCaptation::applications, {identite("bundle:x", nom)});
     };
     EXPECT_EQ(Textes::libelleSource(SourceCaptation::microSeul, {}), QStringLiteral("Micro seul"));
     EXPECT_EQ(Textes::libelleSource(SourceCaptation::toutLeMac, {}),
               QStringLiteral("Micro + tout le son de l'ordinateur"));
     EXPECT_EQ(Textes::libelleSource(SourceCaptation::applications, {}), QStringLiteral("Micro + son de l'application"));
-    EXPECT_EQ(Textes::libelleSource(SourceCaptation::applications, {app("bundle:a", "A"), app("bundle:b", "B")}),
-              QStringLiteral("Micro + son des applications"));
+    EXPECT_EQ(
+        Textes::libelleSource(SourceCaptation::applications, {identite("bundle:a", "A"), identite("bundle:b", "B")}),
+        QStringLiteral("Micro + son des applications"));
     EXPECT_EQ(un("Équipe"), QStringLiteral("Micro + son d'Équipe"));
     EXPECT_EQ(un("Zoom"), QStringLiteral("Micro + son de Zoom"));
     EXPECT_EQ(un("Hub"), QStringLiteral("Micro + son de Hub"));

@@ -26,7 +26,6 @@ protected:
     }
 };
 
-const IdentiteApplication kAppVisio{kCleVisio, QStringLiteral("Visio")};
 const IdentiteApplication kAppAppel{CleApplication(QStringLiteral("bundle:org.exemple.Appel")),
                                     QStringLiteral("Appel")};
 const QString kLigneSortie = QStringLiteral("eux : débit ou vie d'une sortie suivie changé, reconstruction due");
@@ -185,9 +184,8 @@ TEST_F(Reactions, UnMicroBienPlusBasQueDHabitudeEstSignale) {
 }
 
 TEST_F(Reactions, UnAutreMicroLuSAnnonceQuatreSecondesLeMemeJamais) {
-    son.modifier([](Plateforme::EtatSon& e) {
-        e.appareils.push_back(micro(QStringLiteral("m2"), QStringLiteral("Micro 2")));
-    });
+    son.modifier(
+        [](Plateforme::EtatSon& e) { e.appareils.push_back(micro(QStringLiteral("m2"), QStringLiteral("Micro 2"))); });
     creer();
     demarrer(SourceCaptation::microSeul);
     amplitude = 0.1f;
@@ -259,10 +257,10 @@ TEST_F(Reactions, LeMicroPerduNommeLeSonQueLesAutresGardent) {
         bool appelJoue;  // Visio joue toujours
         SonDe attendu;
     };
-    for (const Cas& c : {Cas{"seule Visio a joué", SourceCaptation::applications, false,
-                             SonDe::application(QStringLiteral("Visio"))},
-                         Cas{"les deux ont joué", SourceCaptation::applications, true, SonDe::applications()},
-                         Cas{"tout l'ordinateur", SourceCaptation::toutLeMac, false, SonDe::mac()}}) {
+    for (const Cas& c :
+         {Cas{"seule Visio a joué", SourceCaptation::applications, false, SonDe::application(QStringLiteral("Visio"))},
+          Cas{"les deux ont joué", SourceCaptation::applications, true, SonDe::applications()},
+          Cas{"tout l'ordinateur", SourceCaptation::toutLeMac, false, SonDe::mac()}}) {
         SCOPED_TRACE(c.nom);
         son.modifier([](Plateforme::EtatSon& e) {
             e.appareils = {micro(kMicro, QStringLiteral("Micro USB")), sortie(kSortie)};
@@ -376,13 +374,12 @@ TEST_F(Reactions, LeLibelleDeMoiSuitLaSeparationDuSonDesAutres) {
         bool separable;
         Etiquette etiquette;
     };
-    for (const Cas& c :
-         {Cas{"haut-parleurs, son des autres suspendu", SourceCaptation::applications,
-              Plateforme::TerminalSon::hautParleur, false, Etiquette::micro},
-          Cas{"casque, son des autres suspendu", SourceCaptation::applications, Plateforme::TerminalSon::casque, true,
-              Etiquette::moi},
-          Cas{"micro seul", SourceCaptation::microSeul, Plateforme::TerminalSon::hautParleur, true,
-              Etiquette::participant}}) {
+    for (const Cas& c : {Cas{"haut-parleurs, son des autres suspendu", SourceCaptation::applications,
+                             Plateforme::TerminalSon::hautParleur, false, Etiquette::micro},
+                         Cas{"casque, son des autres suspendu", SourceCaptation::applications,
+                             Plateforme::TerminalSon::casque, true, Etiquette::moi},
+                         Cas{"micro seul", SourceCaptation::microSeul, Plateforme::TerminalSon::hautParleur, true,
+                             Etiquette::participant}}) {
         SCOPED_TRACE(c.nom);
         son.modifier([&](Plateforme::EtatSon& e) { e.appareils[1].terminalSortie = c.terminal; });
         poserProcessus({processus(kPidVisio, false, true)});

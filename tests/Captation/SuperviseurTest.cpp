@@ -10,8 +10,6 @@ namespace {
 
 class Superviseur : public BancCaptation {};
 
-const IdentiteApplication kAppVisio{kCleVisio, QStringLiteral("Visio")};
-
 }  // namespace
 
 TEST_F(Superviseur, UneCaptationOuvreLeMicroPuisLArretRendLEtatDeRepos) {
@@ -531,7 +529,8 @@ TEST_F(Superviseur, LesApplicationsQueLUtilisateurAFaitTaireNApparaissentPasAuMi
     QObject::connect(captation.get(), &Captation::Captation::etatChange, [&] { ++changements; });
 
     // Par sa clé, aussitôt, sans attendre le superviseur.
-    MagasinSourdines::poser({{{CleApplication(QStringLiteral("bundle:org.exemple.Appel")), QStringLiteral("Appel")}}, {}});
+    MagasinSourdines::poser(
+        {{{CleApplication(QStringLiteral("bundle:org.exemple.Appel")), QStringLiteral("Appel")}}, {}});
     EXPECT_EQ(noms(), (std::vector<QString>{QStringLiteral("Visio")}));
     EXPECT_EQ(changements, 1);
     // Par son nom hérité de l'ancienne liste.
@@ -762,5 +761,6 @@ TEST_F(Superviseur, LesMicrosSeRangentParNomLesNombresParLeurValeur) {
     std::vector<QString> noms;
     for (const auto& a : captation->etat().micros)
         noms.push_back(a.nom);
-    EXPECT_EQ(noms, (std::vector<QString>{QStringLiteral("casque"), QStringLiteral("Micro 2"), QStringLiteral("Micro 10")}));
+    EXPECT_EQ(noms,
+              (std::vector<QString>{QStringLiteral("casque"), QStringLiteral("Micro 2"), QStringLiteral("Micro 10")}));
 }

@@ -26,6 +26,7 @@
 #include "UI/Connexion/InjoignableView.h"
 #include "UI/Connexion/PiecesDEntree.h"
 #include "tests/Connexion/BancComptes.h"
+#include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,16 +41,11 @@ using namespace std::chrono_literals;
 using Genre = Session::Etat::Genre;
 using J = nlohmann::ordered_json;
 
+using Tests::touche;
+
 namespace {
 
-void touche(QWidget* cible, int t) {
-    QKeyEvent appui(QEvent::KeyPress, t, Qt::NoModifier);
-    QApplication::sendEvent(cible, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, t, Qt::NoModifier);
-    QApplication::sendEvent(cible, &relache);
-}
-
-void tour() {
+void tours() {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
 }
@@ -114,7 +110,7 @@ protected:
         l->addWidget(pile, 1);
         fenetre->resize(taille);
         fenetre->show();
-        tour();
+        tours();
         return racine;
     }
     // L'écran des comptes chargé, tel qu'un écran poussé le montre.
@@ -122,9 +118,9 @@ protected:
         auto* vue = new ComptesView(*session);
         ouvrir(new QWidget, aspect);
         Navigation::pousser(pile->racine(), vue);
-        tour();
+        tours();
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
-        tour();
+        tours();
         // Un cadre reconstruit entre-temps laisse l'ancien à détruire plus tard :
         // qu'il parte avant qu'on compte les rangées.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -133,7 +129,7 @@ protected:
     ConnecteursView* ouvrirConnecteurs(Aspect aspect = Aspect::clair) {
         auto* vue = ouvrir(new ConnecteursView(*session), aspect);
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
-        tour();
+        tours();
         // Un cadre reconstruit entre-temps laisse l'ancien à détruire plus tard :
         // qu'il parte avant qu'on compte les rangées.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -177,16 +173,16 @@ TEST_F(VuesComptesTest, laConfirmationObeitAEchapEtAEntree) {
 
     // Échap : la feuille se ferme, rien ne part.
     vue->boutonDeconnecter(u"google"_qs)->click();
-    tour();
+    tours();
     ASSERT_TRUE(vue->confirmation()->feuille());
     touche(vue->confirmation()->feuille(), Qt::Key_Escape);
-    tour();
+    tours();
     EXPECT_FALSE(vue->aDeconnecter().valeur());
     EXPECT_EQ(nombre("/api/assistant/me/comptes/google"), 0);
 
     // Entrée : la déconnexion part, l'annonce dit son issue, la carte se refait.
     vue->boutonDeconnecter(u"google"_qs)->click();
-    tour();
+    tours();
     ASSERT_TRUE(vue->confirmation()->feuille());
     Rendus::ecrire(vue->confirmation()->feuille(), u"comptes-confirmation-clair"_qs);
     touche(vue->confirmation()->feuille(), Qt::Key_Return);
@@ -204,7 +200,7 @@ TEST_F(VuesComptesTest, pendantUneConnexionLesAutresBoutonsAttendent) {
     navigateur.attendre();
     vue->boutonPrincipal(u"microsoft"_qs)->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return navigateur.enAttente(); }));
-    tour();
+    tours();
     EXPECT_TRUE(vue->boutonPrincipal(u"microsoft"_qs)->enCours());
     EXPECT_FALSE(vue->boutonDeconnecter(u"google"_qs)->isEnabled());
     // L'adresse ouverte est la page de la doublure, sur la boucle locale.
@@ -261,7 +257,7 @@ TEST_F(VuesComptesTest, lesRangeesPoussentLeurEcranEtEnReviennent) {
         ASSERT_GE(i, 0);
         serveur.oublierRequetes();
         vue->rangees()[i]->click();
-        tour();
+        tours();
         ASSERT_TRUE(vue->pousse());
         EXPECT_EQ(pile->profondeur(), 2);
         EXPECT_EQ(pile->sommet(), vue->pousse());
@@ -278,12 +274,12 @@ TEST_F(VuesComptesTest, lesRangeesPoussentLeurEcranEtEnReviennent) {
         }
         // Revenir : le détail se referme, et la liste se relit en silence.
         pile->revenir();
-        tour();
+        tours();
         EXPECT_EQ(pile->profondeur(), 1);
         EXPECT_FALSE(vue->modele().detail());
         ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/me/connecteurs") >= 1; }));
         EXPECT_FALSE(vue->charge()->findChild<EcranEchec*>());
-        tour();
+        tours();
     }
 }
 
@@ -300,18 +296,18 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
 
     // La feuille d'information : Échap la ferme et le modèle le sait.
     vue->rangees()[doc]->click();
-    tour();
+    tours();
     ASSERT_TRUE(vue->feuilleDInformation()->feuille());
     EXPECT_TRUE(montreLeTexte(vue->feuilleDInformation()->feuille(), *v->lignes[doc].information));
     Rendus::ecrire(vue->feuilleDInformation()->feuille(), u"connecteurs-information-clair"_qs);
     touche(vue->feuilleDInformation()->feuille(), Qt::Key_Escape);
-    tour();
+    tours();
     EXPECT_FALSE(vue->modele().information());
     EXPECT_FALSE(vue->feuilleDInformation()->feuille());
 
     // Le catalogue, puis la feuille d'ajout depuis une entrée : titrée comme elle.
     vue->onglets()->boutons()[1]->click();
-    tour();
+    tours();
     EXPECT_TRUE(vue->modele().catalogueMontre());
     EXPECT_TRUE(vue->rangees().isEmpty());
     auto* entree = vue->findChild<QWidget*>(u"entree:carnets"_qs);
@@ -320,7 +316,7 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     ASSERT_TRUE(ajouter);
     EXPECT_EQ(ajouter->accessibleName(), u"Ajouter Carnets partagés"_qs);
     ajouter->click();
-    tour();
+    tours();
     ASSERT_TRUE(vue->modele().ajout());
     ASSERT_TRUE(vue->modele().ajout()->depart);
     EXPECT_EQ(vue->modele().ajout()->depart->adresse, u"https://mcp.carnets.test/mcp"_qs);
@@ -330,7 +326,7 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     EXPECT_EQ(cadre->entete()->titreDeNavigation(), u"Carnets partagés"_qs);
     Rendus::ecrire(vue->feuilleDAjout()->feuille(), u"connecteurs-ajout-clair"_qs);
     touche(vue->feuilleDAjout()->feuille(), Qt::Key_Escape);
-    tour();
+    tours();
     EXPECT_FALSE(vue->modele().ajout());
 
     // Une entrée déjà reliée mène à sa rangée, sur l'onglet des siens.
@@ -340,7 +336,7 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     auto* lien = agenda->findChild<Lien*>();
     ASSERT_TRUE(lien);
     lien->click();
-    tour();
+    tours();
     EXPECT_FALSE(vue->modele().catalogueMontre());
     ASSERT_TRUE(qobject_cast<ComptesView*>(vue->pousse()));
 }
@@ -354,16 +350,16 @@ TEST_F(VuesComptesTest, horsDeLaColonneDeDetailLEcranAPilePropre) {
     l->addWidget(ecran);
     hote->resize(800, 640);
     hote->show();
-    tour();
+    tours();
     auto* racine = qobject_cast<PileRacine*>(ecran);
     ASSERT_TRUE(racine);
     auto* vue = qobject_cast<ConnecteursView*>(racine->contenu());
     ASSERT_TRUE(vue);
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
-    tour();
+    tours();
     ASSERT_FALSE(vue->rangees().isEmpty());
     vue->rangees()[0]->click();
-    tour();
+    tours();
     ASSERT_TRUE(vue->pousse());
     ASSERT_TRUE(PileDeNavigation::de(vue));
     EXPECT_EQ(PileDeNavigation::de(vue)->profondeur(), 2);
@@ -378,7 +374,7 @@ TEST_F(VuesComptesTest, rendus) {
         auto* connecteurs = ouvrirConnecteurs(aspect);
         Rendus::ecrire(fenetre.get(), u"connecteurs-"_qs + n);
         connecteurs->modele().definirOnglet(u"decouvrir"_qs);
-        tour();
+        tours();
         Rendus::ecrire(fenetre.get(), u"connecteurs-catalogue-"_qs + n);
     }
     // L'écran sans compte.
@@ -410,7 +406,7 @@ protected:
         l->addWidget(vue);
         fenetre->resize(760, 900);
         fenetre->show();
-        tour();
+        tours();
         return vue;
     }
     void jusquALAccord() {
@@ -457,7 +453,7 @@ TEST_F(VuesEntreeTest, laPorteDeLAccord) {
     scripter("PUT", "/api/assistant/me/accord-ia", 409, R"({"error":"Le texte de l'accord a changé : relisez-le."})");
     vue->bouton()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().erreur().has_value(); }));
-    tour();
+    tours();
     EXPECT_TRUE(vue->message()->isVisible());
     EXPECT_EQ(vue->message()->texte()->text(), u"Le texte de l'accord a changé : relisez-le."_qs);
     EXPECT_FALSE(vue->bouton()->enCours());
@@ -512,7 +508,7 @@ TEST(ListeDesPrestataires, lesRangeesSelonLesPrestataires) {
         l->addWidget(liste);
         fond.resize(420, 400);
         fond.show();
-        tour();
+        tours();
         // Rien sans prestataire : ni carte, ni séparateur, ni texte.
         EXPECT_EQ(liste->isVisibleTo(&fond), !c.tiers.isEmpty());
         EXPECT_EQ(liste->findChildren<Carte*>().size(), c.tiers.isEmpty() ? 0 : 1);

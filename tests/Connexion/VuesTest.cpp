@@ -17,6 +17,7 @@
 #include "UI/Connexion/OubliSheet.h"
 #include "UI/Connexion/PiecesDEntree.h"
 #include "tests/Connexion/BancConnexion.h"
+#include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QKeyEvent>
@@ -26,14 +27,9 @@
 using namespace std::chrono_literals;
 using Genre = Session::Etat::Genre;
 
-namespace {
+using Tests::touche;
 
-void touche(QWidget* cible, int t, const QString& texte = {}) {
-    QKeyEvent appui(QEvent::KeyPress, t, Qt::NoModifier, texte);
-    QApplication::sendEvent(cible, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, t, Qt::NoModifier, texte);
-    QApplication::sendEvent(cible, &relache);
-}
+namespace {
 
 // Tape un texte caractère par caractère, comme au clavier.
 void taper(QWidget* cible, const QString& texte) {

@@ -17,10 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Mesure {
+struct MesureDIssue {
     double valeur = 0;
 };
-QUOREL_JSON(Mesure, valeur)
+QUOREL_JSON(MesureDIssue, valeur)
 
 const QString chemin = QStringLiteral("/api/assistant/mesure");
 
@@ -29,9 +29,9 @@ QCoro::Task<Issue<T>> issueDe(QCoro::Task<T> tache) {
     co_return co_await essayer(std::move(tache));
 }
 
-QCoro::Task<Mesure> echecHorsDuClient() {
+QCoro::Task<MesureDIssue> echecHorsDuClient() {
     throw std::runtime_error("disque plein");
-    co_return Mesure{};
+    co_return MesureDIssue{};
 }
 
 class IssueContreServeur : public ::testing::Test {
@@ -88,7 +88,13 @@ TEST_F(IssueContreServeur, chaqueReponseDuServiceDonneSonIssue) {
          QStringLiteral(R"({"message":"Session expirée."})"),
          QStringLiteral("Session expirée."),
          true},
-        {"refus sans corps", {500, ""}, false, APIError::Genre::http, 500, QString(), QStringLiteral("Erreur 500"),
+        {"refus sans corps",
+         {500, ""},
+         false,
+         APIError::Genre::http,
+         500,
+         QString(),
+         QStringLiteral("Erreur 500"),
          false},
         {"réponse illisible",
          {200, R"({"valeur":"deux"})"},
@@ -102,7 +108,7 @@ TEST_F(IssueContreServeur, chaqueReponseDuServiceDonneSonIssue) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         serveur.scripter("GET", chemin.toStdString(), c.reponse);
-        const auto issue = Tests::attendre(issueDe(api->get<Mesure>(&proprietaire, chemin)));
+        const auto issue = Tests::attendre(issueDe(api->get<MesureDIssue>(&proprietaire, chemin)));
         EXPECT_EQ(issue.reussie(), c.reussie);
         EXPECT_EQ(static_cast<bool>(issue), c.reussie);
         EXPECT_FALSE(issue.annulee());
@@ -129,7 +135,7 @@ TEST_F(IssueContreServeur, unServiceInjoignableEstUnEchecDeTransport) {
     const quint16 port = libre.serverPort();
     libre.close();
     API injoignable(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    const auto issue = Tests::attendre(issueDe(injoignable.get<Mesure>(&proprietaire, chemin)));
+    const auto issue = Tests::attendre(issueDe(injoignable.get<MesureDIssue>(&proprietaire, chemin)));
     EXPECT_TRUE(issue.echouee());
     EXPECT_FALSE(issue.annulee());
     ASSERT_NE(issue.erreurAPI(), nullptr);
@@ -148,10 +154,10 @@ TEST_F(IssueContreServeur, leDepartDuProprietaireEnVolDonneUneAnnulationMuette) 
     serveur.scripter("GET", chemin.toStdString(), lente);
 
     auto ecran = std::make_unique<QObject>();
-    std::optional<Issue<Mesure>> vue;
+    std::optional<Issue<MesureDIssue>> vue;
     bool suiteApresAnnulation = false;
     auto charger = [&](QObject* moi) -> QCoro::Task<> {
-        auto issue = co_await essayer(api->get<Mesure>(moi, chemin));
+        auto issue = co_await essayer(api->get<MesureDIssue>(moi, chemin));
         const bool annulee = issue.annulee();
         vue = std::move(issue);
         if (annulee)
@@ -178,8 +184,9 @@ TEST_F(IssueContreServeur, leDepartDuProprietaireEnVolDonneUneAnnulationMuette) 
 
 TEST_F(IssueContreServeur, uneIssueDeplaceeGardeCeQuElleDitDeSonEchec) {
     serveur.scripter("GET", chemin.toStdString(), {422, R"({"message":"Trop long."})"});
-    std::optional<Issue<Mesure>> premiere = Tests::attendre(issueDe(api->get<Mesure>(&proprietaire, chemin)));
-    Issue<Mesure> deplacee = std::move(*premiere);
+    std::optional<Issue<MesureDIssue>> premiere =
+        Tests::attendre(issueDe(api->get<MesureDIssue>(&proprietaire, chemin)));
+    Issue<MesureDIssue> deplacee = std::move(*premiere);
     premiere.reset();
     EXPECT_EQ(deplacee.statut(), 422);
     EXPECT_EQ(deplacee.texte(), QStringLiteral("Trop long."));

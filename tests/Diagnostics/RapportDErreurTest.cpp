@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString uuid = u"3F2504E0-4F89-11D3-9A0C-0305E82C3301"_qs;
+const QString uuidMajuscules = u"3F2504E0-4F89-11D3-9A0C-0305E82C3301"_qs;
 
 VueRapportDErreur formulaire(const char* json) {
     return Json::decoder<VueRapportDErreur>(QByteArray(json));
@@ -27,17 +27,17 @@ TEST(MemoireDEcran, lectureDUneMemoire) {
     const QString quarante(40, u'a');
     const Cas cas[] = {
         {u"accueil|"_qs, DernierEcran{u"accueil"_qs, std::nullopt}},
-        {u"note|"_qs + uuid, DernierEcran{u"note"_qs, uuid}},
-        {u"note|"_qs + uuid.toLower(), DernierEcran{u"note"_qs, uuid.toLower()}},
+        {u"note|"_qs + uuidMajuscules, DernierEcran{u"note"_qs, uuidMajuscules}},
+        {u"note|"_qs + uuidMajuscules.toLower(), DernierEcran{u"note"_qs, uuidMajuscules.toLower()}},
         {u"note|pas-un-uuid"_qs, DernierEcran{u"note"_qs, std::nullopt}},
-        {u"fenetre-de-note|"_qs + uuid + u"|x"_qs, DernierEcran{u"fenetre-de-note"_qs, std::nullopt}},
+        {u"fenetre-de-note|"_qs + uuidMajuscules + u"|x"_qs, DernierEcran{u"fenetre-de-note"_qs, std::nullopt}},
         {quarante + u'|', DernierEcran{quarante, std::nullopt}},
         {quarante + u"a|"_qs, std::nullopt},
         {u"Accueil|"_qs, std::nullopt},
         {u"écran|"_qs, std::nullopt},
         {u"note2|"_qs, std::nullopt},
         {u"une note|"_qs, std::nullopt},
-        {u"|"_qs + uuid, std::nullopt},
+        {u"|"_qs + uuidMajuscules, std::nullopt},
         {u"accueil"_qs, std::nullopt},
         {u""_qs, std::nullopt},
         {std::nullopt, std::nullopt},
@@ -51,17 +51,17 @@ TEST(MemoireDEcran, laCopieDuLancementNeSuitPasLesEcrituresSuivantes) {
     auto& defauts = Defauts::standard();
     defauts.utiliserFichier(dossier.filePath(u"reglages.ini"_qs));
 
-    MemoireDEcran::ecrire(defauts, u"conversation"_qs, uuid);
-    EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"conversation|"_qs + uuid);
+    MemoireDEcran::ecrire(defauts, u"conversation"_qs, uuidMajuscules);
+    EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"conversation|"_qs + uuidMajuscules);
     MemoireDEcran::preparer(defauts);
-    EXPECT_EQ(MemoireDEcran::auLancement(), (DernierEcran{u"conversation"_qs, uuid}));
+    EXPECT_EQ(MemoireDEcran::auLancement(), (DernierEcran{u"conversation"_qs, uuidMajuscules}));
 
     // Un identifiant qui n'est pas un UUID n'est pas écrit ; la barre l'est toujours.
     MemoireDEcran::ecrire(defauts, u"projet"_qs, u"p-12"_qs);
     EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"projet|"_qs);
     MemoireDEcran::ecrire(defauts, u"accueil"_qs, std::nullopt);
     EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"accueil|"_qs);
-    EXPECT_EQ(MemoireDEcran::auLancement(), (DernierEcran{u"conversation"_qs, uuid}));
+    EXPECT_EQ(MemoireDEcran::auLancement(), (DernierEcran{u"conversation"_qs, uuidMajuscules}));
 
     MemoireDEcran::oublier(defauts);
     EXPECT_FALSE(defauts.texte(MemoireDEcran::cle));
@@ -78,7 +78,7 @@ TEST(RapportDErreur, adresseDuFormulaire) {
     const QString sans = u"/api/assistant/rapports-erreur?origine=plantage"_qs;
     const Cas cas[] = {
         {std::nullopt, sans},
-        {DernierEcran{u"fenetre-de-note"_qs, uuid}, sans + u"&ecran=fenetre-de-note"_qs},
+        {DernierEcran{u"fenetre-de-note"_qs, uuidMajuscules}, sans + u"&ecran=fenetre-de-note"_qs},
         {DernierEcran{u"accueil"_qs, std::nullopt}, sans + u"&ecran=accueil"_qs},
         {DernierEcran{u"réglages"_qs, std::nullopt}, sans},
         {DernierEcran{u"Note"_qs, std::nullopt}, sans},
@@ -92,10 +92,11 @@ TEST(RapportDErreur, adresseDuFormulaire) {
 }
 
 TEST(RapportDErreur, identifiants) {
-    EXPECT_TRUE(RapportDErreur::estUnIdentifiant(uuid));
-    EXPECT_TRUE(RapportDErreur::estUnIdentifiant(uuid.toLower()));
-    for (const QString& faux : {uuid + u' ', u' ' + uuid, QString(uuid).remove(u'-'),
-                                QString(uuid).replace(0, 1, u"G"_qs), u"{"_qs + uuid + u'}', QString()})
+    EXPECT_TRUE(RapportDErreur::estUnIdentifiant(uuidMajuscules));
+    EXPECT_TRUE(RapportDErreur::estUnIdentifiant(uuidMajuscules.toLower()));
+    for (const QString& faux :
+         {uuidMajuscules + u' ', u' ' + uuidMajuscules, QString(uuidMajuscules).remove(u'-'),
+          QString(uuidMajuscules).replace(0, 1, u"G"_qs), u"{"_qs + uuidMajuscules + u'}', QString()})
         EXPECT_FALSE(RapportDErreur::estUnIdentifiant(faux)) << faux.toStdString();
 }
 
@@ -205,11 +206,11 @@ TEST(RapportDErreur, corpsRempliParLeFormulaire) {
                                   "description": {"max": 5}})");
     const PlantageRapportable plantage{u"evt-1"_qs,
                                        QDateTime(QDate(2026, 3, 5), QTime(15, 7, 9, 125), QTimeZone("Europe/Paris")),
-                                       DernierEcran{u"note"_qs, uuid}};
+                                       DernierEcran{u"note"_qs, uuidMajuscules}};
 
     const auto joint = RapportDErreur::corps(plantage, v, u"note"_qs, u"parfois"_qs, u"  abc  défg"_qs);
     EXPECT_EQ(joint.genre, u"note"_qs);
-    EXPECT_EQ(joint.id, uuid);
+    EXPECT_EQ(joint.id, uuidMajuscules);
     EXPECT_EQ(joint.frequence, u"parfois"_qs);
     EXPECT_EQ(joint.description, u"abc"_qs);  // borné à 5, puis rogné
     EXPECT_EQ(joint.ecran, u"note"_qs);
@@ -228,7 +229,7 @@ TEST(RapportDErreur, corpsRempliParLeFormulaire) {
 TEST(CorpsDeRapportDErreur, ecriture) {
     CorpsDeRapportDErreur plein;
     plein.genre = u"note"_qs;
-    plein.id = uuid;
+    plein.id = uuidMajuscules;
     plein.frequence = u"parfois"_qs;
     plein.description = u"d"_qs;
     plein.ecran = u"note"_qs;
@@ -237,7 +238,7 @@ TEST(CorpsDeRapportDErreur, ecriture) {
     plein.reference = u"evt"_qs;
     plein.survenu = QDateTime(QDate(2026, 3, 5), QTime(15, 7, 9, 125), QTimeZone("Europe/Paris"));
     EXPECT_EQ(Json::encoder(plein),
-              QByteArray(R"({"ressource":{"genre":"note","id":")") + uuid.toUtf8() +
+              QByteArray(R"({"ressource":{"genre":"note","id":")") + uuidMajuscules.toUtf8() +
                   R"("},"frequence":"parfois","description":"d","ecran":"note","systeme":"Linux 6.1","appareil":"X1",)"
                   R"("reference":"evt","survenu":"2026-03-05T14:07:09.125Z"})");
 

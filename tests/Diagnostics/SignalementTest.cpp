@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString uuid = u"3f2504e0-4f89-11d3-9a0c-0305e82c3301"_qs;
+const QString uuidServi = u"3f2504e0-4f89-11d3-9a0c-0305e82c3301"_qs;
 
 VueSignalements lue(const char* json) {
     return Json::decoder<VueSignalements>(QByteArray(json));
@@ -69,9 +69,9 @@ TEST(ReponseDeSignalement, phraseRendue) {
 }
 
 TEST(Signalement, identifiantsServis) {
-    EXPECT_TRUE(Signalement::estUnIdentifiantServi(uuid));
-    EXPECT_TRUE(Signalement::estUnIdentifiantServi(uuid.toUpper()));
-    for (const QString& faux : {uuid + u' ', u"tmp-12"_qs, QString()})
+    EXPECT_TRUE(Signalement::estUnIdentifiantServi(uuidServi));
+    EXPECT_TRUE(Signalement::estUnIdentifiantServi(uuidServi.toUpper()));
+    for (const QString& faux : {uuidServi + u' ', u"tmp-12"_qs, QString()})
         EXPECT_FALSE(Signalement::estUnIdentifiantServi(faux)) << faux.toStdString();
 }
 
@@ -102,7 +102,7 @@ TEST(Signalement, commentaireNettoye) {
     EXPECT_EQ(Signalement::commentaire(QString(1200, u'a') + u"   "_qs), QString(1000, u'a'));
     // La coupe peut laisser des blancs en fin : ils partent aussi.
     EXPECT_EQ(Signalement::commentaire(QString(998, u'a') + u"    fin"_qs), QString(998, u'a'));
-    EXPECT_EQ(Signalement::corps(CibleDeSignalement::note(uuid), u"abus"_qs, u"  "_qs).commentaire, std::nullopt);
+    EXPECT_EQ(Signalement::corps(CibleDeSignalement::note(uuidServi), u"abus"_qs, u"  "_qs).commentaire, std::nullopt);
 }
 
 TEST(Signalement, peutEnvoyer) {

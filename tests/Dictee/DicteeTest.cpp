@@ -1,18 +1,16 @@
 // Le texte dicté posé à la sélection, la durée montrée et l'écriture en WAV.
 
 #include "Core/Dictee/Dictee.h"
+#include "tests/commun/Aides.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace {
+using Tests::lire32;
 
-std::uint32_t lire32(const QByteArray& o, int i) {
-    return std::uint32_t(std::uint8_t(o[i])) | std::uint32_t(std::uint8_t(o[i + 1])) << 8 |
-           std::uint32_t(std::uint8_t(o[i + 2])) << 16 | std::uint32_t(std::uint8_t(o[i + 3])) << 24;
-}
+namespace {
 
 TEST(Dictee, leTexteDicteSePoseAvecDesEspacesNaturelles) {
     struct Cas {

@@ -9,6 +9,7 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/Son/SonEnMemoire.h"
 #include "Plateforme/Son/SonPipeWire.h"
+#include "tests/commun/Aides.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,12 +27,9 @@
 
 using namespace Plateforme;
 
-namespace {
+using Tests::lire32;
 
-std::uint32_t lire32(const QByteArray& o, int i) {
-    return std::uint32_t(std::uint8_t(o[i])) | std::uint32_t(std::uint8_t(o[i + 1])) << 8 |
-           std::uint32_t(std::uint8_t(o[i + 2])) << 16 | std::uint32_t(std::uint8_t(o[i + 3])) << 24;
-}
+namespace {
 
 QByteArray lireFichier(const QString& chemin) {
     QFile f(chemin);

@@ -2,20 +2,15 @@
 // et le lien d'agenda qui ne part au bureau qu'en adresse web.
 
 #include "Core/Editeur/MenuDActions.h"
+#include "tests/commun/TitresDuMenu.h"
 
 #include <gtest/gtest.h>
 
 using namespace MenuDActions;
 
-namespace {
+using Tests::titres;
 
-// Les titres, un séparateur écrit "—".
-QStringList titres(const ElementsMenu& menu) {
-    QStringList r;
-    for (const auto& e : menu)
-        r.append(e.genre == ElementMenu::Genre::separateur ? QStringLiteral("—") : e.titre);
-    return r;
-}
+namespace {
 
 AccesDeNote invite() {
     AccesDeNote a;

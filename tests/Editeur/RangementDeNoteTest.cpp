@@ -9,6 +9,9 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/commun/TitresDuMenu.h"
+
+using Tests::titres;
 
 namespace {
 
@@ -48,13 +51,6 @@ protected:
     std::unique_ptr<RangementDeNote> rangement;
     int rechargements = 0;
 };
-
-QStringList titres(const ElementsMenu& menu) {
-    QStringList r;
-    for (const auto& e : menu)
-        r.append(e.genre == ElementMenu::Genre::separateur ? u"—"_qs : e.titre);
-    return r;
-}
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace {
 
 const std::string cheminPouls = "/api/assistant/notes/n1/presence";
-const std::string cheminNote = "/api/assistant/notes/n1";
+const std::string cheminDeLaNote = "/api/assistant/notes/n1";
 
 std::string entete(const RequeteRecue& r, const std::string& nom) {
     for (const auto& [cle, valeur] : r.entetes)
@@ -272,7 +272,7 @@ TEST_F(TransportTest, lesOperationsPartentSousLeBailEtLAcquittementRevientTel) {
     laisserRepondre(1);
     transport.envoyer(u"n1"_qs, 7, R"([{"op":"texte","bloc":"blocaa1"}])", &page);
     ASSERT_TRUE(Tests::attendreQue([&] { return page.appels.size() == 2; }));
-    const auto puts = requetesSur(cheminNote);
+    const auto puts = requetesSur(cheminDeLaNote);
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].methode, "PUT");
     EXPECT_EQ(entete(puts[0], "X-Quorel-Bail"), bail.jeton().toStdString());
@@ -286,7 +286,7 @@ TEST_F(TransportTest, lesOperationsPartentSousLeBailEtLAcquittementRevientTel) {
     // Des opérations qui ne sont pas une liste JSON : 400 à la page, rien n'est envoyé.
     transport.envoyer(u"n1"_qs, 8, "pas du json", &page);
     ASSERT_EQ(page.echecs, (QList<std::optional<int>>{400}));
-    EXPECT_EQ(requetesSur(cheminNote).size(), 1u);
+    EXPECT_EQ(requetesSur(cheminDeLaNote).size(), 1u);
 }
 
 TEST_F(TransportTest, lesEchecsDEnvoiSeDisentSelonLeurStatut) {
@@ -299,7 +299,7 @@ TEST_F(TransportTest, lesEchecsDEnvoiSeDisentSelonLeurStatut) {
             ++toasts;
     });
     const auto envoyerEnEchec = [&](int statut) {
-        serveur.scripter("PUT", cheminNote, {statut, R"({"error":"Le service est occupé."})"});
+        serveur.scripter("PUT", cheminDeLaNote, {statut, R"({"error":"Le service est occupé."})"});
         const auto avant = page.echecs.size();
         transport.envoyer(u"n1"_qs, 1, "[]", &page);
         EXPECT_TRUE(Tests::attendreQue([&] { return page.echecs.size() == avant + 1; }));

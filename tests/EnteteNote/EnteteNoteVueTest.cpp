@@ -22,6 +22,7 @@
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/PageNote/PageMuette.h"
+#include "tests/UI/Clavier.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -29,16 +30,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+using Tests::touche;
+
 namespace {
 
 const std::string cheminPouls = "/api/assistant/notes/n1/presence";
-
-void touche(QWidget* vue, int cle, const QString& texte = {}) {
-    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier, texte);
-    QApplication::sendEvent(vue, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier, texte);
-    QApplication::sendEvent(vue, &relache);
-}
 
 void taper(QWidget* vue, const QString& texte) {
     for (const QChar c : texte)

@@ -2,21 +2,11 @@
 // échec entier d'une réponse mal formée, listes dérivées des fils.
 
 #include "Core/Modeles/NotesCollab/CommentairesVue.h"
+#include "tests/commun/LireJson.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <typename T>
-std::optional<T> lire(const char* json) {
-    try {
-        return Json::decoder<T>(QByteArray(json));
-    } catch (const Json::ErreurDecodage&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
+using Tests::lire;
 
 TEST(CommentairesVue, lesDefauts) {
     const auto v = lire<CommentairesVue>("{}");

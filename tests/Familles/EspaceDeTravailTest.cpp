@@ -7,8 +7,11 @@
 #include "Core/Modeles/VuesServies/VueAccueil.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "tests/Familles/BancAssistant.h"
+#include "tests/commun/Aides.h"
 
 #include <QtCore/QFile>
+
+using Tests::lireFichier;
 
 namespace {
 
@@ -29,11 +32,6 @@ public:
                         J::array({entree("notes.txt", "bonjour"), entree("a b&c=d.txt", "piège")}).dump());
     }
 };
-
-QByteArray lireFichier(const QUrl& adresse) {
-    QFile f(adresse.toLocalFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 

@@ -4,9 +4,12 @@
 #include "Core/API/Familles/FichiersAssistant.h"
 #include "Core/DossierPrive.h"
 #include "tests/Familles/BancAssistant.h"
+#include "tests/commun/Aides.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+using Tests::lireFichier;
 
 namespace {
 
@@ -24,11 +27,6 @@ J fichier(const std::string& id, const std::string& nom, J extra = J::object()) 
     for (auto it = extra.begin(); it != extra.end(); ++it)
         f[it.key()] = it.value();
     return f;
-}
-
-QByteArray lireFichier(const QUrl& adresse) {
-    QFile f(adresse.toLocalFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class FichiersAssistant : public BancAssistant {

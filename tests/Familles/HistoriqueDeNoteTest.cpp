@@ -2,21 +2,11 @@
 // une version "actuelle" reconnue, un élément mal formé qui fait tout échouer.
 
 #include "Core/Modeles/NotesCollab/HistoriqueDeNote.h"
+#include "tests/commun/LireJson.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <typename T>
-std::optional<T> lire(const char* json) {
-    try {
-        return Json::decoder<T>(QByteArray(json));
-    } catch (const Json::ErreurDecodage&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
+using Tests::lire;
 
 TEST(HistoriqueDeNote, lActiviteEtSesDefauts) {
     const auto a = lire<ActiviteDeNote>(R"({"evenements":[{"id":"e1","extraits":[{"texte":"x"},{"etat":"ajout"}]},

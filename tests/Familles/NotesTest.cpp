@@ -5,6 +5,9 @@
 #include "Core/API/Familles/Notes.h"
 #include "Core/API/RefusDeServeur.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
+
+using Tests::t;
 
 namespace {
 
@@ -29,10 +32,6 @@ protected:
             R"({"token":"autre","kind":"edition","holder":"Mac · fenêtre","expiry":"2999-01-01T00:00:00.000Z"})");
     }
 };
-
-std::optional<QString> t(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 }  // namespace
 

@@ -2,21 +2,11 @@
 // confirmations servis, cibles et adresses tapées.
 
 #include "Core/Modeles/NotesCollab/PartageVue.h"
+#include "tests/commun/LireJson.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <typename T>
-std::optional<T> lire(const char* json) {
-    try {
-        return Json::decoder<T>(QByteArray(json));
-    } catch (const Json::ErreurDecodage&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
+using Tests::lire;
 
 TEST(PartageVue, unObjetVideDonneTousLesDefauts) {
     const auto v = lire<PartageVue>("{}");

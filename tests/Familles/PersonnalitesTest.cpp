@@ -3,15 +3,13 @@
 
 #include "Core/API/Familles/Personnalites.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
 
 #include <functional>
 
-namespace {
+using Tests::sansValeur;
 
-template <typename T>
-QCoro::Task<> sansValeur(QCoro::Task<T> tache) {
-    co_await std::move(tache);
-}
+namespace {
 
 class BancPersonnalites : public Banc {};
 

@@ -3,19 +3,16 @@
 
 #include "Core/API/Familles/Projets.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
 
 #include <QtCore/QTimer>
 
 #include <functional>
 #include <memory>
 
-namespace {
+using Tests::sansValeur;
 
-// Une opération dont on ne garde pas le résultat.
-template <typename T>
-QCoro::Task<> sansValeur(QCoro::Task<T> tache) {
-    co_await std::move(tache);
-}
+namespace {
 
 class BancProjets : public Banc {
 protected:
@@ -83,8 +80,8 @@ TEST_F(BancProjets, documentsEtMemoire) {
     const QString p = creer(QStringLiteral("Docs"));
     serveur.deposer("/projetsReglages", R"({"taillePage":2})");
 
-    const QString saisi =
-        attendre(api->ajouterDocumentProjet(&proprietaire, p, {.title = QStringLiteral("Charte"), .text = QStringLiteral("# Règles")}));
+    const QString saisi = attendre(api->ajouterDocumentProjet(
+        &proprietaire, p, {.title = QStringLiteral("Charte"), .text = QStringLiteral("# Règles")}));
     const QByteArray octets("col1;col2\n1;2\n", 14);
     const QString importe = attendre(
         api->ajouterDocumentProjet(&proprietaire, p, API::NouveauDocument::fichier(QStringLiteral("t.csv"), octets)));
@@ -168,15 +165,18 @@ TEST_F(BancProjets, lesCorpsEnvoyes) {
          "{}"},
         {"document saisi vide",
          [&] {
-             return sansValeur(
-                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {.title = QStringLiteral("T"), .text = QString()}));
+             return sansValeur(api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"),
+                                                          {.title = QStringLiteral("T"), .text = QString()}));
          },
          "POST", "/api/assistant/projets/p1/documents", R"({"title":"T","text":""})"},
         {"document importé",
          [&] {
-             return sansValeur(api->ajouterDocumentProjet(
-                 &proprietaire, QStringLiteral("p1"),
-                 API::NouveauDocument::fichier(QStringLiteral("é.pdf"), QByteArray("\xff" "\x00" "a", 3))));
+             return sansValeur(
+                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"),
+                                            API::NouveauDocument::fichier(QStringLiteral("é.pdf"), QByteArray("\xff"
+                                                                                                              "\x00"
+                                                                                                              "a",
+                                                                                                              3))));
          },
          "POST", "/api/assistant/projets/p1/documents",
          R"({"title":"é.pdf","filename":"é.pdf","dataUrl":"data:application/octet-stream;base64,/wBh"})"},
@@ -337,8 +337,8 @@ TEST_F(BancProjets, reponsesIllisibles) {
          [&] { return sansValeur(api->get<API::Projets>(&proprietaire, QStringLiteral("/api/assistant/projets"))); }},
         {"ajout sans documentId", "POST", "/api/assistant/projets/p1/documents", R"({"id":"d1"})",
          [&] {
-             return sansValeur(
-                 api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"), {.title = QStringLiteral("T"), .text = QString()}));
+             return sansValeur(api->ajouterDocumentProjet(&proprietaire, QStringLiteral("p1"),
+                                                          {.title = QStringLiteral("T"), .text = QString()}));
          }},
         {"création sans id", "POST", "/api/assistant/projets", R"({"projectId":"p"})",
          [&] {

@@ -4,6 +4,7 @@
 #include "Core/API/Familles/RecettesDeNote.h"
 #include "Core/Notifications.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -13,13 +14,11 @@
 #include <functional>
 #include <set>
 
+using Tests::t;
+
 namespace {
 
 const std::string cheminRecettes = "/api/assistant/recettes";
-
-std::optional<QString> t(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Fait tourner la boucle jusqu'à ce que la condition tienne (3 s au plus).
 bool patienter(const std::function<bool()>& condition) {

@@ -3,8 +3,11 @@
 
 #include "Core/API/Familles/Recherche.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
 
 #include <functional>
+
+using Tests::sansValeur;
 
 namespace {
 
@@ -25,11 +28,6 @@ protected:
         serveur.oublierRequetes();
     }
 };
-
-template <typename T>
-QCoro::Task<> sansValeur(QCoro::Task<T> tache) {
-    co_await std::move(tache);
-}
 
 }  // namespace
 
@@ -208,7 +206,8 @@ TEST_F(BancRecherche, reponsesIllisibles) {
     ASSERT_EQ(vue.sections.size(), 1);
     EXPECT_EQ(vue.sections[0].titre, u"Notes"_qs);
     // Un refus du serveur reste une erreur HTTP.
-    serveur.scripter("POST", "/api/assistant/facets", ReponseScriptee{.statut = 503, .corps = R"({"message":"Index indisponible."})"});
+    serveur.scripter("POST", "/api/assistant/facets",
+                     ReponseScriptee{.statut = 503, .corps = R"({"message":"Index indisponible."})"});
     const auto refus = erreurDe([&] { attendre(api->facettes(&proprietaire, {})); });
     EXPECT_EQ(refus.statut(), 503);
     EXPECT_EQ(refus.errorDescription(), u"Index indisponible."_qs);

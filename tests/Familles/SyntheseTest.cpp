@@ -4,6 +4,9 @@
 #include "Core/API/Familles/Synthese.h"
 #include "Core/API/RefusDeServeur.h"
 #include "tests/Familles/Banc.h"
+#include "tests/commun/Aides.h"
+
+using Tests::t;
 
 namespace {
 
@@ -18,10 +21,6 @@ protected:
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Atelier","text":"","version":1})");
     }
 };
-
-std::optional<QString> t(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 }  // namespace
 

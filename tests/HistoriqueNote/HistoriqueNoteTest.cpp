@@ -11,6 +11,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/Theme.h"
+#include "tests/UI/Clavier.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
@@ -22,17 +23,12 @@
 
 #include <gtest/gtest.h>
 
+using Tests::touche;
+
 namespace {
 
 void laisserPasser(int ms = 100) {
     Tests::attendreQue([] { return false; }, ms);
-}
-
-void touche(QWidget* vue, int cle, const QString& texte = {}) {
-    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier, texte);
-    QApplication::sendEvent(vue, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier, texte);
-    QApplication::sendEvent(vue, &relache);
 }
 
 VisionneuseDeVersions* visionneuseMontree() {

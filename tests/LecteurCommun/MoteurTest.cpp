@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace Lecteur;
-namespace M = MoteurDeLecture;
+namespace MDL = MoteurDeLecture;
 
 namespace {
 
@@ -71,9 +71,9 @@ QList<QString> noms(const ObservationVisio& o) {
 
 TEST(Moteur, unAppelSeLitAvecSesMarquesEtSonTitre) {
     const auto o =
-        M::lire(arbre({fenetre({tuile("Alice Martin", true), tuile("Bruno Petit (vous)"),
-                                R"J({"role":"AXGroup","classes":["vedette"],"description":"Chloé tuile"})J"})}),
-                regles());
+        MDL::lire(arbre({fenetre({tuile("Alice Martin", true), tuile("Bruno Petit (vous)"),
+                                  R"J({"role":"AXGroup","classes":["vedette"],"description":"Chloé tuile"})J"})}),
+                  regles());
     EXPECT_EQ(
         Json::encoder(o).toStdString(),
         R"J({"application":"visio","regime":"tuiles","presents":[{"nom":"Alice Martin","parle":true,"soi":false},)J"
@@ -83,19 +83,19 @@ TEST(Moteur, unAppelSeLitAvecSesMarquesEtSonTitre) {
 
 TEST(Moteur, lesObstaclesDonnentUneObservationAveugle) {
     const auto r = regles();
-    const auto tronque = M::lire(arbre({fenetre({tuile("Ana")})}, true), r);
+    const auto tronque = MDL::lire(arbre({fenetre({tuile("Ana")})}, true), r);
     EXPECT_EQ(tronque, aveugle(RaisonAveugle::parcoursTronque, Texte("visio")));
 
-    EXPECT_EQ(M::lire(arbre({noeud(R"J({"role":"AXSheet"})J")}), r),
+    EXPECT_EQ(MDL::lire(arbre({noeud(R"J({"role":"AXSheet"})J")}), r),
               aveugle(RaisonAveugle::fenetreAbsente, Texte("visio")));
 
-    const auto commandes = M::lire(arbre({fenetre({R"J({"role":"AXButton","titre":"Raccrocher"})J"})}), r);
+    const auto commandes = MDL::lire(arbre({fenetre({R"J({"role":"AXButton","titre":"Raccrocher"})J"})}), r);
     EXPECT_EQ(commandes, aveugle(RaisonAveugle::commandesSeules, Texte("visio"), Texte("Point hebdo")));
-    EXPECT_EQ(M::lire(arbre({fenetre({R"J({"role":"AXButton","titre":"Micro"})J"})}), r),
+    EXPECT_EQ(MDL::lire(arbre({fenetre({R"J({"role":"AXButton","titre":"Micro"})J"})}), r),
               aveugle(RaisonAveugle::listeVide, Texte("visio"), Texte("Point hebdo")));
     // Un bouton sous un élément exclu ne compte pas.
     EXPECT_EQ(
-        M::lire(arbre({fenetre({R"J({"role":"AXMenu","enfants":[{"role":"AXButton","titre":"Raccrocher"}]})J"})}), r)
+        MDL::lire(arbre({fenetre({R"J({"role":"AXMenu","enfants":[{"role":"AXButton","titre":"Raccrocher"}]})J"})}), r)
             .aveugle,
         Texte("liste-vide"));
 }
@@ -111,13 +111,13 @@ TEST(Moteur, laProfondeurDuParcoursEstBorneeA60) {
         return f;
     };
     const auto r = regles();
-    EXPECT_EQ(noms(M::lire(arbre({chaine(60, "AXStaticText")}), r)), QList<QString>{"Ana"});
-    EXPECT_EQ(M::lire(arbre({chaine(61, "AXStaticText")}), r).aveugle, Texte("parcours-tronque"));
-    EXPECT_EQ(M::lire(arbre({chaine(61, "AXMenu")}), r).aveugle, Texte("parcours-tronque"));
+    EXPECT_EQ(noms(MDL::lire(arbre({chaine(60, "AXStaticText")}), r)), QList<QString>{"Ana"});
+    EXPECT_EQ(MDL::lire(arbre({chaine(61, "AXStaticText")}), r).aveugle, Texte("parcours-tronque"));
+    EXPECT_EQ(MDL::lire(arbre({chaine(61, "AXMenu")}), r).aveugle, Texte("parcours-tronque"));
 }
 
 TEST(Moteur, deuxTuilesDuMemeNomFontUnParticipant) {
-    const auto o = M::lire(arbre({fenetre({tuile("Élise  Durand"), tuile("elise durand", true)})}), regles());
+    const auto o = MDL::lire(arbre({fenetre({tuile("Élise  Durand"), tuile("elise durand", true)})}), regles());
     ASSERT_EQ(o.presents.size(), 1);
     EXPECT_EQ(o.presents[0].nom, Texte("Élise Durand"));
     EXPECT_TRUE(o.presents[0].parle);
@@ -125,9 +125,9 @@ TEST(Moteur, deuxTuilesDuMemeNomFontUnParticipant) {
 
 TEST(Moteur, uneTuileDansUneTuileNEnEstPasUne) {
     const auto o =
-        M::lire(arbre({fenetre({QStringLiteral(R"J({"role":"AXGroup","description":"Ana tuile","enfants":[%1]})J")
-                                    .arg(tuile("Léo", true))})}),
-                regles());
+        MDL::lire(arbre({fenetre({QStringLiteral(R"J({"role":"AXGroup","description":"Ana tuile","enfants":[%1]})J")
+                                      .arg(tuile("Léo", true))})}),
+                  regles());
     EXPECT_EQ(noms(o), QList<QString>{"Ana"});
     // Sa marque de parole sert la tuile qui la contient.
     EXPECT_TRUE(o.presents[0].parle);
@@ -141,47 +141,47 @@ TEST(Moteur, auDelaDeCinquanteParticipantsLeParcoursEstTronque) {
         return t;
     };
     const auto r = regles();
-    EXPECT_EQ(M::lire(arbre({fenetre(tuiles(50))}), r).presents.size(), 50);
-    EXPECT_EQ(M::lire(arbre({fenetre(tuiles(51))}), r), aveugle(RaisonAveugle::parcoursTronque, Texte("visio")));
-    EXPECT_EQ(M::lire(arbre({fenetre(tuiles(50) << tuile("PERSONNE 7"))}), r).presents.size(), 50);
+    EXPECT_EQ(MDL::lire(arbre({fenetre(tuiles(50))}), r).presents.size(), 50);
+    EXPECT_EQ(MDL::lire(arbre({fenetre(tuiles(51))}), r), aveugle(RaisonAveugle::parcoursTronque, Texte("visio")));
+    EXPECT_EQ(MDL::lire(arbre({fenetre(tuiles(50) << tuile("PERSONNE 7"))}), r).presents.size(), 50);
     const auto annonce = QStringLiteral(R"J({"role":"AXStaticText","identifiant":"annonce","valeur":"parle : Zoé"})J");
-    EXPECT_EQ(M::lire(arbre({fenetre(tuiles(50) << annonce)}), r).aveugle, Texte("parcours-tronque"));
+    EXPECT_EQ(MDL::lire(arbre({fenetre(tuiles(50) << annonce)}), r).aveugle, Texte("parcours-tronque"));
 }
 
 TEST(Moteur, lesAnnoncesDisentQuiParle) {
     const auto r = regles();
     const auto annonce =
         QStringLiteral(R"J({"role":"AXStaticText","identifiant":"annonce","valeur":"Parle : bruno petit, Zoé"})J");
-    const auto o = M::lire(arbre({fenetre({tuile("Bruno Petit (vous)"), annonce})}), r);
+    const auto o = MDL::lire(arbre({fenetre({tuile("Bruno Petit (vous)"), annonce})}), r);
     ASSERT_EQ(o.presents.size(), 2);
     EXPECT_EQ(o.presents[0], (PresentVisio{"Bruno Petit", true, true, false}));
     EXPECT_EQ(o.presents[1], (PresentVisio{"Zoé", true, false, false}));
     EXPECT_EQ(o.regime, Texte("tuiles"));
     // Sans tuile nommée, la vue est « annonce ».
-    EXPECT_EQ(M::lire(arbre({fenetre({annonce})}), r).regime, Texte("annonce"));
+    EXPECT_EQ(MDL::lire(arbre({fenetre({annonce})}), r).regime, Texte("annonce"));
 }
 
 TEST(Moteur, unRegimeDeVueNommeLaVue) {
     const auto o =
-        M::lire(arbre({fenetre({tuile("Ana"), R"J({"role":"AXGroup","identifiant":"galerie"})J"})}), regles());
+        MDL::lire(arbre({fenetre({tuile("Ana"), R"J({"role":"AXGroup","identifiant":"galerie"})J"})}), regles());
     EXPECT_EQ(o.regime, Texte("galerie"));
 }
 
 TEST(Moteur, laListeDesParticipantsMarqueSoiSansAjouter) {
     const auto liste = QStringLiteral(
         R"J({"role":"AXTable","identifiant":"liste","enfants":[{"role":"AXRow","titre":"Ana (moi)"},{"role":"AXRow","titre":"Inconnu (moi)"}]})J");
-    const auto o = M::lire(arbre({fenetre({tuile("Ana"), liste})}), regles());
+    const auto o = MDL::lire(arbre({fenetre({tuile("Ana"), liste})}), regles());
     ASSERT_EQ(o.presents.size(), 1);
     EXPECT_TRUE(o.presents[0].soi);
 }
 
 TEST(Moteur, leTitreEcarteLesTextesEtLesFormesDonnes) {
     const auto r = regles();
-    EXPECT_FALSE(M::lire(arbre({fenetre({tuile("Ana")}, "Réunion : accueil")}), r).titre);
-    EXPECT_FALSE(M::lire(arbre({fenetre({tuile("Ana")}, "Réunion : 10:30")}), r).titre);
-    EXPECT_FALSE(M::lire(arbre({fenetre({tuile("Ana")}, "Sans marque")}), r).titre);
+    EXPECT_FALSE(MDL::lire(arbre({fenetre({tuile("Ana")}, "Réunion : accueil")}), r).titre);
+    EXPECT_FALSE(MDL::lire(arbre({fenetre({tuile("Ana")}, "Réunion : 10:30")}), r).titre);
+    EXPECT_FALSE(MDL::lire(arbre({fenetre({tuile("Ana")}, "Sans marque")}), r).titre);
     // Une seconde fenêtre d'appel peut donner le titre que la première n'a pas.
-    EXPECT_EQ(M::lire(arbre({fenetre({tuile("Ana")}, "Réunion : 10:30"), fenetre({}, "Réunion : Bilan")}), r).titre,
+    EXPECT_EQ(MDL::lire(arbre({fenetre({tuile("Ana")}, "Réunion : 10:30"), fenetre({}, "Réunion : Bilan")}), r).titre,
               Texte("Bilan"));
 }
 
@@ -209,8 +209,8 @@ TEST(TestDeNoeud, lesClauses) {
         {R"J({"non":[{"role":["AXGroup"]},{"classe":["a"]}]})J", false},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(M::tient(json<TestDeNoeud>(c.test), n), c.tient) << c.test;
-    EXPECT_FALSE(M::exclu(n, {}));
+        EXPECT_EQ(MDL::tient(json<TestDeNoeud>(c.test), n), c.tient) << c.test;
+    EXPECT_FALSE(MDL::exclu(n, {}));
 }
 
 TEST(ConditionDeTuile, descendantsFreresEtParent) {
@@ -222,11 +222,11 @@ TEST(ConditionDeTuile, descendantsFreresEtParent) {
     const NoeudAX parent = noeud(
         R"J({"role":"AXList","enfants":[{"role":"AXButton"},{"role":"AXGroup","enfants":[{"role":"AXMenu","enfants":[{"role":"AXImage"}]}]},{"role":"AXButton"}]})J");
     const NoeudAX& tuile = (*parent.enfants)[0];
-    const M::Exclusions exclusions{json<TestDeNoeud>(R"J({"role":["AXMenu"]})J")};
+    const MDL::Exclusions exclusions{json<TestDeNoeud>(R"J({"role":["AXMenu"]})J")};
     FreresJuges freres;
     const Place place{&parent, 0, 0, &freres};
     const auto tient = [&](const char* c, const NoeudAX& n, const Place& p) {
-        return M::tient(json<ConditionDeTuile>(c), n, p, exclusions);
+        return MDL::tient(json<ConditionDeTuile>(c), n, p, exclusions);
     };
     EXPECT_TRUE(tient("{}", tuile, place));
     EXPECT_TRUE(tient(R"J({"frere":{"role":["AXButton"]}})J", tuile, place));
@@ -244,9 +244,9 @@ TEST(ConditionDeTuile, descendantsFreresEtParent) {
     EXPECT_FALSE(tient(R"J({"descendant":{"role":["AXImage"]},"profondeur":50})J", haut, Place{}));
     EXPECT_FALSE(tient(R"J({"descendant":{},"profondeur":0})J", haut, Place{}));
     EXPECT_TRUE(tient(R"J({"descendant":{"role":["AXGroup"]},"profondeur":1})J", haut, Place{}));
-    const NoeudAX* vingt = M::premierDescendant(haut, 50, {}, json<TestDeNoeud>(R"J({"role":["AXGroup"]})J"));
+    const NoeudAX* vingt = MDL::premierDescendant(haut, 50, {}, json<TestDeNoeud>(R"J({"role":["AXGroup"]})J"));
     ASSERT_TRUE(vingt);
-    EXPECT_EQ(M::deuxPremiers(json<TestDeNoeud>(R"J({"role":["AXButton"]})J"), *parent.enfants, exclusions),
+    EXPECT_EQ(MDL::deuxPremiers(json<TestDeNoeud>(R"J({"role":["AXButton"]})J"), *parent.enfants, exclusions),
               (std::pair<qsizetype, qsizetype>{0, 2}));
 }
 
@@ -264,6 +264,6 @@ TEST(Extraction, lesEtapesDansLOrdre) {
         {R"J([{"champ":"description","avant":["micro"]}])J", ""},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(M::extraire(n, json<QList<ExtractionDeNom>>(c.extraction), {}, 80), QString::fromUtf8(c.nom))
+        EXPECT_EQ(MDL::extraire(n, json<QList<ExtractionDeNom>>(c.extraction), {}, 80), QString::fromUtf8(c.nom))
             << c.extraction;
 }

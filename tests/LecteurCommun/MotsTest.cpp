@@ -6,7 +6,7 @@ using namespace Lecteur;
 namespace M = MasqueDeReleve;
 
 namespace {
-const QByteArray MOTS =
+const QByteArray MOTS_AFFINES =
     R"J({"version":1,"edition":"m3","jeux":{"visio":{"textes":["Participants 12","Couper le micro","   "],)J"
     R"J("identifiants":["btn-micro"],"classes":["tuile"]}},"hotes":["Meet.Google.com"]})J";
 
@@ -21,14 +21,14 @@ QString pli(const char* t) {
 }  // namespace
 
 TEST(Mots, decodageEtSesBornes) {
-    EXPECT_TRUE(M::decoderLesMots(MOTS, 131072));
-    const QByteArray juste = MOTS + QByteArray(131072 - MOTS.size(), ' ');
+    EXPECT_TRUE(M::decoderLesMots(MOTS_AFFINES, 131072));
+    const QByteArray juste = MOTS_AFFINES + QByteArray(131072 - MOTS_AFFINES.size(), ' ');
     EXPECT_TRUE(M::decoderLesMots(juste, 131072));
     EXPECT_FALSE(M::decoderLesMots(juste + ' ', 131072));
-    EXPECT_TRUE(M::decoderLesMots(" \n\t" + MOTS, 131072));
-    EXPECT_FALSE(M::decoderLesMots("\xEF\xBB\xBF" + MOTS, 131072));
-    EXPECT_FALSE(M::decoderLesMots(QByteArray(MOTS).replace("\"version\":1", "\"version\":2"), 131072));
-    EXPECT_FALSE(M::decoderLesMots(QByteArray(MOTS).replace(R"J(,"hotes":["Meet.Google.com"])J", ""), 131072));
+    EXPECT_TRUE(M::decoderLesMots(" \n\t" + MOTS_AFFINES, 131072));
+    EXPECT_FALSE(M::decoderLesMots("\xEF\xBB\xBF" + MOTS_AFFINES, 131072));
+    EXPECT_FALSE(M::decoderLesMots(QByteArray(MOTS_AFFINES).replace("\"version\":1", "\"version\":2"), 131072));
+    EXPECT_FALSE(M::decoderLesMots(QByteArray(MOTS_AFFINES).replace(R"J(,"hotes":["Meet.Google.com"])J", ""), 131072));
     EXPECT_TRUE(M::decoderLesMots(R"J({"version":1,"edition":"","jeux":{},"hotes":[]})J", 131072));
     // Profondeur 6 admise, 7 refusée (la racine, « jeux », le jeu, une liste, puis x).
     const auto profond = [](int n) {
@@ -41,7 +41,7 @@ TEST(Mots, decodageEtSesBornes) {
 
 TEST(Mots, lexique) {
     EXPECT_EQ(M::lexique(std::nullopt, "visio"), Lexique::vide());
-    const auto mots = M::decoderLesMots(MOTS, 131072);
+    const auto mots = M::decoderLesMots(MOTS_AFFINES, 131072);
     const auto inconnu = M::lexique(mots, "autre");
     EXPECT_TRUE(inconnu.textes.empty());
     EXPECT_EQ(inconnu.hotes, QStringList{"meet.google.com"});

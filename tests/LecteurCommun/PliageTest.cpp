@@ -6,16 +6,16 @@
 using namespace Lecteur;
 
 namespace {
-QString u(const char* s) {
+QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
 std::u32string plie(const char* s) {
-    return Pliage(u(s)).scalaires;
+    return Pliage(utf8(s)).scalaires;
 }
 }  // namespace
 
 TEST(Pliage, lesEspacesSeResumentEtLaFinDuneSuiteCouvreToutLaSuite) {
-    const QString t = u("  Élise   DURAND ");
+    const QString t = utf8("  Élise   DURAND ");
     const Pliage p(t);
     EXPECT_EQ(p.scalaires, U"elise durand");
     ASSERT_EQ(p.fins.size(), p.scalaires.size());
@@ -31,9 +31,9 @@ TEST(Pliage, casseAccentsChasseEtApostrophes) {
     EXPECT_EQ(plie("Stra\u00dfe"), U"strasse");
     EXPECT_EQ(plie("Le\u0301o"), U"leo");
     // Un diacritique seul au bout allonge le caractère d'avant.
-    const QString t = u("e\u0301");
+    const QString t = utf8("e\u0301");
     EXPECT_EQ(Pliage(t).fins.back(), t.size());
-    EXPECT_EQ(Pliage(u("\r\nAna")).scalaires, U"ana");
+    EXPECT_EQ(Pliage(utf8("\r\nAna")).scalaires, U"ana");
 }
 
 TEST(Pliage, tientPlie) {
@@ -53,7 +53,7 @@ TEST(Pliage, tientPlie) {
 }
 
 TEST(Pliage, premiereOccurrencePrendLaPlusLongueAuMemeDebut) {
-    const Pliage p(u("Qui parle : Ana"));
+    const Pliage p(utf8("Qui parle : Ana"));
     const auto o = Plie::premiereOccurrence(p, {"parle", "parle :"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->first, 4);
@@ -65,12 +65,13 @@ TEST(Pliage, premiereOccurrencePrendLaPlusLongueAuMemeDebut) {
 }
 
 TEST(Pliage, retirerDecouperForme) {
-    EXPECT_EQ(Plie::retirer(u("Ana (Invité)"), {u("(invité)")}), u("Ana "));
-    EXPECT_EQ(Plie::retirer(u("Ana"), {""}), u("Ana"));
-    EXPECT_EQ(Plie::retirer(u("Ana hôte Léo HOTE"), {"hote", "hote leo"}), u("Ana  "));
-    EXPECT_EQ(Plie::decouper(u("Ana, Léo,, Max"), u(",")), (QStringList{u("Ana"), u(" Léo"), QString(), u(" Max")}));
-    EXPECT_EQ(Plie::decouper(u("Ana et Léo"), u(" ")), QStringList{u("Ana et Léo")});
-    EXPECT_EQ(Plie::forme(u("Réunion 10:30")), u("aaaaaaa 99:99"));
+    EXPECT_EQ(Plie::retirer(utf8("Ana (Invité)"), {utf8("(invité)")}), utf8("Ana "));
+    EXPECT_EQ(Plie::retirer(utf8("Ana"), {""}), utf8("Ana"));
+    EXPECT_EQ(Plie::retirer(utf8("Ana hôte Léo HOTE"), {"hote", "hote leo"}), utf8("Ana  "));
+    EXPECT_EQ(Plie::decouper(utf8("Ana, Léo,, Max"), utf8(",")),
+              (QStringList{utf8("Ana"), utf8(" Léo"), QString(), utf8(" Max")}));
+    EXPECT_EQ(Plie::decouper(utf8("Ana et Léo"), utf8(" ")), QStringList{utf8("Ana et Léo")});
+    EXPECT_EQ(Plie::forme(utf8("Réunion 10:30")), utf8("aaaaaaa 99:99"));
 }
 
 TEST(Pliage, nomAvantLaMarqueDeSoi) {
@@ -79,24 +80,27 @@ TEST(Pliage, nomAvantLaMarqueDeSoi) {
         const char* marqueur;
         std::optional<QString> nom;
     } cas[] = {
-        {"Ana Lopes (vous)", "(vous)", u("Ana Lopes")}, {"Ana Lopes (hôte, moi)", "moi", u("Ana Lopes")},
-        {"Ana Lopes moi", "moi", std::nullopt},         {"Ana Lopes (moi)", "moi", u("Ana Lopes")},
-        {"Ana (hôte) moi", "moi", std::nullopt},        {"(vous)", "(vous)", std::nullopt},
+        {"Ana Lopes (vous)", "(vous)", utf8("Ana Lopes")},
+        {"Ana Lopes (hôte, moi)", "moi", utf8("Ana Lopes")},
+        {"Ana Lopes moi", "moi", std::nullopt},
+        {"Ana Lopes (moi)", "moi", utf8("Ana Lopes")},
+        {"Ana (hôte) moi", "moi", std::nullopt},
+        {"(vous)", "(vous)", std::nullopt},
         {"Ana Lopes (Vous)", "", std::nullopt},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(Plie::nomAvantLaMarqueDeSoi(u(c.ligne), {u(c.marqueur)}), c.nom) << c.ligne;
-    EXPECT_FALSE(Plie::nomAvantLaMarqueDeSoi(u("Ana (vous)"), {}));
+        EXPECT_EQ(Plie::nomAvantLaMarqueDeSoi(utf8(c.ligne), {utf8(c.marqueur)}), c.nom) << c.ligne;
+    EXPECT_FALSE(Plie::nomAvantLaMarqueDeSoi(utf8("Ana (vous)"), {}));
 }
 
 TEST(Noms, normaliser) {
-    EXPECT_EQ(Noms::normaliser(u(" - Ana  Martin ;"), 80), u("Ana Martin"));
-    EXPECT_EQ(Noms::normaliser(u(" - Ana  Martin ;"), 4), u("Ana"));
-    EXPECT_EQ(Noms::normaliser(u("\t\n\x01\x7f\r\n"), 80), QString());
-    EXPECT_EQ(Noms::normaliser(u("Le\u0301o\u00a0\u00a0Petit"), 80), u("L\u00e9o Petit"));
-    EXPECT_EQ(Noms::normaliser(u("Ana\n\u0301Martin"), 80), u("Ana Martin"));
+    EXPECT_EQ(Noms::normaliser(utf8(" - Ana  Martin ;"), 80), utf8("Ana Martin"));
+    EXPECT_EQ(Noms::normaliser(utf8(" - Ana  Martin ;"), 4), utf8("Ana"));
+    EXPECT_EQ(Noms::normaliser(utf8("\t\n\x01\x7f\r\n"), 80), QString());
+    EXPECT_EQ(Noms::normaliser(utf8("Le\u0301o\u00a0\u00a0Petit"), 80), utf8("L\u00e9o Petit"));
+    EXPECT_EQ(Noms::normaliser(utf8("Ana\n\u0301Martin"), 80), utf8("Ana Martin"));
     // Le maximum compte des caractères, pas des unités UTF-16.
-    EXPECT_EQ(Noms::normaliser(u("\U0001F600\U0001F600\U0001F600"), 2), u("\U0001F600\U0001F600"));
+    EXPECT_EQ(Noms::normaliser(utf8("\U0001F600\U0001F600\U0001F600"), 2), utf8("\U0001F600\U0001F600"));
     EXPECT_EQ(Noms::couperLesBords({"-", "\u00b7", "a", ":", " "}), QStringList{"a"});
     EXPECT_EQ(Noms::couperLesBords({",", ";"}), QStringList{});
 }

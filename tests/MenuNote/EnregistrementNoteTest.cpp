@@ -17,10 +17,6 @@ namespace {
 using Forme = NoteBarre::FormeDuDock;
 using A = Captation::AlerteCaptation;
 
-NoteDetail note(const char* id, const char* titre) {
-    return noteDEssai(id, titre);
-}
-
 NoteDetail avecReunion(NoteDetail n, int sessions, const char* phase = nullptr, const char* etat = "pret") {
     MiseEnPageNote l;
     MiseEnPageReunion r;
@@ -42,7 +38,7 @@ protected:
         bail = std::make_unique<BailNote>(std::nullopt, u"colonne"_qs, true);
         Tests::attendre(bail->tenir(u"n1"_qs, api1.get()));
         commandes.v.peutEnregistrer = true;
-        page = std::make_unique<PageNoteModele>(note("n1", "Point"), false, bail.get(), nullptr, api1.get());
+        page = std::make_unique<PageNoteModele>(noteDEssai("n1", "Point"), false, bail.get(), nullptr, api1.get());
         Tests::attendre(page->ouvrir());
         barre = std::make_unique<EnregistrementNote>(*page, bail.get(), enregistreur, commandes);
     }
@@ -68,7 +64,7 @@ TEST_F(EnregistrementNoteTest, laPastilleSuitLaNoteEtLEnregistrement) {
     EXPECT_TRUE(barre->pastilleActive());
     EXPECT_EQ(barre->aideEnregistrer(), u"Enregistrer et transcrire : la parole s'ajoute à celle de cette note.");
 
-    page->poserDetail(avecReunion(note("n1", "Point"), 2));
+    page->poserDetail(avecReunion(noteDEssai("n1", "Point"), 2));
     EXPECT_EQ(forme(), Forme::reprendre);
 
     enregistreur.commencer(u"n1"_qs, u"Point"_qs);
@@ -92,7 +88,7 @@ TEST_F(EnregistrementNoteTest, laPastilleSuitLaNoteEtLEnregistrement) {
     EXPECT_FALSE(barre->alerte());  // l'autre enregistrement n'est pas une raison montrée
 
     // Enregistrée ailleurs : la pastille de la transcription, avec son titulaire.
-    auto ailleurs = note("n1", "Point");
+    auto ailleurs = noteDEssai("n1", "Point");
     BailInfo b;
     b.kind = u"enregistrement"_qs;
     b.holderLabel = u"iPhone de Zoé"_qs;
@@ -103,7 +99,7 @@ TEST_F(EnregistrementNoteTest, laPastilleSuitLaNoteEtLEnregistrement) {
     EXPECT_EQ(barre->situation(), u"direct");
 
     // Une recette : aucune pastille ni bouton flottant, sa situation par son corps.
-    auto recette = note("n1", "Recette");
+    auto recette = noteDEssai("n1", "Recette");
     recette.type = u"recette"_qs;
     recette.text = u"# Recette\n\n  \n"_qs;
     page->poserDetail(recette);
@@ -119,7 +115,7 @@ TEST_F(EnregistrementNoteTest, sansLeDroitDeReunionNiPastilleNiDirect) {
     bail->poserAcces(a);
     EXPECT_FALSE(barre->droitReunion());
     EXPECT_EQ(forme(), Forme::aucune);
-    page->poserDetail(avecReunion(note("n1", "Point"), 1));
+    page->poserDetail(avecReunion(noteDEssai("n1", "Point"), 1));
     EXPECT_EQ(forme(), Forme::transcription);
     enregistreur.commencer(u"n1"_qs);
     // Le droit manque : l'enregistrement d'ici compte pour aucun.
@@ -175,7 +171,7 @@ TEST_F(EnregistrementNoteTest, unDemarrageRefuseDitSaRaisonTantQuElleTient) {
 TEST_F(EnregistrementNoteTest, unDemarrageEnregistreDAbordLeTitre) {
     page->definirAlerteOuverte(true);
     page->definirTitre(u"Point d'équipe"_qs);
-    auto n = note("n1", "Point");
+    auto n = noteDEssai("n1", "Point");
     VueEvenementDeNote e;
     e.lienVisio = u"https://visio.example.org/abc"_qs;
     n.evenement = e;
@@ -197,7 +193,7 @@ TEST_F(EnregistrementNoteTest, unDemarrageEnregistreDAbordLeTitre) {
 
 TEST_F(EnregistrementNoteTest, sousCinqSecondesLArretDemandeConfirmation) {
     for (const bool enFenetre : {false, true}) {
-        PageNoteModele p(note("n1", "Point"), enFenetre, bail.get(), nullptr, api1.get());
+        PageNoteModele p(noteDEssai("n1", "Point"), enFenetre, bail.get(), nullptr, api1.get());
         EnregistrementNote b(p, bail.get(), enregistreur, commandes);
         enregistreur.commencer(u"n1"_qs);
         enregistreur.jauge().definirDuree(4.9);
@@ -243,13 +239,13 @@ TEST_F(EnregistrementNoteTest, laLigneDAlerteSauteLesAlertesDitesAilleurs) {
     EXPECT_EQ(barre->alerte()->titre, u"L'enregistrement a un problème");
     EXPECT_EQ(barre->alerte()->texte, u"Le micro a disparu.");
     // Pendant l'enregistrement, aucune ligne d'état.
-    page->poserDetail(avecReunion(note("n1", "Point"), 1, "transcription", "en_cours"));
+    page->poserDetail(avecReunion(noteDEssai("n1", "Point"), 1, "transcription", "en_cours"));
     EXPECT_FALSE(barre->ligneDEtat());
 }
 
 TEST_F(EnregistrementNoteTest, lesLignesDEtatDeLaTranscriptionServie) {
     using L = EnregistrementNote::LigneDEtat;
-    auto echec = avecReunion(note("n1", "Point"), 1, "transcription", "echec");
+    auto echec = avecReunion(noteDEssai("n1", "Point"), 1, "transcription", "echec");
     auto echecRelancable = echec;
     echecRelancable.transcriptionRelancable = true;
     echecRelancable.layout->reunion->erreur = u"Son illisible."_qs;
@@ -259,11 +255,11 @@ TEST_F(EnregistrementNoteTest, lesLignesDEtatDeLaTranscriptionServie) {
         std::optional<L> attendue;
     };
     const std::vector<Cas> cas = {
-        {"en attente", avecReunion(note("n1", "Point"), 1, "transcription", "en_attente"),
+        {"en attente", avecReunion(noteDEssai("n1", "Point"), 1, "transcription", "en_attente"),
          L{u"La parole est en cours de transcription…"_qs, true, false, std::nullopt}},
         {"échec sans relance", echec, L{u"La transcription a échoué."_qs, false, true, std::nullopt}},
         {"échec relançable", echecRelancable, L{u"Son illisible."_qs, false, true, u"Relancer la transcription"_qs}},
-        {"prête", avecReunion(note("n1", "Point"), 1, "synthese", "en_cours"), std::nullopt},
+        {"prête", avecReunion(noteDEssai("n1", "Point"), 1, "synthese", "en_cours"), std::nullopt},
     };
     for (const auto& c : cas) {
         page->poserDetail(c.note);
@@ -349,12 +345,12 @@ TEST_F(EnregistrementNoteTest, laTranscriptionRelanceeNeVaPasAUneAutreNote) {
     r.fois = 0;
     serveur.scripter("POST", "/api/assistant/notes/reunions/n1/transcription", r);
     QCoro::Task<> relance = barre->relancerTranscription();
-    page->poserDetail(note("n2", "Budget"));
+    page->poserDetail(noteDEssai("n2", "Budget"));
     Tests::attendre(std::move(relance));
     EXPECT_EQ(page->detail().id, u"n2");
     EXPECT_FALSE(page->detail().situation);
 
-    page->poserDetail(note("n1", "Point"));
+    page->poserDetail(noteDEssai("n1", "Point"));
     Tests::attendre(barre->relancerTranscription());
     EXPECT_EQ(page->detail().situation, u"apres"_qs);
     EXPECT_EQ(barre->situation(), u"apres");

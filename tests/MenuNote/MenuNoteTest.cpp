@@ -19,10 +19,6 @@
 
 namespace {
 
-NoteDetail note(const char* id, const char* titre) {
-    return noteDEssai(id, titre);
-}
-
 void touche(QWidget* w, int t) {
     QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -35,7 +31,8 @@ protected:
         Toasts::partage().fermer();
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point d'équipe","text":"Ordre du jour","version":1})");
         bail = std::make_unique<BailNote>(std::nullopt, u"colonne"_qs, true);
-        page = std::make_unique<PageNoteModele>(note("n1", "Point d'équipe"), true, bail.get(), nullptr, api1.get());
+        page =
+            std::make_unique<PageNoteModele>(noteDEssai("n1", "Point d'équipe"), true, bail.get(), nullptr, api1.get());
         hote.resize(480, 320);
         hote.show();
         rendu = std::make_unique<RenduQt>(&hote);

@@ -18,18 +18,18 @@ J action(J extra = J::object()) {
     return a;
 }
 
-ActionEnAttente lire(const J& v) {
+ActionEnAttente lireActionEnAttente(const J& v) {
     return Json::decoder<ActionEnAttente>(v);
 }
 
 }  // namespace
 
 TEST(ActionEnAttente, lesBoutonsParDefautEtLesMembresTolerés) {
-    const auto a = lire(action());
+    const auto a = lireActionEnAttente(action());
     EXPECT_EQ(a.actions, (PendingActionCta{QStringLiteral("Appliquer"), QStringLiteral("Ignorer"), {}, {}}));
     EXPECT_EQ(a.carte, std::nullopt);
 
-    const auto malformee = lire(action({{"carte", "pas une carte"}, {"suiviAdmin", {{"issue", 3}}}}));
+    const auto malformee = lireActionEnAttente(action({{"carte", "pas une carte"}, {"suiviAdmin", {{"issue", 3}}}}));
     EXPECT_EQ(malformee.carte, std::nullopt);
     EXPECT_EQ(malformee.suiviAdmin, std::nullopt);
     const auto carte = malformee.carteAffichee();
@@ -37,7 +37,7 @@ TEST(ActionEnAttente, lesBoutonsParDefautEtLesMembresTolerés) {
     EXPECT_EQ(std::get<QList<LigneDeCarte>>(carte.corps),
               (QList<LigneDeCarte>{{QStringLiteral("Date"), QStringLiteral("lundi")}}));
 
-    const auto servie = lire(action({{"carte", {{"titre", "Carte servie"}}}}));
+    const auto servie = lireActionEnAttente(action({{"carte", {{"titre", "Carte servie"}}}}));
     EXPECT_EQ(servie.carteAffichee().titre, QStringLiteral("Carte servie"));
 }
 
@@ -54,7 +54,7 @@ TEST(ActionEnAttente, lesEchecsDeDecodage) {
         }(),
     };
     for (const auto& c : cas)
-        EXPECT_THROW(lire(c), Json::ErreurDecodage) << c.dump();
+        EXPECT_THROW(lireActionEnAttente(c), Json::ErreurDecodage) << c.dump();
 }
 
 TEST(ActionEnAttente, leTexteDEtat) {
@@ -81,7 +81,7 @@ TEST(ActionEnAttente, leTexteDEtat) {
         J extra = {{"status", c.status}};
         if (!c.suivi.is_null())
             extra["suiviAdmin"] = c.suivi;
-        EXPECT_EQ(lire(action(extra)).libelleEtat(), c.attendu) << c.status;
+        EXPECT_EQ(lireActionEnAttente(action(extra)).libelleEtat(), c.attendu) << c.status;
     }
 }
 
@@ -98,8 +98,8 @@ TEST(EtatDesActions, replisEtToleranceDesMembres) {
 
 TEST(EtatDesActions, remplacerLaPremiereOuAjouter) {
     EtatDesActions etat;
-    auto a = lire(action());
-    auto b = lire(action({{"id", "a2"}}));
+    auto a = lireActionEnAttente(action());
+    auto b = lireActionEnAttente(action({{"id", "a2"}}));
     etat.actions = {a, b, a};
     auto nouvelle = a;
     nouvelle.status = QStringLiteral("executed");
@@ -107,7 +107,7 @@ TEST(EtatDesActions, remplacerLaPremiereOuAjouter) {
     ASSERT_EQ(etat.actions.size(), 3);
     EXPECT_EQ(etat.actions[0].status, QStringLiteral("executed"));
     EXPECT_EQ(etat.actions[2].status, QStringLiteral("pending"));
-    auto autre = lire(action({{"id", "a3"}}));
+    auto autre = lireActionEnAttente(action({{"id", "a3"}}));
     etat.remplacer(autre);
     ASSERT_EQ(etat.actions.size(), 4);
     EXPECT_EQ(etat.actions.back().id, QStringLiteral("a3"));

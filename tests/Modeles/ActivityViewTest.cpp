@@ -33,14 +33,14 @@ const QByteArray recitComplet = R"({
   "inconnue": 1
 })";
 
-ActivityView lire(const QByteArray& json) {
+ActivityView lireActivityView(const QByteArray& json) {
     return Json::decoder<ActivityView>(json);
 }
 
 }  // namespace
 
 TEST(ActivityView, recitComplet) {
-    const auto a = lire(recitComplet);
+    const auto a = lireActivityView(recitComplet);
     ASSERT_EQ(a.groups.size(), 3);
     EXPECT_EQ(a.groups[0].thought, u"Je cherche le budget"_qs);
     EXPECT_FALSE(a.groups[0].gesture);
@@ -94,7 +94,7 @@ TEST(ActivityView, recitComplet) {
 }
 
 TEST(ActivityView, etatsDesEtapes) {
-    const auto plan = lire(recitComplet).plan->steps;
+    const auto plan = lireActivityView(recitComplet).plan->steps;
     struct Cas {
         qsizetype etape;
         bool faite, enCours, aFaire;
@@ -110,10 +110,10 @@ TEST(ActivityView, etatsDesEtapes) {
 }
 
 TEST(ActivityView, lesFacultatifsNulsSontVides) {
-    const auto a = lire(R"({"groups": [], "plan": null, "pendingLabel": null, "tail": null})");
+    const auto a = lireActivityView(R"({"groups": [], "plan": null, "pendingLabel": null, "tail": null})");
     EXPECT_TRUE(a.groups.isEmpty());
     EXPECT_FALSE(a.plan || a.pendingLabel || a.tail);
-    const auto b = lire(R"({"groups": [{"thought": null, "gesture": null}]})");
+    const auto b = lireActivityView(R"({"groups": [{"thought": null, "gesture": null}]})");
     ASSERT_EQ(b.groups.size(), 1);
     EXPECT_FALSE(b.groups[0].thought || b.groups[0].gesture);
 }
@@ -154,15 +154,15 @@ TEST(ActivityView, unDefautFaitEchouerToutLeRecit) {
         SCOPED_TRACE(nom);
         Json::Valeur v = base;
         alterer(v);
-        EXPECT_THROW(lire(Json::ecrire(v)), Json::ErreurDecodage);
+        EXPECT_THROW(lireActivityView(Json::ecrire(v)), Json::ErreurDecodage);
     }
-    EXPECT_THROW(lire("[]"), Json::ErreurDecodage);
+    EXPECT_THROW(lireActivityView("[]"), Json::ErreurDecodage);
 }
 
 // Chaque lecture tire des identifiants neufs, tous distincts.
 TEST(ActivityView, identifiantsTiresALaLecture) {
-    const auto a = lire(recitComplet);
-    const auto b = lire(recitComplet);
+    const auto a = lireActivityView(recitComplet);
+    const auto b = lireActivityView(recitComplet);
     const ActivityItem& ia = a.groups[1].gesture->items[0];
     const ActivityItem& ib = b.groups[1].gesture->items[0];
     const std::vector<std::pair<QUuid, QUuid>> paires = {

@@ -7,7 +7,7 @@
 
 namespace {
 
-CarteDAction lire(const char* json) {
+CarteDAction lireCarteDAction(const char* json) {
     return Json::decoder<CarteDAction>(QByteArray(json));
 }
 
@@ -19,17 +19,18 @@ const QList<LigneDeCarte>* lignes(const CarteDAction& c) {
 
 TEST(CarteDAction, uneCarteQuiNestPasUnObjetEchoue) {
     for (const char* json : {"[]", "\"carte\"", "3", "null"})
-        EXPECT_THROW(lire(json), Json::ErreurDecodage) << json;
+        EXPECT_THROW(lireCarteDAction(json), Json::ErreurDecodage) << json;
 }
 
 TEST(CarteDAction, leCorpsAbsentOuIllisibleDonneDesLignesVides) {
     for (const char* json : {R"({})", R"({"corps":"texte"})", R"({"corps":{}})", R"({"corps":{"genre":3}})",
                              R"({"corps":{"genre":"autre","lignes":"non"}})"}) {
-        const auto c = lire(json);
+        const auto c = lireCarteDAction(json);
         ASSERT_NE(lignes(c), nullptr) << json;
         EXPECT_TRUE(lignes(c)->isEmpty()) << json;
     }
-    const auto c = lire(R"({"corps":{"lignes":[{"libelle":"Date","valeur":"lundi"},3,null,{"libelle":7}]}})");
+    const auto c =
+        lireCarteDAction(R"({"corps":{"lignes":[{"libelle":"Date","valeur":"lundi"},3,null,{"libelle":7}]}})");
     ASSERT_NE(lignes(c), nullptr);
     EXPECT_EQ(*lignes(c), (QList<LigneDeCarte>{{QStringLiteral("Date"), QStringLiteral("lundi")}, {}}));
 }
@@ -51,7 +52,7 @@ TEST(CarteDAction, lesVerbesEtLaCategorie) {
         {R"({"categorie":3})", QStringLiteral("Appliquer"), QStringLiteral("Appliquer"), std::nullopt},
     };
     for (const auto& c : cas) {
-        const auto carte = lire(c.json);
+        const auto carte = lireCarteDAction(c.json);
         EXPECT_EQ(carte.verbe, c.verbe) << c.json;
         EXPECT_EQ(carte.verbeCourt, c.verbeCourt) << c.json;
         EXPECT_EQ(carte.categorie, c.categorie) << c.json;
@@ -61,7 +62,8 @@ TEST(CarteDAction, lesVerbesEtLaCategorie) {
 }
 
 TEST(CarteDAction, lesPassagesDUneNote) {
-    const auto c = lire(R"({"corps":{"genre":"note","noteId":"n1","titre":"Budget","visibles":-2,"passages":[
+    const auto c =
+        lireCarteDAction(R"({"corps":{"genre":"note","noteId":"n1","titre":"Budget","visibles":-2,"passages":[
         {"operation":0},
         {"genre":"ajout"},
         {"operation":-1},
@@ -89,12 +91,13 @@ TEST(CarteDAction, lesPassagesDUneNote) {
     EXPECT_EQ(ligne.segments[2].genre, SegmentDeTexte::Genre::egal);
     EXPECT_TRUE(note->passages[3].cocheParDefaut);
 
-    const auto sansVisibles = lire(R"({"corps":{"genre":"note"}})");
+    const auto sansVisibles = lireCarteDAction(R"({"corps":{"genre":"note"}})");
     EXPECT_EQ(std::get<CorpsDeNote>(sansVisibles.corps).visibles, std::numeric_limits<qint64>::max());
 }
 
 TEST(CarteDAction, lesDestinatairesDUnMessage) {
-    const auto c = lire(R"({"corps":{"genre":"message","objet":"Devis","objetModifiable":true,"texteModifiable":"oui",
+    const auto c =
+        lireCarteDAction(R"({"corps":{"genre":"message","objet":"Devis","objetModifiable":true,"texteModifiable":"oui",
         "a":[{"adresse":"a@x.fr","nom":"   "},3,null],"cc":[{"adresse":"b@x.fr","nom":"  Bea  "}],"cci":"non"}})");
     const auto* m = std::get_if<CorpsDeMessage>(&c.corps);
     ASSERT_NE(m, nullptr);

@@ -16,7 +16,7 @@ const QByteArray charteComplete = R"({
            "font": "Inter", "header": {}, "footer": {"show": false}, "locale": "fr-FR", "currency": "EUR"}
 })";
 
-CharteLivrables lire(const Json::Valeur& v) {
+CharteLivrables lireCharteLivrables(const Json::Valeur& v) {
     return Json::decoder<CharteLivrables>(Json::ecrire(v));
 }
 
@@ -49,15 +49,15 @@ TEST(CharteLivrables, lesEchecsEtLesAbsences) {
         SCOPED_TRACE(quoi);
         Json::Valeur v = base;
         alterer(v);
-        EXPECT_THROW(lire(v), Json::ErreurDecodage);
+        EXPECT_THROW(lireCharteLivrables(v), Json::ErreurDecodage);
     }
     Json::Valeur v = base;
     v.erase("override");
-    EXPECT_FALSE(lire(v).override);
+    EXPECT_FALSE(lireCharteLivrables(v).override);
     v["override"] = nullptr;
-    EXPECT_FALSE(lire(v).override);
+    EXPECT_FALSE(lireCharteLivrables(v).override);
     v["override"] = {{"palette", {{"primary", "#1"}}}};
-    EXPECT_EQ(lire(v).override->palette->muted, std::nullopt);
+    EXPECT_EQ(lireCharteLivrables(v).override->palette->muted, std::nullopt);
 }
 
 TEST(CharteLivrables, encodage) {

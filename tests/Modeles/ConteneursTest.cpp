@@ -1,12 +1,11 @@
 #include "Core/Modeles/NotesConteneurs/Conteneurs.h"
+#include "tests/commun/Aides.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using Tests::Q;
 
-QString Q(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
+namespace {
 
 BlocNote bloc(NatureBloc n, qint64 profondeur, const QString& couleur = {}) {
     BlocNote b;

@@ -5,7 +5,7 @@
 namespace {
 
 template <typename T>
-T lire(const QByteArray& json) {
+T lireConversation(const QByteArray& json) {
     return Json::decoder<T>(json);
 }
 
@@ -38,7 +38,7 @@ const QByteArray pageComplete = R"({
 }  // namespace
 
 TEST(Conversation, decodeUnePageComplete) {
-    const auto c = lire<ConversationDetail>(pageComplete);
+    const auto c = lireConversation<ConversationDetail>(pageComplete);
     EXPECT_TRUE(estEnCours(c.runStatus));
     ASSERT_TRUE(c.runStatus->enAttente);
     ASSERT_EQ(c.runStatus->enAttente->size(), 2);
@@ -88,30 +88,30 @@ TEST(Conversation, lesEchecsQuiComptent) {
         SCOPED_TRACE(nom);
         Json::Valeur v = base;
         alterer(v);
-        EXPECT_THROW(lire<ConversationDetail>(Json::ecrire(v)), Json::ErreurDecodage);
+        EXPECT_THROW(lireConversation<ConversationDetail>(Json::ecrire(v)), Json::ErreurDecodage);
     }
     Json::Valeur vide = base;
     vide["messages"] = Json::Valeur::array();
     vide["citations"] = Json::Valeur::array();
     vide.erase("footprintBefore");
-    const auto c = lire<ConversationDetail>(Json::ecrire(vide));
+    const auto c = lireConversation<ConversationDetail>(Json::ecrire(vide));
     EXPECT_EQ(c.empreinteTotale(), (Empreinte{0, 0}));
-    const auto minimal = lire<Message>(R"({"id":"m","role":"tool","content":"","files":[],"position":4})");
+    const auto minimal = lireConversation<Message>(R"({"id":"m","role":"tool","content":"","files":[],"position":4})");
     EXPECT_FALSE(minimal.estDeLUtilisateur());
 }
 
 TEST(Conversation, ancres) {
-    const auto a = lire<AncreDeConversation>(R"({"type":"note","id":"n1","peutAjouter":"oui"})");
+    const auto a = lireConversation<AncreDeConversation>(R"({"type":"note","id":"n1","peutAjouter":"oui"})");
     EXPECT_EQ(a.libelle, QString());
     EXPECT_TRUE(a.accessible);
     EXPECT_FALSE(a.peutAjouter);
-    EXPECT_FALSE(lire<AncreDeConversation>(R"({"type":"note","id":"","accessible":true})").versUneNote());
-    EXPECT_FALSE(lire<AncreDeConversation>(R"({"type":"note","id":"n","accessible":false})").versUneNote());
-    EXPECT_THROW(lire<AncreDeConversation>(R"({"type":"note"})"), Json::ErreurDecodage);
+    EXPECT_FALSE(lireConversation<AncreDeConversation>(R"({"type":"note","id":"","accessible":true})").versUneNote());
+    EXPECT_FALSE(lireConversation<AncreDeConversation>(R"({"type":"note","id":"n","accessible":false})").versUneNote());
+    EXPECT_THROW(lireConversation<AncreDeConversation>(R"({"type":"note"})"), Json::ErreurDecodage);
 }
 
 TEST(Conversation, egaliteDesResumes) {
-    const auto resume = [](const char* json) { return lire<ConversationSummary>(QByteArray(json)); };
+    const auto resume = [](const char* json) { return lireConversation<ConversationSummary>(QByteArray(json)); };
     const auto a = resume(R"({"id":"c","title":"T","updatedAt":"u1","origin":"app","projectId":"p","model":"m"})");
     EXPECT_EQ(a, resume(R"({"id":"c","title":"T","updatedAt":"u1","origin":"slack","projectId":"q"})"));
     EXPECT_EQ(a, resume(R"({"id":"c","title":"T","updatedAt":"u0","lastMessageAt":"u1","origin":"app"})"));

@@ -11,7 +11,7 @@
 namespace {
 
 template <typename T>
-bool seLit(const Json::Valeur& v) {
+bool seLitEspaces(const Json::Valeur& v) {
     try {
         Json::decoder<T>(v);
         return true;
@@ -57,11 +57,11 @@ TEST(Profil, lesEchecs) {
             v.erase(c.cle);
         else
             v[c.cle] = c.valeur;
-        EXPECT_FALSE(seLit<Profil>(v));
+        EXPECT_FALSE(seLitEspaces<Profil>(v));
     }
     auto nul = profilMinimal;
     nul["id"] = nullptr;
-    EXPECT_FALSE(seLit<Profil>(nul));
+    EXPECT_FALSE(seLitEspaces<Profil>(nul));
 }
 
 TEST(Espaces, actifEtEntrees) {
@@ -88,7 +88,7 @@ TEST(Espaces, unEspaceFautifFaitEchouerLeTout) {
         R"({"actif":"o1"})",
     };
     for (const char* c : cas)
-        EXPECT_FALSE(seLit<Espaces>(Json::lire(c))) << c;
+        EXPECT_FALSE(seLitEspaces<Espaces>(Json::lire(c))) << c;
 }
 
 TEST(Espaces, egaliteEtHachageSurLesCinqChamps) {
@@ -107,8 +107,8 @@ TEST(Espaces, egaliteEtHachageSurLesCinqChamps) {
 TEST(Organization, decodageEtEgalite) {
     const auto o = Json::decoder<Organization>(Json::lire(R"({"id":"o1","name":"Acme","slug":null})"));
     EXPECT_EQ(o, (Organization{u"o1"_qs, u"Acme"_qs, std::nullopt, std::nullopt}));
-    EXPECT_FALSE(seLit<Organization>(Json::lire(R"({"id":"o1"})")));
-    EXPECT_FALSE(seLit<Organization>(Json::lire(R"({"id":"o1","name":"Acme","logo":7})")));
+    EXPECT_FALSE(seLitEspaces<Organization>(Json::lire(R"({"id":"o1"})")));
+    EXPECT_FALSE(seLitEspaces<Organization>(Json::lire(R"({"id":"o1","name":"Acme","logo":7})")));
     Organization autre = o;
     autre.logo = u"/l.png"_qs;
     EXPECT_NE(o, autre);
@@ -126,7 +126,7 @@ TEST(Candidature, decodageStrict) {
         R"({"id":"o1","name":"Acme","members":12})",
     };
     for (const char* e : echecs)
-        EXPECT_FALSE(seLit<Candidature>(Json::lire(e))) << e;
+        EXPECT_FALSE(seLitEspaces<Candidature>(Json::lire(e))) << e;
 }
 
 TEST(EntreeEspace, memeNomMemeIdentiteMaisValeursDistinctes) {
@@ -138,7 +138,8 @@ TEST(EntreeEspace, memeNomMemeIdentiteMaisValeursDistinctes) {
     EXPECT_NE(a, b);
     EXPECT_NE(qHash(a), qHash(b));
     EXPECT_FALSE(a.mime || a.vignetteUrl);
-    EXPECT_FALSE(seLit<EntreeEspace>(
+    EXPECT_FALSE(seLitEspaces<EntreeEspace>(
         Json::lire(R"({"name":"plan.pdf","kind":"fichier","origin":"u","bytes":"2048","updatedAt":"x"})")));
-    EXPECT_FALSE(seLit<EntreeEspace>(Json::lire(R"({"name":"plan.pdf","kind":"fichier","origin":"u","bytes":1})")));
+    EXPECT_FALSE(
+        seLitEspaces<EntreeEspace>(Json::lire(R"({"name":"plan.pdf","kind":"fichier","origin":"u","bytes":1})")));
 }

@@ -10,7 +10,7 @@ namespace {
 
 using R = RangeeDInformation;
 
-InformationsLegales lire(const QByteArray& json) {
+InformationsLegales lireInformations(const QByteArray& json) {
     return Json::decoder<InformationsLegales>(json);
 }
 
@@ -22,7 +22,7 @@ TEST(Informations, sansEnregistrementSeuleLaVersion) {
 }
 
 TEST(Informations, rangeesDansLOrdre) {
-    const auto info = lire(R"({"liens": [
+    const auto info = lireInformations(R"({"liens": [
         {"id": " cgu ", "libelle": "  Conditions  ", "url": " https://exemple.fr/cgu\n"},
         {"id": "blanc", "libelle": "   ", "url": "https://exemple.fr/b"},
         {"id": "ftp", "libelle": "Archive", "url": "ftp://exemple.fr/a"},
@@ -41,10 +41,10 @@ TEST(Informations, rangeesDansLOrdre) {
     EXPECT_EQ(Informations::rangees(info, u"2.3"_qs), attendu);
 
     // Des liens qui ne sont pas une liste : aucun lien, le contact reste lu.
-    const auto sansListe = lire(R"({"liens": {"id": "x"}, "contact": {"adresse": "a@b.fr"}})");
+    const auto sansListe = lireInformations(R"({"liens": {"id": "x"}, "contact": {"adresse": "a@b.fr"}})");
     EXPECT_EQ(Informations::rangees(sansListe, u"v"_qs), (QList<R>{R::contact(u"a@b.fr"_qs), R::version(u"v"_qs)}));
     // Un contact mal formé ne donne pas de rangée.
-    const auto contactFaux = lire(R"({"contact": {"adresse": "ecrire-nous"}})");
+    const auto contactFaux = lireInformations(R"({"contact": {"adresse": "ecrire-nous"}})");
     EXPECT_EQ(Informations::rangees(contactFaux, u"v"_qs), QList<R>{R::version(u"v"_qs)});
 }
 

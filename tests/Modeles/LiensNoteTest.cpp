@@ -1,12 +1,9 @@
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "tests/commun/Aides.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-QString Q(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-}  // namespace
+using Tests::Q;
 
 TEST(LiensNote, images) {
     EXPECT_EQ(lireImage(u"![Plan](/api/files/abc \"Vue haute\")"),

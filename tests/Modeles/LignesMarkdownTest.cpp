@@ -1,12 +1,9 @@
 #include "Core/Modeles/NotesBlocs/LignesMarkdown.h"
+#include "tests/commun/Aides.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-QString Q(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-}  // namespace
+using Tests::Q;
 
 TEST(LignesMarkdown, indentationEtNiveaux) {
     const Creux c = creux(u"\t  - a");

@@ -7,7 +7,7 @@ namespace {
 const QByteArray minimale =
     R"({"id":"n1","title":"Réunion","text":"# Réunion\n\nTexte","type":"reunion","updatedAt":"u"})";
 
-NoteDetail lire(const Json::Valeur& v) {
+NoteDetail lireNoteDetail(const Json::Valeur& v) {
     return Json::decoder<NoteDetail>(Json::ecrire(v));
 }
 
@@ -39,7 +39,7 @@ TEST(NoteDetail, noteComplete) {
     v["acces"] = {{"proprietaire", {{"nom", "Ana"}}}, {"droits", {{"ecrire", true}}}};
     v["commentaires"] = {{"ouverts", 2}, {"compteurs", {{"b1", 1}}}};
     v["projet"] = {{"id", "p"}, {"nom", "Budget"}};
-    const auto n = lire(v);
+    const auto n = lireNoteDetail(v);
     EXPECT_FALSE(n.version);
     EXPECT_TRUE(n.aUneTranscription());
     EXPECT_EQ(n.enregistrementAilleurs()->holderLabel, u"Bureau"_qs);
@@ -56,7 +56,7 @@ TEST(NoteDetail, noteComplete) {
 
     Json::Valeur vide = Json::lire(minimale);
     vide["annexes"] = Json::Valeur::array({{{"kind", "transcription"}, {"chars", 0}}});
-    EXPECT_FALSE(lire(vide).aUneTranscription());
+    EXPECT_FALSE(lireNoteDetail(vide).aUneTranscription());
 }
 
 TEST(NoteDetail, lesEchecsQuiComptent) {
@@ -106,7 +106,7 @@ TEST(NoteDetail, lesEchecsQuiComptent) {
         SCOPED_TRACE(nom);
         Json::Valeur v = base;
         alterer(v);
-        EXPECT_THROW(lire(v), Json::ErreurDecodage);
+        EXPECT_THROW(lireNoteDetail(v), Json::ErreurDecodage);
     }
 }
 

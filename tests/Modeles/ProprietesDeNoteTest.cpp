@@ -4,13 +4,13 @@
 
 namespace {
 template <typename T>
-T lire(const char* json) {
+T lireProprietesDeNote(const char* json) {
     return Json::decoder<T>(QByteArray(json));
 }
 }  // namespace
 
 TEST(ProprietesDeNote, decodeUnBlocComplet) {
-    const auto v = lire<VueProprietesDeNote>(R"({
+    const auto v = lireProprietesDeNote<VueProprietesDeNote>(R"({
       "proprietes": [
         {"cle":"p1","libelle":"Participants","type":"personne","multiple":true,"modifiable":true,
          "valeurs":[{"valeur":"u1","texte":"Zoé","email":"zoe@exemple.fr","initiales":"ZA","teinte":3},{"valeur":"u2"}],
@@ -30,22 +30,23 @@ TEST(ProprietesDeNote, decodeUnBlocComplet) {
     EXPECT_EQ(v.disponibles[0].libelle, u"d1"_qs);
     EXPECT_EQ(v.genres[1].libelle, u"g2"_qs);
     EXPECT_EQ(v.genres[1].type, u"text"_qs);
-    EXPECT_EQ(lire<VueProprietesDeNote>(R"({"proprietes":null,"genres":[]})"), (VueProprietesDeNote{}));
+    EXPECT_EQ(lireProprietesDeNote<VueProprietesDeNote>(R"({"proprietes":null,"genres":[]})"), (VueProprietesDeNote{}));
 }
 
 TEST(ProprietesDeNote, defautsEtEchecs) {
-    EXPECT_EQ(lire<ProprieteDeNote>(R"({"cle":"k","libelle":null,"multiple":null})").libelle, u"k"_qs);
-    EXPECT_EQ(lire<ValeurPropriete>(R"({"valeur":"v","texte":null})").texte, u"v"_qs);
-    EXPECT_EQ(lire<ChoixDePropriete>(R"({"valeur":"v"})").libelle, u"v"_qs);
-    EXPECT_FALSE(lire<ProprieteDeNote>(R"({"cle":"k","choix":"texte"})").choix);
-    EXPECT_FALSE(lire<ProprieteDeNote>(R"({"cle":"k","choix":[{"valeur":"a"},{"libelle":"b"}]})").choix);
+    EXPECT_EQ(lireProprietesDeNote<ProprieteDeNote>(R"({"cle":"k","libelle":null,"multiple":null})").libelle, u"k"_qs);
+    EXPECT_EQ(lireProprietesDeNote<ValeurPropriete>(R"({"valeur":"v","texte":null})").texte, u"v"_qs);
+    EXPECT_EQ(lireProprietesDeNote<ChoixDePropriete>(R"({"valeur":"v"})").libelle, u"v"_qs);
+    EXPECT_FALSE(lireProprietesDeNote<ProprieteDeNote>(R"({"cle":"k","choix":"texte"})").choix);
+    EXPECT_FALSE(
+        lireProprietesDeNote<ProprieteDeNote>(R"({"cle":"k","choix":[{"valeur":"a"},{"libelle":"b"}]})").choix);
     for (const char* json : {R"({"proprietes":[{"cle":"k","multiple":"oui"}]})",
                              R"({"proprietes":[{"cle":"k","valeurs":[{"texte":"t"}]}]})",
                              R"({"proprietes":[{"cle":"k","valeurs":[{"valeur":"v","teinte":1.5}]}]})",
                              R"({"proprietes":[{"libelle":"sans clé"}]})", R"({"genres":[{"id":null}]})",
                              R"({"disponibles":[{"cle":"d","type":2}]})", R"({"proprietes":{}})"}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(lire<VueProprietesDeNote>(json), Json::ErreurDecodage);
+        EXPECT_THROW(lireProprietesDeNote<VueProprietesDeNote>(json), Json::ErreurDecodage);
     }
-    EXPECT_EQ(lire<ValeurPropriete>(R"({"valeur":"v","teinte":4.0})").teinte, 4);
+    EXPECT_EQ(lireProprietesDeNote<ValeurPropriete>(R"({"valeur":"v","teinte":4.0})").teinte, 4);
 }

@@ -5,31 +5,32 @@
 #include <gtest/gtest.h>
 
 namespace {
-RecetteDeMessage lire(const char* json) {
+RecetteDeMessage lireRecettesDeMessage(const char* json) {
     return Json::decoder<RecetteDeMessage>(QByteArray(json));
 }
 }  // namespace
 
 TEST(RecetteDeMessage, decodageQuiNEchoueJamais) {
-    const auto complet = lire(R"({"id":"r1","libelle":"Synthèse","texte":"Résume","consigne":"Fais court",)"
+    const auto complet =
+        lireRecettesDeMessage(R"({"id":"r1","libelle":"Synthèse","texte":"Résume","consigne":"Fais court",)"
                               R"("absence":"Sans consigne","mention":"@note"})");
     EXPECT_EQ(complet.id, u"r1"_qs);
     EXPECT_EQ(complet.titre(), u"Recette · Synthèse"_qs);
     EXPECT_EQ(complet.corps(), CorpsDeRecette::consigne);
     EXPECT_EQ(complet.mentionAffichee(), u"@note"_qs);
 
-    EXPECT_EQ(lire(R"({"id":"r1"})").libelle, u"Recette"_qs);
-    EXPECT_EQ(lire(R"({"libelle":"   "})").libelle, u"Recette"_qs);
-    EXPECT_EQ(lire(R"({"libelle":"  Plan  "})").libelle, u"  Plan  "_qs);
-    EXPECT_EQ(lire(R"({"libelle":"  Plan  "})").titre(), u"Recette · Plan"_qs);
-    EXPECT_EQ(lire(R"({"libelle":"RECETTE"})").titre(), u"Recette"_qs);
-    EXPECT_EQ(lire(R"({"libelle":"Recettes"})").titre(), u"Recette · Recettes"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"id":"r1"})").libelle, u"Recette"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"libelle":"   "})").libelle, u"Recette"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"libelle":"  Plan  "})").libelle, u"  Plan  "_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"libelle":"  Plan  "})").titre(), u"Recette · Plan"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"libelle":"RECETTE"})").titre(), u"Recette"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"({"libelle":"Recettes"})").titre(), u"Recette · Recettes"_qs);
 
     // Valeurs illisibles : chaque clé retombe sur son défaut.
-    const auto mauvais = lire(R"({"id":5,"libelle":[],"texte":{},"consigne":1,"mention":true})");
+    const auto mauvais = lireRecettesDeMessage(R"({"id":5,"libelle":[],"texte":{},"consigne":1,"mention":true})");
     EXPECT_EQ(mauvais, (RecetteDeMessage{}));
-    EXPECT_EQ(lire(R"([1,2])"), (RecetteDeMessage{}));
-    EXPECT_EQ(lire(R"("texte")").libelle, u"Recette"_qs);
+    EXPECT_EQ(lireRecettesDeMessage(R"([1,2])"), (RecetteDeMessage{}));
+    EXPECT_EQ(lireRecettesDeMessage(R"("texte")").libelle, u"Recette"_qs);
 }
 
 TEST(RecetteDeMessage, corpsEtMention) {

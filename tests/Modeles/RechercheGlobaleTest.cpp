@@ -20,7 +20,7 @@ const QByteArray reponseComplete = R"({
   ]
 })";
 
-VueRechercheGlobale lire(const Json::Valeur& v) {
+VueRechercheGlobale lireRechercheGlobale(const Json::Valeur& v) {
     return Json::decoder<VueRechercheGlobale>(Json::ecrire(v));
 }
 
@@ -37,7 +37,7 @@ std::optional<CibleRecherche> cibleLue(Json::Valeur cible) {
     Json::Valeur v = Json::Valeur::object();
     v["sections"] = Json::Valeur::array();
     v["sections"].push_back(std::move(section));
-    const auto vue = lire(v);
+    const auto vue = lireRechercheGlobale(v);
     if (vue.sections.isEmpty() || vue.sections[0].resultats.isEmpty())
         return std::nullopt;
     return vue.sections[0].resultats[0].cible;
@@ -67,7 +67,7 @@ TEST(RechercheGlobale, decodeUneReponseComplete) {
 
 TEST(RechercheGlobale, ceQuiSeDegrade) {
     // Vide : question vide, étape des titres, rien d'autre.
-    EXPECT_EQ(lire(Json::Valeur::object()), VueRechercheGlobale{});
+    EXPECT_EQ(lireRechercheGlobale(Json::Valeur::object()), VueRechercheGlobale{});
     const Json::Valeur base = Json::lire(reponseComplete);
     struct Cas {
         const char* quoi;
@@ -117,12 +117,12 @@ TEST(RechercheGlobale, ceQuiSeDegrade) {
         SCOPED_TRACE(c.quoi);
         Json::Valeur v = base;
         c.alterer(v);
-        c.verifier(lire(v));
+        c.verifier(lireRechercheGlobale(v));
     }
     for (const char* cle : {"q", "etape", "vide"}) {
         Json::Valeur v = base;
         v[cle] = 3;
-        EXPECT_THROW(lire(v), Json::ErreurDecodage) << cle;
+        EXPECT_THROW(lireRechercheGlobale(v), Json::ErreurDecodage) << cle;
     }
     EXPECT_THROW(Json::decoder<VueRechercheGlobale>(QByteArray("[]")), Json::ErreurDecodage);
 }

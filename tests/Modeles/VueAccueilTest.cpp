@@ -7,7 +7,7 @@
 
 namespace {
 
-VueAccueil lire(const char* json) {
+VueAccueil lireVueAccueil(const char* json) {
     return Json::decoder<VueAccueil>(QByteArray(json));
 }
 
@@ -21,22 +21,23 @@ JourDAccueil jour(int evenements) {
 }  // namespace
 
 TEST(VueAccueil, objetVide) {
-    const auto v = lire("{}");
+    const auto v = lireVueAccueil("{}");
     EXPECT_EQ(v, VueAccueil{});
     EXPECT_EQ(Accueil::forme(v.agenda), Accueil::Forme{});
-    EXPECT_THROW(lire("[]"), Json::ErreurDecodage);
-    EXPECT_THROW(lire("null"), Json::ErreurDecodage);
+    EXPECT_THROW(lireVueAccueil("[]"), Json::ErreurDecodage);
+    EXPECT_THROW(lireVueAccueil("null"), Json::ErreurDecodage);
 }
 
 TEST(VueAccueil, lectureTolerante) {
-    const auto v = lire(R"({"salut":3,"contexte":"  Mardi  ","illustration":"tasse",)"
-                        R"("notes":[{"id":"n1","titre":"T"},null],)"
-                        R"("discussions":[{"id":"d1","titre":" D ","quand":7,"meta":"m"}],)"
-                        R"("projets":[{"id":"p1","nom":"P","icone":null,"meta":"3 notes"}],)"
-                        R"("vides":{"notes":"Aucune note","projets":false},)"
-                        R"("agenda":{"etat":"connecte","source":"google","jours":[{"jour":"Mardi","evenements":[)"
-                        R"({"id":"e1","titre":"Point","enCours":"oui","reunion":{"id":"r"},"couleur":"#AA00ff",)"
-                        R"("visio":"https://v.example/x"}]}],"fenetre":{"page":2,"precedente":1}}})");
+    const auto v =
+        lireVueAccueil(R"({"salut":3,"contexte":"  Mardi  ","illustration":"tasse",)"
+                       R"("notes":[{"id":"n1","titre":"T"},null],)"
+                       R"("discussions":[{"id":"d1","titre":" D ","quand":7,"meta":"m"}],)"
+                       R"("projets":[{"id":"p1","nom":"P","icone":null,"meta":"3 notes"}],)"
+                       R"("vides":{"notes":"Aucune note","projets":false},)"
+                       R"("agenda":{"etat":"connecte","source":"google","jours":[{"jour":"Mardi","evenements":[)"
+                       R"({"id":"e1","titre":"Point","enCours":"oui","reunion":{"id":"r"},"couleur":"#AA00ff",)"
+                       R"("visio":"https://v.example/x"}]}],"fenetre":{"page":2,"precedente":1}}})");
     EXPECT_EQ(v.salut, u""_qs);
     EXPECT_EQ(v.contexte, u"  Mardi  "_qs);  // jamais rogné
     EXPECT_TRUE(v.notes.isEmpty());          // un élément nul vide toute la liste
@@ -77,7 +78,7 @@ TEST(VueAccueil, suggestion) {
         {R"({"suggestion":"Fais"})", std::nullopt},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(lire(c.json).suggestion, c.attendue) << c.json;
+        EXPECT_EQ(lireVueAccueil(c.json).suggestion, c.attendue) << c.json;
 }
 
 TEST(VueAccueil, formeDuBloc) {

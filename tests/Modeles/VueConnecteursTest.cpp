@@ -7,7 +7,7 @@
 
 namespace {
 
-VueConnecteurs lire(const char* json) {
+VueConnecteurs lireVueConnecteurs(const char* json) {
     return Json::decoder<VueConnecteurs>(QByteArray(json));
 }
 
@@ -18,7 +18,7 @@ VueLigneDeConnecteur rangee(const char* json) {
 }  // namespace
 
 TEST(VueConnecteurs, objetVide) {
-    const auto v = lire("{}");
+    const auto v = lireVueConnecteurs("{}");
     EXPECT_TRUE(v.titre.isEmpty());
     EXPECT_TRUE(v.presentation.isEmpty());
     EXPECT_TRUE(v.onglets.isEmpty());
@@ -32,7 +32,7 @@ TEST(VueConnecteurs, objetVide) {
     EXPECT_EQ(v.catalogue, VueConnecteurs::Catalogue{});
     EXPECT_FALSE(v.comptes);
     EXPECT_FALSE(v.serveurs);
-    EXPECT_THROW(lire("[]"), Json::ErreurDecodage);
+    EXPECT_THROW(lireVueConnecteurs("[]"), Json::ErreurDecodage);
 }
 
 TEST(VueConnecteurs, rangeesEtEntrees) {
@@ -55,23 +55,23 @@ TEST(VueConnecteurs, rangeesEtEntrees) {
     EXPECT_EQ(entree.initiale, u"·"_qs);
     EXPECT_EQ(Json::decoder<VueEntreeDeCatalogue>(QByteArray(R"({"etat":"present"})")).etat, u"present"_qs);
 
-    const auto v =
-        lire(R"({"titre":"Connecteurs","lignes":[{"cle":"a"},3],"onglets":[{"code":"tous","libelle":"Tous"}],)"
-             R"("catalogue":{"presentation":"P","categories":[{"code":"agenda","entrees":[{"cle":"g"}]}]}})");
+    const auto v = lireVueConnecteurs(
+        R"({"titre":"Connecteurs","lignes":[{"cle":"a"},3],"onglets":[{"code":"tous","libelle":"Tous"}],)"
+        R"("catalogue":{"presentation":"P","categories":[{"code":"agenda","entrees":[{"cle":"g"}]}]}})");
     EXPECT_TRUE(v.lignes.isEmpty());  // un élément qui n'est pas un objet vide la liste
     EXPECT_EQ(v.onglets.first().identite(), u"tous"_qs);
     EXPECT_EQ(v.catalogue.categories.first().entrees.first().etat, u"ferme"_qs);
 }
 
 TEST(VueConnecteurs, comptesEtServeursEmbarques) {
-    const auto avec = lire(R"({"comptes":{"comptes":[],"avertissement":"A"},)"
-                           R"("serveurs":{"autorise":true,"avertissement":"W","serveurs":[]}})");
+    const auto avec = lireVueConnecteurs(R"({"comptes":{"comptes":[],"avertissement":"A"},)"
+                                         R"("serveurs":{"autorise":true,"avertissement":"W","serveurs":[]}})");
     ASSERT_TRUE(avec.comptes);
     EXPECT_EQ(avec.comptes->avertissement, u"A"_qs);
     ASSERT_TRUE(avec.serveurs);
     EXPECT_TRUE(avec.serveurs->autorise);
     // Un champ obligatoire manquant les laisse absents, sans gêner le reste.
-    const auto sans = lire(R"({"titre":"T","comptes":{"comptes":[]},"serveurs":{"autorise":true}})");
+    const auto sans = lireVueConnecteurs(R"({"titre":"T","comptes":{"comptes":[]},"serveurs":{"autorise":true}})");
     EXPECT_FALSE(sans.comptes);
     EXPECT_FALSE(sans.serveurs);
     EXPECT_EQ(sans.titre, u"T"_qs);
@@ -140,7 +140,8 @@ TEST(VueConnecteurs, egaliteEtHachage) {
 }
 
 TEST(VueConnecteurs, rangeeParCle) {
-    const auto v = lire(R"({"lignes":[{"cle":"a","nom":"premier"},{"cle":"b"},{"cle":"a","nom":"second"}]})");
+    const auto v =
+        lireVueConnecteurs(R"({"lignes":[{"cle":"a","nom":"premier"},{"cle":"b"},{"cle":"a","nom":"second"}]})");
     EXPECT_EQ(v.ligne(u"a"_qs)->nom, u"premier"_qs);
     EXPECT_EQ(v.ligne(u"b"_qs)->cle, u"b"_qs);
     EXPECT_FALSE(v.ligne(u"A"_qs));

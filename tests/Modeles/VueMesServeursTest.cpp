@@ -24,7 +24,7 @@ std::string ecranAvec(const std::string& serveur, const std::string& champs = ""
     return R"({"autorise":true,"avertissement":"W","serveurs":[)" + serveur + "]" + champs + "}";
 }
 
-VueMesServeurs lire(const std::string& json) {
+VueMesServeurs lireVueMesServeurs(const std::string& json) {
     return Json::decoder<VueMesServeurs>(QByteArray::fromStdString(json));
 }
 
@@ -36,7 +36,7 @@ VueOutil outilAvec(const std::string& champs) {
 }  // namespace
 
 TEST(VueMesServeurs, lecture) {
-    const auto v = lire(ecranAvec(
+    const auto v = lireVueMesServeurs(ecranAvec(
         serveurAvec(R"(,"description":4,"connexion":{"libelle":"Connecter","principal":"oui"},"alertes":["a",1])"),
         R"(,"modes":[{"mode":"oauth","libelle":"OAuth","champs":[{"cle":"clientId","libelle":"Client","secret":"x"}]}],)"
         R"("limites":{"nom":60},"inertes":{"phrase":"P","serveurs":[{"id":"i","nom":"n","hote":"h"}]})"));
@@ -57,9 +57,9 @@ TEST(VueMesServeurs, lecture) {
     EXPECT_FALSE(v.mode(u"OAuth"_qs));
 
     // Les listes tolérantes se vident en entier ; les strictes font tout échouer.
-    EXPECT_TRUE(lire(ecranAvec(serveurAvec(""), R"(,"modes":[{"mode":"oauth"}])")).modes.isEmpty());
-    EXPECT_TRUE(lire(ecranAvec(serveurAvec(""))).modes.isEmpty());
-    EXPECT_FALSE(lire(ecranAvec(serveurAvec(""), R"(,"limites":{"nom":"soixante"})")).limites);
+    EXPECT_TRUE(lireVueMesServeurs(ecranAvec(serveurAvec(""), R"(,"modes":[{"mode":"oauth"}])")).modes.isEmpty());
+    EXPECT_TRUE(lireVueMesServeurs(ecranAvec(serveurAvec(""))).modes.isEmpty());
+    EXPECT_FALSE(lireVueMesServeurs(ecranAvec(serveurAvec(""), R"(,"limites":{"nom":"soixante"})")).limites);
     struct Cas {
         const char* nom;
         std::string json;
@@ -79,7 +79,7 @@ TEST(VueMesServeurs, lecture) {
                                              R"("etat":"x","propose":{"description":"d"}}]})")},
     };
     for (const auto& c : echecs)
-        EXPECT_THROW(lire(c.json), Json::ErreurDecodage) << c.nom;
+        EXPECT_THROW(lireVueMesServeurs(c.json), Json::ErreurDecodage) << c.nom;
 }
 
 TEST(VueMesServeurs, outilsNormalises) {

@@ -9,7 +9,7 @@ namespace {
 
 using J = Json::Valeur;
 
-VueRecettes lire(const J& v) {
+VueRecettes lireVueRecettes(const J& v) {
     return Json::decoder<VueRecettes>(v);
 }
 
@@ -20,7 +20,7 @@ J recette(const char* id) {
 }  // namespace
 
 TEST(VueRecettes, unObjetVide) {
-    const VueRecettes v = lire(J::object());
+    const VueRecettes v = lireVueRecettes(J::object());
     EXPECT_TRUE(v.sections.isEmpty() && v.parSituation.isEmpty() && v.rangee.isEmpty() && v.choix.isEmpty() &&
                 v.choisies.isEmpty() && v.titresDuChoix.isEmpty());
     EXPECT_FALSE(v.situation || v.synthese);
@@ -95,7 +95,7 @@ TEST(VueRecettes, uneVueComplete) {
               {"titresDuChoix", {{"apres", "Après"}, {"avant", ""}}},
               {"explication", "Texte"},
               {"synthese", {{"titre", "T"}, {"texte", 3}, {"bouton", "B"}, {"personnalisee", true}}}};
-    const VueRecettes vue = lire(v);
+    const VueRecettes vue = lireVueRecettes(v);
     ASSERT_EQ(vue.sections.size(), 1);
     const RecetteVue& r1 = vue.sections[0].recettes.at(0);
     EXPECT_EQ(r1.libelle, u"Compte rendu");
@@ -123,7 +123,7 @@ TEST(VueRecettes, uneVueComplete) {
 
     J sansSynthese = v;
     sansSynthese["synthese"] = "pas un objet";
-    EXPECT_FALSE(lire(sansSynthese).synthese);
+    EXPECT_FALSE(lireVueRecettes(sansSynthese).synthese);
 }
 
 TEST(VueRecettes, unElementIllisibleVideSaCollection) {
@@ -136,7 +136,7 @@ TEST(VueRecettes, unElementIllisibleVideSaCollection) {
         {"parSituation", {{"apres", mauvaise}}},
         {"choisies", {{"apres", "r1"}, {"avant", 3}}},
         {"explication", "garde"}};
-    VueRecettes vue = lire(v);
+    VueRecettes vue = lireVueRecettes(v);
     ASSERT_EQ(vue.sections.size(), 2);
     EXPECT_TRUE(vue.sections[0].recettes.isEmpty());
     EXPECT_EQ(vue.sections[1].recettes.size(), 1);
@@ -148,7 +148,7 @@ TEST(VueRecettes, unElementIllisibleVideSaCollection) {
 
     // Une section illisible vide toutes les sections ; le reste se lit encore.
     v["sections"] = J::array({section2, J{{"cle", 3}, {"titre", "C"}}});
-    vue = lire(v);
+    vue = lireVueRecettes(v);
     EXPECT_TRUE(vue.sections.isEmpty());
     EXPECT_EQ(vue.explication, u"garde");
 }

@@ -7,13 +7,13 @@
 
 namespace {
 
-VueSuppression lire(const char* json) {
+VueSuppression lireVueSuppression(const char* json) {
     return Json::decoder<VueSuppression>(QByteArray(json));
 }
 
-bool seLit(const char* json) {
+bool seLitVueSuppression(const char* json) {
     try {
-        lire(json);
+        lireVueSuppression(json);
         return true;
     } catch (const Json::ErreurDecodage&) {
         return false;
@@ -25,7 +25,7 @@ using G = PreuveDeSuppression::Genre;
 }  // namespace
 
 TEST(VueSuppression, uneVueSansAucuneCle) {
-    const auto v = lire("{}");
+    const auto v = lireVueSuppression("{}");
     EXPECT_EQ(v, VueSuppression{});
     EXPECT_FALSE(v.peut);
     EXPECT_EQ(v.preuve, (PreuveDeSuppression{G::inconnue, QString()}));
@@ -34,7 +34,7 @@ TEST(VueSuppression, uneVueSansAucuneCle) {
 }
 
 TEST(VueSuppression, uneVueComplete) {
-    const auto v = lire(R"({"peut":true,"description":"Tout part.","emporte":["Vos notes","Vos fichiers"],
+    const auto v = lireVueSuppression(R"({"peut":true,"description":"Tout part.","emporte":["Vos notes","Vos fichiers"],
         "bloquants":[{"code":"proprietaire_unique","phrase":"Vous êtes seul propriétaire."},{}],
         "preuve":"mot","consigne":"Tapez le mot.","mot":"SUPPRIMER","futur":1})");
     EXPECT_EQ(v.emporte, (QStringList{u"Vos notes"_qs, u"Vos fichiers"_qs}));
@@ -46,7 +46,7 @@ TEST(VueSuppression, uneVueComplete) {
 }
 
 TEST(VueSuppression, nulDonneLeDefautMauvaisTypeEchoue) {
-    EXPECT_FALSE(lire(R"({"peut":null,"emporte":null,"preuve":null})").peut);
+    EXPECT_FALSE(lireVueSuppression(R"({"peut":null,"emporte":null,"preuve":null})").peut);
     const char* echecs[] = {
         R"({"peut":"oui"})",
         R"({"peut":1})",
@@ -59,7 +59,7 @@ TEST(VueSuppression, nulDonneLeDefautMauvaisTypeEchoue) {
         R"([])",
     };
     for (const char* e : echecs)
-        EXPECT_FALSE(seLit(e)) << e;
+        EXPECT_FALSE(seLitVueSuppression(e)) << e;
 }
 
 TEST(PreuveDeSuppression, depuisLeTexteServi) {
@@ -97,7 +97,8 @@ TEST(VueSuppression, boutonDeConfirmation) {
         {R"({"peut":true,"preuve":"MOT","mot":"SUPPRIMER"})", u"SUPPRIMER"_qs, false},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(lire(c.vue).actionActive(c.saisie), c.active) << c.vue << " / " << c.saisie.toStdString();
+        EXPECT_EQ(lireVueSuppression(c.vue).actionActive(c.saisie), c.active)
+            << c.vue << " / " << c.saisie.toStdString();
 }
 
 TEST(PreuveDeSuppression, ceQuiPart) {

@@ -9,13 +9,13 @@
 
 namespace {
 
-VueTransfert lire(const char* json) {
+VueTransfert lireVueTransfert(const char* json) {
     return Json::decoder<VueTransfert>(QByteArray(json));
 }
 
-bool seLit(const char* json) {
+bool seLitVueTransfert(const char* json) {
     try {
-        lire(json);
+        lireVueTransfert(json);
         return true;
     } catch (const Json::ErreurDecodage&) {
         return false;
@@ -29,13 +29,13 @@ const char* vueComplete = R"({"organisations":[{"id":"o1","nom":"Acme"}],"organi
 }  // namespace
 
 TEST(VueTransfert, ceQuiEstVideEstNettoye) {
-    const auto v =
-        lire(R"({"organisations":[{"id":"o1","nom":"A"},{"id":"","nom":"Vide"},{"nom":"Sans id"},{"id":"o2"}],
+    const auto v = lireVueTransfert(
+        R"({"organisations":[{"id":"o1","nom":"A"},{"id":"","nom":"Vide"},{"nom":"Sans id"},{"id":"o2"}],
         "organisation":{"id":"","nom":"Vide"},"email":""})");
     EXPECT_EQ(v.organisations, (QList<OrganisationDuTransfert>{{u"o1"_qs, u"A"_qs}, {u"o2"_qs, QString()}}));
     EXPECT_FALSE(v.organisation);
     EXPECT_FALSE(v.email);
-    EXPECT_EQ(lire("{}"), VueTransfert{});
+    EXPECT_EQ(lireVueTransfert("{}"), VueTransfert{});
 }
 
 TEST(VueTransfert, laPersonnePrendSonAdresseSansNom) {
@@ -66,7 +66,7 @@ TEST(VueTransfert, mauvaisTypeEchoue) {
         R"({"preuve":true})",
     };
     for (const char* e : echecs)
-        EXPECT_FALSE(seLit(e)) << e;
+        EXPECT_FALSE(seLitVueTransfert(e)) << e;
 }
 
 TEST(VueTransfert, boutonDeConfirmation) {

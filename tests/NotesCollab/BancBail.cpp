@@ -7,8 +7,8 @@
 #include <QtCore/QElapsedTimer>
 
 namespace {
-const char* email = "zoe@example.org";
-const char* motDePasse = "correct cheval pile agrafe";
+const char* emailDuBanc = "zoe@example.org";
+const char* motDePasseDuBanc = "correct cheval pile agrafe";
 }  // namespace
 
 void BancBail::SetUp() {
@@ -18,12 +18,13 @@ void BancBail::SetUp() {
     SessionPerdue::baisser();
     Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("reglages.ini")));
     Plateforme::Horloge::installer(&horloge);
-    serveur.ajouterCompte({email, motDePasse, "Zoé", false});
+    serveur.ajouterCompte({emailDuBanc, motDePasseDuBanc, "Zoé", false});
     serveur.demarrer();
     const QUrl base(QString::fromStdString(serveur.base()));
     api1 = std::make_unique<API>(base);
     api2 = std::make_unique<API>(base);
-    ASSERT_EQ(Tests::attendre(api1->signIn(&proprietaire, QString::fromUtf8(email), QString::fromUtf8(motDePasse))),
+    ASSERT_EQ(Tests::attendre(
+                  api1->signIn(&proprietaire, QString::fromUtf8(emailDuBanc), QString::fromUtf8(motDePasseDuBanc))),
               API::Connexion::etablie);
     serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":1})");
     serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"","version":1})");

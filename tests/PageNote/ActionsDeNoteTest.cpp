@@ -34,10 +34,6 @@ public:
     }
 };
 
-NoteDetail note(const char* id, const char* titre) {
-    return noteDEssai(id, titre);
-}
-
 QStringList titres(const ElementsMenu& elements) {
     QStringList t;
     for (const auto& e : Menus::nettoye(elements))
@@ -56,7 +52,7 @@ protected:
         BancBail::SetUp();
         Toasts::partage().fermer();
         bail = std::make_unique<BailNote>(std::nullopt, u"colonne"_qs, true);
-        page = std::make_unique<PageNoteModele>(note("n1", "Point"), false, bail.get(), nullptr, api1.get());
+        page = std::make_unique<PageNoteModele>(noteDEssai("n1", "Point"), false, bail.get(), nullptr, api1.get());
         Tests::attendre(page->ouvrir());
         actions = std::make_unique<ActionsDeNote>(*page, bail.get(), api1.get(), &rendu);
         actions->choisirEmplacement = [this](const QString& nom, const std::optional<ExportNote::TypeDeFichier>& t) {
@@ -150,7 +146,7 @@ TEST_F(ActionsDeNoteTest, lesEntreesSuiventLesDroitsEtLaPage) {
             a.droits = *c.droits;
             b.poserAcces(a);
         }
-        PageNoteModele p(note("n1", "Point"), c.enFenetre, &b, nullptr, api1.get());
+        PageNoteModele p(noteDEssai("n1", "Point"), c.enFenetre, &b, nullptr, api1.get());
         ActionsDeNote m(p, &b, api1.get(), &rendu);
         const ElementsMenu elements = m.elementsDActions();
         EXPECT_EQ(titres(elements), c.attendu) << c.nom;
@@ -164,7 +160,7 @@ TEST_F(ActionsDeNoteTest, lesEntreesSuiventLesDroitsEtLaPage) {
 }
 
 TEST_F(ActionsDeNoteTest, lesIntervenantsDisparaissentPendantLEnregistrement) {
-    auto n = note("n1", "Point");
+    auto n = noteDEssai("n1", "Point");
     MiseEnPageNote l;
     MiseEnPageReunion r;
     TourReunion t;
@@ -222,7 +218,7 @@ TEST_F(ActionsDeNoteTest, unNomServiHostileNeQuittePasLeDossier) {
 }
 
 TEST_F(ActionsDeNoteTest, lePdfPartDuHtmlEtPrendLeTitre) {
-    auto n = note("n1", "Budget : 2027/Q1");
+    auto n = noteDEssai("n1", "Budget : 2027/Q1");
     page->poserDetail(n);
     Tests::attendre(actions->exporterLaNote(u"pdf"_qs));
     ASSERT_EQ(suggeres, QStringList{u"Budget _ 2027_Q1.pdf"_qs});
@@ -313,14 +309,14 @@ TEST_F(ActionsDeNoteTest, laRecetteRendueNeVaPasAUneAutreNote) {
     serveur.scripter("PATCH", "/api/assistant/notes/n1", rendue);
     QCoro::Task<> bascule = actions->basculerRecette(true);
     // Un passage avant la réponse : la note rendue est celle d'avant.
-    page->poserDetail(note("n2", "Budget"));
+    page->poserDetail(noteDEssai("n2", "Budget"));
     Tests::attendre(std::move(bascule));
     EXPECT_EQ(page->detail().id, u"n2");
     EXPECT_EQ(page->detail().type, u"note");
     EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n1").back())["recette"], true);
 
     // Sans passage, la page adopte la note rendue.
-    page->poserDetail(note("n1", "Point"));
+    page->poserDetail(noteDEssai("n1", "Point"));
     Tests::attendre(actions->basculerRecette(true));
     EXPECT_EQ(page->detail().type, u"recette") << qPrintable(toast().value_or(QString()));
 }

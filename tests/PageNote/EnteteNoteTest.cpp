@@ -11,15 +11,9 @@
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 
 namespace {
-
-NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    return n;
-}
 
 class EnteteTest : public BancBail {
 protected:
@@ -27,7 +21,7 @@ protected:
         BancBail::SetUp();
         Toasts::partage().fermer();
         NotesEnFenetre::partage().touchees.clear();
-        page = std::make_unique<PageNoteModele>(note("n1", "Point"), false, &bail, &transport, api1.get());
+        page = std::make_unique<PageNoteModele>(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
         page->recharger = [this]() -> QCoro::Task<> {
             ++recharges;
             co_return;
@@ -51,7 +45,7 @@ protected:
     }
     // Un passage à n2 mené jusqu'au bout.
     void passerAN2() {
-        QCoro::Task<> passage = page->changerDeNote(note("n2", "Budget"));
+        QCoro::Task<> passage = page->changerDeNote(noteSansGenre("n2", "Budget"));
         Tests::attendre(std::move(passage));
     }
     QString toast() const { return Toasts::partage().courant() ? Toasts::partage().courant()->texte : QString(); }
@@ -134,7 +128,7 @@ TEST_F(EnteteTest, unTitreEnregistrePendantUnPassageNeSuitPasDansLEnregistreur) 
     page->purge.purger = [this]() -> QCoro::Task<> { co_await Annulation::attendre(&proprietaire, 1000); };
     page->definirTitre(u"Nouveau"_qs);
     QCoro::Task<> enregistrement = entete->enregistrerTitre();
-    QCoro::Task<> passage = page->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> passage = page->changerDeNote(noteSansGenre("n2", "Budget"));
     avancer(1000);
     Tests::attendre(std::move(enregistrement));
     Tests::attendre(std::move(passage));
@@ -164,7 +158,7 @@ TEST_F(EnteteTest, leTitreADeclarer) {
              Cas{false, true, 0, u"Tapé"_qs, std::nullopt},
          }) {
         BailNote b(std::nullopt, u"editeur"_qs, c.collaboratif);
-        PageNoteModele p(note("n1", "Point"), false, &b, &transport, api1.get());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, &b, &transport, api1.get());
         EnteteNoteModele e(&p, &b, &transport, api1.get());
         p.definirTitre(c.champ);
         p.definirTitreFocalise(c.focalise);
@@ -255,7 +249,7 @@ TEST_F(EnteteTest, leMenuDuDossier) {
              Cas{std::nullopt, {archives, projet}, {u"Archives"_qs, u"Projet « Lancement »"_qs}},
              Cas{u"d1"_qs, {archives}, {u"Sortir du dossier"_qs, QString(), u"Archives"_qs}},
          }) {
-        NoteDetail n = note("n1", "Point");
+        NoteDetail n = noteSansGenre("n1", "Point");
         n.folderId = c.dossier;
         page->poserDetail(n);
         entete->dossiers = c.dossiers;
@@ -361,7 +355,7 @@ TEST_F(EnteteTest, renommerUnLocuteur) {
 }
 
 TEST_F(EnteteTest, lesProprietesEtLaReunionRattacheeMarquentLaNote) {
-    NoteDetail rendue = note("n1", "Point");
+    NoteDetail rendue = noteSansGenre("n1", "Point");
     rendue.docDate = u"2026-12-18"_qs;
     entete->proprietesRendues(rendue);
     EXPECT_TRUE(Tests::attendreQue([&] { return recharges == 1; }));

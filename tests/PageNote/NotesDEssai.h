@@ -1,5 +1,6 @@
 #pragma once
-// Une note d'essai des tests de la page : son id, son titre, le genre "note".
+// Les notes d'essai des tests de la page : leur id, leur titre, et le genre
+// "note" ou aucun.
 
 #include "Core/Modeles/Notes/NoteDetail.h"
 
@@ -8,5 +9,12 @@ inline NoteDetail noteDEssai(const char* id, const char* titre) {
     n.id = QString::fromUtf8(id);
     n.title = QString::fromUtf8(titre);
     n.type = QStringLiteral("note");
+    return n;
+}
+
+inline NoteDetail noteSansGenre(const char* id, const char* titre) {
+    NoteDetail n;
+    n.id = QString::fromUtf8(id);
+    n.title = QString::fromUtf8(titre);
     return n;
 }

@@ -11,6 +11,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/Session/Session.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ public:
     void brancher(BailNote*, API*) override {}
 };
 
-NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    return n;
-}
-
 class PageNoteTest : public BancBail {
 protected:
     void SetUp() override {
@@ -45,7 +39,8 @@ protected:
             JetonsCollaboratifs::partage().retirer(j);
     }
     std::unique_ptr<PageNoteModele> page(BailNote& bail, bool enFenetre = false) {
-        auto p = std::make_unique<PageNoteModele>(note("n1", "Point"), enFenetre, &bail, &transport, api1.get());
+        auto p =
+            std::make_unique<PageNoteModele>(noteSansGenre("n1", "Point"), enFenetre, &bail, &transport, api1.get());
         Tests::attendre(p->ouvrir());
         return p;
     }
@@ -67,7 +62,7 @@ TEST_F(PageNoteTest, unPassageRendLeBailApresLaPurge) {
         ASSERT_EQ(tenue(bail), u"n1");
         transport.delai = c.reponse;
         const int battements = transport.battements;
-        QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+        QCoro::Task<> passage = p->changerDeNote(noteSansGenre("n2", "Budget"));
         // La page montre tout de suite la nouvelle note ; l'éditeur vide encore l'ancienne.
         EXPECT_EQ(p->detail().id, u"n2");
         EXPECT_EQ(p->titre(), u"Budget");
@@ -89,9 +84,9 @@ TEST_F(PageNoteTest, unPassageDepasseLaissePlaceAuSuivant) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     auto p = page(bail);
     transport.delai = 3000;
-    QCoro::Task<> premier = p->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> premier = p->changerDeNote(noteSansGenre("n2", "Budget"));
     avancer(1000);
-    QCoro::Task<> second = p->changerDeNote(note("n1", "Point"));
+    QCoro::Task<> second = p->changerDeNote(noteSansGenre("n1", "Point"));
     avancer(2000);
     // La purge du premier passage a répondu : il s'arrête sans rien rendre ni prendre.
     laisserPasser(50);
@@ -116,19 +111,19 @@ TEST_F(PageNoteTest, uneRelectureNeSAppliqueQuALaNoteQuiLaDemandee) {
     // La réponse pour n1 arrive après le passage à n2 : elle ne va pas dans la note montrée.
     transport.delai = 0;
     QCoro::Task<> relecture = p->relire();
-    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> passage = p->changerDeNote(noteSansGenre("n2", "Budget"));
     Tests::attendre(std::move(relecture));
     Tests::attendre(std::move(passage));
     EXPECT_EQ(p->detail().id, u"n2");
     EXPECT_EQ(p->detail().title, u"Budget");
-    EXPECT_FALSE(p->adopterPour(u"n1"_qs, note("n1", "Point")));
+    EXPECT_FALSE(p->adopterPour(u"n1"_qs, noteSansGenre("n1", "Point")));
     EXPECT_EQ(p->titre(), u"Budget");
 }
 
 TEST_F(PageNoteTest, leTitreDeLHote) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     auto p = page(bail);
-    NoteDetail n = note("n1", "Point");
+    NoteDetail n = noteSansGenre("n1", "Point");
     n.text = u"# Point\n\nCorps"_qs;
     p->poserDetail(n);
     p->titreDonne(u"n2"_qs, u"Autre"_qs);
@@ -142,7 +137,7 @@ TEST_F(PageNoteTest, leTitreDeLHote) {
     p->definirTitre(u"En cours"_qs);
     p->titreDonne(u"n1"_qs, u"Encore"_qs);
     EXPECT_EQ(p->titre(), u"En cours");
-    Tests::attendre(p->changerDeNote(note("n2", "Budget")));
+    Tests::attendre(p->changerDeNote(noteSansGenre("n2", "Budget")));
     EXPECT_EQ(p->titre(), u"Budget");
 }
 
@@ -181,7 +176,7 @@ TEST_F(PageNoteTest, uneNoteOuverteEnFenetre) {
     // Un bail exclusif est cédé à la fenêtre ; un bail collaboratif est pris et le pouls demandé.
     for (const bool collaboratif : {false, true}) {
         BailNote bail(std::nullopt, u"colonne"_qs, collaboratif);
-        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
         p.ouverteEnFenetre = [](const QString& id) { return id == u"n1"; };
         const int battements = transport.battements;
         Tests::attendre(p.ouvrir());
@@ -235,7 +230,7 @@ TEST_F(PageNoteTest, unTitreEnregistreResteAvecSaNote) {
     p->purge.purger = [this]() -> QCoro::Task<> { co_await Annulation::attendre(&transport, 1000); };
     p->definirTitre(u"Nouveau"_qs);
     QCoro::Task<> enregistrement = p->enregistrerTitre();
-    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> passage = p->changerDeNote(noteSansGenre("n2", "Budget"));
     avancer(1000);
     Tests::attendre(std::move(enregistrement));
     Tests::attendre(std::move(passage));
@@ -261,7 +256,7 @@ TEST_F(PageNoteTest, adopterUnTitreVenuDAilleurs) {
              Cas{u"Servi"_qs, u"Point"_qs, false, u"Servi"_qs},
              Cas{u"Servi"_qs, u""_qs, false, u"Servi"_qs},
          }) {
-        PageNoteModele p(note("n1", "Point"), false, nullptr, &transport, api1.get());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, nullptr, &transport, api1.get());
         p.definirTitre(c.local);
         p.definirTitreFocalise(c.focalise);
         p.adopterLeTitre(c.nouveau);
@@ -284,7 +279,7 @@ TEST_F(PageNoteTest, relancerLaTranscription) {
     // La réponse pour n1 arrive après le passage à n2 : n2 reste montrée telle quelle.
     serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":2,"transcriptionRelancable":true})");
     QCoro::Task<> relance = p->relancerTranscription();
-    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> passage = p->changerDeNote(noteSansGenre("n2", "Budget"));
     Tests::attendre(std::move(relance));
     Tests::attendre(std::move(passage));
     EXPECT_EQ(p->detail().id, u"n2");
@@ -314,7 +309,7 @@ TEST_F(PageNoteTest, uneFenetreReprendUnBailRenduAilleurs) {
     Tests::attendre(colonne.tenir(u"n1"_qs, api1.get()));
     ASSERT_EQ(colonne.etat(), BailNote::Etat::tenu());
     BailNote bailFenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
-    PageNoteModele fenetre(note("n1", "Point"), true, &bailFenetre, &transport, api2.get());
+    PageNoteModele fenetre(noteSansGenre("n1", "Point"), true, &bailFenetre, &transport, api2.get());
     Tests::attendre(fenetre.ouvrir());
     ASSERT_EQ(bailFenetre.etat().cas, BailNote::Etat::Cas::ailleurs);
     colonne.lacher();
@@ -341,7 +336,7 @@ public:
 };
 
 NoteDetail avecSynthese(const char* id, const char* titre) {
-    NoteDetail n = note(id, titre);
+    NoteDetail n = noteSansGenre(id, titre);
     n.synthese = SyntheseNote{.texte = u"Résumé"_qs};
     return n;
 }
@@ -359,7 +354,7 @@ AccesDeNote lecteur(std::function<void(DroitsDAcces&)> droits = {}) {
 TEST_F(PageNoteTest, leDepartArreteLesPoulsAvantLaPurge) {
     TransportArrete t;
     BailNote bail(std::nullopt, u"colonne"_qs, true);
-    auto p = std::make_unique<PageNoteModele>(note("n1", "Point"), false, &bail, &t, api1.get());
+    auto p = std::make_unique<PageNoteModele>(noteSansGenre("n1", "Point"), false, &bail, &t, api1.get());
     Tests::attendre(p->ouvrir());
     p->quitter();
     EXPECT_EQ(t.arrets, 1);
@@ -394,7 +389,7 @@ TEST_F(PageNoteTest, lesOngletsDUneNote) {
          true},
     };
     for (const Cas& c : cas) {
-        NoteDetail n = note("n1", "Point");
+        NoteDetail n = noteSansGenre("n1", "Point");
         c.regler(n);
         const QList<OngletNote> attendu =
             c.synthese ? QList{OngletNote::notes, OngletNote::synthese} : QList{OngletNote::notes};
@@ -406,7 +401,7 @@ TEST_F(PageNoteTest, lesOngletsDUneNote) {
     PageNoteModele p(avecSynthese("n1", "Point"), false, &bail, &transport, api1.get());
     p.choisirOnglet(OngletNote::synthese);
     EXPECT_EQ(p.onglet(), OngletNote::synthese);
-    p.poserDetail(note("n1", "Point"));
+    p.poserDetail(noteSansGenre("n1", "Point"));
     EXPECT_EQ(p.onglet(), OngletNote::notes);
     p.choisirOnglet(OngletNote::synthese);
     EXPECT_EQ(p.onglet(), OngletNote::notes);
@@ -425,13 +420,13 @@ TEST_F(PageNoteTest, lePanneauEstRetenuParNote) {
     EXPECT_EQ(p->panneau(), PanneauDeNote::assistant);
     EXPECT_EQ(PanneauxDeNote::lire(u"n1"_qs), PanneauDeNote::assistant);
     // B n'a rien ; de retour sur A, le panneau de A revient. Un passage remet aussi l'onglet des notes.
-    Tests::attendre(p->changerDeNote(note("n2", "Budget")));
+    Tests::attendre(p->changerDeNote(noteSansGenre("n2", "Budget")));
     EXPECT_EQ(p->panneau(), std::nullopt);
-    Tests::attendre(p->changerDeNote(note("n1", "Point")));
+    Tests::attendre(p->changerDeNote(noteSansGenre("n1", "Point")));
     EXPECT_EQ(p->panneau(), PanneauDeNote::assistant);
     // Une autre page de la même note (une fenêtre) part du même panneau ; fermé, l'entrée part.
     BailNote autre(std::nullopt, u"fenetre"_qs, true);
-    PageNoteModele fenetre(note("n1", "Point"), true, &autre, &transport, api2.get());
+    PageNoteModele fenetre(noteSansGenre("n1", "Point"), true, &autre, &transport, api2.get());
     EXPECT_EQ(fenetre.panneau(), PanneauDeNote::assistant);
     fenetre.poserPanneau(std::nullopt);
     EXPECT_FALSE(PanneauxDeNote::parNote().contains(u"n1"_qs));
@@ -442,7 +437,7 @@ TEST_F(PageNoteTest, laTranscriptionNeSeDeplieQuAvecUneTranscriptionOuEnEnregist
     PanneauxDeNote::parNote().clear();
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     std::optional<QString> enregistree;
-    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
     p.noteEnregistree = [&] { return enregistree; };
     EXPECT_FALSE(p.peutDeplier());
     p.basculerTranscription();
@@ -461,7 +456,7 @@ TEST_F(PageNoteTest, laTranscriptionNeSeDeplieQuAvecUneTranscriptionOuEnEnregist
     // Une autre note enregistrée : il faut une transcription et le droit de la lire.
     enregistree = u"n9"_qs;
     EXPECT_FALSE(p.peutDeplier());
-    NoteDetail n = note("n1", "Point");
+    NoteDetail n = noteSansGenre("n1", "Point");
     NoteAnnexe transcription;
     transcription.kind = u"transcription"_qs;
     transcription.chars = 120;
@@ -478,7 +473,7 @@ TEST_F(PageNoteTest, laTranscriptionNeSeDeplieQuAvecUneTranscriptionOuEnEnregist
 
 TEST_F(PageNoteTest, laRechercheDansLaNote) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
-    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
     p.ouvrirRecherche();
     EXPECT_TRUE(p.rechercheOuverte());
     EXPECT_EQ(p.compteurRecherche(), u"");
@@ -503,7 +498,7 @@ TEST_F(PageNoteTest, laRechercheDansLaNote) {
     EXPECT_FALSE(p.resultatRecherche());
     EXPECT_EQ(p.requeteRecherche(), u"");
     // Fermer sans demande d'avant part du numéro 1 ; le mode lecture ferme la recherche.
-    PageNoteModele q(note("n1", "Point"), false, &bail, &transport, api1.get());
+    PageNoteModele q(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
     q.fermerRecherche();
     EXPECT_EQ(q.demandeRecherche()->n, 1);
     q.ouvrirRecherche();
@@ -517,7 +512,7 @@ TEST_F(PageNoteTest, laRechercheDansLaNote) {
 TEST_F(PageNoteTest, EchapFermeLaRechercheAvantLePanneau) {
     PanneauxDeNote::parNote().clear();
     BailNote bail(std::nullopt, u"colonne"_qs, true);
-    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
     p.basculerAssistant();
     p.ouvrirRecherche();
     EXPECT_TRUE(p.raccourcis().recherche);
@@ -557,7 +552,7 @@ TEST_F(PageNoteTest, lesRaccourcisDeLEnregistrement) {
     };
     for (const Cas& c : cas) {
         BailNote bail(std::nullopt, u"colonne"_qs, true);
-        NoteDetail n = note("n1", "Point");
+        NoteDetail n = noteSansGenre("n1", "Point");
         if (c.ailleurs) {
             BailInfo b;
             b.kind = u"enregistrement"_qs;
@@ -594,7 +589,7 @@ TEST_F(PageNoteTest, lesActionsOffertesAuMenu) {
     for (const Cas& c : cas) {
         BailNote bail(std::nullopt, u"colonne"_qs, true);
         bail.poserAcces(c.acces);
-        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
         EXPECT_EQ(p.actions(), c.attendu) << c.nom;
     }
 }
@@ -617,7 +612,7 @@ TEST_F(PageNoteTest, allerAuBlocTenuEtPlacerLeCurseur) {
     p->allerAuBlocTenu(u"Pas un bloc"_qs);
     EXPECT_FALSE(p->blocDemande);
     // Sans synthèse, "@synthese" ne change pas d'onglet.
-    p->poserDetail(note("n1", "Point"));
+    p->poserDetail(noteSansGenre("n1", "Point"));
     p->allerAuBlocTenu(u"@synthese"_qs);
     EXPECT_EQ(p->onglet(), OngletNote::notes);
 
@@ -636,11 +631,11 @@ TEST_F(PageNoteTest, allerAuBlocTenuEtPlacerLeCurseur) {
 
 TEST_F(PageNoteTest, leCurseurALOuvertureEtAuPassage) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
-    PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
     p.curseurALOuverture = true;
     Tests::attendre(p.ouvrir());
     EXPECT_EQ(p.curseurCorps(), 1);
-    Tests::attendre(p.changerDeNote(note("n2", "Budget")));
+    Tests::attendre(p.changerDeNote(noteSansGenre("n2", "Budget")));
     EXPECT_EQ(p.curseurCorps(), 2);
     // Une demande servie passe à l'onglet des notes.
     p.poserDetail(avecSynthese("n2", "Budget"));
@@ -672,12 +667,12 @@ TEST_F(PageNoteTest, laPorteDeLaDiscussion) {
     for (const Cas& c : cas) {
         BailNote bail(std::nullopt, u"colonne"_qs, true);
         bail.poserAcces(c.acces);
-        PageNoteModele p(note("n1", "Point"), false, &bail, &transport, api1.get());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
         EXPECT_EQ(p.porte().peutAjouter, c.peutAjouter) << c.nom;
     }
     // Collaborative : la purge du transport ; exclusive : celle de l'éditeur, puis vrai.
     BailNote collab(std::nullopt, u"colonne"_qs, true);
-    PageNoteModele p(note("n1", "Point"), false, &collab, &transport, api1.get());
+    PageNoteModele p(noteSansGenre("n1", "Point"), false, &collab, &transport, api1.get());
     int purgesEditeur = 0;
     p.purge.purger = [&]() -> QCoro::Task<> {
         ++purgesEditeur;
@@ -691,7 +686,7 @@ TEST_F(PageNoteTest, laPorteDeLaDiscussion) {
     EXPECT_EQ(transport.purges, purges + 1);
     EXPECT_EQ(purgesEditeur, 0);
     BailNote exclusif(std::nullopt, u"colonne"_qs, false);
-    PageNoteModele q(note("n1", "Point"), false, &exclusif, &transport, api1.get());
+    PageNoteModele q(noteSansGenre("n1", "Point"), false, &exclusif, &transport, api1.get());
     q.purge = p.purge;
     EXPECT_TRUE(Tests::attendre(q.porte().purger()));
     EXPECT_EQ(purgesEditeur, 1);
@@ -723,7 +718,7 @@ TEST_F(PageNoteTest, uneVersionRestauree) {
         co_return;
     };
     const int battements = transport.battements;
-    NoteDetail restauree = note("n1", "Point d'hier");
+    NoteDetail restauree = noteSansGenre("n1", "Point d'hier");
     restauree.version = u"7"_qs;
     p->poserRestauration(restauree);
     EXPECT_EQ(p->detail().version, u"7");
@@ -742,7 +737,7 @@ TEST_F(PageNoteTest, sansCollaborationLePassageAttendLEcritureDeLEditeur) {
         ++purges;
         co_await Annulation::attendre(&transport, 1000);
     };
-    QCoro::Task<> passage = p->changerDeNote(note("n2", "Budget"));
+    QCoro::Task<> passage = p->changerDeNote(noteSansGenre("n2", "Budget"));
     EXPECT_EQ(purges, 1);
     avancer(999);
     laisserPasser(50);

@@ -11,6 +11,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/PageNote/NotesDEssai.h"
 #include "tests/PageNote/PageMuette.h"
 
 #include <map>
@@ -19,19 +20,12 @@ namespace {
 
 const std::string cheminPouls = "/api/assistant/notes/n1/presence";
 
-NoteDetail note(const char* id, const char* titre) {
-    NoteDetail n;
-    n.id = QString::fromUtf8(id);
-    n.title = QString::fromUtf8(titre);
-    return n;
-}
-
 class SuiviTest : public BancBail {
 protected:
     void SetUp() override {
         BancBail::SetUp();
         Toasts::partage().fermer();
-        page = std::make_unique<PageNoteModele>(note("n1", "Point"), false, &bail, &transport, api1.get());
+        page = std::make_unique<PageNoteModele>(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
         Tests::attendre(page->ouvrir());
         transport.poserPage(&pageCollab);
         transport.brancher(&bail, api1.get());
@@ -76,7 +70,7 @@ protected:
     void repondreAuPouls(const std::string& json) { serveur.scripter("POST", cheminPouls, {200, json}); }
     // Le passage attend la purge de la page : elle répond aussitôt.
     void passerAN2() {
-        QCoro::Task<> passage = page->changerDeNote(note("n2", "Budget"));
+        QCoro::Task<> passage = page->changerDeNote(noteSansGenre("n2", "Budget"));
         transport.terminerLesPurges(true);
         Tests::attendre(std::move(passage));
     }

@@ -14,7 +14,7 @@ using namespace Lecteur;
 
 namespace {
 
-const char* const REGLES = R"J({"cle":"visio-test","verifie":["visio-test"],"retardMs":0,
+const char* const REGLES_AX = R"J({"cle":"visio-test","verifie":["visio-test"],"retardMs":0,
   "fenetres":{"role":["AXWindow"]},
   "tuiles":[{"role":["AXGroup"],"texte":{"dans":["description"],"egale":["tuile"]}}],
   "nom":[{"descendant":{"role":["AXStaticText"]},"champ":"titre","separateur":","}],
@@ -46,7 +46,7 @@ TEST(AtSpi, uneVraieFenetreDAppelSeLitEtSesChangementsSeVoient) {
     ASSERT_TRUE(ax.fiable());
     const auto application = fenetre.attendreLApplication(ax);
     ASSERT_TRUE(application);
-    const auto regles = Json::decoder<ReglesApplication>(QByteArray(REGLES));
+    const auto regles = Json::decoder<ReglesApplication>(QByteArray(REGLES_AX));
 
     auto o = observer(ax, *application, regles);
     EXPECT_EQ(o.titre, Texte("Point hebdo"));

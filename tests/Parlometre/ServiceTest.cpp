@@ -16,14 +16,14 @@ using namespace Lecteur;
 
 namespace {
 
-const QByteArray REGLES =
+const QByteArray REGLES_DE_LA_VISIO =
     R"J({"version":1,"edition":"essai-1","applications":[{"cle":"visio-test","verifie":["visio-test"],"retardMs":0,
   "fenetres":{"role":["AXWindow"]},
   "tuiles":[{"role":["AXGroup"],"texte":{"dans":["description"],"egale":["tuile"]}}],
   "nom":[{"descendant":{"role":["AXStaticText"]},"champ":"titre","separateur":","}],
   "parle":{"descendant":{"role":["AXStaticText"],"texte":{"dans":["titre"],"finit":[", parle"]}}},
   "titre":{"extraction":[{"champ":"titre","apres":["Réunion :"]}]}}]})J";
-const QByteArray MOTS =
+const QByteArray MOTS_DE_LA_VISIO =
     R"J({"version":1,"edition":"mots-1","jeux":{"visio-test":{"textes":["parle","micro coupé","tuile","Réunion"],"identifiants":[],"classes":[]}},"hotes":[]})J";
 
 class ServiceReel : public ::testing::Test {
@@ -57,7 +57,8 @@ protected:
         return Json::lire(r.arguments().first().toByteArray());
     }
     static QByteArray demande(const QStringList& applications, const char* niveau) {
-        return Json::encoder(DemandeSeance{2, applications, Octets{REGLES}, niveau, Octets{MOTS}});
+        return Json::encoder(
+            DemandeSeance{2, applications, Octets{REGLES_DE_LA_VISIO}, niveau, Octets{MOTS_DE_LA_VISIO}});
     }
     static std::optional<bool> interrupteur() { return Plateforme::AccessibiliteAtSpi().interfaceActive(); }
     static void definirInterrupteur(bool actif) { Plateforme::AccessibiliteAtSpi().activerInterface(actif); }

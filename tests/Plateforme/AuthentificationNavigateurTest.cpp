@@ -50,14 +50,14 @@ bool estUne(const std::exception_ptr& e) {
 }
 
 // Ce qui part au journal pendant un test.
-class Journal {
+class JournalDeLAuthentification {
 public:
-    Journal() {
+    JournalDeLAuthentification() {
         lignes.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("fr.quorel.assistant.*=true"));
-        precedent_ = qInstallMessageHandler(&Journal::noter);
+        precedent_ = qInstallMessageHandler(&JournalDeLAuthentification::noter);
     }
-    ~Journal() {
+    ~JournalDeLAuthentification() {
         qInstallMessageHandler(precedent_);
         QLoggingCategory::setFilterRules(QString());
     }
@@ -137,12 +137,13 @@ TEST_P(AuthentificationNavigateurEcarte, LeRetourEstEcarteEtJournaliseSansSaRequ
         ASSERT_TRUE(auth->recevoir(QUrl(QStringLiteral("quorel://retour?jeton=premier"))));
     }
     {
-        Journal journal;
+        JournalDeLAuthentification journal;
         EXPECT_FALSE(auth->recevoir(QUrl(QString::fromUtf8(cas.adresse))));
         const QString attendu = QUrl(QString::fromUtf8(cas.adresse)).scheme();
-        ASSERT_FALSE(Journal::lignes.isEmpty());
-        EXPECT_TRUE(Journal::lignes.constLast().contains(attendu)) << Journal::lignes.constLast().toStdString();
-        for (const QString& l : Journal::lignes)
+        ASSERT_FALSE(JournalDeLAuthentification::lignes.isEmpty());
+        EXPECT_TRUE(JournalDeLAuthentification::lignes.constLast().contains(attendu))
+            << JournalDeLAuthentification::lignes.constLast().toStdString();
+        for (const QString& l : JournalDeLAuthentification::lignes)
             EXPECT_FALSE(l.contains(QLatin1String("sceau"))) << l.toStdString();
     }
     laisserTourner();

@@ -2,8 +2,23 @@
 
 #include <gtest/gtest.h>
 
-using namespace NomsEnDirect;
-using E = Effet::Cas;
+// Le sondage des voix a aussi son état, ses effets et ses événements : pas de
+// « using namespace » ici, ces noms-là se distinguent.
+using NomsEnDirect::bulles;
+using NomsEnDirect::Demande;
+using NomsEnDirect::encoder;
+using NomsEnDirect::Issue;
+using NomsEnDirect::lire;
+using NomsEnDirect::MAX_CORPS;
+using NomsEnDirect::mures;
+using NomsEnDirect::Noms;
+using NomsEnDirect::Parole;
+using NomsEnDirect::Passage;
+using NomsEnDirect::Reponse;
+using EtatNoms = NomsEnDirect::Etat;
+using EffetNoms = NomsEnDirect::Effet;
+using EvenementNoms = NomsEnDirect::Evenement;
+using E = EffetNoms::Cas;
 
 namespace {
 
@@ -16,11 +31,11 @@ Parole systeme(int n, double t0, double t1) {
 }
 
 // Un cycle complet jusqu'à l'envoi, à l'instant t, pour un corps de `taille` octets.
-void jusquALEnvoi(Etat& e, double t, qint64 taille) {
-    EXPECT_EQ(e.recevoir(Evenement::echeance(t, true)), QList<Effet>{{E::lire}});
-    EXPECT_EQ(e.recevoir(Evenement::lues({systeme(1, 0, 1), systeme(2, 1, t - 1), systeme(3, t - 1, t)})),
-              (QList<Effet>{{E::composer, t}}));
-    EXPECT_EQ(e.recevoir(Evenement::composee(taille)), QList<Effet>{{E::envoyer}});
+void jusquALEnvoi(EtatNoms& e, double t, qint64 taille) {
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(t, true)), QList<EffetNoms>{{E::lire}});
+    EXPECT_EQ(e.recevoir(EvenementNoms::lues({systeme(1, 0, 1), systeme(2, 1, t - 1), systeme(3, t - 1, t)})),
+              (QList<EffetNoms>{{E::composer, t}}));
+    EXPECT_EQ(e.recevoir(EvenementNoms::composee(taille)), QList<EffetNoms>{{E::envoyer}});
 }
 
 }  // namespace
@@ -39,62 +54,62 @@ TEST(NomsEnDirect, unCycleEtSonAttenteSelonLePoids) {
         double attente;
     };
     for (const auto& c : {Cas{0, 5}, Cas{40960, 5}, Cas{81920, 10}, Cas{102400, 12.5}}) {
-        Etat e;
-        e.recevoir(Evenement::echeance(0, true));
+        EtatNoms e;
+        e.recevoir(EvenementNoms::echeance(0, true));
         jusquALEnvoi(e, 3, c.poids);
-        EXPECT_EQ(e.recevoir(Evenement::echeance(3.5, true)), QList<Effet>{});  // une étape en cours
-        EXPECT_EQ(e.recevoir(Evenement::repondue(Issue::nommes)), QList<Effet>{{E::afficher}});
+        EXPECT_EQ(e.recevoir(EvenementNoms::echeance(3.5, true)), QList<EffetNoms>{});  // une étape en cours
+        EXPECT_EQ(e.recevoir(EvenementNoms::repondue(Issue::nommes)), QList<EffetNoms>{{E::afficher}});
         EXPECT_EQ(e.nommees, 2);
-        EXPECT_EQ(e.recevoir(Evenement::echeance(3 + c.attente - 0.1, true)), QList<Effet>{}) << c.poids;
-        EXPECT_EQ(e.recevoir(Evenement::echeance(3 + c.attente, true)), QList<Effet>{{E::lire}}) << c.poids;
+        EXPECT_EQ(e.recevoir(EvenementNoms::echeance(3 + c.attente - 0.1, true)), QList<EffetNoms>{}) << c.poids;
+        EXPECT_EQ(e.recevoir(EvenementNoms::echeance(3 + c.attente, true)), QList<EffetNoms>{{E::lire}}) << c.poids;
         // Rien de neuf à nommer : l'étape se referme.
-        EXPECT_EQ(e.recevoir(Evenement::lues({systeme(1, 0, 1), systeme(2, 1, 2)})), QList<Effet>{});
+        EXPECT_EQ(e.recevoir(EvenementNoms::lues({systeme(1, 0, 1), systeme(2, 1, 2)})), QList<EffetNoms>{});
         EXPECT_FALSE(e.etape);
     }
 }
 
 TEST(NomsEnDirect, leSeuilDuCorps) {
-    Etat e;
-    e.recevoir(Evenement::echeance(0, true));
+    EtatNoms e;
+    e.recevoir(EvenementNoms::echeance(0, true));
     jusquALEnvoi(e, 3, MAX_CORPS);
-    Etat f;
-    f.recevoir(Evenement::echeance(0, true));
-    f.recevoir(Evenement::echeance(3, true));
-    f.recevoir(Evenement::lues({systeme(1, 0, 1)}));
-    EXPECT_EQ(f.recevoir(Evenement::composee(MAX_CORPS + 1)), QList<Effet>{});
+    EtatNoms f;
+    f.recevoir(EvenementNoms::echeance(0, true));
+    f.recevoir(EvenementNoms::echeance(3, true));
+    f.recevoir(EvenementNoms::lues({systeme(1, 0, 1)}));
+    EXPECT_EQ(f.recevoir(EvenementNoms::composee(MAX_CORPS + 1)), QList<EffetNoms>{});
     EXPECT_TRUE(f.arrete);
-    EXPECT_EQ(f.recevoir(Evenement::echeance(100, true)), QList<Effet>{});
+    EXPECT_EQ(f.recevoir(EvenementNoms::echeance(100, true)), QList<EffetNoms>{});
 }
 
 TEST(NomsEnDirect, riensComposeAttendCinqSecondesRefusArreteEchecRecommence) {
-    Etat e;
-    e.recevoir(Evenement::echeance(0, true));
-    e.recevoir(Evenement::echeance(3, true));
-    e.recevoir(Evenement::lues({systeme(1, 0, 1)}));
-    EXPECT_EQ(e.recevoir(Evenement::composee(std::nullopt)), QList<Effet>{});
-    EXPECT_EQ(e.recevoir(Evenement::echeance(7.9, true)), QList<Effet>{});
+    EtatNoms e;
+    e.recevoir(EvenementNoms::echeance(0, true));
+    e.recevoir(EvenementNoms::echeance(3, true));
+    e.recevoir(EvenementNoms::lues({systeme(1, 0, 1)}));
+    EXPECT_EQ(e.recevoir(EvenementNoms::composee(std::nullopt)), QList<EffetNoms>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(7.9, true)), QList<EffetNoms>{});
     jusquALEnvoi(e, 8, 10);
-    EXPECT_EQ(e.recevoir(Evenement::repondue(Issue::echec)), QList<Effet>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::repondue(Issue::echec)), QList<EffetNoms>{});
     EXPECT_FALSE(e.arrete);
     jusquALEnvoi(e, 13, 10);
-    EXPECT_EQ(e.recevoir(Evenement::repondue(Issue::refus)), QList<Effet>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::repondue(Issue::refus)), QList<EffetNoms>{});
     EXPECT_TRUE(e.arrete);
     // L'option coupée : tout repart de zéro et les noms s'effacent, une fois.
-    EXPECT_EQ(e.recevoir(Evenement::echeance(20, false)), QList<Effet>{{E::oublier}});
-    EXPECT_EQ(e, Etat{});
-    EXPECT_EQ(e.recevoir(Evenement::echeance(21, false)), QList<Effet>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(20, false)), QList<EffetNoms>{{E::oublier}});
+    EXPECT_EQ(e, EtatNoms{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(21, false)), QList<EffetNoms>{});
 }
 
 TEST(NomsEnDirect, lesEvenementsHorsDeLeurEtapeSontIgnores) {
-    Etat e;
-    EXPECT_EQ(e.recevoir(Evenement::lues({systeme(1, 0, 1)})), QList<Effet>{});
-    EXPECT_EQ(e.recevoir(Evenement::composee(10)), QList<Effet>{});
-    EXPECT_EQ(e.recevoir(Evenement::repondue(Issue::nommes)), QList<Effet>{});
-    e.recevoir(Evenement::echeance(0, true));
-    EXPECT_EQ(e.recevoir(Evenement::echeance(0.03, true)), QList<Effet>{});
-    EXPECT_EQ(e.recevoir(Evenement::echeance(std::nan(""), true)), QList<Effet>{});
-    EXPECT_EQ(e.recevoir(Evenement::echeance(0.5, true)), QList<Effet>{{E::lire}});
-    EXPECT_EQ(e.recevoir(Evenement::repondue(Issue::nommes)), QList<Effet>{});
+    EtatNoms e;
+    EXPECT_EQ(e.recevoir(EvenementNoms::lues({systeme(1, 0, 1)})), QList<EffetNoms>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::composee(10)), QList<EffetNoms>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::repondue(Issue::nommes)), QList<EffetNoms>{});
+    e.recevoir(EvenementNoms::echeance(0, true));
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(0.03, true)), QList<EffetNoms>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(std::nan(""), true)), QList<EffetNoms>{});
+    EXPECT_EQ(e.recevoir(EvenementNoms::echeance(0.5, true)), QList<EffetNoms>{{E::lire}});
+    EXPECT_EQ(e.recevoir(EvenementNoms::repondue(Issue::nommes)), QList<EffetNoms>{});
 }
 
 TEST(NomsEnDirect, lireLaReponse) {

@@ -19,6 +19,14 @@
 #include <memory>
 #include <string>
 
+// Le texte d'une session refusée par le service.
+inline const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
+
+// Laisse tourner la boucle un court moment (les réactions partent au tour suivant).
+inline void laisserTourner(int ms = 100) {
+    Tests::attendreQue([] { return false; }, ms);
+}
+
 // Ce que la session demande à l'identification des voix, noté.
 class QuiParleEspion final : public LienQuiParle {
 public:

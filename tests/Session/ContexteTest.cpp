@@ -17,17 +17,6 @@ using namespace std::chrono_literals;
 using Genre = Session::Etat::Genre;
 using J = nlohmann::ordered_json;
 
-namespace {
-
-const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
-
-// Laisse tourner la boucle un court moment (les réactions partent au tour suivant).
-void laisserTourner(int ms = 100) {
-    Tests::attendreQue([] { return false; }, ms);
-}
-
-}  // namespace
-
 // ---- Session perdue ----
 
 TEST_F(BancSession, unRefusDeSessionDeconnecteUneSeuleFois) {

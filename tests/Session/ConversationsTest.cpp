@@ -29,10 +29,6 @@ QStringList ids(const QList<ConversationSummary>& l) {
     return r;
 }
 
-void laisserTourner(int ms = 100) {
-    Tests::attendreQue([] { return false; }, ms);
-}
-
 }  // namespace
 
 TEST_F(BancSession, lesPagesEtLaFusionDUnRafraichissement) {

@@ -15,8 +15,6 @@ using J = nlohmann::ordered_json;
 
 namespace {
 
-const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
-
 Organization organisation(const char* id, const char* nom) {
     return {QString::fromUtf8(id), QString::fromUtf8(nom), std::nullopt, std::nullopt};
 }

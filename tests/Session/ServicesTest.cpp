@@ -22,10 +22,6 @@ const char* banniere =
         "boutons":[{"rang":2,"libelle":"Voir","type":"page","cible":"projets"}]},
         "carte":{"id":"k1","forme":"carte","titre":"T","message":"M"},"prochaineLectureS":600})";
 
-void laisserTourner(int ms = 100) {
-    Tests::attendreQue([] { return false; }, ms);
-}
-
 J theme(const char* cle, const char* fond) {
     return {{"key", cle},
             {"label", cle},

@@ -3,6 +3,7 @@
 
 #include "Core/Captation/CapteurSon.h"
 #include "Plateforme/Son/SonPipeWire.h"
+#include "tests/Son/BancSon.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QProcess>
@@ -16,42 +17,9 @@
 
 using namespace Captation;
 using Tests::attendreQue;
+using namespace BancSon;
 
 namespace {
-
-// Une application de test qui joue un son pur, dans son propre processus.
-class Joueur {
-public:
-    Joueur(const QString& nom, double frequence) {
-        processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processus_.start(QStringLiteral(QUOREL_JOUEUR), {nom, QString::number(frequence), QStringLiteral("-")});
-        processus_.waitForStarted(5000);
-    }
-    ~Joueur() {
-        processus_.terminate();
-        if (!processus_.waitForFinished(3000))
-            processus_.kill();
-        processus_.waitForFinished(1000);
-    }
-    std::uint32_t pid() const { return static_cast<std::uint32_t>(processus_.processId()); }
-
-private:
-    QProcess processus_;
-};
-
-// Amplitude d'un son pur de fréquence f dans x (Goertzel).
-double amplitude(const std::vector<float>& x, double f, double debit) {
-    if (x.empty())
-        return 0;
-    const double w = 2 * M_PI * f / debit, c = 2 * std::cos(w);
-    double s1 = 0, s2 = 0;
-    for (float v : x) {
-        const double s0 = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / double(x.size());
-}
 
 class CapteurSonPipeWireTest : public ::testing::Test {
 protected:

@@ -6,9 +6,9 @@
 // temps que l'écho. Le bruit et la voix suivent la position du graphe. Le même
 // chemin passe aussi par la façade de la captation, sur ses vrais services.
 
+#include "Core/Captation/Captation.h"
 #include "Core/Captation/CapteurMicro.h"
 #include "Core/Captation/CapteurSon.h"
-#include "Core/Captation/Captation.h"
 #include "Core/Captation/EchoMaison.h"
 #include "Core/Captation/HorlogeReunion.h"
 #include "Core/Captation/MagasinSourdines.h"
@@ -20,6 +20,7 @@
 #include "Plateforme/Son/SonPipeWire.h"
 #include "Plateforme/Son/TableProcessus.h"
 #include "Plateforme/Systeme/Veille.h"
+#include "tests/Son/BancSon.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QProcess>
@@ -40,20 +41,20 @@
 #include <utility>
 
 using namespace Captation;
+using BancSon::microTest;
+using BancSon::sortieTest;
 using Tests::attendreQue;
 
 namespace {
 
 constexpr double debit = 16000;
 constexpr double frequenceVoix = 1000;
-const QString microTest = QStringLiteral("quorel-test-micro");
-const QString sortieTest = QStringLiteral("quorel-test-sortie");
 
 // Un joueur à part. `horsDeLaLignee` : il n'est pas un descendant du test,
 // sans quoi le registre des applications le prendrait pour nous-mêmes.
-class Joueur {
+class JoueurAPart {
 public:
-    Joueur(const QString& nom, const QString& cible, const char* mode, bool horsDeLaLignee = false) {
+    JoueurAPart(const QString& nom, const QString& cible, const char* mode, bool horsDeLaLignee = false) {
         processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         int tube[2] = {-1, -1};
         if (horsDeLaLignee && pipe2(tube, O_CLOEXEC) == 0) {
@@ -74,7 +75,7 @@ public:
             pid_ = static_cast<std::uint32_t>(processus_.processId());
         }
     }
-    ~Joueur() {
+    ~JoueurAPart() {
         if (finEcriture_ >= 0) {
             if (pid_ > 0)
                 kill(pid_t(pid_), SIGTERM);
@@ -230,15 +231,15 @@ protected:
     }
 
     std::optional<Plateforme::SonPipeWire> son_;
-    std::optional<Joueur> autres_;
-    std::optional<Joueur> piece_;
+    std::optional<JoueurAPart> autres_;
+    std::optional<JoueurAPart> piece_;
 };
 
 }  // namespace
 
 TEST_F(EchoDeBoutEnBout, lEchoDesAutresQuitteLeMicroEtLaVoixReste) {
     Plateforme::SonPipeWire& son = *son_;
-    const Joueur& autres = *autres_;
+    const JoueurAPart& autres = *autres_;
     HorlogeReunion reunion;
     EchoMaison echo(ReglagesCouplage{}, ReglagesPorte{}, std::make_shared<MemoireVide>());
     PuitsReleve puitsMoi, puitsEux;

@@ -4,6 +4,7 @@
 #include "Core/Captation/CapteurMicro.h"
 #include "Core/Captation/EcouteHAL.h"
 #include "Plateforme/Son/SonPipeWire.h"
+#include "tests/Son/BancSon.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QProcess>
@@ -16,11 +17,9 @@
 
 using namespace Captation;
 using Tests::attendreQue;
+using namespace BancSon;
 
 namespace {
-
-const QString sortieTest = QStringLiteral("quorel-test-sortie");
-const QString microTest = QStringLiteral("quorel-test-micro");
 
 class LecturesCaptationTest : public ::testing::Test {
 protected:

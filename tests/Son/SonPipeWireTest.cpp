@@ -6,6 +6,7 @@
 
 #include "Core/Captation/AnneauAudio.h"
 #include "Plateforme/Son/SonPipeWire.h"
+#include "tests/Son/BancSon.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -27,30 +28,13 @@
 
 using Captation::AnneauAudio;
 using namespace Plateforme;
+using namespace BancSon;
 
 namespace {
 
 constexpr double debitTest = 48000;
-const QString sortieTest = QStringLiteral("quorel-test-sortie");
-const QString microTest = QStringLiteral("quorel-test-micro");
-const QString versMicroTest = QStringLiteral("quorel-test-vers-micro");
 
-// Amplitude d'un son pur de fréquence f dans x (Goertzel).
-double amplitude(const std::vector<float>& x, double f, double debit = debitTest) {
-    if (x.empty())
-        return 0;
-    const double w = 2 * M_PI * f / debit, c = 2 * std::cos(w);
-    double s1 = 0, s2 = 0;
-    for (float v : x) {
-        const double s0 = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double puissance = s1 * s1 + s2 * s2 - c * s1 * s2;
-    return 2 * std::sqrt(std::max(0.0, puissance)) / double(x.size());
-}
-
-bool attendreQue(const std::function<bool()>& condition, int ms = 5000) {
+bool attendreSansBoucle(const std::function<bool()>& condition, int ms = 5000) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > fin)
@@ -59,29 +43,6 @@ bool attendreQue(const std::function<bool()>& condition, int ms = 5000) {
     }
     return true;
 }
-
-// Une application de test qui joue, dans son propre processus.
-class Joueur {
-public:
-    Joueur(const QString& nom, double frequence, const QString& cible = QStringLiteral("-"), bool salves = false) {
-        QStringList args{nom, QString::number(frequence), cible};
-        if (salves)
-            args << QStringLiteral("salves");
-        processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processus_.start(QStringLiteral(QUOREL_JOUEUR), args);
-        processus_.waitForStarted(5000);
-    }
-    ~Joueur() {
-        processus_.terminate();
-        if (!processus_.waitForFinished(3000))
-            processus_.kill();
-        processus_.waitForFinished(1000);
-    }
-    std::uint32_t pid() const { return static_cast<std::uint32_t>(processus_.processId()); }
-
-private:
-    QProcess processus_;
-};
 
 // Ce qu'une capture a livré, vidé de son anneau par le fil du test.
 class Releve {
@@ -117,7 +78,7 @@ public:
     std::vector<float> fenetre(int ms) {
         oublier();
         const std::size_t voulu = std::size_t(debitTest * ms / 1000);
-        attendreQue(
+        attendreSansBoucle(
             [&] {
                 vider();
                 return mono_.size() >= voulu;
@@ -129,7 +90,7 @@ public:
     // Attend que le son de fréquence f soit entendu.
     // Large délai : sous charge (sanitizers), les liens peuvent tarder.
     bool entend(double f, int ms = 15000) {
-        return attendreQue([&] { return amplitude(fenetre(100), f) > 0.05; }, ms);
+        return attendreSansBoucle([&] { return amplitude(fenetre(100), f) > 0.05; }, ms);
     }
 
     const std::vector<float>& mono() const { return mono_; }
@@ -155,7 +116,7 @@ protected:
 
     // Attend que le processus joue, vu par la couche audio.
     bool joue(std::uint32_t pid) {
-        return attendreQue([&] {
+        return attendreSansBoucle([&] {
             const auto etat = son_->etat();
             const ProcessusSon* p = etat->processusDe(pid);
             return p && p->sortieActive && !p->appareilsSortie.empty();
@@ -290,7 +251,7 @@ TEST_F(SonPipeWireTest, leRegistreMontreChaqueApplicationQuiJoueAvecSesFlux) {
     Releve releve(1);
     auto micro = ouvrirEtDemarrer(*son_, microTest, releve);
     ASSERT_TRUE(micro);
-    ASSERT_TRUE(attendreQue([&] {
+    ASSERT_TRUE(attendreSansBoucle([&] {
         const auto e = son_->etat();
         const ProcessusSon* nous = e->processusDe(std::uint32_t(getpid()));
         return nous && nous->entreeActive && nous->appareilsEntree == std::vector<QString>{microTest};
@@ -305,7 +266,7 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
         recus.push_back(e);
     });
     auto recu = [&](EvenementSon::Genre g) {
-        return attendreQue([&] {
+        return attendreSansBoucle([&] {
             std::lock_guard garde(verrou);
             return std::any_of(recus.begin(), recus.end(), [&](const EvenementSon& e) { return e.genre == g; });
         });
@@ -326,7 +287,7 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
                         .arg(autre)});
     ASSERT_TRUE(creation.waitForFinished(5000));
     ASSERT_TRUE(recu(EvenementSon::Genre::listeAppareils));
-    ASSERT_TRUE(attendreQue([&] {
+    ASSERT_TRUE(attendreSansBoucle([&] {
         const auto etat = son_->etat();
         const AppareilSon* a = etat->appareil(autre);
         return a && a->canauxSortie == 2;
@@ -348,7 +309,7 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
     reglage.start(QStringLiteral("pw-cli"), {QStringLiteral("set-param"), idAutre, QStringLiteral("Props"),
                                              QStringLiteral("{ mute: true, channelVolumes: [ 0.125, 0.125 ] }")});
     ASSERT_TRUE(reglage.waitForFinished(5000));
-    ASSERT_TRUE(attendreQue([&] {
+    ASSERT_TRUE(attendreSansBoucle([&] {
         const auto etat = son_->etat();
         const AppareilSon* a = etat->appareil(autre);
         return a && a->sortieCoupee && a->volumeSortie && std::fabs(*a->volumeSortie - 0.5f) < 1e-3f;
@@ -372,9 +333,9 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
     };
     ASSERT_TRUE(definirDefaut(autre));
     EXPECT_TRUE(recu(EvenementSon::Genre::sortieParDefaut));
-    EXPECT_TRUE(attendreQue([&] { return son_->etat()->sortieParDefaut == autre; }));
+    EXPECT_TRUE(attendreSansBoucle([&] { return son_->etat()->sortieParDefaut == autre; }));
     ASSERT_TRUE(definirDefaut(sortieTest));
-    EXPECT_TRUE(attendreQue([&] { return son_->etat()->sortieParDefaut == sortieTest; }));
+    EXPECT_TRUE(attendreSansBoucle([&] { return son_->etat()->sortieParDefaut == sortieTest; }));
 
     oublier();
     const std::uint32_t objet = son_->etat()->appareil(autre)->objet;
@@ -382,7 +343,7 @@ TEST_F(SonPipeWireTest, lesAppareilsQuiVontEtViennentEtLeDefautQuiChangeAtteigne
     destruction.start(QStringLiteral("pw-cli"), {QStringLiteral("destroy"), QString::number(objet)});
     ASSERT_TRUE(destruction.waitForFinished(5000));
     EXPECT_TRUE(recu(EvenementSon::Genre::listeAppareils));
-    EXPECT_TRUE(attendreQue([&] { return son_->etat()->appareil(autre) == nullptr; }));
+    EXPECT_TRUE(attendreSansBoucle([&] { return son_->etat()->appareil(autre) == nullptr; }));
 }
 
 TEST_F(SonPipeWireTest, lesInstantsHotesAvancentRegulierementEtLesDeuxVoiesSAlignent) {
@@ -486,7 +447,7 @@ context.objects = [
                          {QStringLiteral("-c"), dossier_.filePath(QStringLiteral("serveur.conf"))});
         const QString prise =
             QDir(QString::fromLocal8Bit(qgetenv("PIPEWIRE_RUNTIME_DIR"))).filePath(QLatin1String(nom));
-        return processus_.waitForStarted(5000) && attendreQue([&] { return QFile::exists(prise); });
+        return processus_.waitForStarted(5000) && attendreSansBoucle([&] { return QFile::exists(prise); });
     }
     void arreter() {
         if (processus_.state() == QProcess::NotRunning)
@@ -519,7 +480,7 @@ TEST_F(SonPipeWireTest, unServeurPerduPuisRevenuEstAnnonceEtReluSansRien) {
         recus.push_back(e);
     });
     auto recu = [&](EvenementSon::Genre g) {
-        return attendreQue([&] {
+        return attendreSansBoucle([&] {
             std::lock_guard garde(verrou);
             return std::any_of(recus.begin(), recus.end(), [&](const EvenementSon& e) { return e.genre == g; });
         });
@@ -529,7 +490,7 @@ TEST_F(SonPipeWireTest, unServeurPerduPuisRevenuEstAnnonceEtReluSansRien) {
     ASSERT_TRUE(avant);
 
     serveur.arreter();
-    ASSERT_TRUE(attendreQue([&] { return !son.etat()->connecte; }));
+    ASSERT_TRUE(attendreSansBoucle([&] { return !son.etat()->connecte; }));
     EXPECT_TRUE(son.etat()->appareils.empty());
     EXPECT_TRUE(recu(EvenementSon::Genre::listeAppareils));
     // Une capture du serveur perdu ne redémarre plus ; on en refuse de nouvelles.
@@ -585,18 +546,18 @@ std::optional<std::uint32_t> objetDuServeur(const QString& type, const QStringLi
 
 TEST_F(SonPipeWireTest, uneCaptationQueLeServeurRefuseEstUnRefus) {
     const auto client = objetDuServeur(
-        QStringLiteral("Client"), {QStringLiteral("pipewire.sec.pid = \"%1\"").arg(::getpid()),
-                                   QStringLiteral("application.name = \"Quorel\"")});
+        QStringLiteral("Client"),
+        {QStringLiteral("pipewire.sec.pid = \"%1\"").arg(::getpid()), QStringLiteral("application.name = \"Quorel\"")});
     ASSERT_TRUE(client);
     // Le serveur nous laisse lire, mais plus rien créer.
     auto droits = [&](const char* droits) {
         QProcess p;
-        p.start(QStringLiteral("pw-cli"), {QStringLiteral("permissions"), QString::number(*client),
-                                          QStringLiteral("0"), QLatin1String(droits)});
+        p.start(QStringLiteral("pw-cli"),
+                {QStringLiteral("permissions"), QString::number(*client), QStringLiteral("0"), QLatin1String(droits)});
         return p.waitForFinished(5000) && p.exitCode() == 0;
     };
     ASSERT_TRUE(droits("0400"));
-    ASSERT_TRUE(attendreQue([&] {
+    ASSERT_TRUE(attendreSansBoucle([&] {
         ErreurSon erreur = ErreurSon::aucune;
         return !son_->ouvrirMicro(microTest, {}, &erreur) && erreur == ErreurSon::refus;
     }));
@@ -644,7 +605,7 @@ TEST_F(SonPipeWireTest, laLatenceDUnAppareilEstCeQuIlAnnoncePlusUnCycleEtLeBluet
             const AppareilSon* a = etat->appareil(nom);
             return a ? (entree ? a->latenceEntree : a->latenceSortie) : -1.0;
         };
-        EXPECT_TRUE(attendreQue([&] { return std::fabs(latence() - c.attendue) < 1e-6; }))
+        EXPECT_TRUE(attendreSansBoucle([&] { return std::fabs(latence() - c.attendue) < 1e-6; }))
             << "latence lue : " << latence();
         const auto etat = son_->etat();
         ASSERT_TRUE(etat->appareil(nom));

@@ -57,6 +57,11 @@ inline QImage ecrire(QWidget* vue, const QString& nom) {
     return image;
 }
 
+// Écrit en PNG ce que montre la fenêtre (ou le widget) telle qu'elle est peinte.
+inline void saisir(QWidget* w, const QString& fichier) {
+    EXPECT_TRUE(w->grab().save(QDir(dossier()).filePath(fichier))) << fichier.toStdString();
+}
+
 // L'horloge virtuelle pour tout le test.
 class AvecHorloge : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "tests/UIEditeur/BancEditeurWeb.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 using Plateforme::MessageDePage;
+
+using BancEditeurWeb::baseDEssai;
 
 namespace {
 
@@ -57,7 +60,6 @@ public:
     PageCollab* page_ = nullptr;
 };
 
-const QUrl base(QStringLiteral("http://127.0.0.1:8123/"));
 const QString origine = QStringLiteral("http://127.0.0.1:8123");
 
 class CoordinateurTest : public ::testing::Test {
@@ -66,7 +68,7 @@ protected:
         Plateforme::Horloge::installer(&horloge);
         Plateforme::PressePapiers::installer(&pressePapiers);
         Toasts::partage().fermer();
-        entrees.base = base;
+        entrees.base = baseDEssai;
         entrees.texte = u"Bonjour"_qs;
         entrees.noteOuverte = u"n1"_qs;
         entrees.transport = &transport;

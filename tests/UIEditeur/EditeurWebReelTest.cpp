@@ -11,6 +11,7 @@
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "tests/UIEditeur/BancEditeurWeb.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,20 +29,9 @@
 using namespace Plateforme;
 using Tests::attendreQue;
 
-namespace {
+using BancEditeurWeb::OuvreurQuiNote;
 
-class OuvreurQuiNote final : public OuvreurDeLiens {
-public:
-    bool ouvrir(const QUrl& adresse) override {
-        ouvertes.append(adresse);
-        return true;
-    }
-    bool ouvrirCourriel(const QUrl& adresse) override {
-        ouvertes.append(adresse);
-        return true;
-    }
-    QList<QUrl> ouvertes;
-};
+namespace {
 
 class EditeurWebReel : public ::testing::Test {
 protected:

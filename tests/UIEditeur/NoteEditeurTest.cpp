@@ -22,6 +22,7 @@
 #include "UI/Editeur/VoileEditeur.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/UIEditeur/BancEditeurWeb.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -30,15 +31,9 @@
 
 using Plateforme::MessageDePage;
 
-namespace {
+using BancEditeurWeb::attendreLaPage;
 
-bool attendreQue(const std::function<bool()>& fait, int limiteMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!fait() && t.elapsed() < limiteMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return fait();
-}
+namespace {
 
 class NoteEditeurVue : public BancBail {
 protected:
@@ -88,7 +83,7 @@ protected:
             r = v.toString();
             fini = true;
         });
-        attendreQue([&] { return fini; });
+        attendreLaPage([&] { return fini; });
         return r;
     }
 
@@ -208,29 +203,29 @@ TEST_F(NoteEditeurVue, laPageSeChargeSousLeVoileEtRendSonTexte) {
     ouvrir();
     EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::chargement);
     EXPECT_TRUE(editeur->voile()->isVisible());
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret(); }));
     EXPECT_FALSE(editeur->voile()->isVisible());
     EXPECT_EQ(vue->adresse(), base.resolved(QUrl(u"/editeur-note"_qs)));
 
     // Le Markdown posé est dans la zone éditable, et la page l'a dit tenir.
-    ASSERT_TRUE(attendreQue([&] { return !modele->poseAttendue(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return !modele->poseAttendue(); }));
     EXPECT_EQ(dansLaPage(u"document.querySelector('.ProseMirror').textContent"_qs), u"Bonjour"_qs);
 
     // Une frappe dans la page revient par "texte" et part 1,2 s plus tard.
     vue->evaluer(
         u"(function(){var z=document.querySelector('.ProseMirror');z.textContent='Bonjour Zoé';"
         "z.dispatchEvent(new Event('input'));})()"_qs);
-    ASSERT_TRUE(attendreQue([&] { return modele->markdown() == u"Bonjour Zoé"_qs; }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->markdown() == u"Bonjour Zoé"_qs; }));
     EXPECT_EQ(modele->etat(), EtatNote::modifie);
     EXPECT_EQ(editeur->signe()->etat(), EtatNote::modifie);
     avancer(1200);
-    ASSERT_TRUE(attendreQue([&] { return modele->etat() == EtatNote::enregistre; }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->etat() == EtatNote::enregistre; }));
     rendre(u"editeur-pret"_qs);
 }
 
 TEST_F(NoteEditeurVue, uneFrappeDUnCadreDUneAutreOrigineNeComptepas) {
     ouvrir();
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     QList<MessageDePage> recus;
     QObject::connect(vue, &Plateforme::VueWeb::message, [&](const MessageDePage& m) { recus.append(m); });
     vue->evaluer(
@@ -241,7 +236,7 @@ TEST_F(NoteEditeurVue, uneFrappeDUnCadreDUneAutreOrigineNeComptepas) {
                    "{type:'texte', markdown:'intrus', note:'n1'})}, '*');<\/script>";
         document.body.appendChild(f);
       })())JS"_qs);
-    ASSERT_TRUE(attendreQue([&] { return !recus.isEmpty(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return !recus.isEmpty(); }));
     laisserPasser(100);
     EXPECT_FALSE(recus[0].cadrePrincipal);
     EXPECT_EQ(modele->markdown(), u"Bonjour"_qs);
@@ -251,7 +246,7 @@ TEST_F(NoteEditeurVue, uneFrappeDUnCadreDUneAutreOrigineNeComptepas) {
 TEST_F(NoteEditeurVue, unePageEn500MontreLePanneauDEchecEtReessayerLaRecharge) {
     serveur.scripter("GET", "/editeur-note", {500, "<p>panne</p>", {{"Content-Type", "text/html"}}});
     ouvrir();
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurEnEchec(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurEnEchec(); }));
     EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::echec);
     EXPECT_TRUE(editeur->voile()->isVisible());
     EXPECT_EQ(modele->markdown(), u"Bonjour"_qs) << "l'échec de la page ne touche pas au texte";
@@ -259,7 +254,7 @@ TEST_F(NoteEditeurVue, unePageEn500MontreLePanneauDEchecEtReessayerLaRecharge) {
 
     editeur->voile()->boutonReessayer()->click();
     EXPECT_EQ(modele->reprendreLEditeur(), 1);
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret(); }));
     EXPECT_FALSE(modele->editeurEnEchec());
     EXPECT_EQ(editeur->voile()->etat(), VoileEditeur::Etat::pret);
 }
@@ -281,14 +276,14 @@ TEST_F(NoteEditeurVue, uneNoteDeReunionASonBandeauEtSonRail) {
         R"("layout":{"version":1,"tableaux":[],"reunion":{"etat":"en_cours","phase":"transcription","duree":0,"tours":[]}}})");
     // Par défaut, la page des notes les montre elle-même : l'éditeur n'en pose aucun.
     ouvrir();
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret(); }));
     EXPECT_FALSE(editeur->bandeau());
     EXPECT_FALSE(editeur->rail()->isVisible());
     delete editeur;
     editeur = nullptr;
     reunionEtSommaire = true;
     ouvrir();
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     ASSERT_TRUE(editeur->bandeau());
     EXPECT_EQ(editeur->bandeau()->montree().texte, u"La parole est en cours de transcription…"_qs);
     EXPECT_TRUE(editeur->rail()->isVisible());
@@ -413,7 +408,7 @@ TEST_F(NoteEditeurVue, leBoutonDActionsDitLesCommentairesNonLus) {
     resume.nonLus = 1;
     commentaires.poserLeResume(resume, u"n1"_qs);
     EXPECT_EQ(editeur->actions()->toolTip(), u"Plus d'actions, 1 commentaire non lu"_qs);
-    ASSERT_TRUE(attendreQue([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return modele->editeurPret() && !modele->poseAttendue(); }));
     rendre(u"editeur-non-lus"_qs);
 }
 
@@ -434,7 +429,7 @@ TEST_F(NoteEditeurVue, lesActionsDuMenu) {
         if (e.titre == u"Duplication en cours…"_qs)
             enCours = !e.actif;
     EXPECT_TRUE(enCours) << "l'entrée dit la duplication et ne se choisit plus";
-    ASSERT_TRUE(attendreQue([&] { return !modele->duplicationEnCours(); }));
+    ASSERT_TRUE(attendreLaPage([&] { return !modele->duplicationEnCours(); }));
     EXPECT_EQ(requetesSur("/api/assistant/notes/n1/copie").size(), 1u);
 
     ASSERT_TRUE(choisir(u"Activité"_qs));

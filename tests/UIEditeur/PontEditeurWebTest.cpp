@@ -8,6 +8,7 @@
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "tests/UIEditeur/BancEditeurWeb.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
@@ -21,23 +22,12 @@
 
 using Plateforme::DemandeDeNavigation;
 
+using BancEditeurWeb::baseDEssai;
+using BancEditeurWeb::OuvreurQuiNote;
+
 namespace {
 
 // Note tout ce qu'on lui confie, sans filtrer : on voit ce que le pont laisse sortir.
-class OuvreurQuiNote final : public Plateforme::OuvreurDeLiens {
-public:
-    bool ouvrir(const QUrl& adresse) override {
-        ouvertes.append(adresse);
-        return true;
-    }
-    bool ouvrirCourriel(const QUrl& adresse) override {
-        ouvertes.append(adresse);
-        return true;
-    }
-    QList<QUrl> ouvertes;
-};
-
-const QUrl base(QStringLiteral("http://127.0.0.1:8123/"));
 const QString origine = QStringLiteral("http://127.0.0.1:8123");
 
 class PontTest : public ::testing::Test {
@@ -45,7 +35,7 @@ protected:
     void SetUp() override {
         Plateforme::Horloge::installer(&horloge);
         Plateforme::OuvreurDeLiens::installer(&ouvreur);
-        entrees.base = base;
+        entrees.base = baseDEssai;
         entrees.texte = u"Bonjour"_qs;
         entrees.noteOuverte = u"n1"_qs;
     }

@@ -9,6 +9,7 @@
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/Editeur/Reserve.h"
+#include "tests/UIEditeur/BancEditeurWeb.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QCoreApplication>
@@ -19,9 +20,11 @@
 
 using namespace Plateforme;
 
+using BancEditeurWeb::attendreLaPage;
+using BancEditeurWeb::baseDEssai;
+
 namespace {
 
-const QUrl base(QStringLiteral("http://127.0.0.1:8123/"));
 const QUrl page(QStringLiteral("http://127.0.0.1:8123/editeur-note"));
 
 class ReserveEnMemoire : public ::testing::Test {
@@ -44,8 +47,8 @@ protected:
 }  // namespace
 
 TEST_F(ReserveEnMemoire, prechauffeUneFoisEtChaquePagePrendLesCookiesAvantDeCharger) {
-    reserve.prechauffer(base);
-    reserve.prechauffer(base);
+    reserve.prechauffer(baseDEssai);
+    reserve.prechauffer(baseDEssai);
     ASSERT_EQ(fabrique.vues.size(), 1);
     auto* v = enMemoire(fabrique.vues[0].first);
     ASSERT_EQ(v->cookies.size(), 1);
@@ -81,7 +84,7 @@ TEST_F(ReserveEnMemoire, prendreFaitUneRechangeAuTourSuivantSeulement) {
 
 TEST_F(ReserveEnMemoire, apresLaDeconnexionUnProfilNeufEtLesAnciennesPagesNeReviennentPas) {
     Reserve::installer(&reserve);
-    reserve.prechauffer(base);
+    reserve.prechauffer(baseDEssai);
     VueWeb* prise = reserve.prendre(page);
     QCoreApplication::processEvents();
     ASSERT_EQ(reserve.libres(), 1);
@@ -104,14 +107,6 @@ TEST_F(ReserveEnMemoire, apresLaDeconnexionUnProfilNeufEtLesAnciennesPagesNeRevi
 }
 
 namespace {
-
-bool attendreQue(const std::function<bool()>& fait, int limiteMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!fait() && t.elapsed() < limiteMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return fait();
-}
 
 class ReserveReelle : public ::testing::Test {
 protected:
@@ -138,7 +133,7 @@ protected:
     std::optional<FinDeChargement> charger(VueWeb* v) {
         std::optional<FinDeChargement> fin;
         QObject::connect(v, &VueWeb::chargementFini, [&](const FinDeChargement& f) { fin = f; });
-        attendreQue([&] { return fin.has_value(); });
+        attendreLaPage([&] { return fin.has_value(); });
         return fin;
     }
     std::vector<std::string> cookiesDesPages() const {

@@ -42,6 +42,7 @@
 #include "UI/Theme.h"
 #include "tests/MenuNote/CommandesEnMemoire.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/UIPageNote/WebEspion.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -53,29 +54,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-// Le pont réel, dont on retient les entrées posées.
-class WebEspion final : public EditeurNoteWeb {
-public:
-    explicit WebEspion(CoordinateurEditeurWeb* reel) : reel_(reel) {
-        connect(reel, &EditeurNoteWeb::texteChange, this, &EditeurNoteWeb::texteChange);
-        connect(reel, &EditeurNoteWeb::miseEnPageChange, this, &EditeurNoteWeb::miseEnPageChange);
-        connect(reel, &EditeurNoteWeb::pretChange, this, &EditeurNoteWeb::pretChange);
-        connect(reel, &EditeurNoteWeb::echecChange, this, &EditeurNoteWeb::echecChange);
-        connect(reel, &EditeurNoteWeb::hauteurChange, this, &EditeurNoteWeb::hauteurChange);
-        connect(reel, &EditeurNoteWeb::rangChange, this, &EditeurNoteWeb::rangChange);
-        connect(reel, &EditeurNoteWeb::curseurServi, this, &EditeurNoteWeb::curseurServi);
-    }
-    void poser(const EntreesEditeurNoteWeb& e) override {
-        transports.append(e.transport.data());
-        reel_->poser(e);
-    }
-    QWidget* widget() override { return reel_->widget(); }
-    QList<TransportCollab*> transports;
-
-private:
-    CoordinateurEditeurWeb* reel_;
-};
 
 // Tape un texte, accents compris, touche par touche.
 void taper(QWidget* vue, const QString& texte) {

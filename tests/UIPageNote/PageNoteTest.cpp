@@ -20,6 +20,7 @@
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/UIPageNote/WebEspion.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QAction>
@@ -31,29 +32,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-// Le pont réel, dont la page retient les dernières entrées.
-class WebEspion final : public EditeurNoteWeb {
-public:
-    explicit WebEspion(CoordinateurEditeurWeb* reel) : reel_(reel) {
-        connect(reel, &EditeurNoteWeb::texteChange, this, &EditeurNoteWeb::texteChange);
-        connect(reel, &EditeurNoteWeb::miseEnPageChange, this, &EditeurNoteWeb::miseEnPageChange);
-        connect(reel, &EditeurNoteWeb::pretChange, this, &EditeurNoteWeb::pretChange);
-        connect(reel, &EditeurNoteWeb::echecChange, this, &EditeurNoteWeb::echecChange);
-        connect(reel, &EditeurNoteWeb::hauteurChange, this, &EditeurNoteWeb::hauteurChange);
-        connect(reel, &EditeurNoteWeb::rangChange, this, &EditeurNoteWeb::rangChange);
-        connect(reel, &EditeurNoteWeb::curseurServi, this, &EditeurNoteWeb::curseurServi);
-    }
-    void poser(const EntreesEditeurNoteWeb& e) override {
-        recherches.append(e.recherche);
-        reel_->poser(e);
-    }
-    QWidget* widget() override { return reel_->widget(); }
-    QList<std::optional<DemandeRecherche>> recherches;
-
-private:
-    CoordinateurEditeurWeb* reel_;
-};
 
 class PageNoteVue : public BancBail {
 protected:

@@ -14,15 +14,14 @@
 #include "UI/Synthese/OptionsDeSynthese.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Aides.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
-namespace {
+using Tests::t;
 
-std::optional<QString> t(const char* s) {
-    return QString::fromUtf8(s);
-}
+namespace {
 
 NoteDetail noteDe(const char* action, std::optional<bool> confirmer = std::nullopt,
                   std::optional<QString> etat = std::nullopt) {

@@ -5,6 +5,7 @@
 #include "UI/Synthese/ChoixSynthese.h"
 #include "UI/Synthese/LigneModele.h"
 #include "UI/Synthese/MargeDePage.h"
+#include "tests/commun/Aides.h"
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QAbstractButton>
@@ -13,11 +14,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using Tests::t;
 
-std::optional<QString> t(const char* s) {
-    return QString::fromUtf8(s);
-}
+namespace {
 
 Boot bootAvec(const char* defaut) {
     Boot b;

@@ -1,0 +1,58 @@
+#pragma once
+// Ce que partagent les tests contre le serveur de son de test : ses appareils
+// virtuels, un joueur dans son propre processus, l'amplitude d'un son pur.
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace BancSon {
+
+inline const QString sortieTest = QStringLiteral("quorel-test-sortie");
+inline const QString microTest = QStringLiteral("quorel-test-micro");
+inline const QString versMicroTest = QStringLiteral("quorel-test-vers-micro");
+
+// Amplitude d'un son pur de fréquence f dans x (Goertzel).
+inline double amplitude(const std::vector<float>& x, double f, double debit = 48000) {
+    if (x.empty())
+        return 0;
+    const double w = 2 * M_PI * f / debit, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (float v : x) {
+        const double s0 = v + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double puissance = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return 2 * std::sqrt(std::max(0.0, puissance)) / double(x.size());
+}
+
+// Une application de test qui joue un son pur (ou des salves), dans son propre processus.
+class Joueur {
+public:
+    Joueur(const QString& nom, double frequence, const QString& cible = QStringLiteral("-"), bool salves = false) {
+        QStringList args{nom, QString::number(frequence), cible};
+        if (salves)
+            args << QStringLiteral("salves");
+        processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processus_.start(QStringLiteral(QUOREL_JOUEUR), args);
+        processus_.waitForStarted(5000);
+    }
+    ~Joueur() {
+        processus_.terminate();
+        if (!processus_.waitForFinished(3000))
+            processus_.kill();
+        processus_.waitForFinished(1000);
+    }
+    std::uint32_t pid() const { return static_cast<std::uint32_t>(processus_.processId()); }
+
+private:
+    QProcess processus_;
+};
+
+}  // namespace BancSon
