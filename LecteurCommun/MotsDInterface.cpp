@@ -1,6 +1,7 @@
 #include "MotsDInterface.h"
 
 #include "LecteurCommun/MoteurDeLecture.h"
+#include "LecteurCommun/Pliage.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -26,11 +27,6 @@ const Lexique& Lexique::vide() {
 }
 
 namespace {
-
-bool estMarque(char32_t c) {
-    const auto t = u_charType(static_cast<UChar32>(c));
-    return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
-}
 
 bool apostropheConnue(char32_t c) {
     return c == 0x2018 || c == 0x2019 || c == 0x201B || c == 0x02BC || c == 0x2032 || c == 0x00B4 || c == 0xFF07;

@@ -17,11 +17,6 @@ char32_t premierScalaire(QStringView s) {
     return s[0].unicode();
 }
 
-bool estMarque(char32_t c) {
-    const auto t = u_charType(static_cast<UChar32>(c));
-    return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
-}
-
 bool estApostrophe(char32_t c) {
     return c == 0x2018 || c == 0x2019 || c == 0x201B || c == 0x02BC || c == 0x2032 || c == 0x00B4;
 }
@@ -68,6 +63,11 @@ QString depuisScalaires(const std::u32string& s) {
 }
 
 }  // namespace
+
+bool estMarque(char32_t c) {
+    const auto t = u_charType(static_cast<UChar32>(c));
+    return t == U_NON_SPACING_MARK || t == U_COMBINING_SPACING_MARK || t == U_ENCLOSING_MARK;
+}
 
 bool estEspaceBlanc(char32_t c) {
     return u_isUWhiteSpace(static_cast<UChar32>(c));

@@ -56,6 +56,8 @@ bool estControle(QStringView caractere);
 // Les caractères (graphèmes) d'un texte.
 QStringList caracteres(const QString& texte);
 bool estEspaceBlanc(char32_t c);
+// Une marque combinante (Mn, Mc, Me).
+bool estMarque(char32_t c);
 bool estAlphabetique(char32_t c);
 bool estChiffreDecimal(char32_t c);
 

@@ -12,7 +12,7 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.session")
+Q_LOGGING_CATEGORY(journalSession, "fr.quorel.assistant.session")
 
 // Ce qui peut se journaliser d'une adresse de retour : son schéma et son hôte,
 // jamais sa requête (elle porte un sceau).
@@ -20,7 +20,7 @@ QString lieu(const QUrl& adresse) {
     return adresse.scheme() + QStringLiteral("://") + adresse.host();
 }
 
-std::atomic<AuthentificationNavigateur*> installee{nullptr};
+std::atomic<AuthentificationNavigateur*> authentificationInstallee{nullptr};
 }  // namespace
 
 namespace detail {
@@ -71,11 +71,11 @@ bool accepter(const std::shared_ptr<Parcours>& parcours, const QUrl& adresse) {
     else if (!adresse.isValid() || adresse.scheme().compare(parcours->schema, Qt::CaseInsensitive) != 0)
         raison = "schéma inattendu";
     if (raison) {
-        qCWarning(journal).noquote()
+        qCWarning(journalSession).noquote()
             << QStringLiteral("adresse de retour écartée (%1) : %2").arg(QString::fromUtf8(raison), lieu(adresse));
         return false;
     }
-    qCInfo(journal).noquote() << "adresse de retour acceptée :" << lieu(adresse);
+    qCInfo(journalSession).noquote() << "adresse de retour acceptée :" << lieu(adresse);
     return parcours->finir(adresse, nullptr);
 }
 
@@ -93,12 +93,12 @@ std::shared_ptr<Parcours> commencer(std::shared_ptr<Parcours>& enCours, QString 
 
 AuthentificationNavigateur& AuthentificationNavigateur::courante() {
     static AuthentificationNavigateurLinux bureau;
-    AuthentificationNavigateur* a = installee.load();
+    AuthentificationNavigateur* a = authentificationInstallee.load();
     return a ? *a : bureau;
 }
 
 void AuthentificationNavigateur::installer(AuthentificationNavigateur* authentification) {
-    installee.store(authentification);
+    authentificationInstallee.store(authentification);
 }
 
 // --- Bureau
@@ -123,7 +123,7 @@ QCoro::Task<std::optional<QUrl>> AuthentificationNavigateurLinux::ouvrir(QUrl ad
     auto parcours = detail::commencer(enCours_, std::move(schema));
     if (!ouvreur_ || !ouvreur_(adresse)) {
         parcours->fini = true;
-        qCWarning(journal).noquote() << "le navigateur n'a pas pu être ouvert sur" << lieu(adresse);
+        qCWarning(journalSession).noquote() << "le navigateur n'a pas pu être ouvert sur" << lieu(adresse);
         throw DemarrageRefuse{};
     }
     // Après l'attente, rien ne touche plus à `this` : l'objet a pu disparaître.

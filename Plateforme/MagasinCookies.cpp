@@ -11,7 +11,7 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.cookies")
+Q_LOGGING_CATEGORY(journalCookies, "fr.quorel.assistant.cookies")
 
 bool echu(const QNetworkCookie& cookie, const QDateTime& maintenant) {
     return !cookie.isSessionCookie() && cookie.expirationDate() <= maintenant;
@@ -87,7 +87,7 @@ void MagasinCookies::utiliserStockage(std::unique_ptr<StockageCookies> stockage)
         if (!dejaLa && QNetworkCookieJar::insertCookie(cookie))
             ++repris;
     }
-    qCInfo(journal) << repris << "cookie(s) persistant(s) repris du stockage";
+    qCInfo(journalCookies) << repris << "cookie(s) persistant(s) repris du stockage";
 }
 
 QList<QNetworkCookie> MagasinCookies::cookiesPour(const QUrl& url) const {
@@ -144,8 +144,8 @@ void MagasinCookies::persister() {
         dernierEcrit_ = contenu;
         return;
     }
-    qCWarning(journal) << contenu.count('\n')
-                       << "cookie(s) persistant(s) non écrit(s) ; nouvel essai au prochain changement";
+    qCWarning(journalCookies) << contenu.count('\n')
+                              << "cookie(s) persistant(s) non écrit(s) ; nouvel essai au prochain changement";
 }
 
 QByteArray MagasinCookies::serialiser(const QList<QNetworkCookie>& cookies, const QDateTime& maintenant) {
@@ -177,7 +177,7 @@ QList<QNetworkCookie> MagasinCookies::deserialiser(const QByteArray& contenu, co
         cookies += *lu;
     }
     if (ecartes > 0)
-        qCInfo(journal) << ecartes << "cookie(s) gardé(s) écarté(s) (échus ou illisibles)";
+        qCInfo(journalCookies) << ecartes << "cookie(s) gardé(s) écarté(s) (échus ou illisibles)";
     return cookies;
 }
 

@@ -9,7 +9,7 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.adresses")
+Q_LOGGING_CATEGORY(journalAdresses, "fr.quorel.assistant.adresses")
 
 // Au-delà, ce n'est pas une adresse que le navigateur nous rend.
 constexpr qsizetype tailleMaximale = 64 * 1024;
@@ -31,7 +31,7 @@ bool RelaisAdresses::enregistrer(QDBusConnection bus, QString nom) {
     if (bus_)
         return true;
     if (!bus.isConnected() || !bus.interface()) {
-        qCWarning(journal) << "pas de bus de session : les adresses du bureau ne parviendront pas";
+        qCWarning(journalAdresses) << "pas de bus de session : les adresses du bureau ne parviendront pas";
         return false;
     }
     // L'objet d'abord : qui voit le nom trouve aussi l'objet.
@@ -41,7 +41,7 @@ bool RelaisAdresses::enregistrer(QDBusConnection bus, QString nom) {
                                                           QDBusConnectionInterface::DontAllowReplacement);
     if (!reponse.isValid() || reponse.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(chemin);
-        qCInfo(journal) << "le nom" << nom << "est déjà pris";
+        qCInfo(journalAdresses) << "le nom" << nom << "est déjà pris";
         return false;
     }
     bus_ = bus;
@@ -57,7 +57,7 @@ bool RelaisAdresses::distribuer(const QUrl& adresse) {
     const auto it = adresse.isValid() ? destinataires_.constFind(adresse.scheme().toLower()) : destinataires_.cend();
     if (it == destinataires_.cend() || !*it) {
         // Le schéma seul : le reste de l'adresse peut porter un secret.
-        qCWarning(journal).noquote() << "adresse écartée, schéma sans destinataire :" << adresse.scheme();
+        qCWarning(journalAdresses).noquote() << "adresse écartée, schéma sans destinataire :" << adresse.scheme();
         return false;
     }
     (*it)(adresse);
@@ -66,7 +66,7 @@ bool RelaisAdresses::distribuer(const QUrl& adresse) {
 
 void RelaisAdresses::Ouvrir(const QString& adresse) {
     if (adresse.size() > tailleMaximale) {
-        qCWarning(journal) << "adresse écartée : trop longue";
+        qCWarning(journalAdresses) << "adresse écartée : trop longue";
         return;
     }
     distribuer(QUrl(adresse, QUrl::StrictMode));

@@ -68,9 +68,9 @@ std::string aleatoire(size_t octets) {
 std::string codeAleatoire() {
     thread_local std::random_device source;
     std::uniform_int_distribution<int> tirage(0, 999999);
-    char texte[8];
-    std::snprintf(texte, sizeof texte, "%06d", tirage(source));
-    return texte;
+    char texteServeurLocal[8];
+    std::snprintf(texteServeurLocal, sizeof texteServeurLocal, "%06d", tirage(source));
+    return texteServeurLocal;
 }
 
 // Le défi qui correspond à un vérificateur : base64url(SHA-256), sans '='.
@@ -83,7 +83,7 @@ std::string defiDe(const std::string& verificateur) {
     return base64url(empreinte, taille);
 }
 
-std::string enMinuscules(std::string s) {
+std::string enMinusculesServeurLocal(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
@@ -103,7 +103,7 @@ std::string_view rogner(std::string_view s) {
 }
 
 // Encodage pour une valeur de requête : seuls les caractères non réservés restent.
-std::string pourcent(std::string_view s) {
+std::string pourcentServeurLocal(std::string_view s) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string r;
     for (unsigned char c : s) {
@@ -179,7 +179,7 @@ Json lireObjet(const std::string& corps) {
     return j.is_object() ? j : Json();
 }
 
-std::optional<std::string> texte(const Json& objet, const char* cle) {
+std::optional<std::string> texteServeurLocal(const Json& objet, const char* cle) {
     if (!objet.is_object()) {
         return std::nullopt;
     }
@@ -426,7 +426,7 @@ void ServeurLocal::Etat::router(const httplib::Request& req, const RequeteRecue&
         }
         if (c == "/api/auth/request-password-reset") {
             // Même réponse que l'adresse existe ou non : rien à deviner des comptes.
-            if (!texte(lireObjet(req.body), "email")) {
+            if (!texteServeurLocal(lireObjet(req.body), "email")) {
                 return repondre(res, 400, refus("Adresse e-mail manquante.", "VALIDATION_ERROR"));
             }
             return repondre(res, 200, {{"status", true}});
@@ -455,13 +455,13 @@ void ServeurLocal::Etat::router(const httplib::Request& req, const RequeteRecue&
 
 void ServeurLocal::Etat::connexionEmail(const httplib::Request& req, httplib::Response& res) {
     const Json corps = lireObjet(req.body);
-    const auto email = texte(corps, "email");
-    const auto motDePasse = texte(corps, "password");
+    const auto email = texteServeurLocal(corps, "email");
+    const auto motDePasse = texteServeurLocal(corps, "password");
     if (!email || !motDePasse) {
         return repondre(res, 400, refus("Adresse e-mail et mot de passe attendus.", "VALIDATION_ERROR"));
     }
     std::lock_guard verrouille(verrou);
-    const Compte* c = compte(enMinuscules(*email));
+    const Compte* c = compte(enMinusculesServeurLocal(*email));
     if (c == nullptr || c->demo.motDePasse != *motDePasse) {
         return repondre(res, 401, refus("Adresse e-mail ou mot de passe incorrect.", "INVALID_EMAIL_OR_PASSWORD"));
     }
@@ -499,7 +499,7 @@ void ServeurLocal::Etat::envoyerCode(const httplib::Request& req, httplib::Respo
 }
 
 void ServeurLocal::Etat::verifierCode(const httplib::Request& req, httplib::Response& res) {
-    const auto code = texte(lireObjet(req.body), "code");
+    const auto code = texteServeurLocal(lireObjet(req.body), "code");
     if (!code) {
         return repondre(res, 400, refus("Code attendu.", "VALIDATION_ERROR"));
     }
@@ -541,13 +541,13 @@ void ServeurLocal::Etat::departNatif(const std::string& fournisseur, const std::
     res.status = 302;
     // Le nom venu du chemin est encodé : il ne peut pas ajouter d'élément au retour.
     res.set_header("Location", erreur.empty() ? "quorel://connexion?jeton=" + sceau
-                                              : "quorel://connexion?erreur=" + pourcent(erreur));
+                                              : "quorel://connexion?erreur=" + pourcentServeurLocal(erreur));
 }
 
 void ServeurLocal::Etat::echange(const httplib::Request& req, httplib::Response& res) {
     const Json corps = lireObjet(req.body);
-    const auto jeton = texte(corps, "jeton");
-    const auto verificateur = texte(corps, "verificateur");
+    const auto jeton = texteServeurLocal(corps, "jeton");
+    const auto verificateur = texteServeurLocal(corps, "verificateur");
     std::lock_guard verrouille(verrou);
     const auto it = jeton ? sceaux.find(*jeton) : sceaux.end();
     if (it != sceaux.end()) {
@@ -606,7 +606,7 @@ ServeurLocal::~ServeurLocal() {
 void ServeurLocal::ajouterCompte(CompteDemo compte) {
     std::lock_guard verrouille(etat_->verrou);
     Etat::Compte c{std::move(compte), "usr_" + aleatoire(9), {}};
-    c.cle = enMinuscules(c.demo.email);
+    c.cle = enMinusculesServeurLocal(c.demo.email);
     for (auto& existant : etat_->comptes) {
         if (existant.cle == c.cle) {
             c.id = existant.id;
@@ -703,7 +703,7 @@ bool ServeurLocal::attendreAbandon(const std::string& chemin, std::chrono::milli
 
 std::string ServeurLocal::dernierCode(const std::string& email) const {
     std::lock_guard verrouille(etat_->verrou);
-    const auto it = etat_->derniersCodes.find(enMinuscules(email));
+    const auto it = etat_->derniersCodes.find(enMinusculesServeurLocal(email));
     return it == etat_->derniersCodes.end() ? std::string() : it->second;
 }
 
@@ -737,6 +737,6 @@ std::string ServeurLocal::lire(const std::string& pointeur) const {
 
 std::string ServeurLocal::idCompte(const std::string& email) const {
     std::lock_guard verrouille(etat_->verrou);
-    const auto* c = etat_->compte(enMinuscules(email));
+    const auto* c = etat_->compte(enMinusculesServeurLocal(email));
     return c != nullptr ? c->id : std::string();
 }

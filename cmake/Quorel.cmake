@@ -7,6 +7,25 @@ if(QUOREL_SANITIZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Le code visuel (widgets) et ses tests passent sous AddressSanitizer seul :
+# UBSan y doublait le coût de compilation. Le code non visuel qu'ils appellent
+# garde les deux. Entre quorel_visuel_debut() et quorel_visuel_fin(), les
+# dossiers ajoutés sont visuels ; quorel_visuel(cible) pour une cible seule.
+macro(quorel_visuel_debut)
+  get_directory_property(QUOREL_OPTIONS_AVANT_VISUEL COMPILE_OPTIONS)
+  if(QUOREL_SANITIZERS)
+    add_compile_options(-fno-sanitize=undefined)
+  endif()
+endmacro()
+macro(quorel_visuel_fin)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${QUOREL_OPTIONS_AVANT_VISUEL}")
+endmacro()
+function(quorel_visuel cible)
+  if(QUOREL_SANITIZERS)
+    target_compile_options(${cible} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # En-têtes Qt précompilés : une fois par cible, partagés par toutes ses sources.
 set(QUOREL_PCH_CORE
   <QtCore/QByteArray> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer>

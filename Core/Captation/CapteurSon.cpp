@@ -11,7 +11,7 @@
 namespace Captation {
 
 namespace {
-constexpr std::int64_t kCanauxMax = 32;
+constexpr std::int64_t kCanauxMaxDesAutres = 32;
 }  // namespace
 
 struct CapteurSon::Relais {
@@ -78,7 +78,7 @@ std::variant<CapteurSon::Ouverture, ErreurCapteur> CapteurSon::creer(const Porte
         abandonner(capture, relais);
         return ErreurCapteur::statut(Plateforme::ErreurSon::echec);
     }
-    const std::int64_t canaux = std::min(f.canaux, kCanauxMax);
+    const std::int64_t canaux = std::min(f.canaux, kCanauxMaxDesAutres);
     auto anneau = std::make_shared<AnneauAudio>(canaux, capaciteTrames(f.debit), capacitePaquets(f.debit));
     // Posé avant tout démarrage : le rappel ne tourne pas encore.
     relais->producteur.store(&anneau->producteur(), std::memory_order_release);

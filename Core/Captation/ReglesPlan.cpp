@@ -16,10 +16,10 @@ bool bluetooth(const Appareil& a) {
     return a.transport == TransportAudio::bluetooth || a.transport == TransportAudio::bluetoothLE;
 }
 
-bool entree(const ProcessusResolu& p) {
+bool entreeActiveDe(const ProcessusResolu& p) {
     return p.entreeActive;
 }
-bool sortie(const ProcessusResolu& p) {
+bool sortieActiveDe(const ProcessusResolu& p) {
     return p.sortieActive;
 }
 
@@ -38,7 +38,7 @@ EnsembleCles inter(const EnsembleCles& A, const std::vector<CleApplication>& lis
 
 // L'application a rendu le micro : vue au micro, plus aucune entrée, du son.
 bool microRendu(const std::vector<ProcessusResolu>& fam, const EnsembleCles& vus) {
-    return !vus.empty() && !unDe(fam, entree) && unDe(fam, sortie);
+    return !vus.empty() && !unDe(fam, entreeActiveDe) && unDe(fam, sortieActiveDe);
 }
 
 std::set<Mecanisme> perturbants(bool suspendreSiAutreClient) {
@@ -206,7 +206,7 @@ PlanEux planEux(const Constat& constat, const ContextePlan& contexte, const Ense
             std::sort(bundles.begin(), bundles.end());
             portee = PorteeTap::applications(std::move(objets), std::move(bundles));
         }
-        sonMaintenant = unDe(fam, sortie);
+        sonMaintenant = unDe(fam, sortieActiveDe);
         aJoue = !ontJoue.empty();
     } else {
         std::vector<std::uint32_t> exclus;
@@ -467,7 +467,7 @@ std::optional<CleApplication> sonNonCouvert(const Constat& constat, const Ensemb
         return std::nullopt;
     for (const auto& k : acceptees) {
         const auto fam = famille({k}, constat);
-        if (unDe(fam, entree) && !unDe(fam, sortie))
+        if (unDe(fam, entreeActiveDe) && !unDe(fam, sortieActiveDe))
             return k;
     }
     return std::nullopt;

@@ -12,7 +12,7 @@ namespace Captation {
 
 namespace {
 constexpr double kFenetre = 0.1;
-constexpr float kMoinsInfini = -std::numeric_limits<float>::infinity();
+constexpr float kMoinsInfiniF = -std::numeric_limits<float>::infinity();
 }  // namespace
 
 std::optional<SentinelleFlux::Fenetre> SentinelleFlux::ajouter(const float* echantillons, std::size_t nombre,
@@ -49,7 +49,7 @@ std::optional<SentinelleFlux::Fenetre> SentinelleFlux::ajouter(const float* echa
         return std::nullopt;
 
     Fenetre f;
-    f.niveaux.assign(std::size_t(n), kMoinsInfini);
+    f.niveaux.assign(std::size_t(n), kMoinsInfiniF);
     bool unNonNul = false;
     if (trames_ > 0)
         for (std::int64_t c = 0; c < n; ++c) {
@@ -57,7 +57,7 @@ std::optional<SentinelleFlux::Fenetre> SentinelleFlux::ajouter(const float* echa
                 continue;
             unNonNul = true;
             const double rapport = sommes_[std::size_t(c)] / double(trames_);
-            f.niveaux[std::size_t(c)] = rapport > 0 ? float(10.0 * std::log10(rapport)) : kMoinsInfini;
+            f.niveaux[std::size_t(c)] = rapport > 0 ? float(10.0 * std::log10(rapport)) : kMoinsInfiniF;
         }
     MesureSignal& m = f.mesure;
     m.voie = voie_;
@@ -67,10 +67,10 @@ std::optional<SentinelleFlux::Fenetre> SentinelleFlux::ajouter(const float* echa
     m.debordements = debordements_;
     if (trames_ > 0 && !unNonNul) {
         m.zerosExacts = true;
-        m.rmsDB = kMoinsInfini;
+        m.rmsDB = kMoinsInfiniF;
     } else {
         m.zerosExacts = false;
-        m.rmsDB = kMoinsInfini;
+        m.rmsDB = kMoinsInfiniF;
         if (trames_ > 0)
             for (float v : f.niveaux)
                 m.rmsDB = std::max(m.rmsDB, v);

@@ -16,7 +16,7 @@ namespace Captation {
 
 namespace {
 
-QString nomVoie(VoieCaptation voie) {
+QString nomDeLaVoie(VoieCaptation voie) {
     return voie == VoieCaptation::moi ? QStringLiteral("moi") : QStringLiteral("eux");
 }
 
@@ -224,18 +224,18 @@ void TraitementCaptation::niveau(VoieCaptation voie, float valeur) {
 }
 
 QString TraitementCaptation::ligneRecalage(VoieCaptation voie, std::int64_t ecart) {
-    return QStringLiteral("%1 : recalage de %2 échantillons").arg(nomVoie(voie)).arg(ecart);
+    return QStringLiteral("%1 : recalage de %2 échantillons").arg(nomDeLaVoie(voie)).arg(ecart);
 }
 
 QString TraitementCaptation::ligneConvertisseurRefait(VoieCaptation voie, double ancien, double nouveau) {
     return QStringLiteral("%1 : convertisseur refait (%2 → %3 Hz)")
-        .arg(nomVoie(voie))
+        .arg(nomDeLaVoie(voie))
         .arg(std::int64_t(ancien))
         .arg(std::int64_t(nouveau));
 }
 
 QString TraitementCaptation::raisonDebordement(VoieCaptation voie, std::int64_t paquets) {
-    return QStringLiteral("débordement de l'anneau (%1, %2 paquet(s))").arg(nomVoie(voie)).arg(paquets);
+    return QStringLiteral("débordement de l'anneau (%1, %2 paquet(s))").arg(nomDeLaVoie(voie)).arg(paquets);
 }
 
 // ---- Les opérations ----

@@ -28,7 +28,7 @@ bool estFinDeLigne(QChar c) {
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-void direLEchec(const Issue<void>& echec) {
+void direLEchecDeLEntete(const Issue<void>& echec) {
     if (!echec.annulee())
         Toasts::partage().poser({.texte = echec.texte().value_or(QString()), .nature = Toasts::Nature::erreur});
 }
@@ -320,7 +320,7 @@ QCoro::Task<> EnteteNoteModele::changerIcone(std::optional<QString> nouvelle) {
     poserIcone(gardee);
     if (bail)
         bail->perdu(rendue);
-    direLEchec(rendue);
+    direLEchecDeLEntete(rendue);
 }
 
 void EnteteNoteModele::poserIcone(const std::optional<QString>& valeur) {
@@ -409,7 +409,7 @@ QCoro::Task<> EnteteNoteModele::detacherReunion() {
     if (!moi)
         co_return;
     if (!note) {
-        direLEchec(note);
+        direLEchecDeLEntete(note);
         co_return;
     }
     co_await adopterEtRecharger(id, std::move(*note));
@@ -433,7 +433,7 @@ QCoro::Task<> EnteteNoteModele::renommerLocuteur(QString ancien, QString nouveau
     if (!moi || !page_)
         co_return;
     if (!fait) {
-        direLEchec(fait);
+        direLEchecDeLEntete(fait);
         co_return;
     }
     // `relire` n'adopte que pour la note encore montrée.

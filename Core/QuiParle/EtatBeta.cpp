@@ -17,7 +17,7 @@ using OptionQuiParle::Geste;
 
 namespace {
 
-bool optionActive() {
+bool optionQuiParleActive() {
     return Defauts::standard().booleen(QStringLiteral("quorel.quiParle.actif"), false);
 }
 
@@ -31,8 +31,8 @@ NiveauDAcces niveauDe(const QString& texte) {
 
 QCoro::Task<> reprendreOuCouper() {
     QList<Geste> gestes;  // nommée avant l'attente (g++ 12)
-    gestes.append(Geste{optionActive() && ReglageQuiParle::disponible() ? Geste::Cas::reprendreLaLecture
-                                                                        : Geste::Cas::couperLaConnexion});
+    gestes.append(Geste{optionQuiParleActive() && ReglageQuiParle::disponible() ? Geste::Cas::reprendreLaLecture
+                                                                                : Geste::Cas::couperLaConnexion});
     co_await AccordQuiParle::appliquer(std::move(gestes));
 }
 
@@ -143,7 +143,7 @@ bool desRelevesAEnvoyer(const QByteArray& donnees) {
 QCoro::Task<> envoyer(std::optional<QByteArray> donnees, QPointer<Session> session) {
     if (!donnees || !session || donnees->size() > MAX_OCTETS || !desRelevesAEnvoyer(*donnees))
         co_return;
-    if (!optionActive() || ReglageQuiParle::niveau() == NiveauDAcces::aucun || !ReglageQuiParle::disponible())
+    if (!optionQuiParleActive() || ReglageQuiParle::niveau() == NiveauDAcces::aucun || !ReglageQuiParle::disponible())
         co_return;
     const int compte = session->generationCompte();
     auto accuse = co_await essayer(session->api().deposerRelevesQuiParle(&EtatBeta::partage(), *donnees));

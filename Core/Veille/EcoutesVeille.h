@@ -13,6 +13,7 @@
 #include "Plateforme/Son/Son.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <functional>
 #include <memory>

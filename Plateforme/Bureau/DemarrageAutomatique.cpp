@@ -8,7 +8,7 @@
 namespace Plateforme {
 
 namespace {
-DemarrageAutomatique*& installe() {
+DemarrageAutomatique*& demarrageInstalle() {
     static DemarrageAutomatique* d = nullptr;
     return d;
 }
@@ -36,11 +36,11 @@ std::optional<QString> argumentExec(const QString& chemin) {
 
 DemarrageAutomatique& DemarrageAutomatique::courant() {
     static DemarrageAutomatiqueDouble rien;
-    return installe() ? *installe() : static_cast<DemarrageAutomatique&>(rien);
+    return demarrageInstalle() ? *demarrageInstalle() : static_cast<DemarrageAutomatique&>(rien);
 }
 
 void DemarrageAutomatique::installer(DemarrageAutomatique* demarrage) {
-    installe() = demarrage;
+    demarrageInstalle() = demarrage;
 }
 
 DemarrageAutomatiqueXdg::DemarrageAutomatiqueXdg(QString programme, QString dossier)
@@ -72,8 +72,7 @@ std::optional<QString> DemarrageAutomatiqueXdg::poser(bool actif) {
     QSaveFile fichier(chemin());
     if (!fichier.open(QIODevice::WriteOnly))
         return QStringLiteral("L'entrée de démarrage automatique n'a pas pu être écrite.");
-    const QString texte = QStringLiteral("[Desktop Entry]\nType=Application\nName=Quorel\nExec=") +
-                          *exec +
+    const QString texte = QStringLiteral("[Desktop Entry]\nType=Application\nName=Quorel\nExec=") + *exec +
                           QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     fichier.write(texte.toUtf8());
     if (!fichier.commit())

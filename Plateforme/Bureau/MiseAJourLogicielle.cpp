@@ -12,10 +12,10 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.misesajour")
+Q_LOGGING_CATEGORY(journalMisesAJour, "fr.quorel.assistant.misesajour")
 
 // Au-delà, ce n'est pas un flux de versions.
-constexpr qint64 tailleMaximale = 64 * 1024;
+constexpr qint64 tailleMaximaleDuFlux = 64 * 1024;
 
 bool boucleLocale(const QString& hote) {
     if (hote.compare(u"localhost", Qt::CaseInsensitive) == 0)
@@ -69,7 +69,7 @@ void MiseAJourParFlux::verifier() {
     std::optional<QString> demande = delegue_ ? delegue_->adresseDuFlux() : std::nullopt;
     const QUrl flux(demande && !demande->isEmpty() ? *demande : fluxParDefaut_, QUrl::StrictMode);
     if (!fluxAdmis(flux)) {
-        qCWarning(journal).noquote() << "flux des mises à jour écarté, schéma :" << flux.scheme();
+        qCWarning(journalMisesAJour).noquote() << "flux des mises à jour écarté, schéma :" << flux.scheme();
         emit issue(QStringLiteral("Les mises à jour ne peuvent pas être vérifiées : aucun flux sûr n'est réglé."));
         return;
     }
@@ -81,7 +81,7 @@ void MiseAJourParFlux::verifier() {
     requete.setTransferTimeout(30000);
     QNetworkReply* reponse = reseau_->get(requete);
     connect(reponse, &QNetworkReply::downloadProgress, reponse, [reponse](qint64 recus, qint64) {
-        if (recus > tailleMaximale)
+        if (recus > tailleMaximaleDuFlux)
             reponse->abort();
     });
     connect(reponse, &QNetworkReply::finished, this, [this, reponse] {
@@ -90,7 +90,7 @@ void MiseAJourParFlux::verifier() {
             terminer(QStringLiteral("La vérification des mises à jour a échoué."));
             return;
         }
-        const auto document = QJsonDocument::fromJson(reponse->read(tailleMaximale));
+        const auto document = QJsonDocument::fromJson(reponse->read(tailleMaximaleDuFlux));
         const QString derniere = document.object().value(u"version").toString();
         if (derniere.isEmpty()) {
             terminer(QStringLiteral("La vérification des mises à jour a échoué."));

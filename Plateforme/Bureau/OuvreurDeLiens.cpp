@@ -6,7 +6,7 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.liens")
+Q_LOGGING_CATEGORY(journalLiens, "fr.quorel.assistant.liens")
 
 OuvreurDeLiens*& installe() {
     static OuvreurDeLiens* o = nullptr;
@@ -49,7 +49,7 @@ QStringList OuvreurXdgOpen::arguments(const QUrl& adresse) {
 
 bool OuvreurXdgOpen::ouvrir(const QUrl& adresse) {
     if (!admise(adresse)) {
-        qCWarning(journal).noquote() << "adresse non ouverte, schéma :" << adresse.scheme();
+        qCWarning(journalLiens).noquote() << "adresse non ouverte, schéma :" << adresse.scheme();
         return false;
     }
     return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));
@@ -57,7 +57,7 @@ bool OuvreurXdgOpen::ouvrir(const QUrl& adresse) {
 
 bool OuvreurXdgOpen::ouvrirCourriel(const QUrl& adresse) {
     if (!courrielAdmis(adresse)) {
-        qCWarning(journal).noquote() << "adresse de courrier non ouverte, schéma :" << adresse.scheme();
+        qCWarning(journalLiens).noquote() << "adresse de courrier non ouverte, schéma :" << adresse.scheme();
         return false;
     }
     return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));

@@ -18,7 +18,7 @@
 namespace Plateforme {
 
 namespace {
-Q_LOGGING_CATEGORY(journal, "fr.quorel.assistant.raccourci")
+Q_LOGGING_CATEGORY(journalRaccourci, "fr.quorel.assistant.raccourci")
 
 constexpr xcb_keysym_t toucheEspace = 0x0020;
 constexpr xcb_keysym_t toucheVerrNum = 0xff7f;
@@ -181,7 +181,7 @@ void RaccourciX11::lire() {
             emit this->presse();
     }
     if (xcb_connection_has_error(x_->c)) {
-        qCWarning(journal) << "connexion X11 du raccourci perdue";
+        qCWarning(journalRaccourci) << "connexion X11 du raccourci perdue";
         x_.reset();
     }
 }

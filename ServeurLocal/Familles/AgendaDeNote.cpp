@@ -39,7 +39,7 @@ bool evenementValable(const Json& e) {
 }
 
 // La version monte d'un cran, qu'elle soit gardée en entier ou en texte décimal.
-void nouvelleVersion(Json& note) {
+void nouvelleVersionDeLAgenda(Json& note) {
     if (note.contains("version") && note["version"].is_number_integer()) {
         note["version"] = note["version"].get<long long>() + 1;
     } else if (note.contains("version") && note["version"].is_string()) {
@@ -118,7 +118,7 @@ void routesAgendaDeNote(Routeur& r) {
         }
         Json& note = notes[a.params[0]];
         note["evenement"] = evenement;
-        nouvelleVersion(note);
+        nouvelleVersionDeLAgenda(note);
         a.repondre(200, servie(note));
         // En dernier : une clé neuve du magasin déplace les autres (références perdues).
         a.donnees["agendaDeNote"][a.params[0]] = demande;
@@ -134,7 +134,7 @@ void routesAgendaDeNote(Routeur& r) {
             a.donnees["agendaDeNote"].erase(a.params[0]);
         Json& note = notes[a.params[0]];
         note.erase("evenement");
-        nouvelleVersion(note);
+        nouvelleVersionDeLAgenda(note);
         a.repondre(200, servie(note));
     });
 }

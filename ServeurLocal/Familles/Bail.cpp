@@ -8,12 +8,6 @@ namespace serveur {
 
 namespace {
 
-// Vrai quand la clé porte le booléen vrai.
-bool vrai(const Json& o, const char* cle) {
-    const auto it = o.find(cle);
-    return it != o.end() && it->is_boolean() && it->get<bool>();
-}
-
 constexpr int dureeDuBail = 60;  // secondes
 
 std::string instantDans(int secondes) {

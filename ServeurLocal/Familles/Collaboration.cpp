@@ -13,11 +13,6 @@ namespace serveur {
 
 namespace {
 
-bool vrai(const Json& o, const char* cle) {
-    const auto it = o.find(cle);
-    return it != o.end() && it->is_boolean() && it->get<bool>();
-}
-
 std::string versionDe(const Json& n) {
     const auto it = n.find("version");
     if (it != n.end() && it->is_number_integer())

@@ -49,14 +49,7 @@ Json& preferences(Appel& a) {
     return p;
 }
 
-std::string minuscules(std::string s) {
-    for (auto& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
-Json vue(Appel& a, const std::string& id) {
+Json vueCommentaires(Appel& a, const std::string& id) {
     Json& c = commentaires(a, id);
     Json compteurs = Json::object();
     int ouverts = 0;
@@ -142,7 +135,7 @@ Json* message(Json& c, const std::string& id) {
 
 void routesCommentaires(Routeur& r) {
     r.ajouter("GET", "/api/assistant/notes/{id}/commentaires", surNote([](Appel& a, const std::string& id) {
-                  const Json v = vue(a, id);
+                  const Json v = vueCommentaires(a, id);
                   // Lus sans "vu=0" : marqués lus, pour la prochaine lecture.
                   if (a.param("vu") != "0") {
                       for (auto& f : commentaires(a, id)["fils"]) {
@@ -202,7 +195,7 @@ void routesCommentaires(Routeur& r) {
                   for (const auto& p : mentions) {
                       c["courriels"].push_back(p["cle"]);
                   }
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vueCommentaires(a, id));
               }));
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}/commentaires/{commentaire}",
@@ -219,7 +212,7 @@ void routesCommentaires(Routeur& r) {
                   (*m)["texte"] = corps["texte"];
                   (*m)["mentions"] = mentions;
                   (*m)["modifie"] = true;
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vueCommentaires(a, id));
               }));
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/commentaires/{commentaire}",
@@ -231,7 +224,7 @@ void routesCommentaires(Routeur& r) {
                   (*m)["supprime"] = true;
                   (*m)["texte"] = "";
                   (*m)["mentions"] = Json::array();
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vueCommentaires(a, id));
               }));
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}/fils/{fil}", surNote([](Appel& a, const std::string& id) {
@@ -251,7 +244,7 @@ void routesCommentaires(Routeur& r) {
                   } else {
                       f->erase("resoluPhrase");
                   }
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vueCommentaires(a, id));
               }));
 
     r.ajouter("GET", "/api/assistant/notes/{id}/commentaires/mentionnables", surNote([](Appel& a, const std::string&) {
@@ -272,7 +265,7 @@ void routesCommentaires(Routeur& r) {
                       return a.refuser(400, "Choix illisible.");
                   }
                   commentaires(a, id)["abonnes"][a.utilisateur->id] = corps["emails"];
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vueCommentaires(a, id));
               }));
 
     r.ajouter("GET", "/api/assistant/notes/preferences", [](Appel& a) { a.repondre(200, preferences(a)); });

@@ -43,16 +43,6 @@ std::string rogne(const std::string& s) {
     return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
 }
 
-std::string minuscules(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-std::string texteDe(const Json& objet, const char* cle) {
-    const auto it = objet.find(cle);
-    return it != objet.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 Json& compte(Appel& a) {
     if (!a.donnees["compte"].is_object())
         a.donnees["compte"] = Json::object();

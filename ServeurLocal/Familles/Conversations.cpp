@@ -94,17 +94,12 @@ using namespace conversations;
 
 constexpr size_t taillePage = 20;
 
-std::optional<int64_t> entier(const std::string& texte) {
+std::optional<int64_t> entierConversations(const std::string& texte) {
     int64_t n = 0;
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
     if (erreur != std::errc() || fin != texte.data() + texte.size())
         return std::nullopt;
     return n;
-}
-
-std::string minuscules(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 void introuvable(Appel& a) {
@@ -115,7 +110,7 @@ void introuvable(Appel& a) {
 bool lireEntier(Appel& a, std::string_view nom, std::optional<int64_t>& n) {
     if (!a.aParam(nom))
         return true;
-    n = entier(a.param(nom));
+    n = entierConversations(a.param(nom));
     if (!n || *n < 0) {
         a.refuser(400, "Paramètre invalide.", "parametre_invalide");
         return false;

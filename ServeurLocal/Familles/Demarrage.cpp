@@ -17,7 +17,7 @@ namespace serveur {
 
 namespace {
 
-std::string rogne(const std::string& s) {
+std::string rogneDemarrage(const std::string& s) {
     const auto debut = s.find_first_not_of(" \t\r\n");
     if (debut == std::string::npos)
         return {};
@@ -62,7 +62,7 @@ std::string creerOrganisation(Appel& a, const std::string& nom) {
     return id;
 }
 
-Json& etat(Appel& a) {
+Json& etatDemarrage(Appel& a) {
     preparer(a);
     if (!a.donnees["demarrage"][a.utilisateur->id].is_object()) {
         const std::string id = creerOrganisation(a, "Espace de " + a.utilisateur->nom);
@@ -82,19 +82,14 @@ const Json* adhesion(Appel& a, const std::string& id) {
     return m == membres.end() ? nullptr : &*m;
 }
 
-std::string texteDe(const Json& objet, const char* cle) {
-    const auto it = objet.find(cle);
-    return it != objet.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void activer(Appel& a, const std::string& id) {
-    auto& d = etat(a);
+    auto& d = etatDemarrage(a);
     d["active"] = id;
     d["servie"] = id;
 }
 
 Json espaces(Appel& a) {
-    auto& d = etat(a);
+    auto& d = etatDemarrage(a);
     Json liste = Json::array();
     for (const auto& [id, org] : organisations(a).items()) {
         const Json* m = adhesion(a, id);
@@ -126,7 +121,7 @@ void amorcage(Appel& a) {
     // Lu avant toute référence au magasin : la lecture de l'accord y ajoute des clés.
     const Json demo = a.donnees.contains("demo") ? a.donnees["demo"] : Json::object();
     const Json accord = demo.value("accordIA", false) ? accordServi(a) : Json();
-    auto& d = etat(a);
+    auto& d = etatDemarrage(a);
     if (!d["active"].is_string())
         return a.repondre(400, {{"error", "Aucune organisation n'est active."}, {"code", "aucune_organisation"}});
     const std::string id = d["active"].get<std::string>();
@@ -177,7 +172,7 @@ bool candidate(Appel& a, const std::string& id, const Json& org) {
 }
 
 void rejoindre(Appel& a) {
-    etat(a);
+    etatDemarrage(a);
     const Json corps = a.corps();
     const std::string choix = texteDe(corps, "choix");
     if (choix == "espace") {
@@ -206,7 +201,7 @@ void routesDemarrage(Routeur& r) {
     r.ajouter("GET", "/api/assistant/bootstrap", amorcage);
 
     r.ajouter("GET", "/api/auth/organization/list", [](Appel& a) {
-        etat(a);
+        etatDemarrage(a);
         Json liste = Json::array();
         for (const auto& [id, org] : organisations(a).items()) {
             if (adhesion(a, id) == nullptr)
@@ -221,7 +216,7 @@ void routesDemarrage(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/auth/organization/set-active", [](Appel& a) {
-        etat(a);
+        etatDemarrage(a);
         const std::string id = texteDe(a.corps(), "organizationId");
         if (id.empty())
             return a.refuser(400, "organizationId manquant.");
@@ -232,7 +227,7 @@ void routesDemarrage(Routeur& r) {
     });
 
     r.ajouter("GET", "/api/assistant/rejoindre", [](Appel& a) {
-        etat(a);
+        etatDemarrage(a);
         Json candidates = Json::array();
         for (const auto& [id, org] : organisations(a).items()) {
             if (!candidate(a, id, org))
@@ -253,17 +248,17 @@ void routesDemarrage(Routeur& r) {
         const std::string id = texteDe(a.corps(), "organizationId");
         if (id.empty())
             return a.refuser(400, "organizationId manquant.");
-        etat(a);
+        etatDemarrage(a);
         if (adhesion(a, id) == nullptr)
             return a.refuser(403, "Vous n'êtes pas membre de cet espace.", "espace_inconnu");
         activer(a, id);
         a.repondre(200, espaces(a));
     });
     r.ajouter("POST", "/api/assistant/espaces/nouveau", [](Appel& a) {
-        const std::string nom = rogne(texteDe(a.corps(), "nom"));
+        const std::string nom = rogneDemarrage(texteDe(a.corps(), "nom"));
         if (nom.empty())
             return a.refuser(400, "Donnez un nom à l'espace.", "nom_manquant");
-        etat(a);
+        etatDemarrage(a);
         activer(a, creerOrganisation(a, nom));
         a.repondre(200, espaces(a));
     });
@@ -280,7 +275,7 @@ void routesDemarrage(Routeur& r) {
                 return a.refuser(400, "Préférences illisibles.");
             prefs[cle] = corps[cle];
         }
-        etat(a)["prefs"] = std::move(prefs);
+        etatDemarrage(a)["prefs"] = std::move(prefs);
         a.ok();
     });
 }

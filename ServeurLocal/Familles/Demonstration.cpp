@@ -81,10 +81,6 @@ Traitement page(const char* famille, bool serveurs) {
     };
 }
 
-std::string texteDe(const Json& o, const char* cle) {
-    return o.is_object() && o.contains(cle) && o[cle].is_string() ? o[cle].get<std::string>() : std::string();
-}
-
 std::string initiale(const std::string& nom) {
     if (nom.empty())
         return "·";

@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -163,6 +164,26 @@ inline void routesDeToutesLesFamilles(Routeur& r) {
                     routesPageEditeur}) {
         f(r);
     }
+}
+
+// Les petites lectures que partagent les familles.
+// Vrai quand o[cle] est le booléen vrai.
+inline bool vrai(const Json& o, const char* cle) {
+    const auto it = o.find(cle);
+    return it != o.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Le texte de o[cle], "" quand o n'est pas un objet ou que ce n'est pas un texte.
+inline std::string texteDe(const Json& o, const char* cle) {
+    const auto it = o.find(cle);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Les lettres ASCII en minuscules.
+inline std::string minuscules(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 }  // namespace serveur

@@ -35,7 +35,7 @@ Json vueDuLien(const Json& f) {
     return v;
 }
 
-std::optional<int64_t> entier(const std::string& texte) {
+std::optional<int64_t> entierFichiersAssistant(const std::string& texte) {
     int64_t n = 0;
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
     if (texte.empty() || erreur != std::errc() || fin != texte.data() + texte.size() || n < 0)
@@ -43,13 +43,13 @@ std::optional<int64_t> entier(const std::string& texte) {
     return n;
 }
 
-void introuvable(Appel& a) {
+void introuvableFichiersAssistant(Appel& a) {
     a.refuser(404, "Fichier introuvable.");
 }
 
-void liste(Appel& a) {
-    const auto offset = entier(a.param("offset"));
-    const auto limite = entier(a.param("limit"));
+void listeFichiersAssistant(Appel& a) {
+    const auto offset = entierFichiersAssistant(a.param("offset"));
+    const auto limite = entierFichiersAssistant(a.param("limit"));
     if (!offset || !limite)
         return a.refuser(400, "Pagination invalide.", "pagination_invalide");
     Json page = Json::array();
@@ -63,9 +63,9 @@ void liste(Appel& a) {
     a.repondre(200, {{"files", page}, {"total", rang}});
 }
 
-void supprimer(Appel& a) {
+void supprimerFichiersAssistant(Appel& a) {
     if (trouver(a, a.params[0]) == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     a.donnees["fichiers"].erase(a.params[0]);
     a.ok();
 }
@@ -73,14 +73,14 @@ void supprimer(Appel& a) {
 void lien(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     a.repondre(200, vueDuLien(*f));
 }
 
 void publier(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     const Json corps = a.corps();
     if (corps.contains("confirme") && corps["confirme"] != true)
         return a.refuser(400, "Confirmation invalide.", "confirmation_invalide");
@@ -97,10 +97,10 @@ void publier(Appel& a) {
     a.repondre(200, vueDuLien(*f));
 }
 
-void retirer(Appel& a) {
+void retirerFichiersAssistant(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     (*f)["lien"] = {{"actif", false}};
     a.repondre(200, vueDuLien(*f));
 }
@@ -108,7 +108,7 @@ void retirer(Appel& a) {
 void reprendre(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     if (!f->value("reprenable", false))
         return a.refuser(409, "Ce document ne peut pas être repris.", "non_reprenable");
     const std::string nom = f->value("filename", std::string());
@@ -123,7 +123,7 @@ void reprendre(Appel& a) {
 void apercu(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     a.repondre(200, {{"file", servi(*f)}, {"preview", {{"kind", "text"}, {"text", f->value("contenu", "")}}}});
 }
 
@@ -139,7 +139,7 @@ void octets(Appel& a) {
 void pdf(Appel& a) {
     Json* f = trouver(a, a.params[0]);
     if (f == nullptr)
-        return introuvable(a);
+        return introuvableFichiersAssistant(a);
     a.res.status = 200;
     a.res.set_content("%PDF-1.4\n" + f->value("contenu", std::string()) + "\n%%EOF\n", "application/pdf");
 }
@@ -147,11 +147,11 @@ void pdf(Appel& a) {
 }  // namespace
 
 void routesFichiersAssistant(Routeur& r) {
-    r.ajouter("GET", "/api/assistant/files", liste);
-    r.ajouter("DELETE", "/api/assistant/files/{id}", supprimer);
+    r.ajouter("GET", "/api/assistant/files", listeFichiersAssistant);
+    r.ajouter("DELETE", "/api/assistant/files/{id}", supprimerFichiersAssistant);
     r.ajouter("GET", "/api/assistant/files/{id}/lien", lien);
     r.ajouter("POST", "/api/assistant/files/{id}/lien", publier);
-    r.ajouter("DELETE", "/api/assistant/files/{id}/lien", retirer);
+    r.ajouter("DELETE", "/api/assistant/files/{id}/lien", retirerFichiersAssistant);
     r.ajouter("POST", "/api/assistant/files/{id}/reprendre", reprendre);
     r.ajouter("GET", "/api/files/{id}/preview", apercu);
     r.ajouter("GET", "/api/files/{id}/pdf", pdf);

@@ -37,7 +37,7 @@ bool multipart(const Appel& a) {
     return a.entete("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0;
 }
 
-std::string pourcent(const std::string& s) {
+std::string pourcentFichiersDeNote(const std::string& s) {
     static constexpr char chiffres[] = "0123456789ABCDEF";
     std::string r;
     for (unsigned char c : s) {
@@ -112,7 +112,7 @@ void routesFichiersDeNote(Routeur& r) {
         const auto& f = fichiers[a.params[0]];
         const std::string nom = f.value("nom", std::string());
         if (!nom.empty()) {
-            a.res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + pourcent(nom));
+            a.res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + pourcentFichiersDeNote(nom));
         }
         a.res.status = 200;
         a.res.set_content(depuisHex(f.value("contenuHex", std::string())),

@@ -26,7 +26,7 @@ Json& historique(Appel& a, const std::string& id) {
 }
 
 template <typename F>
-Traitement surNote(F f) {
+Traitement surNoteHistorique(F f) {
     return [f](Appel& a) {
         preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
@@ -77,7 +77,7 @@ Json auteur(const Appel& a) {
 }  // namespace
 
 void routesHistorique(Routeur& r) {
-    r.ajouter("GET", "/api/assistant/notes/{id}/activite", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("GET", "/api/assistant/notes/{id}/activite", surNoteHistorique([](Appel& a, const std::string& id) {
                   Json& h = historique(a, id);
                   const auto& evenements = h["evenements"];
                   const size_t taille = h.value("taille", 2);
@@ -101,7 +101,7 @@ void routesHistorique(Routeur& r) {
                   a.repondre(200, reponse);
               }));
 
-    r.ajouter("GET", "/api/assistant/notes/{id}/versions", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("GET", "/api/assistant/notes/{id}/versions", surNoteHistorique([](Appel& a, const std::string& id) {
                   const Json note = noteServie(*noteDuMagasin(a, id));
                   Json versions = Json::array({{{"id", "actuelle"},
                                                 {"date", note["updatedAt"]},
@@ -119,62 +119,62 @@ void routesHistorique(Routeur& r) {
                   a.repondre(200, {{"versions", versions}});
               }));
 
-    r.ajouter("GET", "/api/assistant/notes/{id}/versions/{version}", surNote([](Appel& a, const std::string& id) {
-                  const auto& versions = historique(a, id)["versions"];
-                  for (size_t i = 0; i < versions.size(); ++i) {
-                      const auto& v = versions[i];
-                      if (v["id"] != a.params[1]) {
-                          continue;
-                      }
-                      const std::string texte = v.value("text", "");
-                      std::string precedent;
-                      if (i + 1 < versions.size()) {
-                          precedent = versions[i + 1].value("text", "");
-                      }
-                      return a.repondre(200,
-                                        {{"id", v["id"]},
-                                         {"date", v.value("date", "")},
-                                         {"titre", v.value("titre", "")},
-                                         {"auteurs", v.value("auteurs", Json::array())},
-                                         {"parQui", v.value("parQui", "")},
-                                         {"libelle", v.value("libelle", "")},
-                                         {"segments", segments(texte, i + 1 < versions.size() ? &precedent : nullptr)},
-                                         {"restaurable", true}});
-                  }
-                  a.refuser(404, "Version introuvable.");
-              }));
-
     r.ajouter(
-        "POST", "/api/assistant/notes/{id}/versions/{version}/restaurer", surNote([](Appel& a, const std::string& id) {
-            if (bailRefuse(a, id)) {
-                return;
+        "GET", "/api/assistant/notes/{id}/versions/{version}", surNoteHistorique([](Appel& a, const std::string& id) {
+            const auto& versions = historique(a, id)["versions"];
+            for (size_t i = 0; i < versions.size(); ++i) {
+                const auto& v = versions[i];
+                if (v["id"] != a.params[1]) {
+                    continue;
+                }
+                const std::string texte = v.value("text", "");
+                std::string precedent;
+                if (i + 1 < versions.size()) {
+                    precedent = versions[i + 1].value("text", "");
+                }
+                return a.repondre(200, {{"id", v["id"]},
+                                        {"date", v.value("date", "")},
+                                        {"titre", v.value("titre", "")},
+                                        {"auteurs", v.value("auteurs", Json::array())},
+                                        {"parQui", v.value("parQui", "")},
+                                        {"libelle", v.value("libelle", "")},
+                                        {"segments", segments(texte, i + 1 < versions.size() ? &precedent : nullptr)},
+                                        {"restaurable", true}});
             }
-            Json& h = historique(a, id);
-            auto& versions = h["versions"];
-            const auto v =
-                std::find_if(versions.begin(), versions.end(), [&](const Json& x) { return x["id"] == a.params[1]; });
-            if (v == versions.end()) {
-                return a.refuser(404, "Version introuvable.");
-            }
-            const Json choisie = *v;
-            Json& note = *noteDuMagasin(a, id);
-            const Json ancienne = {{"id", nouvelId("v_")},
-                                   {"date", maintenant()},
-                                   {"titre", note.value("title", "")},
-                                   {"text", note.value("text", "")},
-                                   {"auteurs", Json::array({auteur(a)})},
-                                   {"raison", "restauration"}};
-            versions.insert(versions.begin(), ancienne);
-            note["title"] = choisie.value("titre", note.value("title", ""));
-            note["text"] = choisie.value("text", "");
-            nouvelleVersion(note);
-            const Json evenement = {
-                {"id", nouvelId("ev_")},  {"acteur", auteur(a)},
-                {"type", "restauration"}, {"phrase", a.utilisateur->nom + " a restauré une version."},
-                {"date", maintenant()},   {"versionDu", choisie.value("date", "")}};
-            h["evenements"].insert(h["evenements"].begin(), evenement);
-            a.repondre(200, noteServie(note));
+            a.refuser(404, "Version introuvable.");
         }));
+
+    r.ajouter("POST", "/api/assistant/notes/{id}/versions/{version}/restaurer",
+              surNoteHistorique([](Appel& a, const std::string& id) {
+                  if (bailRefuse(a, id)) {
+                      return;
+                  }
+                  Json& h = historique(a, id);
+                  auto& versions = h["versions"];
+                  const auto v = std::find_if(versions.begin(), versions.end(),
+                                              [&](const Json& x) { return x["id"] == a.params[1]; });
+                  if (v == versions.end()) {
+                      return a.refuser(404, "Version introuvable.");
+                  }
+                  const Json choisie = *v;
+                  Json& note = *noteDuMagasin(a, id);
+                  const Json ancienne = {{"id", nouvelId("v_")},
+                                         {"date", maintenant()},
+                                         {"titre", note.value("title", "")},
+                                         {"text", note.value("text", "")},
+                                         {"auteurs", Json::array({auteur(a)})},
+                                         {"raison", "restauration"}};
+                  versions.insert(versions.begin(), ancienne);
+                  note["title"] = choisie.value("titre", note.value("title", ""));
+                  note["text"] = choisie.value("text", "");
+                  nouvelleVersion(note);
+                  const Json evenement = {
+                      {"id", nouvelId("ev_")},  {"acteur", auteur(a)},
+                      {"type", "restauration"}, {"phrase", a.utilisateur->nom + " a restauré une version."},
+                      {"date", maintenant()},   {"versionDu", choisie.value("date", "")}};
+                  h["evenements"].insert(h["evenements"].begin(), evenement);
+                  a.repondre(200, noteServie(note));
+              }));
 }
 
 }  // namespace serveur

@@ -18,12 +18,6 @@ namespace serveur {
 
 namespace {
 
-// Vrai quand la clé porte le booléen vrai.
-bool vrai(const Json& o, const char* cle) {
-    const auto it = o.find(cle);
-    return it != o.end() && it->is_boolean() && it->get<bool>();
-}
-
 constexpr int pageParDefaut = 50;
 constexpr size_t pageDAnnexe = 1000;  // caractères
 
@@ -33,7 +27,7 @@ Json* noteDe(Appel& a, const std::string& id) {
     return &a.donnees["notes"][id];
 }
 
-std::string versionDe(const Json& n) {
+std::string versionDeNotes(const Json& n) {
     const auto it = n.find("version");
     if (it == n.end())
         return "0";
@@ -54,9 +48,9 @@ void monterVersion(Json& n) {
 }
 
 // La note telle que sa lecture la rend : version en texte, clés obligatoires.
-Json servie(const Json& n) {
+Json servieNotes(const Json& n) {
     Json s = n;
-    s["version"] = versionDe(n);
+    s["version"] = versionDeNotes(n);
     for (const char* cle : {"title", "text"})
         if (!s.contains(cle) || !s[cle].is_string())
             s[cle] = "";
@@ -68,14 +62,14 @@ Json servie(const Json& n) {
 }
 
 Json resume(const Json& n) {
-    const Json s = servie(n);
+    const Json s = servieNotes(n);
     Json r{{"id", s["id"]}, {"title", s["title"]}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}};
     if (s.contains("folderId") && s["folderId"].is_string())
         r["folderId"] = s["folderId"];
     return r;
 }
 
-std::string texte(const Json& o, const char* cle) {
+std::string texteNotes(const Json& o, const char* cle) {
     const auto it = o.find(cle);
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -111,9 +105,9 @@ std::string echapperHtml(const std::string& s) {
 }
 
 std::string pageHtml(const Json& n, const std::string& theme) {
-    const std::string titre = echapperHtml(texte(n, "title"));
+    const std::string titre = echapperHtml(texteNotes(n, "title"));
     return "<!DOCTYPE html><html lang=\"fr\" data-theme=\"" + theme + "\"><head><meta charset=\"utf-8\"><title>" +
-           titre + "</title></head><body><h1>" + titre + "</h1><pre>" + echapperHtml(texte(n, "text")) +
+           titre + "</title></head><body><h1>" + titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
            "</pre></body></html>";
 }
 
@@ -141,7 +135,7 @@ std::vector<size_t> debutsDeCaracteres(const std::string& s) {
     return d;
 }
 
-std::optional<std::int64_t> entier(const Appel& a, std::string_view nom) {
+std::optional<std::int64_t> entierNotes(const Appel& a, std::string_view nom) {
     if (!a.aParam(nom))
         return std::nullopt;
     const std::string v = a.param(nom);
@@ -182,11 +176,11 @@ void enregistrerTexte(Appel& a, Json& n) {
     if (!corps.contains("text") || !corps["text"].is_string())
         return a.refuser(400, "Le texte manque.");
     const std::string vue = a.entete("X-Quorel-Version");
-    if (!vue.empty() && vue != versionDe(n))
+    if (!vue.empty() && vue != versionDeNotes(n))
         return a.refuser(409, "La note a été modifiée ailleurs.", "modifiee_ailleurs");
     n["text"] = corps["text"];
     monterVersion(n);
-    a.repondre(200, Json{{"version", versionDe(n)}});
+    a.repondre(200, Json{{"version", versionDeNotes(n)}});
 }
 
 // L'écriture collaborative : des opérations de blocs, acquittées par leur numéro.
@@ -200,9 +194,9 @@ void appliquerOperations(Appel& a, Json& n) {
         const Fusion f = fusionner(a.donnees, a.params[0], n, a.entete("X-Quorel-Bail"), corps);
         if (f.change)
             monterVersion(n);
-        Json reponse{{"version", versionDe(n)},
-                     {"title", texte(n, "title")},
-                     {"texte", texte(n, "text")},
+        Json reponse{{"version", versionDeNotes(n)},
+                     {"title", texteNotes(n, "title")},
+                     {"texte", texteNotes(n, "text")},
                      {"acquittes", f.acquittes},
                      {"blocs", n["blocs"]}};
         if (!f.refuses.empty())
@@ -219,9 +213,9 @@ void appliquerOperations(Appel& a, Json& n) {
     Json acquittes = Json::array();
     if (corps.contains("seq") && corps["seq"].is_number_integer())
         acquittes.push_back(corps["seq"]);
-    a.repondre(200, Json{{"version", versionDe(n)},
-                         {"title", texte(n, "title")},
-                         {"texte", texte(n, "text")},
+    a.repondre(200, Json{{"version", versionDeNotes(n)},
+                         {"title", texteNotes(n, "title")},
+                         {"texte", texteNotes(n, "text")},
                          {"acquittes", acquittes}});
 }
 
@@ -247,7 +241,7 @@ Json valeur(const std::string& v) {
 bool changerPropriete(Appel& a, Json& n, const Json& c) {
     Json& vue = proprietesDe(n);
     Json& liste = vue["proprietes"];
-    const std::string cle = texte(c, "cle");
+    const std::string cle = texteNotes(c, "cle");
     auto existante = [&]() -> Json* {
         Json* p = propriete(liste, cle);
         if (!p)
@@ -294,7 +288,7 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
         return true;
     }
     if (c.contains("creer") && c["creer"].is_object()) {
-        const std::string nom = texte(c["creer"], "nom");
+        const std::string nom = texteNotes(c["creer"], "nom");
         if (nom.empty()) {
             a.refuser(400, "Le nom manque.");
             return false;
@@ -303,7 +297,7 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
                              {"libelle", nom},
                              {"type", "text"},
                              {"valeurs", Json::array()},
-                             {"genre", texte(c["creer"], "genre")},
+                             {"genre", texteNotes(c["creer"], "genre")},
                              {"modifiable", true}});
         return true;
     }
@@ -331,15 +325,15 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
         if (!c.contains(geste) || !c[geste].is_object())
             continue;
         const Json& d = c[geste];
-        Json* p = propriete(liste, texte(d, "cle"));
+        Json* p = propriete(liste, texteNotes(d, "cle"));
         if (!p) {
             a.refuser(404, "Propriété inconnue.");
             return false;
         }
         if (std::string(geste) == "renommer")
-            (*p)["libelle"] = texte(d, "nom");
+            (*p)["libelle"] = texteNotes(d, "nom");
         else
-            (*p)["genre"] = texte(d, "genre");
+            (*p)["genre"] = texteNotes(d, "genre");
         return true;
     }
     a.refuser(400, "Changement inconnu.");
@@ -365,23 +359,24 @@ void routesNotes(Routeur& r) {
                     continue;
                 if (racines && n.contains("parentId") && n["parentId"].is_string())
                     continue;
-                if (!dossier.empty() && texte(n, "folderId") != dossier)
+                if (!dossier.empty() && texteNotes(n, "folderId") != dossier)
                     continue;
-                if (!q.empty() && !contientSansCasse(texte(n, "title"), q) && !contientSansCasse(texte(n, "text"), q))
+                if (!q.empty() && !contientSansCasse(texteNotes(n, "title"), q) &&
+                    !contientSansCasse(texteNotes(n, "text"), q))
                     continue;
                 retenues.push_back(&n);
             }
         }
         const auto total = static_cast<std::int64_t>(retenues.size());
-        const std::int64_t offset = std::clamp<std::int64_t>(entier(a, "offset").value_or(0), 0, total);
-        std::int64_t limite = entier(a, "limit").value_or(pageParDefaut);
+        const std::int64_t offset = std::clamp<std::int64_t>(entierNotes(a, "offset").value_or(0), 0, total);
+        std::int64_t limite = entierNotes(a, "limit").value_or(pageParDefaut);
         if (limite <= 0)
             limite = pageParDefaut;
         std::int64_t fin = std::min(total, offset + limite);
         // « jusqua » : la page s'étend jusqu'à cette note.
         if (const std::string jusqua = a.param("jusqua"); !jusqua.empty())
             for (std::int64_t i = 0; i < total; ++i)
-                if (texte(*retenues[static_cast<size_t>(i)], "id") == jusqua)
+                if (texteNotes(*retenues[static_cast<size_t>(i)], "id") == jusqua)
                     fin = std::max(fin, i + 1);
         Json notes = Json::array();
         for (std::int64_t i = offset; i < fin; ++i)
@@ -405,7 +400,7 @@ void routesNotes(Routeur& r) {
         const Json* n = noteDe(a, a.params[0]);
         if (!n)
             return a.refuser(404, "Note introuvable.");
-        a.repondre(200, servie(*n));
+        a.repondre(200, servieNotes(*n));
     });
 
     r.ajouter("GET", "/api/assistant/notes/{id}/lecture", [](Appel& a) {
@@ -425,18 +420,18 @@ void routesNotes(Routeur& r) {
         const std::string format = a.param("format");
         std::string corps, type;
         if (format == "md") {
-            corps = "# " + texte(*n, "title") + "\n\n" + texte(*n, "text");
+            corps = "# " + texteNotes(*n, "title") + "\n\n" + texteNotes(*n, "text");
             type = "text/markdown; charset=utf-8";
         } else if (format == "html") {
             corps = pageHtml(*n, "clair");
             type = "text/html; charset=utf-8";
         } else if (format == "docx") {
-            corps = "PK\x03\x04" + texte(*n, "text");
+            corps = "PK\x03\x04" + texteNotes(*n, "text");
             type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
         } else {
             return a.refuser(400, "Format inconnu.");
         }
-        const std::string nom = (texte(*n, "title").empty() ? "note" : texte(*n, "title")) + "." + format;
+        const std::string nom = (texteNotes(*n, "title").empty() ? "note" : texteNotes(*n, "title")) + "." + format;
         a.res.status = 200;
         a.res.set_header("Content-Disposition",
                          "attachment; filename=\"note." + format + "\"; filename*=UTF-8''" + pourcents(nom));
@@ -451,11 +446,11 @@ void routesNotes(Routeur& r) {
             t = a.donnees["transcriptions"][a.params[0]];
         const Json tours = t.value("tours", Json::array());
         const auto total = static_cast<std::int64_t>(tours.size());
-        std::int64_t depuis = entier(a, "depuis").value_or(0);
+        std::int64_t depuis = entierNotes(a, "depuis").value_or(0);
         if (depuis < 0)
             depuis = std::max<std::int64_t>(0, total + depuis);
         depuis = std::min(depuis, total);
-        const std::int64_t limite = std::max<std::int64_t>(0, entier(a, "limite").value_or(200));
+        const std::int64_t limite = std::max<std::int64_t>(0, entierNotes(a, "limite").value_or(200));
         const std::int64_t fin = std::min(total, depuis + limite);
         Json page = Json::array();
         for (std::int64_t i = depuis; i < fin; ++i)
@@ -485,7 +480,7 @@ void routesNotes(Routeur& r) {
         const auto debuts = debutsDeCaracteres(tout);
         const size_t chars = debuts.size();
         const size_t offset = static_cast<size_t>(
-            std::clamp<std::int64_t>(entier(a, "offset").value_or(0), 0, static_cast<std::int64_t>(chars)));
+            std::clamp<std::int64_t>(entierNotes(a, "offset").value_or(0), 0, static_cast<std::int64_t>(chars)));
         const size_t fin = std::min(chars, offset + pageDAnnexe);
         const size_t de = offset < chars ? debuts[offset] : tout.size();
         const size_t a_ = fin < chars ? debuts[fin] : tout.size();
@@ -507,7 +502,7 @@ void routesNotes(Routeur& r) {
             return a.refuser(409, "La transcription de cette réunion ne peut pas être relancée.");
         (*n)["transcriptionRelancable"] = false;
         monterVersion(*n);
-        a.repondre(200, servie(*n));
+        a.repondre(200, servieNotes(*n));
     });
 
     // ---- Écriture ----
@@ -519,22 +514,22 @@ void routesNotes(Routeur& r) {
         for (const char* cle : {"title", "text", "folderId", "parentId"})
             if (c.contains(cle) && !c[cle].is_string())
                 return a.refuser(400, "Champ illisible.");
-        const std::string dossier = texte(c, "folderId");
+        const std::string dossier = texteNotes(c, "folderId");
         if (!dossier.empty() && confirmationDemandee(a, dossier, vrai(c, "confirme")))
             return;
         const std::string id = nouvelId("n_");
         const bool reunion = c.contains("evenement") && c["evenement"].is_object();
-        std::string titre = texte(c, "title");
+        std::string titre = texteNotes(c, "title");
         if (titre.empty())
-            titre = reunion ? texte(c["evenement"], "titre") : "";
-        Json n{{"id", id},     {"title", titre.empty() ? "Sans titre" : titre}, {"text", texte(c, "text")},
+            titre = reunion ? texteNotes(c["evenement"], "titre") : "";
+        Json n{{"id", id},     {"title", titre.empty() ? "Sans titre" : titre}, {"text", texteNotes(c, "text")},
                {"version", 1}, {"type", reunion ? "reunion" : "note"},          {"updatedAt", maintenant()}};
         if (!dossier.empty())
             n["folderId"] = dossier;
         if (c.contains("parentId"))
             n["parentId"] = c["parentId"];
         a.donnees["notes"][id] = n;
-        a.repondre(200, Json{{"id", id}, {"note", servie(n)}});
+        a.repondre(200, Json{{"id", id}, {"note", servieNotes(n)}});
     });
 
     r.ajouter("PUT", "/api/assistant/notes/{id}", [](Appel& a) {
@@ -572,7 +567,10 @@ void routesNotes(Routeur& r) {
                 (*n)["folderId"] = c["folderId"];
         }
         (*n)["updatedAt"] = maintenant();
-        Json reponse{{"ok", true}, {"note", servie(*n)}, {"title", texte(*n, "title")}, {"version", versionDe(*n)}};
+        Json reponse{{"ok", true},
+                     {"note", servieNotes(*n)},
+                     {"title", texteNotes(*n, "title")},
+                     {"version", versionDeNotes(*n)}};
         if (n->contains("folderId"))
             reponse["path"] = (*n)["folderId"];
         a.repondre(200, reponse);
@@ -582,12 +580,12 @@ void routesNotes(Routeur& r) {
         Json* n = noteDe(a, a.params[1]);
         if (!n)
             return a.refuser(404, "Note introuvable.");
-        if (!n->contains("projet") || texte((*n)["projet"], "id") != a.params[0])
+        if (!n->contains("projet") || texteNotes((*n)["projet"], "id") != a.params[0])
             return a.refuser(404, "Cette note n'est pas dans ce projet.");
         n->erase("projet");
         std::int64_t restantes = 0;
         for (const auto& [id, autre] : a.donnees["notes"].items())
-            if (autre.is_object() && autre.contains("projet") && texte(autre["projet"], "id") == a.params[0])
+            if (autre.is_object() && autre.contains("projet") && texteNotes(autre["projet"], "id") == a.params[0])
                 ++restantes;
         a.repondre(200, Json{{"notes", Json{{"total", restantes}, {"libelle", std::to_string(restantes) + " notes"}}}});
     });
@@ -629,7 +627,7 @@ void routesNotes(Routeur& r) {
         if (!changerPropriete(a, *n, a.corps()))
             return;
         (*n)["updatedAt"] = maintenant();
-        a.repondre(200, servie(*n));
+        a.repondre(200, servieNotes(*n));
     });
 
     r.ajouter("GET", "/api/assistant/notes/proprietes", [](Appel& a) {
@@ -640,7 +638,7 @@ void routesNotes(Routeur& r) {
         Json valeurs = Json::array();
         if (a.donnees.contains("valeursDePropriete") && a.donnees["valeursDePropriete"].contains(cle))
             for (const auto& v : a.donnees["valeursDePropriete"][cle])
-                if (q.empty() || contientSansCasse(texte(v, "texte"), q))
+                if (q.empty() || contientSansCasse(texteNotes(v, "texte"), q))
                     valeurs.push_back(v);
         a.repondre(200, Json{{"valeurs", valeurs}});
     });

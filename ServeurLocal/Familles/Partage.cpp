@@ -58,13 +58,6 @@ std::string initiales(const std::string& nom) {
     return r;
 }
 
-std::string minuscules(std::string s) {
-    for (auto& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 Json& partage(Appel& a, const std::string& id) {
     auto& p = a.donnees["partage"][id];
     if (!p.is_object()) {
@@ -104,7 +97,7 @@ const Json& membres(Appel& a) {
     return m;
 }
 
-Json vue(Appel& a, const std::string& id) {
+Json vuePartage(Appel& a, const std::string& id) {
     const Json& note = *noteDuMagasin(a, id);
     Json& p = partage(a, id);
     const auto& lien = p["lien"];
@@ -161,7 +154,7 @@ Json vue(Appel& a, const std::string& id) {
 
 // Le traitement d'une route sur la note {id} : 404 sans la note.
 template <typename F>
-Traitement surNote(F f) {
+Traitement surNotePartage(F f) {
     return [f](Appel& a) {
         preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {
@@ -171,7 +164,7 @@ Traitement surNote(F f) {
     };
 }
 
-Json* personne(Json& p, const std::string& acces) {
+Json* personnePartage(Json& p, const std::string& acces) {
     for (auto& x : p["personnes"]) {
         if (x["id"] == acces) {
             return &x;
@@ -193,9 +186,9 @@ void refuserLien(Appel& a, const std::string& code, const std::string& message) 
 
 void routesPartage(Routeur& r) {
     r.ajouter("GET", "/api/assistant/notes/{id}/partages",
-              surNote([](Appel& a, const std::string& id) { a.repondre(200, vue(a, id)); }));
+              surNotePartage([](Appel& a, const std::string& id) { a.repondre(200, vuePartage(a, id)); }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/partages", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/partages", surNotePartage([](Appel& a, const std::string& id) {
                   if (bailRefuse(a, id)) {
                       return;
                   }
@@ -212,7 +205,7 @@ void routesPartage(Routeur& r) {
                       if (parMembre == parAdresse) {
                           return a.refuser(400, "Une cible est un membre ou une adresse.");
                       }
-                      Json personne = {{"id", nouvelId("acc_")}};
+                      Json personnePartage = {{"id", nouvelId("acc_")}};
                       if (parMembre) {
                           const auto& ms = membres(a);
                           const auto m = std::find_if(ms.begin(), ms.end(),
@@ -220,31 +213,31 @@ void routesPartage(Routeur& r) {
                           if (m == ms.end()) {
                               return a.refuser(404, "Membre introuvable.");
                           }
-                          personne.update({{"nom", (*m)["nom"]},
-                                           {"adresse", (*m)["adresse"]},
-                                           {"initiales", (*m)["initiales"]},
-                                           {"couleur", (*m)["couleur"]},
-                                           {"etat", "actif"},
-                                           {"externe", false},
-                                           {"relancable", false}});
+                          personnePartage.update({{"nom", (*m)["nom"]},
+                                                  {"adresse", (*m)["adresse"]},
+                                                  {"initiales", (*m)["initiales"]},
+                                                  {"couleur", (*m)["couleur"]},
+                                                  {"etat", "actif"},
+                                                  {"externe", false},
+                                                  {"relancable", false}});
                       } else {
                           if (!c["email"].is_string() || !adresseValable(c["email"].get<std::string>())) {
                               return a.refuser(400, "Adresse illisible.");
                           }
                           const std::string adresse = c["email"];
-                          personne.update({{"nom", adresse},
-                                           {"adresse", adresse},
-                                           {"initiales", initiales(adresse)},
-                                           {"couleur", 0},
-                                           {"etat", "en_attente"},
-                                           {"etatLibelle", "Invitation envoyée"},
-                                           {"externe", true},
-                                           {"relancable", true}});
+                          personnePartage.update({{"nom", adresse},
+                                                  {"adresse", adresse},
+                                                  {"initiales", initiales(adresse)},
+                                                  {"couleur", 0},
+                                                  {"etat", "en_attente"},
+                                                  {"etatLibelle", "Invitation envoyée"},
+                                                  {"externe", true},
+                                                  {"relancable", true}});
                       }
-                      personne["role"] = corps["role"];
-                      personne["roleLibelle"] = libelleDuRole(corps["role"]);
-                      personne["depuis"] = maintenant();
-                      nouvelles.push_back(personne);
+                      personnePartage["role"] = corps["role"];
+                      personnePartage["roleLibelle"] = libelleDuRole(corps["role"]);
+                      personnePartage["depuis"] = maintenant();
+                      nouvelles.push_back(personnePartage);
                   }
                   auto& personnes = partage(a, id)["personnes"];
                   for (auto& n : nouvelles) {
@@ -258,33 +251,34 @@ void routesPartage(Routeur& r) {
                           personnes.push_back(n);
                       }
                   }
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("GET", "/api/assistant/notes/{id}/partages/candidats", surNote([](Appel& a, const std::string& id) {
-                  const std::string q = minuscules(a.param("q"));
-                  const auto& personnes = partage(a, id)["personnes"];
-                  Json candidats = Json::array();
-                  for (const auto& m : membres(a)) {
-                      const bool invite = std::any_of(personnes.begin(), personnes.end(), [&](const Json& p) {
-                          return p.value("adresse", "") == m["adresse"];
-                      });
-                      const bool trouve = minuscules(m["nom"]).find(q) != std::string::npos ||
-                                          minuscules(m["adresse"]).find(q) != std::string::npos;
-                      if (!invite && trouve) {
-                          candidats.push_back(m);
-                      }
-                  }
-                  a.repondre(200, {{"candidats", candidats}});
-              }));
+    r.ajouter(
+        "GET", "/api/assistant/notes/{id}/partages/candidats", surNotePartage([](Appel& a, const std::string& id) {
+            const std::string q = minuscules(a.param("q"));
+            const auto& personnes = partage(a, id)["personnes"];
+            Json candidats = Json::array();
+            for (const auto& m : membres(a)) {
+                const bool invite = std::any_of(personnes.begin(), personnes.end(),
+                                                [&](const Json& p) { return p.value("adresse", "") == m["adresse"]; });
+                const bool trouve = minuscules(m["nom"]).find(q) != std::string::npos ||
+                                    minuscules(m["adresse"]).find(q) != std::string::npos;
+                if (!invite && trouve) {
+                    candidats.push_back(m);
+                }
+            }
+            a.repondre(200, {{"candidats", candidats}});
+        }));
 
-    r.ajouter("PATCH", "/api/assistant/notes/{id}/partages/{acces}", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("PATCH", "/api/assistant/notes/{id}/partages/{acces}",
+              surNotePartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   if (!roleOffert(corps.value("role", Json()))) {
                       return a.refuser(400, "Rôle inconnu.");
                   }
                   Json& p = partage(a, id);
-                  Json* x = personne(p, a.params[1]);
+                  Json* x = personnePartage(p, a.params[1]);
                   if (x == nullptr && p.contains("projet") && p["projet"]["id"] == a.params[1]) {
                       x = &p["projet"];
                   }
@@ -293,10 +287,11 @@ void routesPartage(Routeur& r) {
                   }
                   (*x)["role"] = corps["role"];
                   (*x)["roleLibelle"] = libelleDuRole(corps["role"]);
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("DELETE", "/api/assistant/notes/{id}/partages/{acces}", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("DELETE", "/api/assistant/notes/{id}/partages/{acces}",
+              surNotePartage([](Appel& a, const std::string& id) {
                   Json& p = partage(a, id);
                   auto& personnes = p["personnes"];
                   const auto avant = personnes.size();
@@ -310,12 +305,12 @@ void routesPartage(Routeur& r) {
                           return a.refuser(404, "Accès introuvable.");
                       }
                   }
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
     r.ajouter("POST", "/api/assistant/notes/{id}/partages/{acces}/relancer",
-              surNote([](Appel& a, const std::string& id) {
-                  Json* x = personne(partage(a, id), a.params[1]);
+              surNotePartage([](Appel& a, const std::string& id) {
+                  Json* x = personnePartage(partage(a, id), a.params[1]);
                   if (x == nullptr) {
                       return a.refuser(404, "Accès introuvable.");
                   }
@@ -323,10 +318,11 @@ void routesPartage(Routeur& r) {
                       return a.refuser(409, "Cette invitation ne peut pas être relancée.");
                   }
                   (*x)["depuis"] = maintenant();
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("PATCH", "/api/assistant/notes/{id}/reglages-partage", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("PATCH", "/api/assistant/notes/{id}/reglages-partage",
+              surNotePartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   for (const char* cle : {"transcription", "copieExterne", "synthesePublique"}) {
                       if (corps.contains(cle) && !corps[cle].is_boolean()) {
@@ -342,10 +338,10 @@ void routesPartage(Routeur& r) {
                   if (corps.contains("synthesePublique")) {
                       p["lien"]["synthesePublique"] = corps["synthesePublique"];
                   }
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public", surNotePartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   Json& p = partage(a, id);
                   std::string expiration = "30j";
@@ -376,29 +372,30 @@ void routesPartage(Routeur& r) {
                   }
                   lien["actif"] = true;
                   lien["expiration"] = expiration;
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("DELETE", "/api/assistant/notes/{id}/lien-public", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("DELETE", "/api/assistant/notes/{id}/lien-public", surNotePartage([](Appel& a, const std::string& id) {
                   auto& lien = partage(a, id)["lien"];
                   if (!lien.value("actif", false)) {
                       return refuserLien(a, "lien_public_eteint", "Le lien public est déjà désactivé.");
                   }
                   lien["actif"] = false;
                   lien.erase("url");
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public/regenerer", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public/regenerer",
+              surNotePartage([](Appel& a, const std::string& id) {
                   auto& lien = partage(a, id)["lien"];
                   if (!lien.value("actif", false)) {
                       return refuserLien(a, "lien_public_absent", "Cette note n'a pas de lien public.");
                   }
                   lien["url"] = "https://quorel.example/p/" + nouvelId("");
-                  a.repondre(200, vue(a, id));
+                  a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/copie", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/copie", surNotePartage([](Appel& a, const std::string& id) {
                   Json copie = *noteDuMagasin(a, id);
                   const std::string nouvelle = nouvelId("n_");
                   copie["id"] = nouvelle;
@@ -409,7 +406,7 @@ void routesPartage(Routeur& r) {
                   a.repondre(200, {{"id", nouvelle}, {"note", noteServie(copie)}});
               }));
 
-    r.ajouter("DELETE", "/api/assistant/notes/{id}/acces", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("DELETE", "/api/assistant/notes/{id}/acces", surNotePartage([](Appel& a, const std::string& id) {
                   Json& p = partage(a, id);
                   const std::string moi = a.utilisateur->id;
                   if (p.value("proprietaire", moi) == moi) {

@@ -69,7 +69,7 @@ Json personnaliteVue(const Json& p) {
     return v;
 }
 
-Json* trouver(Json& liste, const std::string& id) {
+Json* trouverPersonnalites(Json& liste, const std::string& id) {
     for (auto& p : liste)
         if (p.value("id", std::string()) == id)
             return &p;
@@ -158,7 +158,7 @@ void routesDesPersonnalites(Routeur& r) {
     });
 
     r.ajouter("PATCH", "/api/assistant/personalities/{id}", [](Appel& a) {
-        Json* p = trouver(reglages(a)["liste"], a.params[0]);
+        Json* p = trouverPersonnalites(reglages(a)["liste"], a.params[0]);
         const Json c = a.corps();
         if (p == nullptr) {
             a.refuser(404, "Personnalité introuvable.");
@@ -198,7 +198,7 @@ void routesDesPersonnalites(Routeur& r) {
         }
         if (c["personalityId"].is_null()) {
             reg.erase("parDefaut");
-        } else if (trouver(reg["liste"], c["personalityId"].get<std::string>()) == nullptr) {
+        } else if (trouverPersonnalites(reg["liste"], c["personalityId"].get<std::string>()) == nullptr) {
             a.refuser(404, "Personnalité introuvable.");
             return;
         } else {

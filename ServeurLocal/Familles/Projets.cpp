@@ -17,7 +17,7 @@ namespace serveur {
 namespace {
 
 // Une clé du magasin, lue sans l'y créer (null quand elle manque).
-const Json& lu(const Json& donnees, const char* cle) {
+const Json& luProjets(const Json& donnees, const char* cle) {
     static const Json rien;
     const auto it = donnees.find(cle);
     return it == donnees.end() ? rien : *it;
@@ -83,8 +83,8 @@ Json* projetVisible(Appel& a) {
     return &p[id];
 }
 
-std::size_t taillePage(Appel& a) {
-    const Json& r = lu(a.donnees, "projetsReglages");
+std::size_t taillePageProjets(Appel& a) {
+    const Json& r = luProjets(a.donnees, "projetsReglages");
     if (r.is_object() && r.contains("taillePage") && r["taillePage"].is_number_unsigned())
         return std::max<std::size_t>(1, r["taillePage"].get<std::size_t>());
     return 20;
@@ -102,7 +102,7 @@ bool lireOffset(Appel& a, std::size_t& offset) {
     return true;
 }
 
-Json page(const Json& tous, std::size_t offset, std::size_t taille) {
+Json pageProjets(const Json& tous, std::size_t offset, std::size_t taille) {
     Json items = Json::array();
     for (std::size_t i = offset; i < tous.size() && items.size() < taille; ++i)
         items.push_back(tous[i]);
@@ -122,7 +122,7 @@ Json documentsListes(const Json& c) {
 
 Json conversationsDe(Appel& a, const std::string& id, const std::string& filtre) {
     Json l = Json::array();
-    const Json& toutes = lu(a.donnees, "conversations");
+    const Json& toutes = luProjets(a.donnees, "conversations");
     if (!toutes.is_object())
         return l;
     const auto minuscules = [](std::string s) {
@@ -207,7 +207,7 @@ std::string formatDe(const std::string& nom) {
     return point == std::string::npos ? std::string("text") : nom.substr(point + 1);
 }
 
-std::string slugDe(const std::string& nom) {
+std::string slugDeProjets(const std::string& nom) {
     std::string s;
     for (unsigned char c : nom) {
         if (std::isalnum(c))
@@ -237,7 +237,7 @@ void routesListe(Routeur& r) {
             return;
         }
         const std::string id = nouvelId("p_");
-        Json p = {{"id", id}, {"name", corps["name"]}, {"slug", slugDe(corps["name"].get<std::string>())}};
+        Json p = {{"id", id}, {"name", corps["name"]}, {"slug", slugDeProjets(corps["name"].get<std::string>())}};
         for (const char* cle : {"description", "instructions"})
             if (corps.contains(cle))
                 p[cle] = corps[cle];
@@ -259,7 +259,7 @@ void routesListe(Routeur& r) {
         const std::string& id = a.params[0];
         Json& c = contenu(a, id);
         const Json convs = conversationsDe(a, id, "");
-        const std::size_t taille = taillePage(a);
+        const std::size_t taille = taillePageProjets(a);
         Json memoire = Json::array();
         for (const auto& f : c["memoire"]) {
             Json e = {{"id", f["id"]}, {"title", f["title"]}};
@@ -276,8 +276,8 @@ void routesListe(Routeur& r) {
                     {"viewerUserId", a.utilisateur->id},
                     {"members", c["membres"]},
                     {"stats", stats},
-                    {"conversations", page(convs, 0, taille)},
-                    {"documents", page(documentsListes(c), 0, taille)["items"]},
+                    {"conversations", pageProjets(convs, 0, taille)},
+                    {"documents", pageProjets(documentsListes(c), 0, taille)["items"]},
                     {"documentsTotal", c["documents"].size()},
                     {"memory", memoire}};
         if (c.contains("notes"))
@@ -340,7 +340,7 @@ void routesDocuments(Routeur& r) {
         std::size_t offset = 0;
         if (projetVisible(a) == nullptr || !lireOffset(a, offset))
             return;
-        a.repondre(200, page(documentsListes(contenu(a, a.params[0])), offset, taillePage(a)));
+        a.repondre(200, pageProjets(documentsListes(contenu(a, a.params[0])), offset, taillePageProjets(a)));
     });
 
     r.ajouter("POST", "/api/assistant/projets/{id}/documents", [](Appel& a) {
@@ -409,7 +409,7 @@ void routesDocuments(Routeur& r) {
         std::size_t offset = 0;
         if (projetVisible(a) == nullptr || !lireOffset(a, offset))
             return;
-        a.repondre(200, page(conversationsDe(a, a.params[0], a.param("q")), offset, taillePage(a)));
+        a.repondre(200, pageProjets(conversationsDe(a, a.params[0], a.param("q")), offset, taillePageProjets(a)));
     });
 }
 
@@ -477,7 +477,7 @@ void routesMembres(Routeur& r) {
             return;
         const Json& c = contenu(a, a.params[0]);
         Json candidats = Json::array();
-        const Json& annuaire = lu(a.donnees, "projetsAnnuaire");
+        const Json& annuaire = luProjets(a.donnees, "projetsAnnuaire");
         if (annuaire.is_array())
             for (const auto& p : annuaire) {
                 const std::string user = p.value("userId", std::string());
@@ -502,7 +502,7 @@ void routesMembres(Routeur& r) {
             a.refuser(400, "Partage invalide.");
             return;
         }
-        const Json& annuaire = lu(a.donnees, "projetsAnnuaire");
+        const Json& annuaire = luProjets(a.donnees, "projetsAnnuaire");
         const Json* personne = nullptr;
         if (annuaire.is_array())
             for (const auto& p : annuaire)

@@ -9,7 +9,7 @@ Json nommerLesParoles(const Json& corps);
 
 namespace {
 
-Json& etat(Appel& a) {
+Json& etatQuiParle(Appel& a) {
     preparer(a.donnees);
     auto& q = a.donnees["quiParle"];
     if (!q.is_object()) {
@@ -39,9 +39,9 @@ bool noteConnue(Appel& a, const std::string& id) {
 }  // namespace
 
 void routesQuiParle(Routeur& r) {
-    r.ajouter("GET", "/api/assistant/qui-parle/regles", [](Appel& a) { a.repondre(200, etat(a)["regles"]); });
+    r.ajouter("GET", "/api/assistant/qui-parle/regles", [](Appel& a) { a.repondre(200, etatQuiParle(a)["regles"]); });
 
-    r.ajouter("GET", "/api/assistant/me/beta", [](Appel& a) { a.repondre(200, etat(a)["beta"]); });
+    r.ajouter("GET", "/api/assistant/me/beta", [](Appel& a) { a.repondre(200, etatQuiParle(a)["beta"]); });
 
     r.ajouter("PUT", "/api/assistant/me/beta", [](Appel& a) {
         preparer(a.donnees);
@@ -50,7 +50,7 @@ void routesQuiParle(Routeur& r) {
         if (beta == corps.end() || !beta->is_boolean()) {
             return a.refuser(400, "Choix illisible.");
         }
-        auto& vue = etat(a)["beta"];
+        auto& vue = etatQuiParle(a)["beta"];
         if (beta->get<bool>() && !vue["proposee"].get<bool>()) {
             return a.refuser(403, "L'essai n'est pas ouvert à ce compte.");
         }
@@ -65,7 +65,7 @@ void routesQuiParle(Routeur& r) {
 
     r.ajouter("DELETE", "/api/assistant/qui-parle/releves", [](Appel& a) {
         preparer(a.donnees);
-        auto& vue = etat(a)["beta"];
+        auto& vue = etatQuiParle(a)["beta"];
         vue["releves"]["nombre"] = 0;
         a.repondre(200, vue);
     });
@@ -77,7 +77,7 @@ void routesQuiParle(Routeur& r) {
         if (releves == corps.end() || !releves->is_array()) {
             return a.refuser(400, "Relevés illisibles.");
         }
-        auto& vue = etat(a)["beta"];
+        auto& vue = etatQuiParle(a)["beta"];
         int recus = 0;
         int refuses = 0;
         Json motifs = Json::array();

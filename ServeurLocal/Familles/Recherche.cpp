@@ -16,7 +16,7 @@ namespace serveur {
 namespace {
 
 // Une clé du magasin, lue sans l'y créer (null quand elle manque).
-const Json& lu(const Json& donnees, const char* cle) {
+const Json& luRecherche(const Json& donnees, const char* cle) {
     static const Json rien;
     const auto it = donnees.find(cle);
     return it == donnees.end() ? rien : *it;
@@ -24,26 +24,17 @@ const Json& lu(const Json& donnees, const char* cle) {
 
 const Json& documents(Appel& a) {
     static const Json vide = Json::array();
-    const Json& r = lu(a.donnees, "recherche");
+    const Json& r = luRecherche(a.donnees, "recherche");
     if (!r.is_object() || !r.contains("documents") || !r["documents"].is_array())
         return vide;
     return r["documents"];
-}
-
-std::string minuscules(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-std::string texteDe(const Json& o, const char* cle) {
-    return o.is_object() && o.contains(cle) && o[cle].is_string() ? o[cle].get<std::string>() : std::string();
 }
 
 bool contient(const std::string& texte, const std::string& cherche) {
     return minuscules(texte).find(minuscules(cherche)) != std::string::npos;
 }
 
-bool listeDeTextes(const Json& v) {
+bool listeDeTextesRecherche(const Json& v) {
     return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
 }
 
@@ -61,14 +52,14 @@ bool demandeValide(const Json& c) {
     if (c.contains("sort") &&
         (!c["sort"].is_object() || texteDe(c["sort"], "by").empty() || texteDe(c["sort"], "dir").empty()))
         return false;
-    if (c.contains("kbSlugs") && !listeDeTextes(c["kbSlugs"]))
+    if (c.contains("kbSlugs") && !listeDeTextesRecherche(c["kbSlugs"]))
         return false;
     if (c.contains("filters")) {
         if (!c["filters"].is_array())
             return false;
         for (const auto& f : c["filters"])
             if (!f.is_object() || texteDe(f, "key").empty() || f.value("op", Json()) != "in" || !f.contains("value") ||
-                !listeDeTextes(f["value"]))
+                !listeDeTextesRecherche(f["value"]))
                 return false;
     }
     return entierPositif(c, "limit") && entierPositif(c, "offset");
@@ -136,7 +127,7 @@ Json extrait(const std::string& texte, const std::string& q) {
     return e;
 }
 
-void routesDocuments(Routeur& r) {
+void routesDocumentsRecherche(Routeur& r) {
     r.ajouter("POST", "/api/assistant/search", [](Appel& a) {
         const Json corps = a.corps();
         if (!a.corpsObjet() || !demandeValide(corps)) {
@@ -186,7 +177,7 @@ void routesDocuments(Routeur& r) {
 
     r.ajouter("POST", "/api/assistant/facets", [](Appel& a) {
         const Json corps = a.corps();
-        if (!a.corpsObjet() || (corps.contains("kbSlugs") && !listeDeTextes(corps["kbSlugs"]))) {
+        if (!a.corpsObjet() || (corps.contains("kbSlugs") && !listeDeTextesRecherche(corps["kbSlugs"]))) {
             a.refuser(400, "Demande de facettes invalide.");
             return;
         }
@@ -278,7 +269,7 @@ void routesGlobale(Routeur& r) {
                 sections.push_back({{"type", type}, {"resultats", std::move(resultats)}, {"plus", false}});
         };
         Json discussions = Json::array();
-        const Json& conversations = lu(a.donnees, "conversations");
+        const Json& conversations = luRecherche(a.donnees, "conversations");
         if (!q.empty() && conversations.is_object())
             for (const auto& [id, c] : conversations.items())
                 if (contient(texteDe(c, "title"), q))
@@ -287,7 +278,7 @@ void routesGlobale(Routeur& r) {
                                            {"cible", {{"type", "discussion"}, {"id", id}}}});
         ajouter("discussions", std::move(discussions));
         Json notes = Json::array();
-        const Json& lesNotes = lu(a.donnees, "notes");
+        const Json& lesNotes = luRecherche(a.donnees, "notes");
         if (!q.empty() && lesNotes.is_object())
             for (const auto& [id, n] : lesNotes.items()) {
                 const bool titre = contient(texteDe(n, "title"), q);
@@ -332,7 +323,7 @@ void routesGlobale(Routeur& r) {
 }  // namespace
 
 void routesRecherche(Routeur& r) {
-    routesDocuments(r);
+    routesDocumentsRecherche(r);
     routesGlobale(r);
 }
 

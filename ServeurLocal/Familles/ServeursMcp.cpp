@@ -8,7 +8,7 @@ namespace serveur {
 
 namespace {
 
-Json& etat(Appel& a) {
+Json& etatServeursMcp(Appel& a) {
     Json& e = a.donnees["serveursMcp"];
     if (!e.is_object())
         e = Json::object();
@@ -36,7 +36,7 @@ std::string hoteDe(const std::string& adresse) {
     return adresse.substr(debut + 3, fin == std::string::npos ? std::string::npos : fin - debut - 3);
 }
 
-std::string texte(const Json& corps, const char* cle) {
+std::string texteServeursMcp(const Json& corps, const char* cle) {
     return corps.contains(cle) && corps[cle].is_string() ? corps[cle].get<std::string>() : std::string();
 }
 
@@ -53,7 +53,7 @@ Json outilServi(const Json& vu) {
 }
 
 // Le serveur de cet identifiant, ou nullptr (404 déjà répondu).
-Json* trouver(Appel& a, Json& e) {
+Json* trouverServeursMcp(Appel& a, Json& e) {
     for (auto& s : e["vue"]["serveurs"])
         if (s.value("id", "") == a.params[0])
             return &s;
@@ -64,17 +64,17 @@ Json* trouver(Appel& a, Json& e) {
 }  // namespace
 
 void routesServeursMcp(Routeur& r) {
-    r.ajouter("GET", "/api/assistant/me/serveurs", [](Appel& a) { a.repondre(200, etat(a)["vue"]); });
+    r.ajouter("GET", "/api/assistant/me/serveurs", [](Appel& a) { a.repondre(200, etatServeursMcp(a)["vue"]); });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/sonde", [](Appel& a) {
         const Json corps = a.corps();
-        const std::string hote = hoteDe(texte(corps, "adresse"));
+        const std::string hote = hoteDe(texteServeursMcp(corps, "adresse"));
         if (hote.empty()) {
             a.repondre(422, {{"error", "Cette adresse n'est pas celle d'un serveur MCP."}, {"champ", "adresse"}});
             return;
         }
         Json vue = {{"hote", hote},
-                    {"modePropose", corps.contains("mode") ? texte(corps, "mode") : "oauth"},
+                    {"modePropose", corps.contains("mode") ? texteServeursMcp(corps, "mode") : "oauth"},
                     {"phrase", "Un serveur MCP répond sur " + hote + "."},
                     {"listeIncomplete", false},
                     {"nomPropose", hote}};
@@ -85,9 +85,9 @@ void routesServeursMcp(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/me/serveurs", [](Appel& a) {
-        Json& e = etat(a);
+        Json& e = etatServeursMcp(a);
         const Json corps = a.corps();
-        const std::string hote = hoteDe(texte(corps, "adresse"));
+        const std::string hote = hoteDe(texteServeursMcp(corps, "adresse"));
         if (hote.empty()) {
             a.repondre(422, {{"error", "Indiquez l'adresse du serveur."}, {"champ", "adresse"}});
             return;
@@ -96,9 +96,9 @@ void routesServeursMcp(Routeur& r) {
         if (corps.contains("outils") && corps["outils"].is_array())
             for (const auto& o : corps["outils"])
                 outils.push_back(outilServi(o));
-        const std::string mode = corps.contains("mode") ? texte(corps, "mode") : "aucun";
+        const std::string mode = corps.contains("mode") ? texteServeursMcp(corps, "mode") : "aucun";
         e["vue"]["serveurs"].push_back({{"id", nouvelId("srv_")},
-                                        {"nom", corps.contains("nom") ? texte(corps, "nom") : hote},
+                                        {"nom", corps.contains("nom") ? texteServeursMcp(corps, "nom") : hote},
                                         {"hote", hote},
                                         {"mode", mode},
                                         {"modeLibelle", mode},
@@ -106,27 +106,27 @@ void routesServeursMcp(Routeur& r) {
                                         {"etatLibelle", mode == "oauth" ? "À connecter" : "Actif"},
                                         {"resume", std::to_string(outils.size()) + " outils"},
                                         {"outils", outils},
-                                        {"description", texte(corps, "description")}});
+                                        {"description", texteServeursMcp(corps, "description")}});
         a.repondre(200, e["vue"]);
     });
 
     r.ajouter("PUT", "/api/assistant/me/serveurs/{id}", [](Appel& a) {
-        Json& e = etat(a);
-        Json* s = trouver(a, e);
+        Json& e = etatServeursMcp(a);
+        Json* s = trouverServeursMcp(a, e);
         if (s == nullptr)
             return;
         const Json corps = a.corps();
         for (const char* cle : {"nom", "description", "mode"})
             if (corps.contains(cle))
-                (*s)[cle] = texte(corps, cle);
-        if (const std::string hote = hoteDe(texte(corps, "adresse")); !hote.empty())
+                (*s)[cle] = texteServeursMcp(corps, cle);
+        if (const std::string hote = hoteDe(texteServeursMcp(corps, "adresse")); !hote.empty())
             (*s)["hote"] = hote;
         a.repondre(200, e["vue"]);
     });
 
     r.ajouter("DELETE", "/api/assistant/me/serveurs/{id}", [](Appel& a) {
-        Json& e = etat(a);
-        if (trouver(a, e) == nullptr)
+        Json& e = etatServeursMcp(a);
+        if (trouverServeursMcp(a, e) == nullptr)
             return;
         Json& liste = e["vue"]["serveurs"];
         for (auto it = liste.begin(); it != liste.end(); ++it)
@@ -138,28 +138,28 @@ void routesServeursMcp(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/{id}/outils", [](Appel& a) {
-        Json& e = etat(a);
-        if (trouver(a, e) != nullptr)
+        Json& e = etatServeursMcp(a);
+        if (trouverServeursMcp(a, e) != nullptr)
             a.repondre(200, e["vue"]);
     });
 
     r.ajouter("PUT", "/api/assistant/me/serveurs/{id}/outils", [](Appel& a) {
-        Json& e = etat(a);
-        Json* s = trouver(a, e);
+        Json& e = etatServeursMcp(a);
+        Json* s = trouverServeursMcp(a, e);
         if (s == nullptr)
             return;
         const Json corps = a.corps();
         // Chaque réglage nomme la définition qu'il vise : une empreinte périmée est refusée.
         auto outil = [&](const Json& demande) -> Json* {
             for (auto& o : (*s)["outils"])
-                if (o.value("nom", "") == texte(demande, "nom"))
+                if (o.value("nom", "") == texteServeursMcp(demande, "nom"))
                     return &o;
             return nullptr;
         };
         if (corps.contains("reglages") && corps["reglages"].is_array()) {
             for (const auto& reglage : corps["reglages"]) {
                 Json* o = outil(reglage);
-                if (o == nullptr || o->value("empreinte", "") != texte(reglage, "empreinte")) {
+                if (o == nullptr || o->value("empreinte", "") != texteServeursMcp(reglage, "empreinte")) {
                     a.repondre(409, {{"error", "La liste des outils a changé."}, {"code", "outils"}});
                     return;
                 }
@@ -176,7 +176,7 @@ void routesServeursMcp(Routeur& r) {
                     a.repondre(409, {{"error", "La liste des outils a changé."}, {"code", "outils"}});
                     return;
                 }
-                (*o)["empreinte"] = texte(acceptation, "empreinte");
+                (*o)["empreinte"] = texteServeursMcp(acceptation, "empreinte");
                 (*o)["etat"] = "actif";
                 o->erase("aAccepter");
             }
@@ -185,11 +185,11 @@ void routesServeursMcp(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/{id}/connexion", [](Appel& a) {
-        Json& e = etat(a);
-        if (trouver(a, e) == nullptr)
+        Json& e = etatServeursMcp(a);
+        if (trouverServeursMcp(a, e) == nullptr)
             return;
         const Json corps = a.corps();
-        if (texte(corps, "retour") != "natif" || texte(corps, "fin") != "application") {
+        if (texteServeursMcp(corps, "retour") != "natif" || texteServeursMcp(corps, "fin") != "application") {
             a.refuser(400, "Demande de connexion incomplète.");
             return;
         }
@@ -201,8 +201,8 @@ void routesServeursMcp(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/terminer", [](Appel& a) {
-        Json& e = etat(a);
-        const std::string sceau = texte(a.corps(), "fin");
+        Json& e = etatServeursMcp(a);
+        const std::string sceau = texteServeursMcp(a.corps(), "fin");
         if (sceau.empty() || !e["enCours"].contains(sceau)) {
             a.repondre(200, {{"etat", "ticket_invalide"}, {"vue", e["vue"]}});
             return;
@@ -217,10 +217,10 @@ void routesServeursMcp(Routeur& r) {
         a.repondre(200, {{"etat", "connecte"}, {"vue", e["vue"]}});
     });
 
-    r.ajouter("GET", "/api/assistant/me/mcp", [](Appel& a) { a.repondre(200, etat(a)["acces"]); });
+    r.ajouter("GET", "/api/assistant/me/mcp", [](Appel& a) { a.repondre(200, etatServeursMcp(a)["acces"]); });
 
     r.ajouter("POST", "/api/assistant/me/mcp", [](Appel& a) {
-        Json& acces = etat(a)["acces"];
+        Json& acces = etatServeursMcp(a)["acces"];
         acces["url"] = "https://mcp.quorel.test/u/" + nouvelId("cle_");
         a.repondre(200, acces);
     });

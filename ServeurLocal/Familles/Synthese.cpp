@@ -14,24 +14,19 @@ namespace serveur {
 
 namespace {
 
-bool vrai(const Json& o, const char* cle) {
-    const auto it = o.find(cle);
-    return it != o.end() && it->is_boolean() && it->get<bool>();
-}
-
-std::string texte(const Json& o, const char* cle) {
+std::string texteSynthese(const Json& o, const char* cle) {
     const auto it = o.find(cle);
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Json* noteDe(Appel& a, const std::string& id) {
+Json* noteDeSynthese(Appel& a, const std::string& id) {
     if (!a.donnees.contains("notes") || !a.donnees["notes"].is_object() || !a.donnees["notes"].contains(id))
         return nullptr;
     return &a.donnees["notes"][id];
 }
 
 // La note telle que sa lecture la rend (version en texte, clés obligatoires).
-Json servie(const Json& n) {
+Json servieSynthese(const Json& n) {
     Json s = n;
     if (s.contains("version") && s["version"].is_number_integer())
         s["version"] = std::to_string(s["version"].get<std::int64_t>());
@@ -85,12 +80,12 @@ Json& recettes(Appel& a) {
 const Json* recette(const Json& r, const std::string& id) {
     for (const char* liste : {"catalogue", "copies"})
         for (const auto& x : r[liste])
-            if (texte(x, "id") == id)
+            if (texteSynthese(x, "id") == id)
                 return &x;
     return nullptr;
 }
 
-bool contientSansCasse(const std::string& botte, const std::string& aiguille) {
+bool contientSansCasseSynthese(const std::string& botte, const std::string& aiguille) {
     const auto it = std::search(botte.begin(), botte.end(), aiguille.begin(), aiguille.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
@@ -111,7 +106,7 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
     auto habiller = [&](Json x) {
         Json rapide = Json::array();
         for (const auto& [m, id] : choisies.items())
-            if (id.is_string() && id.get<std::string>() == texte(x, "id"))
+            if (id.is_string() && id.get<std::string>() == texteSynthese(x, "id"))
                 rapide.push_back(m);
         x["rapidePour"] = rapide;
         return x;
@@ -119,8 +114,8 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
     Json pretes = Json::array(), perso = Json::array();
     for (const char* liste : {"catalogue", "copies"}) {
         for (const auto& x : r[liste]) {
-            if (!q.empty() && !contientSansCasse(texte(x, "libelle"), q) &&
-                !contientSansCasse(texte(x, "description"), q))
+            if (!q.empty() && !contientSansCasseSynthese(texteSynthese(x, "libelle"), q) &&
+                !contientSansCasseSynthese(texteSynthese(x, "description"), q))
                 continue;
             const bool personnelle = vrai(x, "perso");
             if (moment == "perso" ? !personnelle : (!moment.empty() && !aLeMoment(x, moment)))
@@ -144,7 +139,7 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
              {"choisies", choisies},
              {"titresDuChoix", titres},
              {"explication", "Une recette s'applique à la note et écrit son résultat à sa suite."}};
-    if (ancre.rfind("note:", 0) == 0 && noteDe(a, ancre.substr(5))) {
+    if (ancre.rfind("note:", 0) == 0 && noteDeSynthese(a, ancre.substr(5))) {
         vue["situation"] = "apres";
         vue["rangee"] = Json{{"apres", choix["apres"]}};
     }
@@ -157,7 +152,7 @@ void routesSynthese(Routeur& r) {
     // ---- Synthèse ----
 
     r.ajouter("POST", "/api/assistant/notes/{id}/synthese", [](Appel& a) {
-        Json* n = noteDe(a, a.params[0]);
+        Json* n = noteDeSynthese(a, a.params[0]);
         if (!n)
             return a.refuser(404, "Note introuvable.");
         const Json c = a.corps();
@@ -166,20 +161,20 @@ void routesSynthese(Routeur& r) {
                 return a.refuser(400, "Champ illisible.");
         if (c.contains("ecraser") && !vrai(c, "ecraser"))
             return a.refuser(400, "« ecraser » ne vaut que vrai.");
-        if (n->contains("synthese") && !texte((*n)["synthese"], "texte").empty() && !vrai(c, "ecraser"))
+        if (n->contains("synthese") && !texteSynthese((*n)["synthese"], "texte").empty() && !vrai(c, "ecraser"))
             return a.refuser(409, "Cette note a déjà une synthèse.", "synthese_existante");
-        Json s{{"texte", "Synthèse de « " + texte(*n, "title") + " »."},
+        Json s{{"texte", "Synthèse de « " + texteSynthese(*n, "title") + " »."},
                {"etat", "prete"},
                {"generatedAt", maintenant()},
                {"version", "1"}};
         if (c.contains("modele"))
             s["modele"] = c["modele"];
         (*n)["synthese"] = s;
-        a.repondre(200, servie(*n));
+        a.repondre(200, servieSynthese(*n));
     });
 
     r.ajouter("PUT", "/api/assistant/notes/{id}/synthese", [](Appel& a) {
-        Json* n = noteDe(a, a.params[0]);
+        Json* n = noteDeSynthese(a, a.params[0]);
         if (!n)
             return a.refuser(404, "Note introuvable.");
         if (!bailValable(a, a.params[0]))
@@ -190,13 +185,13 @@ void routesSynthese(Routeur& r) {
         Json& s = (*n)["synthese"];
         if (!s.is_object())
             s = Json::object();
-        const std::string actuelle = texte(s, "version").empty() ? "0" : texte(s, "version");
+        const std::string actuelle = texteSynthese(s, "version").empty() ? "0" : texteSynthese(s, "version");
         if (c.contains("version") && (!c["version"].is_string() || c["version"].get<std::string>() != actuelle))
             return a.refuser(409, "La synthèse a été modifiée ailleurs.", "modifiee_ailleurs");
         s["texte"] = c["text"];
         s["editedAt"] = maintenant();
         s["version"] = std::to_string(std::atoll(actuelle.c_str()) + 1);
-        a.repondre(200, servie(*n));
+        a.repondre(200, servieSynthese(*n));
     });
 
     // ---- Recettes ----
@@ -236,18 +231,22 @@ void routesSynthese(Routeur& r) {
             return a.refuser(409, "Cette recette ne se copie pas.");
         const Json o = *origine;
         const std::string id = nouvelId("n_");
-        Json n{{"id", id},          {"title", texte(o, "libelle")}, {"text", texte(o, "description")}, {"version", 1},
-               {"type", "recette"}, {"updatedAt", maintenant()}};
+        Json n{{"id", id},
+               {"title", texteSynthese(o, "libelle")},
+               {"text", texteSynthese(o, "description")},
+               {"version", 1},
+               {"type", "recette"},
+               {"updatedAt", maintenant()}};
         a.donnees["notes"][id] = n;
         r["copies"].push_back(Json{{"id", "note:" + id},
-                                   {"libelle", texte(o, "libelle")},
-                                   {"description", texte(o, "description")},
+                                   {"libelle", texteSynthese(o, "libelle")},
+                                   {"description", texteSynthese(o, "description")},
                                    {"moments", o.value("moments", Json::array())},
                                    {"origine", "note"},
                                    {"perso", true},
                                    {"modifiable", true},
-                                   {"copieDe", texte(o, "id")}});
-        a.repondre(200, Json{{"id", id}, {"note", servie(n)}});
+                                   {"copieDe", texteSynthese(o, "id")}});
+        a.repondre(200, Json{{"id", id}, {"note", servieSynthese(n)}});
     });
 
     r.ajouter("DELETE", "/api/assistant/recettes/copie", [](Appel& a) {
@@ -258,8 +257,8 @@ void routesSynthese(Routeur& r) {
         std::vector<std::string> retirees;
         Json gardees = Json::array();
         for (const auto& x : copies) {
-            if (texte(x, "copieDe") == voulue || texte(x, "id") == voulue)
-                retirees.push_back(texte(x, "id"));
+            if (texteSynthese(x, "copieDe") == voulue || texteSynthese(x, "id") == voulue)
+                retirees.push_back(texteSynthese(x, "id"));
             else
                 gardees.push_back(x);
         }

@@ -20,7 +20,7 @@ std::unique_ptr<Plateforme::MiseAJourLogicielle>& moteurAPrendre() {
     return m;
 }
 
-MisesAJour*& instance() {
+MisesAJour*& instanceDesMisesAJour() {
     static MisesAJour* m = nullptr;
     return m;
 }
@@ -39,13 +39,13 @@ QString MisesAJour::Textes::detail(const QString& version) {
 }
 
 MisesAJour& MisesAJour::partagee() {
-    if (!instance()) {
+    if (!instanceDesMisesAJour()) {
         auto moteur = std::move(moteurAPrendre());
         if (!moteur)
             moteur = std::make_unique<Plateforme::MiseAJourDouble>();
-        instance() = new MisesAJour(std::move(moteur));
+        instanceDesMisesAJour() = new MisesAJour(std::move(moteur));
     }
-    return *instance();
+    return *instanceDesMisesAJour();
 }
 
 void MisesAJour::utiliserMoteur(std::unique_ptr<Plateforme::MiseAJourLogicielle> moteur) {
@@ -53,8 +53,8 @@ void MisesAJour::utiliserMoteur(std::unique_ptr<Plateforme::MiseAJourLogicielle>
 }
 
 void MisesAJour::oublier() {
-    delete instance();
-    instance() = nullptr;
+    delete instanceDesMisesAJour();
+    instanceDesMisesAJour() = nullptr;
 }
 
 MisesAJour::MisesAJour(std::unique_ptr<Plateforme::MiseAJourLogicielle> moteur) {

@@ -23,8 +23,8 @@
 
 namespace {
 
-QFont face(double taille, QFont::Weight poids, double plafond = 3.5,
-           Typographie::Dessin dessin = Typographie::Dessin::defaut) {
+QFont faceDuChamp(double taille, QFont::Weight poids, double plafond = 3.5,
+                  Typographie::Dessin dessin = Typographie::Dessin::defaut) {
     return Typographie::texte(taille, poids, dessin, plafond);
 }
 
@@ -85,7 +85,7 @@ QColor LigneReglage::couleurIcone() const {
 }
 
 QSize LigneReglage::sizeHint() const {
-    const double t = QFontMetricsF(face(14, QFont::DemiBold)).horizontalAdvance(text());
+    const double t = QFontMetricsF(faceDuChamp(14, QFont::DemiBold)).horizontalAdvance(text());
     return {int(std::ceil(14 + (icone_ ? 30 : 0) + t + 120 + 12)), 48};
 }
 
@@ -139,7 +139,7 @@ void LigneReglage::paintEvent(QPaintEvent*) {
         }
         if (valeur_) {
             // La valeur garde sa largeur avant que le titre ne rétrécisse.
-            const QFont fv = face(13, QFont::Normal);
+            const QFont fv = faceDuChamp(13, QFont::Normal);
             const QFontMetricsF m(fv);
             const double lv = std::min(m.horizontalAdvance(*valeur_) + 1, std::max(0.0, droite - x - 40));
             p.setFont(fv);
@@ -149,7 +149,7 @@ void LigneReglage::paintEvent(QPaintEvent*) {
             droite -= lv + 12;
         }
     }
-    const QFont ft = face(14, QFont::DemiBold);
+    const QFont ft = faceDuChamp(14, QFont::DemiBold);
     const QFontMetricsF mt(ft);
     p.setFont(ft);
     p.setPen(couleurLibelle());
@@ -187,12 +187,12 @@ CarteBascule::CarteBascule(std::optional<Picto> icone, QString titre, std::optio
     }
     auto* textes = new QVBoxLayout;
     textes->setSpacing(3);
-    titre_ = new Texte(titre, face(14, QFont::DemiBold), &Palette::encre, this);
+    titre_ = new Texte(titre, faceDuChamp(14, QFont::DemiBold), &Palette::encre, this);
     titre_->setWordWrap(true);
     titre_->setAttribute(Qt::WA_TransparentForMouseEvents);
     textes->addWidget(titre_);
     if (aide) {
-        texteAide_ = new Texte(*aide, face(12, QFont::Normal), &Palette::encreAttenuee, this);
+        texteAide_ = new Texte(*aide, faceDuChamp(12, QFont::Normal), &Palette::encreAttenuee, this);
         texteAide_->setWordWrap(true);
         texteAide_->definirInterligne(2);
         texteAide_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -273,17 +273,17 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
     tete->setContentsMargins(anneau, 0, anneau, 0);
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(6);
-    auto* l = new Texte(libelle, face(13, QFont::DemiBold), &Palette::encre, this);
+    auto* l = new Texte(libelle, faceDuChamp(13, QFont::DemiBold), &Palette::encre, this);
     l->setAccessibleDescription(QStringLiteral("En-tête"));
     ligne->addWidget(l, 0, Qt::AlignBaseline);
     if (facultatif)
         ligne->addWidget(
-            new Texte(QStringLiteral("facultatif"), face(12, QFont::Normal), &Palette::encreTertiaire, this), 0,
+            new Texte(QStringLiteral("facultatif"), faceDuChamp(12, QFont::Normal), &Palette::encreTertiaire, this), 0,
             Qt::AlignBaseline);
     ligne->addStretch();
     tete->addLayout(ligne);
     if (aide) {
-        auto* a = new Texte(*aide, face(12, QFont::Normal), &Palette::encreAttenuee, this);
+        auto* a = new Texte(*aide, faceDuChamp(12, QFont::Normal), &Palette::encreAttenuee, this);
         a->setWordWrap(true);
         a->definirInterligne(3);
         tete->addWidget(a);
@@ -299,14 +299,14 @@ ChampFeuille::ChampFeuille(QString libelle, bool facultatif, std::optional<QStri
         pile->addWidget(controle);
     }
     if (erreur) {
-        auto* e = new Texte(*erreur, face(12, QFont::Normal), &Palette::destructif, this);
+        auto* e = new Texte(*erreur, faceDuChamp(12, QFont::Normal), &Palette::destructif, this);
         e->setContentsMargins(anneau, 0, anneau, 0);
         pile->addSpacing(7 - anneau);
         pile->addWidget(e);
     }
     if (const auto c = compteur(compte, max)) {
         // Des chiffres de même largeur (ceux de la face du système le sont).
-        compteur_ = new Texte(*c, face(11, QFont::Normal, 2), &Palette::encreTertiaire, this);
+        compteur_ = new Texte(*c, faceDuChamp(11, QFont::Normal, 2), &Palette::encreTertiaire, this);
         compteur_->setAlignment(Qt::AlignRight);
         compteur_->setContentsMargins(anneau, 0, anneau, 0);
         pile->addSpacing(7 - 2 - (erreur ? 0 : anneau));
@@ -375,7 +375,7 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         });
         editeur = multi_;
     }
-    editeur->setFont(face(14, QFont::Normal));
+    editeur->setFont(faceDuChamp(14, QFont::Normal));
     editeur->setAccessibleName(invite);
     Theme::suivrePalette(editeur, couleurs);
     editeur->installEventFilter(this);

@@ -190,9 +190,9 @@ protected:
     }
 };
 
-class Filet final : public QWidget {
+class FiletDeSeparation final : public QWidget {
 public:
-    Filet() {
+    FiletDeSeparation() {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("quorel.markdown", QStringLiteral("filet"));
@@ -272,7 +272,7 @@ public:
             case CMARK_NODE_HTML_BLOCK:
                 return avecMarges(code(litteral(n)), theme().code);
             case CMARK_NODE_THEMATIC_BREAK:
-                return avecMarges(new Filet, theme().filet);
+                return avecMarges(new FiletDeSeparation, theme().filet);
             default:
                 if (genreDe(n) == QLatin1String("table"))
                     return avecMarges(tableau(n), theme().tableau);

@@ -26,7 +26,7 @@
 
 namespace {
 
-Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role, bool uneLigne = false) {
+Texte* texteDeConnecteur(const QString& t, double taille, QFont::Weight poids, Role role, bool uneLigne = false) {
     auto* w = new Texte(t, Typographie::texte(taille, poids), role);
     w->setWordWrap(!uneLigne);
     if (uneLigne)
@@ -40,7 +40,7 @@ void largeurFixe(QWidget* w, int largeur) {
     w->setSizePolicy(QSizePolicy::Fixed, w->sizePolicy().verticalPolicy());
 }
 
-QVBoxLayout* pile(QWidget* w, int espace) {
+QVBoxLayout* pileSansMarge(QWidget* w, int espace) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(espace);
@@ -87,7 +87,7 @@ QWidget* creerEcranConnecteurs(Session& session, QWidget* parent) {
 ConnecteursView::ConnecteursView(Session& session, QWidget* parent)
     : QWidget(parent), modele_(new ConnecteursModele(session, this)) {
     setObjectName(QStringLiteral("connecteurs"));
-    pile(this, 0);
+    pileSansMarge(this, 0);
     construireCadre();
     connect(modele_, &ConnecteursModele::etatChange, this, [this] {
         if (modele_->aide() != aideMontree_)
@@ -111,7 +111,7 @@ ConnecteursView::ConnecteursView(Session& session, QWidget* parent)
         this, informationMontree_, [](const VueLigneDeConnecteur& l) -> FeuilleDeDialogue* {
             QWidget* corps = nullptr;
             if (const auto t = ConnecteursModele::texteDInformation(l)) {
-                auto* w = texte(*t, 14, QFont::Normal, &Palette::encre);
+                auto* w = texteDeConnecteur(*t, 14, QFont::Normal, &Palette::encre);
                 w->definirInterligne(3);
                 corps = w;
             }
@@ -170,7 +170,7 @@ QWidget* ConnecteursView::contenu(const VueConnecteurs& vue) {
     rangees_.clear();
     boutons_.clear();
     auto* w = new QWidget;
-    QVBoxLayout* l = pile(w, 14);
+    QVBoxLayout* l = pileSansMarge(w, 14);
     if (vue.onglets.size() >= 2) {
         QList<Segments::Choix> choix;
         for (const auto& o : vue.onglets)
@@ -194,21 +194,21 @@ QWidget* ConnecteursView::contenu(const VueConnecteurs& vue) {
 QWidget* ConnecteursView::liste(const VueConnecteurs& vue) {
     if (vue.lignes.isEmpty()) {
         auto* carte = new Carte(14.0, false);
-        auto* t = texte(vue.vide.value_or(QString()), 14, QFont::Normal, &Palette::encreAttenuee);
+        auto* t = texteDeConnecteur(vue.vide.value_or(QString()), 14, QFont::Normal, &Palette::encreAttenuee);
         t->definirInterligne(3);
         carte->contenu()->addWidget(t);
         carte->setObjectName(QStringLiteral("vide"));
         return carte;
     }
     auto* w = new QWidget;
-    QVBoxLayout* l = pile(w, 6);
+    QVBoxLayout* l = pileSansMarge(w, 6);
     auto* tetes = new QWidget(w);
     tetes->setObjectName(QStringLiteral("colonnes"));
     auto* lt = new QHBoxLayout(tetes);
     lt->setContentsMargins(14, 0, 14, 0);
     lt->setSpacing(12);
     const auto colonne = [&](const QString& t, int largeur) {
-        auto* c = texte(t, 12, QFont::Normal, &Palette::encreTertiaire, true);
+        auto* c = texteDeConnecteur(t, 12, QFont::Normal, &Palette::encreTertiaire, true);
         c->setAccessibleName(QString());
         c->setObjectName(QStringLiteral("colonne"));
         if (largeur > 0)
@@ -244,17 +244,17 @@ QWidget* ConnecteursView::ligne(const VueLigneDeConnecteur& rangee) {
     lb->setSpacing(12);
     lb->addWidget(new PastilleDeConnecteur(rangee.icone, rangee.initiale, modele_->icones(), 36, bouton));
     auto* noms = new QWidget(bouton);
-    QVBoxLayout* ln = pile(noms, 2);
-    ln->addWidget(texte(rangee.nom, 15, QFont::DemiBold, &Palette::encre, true));
+    QVBoxLayout* ln = pileSansMarge(noms, 2);
+    ln->addWidget(texteDeConnecteur(rangee.nom, 15, QFont::DemiBold, &Palette::encre, true));
     QStringList accessible{rangee.nom};
     if (!Comptes::blanc(rangee.detail)) {
-        auto* d = texte(*rangee.detail, 12, QFont::Normal, &Palette::encreAttenuee, true);
+        auto* d = texteDeConnecteur(*rangee.detail, 12, QFont::Normal, &Palette::encreAttenuee, true);
         d->setObjectName(QStringLiteral("detail"));
         ln->addWidget(d);
         accessible << *rangee.detail;
     }
     lb->addWidget(noms, 1);
-    auto* origine = texte(rangee.origineLibelle, 13, QFont::Normal, &Palette::encreAttenuee, true);
+    auto* origine = texteDeConnecteur(rangee.origineLibelle, 13, QFont::Normal, &Palette::encreAttenuee, true);
     origine->setObjectName(QStringLiteral("origine"));
     largeurFixe(origine, 136);
     lb->addWidget(origine);
@@ -295,11 +295,11 @@ QWidget* ConnecteursView::statut(const VueLigneDeConnecteur& rangee) {
             auto* coche = new PictoVue(Picto::coche, 15, std::nullopt, std::nullopt, w);
             coche->definirRole(&Palette::succesEncre);
             l->addWidget(coche);
-            l->addWidget(texte(s.texte, 12, QFont::Normal, &Palette::encreAttenuee, true), 1);
+            l->addWidget(texteDeConnecteur(s.texte, 12, QFont::Normal, &Palette::encreAttenuee, true), 1);
             break;
         }
         case ConnecteursModele::Statut::Genre::libelle:
-            l->addWidget(texte(s.texte, 12, QFont::Medium, &Palette::encreAttenuee, true), 1);
+            l->addWidget(texteDeConnecteur(s.texte, 12, QFont::Medium, &Palette::encreAttenuee, true), 1);
             break;
     }
     return w;
@@ -312,7 +312,7 @@ QList<QWidget*> ConnecteursView::catalogue(const VueConnecteurs& vue) {
     if (const auto motif = ConnecteursModele::motif(vue)) {
         auto* carte = new Carte(14.0, false);
         carte->setObjectName(QStringLiteral("motif"));
-        auto* t = texte(*motif, 14, QFont::Normal, &Palette::encreAttenuee);
+        auto* t = texteDeConnecteur(*motif, 14, QFont::Normal, &Palette::encreAttenuee);
         t->definirInterligne(3);
         carte->contenu()->addWidget(t);
         vues << carte;
@@ -328,10 +328,10 @@ QList<QWidget*> ConnecteursView::catalogue(const VueConnecteurs& vue) {
     lb->setSpacing(12);
     lb->addWidget(new VignettePicto(Picto::plus, 36, std::nullopt, std::nullopt, bouton));
     auto* textes = new QWidget(bouton);
-    QVBoxLayout* lx = pile(textes, 2);
-    lx->addWidget(texte(vue.ajout.personnalise.libelle, 15, QFont::DemiBold, &Palette::encre));
+    QVBoxLayout* lx = pileSansMarge(textes, 2);
+    lx->addWidget(texteDeConnecteur(vue.ajout.personnalise.libelle, 15, QFont::DemiBold, &Palette::encre));
     if (!Comptes::blanc(vue.ajout.personnalise.aide))
-        lx->addWidget(texte(vue.ajout.personnalise.aide, 12, QFont::Normal, &Palette::encreAttenuee));
+        lx->addWidget(texteDeConnecteur(vue.ajout.personnalise.aide, 12, QFont::Normal, &Palette::encreAttenuee));
     lb->addWidget(textes, 1);
     if (ouvert) {
         auto* chevron = new PictoVue(Picto::chevronDroit, 16, std::nullopt, std::nullopt, bouton);
@@ -351,7 +351,7 @@ QList<QWidget*> ConnecteursView::catalogue(const VueConnecteurs& vue) {
             continue;
         auto* groupe = new QWidget;
         groupe->setObjectName(QStringLiteral("categorie:") + categorie.code);
-        QVBoxLayout* lg = pile(groupe, 0);
+        QVBoxLayout* lg = pileSansMarge(groupe, 0);
         lg->addWidget(new EtiquetteGroupe(categorie.libelle, 0, groupe));
         auto* carte = new Carte(std::nullopt, false, groupe);
         carte->contenu()->setSpacing(0);
@@ -374,10 +374,10 @@ QWidget* ConnecteursView::entree(const VueEntreeDeCatalogue& e, const VueConnect
     l->setSpacing(12);
     l->addWidget(new PastilleDeConnecteur(e.icone, e.initiale, modele_->icones(), 36, w));
     auto* textes = new QWidget(w);
-    QVBoxLayout* lx = pile(textes, 2);
-    lx->addWidget(texte(e.nom, 15, QFont::DemiBold, &Palette::encre, true));
+    QVBoxLayout* lx = pileSansMarge(textes, 2);
+    lx->addWidget(texteDeConnecteur(e.nom, 15, QFont::DemiBold, &Palette::encre, true));
     if (!e.description.isEmpty()) {
-        auto* d = texte(e.description, 12, QFont::Normal, &Palette::encreAttenuee);
+        auto* d = texteDeConnecteur(e.description, 12, QFont::Normal, &Palette::encreAttenuee);
         d->setMaximumHeight(QFontMetrics(d->font()).lineSpacing() * 2 + 2);
         lx->addWidget(d);
     }
@@ -404,7 +404,7 @@ QWidget* ConnecteursView::entree(const VueEntreeDeCatalogue& e, const VueConnect
             break;
         }
         case ConnecteursModele::FinDEntree::Genre::libelle:
-            l->addWidget(texte(fin.texte, 12, QFont::Normal, &Palette::encreAttenuee, true));
+            l->addWidget(texteDeConnecteur(fin.texte, 12, QFont::Normal, &Palette::encreAttenuee, true));
             break;
         case ConnecteursModele::FinDEntree::Genre::rien:
             break;
@@ -446,8 +446,8 @@ void ConnecteursView::pousser() {
             ecran = new EcranPousse(QStringLiteral("Serveurs MCP"), std::nullopt, nullptr, nullptr);
             break;
     }
-    PileDeNavigation* pile = PileDeNavigation::de(this);
-    if (!pile) {
+    PileDeNavigation* pileSansMarge = PileDeNavigation::de(this);
+    if (!pileSansMarge) {
         delete ecran;
         modele_->revenirDuDetail();
         return;
@@ -460,8 +460,8 @@ void ConnecteursView::pousser() {
     Navigation::pousser(this, ecran);
     // Retiré de la pile, l'écran ne part qu'au tour suivant : le détail se referme dès le retour.
     QPointer<QWidget> garde(ecran);
-    connect(pile, &PileDeNavigation::profondeurChange, ecran, [pile, garde, modele] {
-        if (garde && !pile->ecranDe(garde))
+    connect(pileSansMarge, &PileDeNavigation::profondeurChange, ecran, [pileSansMarge, garde, modele] {
+        if (garde && !pileSansMarge->ecranDe(garde))
             modele->revenirDuDetail();
     });
 }

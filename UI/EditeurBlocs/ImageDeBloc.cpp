@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int retrait = 4, ecart = 6, hauteurDAttente = 120;
+constexpr int retrait = 4, ecartDImage = 6, hauteurDAttente = 120;
 
 QFont policeLegende() {
     return Typographie::texte(12, QFont::Normal);
@@ -128,7 +128,7 @@ QRectF ImageDeBloc::cadreDeLImage(int largeur) const {
 int ImageDeBloc::heightForWidth(int largeur) const {
     double h = 2 * retrait + hauteurDeLImage(largeur);
     if (!legende_->isHidden())
-        h += ecart + legende_->sizeHint().height();
+        h += ecartDImage + legende_->sizeHint().height();
     return int(std::ceil(h));
 }
 
@@ -137,7 +137,7 @@ QSize ImageDeBloc::sizeHint() const {
 }
 
 void ImageDeBloc::resizeEvent(QResizeEvent*) {
-    const int y = int(std::ceil(retrait + hauteurDeLImage(width()) + ecart));
+    const int y = int(std::ceil(retrait + hauteurDeLImage(width()) + ecartDImage));
     legende_->setGeometry(0, y, width(), legende_->sizeHint().height());
 }
 

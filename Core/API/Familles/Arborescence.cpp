@@ -1,4 +1,5 @@
 #include "Core/API/Familles/Arborescence.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
 
 void Json::Codec<API::PatchDossierNote>::encoder(Valeur& v, const API::PatchDossierNote& x) {
     v = Valeur::object();
@@ -10,16 +11,10 @@ void Json::Codec<API::PatchDossierNote>::encoder(Valeur& v, const API::PatchDoss
         Json::encoder(v["parentId"], *x.parentId);
 }
 
+using AidesDesFamilles::cheminNote;
+using AidesDesFamilles::requeteUnique;
+
 namespace {
-
-// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
-QString requeteUnique(const QString& nom, const QString& valeur) {
-    return API::requete({{nom, valeur}});
-}
-
-QString cheminNote(const QString& noteId) {
-    return QStringLiteral("/api/assistant/notes/") + API::segment(noteId);
-}
 
 QString cheminDossier(const QString& dossierId) {
     return QStringLiteral("/api/assistant/notes/dossiers/") + API::segment(dossierId);

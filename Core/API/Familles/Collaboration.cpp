@@ -1,12 +1,7 @@
 #include "Core/API/Familles/Collaboration.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
 
-namespace {
-
-QString cheminNote(const QString& id, const QString& suite = {}) {
-    return QStringLiteral("/api/assistant/notes/") + API::segment(id) + suite;
-}
-
-}  // namespace
+using AidesDesFamilles::cheminNote;
 
 QCoro::Task<QByteArray> API::poulsNoteBrut(QObject* proprietaire, QString id, QByteArray corps) {
     const Reponse r =

@@ -1,11 +1,9 @@
 #include "Core/API/Familles/Commentaires.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
+
+using AidesDesFamilles::requeteUnique;
 
 namespace {
-
-// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
-QString requeteUnique(const QString& nom, const QString& valeur) {
-    return API::requete({{nom, valeur}});
-}
 
 QString cheminCommentaires(const QString& id) {
     return QStringLiteral("/api/assistant/notes/") + API::segment(id) + QStringLiteral("/commentaires");

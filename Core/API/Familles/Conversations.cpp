@@ -2,10 +2,10 @@
 
 namespace {
 
-const QString racine = QStringLiteral("/api/assistant/conversations");
+const QString racineConversations = QStringLiteral("/api/assistant/conversations");
 
-QString cheminDe(const QString& id) {
-    return racine + u'/' + API::segment(id);
+QString cheminDeConversations(const QString& id) {
+    return racineConversations + u'/' + API::segment(id);
 }
 
 // Les valeurs de requête passent toutes par API::requete : un "&", un "=" ou un
@@ -19,7 +19,7 @@ QString cheminDeLaListe(std::optional<qint64> offset, const QString& query, cons
         items.append({QStringLiteral("q"), query});
     if (ancre && !ancre->isEmpty())
         items.append({QStringLiteral("ancre"), *ancre});
-    return racine + API::requete(items);
+    return racineConversations + API::requete(items);
 }
 
 QString cheminDeLaPage(const QString& id, std::optional<qint64> limite, std::optional<qint64> avant,
@@ -31,7 +31,7 @@ QString cheminDeLaPage(const QString& id, std::optional<qint64> limite, std::opt
         items.append({QStringLiteral("before"), QString::number(*avant)});
     if (inclure && !inclure->isEmpty())
         items.append({QStringLiteral("include"), *inclure});
-    return cheminDe(id) + API::requete(items);
+    return cheminDeConversations(id) + API::requete(items);
 }
 
 }  // namespace
@@ -50,33 +50,34 @@ QCoro::Task<> API::rename(QObject* proprietaire, QString id, QString title) {
     // Nommé avant l'attente : g++ 12 perd un temporaire fait d'accolades dans
     // l'expression du co_await.
     Rename corps{std::move(title)};
-    co_await sendVoid(proprietaire, cheminDe(id), "PATCH", std::move(corps));
+    co_await sendVoid(proprietaire, cheminDeConversations(id), "PATCH", std::move(corps));
 }
 
 QCoro::Task<> API::deleteConversation(QObject* proprietaire, QString id) {
-    co_await sendVoid(proprietaire, cheminDe(id), "DELETE");
+    co_await sendVoid(proprietaire, cheminDeConversations(id), "DELETE");
 }
 
 QCoro::Task<> API::markRead(QObject* proprietaire, QString id) {
-    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/read"), "POST");
+    co_await sendVoid(proprietaire, cheminDeConversations(id) + QStringLiteral("/read"), "POST");
 }
 
 QCoro::Task<> API::cancelRun(QObject* proprietaire, QString id) {
-    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/cancel"), "POST");
+    co_await sendVoid(proprietaire, cheminDeConversations(id) + QStringLiteral("/cancel"), "POST");
 }
 
 QCoro::Task<VueDeLAttente> API::prendreLAttenteMaintenant(QObject* proprietaire, QString id) {
-    co_return co_await send<VueDeLAttente>(proprietaire, cheminDe(id) + QStringLiteral("/attente"), "POST");
+    co_return co_await send<VueDeLAttente>(proprietaire, cheminDeConversations(id) + QStringLiteral("/attente"),
+                                           "POST");
 }
 
 QCoro::Task<VueDeLAttente> API::retirerDeLAttente(QObject* proprietaire, QString id, QString message) {
-    co_return co_await send<VueDeLAttente>(proprietaire, cheminDe(id) + QStringLiteral("/attente/") + segment(message),
-                                           "DELETE");
+    co_return co_await send<VueDeLAttente>(
+        proprietaire, cheminDeConversations(id) + QStringLiteral("/attente/") + segment(message), "DELETE");
 }
 
 QCoro::Task<> API::tronquer(QObject* proprietaire, QString id, qint64 depuis) {
     Troncature corps{depuis};  // nommé avant l'attente, comme ci-dessus
-    co_await sendVoid(proprietaire, cheminDe(id) + QStringLiteral("/truncate"), "POST", std::move(corps));
+    co_await sendVoid(proprietaire, cheminDeConversations(id) + QStringLiteral("/truncate"), "POST", std::move(corps));
 }
 
 // Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.

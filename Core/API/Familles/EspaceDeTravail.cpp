@@ -1,5 +1,6 @@
 #include "Core/API/Familles/EspaceDeTravail.h"
 
+#include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/API/Familles/FichiersAssistant.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
@@ -9,15 +10,11 @@
 
 #include <exception>
 
+using AidesDesFamilles::texteUtf8OuVide;
+
 namespace {
 
 const QString cheminEspace = QStringLiteral("/api/assistant/workspace");
-
-QString texteUtf8OuVide(const QByteArray& octets) {
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    return decodeur.hasError() ? QString() : texte;
-}
 
 // Hors des coroutines : g++ 12 refuse un QStringLiteral dans une liste entre
 // accolades d'une coroutine.

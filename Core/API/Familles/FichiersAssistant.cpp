@@ -5,10 +5,10 @@
 
 namespace {
 
-const QString racine = QStringLiteral("/api/assistant/files/");
+const QString racineFichiers = QStringLiteral("/api/assistant/files/");
 
-QString cheminDe(const QString& id) {
-    return racine + API::segment(id);
+QString cheminDeFichiersAssistant(const QString& id) {
+    return racineFichiers + API::segment(id);
 }
 
 // Hors des coroutines : g++ 12 refuse un QStringLiteral dans une liste entre
@@ -40,31 +40,31 @@ QCoro::Task<API::Files> API::files(QObject* proprietaire, qint64 offset, qint64 
 }
 
 QCoro::Task<> API::deleteFile(QObject* proprietaire, QString id) {
-    co_await sendVoid(proprietaire, cheminDe(id), "DELETE");
+    co_await sendVoid(proprietaire, cheminDeFichiersAssistant(id), "DELETE");
 }
 
 QCoro::Task<VueLienDeFichier> API::lienDeFichier(QObject* proprietaire, QString id) {
-    co_return co_await get<VueLienDeFichier>(proprietaire, cheminDe(id) + QStringLiteral("/lien"));
+    co_return co_await get<VueLienDeFichier>(proprietaire, cheminDeFichiersAssistant(id) + QStringLiteral("/lien"));
 }
 
 QCoro::Task<VueLienDeFichier> API::publierLeFichier(QObject* proprietaire, QString id, bool confirme) {
     DemandeDeLienDeFichier demande;
     if (confirme)
         demande.confirme = true;
-    Requete r = request(cheminDe(id) + QStringLiteral("/lien"), "POST", encoderCorps(demande));
+    Requete r = request(cheminDeFichiersAssistant(id) + QStringLiteral("/lien"), "POST", encoderCorps(demande));
     const Reponse reponse = co_await runAvecReponse(proprietaire, std::move(r));
     co_return decoderReponse<VueLienDeFichier>(reponse.corps);
 }
 
 QCoro::Task<VueLienDeFichier> API::retirerLeLienDeFichier(QObject* proprietaire, QString id) {
-    const Reponse reponse =
-        co_await runAvecReponse(proprietaire, request(cheminDe(id) + QStringLiteral("/lien"), "DELETE"));
+    const Reponse reponse = co_await runAvecReponse(
+        proprietaire, request(cheminDeFichiersAssistant(id) + QStringLiteral("/lien"), "DELETE"));
     co_return decoderReponse<VueLienDeFichier>(reponse.corps);
 }
 
 QCoro::Task<VueRepriseDeFichier> API::reprendreFichier(QObject* proprietaire, QString id) {
-    const Reponse reponse =
-        co_await runAvecReponse(proprietaire, request(cheminDe(id) + QStringLiteral("/reprendre"), "POST"));
+    const Reponse reponse = co_await runAvecReponse(
+        proprietaire, request(cheminDeFichiersAssistant(id) + QStringLiteral("/reprendre"), "POST"));
     co_return decoderReponse<VueRepriseDeFichier>(reponse.corps);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/API/AttenteReponse.h"
 
+#include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/DossierPrive.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Plateforme/Horloge.h"
@@ -18,9 +19,11 @@
 #include <coroutine>
 #include <memory>
 
+using AidesDesFamilles::texteUtf8OuVide;
+using AidesDesFamilles::transfertEntierMs;
+
 namespace {
 
-constexpr qint64 transfertEntierMs = 900 * 1000;
 constexpr qint64 morceau = 1024 * 1024;
 constexpr qint64 debutDuCorpsDErreur = 4096;
 
@@ -171,12 +174,6 @@ QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietair
     }
     recu->entetes = reponse->rawHeaderPairs();
     co_return std::move(*recu);
-}
-
-QString texteUtf8OuVide(const QByteArray& octets) {
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    return decodeur.hasError() ? QString() : texte;
 }
 
 std::optional<QString> enteteDe(const Recu& r, QByteArrayView nom) {

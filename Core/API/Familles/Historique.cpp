@@ -1,15 +1,10 @@
 #include "Core/API/Familles/Historique.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
+
+using AidesDesFamilles::cheminNote;
+using AidesDesFamilles::requeteUnique;
 
 namespace {
-
-// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
-QString requeteUnique(const QString& nom, const QString& valeur) {
-    return API::requete({{nom, valeur}});
-}
-
-QString cheminNote(const QString& id) {
-    return QStringLiteral("/api/assistant/notes/") + API::segment(id);
-}
 
 QString cheminVersion(const QString& id, const QString& version) {
     return cheminNote(id) + QStringLiteral("/versions/") + API::segment(version);

@@ -1,15 +1,14 @@
 #include "Core/API/Familles/Notes.h"
 
 #include "Core/API/APIError.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/Modeles/Texte/Caracteres.h"
+
+using AidesDesFamilles::cheminNote;
 
 namespace {
 
 const QString racineNotes = QStringLiteral("/api/assistant/notes");
-
-QString cheminNote(const QString& id, const QString& suite = {}) {
-    return racineNotes + u'/' + API::segment(id) + suite;
-}
 
 bool nonVide(const std::optional<QString>& t) {
     return t && !t->isEmpty();

@@ -1,15 +1,10 @@
 #include "Core/API/Familles/Partage.h"
+#include "Core/API/Familles/AidesDesFamilles.h"
+
+using AidesDesFamilles::cheminNote;
+using AidesDesFamilles::requeteUnique;
 
 namespace {
-
-// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
-QString requeteUnique(const QString& nom, const QString& valeur) {
-    return API::requete({{nom, valeur}});
-}
-
-QString cheminNote(const QString& id) {
-    return QStringLiteral("/api/assistant/notes/") + API::segment(id);
-}
 
 QString cheminAcces(const QString& id, const QString& acces) {
     return cheminNote(id) + QStringLiteral("/partages/") + API::segment(acces);

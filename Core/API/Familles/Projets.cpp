@@ -2,7 +2,7 @@
 
 namespace {
 
-const QString racine = QStringLiteral("/api/assistant/projets/");
+const QString racineProjets = QStringLiteral("/api/assistant/projets/");
 
 constexpr std::pair<API::PatchProjet::Cle, const char*> nomsDesCles[] = {
     {API::PatchProjet::Cle::name, "name"},
@@ -14,7 +14,7 @@ constexpr std::pair<API::PatchProjet::Cle, const char*> nomsDesCles[] = {
 };
 
 QString cheminProjet(const QString& projet) {
-    return racine + API::segment(projet);
+    return racineProjets + API::segment(projet);
 }
 
 QString cheminDans(const QString& projet, const QString& suite) {

@@ -1,15 +1,13 @@
 #include "Core/API/Familles/Reunions.h"
 
+#include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 
 #include <QtCore/QFile>
 
-namespace {
+using AidesDesFamilles::requeteUnique;
 
-// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
-QString requeteUnique(const QString& nom, const QString& valeur) {
-    return API::requete({{nom, valeur}});
-}
+namespace {
 
 QString cheminReunion(const QString& noteId) {
     return QStringLiteral("/api/assistant/notes/reunions/") + API::segment(noteId);

@@ -2,7 +2,7 @@
 
 namespace {
 
-QString cheminDe(const QString& id) {
+QString cheminDeServeursMcp(const QString& id) {
     return ServeursMcp::serveurs + u'/' + API::segment(id);
 }
 
@@ -21,27 +21,27 @@ QCoro::Task<VueMesServeurs> API::ajouterServeur(QObject* proprietaire, CorpsDeSe
 }
 
 QCoro::Task<VueMesServeurs> API::modifierServeur(QObject* proprietaire, QString id, CorpsDeServeur serveur) {
-    const QString chemin = cheminDe(id);
+    const QString chemin = cheminDeServeursMcp(id);
     co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", serveur);
 }
 
 QCoro::Task<VueMesServeurs> API::retirerServeur(QObject* proprietaire, QString id) {
-    const QString chemin = cheminDe(id);
+    const QString chemin = cheminDeServeursMcp(id);
     co_return co_await send<VueMesServeurs>(proprietaire, chemin, "DELETE");
 }
 
 QCoro::Task<VueMesServeurs> API::actualiserOutilsDuServeur(QObject* proprietaire, QString id) {
-    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    const QString chemin = cheminDeServeursMcp(id) + QStringLiteral("/outils");
     co_return co_await send<VueMesServeurs>(proprietaire, chemin, "POST");
 }
 
 QCoro::Task<VueMesServeurs> API::reglerOutilsDuServeur(QObject* proprietaire, QString id, CorpsDeReglage reglage) {
-    const QString chemin = cheminDe(id) + QStringLiteral("/outils");
+    const QString chemin = cheminDeServeursMcp(id) + QStringLiteral("/outils");
     co_return co_await send<VueMesServeurs>(proprietaire, chemin, "PUT", reglage);
 }
 
 QCoro::Task<QUrl> API::adresseConnexionServeur(QObject* proprietaire, QString id) {
-    const QString chemin = cheminDe(id) + QStringLiteral("/connexion");
+    const QString chemin = cheminDeServeursMcp(id) + QStringLiteral("/connexion");
     const DemandeConnexion demande;
     const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
     const QUrl url(r.url, QUrl::StrictMode);

@@ -1,5 +1,6 @@
 #include "Core/API/Familles/Tour.h"
 
+#include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Plateforme/Horloge.h"
 
@@ -11,16 +12,12 @@
 #include <memory>
 #include <utility>
 
+using AidesDesFamilles::texteUtf8OuVide;
+using AidesDesFamilles::transfertEntierMs;
+
 namespace {
 
-constexpr qint64 transfertEntierMs = 900 * 1000;
 constexpr qsizetype plafondTranscription = 200000;
-
-QString texteUtf8OuVide(const QByteArray& octets) {
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(octets);
-    return decodeur.hasError() ? QString() : texte;
-}
 
 bool erreurDeTransport(QNetworkReply::NetworkError e) {
     return e != QNetworkReply::NoError && static_cast<int>(e) < 200;

@@ -7,14 +7,14 @@ namespace {
 // Un optionnel compte d'abord par sa présence, puis par sa valeur : absent et
 // faux ne se confondent pas.
 template <typename T>
-size_t optionnel(size_t graine, const std::optional<T>& v) {
+size_t melangerOptionnel(size_t graine, const std::optional<T>& v) {
     graine = QtPrivate::QHashCombine()(graine, v.has_value());
     return v ? QtPrivate::QHashCombine()(graine, qHash(*v)) : graine;
 }
 
 template <typename... T>
 size_t optionnels(size_t graine, const std::optional<T>&... v) {
-    ((graine = optionnel(graine, v)), ...);
+    ((graine = melangerOptionnel(graine, v)), ...);
     return graine;
 }
 
@@ -33,10 +33,10 @@ size_t qHash(const ChartePosee::PiedDePage& p, size_t graine) {
 }
 
 size_t qHash(const ChartePosee& c, size_t graine) {
-    graine = optionnel(graine, c.palette);
-    graine = optionnel(graine, c.font);
-    graine = optionnel(graine, c.header);
-    graine = optionnel(graine, c.footer);
+    graine = melangerOptionnel(graine, c.palette);
+    graine = melangerOptionnel(graine, c.font);
+    graine = melangerOptionnel(graine, c.header);
+    graine = melangerOptionnel(graine, c.footer);
     return optionnels(graine, c.logoDataUrl, c.locale, c.currency);
 }
 

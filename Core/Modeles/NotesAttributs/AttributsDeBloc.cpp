@@ -3,6 +3,8 @@
 #include "Core/Modeles/NotesCouleurs/Teintes.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
+#include <QtCore/QList>
+
 namespace {
 
 bool identifiantValide(QStringView v) {

@@ -1,26 +1,15 @@
 #include "Core/Modeles/NotesCollab/CommentairesVue.h"
 
+#include "Core/Modeles/NotesCollab/LectureDesVues.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
+
+using LectureDesVues::lireCle;
+using LectureDesVues::nonVide;
+using LectureDesVues::objet;
 
 namespace {
 
 using Json::Valeur;
-
-void objet(const Valeur& v) {
-    if (!v.is_object())
-        Json::detail::echec("un objet", v);
-}
-
-template <typename M>
-void lireCle(const Valeur& v, const char* cle, M& m, M defaut = M{}) {
-    LectureStricte::ouDefaut(v, cle, m, std::move(defaut));
-}
-
-void nonVide(const Valeur& v, const char* cle, std::optional<QString>& m) {
-    LectureStricte::optionnel(v, cle, m);
-    if (m && m->isEmpty())
-        m.reset();
-}
 
 }  // namespace
 

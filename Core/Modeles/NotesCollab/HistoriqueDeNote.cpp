@@ -1,20 +1,14 @@
 #include "Core/Modeles/NotesCollab/HistoriqueDeNote.h"
 
+#include "Core/Modeles/NotesCollab/LectureDesVues.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
+
+using LectureDesVues::lireCle;
+using LectureDesVues::objet;
 
 namespace {
 
 using Json::Valeur;
-
-void objet(const Valeur& v) {
-    if (!v.is_object())
-        Json::detail::echec("un objet", v);
-}
-
-template <typename M>
-void lireCle(const Valeur& v, const char* cle, M& m, M defaut = M{}) {
-    LectureStricte::ouDefaut(v, cle, m, std::move(defaut));
-}
 
 }  // namespace
 

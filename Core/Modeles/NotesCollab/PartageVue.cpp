@@ -1,31 +1,19 @@
 #include "Core/Modeles/NotesCollab/PartageVue.h"
 
+#include "Core/Modeles/NotesCollab/LectureDesVues.h"
 #include "Core/Modeles/Texte/LectureTolerante.h"
+
+using LectureDesVues::lireCle;
+using LectureDesVues::nonVide;
+using LectureDesVues::objet;
 
 namespace {
 
 using Json::Valeur;
 
-void objet(const Valeur& v) {
-    if (!v.is_object())
-        Json::detail::echec("un objet", v);
-}
-
-template <typename M>
-void lireCle(const Valeur& v, const char* cle, M& m, M defaut = M{}) {
-    LectureStricte::ouDefaut(v, cle, m, std::move(defaut));
-}
-
 template <typename M>
 void optionnel(const Valeur& v, const char* cle, std::optional<M>& m) {
     LectureStricte::optionnel(v, cle, m);
-}
-
-// Un texte optionnel dont la valeur vide compte pour absente.
-void nonVide(const Valeur& v, const char* cle, std::optional<QString>& m) {
-    LectureStricte::optionnel(v, cle, m);
-    if (m && m->isEmpty())
-        m.reset();
 }
 
 // Un champ tolérant : illisible, il est absent.

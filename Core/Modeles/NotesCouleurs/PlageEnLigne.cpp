@@ -10,7 +10,7 @@
 
 namespace {
 
-bool blanc(QChar u) {
+bool estBlancEnLigne(QChar u) {
     return (u >= u'\t' && u <= u'\r') || u == u' ';
 }
 bool lettreDeCouleur(QChar u) {
@@ -55,9 +55,9 @@ std::optional<Ouverture> matchOuvertureCouleur(QStringView t, qsizetype p, QStri
     if (!a(t, q, u"<") || !a(t, q + 1, nom))
         return std::nullopt;
     q += 1 + nom.size();
-    if (q >= t.size() || !blanc(t[q]))
+    if (q >= t.size() || !estBlancEnLigne(t[q]))
         return std::nullopt;
-    while (q < t.size() && blanc(t[q]))
+    while (q < t.size() && estBlancEnLigne(t[q]))
         ++q;
     if (!a(t, q, u"data-couleur=\""))
         return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<Ouverture> matchOuvertureCouleur(QStringView t, qsizetype p, QStri
         return std::nullopt;
     const QString couleur = t.mid(debut, q - debut).toString();
     ++q;
-    while (q < t.size() && blanc(t[q]))
+    while (q < t.size() && estBlancEnLigne(t[q]))
         ++q;
     if (q >= t.size() || t[q] != u'>')
         return std::nullopt;

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool estVide(const std::optional<QString>& t) {
+bool texteVide(const std::optional<QString>& t) {
     return !t || Caracteres::sansBlancsNiFinsDeLigne(*t).isEmpty();
 }
 
@@ -20,15 +20,15 @@ QString RecetteDeMessage::titre() const {
 }
 
 CorpsDeRecette RecetteDeMessage::corps() const {
-    if (!estVide(consigne))
+    if (!texteVide(consigne))
         return CorpsDeRecette::consigne;
-    if (!estVide(absence))
+    if (!texteVide(absence))
         return CorpsDeRecette::absence;
     return CorpsDeRecette::vide;
 }
 
 std::optional<QString> RecetteDeMessage::mentionAffichee() const {
-    if (estVide(mention))
+    if (texteVide(mention))
         return std::nullopt;
     return mention;
 }

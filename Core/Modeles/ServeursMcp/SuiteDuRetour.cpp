@@ -5,7 +5,7 @@
 
 namespace {
 
-bool blanc(char32_t c) {
+bool estBlancDuRetour(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
@@ -45,9 +45,9 @@ QString hoteEcrit(const QString& adresse) {
 QString ServeursMcp::rogner(const QString& texte) {
     // Tous ces blancs sont du plan de base : une unité UTF-16 suffit à les lire.
     qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && blanc(texte[debut].unicode()))
+    while (debut < fin && estBlancDuRetour(texte[debut].unicode()))
         ++debut;
-    while (fin > debut && blanc(texte[fin - 1].unicode()))
+    while (fin > debut && estBlancDuRetour(texte[fin - 1].unicode()))
         --fin;
     return texte.mid(debut, fin - debut);
 }

@@ -18,7 +18,7 @@ T imbrique(const Json::Valeur& v, const char* cle) {
 
 // Une liste lue d'un bloc : vide quand la valeur n'est pas une liste.
 template <typename T>
-QList<T> liste(const Json::Valeur& v, const char* cle) {
+QList<T> listeDAcademie(const Json::Valeur& v, const char* cle) {
     QList<T> l;
     LectureTolerante::lire(v, cle, l);
     return l;
@@ -63,7 +63,7 @@ void Json::Codec<ParcoursAcademie>::decoder(const Valeur& v, ParcoursAcademie& x
     LectureTolerante::lire(v, "titre", x.titre);
     LectureTolerante::lire(v, "description", x.description);
     x.avancement = imbrique<AvancementAcademie>(v, "avancement");
-    for (auto& c : liste<CarteDeVideoAcademie>(v, "videos"))
+    for (auto& c : listeDAcademie<CarteDeVideoAcademie>(v, "videos"))
         if (!c.id.isEmpty())
             x.videos.append(std::move(c));
 }
@@ -78,7 +78,7 @@ void Json::Codec<VueAcademie>::decoder(const Valeur& v, VueAcademie& x) {
     x.avancement = imbrique<AvancementAcademie>(v, "avancement");
     if (RepriseAcademie r; LectureTolerante::lire(v, "reprendre", r) && !r.videoId.isEmpty())
         x.reprendre = std::move(r);
-    x.parcours = liste<ParcoursAcademie>(v, "parcours");
+    x.parcours = listeDAcademie<ParcoursAcademie>(v, "parcours");
     x.vide = LectureTolerante::texte(v, "vide");
 }
 

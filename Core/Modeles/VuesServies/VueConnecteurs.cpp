@@ -5,7 +5,7 @@
 
 namespace {
 
-int chiffre(char c) {
+int valeurDuChiffre(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -87,7 +87,7 @@ std::optional<Connecteurs::Couleur> Connecteurs::couleurServie(const QString& te
         return std::nullopt;
     unsigned v = 0;
     for (int i = 1; i < 7; ++i) {
-        const int c = chiffre(o[i]);
+        const int c = valeurDuChiffre(o[i]);
         if (c < 0)
             return std::nullopt;
         v = v * 16 + static_cast<unsigned>(c);
