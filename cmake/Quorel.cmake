@@ -26,15 +26,11 @@ function(quorel_visuel cible)
   endif()
 endfunction()
 
-# En-têtes Qt précompilés : une fois par cible, partagés par toutes ses sources.
-set(QUOREL_PCH_CORE
-  <QtCore/QByteArray> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer>
-  <QtCore/QString> <QtCore/QStringList> <QtCore/QUrl> <QtCore/QVariant>
-  <optional> <string> <vector> <memory> <functional>)
-
+# Les avertissements du projet. Pas d'en-têtes précompilés : les lots de
+# sources (unity) ne lisent leurs en-têtes qu'une fois, et la précompilation
+# n'y épargnait que 2 % du calcul pour deux fois plus de disque et de cache.
 function(quorel_cible cible)
   target_compile_options(${cible} PRIVATE ${QUOREL_AVERTISSEMENTS})
-  target_precompile_headers(${cible} PRIVATE ${QUOREL_PCH_CORE})
 endfunction()
 
 # Un programme de tests par dossier ; chaque cas devient un test de CTest.
