@@ -3,6 +3,7 @@
 // un partage et prévient l'instance en marche ; lancé une seconde fois, il
 // demande à l'instance en marche de se rouvrir.
 
+#include "MesureDuDemarrage.h"
 #include "PlateformeLinux.h"
 
 #include "Core/Defauts.h"
@@ -26,7 +27,6 @@
 #include <QtCore/QTextStream>
 #include <QtCore/QTimer>
 
-#include <unistd.h>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -44,8 +44,9 @@ QStringList arguments(int argc, char** argv) {
     return liste;
 }
 
-// La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : le programme s'arrête
-// dès que la fenêtre principale s'est peinte avec la vue connectée.
+// La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : une fois la fenêtre
+// principale peinte avec la vue connectée, le programme écrit l'instant de
+// cette image (horloge monotone, en nanosecondes) et s'arrête.
 class FinApresPremierDessin final : public QObject {
 public:
     explicit FinApresPremierDessin(QuorelApp& app) : app_(app) {}
@@ -58,7 +59,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::UpdateRequest && app_.session().etat().est(Session::Etat::Genre::pret) && !fini_) {
             fini_ = true;
-            QTimer::singleShot(0, [] { ::_exit(0); });
+            QTimer::singleShot(0, [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
         }
         return false;
     }

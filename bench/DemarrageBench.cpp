@@ -1,7 +1,8 @@
 // Le démarrage à froid de quorel jusqu'à sa première fenêtre principale
 // peinte, connecté, contre la doublure du service, à côté d'une fenêtre Qt
 // Widgets nue lancée de la même façon, dans la même passe : chaque programme
-// est un processus entier, lancé tour à tour, mesuré de son lancement à sa fin.
+// est un processus entier, lancé tour à tour, mesuré de son lancement à sa
+// première image peinte.
 //
 //   bench_demarrage [TOURS]        mesure et donne les médianes et le rapport
 //   bench_demarrage --attendre     prépare (doublure, connexion) et donne les
@@ -27,6 +28,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -39,19 +41,25 @@ QCoro::Task<> connecter(Session& session, bool& fini) {
     fini = true;
 }
 
+// Du lancement à la première image, dont le programme écrit l'instant sur la
+// même horloge monotone : son arrêt n'est pas compté.
 double mesurer(const QString& programme, const QProcessEnvironment& env) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer chrono;
-    chrono.start();
+    const auto debut = std::chrono::steady_clock::now();
     p.start(programme, {});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         p.kill();
         p.waitForFinished();
         return -1;
     }
-    return double(chrono.nsecsElapsed()) / 1e6;
+    for (const QByteArray& ligne : p.readAllStandardOutput().split('\n'))
+        if (ligne.startsWith("premiere-image ")) {
+            const std::chrono::nanoseconds image{ligne.mid(15).trimmed().toLongLong()};
+            return double((image - debut.time_since_epoch()).count()) / 1e6;
+        }
+    return -1;
 }
 
 double mediane(std::vector<double> v) {

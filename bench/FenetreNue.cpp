@@ -1,19 +1,19 @@
 // Le point de comparaison du démarrage : une fenêtre Qt Widgets nue qui montre
-// une étiquette, arrêtée dès sa première peinture, comme quorel l'est sous
-// QUOREL_MESURE_DEMARRAGE=1.
+// une étiquette ; sa première peinture faite, elle en écrit l'instant et
+// s'arrête, comme quorel le fait sous QUOREL_MESURE_DEMARRAGE=1.
+
+#include "App/MesureDuDemarrage.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-
-#include <unistd.h>
 
 namespace {
 class Fin final : public QObject {
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::UpdateRequest)
-            QTimer::singleShot(0, [] { ::_exit(0); });
+            QTimer::singleShot(0, [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
         return false;
     }
 };
