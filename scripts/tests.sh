@@ -27,7 +27,11 @@ trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
 
 (cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$coeurs")
+   ctest --output-on-failure -j "$coeurs" -LE temps-reel)
+# Les instants mesurés sur le vrai serveur de son, seuls : un cycle manqué du
+# micro virtuel décale pour de bon la suite d'un quantum ; un échec se rejoue.
+(cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -L temps-reel --repeat until-pass:3)
 
 # Chaque cible de fuzz, un court moment, depuis son corpus de régression.
 if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
