@@ -316,7 +316,8 @@ TEST_F(BailNoteTest, leModeCollaboratif) {
     EXPECT_EQ(corpsDe(requetesSur(cheminPresence).back()).dump(),
               J({{"holder", jeton.toStdString()}, {"relacher", true}}).dump());
     EXPECT_EQ(corpsDe(requetesSur(cheminBail).back())["relacher"], true);
-    EXPECT_TRUE(magasin("/baux/n1").is_null());
+    // La doublure note la requête avant de la traiter : le bail s'efface juste après.
+    EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
 }
 
 TEST_F(BailNoteTest, sansBailAncienLeLacherNeRendQueLaPresence) {
