@@ -28,8 +28,8 @@ demarrer_son_de_test
 
 (cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$coeurs" -LE temps-reel)
-# Les instants mesurés sur le vrai serveur de son, seuls : un cycle manqué du
-# micro virtuel décale pour de bon la suite d'un quantum ; un échec se rejoue.
+# Les instants mesurés sur le vrai serveur de son, seuls : un cycle perdu en
+# chemin peut décaler pour de bon la suite d'un quantum ; un échec se rejoue.
 (cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -L temps-reel --repeat until-pass:3)
 
