@@ -102,22 +102,6 @@ std::string_view rogner(std::string_view s) {
     return s.substr(debut, s.find_last_not_of(" \t") - debut + 1);
 }
 
-// Encodage pour une valeur de requête : seuls les caractères non réservés restent.
-std::string pourcentServeurLocal(std::string_view s) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string r;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-            r += static_cast<char>(c);
-        } else {
-            r += '%';
-            r += hex[c >> 4];
-            r += hex[c & 15];
-        }
-    }
-    return r;
-}
-
 // Les en-têtes tels qu'ils sont arrivés, lus sur les octets bruts de la requête.
 std::vector<std::pair<std::string, std::string>> entetesBruts(std::string_view brut) {
     std::vector<std::pair<std::string, std::string>> entetes;
@@ -541,7 +525,7 @@ void ServeurLocal::Etat::departNatif(const std::string& fournisseur, const std::
     res.status = 302;
     // Le nom venu du chemin est encodé : il ne peut pas ajouter d'élément au retour.
     res.set_header("Location", erreur.empty() ? "quorel://connexion?jeton=" + sceau
-                                              : "quorel://connexion?erreur=" + pourcentServeurLocal(erreur));
+                                              : "quorel://connexion?erreur=" + serveur::pourcent(erreur));
 }
 
 void ServeurLocal::Etat::echange(const httplib::Request& req, httplib::Response& res) {

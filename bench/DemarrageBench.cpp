@@ -17,7 +17,6 @@
 #include "ServeurLocal/ServeurLocal.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>

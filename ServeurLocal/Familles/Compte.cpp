@@ -36,13 +36,6 @@ std::string empreinte(const std::string& secret) {
     return hex;
 }
 
-std::string rogne(const std::string& s) {
-    const auto debut = s.find_first_not_of(" \t\r\n");
-    if (debut == std::string::npos)
-        return {};
-    return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
-}
-
 Json& compte(Appel& a) {
     if (!a.donnees["compte"].is_object())
         a.donnees["compte"] = Json::object();

@@ -94,14 +94,6 @@ using namespace conversations;
 
 constexpr size_t taillePage = 20;
 
-std::optional<int64_t> entierConversations(const std::string& texte) {
-    int64_t n = 0;
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-    if (erreur != std::errc() || fin != texte.data() + texte.size())
-        return std::nullopt;
-    return n;
-}
-
 void introuvable(Appel& a) {
     a.refuser(404, "Conversation introuvable.");
 }
@@ -110,7 +102,7 @@ void introuvable(Appel& a) {
 bool lireEntier(Appel& a, std::string_view nom, std::optional<int64_t>& n) {
     if (!a.aParam(nom))
         return true;
-    n = entierConversations(a.param(nom));
+    n = entierDe(a.param(nom));
     if (!n || *n < 0) {
         a.refuser(400, "Paramètre invalide.", "parametre_invalide");
         return false;

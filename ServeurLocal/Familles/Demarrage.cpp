@@ -17,13 +17,6 @@ namespace serveur {
 
 namespace {
 
-std::string rogneDemarrage(const std::string& s) {
-    const auto debut = s.find_first_not_of(" \t\r\n");
-    if (debut == std::string::npos)
-        return {};
-    return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
-}
-
 std::string slugDe(const std::string& nom) {
     std::string slug;
     for (const unsigned char c : nom) {
@@ -255,7 +248,7 @@ void routesDemarrage(Routeur& r) {
         a.repondre(200, espaces(a));
     });
     r.ajouter("POST", "/api/assistant/espaces/nouveau", [](Appel& a) {
-        const std::string nom = rogneDemarrage(texteDe(a.corps(), "nom"));
+        const std::string nom = rogne(texteDe(a.corps(), "nom"));
         if (nom.empty())
             return a.refuser(400, "Donnez un nom à l'espace.", "nom_manquant");
         etatDemarrage(a);

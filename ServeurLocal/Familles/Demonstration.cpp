@@ -19,20 +19,6 @@ Json demo(Appel& a) {
     return a.donnees.contains("demo") && a.donnees["demo"].is_object() ? a.donnees["demo"] : Json::object();
 }
 
-std::string pourcent(const std::string& s) {
-    std::string r;
-    for (const unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            r += static_cast<char>(c);
-        } else {
-            char h[4];
-            std::snprintf(h, sizeof h, "%%%02X", c);
-            r += h;
-        }
-    }
-    return r;
-}
-
 std::string html(const std::string& s) {
     std::string r;
     for (const char c : s) {

@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,6 +180,39 @@ inline bool vrai(const Json& o, const char* cle) {
 inline std::string texteDe(const Json& o, const char* cle) {
     const auto it = o.find(cle);
     return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Le texte sans ses blancs (espaces, tabulations, fins de ligne) autour.
+inline std::string rogne(const std::string& s) {
+    const auto debut = s.find_first_not_of(" \t\r\n");
+    if (debut == std::string::npos)
+        return {};
+    return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+// L'entier qu'est tout le texte, rien s'il ne l'est pas.
+inline std::optional<int64_t> entierDe(const std::string& texte) {
+    int64_t n = 0;
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+    if (erreur != std::errc() || fin != texte.data() + texte.size())
+        return std::nullopt;
+    return n;
+}
+
+// Encodage pour une adresse : seuls les caractères non réservés restent.
+inline std::string pourcent(std::string_view s) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string r;
+    for (const unsigned char c : s) {
+        if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        }
+    }
+    return r;
 }
 
 // Les lettres ASCII en minuscules.

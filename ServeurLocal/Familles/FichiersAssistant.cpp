@@ -35,12 +35,10 @@ Json vueDuLien(const Json& f) {
     return v;
 }
 
-std::optional<int64_t> entierFichiersAssistant(const std::string& texte) {
-    int64_t n = 0;
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-    if (texte.empty() || erreur != std::errc() || fin != texte.data() + texte.size() || n < 0)
-        return std::nullopt;
-    return n;
+// Un entier de requête, positif ou nul.
+std::optional<int64_t> entierPositif(const std::string& texte) {
+    const auto n = entierDe(texte);
+    return n && *n >= 0 ? n : std::nullopt;
 }
 
 void introuvableFichiersAssistant(Appel& a) {
@@ -48,8 +46,8 @@ void introuvableFichiersAssistant(Appel& a) {
 }
 
 void listeFichiersAssistant(Appel& a) {
-    const auto offset = entierFichiersAssistant(a.param("offset"));
-    const auto limite = entierFichiersAssistant(a.param("limit"));
+    const auto offset = entierPositif(a.param("offset"));
+    const auto limite = entierPositif(a.param("limit"));
     if (!offset || !limite)
         return a.refuser(400, "Pagination invalide.", "pagination_invalide");
     Json page = Json::array();

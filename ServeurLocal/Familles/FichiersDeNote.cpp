@@ -37,21 +37,6 @@ bool multipart(const Appel& a) {
     return a.entete("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0;
 }
 
-std::string pourcentFichiersDeNote(const std::string& s) {
-    static constexpr char chiffres[] = "0123456789ABCDEF";
-    std::string r;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            r += static_cast<char>(c);
-        } else {
-            r += '%';
-            r += chiffres[c >> 4];
-            r += chiffres[c & 15];
-        }
-    }
-    return r;
-}
-
 // Garde la partie `champ` reçue et rend son identifiant, ou refuse.
 bool garder(Appel& a, const char* champ, const char* prefixe, std::string& id) {
     if (!multipart(a) || !a.req.has_file(champ)) {
@@ -112,7 +97,7 @@ void routesFichiersDeNote(Routeur& r) {
         const auto& f = fichiers[a.params[0]];
         const std::string nom = f.value("nom", std::string());
         if (!nom.empty()) {
-            a.res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + pourcentFichiersDeNote(nom));
+            a.res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + pourcent(nom));
         }
         a.res.status = 200;
         a.res.set_content(depuisHex(f.value("contenuHex", std::string())),

@@ -111,21 +111,6 @@ std::string pageHtml(const Json& n, const std::string& theme) {
            "</pre></body></html>";
 }
 
-std::string pourcents(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string r;
-    for (const unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            r += static_cast<char>(c);
-        } else {
-            r += '%';
-            r += hex[c >> 4];
-            r += hex[c & 15];
-        }
-    }
-    return r;
-}
-
 // Les débuts des caractères d'un texte UTF-8.
 std::vector<size_t> debutsDeCaracteres(const std::string& s) {
     std::vector<size_t> d;
@@ -434,7 +419,7 @@ void routesNotes(Routeur& r) {
         const std::string nom = (texteNotes(*n, "title").empty() ? "note" : texteNotes(*n, "title")) + "." + format;
         a.res.status = 200;
         a.res.set_header("Content-Disposition",
-                         "attachment; filename=\"note." + format + "\"; filename*=UTF-8''" + pourcents(nom));
+                         "attachment; filename=\"note." + format + "\"; filename*=UTF-8''" + pourcent(nom));
         a.res.set_content(corps, type);
     });
 

@@ -18,6 +18,7 @@ inline QString cheminNote(const QString& id, const QString& suite = {}) {
     return QStringLiteral("/api/assistant/notes/") + API::segment(id) + suite;
 }
 
+// "?nom=valeur" ; hors des coroutines : g++ 12 y trébuche sur les listes d'initialisation.
 inline QString requeteUnique(const QString& nom, const QString& valeur) {
     return API::requete({{nom, valeur}});
 }
