@@ -8,8 +8,8 @@
 #include "Banc.h"
 
 #include "Plateforme/StockageCookies.h"
-#include "tests/Bureau/Accessibilite.h"
-#include "tests/Bureau/PortailDeTest.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -32,165 +32,9 @@
 
 #include <csignal>
 
+using namespace ProgrammeReel;
+
 namespace {
-
-const QString email = u"zoe@example.org"_qs;
-const QString motDePasse = u"correct-cheval-42"_qs;
-
-QString ecran() {
-    return qEnvironmentVariable("QUOREL_ECRAN_DE_TEST");
-}
-
-bool pret() {
-    return !ecran().isEmpty() && qEnvironmentVariable("QUOREL_BUS_DE_TEST") == u"1" &&
-           QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
-}
-
-bool attendreLeProgramme(const std::function<bool()>& condition, int delaiMs = 15000) {
-    QEventLoop boucle;
-    QTimer verif;
-    QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
-        if (condition())
-            boucle.quit();
-    });
-    verif.start(50);
-    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
-    if (!condition())
-        boucle.exec();
-    return condition();
-}
-
-int executer(const QString& programme, const QStringList& arguments, QString* sortie = nullptr) {
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_qs, ecran());
-    p.setProcessEnvironment(env);
-    QEventLoop boucle;
-    QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &boucle, &QEventLoop::quit);
-    QTimer::singleShot(20000, &boucle, &QEventLoop::quit);
-    p.start(programme, arguments);
-    boucle.exec();
-    if (sortie)
-        *sortie = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(2000);
-        return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-int xdotool(const QStringList& arguments, QString* sortie = nullptr) {
-    return executer(u"xdotool"_qs, arguments, sortie);
-}
-
-// La doublure du service, lancée comme programme sur un port libre.
-class Doublure {
-public:
-    explicit Doublure(QStringList options = {}) {
-        processus_.setProgram(QStringLiteral(QUOREL_DOUBLURE));
-        processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs, u"--email"_qs, email, u"--mot-de-passe"_qs,
-                                            motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
-                                options);
-        QObject::connect(&processus_, &QProcess::readyReadStandardOutput,
-                         [this] { sortie_ += QString::fromUtf8(processus_.readAllStandardOutput()); });
-        processus_.start();
-        attendreLeProgramme([this] { return !base().isEmpty(); }, 10000);
-    }
-    ~Doublure() {
-        processus_.terminate();
-        processus_.waitForFinished(3000);
-    }
-    QString base() const {
-        const auto m = QRegularExpression(u"à l'écoute sur (\\S+)"_qs).match(sortie_);
-        return m.hasMatch() ? m.captured(1) : QString();
-    }
-    QString dernierCode() const {
-        const auto tous = QRegularExpression(u"démonstration : (\\S+)"_qs).globalMatch(sortie_);
-        QString code;
-        for (auto it = tous; it.hasNext();)
-            code = it.next().captured(1);
-        return code;
-    }
-
-private:
-    QProcess processus_;
-    QString sortie_;
-};
-
-// Un lancement du programme quorel sur l'écran de test, dans des dossiers à lui.
-class Quorel {
-public:
-    Quorel(const QString& base, const QTemporaryDir& dossier, QStringList arguments = {}) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"DISPLAY"_qs, ecran());
-        env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-        env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_qs, u"1"_qs);
-        env.insert(u"QT_ACCESSIBILITY"_qs, u"1"_qs);
-        env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
-        env.insert(u"QUOREL_SERVEUR"_qs, base);
-        env.remove(u"XDG_CURRENT_DESKTOP"_qs);
-        Tests::pourLeMoteurWeb(env);
-        for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-            env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
-        processus_.setProcessEnvironment(env);
-        processus_.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&processus_, &QProcess::readyRead,
-                         [this] { journal_ += QString::fromUtf8(processus_.readAll()); });
-        processus_.start(QStringLiteral(QUOREL_PROGRAMME), arguments);
-        processus_.waitForStarted(10000);
-    }
-    ~Quorel() {
-        if (processus_.state() != QProcess::NotRunning) {
-            ::kill(pid_t(processus_.processId()), SIGTERM);
-            if (!processus_.waitForFinished(5000)) {
-                processus_.kill();
-                processus_.waitForFinished(2000);
-            }
-        }
-    }
-    long pid() const { return long(processus_.processId()); }
-    QProcess& processus() { return processus_; }
-    const QString& journal() const { return journal_; }
-
-    // La fenêtre « Quorel » à l'écran, passée devant.
-    QString fenetre() {
-        QString id;
-        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"--name"_qs,
-                     u"^Quorel$"_qs},
-                    &id) != 0)
-            return {};
-        id = id.section(u'\n', 0, 0);
-        xdotool({u"windowactivate"_qs, u"--sync"_qs, id});
-        return id;
-    }
-    bool montre(const std::string& nom, int delaiMs = 15000) {
-        return attendreLeProgramme([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
-    }
-    bool focalise(const std::string& nom, int delaiMs = 5000) {
-        return attendreLeProgramme([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
-    }
-
-private:
-    QProcess processus_;
-    QString journal_;
-};
-
-// Capture l'écran entier, une fois ce qu'on attend peint.
-void capturer(const QString& nom) {
-    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-    const QString chemin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom);
-    attendreLeProgramme([] { return false; }, 400);
-    EXPECT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0) << nom.toStdString();
-}
-
-void taper(const QString& texte) {
-    xdotool({u"type"_qs, u"--delay"_qs, u"5"_qs, texte});
-}
-void touche(const QString& touche) {
-    xdotool({u"key"_qs, touche});
-}
 
 class ApplicationReelle : public ::testing::Test {
 protected:
@@ -204,18 +48,7 @@ protected:
         // par le service de secrets du bus de test, viseraient une autre doublure.
         Plateforme::StockageCookiesSecrets().effacer();
     }
-    // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
-    void seConnecter(Quorel& q) {
-        ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
-        ASSERT_TRUE(q.montre("Adresse e-mail")) << q.journal().toStdString();
-        // Le focus est d'emblée sur l'adresse.
-        ASSERT_TRUE(q.focalise("Adresse e-mail")) << Accessibilite::decrire(q.pid());
-        taper(email);
-        touche(u"Tab"_qs);
-        ASSERT_TRUE(q.focalise("Mot de passe")) << Accessibilite::decrire(q.pid());
-        taper(motDePasse);
-        touche(u"Return"_qs);
-    }
+    void seConnecter(Quorel& q) { q.seConnecter(); }
 
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
@@ -234,11 +67,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     // Prête : la barre latérale est là.
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     // Le module des réunions, posé à côté du programme, s'est chargé après la première image.
-    EXPECT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
     // Le module des pages de note aussi, après celui des réunions.
-    EXPECT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     // Le contexte OpenGL commun, créé avant le module, sert au moteur web.
@@ -246,7 +79,7 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     EXPECT_FALSE(q.journal().contains(u"OpenGL context creation failed"_qs)) << q.journal().toStdString();
     capturer(u"application-principale-clair.png"_qs);
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-principale-sombre.png"_qs);
 
     // Chaque destination de la barre latérale montre son écran ; une destination encore à venir, son cadre.
@@ -256,8 +89,8 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
             // L'écran de la destination porte son nom ; il n'est pas là avant.
             EXPECT_FALSE(Accessibilite::trouver(q.pid(), nom, "filler")) << nom;
             ASSERT_TRUE(Accessibilite::presser(q.pid(), nom)) << nom << "\n" << Accessibilite::decrire(q.pid());
-            EXPECT_TRUE(
-                attendreLeProgramme([&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
+            EXPECT_TRUE(ProgrammeReel::attendre(
+                [&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
                 << nom << "\n"
                 << Accessibilite::decrire(q.pid());
         }
@@ -270,11 +103,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     ASSERT_TRUE(q.montre("Recettes", 5000)) << Accessibilite::decrire(q.pid());
     parcourir({"Anonymiser un document", "Recettes", "Mes fichiers", "Académie", "Accueil"});
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets"));
-    ASSERT_TRUE(
-        attendreLeProgramme([&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Projets", "filler").has_value(); }, 5000));
     capturer(u"application-cadre-sombre.png"_qs);
     portail.definirSchema(2);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-cadre-clair.png"_qs);
 }
 
@@ -299,7 +132,7 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
         EXPECT_TRUE(q.montre(nom, 10000)) << nom << "\n" << Accessibilite::decrire(q.pid());
     capturer(u"application-connecteurs-clair.png"_qs);
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-connecteurs-sombre.png"_qs);
 
     // La rangée d'un compte pousse l'écran de ce compte, avec ses accès.
@@ -309,7 +142,7 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Messagerie et calendrier, Compte"));
     capturer(u"application-compte-sombre.png"_qs);
     portail.definirSchema(2);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-compte-clair.png"_qs);
 }
 
@@ -318,11 +151,12 @@ TEST_F(ApplicationReelle, leSecondFacteurAuClavier) {
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
-    ASSERT_TRUE(attendreLeProgramme([&] { return !doublure.dernierCode().isEmpty(); })) << q.journal().toStdString();
-    attendreLeProgramme([] { return false; }, 500);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !doublure.dernierCode().isEmpty(); }))
+        << q.journal().toStdString();
+    ProgrammeReel::attendre([] { return false; }, 500);
     capturer(u"application-code-clair.png"_qs);
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-code-sombre.png"_qs);
     // Le champ du code prend le focus : le clavier seul suffit.
     ASSERT_TRUE(q.focalise("Code")) << Accessibilite::decrire(q.pid());
@@ -337,20 +171,20 @@ TEST_F(ApplicationReelle, laFeuilleDuMotDePasseOublieEnClairEtEnSombre) {
     ASSERT_FALSE(q.fenetre().isEmpty());
     ASSERT_TRUE(q.montre("Mot de passe oublié ?")) << q.journal().toStdString();
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 500);
+    ProgrammeReel::attendre([] { return false; }, 500);
     capturer(u"application-connexion-sombre.png"_qs);
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Envoyer le lien"));
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Mot de passe oublié ?"));
     ASSERT_TRUE(q.montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Annuler"));
-    attendreLeProgramme([] { return false; }, 400);
+    ProgrammeReel::attendre([] { return false; }, 400);
     capturer(u"application-oubli-sombre.png"_qs);
     portail.definirSchema(2);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-oubli-clair.png"_qs);
     // Échap ferme la feuille ; l'écran de connexion reste.
     touche(u"Escape"_qs);
-    EXPECT_TRUE(attendreLeProgramme([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
         << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Adresse e-mail"));
 }
@@ -372,19 +206,19 @@ TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Choisissez votre espace")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendreLeProgramme([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return commencantPar(q.pid(), "Coopérative Sud").has_value(); }, 5000));
     capturer(u"application-organisation-clair.png"_qs);
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-organisation-sombre.png"_qs);
     portail.definirSchema(2);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), commencantPar(q.pid(), "Coopérative Sud")->nom));
     ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Nouvelle conversation"));
     capturer(u"application-accord-clair.png"_qs);
     portail.definirSchema(1);
-    attendreLeProgramme([] { return false; }, 800);
+    ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-accord-sombre.png"_qs);
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "J'accepte"));
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -485,18 +319,19 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
     // Le démarrage fini : les modules chargés après la première image sont branchés.
-    ASSERT_TRUE(attendreLeProgramme([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
         << q.journal().toStdString();
     AutreClient autre;
-    attendreLeProgramme([] { return false; }, 300);
+    ProgrammeReel::attendre([] { return false; }, 300);
     xdotool({u"windowactivate"_qs, u"--sync"_qs, autre.id()});
-    ASSERT_TRUE(attendreLeProgramme([&] { return fenetreActive() == autre.id(); }, 5000));
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return fenetreActive() == autre.id(); }, 5000));
     touche(u"ctrl+alt+space"_qs);
-    EXPECT_TRUE(attendreLeProgramme([&] { return fenetreActive() == principale; }, 5000)) << q.journal().toStdString();
-    EXPECT_TRUE(
-        attendreLeProgramme([&] { return q.journal().contains(u"nouvelle conversation demandée (1)"_qs); }, 5000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return fenetreActive() == principale; }, 5000))
         << q.journal().toStdString();
-    attendreLeProgramme([] { return false; }, 300);
+    EXPECT_TRUE(
+        ProgrammeReel::attendre([&] { return q.journal().contains(u"nouvelle conversation demandée (1)"_qs); }, 5000))
+        << q.journal().toStdString();
+    ProgrammeReel::attendre([] { return false; }, 300);
     EXPECT_FALSE(q.journal().contains(u"nouvelle conversation demandée (2)"_qs));
 }
 
@@ -511,7 +346,7 @@ TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
         EXPECT_FALSE(q.journal().contains(u"plantage de la session précédente"_qs));
     }
     Quorel suivant(doublure.base(), dossier);
-    EXPECT_TRUE(attendreLeProgramme([&] {
+    EXPECT_TRUE(ProgrammeReel::attendre([&] {
         return suivant.journal().contains(u"plantage de la session précédente remis"_qs);
     })) << suivant.journal().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "Plateforme/InfosApplication.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/MisesAJour.h"
+#include "tests/commun/MoteurWebDeTest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcessEnvironment>
@@ -18,15 +19,6 @@
 #include <unistd.h>
 
 namespace Tests {
-
-// Le programme lancé par un test montre des pages web (les notes) : le bac à
-// sable du moteur refuse de tourner sous root, l'écran de test n'a pas de GPU.
-inline void pourLeMoteurWeb(QProcessEnvironment& env) {
-    if (geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    if (!env.contains(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")))
-        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
-}
 
 inline void tourDeBoucle() {
     for (int i = 0; i < 4; ++i)

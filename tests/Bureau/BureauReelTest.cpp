@@ -11,7 +11,7 @@
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/RaccourciGlobal.h"
-#include "tests/Bureau/PortailDeTest.h"
+#include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>

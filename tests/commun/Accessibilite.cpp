@@ -1,4 +1,4 @@
-#include "Accessibilite.h"
+#include "tests/commun/Accessibilite.h"
 
 #include <atspi/atspi.h>
 

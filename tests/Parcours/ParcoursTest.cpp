@@ -1,0 +1,3 @@
+// Une réunion comme la vit un utilisateur, dans le vrai programme.
+
+#include "tests/commun/ProgrammeReel.h"

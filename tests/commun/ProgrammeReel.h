@@ -1,0 +1,215 @@
+#pragma once
+// Le vrai programme quorel sur l'écran de test (Xvfb et son gestionnaire de
+// fenêtres, que lance scripts/environnement-de-test.sh), contre la doublure
+// quorel-serveur-local lancée comme programme sur un port libre : piloté au
+// clavier et à la souris (xdotool), lu par le bus d'accessibilité (AT-SPI),
+// l'écran capturé dans les rendus. Une cible s'en sert par
+// quorel_programme_reel(cible) (tests/CMakeLists.txt), qui définit
+// QUOREL_PROGRAMME, QUOREL_DOUBLURE, QUOREL_CAPTURE et QUOREL_RENDUS.
+
+#include "tests/commun/Accessibilite.h"
+#include "tests/commun/MoteurWebDeTest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace ProgrammeReel {
+
+inline QString ecran() {
+    return qEnvironmentVariable("QUOREL_ECRAN_DE_TEST");
+}
+
+// L'écran de test, le bus de test et xdotool sont là.
+inline bool pret() {
+    return !ecran().isEmpty() && qEnvironmentVariable("QUOREL_BUS_DE_TEST") == u"1" &&
+           QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
+}
+
+// Tourne la boucle jusqu'à ce que la condition tienne, `delaiMs` au plus.
+inline bool attendre(const std::function<bool()>& condition, int delaiMs = 15000) {
+    QEventLoop boucle;
+    QTimer verif;
+    QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
+        if (condition())
+            boucle.quit();
+    });
+    verif.start(50);
+    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
+    if (!condition())
+        boucle.exec();
+    return condition();
+}
+
+// Laisse passer `ms` en tournant la boucle.
+inline void patienter(int ms) {
+    attendre([] { return false; }, ms);
+}
+
+// Un programme sur l'écran de test ; son code de sortie, -1 s'il n'a pas fini en 20 s.
+inline int executer(const QString& programme, const QStringList& arguments, QString* sortie = nullptr,
+                    const QProcessEnvironment& ajouts = {}) {
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_qs, ecran());
+    env.insert(ajouts);
+    p.setProcessEnvironment(env);
+    QEventLoop boucle;
+    QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &boucle, &QEventLoop::quit);
+    QTimer::singleShot(20000, &boucle, &QEventLoop::quit);
+    p.start(programme, arguments);
+    boucle.exec();
+    if (sortie)
+        *sortie = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(2000);
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+inline int xdotool(const QStringList& arguments, QString* sortie = nullptr) {
+    return executer(u"xdotool"_qs, arguments, sortie);
+}
+inline void taper(const QString& texte) {
+    xdotool({u"type"_qs, u"--delay"_qs, u"5"_qs, texte});
+}
+inline void touche(const QString& touche) {
+    xdotool({u"key"_qs, touche});
+}
+// Un clic du bouton gauche au point de l'écran donné.
+inline void cliquer(int x, int y) {
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(x), QString::number(y), u"click"_qs, u"1"_qs});
+}
+
+// Capture l'écran entier dans les rendus, une fois ce qu'on attend peint.
+inline void capturer(const QString& nom) {
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    const QString chemin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom);
+    patienter(400);
+    EXPECT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0) << nom.toStdString();
+}
+
+// La doublure du service, lancée comme programme sur un port libre, avec un compte.
+class Doublure {
+public:
+    static inline const QString email = u"zoe@example.org"_qs;
+    static inline const QString motDePasse = u"correct-cheval-42"_qs;
+
+    explicit Doublure(QStringList options = {}) {
+        processus_.setProgram(QStringLiteral(QUOREL_DOUBLURE));
+        processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs, u"--email"_qs, email, u"--mot-de-passe"_qs,
+                                            motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
+                                options);
+        QObject::connect(&processus_, &QProcess::readyReadStandardOutput,
+                         [this] { sortie_ += QString::fromUtf8(processus_.readAllStandardOutput()); });
+        processus_.start();
+        attendre([this] { return !base().isEmpty(); }, 10000);
+    }
+    ~Doublure() {
+        processus_.terminate();
+        processus_.waitForFinished(3000);
+    }
+    QString base() const {
+        const auto m = QRegularExpression(u"à l'écoute sur (\\S+)"_qs).match(sortie_);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    // Le dernier code du second facteur que la doublure a écrit.
+    QString dernierCode() const {
+        const auto tous = QRegularExpression(u"démonstration : (\\S+)"_qs).globalMatch(sortie_);
+        QString code;
+        for (auto it = tous; it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+    const QString& sortie() const { return sortie_; }
+
+private:
+    QProcess processus_;
+    QString sortie_;
+};
+
+// Un lancement du programme quorel sur l'écran de test, ses dossiers XDG dans `dossier`.
+class Quorel {
+public:
+    Quorel(const QString& base, const QTemporaryDir& dossier, QStringList arguments = {},
+           const QProcessEnvironment& ajouts = {}) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, ecran());
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+        env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_qs, u"1"_qs);
+        env.insert(u"QT_ACCESSIBILITY"_qs, u"1"_qs);
+        env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.*=true"_qs);
+        env.insert(u"QUOREL_SERVEUR"_qs, base);
+        env.remove(u"XDG_CURRENT_DESKTOP"_qs);
+        Tests::pourLeMoteurWeb(env);
+        for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+        env.insert(ajouts);
+        processus_.setProcessEnvironment(env);
+        processus_.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&processus_, &QProcess::readyRead,
+                         [this] { journal_ += QString::fromUtf8(processus_.readAll()); });
+        processus_.start(QStringLiteral(QUOREL_PROGRAMME), arguments);
+        processus_.waitForStarted(10000);
+    }
+    ~Quorel() {
+        if (processus_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(processus_.processId()), SIGTERM);
+            if (!processus_.waitForFinished(5000)) {
+                processus_.kill();
+                processus_.waitForFinished(2000);
+            }
+        }
+    }
+    long pid() const { return long(processus_.processId()); }
+    QProcess& processus() { return processus_; }
+    const QString& journal() const { return journal_; }
+
+    // La fenêtre de ce titre à l'écran (« Quorel » : la principale), passée devant.
+    QString fenetre(const QString& titre = u"^Quorel$"_qs) {
+        QString id;
+        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"--name"_qs,
+                     titre},
+                    &id) != 0)
+            return {};
+        id = id.section(u'\n', 0, 0);
+        xdotool({u"windowactivate"_qs, u"--sync"_qs, id});
+        return id;
+    }
+    bool montre(const std::string& nom, int delaiMs = 15000) {
+        return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
+    }
+    bool focalise(const std::string& nom, int delaiMs = 5000) {
+        return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
+    }
+    // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
+    void seConnecter(const QString& email = Doublure::email, const QString& motDePasse = Doublure::motDePasse) {
+        ASSERT_FALSE(fenetre().isEmpty()) << journal_.toStdString();
+        ASSERT_TRUE(montre("Adresse e-mail")) << journal_.toStdString();
+        ASSERT_TRUE(focalise("Adresse e-mail")) << Accessibilite::decrire(pid());
+        taper(email);
+        touche(u"Tab"_qs);
+        ASSERT_TRUE(focalise("Mot de passe")) << Accessibilite::decrire(pid());
+        taper(motDePasse);
+        touche(u"Return"_qs);
+    }
+
+private:
+    QProcess processus_;
+    QString journal_;
+};
+
+}  // namespace ProgrammeReel
