@@ -46,6 +46,17 @@ QString parentDe(const QString& chemin) {
     return QFileInfo(chemin).absolutePath();
 }
 
+// Crée le dossier et chacun de ses parents qui manquent, tous 0700 ; vrai
+// quand il existe à la fin.
+bool creerPrive(const QString& chemin) {
+    if (estUnVraiDossier(chemin))
+        return true;
+    const QString parent = parentDe(chemin);
+    if (parent == chemin || !creerPrive(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(chemin).constData(), 0700) == 0 || estUnVraiDossier(chemin);
+}
+
 // Les clés triées, comme l'encodeur de la sonde les écrit.
 QByteArray trie(const Json::Valeur& v) {
     return QByteArray::fromStdString(nlohmann::json::parse(v.dump()).dump());
@@ -158,7 +169,7 @@ std::unique_ptr<SondeLocale> SondeLocale::creer(const QString& racine, const QSt
                                                 const QStringList& dossiersGardes,
                                                 std::function<double()> tempsDepuisDemarrage) {
     const auto dossier = dossierSur(racine, maison, dossiersGardes);
-    if (!dossier || !QDir().mkpath(*dossier))
+    if (!dossier || !creerPrive(*dossier))
         return nullptr;
     if (!estUnVraiDossier(parentDe(*dossier)) || !estUnVraiDossier(*dossier))
         return nullptr;

@@ -23,8 +23,7 @@
 
 namespace {
 
-using APIDetail::AttenteReponse;
-using APIDetail::EtatTransfert;
+using APIDetail::ReponseEnCours;
 
 constexpr int idleMs = 60 * 1000;
 constexpr qint64 transfertEntierMs = 900 * 1000;
@@ -54,12 +53,6 @@ QString texteUtf8OuVide(const QByteArray& octets) {
     QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texte = decodeur.decode(octets);
     return decodeur.hasError() ? QString() : texte;
-}
-
-// Les erreurs de la couche réseau (connexion, délai, TLS, mandataire) : pas de
-// réponse HTTP exploitable, même si un statut est arrivé avant la coupure.
-bool erreurDeTransport(QNetworkReply::NetworkError e) {
-    return e != QNetworkReply::NoError && static_cast<int>(e) < 200;
 }
 
 }  // namespace
@@ -135,34 +128,14 @@ API::Requete API::request(const QString& chemin, const QByteArray& methode, std:
 // ---- Envoi et jugement ----
 
 QCoro::Task<API::Reponse> API::runAvecReponse(QObject* proprietaire, Requete requete) {
-    QNetworkReply* brute = requete.corps ? reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps)
-                                         : reseau_.sendCustomRequest(requete.reseau, requete.methode);
-    QPointer<QNetworkReply> reponse(brute);
-    auto etat = std::make_shared<EtatTransfert>();
-    // La réponse part à la corbeille quoi qu'il arrive.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
-    auto echeance = Plateforme::Horloge::courante().programmer(transfertEntierMs, brute, [etat, brute] {
-        etat->expire = true;
-        brute->abort();
-    });
-
-    // Attente nommée : g++ 12 détruit trop tôt certains temporaires d'un co_await.
-    AttenteReponse attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
-    co_await attente;
-    echeance.reset();
-
-    if (!reponse) {
-        (void)menage.release();
-        throw Annulation::Annulee{};
-    }
-    if (etat->annule)
-        throw Annulation::Annulee{};
-    const QVariant statutBrut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (etat->expire || erreurDeTransport(reponse->error()) || !statutBrut.isValid())
-        throw APIError::transport();
+    ReponseEnCours envoi(requete.corps ? reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps)
+                                       : reseau_.sendCustomRequest(requete.reseau, requete.methode),
+                         transfertEntierMs);
+    co_await envoi.attendre(proprietaire);
+    QNetworkReply* reponse = envoi.reponse();
 
     Reponse r;
-    r.statut = statutBrut.toInt();
+    r.statut = envoi.statut();
     r.corps = reponse->readAll();
     r.entetes = reponse->rawHeaderPairs();
     juger(r.statut, r.corps, requete);

@@ -3,10 +3,13 @@
 // annulation quand son propriétaire (ou le client) disparaît avant.
 
 #include "Core/Annulation.h"
+#include "Plateforme/Horloge.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkReply>
+
+#include <qcoro/qcorotask.h>
 
 #include <coroutine>
 #include <memory>
@@ -61,6 +64,29 @@ struct AttenteReponse {
     }
 
     void await_resume() const noexcept {}
+};
+
+// Une réponse envoyée, lue en entier : à la corbeille quoi qu'il arrive,
+// abandonnée quand le transfert dépasse `echeanceMs` sur l'horloge du programme.
+class ReponseEnCours {
+public:
+    ReponseEnCours(QNetworkReply* brute, qint64 echeanceMs);
+    ~ReponseEnCours();
+    ReponseEnCours(const ReponseEnCours&) = delete;
+    ReponseEnCours& operator=(const ReponseEnCours&) = delete;
+
+    // Attend la fin ; lève Annulation::Annulee quand la réponse ou le client
+    // a disparu, ou que le propriétaire (s'il y en a un) est parti.
+    QCoro::Task<> attendre(QObject* proprietaire);
+    // Après l'attente : le statut HTTP ; lève APIError::transport quand
+    // l'échéance est passée, que le transport a échoué ou sans statut.
+    int statut() const;
+    QNetworkReply* reponse() const { return reponse_; }
+
+private:
+    QPointer<QNetworkReply> reponse_;
+    std::shared_ptr<EtatTransfert> etat_ = std::make_shared<EtatTransfert>();
+    std::unique_ptr<Plateforme::Echeance> echeance_;
 };
 
 }  // namespace APIDetail

@@ -2,7 +2,7 @@
 
 #include "Core/Journal.h"
 
-#include <QtNetwork/QHostAddress>
+#include "Plateforme/AdresseSure.h"
 
 #ifndef QUOREL_SERVEUR_PRODUCTION
 #define QUOREL_SERVEUR_PRODUCTION "https://app.quorel.fr"
@@ -23,13 +23,6 @@ QString rognerEspacesEtTabulations(const QString& s) {
     return s.mid(debut, fin - debut);
 }
 
-bool versLaMachine(const QString& hote) {
-    if (hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress adresse(hote);
-    return !adresse.isNull() && adresse.isLoopback();
-}
-
 }  // namespace
 
 const QUrl& production() {
@@ -44,10 +37,7 @@ std::optional<QUrl> depuisEnvironnement(const QString& valeur) {
     const QUrl url(rognee, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
-    const QString schema = url.scheme().toLower();
-    if (schema == QLatin1String("https"))
-        return url;
-    if (schema == QLatin1String("http") && versLaMachine(url.host()))
+    if (Plateforme::adresseSure(url))
         return url;
     // Un mot de passe ne part jamais en clair vers une autre machine.
     qCWarning(lcSession) << "QUOREL_SERVEUR ignoré : seul https est admis hors de cette machine";

@@ -1,10 +1,11 @@
 #include "MiseAJourLogicielle.h"
 
+#include "Plateforme/AdresseSure.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
-#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -17,12 +18,6 @@ Q_LOGGING_CATEGORY(journalMisesAJour, "fr.quorel.assistant.misesajour")
 // Au-delà, ce n'est pas un flux de versions.
 constexpr qint64 tailleMaximaleDuFlux = 64 * 1024;
 
-bool boucleLocale(const QString& hote) {
-    if (hote.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress adresse(hote);
-    return !adresse.isNull() && adresse.isLoopback();
-}
 }  // namespace
 
 MiseAJourParFlux::MiseAJourParFlux(QString fluxParDefaut, QString versionInstallee, QObject* parent)
@@ -34,11 +29,7 @@ MiseAJourParFlux::MiseAJourParFlux(QString fluxParDefaut, QString versionInstall
 MiseAJourParFlux::~MiseAJourParFlux() = default;
 
 bool MiseAJourParFlux::fluxAdmis(const QUrl& adresse) {
-    if (!adresse.isValid() || adresse.host().isEmpty())
-        return false;
-    if (adresse.scheme() == u"https")
-        return true;
-    return adresse.scheme() == u"http" && boucleLocale(adresse.host());
+    return Plateforme::adresseSure(adresse);
 }
 
 int MiseAJourParFlux::comparerVersions(const QString& a, const QString& b) {

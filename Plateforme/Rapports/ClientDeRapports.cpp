@@ -1,5 +1,7 @@
 #include "Plateforme/Rapports/ClientDeRapports.h"
 
+#include "Plateforme/AdresseSure.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -13,7 +15,6 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimeZone>
 #include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -266,18 +267,6 @@ QString nouvelId() {
     return id;
 }
 
-// https, ou http sur la boucle locale seulement.
-bool adresseAcceptable(const QUrl& u) {
-    if (!u.isValid() || u.host().isEmpty())
-        return false;
-    if (u.scheme() == u"https")
-        return true;
-    if (u.scheme() != u"http")
-        return false;
-    const QHostAddress a(u.host());
-    return u.host() == u"localhost" || a.isLoopback();
-}
-
 bool ecrirePrive(const QString& chemin, const QByteArray& octets) {
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
@@ -343,7 +332,7 @@ struct ClientDeRapportsLinux::Etat {
         const QUrl adresse(reglages.adresse);
         if (reglages.adresse.isEmpty())
             return;
-        if (!adresseAcceptable(adresse)) {
+        if (!Plateforme::adresseSure(adresse)) {
             qCWarning(lcRapports) << "adresse des rapports refusée";
             return;
         }

@@ -9,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
 
@@ -105,14 +106,20 @@ TEST(SondeLocale, unCacheParUnLienVersUnDossierGardeNeDonneAucuneSonde) {
     EXPECT_TRUE(SondeLocale::dossierSur(t.path() + QStringLiteral("/cache/sonde"), t.path(), gardes));
 }
 
-TEST(SondeLocale, laCreationPoseLEtiquetteDesCachesEtUnDossierPrive) {
+TEST(SondeLocale, laCreationPoseLEtiquetteDesCachesEtDesDossiersPrives) {
     QTemporaryDir t;
-    const QString racine = t.path() + QStringLiteral("/cache/sonde");
+    const QString racine = t.path() + QStringLiteral("/cache/lecteur/sonde");
     auto s = SondeLocale::creer(racine, t.path(), {}, [] { return 100.0; });
     ASSERT_TRUE(s);
     EXPECT_TRUE(
         lire(racine + QStringLiteral("/CACHEDIR.TAG")).startsWith("Signature: 8a477f597d28d172789f06886806bc55"));
-    EXPECT_EQ(QFileInfo(racine).permissions() & 0x0077, 0);
+    // Le dossier et chacun des parents qu'il a fallu créer : à l'utilisateur seul.
+    for (const QString& d :
+         {racine, t.path() + QStringLiteral("/cache/lecteur"), t.path() + QStringLiteral("/cache")}) {
+        struct stat e {};
+        ASSERT_EQ(::stat(QFile::encodeName(d).constData(), &e), 0) << d.toStdString();
+        EXPECT_EQ(e.st_mode & 0777, 0700u) << d.toStdString();
+    }
     EXPECT_EQ(s->ecrits(), 0);
 }
 

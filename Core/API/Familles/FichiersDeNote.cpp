@@ -113,8 +113,7 @@ struct AttenteCorps {
 
 // ---- Un transfert lu à part (envoi depuis un fichier, téléchargement dans un fichier) ----
 
-using APIDetail::AttenteReponse;
-using APIDetail::EtatTransfert;
+using APIDetail::ReponseEnCours;
 
 struct Recu {
     int statut = 0;
@@ -128,11 +127,10 @@ struct Recu {
 // Annulee ou APIError::transport ; le statut n'est pas jugé ici.
 QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietaire, API::Requete requete,
                              QIODevice* envoi, QFile* sortie) {
-    QNetworkReply* brute = envoi ? reseau->sendCustomRequest(requete.reseau, requete.methode, envoi)
-                                 : reseau->sendCustomRequest(requete.reseau, requete.methode);
-    QPointer<QNetworkReply> reponse(brute);
-    auto etat = std::make_shared<EtatTransfert>();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
+    ReponseEnCours transfert(envoi ? reseau->sendCustomRequest(requete.reseau, requete.methode, envoi)
+                                   : reseau->sendCustomRequest(requete.reseau, requete.methode),
+                             transfertEntierMs);
+    QNetworkReply* brute = transfert.reponse();
     auto recu = std::make_shared<Recu>();
     if (sortie) {
         QObject::connect(brute, &QIODevice::readyRead, brute, [brute, sortie, recu] {
@@ -143,36 +141,18 @@ QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietair
             }
         });
     }
-    auto echeance = Plateforme::Horloge::courante().programmer(transfertEntierMs, brute, [etat, brute] {
-        etat->expire = true;
-        brute->abort();
-    });
-
-    AttenteReponse attente{reponse, QPointer<QObject>(proprietaire), proprietaire != nullptr, etat};
-    co_await attente;
-    echeance.reset();
-
-    if (!reponse) {
-        (void)menage.release();
-        throw Annulation::Annulee{};
-    }
-    if (etat->annule)
-        throw Annulation::Annulee{};
+    co_await transfert.attendre(proprietaire);
     if (recu->ecritureEchouee)
         throw ErreurFichier(sortie->errorString());
-    const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const auto erreur = reponse->error();
-    if (etat->expire || (erreur != QNetworkReply::NoError && static_cast<int>(erreur) < 200) || !statut.isValid())
-        throw APIError::transport();
-    recu->statut = statut.toInt();
+    recu->statut = transfert.statut();
     if (sortie) {
-        const QByteArray reste = reponse->readAll();
+        const QByteArray reste = brute->readAll();
         if (sortie->write(reste) != reste.size())
             throw ErreurFichier(sortie->errorString());
     } else {
-        recu->corps = reponse->readAll();
+        recu->corps = brute->readAll();
     }
-    recu->entetes = reponse->rawHeaderPairs();
+    recu->entetes = brute->rawHeaderPairs();
     co_return std::move(*recu);
 }
 
