@@ -145,6 +145,14 @@ protected:
     PileDeNavigation* pile = nullptr;
 };
 
+TEST_F(VuesComptesTest, leSqueletteDesComptesEstUneCarteDUnTitreEtDeTroisLignes) {
+    // Avant la réponse : le squelette, une carte (le titre, puis trois lignes pleine largeur).
+    ComptesView vue(*session);
+    const QList<BarreSquelette*> barres = vue.findChildren<BarreSquelette*>();
+    ASSERT_EQ(barres.size(), 4);
+    EXPECT_EQ(vue.findChildren<Carte*>().size(), 1);
+}
+
 TEST_F(VuesComptesTest, lesCartesSeParcourentAuClavier) {
     demontrer();
     auto* vue = ouvrirComptes();
