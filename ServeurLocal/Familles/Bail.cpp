@@ -73,6 +73,7 @@ void refuserBailPerdu(const Appel& a, const std::string& noteId) {
 }
 
 void routesBail(Routeur& r) {
+    r.magasin("bail", {"baux", "bauxDEnregistrement"});
     r.ajouter("POST", "/api/assistant/notes/{id}/bail", [](Appel& a) {
         const std::string& id = a.params[0];
         if (!a.donnees.contains("notes") || !a.donnees["notes"].contains(id))
