@@ -23,7 +23,7 @@ std::set<std::string> clesDeclarees(const std::vector<MagasinDeFamille>& magasin
     return cles;
 }
 
-std::string raison(const std::string& quoi) {
+std::string raisonDeLEchec(const std::string& quoi) {
     return quoi + " : " + std::strerror(errno);
 }
 
@@ -38,7 +38,7 @@ std::string preparerLeDossier(const std::string& dossier) {
     if (d.has_parent_path())
         std::filesystem::create_directories(d.parent_path(), e);
     if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST)
-        return raison(dossier);
+        return raisonDeLEchec(dossier);
     return {};
 }
 
@@ -84,7 +84,7 @@ std::optional<std::string> lireFichier(const std::string& chemin) {
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw std::runtime_error(raison("Magasin illisible (" + chemin + ")"));
+        throw std::runtime_error(raisonDeLEchec("Magasin illisible (" + chemin + ")"));
     }
     std::string contenu;
     char tampon[65536];
@@ -93,7 +93,7 @@ std::optional<std::string> lireFichier(const std::string& chemin) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const std::string e = raison("Magasin illisible (" + chemin + ")");
+            const std::string e = raisonDeLEchec("Magasin illisible (" + chemin + ")");
             ::close(fd);
             throw std::runtime_error(e);
         }
@@ -114,7 +114,7 @@ std::string ecrireAtomiquement(const std::string& chemin, const std::string& con
     // mkstemp crée le fichier 0600, pour l'utilisateur seul.
     const int fd = ::mkstemp(modele.data());
     if (fd < 0)
-        return raison(modele);
+        return raisonDeLEchec(modele);
     const char* octets = contenu.data();
     size_t reste = contenu.size();
     bool ok = true;
@@ -128,11 +128,11 @@ std::string ecrireAtomiquement(const std::string& chemin, const std::string& con
             reste -= static_cast<size_t>(n);
         }
     }
-    std::string erreur = ok && ::fsync(fd) == 0 ? std::string() : raison(modele);
+    std::string erreur = ok && ::fsync(fd) == 0 ? std::string() : raisonDeLEchec(modele);
     if (::close(fd) != 0 && erreur.empty())
-        erreur = raison(modele);
+        erreur = raisonDeLEchec(modele);
     if (erreur.empty() && ::rename(modele.c_str(), chemin.c_str()) != 0)
-        erreur = raison(chemin);
+        erreur = raisonDeLEchec(chemin);
     if (!erreur.empty())
         ::unlink(modele.c_str());
     return erreur;
