@@ -1,6 +1,7 @@
 #include "ServeurLocal/ServeurLocal.h"
 
 #include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/MagasinGarde.h"
 #include "ServeurLocal/ServeurHttp.h"
 
 #include <openssl/evp.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -81,6 +83,11 @@ std::string defiDe(const std::string& verificateur) {
         return {};
     }
     return base64url(empreinte, taille);
+}
+
+// Ce que la doublure retient d'un cookie de session : son empreinte, jamais sa valeur.
+std::string empreinteDeSession(const std::string& valeur) {
+    return defiDe(valeur);
 }
 
 std::string enMinusculesServeurLocal(std::string s) {
@@ -221,7 +228,7 @@ struct ServeurLocal::Etat {
     mutable std::mutex verrou;
     std::condition_variable changement;
     std::vector<Compte> comptes;
-    std::map<std::string, std::string> sessions;  // valeur du cookie -> compte
+    std::map<std::string, std::string> sessions;  // empreinte du cookie -> compte
     std::map<std::string, EnAttente> enAttente;   // cookie du second facteur -> connexion en attente
     std::map<std::string, std::string> derniersCodes;
     std::map<std::string, Sceau> sceaux;
@@ -233,6 +240,12 @@ struct ServeurLocal::Etat {
     std::function<void(const std::string&, const std::string&)> rappelCode;
     serveur::Routeur routeur;
     Json donnees = Json::object();  // le magasin des familles de routes
+    // Gardée dans un fichier : son chemin, ce qui y est écrit, les identifiants
+    // des comptes d'avant (par adresse en minuscules).
+    std::string fichier;
+    std::string ecrit;
+    std::string derniereErreur;
+    std::map<std::string, std::string> idsGardes;
 
     std::atomic<bool> arret{false};
     std::atomic<bool> ecouteFinie{false};
@@ -253,6 +266,9 @@ struct ServeurLocal::Etat {
     void departNatif(const std::string& fournisseur, const std::string& defi, httplib::Response& res);
     void echange(const httplib::Request& req, httplib::Response& res);
     void famille(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res);
+
+    // Récrit le fichier du magasin quand il a changé (sans effet sans fichier).
+    void garder();
 
     // Sous le verrou.
     const Compte* compte(const std::string& cle) const;
@@ -286,7 +302,7 @@ std::optional<std::string> ServeurLocal::Etat::session(const httplib::Request& r
         if (nom.find(cookieSession) == std::string::npos) {
             continue;
         }
-        if (auto it = sessions.find(valeur); it != sessions.end()) {
+        if (auto it = sessions.find(empreinteDeSession(valeur)); it != sessions.end()) {
             return it->second;
         }
     }
@@ -295,7 +311,7 @@ std::optional<std::string> ServeurLocal::Etat::session(const httplib::Request& r
 
 void ServeurLocal::Etat::ouvrirSession(const Compte& c, httplib::Response& res) {
     const std::string valeur = aleatoire(24) + "." + aleatoire(32);
-    sessions[valeur] = c.cle;
+    sessions[empreinteDeSession(valeur)] = c.cle;
     poserCookie(res, cookieSession, valeur, 604800);
 }
 
@@ -358,6 +374,39 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
         repondreScript(*script, recue.chemin, numero, connexion, res);
     } else {
         router(req, recue, res);
+    }
+    garder();
+}
+
+void ServeurLocal::Etat::garder() {
+    std::lock_guard verrouille(verrou);
+    if (fichier.empty()) {
+        return;
+    }
+    Json comptesGardes = Json::object();
+    for (const auto& [cle, id] : idsGardes) {
+        comptesGardes[cle] = id;
+    }
+    for (const auto& c : comptes) {
+        comptesGardes[c.cle] = c.id;
+    }
+    Json sessionsGardees = Json::object();
+    for (const auto& [empreinte, cle] : sessions) {
+        sessionsGardees[empreinte] = cle;
+    }
+    const std::string contenu =
+        serveur::documentGarde(routeur.magasins(), donnees, {{"comptes", comptesGardes}, {"sessions", sessionsGardees}})
+            .dump(1, ' ', false, Json::error_handler_t::replace);
+    if (contenu == ecrit) {
+        return;
+    }
+    const std::string erreur = serveur::ecrireAtomiquement(fichier, contenu);
+    if (erreur.empty()) {
+        ecrit = contenu;
+        derniereErreur.clear();
+    } else if (erreur != derniereErreur) {
+        derniereErreur = erreur;
+        std::cerr << "Le magasin n'a pas pu être écrit : " << erreur << std::endl;
     }
 }
 
@@ -507,7 +556,7 @@ void ServeurLocal::Etat::deconnexion(const httplib::Request& req, httplib::Respo
         std::lock_guard verrouille(verrou);
         for (const auto& [nom, valeur] : cookies(req)) {
             if (nom.find(cookieSession) != std::string::npos) {
-                sessions.erase(valeur);
+                sessions.erase(empreinteDeSession(valeur));
             }
         }
     }
@@ -591,6 +640,9 @@ void ServeurLocal::ajouterCompte(CompteDemo compte) {
     std::lock_guard verrouille(etat_->verrou);
     Etat::Compte c{std::move(compte), "usr_" + aleatoire(9), {}};
     c.cle = enMinusculesServeurLocal(c.demo.email);
+    if (const auto garde = etat_->idsGardes.find(c.cle); garde != etat_->idsGardes.end()) {
+        c.id = garde->second;
+    }
     for (auto& existant : etat_->comptes) {
         if (existant.cle == c.cle) {
             c.id = existant.id;
@@ -640,6 +692,7 @@ void ServeurLocal::arreter() {
     if (!etat_->http) {
         return;
     }
+    etat_->garder();
     etat_->arret = true;
     etat_->changement.notify_all();
     etat_->http->stop();
@@ -709,8 +762,51 @@ void ServeurLocal::capacites(std::string json) {
 }
 
 void ServeurLocal::deposer(const std::string& pointeur, const std::string& json) {
-    std::lock_guard verrouille(etat_->verrou);
-    etat_->donnees[Json::json_pointer(pointeur)] = Json::parse(json);
+    {
+        std::lock_guard verrouille(etat_->verrou);
+        etat_->donnees[Json::json_pointer(pointeur)] = Json::parse(json);
+    }
+    etat_->garder();
+}
+
+void ServeurLocal::garderDans(const std::string& chemin, bool vide) {
+    std::optional<std::string> contenu;
+    if (!vide) {
+        contenu = serveur::lireFichier(chemin);
+    }
+    Json document;
+    if (contenu) {
+        document = Json::parse(*contenu, nullptr, false);
+        if (!document.is_object()) {
+            throw std::runtime_error("Magasin illisible (" + chemin + ") : ce n'est pas un document JSON.");
+        }
+    }
+    {
+        std::lock_guard verrouille(etat_->verrou);
+        etat_->fichier = chemin;
+        etat_->ecrit.clear();
+        const Json authentification = serveur::relireDocument(etat_->routeur.magasins(), document, etat_->donnees);
+        if (const auto it = authentification.find("comptes"); it != authentification.end() && it->is_object()) {
+            for (const auto& [cle, id] : it->items()) {
+                if (id.is_string()) {
+                    etat_->idsGardes[cle] = id.get<std::string>();
+                }
+            }
+        }
+        for (auto& c : etat_->comptes) {
+            if (const auto garde = etat_->idsGardes.find(c.cle); garde != etat_->idsGardes.end()) {
+                c.id = garde->second;
+            }
+        }
+        if (const auto it = authentification.find("sessions"); it != authentification.end() && it->is_object()) {
+            for (const auto& [empreinte, cle] : it->items()) {
+                if (cle.is_string()) {
+                    etat_->sessions[empreinte] = cle.get<std::string>();
+                }
+            }
+        }
+    }
+    etat_->garder();
 }
 
 std::string ServeurLocal::lire(const std::string& pointeur) const {

@@ -71,6 +71,14 @@ public:
 
     void ajouterCompte(CompteDemo compte);
 
+    // Garde le magasin (les données de chaque famille, l'identifiant des comptes,
+    // les sessions ouvertes) dans ce fichier : relu ici, sauf `vide`, puis récrit
+    // d'un coup après chaque changement (0600, son dossier créé 0700). Un compte
+    // de la même adresse y retrouve son identifiant. Sans cet appel, rien n'est
+    // écrit nulle part. Lève std::runtime_error quand le
+    // fichier existe sans pouvoir être lu.
+    void garderDans(const std::string& chemin, bool vide = false);
+
     // Écoute déjà au retour ; port 0 : un port libre. Rend le port.
     // Lève std::runtime_error quand l'adresse est prise ou invalide.
     uint16_t demarrer(const std::string& hote = "127.0.0.1", uint16_t port = 0);

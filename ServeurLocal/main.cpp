@@ -16,12 +16,17 @@ namespace {
 constexpr const char* aide =
     "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
+    "                             [--magasin FICHIER [--vide]]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
     "  --mot-de-passe   son mot de passe (sinon QUOREL_DEMO_MOT_DE_PASSE)\n"
-    "  --nom            le nom affiché du compte\n"
+    "  --nom            le nom affiché du compte (sinon QUOREL_DEMO_NOM)\n"
     "  --deux-facteurs  le compte demande un code à la connexion\n"
+    "  --magasin FICHIER  garde tout (notes, conversations, sessions…) dans ce fichier :\n"
+    "                     relu au démarrage, récrit à chaque changement ; sans lui,\n"
+    "                     tout est oublié à l'arrêt\n"
+    "  --vide           part d'un magasin vide (le fichier de --magasin est remplacé)\n"
     "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
     "                      il choisit l'une d'elles après la connexion\n"
     "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
@@ -92,6 +97,8 @@ int main(int argc, char** argv) {
     uint16_t port = 8765;
     CompteDemo compte;
     Demonstration demo;
+    std::string magasin;
+    bool vide = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const auto valeur = [&]() -> std::optional<std::string> {
@@ -112,6 +119,10 @@ int main(int argc, char** argv) {
             demo.accordIA = true;
             continue;
         }
+        if (option == "--vide") {
+            vide = true;
+            continue;
+        }
         const auto v = valeur();
         if (!v) {
             return refuser("Option inconnue ou sans valeur : " + option);
@@ -130,6 +141,8 @@ int main(int argc, char** argv) {
             compte.motDePasse = *v;
         } else if (option == "--nom") {
             compte.nom = *v;
+        } else if (option == "--magasin") {
+            magasin = *v;
         } else if (option == "--organisation") {
             demo.organisations.push_back(*v);
         } else if (option == "--candidature") {
@@ -150,6 +163,9 @@ int main(int argc, char** argv) {
     if (compte.motDePasse.empty()) {
         compte.motDePasse = environnement("QUOREL_DEMO_MOT_DE_PASSE");
     }
+    if (compte.nom.empty()) {
+        compte.nom = environnement("QUOREL_DEMO_NOM");
+    }
     if (compte.email.empty() || compte.motDePasse.empty()) {
         return refuser(
             "Aucun compte de démonstration. Donnez son adresse et son mot de passe avec --email et "
@@ -165,6 +181,14 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     ServeurLocal serveur;
+    if (!magasin.empty()) {
+        try {
+            serveur.garderDans(magasin, vide);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\nPour repartir de rien : --vide.\n";
+            return 1;
+        }
+    }
     const bool deuxFacteurs = compte.deuxFacteurs;
     const std::string email = compte.email;
     serveur.ajouterCompte(std::move(compte));

@@ -5,7 +5,11 @@
 # puis l'application ; la doublure s'arrête avec elle.
 #   QUOREL_DEMO_SERVEUR_SEUL=1 : la doublure seule, au premier plan
 #   QUOREL_DEMO_EMAIL, QUOREL_DEMO_MOT_DE_PASSE : le compte (sinon un mot de passe tiré au sort)
+#   QUOREL_DEMO_NOM : le nom affiché du compte (Camille Martin par défaut)
 #   QUOREL_DEMO_PORT : le port (8765 par défaut)
+# La doublure garde tout (notes, conversations, session ouverte…) d'un lancement
+# à l'autre dans ${XDG_DATA_HOME:-~/.local/share}/quorel-serveur-local/magasin.json ;
+# scripts/demo.sh --vide repart de rien.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -22,16 +26,18 @@ if [ "$(id -u)" = 0 ]; then
   export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 export QUOREL_DEMO_EMAIL=${QUOREL_DEMO_EMAIL:-demo@quorel.test}
+export QUOREL_DEMO_NOM=${QUOREL_DEMO_NOM:-Camille Martin}
+magasin=${XDG_DATA_HOME:-$HOME/.local/share}/quorel-serveur-local/magasin.json
 if [ -z "${QUOREL_DEMO_MOT_DE_PASSE:-}" ]; then
   QUOREL_DEMO_MOT_DE_PASSE=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
   echo "Compte de démonstration : $QUOREL_DEMO_EMAIL, mot de passe $QUOREL_DEMO_MOT_DE_PASSE"
 fi
 export QUOREL_DEMO_MOT_DE_PASSE
 # Les options de démonstration passent telles quelles : --organisation NOM, --candidature NOM,
-# --accord-ia, --fournisseurs LISTE, --deux-facteurs (voir quorel-serveur-local --aide).
+# --accord-ia, --fournisseurs LISTE, --deux-facteurs, --vide (voir quorel-serveur-local --aide).
 if [ -n "${QUOREL_DEMO_SERVEUR_SEUL:-}" ]; then
   echo "Pour y brancher l'application : QUOREL_SERVEUR=http://127.0.0.1:$port build-app/App/quorel"
-  exec build-app/ServeurLocal/quorel-serveur-local --port "$port" "$@"
+  exec build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" "$@"
 fi
 # L'entrée de bureau de cette construction reçoit les liens « quorel: » (retours
 # du navigateur, partages) et les mène à l'application branchée sur la doublure.
@@ -42,7 +48,7 @@ sed "s|^Exec=quorel |Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/buil
 if command -v xdg-mime >/dev/null 2>&1; then
   xdg-mime default fr.quorel.assistant.desktop x-scheme-handler/quorel x-scheme-handler/quorel-partage || true
 fi
-build-app/ServeurLocal/quorel-serveur-local --port "$port" "$@" &
+build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" "$@" &
 serveur=$!
 trap 'kill "$serveur" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

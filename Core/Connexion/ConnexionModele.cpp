@@ -9,7 +9,8 @@
 
 const QString ConnexionModele::cheminCapacites = QStringLiteral("/api/assistant/capacites");
 
-ConnexionModele::ConnexionModele(Session& session, QObject* parent) : QObject(parent), session_(session) {}
+ConnexionModele::ConnexionModele(Session& session, QObject* parent)
+    : QObject(parent), session_(session), email_(session.adresseAReprendre().value_or(QString())) {}
 
 void ConnexionModele::definirEmail(const QString& v) {
     if (v == email_)

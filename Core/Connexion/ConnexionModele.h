@@ -30,6 +30,7 @@ public:
 
     // La lecture des fournisseurs appartient au modèle ; les connexions
     // appartiennent à la session et vont à leur terme même si l'écran part.
+    // L'adresse part de celle que la session laisse après une session perdue.
     explicit ConnexionModele(Session& session, QObject* parent = nullptr);
 
     const QString& email() const { return email_; }

@@ -221,6 +221,7 @@ void Session::echecDAmorcage(const Issue<>& echec) {
     arreterSondage();
     if (echec.sessionPerdue()) {
         definirErreur(sessionInvalide);
+        adresseAReprendre_ = adresseDuCompte();
         definirEtat(Etat::deconnecte());
         return;
     }
@@ -329,6 +330,7 @@ QCoro::Task<> Session::connexion(QString email, QString motDePasse) {
         definirEtat(Etat::deconnecte());
         co_return;
     }
+    adresseDeConnexion_ = email;
     if (*issue == API::Connexion::codeRequis) {
         const auto envoi = co_await essayer(api_->sendVoid(this, envoiDuCode, "POST"));
         if (!garde)
@@ -379,6 +381,8 @@ void Session::abandonnerCode() {
     delete verification_;
     ++generationCompte_;
     definirErreur(std::nullopt);
+    adresseDeConnexion_.reset();
+    adresseAReprendre_.reset();
     definirEtat(Etat::deconnecte());
 }
 
@@ -497,6 +501,16 @@ QCoro::Task<> Session::rafraichirAmorcage() {
 // ---- Déconnexion ----
 
 QCoro::Task<> Session::deconnexion() {
+    co_await seDeconnecter(std::nullopt);
+}
+
+Session::OptionTexte Session::adresseDuCompte() const {
+    if (profil_ && !profil_->email.isEmpty())
+        return profil_->email;
+    return adresseDeConnexion_;
+}
+
+QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre) {
     QPointer<Session> garde(this);
     // Toute lecture partie avant ce point sera écartée à son retour.
     ++generationCompte_;
@@ -517,6 +531,8 @@ QCoro::Task<> Session::deconnexion() {
     viderContexteEspace();
     oublierLesDepots();
     viderLesApercus();
+    adresseDeConnexion_.reset();
+    adresseAReprendre_ = std::move(adresseAReprendre);
     definirEtat(Etat::deconnecte());
 }
 
@@ -683,7 +699,7 @@ QCoro::Task<> Session::perdreLaSession() {
     QPointer<Session> garde(this);
     perteEnCours_ = true;
     arreterSondage();
-    co_await deconnexion();
+    co_await seDeconnecter(adresseDuCompte());
     if (!garde)
         co_return;
     definirErreur(sessionInvalide);
@@ -724,7 +740,7 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
         co_return;
     if (etat_.est(Etat::Genre::deconnecte)) {
         const OptionTexte message = erreur_;
-        co_await deconnexion();
+        co_await seDeconnecter(adresseAReprendre_);
         if (!garde)
             co_return;
         definirErreur(message);

@@ -186,6 +186,10 @@ public:
     const QHash<QString, int>& affichages() const { return affichages_; }
     bool mentionIA() const { return mentionIA_; }
     const OptionProfil& profil() const { return profil_; }
+    // L'adresse que l'écran de connexion reprend : celle du compte dont la
+    // session s'est perdue, quand elle est connue ; une déconnexion voulue et
+    // l'abandon du code l'oublient.
+    const OptionTexte& adresseAReprendre() const { return adresseAReprendre_; }
     const OptionFil& filEnCreation() const { return filEnCreation_; }
     const std::optional<RecetteEnAttente>& recetteADeposer() const { return recetteADeposer_; }
     const std::optional<MessageVise>& messageVise() const { return messageVise_; }
@@ -353,6 +357,10 @@ private:
     void retenirAmorcage(Boot boot);
 
     QCoro::Task<> perdreLaSession();
+    // La déconnexion, qui laisse à l'écran de connexion l'adresse donnée.
+    QCoro::Task<> seDeconnecter(OptionTexte adresseAReprendre);
+    // L'adresse du compte de la session : celle du profil, sinon celle de la connexion.
+    OptionTexte adresseDuCompte() const;
     QCoro::Task<bool> rienARendre(const Issue<>& issue);
     QCoro::Task<> perdreLOrganisation(OptionTexte phrase);
     QCoro::Task<> entrerDansLEspace();
@@ -399,6 +407,9 @@ private:
     QHash<QString, int> affichages_;
     bool mentionIA_ = true;
     OptionProfil profil_;
+    // L'adresse qui a ouvert la session, telle que tapée.
+    OptionTexte adresseDeConnexion_;
+    OptionTexte adresseAReprendre_;
     OptionFil filEnCreation_;
     std::optional<RecetteEnAttente> recetteADeposer_;
     std::optional<MessageVise> messageVise_;

@@ -145,6 +145,7 @@ void oublier(Appel& a) {
 }  // namespace
 
 void routesActions(Routeur& r) {
+    r.magasin("actions", {"actions", "memoires"});
     r.ajouter("GET", "/api/assistant/pending-actions", lire);
     r.ajouter("POST", "/api/assistant/pending-actions", decider);
     r.ajouter("PUT", "/api/assistant/pending-actions", regler);

@@ -64,6 +64,7 @@ Json servie(const Json& note) {
 }  // namespace
 
 void routesAgendaDeNote(Routeur& r) {
+    r.magasin("agendaDeNote", {"agendaDeNote"});
     r.ajouter("PUT", "/api/assistant/notes/{id}/evenement", [](Appel& a) {
         Json& notes = a.donnees["notes"];
         if (!notes.is_object() || !notes.contains(a.params[0])) {

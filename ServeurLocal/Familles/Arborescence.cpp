@@ -90,6 +90,7 @@ void supprimerAvecDescendance(Json& notes, const std::string& id) {
 }  // namespace
 
 void routesArborescence(Routeur& r) {
+    r.magasin("arborescence", {"arborescence"});
     r.ajouter("DELETE", "/api/assistant/notes/{id}", [](Appel& a) {
         preparer(a.donnees);
         if (noteDuMagasin(a, a.params[0]) == nullptr) {

@@ -23,11 +23,22 @@ std::string instantDans(int secondes) {
     return texte;
 }
 
-// Le bail vivant de la note, ou nullptr (absent ou échu).
-const Json* bailVivant(const Json& donnees, const std::string& noteId) {
-    if (!donnees.contains("baux") || !donnees["baux"].contains(noteId))
+// Le tiroir du magasin où se garde un bail de ce genre ; nullptr pour un genre
+// inconnu. Chaque genre a sa place : le bail d'enregistrement d'une note et son
+// bail d'édition ne se la disputent pas, et seul le second garde les écritures.
+const char* tiroirDuGenre(const std::string& genre) {
+    if (genre == "edition")
+        return "baux";
+    if (genre == "enregistrement")
+        return "bauxDEnregistrement";
+    return nullptr;
+}
+
+// Le bail vivant de ce genre sur la note, ou nullptr (absent ou échu).
+const Json* bailVivant(const Json& donnees, const std::string& noteId, const char* tiroir = "baux") {
+    if (!donnees.contains(tiroir) || !donnees[tiroir].contains(noteId))
         return nullptr;
-    const Json& b = donnees["baux"][noteId];
+    const Json& b = donnees[tiroir][noteId];
     if (!b.is_object())
         return nullptr;
     // Sans échéance (un bail déposé par un test), il ne tombe pas de lui-même.
@@ -62,6 +73,7 @@ void refuserBailPerdu(const Appel& a, const std::string& noteId) {
 }
 
 void routesBail(Routeur& r) {
+    r.magasin("bail", {"baux", "bauxDEnregistrement"});
     r.ajouter("POST", "/api/assistant/notes/{id}/bail", [](Appel& a) {
         const std::string& id = a.params[0];
         if (!a.donnees.contains("notes") || !a.donnees["notes"].contains(id))
@@ -71,11 +83,15 @@ void routesBail(Routeur& r) {
         if (holder == corps.end() || !holder->is_string() || holder->get<std::string>().empty())
             return a.refuser(400, "Le titulaire manque.");
         const std::string jeton = holder->get<std::string>();
-        const Json* actuel = bailVivant(a.donnees, id);
+        const std::string genre = texteOu(corps, "kind", "edition");
+        const char* tiroir = tiroirDuGenre(genre);
+        if (!tiroir)
+            return a.refuser(400, "Genre de bail inconnu.");
+        const Json* actuel = bailVivant(a.donnees, id, tiroir);
 
         if (vrai(corps, "relacher")) {
             if (actuel && actuel->value("token", std::string()) == jeton)
-                a.donnees["baux"].erase(id);
+                a.donnees[tiroir].erase(id);
             return a.ok();
         }
         const bool force = vrai(corps, "force");
@@ -83,10 +99,10 @@ void routesBail(Routeur& r) {
             return a.repondre(200, Json{{"ok", false}, {"titulaire", infoDuBail(*actuel)}});
 
         Json bail{{"token", jeton},
-                  {"kind", texteOu(corps, "kind", "edition")},
+                  {"kind", genre},
                   {"holder", texteOu(corps, "label", "un autre appareil")},
                   {"expiry", instantDans(dureeDuBail)}};
-        a.donnees["baux"][id] = bail;
+        a.donnees[tiroir][id] = bail;
         a.repondre(200, Json{{"ok", true}, {"bail", infoDuBail(bail)}});
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Le bail d'écriture des notes, tel que la doublure le garde : donnees["baux"][id]
-// = {"token", "kind", "holder" (libellé du titulaire), "expiry" (ISO 8601 UTC)}.
-// Les écritures gardées de toutes les familles s'y contrôlent.
+// Les baux des notes, tels que la doublure les garde, un par genre et par note :
+// le bail d'édition sous donnees["baux"][id], celui d'un enregistrement sous
+// donnees["bauxDEnregistrement"][id], chacun {"token", "kind", "holder"
+// (libellé du titulaire), "expiry" (ISO 8601 UTC)}. Les écritures gardées de
+// toutes les familles se contrôlent sur le bail d'édition.
 
 #include "ServeurLocal/Familles/Famille.h"
 
@@ -9,8 +11,8 @@
 
 namespace serveur {
 
-// Vrai quand l'écriture peut passer : aucun bail vivant sur la note, ou le
-// jeton de X-Quorel-Bail est celui du bail.
+// Vrai quand l'écriture peut passer : aucun bail d'édition vivant sur la note,
+// ou le jeton de X-Quorel-Bail est celui de ce bail.
 bool bailValable(const Appel& a, const std::string& noteId);
 
 // Le refus d'une écriture gardée dont l'auteur a perdu le bail (409, avec le

@@ -23,6 +23,7 @@ std::string versionDe(const Json& n) {
 }  // namespace
 
 void routesCollaboration(Routeur& r) {
+    r.magasin("collaboration", {"presences", "collab"});
     r.ajouter("POST", "/api/assistant/notes/{id}/presence", [](Appel& a) {
         const std::string& id = a.params[0];
         if (!a.donnees.contains("notes") || !a.donnees["notes"].contains(id))

@@ -134,6 +134,7 @@ Json* message(Json& c, const std::string& id) {
 }  // namespace
 
 void routesCommentaires(Routeur& r) {
+    r.magasin("commentaires", {"commentaires", "commentairesMentionnables", "commentairesPreferences"});
     r.ajouter("GET", "/api/assistant/notes/{id}/commentaires", surNote([](Appel& a, const std::string& id) {
                   const Json v = vueCommentaires(a, id);
                   // Lus sans "vu=0" : marqués lus, pour la prochaine lecture.

@@ -177,6 +177,7 @@ Json vueTransfert(Appel& a, const std::string& organisation, const std::string& 
 }  // namespace
 
 void routesCompte(Routeur& r) {
+    r.magasin("compte", {"compte"});
     r.ajouter("GET", "/api/assistant/me/profil", [](Appel& a) { a.repondre(200, profil(a)); });
 
     r.ajouter("PUT", "/api/assistant/me/profil", [](Appel& a) {

@@ -82,6 +82,7 @@ Json agendaDePage(Json& e, long long page) {
 }  // namespace
 
 void routesComptesConnectes(Routeur& r) {
+    r.magasin("comptesConnectes", {"comptesConnectes"});
     r.ajouter("GET", "/api/assistant/me/comptes", [](Appel& a) { a.repondre(200, etat(a)["vue"]); });
 
     r.ajouter("POST", "/api/assistant/me/comptes/{service}", [](Appel& a) {

@@ -282,6 +282,7 @@ void tronquer(Appel& a) {
 }  // namespace
 
 void routesConversations(Routeur& r) {
+    r.magasin("conversations", {"conversations"});
     r.ajouter("GET", "/api/assistant/conversations", liste);
     r.ajouter("GET", "/api/assistant/conversations/{id}", detail);
     r.ajouter("PATCH", "/api/assistant/conversations/{id}", renommer);

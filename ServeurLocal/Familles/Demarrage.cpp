@@ -191,6 +191,7 @@ bool listeDeTextes(const Json& v) {
 }  // namespace
 
 void routesDemarrage(Routeur& r) {
+    r.magasin("demarrage", {"demarrage", "organisations"});
     r.ajouter("GET", "/api/assistant/bootstrap", amorcage);
 
     r.ajouter("GET", "/api/auth/organization/list", [](Appel& a) {

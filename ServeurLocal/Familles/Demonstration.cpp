@@ -216,6 +216,7 @@ bool connecteursDeDemonstration(Appel& a, Json& vue) {
 }
 
 void routesDemonstration(Routeur& r) {
+    r.magasin("demonstration", {"demo", "misesAJour"});
     r.ajouter("GET", "/connexion/comptes", page("comptesConnectes", false), Acces::libre);
     r.ajouter("GET", "/connexion/serveurs", page("serveursMcp", true), Acces::libre);
     // Le flux des versions que lit le programme : {"version": "1.2.3"}.

@@ -37,6 +37,7 @@ void theme(Appel& a) {
 }  // namespace
 
 void routesDictee(Routeur& r) {
+    r.magasin("dictee", {"theme"});
     r.ajouter("POST", "/api/assistant/dictee", dictee);
     r.ajouter("PUT", "/api/assistant/me/theme", theme);
 }

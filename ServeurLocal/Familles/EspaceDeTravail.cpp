@@ -249,6 +249,7 @@ void accueil(Appel& a) {
 }  // namespace
 
 void routesEspaceDeTravail(Routeur& r) {
+    r.magasin("espaceDeTravail", {"accueil", "espaceDeTravail", "iconesQuorel"});
     r.ajouter("GET", "/api/assistant/workspace", espace);
     r.ajouter("DELETE", "/api/assistant/workspace", retirer);
     r.ajouter("GET", "/api/assistant/anonymiser", types);

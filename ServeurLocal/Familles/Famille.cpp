@@ -62,6 +62,26 @@ std::string decoderPourcent(std::string_view s) {
     return r;
 }
 
+Json MagasinDeFamille::sauver(const Json& donnees) const {
+    Json entree = Json::object();
+    for (const auto& cle : cles)
+        if (const auto it = donnees.find(cle); it != donnees.end() && !it->is_null())
+            entree[cle] = *it;
+    return entree;
+}
+
+void MagasinDeFamille::charger(Json& donnees, const Json& entree) const {
+    if (!entree.is_object())
+        return;
+    for (const auto& cle : cles)
+        if (const auto it = entree.find(cle); it != entree.end())
+            donnees[cle] = *it;
+}
+
+void Routeur::magasin(std::string famille, std::vector<std::string> cles) {
+    magasins_.push_back({std::move(famille), std::move(cles)});
+}
+
 void Routeur::ajouter(std::string methode, std::string_view motif, Traitement traitement, Acces acces) {
     routes_.push_back({std::move(methode), decouper(motif), std::move(traitement), acces});
 }

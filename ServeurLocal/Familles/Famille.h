@@ -73,6 +73,19 @@ struct Route {
     Acces acces;
 };
 
+// Le magasin d'une famille : les clés de premier niveau de `donnees` qu'elle
+// tient. Une doublure gardée dans un fichier y écrit une entrée par famille,
+// que la famille relit au démarrage suivant.
+struct MagasinDeFamille {
+    std::string famille;
+    std::vector<std::string> cles;
+
+    // L'entrée de la famille : ses clés présentes, telles quelles.
+    Json sauver(const Json& donnees) const;
+    // Remet dans `donnees` celles de ses clés que porte l'entrée.
+    void charger(Json& donnees, const Json& entree) const;
+};
+
 class Routeur {
 public:
     // `motif` : "/api/assistant/notes/{id}/bail". Entre deux motifs qui
@@ -85,8 +98,13 @@ public:
                                                                               std::string_view chemin,
                                                                               bool& cheminConnu) const;
 
+    // Les clés du magasin que tient cette famille.
+    void magasin(std::string famille, std::vector<std::string> cles);
+    const std::vector<MagasinDeFamille>& magasins() const { return magasins_; }
+
 private:
     std::vector<Route> routes_;
+    std::vector<MagasinDeFamille> magasins_;
 };
 
 // Un identifiant neuf : le préfixe suivi de caractères tirés au hasard.

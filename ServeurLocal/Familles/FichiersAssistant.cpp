@@ -145,6 +145,7 @@ void pdf(Appel& a) {
 }  // namespace
 
 void routesFichiersAssistant(Routeur& r) {
+    r.magasin("fichiersAssistant", {"fichiers"});
     r.ajouter("GET", "/api/assistant/files", listeFichiersAssistant);
     r.ajouter("DELETE", "/api/assistant/files/{id}", supprimerFichiersAssistant);
     r.ajouter("GET", "/api/assistant/files/{id}/lien", lien);

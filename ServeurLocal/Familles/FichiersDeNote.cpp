@@ -65,6 +65,7 @@ bool garder(Appel& a, const char* champ, const char* prefixe, std::string& id) {
 }  // namespace
 
 void routesFichiersDeNote(Routeur& r) {
+    r.magasin("fichiersDeNote", {"fichiersDeNote"});
     r.ajouter("POST", "/api/assistant/notes/image", [](Appel& a) {
         preparer(a.donnees);
         std::string id;

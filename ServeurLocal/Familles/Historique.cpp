@@ -77,6 +77,7 @@ Json auteur(const Appel& a) {
 }  // namespace
 
 void routesHistorique(Routeur& r) {
+    r.magasin("historique", {"historique"});
     r.ajouter("GET", "/api/assistant/notes/{id}/activite", surNoteHistorique([](Appel& a, const std::string& id) {
                   Json& h = historique(a, id);
                   const auto& evenements = h["evenements"];

@@ -328,6 +328,7 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
 }  // namespace
 
 void routesNotes(Routeur& r) {
+    r.magasin("notes", {"notes", "annexes", "notesConfirmations", "transcriptions", "valeursDePropriete"});
     // ---- Bibliothèque et lecture ----
 
     r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {

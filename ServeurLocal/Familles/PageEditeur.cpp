@@ -86,6 +86,7 @@ const char* const finDePage2 = R"HTML(
 }  // namespace
 
 void routesPageEditeur(Routeur& r) {
+    r.magasin("pageEditeur", {"pageEditeur"});
     r.ajouter("GET", "/editeur-note", [](Appel& a) {
         Json reglages = {{"muette", false}, {"collab", false}};
         if (a.donnees.contains("pageEditeur") && a.donnees["pageEditeur"].is_object()) {

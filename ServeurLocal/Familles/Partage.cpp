@@ -185,6 +185,7 @@ void refuserLien(Appel& a, const std::string& code, const std::string& message) 
 }  // namespace
 
 void routesPartage(Routeur& r) {
+    r.magasin("partage", {"partage", "partageMembres"});
     r.ajouter("GET", "/api/assistant/notes/{id}/partages",
               surNotePartage([](Appel& a, const std::string& id) { a.repondre(200, vuePartage(a, id)); }));
 

@@ -266,6 +266,7 @@ void routesDesConsignes(Routeur& r) {
 }  // namespace
 
 void routesPersonnalites(Routeur& r) {
+    r.magasin("personnalites", {"personnalites", "personnalitesOrganisation"});
     routesDesPersonnalites(r);
     routesDesConsignes(r);
 }

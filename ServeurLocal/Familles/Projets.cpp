@@ -590,6 +590,7 @@ void routesMembres(Routeur& r) {
 }  // namespace
 
 void routesProjets(Routeur& r) {
+    r.magasin("projets", {"projets", "projetsAnnuaire", "projetsContenu", "projetsReglages"});
     routesListe(r);
     routesDocuments(r);
     routesMemoire(r);

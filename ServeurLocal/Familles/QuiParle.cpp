@@ -39,6 +39,7 @@ bool noteConnue(Appel& a, const std::string& id) {
 }  // namespace
 
 void routesQuiParle(Routeur& r) {
+    r.magasin("quiParle", {"quiParle"});
     r.ajouter("GET", "/api/assistant/qui-parle/regles", [](Appel& a) { a.repondre(200, etatQuiParle(a)["regles"]); });
 
     r.ajouter("GET", "/api/assistant/me/beta", [](Appel& a) { a.repondre(200, etatQuiParle(a)["beta"]); });

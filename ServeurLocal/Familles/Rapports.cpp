@@ -510,6 +510,7 @@ Json accordServi(Appel& a) {
 }
 
 void routesRapports(Routeur& r) {
+    r.magasin("rapports", {"rapports"});
     r.ajouter("GET", "/api/assistant/signalements", lireLesMotifs);
     r.ajouter("POST", "/api/assistant/signalements", signaler);
     r.ajouter("GET", "/api/assistant/rapports-erreur", lireLeFormulaire);

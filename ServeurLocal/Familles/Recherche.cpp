@@ -323,6 +323,7 @@ void routesGlobale(Routeur& r) {
 }  // namespace
 
 void routesRecherche(Routeur& r) {
+    r.magasin("recherche", {"recherche"});
     routesDocumentsRecherche(r);
     routesGlobale(r);
 }

@@ -37,6 +37,7 @@ bool lireIndex(const std::string& texte, size_t& index) {
 }  // namespace
 
 void routesReunions(Routeur& r) {
+    r.magasin("reunions", {"reunions"});
     r.ajouter("POST", "/api/assistant/notes/reunions", [](Appel& a) {
         preparer(a.donnees);
         const Json corps = a.corps();

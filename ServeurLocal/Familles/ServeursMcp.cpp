@@ -64,6 +64,7 @@ Json* trouverServeursMcp(Appel& a, Json& e) {
 }  // namespace
 
 void routesServeursMcp(Routeur& r) {
+    r.magasin("serveursMcp", {"serveursMcp"});
     r.ajouter("GET", "/api/assistant/me/serveurs", [](Appel& a) { a.repondre(200, etatServeursMcp(a)["vue"]); });
 
     r.ajouter("POST", "/api/assistant/me/serveurs/sonde", [](Appel& a) {

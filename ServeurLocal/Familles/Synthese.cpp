@@ -149,6 +149,7 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
 }  // namespace
 
 void routesSynthese(Routeur& r) {
+    r.magasin("synthese", {"recettes"});
     // ---- Synthèse ----
 
     r.ajouter("POST", "/api/assistant/notes/{id}/synthese", [](Appel& a) {

@@ -125,6 +125,7 @@ void tour(Appel& a) {
 }  // namespace
 
 void routesTour(Routeur& r) {
+    r.magasin("tour", {"tour"});
     r.ajouter("POST", "/api/assistant/chat", tour);
 }
 

@@ -28,6 +28,8 @@ ConnexionView::ConnexionView(Session& session, QWidget* parent)
     auto* carte = new Carte(0.0, false);
     carte->contenu()->setSpacing(0);
     email_ = ChampDIdentifiant::creer(QStringLiteral("Adresse e-mail"), false, carte);
+    // L'adresse que la session reprend après une session perdue.
+    email_->setText(modele_->email());
     motDePasse_ = ChampDIdentifiant::creer(QStringLiteral("Mot de passe"), true, carte);
     carte->contenu()->addWidget(email_);
     carte->contenu()->addWidget(new Separateur(carte));

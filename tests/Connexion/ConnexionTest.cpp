@@ -9,6 +9,7 @@
 
 #include <QtCore/QUrlQuery>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -228,6 +229,81 @@ TEST_F(ConnexionTest, unFournisseurQuiConnecte) {
     attendre(std::move(tache));
     EXPECT_EQ(session->etat(), Session::Etat::pret());
     EXPECT_FALSE(modele->fournisseurEnCours());
+}
+
+// Après une session perdue, l'écran de connexion reprend l'adresse du compte :
+// celle du profil quand il a été lu, sinon celle tapée à la connexion. Après une
+// déconnexion voulue ou l'abandon du code, il repart vide ; une session gardée
+// perdue dès le démarrage ne dit aucune adresse.
+TEST_F(ConnexionTest, lAdresseRepriseApresUneSessionPerdue) {
+    const QString tapee = u"Zoe@Example.org"_qs;
+    auto seConnecter = [&](const QString& email) {
+        attendre(session->connexion(email, bonMotDePasse));
+        ASSERT_EQ(session->etat(), Session::Etat::pret());
+    };
+    auto perdreLaSession = [&] {
+        scripter("GET", "/api/assistant/projets", 401);
+        attendre(session->chargerProjets());
+        ASSERT_TRUE(Tests::attendreQue([&] { return session->etat() == Session::Etat::deconnecte(); }));
+        laisserTourner();
+        EXPECT_EQ(session->erreur(), sessionInvalide);
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> mener;
+        QString reprise;
+    };
+    const Cas cas[] = {
+        {"perdue après une connexion",
+         [&] {
+             seConnecter(tapee);
+             perdreLaSession();
+         },
+         tapee},
+        {"perdue après la lecture du profil",
+         [&] {
+             seConnecter(tapee);
+             attendre(session->chargerProfilSiBesoin());
+             ASSERT_TRUE(session->profil());
+             perdreLaSession();
+         },
+         zoe},
+        {"refusée juste après le code",
+         [&] {
+             attendre(session->connexion(yves, bonMotDePasse));
+             ASSERT_EQ(session->etat(), Session::Etat::codeDemande());
+             scripterDemarrage(401, "{}");
+             attendre(session->verifierCode(QString::fromStdString(serveur.dernierCode(emailCode))));
+             EXPECT_EQ(session->erreur(), sessionInvalide);
+         },
+         yves},
+        {"déconnexion voulue",
+         [&] {
+             seConnecter(tapee);
+             attendre(session->deconnexion());
+         },
+         {}},
+        {"code abandonné",
+         [&] {
+             attendre(session->connexion(yves, bonMotDePasse));
+             session->abandonnerCode();
+         },
+         {}},
+        {"session gardée perdue au démarrage",
+         [&] {
+             garderUneSession();
+             scripterDemarrage(401, "{}");
+             attendre(session->demarrer());
+             EXPECT_EQ(session->erreur(), sessionInvalide);
+         },
+         {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.mener();
+        ASSERT_EQ(session->etat(), Session::Etat::deconnecte());
+        EXPECT_EQ(ConnexionModele(*session).email(), c.reprise);
+    }
 }
 
 TEST(ConnexionModele, laLigneDuServeur) {

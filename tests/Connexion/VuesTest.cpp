@@ -117,6 +117,31 @@ TEST_F(VuesTest, entreeDansLeMotDePasseConnecte) {
     ASSERT_TRUE(Tests::attendreQue([&] { return session->etat().est(Genre::pret); }));
 }
 
+// Une session perdue : l'écran qui revient montre le message et l'adresse du
+// compte ; le mot de passe suffit pour rentrer.
+TEST_F(VuesTest, apresUneSessionPerdueLAdresseEstLa) {
+    connecter();
+    scripter("GET", "/api/assistant/projets", 401);
+    attendre(session->chargerProjets());
+    ASSERT_TRUE(Tests::attendreQue([&] { return session->etat() == Session::Etat::deconnecte(); }));
+    laisserTourner();
+    for (const Aspect aspect : {Aspect::sombre, Aspect::clair}) {
+        ouvrirFenetre(aspect);
+        auto* revenu = poser(new ConnexionView(*session));
+        Rendus::ecrire(fenetre.get(), u"connexion-session-perdue-"_qs + Rendus::nomAspect(aspect));
+        EXPECT_EQ(revenu->champEmail()->text(), QString::fromUtf8(email));
+    }
+    auto* vue = qobject_cast<ConnexionView*>(fenetre->layout()->itemAt(0)->widget());
+    ASSERT_TRUE(vue);
+    EXPECT_TRUE(vue->message()->isVisible());
+    EXPECT_EQ(vue->message()->texte()->text(), sessionInvalide);
+    vue->champMotDePasse()->setFocus();
+    taper(vue->champMotDePasse(), QString::fromUtf8(motDePasse));
+    EXPECT_TRUE(vue->bouton()->isEnabled());
+    touche(vue->champMotDePasse(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return session->etat().est(Genre::pret); }));
+}
+
 TEST_F(VuesTest, unMauvaisMotDePasseSAffiche) {
     auto* vue = poser(new ConnexionView(*session));
     taper(vue->champEmail(), QString::fromUtf8(email));

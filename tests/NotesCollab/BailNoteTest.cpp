@@ -2,6 +2,7 @@
 // d'édition sur une note, prise, renouvellement, refus, restitution, refus
 // d'écriture, mode collaboratif, reprise de la main et jetons de l'appareil.
 
+#include "Core/API/Familles/Bail.h"
 #include "Core/API/Familles/Notes.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
@@ -392,6 +393,36 @@ TEST_F(BailNoteTest, passerEnCollaboratifRendLeBailExclusif) {
     EXPECT_EQ(b.jeton(), persiste);
     EXPECT_EQ(b.etat(), Etat::tenu());
     b.lacher();
+}
+
+// Le bail de l'enregistrement que ce programme force toutes les 20 s, avec un
+// jeton à lui, et le bail de sa fenêtre de note, dans les deux modes : la
+// fenêtre garde la note, et ses écritures passent.
+TEST_F(BailNoteTest, lEnregistrementDuProgrammeLaisseLaNoteASaFenetre) {
+    const API::DemandeBail enregistrement{u"jeton-de-l-enregistreur"_qs, u"Linux"_qs, u"enregistrement"_qs, true,
+                                          std::nullopt};
+    for (const bool collaboratif : {false, true}) {
+        SCOPED_TRACE(collaboratif ? "collaboratif" : "exclusif");
+        ASSERT_TRUE(issueDe(api1->prendreBail(&proprietaire, u"n1"_qs, enregistrement)));
+        BailNote fenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, collaboratif);
+        QList<Etat> vus;
+        QObject::connect(&fenetre, &BailNote::etatChange, [&] { vus.append(fenetre.etat()); });
+        Tests::attendre(fenetre.tenir(u"n1"_qs, api1.get()));
+        for (int tour = 0; tour < 3; ++tour) {
+            ASSERT_TRUE(issueDe(api1->prendreBail(&proprietaire, u"n1"_qs, enregistrement)));
+            avancer(20000);
+            laisserPasser();
+        }
+        for (const Etat& e : vus)
+            EXPECT_NE(e.cas, Etat::Cas::ailleurs) << e.titulaire.toStdString();
+        EXPECT_TRUE(fenetre.peutEcrire());
+        const auto ecrite =
+            issueDe(api1->enregistrerNote(&proprietaire, u"n1"_qs, u"Bonjour"_qs, fenetre.jeton(), std::nullopt));
+        EXPECT_TRUE(ecrite) << ecrite.statut() << " " << ecrite.corps().value_or(QString()).toStdString();
+        EXPECT_EQ(magasin("/notes/n1/text"), "Bonjour");
+        fenetre.lacher();
+        serveur.deposer("/notes/n1/text", R"("")");
+    }
 }
 
 TEST_F(BailNoteTest, lesJetonsEnregistresParRole) {
