@@ -266,7 +266,7 @@ public:
     // Le texte du message passager d'une écriture du son interrompue.
     static QString texteEcritureInterrompue(const QString& erreur);
     static inline const QString kPasDeMicro = QStringLiteral(
-        "Aucun micro n'est branché sur ce Mac. Branchez un micro ou un casque, puis relancez l'enregistrement.");
+        "Aucun micro n'est branché sur cet ordinateur. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
     static constexpr qint64 kRenouvellementBailMs = 20000;
 
