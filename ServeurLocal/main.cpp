@@ -16,7 +16,7 @@ namespace {
 constexpr const char* aide =
     "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
-    "                             [--magasin FICHIER [--vide]]\n"
+    "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
@@ -27,6 +27,9 @@ constexpr const char* aide =
     "                     relu au démarrage, récrit à chaque changement ; sans lui,\n"
     "                     tout est oublié à l'arrêt\n"
     "  --vide           part d'un magasin vide (le fichier de --magasin est remplacé)\n"
+    "  --bibliotheque   un magasin vide reçoit une bibliothèque de démonstration :\n"
+    "                   dossiers, quelque 150 notes, un projet, des conversations,\n"
+    "                   des annonces\n"
     "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
     "                      il choisit l'une d'elles après la connexion\n"
     "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--accord-ia") {
             demo.accordIA = true;
+            continue;
+        }
+        if (option == "--bibliotheque") {
+            demo.bibliotheque = true;
             continue;
         }
         if (option == "--vide") {
