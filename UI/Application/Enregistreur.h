@@ -27,15 +27,22 @@ namespace Enregistrement {
 class Enregistreur;
 }
 
-// La durée enregistrée (secondes) et les niveaux du moment (0 à 1) que dessinent les ondes.
+// La durée enregistrée (secondes) et les derniers relevés des deux voies (0 à
+// 1), du plus ancien au plus récent, que dessinent les ondes.
 class JaugeEnregistrement final : public QObject {
     Q_OBJECT
 public:
+    // Un relevé : le micro et le son des autres.
+    struct Niveau {
+        float moi = 0;
+        float eux = 0;
+        bool operator==(const Niveau&) const = default;
+    };
     using QObject::QObject;
     double duree() const { return duree_; }
-    const QList<float>& niveaux() const { return niveaux_; }
+    const QList<Niveau>& niveaux() const { return niveaux_; }
     void definirDuree(double secondes);
-    void definirNiveaux(QList<float> niveaux);
+    void definirNiveaux(QList<Niveau> niveaux);
 
 signals:
     void dureeChange();
@@ -43,7 +50,7 @@ signals:
 
 private:
     double duree_ = 0;
-    QList<float> niveaux_;
+    QList<Niveau> niveaux_;
 };
 
 // Un tour de parole fini.
@@ -113,6 +120,7 @@ public:
     // nom venu d'un journal ne choisit jamais un autre fichier.
     struct Journal {
         static inline const QString prefixeAudio = QStringLiteral("quorel-reunion-");
+        // Ceux où l'enregistreur écrit (`Enregistrement::DossiersEnregistrement`) :
         // "<état>/Quorel" et "<état>/Quorel/reunions" ($XDG_STATE_HOME, sinon ~/.local/state).
         static std::optional<QString> dossier();
         static std::optional<QString> dossierAudio();
