@@ -21,6 +21,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Comptes/EcransComptes.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/Racine/AppView.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -48,7 +49,8 @@ QCoro::Task<> demarrerLaSession(QPointer<Session> session) {
 FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(FenetrePrincipale::identifiant);
     setWindowTitle(QStringLiteral("Quorel"));
-    setMinimumSize(900, 600);
+    // Étroite, elle passe à la disposition compacte.
+    setMinimumSize(AppView::largeurMin, 600);
     racine_ = new RacineView(app.session(), app.fabrique(), this);
     setCentralWidget(racine_);
     commandes_ = new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
