@@ -22,6 +22,7 @@
 #include "UI/Editeur/RailSommaire.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
+#include "UI/ValeursFocalisees.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -384,8 +385,15 @@ void PageNote::majEtat() {
     suivant_->setEnabled(r.recherche);
     precedent_->setEnabled(r.recherche);
     echap_->setEnabled(r.recherche || r.fermerPanneau);
-    // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime.
+    // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime ;
+    // les menus de la fenêtre l'apprennent.
     imprimerNote_->setEnabled(a.imprimer && bool(imprimer) && !r.pauseEtArret);
+    ValeursFocalisees::partagees().publier(this, ValeursFocalisees::Cle::pauseEnregistrement,
+                                           r.pauseEtArret ? std::function<void()>([this] {
+                                               if (basculerPause)
+                                                   basculerPause();
+                                           })
+                                                          : std::function<void()>());
     rechercherNote_->setEnabled(a.rechercher);
     assistantDeNote_->setEnabled(a.assistant);
     transcriptionDeNote_->setEnabled(a.transcription);
