@@ -9,14 +9,27 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace Plateforme {
 
 namespace {
 
-Compositeur*& installe() {
-    static Compositeur* c = nullptr;
+// Une doublure installée peut mourir avant d'être retirée : elle ne sert plus.
+QPointer<Compositeur>& installe() {
+    static QPointer<Compositeur> c;
     return c;
+}
+
+// Vrai tant qu'un compositeur est installé (même mort depuis).
+bool& avecInstalle() {
+    static bool a = false;
+    return a;
+}
+
+QPointer<CompositeurDuBureau>& bureau() {
+    static QPointer<CompositeurDuBureau> b;
+    return b;
 }
 
 xcb_connection_t* connexionX11() {
@@ -50,37 +63,30 @@ AvisDuCompositeur& Compositeur::avis() {
     return a;
 }
 
-namespace {
-// Relie le compositeur à l'avis, à la place de l'ancien.
-void relier(Compositeur* ancien, Compositeur& nouveau) {
-    if (ancien)
-        QObject::disconnect(ancien, &Compositeur::presenceChange, &Compositeur::avis(), &AvisDuCompositeur::change);
-    QObject::connect(&nouveau, &Compositeur::presenceChange, &Compositeur::avis(), &AvisDuCompositeur::change,
-                     Qt::UniqueConnection);
-}
-}  // namespace
-
 Compositeur& Compositeur::courant() {
     if (installe())
         return *installe();
     // Celui du bureau vit avec l'application ; recréé pour une suivante.
-    static QPointer<CompositeurDuBureau> bureau;
-    if (!bureau) {
-        bureau = new CompositeurDuBureau(QCoreApplication::instance());
-        relier(nullptr, *bureau);
+    if (!bureau()) {
+        bureau() = new CompositeurDuBureau(QCoreApplication::instance());
+        QObject::connect(bureau(), &Compositeur::presenceChange, &avis(), &AvisDuCompositeur::change);
     }
-    return *bureau;
+    return *bureau();
 }
 
 void Compositeur::installer(Compositeur* compositeur) {
-    Compositeur* ancien = installe();
-    const bool avant = courant().present();
-    if (!ancien)
-        ancien = &courant();
+    Compositeur* ancien = avecInstalle() ? installe().data() : bureau().data();
+    const std::optional<bool> avant = ancien ? std::optional(ancien->present()) : std::nullopt;
+    if (ancien)
+        QObject::disconnect(ancien, &Compositeur::presenceChange, &avis(), &AvisDuCompositeur::change);
     installe() = compositeur;
-    relier(ancien, courant());
-    if (courant().present() != avant)
-        emit avis().change(courant().present());
+    avecInstalle() = compositeur != nullptr;
+    Compositeur& nouveau = courant();
+    QObject::connect(&nouveau, &Compositeur::presenceChange, &avis(), &AvisDuCompositeur::change,
+                     Qt::UniqueConnection);
+    // Sans ancien en vie, la réponse d'avant est inconnue : elle s'annonce.
+    if (avant != nouveau.present())
+        emit avis().change(nouveau.present());
 }
 
 // Qt suit déjà le propriétaire de la sélection par XFixes : ses avis passent
