@@ -178,6 +178,9 @@ public:
     // Avant le premier enregistrement d'un écran ; les langues ne se chargent
     // qu'une fois par lancement.
     QCoro::Task<> preparer(Session* session);
+    // La page de la note enregistrée a enregistré ou adopté un autre titre ;
+    // sans enregistrement, rien.
+    void definirTitreNote(const QString& titre);
     void pause();
     void reprendre();
     // Arrête, dépose et ouvre la note dans la fenêtre principale ; vrai une
