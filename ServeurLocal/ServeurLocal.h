@@ -82,6 +82,10 @@ public:
     // fichier existe sans pouvoir être lu.
     void garderDans(const std::string& chemin, bool vide = false);
 
+    // Garde aussi l'audio reçu des réunions dans ce dossier, un fichier par note
+    // (NOTE.flac, ses parties bout à bout), pour qui veut l'écouter après coup.
+    void garderLAudioDans(const std::string& dossier);
+
     // Écoute déjà au retour ; port 0 : un port libre. Rend le port.
     // Lève std::runtime_error quand l'adresse est prise ou invalide.
     uint16_t demarrer(const std::string& hote = "127.0.0.1", uint16_t port = 0);

@@ -148,6 +148,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     pile_->setSpacing(0);
     placeTete_ = new QWidget(colonne_);
     placeTete_->setObjectName(QStringLiteral("haut-de-la-note"));
+    // L'en-tête, l'éditeur et la barre se nomment : on les retrouve par le bus d'accessibilité.
+    placeTete_->setAccessibleName(QStringLiteral("En-tête de la note"));
     placeTete_->setMaximumWidth(largeurDeLaTete);
     placeTete_->installEventFilter(this);
     pileTete_ = new QVBoxLayout(placeTete_);
@@ -183,6 +185,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     };
     editeur_ = new NoteEditeur(editeurModele_, services_.web, options, contenu);
     editeur_->setObjectName(QStringLiteral("panneauNotes"));
+    editeur_->setAccessibleName(QStringLiteral("Éditeur de la note"));
     pileContenu->addWidget(editeur_);
     synthese_ = new PanneauSynthese(contenu);
     synthese_->suivreLaReservation(bail_, transport_);
@@ -677,6 +680,7 @@ void PageNote::poserEntete(QWidget* entete) {
 void PageNote::poserBarreBasse(QWidget* barre) {
     remplacer(barreBasse_, barre, nullptr, 0);
     if (barre) {
+        barre->setAccessibleName(QStringLiteral("Barre d'enregistrement de la note"));
         barre->setParent(defilement_->parentWidget());
         barre->installEventFilter(this);
         barre->show();
