@@ -5,6 +5,7 @@
 #include "Commun/BoitePartage.h"
 #include "Core/Annulation.h"
 #include "Core/Issue.h"
+#include "Core/Journal.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/IntentionsMac.h"
 
@@ -175,6 +176,7 @@ void ModeleAppView::reprendreLePartage() {
     if (!repris || repris->pieces.isEmpty())
         return;
     pieces_ = repris->pieces;
+    qCInfo(lcSession) << "partage repris :" << pieces_.size() << "pièce(s)";
     emit piecesPartageesChangees();
     const auto& conversation = repris->partage.conversationId;
     allerA(conversation ? DestinationLaterale::conversation(*conversation)
