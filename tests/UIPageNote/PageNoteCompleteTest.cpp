@@ -629,13 +629,6 @@ TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
     EXPECT_EQ(lectures(), avantLeDepot + 1);
 }
 
-// Un arrêt dans une fenêtre de note, la fenêtre principale sans écran des
-// notes (comme le programme aujourd'hui) : la note reste dans sa fenêtre, la
-// ligne du traitement paraît sous la note, la note est relue quand son dépôt
-// aboutit ; fermée ensuite, la fenêtre ne la supprime pas, même vide.
-TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePas) {
-}
-
 namespace {
 
 // Où sont, dans la fenêtre, le bas de l'en-tête, l'éditeur, son corps web et le haut du dock.
@@ -705,80 +698,6 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     reserve = std::make_unique<Reserve>(fabrique.get());
     Reserve::installer(reserve.get());
     installerLaPageDesFenetres(services(&session->api()));
-    // L'enregistreur du programme est la doublure ; la note demandée à la principale
-    // se montre dans sa fenêtre, comme le programme le règle à son lancement.
-    struct Programme {
-        explicit Programme(EnregistreurDouble& e) { Enregistreur::installer(&e); }
-        ~Programme() {
-            Enregistreur::installer(nullptr);
-            IntentionsMac::definirNoteHorsDeLaPrincipale({});
-        }
-    } programme{enregistreur};
-    QStringList montrees;
-    IntentionsMac::definirNoteHorsDeLaPrincipale([&](const QString& id) {
-        montrees << id;
-        return true;
-    });
-
-    FenetreNote* f = ouvrirFenetre(IntentionsMac::nouvelleCleDeReunion());
-    int fermetures = 0;
-    QObject::connect(&f->modele(), &FenetreNoteModele::fermer, [&] { ++fermetures; });
-    PageNoteComplete* c = pageDe(f, QString());
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(f->modele().creeeIci());
-    const QString id = f->modele().note()->id;
-    const std::string chemin = "/api/assistant/notes/" + id.toStdString();
-    const auto requetes = [&](const char* methode) {
-        int n = 0;
-        for (const auto& r : requetesSur(chemin))
-            n += r.methode == methode;
-        return n;
-    };
-
-    // Douze secondes enregistrées dans la note, puis Ctrl+. dans la fenêtre.
-    enregistreur.commencer(id);
-    enregistreur.jauge().definirDuree(12);
-    const auto arret = [&] {
-        for (QAction* a : c->page()->raccourcis())
-            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Period))
-                return a;
-        return static_cast<QAction*>(nullptr);
-    };
-    ASSERT_TRUE(arret());
-    ASSERT_TRUE(Tests::attendreQue([&] { return arret()->isEnabled(); }));
-    f->activateWindow();
-    c->page()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(c->page(), Qt::Key_Period, Qt::ControlModifier);
-    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.depotEnCours(); }));
-    laisserPasser(300);
-    const int lecturesAvant = requetes("GET");
-    enregistreur.definirTraitement(u"Transcription en cours…"_qs);
-    enregistreur.terminerDepot(true);
-    // Ce que les commandes du vrai enregistreur relaient du dépôt.
-    ValeursDuDemarrage v = commandes.v;
-    v.derniereDeposee = id;
-    commandes.poser(v);
-    EXPECT_TRUE(Tests::attendreQue([&] { return requetes("GET") > lecturesAvant; }));
-    EXPECT_TRUE(Tests::attendreQue([&] { return montrees == QStringList{id}; }));
-    EXPECT_TRUE(Tests::attendreQue([&] {
-        return c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs);
-    }));
-    laisserPasser(300);
-    EXPECT_EQ(fermetures, 0);
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->vueMontree()->objectName(), u"page"_qs);
-    rendre(f, vueDe(c), u"fenetre-note-apres-arret"_qs);
-
-    // Le traitement fini, la ligne s'efface ; la fenêtre fermée, la note reste.
-    enregistreur.definirTraitement(std::nullopt);
-    EXPECT_TRUE(Tests::attendreQue(
-        [&] { return !c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
-    fenetres.clear();
-    laisserPasser(500);
-    EXPECT_EQ(requetes("DELETE"), 0);
-    EXPECT_FALSE(magasin("/notes/" + id.toStdString()).is_null());
-}
-
 
     PageNoteComplete* c = pageDe(ouvrirFenetre(u"n1"_qs), u"Bonjour"_qs);
     ASSERT_TRUE(c);
@@ -844,4 +763,87 @@ TEST_F(PageNoteCompleteVue, leTitreChangePendantLEnregistrementVaALEnregistreur)
     retitrer(u"Point d'équipe"_qs);
     EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
         << enregistreur.titreNote().toStdString();
+}
+
+// Un arrêt dans une fenêtre de note, la fenêtre principale sans écran des
+// notes (comme le programme aujourd'hui) : la note reste dans sa fenêtre, la
+// ligne du traitement paraît sous la note, la note est relue quand son dépôt
+// aboutit ; fermée ensuite, la fenêtre ne la supprime pas, même vide.
+TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePas) {
+    connecter();
+    fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
+    reserve = std::make_unique<Reserve>(fabrique.get());
+    Reserve::installer(reserve.get());
+    installerLaPageDesFenetres(services(&session->api()));
+    // L'enregistreur du programme est la doublure ; la note demandée à la principale
+    // se montre dans sa fenêtre, comme le programme le règle à son lancement.
+    struct Programme {
+        explicit Programme(EnregistreurDouble& e) { Enregistreur::installer(&e); }
+        ~Programme() {
+            Enregistreur::installer(nullptr);
+            IntentionsMac::definirNoteHorsDeLaPrincipale({});
+        }
+    } programme{enregistreur};
+    QStringList montrees;
+    IntentionsMac::definirNoteHorsDeLaPrincipale([&](const QString& id) {
+        montrees << id;
+        return true;
+    });
+
+    FenetreNote* f = ouvrirFenetre(IntentionsMac::nouvelleCleDeReunion());
+    int fermetures = 0;
+    QObject::connect(&f->modele(), &FenetreNoteModele::fermer, [&] { ++fermetures; });
+    PageNoteComplete* c = pageDe(f, QString());
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(f->modele().creeeIci());
+    const QString id = f->modele().note()->id;
+    const std::string chemin = "/api/assistant/notes/" + id.toStdString();
+    const auto requetes = [&](const char* methode) {
+        int n = 0;
+        for (const auto& r : requetesSur(chemin))
+            n += r.methode == methode;
+        return n;
+    };
+
+    // Douze secondes enregistrées dans la note, puis Ctrl+. dans la fenêtre.
+    enregistreur.commencer(id);
+    enregistreur.jauge().definirDuree(12);
+    const auto arret = [&] {
+        for (QAction* a : c->page()->raccourcis())
+            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Period))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(arret());
+    ASSERT_TRUE(Tests::attendreQue([&] { return arret()->isEnabled(); }));
+    f->activateWindow();
+    c->page()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c->page(), Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.depotEnCours(); }));
+    laisserPasser(300);
+    const int lecturesAvant = requetes("GET");
+    enregistreur.definirTraitement(u"Transcription en cours…"_qs);
+    enregistreur.terminerDepot(true);
+    // Ce que les commandes du vrai enregistreur relaient du dépôt.
+    ValeursDuDemarrage v = commandes.v;
+    v.derniereDeposee = id;
+    commandes.poser(v);
+    EXPECT_TRUE(Tests::attendreQue([&] { return requetes("GET") > lecturesAvant; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return montrees == QStringList{id}; }));
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
+    laisserPasser(300);
+    EXPECT_EQ(fermetures, 0);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->vueMontree()->objectName(), u"page"_qs);
+    rendre(f, vueDe(c), u"fenetre-note-apres-arret"_qs);
+
+    // Le traitement fini, la ligne s'efface ; la fenêtre fermée, la note reste.
+    enregistreur.definirTraitement(std::nullopt);
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return !c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
+    fenetres.clear();
+    laisserPasser(500);
+    EXPECT_EQ(requetes("DELETE"), 0);
+    EXPECT_FALSE(magasin("/notes/" + id.toStdString()).is_null());
 }
