@@ -28,6 +28,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
+#include "UI/Racine/EcransDeDestination.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
@@ -514,8 +515,9 @@ TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
         int pauses;
         int impressions;
     };
-    for (const Etat& e : {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
-                          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
+    for (const Etat& e :
+         {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
+          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
         pause->setEnabled(e.enregistre);
         valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement,
                         e.enregistre ? std::function<void()>([] {}) : std::function<void()>());
@@ -567,6 +569,20 @@ TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSa
     EXPECT_EQ(cles, (QStringList{u"n1"_qs, u"n2"_qs}));
     EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
     EXPECT_EQ(app->principale()->racine()->ecran()->objectName(), ecranAvant);
+
+    // Un écran des notes branché : la demande va à la principale, la fenêtre de la note se ferme.
+    using Cas = DestinationLaterale::Cas;
+    EcransDeDestination::brancher(Cas::notes, [](const DestinationLaterale&, Session&, QWidget* parent) {
+        auto* ecran = new QWidget(parent);
+        ecran->setObjectName(u"ecranDesNotes"_qs);
+        return ecran;
+    });
+    intentions.ouvrirDansLaPrincipale(u"n1"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    EcransDeDestination::brancher(Cas::notes, {});
+    ASSERT_TRUE(intentions.noteDansLaPrincipale());
+    EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n1"_qs);
+    EXPECT_FALSE(n1);
 }
 
 TEST_F(BancApplication, lIconeSuitLeReglageEtLHote) {
@@ -813,10 +829,13 @@ TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
         IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
     enregistreur.terminerDepot(true);
     tourDeBoucle();
-    // Déposé : la note s'ouvre dans la fenêtre principale.
-    ASSERT_TRUE(IntentionsMac::partagees().noteDansLaPrincipale());
-    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->id, u"n1"_qs);
-    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->rang, rangAvant + 1);
+    // Déposé : la note se montre ; la principale n'ayant pas d'écran des notes, dans sa fenêtre.
+    const int rangApres =
+        IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
+    EXPECT_EQ(rangApres, rangAvant);
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    EXPECT_EQ(app->fenetresDeNote().first()->cle(), u"n1"_qs);
+    EXPECT_TRUE(app->fenetresDeNote().first()->isVisible());
     EXPECT_EQ(menu(), (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                    u"—"_qs, u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"—"_qs, u"Quitter Quorel"_qs}));
     EXPECT_EQ(icone.infobulle, u"Quorel"_qs);
