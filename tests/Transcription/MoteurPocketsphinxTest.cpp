@@ -7,6 +7,7 @@
 #include "Plateforme/Son/SonPipeWire.h"
 #include "Plateforme/Transcription/MoteurPocketsphinx.h"
 #include "Plateforme/Transcription/Reechantillonneur.h"
+#include "tests/Transcription/ParoleDeSynthese.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
@@ -251,5 +252,100 @@ TEST(ParoleReelleTest, unePhraseJoueeDansLeMicroVirtuelDonneSesMotsEtLeursTemps)
         retrouves += entendus.contains(x);
     EXPECT_GE(retrouves * 2, int(dits.size())) << texte.toStdString();
 }
+
+// Une parole qui dure : ses énoncés se figent pendant qu'elle dure, à chaque
+// pause entre deux phrases, et au bout de `kEnonceMaxS` sans pause ; une
+// phrase plus courte sans pause reste un seul énoncé.
+struct CasEnonces {
+    const char* nom;
+    QString texte;
+    double premiereFinMax;  // le premier définitif finit avant, depuis le début de la parole
+    bool unSeul;            // un seul définitif, à la fin
+};
+
+void PrintTo(const CasEnonces& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class EnoncesDUneParole : public ::testing::TestWithParam<CasEnonces> {};
+
+TEST_P(EnoncesDUneParole, SeFigentAuFilDeLaParole) {
+    const auto& c = GetParam();
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    // Une demi-seconde de silence, la parole, une seconde de silence.
+    std::vector<float> voie(8000, 0.0f);
+    const auto dite = Tests::parole(c.texte, 16000);
+    ASSERT_FALSE(dite.empty());
+    voie.insert(voie.end(), dite.begin(), dite.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    std::size_t premier = voie.size(), dernier = 0;
+    for (std::size_t i = 0; i < voie.size(); ++i)
+        if (std::abs(voie[i]) > 0.01f) {
+            premier = std::min(premier, i);
+            dernier = i;
+        }
+    ASSERT_LT(premier, dernier);
+    const double debutParole = double(premier) / 16000, finParole = double(dernier) / 16000;
+
+    MoteurPocketsphinx moteur;
+    TranscriptionLive t(QStringLiteral("en-US"), moteur);
+    std::mutex m;
+    std::vector<TranscriptionLive::Resultat> definitifs;
+    Tests::attendre(t.demarrer(
+        [&](const TranscriptionLive::Resultat& r) {
+            std::lock_guard verrou(m);
+            if (r.final)
+                definitifs.push_back(r);
+        },
+        {}));
+    auto pompe = t.pompe();
+    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
+        pompe->pousser(voie.data() + i, 1600);
+    Tests::attendre(t.terminer());
+
+    std::lock_guard verrou(m);
+    ASSERT_FALSE(definitifs.empty());
+    EXPECT_LE(definitifs.front().fin - debutParole, c.premiereFinMax) << definitifs.front().texte.toStdString();
+    if (c.unSeul) {
+        EXPECT_EQ(definitifs.size(), 1u) << definitifs[1].texte.toStdString();
+    } else {
+        // figé avant la fin de la parole, et la suite aussi rendue
+        EXPECT_LT(definitifs.front().fin, finParole - 1.0);
+        EXPECT_GT(definitifs.back().fin, finParole - 1.0);
+    }
+    if (c.unSeul)
+        return;
+    // Couper ne perd pas les mots : la moitié au moins reste reconnue.
+    QString texte;
+    for (const auto& r : definitifs)
+        texte += r.texte;
+    const auto dits = mots(c.texte), entendus = mots(texte);
+    int retrouves = 0;
+    for (const auto& x : dits)
+        retrouves += entendus.contains(x);
+    EXPECT_GE(retrouves * 2, int(dits.size())) << texte.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, EnoncesDUneParole,
+    ::testing::Values(
+        // Des phrases : la pause d'un lecteur entre elles ferme l'énoncé.
+        CasEnonces{"phrases",
+                   QStringLiteral("We will go to the park today. After lunch we will walk along the river and look "
+                                  "at the boats. In the evening we will cook dinner together and talk about the week."),
+                   4.0, false},
+        // Plus longue que la borne, sans pause : figée à la borne.
+        CasEnonces{"sans pause au-delà de la borne",
+                   QStringLiteral("the weather today is very good and we will go to the park in the afternoon and "
+                                  "after lunch we will walk along the river and look at the boats and in the evening "
+                                  "we will cook dinner together and talk about the week"),
+                   MoteurPocketsphinx::kEnonceMaxS + 0.5, false},
+        // Plus courte que la borne, sans pause : un seul énoncé.
+        CasEnonces{"sans pause en deçà de la borne",
+                   QStringLiteral("the weather today is very good and we will go to the park in the afternoon"),
+                   MoteurPocketsphinx::kEnonceMaxS, true}));
 
 }  // namespace
