@@ -566,10 +566,12 @@ TEST_P(DisqueAuDemarrage, LeDemarrageEchoueEnFrancaisSansRienLaisser) {
     const auto& c = GetParam();
     const QString audio = *J::dossierAudio();
     Tests::PetitDisque disque(audio, 64 * 1024, c.lectureSeule);
-    if (!disque.monte())
+    if (!disque.monte()) {
         GTEST_SKIP() << disque.raison().toStdString();
-    if (!c.lectureSeule)
+    }
+    if (!c.lectureSeule) {
         ASSERT_TRUE(disque.remplir(0));
+    }
     serveur.oublierRequetes();
     Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
     traiter();
@@ -597,8 +599,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcrit) {
     const QString audio = *J::dossierAudio();
     Tests::PetitDisque disque(audio, 256 * 1024);
-    if (!disque.monte())
+    if (!disque.monte()) {
         GTEST_SKIP() << disque.raison().toStdString();
+    }
     ASSERT_TRUE(disque.remplir(8 * 1024));
     Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
     traiter();
