@@ -201,9 +201,10 @@ QCoro::Task<bool> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* 
                                           services_.suivreLaTranscription);
 }
 
-QString Enregistreur::texteEcritureInterrompue(const QString& cause) {
+QString Enregistreur::texteEcritureInterrompue(const QString& cause, bool rienEcrit) {
     return QStringLiteral("L'enregistrement s'est arrêté : ") + cause +
-           QStringLiteral(". Ce qui a été enregistré jusque-là est gardé et déposé dans la note.");
+           (rienEcrit ? QStringLiteral(". Rien n'a pu être enregistré.")
+                      : QStringLiteral(". Ce qui a été enregistré jusque-là est gardé et déposé dans la note."));
 }
 
 // Sur le fil principal : le son ne s'écrit plus. L'enregistrement s'arrête
@@ -219,9 +220,10 @@ void Enregistreur::ecritureInterrompue(int generation, const QString& cause) {
 void Enregistreur::signalerLInterruption(const QString& cause) {
     if (std::exchange(interruptionSignalee_, true))
         return;
-    const QString texte = texteEcritureInterrompue(cause);
-    Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement arrêté : le son ne s'écrit plus (") +
-                                           cause + u')');
+    // L'écrivain n'écrit plus rien : son compte est arrêté.
+    const QString texte = texteEcritureInterrompue(cause, ecrivain_ && ecrivain_->echantillonsEcrits() == 0);
+    Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement arrêté : le son ne s'écrit plus (") + cause +
+                                           u')');
     publier(erreur_, std::optional<QString>(texte), &Enregistreur::erreurChange);
     Toasts::Message message;
     message.texte = texte;
@@ -523,7 +525,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
     const QString note = *noteId_;
     QPointer<Session> session = session_;
     if (parole_->tours().empty() && !fichierAudio_) {
-        // Un disque plein dès la première trame : sa raison reste.
+        // Un son qui n'a pas pu s'écrire du tout : sa raison reste.
         if (!interruptionSignalee_)
             publier(erreur_, std::optional<QString>(texteVide()), &Enregistreur::erreurChange);
         if (ecrivain_)

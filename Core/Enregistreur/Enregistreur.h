@@ -264,8 +264,9 @@ public:
     // `erreur`. Sans transcription en direct, le son va dans un fichier FLAC.
     QCoro::Task<> demarrer(QString note, QString titre, Session* session, bool reunionRattachee, bool reunionAVisio);
     // Le texte d'une écriture du son interrompue (`cause` : celle de
-    // l'écrivain), montré en message passager et laissé dans `erreur`.
-    static QString texteEcritureInterrompue(const QString& cause);
+    // l'écrivain), montré en message passager et laissé dans `erreur` ;
+    // `rienEcrit` quand pas une trame n'a pu s'écrire.
+    static QString texteEcritureInterrompue(const QString& cause, bool rienEcrit = false);
     static inline const QString kPasDeMicro = QStringLiteral(
         "Aucun micro n'est branché sur ce Mac. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");

@@ -653,3 +653,44 @@ TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcri
     EXPECT_TRUE(J::orphelins().empty());
     EXPECT_FALSE(QFile::exists(chemin));
 }
+
+// Le disque se remplit entre l'en-tête du fichier et sa première trame (un
+// bruit, qui ne se comprime pas) : rien à déposer, et l'erreur le dit au lieu
+// de parler d'une absence de parole.
+TEST_F(ArretDepot, UnDisquePleinAvantLaPremiereTrameNeDeposeRienEtLeDit) {
+    const QString audio = *J::dossierAudio();
+    Tests::PetitDisque disque(audio, 64 * 1024);
+    if (!disque.monte()) {
+        GTEST_SKIP() << disque.raison().toStdString();
+    }
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    const QString chemin = *J::orphelins().at(0).audio;
+    ASSERT_TRUE(disque.remplir(0));
+    serveur.oublierRequetes();
+    std::uint64_t graine = 1;
+    voix.resize(2 * 48000);
+    for (auto& x : voix) {
+        graine = graine * 6364136223846793005ull + 1442695040888963407ull;
+        x = 0.9f * (float(double(graine >> 11) / double(1ull << 53)) * 2 - 1);
+    }
+    for (int i = 0; i < 30 && !enregistreur->erreur(); ++i)
+        avancer(100);
+    const QString texte =
+        QStringLiteral("L'enregistrement s'est arrêté : le disque est plein. Rien n'a pu être enregistré.");
+    EXPECT_EQ(enregistreur->erreur(), texte);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, texte);
+
+    for (int i = 0; i < 400 && (enregistreur->noteId() || enregistreur->depotEnCours()); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(500);
+        traiter();
+    }
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_EQ(enregistreur->erreur(), texte);
+    EXPECT_TRUE(sur(kReunion, "POST").empty());
+    EXPECT_FALSE(QFile::exists(chemin));
+    EXPECT_TRUE(J::orphelins().empty());
+}
