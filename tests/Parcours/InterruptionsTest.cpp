@@ -119,7 +119,7 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
     ASSERT_TRUE(lu.ouvert);
     const double perdues = enregistre - lu.secondes();
     std::cout << "tué après " << enregistre << " s d'enregistrement : " << lu.secondes() << " s dans le fichier, "
-              << perdues << " s perdues" << std::endl;
+              << perdues << " s perdues (" << journal.toStdString() << ")" << std::endl;
     RecordProperty("secondesPerdues", std::to_string(perdues));
     EXPECT_LE(std::abs(perdues), 1.0);
 
