@@ -227,6 +227,11 @@ void EnregistreurDouble::commencer(const QString& noteId, const QString& titre) 
     emit noteIdChange();
 }
 
+void EnregistreurDouble::definirTitreNote(const QString& titre) {
+    if (noteId_ && titre != titreNote_)
+        definirTitre(titre);
+}
+
 void EnregistreurDouble::definirTitre(const QString& titre) {
     titreNote_ = titre;
     emit titreNoteChange();

@@ -191,6 +191,9 @@ public:
     // Dépose un journal laissé derrière dans sa note ; vrai quand tout est
     // déposé (le journal est alors effacé). Un échec se dit lui-même.
     virtual QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
+    // Le titre de la note enregistrée, tel que sa page l'a enregistré ou adopté ;
+    // sans enregistrement, rien.
+    virtual void definirTitreNote(const QString&) {}
     // Les gestes du dock ; sans enregistreur, ils ne font rien.
     virtual void pause() {}
     virtual void reprendre() {}
@@ -267,6 +270,7 @@ public:
     std::optional<QString> microChoisi() const override { return microChoisi_; }
     // La pause et la reprise suivent les règles de l'enregistreur (rien sans
     // note, pendant un dépôt ou après un échec) ; chaque geste est noté.
+    void definirTitreNote(const QString& titre) override;
     void pause() override;
     void reprendre() override;
     // Après un échec, redépose la note gardée ; sinon rien.

@@ -31,6 +31,7 @@ public:
     QList<Micro> micros() const override;
     std::optional<QString> microChoisi() const override { return reel_.microChoisi(); }
     Enregistrement::Enregistreur* reel() override { return &reel_; }
+    void definirTitreNote(const QString& titre) override { reel_.definirTitreNote(titre); }
     void pause() override { reel_.pause(); }
     void reprendre() override { reel_.reprendre(); }
     void reessayerDepot() override { reel_.reessayerDepot(); }

@@ -187,3 +187,25 @@ TEST_F(DockSurLeSon, laDureeLesNiveauxEtLaParoleDuVraiEnregistreurAtteignentLesE
     EXPECT_EQ(branche.parole().tours().size(), qsizetype(enregistreur->parole().tours().size()));
     EXPECT_EQ(branche.parole().enCours().size(), qsizetype(enregistreur->parole().enCours().size()));
 }
+
+TEST_F(DockEtEnregistreur, LeTitreQueLaPageEnregistreVaAuVraiEnregistreur) {
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    EnregistreurBranche branche(*enregistreur);
+    ModeleEnregistreur modele;
+    modele.brancher(branche);
+    // Sans enregistrement, un titre donné ne se garde pas.
+    branche.definirTitreNote(QStringLiteral("Ailleurs"));
+    traiter();
+    EXPECT_EQ(branche.titreNote(), QString());
+
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QString(), nullptr, true, false));
+    traiter();
+    ASSERT_EQ(modele.valeurs().noteId, QStringLiteral("n1"));
+    EXPECT_EQ(modele.valeurs().titreNote, QString());
+    branche.definirTitreNote(QStringLiteral("Point d'équipe"));
+    traiter();
+    EXPECT_EQ(enregistreur->titreNote(), QStringLiteral("Point d'équipe"));
+    EXPECT_EQ(modele.valeurs().titreNote, QStringLiteral("Point d'équipe"));
+    Tests::attendre(enregistreur->captation().arreter());
+}

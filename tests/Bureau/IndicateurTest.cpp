@@ -4,6 +4,7 @@
 
 #include "Banc.h"
 
+#include "Plateforme/Bureau/Compositeur.h"
 #include "Plateforme/Bureau/PanneauFlottant.h"
 #include "UI/Application/BulleDuDirect.h"
 #include "UI/Application/FenetrePrincipale.h"
@@ -423,13 +424,15 @@ TEST_F(BancIndicateur, unePastilleQuiGranditContreLeBordDroitYReste) {
 
 TEST_F(BancIndicateur, sansCompositeurLesPanneauxSeDecoupentALaFormeMontree) {
     struct Cas {
-        std::optional<bool> compositeur;
+        bool compositeur;
         bool decoupe;
     };
     ReglageIndicateur::partage().definir(false);
     enregistreur.commencer(u"n1"_qs);
+    Plateforme::CompositeurEnMemoire compositeur;
+    Plateforme::Compositeur::installer(&compositeur);
     for (const Cas c : {Cas{true, false}, Cas{false, true}}) {
-        Plateforme::PanneauFlottant::imposerCompositeur(c.compositeur);
+        compositeur.definir(c.compositeur);
         ReglageIndicateur::partage().definir(true);
         tourDeBoucle();
         ASSERT_TRUE(montree());
@@ -460,7 +463,7 @@ TEST_F(BancIndicateur, sansCompositeurLesPanneauxSeDecoupentALaFormeMontree) {
         tourDeBoucle();
         ASSERT_FALSE(montree());
     }
-    Plateforme::PanneauFlottant::imposerCompositeur(std::nullopt);
+    Plateforme::Compositeur::installer(nullptr);
 }
 
 TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
