@@ -126,7 +126,8 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
     Quorel q(base(), dossier);
     entrer(q);
     ASSERT_TRUE(q.montre("Déposer")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Un enregistrement a été interrompu")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Un enregistrement a été interrompu"))
+        << Accessibilite::decrire(q.pid());
     capturer(u"interruption-apres-"_qs + QString::number(apresMs) + u"ms-clair.png"_qs);
     serveur.oublierRequetes();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Déposer"));
