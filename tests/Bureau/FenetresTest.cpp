@@ -757,6 +757,12 @@ TEST_F(BancPrincipaleX11, sousX11LaPremiereTailleTientDansLEcranEtSeRetrecitEnCo
         EXPECT_EQ(principale->width(), c.largeur);
         EXPECT_EQ(vue->barreLaterale() != nullptr, c.reguliere);
         EXPECT_EQ(vue->onglets().size(), c.reguliere ? 0 : 5);
+        if (c.largeur == AppView::largeurMin)
+            for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+                Theme::imposerAspect(principale, a);
+                tourDeBoucle();
+                Rendus::ecrire(principale, "principale-etroite-" + Rendus::nomAspect(a));
+            }
     }
 }
 
