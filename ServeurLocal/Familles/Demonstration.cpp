@@ -354,6 +354,8 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     deposer("/serveursMcp/vue", serveursDeDemonstration().dump());
     if (!d.versionPubliee.empty())
         deposer("/misesAJour", Json{{"version", d.versionPubliee}}.dump());
+    if (d.bibliotheque)
+        remplirBibliotheque(email);
 
     if (d.organisations.empty() && d.candidatures.empty())
         return;  // un espace à lui au premier démarrage

@@ -184,6 +184,7 @@ QuorelApp::~QuorelApp() {
     if (FenetrePrincipale::ouvrir)
         FenetrePrincipale::ouvrir = nullptr;
     IntentionsMac::definirMontrer({});
+    IntentionsMac::definirNoteHorsDeLaPrincipale({});
     // Une tentative encore en file ne lit plus cette application.
     RelanceAuCalme::definirBureau({});
     for (FenetreDeNote* f : fenetresDeNote())
@@ -218,6 +219,14 @@ void QuorelApp::lancer() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     FenetrePrincipale::ouvrir = [this](const QString& scene, const QString& valeur) { ouvrir(scene, valeur); };
     IntentionsMac::definirMontrer([] { return FenetrePrincipale::montrer(); });
+    // Sans écran des notes dans la principale, une note qu'on lui demande (après
+    // un arrêt, depuis un encart…) se montre dans sa fenêtre de note, qui reste.
+    IntentionsMac::definirNoteHorsDeLaPrincipale([this](const QString& id) {
+        if (!EcransDeDestination::provisoires().contains(DestinationLaterale::Cas::notes))
+            return false;
+        ouvrir(QStringLiteral("note"), id);
+        return true;
+    });
     RelanceAuCalme::definirBureau({
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         [this] { return masquee_; },
