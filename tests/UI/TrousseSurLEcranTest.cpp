@@ -89,6 +89,18 @@ bool noir(const QColor& c) {
     return std::max({c.red(), c.green(), c.blue()}) < 40;
 }
 
+// Une fenêtre sans cadre au fond du thème.
+class FenetreAuFond final : public QWidget {
+public:
+    FenetreAuFond() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+    }
+};
+
 // Un menu d'une entrée, au libellé vide.
 VoletDeMenu* menuDUnChoix(QWidget* parent) {
     return MenuQuorel::creer(
@@ -136,7 +148,7 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
         bool abrege;
     };
     for (const Cas c : {Cas{460, true}, Cas{760, false}}) {
-        QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+        FenetreAuFond fenetre;
         auto* pile = new QVBoxLayout(&fenetre);
         pile->setContentsMargins(0, 0, 0, 0);
         PiedDeTranscription::Entrees e;
