@@ -7,46 +7,20 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QVBoxLayout>
 
 namespace MenuDeNote {
 
 QWidget* ouvrir(ActionsDeNote& actions, QWidget* vue, QPoint point) {
-    QWidget* fenetre = Surgissants::creer(vue, QStringLiteral("Plus d'actions"));
-    fenetre->setAttribute(Qt::WA_DeleteOnClose);
-    auto* pile = new QVBoxLayout(fenetre);
-    pile->setContentsMargins(0, 0, 0, 0);
-    QPointer<QWidget> moi(fenetre);
-    // L'entrée choisie part une fois le menu fermé.
-    const VoletDeMenu::Fermer fermer = [moi](std::function<void()> puis) {
-        if (moi)
-            moi->close();
-        if (puis)
-            QTimer::singleShot(0, qApp, std::move(puis));
-    };
     PanneauDeMenu::Options options;
     options.largeur = 320;
     options.hauteurMax = 640;
-    options.fermer = [moi] {
-        if (moi)
-            moi->close();
-    };
-    auto* panneau = new PanneauDeMenu(MenuQuorel::envelopper(actions.elementsDActions(), fermer), options, fenetre);
-    panneau->setAccessibleName(fenetre->accessibleName());
-    pile->addWidget(panneau);
-    fenetre->adjustSize();
-    // Son coin au point, dans l'écran du point.
-    Surgissants::Pose pose;
-    pose.ancre = QRect(point, QSize(0, 0));
-    pose.alignement = Surgissants::Alignement::debut;
-    pose.marges = Surgissants::margesDe(panneau);
-    Surgissants::poser(fenetre, pose);
-    fenetre->show();
-    panneau->setFocus(Qt::PopupFocusReason);
-    return fenetre;
+    // L'entrée choisie part une fois le menu fermé.
+    return Surgissants::menuAuPoint(vue, QStringLiteral("Plus d'actions"), point, options,
+                                    [&actions](const Surgissants::Fermer& fermer) {
+                                        return MenuQuorel::envelopper(actions.elementsDActions(), fermer);
+                                    });
 }
 
 QString filtreDe(const std::optional<ExportNote::TypeDeFichier>& type) {

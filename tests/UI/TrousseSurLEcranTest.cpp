@@ -9,6 +9,7 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Theme.h"
+#include "tests/UI/Rendus.h"
 #include "tests/commun/Accessibilite.h"
 
 #include <QtCore/QElapsedTimer>
@@ -77,9 +78,39 @@ QStringList titresDe(const QWidget* fenetre) {
     return r;
 }
 
+// Ce que montre l'écran dans ce rectangle, écrit dans les rendus.
+void saisirLEcran(const QRect& r, const QString& nom) {
+    const QPixmap image = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    EXPECT_TRUE(image.save(Rendus::dossier() + u'/' + nom + u".png"_qs)) << nom.toStdString();
+}
+
 // Un point de l'écran est-il noir (la transparence sans compositeur) ?
 bool noir(const QColor& c) {
     return std::max({c.red(), c.green(), c.blue()}) < 40;
+}
+
+// Une fenêtre sans cadre au fond du thème.
+class FenetreAuFond final : public QWidget {
+public:
+    FenetreAuFond() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+    }
+};
+
+// Un menu d'une entrée, au libellé vide.
+VoletDeMenu* menuDUnChoix(QWidget* parent) {
+    return MenuQuorel::creer(
+        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
+        [] {
+            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
+            e.action = [] {};
+            return ElementsMenu{e};
+        },
+        parent);
 }
 
 class SurLEcran : public ::testing::Test {
@@ -117,7 +148,7 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
         bool abrege;
     };
     for (const Cas c : {Cas{460, true}, Cas{760, false}}) {
-        QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+        FenetreAuFond fenetre;
         auto* pile = new QVBoxLayout(&fenetre);
         pile->setContentsMargins(0, 0, 0, 0);
         PiedDeTranscription::Entrees e;
@@ -148,6 +179,11 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
             << c.largeur;
         EXPECT_GE(rl.width(), PiedDeTranscription::kLangueMin);
         EXPECT_LT(rs.right(), rl.left());
+        for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&fenetre, a);
+            Rendus::saisir(&fenetre, u"pied-%1-%2.png"_qs.arg(c.largeur).arg(Rendus::nomAspect(a)));
+        }
+        Theme::imposerAspect(&fenetre, Aspect::clair);
 
         // Un clic au milieu de chaque libellé ouvre son menu à lui, dans la zone de l'écran.
         struct Clic {
@@ -163,6 +199,10 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
             const QRect menu = k.volet->volet()->frameGeometry();
             EXPECT_TRUE(zone().contains(menu)) << k.titre.toStdString();
             EXPECT_LE(menu.bottom(), globalDe(k.volet).top()) << "au-dessus du libellé";
+            if (k.volet == source) {
+                QTest::qWait(50);  // le temps d'une image du menu ouvert
+                saisirLEcran(menu.united(fenetre.frameGeometry()), u"pied-menu-source-%1"_qs.arg(c.largeur));
+            }
             k.volet->fermer();
             QApplication::processEvents();
         }
@@ -176,14 +216,7 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
     Theme::imposerAspect(&fenetre, Aspect::clair);
     fenetre.setAutoFillBackground(true);
     fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 900, 640);
-    auto* volet = MenuQuorel::creer(
-        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
-        [] {
-            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
-            e.action = [] {};
-            return ElementsMenu{e};
-        },
-        &fenetre);
+    auto* volet = menuDUnChoix(&fenetre);
     volet->move(40, 40);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
@@ -209,11 +242,13 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(feuille));
     EXPECT_EQ(feuille->surface(), feuille->rect());
     EXPECT_TRUE(attendre([&] { return sonde(feuille, &pourquoi); })) << "feuille : " << pourquoi;
+    saisirLEcran(feuille->frameGeometry().adjusted(-30, -30, 30, 30), u"feuille-sans-compositeur"_qs);
     feuille->close();
 
     volet->ouvrir();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(volet->volet()));
     EXPECT_TRUE(attendre([&] { return sonde(volet->volet(), &pourquoi); })) << "menu : " << pourquoi;
+    saisirLEcran(volet->volet()->frameGeometry().adjusted(-30, -30, 30, 30), u"menu-sans-compositeur"_qs);
     volet->fermer();
 }
 
@@ -222,14 +257,7 @@ TEST_F(SurLEcran, lArriveeEtLeDepartDuCompositeurRedessinentFeuillesEtMenus) {
     Plateforme::Compositeur::installer(&compositeur);
     QWidget fenetre;
     fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 900, 640);
-    auto* volet = MenuQuorel::creer(
-        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
-        [] {
-            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
-            e.action = [] {};
-            return ElementsMenu{e};
-        },
-        &fenetre);
+    auto* volet = menuDUnChoix(&fenetre);
     volet->move(400, 40);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
