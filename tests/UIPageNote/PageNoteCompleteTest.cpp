@@ -720,6 +720,10 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
         const QColor voulu = Theme::couleur(&Palette::fond, web);
         EXPECT_TRUE(Tests::attendreQue([&] { return procheDe(fondDeLaPage(c), voulu); }, 5000))
             << fondDeLaPage(c).name().toStdString() << " au lieu de " << voulu.name().toStdString();
+        // La page elle-même suit : son texte et son invite dans les couleurs de l'aspect.
+        const QString classe = mode == ModeChoisi::sombre ? u"sombre"_qs : u"clair"_qs;
+        EXPECT_TRUE(Tests::attendreQue(
+            [&] { return evaluer(vueDe(c), u"document.body.className"_qs).toString() == classe; }, 5000));
         if (mode == ModeChoisi::sombre) {
             verifierLaPlaceDeLEditeur(c, "changement d'aspect");
             rendre(f, vueDe(c), u"fenetre-note-editeur-sombre"_qs);
