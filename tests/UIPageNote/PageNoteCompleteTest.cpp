@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
@@ -731,10 +732,15 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     }
     Tests::attendre(session->choisirMode(ModeChoisi::automatique));
 
-    // L'en-tête grandit (le bandeau du verrou) : l'éditeur lui laisse la place.
+    // L'en-tête grandit (la réunion rattachée montre sa carte) : l'éditeur lui laisse la place.
     const int avant = mesurer(c).basTete;
-    c->page()->bail()->ceder(u"MacBook de Zoé"_qs);
-    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant; }, 3000));
+    NoteDetail rattachee = c->page()->modele()->detail();
+    rattachee.evenement = Json::decoder<VueEvenementDeNote>(QByteArray(
+        R"({"source":"agenda","id":"e1","titre":"Revue produit hebdomadaire","debut":"2026-12-17T09:30:00Z",)"
+        R"("lieu":"Salle Hélène Boucher","participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]})"));
+    c->page()->modele()->poserDetail(rattachee);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->tete()->pieceNommee(u"pieceCarte"_qs) != nullptr; }, 3000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 40; }, 3000));
     verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
 
     f->resize(820, 560);
