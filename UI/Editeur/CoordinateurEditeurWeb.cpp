@@ -70,12 +70,20 @@ CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject*
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
     vueEditeur_->heberger(vue->widget());
     brancherLaVue();
-    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : la page le reçoit sans attendre une autre pose.
+    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : le fond de la vue et la page le reçoivent sans
+    // attendre une autre pose.
     QPointer<CoordinateurEditeurWeb> moi(this);
     Theme::suivreAspect(vueEditeur_, [moi] {
         if (moi)
             moi->suivreLApparence();
     });
+    poserLeFond();
+}
+
+void CoordinateurEditeurWeb::poserLeFond() {
+    // Le fond de page de la palette sous la page : pas de blanc du moteur là où la page ne peint rien.
+    if (vue_)
+        vue_->poserFond(Theme::couleur(&Palette::fond, vueEditeur_));
 }
 
 CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const EntreesEditeurNoteWeb& e) const {
@@ -83,6 +91,7 @@ CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const Entr
 }
 
 void CoordinateurEditeurWeb::suivreLApparence() {
+    poserLeFond();
     if (!e_)
         return;
     const Apparence apparence = apparenceDe(*e_);

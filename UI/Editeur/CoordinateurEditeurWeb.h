@@ -93,8 +93,9 @@ private:
     };
 
     Apparence apparenceDe(const EntreesEditeurNoteWeb& e) const;
-    // L'aspect de la vue a pu changer : la page reçoit le nouveau.
+    // L'aspect de la vue a pu changer : son fond et la page reçoivent le nouveau.
     void suivreLApparence();
+    void poserLeFond();
     void poserLaNote(bool apparenceChangee);
     void poserEnPartie();
     void envoyerLesCommentaires(bool force);

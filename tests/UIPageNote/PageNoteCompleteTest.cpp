@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
@@ -721,6 +722,10 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
         const QColor voulu = Theme::couleur(&Palette::fond, web);
         EXPECT_TRUE(Tests::attendreQue([&] { return procheDe(fondDeLaPage(c), voulu); }, 5000))
             << fondDeLaPage(c).name().toStdString() << " au lieu de " << voulu.name().toStdString();
+        // La page elle-même suit : son texte et son invite dans les couleurs de l'aspect.
+        const QString classe = mode == ModeChoisi::sombre ? u"sombre"_qs : u"clair"_qs;
+        EXPECT_TRUE(Tests::attendreQue(
+            [&] { return evaluer(vueDe(c), u"document.body.className"_qs).toString() == classe; }, 5000));
         if (mode == ModeChoisi::sombre) {
             verifierLaPlaceDeLEditeur(c, "changement d'aspect");
             rendre(f, vueDe(c), u"fenetre-note-editeur-sombre"_qs);
@@ -728,10 +733,15 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     }
     Tests::attendre(session->choisirMode(ModeChoisi::automatique));
 
-    // L'en-tête grandit (le bandeau du verrou) : l'éditeur lui laisse la place.
+    // L'en-tête grandit (la réunion rattachée montre sa carte) : l'éditeur lui laisse la place.
     const int avant = mesurer(c).basTete;
-    c->page()->bail()->ceder(u"MacBook de Zoé"_qs);
-    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant; }, 3000));
+    NoteDetail rattachee = c->page()->modele()->detail();
+    rattachee.evenement = Json::decoder<VueEvenementDeNote>(QByteArray(
+        R"({"source":"agenda","id":"e1","titre":"Revue produit hebdomadaire","debut":"2026-12-17T09:30:00Z",)"
+        R"("lieu":"Salle Hélène Boucher","participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]})"));
+    c->page()->modele()->poserDetail(rattachee);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->tete()->pieceNommee(u"pieceCarte"_qs) != nullptr; }, 3000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 40; }, 3000));
     verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
 
     f->resize(820, 560);
