@@ -89,9 +89,12 @@ int main(int argc, char** argv) {
         nommer();
         if (Plateforme::RelaisAdresses::transmettre(demande.adresse))
             return 0;
-        // Un partage sans instance pour le relever : l'application se lance et le relève.
+        // Un partage sans instance pour le relever : l'application se lance et le
+        // relève, ou, sans écran, il attend le prochain lancement.
         if (!Entree::lancerSansRelais(demande.adresse))
             return 1;
+        if (!Entree::sePeutLancer())
+            return 0;
     }
     if (demande.genre == Entree::Demande::Genre::partager) {
         QCoreApplication partage(argc, argv);

@@ -6,7 +6,15 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QSet>
 #include <QtCore/QUuid>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -71,6 +79,153 @@ bool ecrireJson(const QString& nom, const T& valeur) {
     return ecrire(nom, octets);
 }
 
+// La boîte entière (partage en attente, suivants) sous un verrou exclusif : un
+// dépôt qui l'écrit, une reprise qui la vide. Les dépôts en cours tiennent,
+// partagé, celui des dépôts.
+const QString fichierVerrou = QStringLiteral("partage/verrou");
+const QString fichierDepots = QStringLiteral("partage/depots");
+
+// Un verrou flock sur un fichier de la boîte ; le descripteur, -1 sans verrou.
+int poserVerrou(const QDir& racine, const QString& nom, int operation) {
+    const int fd = ::open(QFile::encodeName(racine.filePath(nom)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    int r;
+    do
+        r = ::flock(fd, operation);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+class Verrou {
+public:
+    Verrou(const QDir& racine, const QString& nom, int operation) : fd_(poserVerrou(racine, nom, operation)) {}
+    ~Verrou() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Verrou(const Verrou&) = delete;
+    Verrou& operator=(const Verrou&) = delete;
+    bool tenu() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::optional<PartageEnAttente> lirePartage(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        return Json::decoder<PartageEnAttente>(fichier.readAll());
+    } catch (const Json::ErreurDecodage&) {
+        return std::nullopt;
+    }
+}
+
+bool sePrend(const QString& chemin) {
+    const auto partage = lirePartage(chemin);
+    return partage && !partage->pieces.isEmpty();
+}
+
+// Les suivants, dans l'ordre de leur dépôt (chemins relatifs à la racine).
+QStringList suivants(const QDir& racine) {
+    QStringList chemins;
+    for (const QString& nom : QDir(racine.filePath(BoitePartage::dossierSuivants))
+                                  .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        chemins.append(BoitePartage::dossierSuivants + u'/' + nom);
+    return chemins;
+}
+
+// Sous le verrou de la boîte : tant que rien ne se prend en tête, le premier
+// suivant y monte.
+void avancer(const QDir& racine) {
+    const QString attente = racine.filePath(BoitePartage::fichierAttente);
+    for (const QString& relatif : suivants(racine)) {
+        if (sePrend(attente))
+            return;
+        QFile::remove(attente);
+        QFile::rename(racine.filePath(relatif), attente);
+    }
+}
+
+// Sous le verrou de la boîte : en tête quand rien n'y attend qui se prenne,
+// sinon après le dernier suivant.
+bool publier(const QDir& racine, const PartageEnAttente& partage) {
+    const Verrou verrou(racine, fichierVerrou, LOCK_EX);
+    if (!verrou.tenu())
+        return false;
+    avancer(racine);
+    if (!sePrend(racine.filePath(BoitePartage::fichierAttente)))
+        return ecrireJson(BoitePartage::fichierAttente, partage);
+    if (!preparer(racine.filePath(BoitePartage::dossierSuivants)))
+        return false;
+    const QStringList deja = suivants(racine);
+    const qint64 rang = deja.isEmpty() ? 1 : QFileInfo(deja.last()).baseName().toLongLong() + 1;
+    return ecrireJson(BoitePartage::dossierSuivants + QStringLiteral("/%1.json").arg(rang, 10, 10, QLatin1Char('0')),
+                      partage);
+}
+
+// Sous le verrou de la boîte, sans dépôt en cours : les copies qu'aucun partage
+// en attente ne nomme (celles d'un dépôt interrompu, d'un partage remplacé)
+// s'en vont, comme les réclamations d'une reprise interrompue.
+void balayer(const QDir& racine) {
+    const Verrou aucunDepot(racine, fichierDepots, LOCK_EX | LOCK_NB);
+    if (!aucunDepot.tenu())
+        return;
+    QSet<QString> nommees;
+    for (const QString& relatif : QStringList{BoitePartage::fichierAttente} + suivants(racine))
+        if (const auto partage = lirePartage(racine.filePath(relatif)))
+            for (const PiecePartagee& piece : partage->pieces)
+                nommees.insert(piece.fichier);
+    const QDir pieces(racine.filePath(BoitePartage::dossierPieces));
+    for (const QString& nom : pieces.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!nommees.contains(nom))
+            QFile::remove(pieces.filePath(nom));
+    const QDir partage(racine.filePath(QStringLiteral("partage")));
+    for (const QString& nom : partage.entryList({QStringLiteral("attente.*.prise")}, QDir::Files | QDir::Hidden))
+        QFile::remove(partage.filePath(nom));
+}
+
+enum class Lecture { entiere, tropGrande, echec };
+
+// Lit la source par blocs jusqu'au bout, jamais plus de `tailleMaximale` octets.
+Lecture lireParBlocs(QIODevice& source, const std::function<bool(const char*, qint64)>& recevoir) {
+    char bloc[1 << 16];
+    qint64 total = 0;
+    for (;;) {
+        const qint64 lus = source.read(bloc, sizeof bloc);
+        if (lus < 0)
+            return Lecture::echec;
+        if (lus == 0)
+            return source.atEnd() ? Lecture::entiere : Lecture::echec;
+        total += lus;
+        if (total > BoitePartage::tailleMaximale)
+            return Lecture::tropGrande;
+        if (!recevoir(bloc, lus))
+            return Lecture::echec;
+    }
+}
+
+// Les octets d'une pièce, lus par blocs ; aucun quand elle ne se lit pas ou dépasse la limite.
+std::optional<QByteArray> lirePiece(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > BoitePartage::tailleMaximale)
+        return std::nullopt;
+    QByteArray octets;
+    octets.reserve(fichier.size());
+    if (lireParBlocs(fichier, [&octets](const char* d, qint64 n) {
+            octets.append(d, n);
+            return true;
+        }) != Lecture::entiere)
+        return std::nullopt;
+    return octets;
+}
+
 }  // namespace
 
 CouleursPartage CouleursPartage::clairParDefaut() {
@@ -106,14 +261,7 @@ std::optional<PartageEnAttente> lireAttente() {
     const auto r = racine();
     if (!r)
         return std::nullopt;
-    QFile fichier(QDir(*r).filePath(fichierAttente));
-    if (!fichier.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        return Json::decoder<PartageEnAttente>(fichier.readAll());
-    } catch (const Json::ErreurDecodage&) {
-        return std::nullopt;
-    }
+    return lirePartage(QDir(*r).filePath(fichierAttente));
 }
 
 std::optional<QString> cheminDePiece(const QString& fichier) {
@@ -131,8 +279,20 @@ void viderAttente() {
     if (!r)
         return;
     const QDir dossier(*r);
+    const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
     QFile::remove(dossier.filePath(fichierAttente));
+    QDir(dossier.filePath(dossierSuivants)).removeRecursively();
     QDir(dossier.filePath(dossierPieces)).removeRecursively();
+}
+
+DepotEnCours::DepotEnCours() {
+    if (const auto r = racine())
+        descripteur_ = poserVerrou(QDir(*r), fichierDepots, LOCK_SH);
+}
+
+DepotEnCours::~DepotEnCours() {
+    if (descripteur_ >= 0)
+        ::close(descripteur_);
 }
 
 std::optional<PartageRepris> reprendre() {
@@ -140,62 +300,63 @@ std::optional<PartageRepris> reprendre() {
     if (!r)
         return std::nullopt;
     const QDir dossier(*r);
-    const QString attente = dossier.filePath(fichierAttente);
-    const QString reclame = dossier.filePath(QStringLiteral("partage/attente.") +
-                                             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".prise"));
-    // Le renommage est atomique : un seul preneur a le partage.
-    if (!QFile::rename(attente, reclame))
+    if (!QFileInfo(dossier.filePath(QStringLiteral("partage"))).isDir())
         return std::nullopt;
-    QFile fichier(reclame);
-    std::optional<PartageEnAttente> partage;
-    if (fichier.open(QIODevice::ReadOnly)) {
-        try {
-            partage = Json::decoder<PartageEnAttente>(fichier.readAll());
-        } catch (const Json::ErreurDecodage&) {
-        }
-        fichier.close();
-    }
-    if (!partage || partage->pieces.isEmpty()) {
-        // Un partage qu'on ne prend pas reste à sa place, à moins qu'un autre l'ait remplacé.
-        if (!QFile::exists(attente))
-            QFile::rename(reclame, attente);
-        else
-            QFile::remove(reclame);
+    const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
+    if (!verrou.tenu())
         return std::nullopt;
+    avancer(dossier);
+    const auto premier = lirePartage(dossier.filePath(fichierAttente));
+    // Un partage qu'on ne prend pas reste à sa place.
+    if (!premier || premier->pieces.isEmpty())
+        return std::nullopt;
+    PartageRepris repris{*premier, {}};
+    QStringList pris{fichierAttente};
+    for (const QString& relatif : suivants(dossier)) {
+        const auto suivant = lirePartage(dossier.filePath(relatif));
+        if (!suivant || suivant->conversationId != premier->conversationId)
+            continue;
+        repris.partage.pieces += suivant->pieces;
+        pris.append(relatif);
     }
-    PartageRepris repris{*partage, {}};
-    for (const PiecePartagee& piece : partage->pieces) {
+    for (const PiecePartagee& piece : repris.partage.pieces) {
         const auto chemin = cheminDePiece(piece.fichier);
         if (!chemin)
             continue;
-        QFile octets(*chemin);
-        if (!octets.open(QIODevice::ReadOnly))
+        auto octets = lirePiece(*chemin);
+        if (!octets)
             continue;
         PieceJointe jointe;
         jointe.nom = piece.nom;
         jointe.type = piece.type;
-        jointe.donnees = octets.readAll();
+        jointe.donnees = std::move(*octets);
         repris.pieces.append(std::move(jointe));
-        octets.close();
     }
-    // Seules les pièces de ce partage s'en vont : celles d'un partage qu'on
-    // dépose en ce moment (son attente.json pas encore écrit) restent.
-    for (const PiecePartagee& piece : partage->pieces)
+    for (const PiecePartagee& piece : repris.partage.pieces)
         if (const auto chemin = cheminDePiece(piece.fichier))
             QFile::remove(*chemin);
-    QFile::remove(reclame);
-    // Le dossier des pièces ne part que vide.
-    QDir(dossier.filePath(QStringLiteral("partage"))).rmdir(QStringLiteral("pieces"));
+    for (const QString& relatif : pris)
+        QFile::remove(dossier.filePath(relatif));
+    avancer(dossier);
+    balayer(dossier);
+    // Les dossiers des pièces et des suivants ne partent que vides.
+    QDir partage(dossier.filePath(QStringLiteral("partage")));
+    partage.rmdir(QStringLiteral("pieces"));
+    partage.rmdir(QStringLiteral("suivants"));
     return repris;
 }
 
-int deposer(const QStringList& fichiers, std::optional<QString> conversationId) {
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId, QStringList* tropGrands) {
     const auto r = racine();
     if (!r)
         return 0;
     const QDir dossier(*r);
     const QString pieces = dossier.filePath(dossierPieces);
     if (!preparer(dossier.filePath(QStringLiteral("partage"))) || !preparer(pieces))
+        return 0;
+    // Les copies ne sont à aucun partage tant qu'il n'est pas écrit : la reprise les laisse.
+    const DepotEnCours enCours;
+    if (!enCours.tenu())
         return 0;
     PartageEnAttente partage;
     partage.conversationId = std::move(conversationId);
@@ -204,6 +365,11 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId) 
         const QFileInfo info(chemin);
         if (!info.isFile() || !info.isReadable())
             continue;
+        if (info.size() > tailleMaximale) {
+            if (tropGrands)
+                tropGrands->append(chemin);
+            continue;
+        }
         QFile source(info.absoluteFilePath());
         if (!source.open(QIODevice::ReadOnly))
             continue;
@@ -214,20 +380,14 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId) 
         if (!copie.open(QIODevice::WriteOnly))
             continue;
         copie.setPermissions(fichierPrive);
-        bool copiee = true;
-        while (!source.atEnd()) {
-            const QByteArray bloc = source.read(1 << 16);
-            if (bloc.isEmpty() && source.error() != QFileDevice::NoError) {
-                copiee = false;
-                break;
-            }
-            if (copie.write(bloc) != bloc.size()) {
-                copiee = false;
-                break;
-            }
-        }
-        if (!copiee) {
+        // Le fichier a pu grandir depuis sa mesure : la limite tient pendant la copie aussi.
+        const Lecture lecture = lireParBlocs(source, [&copie](const char* octets, qint64 n) {
+            return copie.write(octets, n) == n;
+        });
+        if (lecture != Lecture::entiere) {
             copie.cancelWriting();
+            if (lecture == Lecture::tropGrande && tropGrands)
+                tropGrands->append(chemin);
             continue;
         }
         if (!copie.commit())
@@ -236,8 +396,11 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId) 
     }
     if (partage.pieces.isEmpty())
         return 0;
-    if (!ecrireJson(fichierAttente, partage))
+    if (!publier(dossier, partage)) {
+        for (const PiecePartagee& piece : partage.pieces)
+            QFile::remove(QDir(pieces).filePath(piece.fichier));
         return 0;
+    }
     return int(partage.pieces.size());
 }
 

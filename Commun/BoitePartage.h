@@ -5,6 +5,8 @@
 // premières discussions et les couleurs du thème.
 //
 //   partage/attente.json   un PartageEnAttente (écrit par l'extension)
+//   partage/suivants/      les partages déposés pendant que le premier attendait,
+//                          dans l'ordre ("0000000001.json"…), de la même forme
 //   partage/pieces/        un fichier par pièce (écrit par l'extension)
 //   discussions.json       une liste d'ApercuDiscussion (écrite par l'application)
 //   couleurs.json          un CouleursDesDeuxVersants (écrit par l'application)
@@ -72,6 +74,7 @@ QUOREL_JSON_EXTERNE(CouleursDesDeuxVersants)
 namespace BoitePartage {
 
 inline const QString fichierAttente = QStringLiteral("partage/attente.json");
+inline const QString dossierSuivants = QStringLiteral("partage/suivants");
 inline const QString dossierPieces = QStringLiteral("partage/pieces");
 inline const QString fichierDiscussions = QStringLiteral("discussions.json");
 inline const QString fichierCouleurs = QStringLiteral("couleurs.json");
@@ -89,25 +92,51 @@ std::optional<PartageEnAttente> lireAttente();
 // L'emplacement d'une pièce, toujours dans "partage/pieces" : un nom qui
 // n'est pas un seul segment ("/", ".", "..") n'en donne aucun.
 std::optional<QString> cheminDePiece(const QString& fichier);
-// Retire le partage en attente et ses pièces ; ne signale rien.
+// Retire les partages en attente (le premier et ses suivants) et leurs pièces ; ne signale rien.
 void viderAttente();
 
-// La reprise d'un partage par l'écran qui le prend : le partage est d'abord
-// réclamé (renommé), si bien qu'un nouveau partage déposé pendant la reprise
-// n'est ni lu à moitié ni effacé ; chaque pièce lisible devient une pièce
-// jointe, dans l'ordre, les illisibles sont sautées ; puis la boîte est vidée
-// de ce partage. Rien quand aucun partage n'attend ou qu'il se lit mal.
+// La limite des envois du service : un fichier plus grand ne se partage pas
+// (exactement cette taille passe).
+inline constexpr qint64 tailleMaximale = 104'857'600;
+
+// La reprise d'un partage par l'écran qui le prend, sous le verrou de la
+// boîte (un dépôt qui arrive pendant ce temps attend) : le partage en attente,
+// puis chacun de ses suivants vers la même discussion, dans l'ordre ; chaque
+// pièce lisible d'au plus `tailleMaximale` octets devient une pièce jointe,
+// lue par blocs, les autres sont sautées ; ces partages et leurs pièces
+// quittent la boîte, le suivant d'une autre discussion prend la place du
+// premier, et, sans dépôt en cours, les copies qu'aucun partage en attente ne
+// nomme s'en vont. Rien quand aucun partage n'attend ou qu'il se lit mal.
 struct PartageRepris {
-    PartageEnAttente partage;
+    PartageEnAttente partage;  // celui en attente, ses pièces suivies de celles des suivants pris
     QList<PieceJointe> pieces;
 };
 std::optional<PartageRepris> reprendre();
 
+// Un dépôt en cours : tant qu'il vit, la reprise ne retire aucune copie
+// qu'aucun partage ne nomme encore (celles qu'il est en train de faire). Le
+// système le rend quand le processus meurt.
+class DepotEnCours {
+public:
+    DepotEnCours();
+    ~DepotEnCours();
+    DepotEnCours(const DepotEnCours&) = delete;
+    DepotEnCours& operator=(const DepotEnCours&) = delete;
+    bool tenu() const { return descripteur_ >= 0; }
+
+private:
+    int descripteur_ = -1;
+};
+
 // Ce que dépose `quorel --partager` à la place de l'extension : une copie de
-// chaque fichier dans "partage/pieces" (sous un nom à nous), puis le partage
-// en attente, écrit d'un coup. Rend le nombre de pièces déposées ; 0 : rien
-// n'a été déposé (aucun fichier lisible, ou pas de boîte).
-int deposer(const QStringList& fichiers, std::optional<QString> conversationId = std::nullopt);
+// chaque fichier dans "partage/pieces" (sous un nom à nous), puis le partage,
+// écrit d'un coup : en attente quand rien n'attend, sinon à la suite de ceux
+// qui attendent (jamais à leur place). Un fichier de plus de `tailleMaximale`
+// octets est refusé avant toute copie et nommé dans `tropGrands`. Rend le
+// nombre de pièces déposées ; 0 : rien n'a été déposé (aucun fichier lisible,
+// ou pas de boîte).
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId = std::nullopt,
+            QStringList* tropGrands = nullptr);
 
 // Remplacent le fichier entier, d'un coup, lisible du seul utilisateur ;
 // faux quand rien n'a pu s'écrire (sans racine compris).

@@ -5,6 +5,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -82,7 +83,51 @@ private:
     std::function<void(QPalette&, const QWidget*)> remplir_;
 };
 
+// Suit l'aspect d'une vue : le signal de l'apparence, la propriété de sa
+// fenêtre, retrouvée chaque fois que la vue se montre ou change de parent.
+class SuiviAspect final : public QObject {
+public:
+    SuiviAspect(QWidget* vue, std::function<void()> change) : QObject(vue), vue_(vue), change_(std::move(change)) {
+        connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, [this] { change_(); });
+        vue->installEventFilter(this);
+        suivreLaFenetre();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == vue_ && (e->type() == QEvent::Show || e->type() == QEvent::ParentChange)) {
+            if (suivreLaFenetre())
+                change_();
+        } else if (objet == fenetre_ && e->type() == QEvent::DynamicPropertyChange &&
+                   static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == proprieteAspect) {
+            change_();
+        }
+        return false;
+    }
+
+private:
+    // Vrai quand la fenêtre a changé.
+    bool suivreLaFenetre() {
+        QWidget* fenetre = vue_->window();
+        if (fenetre == fenetre_)
+            return false;
+        if (fenetre_)
+            fenetre_->removeEventFilter(this);
+        fenetre_ = fenetre;
+        if (fenetre != vue_)
+            fenetre->installEventFilter(this);
+        return true;
+    }
+    QWidget* vue_;
+    QPointer<QWidget> fenetre_;
+    std::function<void()> change_;
+};
+
 }  // namespace
+
+void Theme::suivreAspect(QWidget* vue, std::function<void()> change) {
+    new SuiviAspect(vue, std::move(change));
+}
 
 void Theme::suivrePalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir) {
     new SuiviPalette(vue, std::move(remplir));

@@ -116,6 +116,11 @@ QCoro::Task<> Enregistreur::preparer(Session* session) {
         co_await chargerLangues();
 }
 
+void Enregistreur::definirTitreNote(const QString& titre) {
+    if (noteId_)
+        publier(titreNote_, titre, &Enregistreur::titreNoteChange);
+}
+
 void Enregistreur::pause() {
     if (!noteId_ || enPause_ || depotEnCours_ || depotEnEchec_)
         return;

@@ -178,6 +178,9 @@ public:
     // Avant le premier enregistrement d'un écran ; les langues ne se chargent
     // qu'une fois par lancement.
     QCoro::Task<> preparer(Session* session);
+    // La page de la note enregistrée a enregistré ou adopté un autre titre ;
+    // sans enregistrement, rien.
+    void definirTitreNote(const QString& titre);
     void pause();
     void reprendre();
     // Arrête, dépose et ouvre la note dans la fenêtre principale ; vrai une
@@ -266,7 +269,7 @@ public:
     // Le texte du message passager d'une écriture du son interrompue.
     static QString texteEcritureInterrompue(const QString& erreur);
     static inline const QString kPasDeMicro = QStringLiteral(
-        "Aucun micro n'est branché sur ce Mac. Branchez un micro ou un casque, puis relancez l'enregistrement.");
+        "Aucun micro n'est branché sur cet ordinateur. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
     static constexpr qint64 kRenouvellementBailMs = 20000;
 

@@ -231,7 +231,19 @@ QString nomDuSignal(int s) {
     }
 }
 
-// Le rapport écrit au plantage, relu comme un événement.
+// La forme des identifiants que ce programme écrit (`nouvelId`) : 32 chiffres
+// hexadécimaux minuscules. Un autre texte, lu d'un rapport, ne nomme rien.
+bool idDuProgramme(const QString& id) {
+    if (id.size() != 32)
+        return false;
+    for (const QChar c : id)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
+// Le rapport écrit au plantage, relu comme un événement ; aucun quand son
+// identifiant n'a pas la forme du programme.
 std::optional<EvenementRapporte> lireRapport(const QByteArray& octets) {
     const QJsonDocument doc = QJsonDocument::fromJson(octets);
     if (!doc.isObject())
@@ -255,7 +267,7 @@ std::optional<EvenementRapporte> lireRapport(const QByteArray& octets) {
     } else {
         e.exceptions.append({nomDuSignal(signal), QString::fromUtf8(::strsignal(signal)), QStringLiteral("signal")});
     }
-    if (e.id.isEmpty())
+    if (!idDuProgramme(e.id))
         return std::nullopt;
     return e;
 }
@@ -339,7 +351,7 @@ struct ClientDeRapportsLinux::Etat {
         if (!reseau)
             reseau = std::make_unique<QNetworkAccessManager>();
         const QDir d(dossier);
-        for (const QString& nom : d.entryList({QStringLiteral("envoi-*.json")}, QDir::Files, QDir::Name)) {
+        for (const QString& nom : d.entryList({QStringLiteral("envoi-*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
             QFile f(d.filePath(nom));
             if (!f.open(QIODevice::ReadOnly))
                 continue;
@@ -393,6 +405,9 @@ void ClientDeRapportsLinux::demarrer(ReglagesDeRapports reglages) {
         rapport.close();
         if (evenement && etat_->reglages.filtreEvenement)
             evenement = etat_->reglages.filtreEvenement(std::move(*evenement));
+        // L'identifiant entre dans un nom de fichier : le filtre ne l'a pas changé de forme.
+        if (evenement && !idDuProgramme(evenement->id))
+            evenement.reset();
         if (evenement)
             ecrirePrive(etat_->dossier + QStringLiteral("/envoi-") + evenement->id + QStringLiteral(".json"),
                         QJsonDocument(evenementJson(*evenement)).toJson(QJsonDocument::Compact));

@@ -1,8 +1,10 @@
 #include "Entree.h"
 
 #include "Commun/BoitePartage.h"
+#include "Plateforme/Bureau/EcranDisponible.h"
 #include "Plateforme/RelaisAdresses.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
 namespace Entree {
@@ -36,18 +38,31 @@ std::optional<int> partager(const QStringList& fichiers) {
         QTextStream(stderr) << "quorel --partager : aucun fichier à partager.\n";
         return 2;
     }
-    const int deposees = BoitePartage::deposer(fichiers);
+    QStringList tropGrands;
+    const int deposees = BoitePartage::deposer(fichiers, std::nullopt, &tropGrands);
+    for (const QString& fichier : tropGrands)
+        QTextStream(stderr) << "quorel --partager : « " << QFileInfo(fichier).fileName()
+                            << " » dépasse 100 Mo : il ne peut pas être partagé.\n";
     if (deposees == 0) {
         QTextStream(stderr) << "quorel --partager : aucun fichier n'a pu être déposé.\n";
         return 1;
     }
-    if (deposees < fichiers.size())
-        QTextStream(stderr) << "quorel --partager : " << (fichiers.size() - deposees)
-                            << " fichier(s) illisible(s) laissé(s) de côté.\n";
+    if (const auto illisibles = fichiers.size() - deposees - tropGrands.size(); illisibles > 0)
+        QTextStream(stderr) << "quorel --partager : " << illisibles << " fichier(s) illisible(s) laissé(s) de côté.\n";
     if (Plateforme::RelaisAdresses::transmettre(QUrl(QStringLiteral("quorel-partage:"))))
+        return 0;
+    if (!sePeutLancer())
         return 0;
     // Personne pour le recevoir : l'application le relèvera à son démarrage.
     return std::nullopt;
+}
+
+bool sePeutLancer() {
+    if (Plateforme::ecranDisponible())
+        return true;
+    QTextStream(stderr) << "quorel : Quorel n'est pas ouvert et aucun écran n'est disponible ; "
+                           "le partage attend le prochain lancement de Quorel.\n";
+    return false;
 }
 
 }  // namespace Entree

@@ -26,7 +26,12 @@ Demande lire(const QStringList& arguments);
 bool lancerSansRelais(const QUrl& adresse);
 
 // Le partage : rend le code de sortie, ou rien quand l'application doit se
-// lancer elle-même (aucune instance ne tourne pour le recevoir).
+// lancer elle-même (aucune instance ne tourne pour le recevoir). Sans écran
+// pour se lancer, le partage déposé attend le prochain lancement : 0.
 std::optional<int> partager(const QStringList& fichiers);
+
+// Un partage que personne n'a reçu : vrai quand l'application peut se lancer
+// pour le relever ; sinon, dit à l'utilisateur qu'il attend le prochain lancement.
+bool sePeutLancer();
 
 }  // namespace Entree

@@ -8,6 +8,7 @@
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -204,15 +205,22 @@ void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {
     if (elements.isEmpty())
         return;
     // Un volet sans cadre à la place du pointeur ; il se ferme au choix ou au clic ailleurs.
-    auto* volet = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
+    QWidget* volet = Surgissants::creer(this, text());
     volet->setAttribute(Qt::WA_DeleteOnClose);
     auto* pile = new QVBoxLayout(volet);
     pile->setContentsMargins(0, 0, 0, 0);
     PanneauDeMenu::Options options;
     options.largeur = 240;
     options.fermer = [volet] { volet->close(); };
-    pile->addWidget(new PanneauDeMenu(elements, options, volet));
-    volet->move(e->globalPos());
+    auto* panneau = new PanneauDeMenu(elements, options, volet);
+    panneau->setAccessibleName(volet->accessibleName());
+    pile->addWidget(panneau);
+    volet->adjustSize();
+    Surgissants::Pose pose;
+    pose.ancre = QRect(e->globalPos(), QSize(0, 0));
+    pose.alignement = Surgissants::Alignement::debut;
+    pose.marges = Surgissants::margesDe(panneau);
+    Surgissants::poser(volet, pose);
     volet->show();
 }
 

@@ -70,6 +70,26 @@ CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject*
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
     vueEditeur_->heberger(vue->widget());
     brancherLaVue();
+    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : la page le reçoit sans attendre une autre pose.
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    Theme::suivreAspect(vueEditeur_, [moi] {
+        if (moi)
+            moi->suivreLApparence();
+    });
+}
+
+CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const EntreesEditeurNoteWeb& e) const {
+    return {e.theme, vueEditeur_ && Theme::aspect(vueEditeur_) == Aspect::sombre, e.echelle};
+}
+
+void CoordinateurEditeurWeb::suivreLApparence() {
+    if (!e_)
+        return;
+    const Apparence apparence = apparenceDe(*e_);
+    if (aPoser_ && *aPoser_ == apparence)
+        return;
+    aPoser_ = apparence;
+    poserLaNote(true);
 }
 
 CoordinateurEditeurWeb::~CoordinateurEditeurWeb() {
@@ -167,7 +187,7 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
         changerDeTransport(e.transport);
     e_ = e;
     derniereReprise_ = e.reprise;
-    const Apparence apparence{e.theme, vueEditeur_ && Theme::aspect(vueEditeur_) == Aspect::sombre, e.echelle};
+    const Apparence apparence = apparenceDe(e);
     const bool apparenceChangee = !aPoser_ || *aPoser_ != apparence;
     aPoser_ = apparence;
     if (e.curseur != derniereDemandeCurseur_) {

@@ -92,6 +92,9 @@ private:
         bool operator==(const Apparence&) const = default;
     };
 
+    Apparence apparenceDe(const EntreesEditeurNoteWeb& e) const;
+    // L'aspect de la vue a pu changer : la page reçoit le nouveau.
+    void suivreLApparence();
     void poserLaNote(bool apparenceChangee);
     void poserEnPartie();
     void envoyerLesCommentaires(bool force);

@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString separateurMeta = QStringLiteral(" \u00b7 ");
-
 void vider(QLayout* l) {
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -38,22 +36,22 @@ void vider(QLayout* l) {
 }  // namespace
 
 QString MetaDeNote::texte(const QList<NoteBarre::MorceauDeMeta>& morceaux) {
-    QStringList t;
+    QString t;
     for (const auto& m : morceaux)
-        t.append(m.texte);
-    return t.join(separateurMeta);
+        t += m.texte;
+    return t;
 }
 
 QString MetaDeNote::html(const QList<NoteBarre::MorceauDeMeta>& morceaux, const QWidget* vue) {
-    QStringList t;
+    QString t;
     const QString succes = Theme::couleur(&Palette::succesEncre, vue).name();
     for (const auto& m : morceaux) {
         const QString echappe = m.texte.toHtmlEscaped();
-        t.append(m.ton == NoteBarre::TonDeMeta::succes
-                     ? QStringLiteral("<span style=\"color:%1;font-weight:600\">%2</span>").arg(succes, echappe)
-                     : echappe);
+        t += m.ton == NoteBarre::TonDeMeta::succes
+                 ? QStringLiteral("<span style=\"color:%1;font-weight:600\">%2</span>").arg(succes, echappe)
+                 : echappe;
     }
-    return t.join(separateurMeta);
+    return t;
 }
 
 // ---- L'en-tête ----

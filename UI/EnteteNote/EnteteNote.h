@@ -25,7 +25,7 @@ class QVBoxLayout;
 class SuiviCollab;
 
 namespace MetaDeNote {
-// Les morceaux joints d'un point médian ; « en cours » dans le ton du succès.
+// Les morceaux bout à bout (le premier porte déjà son point médian) ; « en cours » dans le ton du succès.
 QString html(const QList<NoteBarre::MorceauDeMeta>& morceaux, const QWidget* vue);
 QString texte(const QList<NoteBarre::MorceauDeMeta>& morceaux);
 }  // namespace MetaDeNote

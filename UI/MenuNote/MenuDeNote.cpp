@@ -1,14 +1,13 @@
 #include "UI/MenuNote/MenuDeNote.h"
 
 #include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/VoletDeMenu.h"
-#include "UI/Theme.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QVBoxLayout>
@@ -16,13 +15,8 @@
 namespace MenuDeNote {
 
 QWidget* ouvrir(ActionsDeNote& actions, QWidget* vue, QPoint point) {
-    auto* fenetre =
-        new QWidget(vue ? vue->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    fenetre->setAttribute(Qt::WA_TranslucentBackground);
+    QWidget* fenetre = Surgissants::creer(vue, QStringLiteral("Plus d'actions"));
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
-    fenetre->setAccessibleName(QStringLiteral("Plus d'actions"));
-    if (vue)
-        Theme::imposerAspect(fenetre, Theme::aspect(vue));
     auto* pile = new QVBoxLayout(fenetre);
     pile->setContentsMargins(0, 0, 0, 0);
     QPointer<QWidget> moi(fenetre);
@@ -41,18 +35,15 @@ QWidget* ouvrir(ActionsDeNote& actions, QWidget* vue, QPoint point) {
             moi->close();
     };
     auto* panneau = new PanneauDeMenu(MenuQuorel::envelopper(actions.elementsDActions(), fermer), options, fenetre);
+    panneau->setAccessibleName(fenetre->accessibleName());
     pile->addWidget(panneau);
     fenetre->adjustSize();
-    // Reste dans l'écran du point.
-    QRect cadre(point, fenetre->size());
-    if (const QScreen* ecran = QGuiApplication::screenAt(point)) {
-        const QRect utile = ecran->availableGeometry();
-        cadre.moveRight(std::min(cadre.right(), utile.right()));
-        cadre.moveBottom(std::min(cadre.bottom(), utile.bottom()));
-        cadre.moveLeft(std::max(cadre.left(), utile.left()));
-        cadre.moveTop(std::max(cadre.top(), utile.top()));
-    }
-    fenetre->move(cadre.topLeft());
+    // Son coin au point, dans l'écran du point.
+    Surgissants::Pose pose;
+    pose.ancre = QRect(point, QSize(0, 0));
+    pose.alignement = Surgissants::Alignement::debut;
+    pose.marges = Surgissants::margesDe(panneau);
+    Surgissants::poser(fenetre, pose);
     fenetre->show();
     panneau->setFocus(Qt::PopupFocusReason);
     return fenetre;

@@ -192,6 +192,11 @@ void PageNoteComplete::brancherLEntete() {
         new EnteteNoteModele(modele, page_->bail(), qobject_cast<TransportCollabServi*>(page_->transport()), api, this);
     QPointer<Enregistreur> enr(services_.enregistreur);
     entete_->ceNoteEnregistree = [enr](const QString& id) { return enr && enr->noteId() == id; };
+    // Le titre enregistré ou adopté de la note enregistrée va à l'enregistreur (le dock, la pastille, les menus).
+    entete_->titreEnregistre = [enr](const QString& titre) {
+        if (enr)
+            enr->definirTitreNote(titre);
+    };
     entete_->ouvrirFenetre = services_.ouvrirFenetre;
     entete_->dossiers = page_->dossiers();
     suivi_ = new SuiviCollab(entete_, api, this);

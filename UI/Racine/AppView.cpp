@@ -229,6 +229,7 @@ AppView::AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, G
 AppView::~AppView() = default;
 
 void AppView::definirCompacte(bool compacte) {
+    compacteImposee_ = true;
     modele_->definirReguliere(!compacte);
 }
 
@@ -436,6 +437,8 @@ void AppView::paintEvent(QPaintEvent*) {
 
 void AppView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (!compacteImposee_)
+        modele_->definirReguliere(width() >= largeurReguliere);
     placerLesCouches();
 }
 

@@ -80,8 +80,12 @@ public:
     ~AppView() override;
 
     ModeleAppView& modele() { return *modele_; }
-    // La classe de largeur (une fenêtre du bureau est régulière ; compacte pour les essais).
+    // La classe de largeur suit la largeur de la vue : compacte sous
+    // `largeurReguliere`, régulière au-delà ; `definirCompacte` l'impose (essais).
     void definirCompacte(bool compacte);
+    static constexpr int largeurReguliere = 700;
+    // La plus petite largeur de la fenêtre principale, en disposition compacte.
+    static constexpr int largeurMin = 420;
 
     BarreLaterale* barreLaterale() const { return barre_; }
     DetailLateral* detail() const { return detail_; }
@@ -128,4 +132,5 @@ private:
     Liaison<bool> rapportOuvert_;
     bool demarree_ = false;
     bool actif_ = false;
+    bool compacteImposee_ = false;
 };

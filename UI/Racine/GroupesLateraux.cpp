@@ -20,6 +20,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
@@ -305,8 +306,9 @@ GroupeLateral::GroupeLateral(const std::optional<QString>& titre, std::optional<
             b->setFixedSize(20, 20);
             BoutonQuorel::habiller(b);
             connect(b, &QAbstractButton::clicked, this, [this] {
-                if (faire_)
-                    faire_();
+                // Une copie : l'action peut en poser une autre pendant qu'elle s'exécute.
+                if (const auto faire = faire_)
+                    faire();
             });
             h->addWidget(b);
             definirAction(*action);
@@ -390,8 +392,12 @@ void GroupeDesFils::actualiser() {
     const bool ouverte = listes_.rechercheOuverte();
     champ_->setVisible(ouverte);
     definirAction(ouverte ? Action{Picto::croix, QStringLiteral("Fermer la recherche"), [this] { listes_.basculerRecherche(); }}
-                          : Action{Picto::loupe, QStringLiteral("Rechercher une conversation"),
-                                   [this] { listes_.basculerRecherche(); }});
+                          : Action{Picto::loupe, QStringLiteral("Rechercher une conversation"), [this] {
+                                       // Le champ ouvert par le bouton prend le clavier : on y tape aussitôt.
+                                       listes_.basculerRecherche();
+                                       if (listes_.rechercheOuverte())
+                                           champ_->saisie()->setFocus(Qt::OtherFocusReason);
+                                   }});
 
     const auto provisoire = listes_.provisoire();
     if (provisoire != titreProvisoire_) {

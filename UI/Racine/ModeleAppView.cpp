@@ -5,6 +5,7 @@
 #include "Commun/BoitePartage.h"
 #include "Core/Annulation.h"
 #include "Core/Issue.h"
+#include "Core/Journal.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/IntentionsMac.h"
 
@@ -32,7 +33,7 @@ QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
     const QString t = entree.titre.isEmpty() ? QStringLiteral("Sans titre") : entree.titre;
     if (!entree.tours.isEmpty())
         return QStringLiteral("« ") + t + QStringLiteral(" » : ") + QString::number(entree.tours.size()) +
-               QStringLiteral(" passages transcrits sur ce Mac n'ont pas été déposés. Les ajouter à la note ?");
+               QStringLiteral(" passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     return QStringLiteral("« ") + t +
            QStringLiteral(" » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
 }
@@ -175,6 +176,7 @@ void ModeleAppView::reprendreLePartage() {
     if (!repris || repris->pieces.isEmpty())
         return;
     pieces_ = repris->pieces;
+    qCInfo(lcSession) << "partage repris :" << pieces_.size() << "pièce(s)";
     emit piecesPartageesChangees();
     const auto& conversation = repris->partage.conversationId;
     allerA(conversation ? DestinationLaterale::conversation(*conversation)

@@ -7,6 +7,7 @@
 
 #include "Banc.h"
 
+#include "Commun/BoitePartage.h"
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
@@ -349,4 +350,67 @@ TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
     EXPECT_TRUE(ProgrammeReel::attendre([&] {
         return suivant.journal().contains(u"plantage de la session précédente remis"_qs);
     })) << suivant.journal().toStdString();
+}
+
+// Des partages sans instance pour les recevoir ni écran pour la lancer : chacun
+// attend, à la suite du précédent, et le programme sort sans erreur ; un
+// fichier au-delà de 100 Mo est refusé avant d'être copié. Le lancement
+// suivant les prend tous ensemble et vide la boîte.
+TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
+    const auto creer = [&](const QString& nom, const QByteArray& octets, qint64 taille = -1) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        if (taille >= 0) {
+            EXPECT_TRUE(f.resize(taille));
+        }
+        return chemin;
+    };
+    const QString ordre = creer(u"Ordre du jour.txt"_qs, "1. Budget");
+    const QString budget = creer(u"Budget.csv"_qs, "poste;montant");
+    const QString gros = creer(u"gros.bin"_qs, {}, BoitePartage::tailleMaximale + 1);
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(cle));
+    for (const char* cle : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(cle), dossier.filePath(QString::fromLatin1(cle).toLower()));
+    struct Cas {
+        QStringList fichiers;
+        int code;
+        QString dit;
+    };
+    const Cas cas[] = {
+        {{ordre}, 0, u"le partage attend le prochain lancement de Quorel"_qs},
+        {{budget, gros}, 0, u"« gros.bin » dépasse 100 Mo : il ne peut pas être partagé."_qs},
+        {{gros}, 1, u"aucun fichier n'a pu être déposé"_qs},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichiers.join(u' ').toStdString());
+        QProcess partage;
+        partage.setProcessEnvironment(env);
+        partage.start(QStringLiteral(QUOREL_PROGRAMME), QStringList{u"--partager"_qs} + c.fichiers);
+        ASSERT_TRUE(partage.waitForFinished(20000));
+        const QString erreurs = QString::fromUtf8(partage.readAllStandardError());
+        EXPECT_EQ(partage.exitStatus(), QProcess::NormalExit) << erreurs.toStdString();
+        EXPECT_EQ(partage.exitCode(), c.code) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains(c.dit)) << erreurs.toStdString();
+    }
+    const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/Quorel/boite-partage"_qs));
+    EXPECT_TRUE(QFile::exists(boite.filePath(BoitePartage::fichierAttente)));
+    // Deux copies, celles des deux partages ; rien du fichier refusé.
+    EXPECT_EQ(QDir(boite.filePath(BoitePartage::dossierPieces)).entryList(QDir::Files).size(), 2);
+
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"partage repris : 2 pièce(s)"_qs); }))
+        << q.journal().toStdString();
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Nouvelle conversation", "filler").has_value(); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::fichierAttente)));
+    EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierSuivants)));
+    EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierPieces)));
 }

@@ -26,6 +26,14 @@ protected:
         f.write(octets);
     }
     bool existe(const QString& nom) const { return QFileInfo::exists(QDir(racine).filePath(nom)); }
+    // Un fichier à partager, hors de la boîte.
+    QString fichier(const QString& nom, const QByteArray& octets) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    }
 
     QTemporaryDir dossier;
     QString racine;
@@ -123,26 +131,148 @@ TEST_F(BancBoite, leDepotEcritUnPartageQueLaRepriseLit) {
 }
 
 TEST_F(BancBoite, uneRepriseEntreLesPiecesDUnSecondDepotEtSonAttenteLesLaisse) {
-    const QString a = dossier.filePath(u"a.txt"_qs);
-    QFile f(a);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("premier");
-    f.close();
+    const QString a = fichier(u"a.txt"_qs, "premier");
     ASSERT_EQ(BoitePartage::deposer({a}), 1);
-    // Un second dépôt a copié sa pièce mais n'a pas encore écrit son attente.json.
-    ecrire(u"partage/pieces/second.piece"_qs, "second");
-    const auto repris = BoitePartage::reprendre();
-    ASSERT_TRUE(repris);
-    ASSERT_EQ(repris->pieces.size(), 1);
-    EXPECT_EQ(repris->pieces[0].donnees, "premier");
-    EXPECT_TRUE(existe(u"partage/pieces/second.piece"_qs));
-    // Le second dépôt finit : son partage se reprend entier.
-    ecrire(u"partage/attente.json"_qs,
-           R"({"pieces":[{"id":"2","nom":"b.txt","type":"text/plain","fichier":"second.piece"}]})");
+    {
+        // Un second dépôt a copié sa pièce mais n'a pas encore écrit son attente.json.
+        const BoitePartage::DepotEnCours second;
+        ASSERT_TRUE(second.tenu());
+        ecrire(u"partage/pieces/second.piece"_qs, "second");
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        ASSERT_EQ(repris->pieces.size(), 1);
+        EXPECT_EQ(repris->pieces[0].donnees, "premier");
+        EXPECT_TRUE(existe(u"partage/pieces/second.piece"_qs));
+        // Le second dépôt finit : son partage se reprend entier.
+        ecrire(u"partage/attente.json"_qs,
+               R"({"pieces":[{"id":"2","nom":"b.txt","type":"text/plain","fichier":"second.piece"}]})");
+    }
     const auto second = BoitePartage::reprendre();
     ASSERT_TRUE(second);
     ASSERT_EQ(second->pieces.size(), 1);
     EXPECT_EQ(second->pieces[0].donnees, "second");
+    EXPECT_FALSE(existe(u"partage/pieces"_qs));
+}
+
+// Des partages déposés avant qu'aucun ne soit pris : aucun ne remplace un
+// autre ; la reprise prend ensemble ceux de la même discussion, dans l'ordre,
+// et laisse en attente celui d'une autre ; la boîte finit vide.
+TEST_F(BancBoite, desPartagesDeposesAvantLaRepriseAttendentLeurTour) {
+    const QString a = fichier(u"a.txt"_qs, "A"), b = fichier(u"b.txt"_qs, "B"), c = fichier(u"c.txt"_qs, "C"),
+                  d = fichier(u"d.txt"_qs, "D");
+    ASSERT_EQ(BoitePartage::deposer({a}), 1);
+    ASSERT_EQ(BoitePartage::deposer({b}), 1);
+    ASSERT_EQ(BoitePartage::deposer({c}, u"c7"_qs), 1);
+    ASSERT_EQ(BoitePartage::deposer({d}), 1);
+    // Le premier reste en attente, tel qu'il a été déposé.
+    const auto enAttente = BoitePartage::lireAttente();
+    ASSERT_TRUE(enAttente);
+    ASSERT_EQ(enAttente->pieces.size(), 1);
+    EXPECT_EQ(enAttente->pieces[0].nom, u"a.txt"_qs);
+
+    const auto premier = BoitePartage::reprendre();
+    ASSERT_TRUE(premier);
+    EXPECT_FALSE(premier->partage.conversationId);
+    QList<QByteArray> octets;
+    for (const auto& p : premier->pieces)
+        octets << p.donnees;
+    EXPECT_EQ(octets, (QList<QByteArray>{"A", "B", "D"}));
+    // Celui d'une autre discussion attend son tour, seul avec sa copie.
+    const auto ensuite = BoitePartage::lireAttente();
+    ASSERT_TRUE(ensuite);
+    EXPECT_EQ(ensuite->conversationId, u"c7"_qs);
+    EXPECT_EQ(QDir(QDir(racine).filePath(BoitePartage::dossierPieces)).entryList(QDir::Files).size(), 1);
+    const auto second = BoitePartage::reprendre();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->pieces.size(), 1);
+    EXPECT_EQ(second->pieces[0].donnees, "C");
+    EXPECT_FALSE(BoitePartage::reprendre());
+    EXPECT_FALSE(existe(BoitePartage::fichierAttente));
+    EXPECT_FALSE(existe(BoitePartage::dossierSuivants));
+    EXPECT_FALSE(existe(BoitePartage::dossierPieces));
+}
+
+// Un partage laissé par l'ancienne forme (un seul, écrit à la main ici) est
+// pris le premier ; un partage en tête qui ne se prend pas est remplacé par le
+// dépôt suivant ; les copies que rien ne nomme (un dépôt interrompu, un partage
+// remplacé) s'en vont à la reprise.
+TEST_F(BancBoite, lesCopiesQueRienNeNommeSEnVont) {
+    ecrire(u"partage/attente.json"_qs, troisPieces);
+    ecrire(u"partage/pieces/a"_qs, "AAA");
+    ecrire(u"partage/pieces/b"_qs, "BBB");
+    ecrire(u"partage/pieces/c"_qs, "CCC");
+    for (const auto nom : {u"orpheline-1.piece"_qs, u"orpheline-2.piece"_qs, u"x.piece.aBcDeF"_qs})
+        ecrire(u"partage/pieces/"_qs + nom, "perdue");
+    ecrire(u"partage/attente.3f2a.prise"_qs, troisPieces);
+    ASSERT_EQ(BoitePartage::deposer({fichier(u"e.txt"_qs, "E")}, u"c9"_qs), 1);
+    const auto repris = BoitePartage::reprendre();
+    ASSERT_TRUE(repris);
+    QList<QByteArray> octets;
+    for (const auto& p : repris->pieces)
+        octets << p.donnees;
+    EXPECT_EQ(octets, (QList<QByteArray>{"AAA", "BBB", "CCC", "E"}));
+    EXPECT_FALSE(existe(u"partage/pieces"_qs));
+    EXPECT_FALSE(existe(u"partage/attente.3f2a.prise"_qs));
+
+    // Une tête qui ne se prend pas (sans pièce) : le dépôt suivant prend sa place.
+    ecrire(u"partage/attente.json"_qs, R"({"pieces":[]})");
+    ASSERT_EQ(BoitePartage::deposer({fichier(u"f.txt"_qs, "F")}), 1);
+    const auto tete = BoitePartage::lireAttente();
+    ASSERT_TRUE(tete);
+    ASSERT_EQ(tete->pieces.size(), 1);
+    EXPECT_FALSE(existe(BoitePartage::dossierSuivants));
+    // Un dépôt interrompu après sa copie : sa copie part à la reprise suivante.
+    ecrire(u"partage/pieces/interrompu.piece"_qs, "perdu");
+    const auto suivant = BoitePartage::reprendre();
+    ASSERT_TRUE(suivant);
+    ASSERT_EQ(suivant->pieces.size(), 1);
+    EXPECT_EQ(suivant->pieces[0].donnees, "F");
+    EXPECT_FALSE(existe(u"partage/pieces"_qs));
+}
+
+// La limite des envois : un fichier de cette taille se dépose et se reprend
+// entier ; un octet de plus est refusé avant toute copie, et une pièce qui la
+// dépasse dans la boîte est sautée à la reprise.
+TEST_F(BancBoite, unFichierAuDelaDeLaLimiteNeSePartagePas) {
+    const auto creux = [&](const QString& nom, qint64 taille) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(taille));
+        return chemin;
+    };
+    const QString limite = creux(u"limite.bin"_qs, BoitePartage::tailleMaximale);
+    const QString auDela = creux(u"au-dela.bin"_qs, BoitePartage::tailleMaximale + 1);
+    QStringList tropGrands;
+    EXPECT_EQ(BoitePartage::deposer({auDela}, std::nullopt, &tropGrands), 0);
+    EXPECT_EQ(tropGrands, QStringList{auDela});
+    EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces)).isEmpty(QDir::AllEntries | QDir::Hidden |
+                                                                                   QDir::NoDotAndDotDot));
+    EXPECT_FALSE(existe(BoitePartage::fichierAttente));
+    tropGrands.clear();
+    EXPECT_EQ(BoitePartage::deposer({auDela, limite}, std::nullopt, &tropGrands), 1);
+    EXPECT_EQ(tropGrands, QStringList{auDela});
+    {
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        ASSERT_EQ(repris->pieces.size(), 1);
+        EXPECT_EQ(repris->pieces[0].nom, u"limite.bin"_qs);
+        EXPECT_EQ(repris->pieces[0].donnees.size(), BoitePartage::tailleMaximale);
+    }
+
+    ecrire(u"partage/attente.json"_qs, R"({"pieces":[
+        {"id":"1","nom":"gros.bin","type":"application/octet-stream","fichier":"gros"},
+        {"id":"2","nom":"a.txt","type":"text/plain","fichier":"a"}]})");
+    ecrire(u"partage/pieces/a"_qs, "AAA");
+    {
+        QFile gros(QDir(racine).filePath(u"partage/pieces/gros"_qs));
+        ASSERT_TRUE(gros.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(gros.resize(BoitePartage::tailleMaximale + 1));
+    }
+    const auto repris = BoitePartage::reprendre();
+    ASSERT_TRUE(repris);
+    ASSERT_EQ(repris->pieces.size(), 1);
+    EXPECT_EQ(repris->pieces[0].donnees, "AAA");
     EXPECT_FALSE(existe(u"partage/pieces"_qs));
 }
 

@@ -5,6 +5,7 @@
 #include "Banc.h"
 
 #include "Commun/BoitePartage.h"
+#include "Plateforme/Bureau/EcranDisponible.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/RelaisAdresses.h"
@@ -211,6 +212,33 @@ TEST(RaccourciPortail, uneReponseQuiArriveAvantLeRetourDeLAppelNEstPasPerdue) {
 TEST(RaccourciPortail, leCheminDeLaRequete) {
     EXPECT_EQ(Plateforme::RaccourciPortail::cheminDeRequete(u":1.42"_qs, u"quorelabc"_qs),
               u"/org/freedesktop/portal/desktop/request/1_42/quorelabc"_qs);
+}
+
+// L'écran que Qt prendrait : un vrai serveur X (Xvfb) répond, un affichage où
+// personne n'écoute non.
+TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
+    Xvfb x;
+    struct Cas {
+        const char* nom;
+        QList<QPair<QString, QString>> variables;
+        bool disponible;
+    };
+    const QList<Cas> cas = {
+        {"rien", {}, false},
+        {"un affichage où personne n'écoute", {{u"DISPLAY"_qs, u":4242"_qs}}, false},
+        {"Wayland", {{u"WAYLAND_DISPLAY"_qs, u"wayland-0"_qs}}, true},
+        {"xcb demandé, Wayland seul", {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"WAYLAND_DISPLAY"_qs, u"w"_qs}}, false},
+        {"Wayland demandé, X seul", {{u"QT_QPA_PLATFORM"_qs, u"wayland;xcb"_qs}, {u"DISPLAY"_qs, u":4242"_qs}}, false},
+        {"hors écran", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}}, true},
+        {"Xvfb", {{u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
+        {"Xvfb par xcb", {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
+    };
+    for (const auto& c : cas) {
+        QProcessEnvironment env;
+        for (const auto& [cle, valeur] : c.variables)
+            env.insert(cle, valeur);
+        EXPECT_EQ(Plateforme::ecranDisponible(env), c.disponible) << c.nom;
+    }
 }
 
 TEST(ProgrammeQuorel, partagerDeposeLePartageEtPrevientLInstanceEnMarche) {

@@ -18,6 +18,7 @@
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
 #include "UI/Composants/Texte.h"
+#include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/EncartReunion.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
@@ -477,6 +478,95 @@ TEST_F(BancApplication, lesValeursDeLaFenetreActiveCommandentLesMenus) {
     tourDeBoucle();
     commandes->actualiser();
     EXPECT_FALSE(commandes->commande(u"Imprimer…"_qs)->isEnabled());
+}
+
+// Ctrl+P imprime ; dans une fenêtre dont la page enregistre sa note, il y met
+// en pause : « Imprimer… » ne le porte plus et ne le dispute plus à la pause.
+TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
+    app->lancer();
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    auto* note = app->fenetresDeNote().first();
+    auto* commandes = note->findChild<CommandesQuorel*>();
+    ASSERT_TRUE(commandes);
+    // La page de la fenêtre : sa pause sur Ctrl+P, active pendant qu'elle enregistre sa note.
+    auto* page = new QWidget(note->centralWidget());
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->show();
+    auto* pause = new QAction(page);
+    pause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    pause->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(pause);
+    int pauses = 0;
+    int impressions = 0;
+    QObject::connect(pause, &QAction::triggered, [&] { ++pauses; });
+    auto& valeurs = ValeursFocalisees::partagees();
+    valeurs.publier(page, ValeursFocalisees::Cle::imprimerNote, [&] { ++impressions; });
+    note->show();
+    QApplication::setActiveWindow(note);
+    page->setFocus(Qt::OtherFocusReason);
+    tourDeBoucle();
+    auto* imprimer = commandes->commande(u"Imprimer…"_qs);
+    const QKeySequence ctrlP(Qt::CTRL | Qt::Key_P);
+    struct Etat {
+        const char* nom;
+        bool enregistre;
+        QKeySequence raccourci;
+        int pauses;
+        int impressions;
+    };
+    for (const Etat& e : {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
+                          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
+        pause->setEnabled(e.enregistre);
+        valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement,
+                        e.enregistre ? std::function<void()>([] {}) : std::function<void()>());
+        tourDeBoucle();
+        EXPECT_EQ(imprimer->shortcut(), e.raccourci) << e.nom;
+        EXPECT_TRUE(imprimer->isEnabled()) << e.nom;
+        QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+        tourDeBoucle();
+        EXPECT_EQ(pauses, e.pauses) << e.nom;
+        EXPECT_EQ(impressions, e.impressions) << e.nom;
+    }
+    // La fenêtre principale, active, n'a pas de page qui enregistre : son Ctrl+P reste à l'impression.
+    valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement, [] {});
+    QApplication::setActiveWindow(app->principale());
+    tourDeBoucle();
+    app->principale()->commandes()->actualiser();
+    EXPECT_EQ(commande(u"Imprimer…"_qs)->shortcut(), ctrlP);
+}
+
+// Tant que la fenêtre principale n'a pas d'écran des notes, une note qu'on lui
+// demande (après un arrêt, depuis un encart, par « Ouvrir en grand ») se montre
+// dans sa fenêtre de note : celle qui la montre reste ouverte.
+TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSaFenetre) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"Bonjour","version":1})");
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"Chiffres","version":1})");
+    app->lancer();
+    connecter();
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    QPointer<FenetreDeNote> n1 = app->fenetresDeNote().first();
+    ASSERT_TRUE(Tests::attendreQue([&] { return n1->contenu()->modele().note().has_value(); }));
+    auto& intentions = IntentionsMac::partagees();
+    const auto demandeAvant = intentions.noteDansLaPrincipale();
+    const QString ecranAvant = app->principale()->racine()->ecran()->objectName();
+
+    intentions.ouvrirDansLaPrincipale(u"n1"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    ASSERT_TRUE(n1);
+    EXPECT_TRUE(n1->isVisible());
+    EXPECT_EQ(app->fenetresDeNote().size(), 1);
+    EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
+    // Une note sans fenêtre en reçoit une.
+    intentions.ouvrirDansLaPrincipale(u"n2"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    QStringList cles;
+    for (FenetreDeNote* f : app->fenetresDeNote())
+        cles << f->cle();
+    cles.sort();
+    EXPECT_EQ(cles, (QStringList{u"n1"_qs, u"n2"_qs}));
+    EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
+    EXPECT_EQ(app->principale()->racine()->ecran()->objectName(), ecranAvant);
 }
 
 TEST_F(BancApplication, lIconeSuitLeReglageEtLHote) {

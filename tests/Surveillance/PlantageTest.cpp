@@ -175,6 +175,54 @@ TEST_F(Plantage, exceptionNonRattrapeeSansAdresse) {
     client.terminer();
 }
 
+// Un rapport dont l'identifiant n'a pas la forme de ceux du programme : le
+// plantage est dit, sans événement, et rien ne s'écrit ni ne s'ouvre hors du
+// dossier des rapports, même quand un dossier "envoi-" y ouvre le chemin.
+TEST_F(Plantage, unIdentifiantQuiNEstPasDuProgrammeEstRefuse) {
+    const QString dehors = dossier.filePath(QStringLiteral("dehors"));
+    ASSERT_TRUE(QDir().mkpath(dehors));
+    struct Cas {
+        QString id;
+        bool dossierEnvoi;  // un dossier "envoi-" dans celui des rapports
+    };
+    const Cas cas[] = {
+        {QStringLiteral("/../../dehors/x"), true},
+        {QStringLiteral("/../../dehors/x"), false},
+        {QStringLiteral("0123456789abcdef0123456789abcde"), false},    // 31 chiffres
+        {QStringLiteral("0123456789abcdef0123456789abcdef0"), false},  // 33
+        {QStringLiteral("0123456789ABCDEF0123456789ABCDEF"), false},
+        {QStringLiteral("0123456789abcdef0123456789abcdeg"), false},
+        {QStringLiteral("01234567-89ab-cdef-0123-456789abcdef"), false},
+    };
+    for (const auto& [id, dossierEnvoi] : cas) {
+        SCOPED_TRACE(id.toStdString() + (dossierEnvoi ? " avec envoi-/" : ""));
+        QDir(chemin() + QStringLiteral("/envoi-")).removeRecursively();
+        if (dossierEnvoi)
+            ASSERT_TRUE(QDir().mkpath(chemin() + QStringLiteral("/envoi-")));
+        else
+            ASSERT_TRUE(QDir().mkpath(chemin()));
+        QFile rapport(chemin() + QStringLiteral("/plantage.json"));
+        ASSERT_TRUE(rapport.open(QIODevice::WriteOnly));
+        rapport.write(QJsonDocument(QJsonObject{{"signal", 11},
+                                                {"instantMs", 1700000000000.0},
+                                                {"etat", QJsonObject{{"id", id}, {"environnement", "production"}}}})
+                          .toJson(QJsonDocument::Compact));
+        rapport.close();
+
+        ClientDeRapportsLinux client(chemin());
+        Issue issue;
+        client.demarrer(reglages(adresse, issue));
+        EXPECT_EQ(issue.fin, FinPrecedente::plantage);
+        EXPECT_FALSE(issue.evenement);
+        EXPECT_FALSE(QFile::exists(chemin() + QStringLiteral("/plantage.json")));
+        EXPECT_TRUE(QDir(dehors).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_TRUE(QDir(chemin()).entryList({"envoi-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        client.terminer();
+    }
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"*.json"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(serveur.requetes().empty());
+}
+
 TEST_F(Plantage, finInconnueQuandLeProgrammeNaPasFini) {
     {
         ClientDeRapportsLinux premier(chemin());

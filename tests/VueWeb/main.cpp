@@ -2,6 +2,7 @@
 // (QUOREL_ECRAN_DE_TEST) ; sans lui, les cas qui en ont besoin se passent.
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "tests/commun/EcranDeTest.h"
+#include "tests/commun/MessagesDeQt.h"
 
 #include <QtWidgets/QApplication>
 
@@ -16,6 +17,7 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
+    Tests::surveillerLesMessagesDeQt();
     Tests::choisirLEcranDeTest();
     // Le bac à sable du moteur refuse de tourner sous root.
     if (geteuid() == 0)
@@ -26,5 +28,5 @@ int main(int argc, char** argv) {
     Plateforme::VueWebMoteur::preparerLeProcessus();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return Tests::codeDeSortie(RUN_ALL_TESTS());
 }

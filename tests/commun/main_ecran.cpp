@@ -2,6 +2,7 @@
 // des tests, sinon hors écran. Avec QUOREL_CHEMINS_DE_TEST, les dossiers
 // standard sont ceux du mode de test de Qt.
 #include "tests/commun/EcranDeTest.h"
+#include "tests/commun/MessagesDeQt.h"
 
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    Tests::surveillerLesMessagesDeQt();
     Tests::choisirLEcranDeTest();
     QCoreApplication::setOrganizationName(QStringLiteral("quorel-tests"));
 #ifdef QUOREL_CHEMINS_DE_TEST
@@ -16,5 +18,5 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return Tests::codeDeSortie(RUN_ALL_TESTS());
 }
