@@ -128,7 +128,7 @@ void CommandesQuorel::actualiser() {
     // Pendant que la page de la fenêtre active enregistre sa note, Ctrl+P y met
     // en pause : la commande ne le porte pas, et la touche ne lui est pas disputée.
     imprimer->setShortcut(valeurs.valeur(Cle::pauseEnregistrement) ? QKeySequence()
-                                                                    : QKeySequence(Qt::CTRL | Qt::Key_P));
+                                                                   : QKeySequence(Qt::CTRL | Qt::Key_P));
     commande(QStringLiteral("Rechercher dans la note…"))
         ->setEnabled(static_cast<bool>(valeurs.valeur(Cle::rechercherNote)));
     commande(QStringLiteral("Demander à l'assistant"))

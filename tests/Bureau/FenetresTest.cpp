@@ -514,8 +514,9 @@ TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
         int pauses;
         int impressions;
     };
-    for (const Etat& e : {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
-                          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
+    for (const Etat& e :
+         {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
+          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
         pause->setEnabled(e.enregistre);
         valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement,
                         e.enregistre ? std::function<void()>([] {}) : std::function<void()>());

@@ -760,9 +760,8 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     commandes.poser(v);
     EXPECT_TRUE(Tests::attendreQue([&] { return requetes("GET") > lecturesAvant; }));
     EXPECT_TRUE(Tests::attendreQue([&] { return montrees == QStringList{id}; }));
-    EXPECT_TRUE(Tests::attendreQue([&] {
-        return c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs);
-    }));
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
     laisserPasser(300);
     EXPECT_EQ(fermetures, 0);
     EXPECT_TRUE(f->isVisible());

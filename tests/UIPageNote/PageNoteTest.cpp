@@ -417,7 +417,9 @@ TEST_F(PageNoteVue, laPauseDeCtrlPSePublieAuxMenusDeSaFenetre) {
     QApplication::setActiveWindow(&fenetre);
     int pauses = 0;
     page->basculerPause = [&] { ++pauses; };
-    const auto pause = [] { return ValeursFocalisees::partagees().valeur(ValeursFocalisees::Cle::pauseEnregistrement); };
+    const auto pause = [] {
+        return ValeursFocalisees::partagees().valeur(ValeursFocalisees::Cle::pauseEnregistrement);
+    };
     EXPECT_FALSE(pause());
     // Une autre note enregistre : Ctrl+P n'est pas à la pause ici.
     enregistree = u"n2"_qs;
