@@ -5,15 +5,17 @@
 #include "CadreDeFeuille.h"
 #include "Cartes.h"
 #include "Core/Apparence/Format.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "DefilementCentre.h"
 #include "PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "VignetteDistante.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
-#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -21,7 +23,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -416,14 +417,6 @@ bool ImagesDuMessage::ouvrir(int index) {
 
 // ---- PartageImage ----
 
-std::function<QString(QWidget*)>& PartageImage::choisirFichier() {
-    static std::function<QString(QWidget*)> choisir = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer l'image"), QStringLiteral("image.png"),
-                                            QStringLiteral("Image PNG (*.png)"));
-    };
-    return choisir;
-}
-
 PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* rangee = new QHBoxLayout(this);
@@ -445,12 +438,21 @@ PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), ima
     rangee->addWidget(enregistrer_);
     setFixedHeight(4 + 64 + 22);
     connect(copier_, &QAbstractButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setImage(image_);
+        QByteArray png;
+        QBuffer tampon(&png);
+        tampon.open(QIODevice::WriteOnly);
+        image_.save(&tampon, "PNG");
+        Plateforme::PressePapiers::courant().ecrireImage(png);
         emit copiee();
         Feuilles::fermer(this);
     });
     connect(enregistrer_, &QAbstractButton::clicked, this, [this] {
-        const QString chemin = choisirFichier() ? choisirFichier()(this) : QString();
+        Plateforme::DemandeDEnregistrement demande;
+        demande.titre = QStringLiteral("Enregistrer l'image");
+        demande.nom = QStringLiteral("image.png");
+        demande.type = Plateforme::TypeDeFichiers{QStringLiteral("Image PNG"), {QStringLiteral("*.png")}};
+        demande.dossier = Plateforme::DialoguesDeFichiers::dossierDesTelechargements();
+        const QString chemin = Plateforme::DialoguesDeFichiers::courant().enregistrer(demande, this).value_or(QString());
         if (chemin.isEmpty())
             return;
         // Le format suit l'extension choisie ; sans extension, du PNG.

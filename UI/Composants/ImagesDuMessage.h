@@ -60,8 +60,6 @@ public:
     explicit PartageImage(QImage image, QWidget* parent = nullptr);
     QAbstractButton* boutonCopier() const { return copier_; }
     QAbstractButton* boutonEnregistrer() const { return enregistrer_; }
-    // Le fichier où enregistrer (vide : abandon) ; par défaut, la boîte du bureau.
-    static std::function<QString(QWidget*)>& choisirFichier();
     // Présente le partage dans une feuille posée sur `vue`.
     static QDialog* presenter(QWidget* vue, const QImage& image);
 
