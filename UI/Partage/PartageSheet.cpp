@@ -15,7 +15,7 @@
 
 namespace {
 // La largeur au plus de l'adresse, élidée au milieu au-delà.
-constexpr int largeurDeLAdresse = 150;
+constexpr int largeurDeLAdresse = 190;
 }  // namespace
 
 PartageSheet::PartageSheet(QUrl url, QWidget* parent) : QWidget(parent), url_(std::move(url)) {
