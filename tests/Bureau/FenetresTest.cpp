@@ -262,13 +262,13 @@ TEST(SignauxDesFenetres, uneFenetrePrincipaleQuiDevientActiveEstSignalee) {
         SCOPED_TRACE(c.nom.toStdString());
         auto f = fenetre(c.nom, c.drapeaux);
         new QWidget(f.get());
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         activees.clear();
+        f->show();
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         tourDeBoucle();
-        EXPECT_EQ(activees, c.signalee ? QList<QWidget*>{f.get()} : QList<QWidget*>{});
+        EXPECT_EQ(activees.size(), c.signalee ? 1 : 0);
+        EXPECT_EQ(activees.value(0), c.signalee ? f.get() : nullptr);
         gardees.push_back(std::move(f));
     }
     // Revenir à la première : signalée de nouveau.
