@@ -7,6 +7,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/Theme.h"
@@ -16,7 +17,6 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -404,13 +404,10 @@ QStringList CoordinateurEditeurWeb::ouvrirLeSelecteur(const ChoixDeFichiers& cho
                 if (!motifs.contains(motif))
                     motifs.append(motif);
     }
-    QFileDialog dialogue;
-    dialogue.setFileMode(choix.plusieurs ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setNameFilter(QStringLiteral("Fichiers acceptés (") + motifs.join(u' ') + u')');
-    if (dialogue.exec() != QDialog::Accepted)
-        return {};
-    return dialogue.selectedFiles();
+    Plateforme::DemandeDOuverture demande;
+    demande.types = {{QStringLiteral("Fichiers acceptés"), motifs}};
+    demande.plusieurs = choix.plusieurs;
+    return Plateforme::DialoguesDeFichiers::courant().ouvrir(demande, nullptr);
 }
 
 void CoordinateurEditeurWeb::demanderSiPrete() {

@@ -62,7 +62,7 @@ public:
         bool operator==(const ChoixDeFichiers&) const = default;
     };
     static ChoixDeFichiers choixPour(const Plateforme::DemandeDeFichiers& demande);
-    // Le dialogue du système ; remplacé dans les tests.
+    // La boîte d'ouverture du bureau ; remplacée dans les tests.
     static inline std::function<QStringList(const ChoixDeFichiers&)> selecteurDeFichiers;
     static QStringList ouvrirLeSelecteur(const ChoixDeFichiers& choix);
 

@@ -1,5 +1,7 @@
 #include "UI/MenuNote/MenuDeNote.h"
 
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Surgissants.h"
 #include "UI/Composants/VoletDeMenu.h"
@@ -8,7 +10,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 
 namespace MenuDeNote {
 
@@ -23,25 +24,19 @@ QWidget* ouvrir(ActionsDeNote& actions, QWidget* vue, QPoint point) {
                                     });
 }
 
-QString filtreDe(const std::optional<ExportNote::TypeDeFichier>& type) {
-    return type ? type->filtre : QStringLiteral("Tous les fichiers (*)");
-}
-
 void brancher(ActionsDeNote& actions, QWidget* vue) {
     QPointer<QWidget> ici(vue);
     actions.choisirEmplacement = [ici](const QString& nom,
                                        const std::optional<ExportNote::TypeDeFichier>& type) -> std::optional<QString> {
-        QFileDialog panneau(ici ? ici->window() : QApplication::activeWindow(), QStringLiteral("Exporter la note"));
-        panneau.setAcceptMode(QFileDialog::AcceptSave);
-        panneau.setFileMode(QFileDialog::AnyFile);
-        panneau.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        panneau.setNameFilter(filtreDe(type));
-        if (type)
-            panneau.setDefaultSuffix(type->extension);
-        panneau.selectFile(nom);
-        if (panneau.exec() != QDialog::Accepted || panneau.selectedFiles().isEmpty())
-            return std::nullopt;
-        return panneau.selectedFiles().first();
+        Plateforme::DemandeDEnregistrement demande;
+        demande.titre = QStringLiteral("Exporter la note");
+        demande.nom = nom;
+        if (type) {
+            demande.type = Plateforme::TypeDeFichiers::duFiltre(type->filtre);
+            demande.extension = type->extension;
+        }
+        demande.dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return Plateforme::DialoguesDeFichiers::courant().enregistrer(demande, ici ? ici.data() : nullptr);
     };
     actions.gestes.oterLeFocus = [ici] {
         if (ici && ici->window() && ici->window()->focusWidget())

@@ -17,6 +17,7 @@
 #include "UI/Application/MenuBarreDesMenus.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
+#include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/EncartReunion.h"
@@ -243,6 +244,48 @@ TEST(FenetresDeNote, lesClicsTraversentLeTemoin) {
     auto* temoin = new TemoinDeFenetreDeNote(u"n1"_qs, false, &page);
     temoin->setGeometry(page.rect());
     EXPECT_NE(page.childAt(50, 50), temoin);
+}
+
+// ---- Une fenêtre principale devient active ----
+
+TEST(SignauxDesFenetres, uneFenetrePrincipaleQuiDevientActiveEstSignalee) {
+    auto& signaux = SignauxDesFenetres::partage();
+    QList<QWidget*> activees;
+    const auto lien = QObject::connect(&signaux, &SignauxDesFenetres::principaleActivee,
+                                       [&](QWidget* f) { activees.append(f); });
+    // Chaque fenêtre porte un enfant : l'activation qui lui descend ne compte pas.
+    struct Cas {
+        QString nom;
+        Qt::WindowFlags drapeaux;
+        bool signalee;
+    };
+    const Cas cas[] = {
+        {u"principale"_qs, Qt::Window, true},
+        {u"note:n1"_qs, Qt::Window, false},
+        {u"panneau"_qs, Qt::Tool, false},
+        {u"principale-2"_qs, Qt::Window, true},
+    };
+    std::vector<std::unique_ptr<QWidget>> gardees;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        auto f = fenetre(c.nom, c.drapeaux);
+        new QWidget(f.get());
+        activees.clear();
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        tourDeBoucle();
+        EXPECT_EQ(activees.size(), c.signalee ? 1 : 0);
+        EXPECT_EQ(activees.value(0), c.signalee ? f.get() : nullptr);
+        gardees.push_back(std::move(f));
+    }
+    // Revenir à la première : signalée de nouveau.
+    activees.clear();
+    gardees.front()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gardees.front().get()));
+    tourDeBoucle();
+    EXPECT_EQ(activees, QList<QWidget*>{gardees.front().get()});
+    QObject::disconnect(lien);
 }
 
 // ---- La feuille des liens refusés ----
