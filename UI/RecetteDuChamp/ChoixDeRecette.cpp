@@ -49,10 +49,6 @@ ChoixDeRecette::ChoixDeRecette(API& api, std::optional<QString> noteId, QString 
 }
 
 void ChoixDeRecette::choisir(const RecetteVue& recette) {
-    // Une recette par ouverture : un second Entrée avant la fermeture ne rend rien de plus.
-    if (choisie_)
-        return;
-    choisie_ = true;
     Feuilles::fermer(this);
     if (choisir_)
         choisir_(recette);

@@ -42,7 +42,6 @@ public:
 private:
     void choisir(const RecetteVue& recette);
     std::function<void(const RecetteVue&)> choisir_;
-    bool choisie_ = false;
     EnteteDeFeuille* entete_;
     BarreBasseNote::ListeDeRecettes* liste_;
 };
