@@ -243,17 +243,17 @@ TEST_F(Barre_, profilEnEchecGardeLAttente) {
 
 TEST_F(Barre_, lesProjetsPortentLeurIconeEtLaSuiventQuandElleChange) {
     const auto servir = [&](const std::string& couleurOrion) {
-        serveur.scripter("GET", "/api/assistant/projets",
-                         {200,
-                          R"({"projects":[{"id":"p1","name":"Orion","slug":"orion","icon":"🚀","color":")" +
-                              couleurOrion +
-                              R"(","kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":1},)"
-                              R"({"id":"p2","name":"budget","slug":"budget","icon":"lucide:folder",)"
-                              R"("kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":3}]})",
-                          {},
-                          {},
-                          false,
-                          0});
+        serveur.scripter(
+            "GET", "/api/assistant/projets",
+            {200,
+             R"({"projects":[{"id":"p1","name":"Orion","slug":"orion","icon":"🚀","color":")" + couleurOrion +
+                 R"(","kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":1},)"
+                 R"({"id":"p2","name":"budget","slug":"budget","icon":"lucide:folder",)"
+                 R"("kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":3}]})",
+             {},
+             {},
+             false,
+             0});
     };
     servir("#3366CC");
     connecter();
@@ -277,12 +277,16 @@ TEST_F(Barre_, lesProjetsPortentLeurIconeEtLaSuiventQuandElleChange) {
         EXPECT_EQ(v->size(), QSize(20, 20));
         EXPECT_DOUBLE_EQ(v->rayon(), 13);
     }
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(barre.get(), a);
+        Rendus::ecrire(barre.get(), "racine-projets-" + Rendus::nomAspect(a));
+    }
     // Le même projet, d'une autre couleur : la rangée ne garde pas l'ancienne.
     serveur.oublierScripts();
     servir("#E0663D");
     Tests::attendre(session->chargerProjets());
-    ASSERT_TRUE(Tests::attendreQue(
-        [&] { return vignette("p1") && vignette("p1")->couleur() == QColor(0xE0, 0x66, 0x3D); }));
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return vignette("p1") && vignette("p1")->couleur() == QColor(0xE0, 0x66, 0x3D); }));
 }
 
 TEST_F(Barre_, destinationSansEcranPrendLeCadreGenerique) {

@@ -72,10 +72,11 @@ protected:
     }
     // Ouvre le choix et attend la première vue.
     void ouvrir(const QString& recherche, std::optional<QString> noteId = u"n1"_qs) {
-        feuille = ChoixDeRecette::presenter(hote.get(), *api, std::move(noteId), recherche, [this](const RecetteVue& r) {
-            choisies << r.id;
-            ouverteAuChoix = feuille && feuille->isVisible();
-        });
+        feuille =
+            ChoixDeRecette::presenter(hote.get(), *api, std::move(noteId), recherche, [this](const RecetteVue& r) {
+                choisies << r.id;
+                ouverteAuChoix = feuille && feuille->isVisible();
+            });
         choix = qobject_cast<ChoixDeRecette*>(feuille->contenu());
         ASSERT_NE(choix, nullptr);
         ASSERT_TRUE(Tests::attendreQue([&] { return !choix->liste()->modele()->etat().estEnCours(); }));
@@ -122,9 +123,15 @@ TEST_F(ChoixDeRecette_, partDeLaRechercheDonneeSansLesRecettesAEcrire) {
     };
     const Cas cas[] = {
         // « ordre » trouve trois recettes au service ; deux sont à écrire, et la section à soi s'en va.
-        {"recherche sur une note", u"ordre"_qs, u"n1"_qs, "GET /api/assistant/recettes?ancre=note%3An1&q=ordre",
+        {"recherche sur une note",
+         u"ordre"_qs,
+         u"n1"_qs,
+         "GET /api/assistant/recettes?ancre=note%3An1&q=ordre",
          {u"r_ordre_du_jour"_qs}},
-        {"sans recherche ni note", u""_qs, std::nullopt, "GET /api/assistant/recettes?",
+        {"sans recherche ni note",
+         u""_qs,
+         std::nullopt,
+         "GET /api/assistant/recettes?",
          {u"r_compte_rendu"_qs, u"r_ordre_du_jour"_qs, u"r_points_cles"_qs}},
     };
     for (const auto& c : cas) {

@@ -97,9 +97,9 @@ TEST(IconeDeProjet, rendus) {
                               colonne, Qt::AlignCenter);
             grille->addWidget(new IconeDeProjet(std::nullopt, std::nullopt, u"budget"_qs, cote, std::nullopt, &f), 1,
                               colonne, Qt::AlignCenter);
-            grille->addWidget(new IconeDeProjet(u"lucide:folder"_qs, u"#E0663D"_qs, u"équipe"_qs, cote, std::nullopt,
-                                                &f),
-                              2, colonne, Qt::AlignCenter);
+            grille->addWidget(
+                new IconeDeProjet(u"lucide:folder"_qs, u"#E0663D"_qs, u"équipe"_qs, cote, std::nullopt, &f), 2, colonne,
+                Qt::AlignCenter);
             ++colonne;
         }
         f.adjustSize();
