@@ -8,6 +8,7 @@
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/ProjetsView/IconeDeProjet.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Accessibilite.h"
@@ -19,6 +20,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -373,4 +375,34 @@ TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
         c.volet->fermer();
         QApplication::processEvents();
     }
+}
+
+TEST_F(SurLEcran, lIconeDUnProjetSePeintEtLaisseLeClicASonBouton) {
+    // La rangée d'un projet : un bouton qui porte l'icône ; cliquer sur l'icône, c'est cliquer sur le bouton.
+    QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+    Theme::imposerAspect(&fenetre, Aspect::clair);
+    fenetre.setAutoFillBackground(true);
+    auto* pile = new QVBoxLayout(&fenetre);
+    auto* bouton = new QPushButton(&fenetre);
+    bouton->setFixedSize(200, 72);
+    pile->addWidget(bouton);
+    auto* icone = new IconeDeProjet(std::nullopt, u"#3366CC"_qs, u"orion"_qs, 56, std::nullopt, bouton);
+    icone->move(8, 8);
+    fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 240, 100);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, icone->mapTo(&fenetre, QPoint(28, 28)));
+    EXPECT_TRUE(attendre([&] { return clics == 1; }));
+
+    // Sur l'écran : le fond de l'icône près de son bord gauche, et le vide dans son coin.
+    const QRect r = globalDe(icone);
+    const auto lu = [&] {
+        const QImage ecran = fenetre.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        const QColor fond = ecran.pixelColor(3, 28), coin = ecran.pixelColor(0, 0);
+        // La couleur à 0,14 sur le bouton : plus bleue que rouge, et autre que le bouton dans le coin.
+        return fond.blue() > fond.red() + 8 && fond != coin;
+    };
+    EXPECT_TRUE(attendre(lu));
 }
