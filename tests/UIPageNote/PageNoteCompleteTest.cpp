@@ -772,7 +772,8 @@ TEST_F(PageNoteCompleteVue, lEnTeteSuitLEnregistrementDeSaNote) {
     EXPECT_EQ(enregistreur.titreNote(), u"Budget"_qs);
 
     enregistreur.commencer(u"n1"_qs, QString());
-    EXPECT_TRUE(Tests::attendreQue(enCours, 3000)) << complete->tete()->entete()->meta()->accessibleName().toStdString();
+    EXPECT_TRUE(Tests::attendreQue(enCours, 3000))
+        << complete->tete()->entete()->meta()->accessibleName().toStdString();
     retitrer(u"Point d'équipe"_qs);
     EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
         << enregistreur.titreNote().toStdString();
