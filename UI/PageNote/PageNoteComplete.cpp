@@ -216,6 +216,9 @@ void PageNoteComplete::brancherLEntete() {
     };
 
     tete_ = new TeteNote(entete_, suivi_);
+    // La ligne de la date dit « en cours » quand l'enregistreur prend ou quitte cette note.
+    if (services_.enregistreur)
+        connect(services_.enregistreur, &Enregistreur::noteIdChange, tete_->entete(), &EnteteNote::suivre);
     tete_->choisirOnglet = [this](OngletNote o) { page_->modele()->choisirOnglet(o); };
     tete_->ouvrirFenetre = services_.ouvrirFenetre;
     page_->poserEntete(tete_);

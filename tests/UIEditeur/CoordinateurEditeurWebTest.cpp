@@ -454,8 +454,11 @@ TEST_F(CoordinateurTest, sansReponseSeulUnDernierEnregistreCompteCommeEnregistre
 // L'aspect du programme, à chaque changement : la page le reçoit (sans autre pose de l'hôte) et la vue peint le
 // fond de page de la palette là où la page ne peint rien ; l'aspect imposé à la fenêtre de la vue compte aussi.
 TEST_F(CoordinateurTest, lAspectVaALaPageEtAuFondDeLaVue) {
+    // La vue posée dans une colonne, que l'hôte met ensuite dans sa fenêtre.
     QWidget fenetre;
-    pont.widget()->setParent(&fenetre);
+    auto* colonne = new QWidget;
+    pont.widget()->setParent(colonne);
+    colonne->setParent(&fenetre);
     pret(false);
     const auto fondDe = [](Aspect a) { return Apparence::couleur(&Palette::fond).resoudre(a); };
     const auto mode = [&] { return dernierePose().value(u"mode"_qs).toString(); };

@@ -750,13 +750,16 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     rendre(f, vueDe(c), u"fenetre-note-editeur-place"_qs);
 }
 
-// Le titre de la note enregistrée, changé dans l'en-tête, va à l'enregistreur (le dock, la pastille, les menus).
-TEST_F(PageNoteCompleteVue, leTitreChangePendantLEnregistrementVaALEnregistreur) {
+// L'en-tête suit l'enregistrement de sa note : la ligne de la date dit « en cours », et le titre changé dans
+// l'en-tête va à l'enregistreur (le dock, la pastille, les menus) ; une autre note enregistrée n'en prend rien.
+TEST_F(PageNoteCompleteVue, lEnTeteSuitLEnregistrementDeSaNote) {
     ouvrirEnColonne();
     PageNote* page = complete->page();
     ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
-    // Une autre note enregistrée ne prend pas ce titre.
+    const auto enCours = [&] { return complete->tete()->entete()->meta()->accessibleName().endsWith(u"en cours"_qs); };
+    EXPECT_FALSE(enCours());
     enregistreur.commencer(u"n2"_qs, u"Budget"_qs);
+    EXPECT_FALSE(enCours());
     ChampTitre* champ = complete->tete()->entete()->champ();
     const auto retitrer = [&](const QString& titre) {
         champ->setFocus(Qt::OtherFocusReason);
@@ -770,6 +773,8 @@ TEST_F(PageNoteCompleteVue, leTitreChangePendantLEnregistrementVaALEnregistreur)
     EXPECT_EQ(enregistreur.titreNote(), u"Budget"_qs);
 
     enregistreur.commencer(u"n1"_qs, QString());
+    EXPECT_TRUE(Tests::attendreQue(enCours, 3000))
+        << complete->tete()->entete()->meta()->accessibleName().toStdString();
     retitrer(u"Point d'équipe"_qs);
     EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
         << enregistreur.titreNote().toStdString();
