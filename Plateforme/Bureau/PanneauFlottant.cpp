@@ -36,7 +36,12 @@ void PanneauFlottant::decouper() {
         clearMask();
         return;
     }
-    setMask(QRegion(forme_(rect()).toFillPolygon().toPolygon()));
+    // Plusieurs pièces (une carte et sa bulle) : l'union de leurs régions.
+    const QPainterPath forme = forme_(rect());
+    QRegion region;
+    for (const QPolygonF& morceau : forme.toFillPolygons())
+        region += QRegion(morceau.toPolygon(), forme.fillRule());
+    setMask(region);
 }
 
 void PanneauFlottant::resizeEvent(QResizeEvent* e) {

@@ -34,6 +34,15 @@ using namespace BarreBasseNote;
 
 namespace {
 
+// Avant l'application : Qt parle au bus d'accessibilité, et sa boucle n'est
+// pas celle de GLib, qui servirait aussi la connexion de la lecture (faite
+// sur un autre fil, par GLib).
+const bool environnement = [] {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}();
+
 // Tourne la boucle jusqu'à ce que la condition tienne (5 s au plus).
 bool attendre(const std::function<bool()>& condition) {
     QElapsedTimer t;
@@ -320,6 +329,7 @@ TEST_F(SurLEcran, leCompositeurDuBureauSuitLeGestionnaireQuiArriveEtQuiPart) {
 TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
     if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
         GTEST_SKIP() << "pas de bus de test";
+    ASSERT_TRUE(environnement);
     ASSERT_TRUE(lireSurLeBus<bool>([] { return Accessibilite::initialiser(); }));
     ModeleEnregistreur modele;
     remplir(modele);
