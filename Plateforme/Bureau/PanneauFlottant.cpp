@@ -2,10 +2,10 @@
 
 #include "Compositeur.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QRegion>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace Plateforme {
-
 
 PanneauFlottant::PanneauFlottant(const QString& etiquette, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
