@@ -88,13 +88,13 @@ QRect cadre(QSize taille, QMargins m, const Pose& pose, const QRect& zone) {
     const int debut = debutDe(c);
     if (vertical(c)) {
         const int montree = l - m.left() - m.right();
-        const int x = pose.alignement == Alignement::centre ? a.x() + a.width() / 2 - montree / 2 - m.left()
-                                                            : a.x() - m.left();
+        const int x =
+            pose.alignement == Alignement::centre ? a.x() + a.width() / 2 - montree / 2 - m.left() : a.x() - m.left();
         return {borner(x, l, zone.x(), zone.width()), borner(debut, h, zone.y(), zone.height()), l, h};
     }
     const int montree = h - m.top() - m.bottom();
-    const int y = pose.alignement == Alignement::centre ? a.y() + a.height() / 2 - montree / 2 - m.top()
-                                                        : a.y() - m.top();
+    const int y =
+        pose.alignement == Alignement::centre ? a.y() + a.height() / 2 - montree / 2 - m.top() : a.y() - m.top();
     return {borner(debut, l, zone.x(), zone.width()), borner(y, h, zone.y(), zone.height()), l, h};
 }
 

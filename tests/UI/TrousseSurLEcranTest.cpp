@@ -36,6 +36,15 @@ using namespace BarreBasseNote;
 
 namespace {
 
+// Avant l'application : Qt parle au bus d'accessibilité, et sa boucle n'est
+// pas celle de GLib, qui servirait aussi la connexion de la lecture (faite
+// sur un autre fil, par GLib).
+const bool environnement = [] {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}();
+
 // Tourne la boucle jusqu'à ce que la condition tienne (5 s au plus).
 bool attendre(const std::function<bool()>& condition) {
     QElapsedTimer t;
@@ -197,7 +206,8 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
             QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, centre);
             ASSERT_TRUE(attendre([&] { return k.volet->ouvert(); })) << k.titre.toStdString();
             EXPECT_FALSE((k.volet == source ? langue : source)->ouvert());
-            EXPECT_TRUE(titresDe(k.volet->volet()).contains(k.titre)) << titresDe(k.volet->volet()).join(u'|').toStdString();
+            EXPECT_TRUE(titresDe(k.volet->volet()).contains(k.titre))
+                << titresDe(k.volet->volet()).join(u'|').toStdString();
             const QRect menu = k.volet->volet()->frameGeometry();
             EXPECT_TRUE(zone().contains(menu)) << k.titre.toStdString();
             EXPECT_LE(menu.bottom(), globalDe(k.volet).top()) << "au-dessus du libellé";
@@ -228,7 +238,7 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
         const QRect r = w->frameGeometry();
         const QImage ecran = w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
         const int l = ecran.width() - 1, h = ecran.height() - 1;
-        const QList<QPoint> points{{2, 2}, {l - 2, 2}, {2, h - 2}, {l - 2, h - 2}, {l / 2, 3},
+        const QList<QPoint> points{{2, 2},         {l - 2, 2}, {2, h - 2},     {l - 2, h - 2}, {l / 2, 3},
                                    {l / 2, h - 3}, {3, h / 2}, {l - 3, h / 2}, {l / 2, h / 2}};
         for (const QPoint& p : points)
             if (noir(ecran.pixelColor(p))) {
@@ -308,7 +318,8 @@ TEST_F(SurLEcran, leCompositeurDuBureauSuitLeGestionnaireQuiArriveEtQuiPart) {
     xcb_create_window(autre, XCB_COPY_FROM_PARENT, f, ecran->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     const QByteArray nom = "_NET_WM_CM_S" + QByteArray::number(numero);
-    auto* atome = xcb_intern_atom_reply(autre, xcb_intern_atom(autre, 0, uint16_t(nom.size()), nom.constData()), nullptr);
+    auto* atome =
+        xcb_intern_atom_reply(autre, xcb_intern_atom(autre, 0, uint16_t(nom.size()), nom.constData()), nullptr);
     ASSERT_TRUE(atome);
     xcb_set_selection_owner(autre, f, atome->atom, XCB_CURRENT_TIME);
     free(atome);
@@ -322,6 +333,7 @@ TEST_F(SurLEcran, leCompositeurDuBureauSuitLeGestionnaireQuiArriveEtQuiPart) {
 TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
     if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
         GTEST_SKIP() << "pas de bus de test";
+    ASSERT_TRUE(environnement);
     ASSERT_TRUE(lireSurLeBus<bool>([] { return Accessibilite::initialiser(); }));
     ModeleEnregistreur modele;
     remplir(modele);
@@ -362,8 +374,8 @@ TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
         const auto menu = lireSurLeBus<std::optional<Accessibilite::Element>>(
             [&] { return Accessibilite::trouver(moi, c.menu, "popup menu"); });
         EXPECT_TRUE(menu) << c.menu << "\n" << lireSurLeBus<std::string>([&] { return Accessibilite::decrire(moi); });
-        const auto element = lireSurLeBus<std::optional<Accessibilite::Element>>(
-            [&] { return Accessibilite::trouver(moi, c.element); });
+        const auto element =
+            lireSurLeBus<std::optional<Accessibilite::Element>>([&] { return Accessibilite::trouver(moi, c.element); });
         ASSERT_TRUE(element) << c.element;
         EXPECT_EQ(element->role, "menu item") << c.element;
         EXPECT_EQ(element->coche, c.coche) << c.element;
