@@ -6,6 +6,7 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QTextLayout>
 
 #include <cmath>
@@ -274,18 +275,22 @@ int BanniereDeCommunication::heightForWidth(int largeur) const {
 QSize BanniereDeCommunication::sizeHint() const {
     if (!montree_)
         return {0, 0};
+    // Une fois posée, la hauteur de sa largeur du moment ; sinon celle de la ligne minimale.
     const int l = largeurMinDeLaLigne + margeGauche + margeDroite;
-    return {l, disposer(l, false)};
+    return {l, disposer(width() > 0 && testAttribute(Qt::WA_Resized) ? width() : l, false)};
 }
 
 QSize BanniereDeCommunication::minimumSizeHint() const {
     if (!montree_)
         return {0, 0};
-    return {margeGauche + margeDroite + 160, disposer(std::max(width(), 200), false)};
+    // La hauteur suit la largeur donnée (heightForWidth) : le minimum n'en impose pas.
+    return {margeGauche + margeDroite + 160, sizeHint().height()};
 }
 
-void BanniereDeCommunication::resizeEvent(QResizeEvent*) {
+void BanniereDeCommunication::resizeEvent(QResizeEvent* e) {
     disposer(width(), true);
+    if (e->oldSize().width() != width())
+        updateGeometry();
 }
 
 void BanniereDeCommunication::showEvent(QShowEvent*) {

@@ -299,6 +299,8 @@ TEST_F(BancBanniere, rendus) {
             l->addWidget(b);
             feuille.resize(largeur, b->heightForWidth(largeur - 48) + 48);
             Rendus::ecrire(&feuille, QString::fromUtf8(nom) + u'-' + Rendus::nomAspect(aspect));
+            // Le fond n'entoure que la bannière : sa hauteur est celle de sa largeur.
+            EXPECT_EQ(b->height(), b->heightForWidth(b->width())) << nom;
             EXPECT_EQ(b->enColonne(), largeur < 700) << nom;
         }
     }
