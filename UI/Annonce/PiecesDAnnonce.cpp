@@ -212,15 +212,12 @@ void LienDAnnonce::paintEvent(QPaintEvent*) {
     QColor c = couleur_;
     if (isDown())
         c.setAlphaF(float(BoutonQuorel::opaciteAppui));
+    // Au clavier, le libellé se souligne.
+    QFont f = font();
+    f.setUnderline(hasFocus());
     p.setPen(c);
-    p.setFont(font());
+    p.setFont(f);
     p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
-    if (hasFocus()) {
-        QFont f = font();
-        f.setUnderline(true);
-        p.setFont(f);
-        p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
-    }
 }
 
 // ---- Le clic ----
