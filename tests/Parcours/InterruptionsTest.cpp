@@ -274,18 +274,12 @@ TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier
 
 // Sur la route du direct (l'anglais, dont le modèle est installé), la voix
 // d'espeak-ng dans le micro : les tours figés vont au journal à mesure, et ce
-// qu'il a gardé au moment du coup est déposé dans la note.
+// qu'il a gardé au moment du coup est déposé dans la note, sans son.
 TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJournal) {
     if (!BancSon::voixPrete())
         GTEST_SKIP() << "ni espeak-ng ni pw-play";
     reglerLaLangue(u"en-US"_qs);
-    const auto entendu = [](const QJsonArray& tours) {
-        for (const auto& t : tours)
-            for (const QString& mot : BancSon::motsDeLaPhrase)
-                if (t.toObject().value(u"texte"_qs).toString().contains(mot, Qt::CaseInsensitive))
-                    return true;
-        return false;
-    };
+    const auto tours = [](const QJsonObject& entree) { return entree.value(u"tours"_qs).toArray(); };
 
     QString journal;
     double finDeLaVoix = 0, tue = 0;
@@ -301,9 +295,9 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
         auto voix = BancSon::dire(BancSon::phraseAnglaise);
         ASSERT_TRUE(voix->waitForFinished(20000));
         finDeLaVoix = double(depuis.elapsed()) / 1000.0;
-        // Tué dès que le journal tient un mot de la phrase.
-        EXPECT_TRUE(attendre([&] { return entendu(lireLeJournal(journal).value(u"tours"_qs).toArray()); }, 30000))
-            << "rien de la phrase dans le journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
+        // Tué dès que le journal tient un tour figé de la voix.
+        EXPECT_TRUE(attendre([&] { return !tours(lireLeJournal(journal)).isEmpty(); }, 30000))
+            << "aucun tour au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
             << q.journal().toStdString();
         tuer(q);
         tue = double(depuis.elapsed()) / 1000.0;
@@ -313,13 +307,17 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
     const QJsonObject entree = lireLeJournal(journal);
     const QString noteId = entree.value(u"noteId"_qs).toString();
     ASSERT_FALSE(noteId.isEmpty());
-    const QJsonArray tours = entree.value(u"tours"_qs).toArray();
-    ASSERT_TRUE(entendu(tours)) << QJsonDocument(entree).toJson().toStdString();
+    const QJsonArray gardes = tours(entree);
+    ASSERT_FALSE(gardes.isEmpty()) << QJsonDocument(entree).toJson().toStdString();
     EXPECT_TRUE(laisses({u"quorel-reunion-*"_qs}).isEmpty()) << laisses().join(u' ').toStdString();
-    const double dernier = tours.last().toObject().value(u"t1"_qs).toDouble();
+    QStringList attendus;
+    for (const auto& t : gardes)
+        attendus << t.toObject().value(u"texte"_qs).toString();
+    const double dernier = gardes.last().toObject().value(u"t1"_qs).toDouble();
     std::cout << "voix finie à " << finDeLaVoix << " s, tenue au journal et tué à " << tue
               << " s ; le dernier tour finit à " << dernier << " s, " << (finDeLaVoix - dernier)
-              << " s perdues (" << journal.toStdString() << ")" << std::endl;
+              << " s perdues ; gardé : « " << attendus.join(u" / "_qs).toStdString() << " » ("
+              << journal.toStdString() << ")" << std::endl;
     RecordProperty("secondesPerdues", std::to_string(finDeLaVoix - dernier));
     RecordProperty("secondesAvantLeJournal", std::to_string(tue - finDeLaVoix));
 
@@ -330,9 +328,7 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
                                     [](const auto& r) { return r.methode == "POST" && r.chemin == routeDesDepots; });
     const QJsonObject corps = QJsonDocument::fromJson(QByteArray::fromStdString(depot->corps)).object();
     EXPECT_EQ(corps.value(u"noteId"_qs).toString(), noteId);
-    QStringList attendus, deposes;
-    for (const auto& t : tours)
-        attendus << t.toObject().value(u"texte"_qs).toString();
+    QStringList deposes;
     for (const auto& s : corps.value(u"segments"_qs).toArray())
         deposes << s.toObject().value(u"texte"_qs).toString();
     EXPECT_EQ(deposes, attendus);

@@ -70,12 +70,14 @@ inline bool voixPrete() {
 }
 
 // Dit le texte (voix anglaise d'espeak-ng) dans le micro virtuel ; rend le lecteur, déjà lancé.
+// La voix passe par un fichier : lu d'un tube, pw-play s'arrête après les premiers mots.
 inline std::unique_ptr<QProcess> dire(const QString& texte) {
     auto p = std::make_unique<QProcess>();
     p->start(QStringLiteral("sh"),
              {QStringLiteral("-c"),
-              QStringLiteral("espeak-ng -v en-us -s 130 --stdout \"$1\" | pw-play --target ") + versMicroTest +
-                  QStringLiteral(" -"),
+              QStringLiteral("f=$(mktemp --suffix=.wav) || exit 1; "
+                             "espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && pw-play --target ") +
+                  versMicroTest + QStringLiteral(" \"$f\"; r=$?; rm -f \"$f\"; exit $r"),
               QStringLiteral("sh"), texte});
     p->waitForStarted(5000);
     return p;
