@@ -280,6 +280,12 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
         GTEST_SKIP() << "ni espeak-ng ni pw-play";
     reglerLaLangue(u"en-US"_qs);
     const auto tours = [](const QJsonObject& entree) { return entree.value(u"tours"_qs).toArray(); };
+    // Des tours figés jusqu'à la dernière seconde de la voix (le temps de la
+    // réunion part du début de la captation, un peu avant le journal).
+    const auto jusqua = [](const QJsonArray& tours, double fin) {
+        return !tours.isEmpty() && !tours.last().toObject().value(u"texte"_qs).toString().trimmed().isEmpty() &&
+               tours.last().toObject().value(u"t1"_qs).toDouble() >= fin - 1.0;
+    };
 
     QString journal;
     double finDeLaVoix = 0, tue = 0;
@@ -295,9 +301,9 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
         auto voix = BancSon::dire(BancSon::phraseAnglaise);
         ASSERT_TRUE(voix->waitForFinished(20000));
         finDeLaVoix = double(depuis.elapsed()) / 1000.0;
-        // Tué dès que le journal tient un tour figé de la voix.
-        EXPECT_TRUE(attendre([&] { return !tours(lireLeJournal(journal)).isEmpty(); }, 30000))
-            << "aucun tour au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
+        // Tué dès que le journal tient la voix, à une seconde près.
+        EXPECT_TRUE(attendre([&] { return jusqua(tours(lireLeJournal(journal)), finDeLaVoix); }, 30000))
+            << "la voix n'est pas au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
             << q.journal().toStdString();
         tuer(q);
         tue = double(depuis.elapsed()) / 1000.0;
@@ -308,7 +314,7 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
     const QString noteId = entree.value(u"noteId"_qs).toString();
     ASSERT_FALSE(noteId.isEmpty());
     const QJsonArray gardes = tours(entree);
-    ASSERT_FALSE(gardes.isEmpty()) << QJsonDocument(entree).toJson().toStdString();
+    ASSERT_TRUE(jusqua(gardes, finDeLaVoix)) << QJsonDocument(entree).toJson().toStdString();
     EXPECT_TRUE(laisses({u"quorel-reunion-*"_qs}).isEmpty()) << laisses().join(u' ').toStdString();
     QStringList attendus;
     for (const auto& t : gardes)
