@@ -9,6 +9,7 @@
 // Les captures vont dans build/rendus/parcours-*.png.
 
 #include "Plateforme/StockageCookies.h"
+#include "tests/Son/BancSon.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
@@ -29,9 +30,8 @@ using Elements = std::vector<Element>;
 
 namespace {
 
-// Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
-const QString phrase = u"this is a test, we need more coffee"_qs;
-const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs};
+using BancSon::motsDeLaPhrase;
+const QString& phrase = BancSon::phraseAnglaise;
 
 const QString titre = u"Point hebdomadaire"_qs;
 const QString corps = u"Budget validé pour le trimestre"_qs;
@@ -51,11 +51,7 @@ protected:
         // Chaque cas part sans session : les cookies d'un cas précédent viseraient une autre doublure.
         Plateforme::StockageCookiesSecrets().effacer();
     }
-    bool avecLeSon() const {
-        return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
-               !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
-               !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
-    }
+    bool avecLeSon() const { return BancSon::voixPrete(); }
     // Capture l'écran dans l'aspect du moment, puis dans l'autre, et revient au premier.
     void capturerLesDeux(const QString& etape) {
         const bool sombre = sombre_;
@@ -227,16 +223,6 @@ std::optional<double> dureeFlac(const QString& chemin) {
 
 // ---- La voix ----
 
-// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé.
-std::unique_ptr<QProcess> jouer(const QString& texte) {
-    auto p = std::make_unique<QProcess>();
-    p->start(u"sh"_qs,
-             {u"-c"_qs, u"espeak-ng -v en-us -s 130 --stdout \"$1\" | pw-play --target quorel-test-vers-micro -"_qs,
-              u"sh"_qs, texte});
-    p->waitForStarted(5000);
-    return p;
-}
-
 // ---- La place de l'éditeur ----
 
 // L'éditeur prend toute la place entre l'en-tête et la barre d'enregistrement,
@@ -346,7 +332,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(avant) << decrire(page);
 
     // La voix dans le micro : le vumètre bouge et le minuteur avance dans les deux secondes.
-    auto voix = jouer(phrase);
+    auto voix = BancSon::dire(phrase);
     QElapsedTimer depuis;
     depuis.start();
     bool bouge = false;
