@@ -182,6 +182,30 @@ public:
         return image;
     }
 
+    // Le rectangle d'une fenêtre à l'écran, son cadre excepté.
+    std::optional<QRect> rectangle(xcb_window_t fenetre) const {
+        auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, fenetre), nullptr);
+        auto* t = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, fenetre, racine_, 0, 0), nullptr);
+        std::optional<QRect> r;
+        if (g && t)
+            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(g);
+        free(t);
+        return r;
+    }
+    // Un gestionnaire de composition tient la sélection _NET_WM_CM_S0.
+    bool compositeurPresent() const {
+        const char nom[] = "_NET_WM_CM_S0";
+        auto* a = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof(nom) - 1, nom), nullptr);
+        if (!a)
+            return false;
+        auto* p = xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, a->atom), nullptr);
+        const bool tenue = p && p->owner != XCB_NONE;
+        free(p);
+        free(a);
+        return tenue;
+    }
+
 private:
     xcb_connection_t* c_;
     xcb_window_t racine_ = 0;
@@ -240,8 +264,14 @@ std::string decrireLesNotes(const QTemporaryDir& dossier) {
     return QJsonDocument(notes(dossier)).toJson().toStdString();
 }
 
-// La durée d'un fichier FLAC, lue dans son bloc STREAMINFO (débit et nombre d'échantillons).
-std::optional<double> dureeFlac(const QString& chemin) {
+// Ce que dit le bloc STREAMINFO d'un fichier FLAC.
+struct InfoFlac {
+    int debit = 0;
+    int canaux = 0;
+    double duree = 0;
+};
+
+std::optional<InfoFlac> infoFlac(const QString& chemin) {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -249,11 +279,37 @@ std::optional<double> dureeFlac(const QString& chemin) {
     if (d.size() < 42 || !d.startsWith("fLaC") || (uchar(d[4]) & 0x7f) != 0)
         return std::nullopt;
     const auto o = [&](int i) { return quint64(uchar(d[i])); };
-    const quint64 debit = (o(18) << 12) | (o(19) << 4) | (o(20) >> 4);
+    InfoFlac info;
+    info.debit = int((o(18) << 12) | (o(19) << 4) | (o(20) >> 4));
+    info.canaux = int((o(20) >> 1) & 0x07) + 1;
     const quint64 echantillons = ((o(21) & 0x0f) << 32) | (o(22) << 24) | (o(23) << 16) | (o(24) << 8) | o(25);
-    if (debit == 0)
+    if (info.debit == 0)
         return std::nullopt;
-    return double(echantillons) / double(debit);
+    info.duree = double(echantillons) / info.debit;
+    return info;
+}
+
+// Le temps où le son d'un fichier FLAC n'est pas silencieux, par fenêtres de
+// 50 ms (le décodeur flac du système rend son PCM de 16 bits).
+std::optional<double> tempsDeParole(const QString& chemin) {
+    const auto info = infoFlac(chemin);
+    QProcess flac;
+    flac.start(u"flac"_qs, {u"-d"_qs, u"-s"_qs, u"-c"_qs, u"--force-raw-format"_qs, u"--endian=little"_qs,
+                            u"--sign=signed"_qs, chemin});
+    if (!info || !flac.waitForFinished(30000) || flac.exitCode() != 0)
+        return std::nullopt;
+    const QByteArray pcm = flac.readAllStandardOutput();
+    const auto* e = reinterpret_cast<const qint16*>(pcm.constData());
+    const qsizetype n = pcm.size() / 2;
+    const qsizetype fenetre = qsizetype(info->debit / 20) * info->canaux;
+    int parlees = 0;
+    for (qsizetype debut = 0; debut < n; debut += fenetre) {
+        int crete = 0;
+        for (qsizetype i = debut; i < std::min(n, debut + fenetre); ++i)
+            crete = std::max(crete, std::abs(int(e[i])));
+        parlees += crete > 1000;
+    }
+    return parlees * 0.05;
 }
 
 // ---- La voix ----
@@ -391,6 +447,7 @@ protected:
     bool avecLeSon() const {
         return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
                !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
+               !QStandardPaths::findExecutable(u"flac"_qs).isEmpty() &&
                !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
     }
     // Le programme, son moteur web montrant ses pages au bus d'accessibilité.
@@ -422,7 +479,7 @@ protected:
 
 TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     if (!avecLeSon())
-        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ni espeak-ng et pw-play";
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ou ni espeak-ng, ni flac, ni pw-play";
     const QString audio = dossier.filePath(u"audio"_qs);
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -658,9 +715,13 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << "aucun son déposé pour " << noteId.toStdString();
     EXPECT_TRUE(attendre([&] { return !dans(Accessibilite::elements(pid), "Transcription en cours…"); }, 60000))
         << Accessibilite::decrire(pid);
-    const auto duree = dureeFlac(fichier);
-    ASSERT_TRUE(duree) << fichier.toStdString();
-    EXPECT_NEAR(*duree, *temps, 1.0) << "le son déposé ne dure pas le temps compté";
+    const auto info = infoFlac(fichier);
+    ASSERT_TRUE(info) << fichier.toStdString();
+    EXPECT_NEAR(info->duree, *temps, 1.0) << "le son déposé ne dure pas le temps compté";
+    // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
+    const auto parole = tempsDeParole(fichier);
+    ASSERT_TRUE(parole) << fichier.toStdString();
+    EXPECT_GE(*parole, 2.0) << "le son déposé coupe la voix";
     verifierLeTitreEtLeCorps(pid, "après le second arrêt");
 
     // La fenêtre fermée, la note enregistrée n'est pas rangée.
@@ -670,4 +731,54 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a été rangée à la fermeture de sa fenêtre\n"
                                                  << decrireLesNotes(dossier);
     capturerLesDeux(u"fermee"_qs);
+}
+
+TEST_F(Parcours, uneFeuilleSansGestionnaireDeCompositionEstOpaqueEtCarree) {
+    const LecteurDEcran lecteur;
+    if (lecteur.compositeurPresent())
+        GTEST_SKIP() << "un gestionnaire de composition tient l'écran de test";
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    const auto q = lancer(doublure.base());
+    ASSERT_FALSE(q->fenetre().isEmpty()) << q->journal().toStdString();
+    ASSERT_TRUE(q->montre("Mot de passe oublié ?")) << q->journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Mot de passe oublié ?"));
+    ASSERT_TRUE(q->montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q->pid());
+    QString id;
+    ASSERT_TRUE(attendre(
+        [&] {
+            return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(q->pid()), u"--name"_qs,
+                            u"^Mot de passe oublié$"_qs},
+                           &id) == 0;
+        },
+        5000));
+    const auto feuille = lecteur.rectangle(id.section(u'\n', 0, 0).toUInt());
+    ASSERT_TRUE(feuille && feuille->width() > 40 && feuille->height() > 40);
+    for (const bool sombre : {false, true}) {
+        poserAspect(sombre);
+        const std::string aspect = sombre ? "en sombre" : "en clair";
+        capturer(sombre ? u"parcours-feuille-sombre.png"_qs : u"parcours-feuille-clair.png"_qs);
+        const QImage image = lecteur.zone(feuille->x(), feuille->y(), feuille->width(), feuille->height());
+        ASSERT_FALSE(image.isNull());
+        // La couleur de la carte : celle qui couvre le plus de la fenêtre.
+        QHash<QRgb, int> comptes;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++comptes[image.pixel(x, y)];
+        const QColor carte = QColor(std::max_element(comptes.cbegin(), comptes.cend()).key());
+        // Sans compositeur, la fenêtre est la carte même : opaque jusqu'aux coins, sans marge ni ombre.
+        const int d = 2, l = image.width() - 1 - d, h = image.height() - 1 - d;
+        for (const QPoint coin : {QPoint(d, d), QPoint(l, d), QPoint(d, h), QPoint(l, h)}) {
+            const QColor c = image.pixelColor(coin);
+            EXPECT_LE(ecart(c, carte), 12) << aspect << " : le coin " << coin.x() << "," << coin.y() << " est "
+                                           << nomDe(c) << ", la carte " << nomDe(carte);
+        }
+        // Le milieu de chaque bord aussi.
+        for (const QPoint bord : {QPoint(image.width() / 2, d), QPoint(image.width() / 2, h),
+                                  QPoint(d, image.height() / 2), QPoint(l, image.height() / 2)}) {
+            const QColor c = image.pixelColor(bord);
+            EXPECT_LE(ecart(c, carte), 12) << aspect << " : le bord " << bord.x() << "," << bord.y() << " est "
+                                           << nomDe(c) << ", la carte " << nomDe(carte);
+        }
+    }
 }
