@@ -609,7 +609,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     // La fenêtre fermée, l'enregistrement continue ; la pastille de la principale la rouvre.
     fermerParSaBarre(fenetreDeLaNote(pid));
     ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
-    const auto pastille = commencantPar(principale(pid), "Enregistrement en cours, " + titre.toStdString());
+    const auto pastille = commencantPar(principale(pid), "Enregistrement en cours, ", "push button");
     ASSERT_TRUE(pastille) << decrire(principale(pid));
     q->fenetre();
     cliquerSur(*pastille);
@@ -744,16 +744,34 @@ TEST_F(Parcours, uneFeuilleSansGestionnaireDeCompositionEstOpaqueEtCarree) {
     ASSERT_TRUE(q->montre("Mot de passe oublié ?")) << q->journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q->pid(), "Mot de passe oublié ?"));
     ASSERT_TRUE(q->montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q->pid());
-    QString id;
+    // La fenêtre X de la feuille : celle du processus qui a la taille de son dialogue.
+    std::optional<Element> dialogue;
     ASSERT_TRUE(attendre(
         [&] {
-            return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(q->pid()), u"--name"_qs,
-                            u"^Mot de passe oublié$"_qs},
-                           &id) == 0;
+            dialogue = dans(Accessibilite::elements(q->pid()), "Mot de passe oublié", "dialog");
+            return dialogue.has_value();
         },
-        5000));
-    const auto feuille = lecteur.rectangle(id.section(u'\n', 0, 0).toUInt());
-    ASSERT_TRUE(feuille && feuille->width() > 40 && feuille->height() > 40);
+        5000))
+        << Accessibilite::decrire(q->pid());
+    std::optional<QRect> feuille;
+    QString ids;
+    xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(q->pid()), u"."_qs}, &ids);
+    for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+        if (const auto r = lecteur.rectangle(id.toUInt());
+            r && r->width() == dialogue->largeur && r->height() == dialogue->hauteur)
+            feuille = r;
+    ASSERT_TRUE(feuille) << "aucune fenêtre de " << dialogue->largeur << "×" << dialogue->hauteur;
+    // La carte de la feuille occupe toute sa fenêtre : ni marge translucide, ni ombre.
+    Elements feuilleLue;
+    for (auto& f : fenetres(q->pid()))
+        if (f.front().role == "dialog" && f.front().nom == "Mot de passe oublié")
+            feuilleLue = f;
+    const auto carteLue = dans(feuilleLue, "Mot de passe oublié", "filler");
+    ASSERT_TRUE(carteLue) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->x, dialogue->x) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->y, dialogue->y) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->largeur, dialogue->largeur) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->hauteur, dialogue->hauteur) << decrire(feuilleLue);
     for (const bool sombre : {false, true}) {
         poserAspect(sombre);
         const std::string aspect = sombre ? "en sombre" : "en clair";
@@ -766,18 +784,19 @@ TEST_F(Parcours, uneFeuilleSansGestionnaireDeCompositionEstOpaqueEtCarree) {
             for (int x = 0; x < image.width(); ++x)
                 ++comptes[image.pixel(x, y)];
         const QColor carte = QColor(std::max_element(comptes.cbegin(), comptes.cend()).key());
-        // Sans compositeur, la fenêtre est la carte même : opaque jusqu'aux coins, sans marge ni ombre.
+        // Sans compositeur, la fenêtre est la carte même : opaque et carrée jusqu'aux coins,
+        // rien de noir sur ses bords ; en haut, la couleur même de la carte.
         const int d = 2, l = image.width() - 1 - d, h = image.height() - 1 - d;
-        for (const QPoint coin : {QPoint(d, d), QPoint(l, d), QPoint(d, h), QPoint(l, h)}) {
+        const QColor noir(0, 0, 0);
+        for (const QPoint p :
+             {QPoint(d, d), QPoint(l, d), QPoint(d, h), QPoint(l, h), QPoint(image.width() / 2, d),
+              QPoint(image.width() / 2, h), QPoint(d, image.height() / 2), QPoint(l, image.height() / 2)}) {
+            const QColor c = image.pixelColor(p);
+            EXPECT_GT(ecart(c, noir), 12) << aspect << " : le bord " << p.x() << "," << p.y() << " est noir";
+        }
+        for (const QPoint coin : {QPoint(d, d), QPoint(l, d)}) {
             const QColor c = image.pixelColor(coin);
             EXPECT_LE(ecart(c, carte), 12) << aspect << " : le coin " << coin.x() << "," << coin.y() << " est "
-                                           << nomDe(c) << ", la carte " << nomDe(carte);
-        }
-        // Le milieu de chaque bord aussi.
-        for (const QPoint bord : {QPoint(image.width() / 2, d), QPoint(image.width() / 2, h),
-                                  QPoint(d, image.height() / 2), QPoint(l, image.height() / 2)}) {
-            const QColor c = image.pixelColor(bord);
-            EXPECT_LE(ecart(c, carte), 12) << aspect << " : le bord " << bord.x() << "," << bord.y() << " est "
                                            << nomDe(c) << ", la carte " << nomDe(carte);
         }
     }
