@@ -731,6 +731,29 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a été rangée à la fermeture de sa fenêtre\n"
                                                  << decrireLesNotes(dossier);
     capturerLesDeux(u"fermee"_qs);
+
+    // Une autre réunion, où l'on n'écrit rien : la note enregistrée reste, sa fenêtre fermée après l'arrêt.
+    const QStringList avantLaSeconde = notes(dossier).keys();
+    q->fenetre();
+    touche(u"ctrl+shift+r"_qs);
+    ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 20000)) << Accessibilite::decrire(pid);
+    voix = jouer(phrase);
+    voix->waitForFinished(15000);
+    ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
+        << decrire(fenetreDeLaNote(pid));
+    QString seconde;
+    for (const QString& id : notes(dossier).keys())
+        if (!avantLaSeconde.contains(id))
+            seconde = id;
+    ASSERT_FALSE(seconde.isEmpty()) << decrireLesNotes(dossier);
+    EXPECT_TRUE(arreterDepuisLaTranscription(pid));
+    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Enregistrer", "push button").has_value(); }, 20000))
+        << Accessibilite::decrire(pid);
+    fermerParSaBarre(fenetreDeLaNote(pid));
+    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    patienter(3000);
+    EXPECT_TRUE(notes(dossier).contains(seconde)) << "la note enregistrée sans rien d'écrit a été rangée\n"
+                                                  << decrireLesNotes(dossier);
 }
 
 TEST_F(Parcours, uneFeuilleSansGestionnaireDeCompositionEstOpaqueEtCarree) {
