@@ -24,11 +24,6 @@ Aspect Theme::aspect(const QWidget* vue) {
     return SuiviApparence::partage().aspect();
 }
 
-void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
-    fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
-    fenetre->update();
-}
-
 QColor Theme::couleur(const CouleurDynamique& c, const QWidget* vue) {
     return c.resoudre(aspect(vue));
 }
@@ -83,47 +78,52 @@ private:
     std::function<void(QPalette&, const QWidget*)> remplir_;
 };
 
-// Suit l'aspect d'une vue : le signal de l'apparence, la propriété de sa
-// fenêtre, retrouvée chaque fois que la vue se montre ou change de parent.
+// Suit l'aspect d'une vue : le signal de l'apparence, l'aspect imposé à sa
+// fenêtre (lue au moment où on l'impose), son apparition et son passage dans
+// une autre fenêtre.
 class SuiviAspect final : public QObject {
 public:
     SuiviAspect(QWidget* vue, std::function<void()> change) : QObject(vue), vue_(vue), change_(std::move(change)) {
         connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, [this] { change_(); });
         vue->installEventFilter(this);
-        suivreLaFenetre();
+        suivis().append(this);
+    }
+    ~SuiviAspect() override { suivis().removeOne(this); }
+
+    static QList<SuiviAspect*>& suivis() {
+        static QList<SuiviAspect*> liste;
+        return liste;
+    }
+    void fenetreImposee(const QWidget* fenetre) {
+        if (fenetre == vue_ || fenetre->isAncestorOf(vue_))
+            change_();
     }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (objet == vue_ && (e->type() == QEvent::Show || e->type() == QEvent::ParentChange)) {
-            if (suivreLaFenetre())
-                change_();
-        } else if (objet == fenetre_ && e->type() == QEvent::DynamicPropertyChange &&
-                   static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == proprieteAspect) {
+        if (objet == vue_ && (e->type() == QEvent::Show || e->type() == QEvent::ParentChange))
             change_();
-        }
         return false;
     }
 
 private:
-    // Vrai quand la fenêtre a changé.
-    bool suivreLaFenetre() {
-        QWidget* fenetre = vue_->window();
-        if (fenetre == fenetre_)
-            return false;
-        if (fenetre_)
-            fenetre_->removeEventFilter(this);
-        fenetre_ = fenetre;
-        if (fenetre != vue_)
-            fenetre->installEventFilter(this);
-        return true;
-    }
     QWidget* vue_;
-    QPointer<QWidget> fenetre_;
     std::function<void()> change_;
 };
 
 }  // namespace
+
+void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
+    fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
+    fenetre->update();
+    // Un suivi peut partir pendant qu'un autre est servi.
+    QList<QPointer<SuiviAspect>> suivis;
+    for (SuiviAspect* s : SuiviAspect::suivis())
+        suivis.append(s);
+    for (const QPointer<SuiviAspect>& s : suivis)
+        if (s)
+            s->fenetreImposee(fenetre);
+}
 
 void Theme::suivreAspect(QWidget* vue, std::function<void()> change) {
     new SuiviAspect(vue, std::move(change));

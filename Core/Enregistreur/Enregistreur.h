@@ -266,8 +266,10 @@ public:
     // Démarre l'enregistrement d'une note ; l'issue se lit dans `noteId` ou
     // `erreur`. Sans transcription en direct, le son va dans un fichier FLAC.
     QCoro::Task<> demarrer(QString note, QString titre, Session* session, bool reunionRattachee, bool reunionAVisio);
-    // Le texte du message passager d'une écriture du son interrompue.
-    static QString texteEcritureInterrompue(const QString& erreur);
+    // Le texte d'une écriture du son interrompue (`cause` : celle de
+    // l'écrivain), montré en message passager et laissé dans `erreur` ;
+    // `rienEcrit` quand pas une trame n'a pu s'écrire.
+    static QString texteEcritureInterrompue(const QString& cause, bool rienEcrit = false);
     static inline const QString kPasDeMicro = QStringLiteral(
         "Aucun micro n'est branché sur cet ordinateur. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
@@ -319,6 +321,8 @@ private:
         emit(this->*signal)();
     }
     void recevoir(const Captation::EtatCaptation& etat);
+    void ecritureInterrompue(int generation, const QString& cause);
+    void signalerLInterruption(const QString& cause);
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
     void prendreLeBail(const QString& note, Session* session);
@@ -409,6 +413,8 @@ private:
     bool prepare_ = false;
     bool demarrageEnCours_ = false;
     std::unique_ptr<EcrivainAudio> ecrivain_;
+    int generationEcrivain_ = 0;         // de l'écrivain en cours
+    bool interruptionSignalee_ = false;  // son écriture s'est interrompue
     std::optional<QString> fichierAudio_;
     bool sessionDeposee_ = false;
     QString seanceJournal_;

@@ -245,8 +245,9 @@ QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* propr
                           std::optional<QStringList> jetons,
                           std::function<void(const QString&, Session*)> suivreLaTranscription) {
     const auto audio = audioADeposer(entree);
+    // Rien à déposer : le journal s'en va, et avec lui un son à nous sans trame.
     if (entree.tours.empty() && !audio) {
-        effacer(entree.seance);
+        jeter(entree);
         co_return true;
     }
     if (!session)

@@ -1,9 +1,9 @@
 #include "Compositeur.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -82,8 +82,7 @@ void Compositeur::installer(Compositeur* compositeur) {
     installe() = compositeur;
     avecInstalle() = compositeur != nullptr;
     Compositeur& nouveau = courant();
-    QObject::connect(&nouveau, &Compositeur::presenceChange, &avis(), &AvisDuCompositeur::change,
-                     Qt::UniqueConnection);
+    QObject::connect(&nouveau, &Compositeur::presenceChange, &avis(), &AvisDuCompositeur::change, Qt::UniqueConnection);
     // Sans ancien en vie, la réponse d'avant est inconnue : elle s'annonce.
     if (avant != nouveau.present())
         emit avis().change(nouveau.present());

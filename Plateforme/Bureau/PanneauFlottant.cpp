@@ -2,10 +2,10 @@
 
 #include "Compositeur.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QRegion>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace Plateforme {
-
 
 PanneauFlottant::PanneauFlottant(const QString& etiquette, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
@@ -36,7 +35,12 @@ void PanneauFlottant::decouper() {
         clearMask();
         return;
     }
-    setMask(QRegion(forme_(rect()).toFillPolygon().toPolygon()));
+    // Plusieurs pièces (une carte et sa bulle) : l'union de leurs régions.
+    const QPainterPath forme = forme_(rect());
+    QRegion region;
+    for (const QPolygonF& morceau : forme.toFillPolygons())
+        region += QRegion(morceau.toPolygon(), forme.fillRule());
+    setMask(region);
 }
 
 void PanneauFlottant::resizeEvent(QResizeEvent* e) {

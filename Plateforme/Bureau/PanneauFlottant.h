@@ -11,7 +11,6 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace Plateforme {
 

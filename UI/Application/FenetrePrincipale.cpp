@@ -107,30 +107,28 @@ bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
                     f->hide();
                 RelanceAuCalme::planifier();
             });
-            QMetaObject::invokeMethod(
-                this,
-                [this, f] {
-                    if (f)
-                        ajuster(f);
-                },
-                Qt::QueuedConnection);
+            ajusterAuTourSuivant(fenetre);
         }
     } else if (attendreLeCadre_ && fenetre && fenetre == dejaAjustee_ &&
                (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize)) {
         // Le gestionnaire de fenêtres a posé son décor après le premier ajustement : on refait avec lui, une fois.
-        if (cadreDe(fenetre) != cadreVu_) {
+        if (!cadreDe(fenetre).isNull()) {
             attendreLeCadre_ = false;
-            QPointer<QWidget> f(fenetre);
-            QMetaObject::invokeMethod(
-                this,
-                [this, f] {
-                    if (f)
-                        ajuster(f);
-                },
-                Qt::QueuedConnection);
+            ajusterAuTourSuivant(fenetre);
         }
     }
     return QObject::eventFilter(objet, evenement);
+}
+
+void AjusteurFenetrePrincipale::ajusterAuTourSuivant(QWidget* fenetre) {
+    QPointer<QWidget> f(fenetre);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+            if (f)
+                ajuster(f);
+        },
+        Qt::QueuedConnection);
 }
 
 QMargins AjusteurFenetrePrincipale::cadreDe(const QWidget* fenetre) {
@@ -153,10 +151,7 @@ void AjusteurFenetrePrincipale::ajuster(QWidget* fenetre) {
     const QRect zone = ecran->availableGeometry();
     const QMargins cadre = cadreDe(fenetre);
     // Sans décor connu encore (il arrive après l'apparition), on attend le premier.
-    if (cadre.isNull()) {
-        attendreLeCadre_ = true;
-        cadreVu_ = cadre;
-    }
+    attendreLeCadre_ = cadre.isNull();
     fenetre->resize(zone.size().shrunkBy(cadre));
     fenetre->move(zone.topLeft());
 }

@@ -52,10 +52,10 @@ protected:
 private:
     static QMargins cadreDe(const QWidget* fenetre);
     void ajuster(QWidget* fenetre);
+    void ajusterAuTourSuivant(QWidget* fenetre);
     QPointer<QWidget> dejaAjustee_;
     // Le premier ajustement s'est fait sans décor : le suivant se fait avec lui.
     bool attendreLeCadre_ = false;
-    QMargins cadreVu_;
 };
 
 namespace TitreDeFenetre {

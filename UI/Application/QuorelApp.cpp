@@ -127,6 +127,9 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
 }
 
 FenetreDeNote::~FenetreDeNote() {
+    // Cachée d'abord, entière : sa page qui disparaît ne refait rien dans une fenêtre à moitié défaite.
+    if (isVisible())
+        hide();
     Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note-fermee"));
 }
 

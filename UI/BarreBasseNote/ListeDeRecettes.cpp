@@ -205,23 +205,9 @@ void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {
     if (elements.isEmpty())
         return;
     // Un volet sans cadre à la place du pointeur ; il se ferme au choix ou au clic ailleurs.
-    QWidget* volet = Surgissants::creer(this, text());
-    volet->setAttribute(Qt::WA_DeleteOnClose);
-    auto* pile = new QVBoxLayout(volet);
-    pile->setContentsMargins(0, 0, 0, 0);
     PanneauDeMenu::Options options;
     options.largeur = 240;
-    options.fermer = [volet] { volet->close(); };
-    auto* panneau = new PanneauDeMenu(elements, options, volet);
-    panneau->setAccessibleName(volet->accessibleName());
-    pile->addWidget(panneau);
-    volet->adjustSize();
-    Surgissants::Pose pose;
-    pose.ancre = QRect(e->globalPos(), QSize(0, 0));
-    pose.alignement = Surgissants::Alignement::debut;
-    pose.marges = Surgissants::margesDe(panneau);
-    Surgissants::poser(volet, pose);
-    volet->show();
+    Surgissants::menuAuPoint(this, text(), e->globalPos(), options, [&elements](const auto&) { return elements; });
 }
 
 // ---- La liste ----

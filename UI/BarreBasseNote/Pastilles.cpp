@@ -165,22 +165,8 @@ bool ReglagesAuClicDroit::eventFilter(QObject* objet, QEvent* e) {
                 },
                 Qt::QueuedConnection);
         };
-        QWidget* cadre = Surgissants::creer(ancre_, ancre_->accessibleName());
-        cadre->setAttribute(Qt::WA_DeleteOnClose);
-        auto* pile = new QVBoxLayout(cadre);
-        pile->setContentsMargins(0, 0, 0, 0);
-        PanneauDeMenu::Options options;
-        options.fermer = [cadre] { cadre->close(); };
-        auto* panneau = new PanneauDeMenu({entree}, options, cadre);
-        panneau->setAccessibleName(cadre->accessibleName());
-        pile->addWidget(panneau);
-        cadre->adjustSize();
-        Surgissants::Pose pose;
-        pose.ancre = QRect(clic->globalPos(), QSize(0, 0));
-        pose.alignement = Surgissants::Alignement::debut;
-        pose.marges = Surgissants::margesDe(panneau);
-        Surgissants::poser(cadre, pose);
-        cadre->show();
+        Surgissants::menuAuPoint(ancre_, ancre_->accessibleName(), clic->globalPos(), {},
+                                 [&entree](const auto&) { return ElementsMenu{entree}; });
         return true;
     }
     return QObject::eventFilter(objet, e);

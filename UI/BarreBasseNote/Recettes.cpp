@@ -221,10 +221,14 @@ QCoro::Task<bool> MenuDeLaPilule::modifier() {
     if (!api_)
         co_return false;
     QPointer<MenuDeLaPilule> moi(this);
-    co_return co_await modifierUneRecette(*api_, this, courante_, [moi](const QString& id) {
+    // La fonction et la tâche nommées avant l'attente : g++ 12 détruit deux fois
+    // les temporaires d'un co_await, et la garde de `moi` avec.
+    std::function<void(const QString&)> ouvrir = [moi](const QString& id) {
         if (moi)
             moi->ouvrir(id);
-    });
+    };
+    QCoro::Task<bool> tache = modifierUneRecette(*api_, this, courante_, std::move(ouvrir));
+    co_return co_await std::move(tache);
 }
 
 QWidget* MenuDeLaPilule::toutesLesRecettes(QWidget* parent) {
@@ -336,12 +340,15 @@ QCoro::Task<bool> FeuilleToutesLesRecettes::modifier(RecetteVue recette) {
         co_return false;
     QPointer<FeuilleToutesLesRecettes> moi(this);
     auto ouvrir = ouvrirNote_;
-    // La feuille se ferme, puis la note s'ouvre ; un échec la laisse ouverte.
-    co_return co_await modifierUneRecette(*api_, api_, std::move(recette), [moi, ouvrir](const QString& id) {
+    // La feuille se ferme, puis la note s'ouvre ; un échec la laisse ouverte. La
+    // fonction et la tâche nommées avant l'attente, comme ci-dessus.
+    std::function<void(const QString&)> apres = [moi, ouvrir](const QString& id) {
         if (moi)
             moi->close();
         ouvrirLaNote(ouvrir, id);
-    });
+    };
+    QCoro::Task<bool> tache = modifierUneRecette(*api_, api_, std::move(recette), std::move(apres));
+    co_return co_await std::move(tache);
 }
 
 void FeuilleToutesLesRecettes::paintEvent(QPaintEvent*) {

@@ -5,6 +5,8 @@
 #include "MenuQuorel.h"
 #include "UI/Theme.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QAccessibleObject>
 #include <QtGui/QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 
@@ -85,13 +88,13 @@ QRect cadre(QSize taille, QMargins m, const Pose& pose, const QRect& zone) {
     const int debut = debutDe(c);
     if (vertical(c)) {
         const int montree = l - m.left() - m.right();
-        const int x = pose.alignement == Alignement::centre ? a.x() + a.width() / 2 - montree / 2 - m.left()
-                                                            : a.x() - m.left();
+        const int x =
+            pose.alignement == Alignement::centre ? a.x() + a.width() / 2 - montree / 2 - m.left() : a.x() - m.left();
         return {borner(x, l, zone.x(), zone.width()), borner(debut, h, zone.y(), zone.height()), l, h};
     }
     const int montree = h - m.top() - m.bottom();
-    const int y = pose.alignement == Alignement::centre ? a.y() + a.height() / 2 - montree / 2 - m.top()
-                                                        : a.y() - m.top();
+    const int y =
+        pose.alignement == Alignement::centre ? a.y() + a.height() / 2 - montree / 2 - m.top() : a.y() - m.top();
     return {borner(debut, l, zone.x(), zone.width()), borner(y, h, zone.y(), zone.height()), l, h};
 }
 
@@ -169,6 +172,35 @@ std::function<QMargins()> margesDe(const QWidget* contenu) {
     if (!panneau || !panneau->habille())
         return [] { return QMargins(); };
     return [] { return FondDeMenu::margesOmbre(FondDeMenu::Ombre::menu); };
+}
+
+QWidget* menuAuPoint(QWidget* source, const QString& nom, QPoint point, PanneauDeMenu::Options options,
+                     const std::function<ElementsMenu(const Fermer&)>& elements) {
+    QWidget* fenetre = creer(source, nom);
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    auto* pile = new QVBoxLayout(fenetre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> moi(fenetre);
+    const Fermer fermer = [moi](std::function<void()> puis) {
+        if (moi)
+            moi->close();
+        if (puis)
+            QTimer::singleShot(0, qApp, std::move(puis));
+    };
+    if (!options.fermer)
+        options.fermer = [fermer] { fermer(nullptr); };
+    auto* panneau = new PanneauDeMenu(elements(fermer), options, fenetre);
+    panneau->setAccessibleName(nom);
+    pile->addWidget(panneau);
+    fenetre->adjustSize();
+    Pose pose;
+    pose.ancre = QRect(point, QSize(0, 0));
+    pose.alignement = Alignement::debut;
+    pose.marges = margesDe(panneau);
+    poser(fenetre, pose);
+    fenetre->show();
+    panneau->setFocus(Qt::PopupFocusReason);
+    return fenetre;
 }
 
 // ---- L'accessibilité ----

@@ -4,6 +4,8 @@
 // disponible de l'écran (elles passent de l'autre côté ou glissent quand la
 // place manque), et leur présence sur le bus d'accessibilité.
 
+#include "MenuQuorel.h"
+
 #include <QtCore/QMargins>
 #include <QtCore/QRect>
 #include <QtCore/QString>
@@ -59,5 +61,13 @@ std::function<QMargins()> margesDe(const QWidget* contenu);
 // l'ancre ; quand elle a des marges, elle reprend sa taille voulue et se
 // repose à l'arrivée ou au départ du compositeur.
 void poser(QWidget* fenetre, const Pose& pose);
+
+// Ferme le menu ; la suite, quand il y en a une, tourne au tour suivant.
+using Fermer = std::function<void(std::function<void()> puis)>;
+// Un menu en un point (au clic droit) : sa fenêtre, détruite à sa fermeture,
+// son coin au point ; le panneau la ferme quand une entrée le demande.
+// `elements` reçoit de quoi la fermer.
+QWidget* menuAuPoint(QWidget* source, const QString& nom, QPoint point, PanneauDeMenu::Options options,
+                     const std::function<ElementsMenu(const Fermer&)>& elements);
 
 }  // namespace Surgissants

@@ -1,9 +1,9 @@
 #include "VignetteFichier.h"
 
+#include "Composition.h"
 #include "Core/API/API.h"
 #include "Core/Apparence/CacheVignettes.h"
 #include "Core/Apparence/Format.h"
-#include "Composition.h"
 #include "PictoVue.h"
 #include "Surgissants.h"
 #include "UI/Theme.h"

@@ -7,6 +7,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/Theme.h"
@@ -16,10 +17,11 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using Plateforme::FinDeChargement;
 using Plateforme::MessageDePage;
@@ -70,12 +72,20 @@ CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject*
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
     vueEditeur_->heberger(vue->widget());
     brancherLaVue();
-    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : la page le reçoit sans attendre une autre pose.
+    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : le fond de la vue et la page le reçoivent sans
+    // attendre une autre pose.
     QPointer<CoordinateurEditeurWeb> moi(this);
     Theme::suivreAspect(vueEditeur_, [moi] {
         if (moi)
             moi->suivreLApparence();
     });
+    poserLeFond();
+}
+
+void CoordinateurEditeurWeb::poserLeFond() {
+    // Le fond de page de la palette sous la page : pas de blanc du moteur là où la page ne peint rien.
+    if (vue_)
+        vue_->poserFond(Theme::couleur(&Palette::fond, vueEditeur_));
 }
 
 CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const EntreesEditeurNoteWeb& e) const {
@@ -83,6 +93,7 @@ CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const Entr
 }
 
 void CoordinateurEditeurWeb::suivreLApparence() {
+    poserLeFond();
     if (!e_)
         return;
     const Apparence apparence = apparenceDe(*e_);
@@ -140,6 +151,14 @@ namespace {
 int portEffectif(const QUrl& url) {
     const QString schema = url.scheme().toLower();
     return url.port(schema == QLatin1String("https") ? 443 : schema == QLatin1String("http") ? 80 : -1);
+}
+
+// Une mesure en points postée par la page : un nombre fini, ramené à ce qu'un
+// widget peut mesurer ; rien pour tout le reste.
+std::optional<double> mesureDeLaPage(const QJsonValue& v, double plancher) {
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return std::nullopt;
+    return std::clamp(v.toDouble(), plancher, double(QWIDGETSIZE_MAX));
 }
 
 }  // namespace
@@ -395,13 +414,10 @@ QStringList CoordinateurEditeurWeb::ouvrirLeSelecteur(const ChoixDeFichiers& cho
                 if (!motifs.contains(motif))
                     motifs.append(motif);
     }
-    QFileDialog dialogue;
-    dialogue.setFileMode(choix.plusieurs ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setNameFilter(QStringLiteral("Fichiers acceptés (") + motifs.join(u' ') + u')');
-    if (dialogue.exec() != QDialog::Accepted)
-        return {};
-    return dialogue.selectedFiles();
+    Plateforme::DemandeDOuverture demande;
+    demande.types = {{QStringLiteral("Fichiers acceptés"), motifs}};
+    demande.plusieurs = choix.plusieurs;
+    return Plateforme::DialoguesDeFichiers::courant().ouvrir(demande, nullptr);
 }
 
 void CoordinateurEditeurWeb::demanderSiPrete() {
@@ -689,14 +705,15 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
         if (texte.isString())
             Plateforme::PressePapiers::courant().ecrireTexte(texte.toString());
     } else if (type == QLatin1String("hauteur") && e_ && e_->hauteurMin) {
-        if (o.value(QStringLiteral("px")).isDouble())
-            emit hauteurChange(o.value(QStringLiteral("px")).toDouble());
+        if (const auto px = mesureDeLaPage(o.value(QStringLiteral("px")), 0))
+            emit hauteurChange(*px);
     } else if (type == QLatin1String("menu") && vue_ && vueEditeur_) {
         vueEditeur_->menuOuvert = o.value(QStringLiteral("ouvert")).toBool(false);
     } else if (type == QLatin1String("montrer") && hote() && vueEditeur_) {
-        const QJsonValue haut = o.value(QStringLiteral("haut")), bas = o.value(QStringLiteral("bas"));
-        if (haut.isDouble() && bas.isDouble())
-            vueEditeur_->montrer(haut.toDouble(), bas.toDouble(), o.value(QStringLiteral("debut")).toBool(false));
+        const auto haut = mesureDeLaPage(o.value(QStringLiteral("haut")), -QWIDGETSIZE_MAX),
+                   bas = mesureDeLaPage(o.value(QStringLiteral("bas")), -QWIDGETSIZE_MAX);
+        if (haut && bas)
+            vueEditeur_->montrer(*haut, *bas, o.value(QStringLiteral("debut")).toBool(false));
     } else if (type == QLatin1String("recherche")) {
         const QJsonValue total = o.value(QStringLiteral("total")), courant = o.value(QStringLiteral("courant"));
         if (total.isDouble() && courant.isDouble() && e_ && e_->surRecherche)

@@ -135,6 +135,10 @@ FenetreNote::FenetreNote(QString cle, Session& session, FenetreNoteModele::Servi
 }
 
 FenetreNote::~FenetreNote() {
+    // Fenêtre à elle seule, elle se cache encore entière : la page qui disparaît (son bail rendu, son en-tête
+    // refait) ne touche pas une fenêtre à moitié défaite.
+    if (isWindow() && isVisible())
+        hide();
     modele_->disparaitre();
 }
 

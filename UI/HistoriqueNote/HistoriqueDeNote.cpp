@@ -201,9 +201,8 @@ HistoriqueDeNote::HistoriqueDeNote(QWidget* contenu, Entrees entrees, QWidget* p
     feuilleDuVolet_ = feuilleTantQue(this, feuilleOuverte_, [=]() -> FeuilleDeDialogue* {
         if (!onglet)
             return nullptr;
-        auto* volet = new VoletDeNote(
-            noteId ? noteId() : QString(), commentaires, *onglet, allerAuBloc, true,
-            [ouverte] {
+        auto* volet =
+            new VoletDeNote(noteId ? noteId() : QString(), commentaires, *onglet, allerAuBloc, true, [ouverte] {
                 if (ouverte)
                     ouverte->definir(false);
             });

@@ -285,10 +285,10 @@ QWidget* AppView::coteACote() {
     barre_->setMinimumWidth(largeurBarreMin);
     barre_->setMaximumWidth(largeurBarreMax);
     if (garnitures_.pastille)
-        if (QWidget* w = garnitures_.pastille())
+        if (QWidget* w = garnitures_.pastille(barre_))
             barre_->poserPastille(w);
     if (garnitures_.cartouche)
-        if (QWidget* w = garnitures_.cartouche())
+        if (QWidget* w = garnitures_.cartouche(barre_))
             barre_->poserCartouche(w);
     separation->addWidget(barre_);
 

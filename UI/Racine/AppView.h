@@ -70,10 +70,11 @@ class AppView final : public QWidget {
     Q_OBJECT
 public:
     // Ce que d'autres fabriquent pour la barre latérale : la pastille de
-    // l'enregistrement et la cartouche de mise à jour.
+    // l'enregistrement et la cartouche de mise à jour, nées dans la barre
+    // (jamais un instant fenêtre à elles seules).
     struct Garnitures {
-        std::function<QWidget*()> pastille;
-        std::function<QWidget*()> cartouche;
+        std::function<QWidget*(QWidget* parent)> pastille;
+        std::function<QWidget*(QWidget* parent)> cartouche;
     };
     AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, Garnitures garnitures = {},
             QWidget* parent = nullptr);

@@ -46,30 +46,8 @@ QString titreDe(const ConversationSummary& c) {
 
 // ---- VignetteProjet ----
 
-VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent) : QWidget(parent), cote_(cote) {
-    if (projet.color) {
-        const QColor c(*projet.color);
-        if (projet.color->startsWith(u'#') && projet.color->size() == 7 && c.isValid())
-            couleur_ = c;
-    }
-    setFixedSize(int(cote), int(cote));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QColor VignetteProjet::teinte() const {
-    return couleur_ ? *couleur_ : Theme::couleur(&Palette::champ, this);
-}
-
-void VignetteProjet::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(teinte());
-    p.drawRoundedRect(QRectF(rect()), cote_ * 0.3, cote_ * 0.3);
-    const QColor encre = couleur_ ? QColor(Qt::white) : Theme::couleur(&Palette::navEncre, this);
-    const double t = cote_ * 0.6;
-    PictoVue::dessiner(p, Picto::dossier, QPointF((cote_ - t) / 2, (cote_ - t) / 2), t, encre, 2);
-}
+VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent)
+    : IconeDeProjet(projet.icon, projet.color, projet.name, cote, std::nullopt, parent) {}
 
 // ---- LigneDeFil ----
 
@@ -575,14 +553,16 @@ void GroupeDesProjets::actualiser() {
     for (const auto& p : projets) {
         if (gardes.contains(p.id))
             continue;
+        // Le nom, l'icône et la couleur font la rangée : qu'un change, elle se refait.
+        const QStringList empreinte{p.name, p.icon.value_or(QString()), p.color.value_or(QString())};
         QWidget* bloc = parId_.take(p.id);
-        if (bloc && bloc->property("nom").toString() != p.name) {
+        if (bloc && bloc->property("empreinte").toStringList() != empreinte) {
             delete bloc;
             bloc = nullptr;
         }
         if (!bloc) {
             bloc = construire(p);
-            bloc->setProperty("nom", p.name);
+            bloc->setProperty("empreinte", empreinte);
         }
         gardes.insert(p.id, bloc);
         ordre << p.id;

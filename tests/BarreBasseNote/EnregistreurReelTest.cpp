@@ -169,7 +169,8 @@ TEST_F(DockSurLeSon, laDureeLesNiveauxEtLaParoleDuVraiEnregistreurAtteignentLesE
     };
     const double avant = modele.jauge().duree();
     QProcess joueur;
-    joueur.start(QStringLiteral("pw-play"), {QStringLiteral("--target"), QStringLiteral("quorel-test-vers-micro"), wav});
+    joueur.start(QStringLiteral("pw-play"),
+                 {QStringLiteral("--target"), QStringLiteral("quorel-test-vers-micro"), wav});
     ASSERT_TRUE(Tests::attendreQue([&] { return joueur.state() == QProcess::NotRunning; }, 30000));
     ASSERT_EQ(joueur.exitCode(), 0);
     EXPECT_TRUE(Tests::attendreQue([&] { return !motsDuDock().isEmpty(); }, 15000)) << "aucun mot transcrit au dock";

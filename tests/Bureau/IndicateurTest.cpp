@@ -468,8 +468,15 @@ TEST_F(BancIndicateur, sansCompositeurLesPanneauxSeDecoupentALaFormeMontree) {
 
 TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
     enregistreur.commencer(u"n1"_qs);
-    enregistreur.jauge().definirNiveaux(
-        {{0.1f, 0}, {0.5f, 0.2f}, {0.3f, 0.9f}, {0.3f, 0}, {0.7f, 0.1f}, {0.2f, 0}, {1.0f, 0.5f}, {0, 0.4f}, {0.6f, 0}});
+    enregistreur.jauge().definirNiveaux({{0.1f, 0},
+                                         {0.5f, 0.2f},
+                                         {0.3f, 0.9f},
+                                         {0.3f, 0},
+                                         {0.7f, 0.1f},
+                                         {0.2f, 0},
+                                         {1.0f, 0.5f},
+                                         {0, 0.4f},
+                                         {0.6f, 0}});
     enregistreur.jauge().definirDuree(754);
     enregistreur.definirSource(u"toutLeMac"_qs);
     for (const auto& [aspect, nom] : {std::pair{Aspect::clair, u"clair"_qs}, std::pair{Aspect::sombre, u"sombre"_qs}}) {

@@ -239,8 +239,9 @@ TEST_F(Reunions, ceQueLEnregistreurLaisseEstOffertPuisDeposeEtEfface) {
     Enregistreur::Journal::remettre();
     const auto laisses = [&] {
         QStringList l;
-        for (QDirIterator it(dossier.path(), {QStringLiteral("enregistrement-*.json"), QStringLiteral("quorel-reunion-*")},
-                             QDir::Files, QDirIterator::Subdirectories);
+        for (QDirIterator it(dossier.path(),
+                             {QStringLiteral("enregistrement-*.json"), QStringLiteral("quorel-reunion-*")}, QDir::Files,
+                             QDirIterator::Subdirectories);
              it.hasNext();)
             l << it.next();
         return l;

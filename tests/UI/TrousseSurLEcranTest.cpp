@@ -8,7 +8,9 @@
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
+#include "UI/ProjetsView/IconeDeProjet.h"
 #include "UI/Theme.h"
+#include "tests/UI/Rendus.h"
 #include "tests/commun/Accessibilite.h"
 
 #include <QtCore/QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,15 @@
 using namespace BarreBasseNote;
 
 namespace {
+
+// Avant l'application : Qt parle au bus d'accessibilité, et sa boucle n'est
+// pas celle de GLib, qui servirait aussi la connexion de la lecture (faite
+// sur un autre fil, par GLib).
+const bool environnement = [] {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}();
 
 // Tourne la boucle jusqu'à ce que la condition tienne (5 s au plus).
 bool attendre(const std::function<bool()>& condition) {
@@ -77,9 +89,39 @@ QStringList titresDe(const QWidget* fenetre) {
     return r;
 }
 
+// Ce que montre l'écran dans ce rectangle, écrit dans les rendus.
+void saisirLEcran(const QRect& r, const QString& nom) {
+    const QPixmap image = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    EXPECT_TRUE(image.save(Rendus::dossier() + u'/' + nom + u".png"_qs)) << nom.toStdString();
+}
+
 // Un point de l'écran est-il noir (la transparence sans compositeur) ?
 bool noir(const QColor& c) {
     return std::max({c.red(), c.green(), c.blue()}) < 40;
+}
+
+// Une fenêtre sans cadre au fond du thème.
+class FenetreAuFond final : public QWidget {
+public:
+    FenetreAuFond() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::couleur(&Palette::fond, this));
+    }
+};
+
+// Un menu d'une entrée, au libellé vide.
+VoletDeMenu* menuDUnChoix(QWidget* parent) {
+    return MenuQuorel::creer(
+        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
+        [] {
+            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
+            e.action = [] {};
+            return ElementsMenu{e};
+        },
+        parent);
 }
 
 class SurLEcran : public ::testing::Test {
@@ -117,7 +159,7 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
         bool abrege;
     };
     for (const Cas c : {Cas{460, true}, Cas{760, false}}) {
-        QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+        FenetreAuFond fenetre;
         auto* pile = new QVBoxLayout(&fenetre);
         pile->setContentsMargins(0, 0, 0, 0);
         PiedDeTranscription::Entrees e;
@@ -148,6 +190,11 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
             << c.largeur;
         EXPECT_GE(rl.width(), PiedDeTranscription::kLangueMin);
         EXPECT_LT(rs.right(), rl.left());
+        for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&fenetre, a);
+            Rendus::saisir(&fenetre, u"pied-%1-%2.png"_qs.arg(c.largeur).arg(Rendus::nomAspect(a)));
+        }
+        Theme::imposerAspect(&fenetre, Aspect::clair);
 
         // Un clic au milieu de chaque libellé ouvre son menu à lui, dans la zone de l'écran.
         struct Clic {
@@ -159,10 +206,15 @@ TEST_F(SurLEcran, lesMenusDuPiedSePartagentLaPlaceEtChaqueClicOuvreLeSien) {
             QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, centre);
             ASSERT_TRUE(attendre([&] { return k.volet->ouvert(); })) << k.titre.toStdString();
             EXPECT_FALSE((k.volet == source ? langue : source)->ouvert());
-            EXPECT_TRUE(titresDe(k.volet->volet()).contains(k.titre)) << titresDe(k.volet->volet()).join(u'|').toStdString();
+            EXPECT_TRUE(titresDe(k.volet->volet()).contains(k.titre))
+                << titresDe(k.volet->volet()).join(u'|').toStdString();
             const QRect menu = k.volet->volet()->frameGeometry();
             EXPECT_TRUE(zone().contains(menu)) << k.titre.toStdString();
             EXPECT_LE(menu.bottom(), globalDe(k.volet).top()) << "au-dessus du libellé";
+            if (k.volet == source) {
+                QTest::qWait(50);  // le temps d'une image du menu ouvert
+                saisirLEcran(menu.united(fenetre.frameGeometry()), u"pied-menu-source-%1"_qs.arg(c.largeur));
+            }
             k.volet->fermer();
             QApplication::processEvents();
         }
@@ -176,14 +228,7 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
     Theme::imposerAspect(&fenetre, Aspect::clair);
     fenetre.setAutoFillBackground(true);
     fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 900, 640);
-    auto* volet = MenuQuorel::creer(
-        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
-        [] {
-            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
-            e.action = [] {};
-            return ElementsMenu{e};
-        },
-        &fenetre);
+    auto* volet = menuDUnChoix(&fenetre);
     volet->move(40, 40);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
@@ -193,7 +238,7 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
         const QRect r = w->frameGeometry();
         const QImage ecran = w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
         const int l = ecran.width() - 1, h = ecran.height() - 1;
-        const QList<QPoint> points{{2, 2}, {l - 2, 2}, {2, h - 2}, {l - 2, h - 2}, {l / 2, 3},
+        const QList<QPoint> points{{2, 2},         {l - 2, 2}, {2, h - 2},     {l - 2, h - 2}, {l / 2, 3},
                                    {l / 2, h - 3}, {3, h / 2}, {l - 3, h / 2}, {l / 2, h / 2}};
         for (const QPoint& p : points)
             if (noir(ecran.pixelColor(p))) {
@@ -209,11 +254,13 @@ TEST_F(SurLEcran, sansCompositeurFeuillesEtMenusSontOpaques) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(feuille));
     EXPECT_EQ(feuille->surface(), feuille->rect());
     EXPECT_TRUE(attendre([&] { return sonde(feuille, &pourquoi); })) << "feuille : " << pourquoi;
+    saisirLEcran(feuille->frameGeometry().adjusted(-30, -30, 30, 30), u"feuille-sans-compositeur"_qs);
     feuille->close();
 
     volet->ouvrir();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(volet->volet()));
     EXPECT_TRUE(attendre([&] { return sonde(volet->volet(), &pourquoi); })) << "menu : " << pourquoi;
+    saisirLEcran(volet->volet()->frameGeometry().adjusted(-30, -30, 30, 30), u"menu-sans-compositeur"_qs);
     volet->fermer();
 }
 
@@ -222,14 +269,7 @@ TEST_F(SurLEcran, lArriveeEtLeDepartDuCompositeurRedessinentFeuillesEtMenus) {
     Plateforme::Compositeur::installer(&compositeur);
     QWidget fenetre;
     fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 900, 640);
-    auto* volet = MenuQuorel::creer(
-        std::nullopt, u"Choix"_qs, nullptr, false, false, [](QPainter&, const QRectF&, bool) {}, QSize(60, 24),
-        [] {
-            ElementMenu e{ElementMenu::Genre::action, u"Un choix"_qs};
-            e.action = [] {};
-            return ElementsMenu{e};
-        },
-        &fenetre);
+    auto* volet = menuDUnChoix(&fenetre);
     volet->move(400, 40);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
@@ -278,7 +318,8 @@ TEST_F(SurLEcran, leCompositeurDuBureauSuitLeGestionnaireQuiArriveEtQuiPart) {
     xcb_create_window(autre, XCB_COPY_FROM_PARENT, f, ecran->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     const QByteArray nom = "_NET_WM_CM_S" + QByteArray::number(numero);
-    auto* atome = xcb_intern_atom_reply(autre, xcb_intern_atom(autre, 0, uint16_t(nom.size()), nom.constData()), nullptr);
+    auto* atome =
+        xcb_intern_atom_reply(autre, xcb_intern_atom(autre, 0, uint16_t(nom.size()), nom.constData()), nullptr);
     ASSERT_TRUE(atome);
     xcb_set_selection_owner(autre, f, atome->atom, XCB_CURRENT_TIME);
     free(atome);
@@ -292,6 +333,7 @@ TEST_F(SurLEcran, leCompositeurDuBureauSuitLeGestionnaireQuiArriveEtQuiPart) {
 TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
     if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
         GTEST_SKIP() << "pas de bus de test";
+    ASSERT_TRUE(environnement);
     ASSERT_TRUE(lireSurLeBus<bool>([] { return Accessibilite::initialiser(); }));
     ModeleEnregistreur modele;
     remplir(modele);
@@ -332,8 +374,8 @@ TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
         const auto menu = lireSurLeBus<std::optional<Accessibilite::Element>>(
             [&] { return Accessibilite::trouver(moi, c.menu, "popup menu"); });
         EXPECT_TRUE(menu) << c.menu << "\n" << lireSurLeBus<std::string>([&] { return Accessibilite::decrire(moi); });
-        const auto element = lireSurLeBus<std::optional<Accessibilite::Element>>(
-            [&] { return Accessibilite::trouver(moi, c.element); });
+        const auto element =
+            lireSurLeBus<std::optional<Accessibilite::Element>>([&] { return Accessibilite::trouver(moi, c.element); });
         ASSERT_TRUE(element) << c.element;
         EXPECT_EQ(element->role, "menu item") << c.element;
         EXPECT_EQ(element->coche, c.coche) << c.element;
@@ -345,4 +387,34 @@ TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
         c.volet->fermer();
         QApplication::processEvents();
     }
+}
+
+TEST_F(SurLEcran, lIconeDUnProjetSePeintEtLaisseLeClicASonBouton) {
+    // La rangée d'un projet : un bouton qui porte l'icône ; cliquer sur l'icône, c'est cliquer sur le bouton.
+    QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+    Theme::imposerAspect(&fenetre, Aspect::clair);
+    fenetre.setAutoFillBackground(true);
+    auto* pile = new QVBoxLayout(&fenetre);
+    auto* bouton = new QPushButton(&fenetre);
+    bouton->setFixedSize(200, 72);
+    pile->addWidget(bouton);
+    auto* icone = new IconeDeProjet(std::nullopt, u"#3366CC"_qs, u"orion"_qs, 56, std::nullopt, bouton);
+    icone->move(8, 8);
+    fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 240, 100);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, icone->mapTo(&fenetre, QPoint(28, 28)));
+    EXPECT_TRUE(attendre([&] { return clics == 1; }));
+
+    // Sur l'écran : le fond de l'icône près de son bord gauche, et le vide dans son coin.
+    const QRect r = globalDe(icone);
+    const auto lu = [&] {
+        const QImage ecran = fenetre.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        const QColor fond = ecran.pixelColor(3, 28), coin = ecran.pixelColor(0, 0);
+        // La couleur à 0,14 sur le bouton : plus bleue que rouge, et autre que le bouton dans le coin.
+        return fond.blue() > fond.red() + 8 && fond != coin;
+    };
+    EXPECT_TRUE(attendre(lu));
 }

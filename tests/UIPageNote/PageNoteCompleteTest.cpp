@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
@@ -629,13 +630,6 @@ TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
     EXPECT_EQ(lectures(), avantLeDepot + 1);
 }
 
-// Un arrêt dans une fenêtre de note, la fenêtre principale sans écran des
-// notes (comme le programme aujourd'hui) : la note reste dans sa fenêtre, la
-// ligne du traitement paraît sous la note, la note est relue quand son dépôt
-// aboutit ; fermée ensuite, la fenêtre ne la supprime pas, même vide.
-TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePas) {
-}
-
 namespace {
 
 // Où sont, dans la fenêtre, le bas de l'en-tête, l'éditeur, son corps web et le haut du dock.
@@ -700,6 +694,97 @@ bool procheDe(const QColor& a, const QColor& b) {
 // réouverture, après un changement d'aspect, quand l'en-tête grandit et quand la fenêtre change de taille ;
 // le fond de la page suit l'aspect du programme, aller et retour.
 TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
+    connecter();
+    fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
+    reserve = std::make_unique<Reserve>(fabrique.get());
+    Reserve::installer(reserve.get());
+    installerLaPageDesFenetres(services(&session->api()));
+
+    PageNoteComplete* c = pageDe(ouvrirFenetre(u"n1"_qs), u"Bonjour"_qs);
+    ASSERT_TRUE(c);
+    verifierLaPlaceDeLEditeur(c, "première ouverture");
+
+    fenetres.clear();
+    laisserPasser(200);
+    FenetreNote* f = ouvrirFenetre(u"n1"_qs);
+    c = pageDe(f, u"Bonjour"_qs);
+    ASSERT_TRUE(c);
+    verifierLaPlaceDeLEditeur(c, "réouverture");
+
+    // Le fond de la page web : celui de la page du programme, en clair, en sombre, puis en clair encore.
+    QWidget* web = c->page()->editeur()->web()->widget();
+    for (const ModeChoisi mode : {ModeChoisi::clair, ModeChoisi::sombre, ModeChoisi::clair}) {
+        SCOPED_TRACE(ModesChoisis::brut(mode).toStdString());
+        Tests::attendre(session->choisirMode(mode));
+        // Comme le programme : ses fenêtres se redessinent dans le nouvel aspect.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
+        const QColor voulu = Theme::couleur(&Palette::fond, web);
+        EXPECT_TRUE(Tests::attendreQue([&] { return procheDe(fondDeLaPage(c), voulu); }, 5000))
+            << fondDeLaPage(c).name().toStdString() << " au lieu de " << voulu.name().toStdString();
+        // La page elle-même suit : son texte et son invite dans les couleurs de l'aspect.
+        const QString classe = mode == ModeChoisi::sombre ? u"sombre"_qs : u"clair"_qs;
+        EXPECT_TRUE(Tests::attendreQue(
+            [&] { return evaluer(vueDe(c), u"document.body.className"_qs).toString() == classe; }, 5000));
+        if (mode == ModeChoisi::sombre) {
+            verifierLaPlaceDeLEditeur(c, "changement d'aspect");
+            rendre(f, vueDe(c), u"fenetre-note-editeur-sombre"_qs);
+        }
+    }
+    Tests::attendre(session->choisirMode(ModeChoisi::automatique));
+
+    // L'en-tête grandit (la réunion rattachée montre sa carte) : l'éditeur lui laisse la place.
+    const int avant = mesurer(c).basTete;
+    NoteDetail rattachee = c->page()->modele()->detail();
+    rattachee.evenement = Json::decoder<VueEvenementDeNote>(QByteArray(
+        R"({"source":"agenda","id":"e1","titre":"Revue produit hebdomadaire","debut":"2026-12-17T09:30:00Z",)"
+        R"("lieu":"Salle Hélène Boucher","participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]})"));
+    c->page()->modele()->poserDetail(rattachee);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->tete()->pieceNommee(u"pieceCarte"_qs) != nullptr; }, 3000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 40; }, 3000));
+    verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
+
+    f->resize(820, 560);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->height() == 560; }, 3000));
+    verifierLaPlaceDeLEditeur(c, "fenêtre rapetissée");
+    rendre(f, vueDe(c), u"fenetre-note-editeur-place"_qs);
+}
+
+// L'en-tête suit l'enregistrement de sa note : la ligne de la date dit « en cours », et le titre changé dans
+// l'en-tête va à l'enregistreur (le dock, la pastille, les menus) ; une autre note enregistrée n'en prend rien.
+TEST_F(PageNoteCompleteVue, lEnTeteSuitLEnregistrementDeSaNote) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    const auto enCours = [&] { return complete->tete()->entete()->meta()->accessibleName().endsWith(u"en cours"_qs); };
+    EXPECT_FALSE(enCours());
+    enregistreur.commencer(u"n2"_qs, u"Budget"_qs);
+    EXPECT_FALSE(enCours());
+    ChampTitre* champ = complete->tete()->entete()->champ();
+    const auto retitrer = [&](const QString& titre) {
+        champ->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }, 2000));
+        champ->selectAll();
+        taper(champ, titre);
+        QTest::keyClick(champ, Qt::Key_Return);
+        ASSERT_TRUE(Tests::attendreQue([&] { return page->modele()->detail().title == titre; }, 5000));
+    };
+    retitrer(u"Revue"_qs);
+    EXPECT_EQ(enregistreur.titreNote(), u"Budget"_qs);
+
+    enregistreur.commencer(u"n1"_qs, QString());
+    EXPECT_TRUE(Tests::attendreQue(enCours, 3000))
+        << complete->tete()->entete()->meta()->accessibleName().toStdString();
+    retitrer(u"Point d'équipe"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
+        << enregistreur.titreNote().toStdString();
+}
+
+// Un arrêt dans une fenêtre de note, la fenêtre principale sans écran des
+// notes (comme le programme aujourd'hui) : la note reste dans sa fenêtre, la
+// ligne du traitement paraît sous la note, la note est relue quand son dépôt
+// aboutit ; fermée ensuite, la fenêtre ne la supprime pas, même vide.
+TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePas) {
     connecter();
     fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
     reserve = std::make_unique<Reserve>(fabrique.get());
@@ -776,71 +861,4 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
     laisserPasser(500);
     EXPECT_EQ(requetes("DELETE"), 0);
     EXPECT_FALSE(magasin("/notes/" + id.toStdString()).is_null());
-}
-
-
-    PageNoteComplete* c = pageDe(ouvrirFenetre(u"n1"_qs), u"Bonjour"_qs);
-    ASSERT_TRUE(c);
-    verifierLaPlaceDeLEditeur(c, "première ouverture");
-
-    fenetres.clear();
-    laisserPasser(200);
-    FenetreNote* f = ouvrirFenetre(u"n1"_qs);
-    c = pageDe(f, u"Bonjour"_qs);
-    ASSERT_TRUE(c);
-    verifierLaPlaceDeLEditeur(c, "réouverture");
-
-    // Le fond de la page web : celui de la page du programme, en clair, en sombre, puis en clair encore.
-    QWidget* web = c->page()->editeur()->web()->widget();
-    for (const ModeChoisi mode : {ModeChoisi::clair, ModeChoisi::sombre, ModeChoisi::clair}) {
-        SCOPED_TRACE(ModesChoisis::brut(mode).toStdString());
-        Tests::attendre(session->choisirMode(mode));
-        // Comme le programme : ses fenêtres se redessinent dans le nouvel aspect.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->update();
-        const QColor voulu = Theme::couleur(&Palette::fond, web);
-        EXPECT_TRUE(Tests::attendreQue([&] { return procheDe(fondDeLaPage(c), voulu); }, 5000))
-            << fondDeLaPage(c).name().toStdString() << " au lieu de " << voulu.name().toStdString();
-        if (mode == ModeChoisi::sombre) {
-            verifierLaPlaceDeLEditeur(c, "changement d'aspect");
-            rendre(f, vueDe(c), u"fenetre-note-editeur-sombre"_qs);
-        }
-    }
-    Tests::attendre(session->choisirMode(ModeChoisi::automatique));
-
-    // L'en-tête grandit (le bandeau du verrou) : l'éditeur lui laisse la place.
-    const int avant = mesurer(c).basTete;
-    c->page()->bail()->ceder(u"MacBook de Zoé"_qs);
-    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant; }, 3000));
-    verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
-
-    f->resize(820, 560);
-    ASSERT_TRUE(Tests::attendreQue([&] { return f->height() == 560; }, 3000));
-    verifierLaPlaceDeLEditeur(c, "fenêtre rapetissée");
-    rendre(f, vueDe(c), u"fenetre-note-editeur-place"_qs);
-}
-
-// Le titre de la note enregistrée, changé dans l'en-tête, va à l'enregistreur (le dock, la pastille, les menus).
-TEST_F(PageNoteCompleteVue, leTitreChangePendantLEnregistrementVaALEnregistreur) {
-    ouvrirEnColonne();
-    PageNote* page = complete->page();
-    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
-    // Une autre note enregistrée ne prend pas ce titre.
-    enregistreur.commencer(u"n2"_qs, u"Budget"_qs);
-    ChampTitre* champ = complete->tete()->entete()->champ();
-    const auto retitrer = [&](const QString& titre) {
-        champ->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }, 2000));
-        champ->selectAll();
-        taper(champ, titre);
-        QTest::keyClick(champ, Qt::Key_Return);
-        ASSERT_TRUE(Tests::attendreQue([&] { return page->modele()->detail().title == titre; }, 5000));
-    };
-    retitrer(u"Revue"_qs);
-    EXPECT_EQ(enregistreur.titreNote(), u"Budget"_qs);
-
-    enregistreur.commencer(u"n1"_qs, QString());
-    retitrer(u"Point d'équipe"_qs);
-    EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
-        << enregistreur.titreNote().toStdString();
 }
