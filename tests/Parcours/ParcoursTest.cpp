@@ -10,6 +10,7 @@
 // build/rendus/parcours-*.png.
 
 #include "Plateforme/StockageCookies.h"
+#include "tests/commun/LireFlac.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
@@ -264,49 +265,15 @@ std::string decrireLesNotes(const QTemporaryDir& dossier) {
     return QJsonDocument(notes(dossier)).toJson().toStdString();
 }
 
-// Ce que dit le bloc STREAMINFO d'un fichier FLAC.
-struct InfoFlac {
-    int debit = 0;
-    int canaux = 0;
-    double duree = 0;
-};
-
-std::optional<InfoFlac> infoFlac(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray d = f.read(42);
-    if (d.size() < 42 || !d.startsWith("fLaC") || (uchar(d[4]) & 0x7f) != 0)
-        return std::nullopt;
-    const auto o = [&](int i) { return quint64(uchar(d[i])); };
-    InfoFlac info;
-    info.debit = int((o(18) << 12) | (o(19) << 4) | (o(20) >> 4));
-    info.canaux = int((o(20) >> 1) & 0x07) + 1;
-    const quint64 echantillons = ((o(21) & 0x0f) << 32) | (o(22) << 24) | (o(23) << 16) | (o(24) << 8) | o(25);
-    if (info.debit == 0)
-        return std::nullopt;
-    info.duree = double(echantillons) / info.debit;
-    return info;
-}
-
-// Le temps où le son d'un fichier FLAC n'est pas silencieux, par fenêtres de
-// 50 ms (le décodeur flac du système rend son PCM de 16 bits).
-std::optional<double> tempsDeParole(const QString& chemin) {
-    const auto info = infoFlac(chemin);
-    QProcess flac;
-    flac.start(u"flac"_qs, {u"-d"_qs, u"-s"_qs, u"-c"_qs, u"--force-raw-format"_qs, u"--endian=little"_qs,
-                            u"--sign=signed"_qs, chemin});
-    if (!info || !flac.waitForFinished(30000) || flac.exitCode() != 0)
-        return std::nullopt;
-    const QByteArray pcm = flac.readAllStandardOutput();
-    const auto* e = reinterpret_cast<const qint16*>(pcm.constData());
-    const qsizetype n = pcm.size() / 2;
-    const qsizetype fenetre = qsizetype(info->debit / 20) * info->canaux;
+// Le temps où le son décodé n'est pas silencieux, par fenêtres de 50 ms.
+double tempsDeParole(const Tests::FlacLu& son) {
+    const std::size_t fenetre = son.debit / 20;
+    // Échantillons de 16 bits : au-delà de 1000, ce n'est plus du silence.
     int parlees = 0;
-    for (qsizetype debut = 0; debut < n; debut += fenetre) {
-        int crete = 0;
-        for (qsizetype i = debut; i < std::min(n, debut + fenetre); ++i)
-            crete = std::max(crete, std::abs(int(e[i])));
+    for (std::size_t debut = 0; fenetre > 0 && debut < son.echantillons.size(); debut += fenetre) {
+        std::int32_t crete = 0;
+        for (std::size_t i = debut; i < std::min(son.echantillons.size(), debut + fenetre); ++i)
+            crete = std::max(crete, std::abs(son.echantillons[i]));
         parlees += crete > 1000;
     }
     return parlees * 0.05;
@@ -447,7 +414,6 @@ protected:
     bool avecLeSon() const {
         return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
                !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
-               !QStandardPaths::findExecutable(u"flac"_qs).isEmpty() &&
                !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
     }
     // Le programme, son moteur web montrant ses pages au bus d'accessibilité.
@@ -479,7 +445,7 @@ protected:
 
 TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     if (!avecLeSon())
-        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ou ni espeak-ng, ni flac, ni pw-play";
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ou ni espeak-ng ni pw-play";
     const QString audio = dossier.filePath(u"audio"_qs);
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -715,13 +681,11 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << "aucun son déposé pour " << noteId.toStdString();
     EXPECT_TRUE(attendre([&] { return !dans(Accessibilite::elements(pid), "Transcription en cours…"); }, 60000))
         << Accessibilite::decrire(pid);
-    const auto info = infoFlac(fichier);
-    ASSERT_TRUE(info) << fichier.toStdString();
-    EXPECT_NEAR(info->duree, *temps, 1.0) << "le son déposé ne dure pas le temps compté";
+    const Tests::FlacLu son = Tests::lireFlac(fichier);
+    ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
+    EXPECT_NEAR(son.secondes(), *temps, 1.0) << "le son déposé ne dure pas le temps compté";
     // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
-    const auto parole = tempsDeParole(fichier);
-    ASSERT_TRUE(parole) << fichier.toStdString();
-    EXPECT_GE(*parole, 2.0) << "le son déposé coupe la voix";
+    EXPECT_GE(tempsDeParole(son), 2.0) << "le son déposé coupe la voix";
     verifierLeTitreEtLeCorps(pid, "après le second arrêt");
 
     // La fenêtre fermée, la note enregistrée n'est pas rangée.
