@@ -246,8 +246,8 @@ TEST_F(BancBoite, unFichierAuDelaDeLaLimiteNeSePartagePas) {
     QStringList tropGrands;
     EXPECT_EQ(BoitePartage::deposer({auDela}, std::nullopt, &tropGrands), 0);
     EXPECT_EQ(tropGrands, QStringList{auDela});
-    EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces)).isEmpty(QDir::AllEntries | QDir::Hidden |
-                                                                                   QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_FALSE(existe(BoitePartage::fichierAttente));
     tropGrands.clear();
     EXPECT_EQ(BoitePartage::deposer({auDela, limite}, std::nullopt, &tropGrands), 1);

@@ -231,7 +231,9 @@ TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
         {"Wayland demandé, X seul", {{u"QT_QPA_PLATFORM"_qs, u"wayland;xcb"_qs}, {u"DISPLAY"_qs, u":4242"_qs}}, false},
         {"hors écran", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}}, true},
         {"Xvfb", {{u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
-        {"Xvfb par xcb", {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
+        {"Xvfb par xcb",
+         {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}},
+         !x.affichage().isEmpty()},
     };
     for (const auto& c : cas) {
         QProcessEnvironment env;
