@@ -218,6 +218,9 @@ TEST(RaccourciPortail, leCheminDeLaRequete) {
 // personne n'écoute non.
 TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
     Xvfb x;
+    // Un bureau a toujours un client (son gestionnaire de fenêtres) : sans
+    // lui, le serveur se réinitialise au départ de chaque sonde.
+    xcb_connection_t* client = xcb_connect(x.affichage().toLocal8Bit().constData(), nullptr);
     struct Cas {
         const char* nom;
         QList<QPair<QString, QString>> variables;
@@ -241,6 +244,7 @@ TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
             env.insert(cle, valeur);
         EXPECT_EQ(Plateforme::ecranDisponible(env), c.disponible) << c.nom;
     }
+    xcb_disconnect(client);
 }
 
 TEST(ProgrammeQuorel, partagerDeposeLePartageEtPrevientLInstanceEnMarche) {
