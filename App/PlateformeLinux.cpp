@@ -8,8 +8,10 @@
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiersQt.h"
 #include "Plateforme/InfosApplication.h"
 #include "Plateforme/MagasinCookies.h"
+#include "Plateforme/PressePapiers/PressePapiersQt.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/MisesAJour.h"
@@ -25,11 +27,15 @@ PlateformeLinux::PlateformeLinux()
       liens_(std::make_unique<Plateforme::OuvreurXdgOpen>()),
       demarrage_(std::make_unique<Plateforme::DemarrageAutomatiqueXdg>(QCoreApplication::applicationFilePath())),
       icone_(std::make_unique<Plateforme::IconeDeZoneQt>()),
-      fin_(std::make_unique<Plateforme::SignalDeFin>()) {
+      fin_(std::make_unique<Plateforme::SignalDeFin>()),
+      pressePapiers_(std::make_unique<Plateforme::PressePapiersQt>()),
+      fichiers_(std::make_unique<Plateforme::DialoguesDeFichiersQt>()) {
     Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
     Plateforme::AuthentificationNavigateur::installer(navigateur_.get());
     Plateforme::OuvreurDeLiens::installer(liens_.get());
     Plateforme::DemarrageAutomatique::installer(demarrage_.get());
+    Plateforme::PressePapiers::installer(pressePapiers_.get());
+    Plateforme::DialoguesDeFichiers::installer(fichiers_.get());
     seule_ = relais_->enregistrer();
     if (!seule_)
         return;
@@ -43,6 +49,8 @@ PlateformeLinux::~PlateformeLinux() {
     Plateforme::AuthentificationNavigateur::installer(nullptr);
     Plateforme::OuvreurDeLiens::installer(nullptr);
     Plateforme::DemarrageAutomatique::installer(nullptr);
+    Plateforme::PressePapiers::installer(nullptr);
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
 }
 
 QuorelApp::Options PlateformeLinux::optionsDeLApplication() const {

@@ -9,8 +9,10 @@
 namespace Plateforme {
 class AuthentificationNavigateurLinux;
 class DemarrageAutomatiqueXdg;
+class DialoguesDeFichiersQt;
 class IconeDeZoneQt;
 class OuvreurXdgOpen;
+class PressePapiersQt;
 class RelaisAdresses;
 class RelaisDeReouverture;
 class SchemaDuBureau;
@@ -38,5 +40,7 @@ private:
     std::unique_ptr<Plateforme::DemarrageAutomatiqueXdg> demarrage_;
     std::unique_ptr<Plateforme::IconeDeZoneQt> icone_;
     std::unique_ptr<Plateforme::SignalDeFin> fin_;
+    std::unique_ptr<Plateforme::PressePapiersQt> pressePapiers_;
+    std::unique_ptr<Plateforme::DialoguesDeFichiersQt> fichiers_;
     bool seule_ = true;
 };

@@ -246,6 +246,7 @@ struct ServeurLocal::Etat {
     std::string ecrit;
     std::string derniereErreur;
     std::map<std::string, std::string> idsGardes;
+    std::string dossierAudio;  // l'audio des réunions reçu y est gardé ; vide : nulle part
 
     std::atomic<bool> arret{false};
     std::atomic<bool> ecouteFinie{false};
@@ -376,6 +377,16 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
         router(req, recue, res);
     }
     garder();
+    std::string dossier;
+    {
+        std::lock_guard verrouille(verrou);
+        dossier = dossierAudio;
+    }
+    if (!dossier.empty() && res.status == 200) {
+        if (const std::string erreur = serveur::garderLAudio(dossier, recue); !erreur.empty()) {
+            std::cerr << "L'audio reçu n'a pas pu être gardé : " << erreur << std::endl;
+        }
+    }
 }
 
 void ServeurLocal::Etat::garder() {
@@ -767,6 +778,11 @@ void ServeurLocal::deposer(const std::string& pointeur, const std::string& json)
         etat_->donnees[Json::json_pointer(pointeur)] = Json::parse(json);
     }
     etat_->garder();
+}
+
+void ServeurLocal::garderLAudioDans(const std::string& dossier) {
+    std::lock_guard verrouille(etat_->verrou);
+    etat_->dossierAudio = dossier;
 }
 
 void ServeurLocal::garderDans(const std::string& chemin, bool vide) {

@@ -33,6 +33,9 @@ struct Demonstration {
     std::vector<std::string> fournisseurs = {"google", "microsoft"};
     // La dernière version que sert le flux des versions ("" : aucune).
     std::string versionPubliee = "0.2.0";
+    // Une bibliothèque de nouveau venu (dossiers, notes, projet, conversations,
+    // annonces), déposée seulement dans un magasin vide.
+    bool bibliotheque = false;
 };
 
 // Une réponse imposée à une route, à la place de son traitement habituel.
@@ -79,6 +82,10 @@ public:
     // fichier existe sans pouvoir être lu.
     void garderDans(const std::string& chemin, bool vide = false);
 
+    // Garde aussi l'audio reçu des réunions dans ce dossier, un fichier par note
+    // (NOTE.flac, ses parties bout à bout), pour qui veut l'écouter après coup.
+    void garderLAudioDans(const std::string& dossier);
+
     // Écoute déjà au retour ; port 0 : un port libre. Rend le port.
     // Lève std::runtime_error quand l'adresse est prise ou invalide.
     uint16_t demarrer(const std::string& hote = "127.0.0.1", uint16_t port = 0);
@@ -112,6 +119,9 @@ public:
     // la doublure (elle renvoie au retour "quorel://comptes?…"). La doublure
     // écoute déjà : ses pages sont à sa base.
     void demontrer(const std::string& email, const Demonstration& demonstration);
+    // La bibliothèque de la démonstration, autour de ce compte ; rien quand le
+    // magasin a déjà des notes ou des conversations.
+    void remplirBibliotheque(const std::string& email);
 
     // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
     void capacites(std::string json);

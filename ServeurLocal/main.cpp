@@ -16,7 +16,8 @@ namespace {
 constexpr const char* aide =
     "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
-    "                             [--magasin FICHIER [--vide]]\n"
+    "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
+    "                             [--audio DOSSIER]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
@@ -27,6 +28,11 @@ constexpr const char* aide =
     "                     relu au démarrage, récrit à chaque changement ; sans lui,\n"
     "                     tout est oublié à l'arrêt\n"
     "  --vide           part d'un magasin vide (le fichier de --magasin est remplacé)\n"
+    "  --bibliotheque   un magasin vide reçoit une bibliothèque de démonstration :\n"
+    "                   dossiers, quelque 150 notes, un projet, des conversations,\n"
+    "                   des annonces\n"
+    "  --audio DOSSIER  garde l'audio reçu des réunions dans ce dossier, un fichier\n"
+    "                   par note (NOTE.flac)\n"
     "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
     "                      il choisit l'une d'elles après la connexion\n"
     "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
@@ -98,6 +104,7 @@ int main(int argc, char** argv) {
     CompteDemo compte;
     Demonstration demo;
     std::string magasin;
+    std::string audio;
     bool vide = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -117,6 +124,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--accord-ia") {
             demo.accordIA = true;
+            continue;
+        }
+        if (option == "--bibliotheque") {
+            demo.bibliotheque = true;
             continue;
         }
         if (option == "--vide") {
@@ -143,6 +154,8 @@ int main(int argc, char** argv) {
             compte.nom = *v;
         } else if (option == "--magasin") {
             magasin = *v;
+        } else if (option == "--audio") {
+            audio = *v;
         } else if (option == "--organisation") {
             demo.organisations.push_back(*v);
         } else if (option == "--candidature") {
@@ -188,6 +201,9 @@ int main(int argc, char** argv) {
             std::cerr << e.what() << "\nPour repartir de rien : --vide.\n";
             return 1;
         }
+    }
+    if (!audio.empty()) {
+        serveur.garderLAudioDans(audio);
     }
     const bool deuxFacteurs = compte.deuxFacteurs;
     const std::string email = compte.email;

@@ -5,6 +5,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -21,11 +22,6 @@ Aspect Theme::aspect(const QWidget* vue) {
             return v.toInt() == 1 ? Aspect::sombre : Aspect::clair;
     }
     return SuiviApparence::partage().aspect();
-}
-
-void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
-    fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
-    fenetre->update();
 }
 
 QColor Theme::couleur(const CouleurDynamique& c, const QWidget* vue) {
@@ -82,7 +78,56 @@ private:
     std::function<void(QPalette&, const QWidget*)> remplir_;
 };
 
+// Suit l'aspect d'une vue : le signal de l'apparence, l'aspect imposé à sa
+// fenêtre (lue au moment où on l'impose), son apparition et son passage dans
+// une autre fenêtre.
+class SuiviAspect final : public QObject {
+public:
+    SuiviAspect(QWidget* vue, std::function<void()> change) : QObject(vue), vue_(vue), change_(std::move(change)) {
+        connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, [this] { change_(); });
+        vue->installEventFilter(this);
+        suivis().append(this);
+    }
+    ~SuiviAspect() override { suivis().removeOne(this); }
+
+    static QList<SuiviAspect*>& suivis() {
+        static QList<SuiviAspect*> liste;
+        return liste;
+    }
+    void fenetreImposee(const QWidget* fenetre) {
+        if (fenetre == vue_ || fenetre->isAncestorOf(vue_))
+            change_();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == vue_ && (e->type() == QEvent::Show || e->type() == QEvent::ParentChange))
+            change_();
+        return false;
+    }
+
+private:
+    QWidget* vue_;
+    std::function<void()> change_;
+};
+
 }  // namespace
+
+void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
+    fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
+    fenetre->update();
+    // Un suivi peut partir pendant qu'un autre est servi.
+    QList<QPointer<SuiviAspect>> suivis;
+    for (SuiviAspect* s : SuiviAspect::suivis())
+        suivis.append(s);
+    for (const QPointer<SuiviAspect>& s : suivis)
+        if (s)
+            s->fenetreImposee(fenetre);
+}
+
+void Theme::suivreAspect(QWidget* vue, std::function<void()> change) {
+    new SuiviAspect(vue, std::move(change));
+}
 
 void Theme::suivrePalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir) {
     new SuiviPalette(vue, std::move(remplir));

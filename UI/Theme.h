@@ -28,6 +28,10 @@ void preparerLeDemarrage(Plateforme::SchemaDuBureau& schema);
 Aspect aspect(const QWidget* vue);
 // Force l'aspect d'une fenêtre et de ses enfants (les rendus des tests).
 void imposerAspect(QWidget* fenetre, std::optional<Aspect> aspect);
+// Appelle `change` quand l'aspect de `vue` a pu changer : thème, mode ou
+// bureau, aspect imposé à sa fenêtre, passage dans une autre fenêtre. Le
+// suivi part avec la vue.
+void suivreAspect(QWidget* vue, std::function<void()> change);
 
 QColor couleur(const CouleurDynamique& c, const QWidget* vue);
 QColor couleur(Role role, const QWidget* vue);

@@ -9,7 +9,8 @@
 #   QUOREL_DEMO_PORT : le port (8765 par défaut)
 # La doublure garde tout (notes, conversations, session ouverte…) d'un lancement
 # à l'autre dans ${XDG_DATA_HOME:-~/.local/share}/quorel-serveur-local/magasin.json ;
-# scripts/demo.sh --vide repart de rien.
+# scripts/demo.sh --vide repart de rien. Un magasin vide reçoit une bibliothèque de
+# démonstration (dossiers, notes, un projet, des conversations, des annonces).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -37,7 +38,7 @@ export QUOREL_DEMO_MOT_DE_PASSE
 # --accord-ia, --fournisseurs LISTE, --deux-facteurs, --vide (voir quorel-serveur-local --aide).
 if [ -n "${QUOREL_DEMO_SERVEUR_SEUL:-}" ]; then
   echo "Pour y brancher l'application : QUOREL_SERVEUR=http://127.0.0.1:$port build-app/App/quorel"
-  exec build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" "$@"
+  exec build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" --bibliotheque "$@"
 fi
 # L'entrée de bureau de cette construction reçoit les liens « quorel: » (retours
 # du navigateur, partages) et les mène à l'application branchée sur la doublure.
@@ -48,7 +49,7 @@ sed "s|^Exec=quorel |Exec=env QUOREL_SERVEUR=http://127.0.0.1:$port $racine/buil
 if command -v xdg-mime >/dev/null 2>&1; then
   xdg-mime default fr.quorel.assistant.desktop x-scheme-handler/quorel x-scheme-handler/quorel-partage || true
 fi
-build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" "$@" &
+build-app/ServeurLocal/quorel-serveur-local --port "$port" --magasin "$magasin" --bibliotheque "$@" &
 serveur=$!
 trap 'kill "$serveur" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do

@@ -38,6 +38,8 @@ paquets=(
   xvfb xauth gnome-keyring xdotool openbox at-spi2-core curl
   # états des fenêtres relus par les tests des encarts (xprop)
   x11-utils
+  # presse-papiers X relu depuis un autre processus par les tests
+  xclip
 )
 
 manquants=()

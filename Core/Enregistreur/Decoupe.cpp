@@ -256,22 +256,23 @@ QString Dedoublonneur::Decoupe::sans(const std::set<int>& retires) const {
 
     QString resultat;
     bool premierGarde = true;
-    std::optional<std::size_t> debutDesRetires;
+    // Le premier morceau de la suite retirée en cours ; n quand il n'y en a pas.
+    std::size_t debutDesRetires = n;
     for (std::size_t k = 0; k < n; ++k) {
         if (etat[k]) {
-            if (!debutDesRetires)
+            if (debutDesRetires == n)
                 debutDesRetires = k;
             continue;
         }
         if (!premierGarde) {
             QString sep = morceaux[k].separateur;
-            if (debutDesRetires && sep.isEmpty())
-                sep = morceaux[*debutDesRetires].separateur;
+            if (debutDesRetires != n && sep.isEmpty())
+                sep = morceaux[debutDesRetires].separateur;
             resultat.append(sep);
         }
         resultat.append(morceaux[k].texte);
         premierGarde = false;
-        debutDesRetires.reset();
+        debutDesRetires = n;
     }
     const auto points = resultat.toUcs4();
     if (std::none_of(points.begin(), points.end(), [](char32_t p) { return QChar::isLetterOrNumber(p); }))

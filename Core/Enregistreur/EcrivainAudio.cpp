@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,13 +23,28 @@ struct EcrivainAudio::Flac {
     FLAC__StreamEncoder* encodeur = nullptr;
 };
 
-namespace {
-
-QString texteSysteme(int numero) {
-    return QString::fromLocal8Bit(std::strerror(numero));
+QString EcrivainAudio::cause(int numero) {
+    switch (numero) {
+        case ENOSPC:
+            return QStringLiteral("le disque est plein");
+        case EDQUOT:
+            return QStringLiteral("le quota de ce disque est atteint");
+        case EFBIG:
+            return QStringLiteral("le fichier du son a atteint la taille permise");
+        case EROFS:
+            return QStringLiteral("le disque n'accepte que la lecture");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("l'accès au dossier du son est refusé");
+        case EIO:
+            return QStringLiteral("le disque ne répond plus");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("le dossier du son est introuvable");
+        default:
+            return QStringLiteral("erreur du système n° %1").arg(numero);
+    }
 }
-
-}  // namespace
 
 EcrivainAudio::ErreurEcriture::ErreurEcriture(Cas cas, QString texte)
     : cas_(cas), texte_(std::move(texte)), utf8_(texte_.toStdString()) {}
@@ -38,6 +52,13 @@ EcrivainAudio::ErreurEcriture::ErreurEcriture(Cas cas, QString texte)
 EcrivainAudio::ErreurEcriture EcrivainAudio::ErreurEcriture::formatIndisponible() {
     return ErreurEcriture(Cas::formatIndisponible,
                           QStringLiteral("L'enregistrement audio n'a pas pu être préparé sur cet ordinateur."));
+}
+
+EcrivainAudio::ErreurEcriture EcrivainAudio::ErreurEcriture::fichier(int numero) {
+    QString texte = QStringLiteral("Le son de la réunion ne peut pas être écrit : ") + cause(numero) + u'.';
+    if (numero == ENOSPC || numero == EDQUOT)
+        texte += QStringLiteral(" Libérez de la place, puis relancez l'enregistrement.");
+    return ErreurEcriture(Cas::fichier, std::move(texte));
 }
 
 // Chaque écriture va directement au système, sans tampon de notre côté.
@@ -99,7 +120,7 @@ EcrivainAudio::EcrivainAudio(const QString& dossier)
     if (fd_ < 0) {
         const int numero = errno;
         FLAC__stream_encoder_delete(flac_->encodeur);
-        throw ErreurEcriture(ErreurEcriture::Cas::fichier, texteSysteme(numero));
+        throw ErreurEcriture::fichier(numero);
     }
     const auto etat = FLAC__stream_encoder_init_stream(flac_->encodeur, &Rappels::ecrire, &Rappels::chercher,
                                                        &Rappels::dire, nullptr, this);
@@ -109,7 +130,7 @@ EcrivainAudio::EcrivainAudio(const QString& dossier)
         ::close(fd_);
         ::unlink(nom.constData());
         if (numero != 0)
-            throw ErreurEcriture(ErreurEcriture::Cas::fichier, texteSysteme(numero));
+            throw ErreurEcriture::fichier(numero);
         throw ErreurEcriture::formatIndisponible();
     }
     ouvert_ = true;
@@ -124,7 +145,7 @@ void EcrivainAudio::echouer(int numero) {
     if (!erreur_.compare_exchange_strong(attendu, numero))
         return;
     if (surErreur)
-        surErreur(texteSysteme(numero));
+        surErreur(cause(numero));
 }
 
 void EcrivainAudio::ecrire(const float* echantillons, std::size_t nombre) {
@@ -187,7 +208,7 @@ void EcrivainAudio::effacer() {
 
 QString EcrivainAudio::erreur() const {
     const int numero = erreur_.load();
-    return numero == 0 ? QString() : texteSysteme(numero);
+    return numero == 0 ? QString() : cause(numero);
 }
 
 namespace {

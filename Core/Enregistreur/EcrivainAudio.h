@@ -28,6 +28,8 @@ public:
         enum class Cas { formatIndisponible, fichier };
         ErreurEcriture(Cas cas, QString texte);
         static ErreurEcriture formatIndisponible();
+        // Le fichier ne peut être créé ou son en-tête écrit (`numero` : errno).
+        static ErreurEcriture fichier(int numero);
         Cas cas() const { return cas_; }
         const QString& texte() const { return texte_; }
         const char* what() const noexcept override { return utf8_.c_str(); }
@@ -37,6 +39,10 @@ public:
         QString texte_;
         std::string utf8_;
     };
+
+    // La cause d'une erreur du système (errno) en français, sans majuscule
+    // ni point : « le disque est plein ».
+    static QString cause(int numero);
 
     static constexpr int kDebit = 16000;
     static constexpr std::size_t kBloc = 1600;
@@ -57,7 +63,7 @@ public:
     void ecrire(const float* echantillons, std::size_t nombre) override;
 
     // Appelé une fois, sur le fil qui écrit, à la première erreur d'écriture,
-    // avec son texte ; ce qui était écrit reste dans le fichier.
+    // avec sa cause (`cause`) ; ce qui était écrit reste dans le fichier.
     std::function<void(const QString&)> surErreur;
 
     // Ferme le fichier, en complète l'en-tête et rend son chemin quand il
@@ -66,7 +72,7 @@ public:
     // Ferme le fichier et l'efface ; aucune erreur.
     void effacer();
 
-    // Le texte de la première erreur d'écriture, vide sans erreur.
+    // La cause de la première erreur d'écriture, vide sans erreur.
     QString erreur() const;
     // Les échantillons déjà dans le fichier, en trames entières.
     std::uint64_t echantillonsEcrits() const { return ecrits_; }

@@ -14,6 +14,7 @@
 #include "Core/Session/SessionPerdue.h"
 
 #include <qcoro/qcorosignal.h>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
@@ -116,6 +117,11 @@ QCoro::Task<> Enregistreur::preparer(Session* session) {
         co_await chargerLangues();
 }
 
+void Enregistreur::definirTitreNote(const QString& titre) {
+    if (noteId_)
+        publier(titreNote_, titre, &Enregistreur::titreNoteChange);
+}
+
 void Enregistreur::pause() {
     if (!noteId_ || enPause_ || depotEnCours_ || depotEnEchec_)
         return;
@@ -200,8 +206,34 @@ QCoro::Task<bool> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* 
                                           services_.suivreLaTranscription);
 }
 
-QString Enregistreur::texteEcritureInterrompue(const QString& erreur) {
-    return QStringLiteral("L'enregistrement audio s'est interrompu : ") + erreur;
+QString Enregistreur::texteEcritureInterrompue(const QString& cause, bool rienEcrit) {
+    return QStringLiteral("L'enregistrement s'est arrêté : ") + cause +
+           (rienEcrit ? QStringLiteral(". Rien n'a pu être enregistré.")
+                      : QStringLiteral(". Ce qui a été enregistré jusque-là est gardé et déposé dans la note."));
+}
+
+// Sur le fil principal : le son ne s'écrit plus. L'enregistrement s'arrête
+// là et dépose ce que le fichier tient.
+void Enregistreur::ecritureInterrompue(int generation, const QString& cause) {
+    if (generation != generationEcrivain_ || !noteId_)
+        return;
+    signalerLInterruption(cause);
+    if (!depotEnCours_ && !depotEnEchec_) [[maybe_unused]]
+        auto t = arreterEtDeposer();
+}
+
+void Enregistreur::signalerLInterruption(const QString& cause) {
+    if (std::exchange(interruptionSignalee_, true))
+        return;
+    // L'écrivain n'écrit plus rien : son compte est arrêté.
+    const QString texte = texteEcritureInterrompue(cause, ecrivain_ && ecrivain_->echantillonsEcrits() == 0);
+    Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement arrêté : le son ne s'écrit plus (") + cause +
+                                           u')');
+    publier(erreur_, std::optional<QString>(texte), &Enregistreur::erreurChange);
+    Toasts::Message message;
+    message.texte = texte;
+    message.nature = Toasts::Nature::erreur;
+    Toasts::partage().poser(std::move(message));
 }
 
 void Enregistreur::reinitialiserLaSeance() {
@@ -232,6 +264,7 @@ void Enregistreur::reinitialiserLaSeance() {
     publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
     fichierAudio_.reset();
     sessionDeposee_ = false;
+    interruptionSignalee_ = false;
     publier(microChoisi_, std::optional<QString>(), &Enregistreur::microChoisiChange);
     publier(parolesCoupees_, false, &Enregistreur::parolesCoupeesChange);
     publier(choixMicroDemande_, false, &Enregistreur::choixMicroDemandeChange);
@@ -302,15 +335,14 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
             echouer(e.texte());
             co_return;
         }
-        // Sur la file du traitement, une fois : le message passe au fil principal.
-        ecrivain_->surErreur = [this](const QString& texte) {
+        // Sur la file du traitement, une fois : la suite passe au fil principal.
+        const int generation = ++generationEcrivain_;
+        ecrivain_->surErreur = [moi, generation](const QString& cause) {
             QMetaObject::invokeMethod(
-                this,
-                [texte] {
-                    Toasts::Message message;
-                    message.texte = texteEcritureInterrompue(texte);
-                    message.nature = Toasts::Nature::erreur;
-                    Toasts::partage().poser(std::move(message));
+                QCoreApplication::instance(),
+                [moi, generation, cause] {
+                    if (moi)
+                        moi->ecritureInterrompue(generation, cause);
                 },
                 Qt::QueuedConnection);
         };
@@ -484,6 +516,9 @@ QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
         jeu = {};
         cloreLaParole(fin);
         fichierAudio_ = ecrivain_ ? ecrivain_->terminer() : std::nullopt;
+        // Une erreur du dernier bloc, avant que son message n'arrive.
+        if (ecrivain_ && !ecrivain_->erreur().isEmpty())
+            signalerLInterruption(ecrivain_->erreur());
         ecrireLeJournal();
     }
     co_return co_await deposer();
@@ -495,7 +530,9 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
     const QString note = *noteId_;
     QPointer<Session> session = session_;
     if (parole_->tours().empty() && !fichierAudio_) {
-        publier(erreur_, std::optional<QString>(texteVide()), &Enregistreur::erreurChange);
+        // Un son qui n'a pas pu s'écrire du tout : sa raison reste.
+        if (!interruptionSignalee_)
+            publier(erreur_, std::optional<QString>(texteVide()), &Enregistreur::erreurChange);
         if (ecrivain_)
             ecrivain_->effacer();
         JournalEnregistrement::effacer(seanceJournal_);

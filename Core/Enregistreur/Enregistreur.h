@@ -178,6 +178,9 @@ public:
     // Avant le premier enregistrement d'un écran ; les langues ne se chargent
     // qu'une fois par lancement.
     QCoro::Task<> preparer(Session* session);
+    // La page de la note enregistrée a enregistré ou adopté un autre titre ;
+    // sans enregistrement, rien.
+    void definirTitreNote(const QString& titre);
     void pause();
     void reprendre();
     // Arrête, dépose et ouvre la note dans la fenêtre principale ; vrai une
@@ -263,10 +266,12 @@ public:
     // Démarre l'enregistrement d'une note ; l'issue se lit dans `noteId` ou
     // `erreur`. Sans transcription en direct, le son va dans un fichier FLAC.
     QCoro::Task<> demarrer(QString note, QString titre, Session* session, bool reunionRattachee, bool reunionAVisio);
-    // Le texte du message passager d'une écriture du son interrompue.
-    static QString texteEcritureInterrompue(const QString& erreur);
+    // Le texte d'une écriture du son interrompue (`cause` : celle de
+    // l'écrivain), montré en message passager et laissé dans `erreur` ;
+    // `rienEcrit` quand pas une trame n'a pu s'écrire.
+    static QString texteEcritureInterrompue(const QString& cause, bool rienEcrit = false);
     static inline const QString kPasDeMicro = QStringLiteral(
-        "Aucun micro n'est branché sur ce Mac. Branchez un micro ou un casque, puis relancez l'enregistrement.");
+        "Aucun micro n'est branché sur cet ordinateur. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
     static constexpr qint64 kRenouvellementBailMs = 20000;
 
@@ -316,6 +321,8 @@ private:
         emit(this->*signal)();
     }
     void recevoir(const Captation::EtatCaptation& etat);
+    void ecritureInterrompue(int generation, const QString& cause);
+    void signalerLInterruption(const QString& cause);
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
     void prendreLeBail(const QString& note, Session* session);
@@ -406,6 +413,8 @@ private:
     bool prepare_ = false;
     bool demarrageEnCours_ = false;
     std::unique_ptr<EcrivainAudio> ecrivain_;
+    int generationEcrivain_ = 0;         // de l'écrivain en cours
+    bool interruptionSignalee_ = false;  // son écriture s'est interrompue
     std::optional<QString> fichierAudio_;
     bool sessionDeposee_ = false;
     QString seanceJournal_;

@@ -2,6 +2,7 @@
 
 #include "Core/API/Familles/Reunions.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Issue.h"
 #include "Core/Notifications.h"
@@ -13,7 +14,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
 #include <algorithm>
@@ -28,11 +28,6 @@ namespace {
 const QString kPrefixe = QStringLiteral("enregistrement-");
 const QString kSuffixe = QStringLiteral(".json");
 const QString kEnCours = QStringLiteral("enregistrement-en-cours.json");
-
-QString& dossierDesTests() {
-    static QString chemin;
-    return chemin;
-}
 
 bool estUnUuid(const QString& texte) {
     static const QRegularExpression forme(
@@ -53,27 +48,27 @@ bool dossierPrive(const QString& chemin) {
     return true;
 }
 
+// Le dossier et ses parents ; le dernier, à nous seuls.
+bool creerPrive(const QString& chemin) {
+    return QDir().mkpath(QFileInfo(chemin).absolutePath()) && dossierPrive(chemin);
+}
+
 }  // namespace
 
 void utiliserDossier(const QString& chemin) {
-    dossierDesTests() = chemin;
+    if (chemin.isEmpty())
+        DossiersEnregistrement::remettre();
+    else
+        DossiersEnregistrement::installer(chemin, QDir(chemin).filePath(QStringLiteral("reunions")));
 }
 
 std::optional<QString> dossier() {
-    if (!dossierDesTests().isEmpty())
-        return dossierDesTests();
-    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (donnees.isEmpty())
-        return std::nullopt;
-    return donnees;
+    return DossiersEnregistrement::journaux();
 }
 
 std::optional<QString> dossierAudio() {
-    const auto racine = dossier();
-    if (!racine || !QDir().mkpath(*racine))
-        return std::nullopt;
-    const QString chemin = QDir(*racine).filePath(QStringLiteral("audio"));
-    if (!dossierPrive(chemin))
+    const auto chemin = DossiersEnregistrement::audio();
+    if (!chemin || !creerPrive(*chemin))
         return std::nullopt;
     return chemin;
 }
@@ -91,7 +86,7 @@ std::optional<QString> url(const std::optional<QString>& seance) {
 
 void ecrire(const EntreeJournal& entree) {
     const auto chemin = url(entree.seance);
-    if (!chemin || !QDir().mkpath(QFileInfo(*chemin).absolutePath()))
+    if (!chemin || !creerPrive(QFileInfo(*chemin).absolutePath()))
         return;
     QByteArray octets;
     try {
@@ -192,7 +187,7 @@ std::optional<QString> mettreALAbri(const QString& fichier) {
     const QString cible = QDir(*racine).filePath(info.fileName());
     if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(*racine))
         return QDir::cleanPath(info.absoluteFilePath());
-    if (!QDir().mkpath(*racine))
+    if (!creerPrive(*racine))
         return std::nullopt;
     QFile::remove(cible);
     if (!QFile::rename(fichier, cible))
@@ -250,8 +245,9 @@ QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* propr
                           std::optional<QStringList> jetons,
                           std::function<void(const QString&, Session*)> suivreLaTranscription) {
     const auto audio = audioADeposer(entree);
+    // Rien à déposer : le journal s'en va, et avec lui un son à nous sans trame.
     if (entree.tours.empty() && !audio) {
-        effacer(entree.seance);
+        jeter(entree);
         co_return true;
     }
     if (!session)

@@ -1,8 +1,9 @@
 #pragma once
 // Le journal d'un enregistrement, pour survivre à un plantage : un petit
 // fichier JSON par enregistrement ("enregistrement-" + séance + ".json") dans
-// le dossier des données du programme, jusqu'à son dépôt. Le son des réunions
-// va dans un dossier privé à côté (0700, à nous), le même à chaque lancement.
+// le dossier d'état du programme (`DossiersEnregistrement`, le même que lit
+// le lancement suivant), jusqu'à son dépôt. Journaux et son vont dans des
+// dossiers privés (0700, à nous), les mêmes à chaque lancement.
 // Un chemin ou une séance lus d'un journal ne servent que s'ils nomment un
 // fichier à nous.
 
@@ -22,12 +23,13 @@ class Session;
 
 namespace Enregistrement::JournalEnregistrement {
 
-// Le dossier des journaux ; aucun sans dossier de données.
+// Le dossier des journaux ; aucun quand un test n'en pose aucun.
 std::optional<QString> dossier();
 // Le dossier du son des réunions, créé 0700 au besoin ; aucun s'il ne peut
 // être créé ou n'est pas à l'utilisateur seul.
 std::optional<QString> dossierAudio();
-// Les tests travaillent dans leurs dossiers ; vide : les dossiers du programme.
+// Les tests travaillent dans leurs dossiers (le son dans "reunions" à
+// l'intérieur) ; vide : les dossiers du programme.
 void utiliserDossier(const QString& chemin);
 
 // Le fichier du journal d'une séance (un UUID), ou "enregistrement-en-cours.json"

@@ -204,9 +204,15 @@ void FenetreNoteModele::poserNote(std::optional<NoteDetail> note) {
     const std::optional<QString> apres = note_ ? std::optional(note_->id) : std::nullopt;
     if (avant != apres && !espaceDeLaNote_)
         espaceDeLaNote_ = organisation_;
+    suivreLEnregistreur();
     emit noteChange();
     if (avaitUneNote != note_.has_value())
         emit vueChange();
+}
+
+void FenetreNoteModele::suivreLEnregistreur() {
+    if (note_ && services_.noteEnregistree && services_.noteEnregistree() == note_->id)
+        enregistree_ = true;
 }
 
 void FenetreNoteModele::noteDemandeeDansLaPrincipale(const QString& id) {
@@ -226,7 +232,9 @@ void FenetreNoteModele::disparaitre() {
         return;
     disparue_ = true;
     ouverture_.annuler();
-    if (creeeIci_ && note_)
+    suivreLEnregistreur();
+    // Une note qui a reçu un enregistrement reste, même vide à la relecture.
+    if (creeeIci_ && note_ && !enregistree_)
         lancerEnFond(rangerSiInutile(services_.api, note_->id, titreInitial_, services_.noteEnregistree));
 }
 

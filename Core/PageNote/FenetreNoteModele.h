@@ -81,6 +81,10 @@ public:
     QCoro::Task<> charger();
     // La fenêtre principale est priée d'ouvrir cette note.
     void noteDemandeeDansLaPrincipale(const QString& id);
+    // L'enregistreur a changé : une note qu'il a enregistrée pendant la vie de
+    // la fenêtre n'est jamais rangée, que l'arrêt vienne avant ou après la fermeture.
+    void suivreLEnregistreur();
+    bool aEteEnregistree() const { return enregistree_; }
     // Le contenu disparaît (la fenêtre se ferme) : le ménage d'une note créée ici.
     void disparaitre();
 
@@ -124,4 +128,5 @@ private:
     Annulation::Remplacable ouverture_{this};
     bool fermee_ = false;
     bool disparue_ = false;
+    bool enregistree_ = false;
 };

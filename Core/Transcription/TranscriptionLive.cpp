@@ -166,10 +166,11 @@ QString nomDeLangue(const QString& id) {
     const auto locale = icu::Locale::forLanguageTag(id.toStdString(), statut);
     if (U_FAILURE(statut) || locale.isBogus() || QString::fromLatin1(locale.getLanguage()).isEmpty())
         return id;
-    const icu::Locale ici(QLocale().name().toLatin1().constData());
+    // L'interface est en français, quelle que soit la langue du système.
+    const icu::Locale ici("fr");
     icu::UnicodeString nom;
     locale.getDisplayName(ici, nom);
-    // Sans nom de la langue chez l'utilisateur, ICU rend le code lui-même.
+    // Sans nom français de la langue, ICU rend le code lui-même.
     icu::UnicodeString langue;
     locale.getDisplayLanguage(ici, langue);
     const auto texteDe = [](const icu::UnicodeString& s) {
@@ -192,7 +193,7 @@ QCoro::Task<std::vector<LangueTranscription>> TranscriptionLive::langues(Platefo
     std::vector<LangueTranscription> langues;
     for (const auto& id : moteur.languesOffertes())
         langues.push_back({id, nomDeLangue(id), ensemble.contains(id)});
-    QCollator collateur{QLocale()};
+    QCollator collateur{QLocale(QLocale::French, QLocale::France)};
     std::stable_sort(langues.begin(), langues.end(), [&](const auto& a, const auto& b) {
         if (a.installee != b.installee)
             return a.installee;

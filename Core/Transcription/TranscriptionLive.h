@@ -90,7 +90,7 @@ public:
     // `borne` disparaît avant, la finalisation est annulée et l'attente finit.
     QCoro::Task<> terminer(QObject* borne = nullptr);
 
-    // Les langues offertes, installées d'abord, puis par nom.
+    // Les langues offertes, installées d'abord, puis par nom dans l'ordre français.
     static QCoro::Task<std::vector<LangueTranscription>> langues(
         Plateforme::MoteurTranscription& moteur = Plateforme::MoteurTranscription::courant());
     static QCoro::Task<bool> modeleInstalle(
@@ -105,8 +105,8 @@ public:
     static QString texteModeleAbsent(const QString& locale, const Plateforme::MoteurTranscription& moteur =
                                                                 Plateforme::MoteurTranscription::courant());
 
-    // Le nom d'une langue dans celle de l'utilisateur ; l'identifiant lui-même
-    // quand il n'en a pas.
+    // Le nom français d'une langue (celle de l'interface, quelle que soit la
+    // langue du système) ; l'identifiant lui-même quand il n'en a pas.
     static QString nomDeLangue(const QString& id);
 
     // La langue préférée de l'utilisateur ("fr-FR" sans préférence).

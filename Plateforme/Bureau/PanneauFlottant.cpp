@@ -1,9 +1,11 @@
 #include "PanneauFlottant.h"
 
+#include "Compositeur.h"
+
+#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QRegion>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -11,20 +13,6 @@
 #include <vector>
 
 namespace Plateforme {
-
-namespace {
-std::optional<bool> compositeurImpose;
-
-// Le numéro d'écran de DISPLAY (":0.1" → 1), 0 sans.
-int numeroDEcran() {
-    const QByteArray d = qgetenv("DISPLAY");
-    const qsizetype deuxPoints = d.lastIndexOf(':');
-    const qsizetype point = d.indexOf('.', deuxPoints < 0 ? 0 : deuxPoints);
-    bool ok = false;
-    const int n = point < 0 ? 0 : d.mid(point + 1).toInt(&ok);
-    return ok ? n : 0;
-}
-}  // namespace
 
 PanneauFlottant::PanneauFlottant(const QString& etiquette, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
@@ -34,6 +22,7 @@ PanneauFlottant::PanneauFlottant(const QString& etiquette, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(etiquette);
     setWindowTitle(etiquette);
+    connect(&Compositeur::avis(), &AvisDuCompositeur::change, this, [this] { decouper(); });
 }
 
 void PanneauFlottant::definirForme(std::function<QPainterPath(const QRect&)> forme) {
@@ -41,34 +30,17 @@ void PanneauFlottant::definirForme(std::function<QPainterPath(const QRect&)> for
     decouper();
 }
 
-void PanneauFlottant::imposerCompositeur(std::optional<bool> present) {
-    compositeurImpose = present;
-}
-
-bool PanneauFlottant::compositeurPresent() {
-    if (compositeurImpose)
-        return *compositeurImpose;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return true;
-    xcb_connection_t* c = x11->connection();
-    const QByteArray nom = "_NET_WM_CM_S" + QByteArray::number(numeroDEcran());
-    auto* atome = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(nom.size()), nom.constData()), nullptr);
-    if (!atome)
-        return true;
-    auto* proprietaire = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atome->atom), nullptr);
-    const bool present = proprietaire && proprietaire->owner != XCB_WINDOW_NONE;
-    free(proprietaire);
-    free(atome);
-    return present;
-}
-
 void PanneauFlottant::decouper() {
-    if (!forme_ || compositeurPresent()) {
+    if (!forme_ || Compositeur::courant().present()) {
         clearMask();
         return;
     }
-    setMask(QRegion(forme_(rect()).toFillPolygon().toPolygon()));
+    // Plusieurs pièces (une carte et sa bulle) : l'union de leurs régions.
+    const QPainterPath forme = forme_(rect());
+    QRegion region;
+    for (const QPolygonF& morceau : forme.toFillPolygons())
+        region += QRegion(morceau.toPolygon(), forme.fillRule());
+    setMask(region);
 }
 
 void PanneauFlottant::resizeEvent(QResizeEvent* e) {

@@ -11,7 +11,6 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace Plateforme {
 
@@ -28,13 +27,8 @@ public:
     bool glisserParLeBureau();
 
     // La forme visible du panneau dans son rectangle (sans l'ombre) : sa
-    // découpe quand aucun compositeur ne mêle la transparence.
+    // découpe tant qu'aucun compositeur ne mêle la transparence (Compositeur).
     void definirForme(std::function<QPainterPath(const QRect&)> forme);
-    // Un compositeur mêle-t-il les fenêtres transparentes ? Sous X11, le
-    // propriétaire de la sélection _NET_WM_CM_Sn ; ailleurs, oui.
-    static bool compositeurPresent();
-    // Les tests imposent la réponse (nullopt : celle du bureau).
-    static void imposerCompositeur(std::optional<bool> present);
 
     // Les états X11 posés avant la première apparition (les tests les relisent).
     static QList<QByteArray> etatsX11();

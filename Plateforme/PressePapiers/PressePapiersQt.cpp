@@ -3,6 +3,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 namespace Plateforme {
 
@@ -10,6 +11,11 @@ namespace {
 
 const QMimeData* contenu() {
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+}
+
+// Le presse-papiers prend les données et efface ce qu'il tenait.
+void remplacer(QMimeData* m) {
+    QGuiApplication::clipboard()->setMimeData(m, QClipboard::Clipboard);
 }
 
 std::optional<QByteArray> donnees(const QString& type) {
@@ -43,6 +49,28 @@ std::optional<QByteArray> PressePapiersQt::rtf() const {
 
 void PressePapiersQt::ecrireTexte(const QString& texte) {
     QGuiApplication::clipboard()->setText(texte, QClipboard::Clipboard);
+}
+
+void PressePapiersQt::ecrireFichiers(const QList<QUrl>& fichiers) {
+    auto* m = new QMimeData;
+    m->setUrls(fichiersLocaux(fichiers));
+    remplacer(m);
+}
+
+void PressePapiersQt::ecrireImage(const QByteArray& image) {
+    auto* m = new QMimeData;
+    // L'image décodée : Qt l'offre sous chacun des formats qu'il sait écrire.
+    const QImage decodee = QImage::fromData(image);
+    if (!decodee.isNull())
+        m->setImageData(decodee);
+    remplacer(m);
+}
+
+void PressePapiersQt::ecrireSecret(const QString& texte) {
+    auto* m = new QMimeData;
+    m->setText(texte);
+    m->setData(typeDeLaMarque, marqueSecrete);
+    remplacer(m);
 }
 
 }  // namespace Plateforme

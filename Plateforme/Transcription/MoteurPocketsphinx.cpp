@@ -19,6 +19,8 @@ namespace {
 
 constexpr double debitModele = 16000;
 constexpr double tramesParSeconde = 100;  // -frate par défaut
+// Les trames sans voix qui ferment un énoncé : la pause entre deux phrases.
+constexpr const char* kSilenceFinale = "30";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -175,7 +177,9 @@ QString MoteurPocketsphinx::remede(const QString& id) const {
 
 // Une analyse : un fil qui décode les blocs dans l'ordre. La détection de la
 // voix ouvre un énoncé ; tant qu'il est ouvert, des résultats provisoires ;
-// quand elle le ferme, le résultat définitif et ses mots.
+// quand elle le ferme (0,3 s sans voix), ou quand il a duré `kEnonceMaxS`,
+// le résultat définitif et ses mots : une parole sans pause se fige quand
+// même au fil de l'eau.
 namespace {
 
 class AnalysePocketsphinx final : public AnalyseMoteur {
@@ -258,7 +262,8 @@ private:
     void tourner() {
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modele_->acoustique.toLocal8Bit().constData(),
                                        "-lm", modele_->langage.toLocal8Bit().constData(), "-dict",
-                                       modele_->dictionnaire.toLocal8Bit().constData(), "-logfn", "/dev/null", nullptr);
+                                       modele_->dictionnaire.toLocal8Bit().constData(), "-vad_postspeech",
+                                       kSilenceFinale, "-logfn", "/dev/null", nullptr);
         ps_decoder_t* ps = config ? ps_init(config) : nullptr;
         if (!ps || ps_start_stream(ps) < 0 || ps_start_utt(ps) < 0) {
             if (ps)
@@ -269,6 +274,7 @@ private:
             return;
         }
         bool ouvert = false;
+        std::int64_t ouvertDepuis = 0;
         std::int64_t depuisProvisoire = 0;
         QString dernierProvisoire;
         std::vector<std::int16_t> echantillons;
@@ -323,10 +329,13 @@ private:
             const bool parole = ps_get_in_speech(ps);
             if (parole && !ouvert) {
                 ouvert = true;
+                ouvertDepuis = fournies_;
                 depuisProvisoire = fournies_;
                 dernierProvisoire.clear();
             }
-            if (ouvert && !parole) {
+            const bool tropLong =
+                ouvert && fournies_ - ouvertDepuis >= std::int64_t(MoteurPocketsphinx::kEnonceMaxS * debitModele);
+            if (ouvert && (!parole || tropLong)) {
                 ps_end_utt(ps);
                 rendreDefinitif(ps);
                 ouvert = false;

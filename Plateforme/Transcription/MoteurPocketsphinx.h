@@ -31,6 +31,10 @@ QString etiquetteDe(const QString& nomDeDossier);
 
 class MoteurPocketsphinx final : public MoteurTranscription {
 public:
+    // La durée au bout de laquelle un énoncé sans pause se fige, en secondes
+    // de son donné.
+    static constexpr double kEnonceMaxS = 8.0;
+
     bool disponible() const override { return true; }
     // "fr-FR" toujours, puis les langues dont un dossier de modèle existe.
     std::vector<QString> languesOffertes() const override;

@@ -19,9 +19,11 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
+#include <QtGui/QColor>
 #include <QtNetwork/QNetworkCookie>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -94,6 +96,9 @@ public:
     virtual void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) = 0;
     // Le widget qui montre la page ; nul pour une vue sans écran.
     virtual QWidget* widget() = 0;
+    // Le fond peint là où la page n'a pas le sien (transparent d'abord : celui
+    // de l'hôte transparaît).
+    virtual void poserFond(const QColor& couleur) = 0;
 
     void poserPolitique(PolitiqueDePage politique) { politique_ = std::move(politique); }
     const PolitiqueDePage& politique() const { return politique_; }
@@ -132,6 +137,7 @@ public:
     QUrl adresse() const override { return adresse_; }
     void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;
     QWidget* widget() override { return nullptr; }
+    void poserFond(const QColor& couleur) override { fond = couleur; }
 
     // Finit le chargement en cours.
     void finir(const FinDeChargement& fin = {});
@@ -146,6 +152,7 @@ public:
     QList<QPair<QNetworkCookie, QUrl>> cookies;
     QList<Chargement> chargements;
     QStringList scripts;
+    std::optional<QColor> fond;
     // Le résultat d'un script ; absente : un résultat invalide.
     std::function<QVariant(const QString&)> repondre;
 

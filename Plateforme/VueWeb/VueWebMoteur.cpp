@@ -180,6 +180,11 @@ QWidget* VueWebMoteur::widget() {
     return vue_;
 }
 
+void VueWebMoteur::poserFond(const QColor& couleur) {
+    if (page_->backgroundColor() != couleur)
+        page_->setBackgroundColor(couleur);
+}
+
 void VueWebMoteur::poserCookie(const QNetworkCookie& cookie, const QUrl& origine) {
     profil_->cookieStore()->setCookie(cookie, origine);
 }

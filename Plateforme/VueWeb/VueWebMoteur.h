@@ -35,6 +35,7 @@ public:
     QUrl adresse() const override { return adresse_; }
     void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;
     QWidget* widget() override;
+    void poserFond(const QColor& couleur) override;
 
     // À appeler avant la QApplication d'un programme qui montre des pages.
     static void preparerLeProcessus();

@@ -56,6 +56,11 @@ Json arbre(Appel& a) {
         f["name"] = it.value()["name"];
         f["path"] = cheminDe(tous, it.key());
         f["depth"] = profondeurDe(tous, it.key());
+        for (const char* cle : {"locked", "genre", "projectId"}) {
+            if (it.value().contains(cle)) {
+                f[cle] = it.value()[cle];
+            }
+        }
         folders.push_back(f);
         paths.push_back({{"id", it.key()}, {"path", f["path"]}});
     }

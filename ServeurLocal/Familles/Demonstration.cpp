@@ -93,12 +93,15 @@ bool connecteursDeDemonstration(Appel& a, Json& vue) {
 
     Json lignes = Json::array();
     bool agendaRelie = false;
+    std::string compteAgenda = "Google";
     if (comptes.contains("vue") && comptes["vue"].contains("comptes"))
         for (const auto& c : comptes["vue"]["comptes"]) {
             const bool connecte = texteDe(c, "etat") == "connecte";
             const std::string appId = texteDe(c, "appId");
-            if (appId == "google" && connecte)
-                agendaRelie = true;
+            if (appId == "google") {
+                agendaRelie = connecte;
+                compteAgenda = texteDe(c, "nom");
+            }
             Json l = {{"cle", "compte:" + appId},
                       {"nom", texteDe(c, "nom")},
                       {"icone", texteDe(c, "fournisseur")},
@@ -161,9 +164,11 @@ bool connecteursDeDemonstration(Appel& a, Json& vue) {
                        "Votre organisation partage cette base avec l'assistant. Ses administrateurs choisissent "
                        "les documents qu'elle contient."}});
 
+    // Tant que le compte Google n'est pas relié, l'entrée reste fermée et dit pourquoi.
     Json agenda = {{"cle", "agenda"},
                    {"nom", "Agenda et fichiers"},
-                   {"description", "Réunions, documents partagés et pièces jointes."},
+                   {"description", agendaRelie ? "Réunions, documents partagés et pièces jointes."
+                                               : "Reliez d'abord le compte « " + compteAgenda + " » dans « Les vôtres »."},
                    {"icone", "google"},
                    {"initiale", "A"},
                    {"hote", "agenda.quorel.test"},
@@ -349,6 +354,8 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     deposer("/serveursMcp/vue", serveursDeDemonstration().dump());
     if (!d.versionPubliee.empty())
         deposer("/misesAJour", Json{{"version", d.versionPubliee}}.dump());
+    if (d.bibliotheque)
+        remplirBibliotheque(email);
 
     if (d.organisations.empty() && d.candidatures.empty())
         return;  // un espace à lui au premier démarrage

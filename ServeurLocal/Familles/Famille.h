@@ -154,6 +154,12 @@ void routesServeursMcp(Routeur&);
 void routesDemonstration(Routeur&);
 void routesPageEditeur(Routeur&);
 
+// Une partie d'audio de réunion acceptée (PUT …/reunions/{note}/audio?index=N)
+// ajoutée au fichier de sa note dans `dossier` (NOTE.flac ; la partie 0 repart
+// de rien). Rien pour une autre requête, ni pour une note dont le nom sort de
+// [A-Za-z0-9_-]. Rend "" ou la raison de l'échec de l'écriture.
+std::string garderLAudio(const std::string& dossier, const RequeteRecue& recue);
+
 inline void routesDeToutesLesFamilles(Routeur& r) {
     for (auto* f : {routesConversations,
                     routesTour,

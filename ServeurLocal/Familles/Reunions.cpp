@@ -3,7 +3,10 @@
 // de "en_attente" à "en_cours" puis à "termine" au fil des lectures.
 
 #include "ServeurLocal/Familles/NotesServies.h"
+#include "ServeurLocal/MagasinGarde.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace serveur {
@@ -35,6 +38,44 @@ bool lireIndex(const std::string& texte, size_t& index) {
 }
 
 }  // namespace
+
+std::string garderLAudio(const std::string& dossier, const RequeteRecue& recue) {
+    static constexpr std::string_view debut = "/api/assistant/notes/reunions/";
+    static constexpr std::string_view fin = "/audio";
+    const std::string& chemin = recue.chemin;
+    if (recue.methode != "PUT" || chemin.size() <= debut.size() + fin.size() ||
+        chemin.compare(0, debut.size(), debut) != 0 ||
+        chemin.compare(chemin.size() - fin.size(), fin.size(), fin) != 0) {
+        return {};
+    }
+    const std::string note = chemin.substr(debut.size(), chemin.size() - debut.size() - fin.size());
+    // Le nom de la note vient du client : il ne choisit rien d'autre qu'un fichier du dossier.
+    const bool sur = note.size() <= 64 && std::all_of(note.begin(), note.end(), [](char c) {
+                         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                     });
+    if (!sur) {
+        return {};
+    }
+    const std::string fichier = dossier + "/" + note + ".flac";
+    // La route a déjà refusé un index illisible : seule la première partie se reconnaît ici.
+    bool premiere = false;
+    for (size_t debutParam = 0; debutParam <= recue.requete.size();) {
+        const size_t et = recue.requete.find('&', debutParam);
+        const size_t finParam = et == std::string::npos ? recue.requete.size() : et;
+        premiere = premiere || recue.requete.compare(debutParam, finParam - debutParam, "index=0") == 0;
+        debutParam = finParam + 1;
+    }
+    std::string contenu;
+    if (!premiere) {
+        try {
+            contenu = lireFichier(fichier).value_or(std::string());
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+    contenu += recue.corps;
+    return ecrireAtomiquement(fichier, contenu);
+}
 
 void routesReunions(Routeur& r) {
     r.magasin("reunions", {"reunions"});

@@ -11,39 +11,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-ValeursFocalisees& ValeursFocalisees::partagees() {
-    static ValeursFocalisees* v = new ValeursFocalisees;
-    return *v;
-}
-
-ValeursFocalisees::ValeursFocalisees() {
-    connect(qApp, &QApplication::focusChanged, this, &ValeursFocalisees::changement);
-}
-
-void ValeursFocalisees::publier(QWidget* fenetre, Cle cle, std::function<void()> action) {
-    if (!fenetre)
-        return;
-    QWidget* f = fenetre->window();
-    if (!valeurs_.contains(f))
-        connect(f, &QObject::destroyed, this, [this, f] {
-            valeurs_.remove(f);
-            emit changement();
-        });
-    if (action)
-        valeurs_[f].insert(int(cle), std::move(action));
-    else
-        valeurs_[f].remove(int(cle));
-    emit changement();
-}
-
-std::function<void()> ValeursFocalisees::valeur(Cle cle) const {
-    QWidget* active = QApplication::activeWindow();
-    const auto it = valeurs_.constFind(active);
-    if (it == valeurs_.cend())
-        return {};
-    return it->value(int(cle));
-}
-
 namespace {
 using Cle = ValeursFocalisees::Cle;
 
@@ -156,7 +123,12 @@ void CommandesQuorel::actualiser() {
     redemarrer->setEnabled(!misesAJour_.redemarrageDemande());
     commande(QStringLiteral("Enregistrer une réunion…"))->setEnabled(pret);
     commande(QStringLiteral("Rechercher…"))->setEnabled(pret);
-    commande(QStringLiteral("Imprimer…"))->setEnabled(static_cast<bool>(valeurs.valeur(Cle::imprimerNote)));
+    auto* imprimer = commande(QStringLiteral("Imprimer…"));
+    imprimer->setEnabled(static_cast<bool>(valeurs.valeur(Cle::imprimerNote)));
+    // Pendant que la page de la fenêtre active enregistre sa note, Ctrl+P y met
+    // en pause : la commande ne le porte pas, et la touche ne lui est pas disputée.
+    imprimer->setShortcut(valeurs.valeur(Cle::pauseEnregistrement) ? QKeySequence()
+                                                                   : QKeySequence(Qt::CTRL | Qt::Key_P));
     commande(QStringLiteral("Rechercher dans la note…"))
         ->setEnabled(static_cast<bool>(valeurs.valeur(Cle::rechercherNote)));
     commande(QStringLiteral("Demander à l'assistant"))

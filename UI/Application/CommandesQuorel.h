@@ -1,7 +1,8 @@
 #pragma once
-// Les commandes des menus de chaque fenêtre, et les valeurs que la page de
-// note de la fenêtre active publie pour elles (imprimer, chercher dans la
-// note, l'assistant, la transcription).
+// Les commandes des menus de chaque fenêtre ; celles d'une note suivent les
+// valeurs que la page de note de la fenêtre active publie pour elles.
+
+#include "UI/ValeursFocalisees.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -17,25 +18,6 @@ class QMenuBar;
 class Session;
 class IntentionsMac;
 class MisesAJour;
-
-class ValeursFocalisees final : public QObject {
-    Q_OBJECT
-public:
-    enum class Cle { imprimerNote, rechercherNote, assistantDeNote, transcriptionDeNote };
-    static ValeursFocalisees& partagees();
-
-    // La page de note de `fenetre` publie (ou retire, sans action) une valeur.
-    void publier(QWidget* fenetre, Cle cle, std::function<void()> action);
-    // La valeur de la fenêtre active ; absente sans fenêtre ou sans publication.
-    std::function<void()> valeur(Cle cle) const;
-
-signals:
-    void changement();
-
-private:
-    ValeursFocalisees();
-    QHash<QWidget*, QHash<int, std::function<void()>>> valeurs_;
-};
 
 class CommandesQuorel final : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Enregistreur.h"
 
+#include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
 #include "UI/Application/IntentionsMac.h"
 
@@ -21,7 +22,7 @@ void JaugeEnregistrement::definirDuree(double secondes) {
     emit dureeChange();
 }
 
-void JaugeEnregistrement::definirNiveaux(QList<float> niveaux) {
+void JaugeEnregistrement::definirNiveaux(QList<Niveau> niveaux) {
     niveaux_ = std::move(niveaux);
     emit niveauxChange();
 }
@@ -42,17 +43,6 @@ Enregistreur*& installe() {
     return e;
 }
 
-struct Dossiers {
-    bool installes = false;
-    std::optional<QString> journaux;
-    std::optional<QString> audio;
-};
-
-Dossiers& dossiers() {
-    static Dossiers d;
-    return d;
-}
-
 const QString fichierSansSeance = QStringLiteral("enregistrement-en-cours.json");
 
 // La forme écrite d'un UUID (8-4-4-4-12, sans accolades).
@@ -60,33 +50,22 @@ bool estUnUuid(const QString& texte) {
     return texte.size() == 36 && !QUuid::fromString(texte).isNull();
 }
 
-QString racineDEtat() {
-    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::homePath() + QStringLiteral("/.local/state");
-}
-
 }  // namespace
 
 std::optional<QString> Enregistreur::Journal::dossier() {
-    if (dossiers().installes)
-        return dossiers().journaux;
-    return racineDEtat() + QStringLiteral("/Quorel");
+    return Enregistrement::DossiersEnregistrement::journaux();
 }
 
 std::optional<QString> Enregistreur::Journal::dossierAudio() {
-    if (dossiers().installes)
-        return dossiers().audio;
-    return racineDEtat() + QStringLiteral("/Quorel/reunions");
+    return Enregistrement::DossiersEnregistrement::audio();
 }
 
 void Enregistreur::Journal::installerDossiers(std::optional<QString> journaux, std::optional<QString> audio) {
-    dossiers() = {true, std::move(journaux), std::move(audio)};
+    Enregistrement::DossiersEnregistrement::installer(std::move(journaux), std::move(audio));
 }
 
 void Enregistreur::Journal::remettre() {
-    dossiers() = {};
+    Enregistrement::DossiersEnregistrement::remettre();
 }
 
 std::optional<QString> Enregistreur::Journal::url(const std::optional<QString>& seance) {
@@ -246,6 +225,11 @@ void EnregistreurDouble::commencer(const QString& noteId, const QString& titre) 
     enPause_ = false;
     emit titreNoteChange();
     emit noteIdChange();
+}
+
+void EnregistreurDouble::definirTitreNote(const QString& titre) {
+    if (noteId_ && titre != titreNote_)
+        definirTitre(titre);
 }
 
 void EnregistreurDouble::definirTitre(const QString& titre) {

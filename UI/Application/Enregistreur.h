@@ -27,15 +27,22 @@ namespace Enregistrement {
 class Enregistreur;
 }
 
-// La durée enregistrée (secondes) et les niveaux du moment (0 à 1) que dessinent les ondes.
+// La durée enregistrée (secondes) et les derniers relevés des deux voies (0 à
+// 1), du plus ancien au plus récent, que dessinent les ondes.
 class JaugeEnregistrement final : public QObject {
     Q_OBJECT
 public:
+    // Un relevé : le micro et le son des autres.
+    struct Niveau {
+        float moi = 0;
+        float eux = 0;
+        bool operator==(const Niveau&) const = default;
+    };
     using QObject::QObject;
     double duree() const { return duree_; }
-    const QList<float>& niveaux() const { return niveaux_; }
+    const QList<Niveau>& niveaux() const { return niveaux_; }
     void definirDuree(double secondes);
-    void definirNiveaux(QList<float> niveaux);
+    void definirNiveaux(QList<Niveau> niveaux);
 
 signals:
     void dureeChange();
@@ -43,7 +50,7 @@ signals:
 
 private:
     double duree_ = 0;
-    QList<float> niveaux_;
+    QList<Niveau> niveaux_;
 };
 
 // Un tour de parole fini.
@@ -113,6 +120,7 @@ public:
     // nom venu d'un journal ne choisit jamais un autre fichier.
     struct Journal {
         static inline const QString prefixeAudio = QStringLiteral("quorel-reunion-");
+        // Ceux où l'enregistreur écrit (`Enregistrement::DossiersEnregistrement`) :
         // "<état>/Quorel" et "<état>/Quorel/reunions" ($XDG_STATE_HOME, sinon ~/.local/state).
         static std::optional<QString> dossier();
         static std::optional<QString> dossierAudio();
@@ -183,6 +191,9 @@ public:
     // Dépose un journal laissé derrière dans sa note ; vrai quand tout est
     // déposé (le journal est alors effacé). Un échec se dit lui-même.
     virtual QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
+    // Le titre de la note enregistrée, tel que sa page l'a enregistré ou adopté ;
+    // sans enregistrement, rien.
+    virtual void definirTitreNote(const QString&) {}
     // Les gestes du dock ; sans enregistreur, ils ne font rien.
     virtual void pause() {}
     virtual void reprendre() {}
@@ -259,6 +270,7 @@ public:
     std::optional<QString> microChoisi() const override { return microChoisi_; }
     // La pause et la reprise suivent les règles de l'enregistreur (rien sans
     // note, pendant un dépôt ou après un échec) ; chaque geste est noté.
+    void definirTitreNote(const QString& titre) override;
     void pause() override;
     void reprendre() override;
     // Après un échec, redépose la note gardée ; sinon rien.

@@ -18,6 +18,41 @@ EnregistreurBranche::EnregistreurBranche(Enregistrement::Enregistreur& reel, QOb
     connect(&reel_, &R::langueChange, this, &Enregistreur::langueChange);
     connect(&reel_, &R::microsChange, this, &Enregistreur::microsChange);
     connect(&reel_, &R::microChoisiChange, this, &Enregistreur::microChoisiChange);
+    // La jauge et la parole du vrai enregistreur, reprises telles qu'elles sont puis à chaque changement.
+    connect(&reel_.jauge(), &Enregistrement::JaugeEnregistrement::dureeChange, this, &EnregistreurBranche::lireDuree);
+    connect(&reel_.jauge(), &Enregistrement::JaugeEnregistrement::niveauxEnDirectChange, this,
+            &EnregistreurBranche::lireNiveaux);
+    connect(&reel_.parole(), &Enregistrement::ParoleEnDirect::toursChange, this, &EnregistreurBranche::lireTours);
+    connect(&reel_.parole(), &Enregistrement::ParoleEnDirect::enCoursChange, this, &EnregistreurBranche::lireEnCours);
+    lireDuree();
+    lireNiveaux();
+    lireTours();
+    lireEnCours();
+}
+
+void EnregistreurBranche::lireDuree() {
+    jauge().definirDuree(reel_.jauge().duree());
+}
+
+void EnregistreurBranche::lireNiveaux() {
+    QList<JaugeEnregistrement::Niveau> niveaux;
+    for (const auto& n : reel_.jauge().niveauxEnDirect())
+        niveaux.append({n.moi, n.eux});
+    jauge().definirNiveaux(std::move(niveaux));
+}
+
+void EnregistreurBranche::lireTours() {
+    QList<TourDeParole> tours;
+    for (const Enregistrement::Tour& t : reel_.parole().tours())
+        tours.append({t.id, t.locuteur, t.texte, t.t0, t.t1, t.voie});
+    parole().definirTours(std::move(tours));
+}
+
+void EnregistreurBranche::lireEnCours() {
+    QList<QPair<QString, QString>> enCours;
+    for (const auto& [voix, texte] : reel_.parole().enCours())
+        enCours.append({voix, texte});
+    parole().definirEnCours(std::move(enCours));
 }
 
 QList<Enregistreur::Langue> EnregistreurBranche::langues() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Le vrai enregistreur des réunions derrière la couture de l'application :
-// ce que lisent les menus, l'indicateur et la règle de sortie passe au
-// contrôleur (`Enregistrement::Enregistreur`), qui reste à son créateur.
+// ce que lisent les menus, l'indicateur, le dock et la règle de sortie passe
+// au contrôleur (`Enregistrement::Enregistreur`), qui reste à son créateur ;
+// sa jauge et sa parole en direct passent dans celles de la couture.
 
 #include "Core/Enregistreur/Enregistreur.h"
 #include "UI/Application/Enregistreur.h"
@@ -30,6 +31,7 @@ public:
     QList<Micro> micros() const override;
     std::optional<QString> microChoisi() const override { return reel_.microChoisi(); }
     Enregistrement::Enregistreur* reel() override { return &reel_; }
+    void definirTitreNote(const QString& titre) override { reel_.definirTitreNote(titre); }
     void pause() override { reel_.pause(); }
     void reprendre() override { reel_.reprendre(); }
     void reessayerDepot() override { reel_.reessayerDepot(); }
@@ -38,5 +40,9 @@ public:
     void choisirMicro(std::optional<QString> uid) override { reel_.choisirMicro(std::move(uid)); }
 
 private:
+    void lireDuree();
+    void lireNiveaux();
+    void lireTours();
+    void lireEnCours();
     Enregistrement::Enregistreur& reel_;
 };

@@ -96,8 +96,8 @@ AjusteurFenetrePrincipale::AjusteurFenetrePrincipale(QWidget* fenetre) : QObject
 }
 
 bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
+    auto* fenetre = qobject_cast<QWidget*>(objet);
     if (evenement->type() == QEvent::Show) {
-        auto* fenetre = qobject_cast<QWidget*>(objet);
         if (fenetre && fenetre != dejaAjustee_) {
             dejaAjustee_ = fenetre;
             QPointer<QWidget> f(fenetre);
@@ -107,16 +107,35 @@ bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
                     f->hide();
                 RelanceAuCalme::planifier();
             });
-            QMetaObject::invokeMethod(
-                this,
-                [this, f] {
-                    if (f)
-                        ajuster(f);
-                },
-                Qt::QueuedConnection);
+            ajusterAuTourSuivant(fenetre);
+        }
+    } else if (attendreLeCadre_ && fenetre && fenetre == dejaAjustee_ &&
+               (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize)) {
+        // Le gestionnaire de fenêtres a posé son décor après le premier ajustement : on refait avec lui, une fois.
+        if (!cadreDe(fenetre).isNull()) {
+            attendreLeCadre_ = false;
+            ajusterAuTourSuivant(fenetre);
         }
     }
     return QObject::eventFilter(objet, evenement);
+}
+
+void AjusteurFenetrePrincipale::ajusterAuTourSuivant(QWidget* fenetre) {
+    QPointer<QWidget> f(fenetre);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+            if (f)
+                ajuster(f);
+        },
+        Qt::QueuedConnection);
+}
+
+QMargins AjusteurFenetrePrincipale::cadreDe(const QWidget* fenetre) {
+    const QRect cadre = fenetre->frameGeometry();
+    const QRect interieur = fenetre->geometry();
+    return {interieur.left() - cadre.left(), interieur.top() - cadre.top(), cadre.right() - interieur.right(),
+            cadre.bottom() - interieur.bottom()};
 }
 
 void AjusteurFenetrePrincipale::ajuster(QWidget* fenetre) {
@@ -127,12 +146,14 @@ void AjusteurFenetrePrincipale::ajuster(QWidget* fenetre) {
         ecran = QGuiApplication::primaryScreen();
     if (!ecran)
         return;
-    // Le cadre (décor du bureau compris) prend la zone utile de l'écran.
+    // Le cadre (décor du bureau compris) prend la zone utile de l'écran : la
+    // position donnée est celle du cadre, la taille celle de l'intérieur.
     const QRect zone = ecran->availableGeometry();
-    const QRect cadre = fenetre->frameGeometry();
-    const QRect interieur = fenetre->geometry();
-    fenetre->setGeometry(zone.adjusted(interieur.left() - cadre.left(), interieur.top() - cadre.top(),
-                                       interieur.right() - cadre.right(), interieur.bottom() - cadre.bottom()));
+    const QMargins cadre = cadreDe(fenetre);
+    // Sans décor connu encore (il arrive après l'apparition), on attend le premier.
+    attendreLeCadre_ = cadre.isNull();
+    fenetre->resize(zone.size().shrunkBy(cadre));
+    fenetre->move(zone.topLeft());
 }
 
 namespace TitreDeFenetre {

@@ -3,6 +3,7 @@
 // rouvrir), l'ajuster à l'écran à sa première apparition, et donner son titre
 // à la fenêtre qui accueille une vue.
 
+#include <QtCore/QMargins>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -37,8 +38,8 @@ bool uneFenetreOuverte();
 }  // namespace FenetrePrincipale
 
 // Posé sur la fenêtre principale : à sa première apparition, elle remplit la
-// zone utile de son écran (sauf en plein écran) ; après une relance
-// silencieuse, elle se ferme une fois.
+// zone utile de son écran, décor compris (sauf en plein écran) ; après une
+// relance silencieuse, elle se ferme une fois.
 class AjusteurFenetrePrincipale final : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +50,12 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    static QMargins cadreDe(const QWidget* fenetre);
     void ajuster(QWidget* fenetre);
+    void ajusterAuTourSuivant(QWidget* fenetre);
     QPointer<QWidget> dejaAjustee_;
+    // Le premier ajustement s'est fait sans décor : le suivant se fait avec lui.
+    bool attendreLeCadre_ = false;
 };
 
 namespace TitreDeFenetre {

@@ -18,6 +18,11 @@ bool montrer() {
     const auto& m = actionMontrer();
     return m ? m() : false;
 }
+
+std::function<bool(const QString&)>& horsDeLaPrincipale() {
+    static std::function<bool(const QString&)> montrer;
+    return montrer;
+}
 }  // namespace
 
 IntentionsMac& IntentionsMac::partagees() {
@@ -37,6 +42,10 @@ void IntentionsMac::definirMontrer(std::function<bool()> montrer) {
 
 bool IntentionsMac::montrerLaPrincipale() {
     return montrer();
+}
+
+void IntentionsMac::definirNoteHorsDeLaPrincipale(std::function<bool(const QString&)> montrer) {
+    horsDeLaPrincipale() = std::move(montrer);
 }
 
 void IntentionsMac::demanderNouvelleConversation() {
@@ -84,6 +93,8 @@ QString IntentionsMac::preparerLaNote(const Reunion& reunion, bool demarrer) {
 }
 
 void IntentionsMac::ouvrirDansLaPrincipale(const QString& id) {
+    if (const auto& ailleurs = horsDeLaPrincipale(); ailleurs && ailleurs(id))
+        return;
     const int rang = noteDansLaPrincipale_ ? noteDansLaPrincipale_->rang : 0;
     noteDansLaPrincipale_ = NoteDemandee{id, rang + 1};
     emit noteDansLaPrincipaleChange();

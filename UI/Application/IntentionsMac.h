@@ -81,6 +81,11 @@ public:
     // faux quand aucune n'a pu être montrée.
     static void definirMontrer(std::function<bool()> montrer);
     bool montrerLaPrincipale();
+    // Ce qui montre ailleurs une note demandée à la fenêtre principale tant
+    // qu'elle ne sait pas en montrer (posé par l'interface au démarrage) ; vrai
+    // quand il l'a montrée : la demande n'est alors pas publiée, et la fenêtre
+    // de note qui la montre reste ouverte.
+    static void definirNoteHorsDeLaPrincipale(std::function<bool(const QString& id)> montrer);
 
 signals:
     void nouvelleConversationChange();

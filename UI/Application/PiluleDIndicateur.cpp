@@ -14,6 +14,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -203,9 +204,13 @@ void DessinDeLaPilule::paintEvent(QPaintEvent*) {
     x += 1 + 12;
 
     // Les ondes : vivantes sur la jauge pendant l'enregistrement, plates en pause.
+    // La jauge : la plus forte des deux voies de chaque relevé.
     QList<float> niveaux = niveaux_;
-    if (jauge_ && !enPause_)
-        niveaux = jauge_->niveaux();
+    if (jauge_ && !enPause_) {
+        niveaux.clear();
+        for (const JaugeEnregistrement::Niveau& n : jauge_->niveaux())
+            niveaux.append(std::max(n.moi, n.eux));
+    }
     const QColor teinte = Theme::couleur(enPause_ ? &Palette::encreTertiaire : &Palette::action, this);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < barres; ++i) {

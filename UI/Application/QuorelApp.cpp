@@ -21,6 +21,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Comptes/EcransComptes.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/Racine/AppView.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -48,7 +49,8 @@ QCoro::Task<> demarrerLaSession(QPointer<Session> session) {
 FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(FenetrePrincipale::identifiant);
     setWindowTitle(QStringLiteral("Quorel"));
-    setMinimumSize(900, 600);
+    // Étroite, elle passe à la disposition compacte.
+    setMinimumSize(AppView::largeurMin, 600);
     racine_ = new RacineView(app.session(), app.fabrique(), this);
     setCentralWidget(racine_);
     commandes_ = new CommandesQuorel(menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(), app.session(),
@@ -125,6 +127,9 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
 }
 
 FenetreDeNote::~FenetreDeNote() {
+    // Cachée d'abord, entière : sa page qui disparaît ne refait rien dans une fenêtre à moitié défaite.
+    if (isVisible())
+        hide();
     Surveillance::pisteDEcran(QStringLiteral("fenetre-de-note-fermee"));
 }
 
@@ -182,6 +187,7 @@ QuorelApp::~QuorelApp() {
     if (FenetrePrincipale::ouvrir)
         FenetrePrincipale::ouvrir = nullptr;
     IntentionsMac::definirMontrer({});
+    IntentionsMac::definirNoteHorsDeLaPrincipale({});
     // Une tentative encore en file ne lit plus cette application.
     RelanceAuCalme::definirBureau({});
     for (FenetreDeNote* f : fenetresDeNote())
@@ -216,6 +222,14 @@ void QuorelApp::lancer() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     FenetrePrincipale::ouvrir = [this](const QString& scene, const QString& valeur) { ouvrir(scene, valeur); };
     IntentionsMac::definirMontrer([] { return FenetrePrincipale::montrer(); });
+    // Sans écran des notes dans la principale, une note qu'on lui demande (après
+    // un arrêt, depuis un encart…) se montre dans sa fenêtre de note, qui reste.
+    IntentionsMac::definirNoteHorsDeLaPrincipale([this](const QString& id) {
+        if (!EcransDeDestination::provisoires().contains(DestinationLaterale::Cas::notes))
+            return false;
+        ouvrir(QStringLiteral("note"), id);
+        return true;
+    });
     RelanceAuCalme::definirBureau({
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         [this] { return masquee_; },

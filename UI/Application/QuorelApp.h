@@ -29,7 +29,7 @@ class RelaisDeReouverture;
 
 class QuorelApp;
 
-// La fenêtre principale ("principale", "Quorel", au moins 900 × 600).
+// La fenêtre principale ("principale", "Quorel", au moins 420 × 600 : étroite, en disposition compacte).
 class FenetreQuorel final : public QMainWindow {
     Q_OBJECT
 public:

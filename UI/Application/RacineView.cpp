@@ -61,8 +61,10 @@ public:
 // cartouche de mise à jour dans sa barre latérale.
 QWidget* vuePrincipale(Session& session, QWidget* parent) {
     AppView::Garnitures garnitures;
-    garnitures.pastille = [] { return new PastilleEnregistrement(Enregistreur::partage()); };
-    garnitures.cartouche = [] { return new CartoucheMiseAJour(MisesAJour::partagee(), Enregistreur::partage()); };
+    garnitures.pastille = [](QWidget* parent) { return new PastilleEnregistrement(Enregistreur::partage(), parent); };
+    garnitures.cartouche = [](QWidget* parent) {
+        return new CartoucheMiseAJour(MisesAJour::partagee(), Enregistreur::partage(), parent);
+    };
     return new AppView(
         session,
         [](const QString& scene, const QString& valeur) {

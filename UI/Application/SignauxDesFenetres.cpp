@@ -1,5 +1,7 @@
 #include "SignauxDesFenetres.h"
 
+#include "FenetrePrincipale.h"
+
 #include <QtCore/QEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -31,6 +33,11 @@ bool SignauxDesFenetres::eventFilter(QObject* objet, QEvent* evenement) {
         case QEvent::WindowStateChange:
             if (auto* w = qobject_cast<QWidget*>(objet); w && w->isWindow())
                 emit reductionChange(w);
+            break;
+        case QEvent::WindowActivate:
+            // L'activation descend aussi aux enfants : seule la fenêtre compte.
+            if (auto* w = qobject_cast<QWidget*>(objet); w && FenetrePrincipale::estPrincipale(w))
+                emit principaleActivee(w);
             break;
         case QEvent::Expose:
             // L'exposition arrive à la fenêtre native, pas au widget.

@@ -3,6 +3,8 @@
 // une fenêtre va se fermer, a été réduite ou rendue, ou son exposition a
 // changé (sous Linux, l'occultation se lit comme l'exposition : une fenêtre
 // que rien ne montre n'est plus exposée). Les panneaux flottants en sont.
+// À part, une fenêtre principale qui devient la fenêtre active (les fenêtres
+// de note ont leur registre, FenetresDeNote).
 
 #include <QtCore/QObject>
 
@@ -21,6 +23,7 @@ signals:
     void vaSeFermer(QWidget* fenetre);
     void reductionChange(QWidget* fenetre);
     void expositionChange(QWidget* fenetre);
+    void principaleActivee(QWidget* fenetre);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -8,6 +8,7 @@
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -204,16 +205,9 @@ void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {
     if (elements.isEmpty())
         return;
     // Un volet sans cadre à la place du pointeur ; il se ferme au choix ou au clic ailleurs.
-    auto* volet = new QWidget(this, Qt::Popup | Qt::FramelessWindowHint);
-    volet->setAttribute(Qt::WA_DeleteOnClose);
-    auto* pile = new QVBoxLayout(volet);
-    pile->setContentsMargins(0, 0, 0, 0);
     PanneauDeMenu::Options options;
     options.largeur = 240;
-    options.fermer = [volet] { volet->close(); };
-    pile->addWidget(new PanneauDeMenu(elements, options, volet));
-    volet->move(e->globalPos());
-    volet->show();
+    Surgissants::menuAuPoint(this, text(), e->globalPos(), options, [&elements](const auto&) { return elements; });
 }
 
 // ---- La liste ----

@@ -6,6 +6,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -272,7 +273,7 @@ VoletDeMenu* menuSource(ModeleEnregistreur& modele, std::function<LectureDuMenu(
             return;
         volet->setAccessibleName(u"Source : "_qs + titre());
         volet->setToolTip(descriptionDe(m->valeurs().source));
-        volet->setFixedSize(tailleDuLibelleNu(titre(), false));
+        volet->definirTaille(tailleDuLibelleNu(titre(), false));
         volet->update();
     };
     QObject::connect(&modele, &ModeleEnregistreur::change, volet, maj);
@@ -455,8 +456,10 @@ void AncreDuChoixDuMicro::suivre() {
             ModeleEnregistreur::faire(modele->gestes.fermerLeChoixDuMicro);
     });
     cadre->adjustSize();
-    const QPoint bas = ancre_->mapToGlobal(QPoint(ancre_->width() / 2, ancre_->height()));
-    cadre->move(bas.x() - cadre->width() / 2, bas.y() + 6);
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(ancre_);
+    pose.ecart = 6;
+    Surgissants::poser(cadre, pose);
     cadre->show();
     volet_ = cadre;
 }

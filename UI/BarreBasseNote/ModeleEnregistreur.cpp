@@ -73,8 +73,8 @@ void ModeleEnregistreur::brancher(::Enregistreur& e) {
     const auto lireJauge = [this, &e] {
         jauge_.definirDuree(e.jauge().duree());
         QList<Niveau> n;
-        for (float f : e.jauge().niveaux())
-            n.append({f, f});
+        for (const JaugeEnregistrement::Niveau& r : e.jauge().niveaux())
+            n.append({r.moi, r.eux});
         jauge_.definirNiveaux(std::move(n));
     };
     for (auto signal : {&::Enregistreur::noteIdChange, &::Enregistreur::titreNoteChange, &::Enregistreur::enPauseChange,

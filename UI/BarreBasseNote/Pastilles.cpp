@@ -5,8 +5,10 @@
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
+#include "UI/Composants/Composition.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -120,7 +122,7 @@ void ReglagesEnregistrement::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath f;
-    f.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    f.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Composition::rayon(12), Composition::rayon(12));
     p.fillPath(f, Theme::couleur(&Palette::fond, this));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(f);
@@ -163,17 +165,8 @@ bool ReglagesAuClicDroit::eventFilter(QObject* objet, QEvent* e) {
                 },
                 Qt::QueuedConnection);
         };
-        auto* cadre = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
-        cadre->setAttribute(Qt::WA_DeleteOnClose);
-        cadre->setAttribute(Qt::WA_TranslucentBackground);
-        auto* pile = new QVBoxLayout(cadre);
-        pile->setContentsMargins(0, 0, 0, 0);
-        PanneauDeMenu::Options options;
-        options.fermer = [cadre] { cadre->close(); };
-        pile->addWidget(new PanneauDeMenu({entree}, options, cadre));
-        Theme::imposerAspect(cadre, Theme::aspect(ancre_));
-        cadre->move(clic->globalPos());
-        cadre->show();
+        Surgissants::menuAuPoint(ancre_, ancre_->accessibleName(), clic->globalPos(), {},
+                                 [&entree](const auto&) { return ElementsMenu{entree}; });
         return true;
     }
     return QObject::eventFilter(objet, e);
@@ -196,8 +189,11 @@ void ReglagesAuClicDroit::ouvrir() {
     Theme::imposerAspect(volet_, Theme::aspect(ancre_));
     volet_->adjustSize();
     // Au-dessus de la pastille, la flèche sur son bord haut.
-    const QPoint haut = ancre_->mapToGlobal(QPoint(ancre_->width() / 2, 0));
-    volet_->move(haut.x() - volet_->width() / 2, haut.y() - volet_->height() - 6);
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(ancre_);
+    pose.cote = Surgissants::Cote::dessus;
+    pose.ecart = 6;
+    Surgissants::poser(volet_, pose);
     volet_->show();
     volet_->raise();
     qApp->installEventFilter(this);

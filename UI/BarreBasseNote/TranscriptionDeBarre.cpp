@@ -395,15 +395,14 @@ void FantomeBulles::paintEvent(QPaintEvent*) {
 
 PiedDeTranscription::PiedDeTranscription(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
     : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
-    auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(14, 0, 14, 0);
-    rangee->setSpacing(10);
     setFixedHeight(56);
     construire();
     connect(&modele, &ModeleEnregistreur::change, this, &PiedDeTranscription::construire);
     connect(&modele.jauge(), &Jauge::dureeChange, this, [this] {
-        if (temps_)
-            temps_->setText(texteDuTemps());
+        if (!temps_)
+            return;
+        temps_->setText(texteDuTemps());
+        disposer();
     });
 }
 
@@ -419,22 +418,19 @@ QAbstractButton* PiedDeTranscription::bouton(const QString& nom) const {
 }
 
 void PiedDeTranscription::construire() {
-    auto* rangee = static_cast<QHBoxLayout*>(layout());
     qDeleteAll(vues_);
     vues_.clear();
-    while (QLayoutItem* item = rangee->takeAt(0))
-        delete item;
     vumetre_ = nullptr;
     temps_ = nullptr;
+    repli_ = nullptr;
+    menus_ = nullptr;
     menuSource_ = menuLangue_ = nullptr;
     if (!modele_)
         return;
     const ValeursEnregistreur& v = modele_->valeurs();
-    const auto ajouter = [&](QWidget* w, int priorite = 0) {
+    const auto ajouter = [&](QWidget* w, int = 0) {
         vues_.append(w);
-        rangee->addWidget(w, 0, Qt::AlignVCenter);
-        if (priorite > 0)
-            w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        w->show();
     };
     const auto relier = [this](QAbstractButton* b, std::function<void()> action) {
         connect(b, &QAbstractButton::clicked, this, [action = std::move(action)] {
@@ -462,7 +458,9 @@ void PiedDeTranscription::construire() {
         } else {
             vumetre_ =
                 new VumetreEnDirect(modele_->jauge(), !v.enPause, v.source != Captation::SourceCaptation::microSeul);
-            vumetre_->setFixedWidth(98);
+            // De 48 à 98 points : il cède sa place avant les menus.
+            vumetre_->setMinimumWidth(vumetre_->minimumSizeHint().width());
+            vumetre_->setMaximumWidth(vumetre_->sizeHint().width());
             repli->ajouter(vumetre_);
             repli->ajouter(tempsDe(v.enPause ? &Palette::encreTertiaire : &Palette::encre));
         }
@@ -506,20 +504,102 @@ void PiedDeTranscription::construire() {
         relier(reprise, entrees_.reprendre);
         ajouter(reprise, 2);
     }
-    rangee->addStretch(1);
-    auto* menus = new QWidget(this);
-    auto* r = new QHBoxLayout(menus);
-    r->setContentsMargins(0, 0, 0, 0);
-    r->setSpacing(8);
-    menuSource_ = BarreBasseNote::menuSource(*modele_, entrees_.lecture, menus);
-    r->addWidget(menuSource_);
+    repli_ = repli;
+    // Les menus, à droite : leurs libellés s'abrègent quand la place manque.
+    menus_ = new QWidget(this);
+    menuSource_ = BarreBasseNote::menuSource(*modele_, entrees_.lecture, menus_);
+    menuSource_->assouplir(kSourceMin);
     if (!v.langues.isEmpty()) {
-        menuLangue_ = BarreBasseNote::menuLangue(*modele_, true, menus);
-        menuLangue_->setMinimumWidth(76);
-        r->addWidget(menuLangue_, 0, Qt::AlignRight);
+        menuLangue_ = BarreBasseNote::menuLangue(*modele_, true, menus_);
+        menuLangue_->assouplir(kLangueMin);
     }
-    menus->setEnabled(!v.depotEnCours && !v.depotEnEchec);
-    ajouter(menus, 1);
+    menus_->setEnabled(!v.depotEnCours && !v.depotEnEchec);
+    vues_.append(menus_);
+    menus_->show();
+    disposer();
+}
+
+namespace {
+
+int largeurVoulue(const QWidget* w) {
+    return std::clamp(w->sizeHint().width(), w->minimumWidth(), w->maximumWidth());
+}
+
+// Centre la vue sur la hauteur de sa mère, à `x`, sur `l` points.
+void placerDansLePied(QWidget* w, int x, int l) {
+    const int h = std::clamp(w->sizeHint().height(), w->minimumHeight(), w->maximumHeight());
+    const int haut = w->parentWidget()->height();
+    w->setGeometry(x, (haut - std::min(h, haut)) / 2, l, std::min(h, haut));
+}
+
+// Ce que chacun cède de ce qui manque, dans l'ordre, au plus sa souplesse.
+QList<int> retraits(int manque, const QList<int>& souplesses) {
+    QList<int> r;
+    for (int souplesse : souplesses) {
+        const int pris = std::clamp(manque, 0, std::max(0, souplesse));
+        r.append(pris);
+        manque -= pris;
+    }
+    return r;
+}
+
+}  // namespace
+
+void PiedDeTranscription::disposer() {
+    if (!menus_)
+        return;
+    // Les commandes de gauche, dans leur ordre ; les menus en dernier.
+    QList<QWidget*> gauche = vues_;
+    gauche.removeAll(menus_);
+    QList<int> largeurs;
+    int voulue = 2 * kMarge;
+    for (QWidget* w : gauche) {
+        largeurs.append(largeurVoulue(w));
+        voulue += largeurs.last() + kEspace;
+    }
+    int source = largeurVoulue(menuSource_);
+    int langue = menuLangue_ ? largeurVoulue(menuLangue_) : 0;
+    voulue += source + (menuLangue_ ? kEspaceMenus + langue : 0);
+    // Ce qui manque se prend d'abord au vumètre, puis à la langue, puis à la source.
+    const int vumetre = vumetre_ ? vumetre_->maximumWidth() - vumetre_->minimumWidth() : 0;
+    const auto pris = retraits(voulue - width(), {vumetre, langue - kLangueMin, source - kSourceMin});
+    if (vumetre_)
+        largeurs[gauche.indexOf(repli_)] -= pris[0];
+    langue -= pris[1];
+    source -= pris[2];
+    int x = kMarge;
+    for (qsizetype i = 0; i < gauche.size(); ++i) {
+        placerDansLePied(gauche[i], x, largeurs[i]);
+        x += largeurs[i] + kEspace;
+    }
+    const int lesMenus = source + (menuLangue_ ? kEspaceMenus + langue : 0);
+    menus_->setGeometry(std::max(x, width() - kMarge - lesMenus), 0, lesMenus, height());
+    placerDansLePied(menuSource_, 0, source);
+    if (menuLangue_)
+        placerDansLePied(menuLangue_, source + kEspaceMenus, langue);
+}
+
+QSize PiedDeTranscription::sizeHint() const {
+    int l = 2 * kMarge;
+    for (QWidget* w : vues_)
+        l += (w == menus_ ? 0 : largeurVoulue(w) + kEspace);
+    if (menuSource_)
+        l += largeurVoulue(menuSource_);
+    if (menuLangue_)
+        l += kEspaceMenus + largeurVoulue(menuLangue_);
+    return {l, 56};
+}
+
+QSize PiedDeTranscription::minimumSizeHint() const {
+    const int vumetre = vumetre_ ? vumetre_->maximumWidth() - vumetre_->minimumWidth() : 0;
+    const int source = menuSource_ ? largeurVoulue(menuSource_) - kSourceMin : 0;
+    const int langue = menuLangue_ ? largeurVoulue(menuLangue_) - kLangueMin : 0;
+    return {sizeHint().width() - vumetre - std::max(0, source) - std::max(0, langue), 56};
+}
+
+void PiedDeTranscription::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    disposer();
 }
 
 void PiedDeTranscription::paintEvent(QPaintEvent*) {

@@ -111,17 +111,32 @@ public:
     QWidget* vueLangue() const { return menuLangue_; }
     VumetreEnDirect* vumetre() const { return vumetre_; }
     QString texteDuTemps() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Une rangée, 14 points de marge, 10 entre les commandes, 8 entre les
+    // menus ; quand la place manque, le vumètre cède jusqu'à 48 points, puis
+    // le libellé de la langue jusqu'à 76, puis celui de la source.
+    static constexpr int kMarge = 14;
+    static constexpr int kEspace = 10;
+    static constexpr int kEspaceMenus = 8;
+    static constexpr int kLangueMin = 76;
+    static constexpr int kSourceMin = 48;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void construire();
+    void disposer();
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<QWidget*> vues_;
-    QWidget* menuSource_ = nullptr;
-    QWidget* menuLangue_ = nullptr;
+    QWidget* repli_ = nullptr;
+    QWidget* menus_ = nullptr;
+    VoletDeMenu* menuSource_ = nullptr;
+    VoletDeMenu* menuLangue_ = nullptr;
     VumetreEnDirect* vumetre_ = nullptr;
     Texte* temps_ = nullptr;
 };

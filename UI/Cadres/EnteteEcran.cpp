@@ -86,8 +86,11 @@ void BarreDeFenetre::montrer() {
     }
     actionsMontrees_ = nullptr;
     while (QLayoutItem* item = rangee_->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != actionsMontrees_)
+        // Cachées tout de suite : l'image suivante ne montre jamais deux titres l'un sur l'autre.
+        if (QWidget* w = item->widget(); w && w != actionsMontrees_) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     retourPile_ = nullptr;

@@ -5,6 +5,7 @@
 #include "MenuQuorel.h"
 #include "PictoVue.h"
 #include "Rouet.h"
+#include "Surgissants.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -142,9 +143,7 @@ void BoutonCompact::ouvrirMenu() {
     if (menuOuvert() || !choix_)
         return;
     delete fenetreMenu_.data();
-    auto* fenetre = new QWidget(window(), Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    fenetre->setAttribute(Qt::WA_TranslucentBackground);
-    Theme::imposerAspect(fenetre, Theme::aspect(this));
+    QWidget* fenetre = Surgissants::creer(this, accessibleName().isEmpty() ? text() : accessibleName());
     auto* pile = new QVBoxLayout(fenetre);
     pile->setContentsMargins(0, 0, 0, 0);
     QPointer<QWidget> f(fenetre);
@@ -164,10 +163,17 @@ void BoutonCompact::ouvrirMenu() {
                 a();
         };
     }
-    pile->addWidget(new PanneauDeMenu(elements, o, fenetre));
+    auto* panneau = new PanneauDeMenu(elements, o, fenetre);
+    panneau->setAccessibleName(fenetre->accessibleName());
+    pile->addWidget(panneau);
     fenetreMenu_ = fenetre;
     fenetre->adjustSize();
-    fenetre->move(mapToGlobal(QPoint(0, height() + 4)));
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(this);
+    pose.alignement = Surgissants::Alignement::debut;
+    pose.ecart = 4;
+    pose.marges = Surgissants::margesDe(panneau);
+    Surgissants::poser(fenetre, pose);
     fenetre->show();
 }
 

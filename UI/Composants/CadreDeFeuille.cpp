@@ -3,6 +3,7 @@
 #include "Animateur.h"
 #include "BoutonFeuille.h"
 #include "Cartes.h"
+#include "Composition.h"
 #include "DefilementCentre.h"
 #include "Texte.h"
 #include "UI/Theme.h"
@@ -410,7 +411,8 @@ protected:
             QPainter p(s);
             p.setRenderHint(QPainter::Antialiasing);
             QPainterPath forme;
-            forme.addRoundedRect(QRectF(s->rect()), FeuilleModale::rayon, FeuilleModale::rayon);
+            const double r = Composition::rayon(FeuilleModale::rayon);
+            forme.addRoundedRect(QRectF(s->rect()), r, r);
             p.fillPath(forme, Theme::couleur(&Palette::fond, s));
         } else if (e->type() == QEvent::ChildAdded) {
             QTimer::singleShot(0, this, [this] { raise(); });
@@ -421,23 +423,26 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
-        QPainterPath forme;
-        forme.addRoundedRect(r, FeuilleModale::rayon, FeuilleModale::rayon);
-        QPainterPath dehors;
-        dehors.addRect(r);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        p.fillPath(dehors.subtracted(forme), Qt::black);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const double rayon = Composition::rayon(FeuilleModale::rayon);
+        if (rayon > 0) {
+            QPainterPath forme;
+            forme.addRoundedRect(r, rayon, rayon);
+            QPainterPath dehors;
+            dehors.addRect(r);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            p.fillPath(dehors.subtracted(forme), Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), FeuilleModale::rayon - 0.5, FeuilleModale::rayon - 0.5);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);
     }
 };
 
 }  // namespace
 
 QMargins FeuilleModale::margesOmbre() {
-    return {28, 16, 28, 40};
+    return Composition::marges({28, 16, 28, 40});
 }
 
 FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compacte)
@@ -454,13 +459,22 @@ FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compa
     auto* dedans = new QVBoxLayout(surface_);
     dedans->setContentsMargins(0, 0, 0, 0);
     dedans->setSpacing(0);
-    new CoinsDeFeuille(surface_);
+    auto* coins = new CoinsDeFeuille(surface_);
     auto* ombre = new QGraphicsDropShadowEffect(this);
     ombre->setOffset(0, 10);
     ombre->setBlurRadius(48);
+    ombre->setEnabled(Composition::translucide());
     surface_->setGraphicsEffect(ombre);
     majOmbre();
     ajuster();
+    // Sans compositeur : la feuille opaque, à angles droits, sans marge ni ombre.
+    Composition::suivre(this, [this, dehors, ombre, coins] {
+        dehors->setContentsMargins(margesOmbre());
+        ombre->setEnabled(Composition::translucide());
+        ajuster();
+        surface_->update();
+        coins->update();
+    });
     // Ctrl+Entrée confirme même quand un bouton a le focus (il prendrait Entrée pour lui).
     qApp->installEventFilter(this);
 }

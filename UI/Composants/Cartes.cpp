@@ -1,5 +1,6 @@
 #include "Cartes.h"
 
+#include "Composition.h"
 #include "PictoVue.h"
 #include "Texte.h"
 #include "UI/Theme.h"
@@ -263,7 +264,7 @@ void VignettePicto::paintEvent(QPaintEvent*) {
 // ---- FondDeMenu ----
 
 QMargins FondDeMenu::margesOmbre(Ombre ombre) {
-    return ombre == Ombre::menu ? QMargins(17, 6, 17, 30) : QMargins(15, 5, 15, 26);
+    return Composition::marges(ombre == Ombre::menu ? QMargins(17, 6, 17, 30) : QMargins(15, 5, 15, 26));
 }
 
 FondDeMenu::FondDeMenu(Ombre ombre, double rembourrage, QWidget* parent)
@@ -288,7 +289,7 @@ FondDeMenu::FondDeMenu(Ombre ombre, double rembourrage, QWidget* parent)
             if (e->type() == QEvent::Paint) {
                 auto* w = static_cast<QWidget*>(o);
                 QPainter p(w);
-                peindreSurface(p, QRectF(w->rect()), 12, Theme::couleur(&Palette::carte, w),
+                peindreSurface(p, QRectF(w->rect()), Composition::rayon(12), Theme::couleur(&Palette::carte, w),
                                Theme::couleur(&Palette::bordure, w), 1);
             }
             return false;
@@ -297,6 +298,13 @@ FondDeMenu::FondDeMenu(Ombre ombre, double rembourrage, QWidget* parent)
     surface_->installEventFilter(new Peintre(surface_));
     connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, &FondDeMenu::majOmbre);
     majOmbre();
+    // Sans compositeur : ni marge ni ombre, la surface à angles droits.
+    Composition::suivre(this, [this, dehors] {
+        dehors->setContentsMargins(margesOmbre(ombre_));
+        effet_->setEnabled(Composition::translucide());
+        surface_->update();
+    });
+    effet_->setEnabled(Composition::translucide());
 }
 
 double FondDeMenu::opaciteOmbre() const {

@@ -5,15 +5,17 @@
 #include "CadreDeFeuille.h"
 #include "Cartes.h"
 #include "Core/Apparence/Format.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "DefilementCentre.h"
 #include "PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "VignetteDistante.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
-#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -21,7 +23,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -416,19 +417,35 @@ bool ImagesDuMessage::ouvrir(int index) {
 
 // ---- PartageImage ----
 
-std::function<QString(QWidget*)>& PartageImage::choisirFichier() {
-    static std::function<QString(QWidget*)> choisir = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer l'image"), QStringLiteral("image.png"),
-                                            QStringLiteral("Image PNG (*.png)"));
-    };
-    return choisir;
+// ---- CarteDePartage ----
+
+CarteDePartage::CarteDePartage(QWidget* controle, QWidget* parent)
+    : FeuilleQuorel(titre, sousTitre, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
+                    TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, new CarteDeFeuille(14), parent),
+      controle_(controle) {
+    setObjectName(QStringLiteral("carteDePartage"));
+    auto* carte = static_cast<CarteDeFeuille*>(contenu());
+    auto* rangee = new QHBoxLayout;
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    // Le geste centré entre deux espaces souples.
+    rangee->addStretch(1);
+    rangee->addWidget(controle, 0, Qt::AlignVCenter);
+    rangee->addStretch(1);
+    carte->contenu()->addLayout(rangee);
 }
 
+QDialog* CarteDePartage::presenter(QWidget* vue) {
+    return presentationDeFeuille(vue, this, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+}
+
+// ---- PartageImage ----
+
 PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* rangee = new QHBoxLayout(this);
     // L'aperçu (64 points) se peint à gauche ; le titre et les gestes à droite.
-    rangee->setContentsMargins(24 + 64 + 14, 4, 20, 22);
+    rangee->setContentsMargins(64 + 14, 0, 0, 0);
     rangee->setSpacing(8);
     auto* titre = new QLabel(QStringLiteral("Image"), this);
     titre->setTextFormat(Qt::PlainText);
@@ -436,21 +453,31 @@ PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), ima
     Theme::suivrePalette(titre, [](QPalette& p, const QWidget* w) {
         p.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, w));
     });
-    rangee->addWidget(titre, 1);
+    rangee->addWidget(titre);
+    rangee->addSpacing(6);
     copier_ = new BoutonFeuille(QStringLiteral("Copier"), Picto::copier, AllureBoutonFeuille::secondaire, false, true,
                                 false, nullptr, this);
     enregistrer_ = new BoutonFeuille(QStringLiteral("Enregistrer…"), Picto::telecharger, AllureBoutonFeuille::principal,
                                      false, true, false, nullptr, this);
     rangee->addWidget(copier_);
     rangee->addWidget(enregistrer_);
-    setFixedHeight(4 + 64 + 22);
+    setFixedHeight(64);
     connect(copier_, &QAbstractButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setImage(image_);
+        QByteArray png;
+        QBuffer tampon(&png);
+        tampon.open(QIODevice::WriteOnly);
+        image_.save(&tampon, "PNG");
+        Plateforme::PressePapiers::courant().ecrireImage(png);
         emit copiee();
         Feuilles::fermer(this);
     });
     connect(enregistrer_, &QAbstractButton::clicked, this, [this] {
-        const QString chemin = choisirFichier() ? choisirFichier()(this) : QString();
+        Plateforme::DemandeDEnregistrement demande;
+        demande.titre = QStringLiteral("Enregistrer l'image");
+        demande.nom = QStringLiteral("image.png");
+        demande.type = Plateforme::TypeDeFichiers{QStringLiteral("Image PNG"), {QStringLiteral("*.png")}};
+        demande.dossier = Plateforme::DialoguesDeFichiers::dossierDesTelechargements();
+        const QString chemin = Plateforme::DialoguesDeFichiers::courant().enregistrer(demande, this).value_or(QString());
         if (chemin.isEmpty())
             return;
         // Le format suit l'extension choisie ; sans extension, du PNG.
@@ -466,7 +493,7 @@ PartageImage::PartageImage(QImage image, QWidget* parent) : QWidget(parent), ima
 void PartageImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF carre(24, 4, 64, 64);
+    const QRectF carre(0, 0, 64, 64);
     QPainterPath clip;
     clip.addRoundedRect(carre, 12, 12);
     p.save();
@@ -479,18 +506,5 @@ void PartageImage::paintEvent(QPaintEvent*) {
 }
 
 QDialog* PartageImage::presenter(QWidget* vue, const QImage& image) {
-    auto* f = new FeuilleModale(vue, TailleDeFeuille::etroite, true);
-    auto* contenu = new QWidget;
-    auto* pile = new QVBoxLayout(contenu);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(0);
-    pile->addWidget(new EnteteDeFeuille(QStringLiteral("Partager l'image"), std::nullopt, nullptr, nullptr,
-                                        std::nullopt, true, nullptr, contenu));
-    auto* creux = new QWidget(contenu);
-    creux->setFixedHeight(14);
-    pile->addWidget(creux);
-    pile->addWidget(new PartageImage(image, contenu));
-    f->definirContenu(contenu);
-    f->show();
-    return f;
+    return (new CarteDePartage(new PartageImage(image)))->presenter(vue);
 }

@@ -6,6 +6,7 @@
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Apparence/SourceImage.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -52,17 +53,35 @@ struct ImageOuverte {
     QImage image;
 };
 
+// La feuille commune aux partages d'un lien et d'une image : « Partager » et
+// son sous-titre, étroite, défilante ; une carte où le geste de partage est
+// centré. Les partages du bureau se posent dans le geste.
+class CarteDePartage final : public FeuilleQuorel {
+    Q_OBJECT
+public:
+    static inline const QString titre = QStringLiteral("Partager");
+    static inline const QString sousTitre =
+        QStringLiteral("Le lien s'ouvre chez qui le reçoit avec ses propres droits : il ne donne accès à rien de plus.");
+
+    explicit CarteDePartage(QWidget* controle, QWidget* parent = nullptr);
+    QWidget* controle() const { return controle_; }
+    // Présente la feuille sur `vue`.
+    QDialog* presenter(QWidget* vue);
+
+private:
+    QWidget* controle_;
+};
+
 // Le partage d'une image sur ce bureau : son aperçu titré « Image », puis
-// la copier dans le presse-papiers ou l'enregistrer dans un fichier.
+// la copier dans le presse-papiers ou l'enregistrer dans un fichier (la boîte
+// s'ouvre dans les téléchargements).
 class PartageImage final : public QWidget {
     Q_OBJECT
 public:
     explicit PartageImage(QImage image, QWidget* parent = nullptr);
     QAbstractButton* boutonCopier() const { return copier_; }
     QAbstractButton* boutonEnregistrer() const { return enregistrer_; }
-    // Le fichier où enregistrer (vide : abandon) ; par défaut, la boîte du bureau.
-    static std::function<QString(QWidget*)>& choisirFichier();
-    // Présente le partage dans une feuille posée sur `vue`.
+    // Présente le partage dans la carte de partage, posée sur `vue`.
     static QDialog* presenter(QWidget* vue, const QImage& image);
 
 signals:

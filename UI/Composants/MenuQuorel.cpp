@@ -1,6 +1,7 @@
 #include "MenuQuorel.h"
 
 #include "Cartes.h"
+#include "Composition.h"
 #include "PictoVue.h"
 #include "Rouet.h"
 #include "Texte.h"
@@ -213,6 +214,7 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
         pile->addWidget(pied);
     }
     construire();
+    Composition::suivre(this, [this] { majLargeur(); });
     if (options_.selectionInitiale && *options_.selectionInitiale >= 0 &&
         *options_.selectionInitiale < nettoyes_.size() && nettoyes_[*options_.selectionInitiale].choisissable())
         definirSelection(options_.selectionInitiale);
@@ -302,11 +304,16 @@ void PanneauDeMenu::construire() {
     const auto h = hauteurVoulue();
     if (h)
         defilement_->setFixedHeight(int(std::lround(*h)));
-    const int marges = 12 + 2 * (options_.habille ? FondDeMenu::margesOmbre(FondDeMenu::Ombre::menu).left() : 0);
-    setFixedWidth(largeurContenu + marges);
+    largeurContenu_ = largeurContenu;
+    majLargeur();
     if (selection_ && (*selection_ >= nettoyes_.size()))
         selection_.reset();
     definirSelection(selection_);
+}
+
+void PanneauDeMenu::majLargeur() {
+    const int marges = 12 + 2 * (options_.habille ? FondDeMenu::margesOmbre(FondDeMenu::Ombre::menu).left() : 0);
+    setFixedWidth(largeurContenu_ + marges);
 }
 
 std::optional<double> PanneauDeMenu::hauteurVoulue() const {

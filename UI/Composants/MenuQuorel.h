@@ -63,6 +63,8 @@ public:
     void definirSelection(std::optional<int> s);
     QLineEdit* champ() const { return champ_; }
     QScrollArea* defilement() const { return defilement_; }
+    // Sur sa propre surface, avec son ombre.
+    bool habille() const { return options_.habille; }
     QList<LigneDeMenu*> lignes() const;
     // La hauteur de la zone des rangées (absente avant la mesure).
     std::optional<double> hauteurVoulue() const;
@@ -82,6 +84,7 @@ protected:
 
 private:
     void construire();
+    void majLargeur();
     bool clavier(QKeyEvent* e);
     ElementsMenu elements_;
     ElementsMenu nettoyes_;
@@ -92,4 +95,5 @@ private:
     QWidget* rangees_ = nullptr;
     QVBoxLayout* pileRangees_ = nullptr;
     QList<QWidget*> vues_;
+    int largeurContenu_ = 0;
 };

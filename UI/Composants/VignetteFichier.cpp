@@ -1,9 +1,11 @@
 #include "VignetteFichier.h"
 
+#include "Composition.h"
 #include "Core/API/API.h"
 #include "Core/Apparence/CacheVignettes.h"
 #include "Core/Apparence/Format.h"
 #include "PictoVue.h"
+#include "Surgissants.h"
 #include "UI/Theme.h"
 #include "VignetteDistante.h"
 
@@ -40,7 +42,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
         p.setBrush(Theme::couleur(&Palette::carte, this));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+        const double r = Composition::rayon(9.5);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     }
 };
 
@@ -213,8 +216,11 @@ void VignetteDeListe::definirSurvol(bool s) {
     }
     Theme::imposerAspect(apercu_, Theme::aspect(this));
     apercu_->adjustSize();
-    const QPoint droite = mapToGlobal(QPoint(width() + 6, height() / 2 - apercu_->height() / 2));
-    apercu_->move(droite);
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(this);
+    pose.cote = Surgissants::Cote::droite;
+    pose.ecart = 6;
+    Surgissants::poser(apercu_, pose);
     apercu_->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "MenuQuorel.h"
 #include "PictoVue.h"
+#include "Surgissants.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,6 +41,23 @@ VoletDeMenu::VoletDeMenu(Etiquette etiquette, Contenu contenu, std::optional<QSt
     connect(this, &QAbstractButton::clicked, this, &VoletDeMenu::ouvrir);
 }
 
+void VoletDeMenu::definirTaille(QSize taille) {
+    taille_ = taille;
+    if (largeurMin_) {
+        setFixedHeight(taille.height());
+        setMinimumWidth(*largeurMin_);
+    } else {
+        setFixedSize(taille);
+    }
+    updateGeometry();
+}
+
+void VoletDeMenu::assouplir(int largeurMin) {
+    largeurMin_ = largeurMin;
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    definirTaille(taille_);
+}
+
 VoletDeMenu::~VoletDeMenu() {
     if (volet_)
         volet_->deleteLater();
@@ -59,11 +77,9 @@ void VoletDeMenu::ouvrir() {
         return;
     if (volet_)
         volet_->deleteLater();
-    auto* fenetre = new QWidget(window(), Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    fenetre->setAttribute(Qt::WA_TranslucentBackground);
-    fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
     // La fenêtre surgissante garde l'aspect de la fenêtre d'où elle vient.
-    Theme::imposerAspect(fenetre, Theme::aspect(this));
+    QWidget* fenetre = Surgissants::creer(this, accessibleName());
+    fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* pile = new QVBoxLayout(fenetre);
     pile->setContentsMargins(0, 0, 0, 0);
     QPointer<VoletDeMenu> moi(this);
@@ -73,12 +89,19 @@ void VoletDeMenu::ouvrir() {
         else if (puis)
             plusTard(std::move(puis));
     });
+    // Le menu porte le nom de ce qui l'ouvre.
+    if (auto* menu = qobject_cast<PanneauDeMenu*>(contenu); menu && !accessibleName().isEmpty())
+        menu->setAccessibleName(accessibleName());
     pile->addWidget(contenu);
     fenetre->installEventFilter(this);
     volet_ = fenetre;
     fenetre->adjustSize();
-    const QPoint bas = mapToGlobal(QPoint(width() / 2 - fenetre->width() / 2, dessus_ ? 0 : height()));
-    fenetre->move(bas.x(), dessus_ ? bas.y() - fenetre->height() : bas.y());
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(this);
+    pose.cote = dessus_ ? Surgissants::Cote::dessus : Surgissants::Cote::dessous;
+    pose.ecart = 6;
+    pose.marges = Surgissants::margesDe(contenu);
+    Surgissants::poser(fenetre, pose);
     fenetre->show();
     changerOuverture(true);
 }

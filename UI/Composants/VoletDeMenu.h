@@ -31,6 +31,10 @@ public:
     void ouvrir();
     void fermer(std::function<void()> puis = nullptr);
     QSize sizeHint() const override { return taille_; }
+    // La taille voulue du libellé : sa largeur est fixe, sauf quand il est
+    // souple (de `largeurMin` à toute la place qu'on lui laisse).
+    void definirTaille(QSize taille);
+    void assouplir(int largeurMin);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,6 +47,7 @@ private:
     std::function<void(bool)> surOuverture_;
     bool dessus_;
     QSize taille_;
+    std::optional<int> largeurMin_;
     QPointer<QWidget> volet_;
     bool etaitOuvert_ = false;
 };

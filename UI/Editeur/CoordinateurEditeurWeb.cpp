@@ -7,6 +7,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/Theme.h"
@@ -16,7 +17,6 @@
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -70,6 +70,35 @@ CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject*
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
     vueEditeur_->heberger(vue->widget());
     brancherLaVue();
+    // L'aspect de la vue change (mode choisi, bureau, fenêtre) : le fond de la vue et la page le reçoivent sans
+    // attendre une autre pose.
+    QPointer<CoordinateurEditeurWeb> moi(this);
+    Theme::suivreAspect(vueEditeur_, [moi] {
+        if (moi)
+            moi->suivreLApparence();
+    });
+    poserLeFond();
+}
+
+void CoordinateurEditeurWeb::poserLeFond() {
+    // Le fond de page de la palette sous la page : pas de blanc du moteur là où la page ne peint rien.
+    if (vue_)
+        vue_->poserFond(Theme::couleur(&Palette::fond, vueEditeur_));
+}
+
+CoordinateurEditeurWeb::Apparence CoordinateurEditeurWeb::apparenceDe(const EntreesEditeurNoteWeb& e) const {
+    return {e.theme, vueEditeur_ && Theme::aspect(vueEditeur_) == Aspect::sombre, e.echelle};
+}
+
+void CoordinateurEditeurWeb::suivreLApparence() {
+    poserLeFond();
+    if (!e_)
+        return;
+    const Apparence apparence = apparenceDe(*e_);
+    if (aPoser_ && *aPoser_ == apparence)
+        return;
+    aPoser_ = apparence;
+    poserLaNote(true);
 }
 
 CoordinateurEditeurWeb::~CoordinateurEditeurWeb() {
@@ -167,7 +196,7 @@ void CoordinateurEditeurWeb::poser(const EntreesEditeurNoteWeb& e) {
         changerDeTransport(e.transport);
     e_ = e;
     derniereReprise_ = e.reprise;
-    const Apparence apparence{e.theme, vueEditeur_ && Theme::aspect(vueEditeur_) == Aspect::sombre, e.echelle};
+    const Apparence apparence = apparenceDe(e);
     const bool apparenceChangee = !aPoser_ || *aPoser_ != apparence;
     aPoser_ = apparence;
     if (e.curseur != derniereDemandeCurseur_) {
@@ -375,13 +404,10 @@ QStringList CoordinateurEditeurWeb::ouvrirLeSelecteur(const ChoixDeFichiers& cho
                 if (!motifs.contains(motif))
                     motifs.append(motif);
     }
-    QFileDialog dialogue;
-    dialogue.setFileMode(choix.plusieurs ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setNameFilter(QStringLiteral("Fichiers acceptés (") + motifs.join(u' ') + u')');
-    if (dialogue.exec() != QDialog::Accepted)
-        return {};
-    return dialogue.selectedFiles();
+    Plateforme::DemandeDOuverture demande;
+    demande.types = {{QStringLiteral("Fichiers acceptés"), motifs}};
+    demande.plusieurs = choix.plusieurs;
+    return Plateforme::DialoguesDeFichiers::courant().ouvrir(demande, nullptr);
 }
 
 void CoordinateurEditeurWeb::demanderSiPrete() {

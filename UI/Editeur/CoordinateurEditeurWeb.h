@@ -62,7 +62,7 @@ public:
         bool operator==(const ChoixDeFichiers&) const = default;
     };
     static ChoixDeFichiers choixPour(const Plateforme::DemandeDeFichiers& demande);
-    // Le dialogue du système ; remplacé dans les tests.
+    // La boîte d'ouverture du bureau ; remplacée dans les tests.
     static inline std::function<QStringList(const ChoixDeFichiers&)> selecteurDeFichiers;
     static QStringList ouvrirLeSelecteur(const ChoixDeFichiers& choix);
 
@@ -92,6 +92,10 @@ private:
         bool operator==(const Apparence&) const = default;
     };
 
+    Apparence apparenceDe(const EntreesEditeurNoteWeb& e) const;
+    // L'aspect de la vue a pu changer : son fond et la page reçoivent le nouveau.
+    void suivreLApparence();
+    void poserLeFond();
     void poserLaNote(bool apparenceChangee);
     void poserEnPartie();
     void envoyerLesCommentaires(bool force);

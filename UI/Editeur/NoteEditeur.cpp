@@ -212,6 +212,20 @@ void NoteEditeur::majHauteur() {
     corps_->setFixedHeight(int(std::ceil(std::max(hauteurWeb_, *options_.hauteurMin))));
 }
 
+int NoteEditeur::hauteurAuDessusDuCorps() const {
+    int h = 0;
+    for (int i = 0; i < colonne_->count(); ++i) {
+        QLayoutItem* item = colonne_->itemAt(i);
+        // La rangée du corps ferme la colonne.
+        if (item->layout() && item->layout()->indexOf(corps_) >= 0)
+            break;
+        if (item->isEmpty())
+            continue;
+        h += item->sizeHint().height() + colonne_->spacing();
+    }
+    return h;
+}
+
 void NoteEditeur::majSommaire() {
     if (options_.surSommaire && modele_)
         options_.surSommaire(sommaireDeNote(modele_->markdown(), {}));

@@ -83,6 +83,9 @@ public:
     // Les éléments du menu « Plus d'actions », tels qu'il les montre à son ouverture.
     ElementsMenu elementsDuMenu() { return MenuDActions::elements(contexteDuMenu(), actionsDuMenu()); }
     double hauteurWeb() const { return hauteurWeb_; }
+    // Ce que l'éditeur pose au-dessus du corps (la bande, le bandeau de réunion) :
+    // l'hôte qui veut l'éditeur entier d'une hauteur donne au corps le reste.
+    int hauteurAuDessusDuCorps() const;
     OuvreurDeFichierJoint* ouvreurDeFichier() const { return ouvreur_; }
 
     VoileEditeur* voile() const { return voile_; }

@@ -4,6 +4,7 @@
 #include "Plateforme/Horloge.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -71,7 +72,7 @@ void SigneDEnregistrement::montrerLeDetail() {
     }
     bulle_->findChild<Texte*>(QStringLiteral("detail"))->setText(detail());
     bulle_->adjustSize();
-    bulle_->move(mapToGlobal(QPoint(width() / 2 - bulle_->width() / 2, height())));
+    Surgissants::poser(bulle_, {Surgissants::ancreDe(this)});
     bulle_->show();
 }
 

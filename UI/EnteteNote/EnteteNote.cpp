@@ -7,6 +7,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const QString separateurMeta = QStringLiteral(" \u00b7 ");
-
 void vider(QLayout* l) {
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -38,22 +37,22 @@ void vider(QLayout* l) {
 }  // namespace
 
 QString MetaDeNote::texte(const QList<NoteBarre::MorceauDeMeta>& morceaux) {
-    QStringList t;
+    QString t;
     for (const auto& m : morceaux)
-        t.append(m.texte);
-    return t.join(separateurMeta);
+        t += m.texte;
+    return t;
 }
 
 QString MetaDeNote::html(const QList<NoteBarre::MorceauDeMeta>& morceaux, const QWidget* vue) {
-    QStringList t;
+    QString t;
     const QString succes = Theme::couleur(&Palette::succesEncre, vue).name();
     for (const auto& m : morceaux) {
         const QString echappe = m.texte.toHtmlEscaped();
-        t.append(m.ton == NoteBarre::TonDeMeta::succes
-                     ? QStringLiteral("<span style=\"color:%1;font-weight:600\">%2</span>").arg(succes, echappe)
-                     : echappe);
+        t += m.ton == NoteBarre::TonDeMeta::succes
+                 ? QStringLiteral("<span style=\"color:%1;font-weight:600\">%2</span>").arg(succes, echappe)
+                 : echappe;
     }
-    return t.join(separateurMeta);
+    return t;
 }
 
 // ---- L'en-tête ----
@@ -195,8 +194,13 @@ QWidget* TeteNote::pieceNommee(const QString& nom) const {
     return findChild<QWidget*>(nom);
 }
 
-void TeteNote::poserCommunication(std::optional<CommunicationServie> c) {
-    communication_ = std::move(c);
+void TeteNote::poserSession(Session* session) {
+    delete banniere_.data();
+    banniere_ = Bandeaux::communication(session, this);
+    if (banniere_) {
+        banniere_->hide();
+        connect(banniere_, &BanniereDeCommunication::presenceChangee, this, &TeteNote::suivre);
+    }
     suivre();
 }
 
@@ -225,17 +229,20 @@ void TeteNote::suivre() {
     if (!modele_ || !modele_->page())
         return;
     // Le bandeau de l'hôte sort de son cadre avant que les cadres partent.
-    if (projet_) {
-        projet_->hide();
-        projet_->setParent(this);
-    }
+    for (QWidget* garde : {static_cast<QWidget*>(projet_.data()), static_cast<QWidget*>(banniere_.data())})
+        if (garde) {
+            garde->hide();
+            garde->setParent(this);
+        }
     vider(dessus_);
     vider(dessous_);
     entete_->cederDuBas(0);
     const NoteDetail& note = modele_->page()->detail();
     BailNote* bail = modele_->bail();
-    if (auto* b = Bandeaux::communication(communication_, this))
-        ajouter(b, QStringLiteral("banniereCommunication"), 10, 14);
+    if (banniere_ && banniere_->banniere()) {
+        ajouter(banniere_, QStringLiteral("cadreBanniereCommunication"), 10, 14);
+        banniere_->show();
+    }
     if (modele_->avecBandeauDAcces())
         ajouter(Bandeaux::acces(*bail->acces()->bandeau, this), QStringLiteral("bandeauAcces"), 10, 0);
     if (modele_->avecBandeauDeProjet()) {

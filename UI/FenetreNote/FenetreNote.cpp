@@ -125,6 +125,8 @@ FenetreNote::FenetreNote(QString cle, Session& session, FenetreNoteModele::Servi
     connect(modele_, &FenetreNoteModele::noteChange, this, &FenetreNote::montrer);
     connect(&session, &Session::etatChange, this, &FenetreNote::suivreLaSession);
     connect(&session, &Session::bootChange, this, &FenetreNote::suivreLaSession);
+    // Une note que l'enregistreur a tenue n'est pas rangée à la fermeture.
+    connect(&Enregistreur::partage(), &Enregistreur::noteIdChange, modele_, &FenetreNoteModele::suivreLEnregistreur);
     connect(&IntentionsMac::partagees(), &IntentionsMac::noteDansLaPrincipaleChange, this, [this] {
         if (const auto& demande = IntentionsMac::partagees().noteDansLaPrincipale())
             modele_->noteDemandeeDansLaPrincipale(demande->id);
@@ -133,6 +135,10 @@ FenetreNote::FenetreNote(QString cle, Session& session, FenetreNoteModele::Servi
 }
 
 FenetreNote::~FenetreNote() {
+    // Fenêtre à elle seule, elle se cache encore entière : la page qui disparaît (son bail rendu, son en-tête
+    // refait) ne touche pas une fenêtre à moitié défaite.
+    if (isWindow() && isVisible())
+        hide();
     modele_->disparaitre();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/NotesCollab/Commentaires.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Theme.h"
@@ -9,6 +10,8 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QStackedLayout>
@@ -66,6 +69,9 @@ VoletDeNote::VoletDeNote(QString noteId, CommentairesDeNoteModele* commentaires,
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
+    // En feuille, la poignée de la feuille au-dessus des onglets.
+    if (enFeuille_)
+        colonne->addWidget(new PoigneeDeFeuille(this));
     // La barre des onglets : 12 devant, 8 derrière, 4 dessus, 4 entre les onglets.
     auto* barre = new QHBoxLayout;
     barre->setContentsMargins(12, 4, 8, 0);
@@ -137,6 +143,18 @@ VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QStri
     setObjectName(QStringLiteral("visionneuseDeVersions"));
 }
 
+// ---- FeuilleDuVolet ----
+
+FeuilleDuVolet::FeuilleDuVolet(VoletDeNote* volet, QWidget* parent)
+    : FeuilleDeDialogue(Feuilles::hauteurMax, parent), volet_(volet) {
+    setObjectName(QStringLiteral("feuilleDuVolet"));
+    definirPresentation(TailleDeFeuille::moyenne, false, std::nullopt);
+    volet->setParent(this);
+    ajouterEtire(volet);
+    ordre_ = {volet->bouton(OngletDuVolet::commentaires), volet->bouton(OngletDuVolet::activite),
+              volet->boutonFermer()};
+}
+
 // ---- HistoriqueDeNote ----
 
 HistoriqueDeNote::HistoriqueDeNote(QWidget* contenu, Entrees entrees, QWidget* parent)
@@ -176,18 +194,61 @@ HistoriqueDeNote::HistoriqueDeNote(QWidget* contenu, Entrees entrees, QWidget* p
         return new VisionneuseDeVersions(noteId ? noteId() : QString(), jeton ? jeton() : std::nullopt, avant,
                                          restauree);
     });
+    // Le volet en feuille : le même onglet, la même croix ; la feuille fermée ferme le volet.
+    const auto allerAuBloc = entrees_.allerAuBloc;
+    CommentairesDeNoteModele* commentaires = entrees_.commentaires;
+    QPointer<Liaison<OngletDuVolet>> onglet(entrees_.onglet);
+    feuilleDuVolet_ = feuilleTantQue(this, feuilleOuverte_, [=]() -> FeuilleDeDialogue* {
+        if (!onglet)
+            return nullptr;
+        auto* volet =
+            new VoletDeNote(noteId ? noteId() : QString(), commentaires, *onglet, allerAuBloc, true, [ouverte] {
+                if (ouverte)
+                    ouverte->definir(false);
+            });
+        return new FeuilleDuVolet(volet);
+    });
+    connect(&feuilleOuverte_, &LiaisonBase::change, this, [this, ouverte] {
+        // Fermée alors que la place manque encore : par l'utilisateur.
+        if (!feuilleOuverte_.valeur() && enFeuille() && ouverte)
+            ouverte->definir(false);
+    });
     suivre();
+}
+
+bool HistoriqueDeNote::enFeuille() const {
+    const bool ouvert = entrees_.activiteOuverte && entrees_.activiteOuverte->valeur();
+    return ouvert && isVisible() && width() < largeurAVolet;
 }
 
 void HistoriqueDeNote::suivre() {
     const bool ouvert = entrees_.activiteOuverte && entrees_.activiteOuverte->valeur();
     if (ouvert && entrees_.noteId)
         volet_->poserNote(entrees_.noteId());
-    filet_->setVisible(ouvert);
-    volet_->setVisible(ouvert);
-    if (!ouvert && volet_->isAncestorOf(QApplication::focusWidget()))
+    const bool feuille = enFeuille();
+    const bool cote = ouvert && !feuille;
+    filet_->setVisible(cote);
+    volet_->setVisible(cote);
+    if (!cote && volet_->isAncestorOf(QApplication::focusWidget()))
         if (QWidget* w = layout()->itemAt(0)->widget())
             w->setFocus(Qt::OtherFocusReason);
+    feuilleOuverte_.definir(feuille);
+}
+
+void HistoriqueDeNote::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    suivre();
+}
+
+void HistoriqueDeNote::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    suivre();
+}
+
+void HistoriqueDeNote::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        suivre();
 }
 
 // ---- EtatsDuVolet ----

@@ -100,10 +100,25 @@ private:
     std::function<void(const NoteDetail&)> restauree_;
 };
 
-// Le contenu d'une note avec son volet et sa visionneuse.
+// Le volet en feuille, quand la place manque à côté du contenu.
+class FeuilleDuVolet final : public FeuilleDeDialogue {
+    Q_OBJECT
+public:
+    FeuilleDuVolet(VoletDeNote* volet, QWidget* parent = nullptr);
+    VoletDeNote* volet() const { return volet_; }
+
+private:
+    VoletDeNote* volet_;
+};
+
+// Le contenu d'une note avec son volet et sa visionneuse. Le volet se pose à
+// côté du contenu quand l'ensemble a au moins 840 points de large, sinon il
+// s'ouvre en feuille : le contenu garde toute sa largeur.
 class HistoriqueDeNote final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int largeurAVolet = 840;
+
     struct Entrees {
         Liaison<bool>* activiteOuverte = nullptr;
         Liaison<bool>* versionsOuvertes = nullptr;
@@ -126,13 +141,24 @@ public:
     VoletDeNote* volet() const { return volet_; }
     QWidget* filet() const { return filet_; }
     FeuilleLiee* visionneuse() const { return visionneuse_; }
+    // La feuille du volet, présentée tant que le volet est ouvert et la place manque.
+    FeuilleLiee* feuilleDuVolet() const { return feuilleDuVolet_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void suivre();
+    // Le volet ouvert, et la place manque à côté du contenu.
+    bool enFeuille() const;
     Entrees entrees_;
     QWidget* filet_;
     VoletDeNote* volet_;
     FeuilleLiee* visionneuse_;
+    Liaison<bool> feuilleOuverte_{false};
+    FeuilleLiee* feuilleDuVolet_;
 };
 
 // Les trois états de l'hôte que tient le modèle de l'éditeur (ses champs et

@@ -4,6 +4,7 @@
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Composition.h"
 #include "UI/Composants/MarqueQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Invites/EncartReunion.h"
@@ -113,7 +114,9 @@ void FondDeCarte::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
-    forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    // Sans compositeur, le panneau qui la porte est opaque : angles droits.
+    const double rayon = Composition::rayon(14);
+    forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
     p.fillPath(forme, Theme::couleur(&Palette::carte, this));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(forme);

@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainterPath>
 #include <QtGui/QScreen>
 #include <QtWidgets/QVBoxLayout>
 
@@ -62,6 +63,20 @@ Panneau::Panneau(QWidget* vue, const QString& etiquette) : PanneauFlottant(etiqu
     mise->addWidget(vue);
     // Mesuré une fois : le panneau ne change plus de taille.
     setFixedSize(sizeHint());
+    // Sans compositeur, il se découpe à ses cartes et à leur bulle de fermeture
+    // (angles droits) : sa marge transparente se peindrait en noir.
+    definirForme([this](const QRect&) {
+        QPainterPath forme;
+        forme.setFillRule(Qt::WindingFill);
+        for (QWidget* w : vue_->findChildren<QWidget*>()) {
+            const QRectF r(w->mapTo(this, QPoint(0, 0)), w->size());
+            if (w->objectName() == u"carte")
+                forme.addRect(r);
+            else if (qobject_cast<BulleDeFermeture*>(w))
+                forme.addEllipse(r);
+        }
+        return forme;
+    });
 }
 
 void Panneau::mousePressEvent(QMouseEvent* e) {

@@ -16,11 +16,8 @@ namespace MenuDeNote {
 // fenêtre surgissante (détruite à sa fermeture).
 QWidget* ouvrir(ActionsDeNote& actions, QWidget* vue, QPoint point);
 
-// Branche sur la fenêtre de `vue` ce qui demande un écran : le panneau
-// d'enregistrement (QFileDialog) et le retrait du focus.
+// Branche sur la fenêtre de `vue` ce qui demande un écran : la boîte
+// d'enregistrement du bureau et le retrait du focus.
 void brancher(ActionsDeNote& actions, QWidget* vue);
-
-// Le filtre et l'extension d'un type ; sans type, tous les fichiers.
-QString filtreDe(const std::optional<ExportNote::TypeDeFichier>& type);
 
 }  // namespace MenuDeNote

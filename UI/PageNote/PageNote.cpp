@@ -22,6 +22,7 @@
 #include "UI/Editeur/RailSommaire.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
+#include "UI/ValeursFocalisees.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -147,7 +148,10 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     pile_->setSpacing(0);
     placeTete_ = new QWidget(colonne_);
     placeTete_->setObjectName(QStringLiteral("haut-de-la-note"));
+    // L'en-tête, l'éditeur et la barre se nomment : on les retrouve par le bus d'accessibilité.
+    placeTete_->setAccessibleName(QStringLiteral("En-tête de la note"));
     placeTete_->setMaximumWidth(largeurDeLaTete);
+    placeTete_->installEventFilter(this);
     pileTete_ = new QVBoxLayout(placeTete_);
     pileTete_->setContentsMargins(0, enFenetre ? 0 : 18, 0, 0);
     pileTete_->setSpacing(0);
@@ -161,6 +165,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     pileContenu->setSpacing(0);
     NoteEditeur::Options options{services_.base, services_.theme, invite};
     options.enColonne = true;
+    // Posée par la géométrie de la page, dès qu'elle est mesurée, puis à chaque changement.
     options.hauteurMin = 0.0;
     options.transport = transport_;
     // Dans une fenêtre, la bande de l'éditeur garde le retrait de la barre : ses boutons ne touchent pas le bord.
@@ -180,6 +185,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     };
     editeur_ = new NoteEditeur(editeurModele_, services_.web, options, contenu);
     editeur_->setObjectName(QStringLiteral("panneauNotes"));
+    editeur_->setAccessibleName(QStringLiteral("Éditeur de la note"));
     pileContenu->addWidget(editeur_);
     synthese_ = new PanneauSynthese(contenu);
     synthese_->suivreLaReservation(bail_, transport_);
@@ -384,8 +390,15 @@ void PageNote::majEtat() {
     suivant_->setEnabled(r.recherche);
     precedent_->setEnabled(r.recherche);
     echap_->setEnabled(r.recherche || r.fermerPanneau);
-    // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime.
+    // Pendant l'enregistrement de cette note, Ctrl+P met en pause plutôt qu'il n'imprime ;
+    // les menus de la fenêtre l'apprennent.
     imprimerNote_->setEnabled(a.imprimer && bool(imprimer) && !r.pauseEtArret);
+    ValeursFocalisees::partagees().publier(this, ValeursFocalisees::Cle::pauseEnregistrement,
+                                           r.pauseEtArret ? std::function<void()>([this] {
+                                               if (basculerPause)
+                                                   basculerPause();
+                                           })
+                                                          : std::function<void()>());
     rechercherNote_->setEnabled(a.rechercher);
     assistantDeNote_->setEnabled(a.assistant);
     transcriptionDeNote_->setEnabled(a.transcription);
@@ -423,14 +436,21 @@ void PageNote::majOptionsEditeur() {
     const std::optional<DemandeRecherche> demande = modele_->demandeRecherche();
     const int curseur = int(modele_->curseurCorps());
     const bool auDebut = modele_->curseurAuDebut();
-    const double minimum =
-        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), hauteurDuDock());
+    const double minimum = hauteurMinDuCorps();
+    hauteurMinPosee_ = minimum;
     editeur_->changerOptions([&](NoteEditeur::Options& o) {
         o.recherche = demande;
         o.curseur = curseur;
         o.curseurAuDebut = auDebut;
         o.hauteurMin = minimum;
     });
+}
+
+double PageNote::hauteurMinDuCorps() const {
+    // L'éditeur entier (sa bande, puis le corps) prend la place du panneau, entre l'en-tête et le dock.
+    const double panneau =
+        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), hauteurDuDock());
+    return std::max(0.0, panneau - editeur_->hauteurAuDessusDuCorps());
 }
 
 void PageNote::majRail() {
@@ -469,6 +489,12 @@ void PageNote::majGeometrie() {
     const double minimum =
         PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), dock);
     editeur_->parentWidget()->setMinimumHeight(int(minimum));
+    // Le corps de l'éditeur suit la place laissée, sans attendre que la page dise sa hauteur.
+    const double corps = hauteurMinDuCorps();
+    if (hauteurMinPosee_ != corps) {
+        hauteurMinPosee_ = corps;
+        editeur_->changerOptions([corps](NoteEditeur::Options& o) { o.hauteurMin = corps; });
+    }
     if (barreBasse_) {
         barreBasse_->setGeometry(0, zone->height() - dock, zone->width(), dock);
         barreBasse_->raise();
@@ -489,7 +515,9 @@ void PageNote::majTitreDeFenetre() {
 }
 
 bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
-    if (construite_ && objet == defilement_->parentWidget() && evenement->type() == QEvent::Resize)
+    // La zone change de taille, l'en-tête de hauteur (un bandeau paraît) : la géométrie suit.
+    if (construite_ && (objet == defilement_->parentWidget() || objet == placeTete_) &&
+        evenement->type() == QEvent::Resize)
         majGeometrie();
     // Le dock change de hauteur : la place laissée sous la note suit.
     if (construite_ && objet == barreBasse_.data() && evenement->type() == QEvent::LayoutRequest)
@@ -652,6 +680,7 @@ void PageNote::poserEntete(QWidget* entete) {
 void PageNote::poserBarreBasse(QWidget* barre) {
     remplacer(barreBasse_, barre, nullptr, 0);
     if (barre) {
+        barre->setAccessibleName(QStringLiteral("Barre d'enregistrement de la note"));
         barre->setParent(defilement_->parentWidget());
         barre->installEventFilter(this);
         barre->show();

@@ -202,6 +202,8 @@ private:
     void majOptionsEditeur();
     void majRail();
     void majGeometrie();
+    // La hauteur la moins du corps de l'éditeur : la place du panneau moins la bande de l'éditeur.
+    double hauteurMinDuCorps() const;
     int hauteurDuDock() const;
     void majTitreDeFenetre();
     void remplacer(QPointer<QWidget>& place, QWidget* vue, QVBoxLayout* dans, int index);
@@ -249,6 +251,7 @@ private:
     qint64 curseurServi_ = 0;
     qint64 rechercheEnvoyee_ = 0;
     qint64 versLeHautVu_ = 0;
+    std::optional<double> hauteurMinPosee_;
     bool construite_ = false;
     bool ouverte_ = false;
     bool dejaOuverte_ = false;

@@ -8,6 +8,7 @@
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
+#include "Core/Session/Session.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetresDeNote.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
@@ -192,6 +193,11 @@ void PageNoteComplete::brancherLEntete() {
         new EnteteNoteModele(modele, page_->bail(), qobject_cast<TransportCollabServi*>(page_->transport()), api, this);
     QPointer<Enregistreur> enr(services_.enregistreur);
     entete_->ceNoteEnregistree = [enr](const QString& id) { return enr && enr->noteId() == id; };
+    // Le titre enregistré ou adopté de la note enregistrée va à l'enregistreur (le dock, la pastille, les menus).
+    entete_->titreEnregistre = [enr](const QString& titre) {
+        if (enr)
+            enr->definirTitreNote(titre);
+    };
     entete_->ouvrirFenetre = services_.ouvrirFenetre;
     entete_->dossiers = page_->dossiers();
     suivi_ = new SuiviCollab(entete_, api, this);
@@ -211,8 +217,12 @@ void PageNoteComplete::brancherLEntete() {
     };
 
     tete_ = new TeteNote(entete_, suivi_);
+    // La ligne de la date dit « en cours » quand l'enregistreur prend ou quitte cette note.
+    if (services_.enregistreur)
+        connect(services_.enregistreur, &Enregistreur::noteIdChange, tete_->entete(), &EnteteNote::suivre);
     tete_->choisirOnglet = [this](OngletNote o) { page_->modele()->choisirOnglet(o); };
     tete_->ouvrirFenetre = services_.ouvrirFenetre;
+    tete_->poserSession(services_.session);
     page_->poserEntete(tete_);
     page_->poserPastilleDossier(creerPastilleDossier(entete_, page_));
     confirmationDeRangement(page_, *entete_);

@@ -229,6 +229,7 @@ AppView::AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, G
 AppView::~AppView() = default;
 
 void AppView::definirCompacte(bool compacte) {
+    compacteImposee_ = true;
     modele_->definirReguliere(!compacte);
 }
 
@@ -284,10 +285,10 @@ QWidget* AppView::coteACote() {
     barre_->setMinimumWidth(largeurBarreMin);
     barre_->setMaximumWidth(largeurBarreMax);
     if (garnitures_.pastille)
-        if (QWidget* w = garnitures_.pastille())
+        if (QWidget* w = garnitures_.pastille(barre_))
             barre_->poserPastille(w);
     if (garnitures_.cartouche)
-        if (QWidget* w = garnitures_.cartouche())
+        if (QWidget* w = garnitures_.cartouche(barre_))
             barre_->poserCartouche(w);
     separation->addWidget(barre_);
 
@@ -436,6 +437,8 @@ void AppView::paintEvent(QPaintEvent*) {
 
 void AppView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (!compacteImposee_)
+        modele_->definirReguliere(width() >= largeurReguliere);
     placerLesCouches();
 }
 

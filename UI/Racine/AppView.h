@@ -70,18 +70,23 @@ class AppView final : public QWidget {
     Q_OBJECT
 public:
     // Ce que d'autres fabriquent pour la barre latérale : la pastille de
-    // l'enregistrement et la cartouche de mise à jour.
+    // l'enregistrement et la cartouche de mise à jour, nées dans la barre
+    // (jamais un instant fenêtre à elles seules).
     struct Garnitures {
-        std::function<QWidget*()> pastille;
-        std::function<QWidget*()> cartouche;
+        std::function<QWidget*(QWidget* parent)> pastille;
+        std::function<QWidget*(QWidget* parent)> cartouche;
     };
     AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, Garnitures garnitures = {},
             QWidget* parent = nullptr);
     ~AppView() override;
 
     ModeleAppView& modele() { return *modele_; }
-    // La classe de largeur (une fenêtre du bureau est régulière ; compacte pour les essais).
+    // La classe de largeur suit la largeur de la vue : compacte sous
+    // `largeurReguliere`, régulière au-delà ; `definirCompacte` l'impose (essais).
     void definirCompacte(bool compacte);
+    static constexpr int largeurReguliere = 700;
+    // La plus petite largeur de la fenêtre principale, en disposition compacte.
+    static constexpr int largeurMin = 420;
 
     BarreLaterale* barreLaterale() const { return barre_; }
     DetailLateral* detail() const { return detail_; }
@@ -128,4 +133,5 @@ private:
     Liaison<bool> rapportOuvert_;
     bool demarree_ = false;
     bool actif_ = false;
+    bool compacteImposee_ = false;
 };

@@ -84,6 +84,38 @@ QWidget* enAttente(QWidget* parent) {
     return w;
 }
 
+// La place d'une garniture (la pastille, la cartouche) : ses marges sont
+// celles de ce qu'elle montre ; rien de montré, elle ne prend aucune place.
+class PlaceDeGarniture final : public QWidget {
+public:
+    PlaceDeGarniture(const QMargins& marges, QWidget* parent) : QWidget(parent) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(marges);
+        l->setSpacing(0);
+        hide();
+    }
+    void poser(QWidget* garniture) {
+        // Changer de parent la cache : elle reprend ensuite l'état qu'elle s'était donné.
+        const bool montree = !garniture->isHidden();
+        garniture_ = garniture;
+        layout()->addWidget(garniture);
+        garniture->setVisible(montree);
+        garniture->installEventFilter(this);
+        suivre();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == garniture_ && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+            suivre();
+        return QWidget::eventFilter(objet, e);
+    }
+
+private:
+    void suivre() { setVisible(garniture_ && !garniture_->isHidden()); }
+    QPointer<QWidget> garniture_;
+};
+
 QCoro::Task<> lireProfil(QPointer<BarreLaterale> barre, API& api, std::function<void(std::optional<Profil>)> fin) {
     auto profil = co_await essayer(api.get<Profil>(barre, QStringLiteral("/api/assistant/me/profil")));
     if (profil.annulee() || !barre)
@@ -281,9 +313,8 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     porteEntete_ = new QVBoxLayout;
     porteEntete_->setContentsMargins(8, 0, 8, 4);
     colonne_->addLayout(porteEntete_);
-    portePastille_ = new QVBoxLayout;
-    portePastille_->setContentsMargins(8, 0, 8, 0);
-    colonne_->addLayout(portePastille_);
+    portePastille_ = new PlaceDeGarniture(QMargins(8, 0, 8, 8), contenu);
+    colonne_->addWidget(portePastille_);
 
     // Le groupe des destinations.
     QList<QWidget*> lignes;
@@ -325,9 +356,8 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     p->setContentsMargins(8, 0, 8, 8);
     p->setSpacing(4);
     p->addWidget(new Separateur(pied));
-    porteCartouche_ = new QVBoxLayout;
-    porteCartouche_->setContentsMargins(0, 4, 0, 4);
-    p->addLayout(porteCartouche_);
+    porteCartouche_ = new PlaceDeGarniture(QMargins(0, 4, 0, 4), pied);
+    p->addWidget(porteCartouche_);
     for (const auto& r : RangeesLaterales::du(G::pied)) {
         auto* rangee = new RangeeDeNavigation(r.libelle, r.picto, false, pied);
         connect(rangee, &QAbstractButton::clicked, this, [this, r] { choisir(r); });
@@ -476,12 +506,11 @@ void BarreLaterale::refaireCompte() {
 }
 
 void BarreLaterale::poserPastille(QWidget* pastille) {
-    portePastille_->setContentsMargins(8, 0, 8, 8);
-    portePastille_->addWidget(pastille);
+    static_cast<PlaceDeGarniture*>(portePastille_)->poser(pastille);
 }
 
 void BarreLaterale::poserCartouche(QWidget* cartouche) {
-    porteCartouche_->addWidget(cartouche);
+    static_cast<PlaceDeGarniture*>(porteCartouche_)->poser(cartouche);
 }
 
 void BarreLaterale::ajouterGroupe(QWidget* groupe) {

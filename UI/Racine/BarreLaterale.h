@@ -95,7 +95,8 @@ public:
                   Liaison<QString>* recherche = nullptr, QWidget* parent = nullptr);
 
     // Les places que d'autres remplissent : la pastille d'enregistrement (sous
-    // l'en-tête) et la cartouche de mise à jour (en tête du pied) ; la barre les possède.
+    // l'en-tête) et la cartouche de mise à jour (en tête du pied) ; la barre les
+    // possède. Cachées, elles ne prennent aucune place, marges comprises.
     void poserPastille(QWidget* pastille);
     void poserCartouche(QWidget* cartouche);
     // Les groupes qui suivent celui des destinations (projets, conversations).
@@ -149,8 +150,9 @@ private:
     QScrollArea* defilement_;
     QVBoxLayout* colonne_;
     QVBoxLayout* porteEntete_;
-    QVBoxLayout* portePastille_;
-    QVBoxLayout* porteCartouche_;
+    // Leurs marges ne comptent que quand la pastille, la cartouche se montrent.
+    QWidget* portePastille_;
+    QWidget* porteCartouche_;
     QVBoxLayout* porteCompte_;
     QWidget* entete_ = nullptr;
     QWidget* compte_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
@@ -45,30 +46,8 @@ QString titreDe(const ConversationSummary& c) {
 
 // ---- VignetteProjet ----
 
-VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent) : QWidget(parent), cote_(cote) {
-    if (projet.color) {
-        const QColor c(*projet.color);
-        if (projet.color->startsWith(u'#') && projet.color->size() == 7 && c.isValid())
-            couleur_ = c;
-    }
-    setFixedSize(int(cote), int(cote));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QColor VignetteProjet::teinte() const {
-    return couleur_ ? *couleur_ : Theme::couleur(&Palette::champ, this);
-}
-
-void VignetteProjet::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(teinte());
-    p.drawRoundedRect(QRectF(rect()), cote_ * 0.3, cote_ * 0.3);
-    const QColor encre = couleur_ ? QColor(Qt::white) : Theme::couleur(&Palette::navEncre, this);
-    const double t = cote_ * 0.6;
-    PictoVue::dessiner(p, Picto::dossier, QPointF((cote_ - t) / 2, (cote_ - t) / 2), t, encre, 2);
-}
+VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent)
+    : IconeDeProjet(projet.icon, projet.color, projet.name, cote, std::nullopt, parent) {}
 
 // ---- LigneDeFil ----
 
@@ -305,8 +284,9 @@ GroupeLateral::GroupeLateral(const std::optional<QString>& titre, std::optional<
             b->setFixedSize(20, 20);
             BoutonQuorel::habiller(b);
             connect(b, &QAbstractButton::clicked, this, [this] {
-                if (faire_)
-                    faire_();
+                // Une copie : l'action peut en poser une autre pendant qu'elle s'exécute.
+                if (const auto faire = faire_)
+                    faire();
             });
             h->addWidget(b);
             definirAction(*action);
@@ -390,8 +370,12 @@ void GroupeDesFils::actualiser() {
     const bool ouverte = listes_.rechercheOuverte();
     champ_->setVisible(ouverte);
     definirAction(ouverte ? Action{Picto::croix, QStringLiteral("Fermer la recherche"), [this] { listes_.basculerRecherche(); }}
-                          : Action{Picto::loupe, QStringLiteral("Rechercher une conversation"),
-                                   [this] { listes_.basculerRecherche(); }});
+                          : Action{Picto::loupe, QStringLiteral("Rechercher une conversation"), [this] {
+                                       // Le champ ouvert par le bouton prend le clavier : on y tape aussitôt.
+                                       listes_.basculerRecherche();
+                                       if (listes_.rechercheOuverte())
+                                           champ_->saisie()->setFocus(Qt::OtherFocusReason);
+                                   }});
 
     const auto provisoire = listes_.provisoire();
     if (provisoire != titreProvisoire_) {
@@ -569,14 +553,16 @@ void GroupeDesProjets::actualiser() {
     for (const auto& p : projets) {
         if (gardes.contains(p.id))
             continue;
+        // Le nom, l'icône et la couleur font la rangée : qu'un change, elle se refait.
+        const QStringList empreinte{p.name, p.icon.value_or(QString()), p.color.value_or(QString())};
         QWidget* bloc = parId_.take(p.id);
-        if (bloc && bloc->property("nom").toString() != p.name) {
+        if (bloc && bloc->property("empreinte").toStringList() != empreinte) {
             delete bloc;
             bloc = nullptr;
         }
         if (!bloc) {
             bloc = construire(p);
-            bloc->setProperty("nom", p.name);
+            bloc->setProperty("empreinte", empreinte);
         }
         gardes.insert(p.id, bloc);
         ordre << p.id;

@@ -9,6 +9,7 @@
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/Apparence/Picto.h"
 #include "Core/Modeles/Models/Projet.h"
+#include "UI/ProjetsView/IconeDeProjet.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -25,19 +26,11 @@ class QVBoxLayout;
 class RangeeDeNavigation;
 class Texte;
 
-// La vignette d'un projet : un carré arrondi à sa couleur, son pictogramme au milieu.
-class VignetteProjet final : public QWidget {
+// La vignette d'un projet : son icône carrée, de sa couleur, de son icône et de son nom.
+class VignetteProjet final : public IconeDeProjet {
     Q_OBJECT
 public:
     VignetteProjet(const Projet& projet, double cote, QWidget* parent = nullptr);
-    QColor teinte() const;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::optional<QColor> couleur_;
-    double cote_;
 };
 
 // La rangée d'une conversation : sa pastille d'état, ses marques d'origine,

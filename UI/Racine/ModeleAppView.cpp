@@ -33,7 +33,7 @@ QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
     const QString t = entree.titre.isEmpty() ? QStringLiteral("Sans titre") : entree.titre;
     if (!entree.tours.isEmpty())
         return QStringLiteral("« ") + t + QStringLiteral(" » : ") + QString::number(entree.tours.size()) +
-               QStringLiteral(" passages transcrits sur ce Mac n'ont pas été déposés. Les ajouter à la note ?");
+               QStringLiteral(" passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     return QStringLiteral("« ") + t +
            QStringLiteral(" » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
 }

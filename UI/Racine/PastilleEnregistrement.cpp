@@ -143,7 +143,11 @@ PastilleEnregistrement::PastilleEnregistrement(Enregistreur& enregistreur, QWidg
     for (auto signal : {&Enregistreur::noteIdChange, &Enregistreur::titreNoteChange, &Enregistreur::enPauseChange,
                         &Enregistreur::depotEnCoursChange})
         connect(&enregistreur, signal, this, &PastilleEnregistrement::suivre);
-    connect(&enregistreur.jauge(), &JaugeEnregistrement::dureeChange, etiquette_, qOverload<>(&QWidget::update));
+    // Le minuteur se redessine à chaque pas de la durée ; son nom pour le bus d'accessibilité le suit.
+    connect(&enregistreur.jauge(), &JaugeEnregistrement::dureeChange, etiquette_, [this] {
+        etiquette_->setAccessibleName(ligneDEtat() + QStringLiteral(", ") + minuteur());
+        etiquette_->update();
+    });
     suivre();
 }
 

@@ -4,12 +4,11 @@
 #include "Plateforme/Horloge.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Synthese/ChoixSynthese.h"
 #include "UI/Synthese/FeuilleConsigneDeSynthese.h"
 #include "UI/Theme.h"
 
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QVBoxLayout>
 
@@ -97,28 +96,24 @@ void OptionsDeSynthese::ouvrirLeVolet() {
     volet->adjustSize();
     if (const int h = volet->layout()->totalHeightForWidth(largeur); h > 0)
         volet->resize(largeur, std::max(h, volet->height()));
-    const QRect c(controle_->mapToGlobal(QPoint(0, 0)), controle_->size());
-    QPoint coin;
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(controle_);
     switch (fleche_) {
         case Qt::TopEdge:
-            coin = {c.center().x() - volet->width() / 2, c.top() - volet->height() - 8};
+            pose.cote = Surgissants::Cote::dessus;
             break;
         case Qt::BottomEdge:
-            coin = {c.center().x() - volet->width() / 2, c.bottom() + 8};
+            pose.cote = Surgissants::Cote::dessous;
             break;
         case Qt::LeftEdge:
-            coin = {c.left() - volet->width() - 8, c.center().y() - volet->height() / 2};
+            pose.cote = Surgissants::Cote::gauche;
             break;
         case Qt::RightEdge:
-            coin = {c.right() + 8, c.center().y() - volet->height() / 2};
+            pose.cote = Surgissants::Cote::droite;
             break;
     }
-    if (const QScreen* ecran = controle_->screen()) {
-        const QRect zone = ecran->availableGeometry();
-        coin.setX(std::clamp(coin.x(), zone.left(), std::max(zone.left(), zone.right() - volet->width())));
-        coin.setY(std::clamp(coin.y(), zone.top(), std::max(zone.top(), zone.bottom() - volet->height())));
-    }
-    volet->move(coin);
+    pose.ecart = 8;
+    Surgissants::poser(volet, pose);
     volet_ = volet;
     volet->show();
 }

@@ -1,13 +1,25 @@
 // Les gestes du dock jusqu'au vrai enregistreur, derrière la couture de
 // l'application, sur la vraie façade de la captation et ses doublures, en
-// temps virtuel.
+// temps virtuel ; puis ce qu'il entend sur le vrai serveur de son.
+#include "Core/Captation/MagasinSourdines.h"
+#include "Core/Captation/RegistreApplications.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
+#include "Plateforme/Son/EntreesBureau.h"
+#include "Plateforme/Son/SonPipeWire.h"
+#include "Plateforme/Son/TableProcessus.h"
+#include "Plateforme/Systeme/Veille.h"
 #include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "UI/Application/EnregistreurBranche.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "tests/Captation/BancCaptation.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace BarreBasseNote;
 
@@ -70,5 +82,131 @@ TEST_F(DockEtEnregistreur, LesGestesDuDockAtteignentLeVraiEnregistreur) {
     ModeleEnregistreur::faire(modele.gestes.reessayerDepot);
     traiter();
     EXPECT_FALSE(enregistreur->depotEnCours());
+    Tests::attendre(enregistreur->captation().arreter());
+}
+
+// Le vrai enregistreur sur le serveur de son de test (scripts/son-de-test.sh),
+// derrière la couture : une phrase anglaise jouée dans le micro virtuel,
+// transcrite en direct. Ce que lisent les écrans (le dock par son modèle, la
+// pastille et l'indicateur par la jauge et la parole de la couture) suit la
+// durée, les niveaux de chaque voie et les mots.
+namespace {
+
+const QString modeleAnglais = QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us/mdef");
+
+class DockSurLeSon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+            GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+        if (!QFileInfo::exists(modeleAnglais))
+            GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+        ASSERT_TRUE(dossier.isValid());
+        Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("reglages.ini")));
+        Defauts::standard().ecrire(Enregistrement::Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+        Defauts::standard().ecrire(Enregistrement::Memoires::cleLangue, QStringLiteral("en-US"));
+        Captation::MagasinSourdines::oublierCache();
+        Enregistrement::JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+        registre = std::make_unique<Captation::RegistreApplications>(son, table, entrees, std::int32_t(::getpid()));
+        enregistreur = std::make_unique<Enregistrement::Enregistreur>(Captation::ServicesCaptation{
+            son, *registre, autorisation, Plateforme::Veille::courante(), Defauts::standard()});
+    }
+    void TearDown() override {
+        if (enregistreur)
+            Tests::attendre(enregistreur->captation().arreter());
+        enregistreur.reset();
+        registre.reset();
+        QCoreApplication::processEvents();
+        Enregistrement::JournalEnregistrement::utiliserDossier({});
+        Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("fin.ini")));
+    }
+
+    QTemporaryDir dossier;
+    Plateforme::SonPipeWire son;
+    Plateforme::TableProcessusLinux table;
+    Plateforme::EntreesBureauLinux entrees;
+    Captation::AutorisationEnregistrement autorisation;
+    std::unique_ptr<Captation::RegistreApplications> registre;
+    std::unique_ptr<Enregistrement::Enregistreur> enregistreur;
+};
+
+}  // namespace
+
+TEST_F(DockSurLeSon, laDureeLesNiveauxEtLaParoleDuVraiEnregistreurAtteignentLesEcrans) {
+    const QString wav = dossier.filePath(QStringLiteral("phrase.wav"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("espeak-ng"),
+                                {QStringLiteral("-v"), QStringLiteral("en-us+f2"), QStringLiteral("-s"),
+                                 QStringLiteral("150"), QStringLiteral("-w"), wav,
+                                 QStringLiteral("the weather today is very good and we will go to the park in the "
+                                                "afternoon")}),
+              0);
+
+    // La couture naît pendant l'enregistrement : elle part des valeurs du moment.
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, false));
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1")) << enregistreur->erreur().value_or(QString()).toStdString();
+    ASSERT_TRUE(enregistreur->enDirect());
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur->jauge().duree() >= 1; }, 10000));
+    EnregistreurBranche branche(*enregistreur);
+    EXPECT_EQ(branche.jauge().duree(), enregistreur->jauge().duree());
+    EXPECT_FALSE(branche.jauge().niveaux().isEmpty());
+    ModeleEnregistreur modele;
+    modele.brancher(branche);
+    EXPECT_EQ(modele.jauge().duree(), enregistreur->jauge().duree());
+
+    // Le plus fort de chaque voie, relevé par relevé, et les mots vus par le dock.
+    Niveau auPlusFort;
+    QObject::connect(&modele.jauge(), &Jauge::niveauxEnDirectChange, [&] {
+        for (const Niveau& n : modele.jauge().niveauxEnDirect())
+            auPlusFort = {std::max(auPlusFort.moi, n.moi), std::max(auPlusFort.eux, n.eux)};
+    });
+    const auto motsDuDock = [&] {
+        QString texte;
+        for (const auto& t : modele.valeurs().tours)
+            texte += t.texte;
+        for (const auto& [voix, enCours] : modele.valeurs().enCours)
+            texte += enCours;
+        return texte.trimmed();
+    };
+    const double avant = modele.jauge().duree();
+    QProcess joueur;
+    joueur.start(QStringLiteral("pw-play"),
+                 {QStringLiteral("--target"), QStringLiteral("quorel-test-vers-micro"), wav});
+    ASSERT_TRUE(Tests::attendreQue([&] { return joueur.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(joueur.exitCode(), 0);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !motsDuDock().isEmpty(); }, 15000)) << "aucun mot transcrit au dock";
+
+    // La phrase dure plus de trois secondes : la durée a avancé d'autant, partout.
+    EXPECT_GE(modele.jauge().duree(), avant + 3);
+    EXPECT_EQ(modele.jauge().duree(), enregistreur->jauge().duree());
+    EXPECT_EQ(branche.jauge().duree(), enregistreur->jauge().duree());
+    // Le micro a porté la voix ; le son des autres, absent, reste à zéro.
+    EXPECT_GT(auPlusFort.moi, 0.3f);
+    EXPECT_EQ(auPlusFort.eux, 0.0f);
+    ASSERT_EQ(branche.jauge().niveaux().size(), qsizetype(enregistreur->jauge().niveauxEnDirect().size()));
+    EXPECT_EQ(branche.jauge().niveaux().back().moi, enregistreur->jauge().niveauxEnDirect().back().moi);
+    // La parole de la couture (celle de l'indicateur) est celle du vrai enregistreur.
+    EXPECT_EQ(branche.parole().tours().size(), qsizetype(enregistreur->parole().tours().size()));
+    EXPECT_EQ(branche.parole().enCours().size(), qsizetype(enregistreur->parole().enCours().size()));
+}
+
+TEST_F(DockEtEnregistreur, LeTitreQueLaPageEnregistreVaAuVraiEnregistreur) {
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    EnregistreurBranche branche(*enregistreur);
+    ModeleEnregistreur modele;
+    modele.brancher(branche);
+    // Sans enregistrement, un titre donné ne se garde pas.
+    branche.definirTitreNote(QStringLiteral("Ailleurs"));
+    traiter();
+    EXPECT_EQ(branche.titreNote(), QString());
+
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QString(), nullptr, true, false));
+    traiter();
+    ASSERT_EQ(modele.valeurs().noteId, QStringLiteral("n1"));
+    EXPECT_EQ(modele.valeurs().titreNote, QString());
+    branche.definirTitreNote(QStringLiteral("Point d'équipe"));
+    traiter();
+    EXPECT_EQ(enregistreur->titreNote(), QStringLiteral("Point d'équipe"));
+    EXPECT_EQ(modele.valeurs().titreNote, QStringLiteral("Point d'équipe"));
     Tests::attendre(enregistreur->captation().arreter());
 }

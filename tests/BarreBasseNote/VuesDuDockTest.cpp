@@ -118,9 +118,11 @@ TEST_F(VuesDuDock, LeDockSuitLEnregistreurDeLApplicationDansChaqueEtat) {
 
     enregistreur.commencer(u"n1"_qs, u"Point"_qs);
     enregistreur.jauge().definirDuree(10);
-    enregistreur.jauge().definirNiveaux({0.2f, 0.6f, 0.9f, 0.4f});
+    enregistreur.jauge().definirNiveaux({{0.2f, 0.1f}, {0.6f, 0}, {0.9f, 0.3f}, {0.4f, 0.7f}});
     EXPECT_EQ(modele.valeurs().noteId, u"n1"_qs);
-    EXPECT_EQ(modele.jauge().niveauxEnDirect().size(), 4);
+    ASSERT_EQ(modele.jauge().niveauxEnDirect().size(), 4);
+    // Chaque voie garde son niveau.
+    EXPECT_EQ(modele.jauge().niveauxEnDirect().back(), (Niveau{0.4f, 0.7f}));
     auto* direct = qobject_cast<PastilleDirect*>(hote.gauche());
     ASSERT_TRUE(direct);
     EXPECT_TRUE(qobject_cast<OndesEnDirect*>(direct->ondes()));

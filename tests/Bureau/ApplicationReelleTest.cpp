@@ -136,6 +136,21 @@ TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSomb
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-connecteurs-sombre.png"_qs);
 
+    // Le catalogue : l'entrée de l'agenda, fermée tant que son compte n'est pas relié, dit pourquoi.
+    const auto onglet = Accessibilite::trouver(q.pid(), "Découvrir");
+    ASSERT_TRUE(onglet) << Accessibilite::decrire(q.pid());
+    cliquer(onglet->x + onglet->largeur / 2, onglet->y + onglet->hauteur / 2);
+    EXPECT_TRUE(q.montre("Reliez d'abord le compte « Agenda et Drive » dans « Les vôtres ».", 10000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"application-decouvrir-sombre.png"_qs);
+    portail.definirSchema(2);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-decouvrir-clair.png"_qs);
+    const auto lesVotres = Accessibilite::trouver(q.pid(), "Les vôtres");
+    ASSERT_TRUE(lesVotres) << Accessibilite::decrire(q.pid());
+    cliquer(lesVotres->x + lesVotres->largeur / 2, lesVotres->y + lesVotres->hauteur / 2);
+    ASSERT_TRUE(q.montre("Agenda et Drive, Compte", 10000)) << Accessibilite::decrire(q.pid());
+
     // La rangée d'un compte pousse l'écran de ce compte, avec ses accès.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Agenda et Drive, Compte"));
     EXPECT_TRUE(q.montre("Lire l'agenda, Accordé", 10000)) << Accessibilite::decrire(q.pid());

@@ -17,7 +17,9 @@
 #include "UI/Application/MenuBarreDesMenus.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
+#include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Texte.h"
+#include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/EncartReunion.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
@@ -27,6 +29,12 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/Racine/GroupesLateraux.h"
+#include "UI/Racine/ListesLaterales.h"
+#include "UI/Racine/PastilleEnregistrement.h"
+#include "UI/Composants/Champs.h"
+#include "tests/commun/ProgrammeReel.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
@@ -40,6 +48,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <cmath>
 
 #include <memory>
@@ -235,6 +246,48 @@ TEST(FenetresDeNote, lesClicsTraversentLeTemoin) {
     EXPECT_NE(page.childAt(50, 50), temoin);
 }
 
+// ---- Une fenêtre principale devient active ----
+
+TEST(SignauxDesFenetres, uneFenetrePrincipaleQuiDevientActiveEstSignalee) {
+    auto& signaux = SignauxDesFenetres::partage();
+    QList<QWidget*> activees;
+    const auto lien = QObject::connect(&signaux, &SignauxDesFenetres::principaleActivee,
+                                       [&](QWidget* f) { activees.append(f); });
+    // Chaque fenêtre porte un enfant : l'activation qui lui descend ne compte pas.
+    struct Cas {
+        QString nom;
+        Qt::WindowFlags drapeaux;
+        bool signalee;
+    };
+    const Cas cas[] = {
+        {u"principale"_qs, Qt::Window, true},
+        {u"note:n1"_qs, Qt::Window, false},
+        {u"panneau"_qs, Qt::Tool, false},
+        {u"principale-2"_qs, Qt::Window, true},
+    };
+    std::vector<std::unique_ptr<QWidget>> gardees;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        auto f = fenetre(c.nom, c.drapeaux);
+        new QWidget(f.get());
+        activees.clear();
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        tourDeBoucle();
+        EXPECT_EQ(activees.size(), c.signalee ? 1 : 0);
+        EXPECT_EQ(activees.value(0), c.signalee ? f.get() : nullptr);
+        gardees.push_back(std::move(f));
+    }
+    // Revenir à la première : signalée de nouveau.
+    activees.clear();
+    gardees.front()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gardees.front().get()));
+    tourDeBoucle();
+    EXPECT_EQ(activees, QList<QWidget*>{gardees.front().get()});
+    QObject::disconnect(lien);
+}
+
 // ---- La feuille des liens refusés ----
 
 TEST(FeuilleLienNonSuivi, unLienRefuseMontreLaFeuilleQuEchapFerme) {
@@ -391,7 +444,7 @@ TEST_F(BancApplication, laFenetrePrincipaleEtLesFenetresDeNote) {
     EXPECT_TRUE(principale->isVisible());
     EXPECT_EQ(principale->objectName(), u"principale"_qs);
     EXPECT_EQ(principale->windowTitle(), u"Quorel"_qs);
-    EXPECT_EQ(principale->minimumSize(), QSize(900, 600));
+    EXPECT_EQ(principale->minimumSize(), QSize(AppView::largeurMin, 600));
     EXPECT_EQ(fabrique.etats, QStringList{u"demarrage"_qs});
     // Un second lancement : la même fenêtre revient.
     app->rouvrir(u"jeton"_qs);
@@ -477,6 +530,110 @@ TEST_F(BancApplication, lesValeursDeLaFenetreActiveCommandentLesMenus) {
     tourDeBoucle();
     commandes->actualiser();
     EXPECT_FALSE(commandes->commande(u"Imprimer…"_qs)->isEnabled());
+}
+
+// Ctrl+P imprime ; dans une fenêtre dont la page enregistre sa note, il y met
+// en pause : « Imprimer… » ne le porte plus et ne le dispute plus à la pause.
+TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
+    app->lancer();
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    auto* note = app->fenetresDeNote().first();
+    auto* commandes = note->findChild<CommandesQuorel*>();
+    ASSERT_TRUE(commandes);
+    // La page de la fenêtre : sa pause sur Ctrl+P, active pendant qu'elle enregistre sa note.
+    auto* page = new QWidget(note->centralWidget());
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->show();
+    auto* pause = new QAction(page);
+    pause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    pause->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(pause);
+    int pauses = 0;
+    int impressions = 0;
+    QObject::connect(pause, &QAction::triggered, [&] { ++pauses; });
+    auto& valeurs = ValeursFocalisees::partagees();
+    valeurs.publier(page, ValeursFocalisees::Cle::imprimerNote, [&] { ++impressions; });
+    note->show();
+    QApplication::setActiveWindow(note);
+    page->setFocus(Qt::OtherFocusReason);
+    tourDeBoucle();
+    auto* imprimer = commandes->commande(u"Imprimer…"_qs);
+    const QKeySequence ctrlP(Qt::CTRL | Qt::Key_P);
+    struct Etat {
+        const char* nom;
+        bool enregistre;
+        QKeySequence raccourci;
+        int pauses;
+        int impressions;
+    };
+    for (const Etat& e :
+         {Etat{"sans enregistrement", false, ctrlP, 0, 1}, Etat{"pendant l'enregistrement", true, {}, 1, 1},
+          Etat{"après l'enregistrement", false, ctrlP, 1, 2}}) {
+        pause->setEnabled(e.enregistre);
+        valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement,
+                        e.enregistre ? std::function<void()>([] {}) : std::function<void()>());
+        tourDeBoucle();
+        EXPECT_EQ(imprimer->shortcut(), e.raccourci) << e.nom;
+        EXPECT_TRUE(imprimer->isEnabled()) << e.nom;
+        QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+        tourDeBoucle();
+        EXPECT_EQ(pauses, e.pauses) << e.nom;
+        EXPECT_EQ(impressions, e.impressions) << e.nom;
+    }
+    // La fenêtre principale, active, n'a pas de page qui enregistre : son Ctrl+P reste à l'impression.
+    valeurs.publier(page, ValeursFocalisees::Cle::pauseEnregistrement, [] {});
+    QApplication::setActiveWindow(app->principale());
+    tourDeBoucle();
+    app->principale()->commandes()->actualiser();
+    EXPECT_EQ(commande(u"Imprimer…"_qs)->shortcut(), ctrlP);
+}
+
+// Tant que la fenêtre principale n'a pas d'écran des notes, une note qu'on lui
+// demande (après un arrêt, depuis un encart, par « Ouvrir en grand ») se montre
+// dans sa fenêtre de note : celle qui la montre reste ouverte.
+TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSaFenetre) {
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"Bonjour","version":1})");
+    serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"Chiffres","version":1})");
+    app->lancer();
+    connecter();
+    app->ouvrir(u"note"_qs, u"n1"_qs);
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    QPointer<FenetreDeNote> n1 = app->fenetresDeNote().first();
+    ASSERT_TRUE(Tests::attendreQue([&] { return n1->contenu()->modele().note().has_value(); }));
+    auto& intentions = IntentionsMac::partagees();
+    const auto demandeAvant = intentions.noteDansLaPrincipale();
+    const QString ecranAvant = app->principale()->racine()->ecran()->objectName();
+
+    intentions.ouvrirDansLaPrincipale(u"n1"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    ASSERT_TRUE(n1);
+    EXPECT_TRUE(n1->isVisible());
+    EXPECT_EQ(app->fenetresDeNote().size(), 1);
+    EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
+    // Une note sans fenêtre en reçoit une.
+    intentions.ouvrirDansLaPrincipale(u"n2"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    QStringList cles;
+    for (FenetreDeNote* f : app->fenetresDeNote())
+        cles << f->cle();
+    cles.sort();
+    EXPECT_EQ(cles, (QStringList{u"n1"_qs, u"n2"_qs}));
+    EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
+    EXPECT_EQ(app->principale()->racine()->ecran()->objectName(), ecranAvant);
+
+    // Un écran des notes branché : la demande va à la principale, la fenêtre de la note se ferme.
+    using Cas = DestinationLaterale::Cas;
+    EcransDeDestination::brancher(Cas::notes, [](const DestinationLaterale&, Session&, QWidget* parent) {
+        auto* ecran = new QWidget(parent);
+        ecran->setObjectName(u"ecranDesNotes"_qs);
+        return ecran;
+    });
+    intentions.ouvrirDansLaPrincipale(u"n1"_qs);
+    Tests::attendreQue([] { return false; }, 200);
+    EcransDeDestination::brancher(Cas::notes, {});
+    ASSERT_TRUE(intentions.noteDansLaPrincipale());
+    EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n1"_qs);
+    EXPECT_FALSE(n1);
 }
 
 TEST_F(BancApplication, lIconeSuitLeReglageEtLHote) {
@@ -688,6 +845,143 @@ TEST_F(BancApplication, sousX11F5RafraichitLEcranDeLaFenetrePrincipale) {
     }
 }
 
+// ---- La fenêtre principale sous le gestionnaire de fenêtres de l'écran de test ----
+
+namespace {
+
+// La principale, connectée, à l'écran de test, son décor posé par le gestionnaire.
+class BancPrincipaleX11 : public BancApplication {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+        BancApplication::SetUp();
+        app->lancer();
+        connecter();
+        principale = app->principale();
+        ASSERT_TRUE(principale);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(principale));
+        ASSERT_TRUE(Tests::attendreQue([&] { return principale->frameGeometry() != principale->geometry(); }))
+            << "aucun décor posé par le gestionnaire de fenêtres";
+        tourDeBoucle();
+        vue = principale->findChild<AppView*>();
+        ASSERT_TRUE(vue);
+    }
+    // Une taille demandée au gestionnaire, comme le ferait la souris sur un bord.
+    void redimensionner(int largeur, int hauteur) {
+        ProgrammeReel::xdotool({u"windowsize"_qs, u"--sync"_qs, QString::number(principale->winId()),
+                                QString::number(largeur), QString::number(hauteur)});
+        Tests::attendreQue([&] { return principale->size() == QSize(largeur, hauteur); });
+        tourDeBoucle();
+    }
+    QPoint centreALEcran(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
+
+    FenetreQuorel* principale = nullptr;
+    AppView* vue = nullptr;
+};
+
+}  // namespace
+
+// La première taille prend la zone utile de l'écran, décor compris : la barre
+// de titre reste à l'écran. Étroite, la fenêtre passe en disposition compacte ;
+// la largeur régulière commence à `AppView::largeurReguliere`.
+TEST_F(BancPrincipaleX11, sousX11LaPremiereTailleTientDansLEcranEtSeRetrecitEnCompacte) {
+    const QRect zone = principale->screen()->availableGeometry();
+    ASSERT_TRUE(Tests::attendreQue([&] { return principale->frameGeometry() == zone; }))
+        << "cadre " << principale->frameGeometry().x() << "," << principale->frameGeometry().y() << " "
+        << principale->frameGeometry().width() << "×" << principale->frameGeometry().height();
+    EXPECT_GT(principale->geometry().top(), zone.top());
+    ASSERT_TRUE(vue->barreLaterale());
+
+    const struct {
+        int largeur;
+        bool reguliere;
+    } cas[] = {{AppView::largeurReguliere, true},
+               {AppView::largeurReguliere - 1, false},
+               {AppView::largeurMin, false},
+               {1000, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.largeur);
+        redimensionner(c.largeur, 720);
+        EXPECT_EQ(principale->width(), c.largeur);
+        EXPECT_EQ(vue->barreLaterale() != nullptr, c.reguliere);
+        EXPECT_EQ(vue->onglets().size(), c.reguliere ? 0 : 5);
+        if (c.largeur == AppView::largeurMin)
+            for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+                Theme::imposerAspect(principale, a);
+                tourDeBoucle();
+                Rendus::ecrire(principale, "principale-etroite-" + Rendus::nomAspect(a));
+            }
+    }
+}
+
+// Pendant un enregistrement, la cartouche d'une mise à jour prête s'efface
+// sans laisser de place, ses marges comprises, et la pastille prend la sienne
+// sous l'en-tête. À la hauteur que demandent ces places, la barre montre
+// toutes ses rangées jusqu'à « Voir toutes les discussions », sans défiler.
+TEST_F(BancPrincipaleX11, sousX11PendantUnEnregistrementLaBarreLateraleMontreToutesSesRangees) {
+    BarreLaterale* barre = vue->barreLaterale();
+    ASSERT_TRUE(barre);
+    ASSERT_TRUE(Tests::attendreQue([&] { return app->session().conversationsChargees(); }));
+    auto* pied = barre->findChild<QWidget*>(u"pied"_qs);
+    auto* carte = barre->findChild<CartoucheMiseAJour*>();
+    auto* pastille = barre->findChild<PastilleEnregistrement*>();
+    ASSERT_TRUE(pied && carte && pastille);
+    moteur->annoncerPrete(u"2.5.0"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(carte->isVisible());
+    const int piedAvecCarte = pied->height();
+
+    enregistreur.commencer(u"n1"_qs, u"Point d'équipe"_qs);
+    tourDeBoucle();
+    EXPECT_FALSE(carte->isVisible());
+    ASSERT_TRUE(pastille->isVisible());
+    // Le pied : le filet, 4, trois rangées de 32 séparées de 4, 4, le compte (48), 8 dessous.
+    const int hauteurDuPied = 1 + 4 + 3 * 32 + 2 * 4 + 4 + 48 + 8;
+    EXPECT_EQ(pied->height(), hauteurDuPied);
+    EXPECT_GT(piedAvecCarte, hauteurDuPied + carte->height());
+    // La pastille sous l'en-tête (8 au-dessus, 48, 4 dessous), 8 sous elle jusqu'aux destinations.
+    QWidget* contenu = barre->defilement()->widget();
+    EXPECT_EQ(pastille->mapTo(contenu, QPoint(0, 0)), QPoint(8, 8 + 48 + 4));
+    RangeeDeNavigation* nouvelle = barre->rangee(u"Nouvelle conversation"_qs);
+    ASSERT_TRUE(nouvelle);
+    EXPECT_EQ(nouvelle->mapTo(contenu, QPoint(0, 0)).y(), 8 + 48 + 4 + pastille->height() + 8 + 8);
+
+    // Juste assez haute : le bas de « Voir toutes les discussions », 8 sous son groupe, 8 sous la liste, le pied.
+    RangeeDeNavigation* toutes = barre->groupeDesFils()->toutes();
+    const int hauteur = toutes->mapTo(contenu, QPoint(0, toutes->height())).y() + 8 + 8 + hauteurDuPied;
+    redimensionner(principale->width(), principale->height() - barre->height() + hauteur);
+    ASSERT_EQ(barre->height(), hauteur);
+    EXPECT_FALSE(barre->defilement()->verticalScrollBar()->isVisible());
+    const QRect visible = barre->defilement()->viewport()->rect();
+    const QRect rangee(toutes->mapTo(barre->defilement()->viewport(), QPoint(0, 0)), toutes->size());
+    EXPECT_TRUE(visible.contains(rangee)) << "rangée en " << rangee.y() << "+" << rangee.height() << ", vue de "
+                                       << visible.height();
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(principale, a);
+        tourDeBoucle();
+        Rendus::ecrire(barre, "barre-laterale-enregistrement-" + Rendus::nomAspect(a));
+    }
+}
+
+// La recherche ouverte par son bouton prend le clavier : ce qu'on tape va au champ.
+TEST_F(BancPrincipaleX11, sousX11LaRechercheDesConversationsOuverteParSonBoutonPrendLeClavier) {
+    GroupeDesFils* fils = vue->barreLaterale()->groupeDesFils();
+    QAbstractButton* bouton = fils->boutonDAction();
+    ASSERT_TRUE(bouton);
+    ASSERT_EQ(bouton->accessibleName(), u"Rechercher une conversation"_qs);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale));
+    const QPoint p = centreALEcran(bouton);
+    ProgrammeReel::cliquer(p.x(), p.y());
+    ASSERT_TRUE(Tests::attendreQue([&] { return fils->champ()->isVisible(); }));
+    EXPECT_EQ(bouton->accessibleName(), u"Fermer la recherche"_qs);
+    ProgrammeReel::taper(u"revue"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return fils->champ()->texte() == u"revue"_qs; }))
+        << fils->champ()->texte().toStdString();
+    EXPECT_EQ(vue->barreLaterale()->listes().recherche().valeur(), u"revue"_qs);
+}
+
 // ---- Le menu et l'image de l'icône de la zone de notification ----
 
 TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
@@ -723,10 +1017,13 @@ TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
         IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
     enregistreur.terminerDepot(true);
     tourDeBoucle();
-    // Déposé : la note s'ouvre dans la fenêtre principale.
-    ASSERT_TRUE(IntentionsMac::partagees().noteDansLaPrincipale());
-    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->id, u"n1"_qs);
-    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->rang, rangAvant + 1);
+    // Déposé : la note se montre ; la principale n'ayant pas d'écran des notes, dans sa fenêtre.
+    const int rangApres =
+        IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
+    EXPECT_EQ(rangApres, rangAvant);
+    ASSERT_EQ(app->fenetresDeNote().size(), 1);
+    EXPECT_EQ(app->fenetresDeNote().first()->cle(), u"n1"_qs);
+    EXPECT_TRUE(app->fenetresDeNote().first()->isVisible());
     EXPECT_EQ(menu(), (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                    u"—"_qs, u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"—"_qs, u"Quitter Quorel"_qs}));
     EXPECT_EQ(icone.infobulle, u"Quorel"_qs);

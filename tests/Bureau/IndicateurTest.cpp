@@ -4,6 +4,7 @@
 
 #include "Banc.h"
 
+#include "Plateforme/Bureau/Compositeur.h"
 #include "Plateforme/Bureau/PanneauFlottant.h"
 #include "UI/Application/BulleDuDirect.h"
 #include "UI/Application/FenetrePrincipale.h"
@@ -423,13 +424,15 @@ TEST_F(BancIndicateur, unePastilleQuiGranditContreLeBordDroitYReste) {
 
 TEST_F(BancIndicateur, sansCompositeurLesPanneauxSeDecoupentALaFormeMontree) {
     struct Cas {
-        std::optional<bool> compositeur;
+        bool compositeur;
         bool decoupe;
     };
     ReglageIndicateur::partage().definir(false);
     enregistreur.commencer(u"n1"_qs);
+    Plateforme::CompositeurEnMemoire compositeur;
+    Plateforme::Compositeur::installer(&compositeur);
     for (const Cas c : {Cas{true, false}, Cas{false, true}}) {
-        Plateforme::PanneauFlottant::imposerCompositeur(c.compositeur);
+        compositeur.definir(c.compositeur);
         ReglageIndicateur::partage().definir(true);
         tourDeBoucle();
         ASSERT_TRUE(montree());
@@ -460,12 +463,20 @@ TEST_F(BancIndicateur, sansCompositeurLesPanneauxSeDecoupentALaFormeMontree) {
         tourDeBoucle();
         ASSERT_FALSE(montree());
     }
-    Plateforme::PanneauFlottant::imposerCompositeur(std::nullopt);
+    Plateforme::Compositeur::installer(nullptr);
 }
 
 TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
     enregistreur.commencer(u"n1"_qs);
-    enregistreur.jauge().definirNiveaux({0.1f, 0.5f, 0.9f, 0.3f, 0.7f, 0.2f, 1.0f, 0.4f, 0.6f});
+    enregistreur.jauge().definirNiveaux({{0.1f, 0},
+                                         {0.5f, 0.2f},
+                                         {0.3f, 0.9f},
+                                         {0.3f, 0},
+                                         {0.7f, 0.1f},
+                                         {0.2f, 0},
+                                         {1.0f, 0.5f},
+                                         {0, 0.4f},
+                                         {0.6f, 0}});
     enregistreur.jauge().definirDuree(754);
     enregistreur.definirSource(u"toutLeMac"_qs);
     for (const auto& [aspect, nom] : {std::pair{Aspect::clair, u"clair"_qs}, std::pair{Aspect::sombre, u"sombre"_qs}}) {

@@ -6,6 +6,7 @@
 #include "Banc.h"
 
 #include "Core/Dictee/EnregistrementDeDictee.h"
+#include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "Core/QuiParle/Parlometre.h"
@@ -26,14 +27,17 @@
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Invites/Cartes.h"
 #include "UI/Invites/EncartReunion.h"
+#include "UI/Racine/ModeleAppView.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QUuid>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 
+#include <cmath>
 #include <memory>
 
 using Tests::BancBureau;
@@ -221,6 +225,82 @@ TEST_F(Reunions, unJournalLaisseDerriereSeDeposeParLaCouture) {
     reunions.reset();
     Enregistrement::JournalEnregistrement::utiliserDossier({});
     serveur.arreter();
+}
+
+// Les dossiers du programme, sans dossier posé par le test (l'état sous
+// $XDG_STATE_HOME) : ce que l'enregistreur laisse derrière lui (son journal et
+// le son de son écrivain) est offert par la vue principale au lancement
+// suivant, et « Déposer » l'envoie par la couture puis l'efface ; rien ne
+// reste nulle part.
+TEST_F(Reunions, ceQueLEnregistreurLaisseEstOffertPuisDeposeEtEfface) {
+    const QByteArray etat = qgetenv("XDG_STATE_HOME"), donnees = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dossier.filePath(QStringLiteral("etat"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dossier.filePath(QStringLiteral("donnees"))));
+    Enregistreur::Journal::remettre();
+    const auto laisses = [&] {
+        QStringList l;
+        for (QDirIterator it(dossier.path(),
+                             {QStringLiteral("enregistrement-*.json"), QStringLiteral("quorel-reunion-*")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            l << it.next();
+        return l;
+    };
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+    serveur.demarrer();
+    brancher();
+    Session session(QUrl(QString::fromStdString(serveur.base())));
+    Tests::attendre(session.connexion(QStringLiteral("zoe@example.org"), QStringLiteral("correct cheval")));
+    ASSERT_TRUE(session.etat().est(Session::Etat::Genre::pret));
+
+    namespace J = Enregistrement::JournalEnregistrement;
+    const auto sons = J::dossierAudio();
+    ASSERT_TRUE(sons);
+    QString fichier;
+    {
+        Enregistrement::EcrivainAudio ecrivain(*sons);
+        std::vector<float> son(16000);
+        for (std::size_t i = 0; i < son.size(); ++i)
+            son[i] = 0.3f * std::sin(float(i) * 0.17f);
+        ecrivain.ecrire(son.data(), son.size());
+        fichier = *ecrivain.terminer();
+    }
+    Enregistrement::EntreeJournal laisse;
+    laisse.noteId = QStringLiteral("n1");
+    laisse.titre = QStringLiteral("Point budget");
+    laisse.debut = QStringLiteral("2026-01-01T10:00:00+01:00");
+    laisse.seance = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    laisse.audio = fichier;
+    laisse.source = QStringLiteral("microSeul");
+    J::ecrire(laisse);
+    ASSERT_EQ(laisses().size(), 2) << laisses().join(u' ').toStdString();
+
+    IntentionsMac intentions;
+    ModeleAppView vue(session, intentions, Defauts::standard(), [](const QString&, const QString&) {});
+    serveur.oublierRequetes();
+    vue.demarrer();
+    ASSERT_TRUE(vue.journalOrphelin.valeur()) << laisses().join(u' ').toStdString();
+    EXPECT_EQ(vue.journalOrphelin.valeur()->seance, laisse.seance);
+    EXPECT_EQ(vue.journalOrphelin.valeur()->audio, fichier);
+    vue.deposerLeJournal();
+    const auto clos = [&] {
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "POST" && r.chemin == "/api/assistant/notes/reunions/n1/audio")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Tests::attendreQue([&] { return clos() && laisses().isEmpty(); }, 10000))
+        << laisses().join(u' ').toStdString();
+    // Le lancement d'après n'a plus rien à offrir.
+    ModeleAppView suivante(session, intentions, Defauts::standard(), [](const QString&, const QString&) {});
+    suivante.demarrer();
+    EXPECT_FALSE(suivante.journalOrphelin.valeur());
+
+    reunions.reset();
+    serveur.arreter();
+    qputenv("XDG_STATE_HOME", etat);
+    qputenv("XDG_DATA_HOME", donnees);
 }
 
 // Le module que charge le programme : ses réunions se branchent sur les objets

@@ -163,7 +163,7 @@ protected:
     void avancer(std::int64_t ms, std::int64_t pas = 10) {
         for (std::int64_t t = 0; t < ms; t += pas) {
             const std::int64_t d = std::min(pas, ms - t);
-            if (amplitude > 0 || zeros)
+            if (amplitude > 0 || zeros || !voix.empty())
                 jouerMicro(d);
             if (amplitudeEux > 0 || zerosEux)
                 jouerEux(d);
@@ -178,8 +178,12 @@ protected:
                 continue;
             const std::int64_t trames = 48 * ms;
             std::vector<float> donnees(static_cast<std::size_t>(trames));
-            for (std::int64_t f = 0; f < trames; ++f)
-                donnees[std::size_t(f)] = amplitude * float(std::sin(2 * M_PI * 440.0 * double(phase + f) / 48000.0));
+            for (std::int64_t f = 0; f < trames; ++f) {
+                const auto i = std::size_t(phase + f);
+                donnees[std::size_t(f)] =
+                    voix.empty() ? amplitude * float(std::sin(2 * M_PI * 440.0 * double(phase + f) / 48000.0))
+                                 : (i < voix.size() ? voix[i] : 0.0f);
+            }
             phase += trames;
             const Plateforme::TamponAudio tampon{1, std::uint32_t(donnees.size() * sizeof(float)), donnees.data()};
             Plateforme::BlocCapture bloc;
@@ -293,7 +297,8 @@ protected:
     PuitsEssai puitsEux;
     float amplitude = 0;  // avec `zeros`, le micro livre des zéros exacts
     bool zeros = false;
-    float amplitudeEux = 0;  // de même pour le son des autres
+    std::vector<float> voix;  // à 48 kHz : le micro la joue au lieu du son pur, puis se tait
+    float amplitudeEux = 0;   // de même pour le son des autres
     bool zerosEux = false;
     std::int64_t phaseEux = 0;
     std::int64_t phase = 0;

@@ -1,7 +1,8 @@
 // L'arrêt et le dépôt d'un enregistrement (route du fichier audio) contre la
 // doublure du service sur la boucle locale, en temps virtuel : la
 // transcription, le son en parties de 4 Mio, les échecs et leur reprise, rien
-// d'enregistré, le suivi du traitement et le départ avant de quitter.
+// d'enregistré, le suivi du traitement et le départ avant de quitter ; le
+// disque du son plein, sur un vrai petit disque (tmpfs).
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
@@ -15,6 +16,7 @@
 #include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/Captation/BancCaptation.h"
+#include "tests/Enregistreur/PetitDisque.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -51,9 +53,8 @@ protected:
         Tests::attendre(session->connexion(QString::fromUtf8(kEmail), QString::fromUtf8(kMotDePasse)));
         EXPECT_EQ(session->etat(), Session::Etat::pret());
         CentreNotifications::defaut().observer(
-            QStringLiteral("quorel.noteModifiee"), &temoin, [this](const QVariantMap& infos) {
-                modifiees.push_back(infos.value(QStringLiteral("objet")).toString());
-            });
+            QStringLiteral("quorel.noteModifiee"), &temoin,
+            [this](const QVariantMap& infos) { modifiees.push_back(infos.value(QStringLiteral("objet")).toString()); });
         ServicesEnregistreur s;
         s.jetonsDeCetAppareil = [] { return std::optional<QStringList>(QStringList{QStringLiteral("ed-1")}); };
         s.annoncerFinDeReunion = [this](const QString& note, const QString& titre,
@@ -534,5 +535,162 @@ TEST_F(ArretDepot, SurLaRouteDuDirectLeDernierTexteEnCoursDevientUnTour) {
     EXPECT_FALSE(depot.contains("audio"));
     EXPECT_TRUE(sur(kAudio, "PUT").empty());
     EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_TRUE(J::orphelins().empty());
+}
+
+// ---- Le disque du son plein ----
+
+namespace {
+
+bool dansLeDossierAudio(const QString& nom) {
+    return nom.startsWith(QStringLiteral("quorel-reunion-")) && nom.endsWith(QStringLiteral(".flac"));
+}
+
+}  // namespace
+
+// Le disque du son qui n'accepte rien au démarrage : le démarrage échoue, dit
+// pourquoi en français, et ne laisse ni fichier ni journal.
+struct CasDisqueAuDemarrage {
+    const char* nom;
+    bool lectureSeule;
+    QString texte;
+};
+
+void PrintTo(const CasDisqueAuDemarrage& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class DisqueAuDemarrage : public ArretDepot, public ::testing::WithParamInterface<CasDisqueAuDemarrage> {};
+
+TEST_P(DisqueAuDemarrage, LeDemarrageEchoueEnFrancaisSansRienLaisser) {
+    const auto& c = GetParam();
+    const QString audio = *J::dossierAudio();
+    Tests::PetitDisque disque(audio, 64 * 1024, c.lectureSeule);
+    if (!disque.monte()) {
+        GTEST_SKIP() << disque.raison().toStdString();
+    }
+    if (!c.lectureSeule) {
+        ASSERT_TRUE(disque.remplir(0));
+    }
+    serveur.oublierRequetes();
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_EQ(enregistreur->erreur(), c.texte);
+    EXPECT_TRUE(J::orphelins().empty());
+    for (const auto& nom : QDir(audio).entryList(QDir::Files))
+        EXPECT_FALSE(dansLeDossierAudio(nom)) << nom.toStdString();
+    EXPECT_TRUE(sur(kReunion, "POST").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DisqueAuDemarrage,
+    ::testing::Values(
+        CasDisqueAuDemarrage{"plein", false,
+                             QStringLiteral("Le son de la réunion ne peut pas être écrit : le disque est "
+                                            "plein. Libérez de la place, puis relancez l'enregistrement.")},
+        CasDisqueAuDemarrage{"en lecture seule", true,
+                             QStringLiteral("Le son de la réunion ne peut pas être écrit : le disque "
+                                            "n'accepte que la lecture.")}));
+
+// Le disque du son se remplit pendant l'enregistrement : l'enregistrement
+// s'arrête là et le dit en français (message passager et `erreur`, qui reste
+// après le dépôt) ; ce que le fichier tenait est déposé tel quel.
+TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcrit) {
+    const QString audio = *J::dossierAudio();
+    Tests::PetitDisque disque(audio, 256 * 1024);
+    if (!disque.monte()) {
+        GTEST_SKIP() << disque.raison().toStdString();
+    }
+    ASSERT_TRUE(disque.remplir(8 * 1024));
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    const QString chemin = *J::orphelins().at(0).audio;
+    ASSERT_TRUE(chemin.startsWith(audio));
+    serveur.oublierRequetes();
+    Toasts::partage().fermer();
+
+    amplitude = 0.3f;
+    for (int i = 0; i < 600 && !enregistreur->erreur(); ++i)
+        avancer(100);
+    amplitude = 0;
+    ASSERT_TRUE(enregistreur->erreur()) << "le disque ne s'est pas rempli";
+    const QString texte = QStringLiteral(
+        "L'enregistrement s'est arrêté : le disque est plein. Ce qui a été enregistré jusque-là est gardé et déposé "
+        "dans la note.");
+    EXPECT_EQ(*enregistreur->erreur(), texte);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, texte);
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
+    // Ce que le fichier tient : un flux valide, gardé jusqu'au dépôt.
+    QByteArray ecrit;
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ecrit = f.readAll();
+    }
+    EXPECT_TRUE(EcrivainAudio::tientDuSon(chemin));
+    EXPECT_TRUE(enregistreur->depotEnCours());
+
+    for (int i = 0; i < 4000 && (enregistreur->noteId() || enregistreur->depotEnCours()); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(500);
+        traiter();
+    }
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_FALSE(enregistreur->depotEnEchec());
+    EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+    EXPECT_EQ(enregistreur->erreur(), texte);
+    ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(sur(kReunion, "POST")[0].corps)["audio"]["mime"], "audio/flac");
+    QByteArray recu;
+    for (const auto& q : sur(kAudio, "PUT"))
+        recu.append(q.corps.data(), qsizetype(q.corps.size()));
+    EXPECT_EQ(recu, ecrit);
+    EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+    EXPECT_TRUE(J::orphelins().empty());
+    EXPECT_FALSE(QFile::exists(chemin));
+}
+
+// Le disque se remplit entre l'en-tête du fichier et sa première trame (un
+// bruit, qui ne se comprime pas) : rien à déposer, et l'erreur le dit au lieu
+// de parler d'une absence de parole.
+TEST_F(ArretDepot, UnDisquePleinAvantLaPremiereTrameNeDeposeRienEtLeDit) {
+    const QString audio = *J::dossierAudio();
+    Tests::PetitDisque disque(audio, 64 * 1024);
+    if (!disque.monte()) {
+        GTEST_SKIP() << disque.raison().toStdString();
+    }
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    const QString chemin = *J::orphelins().at(0).audio;
+    ASSERT_TRUE(disque.remplir(0));
+    serveur.oublierRequetes();
+    std::uint64_t graine = 1;
+    voix.resize(2 * 48000);
+    for (auto& x : voix) {
+        graine = graine * 6364136223846793005ull + 1442695040888963407ull;
+        x = 0.9f * (float(double(graine >> 11) / double(1ull << 53)) * 2 - 1);
+    }
+    for (int i = 0; i < 30 && !enregistreur->erreur(); ++i)
+        avancer(100);
+    const QString texte =
+        QStringLiteral("L'enregistrement s'est arrêté : le disque est plein. Rien n'a pu être enregistré.");
+    EXPECT_EQ(enregistreur->erreur(), texte);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, texte);
+
+    for (int i = 0; i < 400 && (enregistreur->noteId() || enregistreur->depotEnCours()); ++i) {
+        Tests::attendreQue([] { return false; }, 5);
+        horloge.avancer(500);
+        traiter();
+    }
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_EQ(enregistreur->erreur(), texte);
+    EXPECT_TRUE(sur(kReunion, "POST").empty());
+    EXPECT_FALSE(QFile::exists(chemin));
     EXPECT_TRUE(J::orphelins().empty());
 }

@@ -2,7 +2,8 @@
 // captation (doublures du son et de la veille), en temps virtuel : la route
 // choisie selon le modèle, les textes en cours et les tours, l'attente des
 // tours Moi (3 s au plus), l'écho retiré, l'échec d'une voie et sa relance,
-// la langue changée en cours, la fin bornée des transcriptions.
+// la langue changée en cours, la fin bornée des transcriptions ; puis la vraie
+// parole, sur le moteur de Linux, jusqu'au journal.
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Enregistreur/Enregistreur.h"
@@ -10,8 +11,10 @@
 #include "Core/Enregistreur/Memoires.h"
 #include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "tests/Captation/BancCaptation.h"
+#include "tests/Transcription/ParoleDeSynthese.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 using namespace Enregistrement;
 using Plateforme::MoteurTranscriptionEnMemoire;
@@ -472,4 +475,86 @@ TEST_F(DirectTest, LeProchainDemarrageSuitLaSourceRetenuePourLApplicationAccepte
     traiter();
     EXPECT_EQ(enregistreur->source(), Captation::SourceCaptation::toutLeMac);
     EXPECT_EQ(enregistreur->sourceDuProchainDemarrage(), Captation::SourceCaptation::microSeul);
+}
+
+// ---- La vraie parole ----
+
+namespace {
+
+// Le moteur de Linux et une lecture d'espeak-ng jouée dans le micro de la
+// doublure, en temps virtuel ; le moteur décode sur son fil, en temps réel.
+class DirectParoleReelle : public Captation::Banc::BancCaptation {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us/mdef")))
+            GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+        if (!Tests::syntheseVocale())
+            GTEST_SKIP() << "pas d'espeak-ng";
+        JournalEnregistrement::utiliserDossier(dossier.filePath(QStringLiteral("Quorel")));
+        Defauts::standard().ecrire(Memoires::cleLangue, QStringLiteral("en-US"));
+        Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("microSeul"));
+    }
+    ~DirectParoleReelle() override {
+        enregistreur.reset();
+        traiter();
+        JournalEnregistrement::utiliserDossier({});
+    }
+    std::unique_ptr<Enregistreur> enregistreur;
+};
+
+}  // namespace
+
+// Vingt secondes de lecture : ce qui se fige pendant qu'elle dure est au
+// journal aussitôt. Sans arrêt propre (l'enregistreur disparaît comme un
+// processus tué), le journal relu comme au lancement suivant tient chaque
+// tour figé, et le son manque : cette route n'en écrit pas.
+TEST_F(DirectParoleReelle, LesToursFigesSontAuJournalPendantQueLaParoleDure) {
+    voix = Tests::parole(
+        QStringLiteral("The weather today is very good and we will go to the park in the afternoon. After lunch we "
+                       "will walk along the river and look at the boats. In the evening we will cook dinner together "
+                       "and talk about the week. Tomorrow is another day and we will see what it brings. I hope "
+                       "that everyone is well and happy."),
+        48000);
+    ASSERT_GT(voix.size(), std::size_t(18 * 48000));
+    enregistreur = std::make_unique<Enregistreur>(services());
+    traiter();
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), nullptr, true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    ASSERT_TRUE(enregistreur->enDirect());
+
+    // Dès qu'un tour est publié (la suite de la boucle), le journal sur le
+    // disque le tient.
+    std::vector<std::string> ecarts;
+    QObject::connect(
+        &enregistreur->parole(), &ParoleEnDirect::toursChange, &enregistreur->parole(),
+        [&] {
+            const auto orphelins = JournalEnregistrement::orphelins();
+            if (orphelins.size() != 1 || orphelins[0].tours != enregistreur->parole().tours())
+                ecarts.push_back(std::to_string(enregistreur->parole().tours().size()) + " tour(s) publiés");
+        },
+        Qt::QueuedConnection);
+    // Quinze secondes : la lecture en est à sa quatrième phrase.
+    avancer(15000);
+    const auto jusqua = [&] {
+        const auto& tours = enregistreur->parole().tours();
+        return tours.empty() ? 0.0 : tours.back().t1;
+    };
+    EXPECT_TRUE(Tests::attendreQue([&] { return jusqua() >= 10.0; }, 30000))
+        << "figé jusqu'à " << jusqua() << " s seulement";
+    const auto publies = enregistreur->parole().tours();
+    EXPECT_TRUE(ecarts.empty()) << ecarts.front();
+
+    enregistreur.reset();
+    const auto orphelins = JournalEnregistrement::orphelins();
+    ASSERT_EQ(orphelins.size(), 1u);
+    EXPECT_EQ(orphelins[0].tours, publies);
+    EXPECT_FALSE(orphelins[0].audio);
+    EXPECT_FALSE(JournalEnregistrement::estVide(orphelins[0]));
+    QString texte;
+    for (const auto& t : orphelins[0].tours)
+        texte += t.texte.toLower() + u' ';
+    // les deuxième et troisième phrases, finies avant la quinzième seconde
+    EXPECT_TRUE(texte.contains(QStringLiteral("river")) && texte.contains(QStringLiteral("dinner")))
+        << texte.toStdString();
 }

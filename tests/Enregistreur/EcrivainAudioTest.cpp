@@ -183,7 +183,8 @@ TEST_F(EcrivainAudioTest, UnDossierIntrouvableEchoueAvecLeTexteDuSysteme) {
         FAIL() << "pas d'échec";
     } catch (const EcrivainAudio::ErreurEcriture& erreur) {
         EXPECT_EQ(erreur.cas(), EcrivainAudio::ErreurEcriture::Cas::fichier);
-        EXPECT_FALSE(erreur.texte().isEmpty());
+        EXPECT_EQ(erreur.texte(),
+                  QStringLiteral("Le son de la réunion ne peut pas être écrit : le dossier du son est introuvable."));
     }
 }
 

@@ -386,10 +386,12 @@ TEST_F(DemarrageTest, UneEcritureInterrompueSeSignaleUneFois) {
 
     const auto& message = Toasts::partage().courant();
     ASSERT_TRUE(message);
-    EXPECT_TRUE(message->texte.startsWith(QStringLiteral("L'enregistrement audio s'est interrompu : ")))
-        << message->texte.toStdString();
+    EXPECT_EQ(message->texte, QStringLiteral("L'enregistrement s'est arrêté : le fichier du son a atteint la taille "
+                                             "permise. Ce qui a été enregistré jusque-là est gardé et déposé dans "
+                                             "la note."));
     EXPECT_GT(message->texte.size(), Enregistreur::texteEcritureInterrompue({}).size());
     EXPECT_EQ(message->nature, Toasts::Nature::erreur);
+    EXPECT_EQ(enregistreur->erreur(), message->texte);
     Toasts::partage().fermer();
     avancer(1000);
     EXPECT_FALSE(Toasts::partage().courant());

@@ -315,6 +315,18 @@ TEST_F(DepotTest, UnJournalVideEstSeulementEfface) {
     EXPECT_TRUE(deposer(e));
     EXPECT_TRUE(serveur.requetes().empty());
     EXPECT_TRUE(J::orphelins().empty());
+    // Un son à nous sans aucune trame (tué avant la première) part avec lui.
+    {
+        EcrivainAudio vide(audio());
+        e.audio = vide.chemin();
+        EXPECT_FALSE(vide.terminer());
+    }
+    J::ecrire(e);
+    ASSERT_TRUE(QFile::exists(*e.audio));
+    EXPECT_TRUE(deposer(e));
+    EXPECT_TRUE(serveur.requetes().empty());
+    EXPECT_TRUE(J::orphelins().empty());
+    EXPECT_FALSE(QFile::exists(*e.audio));
 }
 
 struct CasParties {

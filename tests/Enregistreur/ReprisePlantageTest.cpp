@@ -8,14 +8,13 @@
 #include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "tests/Session/BancSession.h"
+#include "tests/commun/LireFlac.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-
-#include <FLAC/stream_decoder.h>
 
 #include <cmath>
 
@@ -26,27 +25,8 @@ namespace J = Enregistrement::JournalEnregistrement;
 
 namespace {
 
-struct Lu {
-    bool ouvert = false;
-    std::vector<std::int32_t> echantillons;
-};
-
-FLAC__StreamDecoderWriteStatus trame(const FLAC__StreamDecoder*, const FLAC__Frame* f, const FLAC__int32* const t[],
-                                     void* d) {
-    auto* lu = static_cast<Lu*>(d);
-    lu->echantillons.insert(lu->echantillons.end(), t[0], t[0] + f->header.blocksize);
-    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
-}
-void erreurDeLecture(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
-
-Lu lire(const QString& chemin) {
-    Lu lu;
-    auto* d = FLAC__stream_decoder_new();
-    lu.ouvert = FLAC__stream_decoder_init_file(d, QFile::encodeName(chemin).constData(), &trame, nullptr,
-                                               &erreurDeLecture, &lu) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
-                FLAC__stream_decoder_process_until_end_of_stream(d);
-    FLAC__stream_decoder_delete(d);
-    return lu;
+Tests::FlacLu lire(const QString& chemin) {
+    return Tests::lireFlac(chemin);
 }
 
 class ReprisePlantage : public BancSession {

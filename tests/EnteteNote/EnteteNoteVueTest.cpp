@@ -25,6 +25,7 @@
 #include "tests/UI/Clavier.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -321,4 +322,46 @@ TEST_F(EnteteVue, laCarteDeLaReunionRemonteSousLEnTete) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tete->pieceNommee(u"pieceCarte"_qs));
     EXPECT_EQ(ecartSousLaMeta(u"pieceProprietes"_qs), 10);
+}
+
+// La ligne de la date sous le titre : ses morceaux, un seul point médian entre deux,
+// enregistrement en cours ou non, avec ou sans heure de début.
+TEST_F(EnteteVue, laLigneDeLaDateSansMorceauVide) {
+    struct Cas {
+        const char* nom;
+        std::optional<QString> debut;
+        bool enCours;
+        QString attendu;
+    };
+    const QString debut = u"2026-12-19T09:30:00Z"_qs;
+    const QList<Cas> cas{
+        {"sans réunion, en cours", std::nullopt, true, u"Samedi 19 décembre · en cours"_qs},
+        {"sans réunion", std::nullopt, false, u"Samedi 19 décembre"_qs},
+        {"réunion commencée, en cours", debut, true, u"Samedi 19 décembre · 10:30 · en cours"_qs},
+        {"réunion finie", debut, false, u"Samedi 19 décembre · 10:30 · 45 min"_qs},
+    };
+    bool enCours = false;
+    entete->ceNoteEnregistree = [&](const QString&) { return enCours; };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        NoteDetail n = page->detail();
+        ASSERT_TRUE(n.layout);
+        n.docDate = u"2026-12-19"_qs;
+        n.layout->reunion.reset();
+        if (c.debut) {
+            MiseEnPageReunion r;
+            r.etat = u"pret"_qs;
+            r.debut = c.debut;
+            r.duree = 2700;
+            n.layout->reunion = r;
+        }
+        page->poserDetail(n);
+        enCours = c.enCours;
+        tete->entete()->suivre();
+        QLabel* meta = tete->entete()->meta();
+        EXPECT_EQ(meta->accessibleName().toStdString(), c.attendu.toStdString());
+        // Ce que la ligne montre : le même texte, « en cours » à part dans sa couleur.
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(meta->text()).toPlainText().toStdString(), c.attendu.toStdString());
+        EXPECT_EQ(meta->text().contains(u"<span"_qs), c.enCours);
+    }
 }

@@ -5,7 +5,9 @@
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "tests/Familles/BancContenu.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 namespace {
@@ -275,4 +277,35 @@ TEST_F(Reunions, uneAnnulationArriveTelleQuelle) {
     }));
     EXPECT_TRUE(annuleeEnVol("GET", "/api/assistant/notes/reunions/n1",
                              [&](QObject* p) { return api->etatReunion(p, QStringLiteral("n1")); }));
+}
+
+TEST_F(Reunions, uneDoublureQuiGardeLAudioEnFaitUnFichierParNote) {
+    const qint64 M = API::taillePartieAudio;
+    QTemporaryDir garde;
+    serveur.garderLAudioDans(garde.path().toStdString());
+    const auto gardee = [&](const QString& note) {
+        QFile f(garde.filePath(note + QStringLiteral(".flac")));
+        return f.open(QIODevice::ReadOnly) ? std::optional(f.readAll()) : std::nullopt;
+    };
+    const auto contenuDe = [](const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // Deux parties bout à bout ; un nouvel envoi, plus court, remplace le premier.
+    deposer(QStringLiteral("n1"));
+    const QString long_ = fichierAudio(M + 3);
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"), long_));
+    EXPECT_EQ(gardee(QStringLiteral("n1")), contenuDe(long_));
+    const QString court = fichierAudio(5);
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n1"), court));
+    EXPECT_EQ(gardee(QStringLiteral("n1")), contenuDe(court));
+    // Une partie refusée n'y entre pas.
+    EXPECT_THROW(attendre(api->deposerAudioReunion(&proprietaire, QStringLiteral("n1"), 3, QByteArray(2, 'x'))),
+                 APIError);
+    EXPECT_EQ(gardee(QStringLiteral("n1")), contenuDe(court));
+    // Un nom de note qui n'est pas un simple nom de fichier n'écrit rien.
+    deposer(QStringLiteral("../n2"));
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("../n2"), court));
+    EXPECT_EQ(QDir(garde.path()).entryList(QDir::Files), QStringList{QStringLiteral("n1.flac")});
+    EXPECT_FALSE(QFile::exists(QFileInfo(garde.path()).dir().filePath(QStringLiteral("n2.flac"))));
 }

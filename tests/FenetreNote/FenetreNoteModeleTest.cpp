@@ -369,3 +369,56 @@ TEST_F(FenetreNoteTest, uneIconePoseeDepuisLaPageRetientLaNoteCreee) {
     laisserPasser(200);
     EXPECT_TRUE(suppressions(id.toStdString()).empty());
 }
+
+// Une note créée ici que l'enregistreur a tenue n'est jamais supprimée, que
+// la fenêtre se ferme avant ou après l'arrêt ; vide, la relecture n'y change rien.
+TEST_F(FenetreNoteTest, uneNoteEnregistreeResteQuelQueSoitLOrdreDeLArretEtDeLaFermeture) {
+    enum class Etape { enregistrer, enregistrerUneAutre, arreter, fermer };
+    using E = Etape;
+    struct Cas {
+        const char* nom;
+        std::vector<Etape> etapes;
+        bool supprimee;
+    };
+    const Cas cas[] = {
+        {"arrêtée puis fermée", {E::enregistrer, E::arreter, E::fermer}, false},
+        {"fermée pendant l'enregistrement, arrêtée ensuite", {E::enregistrer, E::fermer, E::arreter}, false},
+        {"enregistrée deux fois", {E::enregistrer, E::arreter, E::enregistrer, E::arreter, E::fermer}, false},
+        {"une autre note enregistrée", {E::enregistrerUneAutre, E::arreter, E::fermer}, true},
+        {"jamais enregistrée", {E::fermer}, true},
+    };
+    for (const Cas& c : cas) {
+        serveur.oublierRequetes();
+        enregistree.reset();
+        auto f = fenetre(cleReunion);
+        pret(*f);
+        ASSERT_TRUE(f->note()) << c.nom;
+        const QString id = f->note()->id;
+        for (const Etape e : c.etapes) {
+            switch (e) {
+                case E::enregistrer:
+                    enregistree = id;
+                    break;
+                case E::enregistrerUneAutre:
+                    enregistree = u"autre"_qs;
+                    break;
+                case E::arreter:
+                    enregistree.reset();
+                    break;
+                case E::fermer:
+                    f->disparaitre();
+                    break;
+            }
+            // L'enregistreur annonce chaque changement de sa note.
+            if (e != E::fermer)
+                f->suivreLEnregistreur();
+        }
+        f.reset();
+        if (c.supprimee)
+            EXPECT_TRUE(Tests::attendreQue([&] { return !suppressions(id.toStdString()).empty(); })) << c.nom;
+        else
+            laisserPasser(200);
+        EXPECT_EQ(!suppressions(id.toStdString()).empty(), c.supprimee) << c.nom;
+        EXPECT_EQ(magasin("/notes/" + id.toStdString()).is_null(), c.supprimee) << c.nom;
+    }
+}

@@ -173,6 +173,69 @@ TEST_F(HistoriqueVue, laVisionneuseDesVersionsEnFeuilleFermeeParEchap) {
     EXPECT_TRUE(Tests::attendreQue([] { return visionneuseMontree() == nullptr; }));
 }
 
+// Le volet selon la largeur de la note : à côté du contenu à partir de 840 points, en feuille en dessous, où
+// le contenu garde toute sa largeur ; la feuille fermée ferme le volet ; la fenêtre élargie le repose à côté.
+TEST_F(HistoriqueVue, leVoletEnFeuilleQuandLaPlaceManque) {
+    const auto feuilleMontree = []() -> FeuilleDuVolet* {
+        for (auto* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<FeuilleDuVolet*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    struct Cas {
+        int largeur;
+        bool aCote;
+    };
+    for (const Cas c : {Cas{500, false}, Cas{839, false}, Cas{840, true}}) {
+        SCOPED_TRACE(c.largeur);
+        fenetre.resize(c.largeur, 640);
+        onglet.definir(OngletDuVolet::commentaires);
+        activite.definir(true);
+        laisserPasser();
+        ASSERT_TRUE(Tests::attendreQue([&] { return (feuilleMontree() != nullptr) != c.aCote; }));
+        EXPECT_EQ(historique->volet()->isVisible(), c.aCote);
+        EXPECT_EQ(historique->filet()->isVisible(), c.aCote);
+        EXPECT_EQ(contenu->width(), c.aCote ? c.largeur - VoletDeNote::largeur - 1 : c.largeur);
+        if (!c.aCote) {
+            FeuilleDuVolet* f = feuilleMontree();
+            EXPECT_EQ(f->volet()->noteId(), u"n1"_qs);
+            EXPECT_EQ(f->volet()->ongletMontre(), OngletDuVolet::commentaires);
+            if (c.largeur == 500) {
+                auto* cadre = qobject_cast<FeuilleModale*>(f->window());
+                ASSERT_TRUE(cadre);
+                for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+                    Theme::imposerAspect(&fenetre, a);
+                    ecrire(cadre, u"volet-note-feuille"_qs, a);
+                }
+                Theme::imposerAspect(&fenetre, std::nullopt);
+            }
+        }
+        activite.definir(false);
+        EXPECT_TRUE(Tests::attendreQue([&] { return feuilleMontree() == nullptr; }));
+        EXPECT_FALSE(historique->volet()->isVisible());
+    }
+
+    // Échap ferme la feuille, et le volet avec elle.
+    fenetre.resize(500, 640);
+    activite.definir(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return feuilleMontree() != nullptr; }));
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible || cible->window() != feuilleMontree()->window())
+        cible = feuilleMontree()->window();
+    touche(cible, Qt::Key_Escape);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !activite.valeur(); }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return feuilleMontree() == nullptr; }));
+
+    // La feuille ouverte sur l'activité, la fenêtre élargie : le volet passe à côté, toujours ouvert sur l'activité.
+    onglet.definir(OngletDuVolet::activite);
+    activite.definir(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return feuilleMontree() != nullptr; }));
+    fenetre.resize(1000, 640);
+    EXPECT_TRUE(Tests::attendreQue([&] { return feuilleMontree() == nullptr && historique->volet()->isVisible(); }));
+    EXPECT_TRUE(activite.valeur());
+    EXPECT_EQ(historique->volet()->ongletMontre(), OngletDuVolet::activite);
+}
+
 TEST(EtatsDuVolet, suiventLEditeurEtLEcrivent) {
     NoteEditeurModele editeur(nullptr, nullptr, nullptr, nullptr);
     int gestes = 0;

@@ -8,6 +8,7 @@
 #include "Core/Captation/Textes.h"
 #include "Core/Defauts.h"
 #include "Core/Veille/VeilleReunions.h"
+#include "Plateforme/Bureau/Compositeur.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Invites/Cartes.h"
 #include "UI/Invites/EncartReunion.h"
@@ -295,6 +296,39 @@ TEST_F(Cartes, leSurvolEclaircitLeBoutonEtGrossitLaBulle) {
     // La bulle ne prend le clic que sur son cercle.
     EXPECT_EQ(vue.bulle()->size(), QSize(24, 24));
     EXPECT_EQ(vue.bulle()->pos(), QPoint(VueProposition::kAutour - 8, VueProposition::kAutour - 8));
+}
+
+TEST_F(Cartes, sansCompositeurLaCarteSeDecoupeASaCarteEtASaBulle) {
+    Plateforme::CompositeurEnMemoire compositeur(false);
+    Plateforme::Compositeur::installer(&compositeur);
+    proposer(propositionAgenda(QStringLiteral("r"), horloge.maintenant().addSecs(60)));
+    ASSERT_EQ(propositions().size(), 1u);
+    Panneau* p = propositions()[0].panneau;
+    p->show();
+    QCoreApplication::processEvents();
+    auto* vue = vueDe<VueProposition>(p);
+    ASSERT_TRUE(vue);
+    const int m = VueProposition::kAutour;
+    struct Cas {
+        const char* nom;
+        QPoint point;
+        bool garde;
+    };
+    const Cas cas[] = {
+        {"le milieu de la carte", p->rect().center(), true},
+        {"le coin de la carte, angle droit", {m, p->height() - m - 1}, true},
+        {"la bulle de fermeture", vue->bulle()->geometry().center(), true},
+        {"la marge de gauche", {m / 2, p->height() / 2}, false},
+        {"la marge du bas", {p->width() / 2, p->height() - m / 2}, false},
+        {"le coin haut droit, hors carte", {p->width() - 2, 2}, false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(p->mask().contains(c.point), c.garde) << c.nom;
+    // Le compositeur arrive : plus de découpe, l'ombre et les coins reviennent.
+    compositeur.definir(true);
+    EXPECT_TRUE(p->mask().isEmpty());
+    Plateforme::Compositeur::installer(nullptr);
+    retirer(p);
 }
 
 // ---- Les avis ----

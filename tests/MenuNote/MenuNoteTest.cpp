@@ -5,6 +5,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/MenuNote/MenuDeNote.h"
 #include "UI/MenuNote/RenduQt.h"
@@ -14,6 +15,7 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
@@ -38,6 +40,7 @@ protected:
         rendu = std::make_unique<RenduQt>(&hote);
         actions = std::make_unique<ActionsDeNote>(*page, bail.get(), api1.get(), rendu.get());
         MenuDeNote::brancher(*actions, &hote);
+        branche = actions->choisirEmplacement;
         // Le panneau du système ne se mène pas d'ici : l'emplacement est choisi d'avance.
         actions->choisirEmplacement = [this](const QString& nom, const auto&) {
             return std::optional(sortie.filePath(nom));
@@ -61,9 +64,39 @@ protected:
     std::unique_ptr<PageNoteModele> page;
     std::unique_ptr<RenduQt> rendu;
     std::unique_ptr<ActionsDeNote> actions;
+    decltype(ActionsDeNote::choisirEmplacement) branche;
 };
 
 }  // namespace
+
+TEST_F(MenuNoteTest, laBoiteDuBureauRecoitLeNomLeTypeEtLesDocuments) {
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    struct Cas {
+        const char* nom;
+        std::optional<ExportNote::TypeDeFichier> type;
+        std::optional<Plateforme::TypeDeFichiers> attendu;
+        std::optional<QString> reponse;
+    };
+    const Cas cas[] = {
+        {"page html", ExportNote::TypeDeFichier{u"Page HTML (*.html *.htm)"_qs, u"html"_qs},
+         Plateforme::TypeDeFichiers{u"Page HTML"_qs, {u"*.html"_qs, u"*.htm"_qs}}, sortie.filePath(u"Note.html"_qs)},
+        {"sans type, abandon", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.aEnregistrer = c.reponse;
+        EXPECT_EQ(branche(u"Point d'équipe.html"_qs, c.type), c.reponse);
+        ASSERT_FALSE(boites.enregistrements.isEmpty());
+        const Plateforme::DemandeDEnregistrement& d = boites.enregistrements.last();
+        EXPECT_EQ(d.titre, u"Exporter la note"_qs);
+        EXPECT_EQ(d.nom, u"Point d'équipe.html"_qs);
+        EXPECT_EQ(d.type, c.attendu);
+        EXPECT_EQ(d.extension, c.type ? c.type->extension : QString());
+        EXPECT_EQ(d.dossier, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    }
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
 
 TEST_F(MenuNoteTest, leMenuAuClavierExporteEnMarkdown) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {

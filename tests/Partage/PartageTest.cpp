@@ -9,6 +9,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
+#include "tests/Partage/OutilsDePartage.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
@@ -18,31 +19,16 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using OutilsDePartage::laisserPasser;
+using OutilsDePartage::rendre;
 
-void laisserPasser(int ms = 100) {
-    Tests::attendreQue([] { return false; }, ms);
-}
+namespace {
 
 FeuilleDePartage* feuilleMontree() {
     for (auto* w : QApplication::allWidgets())
         if (auto* f = qobject_cast<FeuilleDePartage*>(w); f && f->isVisible())
             return f;
     return nullptr;
-}
-
-void rendre(QWidget* fenetre, QWidget* feuille, const QString& nom) {
-    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
-        Theme::imposerAspect(fenetre, a);
-        Theme::imposerAspect(feuille, a);
-        for (auto* w : feuille->findChildren<QWidget*>())
-            w->update();
-        laisserPasser(80);
-        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-        const QString chemin = QStringLiteral(QUOREL_RENDUS) + u'/' + nom +
-                               (a == Aspect::sombre ? QStringLiteral("-sombre.png") : QStringLiteral("-clair.png"));
-        EXPECT_TRUE(feuille->grab().save(chemin)) << chemin.toStdString();
-    }
 }
 
 }  // namespace

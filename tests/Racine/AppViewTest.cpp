@@ -390,9 +390,9 @@ TEST_F(Principale, journalDontLeContenuNeSuitPasLeNom) {
 
 TEST_F(Principale, descriptionDuDialogue) {
     EXPECT_EQ(Orphelins::description(entree(uuidA, 3, std::nullopt)),
-              "« Point hebdo » : 3 passages transcrits sur ce Mac n'ont pas été déposés. Les ajouter à la note ?");
+              "« Point hebdo » : 3 passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     EXPECT_EQ(Orphelins::description(entree(uuidA, 2, QString("/x.flac"), "")),
-              "« Sans titre » : 2 passages transcrits sur ce Mac n'ont pas été déposés. Les ajouter à la note ?");
+              "« Sans titre » : 2 passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     EXPECT_EQ(Orphelins::description(entree(uuidA, 0, QString("/x.flac"))),
               "« Point hebdo » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
 }

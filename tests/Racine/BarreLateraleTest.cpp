@@ -11,6 +11,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Racine/BarreLaterale.h"
 #include "UI/Racine/EcransDeDestination.h"
+#include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/NavigationLaterale.h"
 #include "tests/commun/Attendre.h"
 
@@ -238,6 +239,54 @@ TEST_F(Barre_, profilEnEchecGardeLAttente) {
     EXPECT_FALSE(barre->profil());
     EXPECT_EQ(qobject_cast<QAbstractButton*>(barre->compte()), nullptr);
     EXPECT_EQ(barre->compte()->accessibleName(), "Chargement");
+}
+
+TEST_F(Barre_, lesProjetsPortentLeurIconeEtLaSuiventQuandElleChange) {
+    const auto servir = [&](const std::string& couleurOrion) {
+        serveur.scripter(
+            "GET", "/api/assistant/projets",
+            {200,
+             R"({"projects":[{"id":"p1","name":"Orion","slug":"orion","icon":"🚀","color":")" + couleurOrion +
+                 R"(","kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":1},)"
+                 R"({"id":"p2","name":"budget","slug":"budget","icon":"lucide:folder",)"
+                 R"("kbIds":[],"connectionIds":[],"createdAt":"","createdBy":"","memberCount":3}]})",
+             {},
+             {},
+             false,
+             0});
+    };
+    servir("#3366CC");
+    connecter();
+    montrer();
+    const auto vignette = [&](const char* id) -> VignetteProjet* {
+        QWidget* bloc = barre->groupeDesProjets()->projet(QString::fromLatin1(id));
+        return bloc ? bloc->findChild<VignetteProjet*>() : nullptr;
+    };
+    ASSERT_TRUE(Tests::attendreQue([&] { return vignette("p1") && vignette("p2"); }));
+    // La vignette, c'est l'icône du projet à 20 points, sans rayon donné.
+    struct Cas {
+        const char* id;
+        QString glyphe;
+        std::optional<QColor> couleur;
+    };
+    for (const Cas& c : {Cas{"p1", u"🚀"_qs, QColor(0x33, 0x66, 0xCC)}, Cas{"p2", u"B"_qs, std::nullopt}}) {
+        SCOPED_TRACE(c.id);
+        VignetteProjet* v = vignette(c.id);
+        EXPECT_EQ(v->glyphe(), c.glyphe);
+        EXPECT_EQ(v->couleur(), c.couleur);
+        EXPECT_EQ(v->size(), QSize(20, 20));
+        EXPECT_DOUBLE_EQ(v->rayon(), 13);
+    }
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(barre.get(), a);
+        Rendus::ecrire(barre.get(), "racine-projets-" + Rendus::nomAspect(a));
+    }
+    // Le même projet, d'une autre couleur : la rangée ne garde pas l'ancienne.
+    serveur.oublierScripts();
+    servir("#E0663D");
+    Tests::attendre(session->chargerProjets());
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return vignette("p1") && vignette("p1")->couleur() == QColor(0xE0, 0x66, 0x3D); }));
 }
 
 TEST_F(Barre_, destinationSansEcranPrendLeCadreGenerique) {

@@ -77,6 +77,8 @@ TEST_F(Pastille_, rienSansEnregistrementPuisLEtatEtLeMinuteur) {
     enregistreur.definirTitre(u"Point d'équipe"_qs);
     enregistreur.jauge().definirDuree(754.4);
     EXPECT_EQ(pastille->minuteur(), u"Point d'équipe · 12:34"_qs);
+    // Le bus d'accessibilité lit le minuteur du moment.
+    EXPECT_EQ(pastille->etiquette()->accessibleName(), u"Enregistrement en cours, Point d'équipe · 12:34"_qs);
     for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
         Theme::imposerAspect(feuille.get(), a);
         Rendus::ecrire(feuille.get(), u"pastille-enregistrement-"_qs + Rendus::nomAspect(a));

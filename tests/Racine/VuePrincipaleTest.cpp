@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "UI/Application/IntentionsMac.h"
+#include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
@@ -131,6 +132,37 @@ TEST_F(Vue_, laColonneSuitLaDestination) {
     tour();
     EXPECT_EQ(vue->detail()->destination(), D::de(Cas::fichiers));
     EXPECT_NE(vue->detail()->racine(), nullptr);
+}
+
+// L'image qui suit un changement de destination, saisie avant que rien ne
+// soit détruit : la barre de la fenêtre ne porte que le titre du nouvel écran.
+TEST_F(Vue_, unChangementDeDestinationNeMontreQuUnTitre) {
+    connecter();
+    montrer(false);
+    auto* barre = vue->barreDeFenetre();
+    const auto titresVisibles = [&] {
+        QStringList titres;
+        for (auto* t : barre->findChildren<TitreDeBarre*>())
+            if (t->isVisibleTo(barre))
+                titres << t->texteAffiche();
+        return titres;
+    };
+    for (const auto& [depart, arrivee] : {std::pair{Cas::notes, Cas::nouvelleConversation},
+                                          std::pair{Cas::nouvelleConversation, Cas::notes}}) {
+        SCOPED_TRACE(D::de(arrivee).genre().toStdString());
+        vue->modele().allerA(D::de(depart));
+        tour();
+        ASSERT_EQ(titresVisibles(), QStringList{RangeesLaterales::titre(D::de(depart))});
+        vue->modele().allerA(D::de(arrivee));
+        // Le tour qui montre la destination, sans les destructions qu'il laisse en attente.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ASSERT_EQ(vue->detail()->destination(), D::de(arrivee));
+        EXPECT_EQ(titresVisibles(), QStringList{RangeesLaterales::titre(D::de(arrivee))});
+        const QImage aussitot = barre->grab().toImage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tour();
+        EXPECT_EQ(aussitot, barre->grab().toImage());
+    }
 }
 
 TEST_F(Vue_, basculerLaBarreLaCacheEtLaRemet) {

@@ -739,9 +739,20 @@ TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
                 return l;
         return json();
     };
+    const auto entree = [](const json& vue, const std::string& cle) {
+        for (const auto& c : vue["catalogue"]["categories"])
+            for (const auto& e : c["entrees"])
+                if (e["cle"] == cle)
+                    return e;
+        return json();
+    };
     json vue = lireJson("/api/assistant/me/connecteurs", s);
     EXPECT_EQ(vue["onglets"].size(), 2u);
     EXPECT_FALSE(vue["catalogue"]["categories"].empty());
+    // Fermée tant que le compte n'est pas relié, l'entrée de l'agenda dit ce qu'il faut faire.
+    EXPECT_EQ(entree(vue, "agenda")["etat"], "ferme");
+    EXPECT_EQ(entree(vue, "agenda")["description"],
+              "Reliez d'abord le compte « Agenda et Drive » dans « Les vôtres ».");
     EXPECT_EQ(ligne(vue, "compte:google")["action"]["libelle"], "Connecter");
     EXPECT_EQ(ligne(vue, "compte:google")["etat"], "non_connecte");
     // Le serveur à connecter a sa rangée et son bouton ; l'arrêté ne vit que dans la rangée inerte.
@@ -757,5 +768,8 @@ TEST_F(DemonstrationTest, LaDescriptionDesConnecteursSuitLesComptes) {
     vue = lireJson("/api/assistant/me/connecteurs", s);
     EXPECT_EQ(ligne(vue, "compte:google")["etat"], "connecte");
     EXPECT_FALSE(ligne(vue, "compte:google").contains("action"));
+    EXPECT_EQ(entree(vue, "agenda")["etat"], "present");
+    EXPECT_EQ(entree(vue, "agenda")["etatLibelle"], "Déjà relié");
+    EXPECT_EQ(entree(vue, "agenda")["description"], "Réunions, documents partagés et pièces jointes.");
     EXPECT_EQ(lireJson("/api/assistant/me/connecteurs/icones", s)["icones"].count("google"), 1u);
 }

@@ -7,6 +7,7 @@
 #include "Plateforme/Son/SonPipeWire.h"
 #include "Plateforme/Transcription/MoteurPocketsphinx.h"
 #include "Plateforme/Transcription/Reechantillonneur.h"
+#include "tests/Transcription/ParoleDeSynthese.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -149,6 +151,59 @@ std::set<QString> mots(const QString& texte) {
     return m;
 }
 
+// Tolérance : la moitié au moins des mots dits (un moteur léger sur une voix
+// de synthèse en perd quelques-uns).
+bool laMoitieDesMots(const QString& dite, const QString& entendue) {
+    const auto dits = mots(dite), entendus = mots(entendue);
+    int retrouves = 0;
+    for (const auto& x : dits)
+        retrouves += entendus.contains(x);
+    return retrouves * 2 >= int(dits.size());
+}
+
+// La parole d'une voie à 16 kHz : du premier au dernier échantillon fort, en
+// secondes ; aucune sans son fort.
+std::optional<std::pair<double, double>> etendueDeLaParole(const std::vector<float>& voie) {
+    std::size_t premier = voie.size(), dernier = 0;
+    for (std::size_t i = 0; i < voie.size(); ++i)
+        if (std::abs(voie[i]) > 0.01f) {
+            premier = std::min(premier, i);
+            dernier = i;
+        }
+    if (premier >= dernier)
+        return std::nullopt;
+    return std::make_pair(double(premier) / 16000, double(dernier) / 16000);
+}
+
+// La voie donnée au moteur anglais par blocs de 100 ms, puis sa fin : les
+// résultats et les échecs rendus.
+struct Transcrit {
+    std::vector<TranscriptionLive::Resultat> resultats;
+    std::vector<QString> echecs;
+};
+
+Transcrit transcrire(const std::vector<float>& voie) {
+    MoteurPocketsphinx moteur;
+    TranscriptionLive t(QStringLiteral("en-US"), moteur);
+    std::mutex m;
+    Transcrit rendu;
+    Tests::attendre(t.demarrer(
+        [&](const TranscriptionLive::Resultat& r) {
+            std::lock_guard verrou(m);
+            rendu.resultats.push_back(r);
+        },
+        [&](const QString& e) {
+            std::lock_guard verrou(m);
+            rendu.echecs.push_back(e);
+        }));
+    auto pompe = t.pompe();
+    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
+        pompe->pousser(voie.data() + i, 1600);
+    Tests::attendre(t.terminer());
+    std::lock_guard verrou(m);
+    return rendu;
+}
+
 TEST(ParoleReelleTest, unePhraseJoueeDansLeMicroVirtuelDonneSesMotsEtLeursTemps) {
     if (!std::getenv("QUOREL_SON_DE_TEST"))
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
@@ -190,39 +245,15 @@ TEST(ParoleReelleTest, unePhraseJoueeDansLeMicroVirtuelDonneSesMotsEtLeursTemps)
     vers16k.vider(voie);
     voie.resize(voie.size() + 16000, 0.0f);
     // La parole entendue : du premier au dernier échantillon fort.
-    std::size_t premier = voie.size(), dernier = 0;
-    for (std::size_t i = 0; i < voie.size(); ++i)
-        if (std::abs(voie[i]) > 0.01f) {
-            premier = std::min(premier, i);
-            dernier = i;
-        }
-    ASSERT_LT(premier, dernier) << "rien entendu";
-    const double debutParole = double(premier) / 16000, finParole = double(dernier) / 16000;
+    const auto etendue = etendueDeLaParole(voie);
+    ASSERT_TRUE(etendue) << "rien entendu";
+    const auto [debutParole, finParole] = *etendue;
 
-    MoteurPocketsphinx moteur;
-    TranscriptionLive t(QStringLiteral("en-US"), moteur);
-    std::mutex m;
-    std::vector<TranscriptionLive::Resultat> resultats;
-    std::vector<QString> echecs;
-    Tests::attendre(t.demarrer(
-        [&](const TranscriptionLive::Resultat& r) {
-            std::lock_guard verrou(m);
-            resultats.push_back(r);
-        },
-        [&](const QString& e) {
-            std::lock_guard verrou(m);
-            echecs.push_back(e);
-        }));
-    auto pompe = t.pompe();
-    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
-        pompe->pousser(voie.data() + i, 1600);
-    Tests::attendre(t.terminer());
-
-    std::lock_guard verrou(m);
-    EXPECT_TRUE(echecs.empty());
+    const auto transcrit = transcrire(voie);
+    EXPECT_TRUE(transcrit.echecs.empty());
     QString texte;
     int definitifs = 0;
-    for (const auto& r : resultats) {
+    for (const auto& r : transcrit.resultats) {
         if (!r.final) {
             EXPECT_TRUE(r.jalons.empty());
             continue;
@@ -243,13 +274,82 @@ TEST(ParoleReelleTest, unePhraseJoueeDansLeMicroVirtuelDonneSesMotsEtLeursTemps)
         }
     }
     ASSERT_GT(definitifs, 0);
-    // Tolérance : la moitié au moins des mots dits (un moteur léger sur une
-    // voix de synthèse en perd quelques-uns).
-    const auto dits = mots(phrase), entendus = mots(texte);
-    int retrouves = 0;
-    for (const auto& x : dits)
-        retrouves += entendus.contains(x);
-    EXPECT_GE(retrouves * 2, int(dits.size())) << texte.toStdString();
+    EXPECT_TRUE(laMoitieDesMots(phrase, texte)) << texte.toStdString();
 }
+
+// Une parole qui dure : ses énoncés se figent pendant qu'elle dure, à chaque
+// pause entre deux phrases, et au bout de `kEnonceMaxS` sans pause ; une
+// phrase plus courte sans pause reste un seul énoncé.
+struct CasEnonces {
+    const char* nom;
+    QString texte;
+    double premiereFinMax;  // le premier définitif finit avant, depuis le début de la parole
+    bool unSeul;            // un seul définitif, à la fin
+};
+
+void PrintTo(const CasEnonces& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class EnoncesDUneParole : public ::testing::TestWithParam<CasEnonces> {};
+
+TEST_P(EnoncesDUneParole, SeFigentAuFilDeLaParole) {
+    const auto& c = GetParam();
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    // Une demi-seconde de silence, la parole, une seconde de silence.
+    std::vector<float> voie(8000, 0.0f);
+    const auto dite = Tests::parole(c.texte, 16000);
+    ASSERT_FALSE(dite.empty());
+    voie.insert(voie.end(), dite.begin(), dite.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    const auto etendue = etendueDeLaParole(voie);
+    ASSERT_TRUE(etendue);
+    const auto [debutParole, finParole] = *etendue;
+
+    const auto transcrit = transcrire(voie);
+    EXPECT_TRUE(transcrit.echecs.empty());
+    std::vector<TranscriptionLive::Resultat> definitifs;
+    for (const auto& r : transcrit.resultats)
+        if (r.final)
+            definitifs.push_back(r);
+    ASSERT_FALSE(definitifs.empty());
+    EXPECT_LE(definitifs.front().fin - debutParole, c.premiereFinMax) << definitifs.front().texte.toStdString();
+    if (c.unSeul) {
+        EXPECT_EQ(definitifs.size(), 1u) << definitifs[1].texte.toStdString();
+    } else {
+        // figé avant la fin de la parole, et la suite aussi rendue
+        EXPECT_LT(definitifs.front().fin, finParole - 1.0);
+        EXPECT_GT(definitifs.back().fin, finParole - 1.0);
+    }
+    if (c.unSeul)
+        return;
+    // Couper ne perd pas les mots.
+    QString texte;
+    for (const auto& r : definitifs)
+        texte += r.texte;
+    EXPECT_TRUE(laMoitieDesMots(c.texte, texte)) << texte.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, EnoncesDUneParole,
+    ::testing::Values(
+        // Des phrases : la pause d'un lecteur entre elles ferme l'énoncé.
+        CasEnonces{"phrases",
+                   QStringLiteral("We will go to the park today. After lunch we will walk along the river and look "
+                                  "at the boats. In the evening we will cook dinner together and talk about the week."),
+                   4.0, false},
+        // Plus longue que la borne, sans pause : figée à la borne.
+        CasEnonces{"sans pause au-delà de la borne",
+                   QStringLiteral("the weather today is very good and we will go to the park in the afternoon and "
+                                  "after lunch we will walk along the river and look at the boats and in the evening "
+                                  "we will cook dinner together and talk about the week"),
+                   MoteurPocketsphinx::kEnonceMaxS + 0.5, false},
+        // Plus courte que la borne, sans pause : un seul énoncé.
+        CasEnonces{"sans pause en deçà de la borne",
+                   QStringLiteral("the weather today is very good and we will go to the park in the afternoon"),
+                   MoteurPocketsphinx::kEnonceMaxS, true}));
 
 }  // namespace

@@ -320,6 +320,28 @@ TEST_F(LanguesTest, lesInstalleesDAbordPuisParNomDansLaLangueDeLUtilisateur) {
     EXPECT_FALSE(Tests::attendre(TranscriptionLive::modeleInstalle(QStringLiteral("fr-FR"), moteur_)));
 }
 
+TEST_F(LanguesTest, lesNomsSontFrancaisQuelleQueSoitLaLangueDuSysteme) {
+    moteur_.offertes = {QStringLiteral("en-US"), QStringLiteral("fr-FR"), QStringLiteral("de-DE"),
+                        QStringLiteral("xx-YY")};
+    moteur_.installees = {};
+    const std::vector<std::pair<QString, QString>> attendus{
+        {QStringLiteral("de-DE"), QStringLiteral("allemand (Allemagne)")},
+        {QStringLiteral("en-US"), QStringLiteral("anglais (États-Unis)")},
+        {QStringLiteral("fr-FR"), QStringLiteral("français (France)")},
+        {QStringLiteral("xx-YY"), QStringLiteral("xx-YY")}};
+    for (const QLocale& systeme :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(systeme);
+        const auto langues = Tests::attendre(TranscriptionLive::langues(moteur_));
+        std::vector<std::pair<QString, QString>> lus;
+        for (const auto& l : langues)
+            lus.emplace_back(l.id, l.nom);
+        EXPECT_EQ(lus, attendus) << systeme.name().toStdString();
+        EXPECT_EQ(TranscriptionLive::nomDeLangue(QStringLiteral("es-ES")), QStringLiteral("espagnol (Espagne)"))
+            << systeme.name().toStdString();
+    }
+}
+
 TEST_F(LanguesTest, installerFaitUnePlaceSansRendreLesLanguesGardees) {
     struct Cas {
         const char* nom;

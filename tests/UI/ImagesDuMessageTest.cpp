@@ -1,6 +1,8 @@
 #include "Core/Apparence/CacheImages.h"
 #include "Rendus.h"
 #include "UI/Composants/Boutons.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/ImagesDuMessage.h"
 #include "UI/Composants/VignetteDistante.h"
 #include "tests/commun/Attendre.h"
@@ -222,20 +224,24 @@ TEST_F(ImagesFixture, partageDeLImage) {
     Rendus::ecrire(feuille, "partage-image-clair");
     // Enregistrer : abandon, puis un fichier choisi ; Copier : le presse-papiers.
     QTemporaryDir dossier;
-    QString choisi;
-    const auto boiteDuBureau = PartageImage::choisirFichier();
-    PartageImage::choisirFichier() = [&](QWidget*) { return choisi; };
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    Plateforme::PressePapiersEnMemoire pressePapiers;
+    Plateforme::PressePapiers::installer(&pressePapiers);
     QStringList enregistres;
     QObject::connect(partage, &PartageImage::enregistree, [&](const QString& c) { enregistres << c; });
     partage->boutonEnregistrer()->click();
     EXPECT_TRUE(enregistres.isEmpty());
     EXPECT_TRUE(feuille->isVisible());
-    choisi = dossier.filePath("tableau");
+    ASSERT_EQ(boites.enregistrements.size(), 1);
+    EXPECT_EQ(boites.enregistrements[0].nom, u"image.png"_qs);
+    EXPECT_EQ(boites.enregistrements[0].type, (Plateforme::TypeDeFichiers{u"Image PNG"_qs, {u"*.png"_qs}}));
+    const QString choisi = dossier.filePath("tableau");
+    boites.aEnregistrer = choisi;
     partage->boutonEnregistrer()->click();
     ASSERT_EQ(enregistres, QStringList{choisi});
     EXPECT_EQ(QImage(choisi, "PNG").size(), QSize(400, 300));
     EXPECT_FALSE(feuille && feuille->isVisible());
-    PartageImage::choisirFichier() = boiteDuBureau;
     v->boutonPartager()->click();
     ASSERT_NE(v->partage(), nullptr);
     EXPECT_TRUE(v->partage()->isVisible());
@@ -244,7 +250,10 @@ TEST_F(ImagesFixture, partageDeLImage) {
     QObject::connect(partage, &PartageImage::copiee, [&] { copiee = true; });
     partage->boutonCopier()->click();
     EXPECT_TRUE(copiee);
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));
+    ASSERT_TRUE(pressePapiers.image());
+    EXPECT_EQ(QImage::fromData(*pressePapiers.image(), "PNG").size(), QSize(400, 300));
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
+    Plateforme::PressePapiers::installer(nullptr);
 }
 
 TEST_F(ImagesFixture, planche) {

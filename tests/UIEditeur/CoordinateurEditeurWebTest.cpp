@@ -9,12 +9,14 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Theme.h"
 #include "tests/UIEditeur/BancEditeurWeb.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -447,4 +449,38 @@ TEST_F(CoordinateurTest, sansReponseSeulUnDernierEnregistreCompteCommeEnregistre
             EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeFermeture);
         }
     }
+}
+
+// L'aspect du programme, à chaque changement : la page le reçoit (sans autre pose de l'hôte) et la vue peint le
+// fond de page de la palette là où la page ne peint rien ; l'aspect imposé à la fenêtre de la vue compte aussi.
+TEST_F(CoordinateurTest, lAspectVaALaPageEtAuFondDeLaVue) {
+    // La vue posée dans une colonne, que l'hôte met ensuite dans sa fenêtre.
+    QWidget fenetre;
+    auto* colonne = new QWidget;
+    pont.widget()->setParent(colonne);
+    colonne->setParent(&fenetre);
+    pret(false);
+    const auto fondDe = [](Aspect a) { return Apparence::couleur(&Palette::fond).resoudre(a); };
+    const auto mode = [&] { return dernierePose().value(u"mode"_qs).toString(); };
+    struct Cas {
+        const char* nom;
+        std::function<void()> changer;
+        Aspect attendu;
+    };
+    const QList<Cas> cas{
+        {"mode sombre", [] { Apparence::definirMode(ModeChoisi::sombre); }, Aspect::sombre},
+        {"fenêtre en clair", [&] { Theme::imposerAspect(&fenetre, Aspect::clair); }, Aspect::clair},
+        {"fenêtre rendue au mode", [&] { Theme::imposerAspect(&fenetre, std::nullopt); }, Aspect::sombre},
+        {"mode clair", [] { Apparence::definirMode(ModeChoisi::clair); }, Aspect::clair},
+    };
+    EXPECT_EQ(mode(), u"clair"_qs);
+    EXPECT_EQ(vue.fond, fondDe(Aspect::clair));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.changer();
+        EXPECT_EQ(mode(), c.attendu == Aspect::sombre ? u"sombre"_qs : u"clair"_qs);
+        EXPECT_EQ(vue.fond, fondDe(c.attendu));
+    }
+    Apparence::definirMode(ModeChoisi::automatique);
+    pont.widget()->setParent(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Json/Json.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
@@ -46,6 +47,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -626,4 +628,237 @@ TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
     EXPECT_TRUE(Tests::attendreQue([&] { return lectures() == avantLeDepot + 1; }));
     laisserPasser(300);
     EXPECT_EQ(lectures(), avantLeDepot + 1);
+}
+
+namespace {
+
+// Où sont, dans la fenêtre, le bas de l'en-tête, l'éditeur, son corps web et le haut du dock.
+struct Geometrie {
+    int basTete = 0;
+    int hautEditeur = 0;
+    int basEditeur = 0;
+    int basWeb = 0;
+    int hautDock = 0;
+    bool operator==(const Geometrie&) const = default;
+};
+
+Geometrie mesurer(PageNoteComplete* c) {
+    PageNote* page = c->page();
+    QWidget* fenetre = page->window();
+    const auto haut = [&](const QWidget* w) { return w->mapTo(fenetre, QPoint(0, 0)).y(); };
+    const auto bas = [&](const QWidget* w) { return w->mapTo(fenetre, QPoint(0, w->height())).y(); };
+    auto* tete = page->findChild<QWidget*>(u"haut-de-la-note"_qs);
+    NoteEditeur* editeur = page->editeur();
+    return {bas(tete), haut(editeur), bas(editeur), bas(editeur->web()->widget()), haut(c->barreDEnregistrement())};
+}
+
+// L'éditeur occupe exactement la place entre l'en-tête et le dock (moins la marge de 24 points du bas de
+// la page), et son corps web va jusqu'en bas de l'éditeur.
+Geometrie attendue(PageNoteComplete* c) {
+    Geometrie g = mesurer(c);
+    g.hautEditeur = g.basTete;
+    g.basEditeur = g.hautDock - 24;
+    g.basWeb = g.basEditeur;
+    return g;
+}
+
+void verifierLaPlaceDeLEditeur(PageNoteComplete* c, const char* moment) {
+    SCOPED_TRACE(moment);
+    // La mise en page suit ses demandes en quelques tours de boucle.
+    Tests::attendreQue([&] { return mesurer(c) == attendue(c); }, 3000);
+    const Geometrie g = mesurer(c);
+    const Geometrie a = attendue(c);
+    EXPECT_EQ(g.hautEditeur, a.hautEditeur);
+    EXPECT_EQ(g.basEditeur, a.basEditeur);
+    EXPECT_EQ(g.basWeb, a.basWeb);
+    EXPECT_GT(g.basWeb - g.hautEditeur, 200);
+}
+
+// La couleur du fond de la page web, prise à l'écran loin du texte (en bas à droite du corps).
+QColor fondDeLaPage(PageNoteComplete* c) {
+    QWidget* web = c->page()->editeur()->web()->widget();
+    QWidget* fenetre = web->window();
+    const QImage image = fenetre->screen()->grabWindow(fenetre->winId()).toImage();
+    const QPoint p = web->mapTo(fenetre, QPoint(web->width() - 40, web->height() - 40));
+    return image.pixelColor(p * image.devicePixelRatio());
+}
+
+bool procheDe(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+}  // namespace
+
+// La fenêtre de note : l'éditeur remplit la place entre l'en-tête et le dock à la première ouverture, à la
+// réouverture, après un changement d'aspect, quand l'en-tête grandit et quand la fenêtre change de taille ;
+// le fond de la page suit l'aspect du programme, aller et retour.
+TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
+    connecter();
+    fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
+    reserve = std::make_unique<Reserve>(fabrique.get());
+    Reserve::installer(reserve.get());
+    installerLaPageDesFenetres(services(&session->api()));
+
+    PageNoteComplete* c = pageDe(ouvrirFenetre(u"n1"_qs), u"Bonjour"_qs);
+    ASSERT_TRUE(c);
+    verifierLaPlaceDeLEditeur(c, "première ouverture");
+
+    fenetres.clear();
+    laisserPasser(200);
+    FenetreNote* f = ouvrirFenetre(u"n1"_qs);
+    c = pageDe(f, u"Bonjour"_qs);
+    ASSERT_TRUE(c);
+    verifierLaPlaceDeLEditeur(c, "réouverture");
+
+    // Le fond de la page web : celui de la page du programme, en clair, en sombre, puis en clair encore.
+    QWidget* web = c->page()->editeur()->web()->widget();
+    for (const ModeChoisi mode : {ModeChoisi::clair, ModeChoisi::sombre, ModeChoisi::clair}) {
+        SCOPED_TRACE(ModesChoisis::brut(mode).toStdString());
+        Tests::attendre(session->choisirMode(mode));
+        // Comme le programme : ses fenêtres se redessinent dans le nouvel aspect.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
+        const QColor voulu = Theme::couleur(&Palette::fond, web);
+        EXPECT_TRUE(Tests::attendreQue([&] { return procheDe(fondDeLaPage(c), voulu); }, 5000))
+            << fondDeLaPage(c).name().toStdString() << " au lieu de " << voulu.name().toStdString();
+        // La page elle-même suit : son texte et son invite dans les couleurs de l'aspect.
+        const QString classe = mode == ModeChoisi::sombre ? u"sombre"_qs : u"clair"_qs;
+        EXPECT_TRUE(Tests::attendreQue(
+            [&] { return evaluer(vueDe(c), u"document.body.className"_qs).toString() == classe; }, 5000));
+        if (mode == ModeChoisi::sombre) {
+            verifierLaPlaceDeLEditeur(c, "changement d'aspect");
+            rendre(f, vueDe(c), u"fenetre-note-editeur-sombre"_qs);
+        }
+    }
+    Tests::attendre(session->choisirMode(ModeChoisi::automatique));
+
+    // L'en-tête grandit (la réunion rattachée montre sa carte) : l'éditeur lui laisse la place.
+    const int avant = mesurer(c).basTete;
+    NoteDetail rattachee = c->page()->modele()->detail();
+    rattachee.evenement = Json::decoder<VueEvenementDeNote>(QByteArray(
+        R"({"source":"agenda","id":"e1","titre":"Revue produit hebdomadaire","debut":"2026-12-17T09:30:00Z",)"
+        R"("lieu":"Salle Hélène Boucher","participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]})"));
+    c->page()->modele()->poserDetail(rattachee);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->tete()->pieceNommee(u"pieceCarte"_qs) != nullptr; }, 3000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 40; }, 3000));
+    verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
+
+    f->resize(820, 560);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->height() == 560; }, 3000));
+    verifierLaPlaceDeLEditeur(c, "fenêtre rapetissée");
+    rendre(f, vueDe(c), u"fenetre-note-editeur-place"_qs);
+}
+
+// L'en-tête suit l'enregistrement de sa note : la ligne de la date dit « en cours », et le titre changé dans
+// l'en-tête va à l'enregistreur (le dock, la pastille, les menus) ; une autre note enregistrée n'en prend rien.
+TEST_F(PageNoteCompleteVue, lEnTeteSuitLEnregistrementDeSaNote) {
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    const auto enCours = [&] { return complete->tete()->entete()->meta()->accessibleName().endsWith(u"en cours"_qs); };
+    EXPECT_FALSE(enCours());
+    enregistreur.commencer(u"n2"_qs, u"Budget"_qs);
+    EXPECT_FALSE(enCours());
+    ChampTitre* champ = complete->tete()->entete()->champ();
+    const auto retitrer = [&](const QString& titre) {
+        champ->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }, 2000));
+        champ->selectAll();
+        taper(champ, titre);
+        QTest::keyClick(champ, Qt::Key_Return);
+        ASSERT_TRUE(Tests::attendreQue([&] { return page->modele()->detail().title == titre; }, 5000));
+    };
+    retitrer(u"Revue"_qs);
+    EXPECT_EQ(enregistreur.titreNote(), u"Budget"_qs);
+
+    enregistreur.commencer(u"n1"_qs, QString());
+    EXPECT_TRUE(Tests::attendreQue(enCours, 3000))
+        << complete->tete()->entete()->meta()->accessibleName().toStdString();
+    retitrer(u"Point d'équipe"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.titreNote() == u"Point d'équipe"_qs; }, 3000))
+        << enregistreur.titreNote().toStdString();
+}
+
+// Un arrêt dans une fenêtre de note, la fenêtre principale sans écran des
+// notes (comme le programme aujourd'hui) : la note reste dans sa fenêtre, la
+// ligne du traitement paraît sous la note, la note est relue quand son dépôt
+// aboutit ; fermée ensuite, la fenêtre ne la supprime pas, même vide.
+TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePas) {
+    connecter();
+    fabrique = std::make_unique<FabriqueEspionne>(reserveVues);
+    reserve = std::make_unique<Reserve>(fabrique.get());
+    Reserve::installer(reserve.get());
+    installerLaPageDesFenetres(services(&session->api()));
+    // L'enregistreur du programme est la doublure ; la note demandée à la principale
+    // se montre dans sa fenêtre, comme le programme le règle à son lancement.
+    struct Programme {
+        explicit Programme(EnregistreurDouble& e) { Enregistreur::installer(&e); }
+        ~Programme() {
+            Enregistreur::installer(nullptr);
+            IntentionsMac::definirNoteHorsDeLaPrincipale({});
+        }
+    } programme{enregistreur};
+    QStringList montrees;
+    IntentionsMac::definirNoteHorsDeLaPrincipale([&](const QString& id) {
+        montrees << id;
+        return true;
+    });
+
+    FenetreNote* f = ouvrirFenetre(IntentionsMac::nouvelleCleDeReunion());
+    int fermetures = 0;
+    QObject::connect(&f->modele(), &FenetreNoteModele::fermer, [&] { ++fermetures; });
+    PageNoteComplete* c = pageDe(f, QString());
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(f->modele().creeeIci());
+    const QString id = f->modele().note()->id;
+    const std::string chemin = "/api/assistant/notes/" + id.toStdString();
+    const auto requetes = [&](const char* methode) {
+        int n = 0;
+        for (const auto& r : requetesSur(chemin))
+            n += r.methode == methode;
+        return n;
+    };
+
+    // Douze secondes enregistrées dans la note, puis Ctrl+. dans la fenêtre.
+    enregistreur.commencer(id);
+    enregistreur.jauge().definirDuree(12);
+    const auto arret = [&] {
+        for (QAction* a : c->page()->raccourcis())
+            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Period))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(arret());
+    ASSERT_TRUE(Tests::attendreQue([&] { return arret()->isEnabled(); }));
+    f->activateWindow();
+    c->page()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c->page(), Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(Tests::attendreQue([&] { return enregistreur.depotEnCours(); }));
+    laisserPasser(300);
+    const int lecturesAvant = requetes("GET");
+    enregistreur.definirTraitement(u"Transcription en cours…"_qs);
+    enregistreur.terminerDepot(true);
+    // Ce que les commandes du vrai enregistreur relaient du dépôt.
+    ValeursDuDemarrage v = commandes.v;
+    v.derniereDeposee = id;
+    commandes.poser(v);
+    EXPECT_TRUE(Tests::attendreQue([&] { return requetes("GET") > lecturesAvant; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return montrees == QStringList{id}; }));
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
+    laisserPasser(300);
+    EXPECT_EQ(fermetures, 0);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->vueMontree()->objectName(), u"page"_qs);
+    rendre(f, vueDe(c), u"fenetre-note-apres-arret"_qs);
+
+    // Le traitement fini, la ligne s'efface ; la fenêtre fermée, la note reste.
+    enregistreur.definirTraitement(std::nullopt);
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return !c->barreDEnregistrement()->textesDesEtats().contains(u"Transcription en cours…"_qs); }));
+    fenetres.clear();
+    laisserPasser(500);
+    EXPECT_EQ(requetes("DELETE"), 0);
+    EXPECT_FALSE(magasin("/notes/" + id.toStdString()).is_null());
 }

@@ -19,6 +19,7 @@
 #include "UI/PageNote/PageNote.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
+#include "UI/ValeursFocalisees.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/UIPageNote/WebEspion.h"
 
@@ -402,4 +403,47 @@ TEST_F(PageNoteVue, dansUneFenetreDeNoteLaBarreEnHaut) {
     touche(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(page->modele()->onglet(), OngletNote::synthese);
     rendre(u"page-note-fenetre"_qs);
+}
+
+// Pendant l'enregistrement de sa note, et seulement alors, la page dit aux
+// menus de la fenêtre active où elle se trouve que Ctrl+P y met en pause.
+TEST_F(PageNoteVue, laPauseDeCtrlPSePublieAuxMenusDeSaFenetre) {
+    PageNote::Services s = sansEcran();
+    s.noteEnregistree = [this] { return enregistree; };
+    page = new PageNote(colonne(lire(u"n1"_qs)), s, &fenetre);
+    fenetre.layout()->addWidget(page);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    QApplication::setActiveWindow(&fenetre);
+    int pauses = 0;
+    page->basculerPause = [&] { ++pauses; };
+    const auto pause = [] {
+        return ValeursFocalisees::partagees().valeur(ValeursFocalisees::Cle::pauseEnregistrement);
+    };
+    EXPECT_FALSE(pause());
+    // Une autre note enregistre : Ctrl+P n'est pas à la pause ici.
+    enregistree = u"n2"_qs;
+    page->enregistrementChange();
+    EXPECT_FALSE(pause());
+    enregistree = u"n1"_qs;
+    page->enregistrementChange();
+    ASSERT_TRUE(pause());
+    pause()();
+    EXPECT_EQ(pauses, 1);
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(pauses, 2);
+    // Une autre fenêtre active ne la voit pas.
+    QWidget autre;
+    autre.resize(200, 100);
+    autre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&autre));
+    QApplication::setActiveWindow(&autre);
+    EXPECT_FALSE(pause());
+    QApplication::setActiveWindow(&fenetre);
+    EXPECT_TRUE(pause());
+    // L'enregistrement fini, Ctrl+P revient à l'impression.
+    enregistree.reset();
+    page->enregistrementChange();
+    EXPECT_FALSE(pause());
 }

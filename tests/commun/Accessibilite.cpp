@@ -46,6 +46,7 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         e.focalise = atspi_state_set_contains(etats, ATSPI_STATE_FOCUSED);
         e.visible = atspi_state_set_contains(etats, ATSPI_STATE_SHOWING);
         e.actif = atspi_state_set_contains(etats, ATSPI_STATE_ENABLED);
+        e.coche = atspi_state_set_contains(etats, ATSPI_STATE_CHECKED);
         g_object_unref(etats);
     }
     if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {

@@ -15,6 +15,7 @@ struct Element {
     bool focalise = false;
     bool visible = false;
     bool actif = true;
+    bool coche = false;
     int x = 0, y = 0, largeur = 0, hauteur = 0;
 };
 

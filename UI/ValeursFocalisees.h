@@ -1,0 +1,32 @@
+#pragma once
+// Ce que la page de note d'une fenêtre publie pour les commandes des menus de
+// cette fenêtre (imprimer, chercher dans la note, l'assistant, la
+// transcription), et la pause que mène Ctrl+P pendant qu'elle enregistre sa
+// note. Une valeur se lit pour la fenêtre active : celle où se trouve, à ce
+// moment, le widget qui l'a publiée.
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class ValeursFocalisees final : public QObject {
+    Q_OBJECT
+public:
+    enum class Cle { imprimerNote, rechercherNote, assistantDeNote, transcriptionDeNote, pauseEnregistrement };
+    static ValeursFocalisees& partagees();
+
+    // `source` publie (ou retire, sans action) une valeur ; ses valeurs partent avec lui.
+    void publier(QWidget* source, Cle cle, std::function<void()> action);
+    // La valeur publiée depuis la fenêtre active ; absente sans fenêtre ou sans publication.
+    std::function<void()> valeur(Cle cle) const;
+
+signals:
+    // Une valeur paraît ou disparaît, ou la fenêtre active change.
+    void changement();
+
+private:
+    ValeursFocalisees();
+    QHash<QWidget*, QHash<int, std::function<void()>>> valeurs_;
+};
