@@ -201,7 +201,7 @@ TEST_F(BancBoite, lesCopiesQueRienNeNommeSEnVont) {
     ecrire(u"partage/pieces/a"_qs, "AAA");
     ecrire(u"partage/pieces/b"_qs, "BBB");
     ecrire(u"partage/pieces/c"_qs, "CCC");
-    for (const auto nom : {u"orpheline-1.piece"_qs, u"orpheline-2.piece"_qs, u"x.piece.aBcDeF"_qs})
+    for (const QString& nom : {u"orpheline-1.piece"_qs, u"orpheline-2.piece"_qs, u"x.piece.aBcDeF"_qs})
         ecrire(u"partage/pieces/"_qs + nom, "perdue");
     ecrire(u"partage/attente.3f2a.prise"_qs, troisPieces);
     ASSERT_EQ(BoitePartage::deposer({fichier(u"e.txt"_qs, "E")}, u"c9"_qs), 1);
