@@ -21,6 +21,12 @@ inline void preparer(Json& donnees) {
     }
 }
 
+// L'arbre des dossiers tel que toute page de la bibliothèque le sert :
+// {"folders": …, "paths": …}, d'un seul magasin.
+Json arbreDesDossiers(Appel& a);
+// Les comptes des notes : {"toutes": n, "dossiers": {id: n}}.
+Json comptesDesNotes(Appel& a);
+
 inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     auto& notes = a.donnees["notes"];
     if (!notes.is_object() || !notes.contains(id)) {
