@@ -100,7 +100,7 @@ Json comptesDesNotes(Appel& a) {
     Json parDossier = Json::object();
     if (a.donnees["notes"].is_object()) {
         for (const auto& [id, n] : a.donnees["notes"].items()) {
-            if (!n.is_object())
+            if (!n.is_object() || estSousPage(n))
                 continue;
             ++toutes;
             const auto f = n.find("folderId");
@@ -266,21 +266,22 @@ void routesArborescence(Routeur& r) {
         }
         const bool avecNotes = a.param("avec_notes") == "1";
         auto& notes = a.donnees["notes"];
+        std::vector<std::string> aSupprimer;
         if (notes.is_object()) {
-            std::vector<std::string> aSupprimer;
             for (auto& [nid, n] : notes.items()) {
                 const std::string dossier = n.is_object() ? n.value("folderId", std::string()) : std::string();
                 if (std::find(partis.begin(), partis.end(), dossier) != partis.end()) {
-                    if (avecNotes) {
-                        aSupprimer.push_back(nid);
-                    } else {
-                        n.erase("folderId");
-                    }
+                    aSupprimer.push_back(nid);
                 }
             }
-            for (const auto& nid : aSupprimer) {
-                notes.erase(nid);
-            }
+        }
+        // Un dossier qui tient des notes ne part qu'avec elles, demandé.
+        if (!aSupprimer.empty() && !avecNotes) {
+            return a.refuser(409, "Ce dossier contient " + std::to_string(aSupprimer.size()) +
+                                      (aSupprimer.size() > 1 ? " notes." : " note."));
+        }
+        for (const auto& nid : aSupprimer) {
+            notes.erase(nid);
         }
         for (const auto& d : partis) {
             tous.erase(d);

@@ -348,7 +348,7 @@ void routesNotes(Routeur& r) {
             for (const auto& [id, n] : a.donnees["notes"].items()) {
                 if (!n.is_object())
                     continue;
-                if (racines && n.contains("parentId") && n["parentId"].is_string())
+                if (racines && estSousPage(n))
                     continue;
                 if (!dossier.empty() && texteNotes(n, "folderId") != dossier)
                     continue;

@@ -9,15 +9,13 @@
 #include "Core/Notifications.h"
 #include "Core/NotesView/NotesView.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/NotesView/NotesDeLaBibliotheque.h"
 
-#include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 const std::string cheminArbre = "/api/assistant/notes/arbre";
 
 class NotesViewTest : public BancBail {
@@ -29,18 +27,8 @@ protected:
         serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},
             "f2":{"name":"Acme","parentId":"f1"},"f3":{"name":"Contrats","parentId":"f2"}}})");
     }
-    // `n` notes, la première la plus récente ; `dossier` pour toutes quand il est donné.
     void deposerNotes(int n, const char* dossier = nullptr) {
-        Json notes = Json::object();
-        for (int i = 0; i < n; ++i) {
-            char id[16], date[40];
-            std::snprintf(id, sizeof id, "n%03d", i);
-            std::snprintf(date, sizeof date, "2026-05-01T10:%06d", 999999 - i);
-            notes[id] = {{"id", id}, {"title", std::string("Note ") + id}, {"type", "note"}, {"updatedAt", date}};
-            if (dossier)
-                notes[id]["folderId"] = dossier;
-        }
-        serveur.deposer("/notes", notes.dump());
+        serveur.deposer("/notes", notesDeLaBibliotheque(n, "Note ", dossier));
         serveur.oublierRequetes();
     }
     std::vector<std::string> requetes() const {
@@ -124,6 +112,10 @@ TEST_F(NotesViewTest, lesRequetesDeLaListe) {
         Tests::attendre(v.charger());
         ASSERT_EQ(requetes(), std::vector<std::string>{c.premiere}) << c.nom;
     }
+    // Une sous-page, la plus récente, n'est pas une racine : ni listée ni comptée.
+    serveur.deposer("/notes/s1",
+                    R"({"id":"s1","title":"Annexe","parent":"n000","folderId":"f1","updatedAt":"2027-01-01T00:00:00"})");
+    serveur.oublierRequetes();
     // La page suivante n'envoie pas de limite : le service prend la sienne.
     NotesView v(api1.get());
     v.choisirDossier(u"f1"_qs, false);
@@ -133,6 +125,8 @@ TEST_F(NotesViewTest, lesRequetesDeLaListe) {
     Tests::attendre(v.chargerLaSuite());
     EXPECT_EQ(requetes(), std::vector<std::string>{"racines=1&offset=60&dossier=f1"});
     EXPECT_EQ(nombre(v), 110);
+    EXPECT_EQ(ids(v).front(), u"n000");
+    EXPECT_EQ(v.etat().valeur()->total, 130);
     EXPECT_FALSE(v.suiteEnCours());
     // Les dossiers et les comptes viennent avec chaque page, d'un seul magasin.
     const VueNotes& page = *v.etat().valeur();

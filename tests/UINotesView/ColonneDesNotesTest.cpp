@@ -6,15 +6,13 @@
 #include "UI/Cadres/Chargement.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,15 +21,7 @@ const std::string cheminArbre = "/api/assistant/notes/arbre";
 class ColonneDesNotesTest : public BancBail {
 protected:
     void deposerNotes(int n) {
-        nlohmann::ordered_json notes = nlohmann::ordered_json::object();
-        for (int i = 0; i < n; ++i) {
-            char id[16], date[40];
-            std::snprintf(id, sizeof id, "n%03d", i);
-            std::snprintf(date, sizeof date, "2026-05-01T10:%06d", 999999 - i);
-            notes[id] = {{"id", id}, {"title", std::string("Compte rendu ") + std::to_string(i + 1)},
-                         {"type", "note"}, {"updatedAt", date}};
-        }
-        serveur.deposer("/notes", notes.dump());
+        serveur.deposer("/notes", notesDeLaBibliotheque(n, "Compte rendu "));
         serveur.oublierRequetes();
     }
     int lectures() const { return int(requetesSur(cheminArbre).size()); }
