@@ -256,7 +256,8 @@ struct ServeurLocal::Etat {
     uint16_t port = 0;
 
     void traiter(const httplib::Request& req, httplib::Response& res);
-    void repondreScript(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
+    // Faux quand la connexion s'est fermée pendant le délai.
+    bool repondreScript(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
                         serveur::Connexion* connexion, httplib::Response& res);
     void router(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res);
 
@@ -372,7 +373,10 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
         }
     }
     if (script) {
-        repondreScript(*script, recue.chemin, numero, connexion, res);
+        // Un retard seul : passé le délai, la route répond comme d'habitude.
+        if (repondreScript(*script, recue.chemin, numero, connexion, res) && script->garderLaReponse) {
+            router(req, recue, res);
+        }
     } else {
         router(req, recue, res);
     }
@@ -421,7 +425,7 @@ void ServeurLocal::Etat::garder() {
     }
 }
 
-void ServeurLocal::Etat::repondreScript(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
+bool ServeurLocal::Etat::repondreScript(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
                                         serveur::Connexion* connexion, httplib::Response& res) {
     if (script.delai.count() > 0 && connexion != nullptr) {
         if (!connexion->patienter(script.delai, [this] { return arret.load(); })) {
@@ -435,14 +439,17 @@ void ServeurLocal::Etat::repondreScript(const ReponseScriptee& script, const std
                 abandons.insert(chemin);
             }
             changement.notify_all();
-            return;
+            return false;
         }
+    }
+    if (script.garderLaReponse) {
+        return true;
     }
     if (script.couper) {
         if (connexion != nullptr) {
             connexion->couper();
         }
-        return;
+        return true;
     }
     res.status = script.statut;
     std::string type = "application/json";
@@ -454,6 +461,7 @@ void ServeurLocal::Etat::repondreScript(const ReponseScriptee& script, const std
         }
     }
     res.set_content(script.corps, type);
+    return true;
 }
 
 void ServeurLocal::Etat::router(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res) {

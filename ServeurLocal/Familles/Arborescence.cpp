@@ -42,31 +42,6 @@ int profondeurDe(const Json& tous, const std::string& id) {
     return p;
 }
 
-// {"folders": …, "paths": …} de l'arbre actuel.
-Json arbre(Appel& a) {
-    preparer(a.donnees);
-    const auto& tous = dossiers(a);
-    Json folders = Json::array();
-    Json paths = Json::array();
-    for (auto it = tous.begin(); it != tous.end(); ++it) {
-        Json f = {{"id", it.key()}};
-        if (it.value().contains("parentId")) {
-            f["parentId"] = it.value()["parentId"];
-        }
-        f["name"] = it.value()["name"];
-        f["path"] = cheminDe(tous, it.key());
-        f["depth"] = profondeurDe(tous, it.key());
-        for (const char* cle : {"locked", "genre", "projectId"}) {
-            if (it.value().contains(cle)) {
-                f[cle] = it.value()[cle];
-            }
-        }
-        folders.push_back(f);
-        paths.push_back({{"id", it.key()}, {"path", f["path"]}});
-    }
-    return {{"folders", folders}, {"paths", paths}};
-}
-
 // Vrai quand `id` est `ancetre` ou se trouve sous lui.
 bool sous(const Json& tous, std::string id, const std::string& ancetre) {
     std::set<std::string> vus;
@@ -93,6 +68,48 @@ void supprimerAvecDescendance(Json& notes, const std::string& id) {
 }
 
 }  // namespace
+
+// {"folders": …, "paths": …} de l'arbre actuel.
+Json arbreDesDossiers(Appel& a) {
+    preparer(a.donnees);
+    const auto& tous = dossiers(a);
+    Json folders = Json::array();
+    Json paths = Json::array();
+    for (auto it = tous.begin(); it != tous.end(); ++it) {
+        Json f = {{"id", it.key()}};
+        if (it.value().contains("parentId")) {
+            f["parentId"] = it.value()["parentId"];
+        }
+        f["name"] = it.value()["name"];
+        f["path"] = cheminDe(tous, it.key());
+        f["depth"] = profondeurDe(tous, it.key());
+        for (const char* cle : {"locked", "genre", "projectId"}) {
+            if (it.value().contains(cle)) {
+                f[cle] = it.value()[cle];
+            }
+        }
+        folders.push_back(f);
+        paths.push_back({{"id", it.key()}, {"path", f["path"]}});
+    }
+    return {{"folders", folders}, {"paths", paths}};
+}
+
+Json comptesDesNotes(Appel& a) {
+    preparer(a.donnees);
+    std::int64_t toutes = 0;
+    Json parDossier = Json::object();
+    if (a.donnees["notes"].is_object()) {
+        for (const auto& [id, n] : a.donnees["notes"].items()) {
+            if (!n.is_object() || estSousPage(n))
+                continue;
+            ++toutes;
+            const auto f = n.find("folderId");
+            if (f != n.end() && f->is_string())
+                parDossier[f->get<std::string>()] = parDossier.value(f->get<std::string>(), 0) + 1;
+        }
+    }
+    return {{"toutes", toutes}, {"dossiers", parDossier}};
+}
 
 void routesArborescence(Routeur& r) {
     r.magasin("arborescence", {"arborescence"});
@@ -124,7 +141,7 @@ void routesArborescence(Routeur& r) {
                     {{"id", id}, {"title", s.value("title", "")}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}});
             }
         }
-        Json vue = arbre(a);
+        Json vue = arbreDesDossiers(a);
         a.repondre(200, {{"slug", "arbre"},
                          {"folders", vue["folders"]},
                          {"paths", vue["paths"]},
@@ -202,7 +219,7 @@ void routesArborescence(Routeur& r) {
         const std::string id = nouvelId("d_");
         tous[id] = dossier;
         Json reponse = {{"id", id}};
-        reponse.update(arbre(a));
+        reponse.update(arbreDesDossiers(a));
         a.repondre(200, reponse);
     });
 
@@ -231,7 +248,7 @@ void routesArborescence(Routeur& r) {
                 tous[id]["parentId"] = corps["parentId"];
             }
         }
-        a.repondre(200, arbre(a));
+        a.repondre(200, arbreDesDossiers(a));
     });
 
     r.ajouter("DELETE", "/api/assistant/notes/dossiers/{id}", [](Appel& a) {
@@ -249,26 +266,27 @@ void routesArborescence(Routeur& r) {
         }
         const bool avecNotes = a.param("avec_notes") == "1";
         auto& notes = a.donnees["notes"];
+        std::vector<std::string> aSupprimer;
         if (notes.is_object()) {
-            std::vector<std::string> aSupprimer;
             for (auto& [nid, n] : notes.items()) {
                 const std::string dossier = n.is_object() ? n.value("folderId", std::string()) : std::string();
                 if (std::find(partis.begin(), partis.end(), dossier) != partis.end()) {
-                    if (avecNotes) {
-                        aSupprimer.push_back(nid);
-                    } else {
-                        n.erase("folderId");
-                    }
+                    aSupprimer.push_back(nid);
                 }
             }
-            for (const auto& nid : aSupprimer) {
-                notes.erase(nid);
-            }
+        }
+        // Un dossier qui tient des notes ne part qu'avec elles, demandé.
+        if (!aSupprimer.empty() && !avecNotes) {
+            return a.refuser(409, "Ce dossier contient " + std::to_string(aSupprimer.size()) +
+                                      (aSupprimer.size() > 1 ? " notes." : " note."));
+        }
+        for (const auto& nid : aSupprimer) {
+            notes.erase(nid);
         }
         for (const auto& d : partis) {
             tous.erase(d);
         }
-        a.repondre(200, arbre(a));
+        a.repondre(200, arbreDesDossiers(a));
     });
 }
 

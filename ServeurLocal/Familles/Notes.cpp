@@ -9,6 +9,7 @@
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/BlocsCollab.h"
 #include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 #include <algorithm>
 #include <cctype>
@@ -335,6 +336,10 @@ void routesNotes(Routeur& r) {
         // Les sous-pages d'une note : l'arborescence y répond.
         if (a.aParam("parent"))
             return a.passer();
+        // Lus avant de retenir des adresses dans le magasin, que `preparer` peut déplacer.
+        preparer(a.donnees);
+        const Json arbre = arbreDesDossiers(a);
+        const Json comptes = comptesDesNotes(a);
         const std::string q = a.param("q");
         const std::string dossier = a.param("dossier");
         const bool racines = a.param("racines") == "1";
@@ -343,7 +348,7 @@ void routesNotes(Routeur& r) {
             for (const auto& [id, n] : a.donnees["notes"].items()) {
                 if (!n.is_object())
                     continue;
-                if (racines && n.contains("parentId") && n["parentId"].is_string())
+                if (racines && estSousPage(n))
                     continue;
                 if (!dossier.empty() && texteNotes(n, "folderId") != dossier)
                     continue;
@@ -353,6 +358,10 @@ void routesNotes(Routeur& r) {
                 retenues.push_back(&n);
             }
         }
+        // Les plus récemment modifiées d'abord ; à date égale, l'ordre du magasin.
+        std::stable_sort(retenues.begin(), retenues.end(), [](const Json* x, const Json* y) {
+            return texteNotes(*x, "updatedAt") > texteNotes(*y, "updatedAt");
+        });
         const auto total = static_cast<std::int64_t>(retenues.size());
         const std::int64_t offset = std::clamp<std::int64_t>(entierNotes(a, "offset").value_or(0), 0, total);
         std::int64_t limite = entierNotes(a, "limit").value_or(pageParDefaut);
@@ -367,8 +376,9 @@ void routesNotes(Routeur& r) {
         Json notes = Json::array();
         for (std::int64_t i = offset; i < fin; ++i)
             notes.push_back(resume(*retenues[static_cast<size_t>(i)]));
-        Json vue{{"slug", "notes"},  {"folders", Json::array()}, {"paths", Json::array()}, {"notes", notes},
-                 {"offset", offset}, {"hasMore", fin < total},   {"total", total}};
+        Json vue{{"slug", "notes"},        {"folders", arbre["folders"]}, {"paths", arbre["paths"]},
+                 {"notes", notes},         {"offset", offset},            {"hasMore", fin < total},
+                 {"total", total},         {"comptes", comptes}};
         Json filtre = Json::object();
         for (const char* cle : {"personne", "propriete", "valeur"})
             if (a.aParam(cle))

@@ -21,6 +21,22 @@ inline void preparer(Json& donnees) {
     }
 }
 
+// Une sous-page : sa note parente sous "parent" (comme l'arborescence les lit) ou "parentId".
+inline bool estSousPage(const Json& note) {
+    for (const char* cle : {"parent", "parentId"}) {
+        const auto it = note.find(cle);
+        if (it != note.end() && it->is_string())
+            return true;
+    }
+    return false;
+}
+
+// L'arbre des dossiers tel que toute page de la bibliothèque le sert :
+// {"folders": …, "paths": …}, d'un seul magasin.
+Json arbreDesDossiers(Appel& a);
+// Les comptes des notes (sous-pages à part) : {"toutes": n, "dossiers": {id: n}}.
+Json comptesDesNotes(Appel& a);
+
 inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     auto& notes = a.donnees["notes"];
     if (!notes.is_object() || !notes.contains(id)) {

@@ -173,14 +173,19 @@ TEST_F(Arborescence, lesDossiers) {
     serveur.deposer(
         "/notes/n1",
         J{{"id", "n1"}, {"title", "T"}, {"text", ""}, {"version", 1}, {"folderId", b.id.toStdString()}}.dump());
-    const auto apres = attendre(api->supprimerDossierNote(&proprietaire, b.id, false));
+    // Sans "avec_notes=1", un dossier qui tient des notes est refusé avec une phrase ; rien ne bouge.
+    const APIError refus = erreurDe([&] { attendre(api->supprimerDossierNote(&proprietaire, b.id, false)); });
     EXPECT_EQ(derniere(cheminB).requete, "");
     EXPECT_EQ(derniere(cheminB).methode, "DELETE");
+    EXPECT_EQ(refus.statut(), 409);
+    EXPECT_EQ(refus.errorDescription(), u"Ce dossier contient 1 note.");
+    EXPECT_EQ(magasin("/notes/n1/folderId"), b.id.toStdString());
+    // Vide, il part sans la demander.
+    serveur.deposer("/notes/n1/folderId", J(a.id.toStdString()).dump());
+    const auto apres = attendre(api->supprimerDossierNote(&proprietaire, b.id, false));
     EXPECT_EQ(apres.folders.size(), 1);
     EXPECT_FALSE(magasin("/notes/n1").is_null());
-    EXPECT_TRUE(magasin("/notes/n1/folderId").is_null());
 
-    serveur.deposer("/notes/n1/folderId", J(a.id.toStdString()).dump());
     const auto vide = attendre(api->supprimerDossierNote(&proprietaire, a.id, true));
     EXPECT_EQ(derniere("/api/assistant/notes/dossiers/" + a.id.toStdString()).requete, "avec_notes=1");
     EXPECT_TRUE(vide.folders.isEmpty());
