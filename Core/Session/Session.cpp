@@ -968,13 +968,22 @@ void Session::definirReglageDemande(OptionDestination d) {
 // ---- Profil, projets, modèles ----
 
 QCoro::Task<> Session::chargerProjets() {
+    co_await lireProjets();
+}
+
+QCoro::Task<std::optional<Issue<API::Projets>>> Session::lireProjets() {
     QPointer<Session> garde(this);
     const Jeton j = jeton();
+    const int numero = ++projetsDemandes_;
     auto lus = co_await essayer(api_->get<API::Projets>(this, cheminProjets));
-    if (!garde || !lus || !actuel(j))
-        co_return;
-    projets_ = std::move(lus->projects);
-    emit projetsChanges();
+    if (!garde || !actuel(j) || numero < projetsPublies_)
+        co_return std::nullopt;
+    if (lus) {
+        projetsPublies_ = numero;
+        projets_ = lus->projects;
+        emit projetsChanges();
+    }
+    co_return lus;
 }
 
 std::optional<Projet> Session::projetConnu(const OptionTexte& id) const {
