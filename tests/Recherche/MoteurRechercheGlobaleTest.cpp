@@ -2,12 +2,8 @@
 // l'horloge virtuelle : attentes de 150 et 450 ms, Entrée, question trop courte
 // ou trop longue, ordre d'arrivée des deux étapes, échec puis nouvel essai,
 // requête en vol interrompue par une frappe.
-#include "Core/API/API.h"
 #include "Core/Recherche/MoteurRechercheGlobale.h"
-#include "Plateforme/Horloge.h"
-#include "Plateforme/MagasinCookies.h"
-#include "ServeurLocal/ServeurLocal.h"
-#include "tests/commun/Attendre.h"
+#include "tests/Recherche/BancRecherche.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -21,17 +17,10 @@ namespace {
 
 const std::string chemin = "/api/assistant/recherche";
 
-class MoteurRechercheGlobaleTest : public ::testing::Test {
+class MoteurRechercheGlobaleTest : public Tests::BancRecherche {
 protected:
     void SetUp() override {
-        Plateforme::Horloge::installer(&horloge);
-        for (const auto& c : Plateforme::MagasinCookies::partage().tous())
-            Plateforme::MagasinCookies::partage().supprimer(c);
-        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
-        serveur.demarrer();
-        api = std::make_unique<API>(QUrl(QString::fromStdString(serveur.base())));
-        ASSERT_EQ(Tests::attendre(api->signIn(&connexion, u"zoe@example.org"_qs, u"correct cheval pile agrafe"_qs)),
-                  API::Connexion::etablie);
+        BancRecherche::SetUp();
         serveur.deposer("/notes", R"({
             "n1": {"id":"n1","title":"Congés d'été","text":"","version":1},
             "n2": {"id":"n2","title":"Réunion","text":"On parle des congés payés.","version":1}})");
@@ -40,9 +29,7 @@ protected:
     }
     void TearDown() override {
         moteur.reset();
-        api.reset();
-        serveur.arreter();
-        Plateforme::Horloge::installer(nullptr);
+        BancRecherche::TearDown();
     }
     // Les requêtes de la recherche globale reçues, dans l'ordre.
     std::vector<std::string> demandes() const {
@@ -62,10 +49,6 @@ protected:
     }
     void taper(const QString& texte) { moteur->changer(texte, api.get()); }
 
-    Plateforme::HorlogeVirtuelle horloge;
-    ServeurLocal serveur;
-    QObject connexion;
-    std::unique_ptr<API> api;
     std::unique_ptr<MoteurRechercheGlobale> moteur = std::make_unique<MoteurRechercheGlobale>();
 };
 
