@@ -654,7 +654,11 @@ QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
 
 QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
     QPointer<Session> garde(this);
+    const int compte = generationCompte_;
     const auto reponse = co_await essayer(api_->repondreAccordIA(this, true, vue.version));
+    // Une réponse arrivée après une déconnexion ne ramène pas à l'étape.
+    if (!garde || generationCompte_ != compte)
+        co_return std::nullopt;
     if (co_await rienARendre(reponse))
         co_return std::nullopt;
     if (!reponse) {
@@ -681,7 +685,10 @@ QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
 
 QCoro::Task<Session::OptionTexte> Session::retirerAccordIA() {
     QPointer<Session> garde(this);
+    const int compte = generationCompte_;
     const auto reponse = co_await essayer(api_->repondreAccordIA(this, false, std::nullopt));
+    if (!garde || generationCompte_ != compte)
+        co_return std::nullopt;
     if (co_await rienARendre(reponse))
         co_return std::nullopt;
     if (!reponse) {
