@@ -55,30 +55,18 @@ protected:
             p.fillRect(QRect(0, 0, largeur, titres->height()), Theme::couleur(&Palette::champ, this));
             p.restore();
         }
-    }
-};
-
-class LisereDeGrille final : public QWidget {
-public:
-    explicit LisereDeGrille(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        // Le contenu ne peint pas de fond : le liseré se voit au travers.
         p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-        p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rayonGrille - 0.5, rayonGrille - 0.5);
     }
 };
+
 
 // La grille : au plus 360 points de haut, ne défile qu'en largeur ; le
 // liseré suit sa taille.
 class Grille final : public QScrollArea {
 public:
-    Grille(FondDeGrille* fond, QWidget* parent) : QScrollArea(parent), fond_(fond), lisere_(new LisereDeGrille(this)) {
+    Grille(FondDeGrille* fond, QWidget* parent) : QScrollArea(parent), fond_(fond) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,7 +78,7 @@ public:
     }
     QSize sizeHint() const override {
         const int h = widget() ? widget()->sizeHint().height() : 0;
-        const int barre = widget() && widget()->sizeHint().width() > viewport()->width()
+        const int barre = widget() && widget()->sizeHint().width() > width()
                               ? horizontalScrollBar()->sizeHint().height()
                               : 0;
         return {QScrollArea::sizeHint().width(), std::min(TableauApercu::hauteurMax, h + barre)};
@@ -98,16 +86,14 @@ public:
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
+    // La barre paraît ou s'en va avec la largeur : la hauteur voulue la suit.
     void resizeEvent(QResizeEvent* e) override {
         QScrollArea::resizeEvent(e);
-        lisere_->setGeometry(rect());
-        lisere_->raise();
         updateGeometry();
     }
 
 private:
     FondDeGrille* fond_;
-    LisereDeGrille* lisere_;
 };
 
 }  // namespace
@@ -171,6 +157,7 @@ TableauApercu::TableauApercu(FeuilleApercu feuille, QWidget* parent) : QWidget(p
 
     auto* lignes = new QWidget;
     lignes->setAutoFillBackground(false);
+    grille_->updateGeometry();
     QVBoxLayout* ll = pile(lignes, 0);
     ll->setSizeConstraint(QLayout::SetFixedSize);
     auto* titres = new QWidget(lignes);
@@ -205,6 +192,9 @@ TableauApercu::TableauApercu(FeuilleApercu feuille, QWidget* parent) : QWidget(p
         rangees_ << cellules;
     }
     grille_->setWidget(lignes);
+    // Le défilement peint le fond de son contenu : ici, c'est la carte qui le fait.
+    lignes->setAutoFillBackground(false);
+    grille_->updateGeometry();
     fond->titres = titres;
     fond->defilement = grille_;
     l->addWidget(fond);
@@ -228,6 +218,7 @@ Diapositive::Diapositive(int numero, DiapoApercu diapo, QWidget* parent) : QWidg
         titre_->setObjectName(QStringLiteral("titre"));
         titre_->setTextFormat(Qt::PlainText);
         titre_->setWordWrap(true);
+        titre_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         l->addWidget(titre_);
     }
     for (const QString& ligne : diapo.lines) {
@@ -250,6 +241,7 @@ Diapositive::Diapositive(int numero, DiapoApercu diapo, QWidget* parent) : QWidg
         notes_->setTextFormat(Qt::PlainText);
         notes_->setWordWrap(true);
         notes_->definirInterligne(2);
+        notes_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         l->addWidget(notes_);
     }
 }
@@ -268,6 +260,7 @@ QWidget* ContenusDApercu::carteDeTexte(const QString& texte, const QString& lang
     vue->definirInterligne(3);
     vue->setTextInteractionFlags(Qt::TextSelectableByMouse);
     vue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    vue->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     carte->contenu()->addWidget(vue);
     return carte;
 }
