@@ -8,6 +8,7 @@
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/ApercuFichierView/ApercuFichierSheet.h"
 #include "UI/ApercuFichierView/ContenusDApercu.h"
+#include "UI/ApercuFichierView/VueHTML.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
@@ -397,4 +398,30 @@ TEST_F(BancApercu, unTelechargementQuiFinitApresLaFeuilleNeProposeRien) {
     ASSERT_TRUE(attendreRequetes("/api/files/f1", 1));
     QTest::qWait(600);
     EXPECT_TRUE(boites.enregistrements.isEmpty());
+}
+
+// ---- La vue HTML, sur la doublure des vues web ----
+
+TEST(VueHTML, unSeulChargementParCodeEtAucuneNavigationEnSuite) {
+    auto* page = new Plateforme::VueWebEnMemoire;
+    VueHTML vue(std::unique_ptr<Plateforme::VueWeb>(page), u"<p>Un</p>"_qs);
+    ASSERT_EQ(page->chargements.size(), 1);
+    const QUrl adresse = page->chargements[0].adresse;
+    EXPECT_EQ(adresse.scheme(), u"data"_qs);
+    EXPECT_EQ(QByteArray::fromBase64(adresse.path().section(u',', 1).toLatin1()), QByteArray("<p>Un</p>"));
+    EXPECT_EQ(page->fond, QColor(Qt::white));
+    // La navigation du chargement lancé passe ; la suivante (un lien, un script) non.
+    EXPECT_TRUE(page->naviguer({adresse, false, true}));
+    EXPECT_FALSE(vue.barriere().attendLaPage);
+    EXPECT_FALSE(page->naviguer({QUrl(u"https://example.org/"_qs), true, true}));
+    EXPECT_FALSE(page->naviguer({QUrl(u"https://example.org/cadre"_qs), false, false}));
+    // Le même code redessiné ne recharge pas ; un autre remplace la page.
+    vue.charger(u"<p>Un</p>"_qs);
+    EXPECT_EQ(page->chargements.size(), 1);
+    vue.charger(u"<p>Deux</p>"_qs);
+    ASSERT_EQ(page->chargements.size(), 2);
+    EXPECT_TRUE(vue.barriere().attendLaPage);
+    EXPECT_EQ(vue.barriere().dernierCode, u"<p>Deux</p>"_qs);
+    EXPECT_TRUE(page->naviguer({page->chargements[1].adresse, false, true}));
+    EXPECT_FALSE(page->naviguer({page->chargements[1].adresse, false, true}));
 }
