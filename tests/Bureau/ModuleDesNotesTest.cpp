@@ -47,8 +47,12 @@ void apercuDUnePageServie(ServeurLocal& serveur, Session& session) {
     serveur.scripter("GET", "/api/files/f1/preview",
                      {200,
                       R"({"file":{"id":"f1","filename":"page.html","format":"html","bytes":10},)"
-                      R"("preview":{"kind":"html","html":")" + page + R"("}})",
-                      {}, {}, false, 1});
+                      R"("preview":{"kind":"html","html":")" +
+                          page + R"("}})",
+                      {},
+                      {},
+                      false,
+                      1});
     GeneratedFile fichier;
     fichier.id = QStringLiteral("f1");
     fichier.filename = QStringLiteral("page.html");
@@ -69,7 +73,8 @@ void apercuDUnePageServie(ServeurLocal& serveur, Session& session) {
         EXPECT_TRUE(Tests::attendreQue([&] { return fini; }, 20000));
         return resultat.toString();
     };
-    const QString texte = QStringLiteral("String(document.getElementById('p') && document.getElementById('p').textContent)");
+    const QString texte =
+        QStringLiteral("String(document.getElementById('p') && document.getElementById('p').textContent)");
     ASSERT_TRUE(Tests::attendreQue([&] { return lire(texte) == u"Bonjour"_qs; }, 20000));
     EXPECT_EQ(lire(QStringLiteral("location.protocol")), u"data:"_qs);
     EXPECT_FALSE(vue->barriere().attendLaPage);
