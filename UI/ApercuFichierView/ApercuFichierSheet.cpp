@@ -174,7 +174,7 @@ void ApercuFichierSheet::telechargerPdf() {
 }
 
 QCoro::Task<> ApercuFichierSheet::telechargerEnFond(QPointer<ApercuFichierSheet> ici, QPointer<Session> session,
-                                                   GeneratedFile fichier, bool pdf) {
+                                                    GeneratedFile fichier, bool pdf) {
     if (!session) {
         if (ici)
             ici->finirTelechargement(std::nullopt);

@@ -61,7 +61,6 @@ protected:
     }
 };
 
-
 // La grille : au plus 360 points de haut, ne défile qu'en largeur ; le
 // liseré suit sa taille.
 class Grille final : public QScrollArea {
@@ -78,9 +77,8 @@ public:
     }
     QSize sizeHint() const override {
         const int h = widget() ? widget()->sizeHint().height() : 0;
-        const int barre = widget() && widget()->sizeHint().width() > width()
-                              ? horizontalScrollBar()->sizeHint().height()
-                              : 0;
+        const int barre =
+            widget() && widget()->sizeHint().width() > width() ? horizontalScrollBar()->sizeHint().height() : 0;
         return {QScrollArea::sizeHint().width(), std::min(TableauApercu::hauteurMax, h + barre)};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }

@@ -1,12 +1,15 @@
 // Le module des pages de note : le programme le charge après sa première image
-// et lui donne sa session. Il branche la page des fenêtres de note et prépare
-// d'avance une page de l'éditeur ; ce qu'il rend défait la page des fenêtres.
+// et lui donne sa session. Il branche la page des fenêtres de note, prépare
+// d'avance une page de l'éditeur et pose la vue HTML des aperçus de fichier ;
+// ce qu'il rend défait la page des fenêtres et la vue HTML.
 
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "UI/ApercuFichierView/ApercuFichierSheet.h"
+#include "UI/ApercuFichierView/VueHTML.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Editeur/Reserve.h"
@@ -25,6 +28,7 @@ namespace {
 class PagesDeNote final : public QObject {
 public:
     ~PagesDeNote() override {
+        ApercuFichierSheet::definirFabriqueHTML({});
         FenetreNote::definirFabriqueDePage({});
         delete Reserve::partagee();
     }
@@ -59,5 +63,9 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     };
     services.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
     installerLaPageDesFenetres(std::move(services));
+    // Chaque page servie dans sa vue, avec son profil privé à elle seule.
+    ApercuFichierSheet::definirFabriqueHTML([](const QString& code, QWidget* parent) -> QWidget* {
+        return new VueHTML(std::make_unique<Plateforme::VueWebMoteur>(), code, parent);
+    });
     return pages;
 }

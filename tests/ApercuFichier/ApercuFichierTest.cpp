@@ -48,18 +48,17 @@ std::string reponse(const J& preview) {
         .dump();
 }
 
-const J classeur = {
-    {"kind", "table"},
-    {"truncated", true},
-    {"sheets",
-     {{{"name", "Budget 2026"},
-       {"columns", {"Poste", "Montant", "Validé", "Commentaire"}},
-       {"rows",
-        {{"Salles", 1200.0, true, "Réservées pour les trois sessions du printemps, avec le traiteur"},
-         {"Déplacements", 2.5, false, nullptr},
-         {"Imprévus", -0.0, nullptr, "à revoir"}}},
-       {"totalRows", 42}},
-      {{"name", "Notes"}, {"columns", {"Texte"}}, {"rows", {{"Une seule"}}}, {"totalRows", 1}}}}};
+const J classeur = {{"kind", "table"},
+                    {"truncated", true},
+                    {"sheets",
+                     {{{"name", "Budget 2026"},
+                       {"columns", {"Poste", "Montant", "Validé", "Commentaire"}},
+                       {"rows",
+                        {{"Salles", 1200.0, true, "Réservées pour les trois sessions du printemps, avec le traiteur"},
+                         {"Déplacements", 2.5, false, nullptr},
+                         {"Imprévus", -0.0, nullptr, "à revoir"}}},
+                       {"totalRows", 42}},
+                      {{"name", "Notes"}, {"columns", {"Texte"}}, {"rows", {{"Une seule"}}}, {"totalRows", 1}}}}};
 
 const J diapos = {{"kind", "slides"},
                   {"slides",
@@ -205,8 +204,7 @@ TEST_F(BancApercu, chaqueGenreDAperculEtSaNoteDePied) {
         std::function<void(BancApercu&)> verifier;
     };
     const Cas cas[] = {
-        {"tableau tronqué", classeur, true,
-         [](BancApercu& b) { EXPECT_EQ(b.tous<TableauApercu>().size(), 2); }},
+        {"tableau tronqué", classeur, true, [](BancApercu& b) { EXPECT_EQ(b.tous<TableauApercu>().size(), 2); }},
         {"tableau vide tronqué", J{{"kind", "table"}, {"sheets", J::array()}, {"truncated", true}}, true,
          [](BancApercu& b) { EXPECT_TRUE(b.tous<TableauApercu>().isEmpty()); }},
         {"markdown tronqué", J{{"kind", "markdown"}, {"text", "# Titre\n\nUn *paragraphe*."}, {"truncated", true}},
@@ -303,9 +301,9 @@ TEST_F(BancApercu, rendusDUnClasseurDeDiapositivesDeMarkdownEtDeTexte) {
          J{{"kind", "markdown"},
            {"text", "# Compte rendu\n\nLa réunion a validé **le budget**.\n\n- Salles\n- Déplacements\n"},
            {"truncated", true}}},
-        {"apercu-texte-code",
-         J{{"kind", "text"}, {"text", "def total(lignes):\n    return sum(l.montant for l in lignes)\n"},
-           {"language", "python"}}},
+        {"apercu-texte-code", J{{"kind", "text"},
+                                {"text", "def total(lignes):\n    return sum(l.montant for l in lignes)\n"},
+                                {"language", "python"}}},
     };
     for (const auto& c : cas) {
         servir(c.preview);
@@ -343,8 +341,13 @@ TEST_F(BancApercu, lesTelechargementsEtLeurRemise) {
     EXPECT_FALSE(feuille->pied()->boutonAutre());
     feuille.reset();
 
-    serveur.scripter("GET", "/api/files/f1", {200, "octets du classeur", {{"Content-Type", "application/octet-stream"}},
-                                              std::chrono::milliseconds(300), false, 1});
+    serveur.scripter("GET", "/api/files/f1",
+                     {200,
+                      "octets du classeur",
+                      {{"Content-Type", "application/octet-stream"}},
+                      std::chrono::milliseconds(300),
+                      false,
+                      1});
     servir(J{{"kind", "text"}, {"text", "Bonjour"}, {"language", "plain"}});
     ouvrir(fichier("budget.2026.xlsx", "xlsx", u"/api/files/f1/pdf"_qs));
     ASSERT_TRUE(feuille->pied()->boutonAutre());
@@ -362,8 +365,9 @@ TEST_F(BancApercu, lesTelechargementsEtLeurRemise) {
     EXPECT_EQ(nombre("/api/files/f1/pdf"), 0);
 
     // Le PDF : sous le nom dont la dernière extension devient ".pdf", avec sa note au pied.
-    serveur.scripter("GET", "/api/files/f1/pdf", {200, "%PDF-1.4", {{"Content-Type", "application/pdf"}},
-                                                  std::chrono::milliseconds(300), false, 1});
+    serveur.scripter(
+        "GET", "/api/files/f1/pdf",
+        {200, "%PDF-1.4", {{"Content-Type", "application/pdf"}}, std::chrono::milliseconds(300), false, 1});
     feuille->telechargerPdf();
     EXPECT_TRUE(feuille->pdfEnCours());
     ASSERT_TRUE(feuille->pied()->indication());
@@ -382,15 +386,17 @@ TEST_F(BancApercu, lesTelechargementsEtLeurRemise) {
     QTest::qWait(50);
     EXPECT_EQ(boites.enregistrements.size(), 2);
     // Une seconde fois réussie : la boîte se propose de nouveau.
-    serveur.scripter("GET", "/api/files/f1", {200, "octets", {{"Content-Type", "application/octet-stream"}}, {}, false, 1});
+    serveur.scripter("GET", "/api/files/f1",
+                     {200, "octets", {{"Content-Type", "application/octet-stream"}}, {}, false, 1});
     feuille->telecharger();
     ASSERT_TRUE(Tests::attendreQue([&] { return boites.enregistrements.size() == 3; }));
 }
 
 TEST_F(BancApercu, unTelechargementQuiFinitApresLaFeuilleNeProposeRien) {
     servir(J{{"kind", "text"}, {"text", "Bonjour"}, {"language", "plain"}});
-    serveur.scripter("GET", "/api/files/f1", {200, "octets", {{"Content-Type", "application/octet-stream"}},
-                                              std::chrono::milliseconds(300), false, 1});
+    serveur.scripter(
+        "GET", "/api/files/f1",
+        {200, "octets", {{"Content-Type", "application/octet-stream"}}, std::chrono::milliseconds(300), false, 1});
     ouvrir();
     feuille->telecharger();
     feuille.reset();

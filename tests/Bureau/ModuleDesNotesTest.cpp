@@ -7,11 +7,18 @@
 
 #include "Core/Session/Session.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "UI/ApercuFichierView/ApercuFichierSheet.h"
+#include "UI/ApercuFichierView/VueHTML.h"
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
+
+#include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
@@ -28,6 +35,65 @@ bool montreUnePageDeNote(QWidget* page) {
         if (qstrcmp(w->metaObject()->className(), "PageNote") == 0)
             return true;
     return false;
+}
+
+// La feuille d'aperçu montre une page servie dans la vue HTML que pose le
+// module, sur le vrai moteur : la page paraît, un lien cliqué ou un script qui
+// change l'adresse ne l'emmènent nulle part.
+void apercuDUnePageServie(ServeurLocal& serveur, Session& session) {
+    ASSERT_TRUE(ApercuFichierSheet::fabriqueHTML());
+    const std::string ailleurs = serveur.base() + "/ailleurs";
+    const std::string page = "<p id=\\\"p\\\">Bonjour</p><a id=\\\"l\\\" href=\\\"" + ailleurs + "\\\">Ailleurs</a>";
+    serveur.scripter("GET", "/api/files/f1/preview",
+                     {200,
+                      R"({"file":{"id":"f1","filename":"page.html","format":"html","bytes":10},)"
+                      R"("preview":{"kind":"html","html":")" +
+                          page + R"("}})",
+                      {},
+                      {},
+                      false,
+                      1});
+    GeneratedFile fichier;
+    fichier.id = QStringLiteral("f1");
+    fichier.filename = QStringLiteral("page.html");
+    fichier.format = QStringLiteral("html");
+    ApercuFichierSheet feuille(session, fichier);
+    feuille.resize(680, 640);
+    feuille.show();
+    VueHTML* vue = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] { return (vue = feuille.findChild<VueHTML*>()) != nullptr; }, 20000));
+    EXPECT_EQ(vue->parentWidget()->height(), ApercuFichierSheet::hauteurHTML);
+    const auto lire = [&](const QString& script) {
+        QVariant resultat;
+        bool fini = false;
+        vue->page()->evaluer(script, [&](const QVariant& v) {
+            resultat = v;
+            fini = true;
+        });
+        EXPECT_TRUE(Tests::attendreQue([&] { return fini; }, 20000));
+        return resultat.toString();
+    };
+    const QString texte =
+        QStringLiteral("String(document.getElementById('p') && document.getElementById('p').textContent)");
+    ASSERT_TRUE(Tests::attendreQue([&] { return lire(texte) == u"Bonjour"_qs; }, 20000));
+    EXPECT_EQ(lire(QStringLiteral("location.protocol")), u"data:"_qs);
+    EXPECT_FALSE(vue->barriere().attendLaPage);
+    lire(QStringLiteral("document.getElementById('l').click(); ''"));
+    lire(QStringLiteral("location.href = '") + QString::fromStdString(ailleurs) + QStringLiteral("'; ''"));
+    // Laissé le temps d'une navigation, rien n'est parti vers l'autre adresse.
+    QTest::qWait(500);
+    EXPECT_EQ(lire(texte), u"Bonjour"_qs);
+    EXPECT_EQ(lire(QStringLiteral("location.protocol")), u"data:"_qs);
+    for (const auto& r : serveur.requetes())
+        EXPECT_NE(r.chemin, "/ailleurs");
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(&feuille, aspect);
+        QApplication::processEvents();
+        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+        feuille.grab().save(QDir(QStringLiteral(QUOREL_RENDUS))
+                                .filePath(QStringLiteral("apercu-html-") +
+                                          (aspect == Aspect::sombre ? u"sombre"_qs : u"clair"_qs) + u".png"_qs));
+    }
 }
 
 }  // namespace
@@ -88,7 +154,10 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
         // La page partie, sa vue revient à la réserve.
         EXPECT_TRUE(Tests::attendreQue([] { return Reserve::partagee()->libres() == 2; }));
         EXPECT_TRUE(module.brancher(&session));
+        apercuDUnePageServie(serveur, session);
     }
+    // Sans le module, la feuille d'aperçu n'a plus de vue HTML.
+    EXPECT_FALSE(ApercuFichierSheet::fabriqueHTML());
     // Le module défait : les fenêtres reprennent leur page provisoire, la réserve part.
     EXPECT_FALSE(FenetreNote::fabriqueDePage());
     EXPECT_EQ(Reserve::partagee(), nullptr);
