@@ -99,7 +99,8 @@ QString RangeeDeDossiers::identite() const {
 QString RangeeDeDossiers::nomAccessible() const {
     switch (genre) {
         case Genre::toutes:
-            return compte ? QStringLiteral("Toutes les notes, %1 notes").arg(*compte) : QStringLiteral("Toutes les notes");
+            return compte ? QStringLiteral("Toutes les notes, %1 notes").arg(*compte)
+                          : QStringLiteral("Toutes les notes");
         case Genre::fantome:
             return QStringLiteral("Chargement");
         case Genre::aucun:
@@ -314,8 +315,8 @@ QCoro::Task<> NotesView::chargerLaSuite() {
     suiteEnCours_ = true;
     emit change();
     QPointer<NotesView> moi(this);
-    auto lu = co_await essayer(
-        api_->arbreNotes(this, n, std::nullopt, filtre, std::nullopt, std::nullopt, dossier, true));
+    auto lu =
+        co_await essayer(api_->arbreNotes(this, n, std::nullopt, filtre, std::nullopt, std::nullopt, dossier, true));
     if (lu.annulee() || !moi)
         co_return;
     if (lu) {

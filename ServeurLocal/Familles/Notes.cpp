@@ -376,9 +376,8 @@ void routesNotes(Routeur& r) {
         Json notes = Json::array();
         for (std::int64_t i = offset; i < fin; ++i)
             notes.push_back(resume(*retenues[static_cast<size_t>(i)]));
-        Json vue{{"slug", "notes"},        {"folders", arbre["folders"]}, {"paths", arbre["paths"]},
-                 {"notes", notes},         {"offset", offset},            {"hasMore", fin < total},
-                 {"total", total},         {"comptes", comptes}};
+        Json vue{{"slug", "notes"},  {"folders", arbre["folders"]}, {"paths", arbre["paths"]}, {"notes", notes},
+                 {"offset", offset}, {"hasMore", fin < total},      {"total", total},          {"comptes", comptes}};
         Json filtre = Json::object();
         for (const char* cle : {"personne", "propriete", "valeur"})
             if (a.aParam(cle))

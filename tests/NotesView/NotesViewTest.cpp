@@ -7,11 +7,10 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Issue.h"
-#include "Core/Notifications.h"
 #include "Core/NotesView/NotesView.h"
+#include "Core/Notifications.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
-
 
 #include <chrono>
 
@@ -114,8 +113,9 @@ TEST_F(NotesViewTest, lesRequetesDeLaListe) {
         ASSERT_EQ(requetes(), std::vector<std::string>{c.premiere}) << c.nom;
     }
     // Une sous-page, la plus récente, n'est pas une racine : ni listée ni comptée.
-    serveur.deposer("/notes/s1",
-                    R"({"id":"s1","title":"Annexe","parent":"n000","folderId":"f1","updatedAt":"2027-01-01T00:00:00"})");
+    serveur.deposer(
+        "/notes/s1",
+        R"({"id":"s1","title":"Annexe","parent":"n000","folderId":"f1","updatedAt":"2027-01-01T00:00:00"})");
     serveur.oublierRequetes();
     // La page suivante n'envoie pas de limite : le service prend la sienne.
     NotesView v(api1.get());

@@ -14,7 +14,6 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
 
-
 namespace {
 
 const std::string cheminArbre = "/api/assistant/notes/arbre";
