@@ -5,8 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QSet>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
 #include <fcntl.h>
@@ -381,9 +381,8 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId, 
             continue;
         copie.setPermissions(fichierPrive);
         // Le fichier a pu grandir depuis sa mesure : la limite tient pendant la copie aussi.
-        const Lecture lecture = lireParBlocs(source, [&copie](const char* octets, qint64 n) {
-            return copie.write(octets, n) == n;
-        });
+        const Lecture lecture =
+            lireParBlocs(source, [&copie](const char* octets, qint64 n) { return copie.write(octets, n) == n; });
         if (lecture != Lecture::entiere) {
             copie.cancelWriting();
             if (lecture == Lecture::tropGrande && tropGrands)

@@ -13,9 +13,16 @@ namespace {
 constexpr int FENETRES = 8;
 constexpr int NIVEAU_OUVERT = 59;
 constexpr int NIVEAU_DECOUVERTE = 13;
+// Les éléments distincts que la recherche de la page examine au plus.
+constexpr int NOEUDS_DECOUVERTE = 1000;
 // Les frères dont les questions partent ensemble : assez peu pour que le
 // dernier réponde dans le délai d'un appel.
 constexpr qsizetype PAR_LOT = 16;
+
+// Vrai la première fois que cet élément est vu dans `vus`.
+bool premiereVisite(std::set<std::pair<QString, QString>>& vus, const ElementAX& e) {
+    return vus.emplace(e.bus, e.chemin).second;
+}
 
 bool finir(ArbreAX::Parcours& p) {
     return (p.arret && p.arret()) || (p.echu && p.echu());
@@ -92,6 +99,7 @@ ArbreAX::Fenetres ArbreAX::fenetresBornees(const Cible& cible) {
 ArbreAX::Lecture ArbreAX::lire(const Cible& cible, const ApplicationLisible& application, Parcours& p) {
     if (finir(p))
         return RaisonAveugle::delaiDepasse;
+    p.lus.clear();
     const Fenetres f = fenetresBornees(cible);
     if (f.erreur != Codes::succes)
         return f.erreur == Codes::desactive ? RaisonAveugle::nonAutorise : RaisonAveugle::sansReponse;
@@ -119,7 +127,7 @@ ArbreAX::Lecture ArbreAX::lire(const Cible& cible, const ApplicationLisible& app
     if (const auto* r = std::get_if<RaisonAveugle>(&z))
         return *r;
     if (const auto* a = std::get_if<Aucune>(&z)) {
-        if (f.coupee)
+        if (f.coupee || a->tronquee)
             return RaisonAveugle::parcoursTronque;
         return a->zones == 0 ? RaisonAveugle::contenuNonExpose : RaisonAveugle::fenetreAbsente;
     }
@@ -138,11 +146,18 @@ ArbreAX::Lecture ArbreAX::lire(const Cible& cible, const ApplicationLisible& app
 
 ArbreAX::Zone ArbreAX::zoneWeb(const QList<ElementAX>& fenetres, MoteurLisible moteur, Parcours& p) {
     Aucune aucune;
+    std::set<std::pair<QString, QString>> vus;
     for (const ElementAX& fenetre : fenetres) {
         std::vector<std::pair<ElementAX, int>> pile{{fenetre, 1}};
         while (!pile.empty()) {
             const auto [e, niveau] = pile.back();
             pile.pop_back();
+            if (!premiereVisite(vus, e))
+                continue;
+            if (std::ssize(vus) > NOEUDS_DECOUVERTE) {
+                aucune.tronquee = true;
+                return aucune;
+            }
             if (finir(p))
                 return RaisonAveugle::delaiDepasse;
             const auto r = ax_.attributs(e, ValeursAX::attributsDeDecouverte());
@@ -234,6 +249,9 @@ ArbreAX::Suite ArbreAX::noeud(const ElementAX& e, int niveau, const QString& cle
         p.tronque = true;
         return Lu{n};
     }
+    // Un élément déjà ouvert plus haut ou ailleurs dans l'arbre : une feuille.
+    if (!premiereVisite(p.lus, e))
+        return Lu{n};
 
     p.chemin.push_back({n, e});
     std::vector<NoeudAX> lus;

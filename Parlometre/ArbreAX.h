@@ -9,6 +9,7 @@
 #include "Plateforme/Accessibilite/Accessibilite.h"
 
 #include <functional>
+#include <set>
 #include <variant>
 
 namespace Lecteur {
@@ -34,6 +35,9 @@ public:
             Plateforme::ElementAX source;
         };
         std::vector<Etage> chemin;
+        // Les éléments déjà lus dans cette lecture : un élément servi deux fois
+        // (un arbre qui se contient) ne se relit pas.
+        std::set<std::pair<QString, QString>> lus;
     };
 
     using Lecture = std::variant<ArbreApplication, RaisonAveugle>;
@@ -61,6 +65,7 @@ private:
     };
     struct Aucune {
         int zones = 0;
+        bool tronquee = false;  // plus d'éléments que la recherche n'en examine
     };
     using Zone = std::variant<Trouvee, Aucune, RaisonAveugle>;
 

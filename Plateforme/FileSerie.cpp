@@ -17,7 +17,7 @@ namespace {
 std::atomic<bool> filCourant{false};
 }
 
-struct FileSerie::Etat {
+struct FileSerie::Etat : std::enable_shared_from_this<FileSerie::Etat> {
     QString nom;
     std::mutex verrou;
     bool ouverte = true;
@@ -35,10 +35,20 @@ struct FileSerie::Etat {
         std::lock_guard garde(verrou);
         if (!ouverte || !contexte)
             return;
+        // Un travail peut défaire la file en partant (il en tenait le dernier
+        // propriétaire) : ceux qui le suivent la retrouvent fermée ou disparue.
         QMetaObject::invokeMethod(
             contexte,
-            [this, travail = std::move(travail)] {
-                aJeter.clear();
+            [moi = weak_from_this(), travail = std::move(travail)] {
+                const auto e = moi.lock();
+                if (!e)
+                    return;
+                {
+                    std::lock_guard garde(e->verrou);
+                    if (!e->ouverte)
+                        return;
+                }
+                e->aJeter.clear();
                 travail();
             },
             Qt::QueuedConnection);

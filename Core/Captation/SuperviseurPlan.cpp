@@ -842,7 +842,7 @@ void SuperviseurCaptation::publierLEtat() {
     for (const auto& a : constat.appareils)
         if (a.vivant && a.canauxEntree > 0)
             e.micros.push_back(a);
-    QCollator collateur(QLocale(QLocale::French));
+    QCollator collateur{QLocale(QLocale::French)};
     collateur.setNumericMode(true);
     std::stable_sort(e.micros.begin(), e.micros.end(),
                      [&](const Appareil& a, const Appareil& b) { return collateur.compare(a.nom, b.nom) < 0; });

@@ -9,6 +9,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringDecoder>
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 // ---- Le lecteur RTF ----
@@ -20,21 +22,21 @@
 
 namespace {
 
-struct Format {
+struct FormatRtf {
     bool gras = false;
     bool italique = false;
     bool souligne = false;
-    bool operator==(const Format&) const = default;
+    bool operator==(const FormatRtf&) const = default;
 };
 
 struct Groupe {
-    Format format;
+    FormatRtf format;
     bool saute = false;
     int uc = 1;
 };
 
 struct Morceau {
-    Format format;
+    FormatRtf format;
     QString texte;
 };
 
@@ -84,6 +86,7 @@ public:
                 ajouter(courant, depuis1252(static_cast<uchar>(c)));
             }
         }
+        finirDemie(courant.format);
         return true;
     }
 
@@ -120,21 +123,44 @@ private:
         return s.isEmpty() ? QChar(QChar::ReplacementCharacter) : s.front();
     }
 
+    // Une unité UTF-16 : une demie haute attend sa demie basse (\uN en écrit
+    // deux de suite) ; une demie seule devient U+FFFD.
     void ajouter(const Groupe& g, QChar c) {
         if (sauterCaracteres_ > 0) {
             --sauterCaracteres_;
             return;
         }
+        if (c.isLowSurrogate() && demieHaute_) {
+            poser(g.format, *std::exchange(demieHaute_, std::nullopt));
+            poser(g.format, c);
+            return;
+        }
+        finirDemie(g.format);
+        if (c.isHighSurrogate())
+            demieHaute_ = c;
+        else
+            poser(g.format, c.isLowSurrogate() ? QChar(QChar::ReplacementCharacter) : c);
+    }
+
+    void finirDemie(const FormatRtf& f) {
+        if (demieHaute_) {
+            demieHaute_.reset();
+            poser(f, QChar(QChar::ReplacementCharacter));
+        }
+    }
+
+    void poser(const FormatRtf& f, QChar c) {
         if (paragraphes_.empty())
             paragraphes_.emplace_back();
         auto& p = paragraphes_.back();
-        if (p.empty() || !(p.back().format == g.format))
-            p.push_back({g.format, {}});
+        if (p.empty() || !(p.back().format == f))
+            p.push_back({f, {}});
         p.back().texte += c;
         ++longueur_;
     }
 
     void nouveauParagraphe() {
+        finirDemie(FormatRtf{});
         if (paragraphes_.empty())
             paragraphes_.emplace_back();
         paragraphes_.emplace_back();
@@ -174,14 +200,14 @@ private:
         QByteArray mot;
         while (i_ < o_.size() && std::isalpha(static_cast<unsigned char>(o_[i_])) && mot.size() < 32)
             mot += o_[i_++];
-        std::optional<int> parametre;
+        std::optional<qint64> parametre;
         if (i_ < o_.size() && (o_[i_] == '-' || std::isdigit(static_cast<unsigned char>(o_[i_])))) {
             QByteArray chiffres;
             chiffres += o_[i_++];
             while (i_ < o_.size() && std::isdigit(static_cast<unsigned char>(o_[i_])) && chiffres.size() < 11)
                 chiffres += o_[i_++];
             bool ok = false;
-            parametre = chiffres.toInt(&ok);
+            parametre = chiffres.toLongLong(&ok);
             if (!ok)
                 parametre = 0;
         }
@@ -191,7 +217,7 @@ private:
         return true;
     }
 
-    void mot_(Groupe& g, const QByteArray& mot, std::optional<int> parametre) {
+    void mot_(Groupe& g, const QByteArray& mot, std::optional<qint64> parametre) {
         const bool actif = !parametre || *parametre != 0;
         if (estDestination(mot)) {
             g.saute = true;
@@ -212,14 +238,14 @@ private:
         } else if (mot == "ulnone") {
             g.format.souligne = false;
         } else if (mot == "plain") {
-            g.format = Format{};
+            g.format = FormatRtf{};
         } else if (mot == "uc") {
-            g.uc = std::max(0, parametre.value_or(1));
+            g.uc = int(std::clamp<qint64>(parametre.value_or(1), 0, std::numeric_limits<int>::max()));
         } else if (mot == "u" && parametre) {
-            int code = *parametre;
-            if (code < 0)
-                code += 65536;
-            ajouter(g, QChar(static_cast<char16_t>(code)));
+            // Une unité UTF-16, écrite signée au-delà de 32767 ; hors de là, U+FFFD.
+            const qint64 n = *parametre;
+            ajouter(g, n >= -32768 && n <= 0xFFFF ? QChar(static_cast<char16_t>(n < 0 ? n + 65536 : n))
+                                                  : QChar(QChar::ReplacementCharacter));
             sauterCaracteres_ = g.uc;
         } else if (mot == "emdash") {
             ajouter(g, QChar(0x2014));
@@ -243,6 +269,7 @@ private:
     std::vector<Paragraphe> paragraphes_;
     qsizetype longueur_ = 0;
     int sauterCaracteres_ = 0;
+    std::optional<QChar> demieHaute_;
 };
 
 bool estFinDeLigne(char16_t c) {

@@ -654,7 +654,11 @@ QCoro::Task<Session::OptionTexte> Session::reessayerLAccordIA() {
 
 QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
     QPointer<Session> garde(this);
+    const int compte = generationCompte_;
     const auto reponse = co_await essayer(api_->repondreAccordIA(this, true, vue.version));
+    // Une réponse arrivée après une déconnexion ne ramène pas à l'étape.
+    if (!garde || generationCompte_ != compte)
+        co_return std::nullopt;
     if (co_await rienARendre(reponse))
         co_return std::nullopt;
     if (!reponse) {
@@ -681,7 +685,10 @@ QCoro::Task<Session::OptionTexte> Session::accepterAccordIA(VueAccordIA vue) {
 
 QCoro::Task<Session::OptionTexte> Session::retirerAccordIA() {
     QPointer<Session> garde(this);
+    const int compte = generationCompte_;
     const auto reponse = co_await essayer(api_->repondreAccordIA(this, false, std::nullopt));
+    if (!garde || generationCompte_ != compte)
+        co_return std::nullopt;
     if (co_await rienARendre(reponse))
         co_return std::nullopt;
     if (!reponse) {
@@ -968,13 +975,22 @@ void Session::definirReglageDemande(OptionDestination d) {
 // ---- Profil, projets, modèles ----
 
 QCoro::Task<> Session::chargerProjets() {
+    co_await lireProjets();
+}
+
+QCoro::Task<std::optional<Issue<API::Projets>>> Session::lireProjets() {
     QPointer<Session> garde(this);
     const Jeton j = jeton();
+    const int numero = ++projetsDemandes_;
     auto lus = co_await essayer(api_->get<API::Projets>(this, cheminProjets));
-    if (!garde || !lus || !actuel(j))
-        co_return;
-    projets_ = std::move(lus->projects);
-    emit projetsChanges();
+    if (!garde || !actuel(j) || numero < projetsPublies_)
+        co_return std::nullopt;
+    if (lus) {
+        projetsPublies_ = numero;
+        projets_ = lus->projects;
+        emit projetsChanges();
+    }
+    co_return lus;
 }
 
 std::optional<Projet> Session::projetConnu(const OptionTexte& id) const {

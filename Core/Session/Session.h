@@ -268,6 +268,10 @@ public:
 
     // ---- Profil, projets, modèles ----
     QCoro::Task<> chargerProjets();
+    // La liste des projets de l'espace, publiée quand sa réponse est encore de
+    // cet espace et de ce compte et qu'aucune lecture partie après elle n'a déjà
+    // publié ; rien quand elle est écartée (l'échec d'une lecture courante est rendu).
+    QCoro::Task<std::optional<Issue<API::Projets>>> lireProjets();
     std::optional<Projet> projetConnu(const OptionTexte& id) const;
     QCoro::Task<> chargerProfilSiBesoin();
     QCoro::Task<> rendreQuiParle();
@@ -400,6 +404,9 @@ private:
     std::shared_ptr<AuthentificationWeb> authWeb_;
     std::optional<QDateTime> amorcageLuLe_;
     ListeProjets projets_;
+    // Les lectures de la liste parties, et la dernière qui l'a publiée.
+    int projetsDemandes_ = 0;
+    int projetsPublies_ = 0;
     ListeConversations conversations_;
     bool conversationsEncore_ = false;
     bool conversationsChargees_ = false;

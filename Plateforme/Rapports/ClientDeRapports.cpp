@@ -351,7 +351,8 @@ struct ClientDeRapportsLinux::Etat {
         if (!reseau)
             reseau = std::make_unique<QNetworkAccessManager>();
         const QDir d(dossier);
-        for (const QString& nom : d.entryList({QStringLiteral("envoi-*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        for (const QString& nom :
+             d.entryList({QStringLiteral("envoi-*.json")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
             QFile f(d.filePath(nom));
             if (!f.open(QIODevice::ReadOnly))
                 continue;

@@ -22,6 +22,7 @@
 #include "UI/Comptes/EcransComptes.h"
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/Racine/AppView.h"
+#include "UI/ProjetsView/ProjetsView.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -153,6 +154,18 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     EcransDeDestination::brancher(DestinationLaterale::Cas::connecteurs,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {
                                       return creerEcranConnecteurs(session, parent);
+                                  });
+    // La page d'un projet garde son cadre provisoire, titré du nom connu.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::projets,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      QPointer<Session> s(&session);
+                                      return new ProjetsView(
+                                          session,
+                                          [s](const QString& id) -> QWidget* {
+                                              return s ? EcransDeDestination::ecran(DestinationLaterale::projet(id), *s, {})
+                                                       : EcransDeDestination::provisoire(DestinationLaterale::projet(id));
+                                          },
+                                          parent);
                                   });
     session_ = options_.base ? std::make_unique<Session>(*options_.base) : std::make_unique<Session>();
     liens_ = std::make_unique<PolitiqueDeLiens>();

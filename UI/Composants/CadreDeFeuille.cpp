@@ -165,6 +165,27 @@ void PiedDeFeuille::definirEnCours(bool enCours) {
     confirmer_->definirEnCours(enCours);
 }
 
+void PiedDeFeuille::definirIndication(std::optional<QString> indication) {
+    if (indication_ && indication && indication_->text() == *indication)
+        return;
+    if (!indication_ && !indication)
+        return;
+    if (indication) {
+        if (!indication_) {
+            indication_ = new Texte(*indication, face(12, QFont::Normal), &Palette::encreTertiaire, this);
+            indication_->setWordWrap(true);
+            indication_->show();
+        } else {
+            indication_->setText(*indication);
+        }
+    } else {
+        delete indication_;
+        indication_ = nullptr;
+    }
+    updateGeometry();
+    disposer();
+}
+
 int PiedDeFeuille::largeurBoutons() const {
     int l = 0;
     for (auto* b : boutons_)

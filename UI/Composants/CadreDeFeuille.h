@@ -113,6 +113,8 @@ public:
     bool enLigne(int largeur) const;
     void definirActive(bool active);
     void definirEnCours(bool enCours);
+    // Change la note à côté des boutons ; rien : elle s'en va.
+    void definirIndication(std::optional<QString> indication);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;

@@ -37,6 +37,14 @@ void Texte::definirInterligne(qreal points) {
     update();
 }
 
+void Texte::definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role fond, double opacite) {
+    marques_ = std::move(plages);
+    fondDesMarques_ = fond;
+    opaciteDesMarques_ = opacite;
+    updateGeometry();
+    update();
+}
+
 qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
@@ -44,7 +52,20 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
     qreal y = m.top();
     bool premiere = true;
+    QTextCharFormat marque;
+    if (peintre && fondDesMarques_)
+        marque.setBackground(Theme::avecOpacite(Theme::couleur(*fondDesMarques_, this), opaciteDesMarques_));
+    qsizetype debutParagraphe = 0;
     for (const QString& paragraphe : text().split(u'\n')) {
+        // Les marques de ce paragraphe, ramenées à ses positions.
+        QList<QTextLayout::FormatRange> formats;
+        for (const auto& [debut, fin] : marques_) {
+            const qsizetype d = std::max(debut, debutParagraphe) - debutParagraphe;
+            const qsizetype f = std::min(fin, debutParagraphe + paragraphe.size()) - debutParagraphe;
+            if (f > d)
+                formats.append({int(d), int(f - d), marque});
+        }
+        debutParagraphe += paragraphe.size() + 1;
         QTextLayout disposition(paragraphe, font());
         disposition.setTextOption(option);
         disposition.beginLayout();
@@ -58,30 +79,30 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
         }
         disposition.endLayout();
         if (peintre)
-            disposition.draw(peintre, QPointF());
+            disposition.draw(peintre, QPointF(), formats);
     }
     return y + m.bottom();
 }
 
 bool Texte::hasHeightForWidth() const {
-    return interligne_ > 0 ? wordWrap() : QLabel::hasHeightForWidth();
+    return dessinPropre() ? wordWrap() : QLabel::hasHeightForWidth();
 }
 
 int Texte::heightForWidth(int largeur) const {
-    if (interligne_ <= 0)
+    if (!dessinPropre())
         return QLabel::heightForWidth(largeur);
     return int(std::ceil(poser(largeur, nullptr)));
 }
 
 QSize Texte::sizeHint() const {
     const QSize base = QLabel::sizeHint();
-    if (interligne_ <= 0)
+    if (!dessinPropre())
         return base;
     return {base.width(), int(std::ceil(poser(base.width(), nullptr)))};
 }
 
 QSize Texte::minimumSizeHint() const {
-    if (interligne_ <= 0)
+    if (!dessinPropre())
         return QLabel::minimumSizeHint();
     const QSize base = QLabel::minimumSizeHint();
     return {base.width(), wordWrap() ? base.height() : sizeHint().height()};
@@ -96,7 +117,7 @@ void Texte::paintEvent(QPaintEvent* e) {
             p.setColor(r, c);
         setPalette(p);
     }
-    if (interligne_ <= 0) {
+    if (!dessinPropre()) {
         QLabel::paintEvent(e);
         return;
     }

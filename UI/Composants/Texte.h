@@ -5,7 +5,11 @@
 
 #include "Core/Apparence/Apparence.h"
 
+#include <QtCore/QList>
 #include <QtWidgets/QLabel>
+
+#include <optional>
+#include <utility>
 
 class Texte final : public QLabel {
     Q_OBJECT
@@ -19,6 +23,10 @@ public:
     // Points ajoutés entre deux lignes ; 0 rend la main au dessin de QLabel.
     void definirInterligne(qreal points);
     qreal interligne() const { return interligne_; }
+    // Des plages du texte (début, fin exclue, en UTF-16) posées sur un fond de
+    // ce rôle à cette opacité ; le texte passe alors par son propre dessin.
+    void definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role fond, double opacite);
+    const QList<std::pair<qsizetype, qsizetype>>& marques() const { return marques_; }
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int largeur) const override;
@@ -35,4 +43,8 @@ private:
     CouleurDynamique couleur_;
     double opacite_ = 1;
     qreal interligne_ = 0;
+    QList<std::pair<qsizetype, qsizetype>> marques_;
+    std::optional<Role> fondDesMarques_;
+    double opaciteDesMarques_ = 1;
+    bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty(); }
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "UI/ApercuFichierView/ContenusDApercu.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
@@ -71,13 +72,8 @@ FeuilleApercuFichier::FeuilleApercuFichier(QString chemin, QWidget* parent)
             QString texte = decodeur(octets);
             if (f.size() > kTexteMax)
                 texte += QStringLiteral("\n…");
-            auto* vue = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::encre, contenu());
-            vue->setObjectName(QStringLiteral("texte"));
-            vue->setWordWrap(true);
-            vue->setTextFormat(Qt::PlainText);
-            vue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            vue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            pile->addWidget(vue);
+            // Le même texte en carte que l'aperçu des fichiers produits.
+            pile->addWidget(ContenusDApercu::carteDeTexte(texte, QStringLiteral("plain"), contenu()));
             montre = true;
         }
     }

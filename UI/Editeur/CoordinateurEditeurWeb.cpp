@@ -19,7 +19,9 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using Plateforme::FinDeChargement;
 using Plateforme::MessageDePage;
@@ -149,6 +151,14 @@ namespace {
 int portEffectif(const QUrl& url) {
     const QString schema = url.scheme().toLower();
     return url.port(schema == QLatin1String("https") ? 443 : schema == QLatin1String("http") ? 80 : -1);
+}
+
+// Une mesure en points postée par la page : un nombre fini, ramené à ce qu'un
+// widget peut mesurer ; rien pour tout le reste.
+std::optional<double> mesureDeLaPage(const QJsonValue& v, double plancher) {
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return std::nullopt;
+    return std::clamp(v.toDouble(), plancher, double(QWIDGETSIZE_MAX));
 }
 
 }  // namespace
@@ -695,14 +705,15 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
         if (texte.isString())
             Plateforme::PressePapiers::courant().ecrireTexte(texte.toString());
     } else if (type == QLatin1String("hauteur") && e_ && e_->hauteurMin) {
-        if (o.value(QStringLiteral("px")).isDouble())
-            emit hauteurChange(o.value(QStringLiteral("px")).toDouble());
+        if (const auto px = mesureDeLaPage(o.value(QStringLiteral("px")), 0))
+            emit hauteurChange(*px);
     } else if (type == QLatin1String("menu") && vue_ && vueEditeur_) {
         vueEditeur_->menuOuvert = o.value(QStringLiteral("ouvert")).toBool(false);
     } else if (type == QLatin1String("montrer") && hote() && vueEditeur_) {
-        const QJsonValue haut = o.value(QStringLiteral("haut")), bas = o.value(QStringLiteral("bas"));
-        if (haut.isDouble() && bas.isDouble())
-            vueEditeur_->montrer(haut.toDouble(), bas.toDouble(), o.value(QStringLiteral("debut")).toBool(false));
+        const auto haut = mesureDeLaPage(o.value(QStringLiteral("haut")), -QWIDGETSIZE_MAX),
+                   bas = mesureDeLaPage(o.value(QStringLiteral("bas")), -QWIDGETSIZE_MAX);
+        if (haut && bas)
+            vueEditeur_->montrer(*haut, *bas, o.value(QStringLiteral("debut")).toBool(false));
     } else if (type == QLatin1String("recherche")) {
         const QJsonValue total = o.value(QStringLiteral("total")), courant = o.value(QStringLiteral("courant"));
         if (total.isDouble() && courant.isDouble() && e_ && e_->surRecherche)

@@ -7,6 +7,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
@@ -193,8 +194,13 @@ QWidget* TeteNote::pieceNommee(const QString& nom) const {
     return findChild<QWidget*>(nom);
 }
 
-void TeteNote::poserCommunication(std::optional<CommunicationServie> c) {
-    communication_ = std::move(c);
+void TeteNote::poserSession(Session* session) {
+    delete banniere_.data();
+    banniere_ = Bandeaux::communication(session, this);
+    if (banniere_) {
+        banniere_->hide();
+        connect(banniere_, &BanniereDeCommunication::presenceChangee, this, &TeteNote::suivre);
+    }
     suivre();
 }
 
@@ -223,17 +229,20 @@ void TeteNote::suivre() {
     if (!modele_ || !modele_->page())
         return;
     // Le bandeau de l'hôte sort de son cadre avant que les cadres partent.
-    if (projet_) {
-        projet_->hide();
-        projet_->setParent(this);
-    }
+    for (QWidget* garde : {static_cast<QWidget*>(projet_.data()), static_cast<QWidget*>(banniere_.data())})
+        if (garde) {
+            garde->hide();
+            garde->setParent(this);
+        }
     vider(dessus_);
     vider(dessous_);
     entete_->cederDuBas(0);
     const NoteDetail& note = modele_->page()->detail();
     BailNote* bail = modele_->bail();
-    if (auto* b = Bandeaux::communication(communication_, this))
-        ajouter(b, QStringLiteral("banniereCommunication"), 10, 14);
+    if (banniere_ && banniere_->banniere()) {
+        ajouter(banniere_, QStringLiteral("cadreBanniereCommunication"), 10, 14);
+        banniere_->show();
+    }
     if (modele_->avecBandeauDAcces())
         ajouter(Bandeaux::acces(*bail->acces()->bandeau, this), QStringLiteral("bandeauAcces"), 10, 0);
     if (modele_->avecBandeauDeProjet()) {

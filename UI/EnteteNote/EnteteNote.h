@@ -5,7 +5,6 @@
 // les bandeaux et la mention des présences, dessous la carte de la réunion,
 // les propriétés et la bascule des onglets. La page les place.
 
-#include "Core/Modeles/VuesServies/VueCommunications.h"
 #include "Core/NoteBarre/DatesDeParis.h"
 #include "Core/PageNote/OngletsDeNote.h"
 
@@ -15,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class BanniereDeCommunication;
 class BoutonIconeNote;
 class ChampTitre;
 class EnteteNoteModele;
@@ -22,6 +22,7 @@ class PastilleDeBarre;
 class PastilleDeCollaborateur;
 class QLabel;
 class QVBoxLayout;
+class Session;
 class SuiviCollab;
 
 namespace MetaDeNote {
@@ -70,8 +71,8 @@ public:
     QLabel* mention() const { return mention_; }
     QWidget* pieceNommee(const QString& nom) const;
 
-    // Ce que la page donne : la communication servie, l'onglet, le panneau de l'assistant ouvert.
-    void poserCommunication(std::optional<CommunicationServie> c);
+    // Ce que la page donne : la session (sa bannière de la place "note"), l'onglet, le panneau de l'assistant ouvert.
+    void poserSession(Session* session);
     void poserOnglet(OngletNote onglet);
     void poserAssistantOuvert(bool ouvert);
     // Le bandeau du projet de l'hôte, gardé d'un `suivre` à l'autre ; absent : le bandeau simple.
@@ -92,7 +93,7 @@ private:
     EnteteNote* entete_;
     QWidget* cadreMention_;
     QLabel* mention_;
-    std::optional<CommunicationServie> communication_;
+    QPointer<BanniereDeCommunication> banniere_;
     QPointer<QWidget> projet_;
     OngletNote onglet_ = OngletNote::notes;
     bool assistant_ = false;

@@ -1,6 +1,7 @@
 #include "UI/EnteteNote/PiecesDeTete.h"
 
 #include "Core/NoteBarre/DatesDeParis.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -118,11 +119,10 @@ void BandeauDeTete::paintEvent(QPaintEvent*) {
     carte(this, fond_);
 }
 
-BandeauDeTete* Bandeaux::communication(const std::optional<CommunicationServie>& c, QWidget* parent) {
-    if (!c || !c->lisible() || !c->emplacements.contains(QStringLiteral("note")))
+BanniereDeCommunication* Bandeaux::communication(Session* session, QWidget* parent) {
+    if (!session)
         return nullptr;
-    return new BandeauDeTete(c->titre + QStringLiteral(" — ") + c->message, std::nullopt, nullptr, &Palette::lavis,
-                             parent);
+    return new BanniereDeCommunication(QStringLiteral("note"), session, {}, parent);
 }
 
 BandeauDeTete* Bandeaux::acces(const QString& texte, QWidget* parent) {

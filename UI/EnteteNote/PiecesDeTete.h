@@ -7,7 +7,6 @@
 #include "Core/Apparence/ThemeServi.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
 #include "Core/Modeles/Notes/VueProprietesDeNote.h"
-#include "Core/Modeles/VuesServies/VueCommunications.h"
 #include "Core/PageNote/OngletsDeNote.h"
 
 #include <QtWidgets/QLabel>
@@ -17,7 +16,9 @@
 #include <functional>
 #include <optional>
 
+class BanniereDeCommunication;
 class IconeDeNoteVue;
+class Session;
 class QVBoxLayout;
 
 namespace PiecesDeTete {
@@ -64,8 +65,8 @@ private:
 };
 
 namespace Bandeaux {
-// La communication servie pour la place "note" ; rien pour une autre place.
-BandeauDeTete* communication(const std::optional<CommunicationServie>& c, QWidget* parent);
+// La bannière des communications à la place "note" ; rien sans session.
+BanniereDeCommunication* communication(Session* session, QWidget* parent);
 BandeauDeTete* acces(const QString& texte, QWidget* parent);
 BandeauDeTete* projet(const QString& nom, const QString& phrase, QWidget* parent);
 // « Ouverte en modification sur … . Vous la lisez sans pouvoir l'écrire. », avec « Afficher » quand donné.

@@ -49,6 +49,7 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
             return std::nullopt;
         return s->boot();
     };
+    services.session = session;
     services.base = Serveur::actuel();
     services.pressePapiers = &Plateforme::PressePapiers::courant();
     services.commandes = pages->commandes;

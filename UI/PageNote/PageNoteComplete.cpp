@@ -8,6 +8,7 @@
 #include "Core/PageNote/ActionsDeNote.h"
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
+#include "Core/Session/Session.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetresDeNote.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
@@ -221,6 +222,7 @@ void PageNoteComplete::brancherLEntete() {
         connect(services_.enregistreur, &Enregistreur::noteIdChange, tete_->entete(), &EnteteNote::suivre);
     tete_->choisirOnglet = [this](OngletNote o) { page_->modele()->choisirOnglet(o); };
     tete_->ouvrirFenetre = services_.ouvrirFenetre;
+    tete_->poserSession(services_.session);
     page_->poserEntete(tete_);
     page_->poserPastilleDossier(creerPastilleDossier(entete_, page_));
     confirmationDeRangement(page_, *entete_);

@@ -23,6 +23,7 @@ class EnregistrementNote;
 class Enregistreur;
 class EnteteNoteModele;
 class RenduQt;
+class Session;
 class SuiviCollab;
 class TeteNote;
 namespace BarreBasseNote {
@@ -41,6 +42,8 @@ public:
         std::function<API*()> api;
         // Le démarrage de la session (les modèles offerts à la synthèse).
         std::function<std::optional<Boot>()> boot;
+        // La session de l'application (la bannière de la place "note") ; absente : pas de bannière.
+        QPointer<Session> session;
         QUrl base;
         QString theme = QStringLiteral("quorel");
         Plateforme::PressePapiers* pressePapiers = nullptr;

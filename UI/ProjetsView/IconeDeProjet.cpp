@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/Format.h"
 #include "Core/Apparence/Marque.h"
+#include "Core/Modeles/Models/Projet.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QPainter>
@@ -65,3 +66,6 @@ void IconeDeProjet::paintEvent(QPaintEvent*) {
     p.setPen(Theme::couleur(&Palette::encre, this));
     p.drawText(carre, Qt::AlignCenter, glyphe_);
 }
+
+VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent)
+    : IconeDeProjet(projet.icon, projet.color, projet.name, cote, std::nullopt, parent) {}

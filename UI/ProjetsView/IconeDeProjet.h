@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct Projet;
+
 class IconeDeProjet : public QWidget {
     Q_OBJECT
 public:
@@ -38,4 +40,11 @@ private:
     QString glyphe_;
     double cote_;
     std::optional<double> rayon_;
+};
+
+// La vignette d'un projet : son icône carrée, de sa couleur, de son icône et de son nom.
+class VignetteProjet final : public IconeDeProjet {
+    Q_OBJECT
+public:
+    VignetteProjet(const Projet& projet, double cote, QWidget* parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "EcransDeDestination.h"
 #include "FeuillesDeConversation.h"
+#include "UI/ProjetsView/NouveauProjetSheet.h"
 #include "GroupesLateraux.h"
 #include "ListesLaterales.h"
 #include "NavigationLaterale.h"
@@ -399,10 +400,7 @@ void BarreLaterale::attacherLesFeuilles() {
         });
     new FeuilleLiee(
         this, &creationProjet, [this] { return creationProjet.valeur(); }, [this] { creationProjet.definir(false); },
-        [] {
-            return static_cast<FeuilleDeDialogue*>(new FeuilleEnPile(
-                TailleDeFeuille::etroite, EcransDeDestination::provisoireDeFeuille(QStringLiteral("Nouveau projet"))));
-        });
+        [this, recharger] { return static_cast<FeuilleDeDialogue*>(NouveauProjetSheet::creer(*session_, recharger)); });
 }
 
 QWidget* BarreLaterale::groupe(const std::optional<QString>& titre, const QList<QWidget*>& contenu) {

@@ -44,10 +44,6 @@ QString titreDe(const ConversationSummary& c) {
 
 }  // namespace
 
-// ---- VignetteProjet ----
-
-VignetteProjet::VignetteProjet(const Projet& projet, double cote, QWidget* parent)
-    : IconeDeProjet(projet.icon, projet.color, projet.name, cote, std::nullopt, parent) {}
 
 // ---- LigneDeFil ----
 

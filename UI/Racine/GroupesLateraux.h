@@ -26,13 +26,6 @@ class QVBoxLayout;
 class RangeeDeNavigation;
 class Texte;
 
-// La vignette d'un projet : son icône carrée, de sa couleur, de son icône et de son nom.
-class VignetteProjet final : public IconeDeProjet {
-    Q_OBJECT
-public:
-    VignetteProjet(const Projet& projet, double cote, QWidget* parent = nullptr);
-};
-
 // La rangée d'une conversation : sa pastille d'état, ses marques d'origine,
 // son titre sur une ligne ; ses actions au survol et au clic secondaire.
 class LigneDeFil final : public QAbstractButton {

@@ -112,6 +112,38 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     capturer(u"application-cadre-clair.png"_qs);
 }
 
+TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets")) << Accessibilite::decrire(q.pid());
+    // Aucun projet : le texte vide, et la commande qui ouvre la feuille.
+    ASSERT_TRUE(q.montre("Aucun projet dans cet espace. Un projet rassemble des consignes, des documents et une "
+                         "mémoire d'équipe : tout ce qu'il contient entre dans les discussions que vous y rangez.",
+                         5000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouveau projet")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Créer le projet", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    // Le nom a le focus ; Tab mène à la description ; Ctrl+Entrée crée.
+    taper(u"Appel d'essai"_qs);
+    touche(u"Tab"_qs);
+    taper(u"Une phrase"_qs);
+    capturer(u"compte-nouveau-projet-app-clair.png"_qs);
+    touche(u"ctrl+Return"_qs);
+    // La feuille fermée, la grille tient déjà la carte.
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Créer le projet"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Appel d'essai", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Une phrase", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"compte-projets-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"compte-projets-app-sombre.png"_qs);
+}
+
 TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSombre) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());

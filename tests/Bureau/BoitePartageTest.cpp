@@ -201,7 +201,7 @@ TEST_F(BancBoite, lesCopiesQueRienNeNommeSEnVont) {
     ecrire(u"partage/pieces/a"_qs, "AAA");
     ecrire(u"partage/pieces/b"_qs, "BBB");
     ecrire(u"partage/pieces/c"_qs, "CCC");
-    for (const auto nom : {u"orpheline-1.piece"_qs, u"orpheline-2.piece"_qs, u"x.piece.aBcDeF"_qs})
+    for (const QString& nom : {u"orpheline-1.piece"_qs, u"orpheline-2.piece"_qs, u"x.piece.aBcDeF"_qs})
         ecrire(u"partage/pieces/"_qs + nom, "perdue");
     ecrire(u"partage/attente.3f2a.prise"_qs, troisPieces);
     ASSERT_EQ(BoitePartage::deposer({fichier(u"e.txt"_qs, "E")}, u"c9"_qs), 1);
@@ -246,8 +246,8 @@ TEST_F(BancBoite, unFichierAuDelaDeLaLimiteNeSePartagePas) {
     QStringList tropGrands;
     EXPECT_EQ(BoitePartage::deposer({auDela}, std::nullopt, &tropGrands), 0);
     EXPECT_EQ(tropGrands, QStringList{auDela});
-    EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces)).isEmpty(QDir::AllEntries | QDir::Hidden |
-                                                                                   QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_FALSE(existe(BoitePartage::fichierAttente));
     tropGrands.clear();
     EXPECT_EQ(BoitePartage::deposer({auDela, limite}, std::nullopt, &tropGrands), 1);

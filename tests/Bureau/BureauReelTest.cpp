@@ -218,6 +218,9 @@ TEST(RaccourciPortail, leCheminDeLaRequete) {
 // personne n'écoute non.
 TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
     Xvfb x;
+    // Un bureau a toujours un client (son gestionnaire de fenêtres) : sans
+    // lui, le serveur se réinitialise au départ de chaque sonde.
+    xcb_connection_t* client = xcb_connect(x.affichage().toLocal8Bit().constData(), nullptr);
     struct Cas {
         const char* nom;
         QList<QPair<QString, QString>> variables;
@@ -231,7 +234,9 @@ TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
         {"Wayland demandé, X seul", {{u"QT_QPA_PLATFORM"_qs, u"wayland;xcb"_qs}, {u"DISPLAY"_qs, u":4242"_qs}}, false},
         {"hors écran", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}}, true},
         {"Xvfb", {{u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
-        {"Xvfb par xcb", {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
+        {"Xvfb par xcb",
+         {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}},
+         !x.affichage().isEmpty()},
     };
     for (const auto& c : cas) {
         QProcessEnvironment env;
@@ -239,6 +244,7 @@ TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
             env.insert(cle, valeur);
         EXPECT_EQ(Plateforme::ecranDisponible(env), c.disponible) << c.nom;
     }
+    xcb_disconnect(client);
 }
 
 TEST(ProgrammeQuorel, partagerDeposeLePartageEtPrevientLInstanceEnMarche) {

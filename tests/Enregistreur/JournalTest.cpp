@@ -420,3 +420,21 @@ TEST_F(DepotTest, UnSonHorsDeNosDossiersNEstNiEnvoyeNiEfface) {
     EXPECT_TRUE(QFile::exists(*e.audio));
     EXPECT_TRUE(J::orphelins().empty());
 }
+
+TEST_F(DepotTest, UnLienNommeCommeNotreSonNEstNiSuiviNiEnvoye) {
+    // Un vrai son hors de nos dossiers, et dans le dossier du son un lien vers
+    // lui qui porte le nom de nos fichiers.
+    auto e = entree(kSeanceA, {tour("Eux", "bonjour")});
+    QDir().mkpath(dossierJournal.filePath(QStringLiteral("ailleurs")));
+    const QString dehors = fichierSon(dossierJournal.filePath(QStringLiteral("ailleurs")));
+    const QString lien = audio() + QStringLiteral("/quorel-reunion-") + kSeanceA + QStringLiteral(".flac");
+    ASSERT_TRUE(QFile::link(dehors, lien));
+    e.audio = lien;
+    EXPECT_TRUE(J::audioANous(e));
+    EXPECT_FALSE(J::audioADeposer(e));
+    J::ecrire(e);
+    EXPECT_TRUE(deposer(e));
+    EXPECT_FALSE(corpsDe(derniere("/api/assistant/notes/reunions", "POST")).contains("audio"));
+    EXPECT_TRUE(indexDesParties().empty());
+    EXPECT_TRUE(QFile::exists(dehors));
+}

@@ -49,6 +49,9 @@ TEST_F(Masque, lesTextes) {
         {"https://[::1]/ : parle", "⟨adresse⟩ : parle"},
         {"ana@exemple.fr : parle", "⟨adresse⟩ : parle"},
         {"⟨adresse exemple.fr⟩", "⟨texte 8⟩"},
+        // Un nombre passe en clair jusqu'à trois chiffres, pas à quatre.
+        {"Participants (999)", "Participants (999)"},
+        {"Participants (1000)", "Participants (⟨texte 9⟩)"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(masquer(c.texte).toStdString(), std::string(c.masque)) << c.texte;
@@ -141,6 +144,8 @@ TEST(Empreintes, formesDesTextes) {
                {u("⟨texte 3⟩"), "⟨⟩"},
                {u("Participants"), "§"},
                {u("Participants (12)"), "§(⟨⟩"},
+               {u("Participants (999)"), "§(⟨⟩"},
+               {u("Participants (1000)"), "§(§)"},
                {u("Salle : ⟨texte 1⟩, ⟨texte 2⟩"), "§:⟨⟩"}};
     for (const auto& c : cas)
         EXPECT_EQ(M::formeDUnTexte(c.texte), u(c.forme)) << (c.texte ? c.texte->toStdString() : "absent");

@@ -24,6 +24,12 @@ TEST(SuiteDuRetour, lecture) {
         {u"https://comptes?etat=connecte"_qs, std::nullopt},
         {u"quorel://auth?jeton=abc"_qs, std::nullopt},
         {u"pas une adresse"_qs, std::nullopt},
+        // L'hôte est celui de l'analyseur strict, pas un "://" trouvé plus loin.
+        {u"quorel:://comptes?etat=e"_qs, std::nullopt},
+        {u"quorel:/x?a=://comptes&etat=e"_qs, std::nullopt},
+        {u"quorel:comptes?etat=e"_qs, std::nullopt},
+        {u"quorel://a@comptes:80?etat=connecte"_qs, SuiteDuRetour{{}, u"connecte"_qs, false}},
+        {u"quorel://compt%65s?etat=connecte"_qs, std::nullopt},
         {u"quorel://comptes?etat=a_terminer&fin=sc%2Fe+au"_qs, SuiteDuRetour{u"sc/e+au"_qs, u"a_terminer"_qs, false}},
         {u"quorel://comptes?etat=a_terminer&fin=%20sceau%20&ecran=serveurs"_qs,
          SuiteDuRetour{u" sceau "_qs, u"a_terminer"_qs, true}},

@@ -33,6 +33,18 @@ TEST(Collage, leRtfEnHtml) {
         {"destinations sautées", R"({\rtf1{\colortbl;\red0\green0\blue0;}{\*\generator X;}{\info{\title T}}Texte})",
          u"<p>Texte</p>\n"_qs},
         {"\\uc0 ne saute rien", R"({\rtf1\uc0 \u233\u224 !})", u"<p>éà!</p>\n"_qs},
+        // \uN : une unité UTF-16 signée ; deux demies s'apparient, une seule ou
+        // une valeur hors de -32768…65535 devient U+FFFD.
+        {"demies appariées", R"({\rtf1 \u-10179?\u-8704?!})", QString::fromUtf16(u"<p>\U0001F600!</p>\n")},
+        {"demies non signées", R"({\rtf1\uc0 \u55357\u56832 !})", QString::fromUtf16(u"<p>\U0001F600!</p>\n")},
+        {"demie basse seule en fin", R"({\rtf\u-8363)", QString::fromUtf16(u"<p>\uFFFD</p>\n")},
+        {"demie haute suivie d'un texte", R"({\rtf1 \u-10179?a})", QString::fromUtf16(u"<p>\uFFFDa</p>\n")},
+        {"demie haute avant un paragraphe", R"({\rtf1 \u-10179?\par a})",
+         QString::fromUtf16(u"<p>\uFFFD</p>\n<p>a</p>\n")},
+        {"demie basse seule", R"({\rtf1 a\u-8704?})", QString::fromUtf16(u"<p>a\uFFFD</p>\n")},
+        {"bornes tenues", R"({\rtf1\uc0 \u-32768\u65535})", QString::fromUtf16(u"<p>\u8000\uFFFF</p>\n")},
+        {"hors bornes", R"({\rtf1\uc0 \u-32769\u65536\u4184182\u99999999999})",
+         QString::fromUtf16(u"<p>\uFFFD\uFFFD\uFFFD\uFFFD</p>\n")},
         {"pas un RTF", "Bonjour", std::nullopt},
         {"sans texte", R"({\rtf1{\fonttbl\f0 Helvetica;}})", std::nullopt},
         {"accolade fermante en trop", R"(}{\rtf1 a})", std::nullopt},

@@ -1,4 +1,5 @@
-// Un enregistrement interrompu (processus tué, disque plein) ne perd rien.
+// Un enregistrement interrompu (processus tué en enregistrant, pendant le
+// dépôt retenu par la doublure, ou sur la route du direct) ne perd rien.
 
 #include "tests/commun/ProgrammeReel.h"
 
@@ -12,20 +13,23 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace ProgrammeReel;
 
 namespace {
 
-// Le vrai programme enregistre un son pur joué dans le micro virtuel (la
-// route du fichier audio : une langue sans modèle ici), tué net un temps
-// après le début ; relancé, il offre ce qui a été interrompu, et « Déposer »
-// l'envoie entier à la doublure (dans ce processus, qui lit les octets reçus)
-// puis n'en laisse rien sur le disque.
-class TueEnEnregistrant : public ::testing::TestWithParam<int> {
+const std::string routeDesDepots = "/api/assistant/notes/reunions";
+
+// Le vrai programme enregistre ce qui est joué dans le micro virtuel, tué net
+// (SIGKILL) ; relancé, il offre ce qui a été interrompu, et « Déposer »
+// l'envoie à la doublure (dans ce processus, qui lit les octets reçus) puis
+// n'en laisse rien sur le disque.
+class Interruption : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!pret())
@@ -39,14 +43,20 @@ protected:
         serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
         serveur.demarrer();
         serveur.demontrer(Doublure::email.toStdString(), {});
-        // Les réglages du programme : le micro seul, une langue sans modèle.
+        // Une langue sans modèle : la route du fichier audio.
+        reglerLaLangue(u"fr-FR"_qs);
+    }
+    void TearDown() override { serveur.arreter(); }
+
+    // Les réglages du programme : le micro seul, la langue des réunions.
+    void reglerLaLangue(const QString& langue) {
         const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
         QDir().mkpath(QFileInfo(reglages).absolutePath());
         QFile f(reglages);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\nquorel.reunion.langue=" + langue.toUtf8() +
+                "\nquorel.captation.sourceParDefaut=microSeul\n");
     }
-    void TearDown() override { serveur.arreter(); }
 
     // Les journaux et les sons de réunion laissés n'importe où dans les dossiers du programme.
     QStringList laisses(const QStringList& motifs = {u"enregistrement-*.json"_qs, u"quorel-reunion-*"_qs}) const {
@@ -70,14 +80,118 @@ protected:
         ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }))
             << q.journal().toStdString();
     }
+    // Ctrl+Maj+R ; le journal s'écrit quand la captation a démarré : le début de
+    // l'enregistrement, dont `depuis` part. Rend le chemin du journal.
+    QString commencer(Quorel& q, QElapsedTimer& depuis) {
+        if (q.fenetre().isEmpty())
+            return {};
+        touche(u"ctrl+shift+r"_qs);
+        if (!attendre([&] { return !laisses({u"enregistrement-*.json"_qs}).isEmpty(); }, 30000))
+            return {};
+        depuis.start();
+        return laisses({u"enregistrement-*.json"_qs}).front();
+    }
+    static void tuer(Quorel& q) {
+        ::kill(pid_t(q.pid()), SIGKILL);
+        ASSERT_TRUE(q.processus().waitForFinished(5000));
+        EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
+    }
+    static QJsonObject lireLeJournal(const QString& journal) {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    static QString cheminDuSon(const QString& noteId) { return u"/api/assistant/notes/reunions/"_qs + noteId + u"/audio"_qs; }
+    // Les requêtes reçues par la doublure sur cette route.
+    std::vector<RequeteRecue> recues(const std::string& methode, const QString& chemin) const {
+        std::vector<RequeteRecue> l;
+        for (auto& r : serveur.requetes())
+            if (r.methode == methode && r.chemin == chemin.toStdString())
+                l.push_back(std::move(r));
+        return l;
+    }
+    // Le son laissé par le processus tué, et les secondes qui y manquent à `enregistre`.
+    QByteArray sonLaisse(const QJsonObject& entree, double enregistre, const QString& journal) {
+        const QString audio = entree.value(u"audio"_qs).toString();
+        QFile fa(audio);
+        if (!fa.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "pas de son laissé : " << audio.toStdString();
+            return {};
+        }
+        const QByteArray surLeDisque = fa.readAll();
+        const auto lu = Tests::lireFlac(audio);
+        EXPECT_TRUE(lu.ouvert) << audio.toStdString();
+        const double perdues = enregistre - lu.secondes();
+        std::cout << "tué après " << enregistre << " s d'enregistrement : " << lu.secondes() << " s dans le fichier, "
+                  << perdues << " s perdues (" << journal.toStdString() << ")" << std::endl;
+        RecordProperty("secondesPerdues", std::to_string(perdues));
+        EXPECT_LE(std::abs(perdues), 1.0);
+        return surLeDisque;
+    }
+
+    // Le lancement suivant : la feuille de l'enregistrement interrompu, « Déposer »,
+    // puis, une fois `depose` vrai, plus rien sur le disque. Rend les requêtes
+    // reçues depuis « Déposer » ; le programme est quitté au retour.
+    std::vector<RequeteRecue> reprendre(const QString& capture, const std::function<bool()>& depose) {
+        Quorel q(base(), dossier);
+        entrer(q);
+        if (HasFatalFailure())
+            return {};
+        EXPECT_TRUE(q.montre("Déposer")) << Accessibilite::decrire(q.pid());
+        EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Un enregistrement a été interrompu"))
+            << Accessibilite::decrire(q.pid());
+        capturer(capture + u"-clair.png"_qs);
+        serveur.oublierRequetes();
+        EXPECT_TRUE(Accessibilite::presser(q.pid(), "Déposer"));
+        EXPECT_TRUE(attendre([&] { return depose() && laisses().isEmpty(); }, 30000))
+            << laisses().join(u' ').toStdString() << "\n"
+            << q.journal().toStdString();
+        return serveur.requetes();
+    }
+    // Le son reçu en parties : les octets laissés sur le disque, un FLAC qui se
+    // lit, de la durée enregistrée, qui porte le son pur joué.
+    void verifierLeSonRecu(const std::vector<RequeteRecue>& requetes, const QString& noteId,
+                           const QByteArray& surLeDisque, double enregistre) {
+        QByteArray recu;
+        for (const auto& r : requetes)
+            if (r.methode == "PUT" && r.chemin == cheminDuSon(noteId).toStdString())
+                recu.append(r.corps.data(), qsizetype(r.corps.size()));
+        EXPECT_EQ(recu, surLeDisque);
+        const QString copie = dossier.filePath(u"recu.flac"_qs);
+        {
+            QFile f(copie);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(recu);
+        }
+        const auto recuLu = Tests::lireFlac(copie);
+        QFile::remove(copie);
+        ASSERT_TRUE(recuLu.ouvert);
+        EXPECT_LE(std::abs(recuLu.secondes() - enregistre), 1.0);
+        std::vector<float> fin;
+        for (std::size_t i = recuLu.echantillons.size() / 2; i < recuLu.echantillons.size(); ++i)
+            fin.push_back(float(recuLu.echantillons[i]) / 32768.0f);
+        EXPECT_GT(BancSon::amplitude(fin, 440, recuLu.debit), 0.05) << "le son joué n'est pas dans le fichier reçu";
+    }
+    static int depots(const std::vector<RequeteRecue>& requetes) {
+        return int(std::count_if(requetes.begin(), requetes.end(),
+                                 [](const auto& r) { return r.methode == "POST" && r.chemin == routeDesDepots; }));
+    }
+    static bool clos(const std::vector<RequeteRecue>& requetes, const QString& noteId) {
+        return std::any_of(requetes.begin(), requetes.end(), [&](const auto& r) {
+            return r.methode == "POST" && r.chemin == cheminDuSon(noteId).toStdString();
+        });
+    }
 
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
     ServeurLocal serveur;
 };
 
+class TueEnEnregistrant : public Interruption, public ::testing::WithParamInterface<int> {};
+
 }  // namespace
 
+// Sur la route du fichier audio, tué un temps après le début : le son écrit
+// jusque-là est déposé entier, transcription comprise.
 TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier) {
     const int apresMs = GetParam();
     BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
@@ -87,89 +201,145 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
     {
         Quorel q(base(), dossier);
         entrer(q);
-        ASSERT_FALSE(q.fenetre().isEmpty());
-        touche(u"ctrl+shift+r"_qs);
-        // Le journal s'écrit quand la captation a démarré : le début de l'enregistrement.
-        ASSERT_TRUE(attendre([&] { return !laisses({u"enregistrement-*.json"_qs}).isEmpty(); }, 30000))
-            << q.journal().toStdString();
         QElapsedTimer depuis;
-        depuis.start();
-        journal = laisses({u"enregistrement-*.json"_qs}).front();
+        journal = commencer(q, depuis);
+        ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
         patienter(apresMs);
-        ::kill(pid_t(q.pid()), SIGKILL);
+        tuer(q);
         enregistre = double(depuis.elapsed()) / 1000.0;
-        ASSERT_TRUE(q.processus().waitForFinished(5000));
-        EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
     }
 
     // Ce que le processus tué laisse : son journal, et le son qu'il nomme.
-    QFile fj(journal);
-    ASSERT_TRUE(fj.open(QIODevice::ReadOnly));
-    const QJsonObject entree = QJsonDocument::fromJson(fj.readAll()).object();
-    fj.close();
+    const QJsonObject entree = lireLeJournal(journal);
     const QString noteId = entree.value(u"noteId"_qs).toString();
-    const QString audio = entree.value(u"audio"_qs).toString();
     ASSERT_FALSE(noteId.isEmpty());
-    ASSERT_TRUE(QFile::exists(audio)) << audio.toStdString();
-    QFile fa(audio);
-    ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
-    const QByteArray surLeDisque = fa.readAll();
-    fa.close();
-    const auto lu = Tests::lireFlac(audio);
-    ASSERT_TRUE(lu.ouvert);
-    const double perdues = enregistre - lu.secondes();
-    std::cout << "tué après " << enregistre << " s d'enregistrement : " << lu.secondes() << " s dans le fichier, "
-              << perdues << " s perdues (" << journal.toStdString() << ")" << std::endl;
-    RecordProperty("secondesPerdues", std::to_string(perdues));
-    EXPECT_LE(std::abs(perdues), 1.0);
-
-    Quorel q(base(), dossier);
-    entrer(q);
-    ASSERT_TRUE(q.montre("Déposer")) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Un enregistrement a été interrompu"))
-        << Accessibilite::decrire(q.pid());
-    capturer(u"interruption-apres-"_qs + QString::number(apresMs) + u"ms-clair.png"_qs);
-    serveur.oublierRequetes();
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Déposer"));
+    const QByteArray surLeDisque = sonLaisse(entree, enregistre, journal);
+    ASSERT_FALSE(surLeDisque.isEmpty());
 
     // La transcription, les parties du son, la clôture ; puis plus rien sur le disque.
-    const std::string chemin = "/api/assistant/notes/reunions/" + noteId.toStdString() + "/audio";
-    const auto clos = [&] {
-        for (const auto& r : serveur.requetes())
-            if (r.methode == "POST" && r.chemin == chemin)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(attendre([&] { return clos() && laisses().isEmpty(); }, 30000))
-        << laisses().join(u' ').toStdString() << "\n"
-        << q.journal().toStdString();
-    QByteArray recu;
-    int depots = 0;
-    for (const auto& r : serveur.requetes()) {
-        if (r.methode == "POST" && r.chemin == "/api/assistant/notes/reunions")
-            ++depots;
-        if (r.methode == "PUT" && r.chemin == chemin)
-            recu.append(r.corps.data(), qsizetype(r.corps.size()));
-    }
-    EXPECT_EQ(depots, 1);
-    // Entier : les octets laissés sur le disque, un FLAC qui se lit et porte le son joué.
-    EXPECT_EQ(recu, surLeDisque);
-    const QString copie = dossier.filePath(u"recu.flac"_qs);
-    {
-        QFile f(copie);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(recu);
-    }
-    const auto recuLu = Tests::lireFlac(copie);
-    ASSERT_TRUE(recuLu.ouvert);
-    EXPECT_LE(std::abs(recuLu.secondes() - enregistre), 1.0);
-    std::vector<float> fin;
-    for (std::size_t i = recuLu.echantillons.size() / 2; i < recuLu.echantillons.size(); ++i)
-        fin.push_back(float(recuLu.echantillons[i]) / 32768.0f);
-    EXPECT_GT(BancSon::amplitude(fin, 440, recuLu.debit), 0.05) << "le son joué n'est pas dans le fichier reçu";
-    QFile::remove(copie);
+    const auto requetes = reprendre(u"interruption-apres-"_qs + QString::number(apresMs) + u"ms"_qs,
+                                    [&] { return clos(serveur.requetes(), noteId); });
+    EXPECT_EQ(depots(requetes), 1);
+    verifierLeSonRecu(requetes, noteId, surLeDisque, enregistre);
     EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
 }
 
 // Tué une demi-seconde après le début, puis après vingt secondes.
 INSTANTIATE_TEST_SUITE_P(Moments, TueEnEnregistrant, ::testing::Values(500, 20000));
+
+// Arrêté normalement, tué pendant l'envoi du son que la doublure retient : la
+// transcription déjà acceptée n'est pas redéposée, le son repart entier.
+TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier) {
+    BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
+
+    QString journal, noteId;
+    double enregistre = 0;
+    int depotsAvant = 0;
+    {
+        Quorel q(base(), dossier);
+        entrer(q);
+        QElapsedTimer depuis;
+        journal = commencer(q, depuis);
+        ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
+        noteId = lireLeJournal(journal).value(u"noteId"_qs).toString();
+        ASSERT_FALSE(noteId.isEmpty());
+        // La première partie du son reste sans réponse.
+        serveur.scripter("PUT", cheminDuSon(noteId).toStdString(),
+                         ReponseScriptee{.delai = std::chrono::minutes(5)});
+        patienter(6000);
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), "Arrêter l'enregistrement")) << Accessibilite::decrire(q.pid());
+        enregistre = double(depuis.elapsed()) / 1000.0;
+        ASSERT_TRUE(attendre([&] { return !recues("PUT", cheminDuSon(noteId)).empty(); }, 30000))
+            << q.journal().toStdString();
+        tuer(q);
+        EXPECT_TRUE(serveur.attendreAbandon(cheminDuSon(noteId).toStdString(), std::chrono::seconds(5)))
+            << "l'envoi retenu n'a pas été coupé par le processus tué";
+        depotsAvant = depots(serveur.requetes());
+    }
+    EXPECT_EQ(depotsAvant, 1);
+
+    // Le journal garde la transcription acceptée et le son entier, non déplacé.
+    const QJsonObject entree = lireLeJournal(journal);
+    EXPECT_EQ(entree.value(u"noteId"_qs).toString(), noteId);
+    EXPECT_TRUE(entree.value(u"sessionDeposee"_qs).toBool()) << QJsonDocument(entree).toJson().toStdString();
+    const QByteArray surLeDisque = sonLaisse(entree, enregistre, journal);
+    ASSERT_FALSE(surLeDisque.isEmpty());
+
+    const auto requetes =
+        reprendre(u"interruption-pendant-le-depot"_qs, [&] { return clos(serveur.requetes(), noteId); });
+    EXPECT_EQ(depots(requetes), 0) << "la transcription déjà acceptée est redéposée";
+    verifierLeSonRecu(requetes, noteId, surLeDisque, enregistre);
+    EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
+}
+
+// Sur la route du direct (l'anglais, dont le modèle est installé), la voix
+// d'espeak-ng dans le micro : les tours figés vont au journal à mesure, et ce
+// qu'il a gardé au moment du coup est déposé dans la note, sans son.
+TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJournal) {
+    if (!BancSon::voixPrete())
+        GTEST_SKIP() << "ni espeak-ng ni pw-play";
+    reglerLaLangue(u"en-US"_qs);
+    const auto tours = [](const QJsonObject& entree) { return entree.value(u"tours"_qs).toArray(); };
+    // Des tours figés jusqu'à la dernière seconde de la voix (le temps de la
+    // réunion part du début de la captation, un peu avant le journal).
+    const auto jusqua = [](const QJsonArray& tours, double fin) {
+        return !tours.isEmpty() && !tours.last().toObject().value(u"texte"_qs).toString().trimmed().isEmpty() &&
+               tours.last().toObject().value(u"t1"_qs).toDouble() >= fin - 1.0;
+    };
+
+    QString journal;
+    double finDeLaVoix = 0, tue = 0;
+    {
+        Quorel q(base(), dossier);
+        entrer(q);
+        QElapsedTimer depuis;
+        journal = commencer(q, depuis);
+        ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"transcription sur l'appareil"_qs); }))
+            << "pas sur la route du direct\n"
+            << q.journal().toStdString();
+        auto voix = BancSon::dire(BancSon::phraseAnglaise);
+        ASSERT_TRUE(voix->waitForFinished(20000));
+        finDeLaVoix = double(depuis.elapsed()) / 1000.0;
+        // Tué dès que le journal tient la voix, à une seconde près.
+        EXPECT_TRUE(attendre([&] { return jusqua(tours(lireLeJournal(journal)), finDeLaVoix); }, 30000))
+            << "la voix n'est pas au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
+            << q.journal().toStdString();
+        tuer(q);
+        tue = double(depuis.elapsed()) / 1000.0;
+    }
+
+    // Le journal : les tours, sans son sur cette route.
+    const QJsonObject entree = lireLeJournal(journal);
+    const QString noteId = entree.value(u"noteId"_qs).toString();
+    ASSERT_FALSE(noteId.isEmpty());
+    const QJsonArray gardes = tours(entree);
+    ASSERT_TRUE(jusqua(gardes, finDeLaVoix)) << QJsonDocument(entree).toJson().toStdString();
+    EXPECT_TRUE(laisses({u"quorel-reunion-*"_qs}).isEmpty()) << laisses().join(u' ').toStdString();
+    QStringList attendus;
+    for (const auto& t : gardes)
+        attendus << t.toObject().value(u"texte"_qs).toString();
+    const double dernier = gardes.last().toObject().value(u"t1"_qs).toDouble();
+    std::cout << "voix finie à " << finDeLaVoix << " s, tenue au journal et tué à " << tue
+              << " s ; le dernier tour finit à " << dernier << " s, " << (finDeLaVoix - dernier)
+              << " s perdues ; gardé : « " << attendus.join(u" / "_qs).toStdString() << " » ("
+              << journal.toStdString() << ")" << std::endl;
+    RecordProperty("secondesPerdues", std::to_string(finDeLaVoix - dernier));
+    RecordProperty("secondesAvantLeJournal", std::to_string(tue - finDeLaVoix));
+
+    // Le dépôt porte les tours du journal, dans l'ordre ; aucun son ne suit.
+    const auto requetes = reprendre(u"interruption-en-direct"_qs, [&] { return depots(serveur.requetes()) > 0; });
+    ASSERT_EQ(depots(requetes), 1);
+    const auto depot = std::find_if(requetes.begin(), requetes.end(),
+                                    [](const auto& r) { return r.methode == "POST" && r.chemin == routeDesDepots; });
+    const QJsonObject corps = QJsonDocument::fromJson(QByteArray::fromStdString(depot->corps)).object();
+    EXPECT_EQ(corps.value(u"noteId"_qs).toString(), noteId);
+    QStringList deposes;
+    for (const auto& s : corps.value(u"segments"_qs).toArray())
+        deposes << s.toObject().value(u"texte"_qs).toString();
+    EXPECT_EQ(deposes, attendus);
+    EXPECT_TRUE(std::none_of(requetes.begin(), requetes.end(), [&](const auto& r) {
+        return r.chemin == cheminDuSon(noteId).toStdString();
+    })) << "un son déposé sur la route du direct";
+    EXPECT_TRUE(laisses().isEmpty()) << laisses().join(u' ').toStdString();
+}

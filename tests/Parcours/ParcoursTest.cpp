@@ -2,13 +2,16 @@
 // au clavier, enregistrement lancé par le raccourci puis par le dock, la voix
 // d'espeak-ng jouée dans le micro virtuel du serveur de son de test, le
 // minuteur, le vumètre et la transcription en direct, la note écrite pendant
-// l'enregistrement et retrouvée chez la doublure, l'arrêt et ce qui le suit,
-// l'aspect clair et sombre, la place de l'éditeur, la durée du son déposé.
-// Puis une feuille sans gestionnaire de composition. Tout se lit de dehors :
-// bus d'accessibilité, pixels de l'écran, magasin et audio de la doublure.
-// Les captures vont dans build/rendus/parcours-*.png.
+// l'enregistrement et retrouvée chez la doublure, la fenêtre fermée puis
+// rouverte, l'aspect clair et sombre, la place de l'éditeur, l'arrêt et ce qui
+// le suit, la durée du son déposé. Puis une feuille sans gestionnaire de
+// composition. Tout se lit de dehors : bus d'accessibilité, pixels de
+// l'écran, magasin et audio de la doublure. Les captures vont dans
+// build/rendus/parcours-*.png.
 
 #include "Plateforme/StockageCookies.h"
+#include "tests/Son/BancSon.h"
+#include "tests/commun/LireFlac.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
@@ -18,6 +21,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QSettings>
 #include <QtGui/QImage>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,50 +35,15 @@ using Elements = std::vector<Element>;
 namespace {
 
 // Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
-const QString phrase = u"this is a test, we need more coffee"_qs;
-const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs};
+using BancSon::motsDeLaPhrase;
+const QString& phrase = BancSon::phraseAnglaise;
 
 const QString titre = u"Point hebdomadaire"_qs;
-const QString corps = u"Budget validé pour le trimestre"_qs;
+const QString corps = u"Budget valide pour le trimestre"_qs;
 
 constexpr const char* nomEnTete = "En-tête de la note";
 constexpr const char* nomEditeur = "Éditeur de la note";
 constexpr const char* nomBarre = "Barre d'enregistrement de la note";
-
-class Parcours : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!pret())
-            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
-        if (!Accessibilite::initialiser())
-            GTEST_SKIP() << "pas de bus d'accessibilité";
-        ASSERT_TRUE(portail.ouvrir(false));
-        // Chaque cas part sans session : les cookies d'un cas précédent viseraient une autre doublure.
-        Plateforme::StockageCookiesSecrets().effacer();
-    }
-    bool avecLeSon() const {
-        return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
-               !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
-               !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
-    }
-    // Capture l'écran dans l'aspect du moment, puis dans l'autre, et revient au premier.
-    void capturerLesDeux(const QString& etape) {
-        const bool sombre = sombre_;
-        capturer(u"parcours-"_qs + etape + (sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
-        poserAspect(!sombre);
-        capturer(u"parcours-"_qs + etape + (sombre ? u"-clair.png"_qs : u"-sombre.png"_qs));
-        poserAspect(sombre);
-    }
-    void poserAspect(bool sombre) {
-        sombre_ = sombre;
-        portail.definirSchema(sombre ? 1 : 2);
-        patienter(900);
-    }
-
-    Tests::PortailDeTest portail;
-    QTemporaryDir dossier;
-    bool sombre_ = false;
-};
 
 // ---- Ce qu'on lit par le bus d'accessibilité ----
 
@@ -95,14 +65,14 @@ std::optional<Element> dans(const Elements& elements, const std::string& nom, co
     return std::nullopt;
 }
 
-std::optional<Element> commencantPar(const Elements& elements, const std::string& debut) {
+std::optional<Element> commencantPar(const Elements& elements, const std::string& debut, const std::string& role = {}) {
     for (const Element& e : elements)
-        if (e.nom.rfind(debut, 0) == 0)
+        if (e.nom.rfind(debut, 0) == 0 && (role.empty() || e.role == role))
             return e;
     return std::nullopt;
 }
 
-// La fenêtre qui montre une page de note (celle qui porte le champ du titre).
+// La fenêtre qui montre une page de note (celle qui porte le champ du titre) ; vide sans elle.
 Elements fenetreDeLaNote(long pid) {
     for (auto& f : fenetres(pid))
         if (dans(f, "Titre de la note"))
@@ -130,13 +100,44 @@ void cliquerSur(const Element& e) {
     cliquer(e.x + e.largeur / 2, e.y + e.hauteur / 2);
 }
 
-// Le temps du minuteur de la page (« 01:07 »), en secondes.
+// Ferme une fenêtre par le bouton de sa barre de titre (à droite, au-dessus du cadre).
+void fermerParSaBarre(const Elements& fenetre) {
+    ASSERT_FALSE(fenetre.empty());
+    const Element& cadre = fenetre.front();
+    cliquer(cadre.x + cadre.largeur - 11, cadre.y - 11);
+}
+
+std::optional<int> secondes(const QString& texte) {
+    static const QRegularExpression forme(u"(\\d+):(\\d\\d)(?!.*\\d:\\d)"_qs);
+    const auto m = forme.match(texte);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt() * 60 + m.captured(2).toInt();
+}
+
+// Le minuteur de la page : celui de la pastille du dock, ou, transcription
+// dépliée, celui du pied, sur la rangée du vumètre.
 std::optional<int> minuteur(const Elements& page) {
-    static const QRegularExpression forme(u"^(\\d+):(\\d\\d)$"_qs);
+    if (const auto p = commencantPar(page, "Enregistrement en cours, ", "push button"))
+        return secondes(QString::fromStdString(p->nom));
+    auto vumetre = commencantPar(page, "Niveaux de votre micro");
+    if (!vumetre)
+        vumetre = dans(page, "Votre micro");
+    if (!vumetre)
+        return std::nullopt;
+    static const QRegularExpression forme(u"^\\d+:\\d\\d$"_qs);
     for (const Element& e : page)
-        if (e.role == "label")
-            if (const auto m = forme.match(QString::fromStdString(e.nom)); m.hasMatch())
-                return m.captured(1).toInt() * 60 + m.captured(2).toInt();
+        if (e.role == "label" && std::abs(e.y - vumetre->y) < 10 &&
+            forme.match(QString::fromStdString(e.nom)).hasMatch())
+            return secondes(QString::fromStdString(e.nom));
+    return std::nullopt;
+}
+
+// Le minuteur de la pastille de la fenêtre principale (« Enregistrement en cours, Titre · 00:07 »).
+std::optional<int> minuteurDeLaPrincipale(long pid) {
+    for (const Element& e : principale(pid))
+        if (e.role == "push button" && e.nom.rfind("Enregistrement en cours, ", 0) == 0)
+            return secondes(QString::fromStdString(e.nom));
     return std::nullopt;
 }
 
@@ -158,13 +159,65 @@ QImage ecran(const QTemporaryDir& dossier) {
     return QImage(chemin).convertToFormat(QImage::Format_RGB32);
 }
 
+// Un rectangle de l'écran de test, lu directement au serveur X : assez vite
+// pour suivre le vumètre, bien plus souvent qu'une capture entière.
+class LecteurDEcran {
+public:
+    LecteurDEcran() : c_(xcb_connect(ProgrammeReel::ecran().toLocal8Bit().constData(), nullptr)) {
+        if (!xcb_connection_has_error(c_))
+            racine_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~LecteurDEcran() { xcb_disconnect(c_); }
+    QImage zone(int x, int y, int largeur, int hauteur) const {
+        if (!racine_ || largeur <= 0 || hauteur <= 0)
+            return {};
+        auto* r = xcb_get_image_reply(c_,
+                                      xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, racine_, int16_t(x), int16_t(y),
+                                                    uint16_t(largeur), uint16_t(hauteur), ~0u),
+                                      nullptr);
+        if (!r)
+            return {};
+        QImage image;
+        if (xcb_get_image_data_length(r) == largeur * hauteur * 4)
+            image = QImage(xcb_get_image_data(r), largeur, hauteur, largeur * 4, QImage::Format_RGB32).copy();
+        free(r);
+        return image;
+    }
+
+    // Le rectangle d'une fenêtre à l'écran, son cadre excepté.
+    std::optional<QRect> rectangle(xcb_window_t fenetre) const {
+        auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, fenetre), nullptr);
+        auto* t = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, fenetre, racine_, 0, 0), nullptr);
+        std::optional<QRect> r;
+        if (g && t)
+            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(g);
+        free(t);
+        return r;
+    }
+    // Un gestionnaire de composition tient la sélection _NET_WM_CM_S0.
+    bool compositeurPresent() const {
+        const char nom[] = "_NET_WM_CM_S0";
+        auto* a = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof(nom) - 1, nom), nullptr);
+        if (!a)
+            return false;
+        auto* p = xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, a->atom), nullptr);
+        const bool tenue = p && p->owner != XCB_NONE;
+        free(p);
+        free(a);
+        return tenue;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t racine_ = 0;
+};
+
 // Un pixel de couleur franche (ni gris, ni blanc, ni noir) dans le rectangle :
 // le vumètre ne dessine en couleur que les barres d'un niveau entendu.
-bool barreDeCouleur(const QImage& image, const Element& e) {
-    for (int y = e.y; y < e.y + e.hauteur; ++y)
-        for (int x = e.x; x < e.x + e.largeur; ++x) {
-            if (!image.valid(x, y))
-                continue;
+bool barreDeCouleur(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
                 return true;
@@ -192,13 +245,13 @@ int luminosite(const QColor& c) {
     return (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
 }
 
-std::string texte(const QColor& c) {
+std::string nomDe(const QColor& c) {
     return c.name().toStdString();
 }
 
 // ---- Ce qu'on lit chez la doublure ----
 
-QJsonObject magasin(const QTemporaryDir& dossier) {
+QJsonObject familles(const QTemporaryDir& dossier) {
     QFile f(dossier.filePath(u"magasin.json"_qs));
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -206,113 +259,205 @@ QJsonObject magasin(const QTemporaryDir& dossier) {
 }
 
 QJsonObject notes(const QTemporaryDir& dossier) {
-    return magasin(dossier).value(u"notes"_qs).toObject().value(u"notes"_qs).toObject();
+    return familles(dossier).value(u"notes"_qs).toObject().value(u"notes"_qs).toObject();
 }
 
-// La durée d'un fichier FLAC, lue dans son bloc STREAMINFO (débit et nombre d'échantillons).
-std::optional<double> dureeFlac(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray d = f.read(42);
-    if (d.size() < 42 || !d.startsWith("fLaC") || (uchar(d[4]) & 0x7f) != 0)
-        return std::nullopt;
-    const auto o = [&](int i) { return quint64(uchar(d[i])); };
-    const quint64 debit = (o(18) << 12) | (o(19) << 4) | (o(20) >> 4);
-    const quint64 echantillons = ((o(21) & 0x0f) << 32) | (o(22) << 24) | (o(23) << 16) | (o(24) << 8) | o(25);
-    if (debit == 0)
-        return std::nullopt;
-    return double(echantillons) / double(debit);
+std::string decrireLesNotes(const QTemporaryDir& dossier) {
+    return QJsonDocument(notes(dossier)).toJson().toStdString();
 }
 
-// ---- La voix ----
-
-// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé.
-std::unique_ptr<QProcess> jouer(const QString& texte) {
-    auto p = std::make_unique<QProcess>();
-    p->start(u"sh"_qs,
-             {u"-c"_qs, u"espeak-ng -v en-us -s 130 --stdout \"$1\" | pw-play --target quorel-test-vers-micro -"_qs,
-              u"sh"_qs, texte});
-    p->waitForStarted(5000);
-    return p;
+// Le temps où le son décodé n'est pas silencieux, par fenêtres de 50 ms.
+double tempsDeParole(const Tests::FlacLu& son) {
+    const std::size_t fenetre = son.debit / 20;
+    // Échantillons de 16 bits : au-delà de 1000, ce n'est plus du silence.
+    int parlees = 0;
+    for (std::size_t debut = 0; fenetre > 0 && debut < son.echantillons.size(); debut += fenetre) {
+        std::int32_t crete = 0;
+        for (std::size_t i = debut; i < std::min(son.echantillons.size(), debut + fenetre); ++i)
+            crete = std::max(crete, std::abs(son.echantillons[i]));
+        parlees += crete > 1000;
+    }
+    return parlees * 0.05;
 }
 
-// ---- La place de l'éditeur ----
+// ---- La page de note ----
 
-// L'éditeur prend toute la place entre l'en-tête et la barre d'enregistrement,
-// moins la marge de 24 points laissée sous la note.
-void verifierLaPlaceDeLEditeur(long pid, const std::string& moment) {
-    Elements page;
-    attendre(
-        [&] {
-            page = fenetreDeLaNote(pid);
-            return dans(page, nomEnTete) && dans(page, nomEditeur) && dans(page, nomBarre);
-        },
-        5000);
+struct PlaceDeLaPage {
+    Element tete, editeur, barre;
+    int hauteurDuCorps = 0;  // la page web de l'éditeur, sous sa bande
+};
+
+std::optional<PlaceDeLaPage> placeDeLaPage(const Elements& page) {
     const auto tete = dans(page, nomEnTete);
     const auto editeur = dans(page, nomEditeur);
     const auto barre = dans(page, nomBarre);
-    ASSERT_TRUE(tete && editeur && barre) << moment << "\n" << decrire(page);
-    EXPECT_NEAR(editeur->y, tete->y + tete->hauteur, 2) << moment << " : l'éditeur ne suit pas l'en-tête\n"
-                                                        << decrire(page);
-    EXPECT_NEAR(editeur->y + editeur->hauteur, barre->y - 24, 2)
+    const auto web = dans(page, "Note", "document web");
+    if (!tete || !editeur || !barre || !web)
+        return std::nullopt;
+    return PlaceDeLaPage{*tete, *editeur, *barre, web->hauteur};
+}
+
+// L'éditeur prend toute la place entre l'en-tête et la barre d'enregistrement,
+// moins la marge de 24 points laissée sous la note ; sa page web en occupe le
+// bas, sous sa bande.
+void verifierLaPlaceDeLEditeur(long pid, const std::string& moment) {
+    Elements page;
+    std::optional<PlaceDeLaPage> p;
+    attendre(
+        [&] {
+            page = fenetreDeLaNote(pid);
+            p = placeDeLaPage(page);
+            return p.has_value();
+        },
+        5000);
+    ASSERT_TRUE(p) << moment << "\n" << decrire(page);
+    const int basDeLEditeur = p->editeur.y + p->editeur.hauteur;
+    EXPECT_NEAR(p->editeur.y, p->tete.y + p->tete.hauteur, 2) << moment << " : l'éditeur ne suit pas l'en-tête\n"
+                                                              << decrire(page);
+    EXPECT_NEAR(basDeLEditeur, p->barre.y - 24, 2)
         << moment << " : l'éditeur ne va pas jusqu'à la barre d'enregistrement\n"
+        << decrire(page);
+    EXPECT_GT(p->hauteurDuCorps, 0) << moment << " : la page web de l'éditeur n'a pas de hauteur\n" << decrire(page);
+    EXPECT_LE(p->hauteurDuCorps, p->editeur.hauteur) << moment << " : la page web déborde de l'éditeur\n"
+                                                     << decrire(page);
+    EXPECT_GE(p->hauteurDuCorps, p->editeur.hauteur - 100)
+        << moment << " : la page web ne descend pas au bas de l'éditeur\n"
         << decrire(page);
 }
 
 // Le fond de la page web de l'éditeur est celui de la page de note, clair ou sombre.
 void verifierLeFondDeLEditeur(long pid, const QTemporaryDir& dossier, bool sombre, const std::string& moment) {
     const Elements page = fenetreDeLaNote(pid);
-    const auto tete = dans(page, nomEnTete);
-    const auto editeur = dans(page, nomEditeur);
-    ASSERT_TRUE(tete && editeur) << moment << "\n" << decrire(page);
-    ASSERT_GT(editeur->hauteur, 40) << moment;
+    const auto p = placeDeLaPage(page);
+    ASSERT_TRUE(p) << moment << "\n" << decrire(page);
+    ASSERT_GT(p->hauteurDuCorps, 40) << moment;
     const QImage image = ecran(dossier);
     ASSERT_FALSE(image.isNull());
-    const QColor fondDeLaPage = couleurVers(image, tete->x + 6, tete->y + 6);
-    // Le bas gauche de la page web : sous le texte, à l'écart de la bande de l'éditeur.
-    const QColor fondDuWeb = couleurVers(image, editeur->x + 12, editeur->y + editeur->hauteur - 12);
+    const QColor fondDeLaPage = couleurVers(image, p->tete.x + 6, p->tete.y + 6);
+    // Le bas gauche de la page web, sous le texte.
+    const QColor fondDuWeb = couleurVers(image, p->editeur.x + 12, p->editeur.y + p->editeur.hauteur - 12);
     EXPECT_LE(ecart(fondDuWeb, fondDeLaPage), 8)
-        << moment << " : la page web " << texte(fondDuWeb) << " sur la page " << texte(fondDeLaPage);
+        << moment << " : la page web " << nomDe(fondDuWeb) << " sur la page " << nomDe(fondDeLaPage);
     if (sombre)
-        EXPECT_LT(luminosite(fondDuWeb), 90) << moment << " : " << texte(fondDuWeb);
+        EXPECT_LT(luminosite(fondDuWeb), 90) << moment << " : " << nomDe(fondDuWeb);
     else
-        EXPECT_GT(luminosite(fondDuWeb), 200) << moment << " : " << texte(fondDuWeb);
+        EXPECT_GT(luminosite(fondDuWeb), 200) << moment << " : " << nomDe(fondDuWeb);
 }
+
+// Le titre dans la barre de la fenêtre et le corps dans la page web.
+void verifierLeTitreEtLeCorps(long pid, const std::string& moment) {
+    Elements page;
+    EXPECT_TRUE(attendre(
+        [&] {
+            page = fenetreDeLaNote(pid);
+            return !page.empty() && page.front().nom == titre.toStdString() &&
+                   dans(page, corps.toStdString(), "label").has_value();
+        },
+        10000))
+        << moment << " : ni « " << titre.toStdString() << " » ni « " << corps.toStdString() << " »\n"
+        << decrire(page);
+}
+
+// La page enregistre : la pastille du direct, ou le pied de la transcription dépliée.
+bool enregistre(const Elements& page) {
+    return commencantPar(page, "Enregistrement en cours, ", "push button") ||
+           dans(page, "Arrêter l'enregistrement", "push button");
+}
+
+// Passe la transcription dépliée, ou repliée, par son raccourci.
+void deplierLaTranscription(long pid, bool depliee) {
+    const auto arret = [&] { return dans(fenetreDeLaNote(pid), "Arrêter l'enregistrement", "push button"); };
+    if (arret().has_value() != depliee)
+        touche(u"ctrl+shift+t"_qs);
+    EXPECT_TRUE(attendre([&] { return arret().has_value() == depliee; }, 5000)) << decrire(fenetreDeLaNote(pid));
+    patienter(500);
+}
+
+// Arrête l'enregistrement par le bouton du pied de la transcription ; vrai
+// quand il n'a pas fallu confirmer (l'enregistrement a duré cinq secondes au moins).
+bool arreterDepuisLaTranscription(long pid) {
+    deplierLaTranscription(pid, true);
+    const auto arret = dans(fenetreDeLaNote(pid), "Arrêter l'enregistrement", "push button");
+    if (!arret)
+        return false;
+    cliquerSur(*arret);
+    patienter(1000);
+    if (!commencantPar(Accessibilite::elements(pid), "Il dure moins de cinq secondes"))
+        return true;
+    capturer(u"parcours-arret-confirmation.png"_qs);
+    Accessibilite::presser(pid, "Arrêter");
+    return false;
+}
+
+class Parcours : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        // Chaque cas part sans session : les cookies d'un cas précédent viseraient une autre doublure.
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+    bool avecLeSon() const { return BancSon::voixPrete(); }
+    // Le programme, son moteur web montrant ses pages au bus d'accessibilité.
+    std::unique_ptr<Quorel> lancer(const QString& base) {
+        QProcessEnvironment ajouts;
+        ajouts.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu --force-renderer-accessibility"_qs);
+        return std::make_unique<Quorel>(base, dossier, QStringList{}, ajouts);
+    }
+    void poserAspect(bool sombre) {
+        sombre_ = sombre;
+        portail.definirSchema(sombre ? 1 : 2);
+        patienter(900);
+    }
+    // Capture l'écran dans l'aspect du moment, puis dans l'autre, et revient au premier.
+    void capturerLesDeux(const QString& etape) {
+        const bool sombre = sombre_;
+        capturer(u"parcours-"_qs + etape + (sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
+        poserAspect(!sombre);
+        capturer(u"parcours-"_qs + etape + (sombre ? u"-clair.png"_qs : u"-sombre.png"_qs));
+        poserAspect(sombre);
+    }
+
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+    bool sombre_ = false;
+};
 
 }  // namespace
 
 TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     if (!avecLeSon())
-        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ni espeak-ng et pw-play";
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ou ni espeak-ng ni pw-play";
     const QString audio = dossier.filePath(u"audio"_qs);
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
     ASSERT_FALSE(doublure.base().isEmpty());
     // La langue des réunions déjà choisie : l'anglais, dont le modèle est installé.
     QSettings(dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs), QSettings::IniFormat)
         .setValue(u"quorel.reunion.langue"_qs, u"en-US"_qs);
-    Quorel q(doublure.base(), dossier);
-    const long pid = q.pid();
+    const auto q = lancer(doublure.base());
+    const long pid = q->pid();
 
     // Connexion au clavier.
-    q.seConnecter();
-    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
-        << q.journal().toStdString();
+    q->seConnecter();
+    ASSERT_TRUE(q->montre("Nouvelle conversation")) << q->journal().toStdString();
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 20000))
+        << q->journal().toStdString();
     capturerLesDeux(u"principale"_qs);
 
-    // Le raccourci ouvre une note de réunion qui enregistre.
-    ASSERT_FALSE(q.fenetre().isEmpty());
+    // Le raccourci ouvre une note de réunion qui enregistre ; son titre attend la saisie.
+    ASSERT_FALSE(q->fenetre().isEmpty());
     touche(u"ctrl+shift+r"_qs);
     Elements page;
     ASSERT_TRUE(attendre(
         [&] {
             page = fenetreDeLaNote(pid);
-            return commencantPar(page, "Enregistrement en cours").has_value();
+            return commencantPar(page, "Enregistrement en cours, ").has_value();
         },
         20000))
-        << Accessibilite::decrire(pid) << q.journal().toStdString();
-    // Le titre attend la saisie : la note vient d'être créée sans titre.
+        << Accessibilite::decrire(pid) << q->journal().toStdString();
     EXPECT_TRUE(attendre(
         [&] {
             const auto champ = dans(fenetreDeLaNote(pid), "Titre de la note");
@@ -327,122 +472,304 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         EXPECT_FALSE(QString::fromStdString(e.nom).contains(u"·  ·"_qs)) << e.nom;
     capturerLesDeux(u"enregistrement"_qs);
 
-    // La transcription dépliée : son vumètre, son minuteur.
-    touche(u"ctrl+shift+t"_qs);
-    std::optional<Element> vumetre;
-    ASSERT_TRUE(attendre(
-        [&] {
-            page = fenetreDeLaNote(pid);
-            vumetre = commencantPar(page, "Niveaux de votre micro");
-            if (!vumetre)
-                vumetre = dans(page, "Votre micro");
-            return vumetre.has_value() && dans(page, "Arrêter l'enregistrement", "push button").has_value();
-        },
-        5000))
-        << decrire(page);
-    patienter(1000);
-    EXPECT_FALSE(barreDeCouleur(ecran(dossier), *vumetre)) << "le vumètre bouge avant la voix";
+    // Transcription dépliée : avant la voix, le vumètre est au repos.
+    deplierLaTranscription(pid, true);
+    page = fenetreDeLaNote(pid);
+    auto vumetre = commencantPar(page, "Niveaux de votre micro");
+    if (!vumetre)
+        vumetre = dans(page, "Votre micro");
+    ASSERT_TRUE(vumetre) << decrire(page);
+    const LecteurDEcran lecteur;
+    const auto imageDuVumetre = [&] {
+        return lecteur.zone(vumetre->x, vumetre->y, vumetre->largeur, vumetre->hauteur);
+    };
+    ASSERT_FALSE(imageDuVumetre().isNull());
+    EXPECT_FALSE(barreDeCouleur(imageDuVumetre())) << "le vumètre bouge avant la voix";
     const std::optional<int> avant = minuteur(page);
-    ASSERT_TRUE(avant) << decrire(page);
+    const std::optional<int> avantDansLaPrincipale = minuteurDeLaPrincipale(pid);
+    ASSERT_TRUE(avant && avantDansLaPrincipale) << decrire(page) << decrire(principale(pid));
 
-    // La voix dans le micro : le vumètre bouge et le minuteur avance dans les deux secondes.
-    auto voix = jouer(phrase);
+    // La voix dans le micro : le vumètre bouge et les minuteurs avancent dans les deux secondes.
+    auto voix = BancSon::dire(phrase);
     QElapsedTimer depuis;
     depuis.start();
     bool bouge = false;
-    std::optional<int> pendant;
+    std::optional<int> pendant, pendantDansLaPrincipale;
+    QElapsedTimer lecture;
+    lecture.start();
     while (depuis.elapsed() < 2000) {
-        bouge = bouge || barreDeCouleur(ecran(dossier), *vumetre);
-        pendant = minuteur(fenetreDeLaNote(pid));
-        if (bouge && pendant > avant)
+        bouge = bouge || barreDeCouleur(imageDuVumetre());
+        // Les minuteurs, plus lents à lire, deux fois par seconde.
+        if (lecture.elapsed() >= 500) {
+            lecture.restart();
+            pendant = std::max(pendant, minuteur(fenetreDeLaNote(pid)));
+            pendantDansLaPrincipale = std::max(pendantDansLaPrincipale, minuteurDeLaPrincipale(pid));
+        }
+        if (bouge && pendant > avant && pendantDansLaPrincipale > avantDansLaPrincipale)
             break;
+        patienter(20);
     }
     EXPECT_TRUE(bouge) << "le vumètre ne bouge pas dans les deux secondes de la voix";
-    EXPECT_GT(pendant.value_or(0), *avant) << "le minuteur n'avance pas";
-    capturer(sombre_ ? u"parcours-voix-sombre.png"_qs : u"parcours-voix-clair.png"_qs);
+    EXPECT_GT(pendant.value_or(0), *avant) << "le minuteur de la note n'avance pas";
+    EXPECT_GT(pendantDansLaPrincipale.value_or(0), *avantDansLaPrincipale)
+        << "le minuteur de la fenêtre principale n'avance pas";
+    capturer(u"parcours-voix-clair.png"_qs);
     voix->waitForFinished(15000);
 
     // La transcription en direct montre un mot de la phrase.
-    std::optional<QString> mot;
-    EXPECT_TRUE(attendre(
-        [&] {
-            mot = motEntendu(fenetreDeLaNote(pid));
-            return mot.has_value();
-        },
-        20000))
+    EXPECT_TRUE(attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 20000))
         << "aucun mot de « " << phrase.toStdString() << " » dans la transcription\n"
         << decrire(fenetreDeLaNote(pid));
     capturerLesDeux(u"transcription"_qs);
-    touche(u"ctrl+shift+t"_qs);
-    patienter(800);
+    deplierLaTranscription(pid, false);
 
     // Le titre puis le corps, tapés pendant l'enregistrement, arrivent chez la doublure.
     page = fenetreDeLaNote(pid);
-    ASSERT_TRUE(dans(page, "Titre de la note"));
-    cliquerSur(*dans(page, "Titre de la note"));
+    const auto champ = dans(page, "Titre de la note");
+    const auto place = placeDeLaPage(page);
+    ASSERT_TRUE(champ && place) << decrire(page);
+    cliquerSur(*champ);
     taper(titre);
-    const auto editeur = dans(page, nomEditeur);
-    ASSERT_TRUE(editeur) << decrire(page);
-    EXPECT_GT(editeur->hauteur, 40) << "l'éditeur n'a pas de place où écrire\n" << decrire(page);
-    if (const auto web = dans(page, "", "document web"); web && web->hauteur > 0)
-        cliquer(web->x + 40, web->y + 16);
-    else
-        cliquer(editeur->x + 60, editeur->y + editeur->hauteur - 30);
+    // Dans la page web, sous sa bande.
+    cliquer(place->editeur.x + 80, place->editeur.y + place->editeur.hauteur - place->hauteurDuCorps + 30);
     taper(corps);
     QString noteId;
     EXPECT_TRUE(attendre(
         [&] {
             const QJsonObject toutes = notes(dossier);
-            for (auto it = toutes.begin(); it != toutes.end(); ++it) {
-                const QJsonObject n = it.value().toObject();
-                if (n.value(u"title"_qs).toString() == titre) {
+            for (auto it = toutes.begin(); it != toutes.end(); ++it)
+                if (it.value().toObject().value(u"title"_qs).toString() == titre) {
                     noteId = it.key();
-                    return n.value(u"text"_qs).toString().contains(corps);
+                    return it.value().toObject().value(u"text"_qs).toString().contains(corps);
                 }
-            }
             return false;
         },
-        15000))
-        << "ni le titre ni le corps chez la doublure : " << QJsonDocument(notes(dossier)).toJson().toStdString()
-        << decrire(fenetreDeLaNote(pid));
+        20000))
+        << "le titre et le corps ne sont pas chez la doublure :\n"
+        << decrireLesNotes(dossier) << decrire(fenetreDeLaNote(pid));
     page = fenetreDeLaNote(pid);
     EXPECT_FALSE(commencantPar(page, "Ouverte en modification")) << decrire(page);
-    // La barre d'enregistrement de la principale nomme la note retitrée.
+    // La pastille de la fenêtre principale nomme la note retitrée.
     EXPECT_TRUE(attendre(
         [&] { return commencantPar(principale(pid), "Enregistrement en cours, " + titre.toStdString()).has_value(); },
         5000))
         << decrire(principale(pid));
     capturerLesDeux(u"saisie"_qs);
-    ASSERT_FALSE(noteId.isEmpty()) << QJsonDocument(notes(dossier)).toJson().toStdString();
+    ASSERT_FALSE(noteId.isEmpty()) << decrireLesNotes(dossier);
 
-    // L'arrêt, depuis la transcription : plus de cinq secondes, pas de confirmation.
-    touche(u"ctrl+shift+t"_qs);
-    std::optional<Element> arret;
+    // La fenêtre fermée, l'enregistrement continue ; la pastille de la principale la rouvre.
+    fermerParSaBarre(fenetreDeLaNote(pid));
+    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    const auto pastille = commencantPar(principale(pid), "Enregistrement en cours, ", "push button");
+    ASSERT_TRUE(pastille) << decrire(principale(pid));
+    q->fenetre();
+    cliquerSur(*pastille);
+    ASSERT_TRUE(attendre([&] { return !fenetreDeLaNote(pid).empty(); }, 10000)) << Accessibilite::decrire(pid);
+    verifierLeTitreEtLeCorps(pid, "la note rouverte");
+    EXPECT_TRUE(commencantPar(fenetreDeLaNote(pid), "Enregistrement en cours, ")) << decrire(fenetreDeLaNote(pid));
+    patienter(1500);
+    verifierLaPlaceDeLEditeur(pid, "après une réouverture");
+    verifierLeFondDeLEditeur(pid, dossier, false, "en clair");
+    capturerLesDeux(u"rouverte"_qs);
+
+    // L'aspect sombre, puis de nouveau clair : la page web suit, l'éditeur garde sa place.
+    poserAspect(true);
+    verifierLaPlaceDeLEditeur(pid, "après un changement d'aspect");
+    verifierLeFondDeLEditeur(pid, dossier, true, "en sombre");
+    poserAspect(false);
+    verifierLeFondDeLEditeur(pid, dossier, false, "revenu en clair");
+
+    // L'arrêt : plus de cinq secondes, pas de confirmation ; la note reste dans
+    // sa fenêtre, relue, avec son titre et son corps, et chez la doublure.
+    EXPECT_TRUE(arreterDepuisLaTranscription(pid)) << "l'arrêt demande confirmation : l'enregistrement n'a pas compté "
+                                                      "son temps";
+    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Enregistrer", "push button").has_value(); }, 20000))
+        << "le dock ne revient pas au repos\n"
+        << Accessibilite::decrire(pid);
+    verifierLeTitreEtLeCorps(pid, "après l'arrêt");
+    EXPECT_FALSE(commencantPar(principale(pid), "Enregistrement en cours")) << decrire(principale(pid));
+    patienter(2000);
+    ASSERT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a disparu de la doublure";
+    EXPECT_EQ(notes(dossier).value(noteId).toObject().value(u"title"_qs).toString(), titre);
+    // Le texte gardé commence par le titre de la note, puis son corps.
+    EXPECT_EQ(notes(dossier).value(noteId).toObject().value(u"text"_qs).toString(),
+              u"# "_qs + titre + u"\n\n"_qs + corps + u"\n"_qs);
+    capturerLesDeux(u"apres-arret"_qs);
+
+    // De nouveau depuis le dock, en français : sans modèle sur l'appareil, le son va dans un fichier.
+    page = fenetreDeLaNote(pid);
+    const auto enregistrer = dans(page, "Enregistrer", "push button");
+    ASSERT_TRUE(enregistrer) << decrire(page);
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(enregistrer->x + enregistrer->largeur / 2),
+             QString::number(enregistrer->y + enregistrer->hauteur / 2), u"click"_qs, u"3"_qs});
+    std::optional<Element> entree;
     ASSERT_TRUE(attendre(
         [&] {
-            arret = dans(fenetreDeLaNote(pid), "Arrêter l'enregistrement", "push button");
-            return arret.has_value();
+            entree = dans(Accessibilite::elements(pid), "Source et langue…", "menu item");
+            return entree.has_value();
         },
-        5000));
-    cliquerSur(*arret);
-    patienter(1000);
-    if (const auto confirmation = commencantPar(Accessibilite::elements(pid), "Il dure moins de cinq secondes")) {
-        ADD_FAILURE() << "l'arrêt demande confirmation : l'enregistrement n'a pas compté son temps";
-        capturer(u"parcours-arret-confirmation.png"_qs);
-        Accessibilite::presser(pid, "Arrêter");
-    }
-    // Après l'arrêt : la note reste à l'écran avec son titre et son corps, et chez la doublure.
-    EXPECT_TRUE(attendre(
-        [&] {
-            page = fenetreDeLaNote(pid);
-            return !page.empty() && !commencantPar(page, "Enregistrement en cours") &&
-                   !dans(page, "Arrêter l'enregistrement");
-        },
-        20000))
+        5000))
         << Accessibilite::decrire(pid);
+    cliquerSur(*entree);
+    std::optional<Element> langue;
+    ASSERT_TRUE(attendre(
+        [&] {
+            langue = commencantPar(Accessibilite::elements(pid), "Langue parlée : ", "push button");
+            return langue.has_value();
+        },
+        5000))
+        << Accessibilite::decrire(pid);
+    cliquerSur(*langue);
+    std::optional<Element> francais;
+    ASSERT_TRUE(attendre(
+        [&] {
+            // Les langues du menu portent leur nom français tel quel, sans majuscule.
+            francais = commencantPar(Accessibilite::elements(pid), "français (France)", "menu item");
+            return francais.has_value();
+        },
+        5000))
+        << Accessibilite::decrire(pid);
+    cliquerSur(*francais);
+    capturerLesDeux(u"langue"_qs);
+    touche(u"Escape"_qs);
+    patienter(500);
+    cliquerSur(*enregistrer);
+    ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 10000))
+        << Accessibilite::decrire(pid) << q->journal().toStdString();
+    deplierLaTranscription(pid, true);
+    EXPECT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
+        << decrire(fenetreDeLaNote(pid));
+    voix = BancSon::dire(phrase);
+    voix->waitForFinished(15000);
+    ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
+        << decrire(fenetreDeLaNote(pid));
+    capturerLesDeux(u"reprise"_qs);
+    // Le minuteur lu juste après son pas, puis l'arrêt : le fichier dure ce temps-là.
+    deplierLaTranscription(pid, true);
+    const int lu = minuteur(fenetreDeLaNote(pid)).value_or(0);
+    std::optional<int> temps;
+    attendre(
+        [&] {
+            temps = minuteur(fenetreDeLaNote(pid));
+            return temps > lu;
+        },
+        3000);
+    ASSERT_TRUE(temps) << decrire(fenetreDeLaNote(pid));
+    EXPECT_TRUE(arreterDepuisLaTranscription(pid));
+    // Le dépôt du son : la ligne du traitement, puis la note relue.
+    EXPECT_TRUE(
+        attendre([&] { return dans(Accessibilite::elements(pid), "Transcription en cours…").has_value(); }, 20000))
+        << Accessibilite::decrire(pid);
+    capturerLesDeux(u"traitement"_qs);
+    const QString fichier = QDir(audio).filePath(noteId + u".flac"_qs);
+    ASSERT_TRUE(attendre([&] { return QFile::exists(fichier); }, 20000))
+        << "aucun son déposé pour " << noteId.toStdString();
+    EXPECT_TRUE(attendre([&] { return !dans(Accessibilite::elements(pid), "Transcription en cours…"); }, 60000))
+        << Accessibilite::decrire(pid);
+    const Tests::FlacLu son = Tests::lireFlac(fichier);
+    ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
+    EXPECT_NEAR(son.secondes(), *temps, 1.0) << "le son déposé ne dure pas le temps compté";
+    // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
+    EXPECT_GE(tempsDeParole(son), 2.0) << "le son déposé coupe la voix";
+    verifierLeTitreEtLeCorps(pid, "après le second arrêt");
+
+    // La fenêtre fermée, la note enregistrée n'est pas rangée.
+    fermerParSaBarre(fenetreDeLaNote(pid));
+    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
     patienter(3000);
-    EXPECT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a disparu de la doublure";
-    EXPECT_EQ(notes(dossier).value(noteId).toObject().value(u"title"_qs).toString(), titre);
-    EXPECT_FALSE(fenetreDeLaNote(pid).empty()) << "la note n'est plus à l'écran\n" << Accessibilite::decrire(pid);
-    capturerLesDeux(u"apres-arret"_qs);
+    EXPECT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a été rangée à la fermeture de sa fenêtre\n"
+                                                 << decrireLesNotes(dossier);
+    capturerLesDeux(u"fermee"_qs);
+
+    // Une autre réunion, où l'on n'écrit rien : la note enregistrée reste, sa fenêtre fermée après l'arrêt.
+    const QStringList avantLaSeconde = notes(dossier).keys();
+    q->fenetre();
+    touche(u"ctrl+shift+r"_qs);
+    ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 20000)) << Accessibilite::decrire(pid);
+    voix = BancSon::dire(phrase);
+    voix->waitForFinished(15000);
+    ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
+        << decrire(fenetreDeLaNote(pid));
+    QString seconde;
+    for (const QString& id : notes(dossier).keys())
+        if (!avantLaSeconde.contains(id))
+            seconde = id;
+    ASSERT_FALSE(seconde.isEmpty()) << decrireLesNotes(dossier);
+    EXPECT_TRUE(arreterDepuisLaTranscription(pid));
+    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Enregistrer", "push button").has_value(); }, 20000))
+        << Accessibilite::decrire(pid);
+    fermerParSaBarre(fenetreDeLaNote(pid));
+    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    patienter(3000);
+    EXPECT_TRUE(notes(dossier).contains(seconde)) << "la note enregistrée sans rien d'écrit a été rangée\n"
+                                                  << decrireLesNotes(dossier);
+}
+
+TEST_F(Parcours, uneFeuilleSansGestionnaireDeCompositionEstOpaqueEtCarree) {
+    const LecteurDEcran lecteur;
+    if (lecteur.compositeurPresent())
+        GTEST_SKIP() << "un gestionnaire de composition tient l'écran de test";
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    const auto q = lancer(doublure.base());
+    ASSERT_FALSE(q->fenetre().isEmpty()) << q->journal().toStdString();
+    ASSERT_TRUE(q->montre("Mot de passe oublié ?")) << q->journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Mot de passe oublié ?"));
+    ASSERT_TRUE(q->montre("Envoyer le lien", 5000)) << Accessibilite::decrire(q->pid());
+    // La fenêtre X de la feuille : celle du processus qui a la taille de son dialogue.
+    std::optional<Element> dialogue;
+    ASSERT_TRUE(attendre(
+        [&] {
+            dialogue = dans(Accessibilite::elements(q->pid()), "Mot de passe oublié", "dialog");
+            return dialogue.has_value();
+        },
+        5000))
+        << Accessibilite::decrire(q->pid());
+    std::optional<QRect> feuille;
+    QString ids;
+    xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(q->pid()), u"."_qs}, &ids);
+    for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+        if (const auto r = lecteur.rectangle(id.toUInt());
+            r && r->width() == dialogue->largeur && r->height() == dialogue->hauteur)
+            feuille = r;
+    ASSERT_TRUE(feuille) << "aucune fenêtre de " << dialogue->largeur << "×" << dialogue->hauteur;
+    // La carte de la feuille occupe toute sa fenêtre : ni marge translucide, ni ombre.
+    Elements feuilleLue;
+    for (auto& f : fenetres(q->pid()))
+        if (f.front().role == "dialog" && f.front().nom == "Mot de passe oublié")
+            feuilleLue = f;
+    const auto carteLue = dans(feuilleLue, "Mot de passe oublié", "filler");
+    ASSERT_TRUE(carteLue) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->x, dialogue->x) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->y, dialogue->y) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->largeur, dialogue->largeur) << decrire(feuilleLue);
+    EXPECT_EQ(carteLue->hauteur, dialogue->hauteur) << decrire(feuilleLue);
+    for (const bool sombre : {false, true}) {
+        poserAspect(sombre);
+        const std::string aspect = sombre ? "en sombre" : "en clair";
+        capturer(sombre ? u"parcours-feuille-sombre.png"_qs : u"parcours-feuille-clair.png"_qs);
+        const QImage image = lecteur.zone(feuille->x(), feuille->y(), feuille->width(), feuille->height());
+        ASSERT_FALSE(image.isNull());
+        // La couleur de la carte : celle qui couvre le plus de la fenêtre.
+        QHash<QRgb, int> comptes;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++comptes[image.pixel(x, y)];
+        const QColor carte = QColor(std::max_element(comptes.cbegin(), comptes.cend()).key());
+        // Sans compositeur, la fenêtre est la carte même : opaque et carrée jusqu'aux coins,
+        // rien de noir sur ses bords ; en haut, la couleur même de la carte.
+        const int d = 2, l = image.width() - 1 - d, h = image.height() - 1 - d;
+        const QColor noir(0, 0, 0);
+        for (const QPoint p :
+             {QPoint(d, d), QPoint(l, d), QPoint(d, h), QPoint(l, h), QPoint(image.width() / 2, d),
+              QPoint(image.width() / 2, h), QPoint(d, image.height() / 2), QPoint(l, image.height() / 2)}) {
+            const QColor c = image.pixelColor(p);
+            EXPECT_GT(ecart(c, noir), 12) << aspect << " : le bord " << p.x() << "," << p.y() << " est noir";
+        }
+        for (const QPoint coin : {QPoint(d, d), QPoint(l, d)}) {
+            const QColor c = image.pixelColor(coin);
+            EXPECT_LE(ecart(c, carte), 12) << aspect << " : le coin " << coin.x() << "," << coin.y() << " est "
+                                           << nomDe(c) << ", la carte " << nomDe(carte);
+        }
+    }
 }

@@ -232,3 +232,64 @@ TEST_F(LecteurDArbre, unNavigateurAuxFenetresCoupeesSansPageEstTronque) {
     fenetres(f);
     EXPECT_EQ(raison(lire(navigateur())), RaisonAveugle::parcoursTronque);
 }
+
+TEST_F(LecteurDArbre, unElementQuiSeContientNEstOuvertQuUneFois) {
+    // Un groupe cinq fois son propre enfant, sous une chaîne : sans mémoire des
+    // éléments vus, la recherche de la page et la lecture croissent en 5^n.
+    const auto boucle = element("AXGroup");
+    enfantsDe(boucle, {boucle, boucle, boucle, boucle, boucle});
+    const auto reunion = page("https://meet.google.com/abc", {element("AXGroup", {boucle})});
+    const auto fenetre = element("AXWindow", {element("AXGroup", {boucle}), reunion});
+    fenetres({fenetre});
+    auto p = parcours();
+    p.echu = [&] { return ax.appels() > 200; };
+    const auto a = arbre(lecteur.lire({{1, 1, "x"}, application}, navigateur(), p));
+    EXPECT_EQ(a.application, Texte("meet-chromium"));
+    ASSERT_EQ(a.fenetres.size(), 1u);
+    EXPECT_EQ(a.fenetres[0].role, Texte("AXWebArea"));
+
+    // Une application native : chaque étage cinq fois le même enfant.
+    const auto partage = element("AXGroup", {element("AXStaticText")});
+    const auto chaine = [&] {
+        ElementAX bas = partage;
+        for (int i = 0; i < 12; ++i) {
+            const auto haut = element("AXGroup");
+            enfantsDe(haut, {bas, bas, bas, bas, bas});
+            bas = haut;
+        }
+        return bas;
+    };
+    fenetres({element("AXWindow", {chaine()})});
+    auto q = parcours();
+    q.echu = [&] { return ax.appels() > 2000; };
+    const auto n = arbre(lecteur.lire({{1, 1, "x"}, application}, natif(), q));
+    ASSERT_EQ(n.fenetres.size(), 1u);
+    EXPECT_FALSE(n.tronque);
+}
+
+TEST_F(LecteurDArbre, laRechercheDeLaPageEstBornee) {
+    // La page au niveau 14 se trouve, au niveau 15 non.
+    const auto aNiveau = [&](int niveau) {
+        ElementAX bas = page("https://meet.google.com/abc", {element("AXButton")});
+        for (int i = niveau - 1; i >= 2; --i)
+            bas = element("AXGroup", {bas});
+        return element("AXWindow", {bas});
+    };
+    fenetres({aNiveau(14)});
+    EXPECT_EQ(arbre(lire(navigateur())).application, Texte("meet-chromium"));
+    fenetres({aNiveau(15)});
+    EXPECT_EQ(raison(lire(navigateur())), RaisonAveugle::contenuNonExpose);
+
+    // Au plus 1000 éléments examinés : la page en 1000e se trouve, en 1001e non.
+    const auto apres = [&](int freres) {
+        QList<ElementAX> enfants;
+        for (int i = 0; i < freres; ++i)
+            enfants << element("AXButton");
+        enfants << page("https://meet.google.com/abc");
+        return element("AXWindow", enfants);
+    };
+    fenetres({apres(998)});
+    EXPECT_EQ(arbre(lire(navigateur())).application, Texte("meet-chromium"));
+    fenetres({apres(999)});
+    EXPECT_EQ(raison(lire(navigateur())), RaisonAveugle::parcoursTronque);
+}

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/commun/Attendre.h"
+
 #include <atomic>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -100,4 +103,25 @@ TEST_F(FileVirtuelle, UneMinuterieDetruiteNePartPasEtPeutSeReprogrammerEnPartant
     horloge.avancer(5000);
     EXPECT_EQ(departs, 3);
     EXPECT_EQ(horloge.enAttente(), 0);
+}
+
+// Un travail qui tenait le dernier propriétaire de la file la défait en partant,
+// sur son propre fil : le travail suivant, déjà en attente, est abandonné.
+TEST(FileSerie, DefaiteParUnDeSesTravauxElleAbandonneLesSuivants) {
+    auto file = std::make_shared<FileSerie>(QStringLiteral("fr.quorel.essai"));
+    std::mutex porte;
+    porte.lock();
+    std::atomic<int> suivants = 0;
+    std::atomic<bool> defaite = false;
+    const std::shared_ptr<void> temoin(nullptr, [&defaite](void*) { defaite = true; });
+    file->executer([&porte] { std::lock_guard attendre(porte); });
+    file->executer([file, temoin] {});
+    file->executer([&suivants] { ++suivants; });
+    std::weak_ptr<FileSerie> reste = file;
+    file.reset();
+    const_cast<std::shared_ptr<void>&>(temoin).reset();
+    porte.unlock();
+    ASSERT_TRUE(Tests::attendreQue([&] { return reste.expired() && defaite.load(); }, 5000));
+    QThread::msleep(100);
+    EXPECT_EQ(suivants.load(), 0);
 }

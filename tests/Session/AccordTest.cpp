@@ -155,3 +155,28 @@ TEST_F(BancAccord, unDemarrageReluQuiDemandeLAccordArreteLeSondage) {
     EXPECT_EQ(nombre("/api/assistant/espaces"), 0);
     EXPECT_EQ(nombre("/api/assistant/projets"), 0);
 }
+
+TEST_F(BancAccord, uneReponseArriveeApresLaDeconnexionEstEcartee) {
+    // L'acceptation ou le retrait tarde ; l'utilisateur se déconnecte entre-temps.
+    for (const bool accepter : {true, false}) {
+        SCOPED_TRACE(accepter ? "acceptation" : "retrait");
+        if (session->etat().genre != Genre::deconnecte)
+            attendre(session->deconnexion());
+        if (accepter)
+            aLAccord();
+        else
+            connecter();
+        ReponseScriptee r;
+        r.corps = vueRequise("2026-09").dump();
+        r.delai = std::chrono::milliseconds(500);
+        serveur.scripter("PUT", "/api/assistant/me/accord-ia", r);
+        auto tache = accepter ? session->accepterAccordIA(*session->etat().accord) : session->retirerAccordIA();
+        ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/me/accord-ia") == 1; }));
+        attendre(session->deconnexion());
+        ASSERT_EQ(session->etat().genre, Genre::deconnecte);
+        EXPECT_FALSE(attendre(std::move(tache)));
+        EXPECT_EQ(session->etat().genre, Genre::deconnecte);
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
+    }
+}

@@ -1,14 +1,17 @@
 #pragma once
 // Ce que partagent les tests contre le serveur de son de test : ses appareils
-// virtuels, un joueur dans son propre processus, l'amplitude d'un son pur.
+// virtuels, un joueur dans son propre processus, l'amplitude d'un son pur,
+// une phrase dite par espeak-ng dans le micro virtuel.
 
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace BancSon {
@@ -54,5 +57,30 @@ public:
 private:
     QProcess processus_;
 };
+
+// Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
+inline const QString phraseAnglaise = QStringLiteral("this is a test, we need more coffee");
+inline const QStringList motsDeLaPhrase{QStringLiteral("test"), QStringLiteral("coffee"), QStringLiteral("need")};
+
+// Le serveur de son de test, espeak-ng et pw-play : de quoi dire une phrase au micro virtuel.
+inline bool voixPrete() {
+    return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
+           !QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pw-play")).isEmpty();
+}
+
+// Dit le texte (voix anglaise d'espeak-ng) dans le micro virtuel ; rend le lecteur, déjà lancé.
+// La voix passe par un fichier : lu d'un tube, pw-play s'arrête après les premiers mots.
+inline std::unique_ptr<QProcess> dire(const QString& texte) {
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("f=$(mktemp --suffix=.wav) || exit 1; "
+                             "espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && pw-play --target ") +
+                  versMicroTest + QStringLiteral(" \"$f\"; r=$?; rm -f \"$f\"; exit $r"),
+              QStringLiteral("sh"), texte});
+    p->waitForStarted(5000);
+    return p;
+}
 
 }  // namespace BancSon

@@ -390,6 +390,20 @@ TEST_F(PontTest, bandeEnVueZoneMenuEtPlageDansLaFormeQuiGrandit) {
     // La page demande une plage : juste assez de défilement pour la montrer.
     jouer({{u"type"_qs, u"montrer"_qs}, {u"haut"_qs, 1500}, {u"bas"_qs, 1520}});
     EXPECT_EQ(zone.verticalScrollBar()->value(), 100 + 1520 + 96 - 400);
+    // Des mesures démesurées se bornent avant tout calcul : une plage très loin
+    // en bas défile jusqu'en bas, une très loin en haut jusqu'en haut.
+    jouer({{u"type"_qs, u"montrer"_qs}, {u"haut"_qs, 1e300}, {u"bas"_qs, 1e300}});
+    EXPECT_EQ(zone.verticalScrollBar()->value(), zone.verticalScrollBar()->maximum());
+    jouer({{u"type"_qs, u"montrer"_qs}, {u"haut"_qs, -1e300}, {u"bas"_qs, -1e300}});
+    EXPECT_EQ(zone.verticalScrollBar()->value(), 0);
+
+    // La hauteur du contenu : bornée à ce qu'un widget peut mesurer, jamais négative.
+    QList<double> hauteurs;
+    QObject::connect(&pont, &EditeurNoteWeb::hauteurChange, [&](double h) { hauteurs.append(h); });
+    for (const double px : {1e300, -5.0, 640.5})
+        jouer({{u"type"_qs, u"hauteur"_qs}, {u"px"_qs, px}});
+    jouer({{u"type"_qs, u"hauteur"_qs}, {u"px"_qs, u"640"_qs}});
+    EXPECT_EQ(hauteurs, (QList<double>{double(QWIDGETSIZE_MAX), 0, 640.5}));
 
     jouer({{u"type"_qs, u"menu"_qs}, {u"ouvert"_qs, true}});
     EXPECT_TRUE(pont.vueEditeur()->menuOuvert);

@@ -24,20 +24,22 @@ std::optional<QString> item(const QString& requete, const QString& nom) {
     return std::nullopt;
 }
 
-// L'hôte tel qu'écrit (QUrl le met en minuscules) : "comptes" se compare à la casse près.
-QString hoteEcrit(const QString& adresse) {
-    const qsizetype debut = adresse.indexOf(QLatin1String("://"));
-    if (debut < 0)
+// L'hôte lu par l'analyseur strict, à la casse près : QUrl le met en
+// minuscules, on le relit donc tel qu'écrit à la place même où l'analyseur l'a
+// trouvé, juste après "schéma://" et l'éventuel "nom@". Vide sans autorité.
+QString hoteEcrit(const QUrl& url, const QString& adresse) {
+    const QString hote = url.host(QUrl::FullyEncoded);
+    const qsizetype debut = url.scheme().size() + 1;
+    if (hote.isEmpty() || !adresse.startsWith(url.scheme() + u':', Qt::CaseInsensitive) ||
+        QStringView(adresse).mid(debut, 2) != u"//")
         return {};
-    QString autorite = adresse.mid(debut + 3);
-    const qsizetype fin = autorite.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    if (fin >= 0)
+    QStringView autorite = QStringView(adresse).mid(debut + 2);
+    if (const qsizetype fin = autorite.indexOf(QRegularExpression(QStringLiteral("[/?#]"))); fin >= 0)
         autorite.truncate(fin);
     if (const qsizetype arobase = autorite.lastIndexOf(u'@'); arobase >= 0)
-        autorite.remove(0, arobase + 1);
-    if (const qsizetype deuxPoints = autorite.lastIndexOf(u':'); deuxPoints >= 0)
-        autorite.truncate(deuxPoints);
-    return autorite;
+        autorite = autorite.mid(arobase + 1);
+    const QStringView ecrit = autorite.left(hote.size());
+    return ecrit.compare(hote, Qt::CaseInsensitive) == 0 ? ecrit.toString() : QString();
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ std::optional<ServeursMcp::SuiteDuRetour> ServeursMcp::suiteDuRetour(const QStri
     const QUrl url(adresse, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != u"quorel")
         return std::nullopt;
-    if (hoteEcrit(adresse) != u"comptes")
+    if (hoteEcrit(url, adresse) != u"comptes")
         return std::nullopt;
     const QString requete = url.hasQuery() ? url.query(QUrl::FullyEncoded) : QString();
     const QString etat = item(requete, QStringLiteral("etat")).value_or(QString());
