@@ -388,3 +388,26 @@ TEST_F(NotesViewTest, lEcranDefaitPendantUneRelectureNeLaisseRienDerriere) {
     laisserPasser(500);
     SUCCEED();
 }
+
+TEST_F(NotesViewTest, unFiltreParProprieteEstAppliqueEtRenvoyeAvecSonLibelle) {
+    deposerNotes(4);
+    const char* statut = R"({"proprietes":[{"cle":"statut","libelle":"Statut","type":"select",
+        "valeurs":[{"valeur":"fait","texte":"Fait"}]}]})";
+    for (const char* id : {"/notes/n001/proprietes", "/notes/n003/proprietes"})
+        serveur.deposer(id, statut);
+    struct Cas {
+        const char* valeur;
+        QStringList attendues;
+        const char* libelle;
+    };
+    for (const Cas& c :
+         {Cas{"fait", {u"n001"_qs, u"n003"_qs}, "Statut : Fait"}, Cas{"à faire", {}, "statut : à faire"}}) {
+        NotesView v(api1.get());
+        v.poserFiltrePropriete(FiltreDeNotes{std::nullopt, std::nullopt, u"statut"_qs, QString::fromUtf8(c.valeur)});
+        Tests::attendre(v.charger());
+        EXPECT_EQ(ids(v), c.attendues) << c.valeur;
+        ASSERT_TRUE(v.etat().valeur()->filtre) << c.valeur;
+        EXPECT_EQ(v.etat().valeur()->filtre->libelle, QString::fromUtf8(c.libelle));
+        EXPECT_EQ(v.filtrePropriete()->valeur, QString::fromUtf8(c.valeur));
+    }
+}
