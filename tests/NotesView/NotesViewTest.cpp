@@ -361,9 +361,11 @@ TEST_F(NotesViewTest, laColonneDesDossiers) {
         v.poserFiltreDossiers(QString::fromUtf8(c.recherche));
         rangees = v.rangeesDeDossiers();
         EXPECT_EQ(identites(rangees), c.attendues) << c.recherche;
-        for (const auto& r : rangees)
-            if (r.genre == Genre::dossier)
+        for (const auto& r : rangees) {
+            if (r.genre == Genre::dossier) {
                 EXPECT_EQ(r.replie, c.replies) << c.recherche;
+            }
+        }
     }
     EXPECT_EQ(rangees.back().nomAccessible(), u"Aucun dossier à ce nom.");
     // Un dossier choisi : lui seul est marqué.
