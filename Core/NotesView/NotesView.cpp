@@ -11,7 +11,6 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -81,6 +80,92 @@ void NotesView::montrerLeDossier(const QString& dossier) {
         ancetresAOuvrir_ = dossier;
     dossierADefiler_ = dossier;
     emit change();
+}
+
+QString RangeeDeDossiers::identite() const {
+    switch (genre) {
+        case Genre::toutes:
+            return QStringLiteral("toutes");
+        case Genre::fantome:
+            return QStringLiteral("fantome-%1").arg(fantome);
+        case Genre::aucun:
+            return QStringLiteral("aucun");
+        case Genre::dossier:
+            break;
+    }
+    return LigneNotes{dossier}.identite();
+}
+
+QString RangeeDeDossiers::nomAccessible() const {
+    switch (genre) {
+        case Genre::toutes:
+            return compte ? QStringLiteral("Toutes les notes, %1 notes").arg(*compte)
+                          : QStringLiteral("Toutes les notes");
+        case Genre::fantome:
+            return QStringLiteral("Chargement");
+        case Genre::aucun:
+            return QStringLiteral("Aucun dossier à ce nom.");
+        case Genre::dossier:
+            break;
+    }
+    return dossier.name;
+}
+
+void NotesView::poserFiltreDossiers(QString f) {
+    filtreDossiers_ = std::move(f);
+    emit change();
+}
+
+QList<RangeeDeDossiers> NotesView::rangeesDeDossiers() const {
+    using Genre = RangeeDeDossiers::Genre;
+    QList<RangeeDeDossiers> rangees;
+    RangeeDeDossiers toutes;
+    toutes.actif = !dossierChoisi_;
+    if (comptes_)
+        toutes.compte = comptes_->toutes;
+    rangees.append(toutes);
+    const VueNotes* page = etat_.valeur();
+    if (!page) {
+        for (int i = 0; i < 3; ++i) {
+            RangeeDeDossiers f;
+            f.genre = Genre::fantome;
+            f.fantome = i;
+            rangees.append(f);
+        }
+        return rangees;
+    }
+    const auto trouves = dossiersTrouves(page->folders, filtreDossiers_);
+    QList<DossierListe> montres;
+    if (trouves) {
+        const QSet<QString> ids(trouves->begin(), trouves->end());
+        QSet<QString> vus;
+        for (const auto& d : page->folders)
+            if (ids.contains(d.id) && !vus.contains(d.id)) {
+                vus.insert(d.id);
+                montres.append(d);
+            }
+    } else {
+        for (const auto& l : lignesParDossier(page->folders, ouverts_))
+            montres.append(l.dossier);
+    }
+    const QSet<QString> parents = parentsServis(page->folders);
+    for (const auto& d : montres) {
+        RangeeDeDossiers r;
+        r.genre = Genre::dossier;
+        r.dossier = d;
+        r.actif = dossierChoisi_ == d.id;
+        r.replie = !trouves && !ouverts_.contains(d.id);
+        r.aDesEnfants = parents.contains(d.id);
+        if (comptes_ && comptes_->dossiers.contains(d.id))
+            r.compte = comptes_->dossiers.value(d.id);
+        rangees.append(r);
+    }
+    if (trouves && trouves->isEmpty()) {
+        RangeeDeDossiers aucun;
+        aucun.genre = Genre::aucun;
+        rangees.append(aucun);
+    }
+    return rangees;
 }
 
 // ---- La liste ----
@@ -187,12 +272,13 @@ QCoro::Task<VueNotes> NotesView::relire(QList<RequeteDeRelecture> plan, std::opt
                                         std::optional<QString> dossier) {
     // Les requêtes partent ensemble ; leur propriétaire commun les arrête toutes
     // dès que l'une échoue.
-    auto groupe = std::make_unique<QObject>(this);
+    // Enfant de l'écran : il part avec lui, et ses requêtes avec.
+    QPointer<QObject> groupe = new QObject(this);
     std::vector<QCoro::Task<VueNotes>> taches;
     taches.reserve(plan.size());
     for (const auto& r : plan)
         taches.push_back(
-            api_->arbreNotes(groupe.get(), r.offset, r.limit, filtre, std::nullopt, std::nullopt, dossier, true));
+            api_->arbreNotes(groupe, r.offset, r.limit, filtre, std::nullopt, std::nullopt, dossier, true));
     QList<VueNotes> pages;
     std::optional<Issue<VueNotes>> echec;
     for (auto& t : taches) {
@@ -201,11 +287,12 @@ QCoro::Task<VueNotes> NotesView::relire(QList<RequeteDeRelecture> plan, std::opt
             continue;
         if (!lu) {
             echec = std::move(lu);
-            groupe.reset();
+            delete groupe.data();
             continue;
         }
         pages.append(std::move(*lu));
     }
+    delete groupe.data();
     if (echec)
         echec->relancer();
     VueNotes jointe = assemblerRelecture(pages);
@@ -228,8 +315,8 @@ QCoro::Task<> NotesView::chargerLaSuite() {
     suiteEnCours_ = true;
     emit change();
     QPointer<NotesView> moi(this);
-    auto lu = co_await essayer(
-        api_->arbreNotes(this, n, std::nullopt, filtre, std::nullopt, std::nullopt, dossier, true));
+    auto lu =
+        co_await essayer(api_->arbreNotes(this, n, std::nullopt, filtre, std::nullopt, std::nullopt, dossier, true));
     if (lu.annulee() || !moi)
         co_return;
     if (lu) {

@@ -22,6 +22,23 @@
 
 class API;
 
+// Une rangée de la colonne des dossiers.
+struct RangeeDeDossiers {
+    enum class Genre { toutes, fantome, dossier, aucun };
+    Genre genre = Genre::toutes;
+    int fantome = 0;  // le rang d'une rangée d'attente (0 à 2)
+    DossierListe dossier;
+    bool actif = false;
+    bool replie = true;
+    bool aDesEnfants = false;
+    std::optional<qint64> compte;
+    // "d-" et l'id pour un dossier ; "toutes", "fantome-N", "aucun" sinon.
+    QString identite() const;
+    // Le nom lu par les aides techniques : "Toutes les notes, 12345 notes".
+    QString nomAccessible() const;
+    bool operator==(const RangeeDeDossiers&) const = default;
+};
+
 class NotesView final : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +92,13 @@ public:
     const std::optional<QString>& dossierADefiler() const { return dossierADefiler_; }
     void dossierDefile() { dossierADefiler_.reset(); }
 
+    // La colonne des dossiers : « Toutes les notes », puis trois rangées
+    // d'attente avant la page, ou les dossiers (l'arbre, ou à plat sous une
+    // recherche de dossiers), et « Aucun dossier à ce nom. » quand elle ne trouve rien.
+    QList<RangeeDeDossiers> rangeesDeDossiers() const;
+    const QString& filtreDossiers() const { return filtreDossiers_; }
+    void poserFiltreDossiers(QString f);
+
     // ---- La liste ----
     // Lit toute la liste, ou rejoint la lecture en vol ; rend la main quand
     // elle est finie (avec la lecture de plus demandée entre-temps).
@@ -123,6 +147,7 @@ private:
     bool listeEnCours_ = false;
     std::optional<ComptesDeNotes> comptes_;
     bool rechercheOuverte_ = false;
+    QString filtreDossiers_;
     std::optional<QString> ancetresAOuvrir_;
     std::optional<QString> dossierADefiler_;
     QSet<QString> ouverts_;

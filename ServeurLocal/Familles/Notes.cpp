@@ -343,6 +343,28 @@ void routesNotes(Routeur& r) {
         const std::string q = a.param("q");
         const std::string dossier = a.param("dossier");
         const bool racines = a.param("racines") == "1";
+        // Le filtre par propriété : la note en porte la valeur ; son libellé vient de la première qui la porte.
+        const std::string cleFiltre = a.param("personne").empty() ? a.param("propriete") : std::string();
+        const std::string valeurFiltre = a.param("valeur");
+        const bool parPropriete = !cleFiltre.empty() && !valeurFiltre.empty();
+        std::string libelleFiltre;
+        auto porte = [&](const Json& n) {
+            const auto vue = n.find("proprietes");
+            if (vue == n.end() || !vue->is_object() || !vue->contains("proprietes") || !(*vue)["proprietes"].is_array())
+                return false;
+            for (const auto& p : (*vue)["proprietes"]) {
+                if (!p.is_object() || texteNotes(p, "cle") != cleFiltre || !p.contains("valeurs") ||
+                    !p["valeurs"].is_array())
+                    continue;
+                for (const auto& v : p["valeurs"])
+                    if (v.is_object() && texteNotes(v, "valeur") == valeurFiltre) {
+                        if (libelleFiltre.empty())
+                            libelleFiltre = texteNotes(p, "libelle") + " : " + texteNotes(v, "texte");
+                        return true;
+                    }
+            }
+            return false;
+        };
         std::vector<const Json*> retenues;
         if (a.donnees.contains("notes") && a.donnees["notes"].is_object()) {
             for (const auto& [id, n] : a.donnees["notes"].items()) {
@@ -354,6 +376,8 @@ void routesNotes(Routeur& r) {
                     continue;
                 if (!q.empty() && !contientSansCasse(texteNotes(n, "title"), q) &&
                     !contientSansCasse(texteNotes(n, "text"), q))
+                    continue;
+                if (parPropriete && !porte(n))
                     continue;
                 retenues.push_back(&n);
             }
@@ -376,13 +400,14 @@ void routesNotes(Routeur& r) {
         Json notes = Json::array();
         for (std::int64_t i = offset; i < fin; ++i)
             notes.push_back(resume(*retenues[static_cast<size_t>(i)]));
-        Json vue{{"slug", "notes"},        {"folders", arbre["folders"]}, {"paths", arbre["paths"]},
-                 {"notes", notes},         {"offset", offset},            {"hasMore", fin < total},
-                 {"total", total},         {"comptes", comptes}};
+        Json vue{{"slug", "notes"},  {"folders", arbre["folders"]}, {"paths", arbre["paths"]}, {"notes", notes},
+                 {"offset", offset}, {"hasMore", fin < total},      {"total", total},          {"comptes", comptes}};
         Json filtre = Json::object();
         for (const char* cle : {"personne", "propriete", "valeur"})
             if (a.aParam(cle))
                 filtre[cle] = a.param(cle);
+        if (parPropriete)
+            filtre["libelle"] = libelleFiltre.empty() ? cleFiltre + " : " + valeurFiltre : libelleFiltre;
         if (!filtre.empty())
             vue["filtre"] = filtre;
         if (!dossier.empty())

@@ -205,10 +205,13 @@ void ColonneDesNotes::suivre() {
         if (!echec_ || echec_->message() == nullptr || pile_->currentIndex() != 1) {
             delete echec_;
             QPointer<NotesView> m = modele_;
-            echec_ = new EcranEchec(*message, [m]() -> QCoro::Task<> {
-                if (m)
-                    co_await m->charger();
-            }, cadreEchec_);
+            echec_ = new EcranEchec(
+                *message,
+                [m]() -> QCoro::Task<> {
+                    if (m)
+                        co_await m->charger();
+                },
+                cadreEchec_);
             cadreEchec_->layout()->addWidget(echec_);
         }
         pile_->setCurrentIndex(1);

@@ -25,8 +25,8 @@ QStringList identites(const QList<LigneNotes>& lignes) {
 }
 
 // b sous a, c sous b, puis une seconde racine z servie après ; o sous un parent absent.
-const QList<DossierListe> arbre{dossier("a"),      dossier("b", "a", 1), dossier("c", "b", 2), dossier("z"),
-                                dossier("b2", "a", 1), dossier("o", "absent", 1)};
+const QList<DossierListe> arbre{dossier("a"), dossier("b", "a", 1),  dossier("c", "b", 2),
+                                dossier("z"), dossier("b2", "a", 1), dossier("o", "absent", 1)};
 
 }  // namespace
 
@@ -40,18 +40,19 @@ TEST(ArbreDesDossiers, lesRangeesSuiventLesDossiersOuverts) {
     const QList<Cas> cas{
         {"rien de servi", {}, {u"a"_qs}, {}},
         {"tout fermé : les racines, dans l'ordre servi", arbre, {}, {u"d-a"_qs, u"d-z"_qs}},
-        {"a ouvert : ses enfants directs seulement",
-         arbre,
-         {u"a"_qs},
-         {u"d-a"_qs, u"d-b"_qs, u"d-b2"_qs, u"d-z"_qs}},
+        {"a ouvert : ses enfants directs seulement", arbre, {u"a"_qs}, {u"d-a"_qs, u"d-b"_qs, u"d-b2"_qs, u"d-z"_qs}},
         {"a et b ouverts", arbre, {u"a"_qs, u"b"_qs}, {u"d-a"_qs, u"d-b"_qs, u"d-c"_qs, u"d-b2"_qs, u"d-z"_qs}},
         {"b ouvert sous a fermé : rien de plus", arbre, {u"b"_qs}, {u"d-a"_qs, u"d-z"_qs}},
         {"parent absent : jamais montré, même ouvert", arbre, {u"o"_qs, u"absent"_qs}, {u"d-a"_qs, u"d-z"_qs}},
         // Servi deux fois, la seconde sous lui-même : montré une fois, et la descente s'arrête.
-        {"dossier servi deux fois", {dossier("a"), dossier("a", "a", 1), dossier("b", "a", 1)}, {u"a"_qs},
+        {"dossier servi deux fois",
+         {dossier("a"), dossier("a", "a", 1), dossier("b", "a", 1)},
+         {u"a"_qs},
          {u"d-a"_qs, u"d-b"_qs}},
         // Une chaîne qui revient sur elle-même n'a pas de racine : rien d'elle n'est montré.
-        {"boucle sans racine", {dossier("x", "y", 1), dossier("y", "x", 1), dossier("r")}, {u"x"_qs, u"y"_qs},
+        {"boucle sans racine",
+         {dossier("x", "y", 1), dossier("y", "x", 1), dossier("r")},
+         {u"x"_qs, u"y"_qs},
          {u"d-r"_qs}},
     };
     for (const auto& c : cas)

@@ -6,11 +6,11 @@
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
-#include "Core/Notifications.h"
+#include "Core/Issue.h"
 #include "Core/NotesView/NotesView.h"
+#include "Core/Notifications.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
-
 
 #include <chrono>
 
@@ -113,8 +113,9 @@ TEST_F(NotesViewTest, lesRequetesDeLaListe) {
         ASSERT_EQ(requetes(), std::vector<std::string>{c.premiere}) << c.nom;
     }
     // Une sous-page, la plus récente, n'est pas une racine : ni listée ni comptée.
-    serveur.deposer("/notes/s1",
-                    R"({"id":"s1","title":"Annexe","parent":"n000","folderId":"f1","updatedAt":"2027-01-01T00:00:00"})");
+    serveur.deposer(
+        "/notes/s1",
+        R"({"id":"s1","title":"Annexe","parent":"n000","folderId":"f1","updatedAt":"2027-01-01T00:00:00"})");
     serveur.oublierRequetes();
     // La page suivante n'envoie pas de limite : le service prend la sienne.
     NotesView v(api1.get());
@@ -316,4 +317,99 @@ TEST_F(NotesViewTest, lesChangementsLocaux) {
     EXPECT_EQ(v.etat().valeur()->total, 42);
     ASSERT_TRUE(attendreRequetes(1));
     ASSERT_TRUE(Tests::attendreQue([&] { return v.etat().valeur()->total == 1; }));
+}
+
+TEST_F(NotesViewTest, laColonneDesDossiers) {
+    deposerNotes(3, "f3");
+    using Genre = RangeeDeDossiers::Genre;
+    auto identites = [](const QList<RangeeDeDossiers>& r) {
+        QStringList l;
+        for (const auto& x : r)
+            l.append(x.identite());
+        return l;
+    };
+    NotesView v(api1.get());
+    // Avant la première page (ou après son échec) : « Toutes les notes » et trois rangées d'attente.
+    auto avant = v.rangeesDeDossiers();
+    EXPECT_EQ(identites(avant), (QStringList{u"toutes"_qs, u"fantome-0"_qs, u"fantome-1"_qs, u"fantome-2"_qs}));
+    EXPECT_EQ(avant[0].nomAccessible(), u"Toutes les notes");
+    EXPECT_FALSE(avant[0].compte);
+    Tests::attendre(v.charger());
+    auto rangees = v.rangeesDeDossiers();
+    ASSERT_EQ(identites(rangees), (QStringList{u"toutes"_qs, u"d-f1"_qs}));
+    EXPECT_TRUE(rangees[0].actif);
+    EXPECT_EQ(rangees[0].nomAccessible(), u"Toutes les notes, 3 notes");
+    EXPECT_TRUE(rangees[1].aDesEnfants);
+    EXPECT_TRUE(rangees[1].replie);
+    EXPECT_FALSE(rangees[1].compte);  // aucune note directement dans f1
+    v.basculer(u"f1"_qs);
+    v.basculer(u"f2"_qs);
+    rangees = v.rangeesDeDossiers();
+    ASSERT_EQ(identites(rangees), (QStringList{u"toutes"_qs, u"d-f1"_qs, u"d-f2"_qs, u"d-f3"_qs}));
+    EXPECT_EQ(rangees[3].compte, 3);
+    EXPECT_FALSE(rangees[3].aDesEnfants);
+    // Les recherches de dossiers : blanche, l'arbre ; un sous-dossier, ses ancêtres à plat et ouverts ; rien.
+    v.basculer(u"f1"_qs);
+    struct Cas {
+        const char* recherche;
+        QStringList attendues;
+        bool replies;
+    };
+    for (const Cas& c : {Cas{"   ", {u"toutes"_qs, u"d-f1"_qs}, true},
+                         Cas{"contrat", {u"toutes"_qs, u"d-f1"_qs, u"d-f2"_qs, u"d-f3"_qs}, false},
+                         Cas{"zzz", {u"toutes"_qs, u"aucun"_qs}, false}}) {
+        v.poserFiltreDossiers(QString::fromUtf8(c.recherche));
+        rangees = v.rangeesDeDossiers();
+        EXPECT_EQ(identites(rangees), c.attendues) << c.recherche;
+        for (const auto& r : rangees) {
+            if (r.genre == Genre::dossier) {
+                EXPECT_EQ(r.replie, c.replies) << c.recherche;
+            }
+        }
+    }
+    EXPECT_EQ(rangees.back().nomAccessible(), u"Aucun dossier à ce nom.");
+    // Un dossier choisi : lui seul est marqué.
+    v.poserFiltreDossiers({});
+    v.choisirDossier(u"f1"_qs, false);
+    rangees = v.rangeesDeDossiers();
+    EXPECT_FALSE(rangees[0].actif);
+    EXPECT_TRUE(rangees[1].actif);
+}
+
+TEST_F(NotesViewTest, lEcranDefaitPendantUneRelectureNeLaisseRienDerriere) {
+    deposerNotes(460);
+    auto v = std::make_unique<NotesView>(api1.get());
+    Tests::attendre(v->charger());
+    while (nombre(*v) < 450)
+        Tests::attendre(v->chargerLaSuite());
+    // Trois morceaux en vol quand l'écran part : ils s'arrêtent avec lui.
+    retarder(300);
+    lancerEnFond(v->charger());
+    ASSERT_TRUE(attendreRequetes(9 + 1));
+    v.reset();
+    laisserPasser(500);
+    SUCCEED();
+}
+
+TEST_F(NotesViewTest, unFiltreParProprieteEstAppliqueEtRenvoyeAvecSonLibelle) {
+    deposerNotes(4);
+    const char* statut = R"({"proprietes":[{"cle":"statut","libelle":"Statut","type":"select",
+        "valeurs":[{"valeur":"fait","texte":"Fait"}]}]})";
+    for (const char* id : {"/notes/n001/proprietes", "/notes/n003/proprietes"})
+        serveur.deposer(id, statut);
+    struct Cas {
+        const char* valeur;
+        QStringList attendues;
+        const char* libelle;
+    };
+    for (const Cas& c :
+         {Cas{"fait", {u"n001"_qs, u"n003"_qs}, "Statut : Fait"}, Cas{"à faire", {}, "statut : à faire"}}) {
+        NotesView v(api1.get());
+        v.poserFiltrePropriete(FiltreDeNotes{std::nullopt, std::nullopt, u"statut"_qs, QString::fromUtf8(c.valeur)});
+        Tests::attendre(v.charger());
+        EXPECT_EQ(ids(v), c.attendues) << c.valeur;
+        ASSERT_TRUE(v.etat().valeur()->filtre) << c.valeur;
+        EXPECT_EQ(v.etat().valeur()->filtre->libelle, QString::fromUtf8(c.libelle));
+        EXPECT_EQ(v.filtrePropriete()->valeur, QString::fromUtf8(c.valeur));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
@@ -12,7 +13,6 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
-
 
 namespace {
 
@@ -113,4 +113,49 @@ TEST_F(ColonneDesNotesTest, laSuiteAuClicOuSeuleSelonLeFiltre) {
     // Un autre dossier : le squelette à la place des rangées, jusqu'à sa lecture.
     m.choisirDossier(u"f9"_qs, false);
     EXPECT_EQ(e.colonne->montre(), 0);
+}
+
+TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},
+        "f2":{"name":"Acme","parentId":"f1"},"f3":{"name":"Contrats","parentId":"f2"},"f4":{"name":"Interne"}}})");
+    serveur.deposer("/notes", notesDeLaBibliotheque(25, "Compte rendu ", "f2"));
+    serveur.oublierRequetes();
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        NotesView m(api1.get());
+        Rendus::Feuille feuille(aspect);
+        auto* l = new QVBoxLayout(&feuille);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* colonne = new ColonneDesDossiers(&m, &feuille);
+        l->addWidget(colonne);
+        feuille.resize(260, 300);
+        feuille.show();
+        QApplication::processEvents();
+        auto* rangees = colonne->rangees();
+        ASSERT_EQ(rangees->rowCount(), 4);
+        Tests::attendre(m.charger());
+        ASSERT_EQ(rangees->rowCount(), 3);
+        EXPECT_EQ(rangees->index(0).data(Qt::AccessibleTextRole).toString(), u"Toutes les notes, 25 notes");
+        EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
+        // Le triangle ouvre ; le nom choisit (et relit la liste de ce dossier).
+        const QRect r1 = colonne->liste()->visualRect(rangees->index(1));
+        colonne->cliquer(1, DelegueDesDossiers::triangle(r1, 0).center());
+        ASSERT_EQ(rangees->rowCount(), 4);
+        EXPECT_EQ(rangees->index(2).data(ModeleDesDossiers::RoleIdentite).toString(), u"d-f2");
+        const QRect r2 = colonne->liste()->visualRect(rangees->index(2));
+        serveur.oublierRequetes();
+        colonne->cliquer(2, r2.center() + QPoint(40, 0));
+        EXPECT_EQ(m.dossierChoisi(), u"f2");
+        ASSERT_TRUE(Tests::attendreQue([&] { return lectures() == 1 && !m.listeEnCours(); }));
+        EXPECT_EQ(requetesSur(cheminArbre).front().requete, "racines=1&limit=60&dossier=f2");
+        EXPECT_TRUE(colonne->liste()->selectionModel()->isSelected(rangees->index(2)));
+        EXPECT_FALSE(colonne->liste()->selectionModel()->isSelected(rangees->index(0)));
+        // Une demande de défilement est servie une fois, puis effacée.
+        m.montrerLeDossier(u"f3"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return !m.dossierADefiler() && rangees->rowCount() == 5; }));
+        Rendus::ecrire(&feuille, u"notes-dossiers-"_qs + Rendus::nomAspect(aspect));
+        m.poserFiltreDossiers(u"zzz"_qs);
+        EXPECT_EQ(rangees->index(1).data(Qt::AccessibleTextRole).toString(), u"Aucun dossier à ce nom.");
+        Rendus::ecrire(&feuille, u"notes-dossiers-sans-resultat-"_qs + Rendus::nomAspect(aspect));
+        serveur.oublierRequetes();
+    }
 }
