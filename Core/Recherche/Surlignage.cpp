@@ -3,29 +3,6 @@
 #include "Core/Modeles/Texte/Caracteres.h"
 #include "LecteurCommun/Pliage.h"
 
-namespace {
-
-bool estLettreMarqueOuChiffre(char32_t c) {
-    switch (QChar::category(c)) {
-        case QChar::Letter_Uppercase:
-        case QChar::Letter_Lowercase:
-        case QChar::Letter_Titlecase:
-        case QChar::Letter_Modifier:
-        case QChar::Letter_Other:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Number_DecimalDigit:
-        case QChar::Number_Letter:
-        case QChar::Number_Other:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 QStringList Surlignage::termes(const QString& requete) {
     QStringList retenus;
     QString morceau;
@@ -41,7 +18,7 @@ QStringList Surlignage::termes(const QString& requete) {
             c = QChar::surrogateToUcs4(requete[i], requete[i + 1]);
             n = 2;
         }
-        if (estLettreMarqueOuChiffre(c))
+        if (Caracteres::estAlphanumerique(c))
             morceau += requete.mid(i, n);
         else
             garder();

@@ -27,6 +27,14 @@ protected:
                   API::Connexion::etablie);
         serveur.oublierRequetes();
     }
+    // Deux bases : « nature » partagée, « annee » propre à la première.
+    void deposerFacettes() {
+        serveur.deposer("/recherche", R"({"documents": [
+          {"knowledge_base": "rh", "document": "Guide", "text": "a",
+           "facettes": {"nature": ["Rapport", "Contrat"], "annee": ["2023"]}},
+          {"knowledge_base": "ventes", "document": "Tarifs", "text": "b", "facettes": {"nature": ["Rapport"]}}
+        ]})");
+    }
     void TearDown() override {
         api.reset();
         serveur.arreter();

@@ -14,10 +14,7 @@ class FiltresDeRechercheTest : public Tests::BancRecherche {
 protected:
     void SetUp() override {
         BancRecherche::SetUp();
-        serveur.deposer("/recherche", R"({"documents": [
-          {"knowledge_base": "rh", "document": "Guide", "text": "a", "facettes": {"nature": ["Rapport", "Contrat"], "annee": ["2023"]}},
-          {"knowledge_base": "ventes", "document": "Tarifs", "text": "b", "facettes": {"nature": ["Rapport"]}}
-        ]})");
+        deposerFacettes();
         Toasts::partage().fermer();
     }
 };

@@ -1,5 +1,7 @@
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
@@ -24,22 +26,9 @@ QString encoderReference(const QString& ref) {
         const qsizetype n = cp > 0xFFFF ? 2 : 1;
         const QString caractere = ref.mid(i, n);
         i += n - 1;
-        switch (QChar::category(cp)) {
-            case QChar::Letter_Uppercase:
-            case QChar::Letter_Lowercase:
-            case QChar::Letter_Titlecase:
-            case QChar::Letter_Modifier:
-            case QChar::Letter_Other:
-            case QChar::Mark_NonSpacing:
-            case QChar::Mark_SpacingCombining:
-            case QChar::Mark_Enclosing:
-            case QChar::Number_DecimalDigit:
-            case QChar::Number_Letter:
-            case QChar::Number_Other:
-                r += caractere;
-                continue;
-            default:
-                break;
+        if (Caracteres::estAlphanumerique(cp)) {
+            r += caractere;
+            continue;
         }
         for (const char octet : caractere.toUtf8())
             r += QStringLiteral("%%1").arg(static_cast<uchar>(octet), 2, 16, QLatin1Char('0')).toUpper();

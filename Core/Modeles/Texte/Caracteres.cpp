@@ -133,6 +133,25 @@ bool equivalents(const std::optional<QString>& a, const std::optional<QString>& 
     return equivalents(QStringView(*a), QStringView(*b));
 }
 
+bool estAlphanumerique(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QString replier(QStringView s) {
     const QString decompose = s.toString().normalized(QString::NormalizationForm_D);
     QString r;

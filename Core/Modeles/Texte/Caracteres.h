@@ -30,6 +30,8 @@ inline bool estMinusculeOuChiffre(QChar u) {
 inline bool estLettreASCII(QChar u) {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
+// Lettre, marque ou chiffre de toute écriture (catégories L, M et N).
+bool estAlphanumerique(char32_t c);
 inline bool estAlnumASCII(QChar u) {
     return estLettreASCII(u) || (u >= u'0' && u <= u'9');
 }
