@@ -2,6 +2,7 @@
 // et lui donne sa session. Il branche la page des fenêtres de note et prépare
 // d'avance une page de l'éditeur ; ce qu'il rend défait la page des fenêtres.
 
+#include "Core/Profil/CopieDeSession.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
@@ -26,6 +27,7 @@ class PagesDeNote final : public QObject {
 public:
     ~PagesDeNote() override {
         FenetreNote::definirFabriqueDePage({});
+        CopieDeSession::installer({});
         delete Reserve::partagee();
     }
     // Les commandes du vrai enregistreur (le module des réunions l'a posé derrière la couture).
@@ -40,6 +42,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         return nullptr;
     Reserve::prechaufferAuDemarrage(std::make_unique<Plateforme::FabriqueDeVuesMoteur>(), Serveur::actuel());
     auto* pages = new PagesDeNote;
+    // Un mot de passe changé : les pages de l'éditeur reçoivent le cookie de la session neuve.
+    CopieDeSession::installer([] {
+        if (Reserve* r = Reserve::partagee())
+            r->recopierLaSessionPartout();
+    });
     if (Enregistrement::Enregistreur* reel = Enregistreur::partage().reel())
         pages->commandes = new CommandesBranchees(*reel, session, pages);
     PageNoteComplete::Services services;
