@@ -2,10 +2,10 @@
 
 #include "Core/API/API.h"
 #include "Core/Issue.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Profil/CopieDeSession.h"
 #include "Core/Session/Session.h"
 
-#include <QtCore/QTextBoundaryFinder>
 
 MotDePasseModele::MotDePasseModele(Session& session, bool aUnMotDePasse, QString compteExterne, Fait fait,
                                    QObject* parent)
@@ -45,11 +45,7 @@ void MotDePasseModele::definirNouveau(QString nouveau) {
 }
 
 int MotDePasseModele::caracteres(const QString& texte) {
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texte);
-    int n = 0;
-    while (f.toNextBoundary() > 0)
-        ++n;
-    return n;
+    return int(Caracteres::nombreDeCaracteres(texte));
 }
 
 void MotDePasseModele::valider() {
