@@ -639,6 +639,8 @@ void ServeurLocal::Etat::famille(const httplib::Request& req, const RequeteRecue
     }
     for (const auto& [route, params] : candidates) {
         serveur::Appel appel{req, recue, res, params, c != nullptr ? &utilisateur : nullptr, donnees, verrou};
+        if (c != nullptr)
+            appel.nouvelleSession = [this, c, &res] { ouvrirSession(*c, res); };
         route->traitement(appel);
         if (!appel.passe) {
             return;

@@ -97,8 +97,11 @@ QCoro::Task<> NouveauProjetModele::envoyer() {
     QPointer<NouveauProjetModele> garde(this);
     const Apres apres = apres_;
     Session* session = session_;
-    auto cree = co_await essayer(session->api().send<API::ProjetCree>(
-        session, QStringLiteral("/api/assistant/projets"), "POST", corps(nom_, description_, instructions_)));
+    // Le corps vit hors de l'expression co_await (g++ 12 y détruit deux fois un temporaire).
+    API::NouveauProjet envoi = corps(nom_, description_, instructions_);
+    QCoro::Task<API::ProjetCree> tache =
+        session->api().send<API::ProjetCree>(session, QStringLiteral("/api/assistant/projets"), "POST", envoi);
+    auto cree = co_await essayer(std::move(tache));
     if (!cree) {
         if (cree.echouee()) {
             Toasts::Message m;

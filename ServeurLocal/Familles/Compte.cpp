@@ -211,6 +211,9 @@ void routesCompte(Routeur& r) {
         }
         c["empreinteMotDePasse"] = empreinte(nouveau);
         c["aUnMotDePasse"] = true;
+        // Comme les bibliothèques de connexion : une session neuve après le changement.
+        if (a.nouvelleSession)
+            a.nouvelleSession();
         a.repondre(200, profil(a));
     });
 

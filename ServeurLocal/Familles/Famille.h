@@ -57,6 +57,8 @@ struct Appel {
     // Laisse la requête à la route suivante qui convient (deux familles sur un même motif).
     void passer() { passe = true; }
     bool passe = false;
+    // Ouvre une session neuve pour l'utilisateur et en pose le cookie sur la réponse.
+    std::function<void()> nouvelleSession;
 };
 
 enum class Acces {

@@ -422,14 +422,6 @@ QString SaisieDeFeuille::couper(const QString& texte, std::optional<int> max) {
     return *max == 0 ? QString() : texte;
 }
 
-int SaisieDeFeuille::compter(const QString& texte) {
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texte);
-    int n = 0;
-    while (f.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
-
 void SaisieDeFeuille::appliquerLimite() {
     const QString t = texte();
     const QString c = couper(t, max_);

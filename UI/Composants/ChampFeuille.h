@@ -121,8 +121,6 @@ public:
     QWidget* editeur() const;
     // Coupe un texte à `max` caractères perçus.
     static QString couper(const QString& texte, std::optional<int> max);
-    // Les caractères perçus d'un texte (ce que `couper` compte).
-    static int compter(const QString& texte);
 
 signals:
     void texteChange(const QString& texte);

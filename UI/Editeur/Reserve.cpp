@@ -57,6 +57,12 @@ void Reserve::recopierLaSession(Plateforme::VueWeb* vue, const QUrl& adresse) {
         vue->poserCookie(c, adresse);
 }
 
+void Reserve::recopierLaSessionPartout() {
+    for (auto it = generations_.cbegin(); it != generations_.cend(); ++it)
+        if (it.value() == generation_)
+            recopierLaSession(it.key(), it.key()->adresse());
+}
+
 Plateforme::VueWeb* Reserve::neuve(const QUrl& adresse) {
     Plateforme::VueWeb* vue = fabrique_->nouvelleVue(profil_);
     generations_.insert(vue, generation_);

@@ -52,6 +52,8 @@ public:
 
     // Les cookies du magasin du processus copiés dans la vue, pour l'adresse.
     static void recopierLaSession(Plateforme::VueWeb* vue, const QUrl& adresse);
+    // Après un changement de la session : chaque page faite ici (libre ou prise) la reçoit.
+    void recopierLaSessionPartout();
 
 private:
     Plateforme::VueWeb* neuve(const QUrl& adresse);

@@ -3,6 +3,7 @@
 // d'avance une page de l'éditeur et pose la vue HTML des aperçus de fichier ;
 // ce qu'il rend défait la page des fenêtres et la vue HTML.
 
+#include "Core/Profil/CopieDeSession.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
@@ -30,6 +31,7 @@ public:
     ~PagesDeNote() override {
         ApercuFichierSheet::definirFabriqueHTML({});
         FenetreNote::definirFabriqueDePage({});
+        CopieDeSession::installer({});
         delete Reserve::partagee();
     }
     // Les commandes du vrai enregistreur (le module des réunions l'a posé derrière la couture).
@@ -44,6 +46,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         return nullptr;
     Reserve::prechaufferAuDemarrage(std::make_unique<Plateforme::FabriqueDeVuesMoteur>(), Serveur::actuel());
     auto* pages = new PagesDeNote;
+    // Un mot de passe changé : les pages de l'éditeur reçoivent le cookie de la session neuve.
+    CopieDeSession::installer([] {
+        if (Reserve* r = Reserve::partagee())
+            r->recopierLaSessionPartout();
+    });
     if (Enregistrement::Enregistreur* reel = Enregistreur::partage().reel())
         pages->commandes = new CommandesBranchees(*reel, session, pages);
     PageNoteComplete::Services services;

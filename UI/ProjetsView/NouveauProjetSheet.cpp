@@ -1,5 +1,6 @@
 #include "UI/ProjetsView/NouveauProjetSheet.h"
 
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
 
@@ -42,7 +43,7 @@ FeuilleFormulaire* NouveauProjetSheet::creer(Session& session, NouveauProjetMode
     champConsignes->setObjectName(QStringLiteral("champConsignes"));
     QObject::connect(consignes, &SaisieDeFeuille::texteChange, modele, [modele, champConsignes](const QString& t) {
         modele->definirInstructions(t);
-        champConsignes->definirCompte(SaisieDeFeuille::compter(t));
+        champConsignes->definirCompte(int(Caracteres::nombreDeCaracteres(t)));
     });
     pile->addWidget(champConsignes);
 

@@ -19,6 +19,7 @@
 #include "UI/Racine/ListesLaterales.h"
 #include "UI/Racine/PlusView.h"
 #include "UI/Racine/VoletCentral.h"
+#include "UI/ProjetsView/ProjetsView.h"
 
 #include <QtWidgets/QSplitter>
 
@@ -229,6 +230,24 @@ TEST_F(Vue_, passerEnCompacteEtRevenir) {
     tour();
     EXPECT_TRUE(vue->onglets().isEmpty());
     ASSERT_NE(vue->barreLaterale(), nullptr);
+}
+
+// En compacte, l'onglet des projets montre l'écran branché de la destination,
+// dans la pile de l'onglet ; débranché, son cadre provisoire.
+TEST_F(Vue_, enCompacteLOngletDesProjetsMontreLEcranBranche) {
+    EcransDeDestination::brancher(Cas::projets, [](const DestinationLaterale&, Session& s, QWidget* parent) {
+        return new ProjetsView(s, {}, parent);
+    });
+    connecter();
+    montrer(true, Aspect::clair, {420, 820});
+    auto* pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(Onglet::projets));
+    ASSERT_TRUE(pile);
+    EXPECT_TRUE(qobject_cast<ProjetsView*>(pile->contenu()));
+    EcransDeDestination::brancher(Cas::projets, {});
+    montrer(true, Aspect::clair, {420, 820});
+    pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(Onglet::projets));
+    ASSERT_TRUE(pile);
+    EXPECT_EQ(pile->contenu()->objectName(), u"destination:projets"_qs);
 }
 
 // En compacte, chaque onglet tient sa pile ; l'onglet « Plus » : ses sept

@@ -183,3 +183,39 @@ TEST_F(ReserveReelle, laPagePorteLeCookieDeLaSessionEtUneNouvelleGenerationNeLeG
     reserve.rendre(a.release());
     EXPECT_EQ(reserve.libres(), 1);  // seulement la rechange de la nouvelle génération
 }
+
+TEST_F(ReserveReelle, apresUnMotDePasseChangeLesPagesRecoiventLaSessionNeuve) {
+    Reserve reserve(&fabrique);
+    std::unique_ptr<VueWeb> a(reserve.prendre(adresse));
+    // La page se charge deux fois : chaque attente a son écoute, défaite avec elle.
+    const auto chargee = [&a] {
+        QObject ecoute;
+        bool finie = false;
+        QObject::connect(a.get(), &VueWeb::chargementFini, &ecoute, [&finie](const FinDeChargement&) { finie = true; });
+        attendreLaPage([&] { return finie; });
+        return finie;
+    };
+    ASSERT_TRUE(chargee());
+    const auto avant = MagasinCookies::partage().cookiesPour(adresse);
+    ASSERT_FALSE(avant.isEmpty());
+    // La doublure ouvre une session neuve au changement : le client en tient le cookie.
+    const Profil p = Tests::attendre(api->changerMotDePasse(&proprietaire, QStringLiteral("correct cheval pile agrafe"),
+                                                            QStringLiteral("un tout autre secret")));
+    EXPECT_EQ(p.aUnMotDePasse, true);
+    QByteArray neuve;
+    for (const auto& c : MagasinCookies::partage().cookiesPour(adresse))
+        if (c.name() == avant[0].name())
+            neuve = c.value();
+    ASSERT_FALSE(neuve.isEmpty());
+    ASSERT_NE(neuve, avant[0].value());
+
+    serveur.oublierRequetes();
+    reserve.recopierLaSessionPartout();
+    a->recharger();
+    ASSERT_TRUE(chargee());
+    const auto cookies = cookiesDesPages();
+    ASSERT_FALSE(cookies.empty());
+    EXPECT_NE(cookies.back().find(avant[0].name().toStdString() + "=" + neuve.toStdString()), std::string::npos)
+        << cookies.back();
+    reserve.rendre(a.release());
+}
