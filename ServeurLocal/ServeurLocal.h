@@ -50,9 +50,10 @@ struct ReponseScriptee {
     // Fermer la connexion sans aucune réponse. Le client HTTP de Qt renvoie alors
     // la requête jusqu'à trois fois : pour qu'il voie l'échec, `fois` = 0 (ou >= 4).
     bool couper = false;
-    // Garder la réponse de la route, rendue après `delai` (statut, corps et en-têtes ignorés).
-    bool garderLaReponse = false;
     int fois = 1;  // nombre d'applications, puis le traitement habituel ; <= 0 : toujours
+    // Garder la réponse de la route, rendue après `delai` (statut, corps et en-têtes ignorés).
+    // En dernier : les réponses écrites en liste ordonnée gardent leur sens.
+    bool garderLaReponse = false;
 };
 
 struct RequeteRecue {
