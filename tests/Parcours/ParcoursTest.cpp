@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <optional>
 
 using namespace ProgrammeReel;
@@ -281,12 +282,15 @@ double tempsDeParole(const Tests::FlacLu& son) {
 
 // ---- La voix ----
 
-// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé.
+// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé. La voix
+// passe par un fichier : lu sur son entrée standard, pw-play s'arrête au bout
+// de 0,7 s du WAV qu'espeak-ng y écrit.
 std::unique_ptr<QProcess> jouer(const QString& texte) {
     auto p = std::make_unique<QProcess>();
-    p->start(u"sh"_qs,
-             {u"-c"_qs, u"espeak-ng -v en-us -s 130 --stdout \"$1\" | pw-play --target quorel-test-vers-micro -"_qs,
-              u"sh"_qs, texte});
+    p->start(u"sh"_qs, {u"-c"_qs,
+                        u"f=$(mktemp --suffix=.wav) && espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && "
+                        u"pw-play --target quorel-test-vers-micro \"$f\"; r=$?; rm -f \"$f\"; exit $r"_qs,
+                        u"sh"_qs, texte});
     p->waitForStarted(5000);
     return p;
 }
@@ -634,17 +638,19 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         },
         5000))
         << Accessibilite::decrire(pid);
+    // Le menu des langues au clavier : installées d'abord, le français (sans modèle) en dernier ;
+    // le pointeur écarté ne retient aucune ligne, et la flèche du haut va à la dernière.
+    patienter(400);
+    langue = commencantPar(Accessibilite::elements(pid), "Langue parlée : ", "push button");
+    ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
     cliquerSur(*langue);
-    std::optional<Element> francais;
-    ASSERT_TRUE(attendre(
-        [&] {
-            // Les langues du menu portent leur nom français tel quel, sans majuscule.
-            francais = commencantPar(Accessibilite::elements(pid), "français (France)", "menu item");
-            return francais.has_value();
-        },
-        5000))
-        << Accessibilite::decrire(pid);
-    cliquerSur(*francais);
+    patienter(600);
+    xdotool(
+        {u"mousemove"_qs, u"--sync"_qs, QString::number(page.front().x + 20), QString::number(page.front().y + 60)});
+    patienter(300);
+    touche(u"Up"_qs);
+    touche(u"Return"_qs);
+    patienter(500);
     capturerLesDeux(u"langue"_qs);
     touche(u"Escape"_qs);
     patienter(500);
@@ -652,8 +658,10 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 10000))
         << Accessibilite::decrire(pid) << q->journal().toStdString();
     deplierLaTranscription(pid, true);
-    EXPECT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
+    ASSERT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
         << decrire(fenetreDeLaNote(pid));
+    // Un nouvel enregistrement compte depuis zéro.
+    EXPECT_LE(minuteur(fenetreDeLaNote(pid)).value_or(99), 5) << decrire(fenetreDeLaNote(pid));
     voix = jouer(phrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
@@ -681,6 +689,11 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << "aucun son déposé pour " << noteId.toStdString();
     EXPECT_TRUE(attendre([&] { return !dans(Accessibilite::elements(pid), "Transcription en cours…"); }, 60000))
         << Accessibilite::decrire(pid);
+    QFile::remove(u"/tmp/h6/depose.flac"_qs);
+    QFile::copy(fichier, u"/tmp/h6/depose.flac"_qs);
+    std::cout << "JOURNAL\n"
+              << q->journal().toStdString() << "\nREUNIONS "
+              << QJsonDocument(familles(dossier).value(u"reunions"_qs).toObject()).toJson().toStdString() << std::endl;
     const Tests::FlacLu son = Tests::lireFlac(fichier);
     ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
     EXPECT_NEAR(son.secondes(), *temps, 1.0) << "le son déposé ne dure pas le temps compté";
