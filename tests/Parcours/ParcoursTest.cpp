@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <optional>
 
 using namespace ProgrammeReel;
@@ -36,7 +35,7 @@ namespace {
 
 // Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
 const QString phrase = u"this is a test, we need more coffee"_qs;
-const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs};
+const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs, u"more"_qs};
 
 const QString titre = u"Point hebdomadaire"_qs;
 const QString corps = u"Budget valide pour le trimestre"_qs;
@@ -689,11 +688,6 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << "aucun son déposé pour " << noteId.toStdString();
     EXPECT_TRUE(attendre([&] { return !dans(Accessibilite::elements(pid), "Transcription en cours…"); }, 60000))
         << Accessibilite::decrire(pid);
-    QFile::remove(u"/tmp/h6/depose.flac"_qs);
-    QFile::copy(fichier, u"/tmp/h6/depose.flac"_qs);
-    std::cout << "JOURNAL\n"
-              << q->journal().toStdString() << "\nREUNIONS "
-              << QJsonDocument(familles(dossier).value(u"reunions"_qs).toObject()).toJson().toStdString() << std::endl;
     const Tests::FlacLu son = Tests::lireFlac(fichier);
     ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
     EXPECT_NEAR(son.secondes(), *temps, 1.0) << "le son déposé ne dure pas le temps compté";
