@@ -10,7 +10,6 @@
 // build/rendus/parcours-*.png.
 
 #include "Plateforme/StockageCookies.h"
-#include "tests/Son/BancSon.h"
 #include "tests/commun/LireFlac.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
@@ -35,8 +34,8 @@ using Elements = std::vector<Element>;
 namespace {
 
 // Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
-using BancSon::motsDeLaPhrase;
-const QString& phrase = BancSon::phraseAnglaise;
+const QString phrase = u"this is a test, we need more coffee"_qs;
+const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs, u"more"_qs};
 
 const QString titre = u"Point hebdomadaire"_qs;
 const QString corps = u"Budget valide pour le trimestre"_qs;
@@ -280,6 +279,21 @@ double tempsDeParole(const Tests::FlacLu& son) {
     return parlees * 0.05;
 }
 
+// ---- La voix ----
+
+// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé. La voix
+// passe par un fichier : lu sur son entrée standard, pw-play s'arrête au bout
+// de 0,7 s du WAV qu'espeak-ng y écrit.
+std::unique_ptr<QProcess> jouer(const QString& texte) {
+    auto p = std::make_unique<QProcess>();
+    p->start(u"sh"_qs, {u"-c"_qs,
+                        u"f=$(mktemp --suffix=.wav) && espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && "
+                        u"pw-play --target quorel-test-vers-micro \"$f\"; r=$?; rm -f \"$f\"; exit $r"_qs,
+                        u"sh"_qs, texte});
+    p->waitForStarted(5000);
+    return p;
+}
+
 // ---- La page de note ----
 
 struct PlaceDeLaPage {
@@ -400,7 +414,11 @@ protected:
         // Chaque cas part sans session : les cookies d'un cas précédent viseraient une autre doublure.
         Plateforme::StockageCookiesSecrets().effacer();
     }
-    bool avecLeSon() const { return BancSon::voixPrete(); }
+    bool avecLeSon() const {
+        return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
+               !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
+               !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
+    }
     // Le programme, son moteur web montrant ses pages au bus d'accessibilité.
     std::unique_ptr<Quorel> lancer(const QString& base) {
         QProcessEnvironment ajouts;
@@ -490,7 +508,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(avant && avantDansLaPrincipale) << decrire(page) << decrire(principale(pid));
 
     // La voix dans le micro : le vumètre bouge et les minuteurs avancent dans les deux secondes.
-    auto voix = BancSon::dire(phrase);
+    auto voix = jouer(phrase);
     QElapsedTimer depuis;
     depuis.start();
     bool bouge = false;
@@ -619,17 +637,19 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         },
         5000))
         << Accessibilite::decrire(pid);
+    // Le menu des langues au clavier : installées d'abord, le français (sans modèle) en dernier ;
+    // le pointeur écarté ne retient aucune ligne, et la flèche du haut va à la dernière.
+    patienter(400);
+    langue = commencantPar(Accessibilite::elements(pid), "Langue parlée : ", "push button");
+    ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
     cliquerSur(*langue);
-    std::optional<Element> francais;
-    ASSERT_TRUE(attendre(
-        [&] {
-            // Les langues du menu portent leur nom français tel quel, sans majuscule.
-            francais = commencantPar(Accessibilite::elements(pid), "français (France)", "menu item");
-            return francais.has_value();
-        },
-        5000))
-        << Accessibilite::decrire(pid);
-    cliquerSur(*francais);
+    patienter(600);
+    xdotool(
+        {u"mousemove"_qs, u"--sync"_qs, QString::number(page.front().x + 20), QString::number(page.front().y + 60)});
+    patienter(300);
+    touche(u"Up"_qs);
+    touche(u"Return"_qs);
+    patienter(500);
     capturerLesDeux(u"langue"_qs);
     touche(u"Escape"_qs);
     patienter(500);
@@ -637,9 +657,11 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 10000))
         << Accessibilite::decrire(pid) << q->journal().toStdString();
     deplierLaTranscription(pid, true);
-    EXPECT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
+    ASSERT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
         << decrire(fenetreDeLaNote(pid));
-    voix = BancSon::dire(phrase);
+    // Un nouvel enregistrement compte depuis zéro.
+    EXPECT_LE(minuteur(fenetreDeLaNote(pid)).value_or(99), 5) << decrire(fenetreDeLaNote(pid));
+    voix = jouer(phrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
         << decrire(fenetreDeLaNote(pid));
@@ -686,7 +708,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     q->fenetre();
     touche(u"ctrl+shift+r"_qs);
     ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 20000)) << Accessibilite::decrire(pid);
-    voix = BancSon::dire(phrase);
+    voix = jouer(phrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
         << decrire(fenetreDeLaNote(pid));
