@@ -211,6 +211,12 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     connect(modele_, &PageNoteModele::etatChange, this, &PageNote::majEtat);
     connect(modele_, &PageNoteModele::detailChange, this, [this] {
         synthese_->poserNote(modele_->detail());
+        // Un nouveau titre de la note (tapé dans l'en-tête, ou relu) : l'éditeur le prend,
+        // et ses écritures suivantes portent le titre du moment en tête du texte.
+        const NoteDetail& detail = modele_->detail();
+        if (const NoteDetail& ecrite = editeurModele_->noteDeLEditeur();
+            ecrite.id == detail.id && ecrite.title != detail.title)
+            lancerEnFond(editeurModele_->poserNote(detail));
         if (modele_->detail().id != noteMontree_) {
             noteMontree_ = modele_->detail().id;
             emit noteMontreeChange(noteMontree_);

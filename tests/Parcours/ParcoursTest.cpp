@@ -33,9 +33,11 @@ using Elements = std::vector<Element>;
 
 namespace {
 
-// Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
-const QString phrase = u"this is a test, we need more coffee"_qs;
-const QStringList motsDeLaPhrase{u"test"_qs, u"coffee"_qs, u"need"_qs, u"more"_qs};
+// Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng (celle
+// des essais du moteur), trois secondes de parole, et les mots qu'on en attend.
+const QString phrase = u"the weather today is very good and we go to the park"_qs;
+const QStringList voixDEspeak{u"-v"_qs, u"en-us+f2"_qs, u"-s"_qs, u"170"_qs};
+const QStringList motsDeLaPhrase{u"weather"_qs, u"today"_qs, u"very"_qs, u"good"_qs, u"park"_qs};
 
 const QString titre = u"Point hebdomadaire"_qs;
 const QString corps = u"Budget valide pour le trimestre"_qs;
@@ -144,7 +146,8 @@ std::optional<int> minuteurDeLaPrincipale(long pid) {
 std::optional<QString> motEntendu(const Elements& page) {
     for (const Element& e : page)
         for (const QString& mot : motsDeLaPhrase)
-            if (QString::fromStdString(e.nom).contains(mot, Qt::CaseInsensitive))
+            if (QString::fromStdString(e.nom).contains(
+                    QRegularExpression(u"\\b"_qs + mot + u"\\b"_qs, QRegularExpression::CaseInsensitiveOption)))
                 return mot;
     return std::nullopt;
 }
@@ -286,10 +289,11 @@ double tempsDeParole(const Tests::FlacLu& son) {
 // de 0,7 s du WAV qu'espeak-ng y écrit.
 std::unique_ptr<QProcess> jouer(const QString& texte) {
     auto p = std::make_unique<QProcess>();
-    p->start(u"sh"_qs, {u"-c"_qs,
-                        u"f=$(mktemp --suffix=.wav) && espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && "
-                        u"pw-play --target quorel-test-vers-micro \"$f\"; r=$?; rm -f \"$f\"; exit $r"_qs,
-                        u"sh"_qs, texte});
+    p->start(u"sh"_qs, QStringList{u"-c"_qs,
+                                   u"f=$(mktemp --suffix=.wav) && espeak-ng \"$@\" -w \"$f\" \"$0\" && "
+                                   u"pw-play --target quorel-test-vers-micro \"$f\"; r=$?; rm -f \"$f\"; exit $r"_qs,
+                                   texte} +
+                           voixDEspeak);
     p->waitForStarted(5000);
     return p;
 }

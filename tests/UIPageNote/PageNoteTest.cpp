@@ -305,6 +305,32 @@ TEST_F(PageNoteVue, unPassageAvecUneFrappeEnAttente) {
     }));
 }
 
+TEST_F(PageNoteVue, unTitreEnregistreParLEnTeteMeneLeTexteDesEcrituresSuivantes) {
+    ouvrir(colonne(lire(u"n1"_qs)));
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    page->modele()->definirTitre(u"Bilan"_qs);
+    Tests::attendre(page->modele()->enregistrerTitre());
+    ASSERT_EQ(magasin("/notes/n1/title"), "Bilan");
+    serveur.oublierRequetes();
+    // Une frappe après le titre : le texte écrit commence par le nouveau titre, pas par l'ancien.
+    evaluer(
+        u"(function(){var z=document.querySelector('.ProseMirror');z.focus();"
+        "z.textContent='Bonjour à tous, bonne réunion. Ajout';"
+        "z.dispatchEvent(new Event('input',{bubbles:true}));})()"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->modeleEditeur()->etat() == EtatNote::modifie; }));
+    // Le passage à une autre note écrit la frappe tout de suite.
+    page->donnerNote(lire(u"n2"_qs));
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] {
+            for (const auto& r : requetesSur("/api/assistant/notes/n1"))
+                if (r.methode == "PUT")
+                    return true;
+            return false;
+        },
+        15000));
+    EXPECT_EQ(magasin("/notes/n1/text").get<std::string>(), "# Bilan\n\nBonjour à tous, bonne réunion. Ajout\n");
+}
+
 TEST_F(PageNoteVue, leTitreALeFocusUnQuartDeSecondeApresLOuverture) {
     PageNote::Parametres p = colonne(lire(u"n1"_qs));
     p.focaliserTitre = true;
