@@ -212,13 +212,16 @@ Lecture lireParBlocs(QIODevice& source, const std::function<bool(const char*, qi
 }
 
 // Les octets d'une pièce, lus par blocs ; aucun quand elle ne se lit pas ou dépasse la limite.
-std::optional<QByteArray> lirePiece(const QString& chemin) {
+std::optional<QByteArray> lirePiece(const QString& chemin, qint64 limite) {
     QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > BoitePartage::tailleMaximale)
+    if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > limite)
         return std::nullopt;
     QByteArray octets;
     octets.reserve(fichier.size());
-    if (lireParBlocs(fichier, [&octets](const char* d, qint64 n) {
+    // Un fichier qui grandit pendant la lecture s'arrête à la limite.
+    if (lireParBlocs(fichier, [&octets, limite](const char* d, qint64 n) {
+            if (octets.size() + n > limite)
+                return false;
             octets.append(d, n);
             return true;
         }) != Lecture::entiere)
@@ -295,7 +298,7 @@ DepotEnCours::~DepotEnCours() {
         ::close(descripteur_);
 }
 
-std::optional<PartageRepris> reprendre() {
+std::optional<PartageRepris> reprendre(qint64 limite) {
     const auto r = racine();
     if (!r)
         return std::nullopt;
@@ -323,7 +326,11 @@ std::optional<PartageRepris> reprendre() {
         const auto chemin = cheminDePiece(piece.fichier);
         if (!chemin)
             continue;
-        auto octets = lirePiece(*chemin);
+        if (const QFileInfo info(*chemin); info.isFile() && info.size() > limite) {
+            repris.tropVolumineuses.append(piece.nom);
+            continue;
+        }
+        auto octets = lirePiece(*chemin, limite);
         if (!octets)
             continue;
         PieceJointe jointe;

@@ -107,11 +107,14 @@ inline constexpr qint64 tailleMaximale = 104'857'600;
 // quittent la boîte, le suivant d'une autre discussion prend la place du
 // premier, et, sans dépôt en cours, les copies qu'aucun partage en attente ne
 // nomme s'en vont. Rien quand aucun partage n'attend ou qu'il se lit mal.
+// Une pièce de plus de `limite` octets n'est pas lue : son nom va à
+// `tropVolumineuses`.
 struct PartageRepris {
     PartageEnAttente partage;  // celui en attente, ses pièces suivies de celles des suivants pris
     QList<PieceJointe> pieces;
+    QStringList tropVolumineuses;
 };
-std::optional<PartageRepris> reprendre();
+std::optional<PartageRepris> reprendre(qint64 limite = tailleMaximale);
 
 // Un dépôt en cours : tant qu'il vit, la reprise ne retire aucune copie
 // qu'aucun partage ne nomme encore (celles qu'il est en train de faire). Le

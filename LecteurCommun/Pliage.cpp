@@ -1,5 +1,6 @@
 #include "Pliage.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QTextBoundaryFinder>
 
 #include <unicode/uchar.h>
@@ -94,9 +95,15 @@ std::u32string Pliage::plierCaractere(QStringView c) {
             u = static_cast<char16_t>(u - u'A' + u'a');
         return std::u32string(1, u);
     }
+    // Un caractère d'une seule unité se plie toujours de même : le pliage se
+    // garde par fil, les normalisations ne se refont pas à chaque titre.
+    thread_local QHash<char16_t, std::u32string> dejaPlies;
+    if (c.size() == 1)
+        if (const auto it = dejaPlies.constFind(c[0].unicode()); it != dejaPlies.constEnd())
+            return *it;
     const char32_t premier = premierScalaire(c);
     if (estApostrophe(premier) && c.size() == 1)
-        return U"'";
+        return dejaPlies.insert(c[0].unicode(), U"'").value();
     // Décomposition de compatibilité (chasse), pliage de casse complet, puis
     // les diacritiques retirés.
     const QString decompose =
@@ -105,6 +112,8 @@ std::u32string Pliage::plierCaractere(QStringView c) {
     for (char32_t s : decompose.toUcs4())
         if (!estMarque(s))
             sortie.push_back(s);
+    if (c.size() == 1)
+        dejaPlies.insert(c[0].unicode(), sortie);
     return sortie;
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -160,4 +161,12 @@ void Theme::suivreLeBureau(Plateforme::SchemaDuBureau& schema) {
 void Theme::preparerLeDemarrage(Plateforme::SchemaDuBureau& schema) {
     Marque::enregistrerPolices();
     suivreLeBureau(schema);
+}
+
+void Theme::poserFilDeDefilement(QScrollBar* barre) {
+    barre->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{width:8px;background:transparent;margin:2px 1px 2px 1px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,90);border-radius:3px;min-height:28px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
 }

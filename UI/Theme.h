@@ -15,6 +15,8 @@ namespace Plateforme {
 class SchemaDuBureau;
 }
 
+class QScrollBar;
+
 namespace Theme {
 
 // L'aspect automatique suit le choix clair ou sombre du bureau, les animations
@@ -41,6 +43,10 @@ QColor avecOpacite(QColor c, double opacite);
 // thème : `remplir` la recalcule avant chaque dessin, si bien qu'elle suit un
 // changement d'aspect ou de thème.
 void suivrePalette(QWidget* vue, std::function<void(QPalette&, const QWidget*)> remplir);
+
+// Un fil de défilement discret plutôt que la barre du système : gris
+// translucide, lisible sur les deux aspects.
+void poserFilDeDefilement(QScrollBar* barre);
 
 // Le réglage « réduire les animations » du bureau.
 bool mouvementReduit();

@@ -14,7 +14,15 @@
 class ValeursFocalisees final : public QObject {
     Q_OBJECT
 public:
-    enum class Cle { imprimerNote, rechercherNote, assistantDeNote, transcriptionDeNote, pauseEnregistrement };
+    enum class Cle {
+        imprimerNote,
+        rechercherNote,
+        assistantDeNote,
+        transcriptionDeNote,
+        pauseEnregistrement,
+        // La suppression de la rangée retenue, tant qu'une liste de notes a le clavier.
+        supprimerDansLaListe,
+    };
     static ValeursFocalisees& partagees();
 
     // `source` publie (ou retire, sans action) une valeur ; ses valeurs partent avec lui.

@@ -16,6 +16,10 @@ paquets=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev
   qcoro-qt6-dev
+  # l'aperçu des fichiers joints : les PDF (Qt PDF) et les images WebP
+  qt6-pdf-dev qt6-image-formats-plugins
+  # l'export et l'impression relus dans les essais (pdftotext, pdfinfo, pdftoppm)
+  poppler-utils
   # JSON, HTTP de la doublure, secrets, texte
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev
   libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev

@@ -64,7 +64,12 @@ _demarrer_ecran() {
   fi
   export QUOREL_ECRAN_DE_TEST=":$(head -n1 "$sortie")"
   if command -v openbox >/dev/null 2>&1; then
-    DISPLAY=$QUOREL_ECRAN_DE_TEST openbox --config-file /dev/null >/dev/null 2>&1 &
+    # Une configuration vide mais bien formée : ni raccourcis ni menus de
+    # l'utilisateur, et pas de boîte d'erreur d'analyse sur l'écran des tests.
+    local reglages="$XDG_RUNTIME_DIR/openbox.xml"
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+      '<openbox_config xmlns="http://openbox.org/3.4/rc"></openbox_config>' >"$reglages"
+    DISPLAY=$QUOREL_ECRAN_DE_TEST openbox --config-file "$reglages" >/dev/null 2>&1 &
     QUOREL_OPENBOX_PID=$!
   fi
 }

@@ -33,6 +33,15 @@ struct ElementMenu {
     bool choisissable() const { return genre == Genre::action && actif && action != nullptr; }
 
     static ElementMenu separateur() { return {Genre::separateur, {}}; }
+    // Une action : titre, pictogramme, ce qu'elle fait, destructive ou non.
+    static ElementMenu actionPicto(QString titre, Picto picto, std::function<void()> faire, bool destructif = false) {
+        ElementMenu e;
+        e.titre = std::move(titre);
+        e.picto = picto;
+        e.action = std::move(faire);
+        e.destructif = destructif;
+        return e;
+    }
     static ElementMenu groupe(QString titre) { return {Genre::groupe, std::move(titre)}; }
 };
 

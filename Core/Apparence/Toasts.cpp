@@ -41,6 +41,11 @@ void Toasts::poser(Message message) {
     });
 }
 
+void Toasts::poserErreur(const std::optional<QString>& texte) {
+    if (texte)
+        poser({.texte = *texte, .nature = Nature::erreur});
+}
+
 void Toasts::fermer() {
     effacement_.reset();
     if (!courant_)

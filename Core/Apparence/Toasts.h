@@ -36,6 +36,8 @@ public:
 
     const std::optional<Message>& courant() const { return courant_; }
     void poser(Message message);
+    // Un message d'erreur quand il y a un texte (une annulation n'en a pas).
+    void poserErreur(const std::optional<QString>& texte);
     void fermer();
     // Ferme, puis lance l'action du message montré (une seule fois).
     void agir();

@@ -39,7 +39,7 @@ QString nom(FournisseurDeConnexion f) {
     return {};
 }
 
-QString phrase(const QList<FournisseurDeConnexion>& liste) {
+QString phrase(const QList<FournisseurDeConnexion>& liste, const QString& liaison) {
     if (liste.isEmpty())
         return {};
     QStringList noms;
@@ -48,7 +48,7 @@ QString phrase(const QList<FournisseurDeConnexion>& liste) {
     if (noms.size() == 1)
         return noms.first();
     const QString dernier = noms.takeLast();
-    return noms.join(QStringLiteral(", ")) + QStringLiteral(" et ") + dernier;
+    return noms.join(QStringLiteral(", ")) + u' ' + liaison + u' ' + dernier;
 }
 
 QString mentionDeConsentement(const QList<FournisseurDeConnexion>& liste) {

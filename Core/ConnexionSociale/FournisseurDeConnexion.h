@@ -17,8 +17,8 @@ QString valeurBrute(FournisseurDeConnexion f);  // segment de chemin, clé des c
 std::optional<FournisseurDeConnexion> depuisValeurBrute(const QString& valeur);
 QString nom(FournisseurDeConnexion f);
 
-// "Google", "Google et Apple", "Google, Microsoft et Apple".
-QString phrase(const QList<FournisseurDeConnexion>& liste);
+// "Google", "Google et Apple", "Google, Microsoft et Apple" ; `liaison` avant le dernier ("ou" : "Google ou Apple").
+QString phrase(const QList<FournisseurDeConnexion>& liste, const QString& liaison = QStringLiteral("et"));
 QString mentionDeConsentement(const QList<FournisseurDeConnexion>& liste);
 
 }  // namespace Fournisseurs

@@ -8,12 +8,7 @@ namespace MenuDActions {
 namespace {
 
 ElementMenu element(QString titre, Picto picto, std::function<void()> action, bool destructif = false) {
-    ElementMenu e;
-    e.titre = std::move(titre);
-    e.picto = picto;
-    e.action = std::move(action);
-    e.destructif = destructif;
-    return e;
+    return ElementMenu::actionPicto(std::move(titre), picto, std::move(action), destructif);
 }
 
 bool invite(const std::optional<AccesDeNote>& acces) {

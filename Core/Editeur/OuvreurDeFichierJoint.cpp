@@ -11,8 +11,9 @@ std::optional<QString> OuvreurDeFichierJoint::identifiant(const QString& adresse
     const QUrl url(adresse);
     if (!url.isValid())
         return std::nullopt;
-    // Une adresse absolue doit être celle du service : le fichier d'ailleurs ne se télécharge pas ici.
-    if (!url.isRelative() && (url.scheme() != base.scheme() || url.host() != base.host() || url.port() != base.port()))
+    // Une adresse absolue, ou qui nomme un hôte sans schéma (« //hôte/… »), doit
+    // être celle du service : le fichier d'ailleurs ne se télécharge pas ici.
+    if ((!url.isRelative() || !url.authority().isEmpty()) && (url.scheme() != base.scheme() || url.host() != base.host() || url.port() != base.port()))
         return std::nullopt;
     static const QRegularExpression forme(QStringLiteral("^/api/files/([A-Za-z0-9_-]+)$"));
     const auto m = forme.match(url.path());

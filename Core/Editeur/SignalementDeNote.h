@@ -20,6 +20,10 @@ public:
 
     const CibleDeSignalement& cible() const { return cible_; }
     QString titre() const;
+    // « Les motifs n'ont pas pu être chargés. » après un échec de lecture, sinon l'invitation à choisir.
+    QString sousTitre() const;
+    // « Envoi… » pendant l'envoi, sinon « Envoyer le signalement ».
+    QString actionTitre() const;
     QCoro::Task<> charger();
     const std::optional<VueSignalements>& vue() const { return vue_; }
     const std::optional<QString>& erreur() const { return erreur_; }
@@ -27,6 +31,8 @@ public:
     void choisir(const QString& motif);
     const std::optional<QString>& motif() const { return motif_; }
     QString texte;
+    // Retient les précisions bornées (en unités UTF-16) et les rend.
+    QString definirTexte(const QString& t);
     bool peutEnvoyer() const;
     // Vrai quand le service a pris le signalement (sa phrase est montrée).
     QCoro::Task<bool> envoyer();

@@ -4,6 +4,8 @@
 #include "Core/API/Familles/RecettesDeNote.h"
 #include "Core/Annulation.h"
 #include "Core/Issue.h"
+#include "Core/ListeDeRecettes/GestesDeRecette.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/Notifications.h"
 
 namespace Filtres {
@@ -142,9 +144,12 @@ QCoro::Task<> ListeDeRecettesModele::charger(QObject* proprietaire) {
         co_return;
     QPointer<ListeDeRecettesModele> moi(this);
     const bool pourChoisir = reglages_.pourChoisir;
+    // Seule la dernière lecture partie, pour la clé encore courante, est montrée.
+    const quint64 numero = ++lectures_;
+    const QString cleDemandee = cle();
     auto vue = co_await essayer(
         api_->recettes(proprietaire ? proprietaire : this, ancre(), recherche_, Filtres::moment(filtre_)));
-    if (!moi || vue.annulee())
+    if (!moi || vue.annulee() || numero != moi->lectures_ || cleDemandee != moi->cle())
         co_return;
     if (!vue) {
         // Une vue montrée reste ; rien n'est dit.
@@ -155,6 +160,25 @@ QCoro::Task<> ListeDeRecettesModele::charger(QObject* proprietaire) {
         co_return;
     }
     etat_ = Chargement<VueRecettes>::pret(pourChoisir ? vue->pourChoisir() : *vue);
+    if (active_ && !ligneActive())
+        active_.reset();
+    emit change();
+}
+
+QCoro::Task<> ListeDeRecettesModele::revenir(RecetteVue r) {
+    if (!api_)
+        co_return;
+    QPointer<ListeDeRecettesModele> moi(this);
+    auto vue = co_await GestesDeRecette::revenir(this, std::move(r), ancre(), *api_);
+    if (!moi || !vue)
+        co_return;
+    if (filtre_ != FiltreDeRecettes::toutes || !Caracteres::sansBlancsNiFinsDeLigne(recherche_).isEmpty()) {
+        co_await charger();
+        co_return;
+    }
+    // Une lecture partie avant ne remplace pas cette vue.
+    ++lectures_;
+    etat_ = Chargement<VueRecettes>::pret(reglages_.pourChoisir ? vue->pourChoisir() : *vue);
     if (active_ && !ligneActive())
         active_.reset();
     emit change();

@@ -85,6 +85,9 @@ public:
     void modifierActive();
     // La règle du choix : à écrire, on la modifie ; grisée, rien ; sinon on la lance.
     void choisir(const RecetteVue& r);
+    // Revenir à la version de Quorel (confirmé par la vue) : la vue rendue se
+    // montre telle quelle sans filtre ni recherche, sinon la liste relit.
+    QCoro::Task<> revenir(RecetteVue r);
 
 signals:
     void change();
@@ -100,4 +103,5 @@ private:
     std::optional<QString> active_;
     Annulation::Remplacable* lecture_;
     bool demarre_ = false;
+    quint64 lectures_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "Core/PageNote/EnteteNoteModele.h"
 
+#include "Core/PageNote/ProprietesDeNote.h"
+
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
@@ -37,7 +39,25 @@ void direLEchecDeLEntete(const Issue<void>& echec) {
 
 EnteteNoteModele::EnteteNoteModele(PageNoteModele* page, BailNote* bail, TransportCollabServi* transport, API* api,
                                    QObject* parent)
-    : QObject(parent), page_(page), bail_(bail), transport_(transport), api_(api) {}
+    : QObject(parent), page_(page), bail_(bail), transport_(transport), api_(api) {
+    proprietes_ = new ProprietesDeNoteModele(api, this);
+    proprietes_->poser = [this](const NoteDetail& note) { proprietesRendues(note); };
+    connect(proprietes_, &ProprietesDeNoteModele::menuOuvertChange, this,
+            [this](bool ouvert) { menuPropriete = ouvert; });
+}
+
+API* EnteteNoteModele::api() const {
+    return api_;
+}
+
+ProprietesDeNoteModele* EnteteNoteModele::proprietes() {
+    // Le bloc suit la note que montre la page.
+    if (page_) {
+        const NoteDetail& n = page_->detail();
+        proprietes_->definir(n.id, n.proprietes, peutEcrireProprietes());
+    }
+    return proprietes_;
+}
 
 PageNoteModele* EnteteNoteModele::page() const {
     return page_;

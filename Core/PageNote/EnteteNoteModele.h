@@ -25,6 +25,7 @@
 class API;
 class BailNote;
 class PageNoteModele;
+class ProprietesDeNoteModele;
 class TransportCollabServi;
 
 class EnteteNoteModele final : public QObject {
@@ -60,6 +61,9 @@ public:
     bool peutEcrireProprietes() const;
     // Une note rendue par le bloc des propriétés.
     void proprietesRendues(NoteDetail note);
+    // Le bloc des propriétés, posé sur la note que montre la page (son éditeur ouvert s'y garde).
+    ProprietesDeNoteModele* proprietes();
+    API* api() const;
     // Une réunion rattachée par le choix des réunions, pour la note `id`.
     void reunionRattachee(const QString& id, NoteDetail note);
     bool menuPropriete = false;
@@ -147,4 +151,5 @@ private:
     QPointer<API> api_;
     qint64 jalon_ = 0;
     std::optional<RangementAConfirmer> rangementAConfirmer_;
+    ProprietesDeNoteModele* proprietes_ = nullptr;
 };

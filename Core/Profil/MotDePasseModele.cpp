@@ -6,7 +6,6 @@
 #include "Core/Profil/CopieDeSession.h"
 #include "Core/Session/Session.h"
 
-
 MotDePasseModele::MotDePasseModele(Session& session, bool aUnMotDePasse, QString compteExterne, Fait fait,
                                    QObject* parent)
     : QObject(parent),

@@ -25,8 +25,7 @@ public:
     using Fait = std::function<void(Profil)>;
     static constexpr int minimum = 8;
 
-    MotDePasseModele(Session& session, bool aUnMotDePasse, QString compteExterne, Fait fait,
-                     QObject* parent = nullptr);
+    MotDePasseModele(Session& session, bool aUnMotDePasse, QString compteExterne, Fait fait, QObject* parent = nullptr);
 
     bool aUnMotDePasse() const { return aUnMotDePasse_; }
     QString titre() const;

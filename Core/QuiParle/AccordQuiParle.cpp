@@ -46,16 +46,6 @@ void annoncer() {
     CentreNotifications::defaut().poster(QString::fromLatin1(NOTIFICATION));
 }
 
-void ouvrirLePanneau() {
-    if (panneauDesTests()) {
-        panneauDesTests()();
-        return;
-    }
-    const auto c = commandeDuPanneau([](const QString& p) { return !QStandardPaths::findExecutable(p).isEmpty(); });
-    if (c)
-        QProcess::startDetached(c->programme, c->arguments);
-}
-
 }  // namespace
 
 std::optional<Commande> commandeDuPanneau(const std::function<bool(const QString&)>& existe) {
@@ -67,6 +57,16 @@ std::optional<Commande> commandeDuPanneau(const std::function<bool(const QString
         if (existe(c.programme))
             return c;
     return std::nullopt;
+}
+
+void ouvrirLePanneau() {
+    if (panneauDesTests()) {
+        panneauDesTests()();
+        return;
+    }
+    const auto c = commandeDuPanneau([](const QString& p) { return !QStandardPaths::findExecutable(p).isEmpty(); });
+    if (c)
+        QProcess::startDetached(c->programme, c->arguments);
 }
 
 void remplacerLePanneau(std::function<void()> ouvrir) {

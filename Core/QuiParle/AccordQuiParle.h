@@ -36,6 +36,8 @@ struct Commande {
     bool operator==(const Commande&) const = default;
 };
 std::optional<Commande> commandeDuPanneau(const std::function<bool(const QString&)>& existe);
+// Ouvre les réglages d'accessibilité du bureau (la première commande trouvée) ; rien sans elle.
+void ouvrirLePanneau();
 // Les tests remplacent l'ouverture du panneau ; rien : la commande trouvée dans le PATH.
 void remplacerLePanneau(std::function<void()> ouvrir);
 

@@ -1,6 +1,7 @@
 #include "Serveur.h"
 
 #include "Core/Journal.h"
+#include "Core/Rognage.h"
 
 #include "Plateforme/AdresseSure.h"
 
@@ -9,21 +10,6 @@
 #endif
 
 namespace Serveur {
-
-namespace {
-
-QString rognerEspacesEtTabulations(const QString& s) {
-    qsizetype debut = 0;
-    qsizetype fin = s.size();
-    auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (debut < fin && blanc(s[debut]))
-        ++debut;
-    while (fin > debut && blanc(s[fin - 1]))
-        --fin;
-    return s.mid(debut, fin - debut);
-}
-
-}  // namespace
 
 const QUrl& production() {
     static const QUrl url(QStringLiteral(QUOREL_SERVEUR_PRODUCTION));

@@ -23,6 +23,16 @@ Q_LOGGING_CATEGORY(journalVeille, "fr.quorel.assistant.veille")
 
 VeilleReunions& VeilleReunions::partagee() {
     static VeilleReunions v;
+    static const bool branchee = [] {
+        basculeDeLaVeille() = [](bool active) {
+            if (active)
+                partagee().demarrer();
+            else
+                partagee().arreter();
+        };
+        return true;
+    }();
+    (void)branchee;
     return v;
 }
 
@@ -34,43 +44,6 @@ void VeilleReunions::remettreAZero() {
     ouverturesMicro_ = 0;
     listeProcessusSignalee_ = false;
     applicationAcceptee_.reset();
-}
-
-namespace {
-
-// Un booléen rangé ; absent ou autre chose : vrai.
-bool reglage(const QString& cle) {
-    const auto v = Defauts::standard().valeur(cle);
-    if (!v)
-        return true;
-    if (v->typeId() == QMetaType::Bool)
-        return v->toBool();
-    const auto t = v->toString();
-    if (t == u"true")
-        return true;
-    if (t == u"false")
-        return false;
-    return true;
-}
-
-const QString cleActive = QStringLiteral("quorel.proposerEnregistrement");
-
-}  // namespace
-
-bool VeilleReunions::active() {
-    return reglage(cleActive);
-}
-
-void VeilleReunions::definirActive(bool active) {
-    Defauts::standard().ecrire(cleActive, active);
-    if (active)
-        partagee().demarrer();
-    else
-        partagee().arreter();
-}
-
-bool VeilleReunions::ouvrirLaVisio() {
-    return reglage(QStringLiteral("quorel.ouvrirLaVisio"));
 }
 
 void VeilleReunions::installerSon(std::shared_ptr<Plateforme::Son> son, std::int32_t pidQuorel) {
@@ -488,14 +461,6 @@ void VeilleReunions::proposer(const PropositionDeVeille& proposition) {
 
 // Les sourdines
 
-Captation::EtatSourdines VeilleReunions::sourdines() {
-    return Captation::MagasinSourdines::sourdines();
-}
-
-void VeilleReunions::definirSourdines(const Captation::EtatSourdines& etat) {
-    Captation::MagasinSourdines::poser(etat);
-}
-
 void VeilleReunions::faireTaire(const Captation::IdentiteApplication& identite) {
     auto etat = sourdines();
     etat.sourdines.push_back({identite.cle, identite.nom});
@@ -517,18 +482,6 @@ void VeilleReunions::faireTaire(const Captation::IdentiteApplication& identite) 
     if (panneaux_.retirerAussiAuMicro)
         panneaux_.retirerAussiAuMicro(QStringLiteral("aussi#") + cle);
     identitesAuMicro_.erase(cle);
-}
-
-void VeilleReunions::reproposer(const Captation::CleApplication& cle) {
-    auto etat = sourdines();
-    std::erase_if(etat.sourdines, [&](const Captation::Sourdine& s) { return s.cle == cle; });
-    definirSourdines(etat);
-}
-
-void VeilleReunions::reproposerHeritee(const QString& nom) {
-    auto etat = sourdines();
-    std::erase(etat.heritees, nom);
-    definirSourdines(etat);
 }
 
 Captation::EtatSourdines VeilleReunions::migrerLesSourdines(const Captation::ReleveProcessus& releve) {

@@ -70,6 +70,9 @@ public:
     // démarre ou arrête la veille.
     static bool active();
     static void definirActive(bool active);
+    // Ce que l'écriture du réglage fait de la veille, posé par la veille elle-même :
+    // l'écran des réglages l'écrit dans le programme, la veille vit dans le module des réunions.
+    static std::function<void(bool)>& basculeDeLaVeille();
     // "quorel.ouvrirLaVisio" : vrai absent ou illisible.
     static bool ouvrirLaVisio();
 

@@ -1,5 +1,7 @@
 #include "OuvreurDeLiens.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QProcess>
 
@@ -23,6 +25,11 @@ bool OuvreurDeLiens::admise(const QUrl& adresse) {
 
 bool OuvreurDeLiens::courrielAdmis(const QUrl& adresse) {
     return adresse.isValid() && adresse.scheme() == u"mailto" && !adresse.path().isEmpty();
+}
+
+bool OuvreurDeLiens::fichierAdmis(const QString& chemin, const QStringList& extensions) {
+    const QFileInfo f(chemin);
+    return QDir::isAbsolutePath(chemin) && f.isFile() && extensions.contains(f.suffix().toLower());
 }
 
 OuvreurDeLiens& OuvreurDeLiens::courant() {
@@ -61,6 +68,22 @@ bool OuvreurXdgOpen::ouvrirCourriel(const QUrl& adresse) {
         return false;
     }
     return lanceur_(QStringLiteral("xdg-open"), arguments(adresse));
+}
+
+bool OuvreurXdgOpen::ouvrirFichier(const QString& chemin, const QStringList& extensions) {
+    if (!fichierAdmis(chemin, extensions)) {
+        qCWarning(journalLiens).noquote() << "fichier non ouvert, extension :" << QFileInfo(chemin).suffix();
+        return false;
+    }
+    // Absolu, il commence par "/" : jamais pris pour une option.
+    return lanceur_(QStringLiteral("xdg-open"), {QFileInfo(chemin).absoluteFilePath()});
+}
+
+bool OuvreurDeLiensDouble::ouvrirFichier(const QString& chemin, const QStringList& extensions) {
+    if (!fichierAdmis(chemin, extensions))
+        return false;
+    fichiers_.append(chemin);
+    return true;
 }
 
 bool OuvreurDeLiensDouble::ouvrirCourriel(const QUrl& adresse) {

@@ -24,6 +24,12 @@ public:
 
     // Une adresse que l'on confie au navigateur : http ou https, avec un hôte.
     static bool admise(const QUrl& adresse);
+    // Un fichier local confié à l'application par défaut de son type : faux
+    // quand il n'est pas admis ou que rien n'a pu démarrer.
+    virtual bool ouvrirFichier(const QString&, const QStringList&) { return false; }
+    // Un chemin absolu d'un fichier ordinaire qui existe, dont l'extension
+    // (en minuscules) est l'une de `extensions`.
+    static bool fichierAdmis(const QString& chemin, const QStringList& extensions);
 
     static OuvreurDeLiens& courant();
     static void installer(OuvreurDeLiens* ouvreur);
@@ -36,6 +42,8 @@ public:
     explicit OuvreurXdgOpen(Lanceur lanceur = {});
     bool ouvrir(const QUrl& adresse) override;
     bool ouvrirCourriel(const QUrl& adresse) override;
+    // `xdg-open CHEMIN`, le chemin absolu en un seul argument.
+    bool ouvrirFichier(const QString& chemin, const QStringList& extensions) override;
     // Ce qui est passé au programme pour une adresse admise.
     static QStringList arguments(const QUrl& adresse);
 
@@ -47,10 +55,13 @@ class OuvreurDeLiensDouble final : public OuvreurDeLiens {
 public:
     bool ouvrir(const QUrl& adresse) override;
     bool ouvrirCourriel(const QUrl& adresse) override;
+    bool ouvrirFichier(const QString& chemin, const QStringList& extensions) override;
     const QList<QUrl>& ouvertes() const { return ouvertes_; }
+    const QStringList& fichiers() const { return fichiers_; }
 
 private:
     QList<QUrl> ouvertes_;
+    QStringList fichiers_;
 };
 
 }  // namespace Plateforme

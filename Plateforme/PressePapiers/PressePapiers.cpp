@@ -30,6 +30,10 @@ void PressePapiersEnMemoire::ecrireTexte(const QString& texte) {
     poser(texte);
 }
 
+void PressePapiersEnMemoire::ecrireMiseEnForme(const QString& texte, const QString& html) {
+    poser(texte, html.isEmpty() ? std::nullopt : std::optional<QString>(html));
+}
+
 void PressePapiersEnMemoire::ecrireFichiers(const QList<QUrl>& fichiers) {
     poser(std::nullopt);
     fichiers_ = fichiersLocaux(fichiers);

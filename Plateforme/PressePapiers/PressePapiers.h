@@ -24,6 +24,8 @@ public:
     virtual std::optional<QByteArray> rtf() const = 0;
     // Chaque écriture remplace tout le contenu.
     virtual void ecrireTexte(const QString& texte) = 0;
+    // Un texte mis en forme : le HTML quand il n'est pas vide, puis le texte brut.
+    virtual void ecrireMiseEnForme(const QString& texte, const QString& html) = 0;
     // Des fichiers locaux, en adresses "file:" ; les autres adresses sont écartées.
     virtual void ecrireFichiers(const QList<QUrl>& fichiers) = 0;
     // Une image, donnée encodée (PNG ou tout format que Qt lit).
@@ -48,6 +50,7 @@ public:
     std::optional<QString> html() const override { return html_; }
     std::optional<QByteArray> rtf() const override { return rtf_; }
     void ecrireTexte(const QString& texte) override;
+    void ecrireMiseEnForme(const QString& texte, const QString& html) override;
     void ecrireFichiers(const QList<QUrl>& fichiers) override;
     void ecrireImage(const QByteArray& image) override;
     void ecrireSecret(const QString& texte) override;

@@ -51,6 +51,14 @@ void PressePapiersQt::ecrireTexte(const QString& texte) {
     QGuiApplication::clipboard()->setText(texte, QClipboard::Clipboard);
 }
 
+void PressePapiersQt::ecrireMiseEnForme(const QString& texte, const QString& html) {
+    auto* m = new QMimeData;
+    if (!html.isEmpty())
+        m->setHtml(html);
+    m->setText(texte);
+    remplacer(m);
+}
+
 void PressePapiersQt::ecrireFichiers(const QList<QUrl>& fichiers) {
     auto* m = new QMimeData;
     m->setUrls(fichiersLocaux(fichiers));

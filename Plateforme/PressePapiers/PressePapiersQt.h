@@ -11,6 +11,7 @@ public:
     std::optional<QString> html() const override;
     std::optional<QByteArray> rtf() const override;
     void ecrireTexte(const QString& texte) override;
+    void ecrireMiseEnForme(const QString& texte, const QString& html) override;
     void ecrireFichiers(const QList<QUrl>& fichiers) override;
     void ecrireImage(const QByteArray& image) override;
     void ecrireSecret(const QString& texte) override;

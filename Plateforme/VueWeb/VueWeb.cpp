@@ -31,6 +31,18 @@ void VueWebEnMemoire::recharger() {
     charger(adresse_, delai_);
 }
 
+void VueWebEnMemoire::chargerPage(const QString& html, const QUrl& base) {
+    adresse_ = base;
+    enChargement_ = true;
+    pages.append({html, base});
+    emit chargementCommence();
+}
+
+void VueWebEnMemoire::arreterLeRendu() {
+    enChargement_ = false;
+    emit rendeurArrete();
+}
+
 void VueWebEnMemoire::evaluer(const QString& script, std::function<void(const QVariant&)> fin) {
     scripts.append(script);
     const QVariant resultat = repondre ? repondre(script) : QVariant();

@@ -89,6 +89,9 @@ public:
     virtual void charger(const QUrl& adresse, qint64 delaiMs) = 0;
     // Recharge la dernière adresse avec le même délai.
     virtual void recharger() = 0;
+    // Charge une page donnée en entier, ses adresses relatives lues contre
+    // `base` ; le moteur ne lance aucun script de cette page.
+    virtual void chargerPage(const QString& html, const QUrl& base) = 0;
     virtual bool enChargement() const = 0;
     virtual QUrl adresse() const = 0;
     // Évalue un script dans la page ; `fin` (facultative) reçoit son résultat,
@@ -113,6 +116,8 @@ signals:
     void chargementCommence();
     void chargementFini(const Plateforme::FinDeChargement& fin);
     void message(const Plateforme::MessageDePage& message);
+    // Le processus qui rendait la page s'est arrêté : la page est perdue.
+    void rendeurArrete();
 
 private:
     PolitiqueDePage politique_;
@@ -133,6 +138,7 @@ public:
     void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) override;
     void charger(const QUrl& adresse, qint64 delaiMs) override;
     void recharger() override;
+    void chargerPage(const QString& html, const QUrl& base) override;
     bool enChargement() const override { return enChargement_; }
     QUrl adresse() const override { return adresse_; }
     void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;
@@ -143,6 +149,8 @@ public:
     void finir(const FinDeChargement& fin = {});
     // Un message comme la page le posterait depuis ce cadre.
     void jouer(const MessageDePage& message);
+    // L'arrêt du processus de rendu.
+    void arreterLeRendu();
     // Une navigation, une fenêtre ou un champ de fichiers comme le moteur les
     // demanderait ; rend la décision de la politique.
     bool naviguer(const DemandeDeNavigation& demande) { return deciderLaNavigation(demande); }
@@ -151,6 +159,11 @@ public:
 
     QList<QPair<QNetworkCookie, QUrl>> cookies;
     QList<Chargement> chargements;
+    struct Page {
+        QString html;
+        QUrl base;
+    };
+    QList<Page> pages;
     QStringList scripts;
     std::optional<QColor> fond;
     // Le résultat d'un script ; absente : un résultat invalide.

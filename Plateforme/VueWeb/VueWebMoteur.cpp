@@ -1,5 +1,7 @@
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 
+#include "Plateforme/VueWeb/VueWebSousCalques.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtWebChannel/QWebChannel>
@@ -160,6 +162,11 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
     page_->setWebChannel(canal_, QWebEngineScript::ApplicationWorld);
 
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) { suivre(i); });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        enChargement_ = false;
+        echeance_.reset();
+        emit rendeurArrete();
+    });
 }
 
 VueWebMoteur::~VueWebMoteur() {
@@ -173,7 +180,8 @@ VueWebMoteur::~VueWebMoteur() {
 
 QWidget* VueWebMoteur::widget() {
     if (!vue_) {
-        vue_ = new QWebEngineView;
+        // Sous les calques de la fenêtre : le pointeur au-dessus d'un calque ne touche pas la page.
+        vue_ = new VueWebSousCalques;
         vue_->setPage(page_);
         vue_->setContextMenuPolicy(Qt::NoContextMenu);
     }
@@ -210,6 +218,17 @@ void VueWebMoteur::charger(const QUrl& adresse, qint64 delaiMs) {
 
 void VueWebMoteur::recharger() {
     charger(adresse_, delai_);
+}
+
+void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
+    // Une page donnée ne lance aucun script, ni les siens ni les nôtres.
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    adresse_ = base;
+    delai_ = 0;
+    echeance_.reset();
+    enChargement_ = true;
+    emit chargementCommence();
+    page_->setHtml(html, base);
 }
 
 void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {

@@ -31,6 +31,7 @@ public:
     void poserCookie(const QNetworkCookie& cookie, const QUrl& origine) override;
     void charger(const QUrl& adresse, qint64 delaiMs) override;
     void recharger() override;
+    void chargerPage(const QString& html, const QUrl& base) override;
     bool enChargement() const override { return enChargement_; }
     QUrl adresse() const override { return adresse_; }
     void evaluer(const QString& script, std::function<void(const QVariant&)> fin = {}) override;

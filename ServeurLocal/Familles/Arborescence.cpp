@@ -1,5 +1,5 @@
 // La forme de la bibliothèque : suppression d'une note (et de ses sous-pages,
-// les notes dont "parent" la nomme), sous-pages, blocs ajoutés en fin de note,
+// les notes dont "parent" la nomme), blocs ajoutés en fin de note,
 // drapeau de recette, et l'arbre des dossiers sous "arborescence".
 
 #include "ServeurLocal/Familles/NotesServies.h"
@@ -83,7 +83,7 @@ Json arbreDesDossiers(Appel& a) {
         f["name"] = it.value()["name"];
         f["path"] = cheminDe(tous, it.key());
         f["depth"] = profondeurDe(tous, it.key());
-        for (const char* cle : {"locked", "genre", "projectId"}) {
+        for (const char* cle : {"locked", "genre", "projectId", "icon", "color"}) {
             if (it.value().contains(cle)) {
                 f[cle] = it.value()[cle];
             }
@@ -125,31 +125,6 @@ void routesArborescence(Routeur& r) {
             notes.erase(a.params[0]);
         }
         a.ok();
-    });
-
-    r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
-        preparer(a.donnees);
-        const std::string parent = a.param("parent");
-        if (noteDuMagasin(a, parent) == nullptr) {
-            return a.refuser(404, "Note introuvable.");
-        }
-        Json resumes = Json::array();
-        for (auto& [id, n] : a.donnees["notes"].items()) {
-            if (n.is_object() && n.value("parent", std::string()) == parent) {
-                const Json s = noteServie(n);
-                resumes.push_back(
-                    {{"id", id}, {"title", s.value("title", "")}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}});
-            }
-        }
-        Json vue = arbreDesDossiers(a);
-        a.repondre(200, {{"slug", "arbre"},
-                         {"folders", vue["folders"]},
-                         {"paths", vue["paths"]},
-                         {"notes", resumes},
-                         {"offset", 0},
-                         {"hasMore", false},
-                         {"total", resumes.size()},
-                         {"parent", parent}});
     });
 
     r.ajouter("POST", "/api/assistant/notes/{id}/blocs", [](Appel& a) {

@@ -1,7 +1,7 @@
 // La bibliothèque d'un nouveau venu dans la démonstration : des dossiers
 // imbriqués et quelque cent cinquante notes (partagées dans les deux sens,
 // des sous-pages, un dossier verrouillé), un projet avec ses notes et ses
-// documents, une douzaine de conversations (l'une avec un fichier produit,
+// documents, des documents de bases partagées, une douzaine de conversations (l'une avec un fichier produit,
 // une autre avec une action en attente), une bannière et une carte
 // d'annonce. Tout est fixe : deux lancements déposent les mêmes octets.
 
@@ -294,7 +294,29 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
                                                   {"type", "page"},
                                                   {"cible", "academie"}}})}};
 
+    // Les documents des bases de connaissances partagées, avec leurs facettes.
+    const auto documentDeBase = [](const char* base, const char* nomDeBase, const char* id, const char* nom,
+                                   const char* texte, int jours, const char* nature) {
+        return Json{{"knowledge_base", base},
+                    {"knowledge_base_name", nomDeBase},
+                    {"document", nom},
+                    {"document_id", id},
+                    {"text", texte},
+                    {"date", date(jours)},
+                    {"facettes", {{"nature", Json::array({nature})}}}};
+    };
+    const Json recherche = {
+        {"documents",
+         Json::array({documentDeBase("rh", "Ressources humaines", "kb_demo_1", "Guide d'accueil",
+                                     "# Guide d'accueil\n\nLa première semaine, le matériel et les contacts utiles.", 3,
+                                     "Guide"),
+                      documentDeBase("rh", "Ressources humaines", "kb_demo_2", "Contrat type",
+                                     "Le contrat de travail, la période d'essai et les congés.", 12, "Contrat"),
+                      documentDeBase("ventes", "Équipe commerciale", "kb_demo_3", "Grille tarifaire Orion",
+                                     "Les offres Essentiel et Équipe du lancement Orion.", 6, "Grille")})}};
+
     deposer("/arborescence", Json{{"dossiers", arbre}}.dump());
+    deposer("/recherche", recherche.dump());
     deposer("/notes", notes.dump());
     deposer("/partage", partages.dump());
     deposer("/projets", Json{{"p_demo_orion", projet}}.dump());

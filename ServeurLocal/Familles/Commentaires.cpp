@@ -69,11 +69,26 @@ Json vueCommentaires(Appel& a, const std::string& id) {
     const bool emails = c.contains("abonnes") && c["abonnes"].contains(a.utilisateur->id)
                             ? c["abonnes"][a.utilisateur->id].get<bool>()
                             : true;
-    return {{"fils", c["fils"]},
+    // Les droits servis sont ceux de l'appelant : son rôle sur la note, et
+    // ses propres commentaires seuls à modifier.
+    const DroitsSurLaNote droits = droitsSurLaNote(a, id);
+    const std::string moi = a.utilisateur != nullptr ? a.utilisateur->id : std::string();
+    Json fils = c["fils"];
+    for (auto& f : fils) {
+        f["peutRepondre"] = droits.commenter && f.value("peutRepondre", true);
+        f["peutResoudre"] = droits.commenter && f.value("peutResoudre", true);
+        for (auto& m : f["messages"]) {
+            const bool auteur = m.contains("auteur") && m["auteur"].is_object() && m["auteur"].value("cle", "") == moi;
+            const bool vivant = !m.value("supprime", false);
+            m["peutModifier"] = vivant && droits.commenter && auteur;
+            m["peutSupprimer"] = vivant && droits.commenter && (auteur || droits.gerer);
+        }
+    }
+    return {{"fils", fils},
             {"compteurs", compteurs},
             {"ouverts", ouverts},
             {"nonLus", nonLus},
-            {"peutCommenter", true},
+            {"peutCommenter", droitsSurLaNote(a, id).commenter},
             {"emails", emails},
             {"phrases",
              {{"titre", "Commentaires"},
@@ -100,6 +115,17 @@ Traitement surNote(F f) {
     };
 }
 
+// Une écriture des commentaires : seulement pour qui peut commenter la note.
+template <typename F>
+Traitement commentaireSurNote(F f) {
+    return surNote([f](Appel& a, const std::string& id) {
+        if (!droitsSurLaNote(a, id).commenter) {
+            return a.refuser(403, "Vous ne pouvez pas commenter cette note.");
+        }
+        f(a, id);
+    });
+}
+
 // Le texte et les mentions d'un corps ; faux (et refus) s'ils ne se lisent pas.
 bool lireTexteEtMentions(Appel& a, const Json& corps, Json& mentions) {
     if (!corps.value("texte", Json()).is_string() || corps["texte"].get<std::string>().empty() ||
@@ -118,6 +144,12 @@ bool lireTexteEtMentions(Appel& a, const Json& corps, Json& mentions) {
         mentions.push_back({{"cle", (*p)["cle"]}, {"nom", (*p)["nom"]}});
     }
     return true;
+}
+
+// Le commentaire est de l'appelant.
+bool deLAppelant(const Appel& a, const Json& m) {
+    return a.utilisateur != nullptr && m.contains("auteur") && m["auteur"].is_object() &&
+           m["auteur"].value("cle", "") == a.utilisateur->id;
 }
 
 Json* message(Json& c, const std::string& id) {
@@ -148,7 +180,7 @@ void routesCommentaires(Routeur& r) {
                   a.repondre(200, v);
               }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/commentaires", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/commentaires", commentaireSurNote([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   Json mentions;
                   if (!lireTexteEtMentions(a, corps, mentions)) {
@@ -200,7 +232,7 @@ void routesCommentaires(Routeur& r) {
               }));
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}/commentaires/{commentaire}",
-              surNote([](Appel& a, const std::string& id) {
+              commentaireSurNote([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   Json mentions;
                   if (!lireTexteEtMentions(a, corps, mentions)) {
@@ -210,6 +242,9 @@ void routesCommentaires(Routeur& r) {
                   if (m == nullptr || (*m)["supprime"].get<bool>()) {
                       return a.refuser(404, "Commentaire introuvable.");
                   }
+                  if (!deLAppelant(a, *m)) {
+                      return a.refuser(403, "Seul son auteur peut modifier ce commentaire.");
+                  }
                   (*m)["texte"] = corps["texte"];
                   (*m)["mentions"] = mentions;
                   (*m)["modifie"] = true;
@@ -217,10 +252,13 @@ void routesCommentaires(Routeur& r) {
               }));
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/commentaires/{commentaire}",
-              surNote([](Appel& a, const std::string& id) {
+              commentaireSurNote([](Appel& a, const std::string& id) {
                   Json* m = message(commentaires(a, id), a.params[1]);
                   if (m == nullptr || (*m)["supprime"].get<bool>()) {
                       return a.refuser(404, "Commentaire introuvable.");
+                  }
+                  if (!deLAppelant(a, *m) && !droitsSurLaNote(a, id).gerer) {
+                      return a.refuser(403, "Vous ne pouvez pas supprimer ce commentaire.");
                   }
                   (*m)["supprime"] = true;
                   (*m)["texte"] = "";
@@ -228,7 +266,7 @@ void routesCommentaires(Routeur& r) {
                   a.repondre(200, vueCommentaires(a, id));
               }));
 
-    r.ajouter("PATCH", "/api/assistant/notes/{id}/fils/{fil}", surNote([](Appel& a, const std::string& id) {
+    r.ajouter("PATCH", "/api/assistant/notes/{id}/fils/{fil}", commentaireSurNote([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   if (!corps.value("resolu", Json()).is_boolean()) {
                       return a.refuser(400, "État illisible.");

@@ -12,8 +12,8 @@ namespace serveur {
 
 namespace {
 
-Json& etat(Appel& a) {
-    Json& e = a.donnees["comptesConnectes"];
+Json& etatDe(Json& donnees) {
+    Json& e = donnees["comptesConnectes"];
     if (!e.is_object())
         e = Json::object();
     if (!e.contains("vue"))
@@ -42,6 +42,10 @@ Json& etat(Appel& a) {
     if (!e.contains("agenda"))
         e["agenda"] = {{"reunions", Json::array()}};
     return e;
+}
+
+Json& etat(Appel& a) {
+    return etatDe(a.donnees);
 }
 
 // Un entier décimal positif ou nul, ou -1.
@@ -80,6 +84,10 @@ Json agendaDePage(Json& e, long long page) {
 }
 
 }  // namespace
+
+Json agendaDAccueilDeLaPage(Json& donnees, long long page) {
+    return agendaDePage(etatDe(donnees), page);
+}
 
 void routesComptesConnectes(Routeur& r) {
     r.magasin("comptesConnectes", {"comptesConnectes"});

@@ -146,6 +146,7 @@ void detail(Appel& a) {
     Json* c = trouver(a, a.params[0]);
     if (c == nullptr)
         return introuvable(a);
+    avancerLeScript(a, *c);
     std::optional<int64_t> limite, avant;
     if (!lireEntier(a, "limit", limite) || !lireEntier(a, "before", avant))
         return;

@@ -20,5 +20,8 @@ Json resume(const Json& conversation);
 Json etatDeReponse(const Json& conversation);
 // {"enAttente": [...]}.
 Json vueDeLAttente(const Json& conversation);
+// Une réponse scriptée mise en file (Tour.cpp) : chaque lecture de la
+// conversation en écrit un morceau de plus, puis la conclut.
+void avancerLeScript(Appel& a, Json& conversation);
 
 }  // namespace serveur::conversations

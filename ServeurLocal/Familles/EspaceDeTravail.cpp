@@ -1,6 +1,7 @@
 #include "ServeurLocal/Familles/Conversations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -213,6 +214,19 @@ std::string texteDe(const Json& e, const char* cle, const std::string& repli) {
     return it != e.end() && it->is_string() && !it->get<std::string>().empty() ? it->get<std::string>() : repli;
 }
 
+// Le moment court d'une date ISO, comme le service l'écrit ("18 déc.") ; le texte tel quel sinon.
+std::string quandCourt(const std::string& iso) {
+    static const char* const mois[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                                       "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-')
+        return iso;
+    const int m = std::atoi(iso.substr(5, 2).c_str());
+    const int j = std::atoi(iso.substr(8, 2).c_str());
+    if (m < 1 || m > 12 || j < 1 || j > 31)
+        return iso;
+    return std::to_string(j) + " " + mois[m - 1];
+}
+
 // L'accueil : celui que le test a déposé sous donnees["accueil"], sinon un
 // accueil fait des notes, discussions et projets récents du magasin.
 void accueil(Appel& a) {
@@ -223,20 +237,21 @@ void accueil(Appel& a) {
     for (const Json* n : recents(a.donnees, "notes", 5, [](const Json&) { return true; }))
         notes.push_back({{"id", texteDe(*n, "id", "")},
                          {"titre", texteDe(*n, "title", "Sans titre")},
-                         {"quand", texteDe(*n, "updatedAt", "")}});
+                         {"quand", quandCourt(texteDe(*n, "updatedAt", ""))}});
     Json discussions = Json::array();
     for (const Json* c : recents(a.donnees, "conversations", 5,
                                  [&moi](const Json& c) { return c.value("proprietaire", std::string()) == moi; }))
         discussions.push_back({{"id", texteDe(*c, "id", "")},
                                {"titre", texteDe(*c, "title", "Nouvelle discussion")},
-                               {"quand", texteDe(*c, "updatedAt", "")}});
+                               {"quand", quandCourt(texteDe(*c, "updatedAt", ""))}});
     Json projets = Json::array();
     for (const Json* p : recents(a.donnees, "projets", 5, [](const Json&) { return true; }))
         projets.push_back({{"id", texteDe(*p, "id", "")}, {"nom", texteDe(*p, "name", "Projet")}, {"meta", ""}});
     const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
     a.repondre(200, {{"salut", nom.empty() ? "Bonjour" : "Bonjour " + nom},
                      {"contexte", "Voici ce qui vous attend."},
-                     {"illustration", "journee"},
+                     {"illustration", "tasse"},
+                     {"agenda", agendaDAccueilDeLaPage(a.donnees, 0)},
                      {"notes", notes},
                      {"discussions", discussions},
                      {"projets", projets},

@@ -152,6 +152,8 @@ void routesFichiersDeNote(Routeur&);
 void routesArborescence(Routeur&);
 void routesAgendaDeNote(Routeur&);
 void routesComptesConnectes(Routeur&);
+// Le bloc d'agenda de l'accueil pour une page (0 : aujourd'hui), avec sa fenêtre.
+Json agendaDAccueilDeLaPage(Json& donnees, long long page);
 void routesServeursMcp(Routeur&);
 void routesDemonstration(Routeur&);
 void routesPageEditeur(Routeur&);

@@ -55,10 +55,12 @@ bool garder(Appel& a, const char* champ, const char* prefixe, std::string& id) {
         return false;
     }
     id = nouvelId(prefixe);
+    // Le contenu n'est gardé que jusqu'à 8 Mio : au-delà, la taille seule.
+    const bool garde = partie.content.size() <= 8u * 1024 * 1024;
     fichiers["fichiers"][id] = {{"nom", partie.filename},
                                 {"type", partie.content_type},
                                 {"octets", partie.content.size()},
-                                {"contenuHex", enHex(partie.content)}};
+                                {"contenuHex", garde ? enHex(partie.content) : std::string()}};
     return true;
 }
 

@@ -123,6 +123,20 @@ void routesHistorique(Routeur& r) {
     r.ajouter(
         "GET", "/api/assistant/notes/{id}/versions/{version}", surNoteHistorique([](Appel& a, const std::string& id) {
             const auto& versions = historique(a, id)["versions"];
+            // L'état courant de la note, comparé à la dernière version gardée ; il ne se restaure pas.
+            if (a.params[1] == "actuelle") {
+                const Json note = noteServie(*noteDuMagasin(a, id));
+                const std::string texte = note.value("text", "");
+                std::string precedent;
+                if (!versions.empty()) {
+                    precedent = versions[0].value("text", "");
+                }
+                return a.repondre(200, {{"id", "actuelle"},
+                                        {"date", note.value("updatedAt", "")},
+                                        {"titre", note.value("title", "")},
+                                        {"segments", segments(texte, versions.empty() ? nullptr : &precedent)},
+                                        {"restaurable", false}});
+            }
             for (size_t i = 0; i < versions.size(); ++i) {
                 const auto& v = versions[i];
                 if (v["id"] != a.params[1]) {
@@ -140,13 +154,16 @@ void routesHistorique(Routeur& r) {
                                         {"parQui", v.value("parQui", "")},
                                         {"libelle", v.value("libelle", "")},
                                         {"segments", segments(texte, i + 1 < versions.size() ? &precedent : nullptr)},
-                                        {"restaurable", true}});
+                                        {"restaurable", droitsSurLaNote(a, id).modifier}});
             }
             a.refuser(404, "Version introuvable.");
         }));
 
     r.ajouter("POST", "/api/assistant/notes/{id}/versions/{version}/restaurer",
               surNoteHistorique([](Appel& a, const std::string& id) {
+                  if (!droitsSurLaNote(a, id).modifier) {
+                      return a.refuser(403, "Vous ne pouvez pas modifier cette note.");
+                  }
                   if (bailRefuse(a, id)) {
                       return;
                   }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <map>
 
 namespace serveur {
 
@@ -67,6 +68,13 @@ Json resume(const Json& n) {
     Json r{{"id", s["id"]}, {"title", s["title"]}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}};
     if (s.contains("folderId") && s["folderId"].is_string())
         r["folderId"] = s["folderId"];
+    // Ce que la rangée montre : partage, marque, sous-titre, extrait, non-lus.
+    for (const char* cle : {"partage", "partagee", "sousTitre", "extrait", "nonLus"})
+        if (const auto it = s.find(cle); it != s.end() && !it->is_null())
+            r[cle] = *it;
+    if (const auto l = s.find("layout"); l != s.end() && l->is_object() && l->contains("icone") &&
+                                         (*l)["icone"].is_string())
+        r["icone"] = (*l)["icone"];
     return r;
 }
 
@@ -110,6 +118,34 @@ std::string pageHtml(const Json& n, const std::string& theme) {
     return "<!DOCTYPE html><html lang=\"fr\" data-theme=\"" + theme + "\"><head><meta charset=\"utf-8\"><title>" +
            titre + "</title></head><body><h1>" + titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
            "</pre></body></html>";
+}
+
+// La page du mode lecture : la note, puis un lien de chaque sorte (une autre
+// note et son bloc, un fichier joint, une adresse ailleurs, une ancre, une
+// nouvelle fenêtre), un script, un formulaire, un rafraîchissement et un
+// cadre. Chaque lien occupe une rangée de 40 pixels, dans cet ordre.
+std::string pageDeLecture(const Json& n, const std::string& theme) {
+    const std::string titre = echapperHtml(texteNotes(n, "title"));
+    const bool sombre = theme == "sombre";
+    return std::string("<!DOCTYPE html><html lang=\"fr\" data-theme=\"") + theme +
+           "\"><head><meta charset=\"utf-8\"><title>" + titre +
+           "</title><meta http-equiv=\"refresh\" content=\"0;url=/assistant/notes/rafraichie\"><style>"
+           "body{margin:0;font:16px sans-serif;color:" +
+           (sombre ? "#eee" : "#222") + "}a{color:" + (sombre ? "#8ab4ff" : "#1a4fb8") +
+           "}a.rangee,form{display:block;height:40px;line-height:40px;margin:0;padding:0 8px}"
+           "iframe{width:200px;height:40px;border:0}</style>"
+           "<script>document.title='script';</script></head><body>"
+           "<a class=\"rangee\" href=\"/assistant/notes/n-autre#bloc-suite01\">Une autre note</a>"
+           "<a class=\"rangee\" href=\"/api/files/0a1b2c3d-0000-4000-8000-00000000abcd\">Un fichier</a>"
+           "<a class=\"rangee\" href=\"https://exemple.org/ailleurs\">Ailleurs</a>"
+           "<a class=\"rangee\" href=\"#suite\">Plus bas</a>"
+           "<a class=\"rangee\" href=\"https://exemple.org/fenetre\" target=\"_blank\">Nouvelle fenêtre</a>"
+           "<form action=\"/assistant/notes/formulaire\" method=\"get\"><button type=\"submit\" "
+           "style=\"height:36px;width:200px\">Envoyer</button></form>"
+           "<iframe src=\"/assistant/notes/cadre\"></iframe>"
+           "<h1>" +
+           titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
+           "</pre><div style=\"height:3000px\"></div><h2 id=\"suite\">Suite</h2></body></html>";
 }
 
 // Les débuts des caractères d'un texte UTF-8.
@@ -274,16 +310,31 @@ bool changerPropriete(Appel& a, Json& n, const Json& c) {
         return true;
     }
     if (c.contains("creer") && c["creer"].is_object()) {
-        const std::string nom = texteNotes(c["creer"], "nom");
+        // Le nom gardé sans ses blancs autour ; le genre donne le type s'il est connu.
+        std::string nom = texteNotes(c["creer"], "nom");
+        const auto blanc = [](char x) { return x == ' ' || x == '\t' || x == '\n' || x == '\r'; };
+        while (!nom.empty() && blanc(nom.back()))
+            nom.pop_back();
+        nom.erase(nom.begin(), std::find_if_not(nom.begin(), nom.end(), blanc));
         if (nom.empty()) {
             a.refuser(400, "Le nom manque.");
             return false;
         }
+        const std::string genre = texteNotes(c["creer"], "genre");
+        std::string type = "text";
+        bool multiple = false;
+        if (vue.contains("genres") && vue["genres"].is_array())
+            for (const auto& g : vue["genres"])
+                if (g.is_object() && g.value("id", std::string()) == genre) {
+                    type = g.value("type", type);
+                    multiple = g.value("multiple", false);
+                }
         liste.push_back(Json{{"cle", nouvelId("p_")},
                              {"libelle", nom},
-                             {"type", "text"},
+                             {"type", type},
+                             {"multiple", multiple},
                              {"valeurs", Json::array()},
-                             {"genre", texteNotes(c["creer"], "genre")},
+                             {"genre", genre},
                              {"modifiable", true}});
         return true;
     }
@@ -333,9 +384,12 @@ void routesNotes(Routeur& r) {
     // ---- Bibliothèque et lecture ----
 
     r.ajouter("GET", "/api/assistant/notes/arbre", [](Appel& a) {
-        // Les sous-pages d'une note : l'arborescence y répond.
-        if (a.aParam("parent"))
-            return a.passer();
+        // Les sous-pages d'une note : celles dont "parent" la nomme.
+        const bool sousPagesDe = a.aParam("parent");
+        const std::string parent = a.param("parent");
+        if (sousPagesDe && !(a.donnees.contains("notes") && a.donnees["notes"].is_object() &&
+                             a.donnees["notes"].contains(parent) && a.donnees["notes"][parent].is_object()))
+            return a.refuser(404, "Note introuvable.");
         // Lus avant de retenir des adresses dans le magasin, que `preparer` peut déplacer.
         preparer(a.donnees);
         const Json arbre = arbreDesDossiers(a);
@@ -366,19 +420,24 @@ void routesNotes(Routeur& r) {
             return false;
         };
         std::vector<const Json*> retenues;
+        std::int64_t partageesEcartees = 0;
         if (a.donnees.contains("notes") && a.donnees["notes"].is_object()) {
             for (const auto& [id, n] : a.donnees["notes"].items()) {
                 if (!n.is_object())
                     continue;
-                if (racines && estSousPage(n))
+                if (sousPagesDe ? texteNotes(n, "parent") != parent : racines && estSousPage(n))
                     continue;
                 if (!dossier.empty() && texteNotes(n, "folderId") != dossier)
                     continue;
                 if (!q.empty() && !contientSansCasse(texteNotes(n, "title"), q) &&
                     !contientSansCasse(texteNotes(n, "text"), q))
                     continue;
-                if (parPropriete && !porte(n))
+                if (parPropriete && !porte(n)) {
+                    // Une note partagée avec l'utilisateur, écartée par le filtre : la page le dit.
+                    if (n.contains("partage") && n["partage"].is_object())
+                        ++partageesEcartees;
                     continue;
+                }
                 retenues.push_back(&n);
             }
         }
@@ -397,9 +456,19 @@ void routesNotes(Routeur& r) {
             for (std::int64_t i = 0; i < total; ++i)
                 if (texteNotes(*retenues[static_cast<size_t>(i)], "id") == jusqua)
                     fin = std::max(fin, i + 1);
+        // Le nombre de sous-pages de chaque note, compté une fois.
+        std::map<std::string, std::int64_t> sousPages;
+        if (a.donnees.contains("notes") && a.donnees["notes"].is_object())
+            for (const auto& [id, n] : a.donnees["notes"].items())
+                if (n.is_object() && estSousPage(n))
+                    ++sousPages[texteNotes(n, "parent")];
         Json notes = Json::array();
-        for (std::int64_t i = offset; i < fin; ++i)
-            notes.push_back(resume(*retenues[static_cast<size_t>(i)]));
+        for (std::int64_t i = offset; i < fin; ++i) {
+            Json r = resume(*retenues[static_cast<size_t>(i)]);
+            if (const auto it = sousPages.find(texteNotes(r, "id")); it != sousPages.end())
+                r["sousPages"] = it->second;
+            notes.push_back(std::move(r));
+        }
         Json vue{{"slug", "notes"},  {"folders", arbre["folders"]}, {"paths", arbre["paths"]}, {"notes", notes},
                  {"offset", offset}, {"hasMore", fin < total},      {"total", total},          {"comptes", comptes}};
         Json filtre = Json::object();
@@ -410,10 +479,17 @@ void routesNotes(Routeur& r) {
             filtre["libelle"] = libelleFiltre.empty() ? cleFiltre + " : " + valeurFiltre : libelleFiltre;
         if (!filtre.empty())
             vue["filtre"] = filtre;
+        if (partageesEcartees > 0) {
+            vue["partageesEcartees"] = true;
+            vue["partageesEcarteesPhrase"] =
+                "Les notes partagées avec vous ne portent pas vos propriétés : elles n'apparaissent pas ici.";
+        }
         if (!dossier.empty())
             vue["dossier"] = dossier;
         if (racines)
             vue["racines"] = true;
+        if (sousPagesDe)
+            vue["parent"] = parent;
         a.repondre(200, vue);
     });
 
@@ -431,7 +507,7 @@ void routesNotes(Routeur& r) {
         const std::string theme = a.param("theme");
         if (theme != "clair" && theme != "sombre")
             return a.refuser(400, "Thème inconnu.");
-        a.repondre(200, Json{{"html", pageHtml(*n, theme)}});
+        a.repondre(200, Json{{"html", pageDeLecture(*n, theme)}});
     });
 
     r.ajouter("GET", "/api/assistant/notes/{id}/export", [](Appel& a) {

@@ -61,6 +61,40 @@ inline Json noteServie(const Json& note) {
     return n;
 }
 
+// Ce que l'appelant peut faire d'une note, d'après son rôle : propriétaire
+// quand le partage de la note n'en nomme pas d'autre, sinon le rôle de son
+// invitation ("lecture", "commentaire", "edition"), sinon rien.
+struct DroitsSurLaNote {
+    std::string role;
+    bool commenter = false;
+    bool modifier = false;
+    bool gerer = false;
+};
+
+inline DroitsSurLaNote droitsSurLaNote(Appel& a, const std::string& noteId) {
+    DroitsSurLaNote d;
+    if (a.utilisateur == nullptr) {
+        return d;
+    }
+    const Json& partages = a.donnees["partage"];
+    const Json* p = partages.is_object() && partages.contains(noteId) ? &partages[noteId] : nullptr;
+    const std::string moi = a.utilisateur->id;
+    if (p == nullptr || !p->is_object() || p->value("proprietaire", moi) == moi) {
+        d.role = "proprietaire";
+    } else if (p->contains("personnes") && (*p)["personnes"].is_array()) {
+        const std::string email = minuscules(a.utilisateur->email);
+        for (const auto& x : (*p)["personnes"]) {
+            if (x.is_object() && minuscules(x.value("adresse", "")) == email && x.value("statut", "") != "retiree") {
+                d.role = x.value("role", "");
+            }
+        }
+    }
+    d.gerer = d.role == "proprietaire";
+    d.modifier = d.gerer || d.role == "edition";
+    d.commenter = d.modifier || d.role == "commentaire";
+    return d;
+}
+
 // Une écriture gardée sur une note à bail : le jeton reçu doit être celui du
 // bail vivant. Refuse (409, avec le titulaire dans la phrase) et rend vrai sinon.
 inline bool bailRefuse(Appel& a, const std::string& noteId) {

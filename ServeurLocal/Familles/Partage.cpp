@@ -117,7 +117,7 @@ Json vuePartage(Appel& a, const std::string& id) {
     acces["expiree"] = false;
     acces["expirations"] = expirations();
     acces["expirationParDefaut"] = "30j";
-    acces["peutGerer"] = true;
+    acces["peutGerer"] = droitsSurLaNote(a, id).gerer;
     acces["synthese"] = {{"publique", lien.value("synthesePublique", false)},
                          {"presente", false},
                          {"libelle", "Montrer la synthèse"},
@@ -125,6 +125,8 @@ Json vuePartage(Appel& a, const std::string& id) {
     acces["phrases"] = {{"titre", "Accès général"},
                         {"lisible", "Toute personne disposant du lien peut lire la note."},
                         {"activer", "Créer le lien"},
+                        {"expiration", "Expiration du lien"},
+                        {"expireLe", "Expire le"},
                         {"copier", "Copier le lien"},
                         {"copie", "Lien copié."},
                         {"desactiver", "Désactiver le lien"},
@@ -164,6 +166,17 @@ Traitement surNotePartage(F f) {
     };
 }
 
+// Un changement du partage : seulement pour qui gère la note (son propriétaire).
+template <typename F>
+Traitement gestionDuPartage(F f) {
+    return surNotePartage([f](Appel& a, const std::string& id) {
+        if (!droitsSurLaNote(a, id).gerer) {
+            return a.refuser(403, "Seul le propriétaire peut gérer le partage de cette note.");
+        }
+        f(a, id);
+    });
+}
+
 Json* personnePartage(Json& p, const std::string& acces) {
     for (auto& x : p["personnes"]) {
         if (x["id"] == acces) {
@@ -189,7 +202,7 @@ void routesPartage(Routeur& r) {
     r.ajouter("GET", "/api/assistant/notes/{id}/partages",
               surNotePartage([](Appel& a, const std::string& id) { a.repondre(200, vuePartage(a, id)); }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/partages", surNotePartage([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/partages", gestionDuPartage([](Appel& a, const std::string& id) {
                   if (bailRefuse(a, id)) {
                       return;
                   }
@@ -273,7 +286,7 @@ void routesPartage(Routeur& r) {
         }));
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}/partages/{acces}",
-              surNotePartage([](Appel& a, const std::string& id) {
+              gestionDuPartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   if (!roleOffert(corps.value("role", Json()))) {
                       return a.refuser(400, "Rôle inconnu.");
@@ -292,7 +305,7 @@ void routesPartage(Routeur& r) {
               }));
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/partages/{acces}",
-              surNotePartage([](Appel& a, const std::string& id) {
+              gestionDuPartage([](Appel& a, const std::string& id) {
                   Json& p = partage(a, id);
                   auto& personnes = p["personnes"];
                   const auto avant = personnes.size();
@@ -310,7 +323,7 @@ void routesPartage(Routeur& r) {
               }));
 
     r.ajouter("POST", "/api/assistant/notes/{id}/partages/{acces}/relancer",
-              surNotePartage([](Appel& a, const std::string& id) {
+              gestionDuPartage([](Appel& a, const std::string& id) {
                   Json* x = personnePartage(partage(a, id), a.params[1]);
                   if (x == nullptr) {
                       return a.refuser(404, "Accès introuvable.");
@@ -323,7 +336,7 @@ void routesPartage(Routeur& r) {
               }));
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}/reglages-partage",
-              surNotePartage([](Appel& a, const std::string& id) {
+              gestionDuPartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   for (const char* cle : {"transcription", "copieExterne", "synthesePublique"}) {
                       if (corps.contains(cle) && !corps[cle].is_boolean()) {
@@ -342,7 +355,7 @@ void routesPartage(Routeur& r) {
                   a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public", surNotePartage([](Appel& a, const std::string& id) {
+    r.ajouter("POST", "/api/assistant/notes/{id}/lien-public", gestionDuPartage([](Appel& a, const std::string& id) {
                   const Json corps = a.corps();
                   Json& p = partage(a, id);
                   std::string expiration = "30j";
@@ -376,7 +389,7 @@ void routesPartage(Routeur& r) {
                   a.repondre(200, vuePartage(a, id));
               }));
 
-    r.ajouter("DELETE", "/api/assistant/notes/{id}/lien-public", surNotePartage([](Appel& a, const std::string& id) {
+    r.ajouter("DELETE", "/api/assistant/notes/{id}/lien-public", gestionDuPartage([](Appel& a, const std::string& id) {
                   auto& lien = partage(a, id)["lien"];
                   if (!lien.value("actif", false)) {
                       return refuserLien(a, "lien_public_eteint", "Le lien public est déjà désactivé.");
@@ -387,7 +400,7 @@ void routesPartage(Routeur& r) {
               }));
 
     r.ajouter("POST", "/api/assistant/notes/{id}/lien-public/regenerer",
-              surNotePartage([](Appel& a, const std::string& id) {
+              gestionDuPartage([](Appel& a, const std::string& id) {
                   auto& lien = partage(a, id)["lien"];
                   if (!lien.value("actif", false)) {
                       return refuserLien(a, "lien_public_absent", "Cette note n'a pas de lien public.");

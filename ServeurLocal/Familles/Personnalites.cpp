@@ -90,7 +90,10 @@ bool objetDeTextes(const Json& v, std::initializer_list<const char*> textes,
                    std::initializer_list<const char*> booleens = {}) {
     if (!v.is_object())
         return false;
-    for (const auto& [cle, valeur] : v.items()) {
+    // Sans liaison structurée : clang 14 ne la laisse pas prendre par un lambda.
+    for (const auto& item : v.items()) {
+        const std::string cle = item.key();
+        const Json& valeur = item.value();
         const bool texte = std::any_of(textes.begin(), textes.end(), [&](const char* c) { return cle == c; });
         const bool booleen = std::any_of(booleens.begin(), booleens.end(), [&](const char* c) { return cle == c; });
         if ((texte && !valeur.is_string()) || (booleen && !valeur.is_boolean()) || (!texte && !booleen))

@@ -76,11 +76,22 @@ bool peutGerer(Appel& a, const std::string& id) {
 Json* projetVisible(Appel& a) {
     auto& p = projets(a);
     const std::string& id = a.params[0];
-    if (!p.contains(id) || !estMembre(a, id)) {
+    // "visibleHorsMembres" dans l'enregistrement : lisible aussi par qui n'en est pas membre.
+    if (!p.contains(id) || (!estMembre(a, id) && !p[id].value("visibleHorsMembres", false))) {
         a.refuser(404, "Projet introuvable.");
         return nullptr;
     }
     return &p[id];
+}
+
+// Le projet que l'appelant peut changer (documents, mémoire), ou nullptr après un 404 ou un 403.
+Json* projetModifiable(Appel& a) {
+    Json* p = projetVisible(a);
+    if (p != nullptr && !estMembre(a, a.params[0])) {
+        a.refuser(403, "Réservé aux membres du projet.");
+        return nullptr;
+    }
+    return p;
 }
 
 std::size_t taillePageProjets(Appel& a) {
@@ -271,6 +282,8 @@ void routesListe(Routeur& r) {
             {"conversations", convs.size()}, {"documents", c["documents"].size()}, {"memories", c["memoire"].size()}};
         Json projet = *p;
         projet["memberCount"] = std::max<std::size_t>(1, c["membres"].size());
+        if (!estMembre(a, id))
+            projet["isMember"] = false;
         Json vue = {{"project", projet},
                     {"canManage", peutGerer(a, id)},
                     {"viewerUserId", a.utilisateur->id},
@@ -344,7 +357,7 @@ void routesDocuments(Routeur& r) {
     });
 
     r.ajouter("POST", "/api/assistant/projets/{id}/documents", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         const Json corps = a.corps();
         const bool texte = texteRequis(corps, "text");
@@ -379,7 +392,7 @@ void routesDocuments(Routeur& r) {
     });
 
     r.ajouter("PUT", "/api/assistant/projets/{id}/documents/{doc}", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         Json* d = trouverDans(contenu(a, a.params[0])["documents"], a.params[1]);
         const Json corps = a.corps();
@@ -396,7 +409,7 @@ void routesDocuments(Routeur& r) {
     });
 
     r.ajouter("DELETE", "/api/assistant/projets/{id}/documents/{doc}", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         if (!retirerDe(contenu(a, a.params[0])["documents"], "id", a.params[1])) {
             a.refuser(404, "Document introuvable.");
@@ -415,7 +428,7 @@ void routesDocuments(Routeur& r) {
 
 void routesMemoire(Routeur& r) {
     r.ajouter("POST", "/api/assistant/projets/{id}/memoire", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         const Json corps = a.corps();
         if (!texteRequis(corps, "title") || !texteRequis(corps, "text") || !texteOuAbsent(corps, "summary")) {
@@ -443,7 +456,7 @@ void routesMemoire(Routeur& r) {
     });
 
     r.ajouter("PUT", "/api/assistant/projets/{id}/memoire/{fait}", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         Json* f = trouverDans(contenu(a, a.params[0])["memoire"], a.params[1]);
         const Json corps = a.corps();
@@ -461,7 +474,7 @@ void routesMemoire(Routeur& r) {
     });
 
     r.ajouter("DELETE", "/api/assistant/projets/{id}/memoire/{fait}", [](Appel& a) {
-        if (projetVisible(a) == nullptr)
+        if (projetModifiable(a) == nullptr)
             return;
         if (!retirerDe(contenu(a, a.params[0])["memoire"], "id", a.params[1])) {
             a.refuser(404, "Fait introuvable.");

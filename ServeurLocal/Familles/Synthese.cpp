@@ -238,7 +238,6 @@ void routesSynthese(Routeur& r) {
                {"version", 1},
                {"type", "recette"},
                {"updatedAt", maintenant()}};
-        a.donnees["notes"][id] = n;
         r["copies"].push_back(Json{{"id", "note:" + id},
                                    {"libelle", texteSynthese(o, "libelle")},
                                    {"description", texteSynthese(o, "description")},
@@ -247,6 +246,8 @@ void routesSynthese(Routeur& r) {
                                    {"perso", true},
                                    {"modifiable", true},
                                    {"copieDe", texteSynthese(o, "id")}});
+        // Après : une clé neuve des données peut déplacer les recettes que `r` désigne.
+        a.donnees["notes"][id] = n;
         a.repondre(200, Json{{"id", id}, {"note", servieSynthese(n)}});
     });
 

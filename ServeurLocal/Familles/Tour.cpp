@@ -27,6 +27,103 @@ struct ReglageDuFlux {
     bool coupure = false;
 };
 
+// La réponse scriptée, sous donnees["tour"] : "scripte" (vrai) ou "morceaux"
+// (ses morceaux de Markdown) ; "mode" "file" pour répondre 202 ; "echec" pour
+// finir en "failed" ; "actionAuMorceau" (rang à partir de 1) : une action en
+// attente apparaît à ce morceau et le travail change d'identifiant.
+const std::vector<std::string>& morceauxParDefaut() {
+    static const std::vector<std::string> m = {
+        "## Ce que dit le guide\n\nLe déménagement se prépare en trois temps, comme le rappelle "
+        "[[kb:guide:p3]].\n\n",
+        "- Réserver la salle avant le **8 janvier** ;\n- prévenir l'équipe ;\n- vérifier les accès.\n\n",
+        "| Étape | Responsable |\n|---|---|\n| Salle | Zoé |\n| Accès | Yves |\n\n",
+        "```a-copier Courriel à l'équipe\nBonjour à tous,\nLe déménagement a lieu le 8 janvier.\n```\n\n",
+        "```cpp\nint etapes = 3;\n```\n\nBon courage pour la suite.",
+    };
+    return m;
+}
+
+bool scripte(const Json& t) {
+    return t.is_object() && (t.value("scripte", false) || t.contains("morceaux"));
+}
+
+std::vector<std::string> morceauxDu(const Json& t) {
+    std::vector<std::string> m;
+    if (const auto it = t.find("morceaux"); it != t.end() && it->is_array())
+        for (const auto& x : *it)
+            if (x.is_string())
+                m.push_back(x.get<std::string>());
+    return m.empty() ? morceauxParDefaut() : m;
+}
+
+// Le dernier message d'une réponse scriptée : activité, sources, fichier,
+// empreinte et avis de limite.
+void conclureLeScript(Json& conv, const std::string& texte, bool echec) {
+    if (echec) {
+        conv["runStatus"] = {{"state", "failed"}, {"error", "La réponse n'a pas pu aboutir."}};
+        return;
+    }
+    conversations::ajouterMessage(conv, "assistant", texte);
+    Json& m = conv["messages"].back();
+    m["activity"] = {{"groups", Json::array({{{"thought", "Je relis le guide du déménagement."}}})}};
+    m["sources"] = Json::array({{{"n", 1},
+                                 {"knowledge_base", "guide"},
+                                 {"knowledge_base_name", "Guide interne"},
+                                 {"document", "Guide du déménagement"},
+                                 {"document_id", "p3"}}});
+    m["files"] = Json::array(
+        {{{"id", nouvelId("f_")}, {"filename", "planning.xlsx"}, {"format", "xlsx"}, {"bytes", 18432}}});
+    m["footprint"] = {{"co2Grams", 1.5}, {"costEur", 0.012}};
+    m["avisDeLimite"] = {{"texte", "Vous approchez de la limite de votre forfait."}};
+    conv["runStatus"] = {{"state", "completed"}};
+    conv["unreadAt"] = maintenant();
+    conv.erase("script");
+}
+
+// Le flux 200 d'une réponse scriptée : à chaque morceau envoyé, le texte de
+// l'état de la réponse grandit d'autant ; la fin écrit le message.
+void fluxScripte(Appel& a, const std::string& conversationId, std::vector<std::string> morceaux,
+                 ReglageDuFlux reglage, bool echec) {
+    auto* donnees = &a.donnees;
+    auto* verrou = &a.verrou;
+    auto rang = std::make_shared<size_t>(0);
+    auto ecrire = [donnees, verrou, conversationId, morceaux, echec](size_t jusquA) {
+        std::lock_guard garde(*verrou);
+        auto& toutes = (*donnees)["conversations"];
+        if (!toutes.is_object() || !toutes.contains(conversationId))
+            return;
+        Json& conv = toutes[conversationId];
+        std::string texte;
+        for (size_t i = 0; i < jusquA && i < morceaux.size(); ++i)
+            texte += morceaux[i];
+        if (jusquA > morceaux.size())
+            conclureLeScript(conv, texte, echec);
+        else if (conv.contains("runStatus"))
+            conv["runStatus"]["text"] = texte;
+    };
+    a.res.status = 200;
+    a.res.set_header("X-Conversation-Id", conversationId);
+    a.res.set_chunked_content_provider(
+        "text/event-stream", [morceaux, reglage, rang, ecrire](size_t, httplib::DataSink& sink) {
+            const size_t i = (*rang)++;
+            if (i > 0 && reglage.pause.count() > 0) {
+                Connexion* connexion = ServeurHttp::connexionCourante();
+                if (connexion != nullptr && !connexion->patienter(reglage.pause, {})) {
+                    ecrire(morceaux.size() + 1);
+                    return false;
+                }
+            }
+            if (i >= morceaux.size()) {
+                ecrire(morceaux.size() + 1);
+                sink.done();
+                return true;
+            }
+            ecrire(i + 1);
+            const std::string evenement = "data: " + Json({{"type", "texte"}, {"texte", morceaux[i]}}).dump() + "\n\n";
+            return sink.write(evenement.data(), evenement.size());
+        });
+}
+
 void tour(Appel& a) {
     const Json corps = a.corps();
     const auto messages = corps.find("messages");
@@ -72,11 +169,23 @@ void tour(Appel& a) {
     }
 
     (*c)["runStatus"] = {{"state", "running"}, {"jobId", nouvelId("job_")}, {"startedAt", maintenant()}};
+    const Json reglageDuTour = a.donnees["tour"];
     ReglageDuFlux reglage;
-    if (const auto& t = a.donnees["tour"]; t.is_object()) {
-        reglage.pause = std::chrono::milliseconds(t.value("pauseMs", int64_t{0}));
-        reglage.coupure = t.value("coupure", false);
+    if (reglageDuTour.is_object()) {
+        reglage.pause = std::chrono::milliseconds(reglageDuTour.value("pauseMs", int64_t{0}));
+        reglage.coupure = reglageDuTour.value("coupure", false);
     }
+    if (scripte(reglageDuTour) && reglageDuTour.value("mode", std::string()) == "file") {
+        (*c)["runStatus"]["text"] = "";
+        (*c)["script"] = {{"morceaux", morceauxDu(reglageDuTour)},
+                          {"rang", 0},
+                          {"echec", reglageDuTour.value("echec", false)},
+                          {"actionAuMorceau", reglageDuTour.value("actionAuMorceau", int64_t{0})}};
+        return a.repondre(202, {{"conversationId", conversationId}, {"jobId", (*c)["runStatus"]["jobId"]}});
+    }
+    if (scripte(reglageDuTour))
+        return fluxScripte(a, conversationId, morceauxDu(reglageDuTour), reglage,
+                           reglageDuTour.value("echec", false));
     const std::string reponse = question.empty() ? "Bien reçu." : "Bien reçu : " + question;
     const std::vector<std::string> morceaux = {"data: {\"type\":\"debut\"}\n\n",
                                                "data: {\"type\":\"texte\",\"texte\":" + Json(reponse).dump() + "}\n\n",
@@ -123,6 +232,41 @@ void tour(Appel& a) {
 }
 
 }  // namespace
+
+void conversations::avancerLeScript(Appel& a, Json& conv) {
+    const auto it = conv.find("script");
+    if (it == conv.end() || !it->is_object())
+        return;
+    if (!conv.contains("runStatus") || conv["runStatus"].value("state", std::string()) != "running") {
+        conv.erase("script");
+        return;
+    }
+    Json& script = *it;
+    const auto morceaux = script["morceaux"].get<std::vector<std::string>>();
+    const size_t rang = script.value("rang", size_t{0});
+    std::string texte = conv["runStatus"].value("text", std::string());
+    if (rang >= morceaux.size())
+        return conclureLeScript(conv, texte, script.value("echec", false));
+    texte += morceaux[rang];
+    conv["runStatus"]["text"] = texte;
+    script["rang"] = rang + 1;
+    if (script.value("actionAuMorceau", int64_t{0}) == static_cast<int64_t>(rang + 1)) {
+        const std::string id = conv.value("id", std::string());
+        auto& etat = a.donnees["actions"][id];
+        if (!etat.is_object())
+            etat = {{"actions", Json::array()},
+                    {"autoConfirm", false},
+                    {"autoConfirmCategories", Json::array()},
+                    {"orgImpose", false}};
+        etat["actions"].push_back({{"id", nouvelId("pa_")},
+                                   {"tool", "envoyer_message"},
+                                   {"summary", {{"title", "Envoyer le courriel à l'équipe"}, {"details", Json::array()}}},
+                                   {"status", "pending"},
+                                   {"createdAt", maintenant()},
+                                   {"expiresAt", "2099-01-01T00:00:00.000Z"}});
+        conv["runStatus"]["jobId"] = nouvelId("job_");
+    }
+}
 
 void routesTour(Routeur& r) {
     r.magasin("tour", {"tour"});

@@ -173,14 +173,11 @@ void ApercuFichierSheet::telechargerPdf() {
     lancerEnFond(telechargerEnFond(this, session_, fichier_, true));
 }
 
-QCoro::Task<> ApercuFichierSheet::telechargerEnFond(QPointer<ApercuFichierSheet> ici, QPointer<Session> session,
-                                                    GeneratedFile fichier, bool pdf) {
-    if (!session) {
-        if (ici)
-            ici->finirTelechargement(std::nullopt);
-        co_return;
-    }
-    // Le travail appartient à la session : il survit à la feuille.
+QCoro::Task<std::optional<QString>> TelechargementDeFichier::telecharger(QPointer<Session> session,
+                                                                         GeneratedFile fichier, bool pdf) {
+    if (!session)
+        co_return std::nullopt;
+    // Le travail appartient à la session : il survit à qui l'a lancé.
     API& api = session->api();
     Session* proprietaire = session.data();
     QCoro::Task<QUrl> tache = pdf ? api.downloadPdf(proprietaire, fichier.pdfUrl.value_or(QString()),
@@ -189,9 +186,15 @@ QCoro::Task<> ApercuFichierSheet::telechargerEnFond(QPointer<ApercuFichierSheet>
     auto lu = co_await essayer(std::move(tache));
     if (lu.echouee())
         direLErreur(lu.texte().value_or(QString()));
+    co_return lu.reussie() ? std::optional<QString>(lu->toLocalFile()) : std::nullopt;
+}
+
+QCoro::Task<> ApercuFichierSheet::telechargerEnFond(QPointer<ApercuFichierSheet> ici, QPointer<Session> session,
+                                                    GeneratedFile fichier, bool pdf) {
+    const std::optional<QString> chemin = co_await TelechargementDeFichier::telecharger(session, fichier, pdf);
     // La feuille fermée entre-temps : rien ne se propose.
     if (ici)
-        ici->finirTelechargement(lu.reussie() ? std::optional<QString>(lu->toLocalFile()) : std::nullopt);
+        ici->finirTelechargement(chemin);
 }
 
 void ApercuFichierSheet::finirTelechargement(std::optional<QString> chemin) {

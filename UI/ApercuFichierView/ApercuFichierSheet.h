@@ -23,6 +23,13 @@
 
 class Session;
 
+// Le téléchargement d'un document produit (ou de son PDF) pour la session :
+// il lui appartient et survit à qui l'a lancé ; l'échec se dit par un toast.
+// Rend le chemin local, ou rien.
+namespace TelechargementDeFichier {
+QCoro::Task<std::optional<QString>> telecharger(QPointer<Session> session, GeneratedFile fichier, bool pdf);
+}  // namespace TelechargementDeFichier
+
 class ApercuFichierSheet final : public FeuilleQuorel {
     Q_OBJECT
 public:

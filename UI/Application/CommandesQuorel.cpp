@@ -55,6 +55,8 @@ CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, Mis
     });
     ajouter(edition, QStringLiteral("Rechercher dans la note…"), QKeySequence(Qt::CTRL | Qt::Key_F),
             [] { appeler(Cle::rechercherNote); });
+    edition->addSeparator();
+    ajouter(edition, QStringLiteral("Supprimer"), {}, [] { appeler(Cle::supprimerDansLaListe); });
 
     QMenu* presentation = barre->addMenu(QStringLiteral("Présentation"));
     ajouter(presentation, QStringLiteral("Afficher ou masquer la barre latérale"),
@@ -134,4 +136,10 @@ void CommandesQuorel::actualiser() {
     commande(QStringLiteral("Demander à l'assistant"))
         ->setEnabled(static_cast<bool>(valeurs.valeur(Cle::assistantDeNote)));
     commande(QStringLiteral("Transcription"))->setEnabled(static_cast<bool>(valeurs.valeur(Cle::transcriptionDeNote)));
+    // Suppr n'est la touche de la commande que pendant qu'une liste de notes a le clavier :
+    // ailleurs elle reste aux champs de texte.
+    const bool supprimer = static_cast<bool>(valeurs.valeur(Cle::supprimerDansLaListe));
+    auto* suppression = commande(QStringLiteral("Supprimer"));
+    suppression->setEnabled(supprimer);
+    suppression->setShortcut(supprimer ? QKeySequence(QKeySequence::Delete) : QKeySequence());
 }

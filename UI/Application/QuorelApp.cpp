@@ -1,6 +1,7 @@
 #include "QuorelApp.h"
 
 #include "Core/Defauts.h"
+#include "UI/AccueilView/AccueilView.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Journal.h"
 #include "Core/Surveillance/Surveillance.h"
@@ -21,8 +22,16 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Comptes/EcransComptes.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/ChatView/ChatView.h"
+#include "UI/ConversationsView/ConversationsView.h"
+#include "UI/NotesView/EcranDesNotes.h"
 #include "UI/Racine/AppView.h"
+#include "UI/ProfilView/ProfilView.h"
+#include "UI/ProjetView/ProjetView.h"
 #include "UI/ProjetsView/ProjetsView.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+#include "UI/RechercheView/RechercheView.h"
+#include "UI/ReglagesView/ReglagesView.h"
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/Theme.h"
 
@@ -155,7 +164,19 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {
                                       return creerEcranConnecteurs(session, parent);
                                   });
-    // La page d'un projet garde son cadre provisoire, titré du nom connu.
+    // L'écran des notes : il relit sa liste quand une fenêtre principale devient active.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::notes,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      auto* ecran = new EcranDesNotes(session.api(), IntentionsMac::partagees(), parent);
+                                      QObject::connect(&SignauxDesFenetres::partage(),
+                                                       &SignauxDesFenetres::principaleActivee, ecran,
+                                                       &EcranDesNotes::principaleActivee);
+                                      return ecran;
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::projet,
+                                  [](const DestinationLaterale& d, Session& session, QWidget* parent) {
+                                      return new ProjetView(session, d.id, parent);
+                                  });
     EcransDeDestination::brancher(DestinationLaterale::Cas::projets,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {
                                       QPointer<Session> s(&session);
@@ -164,6 +185,82 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
                                           [s](const QString& id) -> QWidget* {
                                               return s ? EcransDeDestination::ecran(DestinationLaterale::projet(id), *s, {})
                                                        : EcransDeDestination::provisoire(DestinationLaterale::projet(id));
+                                          },
+                                          parent);
+                                  });
+    // L'accueil : il relit l'accueil servi quand une fenêtre principale redevient active.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::accueil,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      auto* ecran = new AccueilView(
+                                          session,
+                                          [] {
+                                              IntentionsMac::partagees().demanderNouvelleNote();
+                                              FenetrePrincipale::montrer();
+                                          },
+                                          parent);
+                                      QObject::connect(&SignauxDesFenetres::partage(),
+                                                       &SignauxDesFenetres::principaleActivee, &ecran->modele(),
+                                                       &AccueilModele::applicationActivee);
+                                      return ecran;
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::profil,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new ProfilView(session, parent);
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::recherche,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new RechercheGlobaleView(session, parent);
+                                  });
+    // L'écran d'une discussion, existante ou nouvelle, avec les pièces reçues.
+    for (const auto cas : {DestinationLaterale::Cas::conversation, DestinationLaterale::Cas::nouvelleConversation,
+                           DestinationLaterale::Cas::nouvelleConversationDans})
+        EcransDeDestination::brancherAvecPieces(
+            cas, [](const DestinationLaterale& d, Session& session, const QList<PieceJointe>& pieces, QWidget* parent) {
+                using C = DestinationLaterale::Cas;
+                auto* vue = new ChatView(session, d.est(C::conversation) ? std::optional(d.id) : std::nullopt,
+                                         d.est(C::nouvelleConversationDans) ? std::optional(d.id) : std::nullopt,
+                                         std::nullopt, pieces, parent);
+                // Le nom de l'écran est celui de sa rangée, comme pour toute destination.
+                if (!d.est(C::conversation))
+                    vue->setAccessibleName(RangeesLaterales::titre(d));
+                return vue;
+            });
+    // La liste des conversations ouvre l'écran branché pour une conversation.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::discussions,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      QPointer<Session> s(&session);
+                                      return new ConversationsView(
+                                          session,
+                                          [s](const std::optional<QString>& id,
+                                              const QList<PieceJointe>& pieces) -> QWidget* {
+                                              if (!s)
+                                                  return nullptr;
+                                              return EcransDeDestination::ecran(
+                                                  id ? DestinationLaterale::conversation(*id)
+                                                     : DestinationLaterale::de(DestinationLaterale::Cas::nouvelleConversation),
+                                                  *s, pieces);
+                                          },
+                                          parent);
+                                  });
+    // L'onglet « Plus » marque l'écran qu'il pousse : ses pages sortent alors de la colonne de détail.
+    EcransDeDestination::brancher(DestinationLaterale::Cas::reglages,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new ReglagesView(session, false, parent);
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::usage,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      // L'écran de la destination porte son nom, comme les autres.
+                                      auto* vue = new UsageView(session, parent);
+                                      vue->setAccessibleName(QStringLiteral("Usage"));
+                                      return vue;
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::documents,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      QPointer<Session> s(&session);
+                                      return new RechercheView(
+                                          session,
+                                          [s](const QString& texte) -> QWidget* {
+                                              return s ? RechercheGlobaleView::nouvelleDiscussion(*s, texte) : nullptr;
                                           },
                                           parent);
                                   });

@@ -1,6 +1,9 @@
 #include "UI/BarreBasseNote/ListeDeRecettes.h"
 
+#include "Core/Issue.h"
+#include "Core/ListeDeRecettes/SurlignageDeTitre.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
@@ -114,7 +117,12 @@ LigneDeRecette::LigneDeRecette(Entrees entrees, QWidget* parent)
     colonne->setSpacing(3);
     auto* ligneTitre = new QHBoxLayout;
     ligneTitre->setSpacing(6);
-    ligneTitre->addWidget(texte(r.libelle, 14, QFont::DemiBold, &Palette::encre, this));
+    auto* titre = texte(r.libelle, 14, QFont::DemiBold, &Palette::encre, this);
+    if (const auto p = Surlignage::passage(r.libelle, entrees_.recherche)) {
+        const qsizetype debut = p->avant.size();
+        titre->definirMarques({{debut, debut + p->passage.size()}}, &Palette::lien, 0.18);
+    }
+    ligneTitre->addWidget(titre);
     if (const auto b = badge(r))
         ligneTitre->addWidget(new Badge(*b, this));
     ligneTitre->addStretch(1);
@@ -181,7 +189,10 @@ ElementsMenu LigneDeRecette::gestes() const {
         e.titre = r.origine == u"bibliotheque" ? u"Recette de Quorel, en lecture seule"_qs
                                                : u"Modifiable depuis le portail"_qs;
     }
-    return {e};
+    ElementsMenu m{e};
+    if (r.copieDe && entrees_.revenir)
+        m << ElementMenu::actionPicto(u"Revenir à la version Quorel"_qs, Picto::rotation, entrees_.revenir);
+    return m;
 }
 
 void LigneDeRecette::paintEvent(QPaintEvent*) {
@@ -212,8 +223,21 @@ void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- La liste ----
 
-ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent) : QWidget(parent), modele_(modele) {
+ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
+    : QWidget(parent), modele_(modele), aRetablir_(new Liaison<std::optional<RecetteVue>>(std::nullopt, this)) {
     modele_->setParent(this);
+    QPointer<ListeDeRecettesModele> garde = modele_;
+    confirmationQuorel<RecetteVue>(
+        this, u"Revenir à la version Quorel ?"_qs, *aRetablir_,
+        [](const RecetteVue& r) {
+            return u"Votre version de « "_qs + r.copieDe.value_or(r.libelle) +
+                   u" » sera supprimée et la recette de Quorel reviendra."_qs;
+        },
+        u"Revenir à la version Quorel"_qs, true, u"Annuler"_qs, {},
+        [garde](const RecetteVue& r) {
+            if (garde)
+                lancerEnFond(garde->revenir(r));
+        });
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(12);
@@ -341,6 +365,7 @@ void ListeDeRecettes::construire() {
             for (const RecetteVue& r : s.recettes) {
                 LigneDeRecette::Entrees e;
                 e.recette = r;
+                e.recherche = modele_->recherche();
                 e.active = active && active->id == r.id;
                 e.raison = modele_->raison(r);
                 e.mentions = vue->mentionsDuChoix(r);
@@ -353,6 +378,11 @@ void ListeDeRecettes::construire() {
                 e.modifier = [modele, r] {
                     if (modele && modele->reglages().modifier)
                         modele->reglages().modifier(r);
+                };
+                QPointer<ListeDeRecettes> moi(this);
+                e.revenir = [moi, r] {
+                    if (moi)
+                        moi->aRetablir_->definir(r);
                 };
                 e.survoler = [modele, id = r.id](bool dedans) {
                     if (modele && dedans)

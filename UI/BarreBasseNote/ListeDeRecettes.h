@@ -3,6 +3,7 @@
 // filtres, les sections servies et leurs rangées, le squelette, l'échec et
 // l'état vide ; dessine `ListeDeRecettesModele` et lui renvoie les gestes.
 
+#include "UI/Composants/Liaison.h"
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/ListeDeRecettes/ListeDeRecettes.h"
 #include "Plateforme/Horloge.h"
@@ -40,12 +41,16 @@ class LigneDeRecette final : public QAbstractButton {
 public:
     struct Entrees {
         RecetteVue recette;
+        // La recherche de la liste : le passage du titre qui y répond est marqué.
+        QString recherche;
         bool active = false;
         std::optional<QString> raison;
         QStringList mentions;
         bool gestes = true;
         std::function<void()> lancer;
         std::function<void()> modifier;
+        // Demander le retour à la version de Quorel (une copie seulement).
+        std::function<void()> revenir;
         std::function<void(bool)> survoler;
     };
     explicit LigneDeRecette(Entrees entrees, QWidget* parent = nullptr);
@@ -97,6 +102,8 @@ private:
     QAbstractButton* reessayer_ = nullptr;
     bool demarre_ = false;
     std::unique_ptr<Plateforme::Echeance> focus_;
+    // La recette dont on demande la version de Quorel : la confirmation tant qu'elle est posée.
+    Liaison<std::optional<RecetteVue>>* aRetablir_;
 };
 
 }  // namespace BarreBasseNote

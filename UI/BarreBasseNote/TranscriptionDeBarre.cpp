@@ -863,11 +863,20 @@ void PanneauTranscriptionDeBarre::resizeEvent(QResizeEvent* e) {
     placerRevenir();
 }
 
+void PanneauTranscriptionDeBarre::abandonnerLaPagination() {
+    // La clé a changé : rien de cette lecture n'est posé ; l'attente reste à une première page en route.
+    if (!premiereEnVol_)
+        charge_ = false;
+    recalculer();
+}
+
 QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
     if (pages_.isEmpty() || pages_.first().depuis < 1 || charge_ || !entrees_.lireServie)
         co_return;
     QPointer<PanneauTranscriptionDeBarre> moi(this);
     auto lire = entrees_.lireServie;
+    // Les pages lues sous une clé ne vont pas à côté de la première page d'une autre.
+    const qint64 numero = numeroDeLecture_;
     const qint64 fin = pages_.first().depuis;
     qint64 curseur = std::max<qint64>(0, fin - kTourParPage);
     charge_ = true;
@@ -877,6 +886,10 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
         auto lu = co_await essayer(lire(curseur, fin - curseur));
         if (!moi)
             co_return;
+        if (numero != numeroDeLecture_) {
+            abandonnerLaPagination();
+            co_return;
+        }
         if (!lu) {
             // Une lecture coupée laisserait un trou avant le premier tour : rien n'est gardé.
             charge_ = false;
@@ -901,11 +914,16 @@ QCoro::Task<> PanneauTranscriptionDeBarre::suite() {
         co_return;
     QPointer<PanneauTranscriptionDeBarre> moi(this);
     auto lire = entrees_.lireServie;
+    const qint64 numero = numeroDeLecture_;
     charge_ = true;
     recalculer();
     auto lu = co_await essayer(lire(*pages_.last().suite, kTourParPage));
     if (!moi)
         co_return;
+    if (numero != numeroDeLecture_) {
+        abandonnerLaPagination();
+        co_return;
+    }
     charge_ = false;
     if (!lu) {
         toastDEchec(lu);

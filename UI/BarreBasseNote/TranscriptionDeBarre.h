@@ -198,6 +198,7 @@ public:
     // Les passages plus anciens jusqu'au premier tour chargé (20 pages au
     // plus), puis la page qui suit la dernière ; un échec se dit en toast et
     // ne garde rien de ce qui a été lu.
+    // Une lecture de pages dont la clé a changé en route ne pose rien.
     QCoro::Task<> precedents();
     QCoro::Task<> suite();
     static constexpr qint64 kTourParPage = 200;
@@ -231,6 +232,7 @@ private:
     void surDefilement();
     void placerRevenir();
     int largeurDesBulles() const;
+    void abandonnerLaPagination();
     void poserLaPremiere(const TranscriptionServie& page);
     void montrerBulles();
     QPointer<ModeleEnregistreur> modele_;

@@ -1,6 +1,7 @@
 #include "Ecrans.h"
 
 #include "Chrome.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/Lavis.h"
@@ -154,6 +155,11 @@ void FeuilleFormulaire::definirActionActive(bool active) {
 void FeuilleFormulaire::definirEnCours(bool enCours) {
     if (pied_)
         pied_->definirEnCours(enCours);
+}
+
+void FeuilleFormulaire::definirActionTitre(const QString& titre) {
+    if (pied_ && pied_->boutonConfirmer())
+        pied_->boutonConfirmer()->setText(titre);
 }
 
 // ---- NoteDePied ----

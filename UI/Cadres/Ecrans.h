@@ -72,6 +72,7 @@ public:
                       QWidget* parent = nullptr);
     void definirActionActive(bool active);
     void definirEnCours(bool enCours);
+    void definirActionTitre(const QString& titre);
     CorpsDeFeuille* corps() const { return corps_; }
     TailleDeFeuille taille() const { return taille_; }
 

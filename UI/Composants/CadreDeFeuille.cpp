@@ -88,7 +88,7 @@ EnteteDeFeuille::EnteteDeFeuille(QString titre, std::optional<QString> sousTitre
         retour_ = new BoutonRondDeFeuille(Picto::chevronGauche, QStringLiteral("Retour"), std::move(retour), this);
         rangee->addWidget(retour_, 0, Qt::AlignTop);
     }
-    auto* bloc = new QVBoxLayout;
+    auto* bloc = bloc_ = new QVBoxLayout;
     bloc->setSpacing(4);
     bloc->setContentsMargins(0, 5, 0, 0);
     titre_ = new Texte(titre, face(17, QFont::Bold), &Palette::encre, this);
@@ -119,6 +119,21 @@ EnteteDeFeuille::EnteteDeFeuille(QString titre, std::optional<QString> sousTitre
     if (echapFerme)
         Feuilles::marquer(croix_, Feuilles::Touche::echap);
     rangee->addWidget(croix_, 0, Qt::AlignTop);
+}
+
+void EnteteDeFeuille::definirSousTitre(const std::optional<QString>& sousTitre) {
+    const bool montre = sousTitre && !sousTitre->isEmpty();
+    if (!sousTitre_ && montre) {
+        sousTitre_ = new Texte(*sousTitre, face(13, QFont::Normal), &Palette::encreAttenuee, this);
+        sousTitre_->setWordWrap(true);
+        sousTitre_->definirInterligne(4);
+        bloc_->addWidget(sousTitre_);
+    }
+    if (sousTitre_) {
+        sousTitre_->setText(montre ? *sousTitre : QString());
+        sousTitre_->setVisible(montre);
+    }
+    updateGeometry();
 }
 
 int EnteteDeFeuille::heightForWidth(int largeur) const {

@@ -88,6 +88,8 @@ public:
                     QWidget* actions = nullptr, QWidget* parent = nullptr);
     Texte* titre() const { return titre_; }
     Texte* sousTitre() const { return sousTitre_; }
+    // Un sous-titre servi après coup ; vide ou absent, il se cache.
+    void definirSousTitre(const std::optional<QString>& sousTitre);
     BoutonRondDeFeuille* boutonRetour() const { return retour_; }
     BoutonRondDeFeuille* boutonFermer() const { return croix_; }
     bool hasHeightForWidth() const override { return true; }
@@ -96,6 +98,7 @@ public:
 private:
     Texte* titre_;
     Texte* sousTitre_ = nullptr;
+    QVBoxLayout* bloc_ = nullptr;
     BoutonRondDeFeuille* retour_ = nullptr;
     BoutonRondDeFeuille* croix_;
 };

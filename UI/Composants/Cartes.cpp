@@ -331,3 +331,39 @@ void FondDeMenu::showEvent(QShowEvent* e) {
     majOmbre();
     QWidget::showEvent(e);
 }
+
+// ---- RangeeChoisie ----
+
+RangeeChoisie::RangeeChoisie(bool choisie, QWidget* parent) : BoutonBase(parent), choisie_(choisie) {
+    BoutonQuorel::habiller(this);
+    if (choisie)
+        setAccessibleDescription(QStringLiteral("sélectionné"));
+    setCheckable(true);
+    setChecked(choisie);
+    // La rangée ne change pas son choix elle-même : elle suit ce qu'on lui redonne.
+    connect(this, &QAbstractButton::toggled, this, [this](bool) {
+        if (isChecked() != choisie_)
+            setChecked(choisie_);
+    });
+}
+
+QSize RangeeChoisie::sizeHint() const {
+    return layout() ? layout()->sizeHint() : BoutonBase::sizeHint();
+}
+
+void RangeeChoisie::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (choisie_) {
+        // Le lavis reste dans les coins arrondis de la carte (première ou dernière rangée).
+        if (const QWidget* carte = parentWidget()) {
+            QPainterPath forme;
+            forme.addRoundedRect(QRectF(carte->rect()).translated(-pos()).adjusted(1, 1, -1, -1), 17, 17);
+            p.setClipPath(forme);
+        }
+        p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
+        p.setClipping(false);
+    }
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 10);
+}

@@ -49,6 +49,23 @@ private:
     QLabel* sousTitre_ = nullptr;
 };
 
+// La rangée d'une liste où l'on choisit une entrée (familles de thèmes,
+// espaces) : un bouton fait d'enfants, sur le lavis quand elle est choisie
+// (dans les coins arrondis de sa carte), lue comme sélectionnée.
+class RangeeChoisie : public BoutonBase {
+    Q_OBJECT
+public:
+    RangeeChoisie(bool choisie, QWidget* parent = nullptr);
+    bool choisie() const { return choisie_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool choisie_;
+};
+
 class CarteVide final : public QWidget {
     Q_OBJECT
 public:

@@ -79,6 +79,13 @@ void FondDePage::paintEvent(QPaintEvent*) {
 
 FondProjet::FondProjet(std::optional<QColor> couleur, QWidget* parent) : QWidget(parent), couleur_(couleur) {}
 
+void FondProjet::definirCouleur(std::optional<QColor> couleur) {
+    if (couleur == couleur_)
+        return;
+    couleur_ = couleur;
+    update();
+}
+
 QList<QPointF> FondProjet::origines(double largeur, double hauteur) {
     QList<QPointF> r;
     for (double y = 0; y < hauteur + 120; y += 120)

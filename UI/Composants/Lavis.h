@@ -47,6 +47,8 @@ class FondProjet final : public QWidget {
     Q_OBJECT
 public:
     explicit FondProjet(std::optional<QColor> couleur, QWidget* parent = nullptr);
+    // La teinte change quand la fiche du projet arrive.
+    void definirCouleur(std::optional<QColor> couleur);
     // Les origines des tuiles de 120 points, une tuile au-delà de la zone visible.
     static QList<QPointF> origines(double largeur, double hauteur);
     static QPainterPath motif();

@@ -8,6 +8,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -131,8 +132,23 @@ void LigneBascule::definirActif(bool actif) {
     setChecked(actif);
 }
 
+// Une note qui passe à la ligne fait grandir la rangée : sa hauteur fixe est
+// celle de sa largeur du moment.
 QSize LigneBascule::sizeHint() const {
-    return layout()->sizeHint().expandedTo({0, 44});
+    QSize s = layout()->sizeHint().expandedTo({0, 44});
+    if (width() > 0)
+        s.setHeight(heightForWidth(width()));
+    return s;
+}
+
+int LigneBascule::heightForWidth(int largeur) const {
+    return std::max(44, layout()->totalHeightForWidth(largeur));
+}
+
+void LigneBascule::resizeEvent(QResizeEvent* e) {
+    BoutonBase::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width() && heightForWidth(width()) != height())
+        updateGeometry();
 }
 
 void LigneBascule::paintEvent(QPaintEvent*) {

@@ -52,9 +52,12 @@ public:
     void definirActif(bool actif);
     Interrupteur* interrupteur() const { return interrupteur_; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     bool actif_;

@@ -17,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -227,9 +228,13 @@ void PanneauDeMenu::definirElements(ElementsMenu elements) {
 
 void PanneauDeMenu::construire() {
     nettoyes_ = Menus::nettoye(elements_);
-    for (QWidget* v : vues_)
+    // Les anciennes rangées se taisent avant de partir : celle que le pointeur
+    // retrouve quand une autre est détruite ne sélectionne plus dans la liste.
+    const QList<QWidget*> anciennes = std::exchange(vues_, {});
+    for (QWidget* v : anciennes)
+        disconnect(v, nullptr, this, nullptr);
+    for (QWidget* v : anciennes)
         delete v;
-    vues_.clear();
     using G = ElementMenu::Genre;
     int largeurIdeale = 0;
     int hauteur = 0;

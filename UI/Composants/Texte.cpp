@@ -17,6 +17,13 @@ Texte::Texte(const QString& texte, const QFont& police, CouleurDynamique couleur
     setFont(police);
 }
 
+Texte* Texte::inerte(const QString& texte, double taille, QFont::Weight poids, Role role, QWidget* parent,
+                     Typographie::Dessin dessin) {
+    auto* x = new Texte(texte, Typographie::texte(taille, poids, dessin), role, parent);
+    x->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return x;
+}
+
 void Texte::definirRole(Role role) {
     couleur_ = Apparence::couleur(role);
     update();
@@ -45,6 +52,13 @@ void Texte::definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role f
     update();
 }
 
+void Texte::definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role) {
+    forts_ = std::move(plages);
+    roleDesForts_ = role;
+    updateGeometry();
+    update();
+}
+
 qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
@@ -55,19 +69,31 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     QTextCharFormat marque;
     if (peintre && fondDesMarques_)
         marque.setBackground(Theme::avecOpacite(Theme::couleur(*fondDesMarques_, this), opaciteDesMarques_));
+    QTextCharFormat fort;
+    fort.setFontWeight(QFont::Bold);
+    if (peintre && roleDesForts_)
+        fort.setForeground(Theme::couleur(*roleDesForts_, this));
     qsizetype debutParagraphe = 0;
     for (const QString& paragraphe : text().split(u'\n')) {
-        // Les marques de ce paragraphe, ramenées à ses positions.
-        QList<QTextLayout::FormatRange> formats;
-        for (const auto& [debut, fin] : marques_) {
-            const qsizetype d = std::max(debut, debutParagraphe) - debutParagraphe;
-            const qsizetype f = std::min(fin, debutParagraphe + paragraphe.size()) - debutParagraphe;
-            if (f > d)
-                formats.append({int(d), int(f - d), marque});
-        }
+        // Les plages de ce paragraphe, ramenées à ses positions.
+        const auto dansLeParagraphe = [&](const QList<std::pair<qsizetype, qsizetype>>& plages,
+                                          const QTextCharFormat& format) {
+            QList<QTextLayout::FormatRange> formats;
+            for (const auto& [debut, fin] : plages) {
+                const qsizetype d = std::max(debut, debutParagraphe) - debutParagraphe;
+                const qsizetype f = std::min(fin, debutParagraphe + paragraphe.size()) - debutParagraphe;
+                if (f > d)
+                    formats.append({int(d), int(f - d), format});
+            }
+            return formats;
+        };
+        const QList<QTextLayout::FormatRange> formats = dansLeParagraphe(marques_, marque);
+        const QList<QTextLayout::FormatRange> gras = dansLeParagraphe(forts_, fort);
         debutParagraphe += paragraphe.size() + 1;
         QTextLayout disposition(paragraphe, font());
         disposition.setTextOption(option);
+        // Le gras change la largeur des mots : il entre dans la disposition.
+        disposition.setFormats(gras);
         disposition.beginLayout();
         for (QTextLine ligne = disposition.createLine(); ligne.isValid(); ligne = disposition.createLine()) {
             ligne.setLineWidth(utile);

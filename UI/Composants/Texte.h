@@ -4,6 +4,7 @@
 // Avec un interligne, il pose lui-même ses lignes (QLabel n'en a pas).
 
 #include "Core/Apparence/Apparence.h"
+#include "UI/Typographie.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QLabel>
@@ -17,6 +18,9 @@ public:
     Texte(const QString& texte, const QFont& police, Role role, QWidget* parent = nullptr);
     // Une couleur composée (mélange de rôles), elle aussi résolue à chaque dessin.
     Texte(const QString& texte, const QFont& police, CouleurDynamique couleur, QWidget* parent = nullptr);
+    // Un texte posé dans un bouton fait d'enfants : il laisse passer la souris.
+    static Texte* inerte(const QString& texte, double taille, QFont::Weight poids, Role role, QWidget* parent,
+                         Typographie::Dessin dessin = Typographie::Dessin::defaut);
     void definirRole(Role role);
     void definirOpacite(double opacite);
     QColor couleur() const;
@@ -27,6 +31,9 @@ public:
     // ce rôle à cette opacité ; le texte passe alors par son propre dessin.
     void definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role fond, double opacite);
     const QList<std::pair<qsizetype, qsizetype>>& marques() const { return marques_; }
+    // Des plages (début, fin exclue, en UTF-16) en gras et dans ce rôle.
+    void definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role);
+    const QList<std::pair<qsizetype, qsizetype>>& forts() const { return forts_; }
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int largeur) const override;
@@ -46,5 +53,7 @@ private:
     QList<std::pair<qsizetype, qsizetype>> marques_;
     std::optional<Role> fondDesMarques_;
     double opaciteDesMarques_ = 1;
-    bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty(); }
+    QList<std::pair<qsizetype, qsizetype>> forts_;
+    std::optional<Role> roleDesForts_;
+    bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty(); }
 };

@@ -2,11 +2,14 @@
 
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QGridLayout>
@@ -18,6 +21,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -40,8 +44,9 @@ QFont police(double taille, QFont::Weight poids, bool fixe = false) {
     return Typographie::texte(taille, poids, fixe ? Typographie::Dessin::chasseFixe : Typographie::Dessin::defaut);
 }
 
-// Le texte en ligne d'un nœud, avec ses mises en forme.
-void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, Aspect a) {
+// Le texte en ligne d'un nœud, avec ses mises en forme ; `retours` : une fin
+// de ligne simple du source passe à la ligne au lieu de faire une espace.
+void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, Aspect a, bool retours) {
     for (cmark_node* n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
         const cmark_node_type t = cmark_node_get_type(n);
         QTextCharFormat f = base;
@@ -50,7 +55,7 @@ void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, As
                 c.insertText(litteral(n), base);
                 break;
             case CMARK_NODE_SOFTBREAK:
-                c.insertText(QStringLiteral(" "), base);
+                c.insertText(retours ? QString(QChar::LineSeparator) : QStringLiteral(" "), base);
                 break;
             case CMARK_NODE_LINEBREAK:
                 c.insertText(QString(QChar::LineSeparator), base);
@@ -69,11 +74,11 @@ void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, As
                 break;
             case CMARK_NODE_EMPH:
                 f.setFontItalic(true);
-                enLigne(n, c, f, a);
+                enLigne(n, c, f, a, retours);
                 break;
             case CMARK_NODE_STRONG:
                 f.setFontWeight(QFont::DemiBold);
-                enLigne(n, c, f, a);
+                enLigne(n, c, f, a, retours);
                 break;
             case CMARK_NODE_LINK: {
                 const char* url = cmark_node_get_url(n);
@@ -81,19 +86,19 @@ void enLigne(cmark_node* parent, QTextCursor& c, const QTextCharFormat& base, As
                 f.setAnchorHref(QString::fromUtf8(url ? url : ""));
                 f.setForeground(theme().lien.resoudre(a));
                 f.setBackground(theme().fondLien.resoudre(a));
-                enLigne(n, c, f, a);
+                enLigne(n, c, f, a, retours);
                 break;
             }
             case CMARK_NODE_IMAGE:
                 // L'image d'une réponse se lit par son texte de remplacement.
-                enLigne(n, c, base, a);
+                enLigne(n, c, base, a, retours);
                 break;
             default:
                 if (genreDe(n) == QLatin1String("strikethrough")) {
                     f.setFontStrikeOut(true);
-                    enLigne(n, c, f, a);
+                    enLigne(n, c, f, a, retours);
                 } else {
-                    enLigne(n, c, base, a);
+                    enLigne(n, c, base, a, retours);
                 }
                 break;
         }
@@ -247,7 +252,8 @@ private:
 class Constructeur {
 public:
     // Les blocs lisent l'arbre au dessin : chacun en garde la racine en vie.
-    Constructeur(VueMarkdown* vue, std::shared_ptr<cmark_node> racine) : vue_(vue), racine_(std::move(racine)) {}
+    Constructeur(VueMarkdown* vue, std::shared_ptr<cmark_node> racine, bool retours)
+        : vue_(vue), racine_(std::move(racine)), retours_(retours) {}
 
     QWidget* bloc(cmark_node* n, bool dansCitation) {
         const cmark_node_type t = cmark_node_get_type(n);
@@ -282,9 +288,9 @@ public:
 
 private:
     BlocMarkdown* texte(cmark_node* n, QString genre, ThemeMarkdown::Bloc s, bool retour = true) {
-        auto* b = new BlocMarkdown(genre, s, retour, [n, s, garde = racine_](QTextCursor& c, Aspect a) {
+        auto* b = new BlocMarkdown(genre, s, retour, [n, s, garde = racine_, r = retours_](QTextCursor& c, Aspect a) {
             hauteurDeLigne(c, s);
-            enLigne(n, c, formatDeBase(s, a), a);
+            enLigne(n, c, formatDeBase(s, a), a, r);
         });
         b->setProperty("quorel.markdown", genre);
         QObject::connect(b, &BlocMarkdown::lienActive, vue_, &VueMarkdown::lienActive);
@@ -407,7 +413,18 @@ private:
 
     VueMarkdown* vue_;
     std::shared_ptr<cmark_node> racine_;
+    bool retours_;
 };
+
+// Le source d'un bloc du premier niveau : son genre et ses lignes.
+QString sourceDe(cmark_node* n, const QStringList& lignes) {
+    const int debut = std::max(1, cmark_node_get_start_line(n));
+    const int fin = std::max(debut, cmark_node_get_end_line(n));
+    QString s = genreDe(n) + u'\n';
+    for (int i = debut; i <= fin && i <= lignes.size(); ++i)
+        s += lignes[i - 1] + u'\n';
+    return s;
+}
 
 struct LibererNoeud {
     void operator()(cmark_node* n) const { cmark_node_free(n); }
@@ -493,7 +510,51 @@ void BlocMarkdown::paintEvent(QPaintEvent*) {
     if (retour_)
         d->setTextWidth(std::max(1, width() - m.left() - m.right()));
     p.translate(m.left(), m.top());
-    d->drawContents(&p);
+    QAbstractTextDocumentLayout::PaintContext contexte;
+    if (selection_.first != selection_.second) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = QTextCursor(d);
+        sel.cursor.setPosition(selection_.first);
+        sel.cursor.setPosition(selection_.second, QTextCursor::KeepAnchor);
+        sel.format.setBackground(palette().color(QPalette::Highlight));
+        sel.format.setForeground(palette().color(QPalette::HighlightedText));
+        contexte.selections << sel;
+    }
+    d->documentLayout()->draw(&p, contexte);
+}
+
+void BlocMarkdown::resizeEvent(QResizeEvent* e) {
+    // La hauteur voulue suit la largeur : la disposition relit l'indication
+    // (sinon elle garde celle d'une largeur passée et coupe les lignes de trop).
+    if (retour_ && e->size().width() != e->oldSize().width())
+        updateGeometry();
+    QWidget::resizeEvent(e);
+}
+
+void BlocMarkdown::definirSelection(int debut, int fin) {
+    const std::pair<int, int> s{std::min(debut, fin), std::max(debut, fin)};
+    if (s == selection_)
+        return;
+    selection_ = s;
+    update();
+}
+
+int BlocMarkdown::positionSous(QPointF point) const {
+    const QMargins m = contentsMargins();
+    const int pos =
+        document(Theme::aspect(this))->documentLayout()->hitTest(point - QPointF(m.left(), m.top()), Qt::FuzzyHit);
+    return pos < 0 ? 0 : pos;
+}
+
+int BlocMarkdown::longueur() const {
+    return std::max(0, document(Theme::aspect(this))->characterCount() - 1);
+}
+
+VueMarkdown* BlocMarkdown::vue() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* v = qobject_cast<VueMarkdown*>(w))
+            return v;
+    return nullptr;
 }
 
 QString BlocMarkdown::ancre(QPointF point) const {
@@ -501,17 +562,31 @@ QString BlocMarkdown::ancre(QPointF point) const {
     return document(Theme::aspect(this))->documentLayout()->anchorAt(point - QPointF(m.left(), m.top()));
 }
 
+void BlocMarkdown::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        if (VueMarkdown* v = vue()) {
+            v->presse(this, e->position(), e->modifiers() & Qt::ShiftModifier);
+            return;
+        }
+    QWidget::mousePressEvent(e);
+}
+
 void BlocMarkdown::mouseMoveEvent(QMouseEvent* e) {
     if (ancre(e->position()).isEmpty())
         unsetCursor();
     else
         setCursor(Qt::PointingHandCursor);
+    if (e->buttons() & Qt::LeftButton)
+        if (VueMarkdown* v = vue())
+            v->glisse(e->globalPosition());
     QWidget::mouseMoveEvent(e);
 }
 
 void BlocMarkdown::mouseReleaseEvent(QMouseEvent* e) {
     const QString a = ancre(e->position());
-    if (e->button() == Qt::LeftButton && !a.isEmpty())
+    VueMarkdown* v = vue();
+    // Un lien s'ouvre d'un clic, pas à la fin d'une sélection.
+    if (e->button() == Qt::LeftButton && !a.isEmpty() && !(v && v->glisse(e->globalPosition())))
         emit lienActive(QUrl(a));
     QWidget::mouseReleaseEvent(e);
 }
@@ -519,6 +594,7 @@ void BlocMarkdown::mouseReleaseEvent(QMouseEvent* e) {
 // ---- VueMarkdown ----
 
 VueMarkdown::VueMarkdown(const QString& markdown, QWidget* parent) : QWidget(parent), pile_(new QVBoxLayout(this)) {
+    setFocusPolicy(Qt::ClickFocus);
     pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -530,15 +606,47 @@ VueMarkdown::VueMarkdown(const QString& markdown, QWidget* parent) : QWidget(par
 }
 
 void VueMarkdown::definirTexte(const QString& markdown) {
-    while (QLayoutItem* i = pile_->takeAt(0)) {
-        delete i->widget();
-        delete i;
-    }
+    texte_ = markdown;
+    // Les blocs se refont : la sélection ne désigne plus le même texte.
+    effacerLaSelection();
     const auto racine = analyser(markdown);
-    Constructeur c(this, racine);
-    for (cmark_node* n = cmark_node_first_child(racine.get()); n; n = cmark_node_next(n))
-        if (QWidget* w = c.bloc(n, false))
+    const QStringList lignes = markdown.split(u'\n');
+    QList<cmark_node*> noeuds;
+    QStringList sources;
+    for (cmark_node* n = cmark_node_first_child(racine.get()); n; n = cmark_node_next(n)) {
+        noeuds << n;
+        sources << sourceDe(n, lignes);
+    }
+    // Les blocs du début dont le source n'a pas changé restent tels quels : une
+    // réponse qui grandit ne refait que ses derniers blocs.
+    qsizetype gardes = 0;
+    while (gardes < entrees_.size() && gardes < sources.size() && entrees_[gardes].source == sources[gardes])
+        ++gardes;
+    for (qsizetype i = entrees_.size() - 1; i >= gardes; --i) {
+        pile_->removeWidget(entrees_[i].bloc);
+        delete entrees_[i].bloc.data();
+    }
+    entrees_.resize(gardes);
+    Constructeur c(this, racine, retours_);
+    for (qsizetype i = gardes; i < noeuds.size(); ++i) {
+        QWidget* w = c.bloc(noeuds[i], false);
+        if (w)
             pile_->addWidget(w);
+        entrees_.append({sources[i], w});
+    }
+}
+
+void VueMarkdown::definirRetoursALaLigne(bool retours) {
+    if (retours == retours_)
+        return;
+    retours_ = retours;
+    // Tout se refait à la règle neuve.
+    for (const auto& e : std::as_const(entrees_)) {
+        pile_->removeWidget(e.bloc);
+        delete e.bloc.data();
+    }
+    entrees_.clear();
+    definirTexte(texte_);
 }
 
 QList<QWidget*> VueMarkdown::blocs() const {
@@ -551,4 +659,144 @@ QList<QWidget*> VueMarkdown::blocs() const {
 
 double VueMarkdown::hauteurMesuree(double taille) {
     return QFontMetricsF(police(taille, QFont::Normal)).lineSpacing();
+}
+
+// ---- Sélection ----
+
+QList<BlocMarkdown*> VueMarkdown::textes() const {
+    QList<BlocMarkdown*> l = findChildren<BlocMarkdown*>();
+    // L'ordre de lecture : de haut en bas, puis de gauche à droite.
+    std::stable_sort(l.begin(), l.end(), [this](BlocMarkdown* a, BlocMarkdown* b) {
+        const QPoint pa = a->mapTo(this, QPoint(0, 0));
+        const QPoint pb = b->mapTo(this, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return l;
+}
+
+void VueMarkdown::selectionner(Point ancre, Point fin) {
+    ancre_ = ancre;
+    fin_ = fin;
+    poserLaSelection();
+}
+
+void VueMarkdown::toutSelectionner() {
+    const auto l = textes();
+    if (l.isEmpty())
+        return;
+    selectionner({0, 0}, {int(l.size()) - 1, l.last()->longueur()});
+}
+
+void VueMarkdown::effacerLaSelection() {
+    ancre_.reset();
+    fin_.reset();
+    poserLaSelection();
+}
+
+void VueMarkdown::poserLaSelection() {
+    const auto l = textes();
+    const bool vide = !ancre_ || !fin_ || *ancre_ == *fin_;
+    const Point debut = vide ? Point{} : std::min(*ancre_, *fin_);
+    const Point fin = vide ? Point{} : std::max(*ancre_, *fin_);
+    for (int i = 0; i < l.size(); ++i) {
+        if (vide || i < debut.bloc || i > fin.bloc) {
+            l[i]->definirSelection(0, 0);
+            continue;
+        }
+        const int de = i == debut.bloc ? debut.position : 0;
+        const int a = i == fin.bloc ? fin.position : l[i]->longueur();
+        l[i]->definirSelection(de, a);
+    }
+}
+
+QString VueMarkdown::texteSelectionne() const {
+    QStringList parts;
+    for (BlocMarkdown* b : textes()) {
+        const auto [de, a] = b->selection();
+        if (de == a)
+            continue;
+        QTextCursor c(b->document(Theme::aspect(b)));
+        c.setPosition(de);
+        c.setPosition(a, QTextCursor::KeepAnchor);
+        // Les séparateurs de paragraphe et de ligne deviennent des fins de ligne.
+        parts << c.selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    }
+    return parts.join(u'\n');
+}
+
+void VueMarkdown::copier() const {
+    const QString t = texteSelectionne();
+    if (!t.isEmpty())
+        Plateforme::PressePapiers::courant().ecrireTexte(t);
+}
+
+void VueMarkdown::presse(BlocMarkdown* bloc, QPointF point, bool etendre) {
+    setFocus(Qt::MouseFocusReason);
+    const int i = int(textes().indexOf(bloc));
+    if (i < 0)
+        return;
+    const Point ici{i, bloc->positionSous(point)};
+    glisse_ = false;
+    if (etendre && ancre_)
+        selectionner(*ancre_, ici);
+    else
+        selectionner(ici, ici);
+}
+
+bool VueMarkdown::glisse(QPointF global) {
+    if (!ancre_)
+        return false;
+    const auto l = textes();
+    // Le bloc sous le pointeur, sinon le plus proche en hauteur.
+    int choisi = -1;
+    double meilleur = 0;
+    for (int i = 0; i < l.size(); ++i) {
+        const QRect r(l[i]->mapToGlobal(QPoint(0, 0)), l[i]->size());
+        const double dy = global.y() < r.top() ? r.top() - global.y() : global.y() > r.bottom() ? global.y() - r.bottom() : 0;
+        const double dx = global.x() < r.left() ? r.left() - global.x() : global.x() > r.right() ? global.x() - r.right() : 0;
+        const double d = dy * 10000 + dx;
+        if (choisi < 0 || d < meilleur) {
+            choisi = i;
+            meilleur = d;
+        }
+    }
+    if (choisi < 0)
+        return false;
+    const Point ici{choisi, l[choisi]->positionSous(l[choisi]->mapFromGlobal(global))};
+    if (ici != *fin_) {
+        glisse_ = true;
+        selectionner(*ancre_, ici);
+    }
+    return glisse_;
+}
+
+void VueMarkdown::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy)) {
+        copier();
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        toutSelectionner();
+        return;
+    }
+    const bool gauche = e->matches(QKeySequence::SelectPreviousChar);
+    const bool droite = e->matches(QKeySequence::SelectNextChar);
+    if ((gauche || droite) && ancre_ && fin_) {
+        const auto l = textes();
+        Point p = *fin_;
+        if (droite) {
+            if (p.position < l[p.bloc]->longueur())
+                ++p.position;
+            else if (p.bloc + 1 < l.size())
+                p = {p.bloc + 1, 0};
+        } else {
+            if (p.position > 0)
+                --p.position;
+            else if (p.bloc > 0)
+                p = {p.bloc - 1, l[p.bloc - 1]->longueur()};
+        }
+        selectionner(*ancre_, p);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

@@ -1,4 +1,5 @@
 #include "ConnecteursView.h"
+#include "UI/ServeursMcpView/ServeursMcpView.h"
 
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
@@ -438,12 +439,11 @@ void ConnecteursView::pousser() {
         case DetailDeConnecteur::Cas::compte:
             ecran = new ComptesView(modele_->session(), detail->cle, detail->nom, detail->information);
             break;
-        // Les écrans des serveurs MCP viendront ici ; d'ici là, le cadre titré comme la rangée.
         case DetailDeConnecteur::Cas::serveur:
-            ecran = new EcranPousse(detail->nom, std::nullopt, nullptr, nullptr);
+            ecran = new ServeursMcpView(modele_->session(), detail->cle, detail->nom);
             break;
         case DetailDeConnecteur::Cas::inactifs:
-            ecran = new EcranPousse(QStringLiteral("Serveurs MCP"), std::nullopt, nullptr, nullptr);
+            ecran = new ServeursMcpView(modele_->session());
             break;
     }
     PileDeNavigation* pileSansMarge = PileDeNavigation::de(this);

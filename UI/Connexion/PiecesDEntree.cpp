@@ -15,46 +15,6 @@
 
 #include <cmath>
 
-// ---- AvatarVue ----
-
-AvatarVue::AvatarVue(std::optional<QString> url, QString initiales, double cote, QWidget* parent)
-    : QWidget(parent), initiales_(std::move(initiales)), cote_(cote) {
-    setFixedSize(int(std::ceil(cote)), int(std::ceil(cote)));
-    if (url && QUrl(*url).isValid() && !url->isEmpty()) {
-        image_ = new VignetteDistante(
-            SourceImage::distante(*url), cote, cote / 2,
-            [this](const QImage& i) {
-                chargee_ = !i.isNull();
-                image_->setVisible(chargee_);
-                update();
-            },
-            this);
-        image_->setGeometry(rect());
-        image_->hide();
-    }
-}
-
-QSize AvatarVue::sizeHint() const {
-    return size();
-}
-
-void AvatarVue::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disque(0.5, 0.5, cote_ - 1, cote_ - 1);
-    if (!chargee_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::couleur(&Palette::lavis, this));
-        p.drawEllipse(disque);
-        p.setPen(Theme::couleur(&Palette::encre, this));
-        p.setFont(Typographie::texte(cote_ * 0.4, QFont::DemiBold, Typographie::Dessin::defaut, 1));
-        p.drawText(rect(), Qt::AlignCenter, initiales_);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-    p.drawEllipse(disque);
-}
-
 // ---- RangeeOrganisation ----
 
 QString RangeeOrganisation::initiales(const QString& nom) {

@@ -3,6 +3,7 @@
 // organisation et son avatar, et la ligne d'identifiant de la carte de connexion.
 
 #include "Core/Apparence/Picto.h"
+#include "UI/Composants/AvatarVue.h"
 #include "UI/Composants/Boutons.h"
 
 #include <QtWidgets/QLineEdit>
@@ -13,27 +14,6 @@
 
 class Session;
 class Texte;
-class VignetteDistante;
-
-// L'avatar rond : l'image de l'adresse quand elle se charge, sinon (et en
-// attendant) les initiales sur un disque de lavis ; un filet autour.
-class AvatarVue final : public QWidget {
-    Q_OBJECT
-public:
-    AvatarVue(std::optional<QString> url, QString initiales, double cote, QWidget* parent = nullptr);
-    bool imageChargee() const { return chargee_; }
-    const QString& initiales() const { return initiales_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString initiales_;
-    double cote_;
-    VignetteDistante* image_ = nullptr;
-    bool chargee_ = false;
-};
 
 // Une organisation ou une candidature : avatar, nom, seconde ligne, chevron.
 class RangeeOrganisation final : public QAbstractButton {

@@ -2,7 +2,10 @@
 
 #include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/ApercuFichierView/ContenusDApercu.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/PictoVue.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
@@ -19,6 +22,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
+FeuilleApercuFichier::FabriqueDePdf& fabriqueDePdf() {
+    static FeuilleApercuFichier::FabriqueDePdf f;
+    return f;
+}
 
 QString tailleDe(qint64 octets) {
     if (octets < 1024)
@@ -38,6 +46,8 @@ FeuilleApercuFichier::Genre FeuilleApercuFichier::genreDe(const QString& nom) {
                                     QStringLiteral("csv")};
     if (images.contains(ext))
         return Genre::image;
+    if (ext == QLatin1String("pdf"))
+        return Genre::pdf;
     if (textes.contains(ext))
         return Genre::texte;
     return Genre::autre;
@@ -64,6 +74,12 @@ FeuilleApercuFichier::FeuilleApercuFichier(QString chemin, QWidget* parent)
             pile->addWidget(vue);
             montre = true;
         }
+    } else if (genre_ == Genre::pdf && fabriqueDePdf()) {
+        if (QWidget* vue = fabriqueDePdf()(chemin_, contenu())) {
+            vue->setObjectName(QStringLiteral("pdf"));
+            pile->addWidget(vue, 1);
+            montre = true;
+        }
     } else if (genre_ == Genre::texte) {
         QFile f(chemin_);
         if (f.open(QIODevice::ReadOnly)) {
@@ -78,14 +94,30 @@ FeuilleApercuFichier::FeuilleApercuFichier(QString chemin, QWidget* parent)
         }
     }
     if (!montre) {
+        auto* picto = new PictoVue(Picto::document, 36, std::nullopt, std::nullopt, contenu());
+        picto->definirRole(&Palette::encreAttenuee);
+        pile->addWidget(picto, 0, Qt::AlignHCenter);
         auto* message =
             new Texte(messageSansApercu, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, contenu());
         message->setObjectName(QStringLiteral("sansApercu"));
         message->setWordWrap(true);
         pile->addWidget(message);
         genre_ = Genre::autre;
+        // L'application par défaut, seulement pour une extension qu'une note accepte.
+        if (Plateforme::OuvreurDeLiens::fichierAdmis(chemin_, FichiersDeNote::extensions())) {
+            ouvrir_ = new BoutonFeuille(titreOuvrir, Picto::document, AllureBoutonFeuille::secondaire, false, true,
+                                        false, [this] {
+                                            Plateforme::OuvreurDeLiens::courant().ouvrirFichier(
+                                                chemin_, FichiersDeNote::extensions());
+                                        });
+            pile->addWidget(ouvrir_, 0, Qt::AlignLeft);
+        }
     }
     pile->addStretch(1);
+}
+
+void FeuilleApercuFichier::definirFabriqueDePdf(FabriqueDePdf fabrique) {
+    fabriqueDePdf() = std::move(fabrique);
 }
 
 void FeuilleApercuFichier::hideEvent(QHideEvent* e) {

@@ -177,9 +177,8 @@ ChargeDeCommentaires NoteEditeur::commentairesPourLaPage(const NoteEditeurModele
     if (!commentaires->note().isEmpty())
         c.note = commentaires->note();
     c.compteurs = commentaires->compteurs();
-    const auto& cible = commentaires->cible();
-    if (cible.genre == CibleDeCommentaire::Genre::bloc && !cible.bloc.isEmpty())
-        c.ouvert = cible.bloc;
+    c.ouvert = commentaires->blocMisEnAvant();
+    c.peutCommenter = commentaires->peutCommenter(*c.peutCommenter);
     return c;
 }
 

@@ -1,36 +1,62 @@
 #include "UI/Editeur/SignalementSheet.h"
 
+#include "Core/Diagnostics/Signalement.h"
 #include "UI/Composants/BoutonFeuille.h"
-#include "UI/Composants/Champs.h"
-#include "UI/Composants/Lignes.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
+#include "UI/RapportDErreurView/RapportDErreurView.h"
+#include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 
 SignalementSheet::SignalementSheet(SignalementDeNote* signalement, QWidget* parent)
-    : FeuilleQuorel(
-          signalement->titre(), std::nullopt, std::nullopt, nullptr, QStringLiteral("Envoyer"), [this] { envoyer(); },
-          std::nullopt, TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, contenuDeFeuille(), parent),
+    : FeuilleQuorel(signalement->titre(), signalement->sousTitre(), std::nullopt, nullptr,
+                    signalement->actionTitre(), [this] { envoyer(); }, std::nullopt, TailleDeFeuille::etroite, true,
+                    Detentes{Detente::grande()}, contenuDeFeuille(), parent),
       signalement_(signalement) {
     signalement_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
+    rouet_ = new Rouet(16, Theme::couleur(&Palette::encreAttenuee, this), contenu());
+    rouet_->setAccessibleName(QStringLiteral("Chargement"));
     auto* liste = new QWidget(contenu());
     motifs_ = new QVBoxLayout(liste);
     motifs_->setContentsMargins(0, 0, 0, 0);
     motifs_->setSpacing(0);
-    commentaire_ = new ChampTexte(QStringLiteral("Ajoutez un commentaire (facultatif)"), std::pair{3, 6}, contenu());
-    erreur_ = new Texte(QString(), Typographie::texte(13, QFont::Normal), &Palette::destructif, contenu());
-    erreur_->setWordWrap(true);
+    commentaire_ = new SaisieDeFeuille(QString(), QString(), SaisieDeFeuille::Lignes{4, 8}, std::nullopt, false,
+                                       TypeDeClavier::defaut, Capitalisation::sentences, false, {});
+    commentaire_->setObjectName(QStringLiteral("precisions"));
+    champ_ = new ChampFeuille(QStringLiteral("Précisions"), true, std::nullopt, 0,
+                              int(Signalement::borneDuCommentaire), std::nullopt, commentaire_, contenu());
+    avertissement_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, contenu());
+    avertissement_->definirInterligne(3);
+    avertissement_->setWordWrap(true);
+    erreur_ = new MessageErreur(QString(), contenu());
+    pile->addWidget(rouet_, 0, Qt::AlignHCenter);
     pile->addWidget(liste);
-    pile->addWidget(commentaire_);
+    pile->addWidget(champ_);
+    pile->addWidget(avertissement_);
     pile->addWidget(erreur_);
     pile->addStretch(1);
-    connect(commentaire_, &ChampTexte::texteChange, this, [this](const QString& t) { signalement_->texte = t; });
+    // Les précisions sont bornées en unités UTF-16 ; le compteur compte les points de code.
+    connect(commentaire_, &SaisieDeFeuille::texteChange, this, [this](const QString& t) {
+        const QString garde = signalement_->definirTexte(t);
+        if (garde != t)
+            commentaire_->definirTexte(garde);
+        champ_->definirCompte(int(garde.toUcs4().size()));
+    });
     connect(signalement_, &SignalementDeNote::change, this, &SignalementSheet::actualiser);
     actualiser();
+}
+
+Texte* SignalementSheet::erreur() const {
+    return erreur_->texte();
 }
 
 void SignalementSheet::envoyer() {
@@ -52,24 +78,44 @@ void SignalementSheet::showEvent(QShowEvent* e) {
 
 void SignalementSheet::actualiser() {
     while (auto* item = motifs_->takeAt(0)) {
-        delete item->widget();
+        // La rangée touchée est encore dans son signal : détachée, puis détruite plus tard.
+        if (auto* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
-    if (const auto& vue = signalement_->vue()) {
+    const auto& vue = signalement_->vue();
+    rouet_->setVisible(!vue && !signalement_->erreur());
+    champ_->setVisible(vue.has_value());
+    avertissement_->setVisible(vue && !vue->avertissement.isEmpty());
+    if (vue) {
+        auto* groupe = new GroupeDeFeuille(QStringLiteral("Motif"), std::nullopt, std::nullopt, true);
+        bool premier = true;
         for (const auto& m : vue->motifs) {
+            if (!premier)
+                groupe->ajouter(new Separateur);
+            premier = false;
             const QString id = m.id;
-            motifs_->addWidget(new LigneChoix(m.libelle, std::nullopt, signalement_->motif() == id, true,
-                                              [this, id] { signalement_->choisir(id); }));
+            QPointer<SignalementDeNote> s(signalement_);
+            auto* ligne = new LigneDeRapport(m.libelle, signalement_->motif() == id, [s, id] {
+                if (s)
+                    s->choisir(id);
+            });
+            ligne->setObjectName(QStringLiteral("motif:") + id);
+            groupe->ajouter(ligne);
         }
-        if (!vue->avertissement.isEmpty()) {
-            auto* avertissement =
-                new Texte(vue->avertissement, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire);
-            avertissement->setWordWrap(true);
-            motifs_->addWidget(avertissement);
-        }
+        motifs_->addWidget(groupe);
+        avertissement_->setText(vue->avertissement);
     }
-    erreur_->setText(signalement_->erreur().value_or(QString()));
+    entete()->definirSousTitre(signalement_->sousTitre());
+    erreur_->texte()->setText(signalement_->erreur().value_or(QString()));
     erreur_->setVisible(signalement_->erreur().has_value());
-    if (auto* envoyer = boutonAction())
+    if (auto* envoyer = boutonAction()) {
+        envoyer->setText(signalement_->actionTitre());
+        envoyer->updateGeometry();
+        envoyer->definirEnCours(signalement_->enCours());
         envoyer->setEnabled(signalement_->peutEnvoyer());
+    }
 }

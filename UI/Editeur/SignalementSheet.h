@@ -1,12 +1,15 @@
 #pragma once
-// La feuille qui signale une note : les motifs servis, un commentaire
-// facultatif, « Envoyer » tant qu'un motif est choisi.
+// La feuille qui signale une note ou une réponse : les motifs servis, des
+// précisions facultatives, « Envoyer le signalement » tant qu'un motif est choisi.
 
 #include "Core/Editeur/SignalementDeNote.h"
 #include "UI/Cadres/FeuilleQuorel.h"
 
-class ChampTexte;
+class ChampFeuille;
+class MessageErreur;
 class QVBoxLayout;
+class Rouet;
+class SaisieDeFeuille;
 class Texte;
 
 class SignalementSheet final : public FeuilleQuorel {
@@ -16,8 +19,9 @@ public:
     explicit SignalementSheet(SignalementDeNote* signalement, QWidget* parent = nullptr);
 
     SignalementDeNote* signalement() const { return signalement_; }
-    ChampTexte* commentaire() const { return commentaire_; }
-    Texte* erreur() const { return erreur_; }
+    SaisieDeFeuille* commentaire() const { return commentaire_; }
+    ChampFeuille* champ() const { return champ_; }
+    Texte* erreur() const;
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -27,7 +31,10 @@ private:
     void envoyer();
     SignalementDeNote* signalement_;
     QVBoxLayout* motifs_;
-    ChampTexte* commentaire_;
-    Texte* erreur_;
+    Rouet* rouet_;
+    SaisieDeFeuille* commentaire_;
+    ChampFeuille* champ_;
+    Texte* avertissement_;
+    MessageErreur* erreur_;
     bool charge_ = false;
 };

@@ -2,11 +2,14 @@
 
 #include "Core/Modeles/NotesBlocs/LiensNote.h"
 #include "Core/Notifications.h"
+#include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 CarteDeBloc::CarteDeBloc(Picto picto, QString titre, QWidget* parent)
     : BoutonBase(parent), picto_(picto), titre_(std::move(titre)) {
@@ -32,38 +35,63 @@ void CarteDeBloc::paintEvent(QPaintEvent*) {
                fontMetrics().elidedText(titre_, Qt::ElideRight, width() - 50));
 }
 
-namespace {
-
-// Le titre de la page, absent quand elle n'est pas parmi les pages données.
-std::optional<QString> titreDeSousPage(const BlocNote& bloc, const std::optional<QList<PageDeNote>>& pages,
-                                       const std::optional<QString>& id) {
-    if (!pages)
-        return bloc.texte;
-    for (const PageDeNote& p : *pages)
-        if (id && p.id == *id)
-            return p.titre;
-    return std::nullopt;
-}
-
-QString afficheDeSousPage(const BlocNote& bloc, const std::optional<QList<PageDeNote>>& pages) {
-    return titreDeSousPage(bloc, pages, noteIdDuLien(bloc.cible, originesDeLApplication()))
-        .value_or(QStringLiteral("Page introuvable"));
-}
-
-}  // namespace
-
 CarteDeSousPage::CarteDeSousPage(BlocNote bloc, std::optional<QList<PageDeNote>> pages, Liaison<bool>* focus,
                                  bool peutPrendreLeCurseur, QWidget* parent)
-    : CarteDeBloc(Picto::document, afficheDeSousPage(bloc, pages), parent) {
-    const auto id = noteIdDuLien(bloc.cible, originesDeLApplication());
-    const bool connue = titreDeSousPage(bloc, pages, id).has_value();
-    setAccessibleName(connue ? QStringLiteral("Page ") + titre() : QStringLiteral("Page introuvable"));
-    connect(this, &QAbstractButton::clicked, this, [focus, peutPrendreLeCurseur, id, connue] {
+    : CarteDeBloc(Picto::document, QString(), parent), carte_(SousPages::carte(bloc, pages)), focus_(focus) {
+    setAccessibleName(carte_.nomAccessible);
+    setAccessibleDescription(carte_.aide.value_or(QString()));
+    if (carte_.icone) {
+        auto* icone = new IconeDeNoteVue(carte_.icone, 18, 16, this);
+        icone->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icone->setFixedSize(22, 22);
+        icone->move(4, 0);
+    }
+    if (focus)
+        connect(focus, &LiaisonBase::change, this, qOverload<>(&QWidget::update));
+    const auto ouvrir = carte_.aOuvrir();
+    connect(this, &QAbstractButton::clicked, this, [focus, peutPrendreLeCurseur, ouvrir] {
         if (peutPrendreLeCurseur && focus)
             focus->definir(true);
-        if (id && connue)
-            CentreNotifications::defaut().poster(quorelOuvrirNote, {{QStringLiteral("objet"), *id}});
+        if (ouvrir)
+            CentreNotifications::defaut().poster(quorelOuvrirNote, {{QStringLiteral("objet"), *ouvrir}});
     });
+}
+
+QSize CarteDeSousPage::sizeHint() const {
+    const QFontMetrics fm(Typographie::texte(15, QFont::Medium));
+    return {4 + 22 + 8 + fm.horizontalAdvance(carte_.titre) + 4, std::max(22, fm.height()) + 12};
+}
+
+void CarteDeSousPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (focus_ && focus_->valeur()) {
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()), 6, 6);
+        p.fillPath(forme, Theme::couleur(&Palette::carte, this));
+    }
+    const double milieu = height() / 2.0;
+    if (auto* icone = findChild<IconeDeNoteVue*>())
+        icone->move(4, int(milieu - 11));
+    else
+        PictoVue::dessiner(p, Picto::document, QPointF(4 + 3, milieu - 8), 16,
+                           Theme::couleur(&Palette::encreAttenuee, this));
+    const bool introuvable = carte_.situation == SousPages::Situation::introuvable;
+    const QFont police = Typographie::texte(15, QFont::Medium);
+    const QFontMetricsF fm(police);
+    const double x = 4 + 22 + 8;
+    const QString titre = fm.elidedText(carte_.titre, Qt::ElideRight, std::max(0.0, width() - x - 4));
+    p.setFont(police);
+    p.setPen(Theme::couleur(introuvable ? &Palette::encreAttenuee : &Palette::encre, this));
+    const QRectF zone(x, 0, width() - x - 4, height());
+    p.drawText(zone, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, titre);
+    if (!introuvable) {
+        const double base = milieu + (fm.ascent() - fm.descent()) / 2 + fm.underlinePos() + 0.5;
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), std::max(1.0, fm.lineWidth())));
+        p.drawLine(QPointF(x, base), QPointF(x + fm.horizontalAdvance(titre), base));
+    }
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()), 6);
 }
 
 CarteDeFichierJoint::CarteDeFichierJoint(BlocNote bloc, std::optional<FichierJoint> info, Liaison<bool>* focus,

@@ -5,9 +5,12 @@
 
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/NotesBlocs/BlocNote.h"
+#include "Core/Modeles/NotesBlocs/SousPages.h"
 #include "Core/Modeles/NotesCollab/AccesDeNote.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Liaison.h"
+
+#include <QtCore/QPointer>
 
 #include <optional>
 
@@ -29,11 +32,22 @@ private:
     QString titre_;
 };
 
+// Une sous-page : son icône (ou le document), son titre souligné, ou
+// « Page introuvable » atténué ; sur `carte` tant que la rangée a le curseur.
 class CarteDeSousPage final : public CarteDeBloc {
     Q_OBJECT
 public:
     CarteDeSousPage(BlocNote bloc, std::optional<QList<PageDeNote>> pages, Liaison<bool>* focus,
                     bool peutPrendreLeCurseur, QWidget* parent = nullptr);
+    const SousPages::Carte& etat() const { return carte_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    SousPages::Carte carte_;
+    QPointer<Liaison<bool>> focus_;
 };
 
 class CarteDeFichierJoint final : public CarteDeBloc {

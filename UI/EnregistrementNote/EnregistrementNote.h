@@ -150,6 +150,8 @@ public:
     const std::optional<QString>& recetteALancer() const { return recetteALancer_; }
     // L'assistant, avec une recette à lancer ou non.
     void ouvrirAssistant(std::optional<QString> recette);
+    // Le passage à une autre note : la recette qui attendait n'est plus à lancer.
+    void oublierLaRecette() { recetteALancer_.reset(); }
     bool confirmerArret() const { return confirmerArret_; }
 
     QCoro::Task<> demarrerDepuisLeBouton();

@@ -177,7 +177,7 @@ TeteNote::TeteNote(EnteteNoteModele* entete, SuiviCollab* suivi, QWidget* parent
     suivre();
 }
 
-void TeteNote::ajouter(QWidget* piece, const QString& nom, int haut, int bas, int cote) {
+QWidget* TeteNote::ajouter(QWidget* piece, const QString& nom, int haut, int bas, int cote) {
     auto* cadre = new QWidget(this);
     cadre->setObjectName(nom);
     auto* l = new QVBoxLayout(cadre);
@@ -188,6 +188,7 @@ void TeteNote::ajouter(QWidget* piece, const QString& nom, int haut, int bas, in
     piece->setParent(cadre);
     l->addWidget(piece);
     (piece->property("quorel.dessous").toBool() ? dessous_ : dessus_)->addWidget(cadre);
+    return cadre;
 }
 
 QWidget* TeteNote::pieceNommee(const QString& nom) const {
@@ -234,11 +235,17 @@ void TeteNote::suivre() {
             garde->hide();
             garde->setParent(this);
         }
+    if (cadreProprietes_)
+        dessous_->removeWidget(cadreProprietes_);
+    if (cadreCarte_)
+        dessous_->removeWidget(cadreCarte_);
     vider(dessus_);
     vider(dessous_);
     entete_->cederDuBas(0);
     const NoteDetail& note = modele_->page()->detail();
     BailNote* bail = modele_->bail();
+    if (note.fil && !note.fil->isEmpty())
+        ajouter(new FilDArianeDeNote(*note.fil, this), QStringLiteral("pieceFil"), 0, 0);
     if (banniere_ && banniere_->banniere()) {
         ajouter(banniere_, QStringLiteral("cadreBanniereCommunication"), 10, 14);
         banniere_->show();
@@ -270,9 +277,21 @@ void TeteNote::suivre() {
     mention_->setText(mention_->fontMetrics().elidedText(phrase, Qt::ElideRight, std::max(0, width() - 112)));
     mention_->setAccessibleName(phrase);
     cadreMention_->setVisible(mention.has_value());
-    if (note.evenement) {
+    // La même réunion garde sa carte (et « Afficher tout ») ; une autre en a une nouvelle.
+    auto* carte = cadreCarte_ ? cadreCarte_->findChild<CarteReunion*>() : nullptr;
+    if (cadreCarte_ && (!note.evenement || !carte || carte->evenement() != *note.evenement)) {
+        cadreCarte_->hide();
+        cadreCarte_->deleteLater();
+        cadreCarte_.clear();
+        carte = nullptr;
+    }
+    if (note.evenement && carte) {
+        carte->definirRepliee(modele_->carteRepliee());
+        entete_->cederDuBas(6);
+        dessous_->addWidget(cadreCarte_);
+    } else if (note.evenement) {
         QPointer<EnteteNoteModele> m = modele_;
-        auto* carte = new CarteReunion(
+        carte = new CarteReunion(
             *note.evenement, modele_->carteRepliee(),
             [m] {
                 if (m)
@@ -280,12 +299,22 @@ void TeteNote::suivre() {
             },
             this);
         carte->setProperty("quorel.dessous", true);
-        ajouter(carte, QStringLiteral("pieceCarte"), -6, 10);
+        cadreCarte_ = ajouter(carte, QStringLiteral("pieceCarte"), -6, 10);
     }
-    if (note.proprietes && !note.proprietes->proprietes.isEmpty()) {
-        auto* p = new ProprietesReunion(*note.proprietes, modele_->peutEcrireProprietes(), this);
-        p->setProperty("quorel.dessous", true);
-        ajouter(p, QStringLiteral("pieceProprietes"), 0, 2);
+    // Sans propriété, le bloc n'a que son menu d'ajout : pour qui peut écrire.
+    if (note.proprietes && (!note.proprietes->proprietes.isEmpty() || modele_->peutEcrireProprietes())) {
+        ProprietesDeNoteModele* bloc = modele_->proprietes();
+        if (cadreProprietes_) {
+            dessous_->addWidget(cadreProprietes_);
+        } else {
+            auto* p = new ProprietesReunion(bloc, modele_->api(), this);
+            p->setProperty("quorel.dessous", true);
+            cadreProprietes_ = ajouter(p, QStringLiteral("pieceProprietes"), 0, 2);
+        }
+    } else if (cadreProprietes_) {
+        cadreProprietes_->hide();
+        cadreProprietes_->deleteLater();
+        cadreProprietes_.clear();
     }
     const auto onglets = ongletsDeNote(note);
     if (onglets.size() >= 2) {

@@ -83,7 +83,7 @@ public:
     void suivre();
 
 private:
-    void ajouter(QWidget* piece, const QString& nom, int haut, int bas, int cote = 56);
+    QWidget* ajouter(QWidget* piece, const QString& nom, int haut, int bas, int cote = 56);
 
     QPointer<EnteteNoteModele> modele_;
     QPointer<SuiviCollab> suivi_;
@@ -95,6 +95,10 @@ private:
     QLabel* mention_;
     QPointer<BanniereDeCommunication> banniere_;
     QPointer<QWidget> projet_;
+    // Le cadre des propriétés reste d'une reconstruction à l'autre : un éditeur ouvert y garde son texte et son focus.
+    QPointer<QWidget> cadreProprietes_;
+    // Celui de la carte de la réunion aussi, tant que la réunion est la même.
+    QPointer<QWidget> cadreCarte_;
     OngletNote onglet_ = OngletNote::notes;
     bool assistant_ = false;
 };

@@ -1,16 +1,39 @@
 #include "UI/EnteteNote/PiecesDeTete.h"
 
+#include "Core/Issue.h"
+#include "Core/Modeles/NotesBlocs/SousPages.h"
+#include "Core/Notifications.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
 #include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/PageNote/CarteDeReunion.h"
+#include "Core/PageNote/FeuillePropriete.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Boutons.h"
 #include "UI/Composants/IconeDeNoteVue.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/ReunionDeNote/ControlesDePropriete.h"
+#include "UI/ReunionDeNote/FeuillePropriete.h"
+#include "UI/ReunionDeNote/LigneDeProprietes.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
+#include "UI/ReunionDeNote/MenuAjoutPropriete.h"
+#include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -52,7 +75,7 @@ BoutonIconeNote::BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, 
     : QWidget(parent), icone_(std::move(icone)), changer_(std::move(changer)) {
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
-    if (icone_) {
+    if (icone_ && !icone_->isEmpty()) {
         bouton_ = new QPushButton(this);
         bouton_->setAccessibleName(QStringLiteral("Changer l'icône de la note"));
         bouton_->setToolTip(QStringLiteral("Changer l'icône de la note"));
@@ -64,8 +87,8 @@ BoutonIconeNote::BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, 
         vue_->move(0, 0);
     } else if (peutEcrire) {
         bouton_ = new QPushButton(QStringLiteral("Ajouter une icône"), this);
-        bouton_->setFont(Typographie::texte(12, QFont::Medium));
-        teinter(bouton_, &Palette::encreAttenuee);
+        bouton_->setFont(Typographie::texte(13, QFont::Normal));
+        teinter(bouton_, &Palette::encreTertiaire);
     } else {
         hide();
         return;
@@ -76,21 +99,45 @@ BoutonIconeNote::BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, 
 }
 
 void BoutonIconeNote::ouvrirLeChoix() {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString& c : choix)
-        menu->addAction(c, this, [this, c] {
-            if (changer_)
-                changer_(c);
-        });
-    if (icone_) {
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("Supprimer"), this, [this] {
-            if (changer_)
-                changer_(std::nullopt);
-        });
-    }
-    menu->popup(bouton_ ? bouton_->mapToGlobal(QPoint(0, bouton_->height())) : mapToGlobal(QPoint()));
+    if (choixOuvert())
+        return;
+    delete fenetre_.data();
+    QWidget* source = bouton_ ? static_cast<QWidget*>(bouton_) : this;
+    QWidget* fenetre = Surgissants::creer(source, QStringLiteral("Icône de la note"));
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    auto* pile = new QVBoxLayout(fenetre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> f(fenetre);
+    auto fermer = [f] {
+        if (f)
+            f->close();
+    };
+    // La valeur part après la fermeture : l'hôte peut rebâtir l'en-tête et ce bouton.
+    QPointer<BoutonIconeNote> moi(this);
+    auto changer = [moi, fermer](std::optional<QString> v) {
+        fermer();
+        if (moi && moi->changer_)
+            moi->changer_(std::move(v));
+    };
+    auto* modele = new SelecteurIconeNoteModele(icone_, changer, fermer, &MagasinIconesQuorel::partage());
+    pile->addWidget(new SelecteurIconeNote(modele, fenetre));
+    fenetre_ = fenetre;
+    fenetre->adjustSize();
+    Surgissants::Pose pose;
+    pose.ancre = Surgissants::ancreDe(source);
+    pose.alignement = Surgissants::Alignement::debut;
+    pose.ecart = 6;
+    pose.marges = Surgissants::margesDe(fenetre);
+    Surgissants::poser(fenetre, pose);
+    fenetre->show();
+}
+
+SelecteurIconeNote* BoutonIconeNote::choix() const {
+    return fenetre_ ? fenetre_->findChild<SelecteurIconeNote*>() : nullptr;
+}
+
+bool BoutonIconeNote::choixOuvert() const {
+    return fenetre_ && fenetre_->isVisible();
 }
 
 // ---- Les bandeaux ----
@@ -148,78 +195,445 @@ BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> 
                              &Palette::champ, parent);
 }
 
-// ---- La réunion ----
+// ---- Le fil des pages parentes ----
 
-CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::function<void()> basculer, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("carteReunion"));
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(14, 10, 10, 10);
-    colonne->setSpacing(4);
-    auto* tete = new QHBoxLayout();
-    tete->setSpacing(8);
-    auto* titre = PiecesDeTete::etiquette(e.titre, 14, QFont::DemiBold, &Palette::encre, this);
-    tete->addWidget(titre, 1);
-    QString quand;
-    if (e.debut) {
-        quand = NoteBarre::jourDeLEvenement(*e.debut);
-        const auto mur = NoteBarre::mur(*e.debut);
-        if (mur && mur->heure)
-            quand += QStringLiteral(" · ") + *mur->heure;
+namespace {
+
+// Un maillon : l'icône de la page quand elle en a une, son titre atténué.
+class MaillonDuFil final : public BoutonBase {
+public:
+    MaillonDuFil(const SousPages::Maillon& m, QWidget* parent) : BoutonBase(parent), titre_(m.titre) {
+        setAccessibleName(m.nomAccessible);
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(4, 2, 4, 2);
+        l->setSpacing(4);
+        if (m.icone) {
+            auto* icone = new IconeDeNoteVue(m.icone, 14, 13, this);
+            icone->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(icone);
+        }
+        auto* t = Texte::inerte(m.titre, 13, QFont::Normal, &Palette::encreAttenuee, this);
+        t->setWordWrap(false);
+        l->addWidget(t);
+        const QString id = m.id;
+        connect(this, &QAbstractButton::clicked, this,
+                [id] { CentreNotifications::defaut().poster(quorelOuvrirNote, {{QStringLiteral("objet"), id}}); });
     }
-    if (!quand.isEmpty())
-        tete->addWidget(PiecesDeTete::etiquette(quand, 12, QFont::Normal, &Palette::encreAttenuee, this));
-    bascule_ = new QPushButton(repliee ? QStringLiteral("Déplier") : QStringLiteral("Replier"), this);
-    bascule_->setAccessibleName(repliee ? QStringLiteral("Déplier la réunion") : QStringLiteral("Replier la réunion"));
-    bascule_->setFont(Typographie::texte(12, QFont::Medium));
-    teinter(bascule_, &Palette::lien);
-    connect(bascule_, &QPushButton::clicked, this, std::move(basculer));
-    tete->addWidget(bascule_);
-    colonne->addLayout(tete);
-    if (!repliee) {
-        if (e.lieu && !e.lieu->isEmpty())
-            colonne->addWidget(PiecesDeTete::etiquette(*e.lieu, 12, QFont::Normal, &Palette::encreAttenuee, this));
-        QStringList noms;
-        for (const auto& p : e.participants.value_or(QList<VueEvenementDeNote::Participant>()))
-            if (!p.nom.isEmpty())
-                noms.append(p.nom);
-        if (!noms.isEmpty())
-            colonne->addWidget(
-                PiecesDeTete::etiquette(noms.join(QStringLiteral(", ")), 12, QFont::Normal, &Palette::encre, this));
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (focusClavier())
+            dessinerFocus(p, QRectF(rect()), 4);
     }
+
+private:
+    QString titre_;
+};
+
+}  // namespace
+
+FilDArianeDeNote::FilDArianeDeNote(const QList<PageDeNote>& fil, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("filDAriane"));
+    setAccessibleName(QStringLiteral("Pages parentes"));
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 6);
+    auto* defile = new QScrollArea(this);
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defile->setWidgetResizable(true);
+    defile->viewport()->setAutoFillBackground(false);
+    defile->setAutoFillBackground(false);
+    auto* rangee = new QWidget;
+    rangee->setAutoFillBackground(false);
+    auto* l = new QHBoxLayout(rangee);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    bool premier = true;
+    for (const auto& m : SousPages::maillons(fil)) {
+        if (!premier) {
+            auto* chevron = new PictoVue(Picto::chevronDroit, 11, std::nullopt, std::nullopt, rangee);
+            chevron->definirRole(&Palette::encreTertiaire);
+            l->addWidget(chevron, 0, Qt::AlignVCenter);
+        }
+        premier = false;
+        l->addWidget(new MaillonDuFil(m, rangee), 0, Qt::AlignVCenter);
+    }
+    l->addStretch(1);
+    defile->setWidget(rangee);
+    defile->setFixedHeight(rangee->sizeHint().height());
+    pile->addWidget(defile);
+    setVisible(!fil.isEmpty());
 }
 
-void CarteReunion::paintEvent(QPaintEvent*) {
-    carte(this, &Palette::carte);
+QList<QAbstractButton*> FilDArianeDeNote::maillons() const {
+    QList<QAbstractButton*> r;
+    for (auto* b : findChildren<BoutonBase*>())
+        if (dynamic_cast<MaillonDuFil*>(b))
+            r << b;
+    return r;
+}
+
+// ---- La réunion ----
+
+namespace {
+
+// La ligne de tête : calendrier, titre et moment, chevron ; plus marqués au survol.
+class TeteDeCarte final : public BoutonBase {
+public:
+    TeteDeCarte(QString texte, QWidget* parent) : BoutonBase(parent), texte_(std::move(texte)) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void definirOuverte(bool ouverte) {
+        ouverte_ = ouverte;
+        update();
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF fm(police());
+        return {int(std::ceil(12 + 6 + fm.horizontalAdvance(texte_) + 6 + 12)), int(std::ceil(std::max(12.0, fm.height()) + 4))};
+    }
+    QSize minimumSizeHint() const override { return {12 + 6 + 24 + 6 + 12, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor c = Theme::couleur(survole() ? &Palette::encreAttenuee : &Palette::encreTertiaire, this);
+        const double milieu = height() / 2.0;
+        PictoVue::dessiner(p, Picto::calendrier, QPointF(0, milieu - 6), 12, c);
+        const QFontMetricsF fm(police());
+        const double place = std::max(0.0, width() - 12.0 - 6 - 6 - 12);
+        const QString t = fm.elidedText(texte_, Qt::ElideRight, place);
+        const double largeur = fm.horizontalAdvance(t);
+        p.setFont(police());
+        p.setPen(c);
+        p.drawText(QRectF(18, 0, place, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
+        PictoVue::dessiner(p, ouverte_ ? Picto::chevronHaut : Picto::chevronBas, QPointF(18 + largeur + 6, milieu - 6),
+                           12, c);
+        if (focusClavier())
+            dessinerFocus(p, QRectF(rect()), 4);
+    }
+    void enterEvent(QEnterEvent* e) override {
+        BoutonBase::enterEvent(e);
+        update();
+    }
+    void leaveEvent(QEvent* e) override {
+        BoutonBase::leaveEvent(e);
+        update();
+    }
+
+private:
+    static QFont police() { return Typographie::texte(12, QFont::Normal); }
+    QString texte_;
+    bool ouverte_ = false;
+};
+
+// Une rangée du détail : le pictogramme sur la première ligne, le contenu, puis l'espace.
+QWidget* rangee(std::optional<Picto> picto, QWidget* contenu, QWidget* parent) {
+    auto* r = new QWidget(parent);
+    auto* l = new QHBoxLayout(r);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    if (picto) {
+        auto* pv = new PictoVue(*picto, 12, std::nullopt, std::nullopt, r);
+        pv->definirRole(&Palette::encreTertiaire);
+        l->addWidget(pv, 0, Qt::AlignTop);
+        pv->setContentsMargins(0, 2, 0, 0);
+    }
+    contenu->setParent(r);
+    l->addWidget(contenu, 1);
+    return r;
+}
+
+Texte* texteDeDetail(const QString& t, Role role, QWidget* parent, bool selectionnable = false) {
+    auto* v = new Texte(t, Typographie::texte(12, QFont::Normal), role, parent);
+    v->setWordWrap(true);
+    if (selectionnable)
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return v;
+}
+
+}  // namespace
+
+CarteReunion::CarteReunion(const VueEvenementDeNote& e, bool repliee, std::function<void()> basculer, QWidget* parent)
+    : QWidget(parent), evenement_(e), ouverte_(!repliee) {
+    setObjectName(QStringLiteral("carteReunion"));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(6);
+    auto* tete = new TeteDeCarte(CarteDeReunion::texteDeTete(e), this);
+    tete->setAccessibleName(CarteDeReunion::nomAccessible(e));
+    bascule_ = tete;
+    colonne->addWidget(tete);
+    connect(tete, &QAbstractButton::clicked, this, [this, basculer = std::move(basculer)] {
+        definirRepliee(ouverte_);
+        if (basculer)
+            basculer();
+    });
+
+    const auto d = CarteDeReunion::details(e);
+    details_ = new QWidget(this);
+    auto* pile = new QVBoxLayout(details_);
+    pile->setContentsMargins(18, 0, 0, 4);
+    pile->setSpacing(5);
+    if (d.origine) {
+        auto* o = new QWidget;
+        auto* l = new QHBoxLayout(o);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        if (d.origine->texte)
+            l->addWidget(texteDeDetail(*d.origine->texte, &Palette::encreTertiaire, o));
+        if (d.origine->separateur)
+            l->addWidget(texteDeDetail(QStringLiteral("·"), &Palette::encreTertiaire, o));
+        if (d.origine->lien) {
+            auto* lien = new LienSortant(QStringLiteral("Ouvrir dans l'agenda"), d.origine->lien->toString(), 12, true,
+                                         std::nullopt, o);
+            lien->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            l->addWidget(lien);
+        }
+        l->addStretch(1);
+        pile->addWidget(rangee(std::nullopt, o, details_));
+    }
+    if (d.lieu)
+        pile->addWidget(rangee(Picto::epingle, texteDeDetail(*d.lieu, &Palette::encre, nullptr, true), details_));
+    if (d.visio) {
+        auto* lien = new LienSortant(d.texteVisio, d.visio->toString(), 12, false, std::nullopt);
+        pile->addWidget(rangee(Picto::camera, lien, details_));
+    }
+    if (d.organisateur) {
+        auto* t = texteDeDetail(d.organisateur->nom, &Palette::encre, nullptr);
+        t->setToolTip(d.organisateur->infobulle);
+        pile->addWidget(rangee(Picto::personneRonde, t, details_));
+    }
+    if (d.participants)
+        pile->addWidget(rangee(Picto::personnes, texteDeDetail(*d.participants, &Palette::encre, nullptr), details_));
+    if (d.description) {
+        auto* bloc = new QWidget;
+        auto* l = new QVBoxLayout(bloc);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        auto* t = texteDeDetail(*d.description, &Palette::encre, bloc, true);
+        t->definirInterligne(3);
+        description_ = t;
+        l->addWidget(t);
+        if (CarteDeReunion::descriptionLongue(*d.description)) {
+            auto* b = new QPushButton(QStringLiteral("Afficher tout"), bloc);
+            b->setFont(Typographie::texte(12, QFont::Normal));
+            teinter(b, &Palette::encreAttenuee);
+            boutonDescription_ = b;
+            connect(b, &QAbstractButton::clicked, this, [this] {
+                descriptionEntiere_ = !descriptionEntiere_;
+                actualiser();
+            });
+            l->addWidget(b, 0, Qt::AlignLeft);
+        }
+        pile->addWidget(rangee(Picto::listeCochee, bloc, details_));
+    }
+    colonne->addWidget(details_);
+    actualiser();
+}
+
+void CarteReunion::definirRepliee(bool repliee) {
+    if (ouverte_ == !repliee)
+        return;
+    ouverte_ = !repliee;
+    actualiser();
+}
+
+void CarteReunion::actualiser() {
+    static_cast<TeteDeCarte*>(bascule_)->definirOuverte(ouverte_);
+    bascule_->setAccessibleDescription(CarteDeReunion::valeurAccessible(ouverte_));
+    details_->setVisible(ouverte_);
+    if (description_) {
+        const bool limitee = boutonDescription_ && !descriptionEntiere_;
+        const double ligne = QFontMetricsF(description_->font()).lineSpacing() + 3;
+        description_->setMaximumHeight(limitee ? int(std::ceil(ligne * CarteDeReunion::lignesDeDescription))
+                                               : QWIDGETSIZE_MAX);
+    }
+    if (boutonDescription_)
+        boutonDescription_->setText(descriptionEntiere_ ? QStringLiteral("Masquer") : QStringLiteral("Afficher tout"));
+    updateGeometry();
 }
 
 // ---- Les propriétés ----
 
-QString ProprietesReunion::texteDesValeurs(const ProprieteDeNote& p) {
-    QStringList textes;
-    for (const auto& v : p.valeurs)
-        textes.append(v.texte.isEmpty() ? v.valeur : v.texte);
-    return textes.isEmpty() ? QStringLiteral("Vide") : textes.join(QStringLiteral(", "));
+ProprietesReunion::ProprietesReunion(ProprietesDeNoteModele* bloc, API* api, QWidget* parent)
+    : QWidget(parent), bloc_(bloc), api_(api) {
+    setObjectName(QStringLiteral("proprietes"));
+    colonne_ = new QVBoxLayout(this);
+    colonne_->setContentsMargins(0, 0, 0, 12);
+    colonne_->setSpacing(0);
+    // Rebâti après coup : la rangée qui a changé l'état finit son geste d'abord.
+    connect(bloc_, &ProprietesDeNoteModele::change, this, &ProprietesReunion::reconstruire, Qt::QueuedConnection);
+    // La feuille d'une propriété, tant que le bloc en montre une.
+    feuille_ = new Liaison<bool>(false, this);
+    QPointer<ProprietesDeNoteModele> garde = bloc_;
+    new FeuilleLiee(
+        this, feuille_, [this] { return feuille_->valeur(); },
+        [this, garde] {
+            feuille_->definir(false);
+            if (garde && garde->feuille())
+                garde->fermerFeuille();
+        },
+        [this, garde]() -> FeuilleDeDialogue* {
+            if (!garde || !garde->feuille())
+                return nullptr;
+            const ModeFeuillePropriete mode = *garde->feuille();
+            auto* modele = new FeuilleProprieteModele(
+                mode, garde->vue() ? garde->vue()->genres : QList<GenreDePropriete>{},
+                [garde, mode](QString nom, QString genre) -> QCoro::Task<bool> {
+                    if (!garde)
+                        co_return false;
+                    const bool fait = co_await garde->valider(mode, std::move(nom), std::move(genre));
+                    co_return fait;
+                });
+            return FeuillePropriete::creer(modele, [this, garde] {
+                feuille_->definir(false);
+                if (garde && garde->feuille())
+                    garde->fermerFeuille();
+            });
+        });
+    reconstruire();
 }
 
-ProprietesReunion::ProprietesReunion(const VueProprietesDeNote& proprietes, bool peutEcrire, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("proprietes"));
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(4);
-    for (const auto& p : proprietes.proprietes) {
-        auto* rangee = new QHBoxLayout();
-        rangee->setSpacing(12);
-        auto* cle = PiecesDeTete::etiquette(p.libelle, 13, QFont::Normal, &Palette::encreAttenuee, this);
-        cle->setFixedWidth(140);
-        rangee->addWidget(cle);
-        auto* valeur = PiecesDeTete::etiquette(texteDesValeurs(p), 13, QFont::Normal,
-                                               p.valeurs.isEmpty() ? &Palette::encreTertiaire : &Palette::encre, this);
-        valeur->setEnabled(peutEcrire && p.modifiable);
-        rangee->addWidget(valeur, 1);
-        colonne->addLayout(rangee);
+bool ProprietesReunion::feuilleOuverte() const {
+    return feuille_->valeur();
+}
+
+bool ProprietesReunion::vide() const {
+    if (!bloc_ || !bloc_->vue())
+        return true;
+    return bloc_->vue()->proprietes.isEmpty() && !bloc_->attente();
+}
+
+QList<LigneProprieteVue*> ProprietesReunion::rangees() const {
+    return findChildren<LigneProprieteVue*>(Qt::FindDirectChildrenOnly);
+}
+
+void ProprietesReunion::reconstruire() {
+    while (auto* item = colonne_->takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
     }
+    attente_ = nullptr;
+    ajout_ = nullptr;
+    const bool sansRangee = vide();
+    // Sans rangée, le seul menu d'ajout pour qui écrit ; rien pour qui lit.
+    setVisible(bloc_ && bloc_->vue() && (!sansRangee || bloc_->peutEcrire()));
+    colonne_->setContentsMargins(0, 0, 0, sansRangee ? 0 : 12);
+    if (!bloc_ || !bloc_->vue()) {
+        confirmerSiDemande();
+        return;
+    }
+    QPointer<ProprietesDeNoteModele> bloc = bloc_;
+    const auto envoyer = [bloc](API::IntentionPropriete i) -> QCoro::Task<bool> {
+        if (!bloc)
+            co_return false;
+        const auto note = co_await bloc->envoyer(std::move(i));
+        co_return note.has_value();
+    };
+    for (const auto& p : bloc_->vue()->proprietes) {
+        const QString cle = p.cle;
+        auto* rangee = new LigneProprieteVue(
+            api_, p, bloc_->ecrire(p), bloc_->enEdition() == cle, bloc_->gestesDuLibelle(p),
+            [bloc, cle] {
+                if (bloc)
+                    bloc->commencer(cle);
+            },
+            [bloc, cle] {
+                if (bloc)
+                    bloc->finir(cle);
+            },
+            envoyer, this);
+        colonne_->addWidget(rangee);
+        // La rangée en édition passe devant ses voisines (son panneau déborde).
+        if (bloc_->enEdition() == cle)
+            rangee->raise();
+    }
+    if (const auto a = bloc_->attente()) {
+        auto* rouet = new Rouet(12, std::nullopt);
+        rouet->setAccessibleName(QStringLiteral("Ajout en cours"));
+        auto* boite = new QWidget;
+        auto* h = new QHBoxLayout(boite);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(rouet);
+        h->addStretch(1);
+        attente_ =
+            new LigneDeProprietes(picto(a->type, a->multiple), a->libelle, std::nullopt, false, true, {}, boite, this);
+        colonne_->addWidget(attente_);
+    }
+    if (bloc_->peutEcrire()) {
+        MenuAjoutPropriete::Entrees e;
+        e.disponibles = bloc_->disponibles();
+        e.genres = bloc_->vue()->genres;
+        e.choisir = [bloc](const ProprieteDisponible& d) {
+            if (bloc)
+                lancerEnFond(bloc->afficher(d));
+        };
+        e.creer = [bloc](const QString& nom, const QString& genre) {
+            if (bloc)
+                lancerEnFond([](QPointer<ProprietesDeNoteModele> b, QString n, QString g) -> QCoro::Task<> {
+                    if (b)
+                        co_await b->valider(ModeFeuillePropriete::creer(), std::move(n), std::move(g));
+                }(bloc, nom, genre));
+        };
+        e.nouvelle = [bloc] {
+            if (bloc)
+                bloc->ouvrirFeuille(ModeFeuillePropriete::creer());
+        };
+        e.surOuverture = [bloc](bool ouvert) {
+            if (bloc)
+                bloc->definirAjoutOuvert(ouvert);
+        };
+        ajout_ = new MenuAjoutPropriete(std::move(e), this);
+        if (!sansRangee)
+            colonne_->addSpacing(2);
+        colonne_->addWidget(ajout_, 0, Qt::AlignLeft);
+    }
+    confirmerSiDemande();
+    if (bloc_->feuille() && !feuille_->valeur())
+        feuille_->definir(true);
+}
+
+void ProprietesReunion::confirmerSiDemande() {
+    if (!bloc_ || !bloc_->aConfirmer() || confirmationMontree_)
+        return;
+    confirmationMontree_ = true;
+    const ConfirmationPropriete c = *bloc_->aConfirmer();
+    auto* presentee = new Liaison<bool>(true, this);
+    QPointer<ProprietesDeNoteModele> bloc = bloc_;
+    confirmationQuorel(
+        this, c.titre, *presentee, c.message, c.action, c.destructif, QStringLiteral("Annuler"), std::nullopt,
+        [bloc, intention = c.intention] {
+            // L'intention gardée : la feuille peut se fermer avant ou après ce rappel.
+            if (bloc)
+                lancerEnFond([](QPointer<ProprietesDeNoteModele> b, API::IntentionPropriete i) -> QCoro::Task<> {
+                    if (b)
+                        co_await b->envoyer(std::move(i));
+                }(bloc, intention));
+        });
+    connect(presentee, &LiaisonBase::change, this, [this, presentee, bloc] {
+        if (presentee->valeur())
+            return;
+        confirmationMontree_ = false;
+        // Partie, confirmée ou non : la confirmation est oubliée.
+        if (bloc && bloc->aConfirmer())
+            bloc->fermerConfirmation();
+        presentee->deleteLater();
+    });
+}
+
+void ProprietesReunion::paintEvent(QPaintEvent*) {
+    // Un filet d'un point au bas du bloc (sans rangée, le menu d'ajout seul, sans filet).
+    if (vide())
+        return;
+    QPainter p(this);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), Theme::couleur(&Palette::separateur, this));
 }
 
 // ---- Les onglets ----

@@ -5,10 +5,16 @@
 // propriétés et la bascule des onglets.
 
 #include "Core/Apparence/ThemeServi.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
 #include "Core/Modeles/Notes/VueProprietesDeNote.h"
 #include "Core/PageNote/OngletsDeNote.h"
+#include "Core/PageNote/ProprietesDeNote.h"
+#include "UI/Composants/Liaison.h"
 
+#include <QtCore/QPointer>
+
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
@@ -16,7 +22,11 @@
 #include <functional>
 #include <optional>
 
+class API;
 class BanniereDeCommunication;
+class LigneDeProprietes;
+class LigneProprieteVue;
+class MenuAjoutPropriete;
 class IconeDeNoteVue;
 class Session;
 class QVBoxLayout;
@@ -29,19 +39,21 @@ QLabel* etiquette(const QString& texte, double taille, QFont::Weight poids, Role
 // L'icône de la note : un bouton qui la montre, « Ajouter une icône » sans
 // icône quand on peut écrire, rien sinon. Il ouvre le choix d'une icône ;
 // « Supprimer » rend une icône absente.
+class SelecteurIconeNote;
+
 class BoutonIconeNote final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QStringList choix = {QStringLiteral("📝"), QStringLiteral("📅"), QStringLiteral("💡"),
-                                             QStringLiteral("🌿"), QStringLiteral("🚀"), QStringLiteral("📌")};
-
     BoutonIconeNote(std::optional<QString> icone, bool peutEcrire, double taille,
                     std::function<void(std::optional<QString>)> changer, QWidget* parent = nullptr);
     QPushButton* bouton() const { return bouton_; }
-    // Le choix ouvert par le bouton : les icônes proposées, puis « Supprimer ».
+    // Le choix de l'icône, dans sa bulle contre le bouton.
     void ouvrirLeChoix();
+    SelecteurIconeNote* choix() const;
+    bool choixOuvert() const;
 
 private:
+    QPointer<QWidget> fenetre_;
     QPushButton* bouton_ = nullptr;
     IconeDeNoteVue* vue_ = nullptr;
     std::optional<QString> icone_;
@@ -74,27 +86,76 @@ BandeauDeTete* verrou(const QString& titulaire, std::function<void()> afficher, 
 QString texteDuVerrou(const QString& titulaire);
 }  // namespace Bandeaux
 
-// La réunion rattachée : titre et moment ; dépliée, le lieu et les participants.
+// Les pages parentes d'une note, de la plus haute à la plus proche, séparées
+// de chevrons ; chacune ouvre sa note ("quorel.ouvrirNote"). Une longue chaîne défile.
+class FilDArianeDeNote final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilDArianeDeNote(const QList<PageDeNote>& fil, QWidget* parent = nullptr);
+    QList<QAbstractButton*> maillons() const;
+};
+
+// La réunion rattachée : une ligne qui se plie (titre et moment) ; dépliée,
+// l'origine et son lien, le lieu, la visio, l'organisateur, les participants et
+// la description. Le pli est un réglage de l'application, que `basculer` écrit ;
+// la carte suit sans être rebâtie et garde « Afficher tout » tant qu'elle vit.
 class CarteReunion final : public QWidget {
     Q_OBJECT
 public:
     CarteReunion(const VueEvenementDeNote& evenement, bool repliee, std::function<void()> basculer,
                  QWidget* parent = nullptr);
-    QPushButton* bascule() const { return bascule_; }
+    const VueEvenementDeNote& evenement() const { return evenement_; }
+    QAbstractButton* bascule() const { return bascule_; }
+    QWidget* details() const { return details_; }
+    // « Afficher tout » / « Masquer », absent pour une description courte.
+    QAbstractButton* boutonDescription() const { return boutonDescription_; }
+    QLabel* description() const { return description_; }
+    bool ouverte() const { return ouverte_; }
+    bool descriptionEntiere() const { return descriptionEntiere_; }
+    void definirRepliee(bool repliee);
+
+private:
+    void actualiser();
+    VueEvenementDeNote evenement_;
+    bool ouverte_;
+    bool descriptionEntiere_ = false;
+    QAbstractButton* bascule_ = nullptr;
+    QWidget* details_ = nullptr;
+    QLabel* description_ = nullptr;
+    QAbstractButton* boutonDescription_ = nullptr;
+};
+
+// Les propriétés typées de la note : une rangée chacune, la rangée d'attente
+// d'un ajout, la confirmation d'un retrait ou d'une suppression ; des vues sur
+// le bloc sans écran, qui reste à l'hôte.
+class ProprietesReunion final : public QWidget {
+    Q_OBJECT
+public:
+    ProprietesReunion(ProprietesDeNoteModele* bloc, API* api, QWidget* parent = nullptr);
+    static Picto picto(const QString& type, bool multiple) { return Proprietes::picto(type, multiple); }
+    QList<LigneProprieteVue*> rangees() const;
+    // La rangée d'attente, absente hors d'un ajout.
+    LigneDeProprietes* attente() const { return attente_; }
+    // La ligne « Ajouter une propriété », absente pour qui lit.
+    MenuAjoutPropriete* ajout() const { return ajout_; }
+    // Rien à montrer : pas de vue, ou une vue vide sans attente.
+    bool vide() const;
+    // La feuille d'une propriété (renommer, changer le genre, créer) est présentée.
+    bool feuilleOuverte() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QPushButton* bascule_ = nullptr;
-};
-
-// Les propriétés typées de la note, une ligne chacune.
-class ProprietesReunion final : public QWidget {
-    Q_OBJECT
-public:
-    ProprietesReunion(const VueProprietesDeNote& proprietes, bool peutEcrire, QWidget* parent = nullptr);
-    static QString texteDesValeurs(const ProprieteDeNote& p);
+    void reconstruire();
+    void confirmerSiDemande();
+    QPointer<ProprietesDeNoteModele> bloc_;
+    API* api_;
+    QVBoxLayout* colonne_;
+    LigneDeProprietes* attente_ = nullptr;
+    MenuAjoutPropriete* ajout_ = nullptr;
+    bool confirmationMontree_ = false;
+    Liaison<bool>* feuille_;
 };
 
 // La bascule entre les onglets de la note.

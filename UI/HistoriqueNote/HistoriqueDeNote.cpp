@@ -1,9 +1,15 @@
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 
+#include "Core/API/API.h"
+#include "Core/Issue.h"
+#include "Core/NotesCollab/ActiviteDeNoteModele.h"
 #include "Core/NotesCollab/Commentaires.h"
+#include "UI/HistoriqueNote/ActiviteVue.h"
+#include "UI/HistoriqueNote/CommentairesVue.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/ContenuDeFeuille.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -56,10 +62,12 @@ void BoutonDOnglet::paintEvent(QPaintEvent*) {
 
 // ---- VoletDeNote ----
 
-VoletDeNote::VoletDeNote(QString noteId, CommentairesDeNoteModele* commentaires, Liaison<OngletDuVolet>& onglet,
-                         std::function<void(const QString&)> allerAuBloc, bool enFeuille, std::function<void()> fermer,
-                         QWidget* parent)
+VoletDeNote::VoletDeNote(QString noteId, ActiviteDeNoteModele* activite, CommentairesDeNoteModele* commentaires,
+                         Liaison<OngletDuVolet>& onglet, std::function<void(const QString&)> allerAuBloc,
+                         bool enFeuille, std::function<void()> fermer, std::function<API*()> api, QWidget* parent)
     : QWidget(parent),
+      activiteModele_(activite),
+      api_(api),
       noteId_(std::move(noteId)),
       commentaires_(commentaires),
       onglet_(&onglet),
@@ -89,7 +97,11 @@ VoletDeNote::VoletDeNote(QString noteId, CommentairesDeNoteModele* commentaires,
         });
         barre->addWidget(b);
         boutons_.append(b);
+        // Le cadre nommé de l'onglet ; son contenu se construit la première fois
+        // qu'il vient à l'écran (un volet jamais ouvert ne pèse rien).
         auto* contenu = new QWidget(this);
+        auto* pose = new QVBoxLayout(contenu);
+        pose->setContentsMargins(0, 0, 0, 0);
         contenu->setObjectName(o == OngletDuVolet::commentaires ? QStringLiteral("contenuCommentaires")
                                                                 : QStringLiteral("contenuActivite"));
         contenu->setAccessibleName(OngletsDuVolet::libelle(o));
@@ -97,6 +109,16 @@ VoletDeNote::VoletDeNote(QString noteId, CommentairesDeNoteModele* commentaires,
         contenus_.append(contenu);
     }
     barre->addStretch(1);
+    // « Plus d'actions » : les e-mails des commentaires, sur leur onglet une fois leur vue lue.
+    plus_ = new BoutonPlusDActions(QStringLiteral("Plus d'actions"), 32, true, nullptr, false, false,
+                                   [this, api]() -> ElementsMenu {
+                                       return GestesDeCommentaires::elements(commentaires_, api ? api() : nullptr);
+                                   },
+                                   this);
+    plus_->setObjectName(QStringLiteral("plusDActionsDuVolet"));
+    barre->addWidget(plus_);
+    if (commentaires)
+        connect(commentaires, &CommentairesDeNoteModele::change, this, &VoletDeNote::suivre);
     fermer_ = new BoutonRondDeFeuille(Picto::croix, libelleFermer, std::move(fermer), this);
     fermer_->setObjectName(QStringLiteral("fermerLeVolet"));
     barre->addWidget(fermer_);
@@ -118,6 +140,16 @@ OngletDuVolet VoletDeNote::ongletMontre() const {
     return pile_->currentIndex() == 0 ? OngletDuVolet::commentaires : OngletDuVolet::activite;
 }
 
+void VoletDeNote::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    suivre();
+}
+
+void VoletDeNote::paintEvent(QPaintEvent*) {
+    if (!enFeuille_)
+        QPainter(this).fillRect(rect(), Theme::couleur(&Palette::fond, this));
+}
+
 void VoletDeNote::suivre() {
     const OngletDuVolet o = onglet_ ? onglet_->valeur() : OngletDuVolet::commentaires;
     const int i = o == OngletDuVolet::commentaires ? 0 : 1;
@@ -126,21 +158,17 @@ void VoletDeNote::suivre() {
         boutons_[k]->setChecked(k == i);
         boutons_[k]->update();
     }
-}
-
-// ---- VisionneuseDeVersions ----
-
-VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QString> jeton,
-                                             std::function<QCoro::Task<bool>()> avantRestaurer,
-                                             std::function<void(const NoteDetail&)> restauree, QWidget* parent)
-    : FeuilleQuorel(titre, sousTitre, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
-                    TailleDeFeuille::large, true, Detentes{Detente::fixe(hauteurDeLaFeuille)}, contenuDeFeuille(),
-                    parent),
-      noteId_(std::move(noteId)),
-      jeton_(std::move(jeton)),
-      avantRestaurer_(std::move(avantRestaurer)),
-      restauree_(std::move(restauree)) {
-    setObjectName(QStringLiteral("visionneuseDeVersions"));
+    plus_->setVisible(o == OngletDuVolet::commentaires && commentaires_ && commentaires_->vue());
+    if (!isVisible())
+        return;
+    QWidget* cadre = contenus_.value(i);
+    if (o == OngletDuVolet::activite && !activite_ && activiteModele_) {
+        activite_ = new OngletActivite(activiteModele_, [this] { return noteId_; }, api_, cadre);
+        cadre->layout()->addWidget(activite_);
+    } else if (o == OngletDuVolet::commentaires && !commentairesVue_ && commentaires_) {
+        commentairesVue_ = new OngletCommentaires(commentaires_, [this] { return noteId_; }, api_, cadre);
+        cadre->layout()->addWidget(commentairesVue_);
+    }
 }
 
 // ---- FeuilleDuVolet ----
@@ -175,37 +203,46 @@ HistoriqueDeNote::HistoriqueDeNote(QWidget* contenu, Entrees entrees, QWidget* p
     });
     rangee->addWidget(filet_);
     QPointer<Liaison<bool>> ouverte(entrees_.activiteOuverte);
+    activite_ = new ActiviteDeNoteModele(this);
     volet_ = new VoletDeNote(
-        entrees_.noteId ? entrees_.noteId() : QString(), entrees_.commentaires, *entrees_.onglet, entrees_.allerAuBloc,
-        false,
+        entrees_.noteId ? entrees_.noteId() : QString(), activite_, entrees_.commentaires, *entrees_.onglet,
+        entrees_.allerAuBloc, false,
         [ouverte] {
             if (ouverte)
                 ouverte->definir(false);
         },
-        this);
+        entrees_.api, this);
     volet_->setFixedWidth(VoletDeNote::largeur);
     rangee->addWidget(volet_);
     connect(entrees_.activiteOuverte, &LiaisonBase::change, this, &HistoriqueDeNote::suivre);
+    connect(entrees_.onglet, &LiaisonBase::change, this, &HistoriqueDeNote::suivre);
+    if (entrees_.commentaires)
+        connect(entrees_.commentaires, &CommentairesDeNoteModele::change, this, &HistoriqueDeNote::servirLaDemande);
+    versionCommentaires_ = entrees_.versionCommentaires ? entrees_.versionCommentaires() : std::nullopt;
     const auto noteId = entrees_.noteId;
     const auto jeton = entrees_.jeton;
     const auto avant = entrees_.avantRestaurer;
     const auto restauree = entrees_.restauree;
+    const auto api = entrees_.api;
     visionneuse_ = feuilleTantQue(this, *entrees_.versionsOuvertes, [=]() -> FeuilleDeDialogue* {
         return new VisionneuseDeVersions(noteId ? noteId() : QString(), jeton ? jeton() : std::nullopt, avant,
-                                         restauree);
+                                         restauree, api ? api() : nullptr);
     });
     // Le volet en feuille : le même onglet, la même croix ; la feuille fermée ferme le volet.
     const auto allerAuBloc = entrees_.allerAuBloc;
     CommentairesDeNoteModele* commentaires = entrees_.commentaires;
+    ActiviteDeNoteModele* activite = activite_;
     QPointer<Liaison<OngletDuVolet>> onglet(entrees_.onglet);
     feuilleDuVolet_ = feuilleTantQue(this, feuilleOuverte_, [=]() -> FeuilleDeDialogue* {
         if (!onglet)
             return nullptr;
-        auto* volet =
-            new VoletDeNote(noteId ? noteId() : QString(), commentaires, *onglet, allerAuBloc, true, [ouverte] {
+        auto* volet = new VoletDeNote(
+            noteId ? noteId() : QString(), activite, commentaires, *onglet, allerAuBloc, true,
+            [ouverte] {
                 if (ouverte)
                     ouverte->definir(false);
-            });
+            },
+            api);
         return new FeuilleDuVolet(volet);
     });
     connect(&feuilleOuverte_, &LiaisonBase::change, this, [this, ouverte] {
@@ -233,6 +270,64 @@ void HistoriqueDeNote::suivre() {
         if (QWidget* w = layout()->itemAt(0)->widget())
             w->setFocus(Qt::OtherFocusReason);
     feuilleOuverte_.definir(feuille);
+    // L'activité est relue chaque fois que son onglet vient à l'écran, et
+    // quand la note change sous lui.
+    const std::optional<QString> cle =
+        activiteVue() ? std::optional<QString>(entrees_.noteId ? entrees_.noteId() : QString()) : std::nullopt;
+    if (cle != activiteLue_) {
+        activiteLue_ = cle;
+        if (cle)
+            lancerEnFond(activite_->charger(*cle, entrees_.api ? entrees_.api() : nullptr));
+    }
+    // Les commentaires suivent la note, volet ouvert ou non ; lus et marqués
+    // lus seulement quand leur onglet est à l'écran.
+    CommentairesDeNoteModele* c = entrees_.commentaires;
+    const std::pair<QString, bool> suivi{entrees_.noteId ? entrees_.noteId() : QString(), commentairesVus()};
+    if (c && isVisible() && suivi != commentairesSuivis_) {
+        commentairesSuivis_ = suivi;
+        c->suivre(suivi.first);
+        c->panneauAffiche(suivi.second);
+        if (suivi.second)
+            lancerEnFond(c->lire(entrees_.api ? entrees_.api() : nullptr, true));
+    }
+}
+
+bool HistoriqueDeNote::commentairesVus() const {
+    const bool ouvert = entrees_.activiteOuverte && entrees_.activiteOuverte->valeur();
+    return ouvert && isVisible() && entrees_.onglet && entrees_.onglet->valeur() == OngletDuVolet::commentaires;
+}
+
+void HistoriqueDeNote::commentairesChanges() {
+    const std::optional<QString> marque = entrees_.versionCommentaires ? entrees_.versionCommentaires() : std::nullopt;
+    const bool relire = versionCommentaires_.has_value();
+    versionCommentaires_ = marque;
+    // La première marque reçue ne relit rien.
+    if (relire && entrees_.commentaires)
+        lancerEnFond(entrees_.commentaires->lire(entrees_.api ? entrees_.api() : nullptr, commentairesVus()));
+}
+
+void HistoriqueDeNote::servirLaDemande() {
+    CommentairesDeNoteModele* c = entrees_.commentaires;
+    if (!c || !c->demande() || c->demande()->numero <= demandeVue_)
+        return;
+    demandeVue_ = c->demande()->numero;
+    if (c->demande()->bascule && commentairesVus()) {
+        entrees_.activiteOuverte->definir(false);
+        return;
+    }
+    entrees_.onglet->definir(OngletDuVolet::commentaires);
+    entrees_.activiteOuverte->definir(true);
+}
+
+bool HistoriqueDeNote::activiteVue() const {
+    const bool ouvert = entrees_.activiteOuverte && entrees_.activiteOuverte->valeur();
+    return ouvert && isVisible() && entrees_.onglet && entrees_.onglet->valeur() == OngletDuVolet::activite;
+}
+
+void HistoriqueDeNote::activiteChangee() {
+    if (activiteVue())
+        lancerEnFond(activite_->charger(entrees_.noteId ? entrees_.noteId() : QString(),
+                                        entrees_.api ? entrees_.api() : nullptr));
 }
 
 void HistoriqueDeNote::resizeEvent(QResizeEvent* e) {
@@ -247,8 +342,11 @@ void HistoriqueDeNote::showEvent(QShowEvent* e) {
 
 void HistoriqueDeNote::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         suivre();
+        // Revenue à l'écran, la note et ses commentaires se suivent à nouveau.
+        commentairesSuivis_.reset();
+    }
 }
 
 // ---- EtatsDuVolet ----

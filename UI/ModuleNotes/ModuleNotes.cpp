@@ -11,18 +11,87 @@
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/ApercuFichierView/ApercuFichierSheet.h"
 #include "UI/ApercuFichierView/VueHTML.h"
+#include "UI/ApercuPdf/VueDePdf.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetrePrincipale.h"
+#include "UI/Editeur/ApercuDeFichierJoint.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/EnregistrementNote/CommandesBranchees.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/NotesView/PageDeLaColonne.h"
 #include "UI/PageNote/PageNoteComplete.h"
 
+#include "Core/Conversations/EcranDeDiscussion.h"
+#include "UI/ChatView/ChatView.h"
+#include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/DiscussionVue/DiscussionVue.h"
+
 #include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
 
 #include <memory>
 
 namespace {
+
+// La page complète dans la colonne de la bibliothèque : la même page passe
+// d'une note à l'autre, et dit à la colonne quand l'éditeur a montré la sienne.
+class PageEnColonne final : public PageDeLaColonne {
+public:
+    PageEnColonne(const ArgumentsDePage& a, PageNoteComplete::Services services, QWidget* parent)
+        : PageDeLaColonne(parent), a_(a) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        PageNote::Parametres p;
+        p.note = a.note;
+        p.chemins = a.chemins;
+        p.recharger = a.recharger;
+        p.enFenetre = false;
+        p.carteAuDebut = false;
+        p.demarrerDEmblee = false;
+        p.masquee = a.masquee;
+        p.fermer = [this] {
+            if (a_.fermer)
+                a_.fermer();
+        };
+        p.focaliserTitre = a.focaliserTitre;
+        p.titreFocalise = [this] {
+            if (a_.titreFocalise)
+                a_.titreFocalise();
+        };
+        p.blocAOuvrir = a.blocAOuvrir;
+        p.curseurALOuverture = a.curseurALOuverture;
+        p.curseurDemandeConsommee = [this](bool servie) {
+            if (a_.curseurDemandeConsommee)
+                a_.curseurDemandeConsommee(servie);
+        };
+        page_ = new PageNoteComplete(std::move(p), std::move(services), nullptr, this);
+        l->addWidget(page_);
+        connect(page_->page(), &PageNote::noteAffichee, this, [this](const QString& id) {
+            if (a_.noteMontree)
+                a_.noteMontree(id);
+        });
+        if (a.demandeDeCurseur)
+            page_->page()->demanderCurseur(*a.demandeDeCurseur);
+    }
+
+    void suivre(const ArgumentsDePage& a) override {
+        PageNote* p = page_->page();
+        if (a.note.id != a_.note.id || a.note.title != a_.note.title)
+            p->donnerNote(a.note, a.note.id != a_.note.id && a.focaliserTitre);
+        if (a.masquee != a_.masquee)
+            p->definirMasquee(a.masquee);
+        if (a.chemins != a_.chemins)
+            p->definirChemins(a.chemins);
+        if (a.demandeDeCurseur &&
+            (!a_.demandeDeCurseur || a_.demandeDeCurseur->numero != a.demandeDeCurseur->numero))
+            p->demanderCurseur(*a.demandeDeCurseur);
+        a_ = a;
+    }
+
+private:
+    ArgumentsDePage a_;
+    PageNoteComplete* page_;
+};
 
 // Défait la page des fenêtres avec le module, puis la réserve, tant que
 // l'application et le moteur sont encore là.
@@ -30,7 +99,10 @@ class PagesDeNote final : public QObject {
 public:
     ~PagesDeNote() override {
         ApercuFichierSheet::definirFabriqueHTML({});
+        FeuilleApercuFichier::definirFabriqueDePdf({});
         FenetreNote::definirFabriqueDePage({});
+        PagesDeLaColonne::definirFabrique({});
+        ChatView::definirFabriqueDuFil({});
         CopieDeSession::installer({});
         delete Reserve::partagee();
     }
@@ -69,7 +141,33 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
             FenetrePrincipale::ouvrir(QStringLiteral("note"), cle);
     };
     services.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
+    PagesDeLaColonne::definirFabrique([services](const ArgumentsDePage& a, QWidget* parent) -> PageDeLaColonne* {
+        return new PageEnColonne(a, services, parent);
+    });
     installerLaPageDesFenetres(std::move(services));
+    // L'écran d'une discussion prend la vue du fil ; le texte et les pièces
+    // que la vue lit suivent l'état de l'écran dans les deux sens.
+    ChatView::definirFabriqueDuFil([](EcranDeDiscussion& ecran, ComposeurDeDiscussion* composeur, Session& s,
+                                      QWidget* parent) -> QWidget* {
+        auto* saisie = new SaisieDuFil(composeur);
+        saisie->definirTexte(ecran.saisie());
+        saisie->definirPieces(ecran.pieces().pieces());
+        QObject::connect(&ecran, &EcranDeDiscussion::saisieChangee, saisie,
+                         [saisie, &ecran] { saisie->definirTexte(ecran.saisie()); });
+        QObject::connect(saisie, &SaisieDuFil::texteChange, &ecran, [saisie, &ecran] { ecran.definirSaisie(saisie->texte()); });
+        QObject::connect(&ecran.pieces(), &PiecesDuComposeur::piecesChangees, saisie,
+                         [saisie, &ecran] { saisie->definirPieces(ecran.pieces().pieces()); });
+        QObject::connect(saisie, &SaisieDuFil::piecesChange, &ecran,
+                         [saisie, &ecran] { ecran.pieces().remplacer(saisie->pieces()); });
+        auto* vue = new DiscussionVue(&ecran.fil(), saisie, &s, VarianteDuFil::ecran, {}, parent);
+        vue->placerComposeur(composeur);
+        composeur->definirEnvoyer([vue] { return vue->envoyer(); });
+        return vue;
+    });
+
+    // Les PDF des fichiers joints par Qt PDF.
+    FeuilleApercuFichier::definirFabriqueDePdf(
+        [](const QString& chemin, QWidget* parent) -> QWidget* { return VueDePdf::ouvrir(chemin, parent); });
     // Chaque page servie dans sa vue, avec son profil privé à elle seule.
     ApercuFichierSheet::definirFabriqueHTML([](const QString& code, QWidget* parent) -> QWidget* {
         return new VueHTML(std::make_unique<Plateforme::VueWebMoteur>(), code, parent);

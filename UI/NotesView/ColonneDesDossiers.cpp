@@ -1,13 +1,23 @@
 #include "UI/NotesView/ColonneDesDossiers.h"
 
+#include "Core/Issue.h"
+#include "Core/NotesCollab/Rangement.h"
+#include "Plateforme/Horloge.h"
+#include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/ProjetsView/IconeDeProjet.h"
+
 #include "Core/Modeles/Notes/VueDeColonne.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -15,6 +25,16 @@ namespace {
 using Genre = RangeeDeDossiers::Genre;
 constexpr int hauteur = 32;
 constexpr int retrait = 14;  // par niveau de profondeur
+constexpr int coteDuMenu = 20;
+
+QFont policeDuCompte() {
+    return Typographie::texte(12, QFont::Normal);
+}
+
+// La largeur du compte d'une rangée, 0 sans compte.
+int largeurDuCompte(const RangeeDeDossiers& r) {
+    return r.compte ? QFontMetrics(policeDuCompte()).horizontalAdvance(nombreDeNotes(*r.compte)) : 0;
+}
 
 }  // namespace
 
@@ -90,13 +110,20 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
     // Le compte, à droite, à sa taille naturelle.
     int droite = cadre.right() - 8;
     if (r.compte) {
-        const QFont police = Typographie::texte(12, QFont::Normal);
         const QString n = nombreDeNotes(*r.compte);
-        const int l = QFontMetrics(police).horizontalAdvance(n);
-        p->setFont(police);
+        const int l = largeurDuCompte(r);
+        p->setFont(policeDuCompte());
         p->setPen(Theme::couleur(&Palette::encreAttenuee, vue));
         p->drawText(QRect(droite - l, cadre.top(), l + 1, cadre.height()), Qt::AlignVCenter | Qt::AlignRight, n);
         droite -= l + 4 + 6;
+    }
+    // Le bouton « … » d'un dossier survolé ou dont le menu est ouvert ; le nom lui cède sa place.
+    const bool geste = r.genre == Genre::dossier && !r.ferme() &&
+                       ((option.state & QStyle::State_MouseOver) || (colonne_ && colonne_->menuDe() == r.identite()));
+    if (geste) {
+        const QRect b = boutonDeMenu(cadre, r);
+        PictoVue::dessiner(*p, Picto::pointsVerticaux, QPointF(b.left() + 3, b.top() + 3), 14, tertiaire, 1.5);
+        droite = b.left() - 4;
     }
     switch (r.genre) {
         case Genre::fantome: {
@@ -124,7 +151,19 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
                                        QPointF(t.left() + 3, t.top() + 3), 10, tertiaire, 1.5);
                 x = t.left() + 16 + 6;
             }
-            PictoVue::dessiner(*p, Picto::dossier, QPointF(x, cadre.center().y() - 7), 14, tertiaire, 1.5);
+            const QPointF coin(x, cadre.center().y() - 7);
+            if (r.projet()) {
+                IconeDeProjet icone(r.dossier.icon, r.dossier.color, r.dossier.name, 14);
+                icone.setPalette(vue ? vue->palette() : QPalette());
+                icone.resize(14, 14);
+                p->save();
+                p->translate(coin);
+                icone.render(p, QPoint(), QRegion(), QWidget::DrawChildren);
+                p->restore();
+            } else {
+                const bool verrou = r.genre == Genre::dossier && r.dossier.locked.value_or(false);
+                PictoVue::dessiner(*p, verrou ? Picto::personnes : Picto::dossier, coin, 14, tertiaire, 1.5);
+            }
             x += 14 + 6;
             const QFont police = Typographie::texte(14, r.actif ? QFont::Medium : QFont::Normal);
             p->setFont(police);
@@ -133,10 +172,23 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
             const QRect zone(x, cadre.top(), std::max(0, droite - x), cadre.height());
             p->drawText(zone, Qt::AlignVCenter | Qt::AlignLeft,
                         QFontMetrics(police).elidedText(nom, Qt::ElideRight, zone.width()));
+            // La rangée visée par un glisser : un trait de 2 points à l'intérieur de son bord.
+            if (colonne_ && colonne_->visee() == r.identite()) {
+                p->setBrush(Qt::NoBrush);
+                p->setPen(QPen(Theme::couleur(&Palette::lien, vue), 2));
+                p->drawRoundedRect(QRectF(cadre).adjusted(1, 2, -1, -2), 11, 11);
+            }
             break;
         }
     }
     p->restore();
+}
+
+QRect DelegueDesDossiers::boutonDeMenu(const QRect& cadre, const RangeeDeDossiers& r) {
+    int droite = cadre.right() - 8;
+    if (r.compte)
+        droite -= largeurDuCompte(r) + 4;
+    return {droite - coteDuMenu + 1, cadre.center().y() - coteDuMenu / 2, coteDuMenu, coteDuMenu};
 }
 
 QSize DelegueDesDossiers::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -166,6 +218,66 @@ protected:
         if (i.isValid())
             colonne_->cliquer(i.row(), e->position().toPoint());
     }
+    void startDrag(Qt::DropActions) override {
+        GlisseurDeDossier::lancer(this, Picto::dossier);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        const QModelIndex i = indexAt(e->pos());
+        if (i.isValid())
+            colonne_->ouvrirLeMenu(i.row(), e->globalPos());
+        e->accept();
+    }
+    // Le glisser au-dessus des rangées : la rangée qui accepte le texte est visée ;
+    // le dépôt est toujours une copie, même quand la source offre un déplacement.
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (!e->mimeData()->hasText()) {
+            e->ignore();
+            return;
+        }
+        setState(DraggingState);
+        suivreLeGlisser(e);
+        e->accept();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        suivreLeGlisser(e);
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override {
+        setState(NoState);
+        colonne_->viser(-1);
+        e->accept();
+    }
+    void dropEvent(QDropEvent* e) override {
+        setState(NoState);
+        const int i = rangVise(e);
+        colonne_->viser(-1);
+        if (i < 0) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        auto* modele = static_cast<ModeleDesDossiers*>(model());
+        modele->dropMimeData(e->mimeData(), Qt::CopyAction, -1, -1, modele->index(i));
+    }
+
+private:
+    // Une source qui n'offre pas la copie n'a rien à déposer ici : un déplacement lui retirerait son texte.
+    int rangVise(QDropEvent* e) const {
+        if (!(e->possibleActions() & Qt::CopyAction))
+            return -1;
+        const QModelIndex i = indexAt(e->position().toPoint());
+        return i.isValid() && model()->canDropMimeData(e->mimeData(), Qt::CopyAction, -1, -1, i) ? i.row() : -1;
+    }
+    void suivreLeGlisser(QDragMoveEvent* e) {
+        const int i = rangVise(e);
+        colonne_->viser(i);
+        if (i < 0) {
+            e->ignore(visualRect(indexAt(e->position().toPoint())));
+            return;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept(visualRect(model()->index(i, 0)));
+    }
 
 private:
     ColonneDesDossiers* colonne_;
@@ -173,20 +285,77 @@ private:
 
 }  // namespace
 
+Qt::ItemFlags ModeleDesDossiers::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (!index.isValid() || index.row() >= rangees_.size())
+        return f;
+    const RangeeDeDossiers& r = rangees_[index.row()];
+    // Un dossier verrouillé ne se glisse pas ; il ne reçoit que s'il est un projet.
+    if (r.genre == RangeeDeDossiers::Genre::dossier) {
+        if (!r.dossier.locked.value_or(false))
+            f |= Qt::ItemIsDragEnabled;
+        if (Rangement::accepteUneNote(r.dossier))
+            f |= Qt::ItemIsDropEnabled;
+    } else if (r.genre == RangeeDeDossiers::Genre::toutes)
+        f |= Qt::ItemIsDropEnabled;
+    return f;
+}
+
+QStringList ModeleDesDossiers::mimeTypes() const {
+    return {QStringLiteral("text/plain")};
+}
+
+QMimeData* ModeleDesDossiers::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || indexes.front().row() >= rangees_.size())
+        return nullptr;
+    const RangeeDeDossiers& r = rangees_[indexes.front().row()];
+    if (r.genre != RangeeDeDossiers::Genre::dossier || r.dossier.locked.value_or(false))
+        return nullptr;
+    auto* m = new QMimeData;
+    m->setText(QStringLiteral("dossier:") + r.dossier.id);
+    return m;
+}
+
+bool ModeleDesDossiers::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                        const QModelIndex& parent) const {
+    return data && data->hasText() && parent.isValid() && (flags(parent) & Qt::ItemIsDropEnabled);
+}
+
+bool ModeleDesDossiers::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                     const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent) || !deposer)
+        return false;
+    const RangeeDeDossiers& r = rangees_[parent.row()];
+    deposer(data->text(), r.genre == RangeeDeDossiers::Genre::dossier ? std::optional(r.dossier.id) : std::nullopt);
+    // Une copie : le texte glissé d'un autre programme n'y est jamais retiré.
+    return false;
+}
+
 ColonneDesDossiers::ColonneDesDossiers(NotesView* modele, QWidget* parent) : QWidget(parent), modele_(modele) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
     liste_ = new ListeDesDossiers(this);
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::poserFilDeDefilement(liste_->verticalScrollBar());
     liste_->setMouseTracking(true);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
     liste_->viewport()->setAutoFillBackground(false);
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
-    liste_->setItemDelegate(new DelegueDesDossiers(liste_));
+    liste_->setItemDelegate(new DelegueDesDossiers(this, liste_));
     liste_->setAccessibleName(QStringLiteral("Dossiers"));
     rangees_ = new ModeleDesDossiers(this);
+    QPointer<NotesView> m(modele_);
+    rangees_->deposer = [m](const QString& charge, std::optional<QString> dossier) {
+        if (m)
+            lancerEnFond(m->deposer(charge, std::move(dossier)));
+    };
     liste_->setModel(rangees_);
+    liste_->setDragEnabled(true);
+    liste_->setAcceptDrops(true);
+    liste_->setDropIndicatorShown(false);
+    liste_->setDragDropMode(QAbstractItemView::DragDrop);
+    liste_->setDefaultDropAction(Qt::CopyAction);
     l->addWidget(liste_);
     connect(modele_, &NotesView::change, this, &ColonneDesDossiers::suivre);
     suivre();
@@ -202,9 +371,75 @@ void ColonneDesDossiers::cliquer(int i, QPoint point) {
         const QRect cadre = liste_->visualRect(rangees_->index(i));
         if (r.aDesEnfants && DelegueDesDossiers::triangle(cadre, r.dossier.depth).contains(point))
             modele_->basculer(r.dossier.id);
+        else if (!r.ferme() && DelegueDesDossiers::boutonDeMenu(cadre, r).contains(point))
+            ouvrirLeMenu(i, liste_->viewport()->mapToGlobal(DelegueDesDossiers::boutonDeMenu(cadre, r).bottomLeft()));
         else
             modele_->choisirDossier(r.dossier.id, true);
     }
+}
+
+ColonneDesDossiers::~ColonneDesDossiers() = default;
+
+void ColonneDesDossiers::ouvrirLeMenu(int i, QPoint global) {
+    if (!modele_ || i < 0 || i >= rangees_->rowCount())
+        return;
+    const RangeeDeDossiers r = rangees_->rangee(i);
+    if (r.genre != Genre::dossier || r.ferme())
+        return;
+    const DossierListe d = r.dossier;
+    QPointer<NotesView> m(modele_);
+    QMenu menu(this);
+    menu.setAccessibleName((r.projet() ? QStringLiteral("Actions du projet ") : QStringLiteral("Actions du dossier ")) +
+                           d.name);
+    menu.addAction(QStringLiteral("Nouvelle note ici"), this, [m, d] {
+        if (m)
+            lancerEnFond(m->creerNote(d.id, false));
+    });
+    // Un projet verrouillé n'offre que la nouvelle note.
+    if (!d.locked.value_or(false)) {
+        menu.addAction(QStringLiteral("Sous-dossier"), this, [m, d] {
+            if (m)
+                m->ouvrirNouveauDossier(d.id);
+        });
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Renommer"), this, [m, d] {
+            if (m)
+                m->demanderLeRenommage(d);
+        });
+        menu.addAction(QStringLiteral("Supprimer"), this, [m, d] {
+            if (m)
+                m->poserASupprimerDossier(m->demandeDeSuppression(d));
+        });
+    }
+    menuOuvert_ = &menu;
+    menuDe_ = r.identite();
+    liste_->viewport()->update();
+    QPointer<ColonneDesDossiers> moi(this);
+    menu.exec(global);
+    if (!moi)
+        return;
+    menuDe_.clear();
+    liste_->viewport()->update();
+}
+
+void ColonneDesDossiers::viser(int i) {
+    const QString identite = i >= 0 && i < rangees_->rowCount() ? rangees_->rangee(i).identite() : QString();
+    if (identite == visee_)
+        return;
+    visee_ = identite;
+    depli_.reset();
+    liste_->viewport()->update();
+    if (identite.isEmpty())
+        return;
+    const RangeeDeDossiers& r = rangees_->rangee(i);
+    if (r.genre != Genre::dossier || !r.replie || !r.aDesEnfants)
+        return;
+    // Le glisser qui reste sur le dossier replié le déplie ; un dossier ouvert ne se replie jamais ainsi.
+    depli_ = Plateforme::Horloge::courante().programmer(attenteDuDepli, this, [this, identite, id = r.dossier.id] {
+        const int rang = rangees_->rangDe(identite);
+        if (modele_ && visee_ == identite && rang >= 0 && rangees_->rangee(rang).replie)
+            modele_->basculer(id);
+    });
 }
 
 void ColonneDesDossiers::suivre() {

@@ -6,11 +6,20 @@
 #include "Core/NotesView/NotesView.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QMimeData>
+
+#include <functional>
+#include <memory>
 #include <QtCore/QPointer>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
 
 class QListView;
+class QMenu;
+class ColonneDesDossiers;
+namespace Plateforme {
+class Echeance;
+}
 
 class ModeleDesDossiers final : public QAbstractListModel {
     Q_OBJECT
@@ -26,6 +35,19 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // Glisser-déposer : un texte "dossier:" et l'id part d'un dossier ; un texte
+    // déposé sur un dossier ou sur « Toutes les notes » va à `deposer`, en copie seulement.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    std::function<void(const QString& charge, std::optional<QString> dossier)> deposer;
+
 private:
     QList<RangeeDeDossiers> rangees_;
 };
@@ -33,11 +55,16 @@ private:
 class DelegueDesDossiers final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DelegueDesDossiers(const ColonneDesDossiers* colonne, QObject* parent) : QStyledItemDelegate(parent), colonne_(colonne) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Le triangle d'ouverture d'un dossier dans sa rangée.
     static QRect triangle(const QRect& rangee, qint64 profondeur);
+    // Le bouton « … » d'une rangée, juste avant son compte.
+    static QRect boutonDeMenu(const QRect& cadre, const RangeeDeDossiers& r);
+
+private:
+    const ColonneDesDossiers* colonne_;
 };
 
 class ColonneDesDossiers final : public QWidget {
@@ -48,6 +75,18 @@ public:
     ModeleDesDossiers* rangees() const { return rangees_; }
     // Un clic en ce point de la rangée `i` : ouvre ou ferme le dossier, ou le choisit.
     void cliquer(int i, QPoint point);
+    ~ColonneDesDossiers() override;
+
+    // Le menu d'une rangée (clic droit ou bouton « … ») : rien pour un dossier fermé.
+    void ouvrirLeMenu(int i, QPoint global);
+    QMenu* menuOuvert() const { return menuOuvert_; }
+    // L'identité de la rangée dont le menu est ouvert.
+    const QString& menuDe() const { return menuDe_; }
+    // Un glisser survole la rangée `i` (-1 : plus aucune) ; arrêté 0,7 s sur un
+    // dossier replié qui a des sous-dossiers, il le déplie.
+    void viser(int i);
+    const QString& visee() const { return visee_; }
+    static constexpr qint64 attenteDuDepli = 700;
 
 private:
     void suivre();
@@ -55,4 +94,8 @@ private:
     QPointer<NotesView> modele_;
     QListView* liste_;
     ModeleDesDossiers* rangees_;
+    QPointer<QMenu> menuOuvert_;
+    QString menuDe_;
+    QString visee_;
+    std::unique_ptr<Plateforme::Echeance> depli_;
 };

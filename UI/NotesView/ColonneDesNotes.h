@@ -4,9 +4,11 @@
 // fenêtre par rangée) terminées par « Charger la suite ».
 
 #include "Core/Modeles/Notes/VueNotes.h"
+#include "Core/NotesView/LignesDeLaListe.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QWidget>
 
@@ -27,22 +29,54 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// Les rangées de la liste : une par note, puis la suite quand le service en a d'autres.
+// Les rangées de la liste : les en-têtes de section, les notes et leurs
+// sous-pages dépliées, puis la suite quand le service en a d'autres.
 class ModeleDeLaListe final : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Roles { RoleId = Qt::UserRole + 1, RoleSuite, RoleSuiteEnCours };
+    enum Roles {
+        RoleId = Qt::UserRole + 1,
+        RoleSuite,
+        RoleSuiteEnCours,
+        RoleEntete,
+        RoleIdentite,
+        RoleChoisie,
+    };
     using QAbstractListModel::QAbstractListModel;
 
-    // Une page posée ne touche que les rangées qu'elle change.
-    void appliquer(const VueNotes& page, bool suiteEnCours);
+    // Ce qu'une rangée de note montre, calculé à la pose.
+    struct Rangee {
+        LigneRecentes ligne;
+        QString titre;          // « Sans titre » ou le titre sans blancs aux bouts
+        bool sansTitre = false;
+        QString date;           // vide quand elle est illisible
+        QString resume;         // sous-titre, sinon extrait
+        QString chemin;         // le dossier, sur la troisième ligne
+        bool partageeParMoi = false;
+        qint64 nonLus = 0;
+        bool bascule = false;   // le triangle des sous-pages
+        bool deplie = false;
+        bool imbriquee = false;
+        bool choisie = false;
+        bool operator==(const Rangee&) const = default;
+    };
+
+    // Les rangées de l'écran : seules celles qui changent sont refaites.
+    void appliquer(const NotesView& modele);
+    const Rangee* rangee(int i) const;
+    int rangDe(const QString& identite) const;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Une note qui n'est pas partagée avec moi se glisse : un texte "note:" et l'id, en copie.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     // "Charger la suite (120 sur 345)".
     static QString libelleDeLaSuite(const VueNotes& page);
 
 private:
-    QList<ResumeNote> notes_;
+    QList<Rangee> rangees_;
     bool suite_ = false;
     bool suiteEnCours_ = false;
     QString libelleSuite_;
@@ -54,6 +88,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Le triangle des sous-pages dans sa rangée.
+    static QRect triangle(const QRect& rangee, int profondeur);
 };
 
 class ColonneDesNotes final : public QWidget {
@@ -63,8 +99,15 @@ public:
 
     QListView* liste() const { return liste_; }
     ModeleDeLaListe* rangees() const { return rangees_; }
-    // Ce que montre la colonne : 0 le squelette, 1 l'échec, 2 la liste.
+    // Un clic en ce point de la rangée : le triangle déplie, le reste ouvre la note.
+    void cliquer(const QModelIndex& i, QPoint point);
+    // Le menu de rangée ouvert en ce moment (pendant son exécution) ; aucun sinon.
+    QMenu* menuOuvert() const { return menuOuvert_; }
+    // Ce que montre la colonne : 0 le squelette, 1 l'échec, 2 la liste, 3 la liste vide.
     int montre() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void suivre();
@@ -78,4 +121,8 @@ private:
     QPointer<EcranEchec> echec_;
     QListView* liste_;
     ModeleDeLaListe* rangees_;
+    QWidget* cadreVide_;
+    QPointer<QMenu> menuOuvert_;
+    class EtatVide* vide_ = nullptr;
+    QString texteVide_;
 };

@@ -1,4 +1,5 @@
 #include "PageNote.h"
+#include "UI/Composants/Animateur.h"
 
 #include "Core/API/API.h"
 #include "Core/Annulation.h"
@@ -103,6 +104,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
 
     editeurModele_ = new NoteEditeurModele(services_.api, bail_, transport_, services_.pressePapiers, this);
     editeurModele_->poserEnColonne(true);
+    editeurModele_->noteMontree = [this](const QString& id) { emit noteAffichee(id); };
     editeurModele_->poserCommentaires(commentaires_);
     editeurModele_->recharger = parametres_.recharger;
     modele_->purge = editeurModele_->poignee();
@@ -278,9 +280,8 @@ QWidget* PageNote::construireLaRangee(bool enFenetre) {
     auto* commentaires = new BoutonCommentaires(
         commentaires_,
         [this] {
-            editeurModele_->ongletDuVolet = NoteEditeurModele::OngletDuVolet::commentaires;
-            editeurModele_->activiteOuverte = true;
-            emit editeurModele_->gesteChange();
+            // Une demande qui bascule : le volet s'ouvre sur les commentaires, ou se referme s'ils y sont.
+            commentaires_->demander(CibleDeCommentaire::note(), std::nullopt, true, false);
         },
         rangee_);
     boutonCommentaires_ = commentaires;
@@ -426,9 +427,16 @@ void PageNote::majEtat() {
     if (modele_->blocDemande) {
         editeur_->allerAuBloc(modele_->blocDemande);
     }
+    // Vers le haut en 0,2 s, en ralentissant à l'arrivée.
     if (modele_->versLeHaut() != versLeHautVu_) {
         versLeHautVu_ = modele_->versLeHaut();
-        defilement_->verticalScrollBar()->setValue(0);
+        if (!versLeHautAnime_) {
+            versLeHautAnime_ = new Animateur(0, this);
+            connect(versLeHautAnime_, &Animateur::change, this,
+                    [this](double v) { defilement_->verticalScrollBar()->setValue(int(std::lround(v))); });
+        }
+        versLeHautAnime_->viser(defilement_->verticalScrollBar()->value(), 0);
+        versLeHautAnime_->viser(0, 200, Animateur::Courbe::sortie);
     }
     if (lecture_)
         lecture_->setVisible(modele_->modeLecture());
@@ -615,6 +623,15 @@ QCoro::Task<> PageNote::focaliserApres(QPointer<QObject> jeton) {
         parametres_.titreFocalise();
 }
 
+QCoro::Task<> PageNote::passerA(NoteDetail note, QPointer<QObject> jeton) {
+    QPointer<PageNote> moi(this);
+    co_await modele_->changerDeNote(note);
+    // Le focus du titre de la nouvelle note, son bail pris, sauf passage plus récent.
+    if (!moi || !jeton || modele_->detail().id != note.id || !bail_->peutEcrire())
+        co_return;
+    co_await focaliserApres(jeton);
+}
+
 QCoro::Task<> PageNote::lireLesDossiers() {
     if (!services_.api)
         co_return;
@@ -635,15 +652,18 @@ void PageNote::quitter() {
     });
 }
 
-void PageNote::donnerNote(const NoteDetail& note) {
+void PageNote::donnerNote(const NoteDetail& note, bool focaliserTitre) {
     const NoteDetail& montree = modele_->detail();
     if (note.id != montree.id) {
         // Un passage : la page adopte la note, l'éditeur purge l'ancienne et prend la nouvelle.
+        if (versLeHautAnime_)
+            versLeHautAnime_->viser(0, 0);
         defilement_->verticalScrollBar()->setValue(0);
         commentaires_->poserLeResume(note.commentaires, note.id);
         bail_->poserAcces(note.acces);
         focusDuTitre_.annuler();
-        lancerEnFond(modele_->changerDeNote(note));
+        parametres_.focaliserTitre = focaliserTitre;
+        lancerEnFond(passerA(note, focaliserTitre ? focusDuTitre_.nouveau() : nullptr));
         lancerEnFond(editeurModele_->poserNote(note));
         return;
     }

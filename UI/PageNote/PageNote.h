@@ -14,6 +14,7 @@
 #include "Core/PageNote/PageNoteModele.h"
 
 #include <QtCore/QPointer>
+class Animateur;
 #include <QtCore/QUrl>
 #include <QtWidgets/QWidget>
 
@@ -88,8 +89,9 @@ public:
     ~PageNote() override;
 
     // L'hôte donne une note : un autre id fait passer la page à elle, le même id
-    // peut porter un autre titre.
-    void donnerNote(const NoteDetail& note);
+    // peut porter un autre titre. `focaliserTitre` : le titre de la nouvelle note
+    // prend le focus un quart de seconde après que son bail est pris.
+    void donnerNote(const NoteDetail& note, bool focaliserTitre = false);
     void definirMasquee(bool masquee);
     void definirChemins(const QList<CheminDossier>& chemins);
     // Une demande de curseur de l'hôte ; la réponse va à `curseurDemandeConsommee`.
@@ -147,6 +149,7 @@ public:
 
     // ---- Ce que voient les hôtes et les commandes ----
     PageNoteModele* modele() const { return modele_; }
+    QScrollArea* defilement() const { return defilement_; }
     BailNote* bail() const { return bail_; }
     // La demande de synthèse de la page, une par page.
     GesteSynthese* geste() const { return geste_; }
@@ -182,6 +185,8 @@ signals:
     void miseAJour();
     // La page montre une autre note (le témoin de la fenêtre la déclare).
     void noteMontreeChange(const QString& noteId);
+    // L'éditeur a montré cette note : son texte est posé.
+    void noteAffichee(const QString& noteId);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -194,6 +199,7 @@ private:
     QCoro::Task<> ouvrir();
     QCoro::Task<> lireLesDossiers();
     QCoro::Task<> focaliserApres(QPointer<QObject> jeton);
+    QCoro::Task<> passerA(NoteDetail note, QPointer<QObject> jeton);
     void quitter();
     void construireLesRaccourcis();
     QWidget* construireLaRangee(bool enFenetre);
@@ -226,6 +232,7 @@ private:
     // Posées par l'hôte dans sa barre de contexte : elles partent avec la page.
     QPointer<QWidget> actionsDeBarre_;
     QScrollArea* defilement_ = nullptr;
+    Animateur* versLeHautAnime_ = nullptr;
     QWidget* colonne_ = nullptr;
     QVBoxLayout* pile_ = nullptr;
     QWidget* placeTete_ = nullptr;

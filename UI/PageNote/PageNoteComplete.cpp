@@ -10,11 +10,11 @@
 #include "Core/PageNote/SuiviCollab.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/Enregistreur.h"
+#include "UI/DiscussionDeportee/DiscussionDeportee.h"
 #include "UI/Application/FenetresDeNote.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/ClassementNote/BandeauDeProjet.h"
-#include "UI/Composants/VueMarkdown.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/Reserve.h"
@@ -26,9 +26,12 @@
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/MenuNote/MenuDeNote.h"
-#include "UI/MenuNote/RenduQt.h"
+#include "UI/RenduMoteur/RenduMoteur.h"
 #include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "UI/LectureDeNote/LectureDeNoteVue.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
@@ -37,36 +40,40 @@
 
 namespace {
 
-// Le mode lecture : le Markdown de la note, sans éditeur, refait à chaque ouverture.
-class LectureDeNote final : public QScrollArea {
+// Le mode lecture : la vue de lecture faite à chaque ouverture, défaite à la
+// fermeture (avec sa vue web, son profil et son modèle).
+class HoteDeLecture final : public QWidget {
 public:
-    LectureDeNote(NoteEditeurModele* editeur, QWidget* parent) : QScrollArea(parent), editeur_(editeur) {
-        setObjectName(QStringLiteral("lectureDeLaNote"));
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* colonne = new QWidget;
-        auto* l = new QVBoxLayout(colonne);
-        // L'alignement du corps de la note : 56 points de côté, 24 dessus.
-        l->setContentsMargins(56, 24, 56, 24);
-        vue_ = new VueMarkdown(QString(), colonne);
-        l->addWidget(vue_);
-        l->addStretch(1);
-        setWidget(colonne);
-        colonne->setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
+    HoteDeLecture(PageNote* page, API* api, QWidget* parent) : QWidget(parent), page_(page), api_(api) {
+        setObjectName(QStringLiteral("hoteDeLecture"));
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
     }
+    LectureDeNoteVue* vue() const { return vue_; }
 
 protected:
     void showEvent(QShowEvent* e) override {
-        QScrollArea::showEvent(e);
-        if (editeur_)
-            vue_->definirTexte(editeur_->markdown());
+        QWidget::showEvent(e);
+        if (e->spontaneous() || vue_ || !page_)
+            return;
+        const NoteDetail& note = page_->modele()->detail();
+        LectureDeNoteVue::Services s;
+        s.api = api_;
+        s.nouvelleVue = [] { return new Plateforme::VueWebMoteur; };
+        s.ouvrirUnLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
+        vue_ = new LectureDeNoteVue(note.id, note.fichiers.value_or(QList<FichierJoint>()), std::move(s), this);
+        layout()->addWidget(vue_);
+    }
+    void hideEvent(QHideEvent* e) override {
+        QWidget::hideEvent(e);
+        if (!e->spontaneous())
+            delete vue_.data();
     }
 
 private:
-    QPointer<NoteEditeurModele> editeur_;
-    VueMarkdown* vue_;
+    QPointer<PageNote> page_;
+    API* api_;
+    QPointer<LectureDeNoteVue> vue_;
 };
 
 std::optional<EnregistrementNote::Panneau> versLaBarre(std::optional<PanneauDeNote> p) {
@@ -144,7 +151,7 @@ PageNoteComplete::PageNoteComplete(PageNote::Parametres parametres, Services ser
     brancherLesActions();
     brancherLEnregistrement();
 
-    lecture_ = new LectureDeNote(page_->modeleEditeur(), nullptr);
+    lecture_ = new HoteDeLecture(page_, api, nullptr);
     page_->poserLecture(lecture_);
 }
 
@@ -294,6 +301,7 @@ QWidget* PageNoteComplete::attacherLesFeuilles() {
     h.versionActivite = [t] { return t ? t->versionActivite() : std::nullopt; };
     h.versionCommentaires = [t] { return t ? t->versionCommentaires() : std::nullopt; };
     h.commentaires = page_->commentaires();
+    h.api = services_.api;
     h.allerAuBloc = [page](const QString& bloc) {
         if (page)
             page->modele()->allerAuBlocDuFil(bloc);
@@ -305,8 +313,15 @@ QWidget* PageNoteComplete::attacherLesFeuilles() {
     // La feuille du partage, ouverte par le bouton « Partager ».
     auto* partage = new Liaison<bool>(false, this);
     page_->partager = [partage] { partage->definir(true); };
-    feuilleDePartage(page_, *partage, h.noteId, h.jeton);
-    return new HistoriqueDeNote(page_, std::move(h), this);
+    feuilleDePartage(page_, *partage, h.noteId, h.jeton, services_.api);
+    auto* historique = new HistoriqueDeNote(page_, std::move(h), this);
+    connect(page_->modele(), &PageNoteModele::detailChange, historique, &HistoriqueDeNote::noteChangee);
+    if (servi) {
+        connect(servi, &TransportCollabServi::versionActiviteChange, historique, &HistoriqueDeNote::activiteChangee);
+        connect(servi, &TransportCollabServi::versionCommentairesChange, historique,
+                &HistoriqueDeNote::commentairesChanges);
+    }
+    return historique;
 }
 
 void PageNoteComplete::majPresences() {
@@ -316,7 +331,8 @@ void PageNoteComplete::majPresences() {
 
 void PageNoteComplete::brancherLesActions() {
     API* api = services_.api ? services_.api() : nullptr;
-    rendu_ = std::make_unique<RenduQt>(page_);
+    // L'export et l'impression sur le moteur web, comme la page.
+    rendu_ = std::make_unique<RenduMoteur>(page_);
     actions_ = new ActionsDeNote(*page_->modele(), page_->bail(), api, rendu_.get(), this);
     MenuDeNote::brancher(*actions_, page_);
     ActionsDeNote::Gestes& g = actions_->gestes;
@@ -354,6 +370,10 @@ void PageNoteComplete::brancherLEnregistrement() {
     enregistrement_ = new EnregistrementNote(*page_->modele(), page_->bail(), enr, *commandes, this);
     enregistrement_->avecOnglets = [this] { return page_->modele()->avecOnglets(); };
     enregistrement_->montrerLaSynthese = [this] { page_->modele()->choisirOnglet(OngletNote::synthese); };
+    page_->modele()->surPassage = [e = QPointer<EnregistrementNote>(enregistrement_)] {
+        if (e)
+            e->oublierLaRecette();
+    };
     enregistrement_->ouvrirLaSyntheseQuandPrete = [this] { page_->modele()->ouvrirLaSyntheseQuandPrete = true; };
     enregistrement_->surPanneau = [this](const QString&, std::optional<EnregistrementNote::Panneau> p) {
         if (synchronise_)
@@ -379,6 +399,24 @@ void PageNoteComplete::brancherLEnregistrement() {
     };
     e.boot = services_.boot;
     e.sansAnimation = services_.sansAnimation;
+    // La discussion à côté de la note, avec la session de l'application.
+    if (services_.session) {
+        e.assistant = [this](QWidget* parent) -> QWidget* {
+            DiscussionDeportee::Entrees d;
+            d.noteId = page_->modele()->detail().id;
+            d.titreNote = page_->modele()->detail().title;
+            d.session = services_.session;
+            d.porte = page_->porte();
+            // Replier ferme le panneau de la page ; après « Agrandir », la conversation est ailleurs.
+            const auto replier = [m = QPointer<PageNoteModele>(page_->modele())] {
+                if (m)
+                    m->poserPanneau(std::nullopt);
+            };
+            d.fermer = replier;
+            d.agrandir = [replier](const QString&) { replier(); };
+            return new DiscussionDeportee(std::move(d), parent);
+        };
+    }
     barre_ = new BarreEnregistrementNote(*enregistrement_, *dock_, e);
     page_->poserBarreBasse(barre_);
 

@@ -22,7 +22,7 @@ class CoordinateurEditeurWeb;
 class EnregistrementNote;
 class Enregistreur;
 class EnteteNoteModele;
-class RenduQt;
+class RenduDeNote;
 class Session;
 class SuiviCollab;
 class TeteNote;
@@ -100,7 +100,7 @@ private:
     EnteteNoteModele* entete_ = nullptr;
     SuiviCollab* suivi_ = nullptr;
     TeteNote* tete_ = nullptr;
-    std::unique_ptr<RenduQt> rendu_;
+    std::unique_ptr<RenduDeNote> rendu_;
     ActionsDeNote* actions_ = nullptr;
     BarreBasseNote::ModeleEnregistreur* dock_ = nullptr;
     EnregistrementNote* enregistrement_ = nullptr;

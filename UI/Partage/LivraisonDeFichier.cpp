@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
@@ -41,16 +42,34 @@ bool copier(const QString& source, const QString& destination) {
     const QFileInfo a(source), b(destination);
     if (a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath())
         return true;
-    if (b.exists() || b.isSymLink()) {
-        QFile existant(destination);
-        if (!existant.remove()) {
-            direLEchec(existant.errorString());
+    // La copie s'écrit à côté, puis remplace la destination d'un coup : une
+    // copie qui échoue laisse le fichier déjà là intact.
+    QFile entree(source);
+    if (!entree.open(QIODevice::ReadOnly)) {
+        direLEchec(entree.errorString());
+        return false;
+    }
+    QSaveFile sortie(destination);
+    if (!sortie.open(QIODevice::WriteOnly)) {
+        direLEchec(sortie.errorString());
+        return false;
+    }
+    while (!entree.atEnd()) {
+        const QByteArray bloc = entree.read(1 << 20);
+        if (bloc.isEmpty() && entree.error() != QFileDevice::NoError) {
+            sortie.cancelWriting();
+            direLEchec(entree.errorString());
+            return false;
+        }
+        if (sortie.write(bloc) != bloc.size()) {
+            const QString erreur = sortie.errorString();
+            sortie.cancelWriting();
+            direLEchec(erreur);
             return false;
         }
     }
-    QFile fichier(source);
-    if (!fichier.copy(destination)) {
-        direLEchec(fichier.errorString());
+    if (!sortie.commit()) {
+        direLEchec(sortie.errorString());
         return false;
     }
     return true;

@@ -33,14 +33,13 @@ FeuilleFormulaire* MotDePasseSheet::creer(Session& session, bool aUnMotDePasse, 
     QObject::connect(nouveau, &SaisieDeFeuille::texteChange, modele,
                      [modele](const QString& t) { modele->definirNouveau(t); });
     pile->addWidget(new ChampFeuille(QStringLiteral("Nouveau mot de passe"), false,
-                                     QStringLiteral("Au moins 8 caractères."), std::nullopt, std::nullopt,
-                                     std::nullopt, nouveau, contenu));
+                                     QStringLiteral("Au moins 8 caractères."), std::nullopt, std::nullopt, std::nullopt,
+                                     nouveau, contenu));
 
-    auto* f = new FeuilleFormulaire(modele->titre(), modele->sousTitre(), TailleDeFeuille::etroite,
-                                    modele->actionTitre(), modele->actionActive(), false, QStringLiteral("Annuler"),
-                                    std::nullopt, false, true, Detentes{Detente::grande()},
-                                    [contenu] { Feuilles::fermer(contenu); }, [modele] { modele->valider(); },
-                                    contenu, parent);
+    auto* f = new FeuilleFormulaire(
+        modele->titre(), modele->sousTitre(), TailleDeFeuille::etroite, modele->actionTitre(), modele->actionActive(),
+        false, QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::grande()},
+        [contenu] { Feuilles::fermer(contenu); }, [modele] { modele->valider(); }, contenu, parent);
     f->setObjectName(QStringLiteral("motDePasseSheet"));
     modele->setParent(f);
     // Le message, quand il y en a un, au-dessus des champs.

@@ -4,11 +4,12 @@
 #include "DetailLateral.h"
 #include "EcransDeDestination.h"
 #include "PlusView.h"
-#include "VoletCentral.h"
+#include "Core/Projet/VoletCentral.h"
 
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/PlantagePrecedent.h"
 #include "Core/Session/Session.h"
+#include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/EnteteEcran.h"
@@ -19,6 +20,7 @@
 #include "UI/Composants/Lavis.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
+#include "UI/VoletProjet/VoletProjet.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QGuiApplication>
@@ -145,9 +147,8 @@ void VoletEnSurimpression::suivre() {
         panneau_ = new PanneauDuVolet(this);
         auto* l = new QVBoxLayout(panneau_);
         l->setContentsMargins(1, 0, 0, 0);
-        const auto projet = session_ ? session_->projetConnu(v.projetId()) : std::nullopt;
-        l->addWidget(EcransDeDestination::provisoireTitre(projet ? projet->name : QStringLiteral("Projet"),
-                                                          QStringLiteral("volet:") + *v.projetId()));
+        if (session_)
+            l->addWidget(new VoletProjet(*session_, *v.projetId(), ouvrirConversation_, VoletCentral::partage(), panneau_));
         projetMontre_ = *v.projetId();
         panneau_->show();
     }
@@ -417,9 +418,17 @@ void AppView::attacherLesFeuilles() {
             rapportOuvert_.definir(false);
             PlantagePrecedent::partage().setPlantage(std::nullopt);
         },
-        [] {
-            return static_cast<FeuilleDeDialogue*>(new FeuilleEnPile(
-                TailleDeFeuille::moyenne, EcransDeDestination::provisoireDeFeuille(QStringLiteral("Signaler un problème"))));
+        [this]() -> FeuilleDeDialogue* {
+            const auto& plantage = PlantagePrecedent::partage().plantage();
+            if (!plantage || !session_)
+                return nullptr;
+            QPointer<AppView> moi(this);
+            return RapportDErreurSheet::feuille(&session_->api(), *plantage, [moi] {
+                if (!moi)
+                    return;
+                moi->rapportOuvert_.definir(false);
+                PlantagePrecedent::partage().setPlantage(std::nullopt);
+            });
         });
     suivrePlantage();
 }

@@ -3,6 +3,7 @@
 #include "EcransDeDestination.h"
 #include "FeuillesDeConversation.h"
 #include "UI/ProjetsView/NouveauProjetSheet.h"
+#include "UI/EspacesView/EspacesView.h"
 #include "GroupesLateraux.h"
 #include "ListesLaterales.h"
 #include "NavigationLaterale.h"
@@ -297,12 +298,7 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Un fil discret plutôt que la barre du système : gris translucide, lisible sur les deux aspects.
-    defilement_->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:8px;background:transparent;margin:2px 1px 2px 1px;}"
-        "QScrollBar::handle:vertical{background:rgba(128,128,128,90);border-radius:3px;min-height:28px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);
     auto* contenu = new QWidget;
@@ -393,10 +389,9 @@ void BarreLaterale::attacherLesFeuilles() {
     new FeuilleLiee(
         this, &espacesOuverts, [this] { return espacesOuverts.valeur(); }, [this] { espacesOuverts.definir(false); },
         [this]() -> FeuilleDeDialogue* {
-            const auto nom = session_ ? session_->nomEspace() : std::nullopt;
             return new FeuilleEnPile(TailleDeFeuille::moyenne,
-                                     EcransDeDestination::provisoireDeFeuille(nom && !nom->isEmpty() ? *nom
-                                                                                                    : QStringLiteral("Mon espace")));
+                                     session_ ? static_cast<QWidget*>(new EspacesView(*session_))
+                                              : EcransDeDestination::provisoireDeFeuille(QStringLiteral("Mes espaces")));
         });
     new FeuilleLiee(
         this, &creationProjet, [this] { return creationProjet.valeur(); }, [this] { creationProjet.definir(false); },

@@ -12,8 +12,8 @@ using Cas = DestinationLaterale::Cas;
 
 namespace {
 
-QHash<int, EcransDeDestination::Fabrique>& fabriques() {
-    static QHash<int, EcransDeDestination::Fabrique> f;
+QHash<int, EcransDeDestination::FabriqueAvecPieces>& fabriques() {
+    static QHash<int, EcransDeDestination::FabriqueAvecPieces> f;
     return f;
 }
 
@@ -33,6 +33,15 @@ QString titreDans(const DestinationLaterale& d, const Session& session) {
 }  // namespace
 
 void EcransDeDestination::brancher(Cas cas, Fabrique fabrique) {
+    if (!fabrique)
+        return brancherAvecPieces(cas, nullptr);
+    brancherAvecPieces(cas, [f = std::move(fabrique)](const DestinationLaterale& d, Session& s,
+                                                      const QList<PieceJointe>&, QWidget* parent) {
+        return f(d, s, parent);
+    });
+}
+
+void EcransDeDestination::brancherAvecPieces(Cas cas, FabriqueAvecPieces fabrique) {
     if (fabrique)
         fabriques().insert(int(cas), std::move(fabrique));
     else
@@ -50,7 +59,7 @@ QList<Cas> EcransDeDestination::provisoires() {
 QWidget* EcransDeDestination::ecran(const DestinationLaterale& d, Session& session, const QList<PieceJointe>& pieces,
                                     QWidget* parent) {
     if (const auto f = fabriques().value(int(d.cas)))
-        if (QWidget* w = f(d, session, parent))
+        if (QWidget* w = f(d, session, pieces, parent))
             return w;
     QWidget* w = provisoireTitre(titreDans(d, session), QStringLiteral("destination:") + d.genre(), parent);
     const bool conversation =

@@ -22,6 +22,11 @@ QWidget* ecran(const DestinationLaterale& d, Session& session, const QList<Piece
 // connecteurs : `brancher(Cas::connecteurs, …)`) ; une fabrique vide le débranche.
 using Fabrique = std::function<QWidget*(const DestinationLaterale&, Session&, QWidget* parent)>;
 void brancher(DestinationLaterale::Cas cas, Fabrique fabrique);
+// La même chose pour un écran qui reçoit les pièces qu'`ecran()` a reçues
+// (l'écran d'une discussion).
+using FabriqueAvecPieces =
+    std::function<QWidget*(const DestinationLaterale&, Session&, const QList<PieceJointe>& pieces, QWidget* parent)>;
+void brancherAvecPieces(DestinationLaterale::Cas cas, FabriqueAvecPieces fabrique);
 // Les destinations encore sur le cadre provisoire.
 QList<DestinationLaterale::Cas> provisoires();
 QWidget* provisoire(const DestinationLaterale& d, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "BarreLaterale.h"
 #include "NavigationLaterale.h"
+#include "RepereDOrigine.h"
 
 #include "Core/Session/Session.h"
 #include "Plateforme/Horloge.h"
@@ -57,9 +58,7 @@ LigneDeFil::LigneDeFil(ListesLaterales& listes, bool sous, QWidget* parent)
     diese_->definirRole(&Palette::navEncre, 0.55);
     diese_->setAttribute(Qt::WA_TransparentForMouseEvents);
     diese_->hide();
-    note_ = new PictoVue(Picto::carnet, 14, std::nullopt, std::nullopt, this);
-    note_->definirRole(&Palette::navEncre, 0.55);
-    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_ = new RepereDOrigine(&Palette::navEncre, 0.55, 14, false, this);
     note_->hide();
     BoutonQuorel::habiller(this);
     connect(this, &QAbstractButton::clicked, this, [this] { listes_.ouvrir(c_.id); });
@@ -84,6 +83,8 @@ void LigneDeFil::definir(const ConversationSummary& c) {
         diese_->setVisible(c.origin == u"slack");
         note_->setVisible(c.ancre && c.ancre->type == u"note");
     }
+    if (c.ancre && c.ancre->type == u"note")
+        note_->definir(*c.ancre);
     if (texteChange || toolTip().isEmpty()) {
         setAccessibleName(titreDe(c));
         setToolTip(infobulle(c, Plateforme::Horloge::courante().maintenant()));
@@ -147,7 +148,7 @@ void LigneDeFil::placer() {
     const int h = height();
     pastille_->setGeometry(int(x), (h - 16) / 2, 16, 16);
     x += 16 + 8;
-    for (PictoVue* marque : {diese_, note_}) {
+    for (QWidget* marque : std::initializer_list<QWidget*>{diese_, note_}) {
         if (marque->isHidden())
             continue;
         marque->setGeometry(int(x), (h - 14) / 2, 14, 14);
@@ -345,6 +346,7 @@ GroupeDesFils::GroupeDesFils(ListesLaterales& listes, QWidget* parent)
     rangees_->setContentsMargins(0, 0, 0, 0);
     rangees_->setSpacing(4);
     contenu()->addLayout(rangees_);
+    lignes_ = std::make_unique<ListeACles>(rangees_);
 
     toutes_ = new RangeeDeNavigation(QStringLiteral("Voir toutes les discussions"), Picto::horloge, true, this);
     connect(toutes_, &QAbstractButton::clicked, this,
@@ -393,34 +395,28 @@ void GroupeDesFils::actualiser() {
     toutes_->definirActive(listes_.navigationDe().destination().est(Cas::discussions));
 
     // Les rangées déjà là se mettent à jour ; les autres se font ; l'ordre suit la liste.
-    const QList<ConversationSummary> visibles = listes_.visibles();
-    QHash<QString, LigneDeFil*> gardees;
-    QList<LigneDeFil*> ordre;
-    ordre.reserve(visibles.size());
-    for (const auto& c : visibles) {
-        if (gardees.contains(c.id))
-            continue;
-        LigneDeFil* l = parId_.take(c.id);
-        if (!l)
-            l = new LigneDeFil(listes_, false, this);
-        l->definir(c);
-        gardees.insert(c.id, l);
-        ordre.append(l);
-    }
-    for (LigneDeFil* partie : std::as_const(parId_))
-        delete partie;
-    parId_ = std::move(gardees);
-    if (ordre != lignes_) {
-        for (int i = 0; i < ordre.size(); ++i) {
-            if (i < rangees_->count() && rangees_->itemAt(i)->widget() == ordre[i])
-                continue;
-            rangees_->removeWidget(ordre[i]);
-            rangees_->insertWidget(i, ordre[i]);
-        }
-        for (LigneDeFil* l : std::as_const(ordre))
-            l->show();
-        lignes_ = std::move(ordre);
-    }
+    lignes_->poser(
+        listes_.visibles(), [](const ConversationSummary& c) { return c.id; },
+        [this](const ConversationSummary& c) {
+            auto* l = new LigneDeFil(listes_, false, this);
+            l->definir(c);
+            return l;
+        },
+        [](QWidget* l, const ConversationSummary& c) {
+            static_cast<LigneDeFil*>(l)->definir(c);
+            return true;
+        });
+}
+
+QList<LigneDeFil*> GroupeDesFils::lignes() const {
+    QList<LigneDeFil*> l;
+    for (QWidget* r : lignes_->rangees())
+        l << static_cast<LigneDeFil*>(r);
+    return l;
+}
+
+LigneDeFil* GroupeDesFils::ligne(const QString& id) const {
+    return static_cast<LigneDeFil*>(lignes_->rangee(id));
 }
 
 // ---- GroupeDesProjets ----
@@ -428,10 +424,11 @@ void GroupeDesFils::actualiser() {
 GroupeDesProjets::GroupeDesProjets(ListesLaterales& listes, QWidget* parent)
     : GroupeLateral(QStringLiteral("Projets"), std::nullopt, parent), listes_(listes) {
     setObjectName(QStringLiteral("groupeProjets"));
-    rangees_ = new QVBoxLayout;
-    rangees_->setContentsMargins(0, 0, 0, 0);
-    rangees_->setSpacing(4);
-    contenu()->addLayout(rangees_);
+    auto* rangees = new QVBoxLayout;
+    rangees->setContentsMargins(0, 0, 0, 0);
+    rangees->setSpacing(4);
+    contenu()->addLayout(rangees);
+    blocs_ = std::make_unique<ListeACles>(rangees);
     nouveau_ = new RangeeDeNavigation(QStringLiteral("Nouveau projet"), Picto::plus, false, this);
     connect(nouveau_, &QAbstractButton::clicked, this, &GroupeDesProjets::nouveauProjetDemande);
     contenu()->addWidget(nouveau_);
@@ -441,12 +438,12 @@ GroupeDesProjets::GroupeDesProjets(ListesLaterales& listes, QWidget* parent)
 }
 
 QAbstractButton* GroupeDesProjets::chevron(const QString& id) const {
-    QWidget* bloc = parId_.value(id);
+    QWidget* bloc = blocs_->rangee(id);
     return bloc ? bloc->findChild<QAbstractButton*>(QStringLiteral("chevron")) : nullptr;
 }
 
 QList<LigneDeFil*> GroupeDesProjets::lignesDe(const QString& id) const {
-    QWidget* bloc = parId_.value(id);
+    QWidget* bloc = blocs_->rangee(id);
     return bloc ? bloc->findChildren<LigneDeFil*>() : QList<LigneDeFil*>{};
 }
 
@@ -544,36 +541,18 @@ void GroupeDesProjets::remplirSousListe(const QString& id, QWidget* bloc) {
 
 void GroupeDesProjets::actualiser() {
     const QList<Projet> projets = listes_.sessionDe() ? listes_.sessionDe()->projets() : QList<Projet>{};
-    QStringList ordre;
-    QHash<QString, QWidget*> gardes;
-    for (const auto& p : projets) {
-        if (gardes.contains(p.id))
-            continue;
-        // Le nom, l'icône et la couleur font la rangée : qu'un change, elle se refait.
-        const QStringList empreinte{p.name, p.icon.value_or(QString()), p.color.value_or(QString())};
-        QWidget* bloc = parId_.take(p.id);
-        if (bloc && bloc->property("empreinte").toStringList() != empreinte) {
-            delete bloc;
-            bloc = nullptr;
-        }
-        if (!bloc) {
-            bloc = construire(p);
-            bloc->setProperty("empreinte", empreinte);
-        }
-        gardes.insert(p.id, bloc);
-        ordre << p.id;
-    }
-    for (QWidget* parti : std::as_const(parId_))
-        delete parti;
-    parId_ = std::move(gardes);
-    for (int i = 0; i < ordre.size(); ++i) {
-        QWidget* bloc = parId_.value(ordre[i]);
-        if (!(i < rangees_->count() && rangees_->itemAt(i)->widget() == bloc)) {
-            rangees_->removeWidget(bloc);
-            rangees_->insertWidget(i, bloc);
-        }
-        remplirSousListe(ordre[i], bloc);
-        bloc->show();
-    }
-    ordre_ = ordre;
+    // Le nom, l'icône et la couleur font la rangée : qu'un change, elle se refait.
+    const auto empreinte = [](const Projet& p) {
+        return QStringList{p.name, p.icon.value_or(QString()), p.color.value_or(QString())};
+    };
+    blocs_->poser(
+        projets, [](const Projet& p) { return p.id; },
+        [&](const Projet& p) {
+            QWidget* bloc = construire(p);
+            bloc->setProperty("empreinte", empreinte(p));
+            return bloc;
+        },
+        [&](QWidget* bloc, const Projet& p) { return bloc->property("empreinte").toStringList() == empreinte(p); });
+    for (const QString& id : blocs_->ordre())
+        remplirSousListe(id, blocs_->rangee(id));
 }

@@ -9,6 +9,7 @@
 #include "Core/Apparence/ElementMenu.h"
 #include "Core/Apparence/Picto.h"
 #include "Core/Modeles/Models/Projet.h"
+#include "UI/Composants/ListeACles.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include <QtCore/QHash>
@@ -17,11 +18,13 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 
 class ActionsAuSurvol;
 class ChampRecherche;
 class PastilleConversation;
 class PictoVue;
+class RepereDOrigine;
 class QVBoxLayout;
 class RangeeDeNavigation;
 class Texte;
@@ -39,6 +42,7 @@ public:
     PastilleConversation* pastille() const { return pastille_; }
     bool marqueDiese() const;
     bool marqueDeNote() const;
+    RepereDOrigine* repere() const { return note_; }
     // Les entrées des deux menus de la rangée.
     ElementsMenu elements() const;
     ActionsAuSurvol* actionsAuSurvol() const { return actions_; }
@@ -64,7 +68,7 @@ private:
     bool survolee_ = false;
     PastilleConversation* pastille_;
     PictoVue* diese_;
-    PictoVue* note_;
+    RepereDOrigine* note_;
     ActionsAuSurvol* actions_;
 };
 
@@ -132,8 +136,8 @@ class GroupeDesFils final : public GroupeLateral {
 public:
     GroupeDesFils(ListesLaterales& listes, QWidget* parent = nullptr);
     // Les rangées montrées, dans l'ordre.
-    QList<LigneDeFil*> lignes() const { return lignes_; }
-    LigneDeFil* ligne(const QString& id) const { return parId_.value(id); }
+    QList<LigneDeFil*> lignes() const;
+    LigneDeFil* ligne(const QString& id) const;
     ChampRecherche* champ() const { return champ_; }
     QWidget* vide() const;
     RangeeDeNavigation* toutes() const { return toutes_; }
@@ -148,8 +152,7 @@ private:
     QWidget* squelette_;
     Texte* texteVide_;
     RangeeDeNavigation* toutes_;
-    QList<LigneDeFil*> lignes_;
-    QHash<QString, LigneDeFil*> parId_;
+    std::unique_ptr<ListeACles> lignes_;
     QPointer<LigneProvisoire> provisoire_;
     std::optional<QString> titreProvisoire_;
 };
@@ -160,7 +163,7 @@ public:
     GroupeDesProjets(ListesLaterales& listes, QWidget* parent = nullptr);
     RangeeDeNavigation* nouveauProjet() const { return nouveau_; }
     // La rangée d'un projet et, déplié, ses conversations.
-    QWidget* projet(const QString& id) const { return parId_.value(id); }
+    QWidget* projet(const QString& id) const { return blocs_->rangee(id); }
     QAbstractButton* chevron(const QString& id) const;
     QList<LigneDeFil*> lignesDe(const QString& id) const;
     void actualiser();
@@ -172,8 +175,6 @@ private:
     QWidget* construire(const Projet& p);
     void remplirSousListe(const QString& id, QWidget* bloc);
     ListesLaterales& listes_;
-    QVBoxLayout* rangees_;
     RangeeDeNavigation* nouveau_;
-    QHash<QString, QWidget*> parId_;
-    QStringList ordre_;
+    std::unique_ptr<ListeACles> blocs_;
 };

@@ -2,6 +2,8 @@
 
 #include "NavigationLaterale.h"
 
+#include "Core/Conversations/ListeDesConversations.h"
+
 #include "Core/Annulation.h"
 #include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
@@ -17,18 +19,6 @@ void poserErreur(const QString& texte) {
     m.texte = texte;
     m.nature = Toasts::Nature::erreur;
     Toasts::partage().poser(std::move(m));
-}
-
-// La demande appartient à la session : elle va à son terme même quand la barre s'en va.
-QCoro::Task<> supprimerPuisRelire(QPointer<Session> session, QPointer<ListesLaterales> listes, QString id) {
-    auto issue = co_await essayer(session->api().deleteConversation(session, id));
-    if (issue.annulee() || !session)
-        co_return;
-    // Refusée : la rangée est déjà partie ; le dire, puis relire ce que le service garde.
-    if (!issue)
-        poserErreur(issue.texte().value_or(QString()));
-    if (listes)
-        co_await listes->charger(false);
 }
 
 }  // namespace
@@ -72,16 +62,7 @@ QList<ConversationSummary> ListesLaterales::duProjet(const QString& projetId) co
 }
 
 Format::EtatConversation ListesLaterales::etatDe(const ConversationSummary& c) const {
-    using E = Format::EtatConversation;
-    if (c.runStatus && c.runStatus->state == u"running")
-        return E::enCours;
-    if (c.runStatus && c.runStatus->state == u"failed")
-        return E::echec;
-    if (!c.unreadAt)
-        return E::repos;
-    if (c.unreadAt->isEmpty() || (session_ && session_->conversationLue() == c.id))
-        return E::repos;
-    return E::nonLu;
+    return Conversations::etat(c, session_ ? session_->conversationLue() : std::nullopt);
 }
 
 bool ListesLaterales::active(const ConversationSummary& c) const {
@@ -130,7 +111,11 @@ void ListesLaterales::supprimer(const ConversationSummary& c) {
     if (liste.removeIf([&](const ConversationSummary& x) { return x.id == id; }) > 0)
         session_->definirConversations(std::move(liste));
     trouvees_->retirer(id);
-    supprimerPuisRelire(session_, this, id);
+    QPointer<ListesLaterales> moi(this);
+    Conversations::supprimerPuisRelire(session_, id, [moi]() -> QCoro::Task<> {
+        if (moi)
+            co_await moi->charger(false);
+    });
 }
 
 QCoro::Task<> ListesLaterales::charger(bool suite) {
@@ -142,9 +127,7 @@ QCoro::Task<> ListesLaterales::charger(bool suite) {
     if (!texte.trimmed().isEmpty()) {
         issue = co_await essayer(trouvees_->chercher(texte, suite, session_->api()));
     } else {
-        trouvees_->definirTrouvees(std::nullopt);
-        trouvees_->definirEncore(false);
-        trouvees_->definirRequete({});
+        trouvees_->effacer();
         issue = co_await essayer(session_->chargerConversations(suite));
     }
     if (!garde || issue.annulee() || issue)

@@ -4,7 +4,7 @@
 // trouvées par la recherche sur les titres ; l'état de chaque rangée, son
 // ouverture, sa suppression, les chargements et la recherche retardée.
 
-#include "RechercheDeFils.h"
+#include "Core/Conversations/RechercheDeFils.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Modeles/Models/Conversation.h"

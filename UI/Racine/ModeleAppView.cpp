@@ -1,8 +1,10 @@
 #include "ModeleAppView.h"
 
-#include "VoletCentral.h"
+#include "Core/Projet/VoletCentral.h"
 
 #include "Commun/BoitePartage.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Annulation.h"
 #include "Core/Issue.h"
 #include "Core/Journal.h"
@@ -65,6 +67,16 @@ ModeleAppView::ModeleAppView(Session& session, IntentionsMac& intentions, Defaut
       navigation_(new NavigationLaterale(&session, defauts, this)) {
     suivreLesIntentions();
     suivreLaSession();
+    // Les pièces partagées ne vont qu'à la première discussion ouverte après la reprise.
+    connect(navigation_, &NavigationLaterale::destinationChangee, this, [this] {
+        if (!destinationDuPartage_ || navigation_->destination() == *destinationDuPartage_)
+            return;
+        destinationDuPartage_.reset();
+        if (!pieces_.isEmpty()) {
+            pieces_.clear();
+            emit piecesPartageesChangees();
+        }
+    });
 }
 
 void ModeleAppView::definirReguliere(bool reguliere) {
@@ -171,16 +183,23 @@ void ModeleAppView::ouvrirLaDestination(DestinationDeCommunication d) {
 void ModeleAppView::reprendreLePartage() {
     if (!session_ || !session_->partageEnAttente())
         return;
-    const auto repris = BoitePartage::reprendre();
+    const auto repris = BoitePartage::reprendre(LectureDePiece::limite);
     session_->oublierLePartage();
-    if (!repris || repris->pieces.isEmpty())
+    if (!repris)
         return;
+    // Une pièce trop grosse n'est pas lue : un message pour chacune, les autres continuent.
+    for (qsizetype i = 0; i < repris->tropVolumineuses.size(); ++i)
+        Toasts::partage().poserErreur(LectureDePiece::refus());
+    if (repris->pieces.isEmpty())
+        return;
+    const auto& conversation = repris->partage.conversationId;
+    const DestinationLaterale cible = conversation ? DestinationLaterale::conversation(*conversation)
+                                                   : DestinationLaterale::de(Cas::nouvelleConversation);
+    destinationDuPartage_ = cible;
     pieces_ = repris->pieces;
     qCInfo(lcSession) << "partage repris :" << pieces_.size() << "pièce(s)";
     emit piecesPartageesChangees();
-    const auto& conversation = repris->partage.conversationId;
-    allerA(conversation ? DestinationLaterale::conversation(*conversation)
-                        : DestinationLaterale::de(Cas::nouvelleConversation));
+    allerA(cible);
 }
 
 // ---- Réactions ----

@@ -101,6 +101,8 @@ private:
     NavigationLaterale* navigation_;
     Liaison<QString> recherche_;
     QList<PieceJointe> pieces_;
+    // La destination ouverte pour le partage : ses pièces ne vont qu'à elle.
+    std::optional<DestinationLaterale> destinationDuPartage_;
     Onglet retenu_ = Onglet::accueil;
     bool reguliere_ = true;
     bool barreVisible_ = true;

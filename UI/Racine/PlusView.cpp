@@ -206,6 +206,7 @@ void PlusView::ouvrir(Plus::Ligne ligne) {
     QWidget* ecran = EcransDeDestination::ecran(DestinationLaterale::de(casDe(ligne)), *session_, {});
     // Un écran racine poussé d'ici prend la pile de l'onglet : il n'en ouvre pas une seconde.
     Chrome::poser(ecran, &Chrome::Poses::colonneDeDetail, true);
+    ecran->setProperty("depuisPlus", true);
     destination_ = ligne;
     pousser(ecran);
 }

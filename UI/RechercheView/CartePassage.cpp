@@ -10,36 +10,15 @@
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
+#include "UI/RechercheView/PiecesDeRecherche.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 
-namespace {
-
-// Un bouton qui ne peint que son anneau de focus : son contenu est fait d'enfants.
-class ZoneBouton final : public BoutonBase {
-public:
-    using BoutonBase::BoutonBase;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (focusClavier())
-            dessinerFocus(p, QRectF(rect()).adjusted(1, 1, -1, -1), 10);
-    }
-};
-
-Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role, QWidget* parent,
-             Typographie::Dessin dessin = Typographie::Dessin::defaut) {
-    auto* x = new Texte(t, Typographie::texte(taille, poids, dessin), role, parent);
-    x->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return x;
-}
-
-}  // namespace
+using PiecesDeRecherche::texte;
+using PiecesDeRecherche::ZoneBouton;
 
 CartePassage::CartePassage(DocumentTrouve document, QString requete, std::function<void()> ouvrir, QWidget* parent)
     : QWidget(parent) {

@@ -1,13 +1,12 @@
 #pragma once
-// La feuille « Consigne de synthèse » : la consigne de l'utilisateur, lue et
-// enregistrée sur le service ; vide, elle rend la main à celle de Quorel.
+// La feuille « Consigne de synthèse » : la section de la consigne, sans son
+// titre ; l'enregistrement et le retour au défaut se font dans la section, la
+// fermeture n'enregistre rien.
 
-#include "UI/Cadres/Ecrans.h"
-
-#include <optional>
+#include "UI/Cadres/FeuilleQuorel.h"
 
 class API;
-class SaisieDeFeuille;
+class ConsigneDeSyntheseSection;
 
 class FeuilleConsigneDeSynthese final {
 public:
@@ -15,6 +14,6 @@ public:
     static inline const QString sousTitre = QStringLiteral(
         "Ce que le bouton Synthèse rédige à partir de vos réunions et de vos notes. Votre consigne remplace celle de "
         "Quorel.");
-    static FeuilleFormulaire* creer(API* api, QWidget* parent = nullptr);
-    static SaisieDeFeuille* saisieDe(const QWidget* feuille);
+    static FeuilleQuorel* creer(API* api, QWidget* parent = nullptr);
+    static ConsigneDeSyntheseSection* sectionDe(const QWidget* feuille);
 };

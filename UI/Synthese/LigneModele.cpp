@@ -1,5 +1,7 @@
 #include "UI/Synthese/LigneModele.h"
 
+#include "Core/FeuillesDuChat/ChoixDuModele.h"
+
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Texte.h"
@@ -8,6 +10,7 @@
 
 #include <QtCore/QLocale>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -15,6 +18,54 @@ namespace {
 
 QString prix(double p) {
     return QLocale(QLocale::French).toString(p, 'f', 2);
+}
+
+// Une étiquette : une capsule à la teinte du rôle à 30 %.
+class EtiquetteDeModele final : public QWidget {
+public:
+    EtiquetteDeModele(const QString& texte, Role teinte, QWidget* parent) : QWidget(parent), teinte_(teinte) {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(7, 2, 7, 2);
+        l->addWidget(new Texte(texte, Typographie::texte(11, QFont::Medium), &Palette::encre, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor c = Theme::couleur(teinte_, this);
+        c.setAlphaF(0.3);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    }
+
+private:
+    Role teinte_;
+};
+
+// La rangée se lit d'un seul tenant : un bouton, choisi quand elle est retenue.
+class LigneModeleAccessible final : public QAccessibleWidget {
+public:
+    explicit LigneModeleAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<const LigneModele*>(widget())->retenu();
+        return s;
+    }
+};
+
+QAccessibleInterface* fabriqueDeLignes(const QString& classe, QObject* objet) {
+    if (classe == QLatin1String(LigneModele::staticMetaObject.className()) && objet && objet->isWidgetType())
+        return new LigneModeleAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
 }
 
 }  // namespace
@@ -37,16 +88,16 @@ LigneARadio::LigneARadio(QString titre, std::optional<QString> detail, bool rete
     setText(titre);
     setAccessibleName(titre);
     BoutonQuorel::habiller(this);
-    auto* rangee = new QHBoxLayout(this);
+    auto* rangee = rangee_ = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 11, 14, 11);
     rangee->setSpacing(8);
-    auto* cadreRadio = new QWidget(this);
+    auto* cadreRadio = cadreRadio_ = new QWidget(this);
     cadreRadio->setFixedWidth(26);
     auto* r = new QHBoxLayout(cadreRadio);
     r->setContentsMargins(0, 0, 0, 0);
     r->addWidget(radio_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     rangee->addWidget(cadreRadio);
-    auto* textes = new QVBoxLayout;
+    auto* textes = textes_ = new QVBoxLayout;
     textes->setSpacing(2);
     textes->addWidget(new Texte(titre, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this));
     if (detail && !detail->isEmpty()) {
@@ -78,10 +129,71 @@ void LigneARadio::paintEvent(QPaintEvent*) {
 }
 
 LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent)
-    : LigneARadio(modele.name, detail(modele), retenu, parent), modele_(std::move(modele)) {
-    Q_UNUSED(colonnes)  // une seule mise en page ici : la colonne unique
+    : LigneARadio(modele.name, colonnes ? std::nullopt : std::optional<QString>(TextesDeModele::resume(modele)), retenu,
+                  parent),
+      modele_(std::move(modele)),
+      colonnes_(colonnes) {
+    static const bool installee = [] {
+        QAccessible::installFactory(fabriqueDeLignes);
+        return true;
+    }();
+    Q_UNUSED(installee);
+    setAccessibleName(TextesDeModele::libelleAccessible(modele_));
+    textes()->setSpacing(4);
+    const auto etiquettes = TextesDeModele::etiquettes(modele_);
+    if (!etiquettes.isEmpty()) {
+        auto* ligne = new QHBoxLayout;
+        ligne->setSpacing(5);
+        for (const auto& e : etiquettes)
+            ligne->addWidget(new EtiquetteDeModele(
+                e.texte, e.teinte == TextesDeModele::Teinte::jaune ? &Palette::marqueJaune : &Palette::marqueVert,
+                this));
+        ligne->addStretch(1);
+        textes()->insertLayout(1, ligne);
+    }
+    hebergement_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::avertissementEncre, this);
+    hebergement_->setWordWrap(true);
+    textes()->addWidget(hebergement_);
+    poserHebergement();
+    if (colonnes_) {
+        rangee()->setAlignment(cadreRadio(), Qt::AlignVCenter);
+        const QStringList v{TextesDeModele::prix(modele_.inputPerMillion), TextesDeModele::prix(modele_.outputPerMillion),
+                            TextesDeModele::contexte(modele_), TextesDeModele::cache(modele_)};
+        for (int i = 0; i < 4; ++i) {
+            auto* t = new Texte(v[i], Typographie::texte(13, QFont::Normal),
+                                i < 2 ? &Palette::encre : &Palette::encreAttenuee, this);
+            t->setFixedWidth(TextesDeModele::largeursDesValeurs[i]);
+            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            valeurs_ << t;
+            rangee()->addWidget(t);
+        }
+    } else {
+        // Étroite : en haut, la radio baissée de 2 points sur le nom.
+        rangee()->setAlignment(cadreRadio(), Qt::AlignTop);
+        cadreRadio()->setContentsMargins(0, 2, 0, 0);
+        rangee()->setAlignment(textes(), Qt::AlignTop);
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action)
             action();
     });
+}
+
+void LigneModele::definirRetenu(bool retenu) {
+    LigneARadio::definirRetenu(retenu);
+    poserHebergement();
+    QAccessible::State s;
+    s.selected = true;
+    QAccessibleStateChangeEvent e(this, s);
+    QAccessible::updateAccessibility(&e);
+}
+
+// L'avis quand la rangée est retenue et qu'il est servi, sinon le libellé.
+void LigneModele::poserHebergement() {
+    const std::optional<QString> texte =
+        retenu() && modele_.nonEuNotice && !modele_.nonEuNotice->isEmpty() ? modele_.nonEuNotice : modele_.nonEuLabel;
+    hebergement_->setText(texte.value_or(QString()));
+    hebergement_->setVisible(texte && !texte->isEmpty());
 }

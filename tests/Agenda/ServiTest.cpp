@@ -51,7 +51,7 @@ Plateforme::EvenementDAgenda deLAppareil(qint64 decalage) {
     return e;
 }
 
-class AgendaServi : public ::testing::Test {
+class AgendaDuServeur : public ::testing::Test {
 protected:
     void SetUp() override {
         Plateforme::MagasinDAgenda::installer(&magasin);
@@ -66,7 +66,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AgendaServi, reunionAProposerEtEnCours) {
+TEST_F(AgendaDuServeur, reunionAProposerEtEnCours) {
     struct Cas {
         qint64 decalage;
         bool proposee;
@@ -83,7 +83,7 @@ TEST_F(AgendaServi, reunionAProposerEtEnCours) {
     }
 }
 
-TEST_F(AgendaServi, laSourceServieLEmporte) {
+TEST_F(AgendaDuServeur, laSourceServieLEmporte) {
     magasin.liste = {deLAppareil(0)};
     // Une lecture avec source et sans réunion : rien, même si l'appareil en a une.
     tenir(QStringLiteral("google"), {});
@@ -101,7 +101,7 @@ TEST_F(AgendaServi, laSourceServieLEmporte) {
     EXPECT_EQ(magasin.demandes, 0);
 }
 
-TEST_F(AgendaServi, reunionsEntreDeuxDates) {
+TEST_F(AgendaDuServeur, reunionsEntreDeuxDates) {
     auto fraction = servie("f", 60);
     fraction.debut = maintenant.addSecs(60).toString(Qt::ISODateWithMs);
     auto finIllisible = servie("i", 120);
@@ -127,7 +127,7 @@ TEST_F(AgendaServi, reunionsEntreDeuxDates) {
     EXPECT_EQ(magasin.fenetresLues.back(), std::pair(maintenant.addSecs(-60), maintenant.addSecs(3660)));
 }
 
-TEST_F(AgendaServi, egaliteEtConversion) {
+TEST_F(AgendaDuServeur, egaliteEtConversion) {
     tenir(QStringLiteral("google"), {servie("avant", -100), servie("apres", 100)});
     const auto r = Agenda::reunionAProposer(maintenant);
     ASSERT_TRUE(r);

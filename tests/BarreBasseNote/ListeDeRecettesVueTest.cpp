@@ -9,6 +9,11 @@
 #include "UI/Composants/Champs.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
+#include "Core/ListeDeRecettes/SurlignageDeTitre.h"
+#include "UI/Composants/Texte.h"
+#include "Core/API/Familles/Notes.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Dialogues.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtGui/QKeyEvent>
@@ -124,7 +129,11 @@ TEST(LigneDeRecette, BadgeEtGestesDuClicDroit) {
     RecetteVue copiable = recette("b2", "bibliotheque");
     copiable.copiable = true;
     const Cas cas[] = {
-        {"copie perso : « Votre version »", copie, true, {u"Modifier"_qs}, u"Votre version"_qs},
+        {"copie perso : « Votre version », et le retour à l'originale",
+         copie,
+         true,
+         {u"Modifier"_qs, u"Revenir à la version Quorel"_qs},
+         u"Votre version"_qs},
         {"perso sans droit", perso, true, {u"? Modifiable depuis le portail"_qs}, u"Perso"_qs},
         {"bibliothèque copiable", copiable, true, {u"Modifier"_qs}, std::nullopt},
         {"bibliothèque en lecture seule",
@@ -138,6 +147,7 @@ TEST(LigneDeRecette, BadgeEtGestesDuClicDroit) {
         LigneDeRecette::Entrees e;
         e.recette = c.r;
         e.gestes = c.gestes;
+        e.revenir = [] {};
         LigneDeRecette l(e);
         QStringList menu;
         for (const ElementMenu& x : l.gestes())
@@ -221,4 +231,57 @@ TEST_F(ListeDeRecettesVue, ModifierCopieLaRecetteFermeLaFeuilleEtOuvreLaCopie) {
     EXPECT_EQ(ouvertes.size(), 1);
     EXPECT_TRUE(feuille->isVisible());
     EXPECT_EQ(FeuilleToutesLesRecettes::kTouches, u"↑↓ choisir · ↵ lancer · Ctrl+↵ modifier"_qs);
+}
+
+TEST_F(ListeDeRecettesVue, LeTitreMarqueLePassageCherche) {
+    ouvrir();
+    // Sans recherche, aucun titre n'est marqué.
+    for (LigneDeRecette* l : feuille->rangees())
+        for (Texte* t : l->findChildren<Texte*>())
+            EXPECT_TRUE(t->marques().isEmpty()) << t->text().toStdString();
+    feuille->liste()->recherche()->saisie()->setText(u"ORDRE"_qs);
+    apresLeCalme(2, [&] { return ids() == QStringList{u"r_ordre_du_jour"_qs}; });
+    LigneDeRecette* ligne = feuille->rangees().front();
+    Texte* titre = nullptr;
+    for (Texte* t : ligne->findChildren<Texte*>())
+        if (t->text() == ligne->recette().libelle)
+            titre = t;
+    ASSERT_TRUE(titre);
+    const auto p = Surlignage::passage(titre->text(), u"ORDRE"_qs);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->passage.toLower(), u"ordre"_qs);
+    EXPECT_EQ(titre->marques(), (QList<std::pair<qsizetype, qsizetype>>{
+                                    {p->avant.size(), p->avant.size() + p->passage.size()}}));
+    rendre(u"feuille-liste-recherche"_qs);
+}
+
+TEST_F(ListeDeRecettesVue, RevenirALaVersionQuorelSeConfirme) {
+    QObject proprietaire;
+    Tests::attendre(api->copierRecette(&proprietaire, u"r_compte_rendu"_qs));
+    ouvrir();
+    LigneDeRecette* copie = nullptr;
+    for (LigneDeRecette* l : feuille->rangees())
+        if (l->recette().copieDe)
+            copie = l;
+    ASSERT_TRUE(copie);
+    const auto gestes = copie->gestes();
+    ASSERT_EQ(gestes.size(), 2);
+    EXPECT_EQ(gestes[1].titre, u"Revenir à la version Quorel"_qs);
+    gestes[1].action();
+    ConfirmationQuorel* c = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* x = qobject_cast<ConfirmationQuorel*>(w); x && x->isVisible())
+                c = x;
+        return c != nullptr;
+    }));
+    EXPECT_EQ(c->entete()->titre()->text(), u"Revenir à la version Quorel ?"_qs);
+    c->pied()->boutonConfirmer()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (LigneDeRecette* l : feuille->rangees())
+            if (l->recette().copieDe)
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(ids().contains(u"r_compte_rendu"_qs));
 }

@@ -8,6 +8,7 @@
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -34,14 +35,14 @@ protected:
         serveur.arreter();
     }
     // Une page imposée : un tour par indice de [debut, fin), `suite` si donnée.
-    void page(qint64 debut, qint64 fin, std::optional<qint64> suite) {
+    void page(qint64 debut, qint64 fin, std::optional<qint64> suite, std::chrono::milliseconds delai = {}) {
         std::string tours;
         for (qint64 i = debut; i < fin; ++i)
             tours += (i > debut ? "," : "") + std::string(R"({"texte":"t)") + std::to_string(i) + "\"}";
         std::string corps = R"({"intervenants":1,"depuis":)" + std::to_string(debut) + R"(,"tours":[)" + tours + "]";
         if (suite)
             corps += ",\"suite\":" + std::to_string(*suite);
-        serveur.scripter("GET", cheminTranscription, {200, corps + "}"});
+        serveur.scripter("GET", cheminTranscription, {.statut = 200, .corps = corps + "}", .delai = delai});
     }
     std::vector<std::string> demandes() const {
         std::vector<std::string> r;
@@ -154,6 +155,41 @@ TEST_F(PagesServies, UnEchecDesPrecedentsNeGardeRienEtLeDit) {
     ASSERT_TRUE(Toasts::partage().courant());
     EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::erreur);
     EXPECT_TRUE(panneau->boutonPrecedents()->isEnabled());
+}
+
+// La clé de lecture change pendant une pagination : ses pages ne vont pas à côté de la nouvelle première.
+TEST_F(PagesServies, UneCleChangeeEnRouteNePoseRienDeLAncienne) {
+    for (const bool parLaSuite : {false, true}) {
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
+        if (parLaSuite)
+            page(1000, 1001, 1001);
+        else
+            page(1000, 1001, std::nullopt);
+        page(parLaSuite ? 1001 : 800, parLaSuite ? 1002 : 1000, std::nullopt, std::chrono::milliseconds(400));
+        page(5000, 5001, std::nullopt);
+        ouvrir();
+        QAbstractButton* bouton = parLaSuite ? panneau->boutonSuite() : panneau->boutonPrecedents();
+        ASSERT_TRUE(bouton);
+        bouton->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return demandes().size() == 2u; }));
+        // Une clé neuve à chaque tour : la première page d'une clé se garde.
+        panneau->changerDeLecture(true, parLaSuite ? u"autre-cle-suite"_qs : u"autre-cle-precedents"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return demandes().size() == 3u; })) << [&] {
+            std::string r;
+            for (const auto& q : serveur.requetes())
+                r += q.methode + " " + q.chemin + "?" + q.requete + (q.abandonnee ? " (abandonnée)" : "") + "\n";
+            return r;
+        }();
+        // La page de l'ancienne clé arrive après la nouvelle première.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 700)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(textes(), (QStringList{u"t5000"_qs})) << parLaSuite;
+        EXPECT_EQ(panneau->pagesServies().size(), 1) << parLaSuite;
+        EXPECT_FALSE(panneau->chargeEnCours()) << parLaSuite;
+    }
 }
 
 TEST_F(PagesServies, LaSuiteSAjouteApresLaDernierePage) {

@@ -144,6 +144,243 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
     capturer(u"compte-projets-app-sombre.png"_qs);
 }
 
+TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    // La fenêtre s'ouvre sur l'accueil servi : son contexte et ses sections.
+    ASSERT_TRUE(q.montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Dernières notes", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Discussions", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Mes projets", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Nouvelle note", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"accueil-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"accueil-app-sombre.png"_qs);
+    // La feuille des préférences de l'agenda, depuis l'en-tête « À venir » ; Échap la ferme.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Préférences de l'agenda")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Afficher Quorel dans la zone de notification", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Afficher les week-ends", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 300);
+    capturer(u"accueil-preferences-agenda-app-sombre.png"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Afficher Quorel dans la zone de notification"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    // « Toutes les notes » mène à l'écran des notes.
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Notes", "filler"));
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Toutes les notes")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Notes", "filler").has_value(); }, 5000))
+        << Accessibilite::decrire(q.pid());
+}
+
+TEST_F(ApplicationReelle, uneRechercheTapeePuisUnResultatOuvert) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    // Le champ prend le clavier à l'ouverture ; une lettre ne cherche rien.
+    const std::string invite = "Discussions, notes, documents, fichiers";
+    ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Tapez au moins deux caractères. Les titres s'affichent pendant la frappe, le contenu après "
+                         "une courte pause.",
+                         5000))
+        << Accessibilite::decrire(q.pid());
+    taper(u"Orion"_qs);
+    // Les titres pendant la frappe : une discussion et les notes du projet.
+    ASSERT_TRUE(q.montre("Plan de la présentation Orion", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Orion : revue des risques", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"recherche-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"recherche-app-sombre.png"_qs);
+
+    // Le résultat ouvre sa conversation dans la fenêtre.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plan de la présentation Orion")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), invite); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    // Ctrl+K ramène la recherche, champ au clavier.
+    touche(u"ctrl+k"_qs);
+    ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
+
+    // Une lettre : le bouton de la recherche avancée mène aux documents, les derniers d'abord.
+    taper(u"G"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherche avancée dans les documents"))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Derniers documents", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Guide d'accueil", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"recherche-documents-app-sombre.png"_qs);
+    // La feuille des facettes, puis l'aperçu d'un document.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Filtrer par facette")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Filtrer", 5000)) << Accessibilite::decrire(q.pid());
+    // La facette servie et le nombre de ses valeurs.
+    EXPECT_TRUE(q.montre("nature, 3", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"recherche-facettes-app-sombre.png"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Fermer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "nature, 3"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Guide d'accueil")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Démarrer une discussion", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("La première semaine, le matériel et les contacts utiles.", 5000))
+        << Accessibilite::decrire(q.pid());
+    portail.definirSchema(2);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"recherche-apercu-app-clair.png"_qs);
+}
+TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // L'en-tête du compte, dans la barre latérale, mène à « Mon profil ».
+    // Un clic sur l'en-tête du compte (le bouton, non le nom de la carte quand le profil est déjà rouvert).
+    std::optional<Accessibilite::Element> compte;
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return (compte = Accessibilite::trouver(q.pid(), "Zoé Martin", "push button")).has_value(); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    ProgrammeReel::xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(compte->x + compte->largeur / 2),
+                            QString::number(compte->y + compte->hauteur / 2), u"click"_qs, u"1"_qs});
+    ASSERT_TRUE(q.montre("Changer la photo")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Recevoir les nouveautés Quorel"));
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"compte-profil-app-clair.png"_qs);
+
+    // Le mot de passe : la feuille du changement, fermée par Échap.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Changer le mot de passe")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Mot de passe actuel", 5000)) << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Mot de passe actuel"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+
+    // Le transfert : la vue servie, puis Échap.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Transférer mes données")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Ce transfert ne s'annule pas.", 5000)) << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Ce transfert ne s'annule pas."); }, 5000))
+        << Accessibilite::decrire(q.pid());
+
+    // La suppression : le mot de passe tapé, puis la déconnexion.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Supprimer mon compte")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Ce qui sera supprimé", 5000)) << Accessibilite::decrire(q.pid());
+    // Tab jusqu'au champ de la preuve.
+    for (int i = 0; i < 6 && Accessibilite::focalise(q.pid()) != "Mot de passe"; ++i) {
+        touche(u"Tab"_qs);
+        ProgrammeReel::attendre([] { return false; }, 150);
+    }
+    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Mot de passe") << Accessibilite::decrire(q.pid());
+    taper(Doublure::motDePasse);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"compte-suppression-app-sombre.png"_qs);
+    touche(u"Return"_qs);
+    EXPECT_TRUE(q.montre("Adresse e-mail", 10000)) << Accessibilite::decrire(q.pid());
+}
+
+TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // La rangée « Réglages » de la barre latérale, au clavier.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Réglages")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Mes préférences", 10000)) << Accessibilite::decrire(q.pid());
+    for (const char* rangee : {"Empreinte", "Apparence", "Personnalité", "Prestataires d'IA", "Mesure d'usage",
+                               "Mes espaces", "Se déconnecter", "Vos données sont hébergées en France."})
+        EXPECT_TRUE(Accessibilite::trouver(q.pid(), rangee)) << rangee;
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"reglages-app-clair.png"_qs);
+    // « Mes préférences » poussé sur la pile de la colonne, au clavier.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mes préférences")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Mes préférences")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Ce que vous attendez d'une réponse", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Mes personnalités", 5000)) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"reglages-preferences-app-sombre.png"_qs);
+    // Les personnalités puis la charte, poussées de « Mes préférences », chacune quittée par « Retour ».
+    for (const auto& [rangee, attendu] : {std::pair{"Mes personnalités", "Nouvelle personnalité"},
+                                          std::pair{"Charte des livrables", "Couleur principale"}}) {
+        ASSERT_TRUE(Accessibilite::focaliser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
+        touche(u"space"_qs);
+        ASSERT_TRUE(q.montre(attendu, 10000)) << rangee << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+        touche(u"space"_qs);
+        ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), attendu); }, 5000))
+            << rangee << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.montre("Ce que vous attendez d'une réponse", 5000)) << Accessibilite::decrire(q.pid());
+    }
+    // Retour aux réglages, puis une autre page.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ce que vous attendez d'une réponse"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
+    capturer(u"reglages-app-sombre.png"_qs);
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mesure d'usage")) << Accessibilite::decrire(q.pid());
+    touche(u"Return"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Se déconnecter"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+}
+
+TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // Étroite, la fenêtre passe en disposition compacte : les onglets, dont « Plus ».
+    const QString id = q.fenetre(u"."_qs);
+    ASSERT_FALSE(id.isEmpty());
+    ProgrammeReel::xdotool({u"windowsize"_qs, u"--sync"_qs, id, u"600"_qs, u"820"_qs});
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Plus", "radio button").has_value(); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    // Au clavier : le focus sur l'onglet, puis Espace.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Plus")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
+    for (const char* rangee : {"Rechercher", "Recettes", "Mes fichiers", "Académie", "Connecteurs", "Réglages"})
+        EXPECT_TRUE(Accessibilite::trouver(q.pid(), rangee)) << rangee;
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Nouvelle discussion"));
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"compte-plus-app-clair.png"_qs);
+    // Une rangée pousse son écran sur la pile de l'onglet ; l'onglet reste.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(
+        ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Anonymiser un document"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Plus"));
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"compte-plus-app-sombre.png"_qs);
+    // Revenu à l'onglet, « Réglages » : ses pages se poussent sur la même pile, sous l'onglet.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Mes préférences", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mes préférences")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Ce que vous attendez d'une réponse", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Plus"));
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"reglages-preferences-plus-app-sombre.png"_qs);
+}
+
 TEST_F(ApplicationReelle, lesConnecteursServisPuisLEcranDUnCompteEnClairEtEnSombre) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());

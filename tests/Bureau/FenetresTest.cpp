@@ -594,6 +594,9 @@ TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
 TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSaFenetre) {
     serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"Bonjour","version":1})");
     serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"Chiffres","version":1})");
+    // L'écran des notes que le programme branche, débranché le temps du repli.
+    using Cas = DestinationLaterale::Cas;
+    EcransDeDestination::brancher(Cas::notes, {});
     app->lancer();
     connecter();
     app->ouvrir(u"note"_qs, u"n1"_qs);
@@ -622,7 +625,6 @@ TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSa
     EXPECT_EQ(app->principale()->racine()->ecran()->objectName(), ecranAvant);
 
     // Un écran des notes branché : la demande va à la principale, la fenêtre de la note se ferme.
-    using Cas = DestinationLaterale::Cas;
     EcransDeDestination::brancher(Cas::notes, [](const DestinationLaterale&, Session&, QWidget* parent) {
         auto* ecran = new QWidget(parent);
         ecran->setObjectName(u"ecranDesNotes"_qs);
@@ -1017,13 +1019,12 @@ TEST_F(BancApplication, leMenuDeLIconeSuitLEnregistrementEtLaSession) {
         IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
     enregistreur.terminerDepot(true);
     tourDeBoucle();
-    // Déposé : la note se montre ; la principale n'ayant pas d'écran des notes, dans sa fenêtre.
+    // Déposé : la note se montre dans l'écran des notes de la principale, et sa fenêtre se ferme.
     const int rangApres =
         IntentionsMac::partagees().noteDansLaPrincipale() ? IntentionsMac::partagees().noteDansLaPrincipale()->rang : 0;
-    EXPECT_EQ(rangApres, rangAvant);
-    ASSERT_EQ(app->fenetresDeNote().size(), 1);
-    EXPECT_EQ(app->fenetresDeNote().first()->cle(), u"n1"_qs);
-    EXPECT_TRUE(app->fenetresDeNote().first()->isVisible());
+    EXPECT_EQ(rangApres, rangAvant + 1);
+    EXPECT_EQ(IntentionsMac::partagees().noteDansLaPrincipale()->id, u"n1"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return app->fenetresDeNote().isEmpty(); }));
     EXPECT_EQ(menu(), (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                    u"—"_qs, u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"—"_qs, u"Quitter Quorel"_qs}));
     EXPECT_EQ(icone.infobulle, u"Quorel"_qs);

@@ -2,6 +2,11 @@
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,4 +115,40 @@ TEST(OuvreurXdgOpen, neLanceQueDesAdressesWebEnUnSeulArgument) {
         EXPECT_FALSE(ouvreur.ouvrirCourriel(QUrl(QString::fromUtf8(refuse)))) << refuse;
     ASSERT_EQ(lancements.size(), 1);
     EXPECT_EQ(lancements[0], QStringList{u"mailto:zoe@example.org?subject=Point%20budget"_qs});
+}
+
+TEST(OuvreurXdgOpen, neConfieAuBureauQueLesFichiersAdmisParLeurCheminAbsolu) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const auto creer = [&](const QString& nom) {
+        QFile f(dossier.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    };
+    const QStringList admises{u"docx"_qs, u"pdf"_qs};
+    const QString rapport = creer(u"-rapport final.DOCX"_qs);
+    const QString script = creer(u"lanceur.sh"_qs);
+    QList<QStringList> lancements;
+    Plateforme::OuvreurXdgOpen ouvreur([&](const QString& programme, const QStringList& arguments) {
+        EXPECT_EQ(programme, u"xdg-open"_qs);
+        lancements << arguments;
+        return true;
+    });
+    // Le chemin absolu en un seul argument : ni le tiret ni le blanc ne coupent rien.
+    EXPECT_TRUE(ouvreur.ouvrirFichier(rapport, admises));
+    const struct {
+        QString chemin;
+        const char* pourquoi;
+    } refuses[] = {{script, "extension non admise"},
+                   {u"-rapport final.DOCX"_qs, "chemin relatif"},
+                   {dossier.filePath(u"absent.pdf"_qs), "fichier absent"},
+                   {dossier.path(), "un dossier"}};
+    // Le chemin relatif nomme bien un fichier du dossier courant : seule sa forme le refuse.
+    const QString courant = QDir::currentPath();
+    QDir::setCurrent(dossier.path());
+    for (const auto& r : refuses)
+        EXPECT_FALSE(ouvreur.ouvrirFichier(r.chemin, admises)) << r.pourquoi;
+    QDir::setCurrent(courant);
+    ASSERT_EQ(lancements.size(), 1);
+    EXPECT_EQ(lancements[0], QStringList{QFileInfo(rapport).absoluteFilePath()});
 }

@@ -6,7 +6,10 @@
 #include <libecal/libecal.h>
 #define signals Q_SIGNALS
 
+#include "Core/API/API.h"
+#include "Core/Editeur/ChoixReunionDeNote.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
+#include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QFile>
@@ -195,6 +198,51 @@ TEST_F(CalendrierLocal, leChargementRetenuPartALaLiberation) {
     EXPECT_TRUE(magasin.chargementCommence());
     ASSERT_TRUE(Tests::attendreQue([&] { return prevenu > 0; }, 20000));
     EXPECT_TRUE(magasin.accesComplet());
+}
+
+// Le choix de la réunion d'une note sans agenda servi : les réunions du vrai
+// service de calendriers, du jour de la note, rattachées avec leur copie.
+TEST_F(CalendrierLocal, leChoixDUneReunionLitLesCalendriersDuBureau) {
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:visio-du-jour@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270112T090000Z\r\nDTEND:20270112T103000Z\r\nSUMMARY:Revue en visio\r\n"
+        "LOCATION:https://meet.google.com/abc-defg-hij\r\nEND:VEVENT\r\n");
+    ecrire(
+        "BEGIN:VEVENT\r\nUID:seul-sans-visio@quorel.test\r\nDTSTAMP:20270105T080000Z\r\n"
+        "DTSTART:20270112T140000Z\r\nDTEND:20270112T150000Z\r\nSUMMARY:Seul sans visio\r\nEND:VEVENT\r\n");
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "mot-de-passe-du-test", "Zoé", false});
+    serveur.demarrer();
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":1})");
+    serveur.deposer("/comptesConnectes/agenda", R"({"reunions":[]})");
+    API api(QUrl(QString::fromStdString(serveur.base())));
+    QObject proprietaire;
+    ASSERT_EQ(Tests::attendre(api.signIn(&proprietaire, u"zoe@example.org"_qs, u"mot-de-passe-du-test"_qs)),
+              API::Connexion::etablie);
+    Plateforme::MagasinDAgendaDuBureau magasin;
+    Plateforme::MagasinDAgenda::installer(&magasin);
+    {
+        NoteDetail note;
+        note.docDate = u"2027-01-12"_qs;
+        ChoixReunionDeNote choix(&api, u"n1"_qs, ChoixReunionDeNote::jourDeLaNote(note), std::nullopt);
+        std::optional<NoteDetail> rendue;
+        choix.surNote = [&](const NoteDetail& n) { rendue = n; };
+        Tests::attendre(choix.charger());
+        EXPECT_FALSE(choix.sansAgenda());
+        QStringList titres;
+        for (const auto& l : choix.lignes())
+            titres << l.titre;
+        ASSERT_EQ(titres, QStringList{u"Revue en visio"_qs})
+            << "un événement sans invités ni visio n'est pas une réunion";
+        const auto& ligne = choix.lignes().first();
+        EXPECT_EQ(ligne.heures,
+                  ChoixReunionDeNote::heuresLocales(utc("2027-01-12T09:00:00Z"), utc("2027-01-12T10:30:00Z")));
+        EXPECT_TRUE(Tests::attendre(choix.choisir(ligne)));
+        ASSERT_TRUE(rendue && rendue->evenement);
+        EXPECT_EQ(rendue->evenement->titre, u"Revue en visio"_qs);
+    }
+    Plateforme::MagasinDAgenda::installer(nullptr);
+    serveur.arreter();
 }
 
 TEST(MagasinDuModule, libereSansDemandeNeChargeRien) {

@@ -174,14 +174,14 @@ TEST_F(Superviseur, LaSondeDuSonDesAutresAttendQuePersonneNEnregistre) {
     for (const Cas c : {Cas{"personne", false, true, true}, Cas{"une visio au micro", true, true, false},
                         Cas{"liste illisible", false, false, false}}) {
         SCOPED_TRACE(c.nom);
-        Defauts::standard().supprimer(Captation::Captation::cleSondeFaite);
+        Defauts::standard().supprimer(::Captation::Captation::cleSondeFaite);
         lignes.clear();
         poserProcessus({processus(kPidVisio, c.autreEnregistre, true), processus(kQuorel, true, false)});
         son.modifier([&](Plateforme::EtatSon& e) { e.connecte = c.lisible; });
         creer();
         EXPECT_EQ(Tests::attendre(captation->preparerAutorisations()), AutorisationMicro::accordee);
         traiter();
-        EXPECT_EQ(Defauts::standard().booleen(Captation::Captation::cleSondeFaite, false), c.sondee);
+        EXPECT_EQ(Defauts::standard().booleen(::Captation::Captation::cleSondeFaite, false), c.sondee);
         EXPECT_EQ(compter(CapteurSon::ligneSondeFaite()) + compter(CapteurSon::ligneSondeSansProcessus()),
                   c.sondee ? 1 : 0);
         // Faite une fois, elle ne se refait plus.
@@ -526,7 +526,7 @@ TEST_F(Superviseur, LesApplicationsQueLUtilisateurAFaitTaireNApparaissentPasAuMi
     };
     EXPECT_EQ(noms(), (std::vector<QString>{QStringLiteral("Appel"), QStringLiteral("Visio")}));
     int changements = 0;
-    QObject::connect(captation.get(), &Captation::Captation::etatChange, [&] { ++changements; });
+    QObject::connect(captation.get(), &::Captation::Captation::etatChange, [&] { ++changements; });
 
     // Par sa clé, aussitôt, sans attendre le superviseur.
     MagasinSourdines::poser(
@@ -588,9 +588,9 @@ TEST_F(Superviseur, LeReglageDeLAutreClientSeLitAuDemarrage) {
         SCOPED_TRACE(c.attendu);
         lignes.clear();
         if (c.valeur)
-            Defauts::standard().ecrire(Captation::Captation::cleAutreClient, *c.valeur);
+            Defauts::standard().ecrire(::Captation::Captation::cleAutreClient, *c.valeur);
         else
-            Defauts::standard().supprimer(Captation::Captation::cleAutreClient);
+            Defauts::standard().supprimer(::Captation::Captation::cleAutreClient);
         creer();
         demarrer(SourceCaptation::microSeul);
         EXPECT_TRUE(aEcrit(QStringLiteral("démarrage : source microSeul, 0 application(s) acceptée(s), règle de "

@@ -25,6 +25,7 @@
 #include "UI/Connexion/AccordIAView.h"
 #include "UI/Connexion/InjoignableView.h"
 #include "UI/Connexion/PiecesDEntree.h"
+#include "UI/ServeursMcpView/ServeursMcpView.h"
 #include "tests/Connexion/BancComptes.h"
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
@@ -255,9 +256,10 @@ TEST_F(VuesComptesTest, lesRangeesPoussentLeurEcranEtEnReviennent) {
         bool comptes;
     } cas[] = {
         {"un compte : son écran, pour lui seul", u"compte:google"_qs, v->lignes[indice(u"compte:google"_qs)].nom, true},
-        {"un serveur : le cadre titré comme la rangée", u"serveur:srv_demo_carnets"_qs, u"Carnets de l'équipe"_qs,
+        {"un serveur : l'écran des serveurs, pour lui seul", u"serveur:srv_demo_carnets"_qs,
+         u"Carnets de l'équipe"_qs, false},
+        {"une rangée inerte : l'écran des serveurs inactifs", u"inerte:serveurs"_qs, u"Connecteurs inactifs"_qs,
          false},
-        {"une rangée inerte : le cadre des serveurs", u"inerte:serveurs"_qs, u"Serveurs MCP"_qs, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -276,9 +278,10 @@ TEST_F(VuesComptesTest, lesRangeesPoussentLeurEcranEtEnReviennent) {
             ASSERT_TRUE(Tests::attendreQue([&] { return comptes->modele().etat().valeur() != nullptr; }));
             EXPECT_EQ(comptes->modele().comptesMontres(*comptes->modele().etat().valeur()).size(), 1);
         } else {
-            auto* ecran = qobject_cast<EcranPousse*>(vue->pousse());
+            auto* ecran = qobject_cast<ServeursMcpView*>(vue->pousse());
             ASSERT_TRUE(ecran);
-            EXPECT_EQ(ecran->entete()->titreDeNavigation(), c.titre);
+            EXPECT_EQ(ecran->cadre()->entete()->titreDeNavigation(), c.titre);
+            EXPECT_EQ(ecran->ecran().seul().has_value(), c.cle.startsWith(u"serveur:"));
         }
         // Revenir : le détail se referme, et la liste se relit en silence.
         pile->revenir();

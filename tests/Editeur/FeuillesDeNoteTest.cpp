@@ -4,6 +4,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/ChoixReunionDeNote.h"
 #include "Core/Editeur/SignalementDeNote.h"
+#include "Plateforme/Calendriers/MagasinDAgenda.h"
 #include "tests/NotesCollab/BancBail.h"
 
 namespace {
@@ -19,6 +20,22 @@ protected:
                         R"({"id":")" + uuid.toStdString() + R"(","title":"Point","text":"Bonjour","version":"1"})");
     }
 };
+
+// Un événement de l'appareil où je suis invité, avec `invites` participants nommés.
+Plateforme::EvenementDAgenda evenementDeLAppareil(const char* id, const char* titre, const char* debut, const char* fin,
+                                                  int invites) {
+    Plateforme::EvenementDAgenda e;
+    e.identifiant = QString::fromUtf8(id);
+    e.titre = QString::fromUtf8(titre);
+    e.debut = QDateTime::fromString(QString::fromUtf8(debut), Qt::ISODate);
+    e.fin = QDateTime::fromString(QString::fromUtf8(fin), Qt::ISODate);
+    QList<Plateforme::ParticipantDAgenda> p;
+    for (int i = 1; i <= invites; ++i)
+        p << Plateforme::ParticipantDAgenda{u"Invité %1"_qs.arg(i), QUrl(u"mailto:invite%1@example.org"_qs.arg(i)),
+                                            i == 1, Plateforme::ReponseDInvite::acceptee};
+    e.participants = p;
+    return e;
+}
 
 }  // namespace
 
@@ -50,8 +67,14 @@ TEST_F(FeuillesDeNote, leSignalementDUneNote) {
     // Un refus du service reste dans la feuille.
     serveur.scripter("POST", "/api/assistant/signalements", {.statut = 500, .corps = R"({"error":"Panne."})"});
     EXPECT_FALSE(Tests::attendre(s.envoyer()));
-    EXPECT_TRUE(s.erreur());
+    EXPECT_EQ(s.erreur(), u"Panne."_qs);
     EXPECT_FALSE(s.enCours());
+    // Sans réponse du service : la phrase fixe, le motif et les précisions restent.
+    serveur.scripter("POST", "/api/assistant/signalements", {.couper = true, .fois = 0});
+    EXPECT_FALSE(Tests::attendre(s.envoyer()));
+    EXPECT_EQ(s.erreur(), u"Le service n'a pas répondu. Vérifiez votre connexion, puis réessayez."_qs);
+    EXPECT_EQ(s.motif(), s.vue()->motifs.first().id);
+    EXPECT_EQ(s.texte, u"  Propos déplacés.  "_qs);
 }
 
 TEST(ChoixReunionDeNote, leJourDeLaNote) {
@@ -62,6 +85,10 @@ TEST(ChoixReunionDeNote, leJourDeLaNote) {
         {std::nullopt, std::nullopt},
         {u"2026-03-04"_qs, QDate(2026, 3, 4)},
         {u"2026-03-04T10:00:00"_qs, QDate(2026, 3, 4)},
+        // Seuls les dix premiers caractères comptent, quel que soit le fuseau de l'instant.
+        {u"2025-03-14T23:30:00Z"_qs, QDate(2025, 3, 14)},
+        {u"2025-03-14T23:30:00-05:00"_qs, QDate(2025, 3, 14)},
+        {u"2025-03-14T01:00:00+09:00"_qs, QDate(2025, 3, 14)},
         {u"pas une date"_qs, std::nullopt},
         {u""_qs, std::nullopt},
     };
@@ -102,7 +129,7 @@ TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
     choix.recherche = u"  budget\t"_qs;
     Tests::attendre(choix.charger());
     QStringList trouvees;
-    for (const VueReunion& r : choix.lignes())
+    for (const auto& r : choix.lignes())
         trouvees << r.id;
     EXPECT_EQ(trouvees, (QStringList{u"r1"_qs, u"r5"_qs}));
     const auto lectures = requetesSur("/api/assistant/agenda");
@@ -122,12 +149,164 @@ TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
     EXPECT_FALSE(choix.enCours());
 }
 
-TEST_F(FeuillesDeNote, sansAgendaRienNeSeRattache) {
+TEST_F(FeuillesDeNote, sansAgendaServiNiAccesAucuneLigne) {
     serveur.deposer("/comptesConnectes/agenda", R"({"reunions":[]})");
+    Plateforme::MagasinDAgendaEnMemoire magasin;
+    magasin.acces = false;
+    magasin.accorderALaDemande = false;
+    magasin.liste = {evenementDeLAppareil("e1", "Point budget", "2026-03-04T09:00:00", "2026-03-04T10:00:00", 3)};
+    Plateforme::MagasinDAgenda::installer(&magasin);
     ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
     Tests::attendre(choix.charger());
+    Plateforme::MagasinDAgenda::installer(nullptr);
     EXPECT_TRUE(choix.sansAgenda());
-    EXPECT_FALSE(Tests::attendre(choix.choisir(VueReunion{})));
+    EXPECT_TRUE(choix.lignes().isEmpty());
+    EXPECT_FALSE(choix.chargement());
+}
+
+TEST_F(FeuillesDeNote, lesReunionsDeLAppareilSansAgendaServi) {
+    serveur.deposer("/comptesConnectes/agenda", R"({"reunions":[]})");
+    Plateforme::MagasinDAgendaEnMemoire magasin;
+    magasin.liste = {
+        evenementDeLAppareil("e2", "Revue", "2026-03-04T14:00:00", "2026-03-04T14:00:00", 2),
+        evenementDeLAppareil("e1", "Point budget", "2026-03-04T09:00:00", "2026-03-04T10:30:00", 5),
+    };
+    Plateforme::MagasinDAgenda::installer(&magasin);
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    std::optional<NoteDetail> rendue;
+    choix.surNote = [&](const NoteDetail& n) { rendue = n; };
+    Tests::attendre(choix.charger());
+    Plateforme::MagasinDAgenda::installer(nullptr);
+    EXPECT_FALSE(choix.sansAgenda());
+    ASSERT_EQ(choix.lignes().size(), 2);
+    // Par début ; les heures locales, le jour écrit en français, les trois premiers invités.
+    const auto& premiere = choix.lignes()[0];
+    EXPECT_EQ(premiere.titre, u"Point budget"_qs);
+    EXPECT_EQ(premiere.heures, u"09:00 à 10:30"_qs);
+    EXPECT_EQ(premiere.jour, u"mercredi 4 mars"_qs);
+    EXPECT_EQ(premiere.sousTitre, u"Invité 1, Invité 2, Invité 3"_qs);
+    EXPECT_EQ(premiere.demande.source, u"appareil"_qs);
+    EXPECT_EQ(choix.lignes()[1].heures, u"14:00"_qs) << "une fin qui répète le début ne s'écrit pas";
+    ASSERT_EQ(magasin.fenetresLues.size(), 1);
+    EXPECT_EQ(magasin.fenetresLues[0].first, QDate(2026, 3, 4).startOfDay());
+    EXPECT_EQ(magasin.fenetresLues[0].second, QDate(2026, 3, 5).startOfDay());
+
+    // Le rattachement envoie une copie de l'événement.
+    EXPECT_TRUE(Tests::attendre(choix.choisir(premiere)));
+    ASSERT_TRUE(rendue && rendue->evenement);
+    const auto envoi = requetesSur("/api/assistant/notes/" + uuid.toStdString() + "/evenement");
+    ASSERT_EQ(envoi.size(), 1u);
+    const auto corps = corpsDe(envoi[0]);
+    EXPECT_EQ(corps["source"], "appareil");
+    EXPECT_EQ(corps["evenement"]["titre"], "Point budget");
+    EXPECT_EQ(corps["evenement"]["participants"].size(), 5u);
+}
+
+TEST_F(FeuillesDeNote, unAgendaServiMemeVideNeLitPasLAppareil) {
+    serveur.deposer("/comptesConnectes/agenda", R"({"source":"google","reunions":[]})");
+    Plateforme::MagasinDAgendaEnMemoire magasin;
+    magasin.liste = {evenementDeLAppareil("e1", "Point budget", "2026-03-04T09:00:00", "2026-03-04T10:00:00", 3)};
+    Plateforme::MagasinDAgenda::installer(&magasin);
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    Tests::attendre(choix.charger());
+    Plateforme::MagasinDAgenda::installer(nullptr);
+    EXPECT_TRUE(choix.lignes().isEmpty());
+    EXPECT_FALSE(choix.sansAgenda());
+    EXPECT_TRUE(magasin.fenetresLues.isEmpty());
+    EXPECT_EQ(magasin.demandes, 0);
+}
+
+TEST(ChoixReunionDeNote, lesLignesServies) {
+    const auto reunion = [](std::optional<QString> jour, std::optional<QString> heures, std::optional<QString> lieu,
+                            std::optional<QString> organisateur) {
+        VueReunion r;
+        r.id = u"r1"_qs;
+        r.titre = u"Point"_qs;
+        r.jour = std::move(jour);
+        r.heures = std::move(heures);
+        r.lieu = std::move(lieu);
+        r.organisateur = std::move(organisateur);
+        return r;
+    };
+    const struct {
+        VueReunion reunion;
+        QString jour, heures;
+        std::optional<QString> sousTitre;
+    } cas[] = {
+        {reunion(u"jeudi 5 mars"_qs, u"10:00 – 11:00"_qs, u"Salle B"_qs, u"Zoé"_qs), u"jeudi 5 mars"_qs,
+         u"10:00 – 11:00"_qs, u"Salle B"_qs},
+        {reunion(std::nullopt, std::nullopt, std::nullopt, u"Zoé"_qs), QString(), QString(), u"Zoé"_qs},
+        {reunion(std::nullopt, std::nullopt, std::nullopt, std::nullopt), QString(), QString(), std::nullopt},
+    };
+    for (const auto& c : cas) {
+        const auto l = ChoixReunionDeNote::ligneServie(c.reunion, u"microsoft"_qs);
+        EXPECT_EQ(l.jour, c.jour);
+        EXPECT_EQ(l.heures, c.heures);
+        EXPECT_EQ(l.sousTitre, c.sousTitre);
+        EXPECT_EQ(l.demande.source, u"microsoft"_qs);
+        EXPECT_EQ(l.demande.id, u"r1"_qs);
+        EXPECT_FALSE(l.demande.evenement);
+    }
+}
+
+TEST_F(FeuillesDeNote, uneRecherchePartApresLeCalme) {
+    serveur.deposer("/comptesConnectes/agenda", R"({"source":"google","reunions":[]})");
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    Tests::attendre(choix.charger());
+    const auto lues = [&] { return requetesSur("/api/assistant/agenda").size(); };
+    ASSERT_EQ(lues(), 1u);
+    choix.rechercher(u"b"_qs);
+    avancer(200);
+    choix.rechercher(u"bu"_qs);
+    avancer(ChoixReunionDeNote::kCalmeMs - 1);
+    laisserPasser();
+    EXPECT_EQ(lues(), 1u) << "le calme n'est pas fini";
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return lues() == 2u && !choix.chargement(); }));
+    EXPECT_NE(requetesSur("/api/assistant/agenda").back().requete.find("bu"), std::string::npos);
+    // Vider la recherche relit le jour sur-le-champ.
+    choix.rechercher(QString());
+    ASSERT_TRUE(Tests::attendreQue([&] { return lues() == 3u; }));
+    EXPECT_TRUE(choix.parJour());
+    // Des blancs seuls : la barre du jour reste, la lecture attend le calme.
+    choix.rechercher(u"  "_qs);
+    EXPECT_TRUE(choix.parJour());
+}
+
+TEST_F(FeuillesDeNote, uneLectureEchoueeOuUnAgendaEnErreur) {
+    serveur.scripter("GET", "/api/assistant/agenda", {.statut = 500, .corps = R"({"error":"Panne."})"});
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), std::nullopt);
+    Tests::attendre(choix.charger());
+    EXPECT_EQ(choix.erreur(), ChoixReunionDeNote::messageEchec);
+    EXPECT_FALSE(choix.chargement());
+    serveur.deposer(
+        "/comptesConnectes/agenda",
+        R"({"source":"google","erreur":"Le compte Google doit être reconnecté.","reunions":[)"
+        R"({"id":"r1","titre":"Point budget","debut":"2026-03-04T09:00:00Z","fin":"2026-03-04T10:00:00Z","participants":[],"estReunion":true}]})");
+    Tests::attendre(choix.charger());
+    EXPECT_EQ(choix.erreur(), u"Le compte Google doit être reconnecté."_qs);
+}
+
+TEST_F(FeuillesDeNote, unRattachementRefuseLeDitEtRendLesLignes) {
+    serveur.deposer(
+        "/comptesConnectes/agenda",
+        R"({"source":"google","reunions":[)"
+        R"({"id":"r1","titre":"Point budget","debut":"2026-03-04T09:00:00Z","fin":"2026-03-04T10:00:00Z","participants":[],"estReunion":true}]})");
+    ChoixReunionDeNote choix(api1.get(), uuid, QDate(2026, 3, 4), u"bail-1"_qs);
+    bool rendue = false;
+    choix.surNote = [&](const NoteDetail&) { rendue = true; };
+    Tests::attendre(choix.charger());
+    ASSERT_EQ(choix.lignes().size(), 1);
+    serveur.scripter("PUT", "/api/assistant/notes/" + uuid.toStdString() + "/evenement",
+                     {.statut = 400, .corps = R"({"error":"La note est modifiée par quelqu'un d'autre."})"});
+    EXPECT_FALSE(Tests::attendre(choix.choisir(choix.lignes().first())));
+    EXPECT_FALSE(rendue);
+    EXPECT_FALSE(choix.enCours());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"La note est modifiée par quelqu'un d'autre."_qs);
+    const auto envoi = requetesSur("/api/assistant/notes/" + uuid.toStdString() + "/evenement");
+    ASSERT_EQ(envoi.size(), 1u);
+    EXPECT_EQ(envoi[0].entete("X-Quorel-Bail"), "bail-1");
 }
 
 TEST_F(FeuillesDeNote, leJourMontreAvanceReculeEtRevientAAujourdhui) {
@@ -141,7 +320,7 @@ TEST_F(FeuillesDeNote, leJourMontreAvanceReculeEtRevientAAujourdhui) {
         geste();
         EXPECT_TRUE(Tests::attendreQue([&] { return !choix.chargement(); }));
         QStringList ids;
-        for (const VueReunion& r : choix.lignes())
+        for (const auto& r : choix.lignes())
             ids << r.id;
         return ids;
     };

@@ -14,6 +14,9 @@ TEST(OuvreurDeFichierJoint, lIdentifiantDUneAdresseDuService) {
         {"https://quorel.example/api/files/f1", u"f1"_qs},
         {"https://quorel.example:8443/api/files/f1", std::nullopt},
         {"https://ailleurs.example/api/files/f1", std::nullopt},
+        // Sans schéma, mais un hôte : une adresse d'ailleurs aussi.
+        {"//ailleurs.example/api/files/f1", std::nullopt},
+        {"//quorel.example/api/files/f1", std::nullopt},
         {"http://quorel.example/api/files/f1", std::nullopt},
         {"/api/files/f1/../../compte", std::nullopt},
         {"/api/files/f%2F1", std::nullopt},

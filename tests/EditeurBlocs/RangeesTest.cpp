@@ -11,6 +11,7 @@
 #include "UI/EditeurBlocs/Marqueur.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -261,6 +262,7 @@ TEST_F(Rangees, carteDeSousPage) {
     auto* carte = qobject_cast<CarteDeSousPage*>(connue.rangee->contenu());
     ASSERT_NE(carte, nullptr);
     EXPECT_EQ(carte->accessibleName(), "Page Réunion");
+    EXPECT_EQ(carte->accessibleDescription(), "Ouvre la sous-page");
     carte->click();
     ASSERT_EQ(postees.size(), 1);
     EXPECT_EQ(postees[0].value("objet").toString(), "n_42");
@@ -272,6 +274,7 @@ TEST_F(Rangees, carteDeSousPage) {
     });
     auto* autre = qobject_cast<CarteDeSousPage*>(absente.rangee->contenu());
     EXPECT_EQ(autre->accessibleName(), "Page introuvable");
+    EXPECT_TRUE(autre->accessibleDescription().isEmpty());
     autre->click();
     EXPECT_EQ(postees.size(), 1);
     EXPECT_FALSE(absente.focus.valeur());
@@ -285,4 +288,32 @@ TEST_F(Rangees, caseACocherAligneeEtLiaisonConstante) {
     c->definir("autre");
     EXPECT_EQ(c->valeur(), "fixe");
     delete c;
+}
+
+// La carte d'une sous-page : le fond `carte` suit le curseur de la rangée, sans clic ; rendus des trois situations.
+TEST(CarteDeSousPageVue, fondDuCurseurEtRendus) {
+    BlocNote b;
+    b.nature = NatureBloc::souspage;
+    b.cible = "/assistant/notes/n_42";
+    b.texte = "Plan";
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(aspect);
+        auto* pile = new QVBoxLayout(&feuille);
+        pile->setContentsMargins(16, 16, 16, 16);
+        Liaison<bool> focus(false), autre(false);
+        auto* connue = new CarteDeSousPage(b, QList<PageDeNote>{{"n_42", "Réunion produit", "🚀"}}, &focus, true);
+        pile->addWidget(connue);
+        pile->addWidget(new CarteDeSousPage(b, QList<PageDeNote>{}, &autre, true));
+        pile->addWidget(new CarteDeSousPage(b, std::nullopt, &autre, true));
+        feuille.resize(360, 140);
+        feuille.show();
+        QApplication::processEvents();
+        const auto fondEn = [&](QPoint p) { return connue->grab().toImage().pixelColor(p * connue->devicePixelRatioF()); };
+        const QPoint coin(connue->width() - 8, connue->height() / 2);
+        EXPECT_NE(fondEn(coin).rgb(), Theme::couleur(&Palette::carte, connue).rgb());
+        focus.definir(true);
+        QApplication::processEvents();
+        EXPECT_EQ(fondEn(coin).rgb(), Theme::couleur(&Palette::carte, connue).rgb());
+        Rendus::ecrire(&feuille, u"carte-de-sous-page-"_qs + Rendus::nomAspect(aspect));
+    }
 }

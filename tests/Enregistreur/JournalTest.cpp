@@ -175,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAudio{"remontee", [](auto, auto a, auto) { return a + "/../../ailleurs/" + kNomSon; }, false},
                       CasAudio{"relatif", [](auto, auto, auto) { return kNomSon; }, false},
                       CasAudio{"sansUuid", [](auto, auto a, auto) { return a + "/quorel-reunion-abc.flac"; }, false},
+                      // Le dernier groupe de l'UUID a douze chiffres (dossierAudio), ni onze ni treize.
+                      CasAudio{"uuidDOnzeChiffres",
+                               [](auto, auto a, auto) { return a + "/quorel-reunion-" + kSeanceB.chopped(1) + ".flac"; },
+                               false},
+                      CasAudio{"uuidDeTreizeChiffres",
+                               [](auto, auto a, auto) { return a + "/quorel-reunion-" + kSeanceB + "0.flac"; }, false},
                       CasAudio{"autreNom",
                                [](auto r, auto, auto) { return r + "/enregistrement-" + kSeanceA + ".json"; }, false},
                       CasAudio{"vide", [](auto, auto, auto) { return QString(); }, false}),

@@ -5,6 +5,7 @@
 // clair et en sombre.
 
 #include "Core/Apparence/Toasts.h"
+#include "Core/Defauts.h"
 #include "Core/Editeur/PageCollab.h"
 #include "Core/Editeur/TransportCollabServi.h"
 #include "Core/NotesCollab/BailNote.h"
@@ -12,22 +13,37 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
 #include "UI/Cadres/BarreDeContexte.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/EditeurBlocs/CartesDeBloc.h"
+#include "Core/Notifications.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/EnteteNote/BarreDePresencesVue.h"
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
 #include "UI/EnteteNote/SortieDuPartage.h"
+#include "UI/ReunionDeNote/ControlesDePropriete.h"
+#include "UI/ReunionDeNote/FeuillePropriete.h"
+#include "UI/ReunionDeNote/LigneDeProprietes.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
+#include "UI/ReunionDeNote/MenuAjoutPropriete.h"
+#include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/PageNote/PageMuette.h"
 #include "tests/UI/Clavier.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
@@ -36,6 +52,14 @@ using Tests::touche;
 namespace {
 
 const std::string cheminPouls = "/api/assistant/notes/n1/presence";
+
+// La feuille de ce nom, montrée, ou rien.
+FeuilleFormulaire* feuilleMontree(const QString& nom) {
+    for (auto* w : QApplication::allWidgets())
+        if (w->objectName() == nom && w->isVisible())
+            return qobject_cast<FeuilleFormulaire*>(w);
+    return nullptr;
+}
 
 void taper(QWidget* vue, const QString& texte) {
     for (const QChar c : texte)
@@ -55,8 +79,9 @@ protected:
               "debut":"2026-12-17T09:30:00Z","lieu":"Salle Hélène Boucher",
               "participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]},
             "proprietes":{"proprietes":[{"cle":"statut","libelle":"Statut","type":"select","modifiable":true,
-              "valeurs":[{"valeur":"encours","texte":"En cours"}]},
-              {"cle":"equipe","libelle":"Équipe","type":"text","valeurs":[]}],"disponibles":[],"genres":[]},
+              "valeurs":[{"valeur":"encours","texte":"En cours"}],"gestes":["renommer","supprimer"]},
+              {"cle":"equipe","libelle":"Équipe","type":"text","modifiable":true,"valeurs":[],"gestes":["retirer"]},
+              {"cle":"facturable","libelle":"Facturable","type":"boolean","modifiable":true,"valeurs":[]}],"disponibles":[],"genres":[]},
             "synthese":{"texte":"Points clés"},"pointSynthese":true})");
         NoteDetail n;
         n.id = u"n1"_qs;
@@ -180,17 +205,44 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     EXPECT_EQ(icone->bouton()->accessibleName(), u"Changer l'icône de la note");
     icone->bouton()->setFocus();
     touche(icone->bouton(), Qt::Key_Space, u" "_qs);
-    EXPECT_TRUE(Tests::attendreQue([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu);
-    // La dernière entrée : « Supprimer ».
-    touche(menu, Qt::Key_Up);
-    touche(menu, Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return icone->choixOuvert(); }));
+    SelecteurIconeNote* choix = icone->choix();
+    ASSERT_TRUE(choix);
+    // Un émoji ouvre l'onglet « Émoji », son champ montre l'émoji de la note.
+    EXPECT_TRUE(choix->onglet(SelecteurIconeNoteModele::Onglet::emoji)->isChecked());
+    ASSERT_TRUE(choix->champEmoji());
+    EXPECT_EQ(choix->champEmoji()->text(), u"📅"_qs);
+    EXPECT_EQ(choix->width(), 280);
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(choix->window(), a);
+        laisserPasser(50);
+        Rendus::saisir(choix, u"choix-icone-emoji"_qs + (a == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs));
+    }
+    ASSERT_TRUE(choix->supprimer());
+    choix->supprimer()->setFocus();
+    touche(choix->supprimer(), Qt::Key_Space, u" "_qs);
     EXPECT_TRUE(Tests::attendreQue([&] { return !entete->icone().has_value(); }));
     EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/layout/icone").is_null(); }));
     laisserPasser(50);
     ASSERT_TRUE(tete->entete()->icone()->bouton());
     EXPECT_EQ(tete->entete()->icone()->bouton()->text(), u"Ajouter une icône");
+
+    // « Ajouter une icône » : un émoji tapé dans le champ part aussitôt et ferme le choix.
+    QPointer<BoutonIconeNote> ajout = tete->entete()->icone();
+    ajout->bouton()->setFocus();
+    touche(ajout->bouton(), Qt::Key_Space, u" "_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ajout->choixOuvert(); }));
+    choix = ajout->choix();
+    QPointer<QWidget> bulle = choix->window();
+    ASSERT_TRUE(choix && choix->champEmoji());
+    EXPECT_FALSE(choix->supprimer());
+    EXPECT_TRUE(choix->champEmoji()->text().isEmpty());
+    choix->champEmoji()->setFocus();
+    touche(choix->champEmoji(), 0, u"a"_qs);
+    EXPECT_EQ(choix->champEmoji()->text(), u"a"_qs);
+    touche(choix->champEmoji(), 0, u"🚀"_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/layout/icone") == "🚀"; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return !bulle || !bulle->isVisible(); }));
 }
 
 TEST_F(EnteteVue, leTitreTenuParUnAutreEtLesRendus) {
@@ -364,4 +416,302 @@ TEST_F(EnteteVue, laLigneDeLaDateSansMorceauVide) {
         EXPECT_EQ(QTextDocumentFragment::fromHtml(meta->text()).toPlainText().toStdString(), c.attendu.toStdString());
         EXPECT_EQ(meta->text().contains(u"<span"_qs), c.enCours);
     }
+}
+
+TEST_F(EnteteVue, lesProprietesAuClavier) {
+    const auto bloc = [&] { return tete->findChild<ProprietesReunion*>(); };
+    const auto rangee = [&](const QString& cle) -> LigneProprieteVue* {
+        for (auto* r : bloc()->rangees())
+            if (r->propriete().cle == cle)
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(bloc());
+    ASSERT_EQ(bloc()->rangees().size(), 3);
+    ASSERT_TRUE(rangee(u"statut"_qs)->cadre()->menu()) << "des gestes servis : un libellé à menu";
+    EXPECT_FALSE(rangee(u"facturable"_qs)->cadre()->menu());
+    // « Vide » ouvre l'éditeur ; une valeur tapée part au retour, la rangée la montre une fois la note rendue.
+    ASSERT_TRUE(rangee(u"equipe"_qs)->declencheur());
+    EXPECT_EQ(rangee(u"equipe"_qs)->declencheur()->toolTip(), u"Ajouter une valeur"_qs);
+    static_cast<QAbstractButton*>(rangee(u"equipe"_qs)->declencheur())->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"equipe"_qs) && rangee(u"equipe"_qs)->editeur(); }));
+    EXPECT_TRUE(entete->menuPropriete) << "un éditeur de valeur ouvert compte pour un menu";
+    laisserPasser(100);
+    QLineEdit* champ = rangee(u"equipe"_qs)->editeur()->champ();
+    ASSERT_TRUE(Tests::attendreQue([&] { return champ->hasFocus(); }));
+    taper(champ, u"Produit"_qs);
+    rendre(u"proprietes-edition"_qs);
+    champ = rangee(u"equipe"_qs)->editeur()->champ();
+    touche(champ, Qt::Key_Return);
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return magasin("/notes/n1/proprietes/proprietes/1/valeurs/0/texte") == "Produit"; }));
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        auto* r = rangee(u"equipe"_qs);
+        return r && !r->editeur() && r->vue() == LignePropriete::Vue::unique;
+    }));
+    EXPECT_FALSE(entete->menuPropriete);
+    // La case part cochée d'un clic ; l'état suit la note rendue.
+    rangee(u"facturable"_qs)->caseACocher()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        auto* r = rangee(u"facturable"_qs);
+        return r && r->caseACocher() && r->caseACocher()->coche();
+    }));
+    const auto envois = requetesSur("/api/assistant/notes/n1/proprietes");
+    ASSERT_EQ(envois.size(), 2u);
+    EXPECT_EQ(corpsDe(envois[0]), nlohmann::ordered_json::parse(R"({"cle":"equipe","valeur":"Produit"})"));
+    EXPECT_EQ(corpsDe(envois[1]), nlohmann::ordered_json::parse(R"({"cle":"facturable","valeur":true})"));
+    rendre(u"proprietes"_qs);
+}
+
+TEST_F(EnteteVue, renommerUneProprieteDansSaFeuille) {
+    auto* bloc = tete->findChild<ProprietesReunion*>();
+    ASSERT_TRUE(bloc);
+    ProprietesDeNoteModele* modele = entete->proprietes();
+    const ProprieteDeNote statut = modele->vue()->proprietes.first();
+    modele->gestesDuLibelle(statut)->renommer();
+    FeuilleFormulaire* feuille = nullptr;
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return (feuille = feuilleMontree(u"feuillePropriete-renommer-statut"_qs)) != nullptr; }));
+    EXPECT_TRUE(bloc->feuilleOuverte());
+    auto* nom = feuille->findChild<SaisieDeFeuille*>(u"nom"_qs);
+    ASSERT_TRUE(nom);
+    EXPECT_EQ(nom->texte(), u"Statut"_qs);
+    nom->definirTexte(u"  État "_qs);
+    laisserPasser(50);
+    {
+        QPixmap image = feuille->window()->grab();
+        const QString dossier = QStringLiteral(QUOREL_RENDUS);
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(image.save(dossier + u"/feuille-propriete-renommer-clair.png"_qs));
+    }
+    QPointer<FeuilleFormulaire> garde = feuille;
+    auto* saisie = nom->findChild<QLineEdit*>();
+    ASSERT_TRUE(saisie);
+    touche(saisie, Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/proprietes/proprietes/0/libelle") == "État"; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !garde || !garde->isVisible(); })) << "fermée sur le succès";
+    ASSERT_TRUE(Tests::attendreQue([&] { return !bloc->feuilleOuverte() && !modele->feuille(); }));
+    const auto envois = requetesSur("/api/assistant/notes/n1/proprietes");
+    ASSERT_EQ(envois.size(), 1u);
+    EXPECT_EQ(corpsDe(envois[0]), nlohmann::ordered_json::parse(R"({"renommer":{"cle":"statut","nom":"État"}})"));
+}
+
+TEST_F(EnteteVue, changerLeGenreDansLaGrille) {
+    serveur.deposer("/notes/n1/proprietes/genres", R"([{"id":"g_texte","libelle":"Texte","type":"text"},
+        {"id":"g_choix","libelle":"Choix multiple","type":"select","multiple":true},
+        {"id":"g_date","libelle":"Date","type":"date"},{"id":"g_case","libelle":"Case à cocher","type":"boolean"}])");
+    serveur.deposer("/notes/n1/proprietes/proprietes/0/genre", R"("g_texte")");
+    Tests::attendre(page->relire());
+    ProprietesDeNoteModele* modele = entete->proprietes();
+    ASSERT_EQ(modele->vue()->genres.size(), 4);
+    modele->gestesDuLibelle(modele->vue()->proprietes.first())->changerType();
+    FeuilleFormulaire* feuille = nullptr;
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return (feuille = feuilleMontree(u"feuillePropriete-type-statut"_qs)) != nullptr; }));
+    const auto tuiles = feuille->findChildren<ChoixDeGenre*>();
+    ASSERT_EQ(tuiles.size(), 4);
+    EXPECT_TRUE(tuiles[0]->retenu()) << "le genre de la propriété";
+    tuiles[2]->click();
+    EXPECT_TRUE(tuiles[2]->retenu());
+    EXPECT_FALSE(tuiles[0]->retenu());
+    laisserPasser(50);
+    const QString dossier = QStringLiteral(QUOREL_RENDUS);
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(feuille->window(), a);
+        laisserPasser(50);
+        EXPECT_TRUE(feuille->window()->grab().save(dossier + u"/feuille-propriete-type-"_qs + Rendus::nomAspect(a) +
+                                                   u".png"_qs));
+    }
+    tuiles[0]->click();
+    EXPECT_TRUE(tuiles[0]->retenu());
+}
+
+TEST_F(EnteteVue, lesChoixEtLaDateEnPlace) {
+    serveur.deposer("/notes/n1/proprietes/proprietes/0/choix",
+                    R"([{"valeur":"encours","libelle":"En cours"},{"valeur":"fini","libelle":"Fini"}])");
+    serveur.deposer("/notes/n1/proprietes/proprietes/1/type", R"("date")");
+    Tests::attendre(page->relire());
+    const auto rangee = [&](const QString& cle) -> LigneProprieteVue* {
+        auto* bloc = tete->findChild<ProprietesReunion*>();
+        for (auto* r : bloc ? bloc->rangees() : QList<LigneProprieteVue*>{})
+            if (r->propriete().cle == cle)
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && rangee(u"statut"_qs)->declencheur(); }));
+    static_cast<QAbstractButton*>(rangee(u"statut"_qs)->declencheur())->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && rangee(u"statut"_qs)->saisieDeChoix(); }));
+    laisserPasser(100);
+    rendre(u"proprietes-choix"_qs);
+    // Un clic sur « Fini » pose la valeur ; la saisie reste ouverte, la coche suit la note rendue.
+    LigneDeMenu* fini = nullptr;
+    for (auto* l : rangee(u"statut"_qs)->saisieDeChoix()->panneau()->lignes())
+        if (l->element().titre == u"Fini")
+            fini = l;
+    ASSERT_TRUE(fini);
+    EXPECT_FALSE(fini->element().coche);
+    fini->click();
+    ASSERT_TRUE(
+        Tests::attendreQue([&] { return magasin("/notes/n1/proprietes/proprietes/0/valeurs/0/valeur") == "fini"; }));
+    EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n1/proprietes").back()),
+              nlohmann::ordered_json::parse(R"({"cle":"statut","valeur":"fini"})"));
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && rangee(u"statut"_qs)->saisieDeChoix(); }));
+    // Échap ferme sans rien envoyer.
+    const auto envois = requetesSur("/api/assistant/notes/n1/proprietes").size();
+    rangee(u"statut"_qs)->saisieDeChoix()->setFocus();
+    touche(rangee(u"statut"_qs)->saisieDeChoix(), Qt::Key_Escape);
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"statut"_qs) && !rangee(u"statut"_qs)->saisieDeChoix(); }));
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n1/proprietes").size(), envois);
+
+    // La date : le jour choisi part en "yyyy-MM-dd" au clic sur « OK ».
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"equipe"_qs) && rangee(u"equipe"_qs)->declencheur(); }));
+    static_cast<QAbstractButton*>(rangee(u"equipe"_qs)->declencheur())->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"equipe"_qs) && rangee(u"equipe"_qs)->saisieDate(); }));
+    SaisieDate* date = rangee(u"equipe"_qs)->saisieDate();
+    EXPECT_FALSE(date->effacer()) << "sans valeur, rien à effacer";
+    date->calendrier()->setDate(QDate(2026, 12, 24));
+    laisserPasser(50);
+    rendre(u"proprietes-date"_qs);
+    rangee(u"equipe"_qs)->saisieDate()->ok()->click();
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return magasin("/notes/n1/proprietes/proprietes/1/valeurs/0/valeur") == "2026-12-24"; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"equipe"_qs) && !rangee(u"equipe"_qs)->saisieDate(); }));
+}
+
+TEST_F(EnteteVue, ajouterUnePropriete) {
+    serveur.deposer("/notes/n1/proprietes/disponibles",
+                    R"([{"cle":"lieu","libelle":"Lieu","type":"text","conventionnelle":true},
+                        {"cle":"budget","libelle":"Budget","type":"number"}])");
+    serveur.deposer("/notes/n1/proprietes/genres", R"([{"id":"g_texte","libelle":"Texte","type":"text"},
+        {"id":"g_date","libelle":"Date","type":"date"}])");
+    Tests::attendre(page->relire());
+    auto* bloc = tete->findChild<ProprietesReunion*>();
+    ASSERT_TRUE(bloc);
+    // Le bloc se rebâtit sur la vue relue : son menu offre les disponibles servis.
+    ASSERT_TRUE(Tests::attendreQue([&] { return bloc->ajout() && entete->proprietes()->disponibles().size() == 2; }));
+    laisserPasser(100);
+    bloc->ajout()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return bloc->ajout() && bloc->ajout()->panneau(); }));
+    EXPECT_TRUE(entete->menuPropriete) << "le menu d'ajout ouvert compte pour un menu";
+    QStringList titres;
+    for (auto* l : bloc->ajout()->panneau()->lignes())
+        titres << l->element().titre;
+    // Les rangées choisissables : la suggérée, puis celle de l'espace, puis « Nouvelle propriété ».
+    EXPECT_EQ(titres, (QStringList{u"Lieu"_qs, u"Budget"_qs, u"Nouvelle propriété"_qs}));
+    // Un nom inconnu et Retour : la liste des genres ; le premier genre retenu, Retour le prend.
+    QLineEdit* champ = bloc->ajout()->panneau()->champ();
+    ASSERT_TRUE(champ);
+    champ->setText(u"Priorité"_qs);
+    laisserPasser(50);
+    touche(champ, Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return bloc->ajout()->modele()->nomAType() == u"Priorité"_qs; }));
+    laisserPasser(50);
+    champ = bloc->ajout()->panneau()->champ();
+    touche(champ, Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (const auto& q : requetesSur("/api/assistant/notes/n1/proprietes"))
+            if (corpsDe(q).contains("creer"))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(corpsDe(requetesSur("/api/assistant/notes/n1/proprietes").back()),
+              nlohmann::ordered_json::parse(R"({"creer":{"nom":"Priorité","genre":"g_texte"}})"));
+    // La nouvelle rangée s'ouvre en édition.
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto* r : bloc->rangees())
+            if (r->propriete().libelle == u"Priorité" && r->editeur())
+                return true;
+        return false;
+    }));
+    rendre(u"proprietes-ajout"_qs);
+}
+
+TEST_F(EnteteVue, laCarteDeLaReunionSePlieAuClavierEtGardeLaDescriptionEntiere) {
+    serveur.deposer("/notes/n1/evenement", R"({"source":"agenda","id":"e1","titre":"Revue produit hebdomadaire",
+        "quand":"Jeu. 17 déc. · 10:30 – 11:15","origine":"Agenda de l'équipe","lien":"https://agenda.exemple.fr/e1",
+        "lieu":"Salle Hélène Boucher","lienVisio":"https://visio.exemple.fr/revue",
+        "organisateur":{"nom":"Zoé Martin"},
+        "participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"},{"nom":"Max Durand","soi":true}],
+        "description":"Ordre du jour :\n1. Chiffres\n2. Feuille de route\n3. Recrutement\n4. Questions\n5. Divers\n6. Clôture"})");
+    // La place de la carte dépliée et de sa description entière.
+    fenetre->resize(760, 760);
+    // Une valeur inconnue du réglage se lit repliée ; un clic écrit « ouverte ».
+    Defauts::standard().ecrire(EnteteNoteModele::reglageCarte, u"autre"_qs);
+    Tests::attendre(page->relire());
+    laisserPasser(50);
+    auto* carte = tete->findChild<CarteReunion*>();
+    ASSERT_TRUE(carte);
+    EXPECT_FALSE(carte->ouverte());
+    EXPECT_FALSE(carte->details()->isVisible());
+    EXPECT_EQ(carte->bascule()->accessibleName(), u"Réunion rattachée : Revue produit hebdomadaire"_qs);
+    EXPECT_EQ(carte->bascule()->accessibleDescription(), u"Repliée"_qs);
+    carte->bascule()->setFocus(Qt::TabFocusReason);
+    touche(carte->bascule(), Qt::Key_Space, u" "_qs);
+    laisserPasser(50);
+    EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"ouverte"_qs));
+    // La carte suit le réglage sans être rebâtie.
+    ASSERT_EQ(tete->findChild<CarteReunion*>(), carte);
+    EXPECT_TRUE(carte->details()->isVisible());
+    EXPECT_EQ(carte->bascule()->accessibleDescription(), u"Dépliée"_qs);
+
+    // Sept morceaux : la description est longue, repliée sur six lignes.
+    ASSERT_TRUE(carte->boutonDescription());
+    EXPECT_EQ(carte->boutonDescription()->text(), u"Afficher tout"_qs);
+    const int repliee = carte->description()->height();
+    rendre(u"carte-reunion-ouverte"_qs);
+    carte->boutonDescription()->click();
+    laisserPasser(50);
+    EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
+    EXPECT_GT(carte->description()->height(), repliee);
+
+    // Replier, déplier, et une reconstruction du haut : « Afficher tout » reste choisi.
+    carte->bascule()->click();
+    laisserPasser(50);
+    EXPECT_FALSE(carte->details()->isVisible());
+    EXPECT_EQ(Defauts::standard().texte(EnteteNoteModele::reglageCarte), std::optional(u"repliee"_qs));
+    carte->bascule()->click();
+    tete->suivre();
+    laisserPasser(50);
+    ASSERT_EQ(tete->findChild<CarteReunion*>(), carte);
+    EXPECT_TRUE(carte->descriptionEntiere());
+    EXPECT_EQ(carte->boutonDescription()->text(), u"Masquer"_qs);
+
+    // Une autre réunion a une carte neuve, dépliée d'après le réglage, la description repliée.
+    serveur.deposer("/notes/n1/evenement/id", R"("e2")");
+    Tests::attendre(page->relire());
+    laisserPasser(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* neuve = tete->findChild<CarteReunion*>();
+    ASSERT_TRUE(neuve);
+    EXPECT_NE(neuve, carte);
+    EXPECT_TRUE(neuve->ouverte());
+    EXPECT_FALSE(neuve->descriptionEntiere());
+}
+
+TEST_F(EnteteVue, leFilDesPagesParentesOuvreSesNotes) {
+    // Sans fil, rien.
+    EXPECT_FALSE(tete->pieceNommee(u"pieceFil"_qs));
+    serveur.deposer("/notes/n1/fil", R"([{"id":"d1","titre":"Équipe","icone":"📁"},{"id":"d2","titre":""},
+        {"id":"d3","titre":"Revues"}])");
+    Tests::attendre(page->relire());
+    laisserPasser(50);
+    auto* fil = tete->findChild<FilDArianeDeNote*>();
+    ASSERT_TRUE(fil);
+    EXPECT_EQ(fil->accessibleName(), u"Pages parentes"_qs);
+    const auto maillons = fil->maillons();
+    ASSERT_EQ(maillons.size(), 3);
+    // Deux chevrons pour trois pages.
+    int chevrons = 0;
+    for (auto* p : fil->findChildren<PictoVue*>())
+        chevrons += p->picto() == Picto::chevronDroit;
+    EXPECT_EQ(chevrons, 2);
+    EXPECT_EQ(maillons[1]->accessibleName(), u"Ouvrir la page parente "_qs);
+    QList<QVariantMap> postees;
+    QObject contexte;
+    CentreNotifications::defaut().observer(quorelOuvrirNote, &contexte, [&](const QVariantMap& m) { postees << m; });
+    maillons[2]->setFocus(Qt::TabFocusReason);
+    touche(maillons[2], Qt::Key_Space, u" "_qs);
+    ASSERT_EQ(postees.size(), 1);
+    EXPECT_EQ(postees[0].value(u"objet"_qs).toString(), u"d3"_qs);
+    rendre(u"fil-des-pages-parentes"_qs);
 }

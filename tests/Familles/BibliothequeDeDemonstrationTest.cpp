@@ -5,6 +5,7 @@
 #include "Core/API/Familles/Arborescence.h"
 #include "Core/API/Familles/Conversations.h"
 #include "Core/API/Familles/Projets.h"
+#include "Core/API/Familles/Recherche.h"
 #include "Core/Modeles/VuesServies/VueCommunications.h"
 #include "tests/Familles/Banc.h"
 
@@ -77,6 +78,16 @@ TEST_F(BibliothequeDeDemonstration, chaqueFamilleSeDecodeChezLeClient) {
     EXPECT_EQ(projet.documentsTotal, 2);
     EXPECT_EQ(projet.members.size(), 2);
     EXPECT_EQ(projet.stats.conversations, 2);
+
+    // Les documents des bases partagées : les derniers, puis leur aperçu.
+    API::DemandeRecherche derniers;
+    derniers.mode = u"browse"_qs;
+    derniers.limit = 15;
+    const ResultatsRecherche trouves = attendre(api->rechercher(&proprietaire, derniers));
+    EXPECT_EQ(trouves.results.size(), 3);
+    EXPECT_EQ(trouves.searched, (QStringList{u"rh"_qs, u"ventes"_qs}));
+    const ApercuDocument guide = attendre(api->apercuDocument(&proprietaire, u"rh"_qs, u"kb_demo_1"_qs));
+    EXPECT_EQ(guide.title, u"Guide d'accueil"_qs);
 
     // La bannière vaut pour l'accueil, les discussions et la note ; la carte est à part.
     const VueCommunications annonces =

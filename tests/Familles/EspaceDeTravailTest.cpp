@@ -189,6 +189,7 @@ TEST_F(EspaceDeTravail, lAccueilMontreLesDiscussionsRecentesDuCompte) {
     ASSERT_EQ(vue.discussions.size(), 2);
     EXPECT_EQ(vue.discussions[0].id, QStringLiteral("c2"));
     EXPECT_EQ(vue.discussions[0].titre, QStringLiteral("Plus récente"));
+    EXPECT_EQ(vue.discussions[0].quand, QStringLiteral("1 févr."));
     EXPECT_EQ(vue.discussions[1].id, QStringLiteral("c1"));
     EXPECT_FALSE(vue.salut.isEmpty());
     EXPECT_FALSE(vue.vides.notes.isEmpty());

@@ -314,11 +314,15 @@ TEST_F(FichiersDeNoteBanc, unTelechargementNeSortJamaisDuDossierPrive) {
     for (const auto& c : cas) {
         const QString local =
             attendre(api->telechargerFichierJoint(&proprietaire, QString::fromUtf8(c.id), QString::fromUtf8(c.nom)));
-        EXPECT_EQ(local, joints + u'/' + c.dossier + u'/' + QString::fromUtf8(c.fichier)) << c.id << " " << c.nom;
+        // Un dossier à lui, direct dans celui des fichiers joints, nommé d'après l'identifiant.
+        const QFileInfo copie(local);
+        EXPECT_EQ(copie.fileName(), QString::fromUtf8(c.fichier)) << c.id << " " << c.nom;
+        EXPECT_EQ(QFileInfo(copie.absolutePath()).absolutePath(), QFileInfo(joints).absoluteFilePath()) << c.id;
+        EXPECT_TRUE(QFileInfo(copie.absolutePath()).fileName().startsWith(c.dossier + u'.')) << c.id;
         EXPECT_TRUE(dans(local, joints)) << c.id;
         EXPECT_EQ(lireFichier(local), QByteArray(c.contenu)) << c.id;
-        // Le dossier est vidé à chaque téléchargement : une seule copie.
-        EXPECT_EQ(QDir(QFileInfo(local).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+        // Une seule copie par téléchargement.
+        EXPECT_EQ(QDir(copie.absolutePath()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QString::fromUtf8(c.fichier)})
             << c.id;
     }
@@ -328,6 +332,17 @@ TEST_F(FichiersDeNoteBanc, unTelechargementNeSortJamaisDuDossierPrive) {
     EXPECT_EQ(r.entete("X-Quorel-Acces"), "");
     EXPECT_EQ(r.entete("Origin").empty(), false);
     EXPECT_EQ(corpsEnPlace(), QStringList());
+}
+
+// Deux ouvertures du même fichier : chacune sa copie ; effacer l'une laisse l'autre.
+TEST_F(FichiersDeNoteBanc, deuxTelechargementsDuMemeFichierOntChacunLeurCopie) {
+    deposerFichier("f1", "servi.txt", "6162");
+    const QString premiere = attendre(api->telechargerFichierJoint(&proprietaire, QStringLiteral("f1"), QString()));
+    const QString seconde = attendre(api->telechargerFichierJoint(&proprietaire, QStringLiteral("f1"), QString()));
+    EXPECT_NE(QFileInfo(premiere).absolutePath(), QFileInfo(seconde).absolutePath());
+    EXPECT_EQ(lireFichier(premiere), QByteArray("ab")) << "la seconde n'a pas effacé la première";
+    QDir(QFileInfo(seconde).absolutePath()).removeRecursively();
+    EXPECT_EQ(lireFichier(premiere), QByteArray("ab"));
 }
 
 TEST_F(FichiersDeNoteBanc, lesRefusDuTelechargement) {

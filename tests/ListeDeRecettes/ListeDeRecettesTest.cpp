@@ -4,6 +4,10 @@
 #include "Core/API/API.h"
 #include "Core/API/Familles/RecettesDeNote.h"
 #include "Core/ListeDeRecettes/ListeDeRecettes.h"
+#include "Core/ListeDeRecettes/SurlignageDeTitre.h"
+#include "Core/ListeDeRecettes/GestesDeRecette.h"
+#include "Core/API/Familles/Notes.h"
+#include "Core/Apparence/Toasts.h"
 #include "Core/Notifications.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/MagasinCookies.h"
@@ -208,4 +212,118 @@ TEST_F(ListeDeRecettesTest, LaNotificationRelitSaufSaPropreVue) {
     CentreNotifications::defaut().poster(RecettesDeNote::quorelRecettesChangees);
     attendreDemandes(3);
     EXPECT_EQ(demandes().size(), 3u);
+}
+
+TEST_F(ListeDeRecettesTest, UneLectureDepasseeNeRemplacePasLaVueDeLaCleCourante) {
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids().size() == 3; }));
+    // Une relecture lente de « toutes| » part, puis l'on cherche « ordre » : sa réponse arrive d'abord.
+    ReponseScriptee lente;
+    lente.garderLaReponse = true;
+    lente.delai = std::chrono::milliseconds(400);
+    serveur.scripter("GET", chemin, lente);
+    auto relecture = liste->charger();
+    attendreDemandes(2);
+    liste->definirRecherche(u"ordre"_qs);
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids() == QStringList{u"r_ordre_du_jour"_qs}; }));
+    Tests::attendre(std::move(relecture));
+    EXPECT_EQ(ids(), QStringList{u"r_ordre_du_jour"_qs});
+    // Entrée lance une recette de la recherche.
+    liste->soumettre();
+    EXPECT_EQ(gestes, QStringList{u"lancer r_ordre_du_jour"_qs});
+}
+
+TEST(SurlignageDeTitre, premierPassageSansCasseNiAccents) {
+    using P = Surlignage::Passage;
+    struct Cas {
+        const char* nom;
+        QString titre;
+        QString recherche;
+        std::optional<P> attendu;
+    };
+    const Cas cas[] = {
+        {"accents et casse, blancs autour", u"Compte rendu d'été"_qs, u"  ETE \n"_qs,
+         P{u"Compte rendu d'"_qs, u"été"_qs, u""_qs}},
+        {"la première occurrence seule, sa capitale gardée", u"Rendu rendu"_qs, u"rendu"_qs,
+         P{u""_qs, u"Rendu"_qs, u" rendu"_qs}},
+        {"au milieu", u"Ordre du jour"_qs, u"du"_qs, P{u"Ordre "_qs, u"du"_qs, u" jour"_qs}},
+        {"une lettre décomposée compte pour une", u"Cafe\u0301 noir"_qs, u"café"_qs,
+         P{u""_qs, u"Cafe\u0301"_qs, u" noir"_qs}},
+        {"absente", u"Points clés"_qs, u"synthèse"_qs, std::nullopt},
+        {"des blancs seuls", u"Points clés"_qs, u" \t\n"_qs, std::nullopt},
+        {"vide", u"Points clés"_qs, u""_qs, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Surlignage::passage(c.titre, c.recherche), c.attendu);
+    }
+}
+
+TEST_F(ListeDeRecettesTest, RevenirALaVersionDeQuorelPoseLaVuePuisRelitLesNotes) {
+    QObject proprietaire;
+    Tests::attendre(api->copierRecette(&proprietaire, u"r_compte_rendu"_qs));
+    QStringList notifications;
+    QObject contexte;
+    for (const QString& nom : {RecettesDeNote::quorelRecettesChangees, u"quorel.rafraichirNotes"_qs})
+        CentreNotifications::defaut().observer(nom, &contexte, [&, nom](const QVariantMap&) { notifications << nom; });
+    RecetteVue copie;
+    copie.id = u"r_compte_rendu"_qs;
+    // Un id de note nu devient l'ancre « note:… ».
+    const auto vue = Tests::attendre(GestesDeRecette::revenir(&proprietaire, copie, u"n1"_qs, *api));
+    ASSERT_TRUE(vue);
+    for (const auto& x : vue->toutes())
+        EXPECT_FALSE(x.perso) << x.id.toStdString();
+    EXPECT_EQ(notifications, (QStringList{RecettesDeNote::quorelRecettesChangees, u"quorel.rafraichirNotes"_qs}));
+    ASSERT_TRUE(RecettesDeNote::enCache(u"note:n1"_qs));
+    EXPECT_EQ(*RecettesDeNote::enCache(u"note:n1"_qs), *vue);
+    std::string requete;
+    for (const auto& q : serveur.requetes())
+        if (q.chemin == "/api/assistant/recettes/copie" && q.methode == "DELETE")
+            requete = q.requete;
+    EXPECT_EQ(requete, "recette=r_compte_rendu&ancre=note%3An1");
+
+    // Plus de copie : un message d'erreur, ni vue posée ni notification.
+    notifications.clear();
+    Toasts::partage().fermer();
+    EXPECT_FALSE(Tests::attendre(GestesDeRecette::revenir(&proprietaire, copie, u"n1"_qs, *api)));
+    EXPECT_TRUE(notifications.isEmpty());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Aucune version personnelle de cette recette."_qs);
+    EXPECT_EQ(*RecettesDeNote::enCache(u"note:n1"_qs), *vue);
+    Toasts::partage().fermer();
+}
+
+TEST_F(ListeDeRecettesTest, RevenirMontreLaVueRendueSansFiltreSinonRelit) {
+    QObject proprietaire;
+    Tests::attendre(api->copierRecette(&proprietaire, u"r_compte_rendu"_qs));
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->etat().valeur() != nullptr; }));
+    const auto copie = [&]() -> std::optional<RecetteVue> {
+        for (const auto& r : liste->recettes())
+            if (r.copieDe)
+                return r;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(copie());
+    liste->definirActive(copie()->id);
+    const size_t lues = demandes().size();
+    Tests::attendre(liste->revenir(*copie()));
+    // La vue rendue se montre sans relire ; la rangée active qui n'y est plus s'efface.
+    EXPECT_FALSE(copie());
+    EXPECT_EQ(demandes().size(), lues);
+    EXPECT_FALSE(liste->active());
+
+    // Sous une recherche, la vue rendue n'est pas filtrée : la liste relit.
+    Tests::attendre(api->copierRecette(&proprietaire, u"r_ordre_du_jour"_qs));
+    liste->definirRecherche(u"ordre"_qs);
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return copie().has_value(); }));
+    const size_t avant = demandes().size();
+    Tests::attendre(liste->revenir(*copie()));
+    EXPECT_EQ(demandes().size(), avant + 1);
+    EXPECT_EQ(demandes().back(), "ancre=note%3An1&q=ordre");
+    EXPECT_EQ(ids(), QStringList{u"r_ordre_du_jour"_qs});
 }

@@ -10,6 +10,7 @@
 // build/rendus/parcours-*.png.
 
 #include "Plateforme/StockageCookies.h"
+#include "tests/Son/BancSon.h"
 #include "tests/commun/LireFlac.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <optional>
 
 using namespace ProgrammeReel;
@@ -109,6 +109,41 @@ void fermerParSaBarre(const Elements& fenetre) {
     cliquer(cadre.x + cadre.largeur - 11, cadre.y - 11);
 }
 
+// Ferme la note : dans la fenêtre principale par la miette « Notes » de sa barre (le plus
+// haut des boutons « Notes », au-dessus de la rangée de la barre latérale), ailleurs par
+// la barre de sa fenêtre ; réussi une fois partie. Sinon l'écran se capture et chaque
+// fenêtre se décrit, avec sa place, et la place du clic.
+::testing::AssertionResult fermerLaNote(long pid) {
+    const Elements note = fenetreDeLaNote(pid);
+    if (note.empty())
+        return ::testing::AssertionFailure() << "aucune fenêtre de note\n" << Accessibilite::decrire(pid);
+    std::optional<Element> clic;
+    if (dans(note, "Nouvelle conversation", "push button")) {
+        for (const Element& e : note)
+            if (e.nom == "Notes" && e.role == "push button" && (!clic || e.y < clic->y))
+                clic = e;
+        if (!clic)
+            return ::testing::AssertionFailure() << "aucune miette « Notes »\n" << decrire(note);
+        cliquerSur(*clic);
+    } else {
+        fermerParSaBarre(note);
+    }
+    if (attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000))
+        return ::testing::AssertionSuccess();
+    capturer(u"parcours-fermeture-manquee.png"_qs);
+    auto echec = ::testing::AssertionFailure();
+    echec << "la note reste ; clic de fermeture en ";
+    if (clic)
+        echec << clic->x << "," << clic->y << "\n";
+    else
+        echec << note.front().x + note.front().largeur - 11 << "," << note.front().y - 11 << "\n";
+    for (const Elements& f : fenetres(pid))
+        if (!f.empty())
+            echec << f.front().role << " « " << f.front().nom << " » " << f.front().x << "," << f.front().y << " "
+                  << f.front().largeur << "×" << f.front().hauteur << "\n";
+    return echec;
+}
+
 std::optional<int> secondes(const QString& texte) {
     static const QRegularExpression forme(u"(\\d+):(\\d\\d)(?!.*\\d:\\d)"_qs);
     const auto m = forme.match(texte);
@@ -117,11 +152,11 @@ std::optional<int> secondes(const QString& texte) {
     return m.captured(1).toInt() * 60 + m.captured(2).toInt();
 }
 
-// Le minuteur de la page : celui de la pastille du dock, ou, transcription
-// dépliée, celui du pied, sur la rangée du vumètre.
-std::optional<int> minuteur(const Elements& page) {
+// Le minuteur de la page : la pastille du dock, ou, transcription dépliée,
+// l'étiquette du pied, sur la rangée du vumètre.
+std::optional<Element> elementDuMinuteur(const Elements& page) {
     if (const auto p = commencantPar(page, "Enregistrement en cours, ", "push button"))
-        return secondes(QString::fromStdString(p->nom));
+        return p;
     auto vumetre = commencantPar(page, "Niveaux de votre micro");
     if (!vumetre)
         vumetre = dans(page, "Votre micro");
@@ -131,8 +166,13 @@ std::optional<int> minuteur(const Elements& page) {
     for (const Element& e : page)
         if (e.role == "label" && std::abs(e.y - vumetre->y) < 10 &&
             forme.match(QString::fromStdString(e.nom)).hasMatch())
-            return secondes(QString::fromStdString(e.nom));
+            return e;
     return std::nullopt;
+}
+
+std::optional<int> minuteur(const Elements& page) {
+    const auto e = elementDuMinuteur(page);
+    return e ? secondes(QString::fromStdString(e->nom)) : std::nullopt;
 }
 
 // Le minuteur de la pastille de la fenêtre principale (« Enregistrement en cours, Titre · 00:07 »).
@@ -283,22 +323,6 @@ double tempsDeParole(const Tests::FlacLu& son) {
     return parlees * 0.05;
 }
 
-// ---- La voix ----
-
-// Joue la phrase dans le micro virtuel ; rend le joueur, déjà lancé. La voix
-// passe par un fichier : lu sur son entrée standard, pw-play s'arrête au bout
-// de 0,7 s du WAV qu'espeak-ng y écrit.
-std::unique_ptr<QProcess> jouer(const QString& texte) {
-    auto p = std::make_unique<QProcess>();
-    p->start(u"sh"_qs, QStringList{u"-c"_qs,
-                                   u"f=$(mktemp --suffix=.wav) && espeak-ng \"$@\" -w \"$f\" \"$0\" && "
-                                   u"pw-play --target quorel-test-vers-micro \"$f\"; r=$?; rm -f \"$f\"; exit $r"_qs,
-                                   texte} +
-                           voixDEspeak);
-    p->waitForStarted(5000);
-    return p;
-}
-
 // ---- La page de note ----
 
 struct PlaceDeLaPage {
@@ -419,11 +443,6 @@ protected:
         // Chaque cas part sans session : les cookies d'un cas précédent viseraient une autre doublure.
         Plateforme::StockageCookiesSecrets().effacer();
     }
-    bool avecLeSon() const {
-        return qEnvironmentVariable("QUOREL_SON_DE_TEST") == u"1" &&
-               !QStandardPaths::findExecutable(u"espeak-ng"_qs).isEmpty() &&
-               !QStandardPaths::findExecutable(u"pw-play"_qs).isEmpty();
-    }
     // Le programme, son moteur web montrant ses pages au bus d'accessibilité.
     std::unique_ptr<Quorel> lancer(const QString& base) {
         QProcessEnvironment ajouts;
@@ -452,8 +471,11 @@ protected:
 }  // namespace
 
 TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
-    if (!avecLeSon())
+    if (!BancSon::voixPrete())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh), ou ni espeak-ng ni pw-play";
+    // La voix écrite une fois : jouée ensuite aussitôt, sans attendre sa synthèse.
+    const QString voixDeLaPhrase = dossier.filePath(u"phrase.wav"_qs);
+    ASSERT_TRUE(BancSon::ecrireLaVoix(phrase, voixDeLaPhrase, voixDEspeak));
     const QString audio = dossier.filePath(u"audio"_qs);
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -513,7 +535,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(avant && avantDansLaPrincipale) << decrire(page) << decrire(principale(pid));
 
     // La voix dans le micro : le vumètre bouge et les minuteurs avancent dans les deux secondes.
-    auto voix = jouer(phrase);
+    auto voix = BancSon::jouerAuMicro(voixDeLaPhrase);
     QElapsedTimer depuis;
     depuis.start();
     bool bouge = false;
@@ -581,8 +603,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_FALSE(noteId.isEmpty()) << decrireLesNotes(dossier);
 
     // La fenêtre fermée, l'enregistrement continue ; la pastille de la principale la rouvre.
-    fermerParSaBarre(fenetreDeLaNote(pid));
-    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(fermerLaNote(pid));
     const auto pastille = commencantPar(principale(pid), "Enregistrement en cours, ", "push button");
     ASSERT_TRUE(pastille) << decrire(principale(pid));
     q->fenetre();
@@ -602,14 +623,21 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     poserAspect(false);
     verifierLeFondDeLEditeur(pid, dossier, false, "revenu en clair");
 
-    // L'arrêt : plus de cinq secondes, pas de confirmation ; la note reste dans
-    // sa fenêtre, relue, avec son titre et son corps, et chez la doublure.
+    // L'arrêt : plus de cinq secondes, pas de confirmation ; la note passe dans
+    // la fenêtre principale, relue, avec son titre et son corps, et chez la doublure.
     EXPECT_TRUE(arreterDepuisLaTranscription(pid)) << "l'arrêt demande confirmation : l'enregistrement n'a pas compté "
                                                       "son temps";
-    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Enregistrer", "push button").has_value(); }, 20000))
-        << "le dock ne revient pas au repos\n"
+    EXPECT_TRUE(attendre(
+        [&] {
+            const Elements p = principale(pid);
+            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+        },
+        20000))
+        << "la note ne passe pas dans la principale, dock au repos\n"
         << Accessibilite::decrire(pid);
     verifierLeTitreEtLeCorps(pid, "après l'arrêt");
+    // L'arrêt ouvre la note dans la fenêtre principale, à la place de sa fenêtre de note.
+    EXPECT_TRUE(dans(principale(pid), "Titre de la note")) << decrire(principale(pid));
     EXPECT_FALSE(commencantPar(principale(pid), "Enregistrement en cours")) << decrire(principale(pid));
     patienter(2000);
     ASSERT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a disparu de la doublure";
@@ -658,32 +686,51 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     capturerLesDeux(u"langue"_qs);
     touche(u"Escape"_qs);
     patienter(500);
+    QElapsedTimer depuisLeClic;
+    depuisLeClic.start();
     cliquerSur(*enregistrer);
     ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 10000))
         << Accessibilite::decrire(pid) << q->journal().toStdString();
     deplierLaTranscription(pid, true);
     ASSERT_TRUE(dans(fenetreDeLaNote(pid), "Langue parlée : Français (France)", "push button"))
         << decrire(fenetreDeLaNote(pid));
-    // Un nouvel enregistrement compte depuis zéro.
-    EXPECT_LE(minuteur(fenetreDeLaNote(pid)).value_or(99), 5) << decrire(fenetreDeLaNote(pid));
-    voix = jouer(phrase);
+    // Un nouvel enregistrement compte depuis zéro : jamais plus que le temps passé depuis le clic.
+    const std::optional<int> depuisZero = minuteur(fenetreDeLaNote(pid));
+    ASSERT_TRUE(depuisZero) << decrire(fenetreDeLaNote(pid));
+    EXPECT_LE(*depuisZero * 1000, depuisLeClic.elapsed()) << decrire(fenetreDeLaNote(pid));
+    voix = BancSon::jouerAuMicro(voixDeLaPhrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
         << decrire(fenetreDeLaNote(pid));
     capturerLesDeux(u"reprise"_qs);
-    // Le minuteur lu juste après son pas, puis l'arrêt : le fichier dure ce temps-là.
+    // L'arrêt au pas du minuteur, le bouton et le minuteur repérés d'avance :
+    // un parcours de l'application prend près d'une seconde, le minuteur se
+    // relit seul au bus, et le clic part dès qu'il a avancé.
     deplierLaTranscription(pid, true);
-    const int lu = minuteur(fenetreDeLaNote(pid)).value_or(0);
+    page = fenetreDeLaNote(pid);
+    const auto arret = dans(page, "Arrêter l'enregistrement", "push button");
+    const auto etiquette = elementDuMinuteur(page);
+    ASSERT_TRUE(arret && etiquette) << decrire(page);
+    const Accessibilite::Repere compteur(pid, [&](const Element& e) {
+        return e.role == etiquette->role && e.x == etiquette->x && e.y == etiquette->y;
+    });
+    ASSERT_TRUE(compteur.trouve()) << decrire(page);
+    const auto lire = [&] { return secondes(QString::fromStdString(compteur.nom().value_or(std::string()))); };
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(arret->x + arret->largeur / 2),
+             QString::number(arret->y + arret->hauteur / 2)});
+    const std::optional<int> lu = lire();
     std::optional<int> temps;
-    attendre(
+    ASSERT_TRUE(attendre(
         [&] {
-            temps = minuteur(fenetreDeLaNote(pid));
-            return temps > lu;
+            temps = lire();
+            return lu && temps > lu;
         },
-        3000);
-    ASSERT_TRUE(temps) << decrire(fenetreDeLaNote(pid));
-    EXPECT_TRUE(arreterDepuisLaTranscription(pid));
-    // Le dépôt du son : la ligne du traitement, puis la note relue.
+        3000))
+        << "le minuteur ne se relit pas : " << compteur.nom().value_or("?");
+    xdotool({u"click"_qs, u"1"_qs});
+    // Le dépôt du son, sans confirmation : la ligne du traitement, lue dès le
+    // clic (elle ne dure que les quelques secondes du traitement de la
+    // doublure), puis la note relue.
     EXPECT_TRUE(
         attendre([&] { return dans(Accessibilite::elements(pid), "Transcription en cours…").has_value(); }, 20000))
         << Accessibilite::decrire(pid);
@@ -695,19 +742,14 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << Accessibilite::decrire(pid);
     const Tests::FlacLu son = Tests::lireFlac(fichier);
     ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
-    // Le son déposé d'une reprise dure encore environ trois secondes de plus que le
-    // minuteur : l'écart se mesure et se dit ici, sans arrêter le parcours, tant
-    // qu'il n'est pas tenu.
-    if (std::abs(son.secondes() - *temps) > 1.0)
-        std::cerr << "écart entre le son déposé (" << son.secondes() << " s) et le minuteur (" << *temps << " s)\n";
-    RecordProperty("ecartDuSonDepose", QString::number(son.secondes() - *temps, 'f', 2).toStdString());
+    // Le son déposé dure ce que montrait le minuteur à l'arrêt.
+    EXPECT_NEAR(son.secondes(), *temps, 1.0) << fichier.toStdString();
     // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
     EXPECT_GE(tempsDeParole(son), 2.0) << "le son déposé coupe la voix";
     verifierLeTitreEtLeCorps(pid, "après le second arrêt");
 
     // La fenêtre fermée, la note enregistrée n'est pas rangée.
-    fermerParSaBarre(fenetreDeLaNote(pid));
-    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(fermerLaNote(pid));
     patienter(3000);
     EXPECT_TRUE(notes(dossier).contains(noteId)) << "la note enregistrée a été rangée à la fermeture de sa fenêtre\n"
                                                  << decrireLesNotes(dossier);
@@ -718,7 +760,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     q->fenetre();
     touche(u"ctrl+shift+r"_qs);
     ASSERT_TRUE(attendre([&] { return enregistre(fenetreDeLaNote(pid)); }, 20000)) << Accessibilite::decrire(pid);
-    voix = jouer(phrase);
+    voix = BancSon::jouerAuMicro(voixDeLaPhrase);
     voix->waitForFinished(15000);
     ASSERT_TRUE(attendre([&] { return minuteur(fenetreDeLaNote(pid)).value_or(0) >= 6; }, 15000))
         << decrire(fenetreDeLaNote(pid));
@@ -728,10 +770,15 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
             seconde = id;
     ASSERT_FALSE(seconde.isEmpty()) << decrireLesNotes(dossier);
     EXPECT_TRUE(arreterDepuisLaTranscription(pid));
-    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Enregistrer", "push button").has_value(); }, 20000))
+    // Déposée, elle passe dans la fenêtre principale, dock au repos.
+    EXPECT_TRUE(attendre(
+        [&] {
+            const Elements p = principale(pid);
+            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+        },
+        20000))
         << Accessibilite::decrire(pid);
-    fermerParSaBarre(fenetreDeLaNote(pid));
-    ASSERT_TRUE(attendre([&] { return fenetreDeLaNote(pid).empty(); }, 5000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(fermerLaNote(pid));
     patienter(3000);
     EXPECT_TRUE(notes(dossier).contains(seconde)) << "la note enregistrée sans rien d'écrit a été rangée\n"
                                                   << decrireLesNotes(dossier);

@@ -328,6 +328,24 @@ TEST_F(LivraisonFixture, uneDestinationImpossibleDonneUnSeulMessage) {
     EXPECT_TRUE(faux.montres.isEmpty());
 }
 
+// Une copie qui échoue (la source a disparu) laisse le fichier déjà là intact.
+TEST_F(LivraisonFixture, uneCopieEchoueeGardeLAncienFichier) {
+    const QString destination = telechargements + u"/rapport.pdf"_qs;
+    ecrire(destination, "ancien");
+    QFile::remove(source);
+    boites.aEnregistrer = destination;
+    const auto avant = boites.enregistrements.size();
+    EnregistrementMac::proposer(source, &vue);
+    ASSERT_TRUE(Tests::attendreQue([&] { return boites.enregistrements.size() == avant + 1; }));
+    laisserPasser(50);
+    ASSERT_EQ(erreurs.size(), 1);
+    EXPECT_EQ(lire(destination), "ancien");
+    EXPECT_EQ(QDir(telechargements).entryList(QDir::Files | QDir::Hidden), QStringList{u"rapport.pdf"_qs})
+        << "aucune copie à moitié faite ne reste à côté";
+    laisserPasser(100);
+    EXPECT_TRUE(faux.montres.isEmpty());
+}
+
 TEST_F(LivraisonFixture, sansGestionnaireSurLeBusLeDossierSOuvre) {
     pair->unregisterService(u"org.freedesktop.FileManager1"_qs);
     const QString destination = telechargements + u"/rapport final.pdf"_qs;

@@ -82,6 +82,11 @@ TEST(PressePapiersX, relusParUnAutreProcessus) {
         {"secret", [&] { pp.ecrireSecret(u"mot-de-passe"_qs); }, u"UTF8_STRING"_qs, "mot-de-passe", {marque},
          {u"text/uri-list"_qs}},
         {"image", [&] { pp.ecrireImage(png(40, 30)); }, u"image/png"_qs, {}, {}, {marque, u"UTF8_STRING"_qs}},
+        {"mise en forme", [&] { pp.ecrireMiseEnForme(u"Un point"_qs, u"<p>Un <b>point</b></p>"_qs); },
+         u"text/html"_qs, "<p>Un <b>point</b></p>", {u"UTF8_STRING"_qs}, {marque}},
+        // Sans HTML, le texte seul.
+        {"mise en forme sans HTML", [&] { pp.ecrireMiseEnForme(u"Un point"_qs, QString()); }, u"UTF8_STRING"_qs,
+         "Un point", {}, {u"text/html"_qs, marque}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -56,7 +56,8 @@ TEST_F(MotDePasseSheetTest, lesDeuxFormesEtLeMessageDUnRefus) {
         EXPECT_TRUE(m->actionActive());
         Theme::imposerAspect(f.get(), Aspect::clair);
         f->resize(480, f->sizeHint().height());
-        Rendus::ecrire(f.get(), aUnMotDePasse ? u"compte-mot-de-passe-clair"_qs : u"compte-mot-de-passe-definir-clair"_qs);
+        Rendus::ecrire(f.get(),
+                       aUnMotDePasse ? u"compte-mot-de-passe-clair"_qs : u"compte-mot-de-passe-definir-clair"_qs);
     }
 
     // Un refus : le message paraît au-dessus des champs, les champs gardent leur texte.

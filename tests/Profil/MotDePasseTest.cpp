@@ -47,8 +47,8 @@ TEST_F(MotDePasseTest, huitCaracteresPercusActiventLeBouton) {
     const QString emoji = QString::fromUtf8("😀");
     const QString teinte = QString::fromUtf8("👍🏽");
     const std::pair<QString, bool> cas[] = {
-        {u"1234567"_qs, false},        {u"12345678"_qs, true},      {emoji.repeated(7), false},
-        {emoji.repeated(8), true},     {teinte.repeated(7), false}, {teinte.repeated(8), true},
+        {u"1234567"_qs, false},          {u"12345678"_qs, true},      {emoji.repeated(7), false},
+        {emoji.repeated(8), true},       {teinte.repeated(7), false}, {teinte.repeated(8), true},
         {u"       "_qs + u" "_qs, true},
     };
     for (const auto& [nouveau, actif] : cas) {

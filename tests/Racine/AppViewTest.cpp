@@ -3,7 +3,7 @@
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Racine/ModeleAppView.h"
-#include "UI/Racine/VoletCentral.h"
+#include "Core/Projet/VoletCentral.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QUuid>
@@ -225,7 +225,7 @@ TEST_F(Principale, demarrageSertLesDemandesFaitesAvantLaVue) {
     intentions->ouvrirConversationDansLaPrincipale("c9");
     intentions->demanderRecherche();
     refaire();
-    VoletCentral::partage().ouvrir("p1", "projet");
+    VoletCentral::partage().ouvrir(PanneauProjet::documents(), "p1", false);
     session->arreterSondage();
     modele->demarrer();
     EXPECT_FALSE(VoletCentral::partage().ouvert());
@@ -438,6 +438,41 @@ TEST_F(Principale, reprendreUnPartage) {
     session->releverLePartage();
     EXPECT_EQ(modele->retenu(), Onglet::discussions);
     EXPECT_TRUE(session->partageEnAttente());
+}
+
+TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
+    connecter();
+    QDir().mkpath(dossier.filePath("a-partager"));
+    struct Cas_ {
+        const char* nom;
+        qint64 taille;
+        bool jointe;
+    };
+    const QList<Cas_> table = {{"à la limite", 15'728'640, true}, {"un octet de trop", 15'728'641, false}};
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        refaire();
+        Toasts::partage().fermer();
+        const QString petit = dossier.filePath("a-partager/plan.txt");
+        const QString gros = dossier.filePath("a-partager/gros.bin");
+        toucher(petit);
+        QFile f(gros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(c.taille));
+        f.close();
+        ASSERT_EQ(BoitePartage::deposer({petit, gros}, QString("c7")), 2);
+        session->releverLePartage();
+        EXPECT_EQ(modele->destination(), D::conversation("c7"));
+        ASSERT_EQ(modele->piecesPartagees().size(), c.jointe ? 2 : 1);
+        EXPECT_EQ(modele->piecesPartagees().first().nom, "plan.txt");
+        EXPECT_EQ(bool(Toasts::partage().courant()), !c.jointe);
+        if (!c.jointe) {
+            EXPECT_EQ(Toasts::partage().courant()->texte, "Fichier trop volumineux (15 Mo maximum).");
+        }
+    }
+    // Les pièces ne vont qu'à la discussion ouverte pour elles : la suivante n'en a aucune.
+    modele->allerA(D::de(Cas::nouvelleConversation));
+    EXPECT_TRUE(modele->piecesPartagees().isEmpty());
 }
 
 TEST_F(Principale, ouvrirUneNoteNeChangePasLaDestination) {

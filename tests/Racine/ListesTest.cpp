@@ -1,7 +1,9 @@
 #include "Banc.h"
 
 #include "UI/Racine/ListesLaterales.h"
+#include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/NavigationLaterale.h"
+#include "UI/Racine/RepereDOrigine.h"
 
 using D = DestinationLaterale;
 using Cas = D::Cas;
@@ -270,4 +272,39 @@ TEST_F(Listes_, deplierUnProjetSansLeRetenir) {
     }
     session->definirConversations(l);
     EXPECT_EQ(ids(listes->duProjet("p1")), (QStringList{"c0", "c2"}));
+}
+
+TEST_F(Listes_, repereDOrigineDUneRangee) {
+    struct Cas {
+        AncreDeConversation ancre;
+        bool avecLibelle;
+        const char* phrase;
+        bool libelle;
+    };
+    const Cas cas[] = {
+        {{u"note"_qs, u"n1"_qs, u"Point hebdo"_qs, true, std::nullopt}, true, "Née de la note « Point hebdo »", true},
+        {{u"note"_qs, u"n1"_qs, QString(), true, std::nullopt}, true, "Née d'une note qui n'est plus accessible", false},
+        {{u"note"_qs, u"n1"_qs, u"Secrète"_qs, false, std::nullopt}, true, "Née d'une note qui n'est plus accessible",
+         false},
+        {{u"note"_qs, u"n1"_qs, u"Point hebdo"_qs, true, std::nullopt}, false, "Née de la note « Point hebdo »", false},
+    };
+    for (const Cas& c : cas) {
+        RepereDOrigine r(&Palette::encreAttenuee, 1, 16, c.avecLibelle);
+        r.definir(c.ancre);
+        EXPECT_EQ(RepereDOrigine::phrase(c.ancre), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(r.toolTip(), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(r.accessibleName(), QString::fromUtf8(c.phrase));
+        EXPECT_EQ(r.libelleMontre(), c.libelle);
+    }
+    // La rangée de la barre porte la marque d'une note, et seulement d'une note.
+    LigneDeFil ligne(*listes, false);
+    ConversationSummary s;
+    s.id = u"a1"_qs;
+    s.ancre = cas[0].ancre;
+    ligne.definir(s);
+    EXPECT_TRUE(ligne.marqueDeNote());
+    EXPECT_EQ(ligne.repere()->toolTip(), u"Née de la note « Point hebdo »"_qs);
+    s.ancre->type = u"projet"_qs;
+    ligne.definir(s);
+    EXPECT_FALSE(ligne.marqueDeNote());
 }

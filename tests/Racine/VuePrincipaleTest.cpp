@@ -1,6 +1,8 @@
 #include "Banc.h"
 
 #include "Core/Apparence/Toasts.h"
+#include "Core/Diagnostics/PlantagePrecedent.h"
+#include "Core/Reglages/RapportDErreurModele.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Cadres/Chrome.h"
@@ -18,8 +20,12 @@
 #include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/ListesLaterales.h"
 #include "UI/Racine/PlusView.h"
-#include "UI/Racine/VoletCentral.h"
+#include "Core/Projet/VoletCentral.h"
 #include "UI/ProjetsView/ProjetsView.h"
+#include "UI/RapportDErreurView/RapportDErreurView.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/BoutonFeuille.h"
 
 #include <QtWidgets/QSplitter>
 
@@ -376,6 +382,8 @@ TEST_F(Vue_, enCompacteLOngletPlusSertLaDemandeDesReglages) {
     ASSERT_EQ(pile->profondeur(), 2);
     EXPECT_EQ(pile->sommet()->objectName(), u"destination:reglages"_qs);
     EXPECT_TRUE(Chrome::valeurs(pile->sommet()).colonneDeDetail);
+    // L'écran sait qu'il vient de l'onglet : ses pages sortiront de la colonne de détail.
+    EXPECT_TRUE(pile->sommet()->property("depuisPlus").toBool());
 }
 
 TEST_F(Vue_, unMessagePassagerSeMontreDansLeBandeau) {
@@ -438,4 +446,32 @@ TEST_F(Vue_, rendus) {
         cadre->setGeometry(fond.rect());
         Rendus::ecrire(&fond, "racine-cadre-generique-" + Rendus::nomAspect(a));
     }
+}
+
+TEST_F(Vue_, unPlantagePrecedentOffreLeFormulaireServiQueIgnorerEfface) {
+    connecter();
+    montrer(false);
+    PlantageRapportable p;
+    p.reference = u"evt-7"_qs;
+    PlantagePrecedent::partage().setPlantage(p);
+    FeuilleFormulaire* f = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (auto* w : QApplication::topLevelWidgets())
+            if ((f = w->findChild<FeuilleFormulaire*>(u"rapportDErreurSheet"_qs)))
+                return RapportDErreurSheet::modeleDe(f)->vue().has_value();
+        return false;
+    }));
+    tour();
+    EXPECT_TRUE(f->findChild<LigneDeRapport*>());
+    EXPECT_EQ(nombre("GET", "/api/assistant/rapports-erreur"), 1);
+    ASSERT_TRUE(f->pied() && f->pied()->boutonAnnuler());
+    f->pied()->boutonAnnuler()->click();
+    tour();
+    EXPECT_FALSE(PlantagePrecedent::partage().plantage());
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<FeuilleFormulaire*>(u"rapportDErreurSheet"_qs))
+                return false;
+        return true;
+    }));
 }

@@ -68,8 +68,8 @@ TEST_F(CollaborationServie, lesOperationsDeDeuxTitulairesSeFusionnentEtLeBlocTen
     r = operations("A", 11,
                    jsonOrdonne::array({jsonOrdonne{{"op", "texte"}, {"bloc", un}, {"texte", "Un de A"}},
                                        jsonOrdonne{{"op", "texte"}, {"bloc", deux}, {"texte", "Deux de A"}}}));
-    EXPECT_EQ(r["acquittes"], jsonOrdonne::array({11}));
-    EXPECT_EQ(r["refuses"], jsonOrdonne::array({deux}));
+    EXPECT_EQ(r["acquittes"], json::array({11}));
+    EXPECT_EQ(r["refuses"], json::array({deux}));
     r = operations(
         "B", 5,
         jsonOrdonne::array({jsonOrdonne{{"op", "texte"}, {"bloc", deux}, {"texte", "Deux de B"}},
@@ -84,7 +84,7 @@ TEST_F(CollaborationServie, lesOperationsDeDeuxTitulairesSeFusionnentEtLeBlocTen
     r = operations(
         "B", 5,
         jsonOrdonne::array({jsonOrdonne{{"op", "inserer"}, {"apres", deux}, {"bloc", "b0000b2"}, {"texte", "X"}}}));
-    EXPECT_EQ(r["acquittes"], jsonOrdonne::array({5}));
+    EXPECT_EQ(r["acquittes"], json::array({5}));
     EXPECT_TRUE(r.value("rejeu", false));
     EXPECT_EQ(r["version"], version);
     EXPECT_EQ(r["texte"], "Un de A\n\nDeux de B\n\nTrois");

@@ -3,10 +3,13 @@
 // virtuels, un joueur dans son propre processus, l'amplitude d'un son pur,
 // une phrase dite par espeak-ng dans le micro virtuel.
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,7 @@ inline double amplitude(const std::vector<float>& x, double f, double debit = 48
     return 2 * std::sqrt(std::max(0.0, puissance)) / double(x.size());
 }
 
+#ifdef QUOREL_JOUEUR
 // Une application de test qui joue un son pur (ou des salves), dans son propre processus.
 class Joueur {
 public:
@@ -57,6 +61,7 @@ public:
 private:
     QProcess processus_;
 };
+#endif
 
 // Une phrase que le modèle anglais reconnaît dans la voix d'espeak-ng, et les mots qu'on en attend.
 inline const QString phraseAnglaise = QStringLiteral("this is a test, we need more coffee");
@@ -69,18 +74,41 @@ inline bool voixPrete() {
            !QStandardPaths::findExecutable(QStringLiteral("pw-play")).isEmpty();
 }
 
-// Dit le texte (voix anglaise d'espeak-ng) dans le micro virtuel ; rend le lecteur, déjà lancé.
-// La voix passe par un fichier : lu d'un tube, pw-play s'arrête après les premiers mots.
-inline std::unique_ptr<QProcess> dire(const QString& texte) {
+// La voix anglaise d'espeak-ng qui dit les phrases, par défaut.
+inline const QStringList voixAnglaise{QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"),
+                                      QStringLiteral("130")};
+
+// Écrit le texte dit par espeak-ng, de cette voix (ses options), dans un
+// fichier WAV ; vrai une fois écrit.
+inline bool ecrireLaVoix(const QString& texte, const QString& wav, const QStringList& voix = voixAnglaise) {
+    return QProcess::execute(QStringLiteral("espeak-ng"), voix + QStringList{QStringLiteral("-w"), wav, texte}) == 0;
+}
+
+// Joue un fichier WAV dans le micro virtuel ; rend le lecteur, déjà lancé.
+// `effacer` : le fichier part une fois joué. Lu d'un tube plutôt que d'un
+// fichier, pw-play s'arrête après les premiers mots.
+inline std::unique_ptr<QProcess> jouerAuMicro(const QString& wav, bool effacer = false) {
     auto p = std::make_unique<QProcess>();
-    p->start(QStringLiteral("sh"),
-             {QStringLiteral("-c"),
-              QStringLiteral("f=$(mktemp --suffix=.wav) || exit 1; "
-                             "espeak-ng -v en-us -s 130 -w \"$f\" \"$1\" && pw-play --target ") +
-                  versMicroTest + QStringLiteral(" \"$f\"; r=$?; rm -f \"$f\"; exit $r"),
-              QStringLiteral("sh"), texte});
+    p->start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                    QStringLiteral("pw-play --target ") + versMicroTest +
+                                        QStringLiteral(" \"$1\"; r=$?; [ \"$2\" = 1 ] && rm -f \"$1\"; exit $r"),
+                                    QStringLiteral("sh"), wav, effacer ? QStringLiteral("1") : QStringLiteral("0")});
     p->waitForStarted(5000);
     return p;
+}
+
+// Dit le texte dans le micro virtuel, de cette voix : la voix écrite d'abord,
+// puis jouée ; rend le lecteur, déjà lancé (jamais lancé si la voix n'a pas
+// pu s'écrire).
+inline std::unique_ptr<QProcess> dire(const QString& texte, const QStringList& voix = voixAnglaise) {
+    const QString wav = QDir::temp().filePath(QStringLiteral("quorel-voix-") +
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                              QStringLiteral(".wav"));
+    if (!ecrireLaVoix(texte, wav, voix)) {
+        QFile::remove(wav);
+        return std::make_unique<QProcess>();
+    }
+    return jouerAuMicro(wav, true);
 }
 
 }  // namespace BancSon

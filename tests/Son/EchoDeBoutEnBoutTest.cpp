@@ -364,7 +364,7 @@ TEST_F(EchoDeBoutEnBout, laFacadeLivreLesDeuxVoiesPuisPublieLeRepos) {
     PuitsReleve puitsMoi, puitsEux;
     std::int64_t recusMoi = 0, recusEux = 0;
     {
-        Captation::Captation captation(
+        ::Captation::Captation captation(
             {*son_, registre, autorisation, Plateforme::Veille::courante(), Defauts::standard()});
         Tests::attendre(captation.preparerAutorisations());
         Tests::attendre(captation.demarrer({SourceCaptation::applications, {*application}, std::nullopt},
@@ -384,7 +384,7 @@ TEST_F(EchoDeBoutEnBout, laFacadeLivreLesDeuxVoiesPuisPublieLeRepos) {
         ASSERT_TRUE(etat.enCours);
 
         int changements = 0;
-        QObject::connect(&captation, &Captation::Captation::etatChange, [&] { ++changements; });
+        QObject::connect(&captation, &::Captation::Captation::etatChange, [&] { ++changements; });
         Tests::attendre(captation.arreter());
         // L'état de repos est reçu quand l'arrêt rend la main.
         EXPECT_GE(changements, 1);

@@ -2,6 +2,7 @@
 #include "UI/Composants/MenuQuorel.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 
@@ -165,4 +166,35 @@ TEST_F(MenuFixture, planche) {
         Rendus::ecrire(&f, "menu-" + Rendus::nomAspect(aspect));
         EXPECT_GE(menu->width(), 224);
     }
+}
+
+// Rebâtir les rangées sous le pointeur : la rangée qui reçoit l'entrée quand
+// une autre part ne touche plus aux rangées déjà détruites.
+TEST_F(MenuFixture, rebatirSousLePointeur) {
+    int fermetures = 0;
+    PanneauDeMenu::Options o;
+    o.fermer = [&] { ++fermetures; };
+    QWidget fenetre;
+    auto* menu = new PanneauDeMenu({action("Un"), action("Deux"), action("Trois")}, o, &fenetre);
+    fenetre.resize(menu->sizeHint().expandedTo(QSize(240, 160)));
+    menu->resize(fenetre.size());
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    const auto lignes = menu->lignes();
+    ASSERT_EQ(lignes.size(), 3);
+    const QPoint surLaDeuxieme = lignes[1]->mapTo(&fenetre, lignes[1]->rect().center());
+    const QPoint surLaTroisieme = lignes[2]->mapTo(&fenetre, lignes[2]->rect().center());
+    // La deuxième rangée reçoit la souris en dernier, le pointeur sur la troisième : quand la
+    // deuxième part, la troisième reçoit l'entrée alors que la première n'est plus.
+    QCursor::setPos(fenetre.mapToGlobal(surLaTroisieme));
+    QApplication::processEvents();
+    QTest::mouseMove(fenetre.windowHandle(), surLaDeuxieme);
+    QApplication::processEvents();
+    int entrees = 0;
+    QObject::connect(lignes[2], &LigneDeMenu::survolee, [&](bool d) { entrees += d; });
+    menu->definirElements({action("Quatre"), action("Cinq")});
+    QApplication::processEvents();
+    EXPECT_EQ(entrees, 1);
+    EXPECT_EQ(menu->lignes().size(), 2);
+    EXPECT_FALSE(menu->selection().has_value() && *menu->selection() >= 2);
 }

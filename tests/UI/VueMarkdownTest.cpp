@@ -1,5 +1,7 @@
 #include "Rendus.h"
 #include "UI/Composants/VueMarkdown.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Theme.h"
 
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -204,5 +206,148 @@ TEST(VueMarkdown, planche) {
         f.resize(568, v->height() + 32);
         QApplication::processEvents();
         Rendus::ecrire(&f, "markdown-" + Rendus::nomAspect(aspect));
+    }
+}
+
+// Une mise à jour garde les blocs du début dont le source n'a pas changé : une
+// réponse qui grandit ne refait que ses derniers blocs ; un changement au
+// milieu refait depuis lui.
+TEST(VueMarkdown, uneMiseAJourGardeLesBlocsInchanges) {
+    const QString debut = u"## Titre\n\nPremier paragraphe.\n\n- un\n- deux\n\nLa suite s"_qs;
+    VueMarkdown v(debut);
+    const QList<QWidget*> avant = v.blocs();
+    ASSERT_EQ(avant.size(), 4);
+    QList<QPointer<QWidget>> gardes(avant.begin(), avant.end());
+    struct Cas {
+        const char* nom;
+        QString texte;
+        int gardes;  // blocs du début qui restent les mêmes
+        int total;
+    };
+    const Cas cas[] = {
+        {"la réponse grandit dans son dernier paragraphe", debut + u"'écrit."_qs, 3, 4},
+        {"un bloc de plus", debut + u"'écrit.\n\n```\ncode\n```"_qs, 4, 5},
+        {"le milieu change", u"## Titre\n\nAutre paragraphe.\n\n- un\n- deux\n\nLa suite s'écrit."_qs, 1, 4},
+    };
+    QString precedent = debut;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        VueMarkdown w(precedent);
+        const QList<QWidget*> b0 = w.blocs();
+        QList<QPointer<QWidget>> suivis(b0.begin(), b0.end());
+        w.definirTexte(c.texte);
+        const QList<QWidget*> b1 = w.blocs();
+        ASSERT_EQ(b1.size(), c.total);
+        for (int i = 0; i < c.total && i < suivis.size(); ++i)
+            EXPECT_EQ(b1[i] == suivis[i].data(), i < c.gardes) << i;
+        for (int i = c.gardes; i < suivis.size(); ++i)
+            EXPECT_TRUE(suivis[i].isNull()) << i;
+        precedent = c.texte;
+    }
+    v.definirTexte(debut);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(v.blocs()[i], gardes[i].data()) << "même texte : rien ne se refait";
+}
+
+TEST(VueMarkdown, lesRetoursALaLigne) {
+    VueMarkdown v(u"Bonjour à tous,\nLe déménagement a lieu le 8 janvier."_qs);
+    auto texte = [&] { return static_cast<BlocMarkdown*>(v.findChild<BlocMarkdown*>())->texte(); };
+    EXPECT_EQ(texte(), u"Bonjour à tous, Le déménagement a lieu le 8 janvier."_qs);
+    v.definirRetoursALaLigne(true);
+    EXPECT_EQ(texte(), u"Bonjour à tous,\nLe déménagement a lieu le 8 janvier."_qs);
+}
+
+namespace {
+
+void souris(QWidget* cible, QEvent::Type type, QWidget* sous, QPoint ici, Qt::MouseButtons boutons,
+            Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF global = sous->mapToGlobal(QPointF(ici));
+    QMouseEvent e(type, cible->mapFromGlobal(global), global, Qt::LeftButton, boutons, mods);
+    QApplication::sendEvent(cible, &e);
+}
+
+void touche(QWidget* cible, int cle, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(QEvent::KeyPress, cle, mods);
+    QApplication::sendEvent(cible, &e);
+}
+
+}  // namespace
+
+// La sélection court d'un bloc à l'autre : à la souris, au clavier, et Ctrl+C
+// copie le texte brut ; un lien s'ouvre d'un clic, pas au bout d'un glissé.
+TEST(VueMarkdown, laSelectionTraverseLesBlocs) {
+    Plateforme::PressePapiersEnMemoire presse;
+    Plateforme::PressePapiers::installer(&presse);
+    QWidget f;
+    auto* v = new VueMarkdown(u"## Titre\n\nUn [lien](https://exemple.fr) ici.\n\n- un\n- deux"_qs, &f);
+    v->setGeometry(0, 0, 400, 10);
+    f.resize(400, 10);
+    f.show();
+    QApplication::processEvents();
+    v->resize(400, v->heightForWidth(400) > 0 ? v->heightForWidth(400) : v->sizeHint().height());
+    f.resize(400, v->height());
+    QApplication::processEvents();
+    const QList<BlocMarkdown*> t = v->textes();
+    ASSERT_GE(t.size(), 4);
+    EXPECT_EQ(t[0]->texte(), u"Titre"_qs);
+    QList<QUrl> liens;
+    QObject::connect(v, &VueMarkdown::lienActive, [&](const QUrl& u) { liens << u; });
+
+    // Du début du titre au milieu du paragraphe, à la souris.
+    const QPoint debut(1, t[0]->height() / 2);
+    souris(t[0], QEvent::MouseButtonPress, t[0], debut, Qt::LeftButton);
+    const QPoint milieu(20, t[1]->height() / 2);
+    souris(t[0], QEvent::MouseMove, t[1], milieu, Qt::LeftButton);
+    souris(t[0], QEvent::MouseButtonRelease, t[1], milieu, Qt::NoButton);
+    const QString choisi = v->texteSelectionne();
+    EXPECT_TRUE(choisi.startsWith(u"Titre\nUn"_qs)) << choisi.toStdString();
+    EXPECT_LT(choisi.size(), (u"Titre\nUn lien ici."_qs).size());
+    EXPECT_TRUE(liens.isEmpty());
+
+    // Maj+Flèche droite étend d'un caractère ; Ctrl+A puis Ctrl+C copient tout en texte brut.
+    touche(v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(v->texteSelectionne().size(), choisi.size() + 1);
+    touche(v, Qt::Key_A, Qt::ControlModifier);
+    touche(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(presse.texte(), u"Titre\nUn lien ici.\n1.\nun\n2.\ndeux"_qs.replace(u"1."_qs, ThemeMarkdown::repere(false, 1))
+                                  .replace(u"2."_qs, ThemeMarkdown::repere(false, 2)));
+
+    // Un clic sur le lien, sans glisser, l'ouvre.
+    const int pos = int(t[1]->texte().indexOf(u"lien"_qs)) + 1;
+    QPoint surLeLien;
+    for (int x = 0; x < t[1]->width() && surLeLien.isNull(); ++x)
+        if (t[1]->positionSous(QPointF(x, t[1]->height() / 2.0)) == pos)
+            surLeLien = QPoint(x, t[1]->height() / 2);
+    ASSERT_FALSE(surLeLien.isNull());
+    souris(t[1], QEvent::MouseButtonPress, t[1], surLeLien, Qt::LeftButton);
+    souris(t[1], QEvent::MouseButtonRelease, t[1], surLeLien, Qt::NoButton);
+    EXPECT_EQ(liens, QList<QUrl>{QUrl(u"https://exemple.fr"_qs)});
+    Plateforme::PressePapiers::installer(nullptr);
+}
+
+TEST(VueMarkdown, plancheDeLaSelectionEtDesLignesRepliees) {
+    const QString md = u"## Ce que dit le guide\n\nLe déménagement se prépare en **trois temps**, comme le rappelle le "
+                       u"[guide](quorel-kb://guide/p3).\n\n- Réserver la salle ;\n- prévenir l'équipe.\n\n"
+                       u"```\nBonjour à tous,\n```"_qs;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* v = new VueMarkdown(md, &f);
+        v->setGeometry(24, 16, 480, 10);
+        f.resize(528, 10);
+        f.show();
+        QApplication::processEvents();
+        v->resize(480, v->heightForWidth(480) > 0 ? v->heightForWidth(480) : v->sizeHint().height());
+        f.resize(528, v->height() + 32);
+        QApplication::processEvents();
+        // Du milieu du paragraphe au premier élément de la liste.
+        const auto t = v->textes();
+        ASSERT_GE(t.size(), 4);
+        // Un paragraphe qui tient sur une ligne à la largeur d'avant sa pose en
+        // prend deux ici : aucune ligne n'est coupée.
+        for (BlocMarkdown* b : t)
+            EXPECT_EQ(b->height(), b->heightForWidth(b->width())) << b->texte().toStdString();
+        v->selectionner({1, 14}, {3, 8});
+        QApplication::processEvents();
+        Rendus::ecrire(&f, "markdown-selection-" + Rendus::nomAspect(aspect));
     }
 }

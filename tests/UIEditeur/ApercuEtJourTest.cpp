@@ -6,7 +6,9 @@
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ApercuDeFichierJoint.h"
+#include "UI/ApercuPdf/VueDePdf.h"
 #include "UI/Editeur/ChoixReunion.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -15,6 +17,9 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPdf/QPdfDocument>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -55,7 +60,7 @@ TEST(FeuilleApercuFichier, LeGenreParLExtension) {
         const char* nom;
         G genre;
     } cas[] = {{"photo.JPEG", G::image},  {"a.png", G::image},          {"notes.md", G::texte},  {"t.csv", G::texte},
-               {"rapport.pdf", G::autre}, {"archive.tar.gz", G::autre}, {"sans-point", G::autre}};
+               {"rapport.pdf", G::pdf},   {"archive.tar.gz", G::autre}, {"sans-point", G::autre}};
     for (const auto& c : cas)
         EXPECT_EQ(FeuilleApercuFichier::genreDe(QString::fromUtf8(c.nom)), c.genre) << c.nom;
 }
@@ -179,4 +184,100 @@ TEST_F(ApercuEtJour, laBarreDuJourChangeLeJourLu) {
     EXPECT_FALSE(feuille->barreDuJour()->isVisibleTo(feuille));
     EXPECT_EQ(feuille->message()->text(), ChoixReunion::messageAucuneTrouvee);
     delete feuille;
+}
+
+TEST_F(ApercuEtJour, unPdfSeLitParQtPdfEtUnAutreFichierSeConfieALApplicationParDefaut) {
+    const QString racine = FichiersPoses::dossierFichiersJoints();
+    QDir().mkpath(racine + u"/f_pdf2"_qs);
+    const QString pdf = racine + u"/f_pdf2/compte-rendu.pdf"_qs;
+    {
+        QPdfWriter ecrivain(pdf);
+        QPainter p(&ecrivain);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+        p.drawText(QPointF(400, 800), QStringLiteral("Compte rendu du comité"));
+    }
+    FeuilleApercuFichier::definirFabriqueDePdf(
+        [](const QString& chemin, QWidget* parent) -> QWidget* { return VueDePdf::ouvrir(chemin, parent); });
+    {
+        FeuilleApercuFichier feuille(pdf);
+        EXPECT_EQ(feuille.genre(), FeuilleApercuFichier::Genre::pdf);
+        auto* vue = feuille.findChild<VueDePdf*>(u"pdf"_qs);
+        ASSERT_TRUE(vue);
+        EXPECT_EQ(vue->document()->pageCount(), 1);
+        EXPECT_FALSE(feuille.boutonOuvrir()) << "un PDF montré n'a pas besoin d'une autre application";
+        feuille.resize(640, 520);
+        feuille.show();
+        // Les pages se dessinent en tâche de fond : un court temps avant le rendu (rien n'en dépend).
+        laisserPasser(400);
+        rendre(&feuille, u"apercu-fichier-pdf"_qs);
+    }
+    // Un PDF illisible, même avec la vue : montré comme un autre fichier.
+    const QString casse = racine + u"/f_pdf2/casse.pdf"_qs;
+    QFile f(casse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4");
+    f.close();
+    {
+        FeuilleApercuFichier feuille(casse);
+        EXPECT_EQ(feuille.genre(), FeuilleApercuFichier::Genre::autre);
+        EXPECT_FALSE(feuille.findChild<VueDePdf*>());
+    }
+    FeuilleApercuFichier::definirFabriqueDePdf({});
+
+    // Sans aperçu : le bouton de l'application par défaut, seulement pour une extension qu'une note accepte.
+    Plateforme::OuvreurDeLiensDouble bureau;
+    Plateforme::OuvreurDeLiens::installer(&bureau);
+    const struct {
+        const char* nom;
+        bool bouton;
+    } cas[] = {{"budget.xlsx", true}, {"archive.zip", true}, {"archive.tar.gz", false}, {"outil.exe", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = racine + u"/f_pdf2/"_qs + QString::fromUtf8(c.nom);
+        QFile x(chemin);
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+        x.close();
+        FeuilleApercuFichier feuille(chemin);
+        ASSERT_EQ(feuille.boutonOuvrir() != nullptr, c.bouton);
+        if (!c.bouton)
+            continue;
+        EXPECT_EQ(feuille.boutonOuvrir()->text(), FeuilleApercuFichier::titreOuvrir);
+        feuille.show();
+        QTest::mouseClick(feuille.boutonOuvrir(), Qt::LeftButton);
+        ASSERT_FALSE(bureau.fichiers().isEmpty());
+        EXPECT_EQ(bureau.fichiers().last(), chemin);
+        if (QString::fromUtf8(c.nom) == u"budget.xlsx"_qs) {
+            feuille.resize(600, 320);
+            rendre(&feuille, u"apercu-fichier-ouvrir"_qs);
+        }
+    }
+    EXPECT_EQ(bureau.fichiers().size(), 2);
+    Plateforme::OuvreurDeLiens::installer(nullptr);
+}
+
+TEST_F(ApercuEtJour, deuxApercusDUnMemeFichierGardentChacunSaCopie) {
+    // Une réponse par téléchargement.
+    for (int i = 0; i < 2; ++i)
+        serveur.scripter("GET", "/api/files/f_pareil", {200, "Même fichier\n", {{"Content-Type", "text/plain"}}});
+    QWidget hote1, hote2;
+    for (QWidget* h : {&hote1, &hote2}) {
+        h->resize(700, 500);
+        h->show();
+    }
+    OuvreurDeFichierJoint ouvreur1, ouvreur2;
+    ApercuDeFichierJoint apercu1(&ouvreur1, &hote1), apercu2(&ouvreur2, &hote2);
+    ouvreur1.ouvrir(u"/api/files/f_pareil"_qs, u"pareil.txt"_qs, api1.get());
+    ASSERT_TRUE(Tests::attendreQue([&] { return apercu1.feuille() != nullptr; }));
+    ouvreur2.ouvrir(u"/api/files/f_pareil"_qs, u"pareil.txt"_qs, api1.get());
+    ASSERT_TRUE(Tests::attendreQue([&] { return apercu2.feuille() != nullptr; }));
+    const QString copie1 = apercu1.feuille()->chemin();
+    const QString copie2 = apercu2.feuille()->chemin();
+    EXPECT_NE(QFileInfo(copie1).absolutePath(), QFileInfo(copie2).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(copie1)) << "le second téléchargement n'efface pas la copie du premier";
+    // Fermer le premier n'emporte que sa copie.
+    apercu1.feuille()->close();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !ouvreur1.apercu(); }));
+    EXPECT_FALSE(QFileInfo::exists(copie1));
+    EXPECT_TRUE(QFileInfo::exists(copie2));
+    EXPECT_EQ(apercu2.feuille()->findChild<Texte*>(u"texte"_qs)->text().trimmed(), u"Même fichier"_qs);
 }

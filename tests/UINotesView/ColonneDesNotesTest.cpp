@@ -11,6 +11,7 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -62,14 +63,16 @@ TEST_F(ColonneDesNotesTest, leSqueletteLEchecPuisLaListe) {
         echec->reessayer();
         ASSERT_TRUE(Tests::attendreQue([&] { return e.colonne->montre() == 2; }));
         auto* rangees = e.colonne->rangees();
-        ASSERT_EQ(rangees->rowCount(), 61);
-        const QModelIndex suite = rangees->index(60);
+        // Un en-tête de section (toutes du même jour), soixante notes, la suite.
+        ASSERT_EQ(rangees->rowCount(), 62);
+        EXPECT_TRUE(rangees->index(0).data(ModeleDeLaListe::RoleEntete).toBool());
+        const QModelIndex suite = rangees->index(61);
         EXPECT_TRUE(suite.data(ModeleDeLaListe::RoleSuite).toBool());
         EXPECT_EQ(suite.data(Qt::AccessibleTextRole).toString(), u"Charger la suite (60 sur 130)");
-        EXPECT_EQ(rangees->index(0).data(Qt::AccessibleTextRole).toString(), u"Compte rendu 1");
+        EXPECT_EQ(rangees->index(1).data(Qt::AccessibleTextRole).toString(), u"Compte rendu 1");
         e.colonne->liste()->scrollToBottom();
         // Au bas de la liste sans filtre, la suite se charge seule.
-        ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rowCount() == 111; }));
+        ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rowCount() == 112; }));
         serveur.oublierRequetes();
     }
 }
@@ -93,15 +96,15 @@ TEST_F(ColonneDesNotesTest, laSuiteAuClicOuSeuleSelonLeFiltre) {
     ASSERT_TRUE(suite.data(ModeleDeLaListe::RoleSuite).toBool());
     emit e.colonne->liste()->clicked(suite);
     // Pendant la lecture, le rouet paraît et un second clic ne lit rien de plus.
-    EXPECT_TRUE(rangees->index(60).data(ModeleDeLaListe::RoleSuiteEnCours).toBool());
-    emit e.colonne->liste()->clicked(rangees->index(60));
-    ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rowCount() == 111; }));
+    EXPECT_TRUE(rangees->index(61).data(ModeleDeLaListe::RoleSuiteEnCours).toBool());
+    emit e.colonne->liste()->clicked(rangees->index(61));
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rowCount() == 112; }));
     EXPECT_EQ(lectures(), 2);
     EXPECT_EQ(refaites.count(), 0);
     EXPECT_GE(ajoutees.count(), 1);
-    EXPECT_EQ(rangees->index(59).data(ModeleDeLaListe::RoleId).toString(), u"n059");
-    EXPECT_EQ(rangees->index(60).data(ModeleDeLaListe::RoleId).toString(), u"n060");
-    EXPECT_EQ(rangees->index(110).data(Qt::AccessibleTextRole).toString(), u"Charger la suite (110 sur 130)");
+    EXPECT_EQ(rangees->index(60).data(ModeleDeLaListe::RoleId).toString(), u"n059");
+    EXPECT_EQ(rangees->index(61).data(ModeleDeLaListe::RoleId).toString(), u"n060");
+    EXPECT_EQ(rangees->index(111).data(Qt::AccessibleTextRole).toString(), u"Charger la suite (110 sur 130)");
     // La fin de la liste, dans les deux aspects.
     e.colonne->liste()->scrollToBottom();
     Rendus::ecrire(&e.feuille, u"notes-fin-de-liste-clair"_qs);
@@ -156,6 +159,67 @@ TEST_F(ColonneDesNotesTest, laColonneDesDossiersChoisitEtOuvre) {
         m.poserFiltreDossiers(u"zzz"_qs);
         EXPECT_EQ(rangees->index(1).data(Qt::AccessibleTextRole).toString(), u"Aucun dossier à ce nom.");
         Rendus::ecrire(&feuille, u"notes-dossiers-sans-resultat-"_qs + Rendus::nomAspect(aspect));
+        serveur.oublierRequetes();
+    }
+}
+
+TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {
+    // Midi le 1er janvier 2026 : des notes du jour, d'hier, de la semaine, du mois, d'octobre.
+    avancer(12 * 3600 * 1000);
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"}}})");
+    serveur.deposer("/notes", R"({
+        "n1":{"id":"n1","title":"Revue du trimestre","type":"note","updatedAt":"2026-01-01T10:00:00Z",
+              "sousTitre":"Chiffres et objectifs","partagee":true,"layout":{"version":1,"tableaux":[],"icone":"📊"}},
+        "n2":{"id":"n2","title":"  ","type":"note","updatedAt":"2025-12-31T09:00:00Z","extrait":"Brouillon"},
+        "n3":{"id":"n3","title":"Point client","type":"note","updatedAt":"2025-12-28T09:00:00Z","folderId":"f1",
+              "nonLus":3},
+        "n4":{"id":"n4","title":"Atelier","type":"note","updatedAt":"2025-12-10T09:00:00Z",
+              "partage":{"par":"Alice"}},
+        "n5":{"id":"n5","title":"Bilan d'automne","type":"note","updatedAt":"2025-10-05T09:00:00Z"},
+        "s1":{"id":"s1","title":"Annexe chiffrée","type":"note","updatedAt":"2025-12-30T09:00:00Z","parent":"n1"},
+        "s2":{"id":"s2","title":"Détail des coûts","type":"note","updatedAt":"2025-12-30T08:00:00Z","parent":"s1"}})");
+    serveur.oublierRequetes();
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        NotesView m(api1.get());
+        Ecran e(&m, aspect);
+        e.feuille.resize(340, 640);
+        Tests::attendre(m.charger());
+        auto* rangees = e.colonne->rangees();
+        QStringList titres;
+        for (int i = 0; i < rangees->rowCount(); ++i)
+            titres.append(rangees->index(i).data(Qt::AccessibleTextRole).toString());
+        EXPECT_EQ(titres, (QStringList{u"Aujourd'hui"_qs, u"Revue du trimestre"_qs, u"Hier"_qs, u"Sans titre"_qs,
+                                       u"7 derniers jours"_qs, u"Point client"_qs, u"30 derniers jours"_qs,
+                                       u"Atelier"_qs, u"Octobre 2025"_qs, u"Bilan d'automne"_qs}));
+        // Le triangle déplie (et lit) les sous-pages ; le reste de la rangée ouvre la note.
+        const int r1 = rangees->rangDe(u"n1"_qs);
+        const QRect rect1 = e.colonne->liste()->visualRect(rangees->index(r1));
+        e.colonne->cliquer(rangees->index(r1), DelegueDeLaListe::triangle(rect1, 0).center());
+        ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rangDe(u"s1@1"_qs) == r1 + 1; }));
+        EXPECT_FALSE(m.ouvertureEnCours());
+        const QRect rectS1 = e.colonne->liste()->visualRect(rangees->index(r1 + 1));
+        e.colonne->cliquer(rangees->index(r1 + 1), DelegueDeLaListe::triangle(rectS1, 1).center());
+        ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rangDe(u"s2@2"_qs) == r1 + 2; }));
+        // Au clavier : la flèche du bas prend la première note, puis la suivante (la sous-page).
+        e.colonne->liste()->setFocus();
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Down);
+        EXPECT_EQ(m.idRetenu(), u"n1");
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Down);
+        EXPECT_EQ(m.idRetenu(), u"s1");
+        ASSERT_TRUE(Tests::attendreQue([&] { return m.ouverte() && m.ouverte()->id == u"s1"; }));
+        EXPECT_TRUE(e.colonne->liste()->selectionModel()->isSelected(rangees->index(r1 + 1)));
+        Rendus::ecrire(&e.feuille, u"notes-sections-"_qs + Rendus::nomAspect(aspect));
+        // Le retour arrière ne demande pas la suppression d'une sous-page ; sur une note listée, si.
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Backspace);
+        EXPECT_FALSE(m.aSupprimer());
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Up);
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Delete);
+        ASSERT_TRUE(m.aSupprimer());
+        EXPECT_EQ(m.aSupprimer()->id, u"n1");
+        // Entrée passe le clavier à la note.
+        QTest::keyClick(e.colonne->liste(), Qt::Key_Return);
+        ASSERT_TRUE(m.demandeDeCurseur());
+        EXPECT_EQ(m.demandeDeCurseur()->note, u"n1");
         serveur.oublierRequetes();
     }
 }

@@ -27,7 +27,6 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
-#include "UI/Composants/VueMarkdown.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/Reserve.h"
@@ -37,7 +36,10 @@
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/MenuNote/MenuDeNote.h"
+#include "UI/DiscussionDeportee/DiscussionDeportee.h"
 #include "UI/PageNote/PageNoteComplete.h"
+#include "Core/NotesCollab/LectureDeNoteModele.h"
+#include "UI/LectureDeNote/LectureDeNoteVue.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Partage/FeuilleDePartage.h"
 #include "UI/Theme.h"
@@ -45,6 +47,8 @@
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/UIPageNote/WebEspion.h"
 
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QAction>
@@ -159,6 +163,8 @@ protected:
         s.commandes = &commandes;
         s.enregistreur = &enregistreur;
         s.ouvrirFenetre = [this](const QString& cle) { demandees << cle; };
+        s.session = sessionDesServices;
+        s.sansAnimation = sansAnimation;
         return s;
     }
 
@@ -250,6 +256,8 @@ protected:
     QTemporaryDir sortie;
     bool pret = false;
     std::unique_ptr<Session> session;
+    QPointer<Session> sessionDesServices;  // la session que reçoit la page (la discussion à côté)
+    bool sansAnimation = false;
     std::vector<std::unique_ptr<FenetreNote>> fenetres;
     std::unique_ptr<Plateforme::FabriqueDeVues> fabrique;
     std::unique_ptr<Reserve> reserve;
@@ -392,15 +400,17 @@ TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
     complete->proprietesEcrites(rattachee);
     EXPECT_TRUE(NotesEnFenetre::partage().touchees.contains(u"n1"_qs));
 
-    // Le mode lecture : la vue de lecture montre le texte, la page qui défile s'efface.
+    // Le mode lecture : la page du service rendue pour cette note, la page qui
+    // défile s'efface ; la vue de lecture part avec le mode.
     page->modele()->definirModeLecture(true);
     ASSERT_TRUE(Tests::attendreQue([&] { return complete->lecture()->isVisible(); }));
-    auto* lue = complete->lecture()->findChild<VueMarkdown*>();
+    QPointer<LectureDeNoteVue> lue = complete->lecture()->findChild<LectureDeNoteVue*>();
     ASSERT_TRUE(lue);
-    // Le paragraphe et la liste du corps.
-    EXPECT_GE(lue->blocs().size(), 2);
+    ASSERT_TRUE(Tests::attendreQue([&] { return lue->modele()->pageRendue(); }, 30000));
+    EXPECT_TRUE(lue->modele()->etat().texte.contains(u"<h1>"));
     page->modele()->definirModeLecture(false);
     EXPECT_FALSE(complete->lecture()->isVisible());
+    EXPECT_FALSE(lue);
 
     // Ctrl+J : le panneau de l'assistant, le même dans la page et dans la barre d'enregistrement.
     page->setFocus(Qt::OtherFocusReason);
@@ -410,13 +420,33 @@ TEST_F(PageNoteCompleteVue, lesEcrituresDeLaPageMarquentLaNoteTouchee) {
     complete->enregistrement()->fermerLePanneau();
     EXPECT_EQ(page->modele()->panneau(), std::nullopt);
 
+    // Une recette attend l'assistant ; le passage à une autre note l'oublie.
+    complete->enregistrement()->ouvrirAssistant(u"compte-rendu"_qs);
+    EXPECT_EQ(complete->enregistrement()->recetteALancer(), u"compte-rendu");
+    complete->enregistrement()->fermerLePanneau();
     // Un passage à une autre note : le témoin déclare la nouvelle, l'inscription du titre la suit.
     serveur.deposer("/notes/n2", R"({"id":"n2","title":"Budget","text":"# Budget","version":"1"})");
     page->donnerNote(Tests::attendre(api1->note(&proprietaire, u"n2"_qs, std::nullopt)));
+    EXPECT_FALSE(complete->enregistrement()->recetteALancer());
     EXPECT_TRUE(
         Tests::attendreQue([&] { return FenetresDeNote::partage().fenetres(u"n2"_qs, false).contains(&fenetre); }));
     EXPECT_FALSE(FenetresDeNote::partage().fenetres(u"n1"_qs, false).contains(&fenetre));
     EXPECT_TRUE(Tests::attendreQue([&] { return commandes.titres.values() == QList<QString>{u"n2"_qs}; }));
+    // Vers le titre : la page remonte en 0,2 s, en ralentissant ; pas d'un coup.
+    // La page rendue plus haute que sa vue, quelle que soit la hauteur de l'éditeur ici.
+    page->defilement()->widget()->setMinimumHeight(4000);
+    QScrollBar* barre = page->defilement()->verticalScrollBar();
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->maximum() > 200; }));
+    barre->setValue(barre->maximum());
+    const int depart = barre->value();
+    page->modele()->allerAuBlocTenu(u"@titre"_qs);
+    laisserPasser(20);
+    EXPECT_EQ(barre->value(), depart);
+    avancer(100);
+    EXPECT_GT(barre->value(), 0);
+    EXPECT_LT(barre->value(), depart / 2);
+    avancer(120);
+    EXPECT_EQ(barre->value(), 0);
 }
 
 TEST_F(PageNoteCompleteVue, lesFenetresDeNoteMontrentLaPageComplete) {
@@ -581,6 +611,27 @@ TEST_F(PageNoteCompleteVue, lesFeuillesEtLeVoletDeLaPageAuClavier) {
     EXPECT_TRUE(Tests::attendreQue([&] { return montree((FeuilleDePartage*)nullptr) == nullptr; }));
 }
 
+TEST_F(PageNoteCompleteVue, laDiscussionSePoseDansLaPlaceDeLAssistant) {
+    connecter();
+    sessionDesServices = session.get();
+    sansAnimation = true;  // le panneau replié part d'un coup
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    BarreEnregistrementNote* barre = complete->barreDEnregistrement();
+    ASSERT_TRUE(barre);
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_J, Qt::ControlModifier);
+    auto* panneau = qobject_cast<DiscussionDeportee*>(barre->panneauAssistant());
+    ASSERT_TRUE(panneau);
+    ASSERT_TRUE(panneau->fil()->ancre());
+    EXPECT_EQ(panneau->fil()->ancre()->noteId, u"n1"_qs);
+    // « Replier » ferme le panneau de la page.
+    panneau->bouton(u"Replier"_qs)->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !page->modele()->panneau().has_value(); }));
+    laisserPasser(50);
+    EXPECT_FALSE(barre->panneauAssistant());
+}
+
 TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
     ouvrirEnColonne();
     PageNote* page = complete->page();
@@ -741,7 +792,9 @@ TEST_F(PageNoteCompleteVue, laPlaceEtLAspectDeLEditeurDansLaFenetre) {
         R"("lieu":"Salle Hélène Boucher","participants":[{"nom":"Zoé Martin"},{"nom":"Marc Petit"}]})"));
     c->page()->modele()->poserDetail(rattachee);
     ASSERT_TRUE(Tests::attendreQue([&] { return c->tete()->pieceNommee(u"pieceCarte"_qs) != nullptr; }, 3000));
-    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 40; }, 3000));
+    // La carte arrive repliée sur sa ligne de tête : une vingtaine de points de plus.
+    ASSERT_TRUE(Tests::attendreQue([&] { return mesurer(c).basTete > avant + 16; }, 3000))
+        << avant << " -> " << mesurer(c).basTete;
     verifierLaPlaceDeLEditeur(c, "en-tête agrandi");
 
     f->resize(820, 560);

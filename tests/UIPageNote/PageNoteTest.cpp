@@ -271,13 +271,9 @@ TEST_F(PageNoteVue, unPassageAvecUneFrappeEnAttente) {
     // L'hôte donne une autre note : la frappe part vers n1 tout de suite, le bail passe à n2.
     page->donnerNote(lire(u"n2"_qs));
     EXPECT_EQ(page->modele()->detail().id, u"n2");
-    ASSERT_TRUE(Tests::attendreQue([&] {
-        for (const auto& r : requetesSur("/api/assistant/notes/n1"))
-            if (r.methode == "PUT")
-                return true;
-        return false;
-    }));
-    EXPECT_TRUE(magasin("/notes/n1/text").get<std::string>().find("Ajout") != std::string::npos)
+    // La requête se voit dès sa réception, le magasin une fois la route passée : on attend le magasin.
+    EXPECT_TRUE(Tests::attendreQue(
+        [&] { return magasin("/notes/n1/text").get<std::string>().find("Ajout") != std::string::npos; }))
         << magasin("/notes/n1/text").dump();
     EXPECT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n2"_qs; }));
     EXPECT_TRUE(Tests::attendreQue([&] { return texteDeLaPage().contains(u"chiffres"_qs); }));
@@ -320,15 +316,9 @@ TEST_F(PageNoteVue, unTitreEnregistreParLEnTeteMeneLeTexteDesEcrituresSuivantes)
     ASSERT_TRUE(Tests::attendreQue([&] { return page->modeleEditeur()->etat() == EtatNote::modifie; }));
     // Le passage à une autre note écrit la frappe tout de suite.
     page->donnerNote(lire(u"n2"_qs));
-    ASSERT_TRUE(Tests::attendreQue(
-        [&] {
-            for (const auto& r : requetesSur("/api/assistant/notes/n1"))
-                if (r.methode == "PUT")
-                    return true;
-            return false;
-        },
-        15000));
-    EXPECT_EQ(magasin("/notes/n1/text").get<std::string>(), "# Bilan\n\nBonjour à tous, bonne réunion. Ajout\n");
+    const std::string attendu = "# Bilan\n\nBonjour à tous, bonne réunion. Ajout\n";
+    Tests::attendreQue([&] { return magasin("/notes/n1/text").get<std::string>() == attendu; }, 15000);
+    EXPECT_EQ(magasin("/notes/n1/text").get<std::string>(), attendu);
 }
 
 TEST_F(PageNoteVue, leTitreALeFocusUnQuartDeSecondeApresLOuverture) {
@@ -356,6 +346,15 @@ TEST_F(PageNoteVue, leTitreALeFocusUnQuartDeSecondeApresLOuverture) {
     avancer(300);
     laisserPasser(100);
     EXPECT_EQ(focus, 1);
+    // Passée à une note dont l'hôte demande le titre : il prend le focus, le bail de la note pris.
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n2"_qs; }));
+    page->donnerNote(lire(u"n1"_qs), true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        avancer(50);
+        return focus == 2;
+    }));
+    EXPECT_EQ(signales, 2);
 }
 
 TEST_F(PageNoteVue, laBarreSelonLesDroitsEtLaPlace) {

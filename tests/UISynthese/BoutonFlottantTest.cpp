@@ -9,6 +9,8 @@
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Synthese/BoutonFlottantSynthese.h"
 #include "UI/Synthese/ChoixSynthese.h"
+#include "UI/Synthese/ConsigneDeSyntheseSection.h"
+#include "UI/Composants/Champs.h"
 #include "UI/Synthese/FeuilleConsigneDeSynthese.h"
 #include "UI/Synthese/LigneModele.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
@@ -260,7 +262,7 @@ TEST_F(BoutonTest, voletDesOptionsPuisConsigne) {
     EXPECT_TRUE(options->consigneOuverte().valeur());
     QDialog* d = nullptr;
     ASSERT_TRUE(Tests::attendreQue([&] { return (d = dialogueOuvert()) != nullptr; }));
-    EXPECT_TRUE(boutonNomme(d, u"Enregistrer"_qs));
+    EXPECT_TRUE(FeuilleConsigneDeSynthese::sectionDe(d));
     // La consigne est lue sur le service.
     EXPECT_TRUE(Tests::attendreQue([&] {
         for (const auto& r : serveur.requetes())
@@ -269,19 +271,26 @@ TEST_F(BoutonTest, voletDesOptionsPuisConsigne) {
         return false;
     }));
 
-    // La consigne tapée part au service, puis la feuille se ferme.
-    SaisieDeFeuille* saisie = FeuilleConsigneDeSynthese::saisieDe(d);
-    ASSERT_TRUE(saisie);
+    // La consigne tapée part au service depuis la section ; la feuille reste, sa fermeture n'enregistre rien.
+    ConsigneDeSyntheseSection* section = FeuilleConsigneDeSynthese::sectionDe(d);
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(Tests::attendreQue([&] { return section->modele()->etat().valeur() != nullptr; }));
+    laisserPasser(20);
+    auto* editeur = section->findChild<ChampTexte*>(u"editeur"_qs);
+    ASSERT_TRUE(editeur);
+    editeur->definirTexte(u"Trois points, pas plus."_qs);
     QAbstractButton* enregistrer = boutonNomme(d, u"Enregistrer"_qs);
-    ASSERT_TRUE(Tests::attendreQue([&] { return enregistrer->isEnabled(); }));
-    saisie->definirTexte(u"Trois points, pas plus."_qs);
+    ASSERT_TRUE(enregistrer);
     enregistrer->click();
-    ASSERT_TRUE(Tests::attendreQue([&] { return !options->consigneOuverte().valeur(); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !section->modele()->envoi(); }));
     bool ecrite = false;
     for (const auto& r : serveur.requetes())
         if (r.methode == "PUT" && r.chemin == "/api/assistant/me/compte-rendu")
             ecrite = r.corps == R"({"consigne":"Trois points, pas plus."})";
     EXPECT_TRUE(ecrite);
+    EXPECT_TRUE(options->consigneOuverte().valeur());
+    d->reject();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !options->consigneOuverte().valeur(); }));
 
     // Fermé autrement (Échap, clic ailleurs) : aucune feuille.
     b->boutonOptions()->click();

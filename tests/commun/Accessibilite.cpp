@@ -154,4 +154,38 @@ bool focaliser(long processus, const std::string& nom) {
     });
 }
 
+Repere::Repere(long processus, const std::function<bool(const Element&)>& choisir) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return;
+    parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
+        if (!choisir(e))
+            return false;
+        objet_ = g_object_ref(a);
+        return true;
+    });
+    g_object_unref(app);
+}
+
+Repere::~Repere() {
+    if (objet_)
+        g_object_unref(objet_);
+}
+
+std::optional<std::string> Repere::nom() const {
+    if (!objet_)
+        return std::nullopt;
+    auto* a = static_cast<AtspiAccessible*>(objet_);
+    // Sans la copie gardée : le nom vient de l'application.
+    atspi_accessible_clear_cache(a);
+    GError* erreur = nullptr;
+    gchar* nom = atspi_accessible_get_name(a, &erreur);
+    if (erreur) {
+        g_error_free(erreur);
+        g_free(nom);
+        return std::nullopt;
+    }
+    return texte(nom);
+}
+
 }  // namespace Accessibilite

@@ -3,6 +3,7 @@
 // d'accessibilité du bureau (AT-SPI) : ses éléments, leur nom, leur rôle,
 // leur état, le focus, et leurs actions. Sans en-tête de Qt, ni de GLib ici.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +33,23 @@ std::string decrire(long processus);
 bool presser(long processus, const std::string& nom);
 // Donne le focus à l'élément de ce nom.
 bool focaliser(long processus, const std::string& nom);
+
+// Un élément trouvé une fois par un parcours, dont le nom se relit ensuite au
+// bus sans reparcourir l'application : assez vite pour suivre ce qui change
+// (un minuteur) et agir aussitôt.
+class Repere {
+public:
+    // Le premier élément visible que `choisir` retient ; aucun sinon.
+    Repere(long processus, const std::function<bool(const Element&)>& choisir);
+    ~Repere();
+    Repere(const Repere&) = delete;
+    Repere& operator=(const Repere&) = delete;
+    bool trouve() const { return objet_ != nullptr; }
+    // Le nom du moment, relu au bus ; rien sans élément ou s'il ne répond plus.
+    std::optional<std::string> nom() const;
+
+private:
+    void* objet_ = nullptr;
+};
 
 }  // namespace Accessibilite

@@ -178,12 +178,25 @@ public:
     QProcess& processus() { return processus_; }
     const QString& journal() const { return journal_; }
 
+    // Au-delà, un programme qui vit sans montrer sa fenêtre ne la montrera plus.
+    static constexpr int kLancementMaxMs = 90000;
+
     // La fenêtre de ce titre à l'écran (« Quorel » : la principale), passée devant.
     QString fenetre(const QString& titre = u"^Quorel$"_qs) {
+        // Cherchée tant que le programme vit : sous charge, son lancement peut
+        // prendre bien plus longtemps que d'habitude.
         QString id;
-        if (xdotool({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"--name"_qs,
-                     titre},
-                    &id) != 0)
+        attendre(
+            [&] {
+                if (processus_.state() == QProcess::NotRunning)
+                    return true;
+                return xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"--name"_qs,
+                                titre},
+                               &id) == 0 &&
+                       !id.isEmpty();
+            },
+            kLancementMaxMs);
+        if (id.isEmpty() || processus_.state() == QProcess::NotRunning)
             return {};
         id = id.section(u'\n', 0, 0);
         xdotool({u"windowactivate"_qs, u"--sync"_qs, id});

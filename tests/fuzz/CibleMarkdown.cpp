@@ -1,20 +1,70 @@
-// Le découpeur de Markdown : aucun caractère de contenu ne se perd. Les
-// lettres hors ASCII ne servent jamais de balisage : chacune se retrouve dans
-// un champ de texte d'un bloc. Les chiffres hors ASCII non plus, sauf les un
-// ou deux d'un numéro de liste (« ߃. », lu 0, comme tout chiffre non ASCII).
+// Le découpeur de Markdown : aucun caractère hors ASCII ne se perd, sauf ceux
+// que ses règles ôtent. Ne disparaissent que les blancs (Zs) des rognages ; les
+// chiffres non ASCII d'un numéro de liste (un ou deux par numéro, lus 0) ; et
+// les blancs ECMAScript qui ne sont pas des blancs (U+FEFF, U+2028, U+2029),
+// seulement sur une ligne de fichier ou de sous-page, dont ils sont la syntaxe,
+// ou sur une balise de conteneur. Tout le reste se retrouve dans un champ.
+#include "Core/Modeles/NotesAttributs/AttributsDeBloc.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
+#include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Core/Modeles/NotesBlocs/LignesMarkdown.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "tests/fuzz/Cibles.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 
-void compter(QHash<char32_t, qsizetype>& n, const QString& t, int signe) {
-    for (const char32_t c : t.toUcs4()) {
-        if (c < 0x80 || !QChar::isLetterOrNumber(c))
+bool blancSansEtreBlanc(char32_t c) {
+    return c == 0xFEFF || c == 0x2028 || c == 0x2029;
+}
+
+// Les caractères comptés : un par un, sauf un chiffre et ce qui s'y attache
+// (un numéro compte ses chiffres en caractères perçus), gardés entiers.
+struct Comptes {
+    QHash<char32_t, qsizetype> unites;
+    QHash<QString, qsizetype> chiffres;
+};
+
+void compter(Comptes& n, const QString& t, int signe) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, t);
+    qsizetype debut = 0;
+    for (qsizetype fin = graphemes.toNextBoundary(); fin > 0; fin = graphemes.toNextBoundary()) {
+        const QString g = t.mid(debut, fin - debut);
+        debut = fin;
+        const char32_t premier = g.toUcs4().value(0);
+        const bool ascii = std::all_of(g.cbegin(), g.cend(), [](QChar u) { return u.unicode() < 0x80; });
+        if (!ascii && QChar::isNumber(premier) && !QChar::isLetter(premier)) {
+            n.chiffres[g] += signe;
             continue;
-        n[c] += signe;
+        }
+        for (const char32_t c : g.toUcs4())
+            if (c >= 0x80 && QChar::category(c) != QChar::Separator_Space)
+                n.unites[c] += signe;
     }
+}
+
+// Les blancs ECMAScript que les règles peuvent ôter : ceux des lignes de
+// fichier, de sous-page et de conteneur, lues comme le découpeur les lit.
+QHash<char32_t, qsizetype> blancsOtables(QString t) {
+    t.replace(u"\r\n"_qs, u"\n"_qs);
+    t.replace(u'\r', u'\n');
+    QHash<char32_t, qsizetype> n;
+    for (const QString& l : t.split(u'\n')) {
+        const QStringView T = Caracteres::sansEspaces(l);
+        const QString texte = attributsEnFin(T).texte;
+        const QStringView sansFin = sansBlancsDeFinJS(texte);
+        const bool lien = lireSousPage(sansFin) || lireFichier(sansFin);
+        if (!lien && !l.contains(u"<details"_qs, Qt::CaseInsensitive))
+            continue;
+        for (const char32_t c : l.toUcs4())
+            if (blancSansEtreBlanc(c))
+                ++n[c];
+    }
+    return n;
 }
 
 }  // namespace
@@ -22,7 +72,7 @@ void compter(QHash<char32_t, qsizetype>& n, const QString& t, int signe) {
 void Fuzz::markdown(const QByteArray& octets) {
     const QString t = texte(octets);
     const QList<BlocNote> blocs = parserBlocs(t);
-    QHash<char32_t, qsizetype> n;
+    Comptes n;
     compter(n, t, 1);
     qsizetype numeros = 0;
     for (const auto& b : blocs) {
@@ -32,15 +82,18 @@ void Fuzz::markdown(const QByteArray& octets) {
              {&b.texte, &b.langue, &b.cible, &b.couleur, &b.identifiant, &b.variante, &b.legende})
             compter(n, *champ, -1);
     }
+    const auto otables = blancsOtables(t);
     qsizetype chiffresPerdus = 0;
-    for (auto it = n.cbegin(); it != n.cend(); ++it) {
+    for (auto it = n.unites.cbegin(); it != n.unites.cend(); ++it) {
         if (it.value() <= 0)
             continue;
-        if (QChar::isLetter(it.key()))
-            exiger(false, "une lettre de contenu perdue");
+        if (blancSansEtreBlanc(it.key()))
+            exiger(it.value() <= otables.value(it.key()), "un blanc ECMAScript perdu hors d'une ligne de lien");
         else
-            chiffresPerdus += it.value();
+            exiger(false, "un caractère de contenu perdu");
     }
+    for (auto it = n.chiffres.cbegin(); it != n.chiffres.cend(); ++it)
+        chiffresPerdus += std::max<qsizetype>(0, it.value());
     exiger(chiffresPerdus <= 2 * numeros, "un chiffre de contenu perdu hors d'un numéro de liste");
     exiger(memeMarkdown(t, t), "un texte différent de lui-même");
 }

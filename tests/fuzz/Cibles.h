@@ -19,10 +19,20 @@ void enLigne(const QByteArray& octets);
 void api(const QByteArray& octets);
 void svg(const QByteArray& octets);
 void theme(const QByteArray& octets);
+void rtf(const QByteArray& octets);
+void lecteur(const QByteArray& octets);
+void arbreax(const QByteArray& octets);
+void journal(const QByteArray& octets);
+void bureau(const QByteArray& octets);
+void liens(const QByteArray& octets);
+void page(const QByteArray& octets);
 
 // Un invariant : défini par le programme qui mène les cibles (arrêt net sous
 // libFuzzer, échec du test au rejeu).
 void exiger(bool condition, const char* quoi);
+
+// Un texte masqué sans lexique : aucune lettre hors des marques du masque.
+bool sansLettreEnClair(const QString& masque);
 
 // Le texte des octets, UTF-8 mal formé compris (remplacé).
 inline QString texte(const QByteArray& octets) {

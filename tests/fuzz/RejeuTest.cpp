@@ -26,6 +26,11 @@ TEST(Fuzz, leCorpusDeRegressionPasse) {
     const Cas cas[] = {
         {"json", Fuzz::json}, {"markdown", Fuzz::markdown}, {"enLigne", Fuzz::enLigne},
         {"api", Fuzz::api},   {"svg", Fuzz::svg},           {"theme", Fuzz::theme},
+        {"rtf", Fuzz::rtf},   {"lecteur", Fuzz::lecteur},   {"arbreax", Fuzz::arbreax},
+        {"journal", Fuzz::journal}, {"bureau", Fuzz::bureau},
+#ifdef QUOREL_CIBLES_VISUELLES
+        {"liens", Fuzz::liens}, {"page", Fuzz::page},
+#endif
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

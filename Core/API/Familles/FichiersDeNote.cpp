@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QThreadPool>
@@ -191,6 +192,25 @@ QString dossierDuFichierJoint(const QString& id) {
     return parent + QStringLiteral("/@") + QString::fromLatin1(empreinte);
 }
 
+QString dossierDUnTelechargement(const QString& id) {
+    const QString base = dossierDuFichierJoint(id);
+    if (base.isEmpty())
+        return {};
+    const QFileInfo info(base);
+    if (!QDir().mkpath(info.absolutePath()))
+        return {};
+    // "." n'entre dans aucun identifiant simple ni dans une empreinte : chaque
+    // dossier créé ici est neuf, jamais celui d'un autre téléchargement.
+    QDir parent(info.absolutePath());
+    for (int essai = 0; essai < 8; ++essai) {
+        const QString nom =
+            info.fileName() + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        if (parent.mkdir(nom))
+            return parent.filePath(nom);
+    }
+    return {};
+}
+
 }  // namespace FichiersDeNote
 
 QString API::ecrireCorpsMultipart(const QString& source, const QString& nom, const QString& type,
@@ -283,11 +303,8 @@ QCoro::Task<QString> API::telechargerFichierJoint(QObject* proprietaire, QString
         throw APIError::http(recu.statut, texte);
     }
 
-    const QString dossier = FichiersDeNote::dossierDuFichierJoint(id);
+    const QString dossier = FichiersDeNote::dossierDUnTelechargement(id);
     if (dossier.isEmpty())
-        throw ErreurFichier(QStringLiteral("Impossible de créer le dossier des fichiers joints."));
-    QDir(dossier).removeRecursively();
-    if (!QDir().mkpath(dossier))
         throw ErreurFichier(QStringLiteral("Impossible de créer le dossier des fichiers joints."));
 
     QString propose = nom;

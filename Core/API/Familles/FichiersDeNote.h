@@ -26,5 +26,9 @@ QString nouvelleLimite();
 // l'identifiant lui-même quand il est simple, sinon une empreinte qui ne peut
 // pas être un identifiant simple.
 QString dossierDuFichierJoint(const QString& id);
+// Un dossier neuf pour un téléchargement de ce fichier, créé à côté des autres
+// ("<dossier du fichier>.<suffixe>") : deux ouvertures du même fichier ont
+// chacune leur copie, et fermer l'une n'efface pas l'autre. Vide en cas d'échec.
+QString dossierDUnTelechargement(const QString& id);
 
 }  // namespace FichiersDeNote

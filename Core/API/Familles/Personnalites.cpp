@@ -18,17 +18,21 @@ API::ChampsPersonnalite API::ChampsPersonnalite::duFormulaire(const QString& nom
     return {nom, description, sansVide(instruction)};
 }
 
-ChartePosee API::EcrireCharte::depuisChamps(const QString& principale, const QString& accent,
-                                            const QString& piedDePage) {
-    ChartePosee c;
-    if (!principale.isEmpty() || !accent.isEmpty()) {
-        PaletteLivrable p;
-        p.primary = sansVide(principale);
-        p.accent = sansVide(accent);
-        c.palette = p;
+ChartePosee API::EcrireCharte::depuisChamps(const QString& principale, const QString& accent, const QString& piedDePage,
+                                            const std::optional<ChartePosee>& servie) {
+    ChartePosee c = servie.value_or(ChartePosee{});
+    PaletteLivrable p = c.palette.value_or(PaletteLivrable{});
+    p.primary = sansVide(principale);
+    p.accent = sansVide(accent);
+    c.palette = p == PaletteLivrable{} ? std::nullopt : std::optional(p);
+    ChartePosee::PiedDePage pied = c.footer.value_or(ChartePosee::PiedDePage{});
+    if (piedDePage.isEmpty()) {
+        pied.text.reset();
+    } else {
+        pied.text = piedDePage;
+        pied.show = true;
     }
-    if (!piedDePage.isEmpty())
-        c.footer = ChartePosee::PiedDePage{piedDePage, true};
+    c.footer = pied == ChartePosee::PiedDePage{} ? std::nullopt : std::optional(pied);
     return c;
 }
 

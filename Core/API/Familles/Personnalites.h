@@ -44,10 +44,13 @@ struct API::EcrireConsigne {
 struct API::EcrireCharte {
     ChartePosee style;
 
-    // La charte des trois champs de l'écran, pris tels que saisis : une palette
-    // quand une couleur est donnée (chacune absente quand vide), un pied de page
-    // montré quand son texte est donné ; rien d'autre.
-    static ChartePosee depuisChamps(const QString& principale, const QString& accent, const QString& piedDePage);
+    // La charte servie (`servie`) où seuls changent les trois champs de l'écran,
+    // pris tels que saisis : la couleur principale et l'accent (absents quand
+    // vides), le texte du pied de page (montré quand il est donné, absent
+    // sinon) ; une palette ou un pied de page sans aucune valeur est absent.
+    // Police, en-tête, logo, langue, devise et autres couleurs restent ceux servis.
+    static ChartePosee depuisChamps(const QString& principale, const QString& accent, const QString& piedDePage,
+                                    const std::optional<ChartePosee>& servie = std::nullopt);
 };
 
 QUOREL_JSON(API::ListePersonnalites, personalities, defaultPersonalityId)

@@ -1,4 +1,5 @@
 #include "Core/API/Familles/ServeursMcp.h"
+#include "Plateforme/AdresseSure.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ QCoro::Task<QUrl> API::adresseConnexionServeur(QObject* proprietaire, QString id
     const DemandeConnexion demande;
     const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
     const QUrl url(r.url, QUrl::StrictMode);
-    if (r.url.isEmpty() || !url.isValid())
+    // Seulement https avec un hôte (http vers cette machine seulement) : rien d'autre ne s'ouvre.
+    if (r.url.isEmpty() || !url.isValid() || !Plateforme::adresseSure(url))
         throw APIError::decoding();
     co_return url;
 }

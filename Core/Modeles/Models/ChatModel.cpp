@@ -5,33 +5,30 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+bool ChatModel::cacheConnu() const {
+    return cachePerMillion && inputPerMillion && std::isfinite(*cachePerMillion) && std::isfinite(*inputPerMillion) &&
+           *cachePerMillion >= 0 && *inputPerMillion > 0;
+}
 
-// Le prix du contexte déjà vu en pourcentage du prix d'entrée, s'il a un sens.
-std::optional<qint64> pourcentageDuCache(const ChatModel& m) {
-    if (!m.cachePerMillion || !m.inputPerMillion)
+std::optional<qint64> ChatModel::pourcentageCache() const {
+    if (!cacheConnu())
         return std::nullopt;
-    const double cache = *m.cachePerMillion, entree = *m.inputPerMillion;
-    if (!std::isfinite(cache) || !std::isfinite(entree) || cache < 0 || entree <= 0)
-        return std::nullopt;
-    const double p = std::round(cache / entree * 100.0);
+    const double p = std::round(*cachePerMillion / *inputPerMillion * 100.0);
     // Hors des entiers 64 bits : pas de libellé chiffré.
     if (!(p < 9.2e18))
         return std::nullopt;
     return static_cast<qint64>(p);
 }
 
-}  // namespace
-
 QString ChatModel::libelleCacheCourt() const {
-    const auto p = pourcentageDuCache(*this);
+    const auto p = pourcentageCache();
     if (!p)
         return u"sans cache"_qs;
     return u"cache %1 %"_qs.arg(*p);
 }
 
 QString ChatModel::libelleCacheLong() const {
-    const auto p = pourcentageDuCache(*this);
+    const auto p = pourcentageCache();
     if (!p)
         return u"aucun : chaque tour repaie tout le contexte au plein tarif"_qs;
     return u"le contexte déjà vu est facturé %1 % (%2 par million)"_qs.arg(*p).arg(Format::euros(*cachePerMillion, 2));

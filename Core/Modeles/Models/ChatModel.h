@@ -23,6 +23,10 @@ struct ChatModel {
     std::optional<QString> cacheNote;
     std::optional<QString> blurb;
 
+    // Le cache et l'entrée sont servis, finis, l'entrée positive et le cache non négatif.
+    bool cacheConnu() const;
+    // Le prix du contexte déjà vu en pourcentage du prix d'entrée, arrondi ; rien sans ratio connu.
+    std::optional<qint64> pourcentageCache() const;
     QString libelleCacheCourt() const;
     QString libelleCacheLong() const;
     // Identifié par `id` seul.

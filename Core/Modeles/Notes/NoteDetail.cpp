@@ -68,6 +68,9 @@ const QSet<QString>& ids() {
 void ajouter(const QString& id) {
     ensemble().insert(id);
 }
+void retirer(const QString& id) {
+    ensemble().remove(id);
+}
 bool contient(const QString& id) {
     return ensemble().contains(id);
 }

@@ -100,6 +100,8 @@ QString texteDEtatNote(EtatNote e);
 namespace NotesSupprimeesIci {
 const QSet<QString>& ids();
 void ajouter(const QString& id);
+// Une suppression que le service a refusée : la note n'est plus tenue pour supprimée.
+void retirer(const QString& id);
 bool contient(const QString& id);
 // L'échec d'une requête sur cette note ne se montre pas.
 bool echecSilencieux(const QString& id, int statut);

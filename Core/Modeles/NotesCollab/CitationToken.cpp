@@ -7,14 +7,14 @@
 
 namespace CitationToken {
 
-namespace {
-
 const QRegularExpression& motif() {
     static const QRegularExpression m(
         u"\\[\\[\\s*kb:\\s*([A-Za-z0-9._-]+)\\s*:\\s*([^\\]]+?)\\s*\\]\\]"_qs,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return m;
 }
+
+namespace {
 
 // Lettres, marques et chiffres gardés ; tout le reste en %XX de ses octets UTF-8.
 QString encoderReference(const QString& ref) {
@@ -49,26 +49,34 @@ QString escape(const QString& texte) {
     return r;
 }
 
-QString render(QStringView texte, const QList<Citation>& citations) {
+QList<Morceau> morceaux(QStringView texte, const QList<Citation>& citations) {
     QHash<QString, QString> titres;
     for (const auto& c : citations) {
         const QString cle = c.slug + QLatin1Char(':') + c.ref;
         if (!titres.contains(cle))
             titres.insert(cle, c.title);
     }
-    QString r;
+    QList<Morceau> r;
     qsizetype copie = 0;
     for (auto it = motif().globalMatch(texte); it.hasNext();) {
         const auto m = it.next();
-        r += texte.mid(copie, m.capturedStart() - copie);
+        if (m.capturedStart() > copie)
+            r << Morceau{texte.mid(copie, m.capturedStart() - copie).toString(), std::nullopt};
         const QString slug = m.captured(1);
         const QString ref = m.captured(2);
         const QString titre = titres.value(slug + QLatin1Char(':') + ref, QStringLiteral("Document introuvable"));
-        r += QLatin1Char('[') + escape(titre) + QStringLiteral("](quorel-kb://") + slug + QLatin1Char('/') +
-             encoderReference(ref) + QLatin1Char(')');
+        r << Morceau{titre, QStringLiteral("quorel-kb://") + slug + QLatin1Char('/') + encoderReference(ref)};
         copie = m.capturedEnd();
     }
-    r += texte.mid(copie);
+    if (copie < texte.size())
+        r << Morceau{texte.mid(copie).toString(), std::nullopt};
+    return r;
+}
+
+QString render(QStringView texte, const QList<Citation>& citations) {
+    QString r;
+    for (const Morceau& m : morceaux(texte, citations))
+        r += m.lien ? QLatin1Char('[') + escape(m.texte) + QStringLiteral("](") + *m.lien + QLatin1Char(')') : m.texte;
     return r;
 }
 

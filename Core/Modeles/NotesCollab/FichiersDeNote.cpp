@@ -35,6 +35,16 @@ bool aRemplacer(char32_t u) {
 
 namespace FichiersDeNote {
 
+const QStringList& extensions() {
+    static const QStringList e{
+        QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("xlsx"),     QStringLiteral("pptx"),
+        QStringLiteral("odt"),  QStringLiteral("ods"),  QStringLiteral("odp"),      QStringLiteral("zip"),
+        QStringLiteral("csv"),  QStringLiteral("txt"),  QStringLiteral("md"),       QStringLiteral("markdown"),
+        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),     QStringLiteral("webp"),
+        QStringLiteral("gif")};
+    return e;
+}
+
 QString nomSur(const QString& nom, const QString& repli) {
     QString propre;
     propre.reserve(nom.size());

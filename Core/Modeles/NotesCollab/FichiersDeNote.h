@@ -6,6 +6,7 @@
 #include "Core/Json/Json.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <stdexcept>
 
@@ -37,6 +38,9 @@ namespace FichiersDeNote {
 // résultat est rogné des blancs ; vide, "." ou ".." donnent `repli` tel quel ;
 // sinon ses 120 premiers caractères perçus.
 QString nomSur(const QString& nom, const QString& repli);
+
+// Les extensions des fichiers qu'une note accepte, dans l'ordre (17).
+const QStringList& extensions();
 
 }  // namespace FichiersDeNote
 

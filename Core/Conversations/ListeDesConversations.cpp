@@ -1,0 +1,168 @@
+#include "Core/Conversations/ListeDesConversations.h"
+
+#include "Core/API/API.h"
+#include "Core/Annulation.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Issue.h"
+#include "Core/Session/Session.h"
+
+QCoro::Task<> Conversations::supprimerPuisRelire(QPointer<Session> session, QString id,
+                                                 std::function<QCoro::Task<>()> relire) {
+    auto issue = co_await essayer(session->api().deleteConversation(session, id));
+    if (issue.annulee() || !session)
+        co_return;
+    // Refusée : la rangée est déjà partie ; le dire, puis relire ce que le service garde.
+    if (!issue)
+        Toasts::partage().poserErreur(issue.texte().value_or(QString()));
+    if (relire)
+        co_await relire();
+}
+
+Format::EtatConversation Conversations::etat(const ConversationSummary& c,
+                                             const std::optional<QString>& conversationLue) {
+    using E = Format::EtatConversation;
+    if (c.runStatus && c.runStatus->state == u"running")
+        return E::enCours;
+    if (c.runStatus && c.runStatus->state == u"failed")
+        return E::echec;
+    if (!c.unreadAt || c.unreadAt->isEmpty() || conversationLue == c.id)
+        return E::repos;
+    return E::nonLu;
+}
+
+ListeDesConversations::ListeDesConversations(Session& session, bool enDetail, QObject* parent)
+    : QObject(parent), session_(&session), enDetail_(enDetail), trouvees_(new RechercheDeFils(this)) {
+    connect(&session, &Session::conversationsChangees, this, &ListeDesConversations::change);
+    connect(&session, &Session::conversationsChargeesChange, this, &ListeDesConversations::change);
+    connect(&session, &Session::conversationsEncoreChange, this, &ListeDesConversations::change);
+    connect(&session, &Session::conversationLueChangee, this, &ListeDesConversations::change);
+    connect(trouvees_, &RechercheDeFils::trouveesChangees, this, &ListeDesConversations::change);
+    connect(trouvees_, &RechercheDeFils::encoreChange, this, &ListeDesConversations::change);
+}
+
+QList<ConversationSummary> ListeDesConversations::conversations() const {
+    if (trouvees_->trouvees())
+        return *trouvees_->trouvees();
+    return session_ ? session_->conversations() : QList<ConversationSummary>{};
+}
+
+QList<ListeDesConversations::Section> ListeDesConversations::sections(const QList<ConversationSummary>& conversations) {
+    QList<Section> r;
+    for (const ConversationSummary& c : conversations) {
+        const Format::Section s = Format::sectionDate(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt));
+        auto it = std::find_if(r.begin(), r.end(), [&](const Section& x) { return x.cle == s.cle; });
+        if (it == r.end())
+            it = r.insert(r.end(), Section{s.cle, s.titre, {}});
+        it->items.append(c);
+    }
+    return r;
+}
+
+QList<ListeDesConversations::Section> ListeDesConversations::sections() const {
+    return sections(conversations());
+}
+
+bool ListeDesConversations::encore() const {
+    if (trouvees_->trouvees())
+        return trouvees_->encore();
+    return session_ && session_->conversationsEncore();
+}
+
+bool ListeDesConversations::chargee() const {
+    return session_ && session_->conversationsChargees();
+}
+
+std::optional<QString> ListeDesConversations::texteVide() const {
+    if (!chargee() || !conversations().isEmpty())
+        return std::nullopt;
+    if (recherche_.isEmpty() && session_ && session_->filEnCreation())
+        return std::nullopt;
+    if (!recherche_.isEmpty())
+        return QStringLiteral("Aucun résultat. La recherche ne porte que sur les titres.");
+    return enDetail_ ? QStringLiteral("Aucune discussion pour le moment. « Nouvelle discussion » en ouvre une.")
+                     : QStringLiteral("Aucune discussion pour le moment. Le bouton « + » en ouvre une.");
+}
+
+QString ListeDesConversations::inviteDeRecherche() const {
+    return enDetail_ ? QStringLiteral("Rechercher une conversation") : QStringLiteral("Rechercher par titre");
+}
+
+void ListeDesConversations::definirRecherche(QString texte) {
+    if (texte == recherche_)
+        return;
+    recherche_ = std::move(texte);
+    const int jeton = ++jetonRecherche_;
+    chercherApres(jeton);
+    emit change();
+}
+
+QCoro::Task<> ListeDesConversations::chercherApres(int jeton) {
+    auto attente = co_await essayer(Annulation::attendre(this, delaiRecherche));
+    if (attente.annulee() || jeton != jetonRecherche_)
+        co_return;
+    co_await charger(false);
+}
+
+QCoro::Task<> ListeDesConversations::charger(bool suite) {
+    QPointer<ListeDesConversations> garde(this);
+    if (!session_ || (suite && suiteEnRoute_))
+        co_return;
+    suiteEnRoute_ = suiteEnRoute_ || suite;
+    chargement_ = true;
+    emit change();
+    Issue<> issue;
+    if (!recherche_.trimmed().isEmpty()) {
+        issue = co_await essayer(trouvees_->chercher(recherche_, suite, session_->api()));
+    } else {
+        trouvees_->effacer();
+        issue = co_await essayer(session_->chargerConversations(suite));
+    }
+    if (!garde)
+        co_return;
+    if (suite)
+        suiteEnRoute_ = false;
+    chargement_ = false;
+    if (issue) {
+        erreur_.reset();
+    } else if (!issue.annulee()) {
+        if (chargee())
+            Toasts::partage().poserErreur(issue.texte());
+        else
+            erreur_ = issue.texte();
+    } else if (!chargee()) {
+        erreur_.reset();
+    }
+    emit change();
+}
+
+void ListeDesConversations::paraitre() {
+    if (!chargee())
+        charger(false);
+}
+
+void ListeDesConversations::ouvrir(const ConversationSummary& c) {
+    if (!session_)
+        return;
+    session_->marquerLue(c.id);
+    session_->definirConversationLue(c.id);
+    emit ouvrirDemande(c.id);
+}
+
+void ListeDesConversations::supprimer(const ConversationSummary& c) {
+    if (!session_)
+        return;
+    const QString id = c.id;
+    auto liste = session_->conversations();
+    if (liste.removeIf([&](const ConversationSummary& x) { return x.id == id; }) > 0)
+        session_->definirConversations(std::move(liste));
+    trouvees_->retirer(id);
+    QPointer<ListeDesConversations> moi(this);
+    Conversations::supprimerPuisRelire(session_, id, [moi]() -> QCoro::Task<> {
+        if (moi)
+            co_await moi->charger(false);
+    });
+}
+
+Format::EtatConversation ListeDesConversations::etat(const ConversationSummary& c) const {
+    return Conversations::etat(c, session_ ? session_->conversationLue() : std::nullopt);
+}

@@ -1,0 +1,425 @@
+#include "UI/AccueilView/AccueilView.h"
+
+#include "Core/Session/Session.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "UI/AccueilView/FeuillePreferencesDAgenda.h"
+#include "UI/AccueilView/SectionAVenir.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/AccueilView/PiecesDAccueil.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/IconeDeNoteVue.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
+#include "UI/ProjetsView/NouveauProjetSheet.h"
+#include "UI/ProjetsView/ProjetsView.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+using Lieu = AccueilModele::Lieu;
+
+DestinationLaterale destination(Lieu l) {
+    switch (l) {
+    case Lieu::notes:
+        return DestinationLaterale::de(DestinationLaterale::Cas::notes);
+    case Lieu::discussions:
+        return DestinationLaterale::de(DestinationLaterale::Cas::discussions);
+    case Lieu::connecteurs:
+    case Lieu::plus:
+        return DestinationLaterale::de(DestinationLaterale::Cas::connecteurs);
+    }
+    return DestinationLaterale::de(DestinationLaterale::Cas::accueil);
+}
+
+Onglet onglet(Lieu l) {
+    switch (l) {
+    case Lieu::notes:
+        return Onglet::notes;
+    case Lieu::discussions:
+        return Onglet::discussions;
+    case Lieu::connecteurs:
+    case Lieu::plus:
+        return Onglet::plus;
+    }
+    return Onglet::accueil;
+}
+
+// Un bouton de l'en-tête : son titre, son pictogramme, nommé par son titre.
+QAbstractButton* boutonDeBarre(const QString& titre, Picto picto, std::function<void()> action, QWidget* parent) {
+    auto* b = new BoutonDiscret(titre, picto, 30, false, parent);
+    b->setAccessibleName(titre);
+    b->setObjectName(titre);
+    QObject::connect(b, &QAbstractButton::clicked, b, [action = std::move(action)] { action(); });
+    return b;
+}
+
+QWidget* colonne(int espace, QWidget* parent = nullptr) {
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espace);
+    return w;
+}
+
+}  // namespace
+
+AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, QWidget* parent)
+    : QWidget(parent), session_(session), modele_(new AccueilModele(session, this)) {
+    setObjectName(QStringLiteral("accueil"));
+    QPointer<AccueilModele> modele(modele_);
+    auto relire = [modele]() -> QCoro::Task<> {
+        if (modele)
+            co_await modele->lire();
+    };
+    auto reessayer = [modele]() -> QCoro::Task<> {
+        if (modele)
+            co_await modele->reessayer();
+    };
+    charge_ = new ChargeDe<VueAccueil>(
+        [this]() -> QWidget* { return new FantomeDAccueil(Chrome::valeurs(this).colonneDeDetail); }, reessayer,
+        [this](const VueAccueil& v) { return page(v); });
+    auto* marges = new QWidget;
+    auto* m = new QVBoxLayout(marges);
+    m->setContentsMargins(20, 0, 20, 0);
+    m->addWidget(charge_);
+
+    auto* actions = new QWidget;
+    auto* a = new QHBoxLayout(actions);
+    a->setContentsMargins(0, 0, 0, 0);
+    a->setSpacing(8);
+    a->addWidget(boutonDeBarre(QStringLiteral("Nouvelle discussion"), Picto::discussion,
+                               [modele] {
+                                   if (modele)
+                                       modele->nouvelleDiscussion();
+                               },
+                               actions));
+    a->addWidget(boutonDeBarre(QStringLiteral("Nouvelle note"), Picto::fichierPlus,
+                               [modele] {
+                                   if (modele)
+                                       modele->nouvelleNote();
+                               },
+                               actions));
+    // « Rechercher » de la disposition compacte : la recherche poussée sur la pile de l'écran.
+    auto* rechercher = new BoutonRond(Picto::loupe, BoutonRond::Allure::carte, 44, std::nullopt,
+                                      QStringLiteral("Rechercher"), actions);
+    rechercher->setObjectName(QStringLiteral("Rechercher"));
+    rechercher->setAccessibleName(QStringLiteral("Rechercher"));
+    connect(rechercher, &QAbstractButton::clicked, this, [modele] {
+        if (modele)
+            modele->ouvrirLaRecherche();
+    });
+    a->addWidget(rechercher);
+    QList<QPointer<QWidget>> boutonsDuDetail;
+    for (int i = 0; i < a->count() - 1; ++i)
+        boutonsDuDetail.append(a->itemAt(i)->widget());
+    ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, nullptr, actions, nullptr,
+                                     marges);
+    pile_ = new PileRacine(ecran_, this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(pile_, 1);
+    // Le champ flottant de la grande disposition, sous la page.
+    champ_ = new ChampFlottant(*modele_, this);
+    l->addWidget(champ_);
+
+    connect(modele_, &AccueilModele::etatChange, this, [this] { charge_->definirEtat(modele_->etat()); });
+    connect(modele_, &AccueilModele::pileChangee, this, &AccueilView::suivreLaPile);
+    connect(modele_, &AccueilModele::demarrageChange, this, &AccueilView::refaireAVenir);
+    connect(modele_, &AccueilModele::agendaChange, this, &AccueilView::refaireAVenir);
+    charge_->definirEtat(modele_->etat());
+
+    // Après une création : la liste des projets de la session, puis l'accueil relu.
+    QPointer<Session> s(&session_);
+    auto apres = [s, modele]() -> QCoro::Task<> {
+        if (s)
+            co_await s->chargerProjets();
+        if (modele)
+            co_await modele->lire();
+    };
+    feuille_ = new FeuilleLiee(
+        this, &creationProjet_, [this] { return creationProjet_.valeur(); }, [this] { creationProjet_.definir(false); },
+        [this, apres]() -> FeuilleDeDialogue* { return NouveauProjetSheet::creer(session_, apres); });
+
+    // Les préférences de l'agenda : le bloc d'un réglage revient à sa page ;
+    // les connecteurs s'ouvrent une fois la feuille partie.
+    feuillePreferences_ = new FeuilleLiee(
+        this, &preferencesOuvertes_, [this] { return preferencesOuvertes_.valeur(); },
+        [this] {
+            preferencesOuvertes_.definir(false);
+            feuilleDesPreferencesFermee();
+        },
+        [this, modele]() -> FeuilleDeDialogue* {
+            return new FeuillePreferencesDAgenda(
+                session_, modele_->page(),
+                [modele](const AgendaDAccueil& agenda, qint64 page) {
+                    if (modele)
+                        modele->poserLAgendaRegle(agenda, page);
+                },
+                [this] {
+                    connecteursApresLaFeuille_ = true;
+                    preferencesOuvertes_.definir(false);
+                    QTimer::singleShot(0, this, &AccueilView::feuilleDesPreferencesFermee);
+                });
+        });
+
+    // Les actions de l'hôte, relues à chaque pose au-dessus de l'écran.
+    Chrome::suivre(this, [this, modele, nouvelleNote, boutonsDuDetail, r = QPointer<QWidget>(rechercher)](
+                             const Chrome::Valeurs& v) {
+        if (!modele)
+            return;
+        modele->definirEnDetail(v.colonneDeDetail);
+        champ_->setVisible(v.colonneDeDetail);
+        for (const auto& b : boutonsDuDetail)
+            if (b)
+                b->setVisible(v.colonneDeDetail);
+        if (r)
+            r->setVisible(!v.colonneDeDetail);
+        AccueilModele::Navigation n;
+        if (v.allerA) {
+            n.allerA = [allerA = v.allerA](Lieu lieu) { allerA(destination(lieu)); };
+            n.allerAuProjet = [allerA = v.allerA](const QString& id) { allerA(DestinationLaterale::projet(id)); };
+        }
+        if (v.allerALOnglet)
+            n.allerALOnglet = [aller = v.allerALOnglet](Lieu lieu) { aller(onglet(lieu)); };
+        if (v.ouvrirFil)
+            n.ouvrirFil = [ouvrir = v.ouvrirFil](const QString& id) {
+                ouvrir(id.isEmpty() ? FilAOuvrir::nouveau(std::nullopt) : FilAOuvrir::existant(id));
+            };
+        n.ouvrirNote = v.ouvrirNote;
+        n.demanderNouvelleNote = nouvelleNote;
+        n.demanderEnregistrement = [](const Agenda::Reunion& r) {
+            IntentionsMac::partagees().demanderEnregistrement(r, true);
+        };
+        n.ouvrirURL = [](const QUrl& u) { Plateforme::OuvreurDeLiens::courant().ouvrir(u); };
+        modele->definirNavigation(std::move(n));
+    });
+}
+
+AccueilView::~AccueilView() {
+    // La pile et ses écrans poussés partent pendant que l'écran est entier.
+    delete pile_;
+}
+
+void AccueilView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    modele_->apparaitre();
+}
+
+void AccueilView::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    modele_->disparaitre();
+}
+
+QWidget* AccueilView::page(const VueAccueil& vue) {
+    auto* p = colonne(40);
+    p->setObjectName(QStringLiteral("page"));
+    p->layout()->setContentsMargins(0, 16, 0, 40);
+    auto* salut = new QHBoxLayout;
+    salut->setSpacing(20);
+    if (QWidget* image = IllustrationDeLHeure::vue(vue.illustration, 64, p))
+        salut->addWidget(image);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(4);
+    auto* titre = new Texte(vue.salut, Typographie::texte(34, QFont::Bold), &Palette::encre, p);
+    titre->setObjectName(QStringLiteral("salut"));
+    titre->setWordWrap(true);
+    titre->setAccessibleName(vue.salut);
+    textes->addWidget(titre);
+    if (!vue.contexte.isEmpty()) {
+        auto* contexte = new Texte(vue.contexte, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, p);
+        contexte->setObjectName(QStringLiteral("contexte"));
+        contexte->setWordWrap(true);
+        textes->addWidget(contexte);
+    }
+    salut->addLayout(textes, 1);
+    qobject_cast<QVBoxLayout*>(p->layout())->addLayout(salut);
+    // La bannière ne prend aucune place sans communication pour l'accueil.
+    banniere_ = new BanniereDeCommunication(QStringLiteral("accueil"), &session_, {}, p);
+    p->layout()->addWidget(banniere_);
+    p->layout()->addWidget(sections(vue));
+    return p;
+}
+
+QWidget* AccueilView::sections(const VueAccueil& vue) {
+    QPointer<AccueilModele> modele(modele_);
+    auto* s = colonne(36);
+    s->setObjectName(QStringLiteral("sections"));
+    porteAVenir_ = colonne(0, s);
+    s->layout()->addWidget(porteAVenir_);
+    refaireAVenir();
+    auto* grille = new QWidget(s);
+    auto* g = new GrilleAdaptative(340, 32, grille);
+
+    auto* notes = colonne(6, grille);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->layout()->addWidget(new TitreDeSection(QStringLiteral("Dernières notes"), QStringLiteral("Toutes les notes"),
+                                                  [modele] {
+                                                      if (modele)
+                                                          modele->ouvrirLesNotes();
+                                                  },
+                                                  notes));
+    if (vue.notes.isEmpty())
+        notes->layout()->addWidget(new BlocVide(vue.vides.notes, notes));
+    for (const NoteDAccueil& n : vue.notes) {
+        if (n.groupe && !n.groupe->isEmpty()) {
+            auto* groupe = new Texte(*n.groupe, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, notes);
+            groupe->setContentsMargins(0, 8, 0, 4);
+            notes->layout()->addWidget(groupe);
+        }
+        QWidget* vignette = n.icone && !n.icone->isEmpty()
+                                ? static_cast<QWidget*>(new IconeDeNoteVue(n.icone, 17, 16))
+                                : new PictoVue(Picto::document, 15);
+        if (auto* pv = qobject_cast<PictoVue*>(vignette))
+            pv->definirRole(&Palette::encreAttenuee);
+        auto* r = new RangeeDAccueil(n.titre, n.dossier, n.quand,
+                                     [modele, id = n.id] {
+                                         if (modele)
+                                             modele->ouvrirLaNote(id);
+                                     },
+                                     vignette, notes);
+        r->setObjectName(QStringLiteral("note:") + n.id);
+        notes->layout()->addWidget(r);
+    }
+    qobject_cast<QVBoxLayout*>(notes->layout())->addStretch();
+    g->addWidget(notes);
+
+    auto* discussions = colonne(6, grille);
+    discussions->setObjectName(QStringLiteral("discussions"));
+    discussions->layout()->addWidget(new TitreDeSection(QStringLiteral("Discussions"), QStringLiteral("Toutes"),
+                                                        [modele] {
+                                                            if (modele)
+                                                                modele->ouvrirLesDiscussions();
+                                                        },
+                                                        discussions));
+    if (vue.discussions.isEmpty())
+        discussions->layout()->addWidget(new BlocVide(vue.vides.discussions, discussions));
+    for (const DiscussionDAccueil& d : vue.discussions) {
+        auto* picto = new PictoVue(Picto::discussion, 15);
+        picto->definirRole(&Palette::encreAttenuee);
+        auto* r = new RangeeDAccueil(d.titre, d.meta, d.quand,
+                                     [modele, id = d.id] {
+                                         if (modele)
+                                             modele->ouvrirLaDiscussion(id);
+                                     },
+                                     picto, discussions);
+        r->setObjectName(QStringLiteral("discussion:") + d.id);
+        discussions->layout()->addWidget(r);
+    }
+    qobject_cast<QVBoxLayout*>(discussions->layout())->addStretch();
+    g->addWidget(discussions);
+    s->layout()->addWidget(grille);
+
+    auto* projets = colonne(12, s);
+    projets->setObjectName(QStringLiteral("projets"));
+    projets->layout()->addWidget(new TitreDeSection(QStringLiteral("Mes projets"), QStringLiteral("Nouveau projet"),
+                                                    [this] { ouvrirCreation(); },
+                                                    projets));
+    if (vue.projets.isEmpty()) {
+        projets->layout()->addWidget(new BlocVide(vue.vides.projets, projets));
+    } else {
+        auto* cartes = new QWidget(projets);
+        auto* c = new GrilleAdaptative(160, 10, cartes);
+        for (const ProjetDAccueil& pr : vue.projets)
+            c->addWidget(new CarteDeProjetDAccueil(pr,
+                                                   [modele, id = pr.id] {
+                                                       if (modele)
+                                                           modele->ouvrirLeProjet(id);
+                                                   },
+                                                   cartes));
+        projets->layout()->addWidget(cartes);
+    }
+    s->layout()->addWidget(projets);
+    return s;
+}
+
+void AccueilView::suivreLaPile() {
+    QWidget* voulu = nullptr;
+    if (const auto& id = modele_->discussionPoussee())
+        voulu = EcransDeDestination::ecran(DestinationLaterale::conversation(*id), session_, {});
+    else if (modele_->nouvellePoussee())
+        voulu = EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::nouvelleConversation),
+                                           session_, {});
+    else if (const auto& id = modele_->projetPousse())
+        voulu = EcransDeDestination::ecran(DestinationLaterale::projet(*id), session_, {});
+    else if (modele_->rechercheOuverte()) {
+        auto* r = new RechercheGlobaleView(session_);
+        Chrome::poser(r, &Chrome::Poses::colonneDeDetail, true);
+        voulu = r;
+    }
+    // L'écran poussé d'avant part sans dire « revenir » au modèle.
+    if (pousse_) {
+        QWidget* ancien = pousse_;
+        pousse_ = nullptr;
+        disconnect(ancien, &QObject::destroyed, this, nullptr);
+        // Encore sur sa pile : on l'en retire (un écran déjà retiré part de lui-même).
+        if (PileDeNavigation* p = PileDeNavigation::de(ancien); p && p->ecranDe(ancien) && p->ecranDe(ancien) != p->racine())
+            p->retirer(p->ecranDe(ancien));
+    }
+    if (!voulu)
+        return;
+    pousse_ = voulu;
+    connect(voulu, &QObject::destroyed, this, [this] {
+        pousse_ = nullptr;
+        modele_->revenir();
+    });
+    Navigation::pousser(ecran_, voulu);
+}
+
+void AccueilView::refaireAVenir() {
+    if (!porteAVenir_)
+        return;
+    const VueAccueil* vue = modele_->etat().valeur();
+    if (!vue)
+        return;
+    QLayout* l = porteAVenir_->layout();
+    while (QLayoutItem* e = l->takeAt(0)) {
+        delete e->widget();
+        delete e;
+    }
+    QPointer<AccueilModele> modele(modele_);
+    SectionAVenir::Actions a;
+    a.connecter = [modele] {
+        if (modele)
+            modele->ouvrirLesConnecteurs();
+    };
+    a.demarrer = [modele](const EvenementDAccueil& e, bool rejoindre) {
+        if (const auto agenda = modele ? modele->agendaAffiche() : std::nullopt)
+            modele->demarrerLaNote(e, *agenda, rejoindre);
+    };
+    a.preparer = [modele](const EvenementDAccueil& e) {
+        if (const auto agenda = modele ? modele->agendaAffiche() : std::nullopt)
+            modele->preparer(e, *agenda);
+    };
+    a.aller = [modele](qint64 page) {
+        if (modele)
+            modele->allerALaPage(page);
+    };
+    a.regler = [this] { ouvrirLesPreferences(); };
+    section_ = new SectionAVenir(modele_->agendaAffiche(*vue), !modele_->enDetail(), modele_->demarrage(),
+                                 modele_->pageEnVol(), std::move(a),
+                                 porteAVenir_);
+    l->addWidget(section_);
+}
+
+void AccueilView::feuilleDesPreferencesFermee() {
+    if (!connecteursApresLaFeuille_ || preferencesOuvertes_.valeur())
+        return;
+    connecteursApresLaFeuille_ = false;
+    modele_->ouvrirLesConnecteurs();
+}

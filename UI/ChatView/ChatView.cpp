@@ -1,0 +1,144 @@
+#include "UI/ChatView/ChatView.h"
+
+#include "Core/Conversations/EcranDeDiscussion.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Composeur/ChampCitations.h"
+#include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+ChatView::FabriqueDuFil& fabriqueDuFil() {
+    static ChatView::FabriqueDuFil f;
+    return f;
+}
+
+QList<QUrl> fichiersLocaux(const QMimeData* m) {
+    QList<QUrl> r;
+    if (!m || !m->hasUrls())
+        return r;
+    for (const QUrl& u : m->urls())
+        if (u.isLocalFile())
+            r << u;
+    return r;
+}
+
+// La forme simple du fil : chaque message en texte, puis la question qui part et l'erreur.
+class FilSimple final : public QScrollArea {
+public:
+    FilSimple(EcranDeDiscussion& ecran, QWidget* parent) : QScrollArea(parent), ecran_(ecran) {
+        setObjectName(QStringLiteral("FilSimple"));
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        auto* porteur = new QWidget;
+        colonne_ = new QVBoxLayout(porteur);
+        colonne_->setContentsMargins(20, 12, 20, 12);
+        colonne_->setSpacing(12);
+        setWidget(porteur);
+        viewport()->setAutoFillBackground(false);
+        porteur->setAutoFillBackground(false);
+        FilDeDiscussion& fil = ecran.fil();
+        for (auto signal : {&FilDeDiscussion::detailChange, &FilDeDiscussion::provisoireChange,
+                            &FilDeDiscussion::erreurChangee})
+            connect(&fil, signal, this, [this] { refaire(); });
+        refaire();
+    }
+
+private:
+    void refaire() {
+        while (QLayoutItem* item = colonne_->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        const FilDeDiscussion& fil = ecran_.fil();
+        auto ajouter = [this](const QString& texte, Role role, bool question) {
+            auto* t = new Texte(texte, Typographie::texte(15, QFont::Normal), role);
+            t->setWordWrap(true);
+            t->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            colonne_->addWidget(t, 0, question ? Qt::AlignRight : Qt::AlignLeft);
+        };
+        if (fil.detail())
+            for (const Message& m : fil.detail()->messages)
+                ajouter(m.content, &Palette::encre, m.role == u"user");
+        if (fil.provisoire())
+            ajouter(fil.provisoire()->texte, &Palette::encreAttenuee, true);
+        if (fil.erreur())
+            ajouter(*fil.erreur(), &Palette::destructif, false);
+        colonne_->addStretch();
+    }
+    EcranDeDiscussion& ecran_;
+    QVBoxLayout* colonne_;
+};
+
+}  // namespace
+
+void ChatView::definirFabriqueDuFil(FabriqueDuFil fabrique) {
+    fabriqueDuFil() = std::move(fabrique);
+}
+
+ChatView::ChatView(Session& session, std::optional<QString> conversationId, std::optional<QString> projetId,
+                   std::optional<QString> questionInitiale, QList<PieceJointe> piecesInitiales, QWidget* parent)
+    : QWidget(parent),
+      modele_(new EcranDeDiscussion(session, std::move(conversationId), std::move(projetId),
+                                    std::move(questionInitiale), std::move(piecesInitiales), this)) {
+    setObjectName(QStringLiteral("ChatView"));
+    setAcceptDrops(true);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 12);
+    l->setSpacing(8);
+    titre_ = new Texte(modele_->titre(), Typographie::texte(17, QFont::DemiBold), &Palette::encre, this);
+    titre_->setContentsMargins(20, 12, 20, 0);
+    l->addWidget(titre_);
+    composeur_ = new ComposeurDeDiscussion(modele_->pieces());
+    composeur_->definirEnvoyer([this] { return modele_->envoyer(); });
+    const auto& f = fabriqueDuFil();
+    fil_ = f ? f(*modele_, composeur_, session, this) : nullptr;
+    if (fil_) {
+        l->addWidget(fil_, 1);
+    } else {
+        fil_ = new FilSimple(*modele_, this);
+        l->addWidget(fil_, 1);
+        composeur_->setParent(this);
+        auto* bord = new QHBoxLayout;
+        bord->setContentsMargins(16, 0, 16, 0);
+        bord->addWidget(composeur_);
+        l->addLayout(bord);
+    }
+
+    ChampCitations* champ = composeur_->champ();
+    champ->definirTexte(modele_->saisie());
+    connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
+    connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
+    connect(modele_, &EcranDeDiscussion::titreChange, this, [this] { titre_->setText(modele_->titre()); });
+}
+
+void ChatView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    modele_->paraitre();
+}
+
+void ChatView::dragEnterEvent(QDragEnterEvent* e) {
+    if (!fichiersLocaux(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ChatView::dropEvent(QDropEvent* e) {
+    const QList<QUrl> fichiers = fichiersLocaux(e->mimeData());
+    if (fichiers.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    modele_->pieces().ajouterFichiers(fichiers);
+    e->acceptProposedAction();
+}

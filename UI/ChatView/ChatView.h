@@ -1,0 +1,47 @@
+#pragma once
+// L'écran d'une discussion : l'en-tête, le fil, le composeur. Le fil vient
+// d'une fabrique que le module des notes installe (la vue du fil y vit, avec
+// la pile des réunions qu'elle tire) ; sans elle, une forme simple (les
+// messages en texte, la question qui part, l'erreur du fil). Des
+// fichiers locaux déposés sur l'écran deviennent des pièces de la prochaine
+// question ; le reste des dépôts est laissé.
+
+#include "Core/Apparence/PieceJointe.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class ComposeurDeDiscussion;
+class EcranDeDiscussion;
+class Session;
+class Texte;
+
+class ChatView final : public QWidget {
+    Q_OBJECT
+public:
+    ChatView(Session& session, std::optional<QString> conversationId, std::optional<QString> projetId,
+             std::optional<QString> questionInitiale, QList<PieceJointe> piecesInitiales, QWidget* parent = nullptr);
+
+    // La vue du fil d'un écran ; elle prend le composeur dans sa bande du bas
+    // et règle son envoi. Nulle (ou sans vue rendue) : la forme simple.
+    using FabriqueDuFil = std::function<QWidget*(EcranDeDiscussion& ecran, ComposeurDeDiscussion* composeur,
+                                                 Session& session, QWidget* parent)>;
+    static void definirFabriqueDuFil(FabriqueDuFil fabrique);
+
+    EcranDeDiscussion& modele() const { return *modele_; }
+    ComposeurDeDiscussion* composeur() const { return composeur_; }
+    QWidget* fil() const { return fil_; }
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+
+private:
+    EcranDeDiscussion* modele_;
+    Texte* titre_;
+    QWidget* fil_;
+    ComposeurDeDiscussion* composeur_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// L'écran « Discussions » : la liste de `ListeDesConversations` en sections
+// de dates, sa recherche, « Charger la suite », « Nouvelle discussion », et
+// pour chaque rangée ouvrir, renommer, déplacer, supprimer. Une conversation
+// s'ouvre par l'action de la fenêtre quand elle en donne une, sinon l'écran
+// de discussion que donne `ecranDeFil` est poussé sur sa pile.
+
+#include "Core/Apparence/PieceJointe.h"
+#include "Core/Conversations/ListeDesConversations.h"
+#include "UI/Composants/Liaison.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class EcranRacineFlottant;
+class PileRacine;
+class QVBoxLayout;
+class Session;
+
+// Une rangée : pastille d'état, titre, note d'origine, jour de l'activité.
+class RangeeConversation final : public QAbstractButton {
+    Q_OBJECT
+public:
+    RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent = nullptr);
+    const ConversationSummary& conversation() const { return c_; }
+    static QString libelleAccessible(const ConversationSummary& c, Format::EtatConversation etat);
+
+signals:
+    void renommer();
+    void deplacer();
+    void supprimer();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    ConversationSummary c_;
+};
+
+class ConversationsView final : public QWidget {
+    Q_OBJECT
+public:
+    // L'écran de discussion d'une conversation (aucune : une nouvelle), avec ses pièces de départ.
+    using EcranDeFil = std::function<QWidget*(const std::optional<QString>& id, const QList<PieceJointe>& pieces)>;
+    ConversationsView(Session& session, EcranDeFil ecranDeFil, QWidget* parent = nullptr);
+
+    ListeDesConversations& modele() const { return *modele_; }
+    Liaison<QString>& recherche() { return recherche_; }
+    QList<RangeeConversation*> rangees() const;
+    void ouvrirNouvelle();
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    void refaire();
+    void ouvrirFil(const std::optional<QString>& id);
+
+    Session& session_;
+    EcranDeFil ecranDeFil_;
+    ListeDesConversations* modele_;
+    Liaison<QString> recherche_;
+    Liaison<std::optional<ConversationSummary>> renommage_;
+    Liaison<std::optional<ConversationSummary>> rangement_;
+    EcranRacineFlottant* ecran_;
+    PileRacine* pile_;
+    QWidget* contenu_;
+    QVBoxLayout* colonne_;
+};

@@ -1,0 +1,90 @@
+#include "UI/DiscussionDeportee/PastilleDeRelance.h"
+
+#include "UI/Composants/PictoVue.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <cmath>
+
+namespace {
+constexpr double marge = 12, cotePicto = 13, ecart = 5, hauteurRecette = 24;
+
+QFont police() {
+    return Typographie::texte(13, QFont::Normal);
+}
+
+QFont policeRecette() {
+    return Typographie::texte(12.5, QFont::Normal);
+}
+}  // namespace
+
+PastilleDeRelance::PastilleDeRelance(QString titre, std::function<void()> action, QWidget* parent)
+    : BoutonBase(parent) {
+    setText(titre);
+    setAccessibleName(titre);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+QSize PastilleDeRelance::sizeHint() const {
+    return {int(std::ceil(2 * marge + QFontMetricsF(police()).horizontalAdvance(text()))), hauteur};
+}
+
+void PastilleDeRelance::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.5);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.fillPath(capsule, Theme::couleur(&Palette::carte, this));
+    if (survole() && isEnabled())
+        p.fillPath(capsule, Theme::couleur(&Palette::champ, this));
+    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.drawPath(capsule);
+    p.setPen(Theme::couleur(&Palette::encre, this));
+    p.setFont(police());
+    p.drawText(QRectF(marge, 0, width() - 2 * marge, height()), Qt::AlignCenter, text());
+    if (focusClavier())
+        dessinerFocus(p, r, r.height() / 2);
+}
+
+BoutonDeRecette::BoutonDeRecette(Picto picto, QString libelle, QString bulle, std::function<void()> action,
+                                 QWidget* parent)
+    : BoutonBase(parent), picto_(picto) {
+    setText(libelle);
+    setAccessibleName(libelle);
+    setToolTip(bulle);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+QSize BoutonDeRecette::sizeHint() const {
+    const double texte = QFontMetricsF(policeRecette()).horizontalAdvance(text());
+    return {int(std::ceil(cotePicto + ecart + texte)), int(hauteurRecette)};
+}
+
+void BoutonDeRecette::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(!isEnabled() ? 0.5 : survole() ? 0.75 : 1);
+    const QColor encre = Theme::couleur(&Palette::encreAttenuee, this);
+    PictoVue::dessiner(p, picto_, QPointF(0, (height() - cotePicto) / 2), cotePicto, encre);
+    p.setPen(encre);
+    p.setFont(policeRecette());
+    p.drawText(QRectF(cotePicto + ecart, 0, width() - cotePicto - ecart, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6);
+}

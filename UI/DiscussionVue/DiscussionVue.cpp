@@ -1,0 +1,598 @@
+#include "UI/DiscussionVue/DiscussionVue.h"
+
+#include "Core/Apparence/Marque.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/FilDeDiscussion/AjoutALaNote.h"
+#include "Core/Issue.h"
+#include "Core/Json/Json.h"
+#include "Core/Modeles/NotesCollab/CitationToken.h"
+#include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
+#include "Core/Session/Session.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/ListeACles.h"
+#include "UI/Composants/Texte.h"
+#include "UI/DiscussionVue/AncrageDuFil.h"
+#include "UI/DiscussionVue/ReglesDuFil.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/MessageVue/MessageVue.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+#include "UI/MessageVue/PiecesDuFil.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QString texteRecetteNote =
+    QStringLiteral("Cette recette modifie une note : citez la note avec « @ », ou lancez-la depuis la note.");
+
+// Une rangée de la liste : ce qu'elle montre, et de quoi savoir si elle a changé.
+struct Rangee {
+    enum class Genre { message, provisoire, enCours, echec };
+    QString id;
+    Genre genre = Genre::message;
+    QByteArray empreinte;  // le contenu encodé : une rangée inchangée n'est pas refaite
+    const Message* message = nullptr;
+    QString texte;
+};
+
+// La colonne du fil : au plus 900 points de large à l'écran, toute la largeur dans le panneau.
+class ColonneDuFil final : public QWidget {
+public:
+    ColonneDuFil(VarianteDuFil variante, QWidget* parent) : QWidget(parent), variante_(variante) {}
+    QSize sizeHint() const override {
+        QSize s = QWidget::sizeHint();
+        if (variante_ == VarianteDuFil::ecran)
+            s.setWidth(std::min(s.width(), 900));
+        return s;
+    }
+
+private:
+    VarianteDuFil variante_;
+};
+
+DiscussionVue::FabriqueDeComposeur& fabriqueDeComposeur() {
+    static DiscussionVue::FabriqueDeComposeur f;
+    return f;
+}
+
+// L'anneau d'un message cerné : 10 points autour de la rangée, rayon 18, 2 points de `lien` à 40 %.
+class AnneauDuMessage final : public QWidget {
+public:
+    static constexpr int ecart = 10;
+    explicit AnneauDuMessage(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.4), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    }
+};
+
+}  // namespace
+
+// ---- SaisieDuFil ----
+
+void SaisieDuFil::definirTexte(QString texte) {
+    if (texte == texte_)
+        return;
+    texte_ = std::move(texte);
+    emit texteChange();
+}
+
+void SaisieDuFil::definirPieces(QList<PieceJointe> pieces) {
+    pieces_ = std::move(pieces);
+    emit piecesChange();
+}
+
+// ---- DiscussionVue ----
+
+DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session* session, VarianteDuFil variante,
+                             PiecesDeLHote pieces, QWidget* parent)
+    : QWidget(parent), fil_(fil), saisie_(saisie), session_(session), variante_(variante),
+      pieces_(std::move(pieces)), debutDeSecours_(Plateforme::Horloge::courante().maintenant()) {
+    const bool panneau = variante == VarianteDuFil::panneau;
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    if (pieces_.enTete)
+        if (QWidget* t = pieces_.enTete())
+            pile->addWidget(t);
+
+    // La liste qui défile, et l'attente de l'ouverture posée dessus.
+    auto* cadre = new QWidget(this);
+    auto* empilement = new QGridLayout(cadre);
+    empilement->setContentsMargins(0, 0, 0, 0);
+    zone_ = new QScrollArea(cadre);
+    preparerDefilement(zone_);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    auto* centre = new QHBoxLayout(contenu);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* colonne = new ColonneDuFil(variante, contenu);
+    colonne->setMaximumWidth(panneau ? QWIDGETSIZE_MAX : 900 + 40);
+    centre->addWidget(colonne, 1);
+    colonne_ = new QVBoxLayout(colonne);
+    colonne_->setSpacing(panneau ? 14 : 48);
+    if (panneau)
+        colonne_->setContentsMargins(18, 8, 18, 4);
+    else
+        colonne_->setContentsMargins(20, 16, 20, 8);
+    // Dans le panneau, un fil court se pose en bas.
+    colonne_->addStretch(panneau ? 1 : 0);
+    if (pieces_.enTeteDeFil)
+        if (QWidget* t = pieces_.enTeteDeFil())
+            colonne_->addWidget(t);
+    auto* anciens = new QPushButton(colonne);
+    anciens->setFlat(true);
+    anciens->setFont(Typographie::texte(13, QFont::Normal));
+    anciens->setText(QStringLiteral("Messages précédents"));
+    anciens->setContentsMargins(0, panneau ? 6 : 8, 0, panneau ? 6 : 8);
+    BoutonNu::habiller(anciens);
+    anciens_ = anciens;
+    anciens_->hide();
+    colonne_->addWidget(anciens_);
+    if (pieces_.accueil) {
+        accueil_ = pieces_.accueil();
+        if (accueil_)
+            colonne_->addWidget(accueil_);
+    }
+    zone_->setWidget(contenu);
+    contenu->setAutoFillBackground(false);  // la zone l'a rendu opaque
+    empilement->addWidget(zone_, 0, 0);
+    ouverture_ = new AttenteCentree(texteOuverture, false, cadre);
+    empilement->addWidget(ouverture_, 0, 0);
+    pile->addWidget(cadre, 1);
+
+    // La bande du bas : la pièce de l'hôte, puis la place du composeur.
+    bande_ = new QVBoxLayout;
+    bande_->setSpacing(panneau ? 0 : 10);
+    bande_->setContentsMargins(0, 0, 0, 0);
+    if (pieces_.avantLeChamp)
+        if (QWidget* a = pieces_.avantLeChamp())
+            bande_->addWidget(a);
+    pile->addLayout(bande_);
+
+    revelation_ = new RevelationDuFil(this);
+    const int debut = colonne_->count();
+    lignes_ = std::make_unique<ListeACles>(colonne_, debut);
+    defilement_ = std::make_unique<DefilementDeZone>(*zone_, [this](const QString& id) -> QWidget* {
+        if (id == DefilementDuFil::bas)
+            return nullptr;
+        return lignes_->rangee(id);
+    });
+    ancrage_ = std::make_unique<AncrageDuFil>(*defilement_);
+    defilement_->lier(ancrage_.get());
+    ancrage_->definirSansAnimation(Theme::mouvementReduit());
+
+    connect(anciens_, &QAbstractButton::clicked, this, [this] { lancerEnFond(ancrage_->chargerAnciens()); });
+    connect(zone_->verticalScrollBar(), &QScrollBar::valueChanged, this, &DiscussionVue::chargerAnciensSiEnHaut);
+
+    if (fil_) {
+        for (auto signal : {&FilDeDiscussion::detailChange, &FilDeDiscussion::provisoireChange,
+                            &FilDeDiscussion::envoiChange, &FilDeDiscussion::ouvertureChange,
+                            &FilDeDiscussion::erreurChangee, &FilDeDiscussion::attenteEnVolChange,
+                            &FilDeDiscussion::debutDuTourChange, &FilDeDiscussion::conversationIdChange,
+                            &FilDeDiscussion::plusAnciensChange, &FilDeDiscussion::chargementAnciensChange})
+            connect(fil_, signal, this, &DiscussionVue::remplir);
+        connect(fil_, &FilDeDiscussion::ouvertureChange, this, &DiscussionVue::suivreLOuverture);
+        ancrage_->brancher(*fil_);
+    }
+    // Le message cerné : son anneau, et sa hauteur à l'ancrage.
+    anneau_ = new AnneauDuMessage(colonne);
+    connect(ancrage_.get(), &AncrageDuFil::surligneChange, this, [this] {
+        if (const auto& id = ancrage_->surligne())
+            if (QWidget* r = lignes_->rangee(*id))
+                ancrage_->mesure(r->height());
+        poserLAnneau();
+    });
+    suivreLOuverture();
+    remplir();
+    if (fabriqueDeComposeur() && saisie_)
+        placerComposeur(fabriqueDeComposeur()(*this, *saisie_));
+}
+
+DiscussionVue::~DiscussionVue() {
+    // L'ancrage parle au défilement, qui parle à la liste : dans cet ordre.
+    ancrage_.reset();
+    defilement_.reset();
+    lignes_.reset();
+}
+
+void DiscussionVue::installerFabriqueDeComposeur(FabriqueDeComposeur fabrique) {
+    fabriqueDeComposeur() = std::move(fabrique);
+}
+
+void DiscussionVue::placerComposeur(QWidget* composeur) {
+    delete composeur_;
+    composeur_ = composeur;
+    if (composeur_)
+        bande_->addWidget(composeur_);
+}
+
+void DiscussionVue::suivreLOuverture() {
+    const bool ouvre = fil_ && fil_->ouverture();
+    // Pendant l'ouverture la liste se dessine transparente : elle garde sa place.
+    Revelee::appliquer(zone_, !ouvre);
+    ouverture_->setVisible(ouvre);
+}
+
+std::optional<double> DiscussionVue::hauteurMaxCarte() const {
+    return ReglesDuFil::hauteurMaxCarte(QSizeF(size()));
+}
+
+ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
+    ContexteDuMessage c;
+    if (!fil_)
+        return c;
+    if (fil_->detail())
+        c.citations = fil_->detail()->citations;
+    if (session_)
+        if (const auto projet = session_->projetConnu(fil_->projetDuFil())) {
+            c.couleurProjet = Marque::couleurProjet(projet->color);
+            c.projet = *projet;
+        }
+    c.attente = fil_->attente(m.id);
+    c.attenteEnVol = fil_->attenteEnVol().contains(m.id);
+    QPointer<FilDeDiscussion> fil = fil_;
+    const QString id = m.id;
+    c.prendreMaintenant = [fil, id] {
+        if (fil)
+            fil->prendreMaintenant(id);
+    };
+    c.retirerDeLAttente = [fil, id] {
+        if (fil)
+            fil->retirerDeLAttente(id);
+    };
+    c.poursuivre = [this](const SuiteDAvis& s) { const_cast<DiscussionVue*>(this)->poursuivre(s); };
+    c.signalement = fil_->signalement(m);
+    c.ajouterALaNote = ajouterALaNote(m);
+    if (fil_->peutReprendre() && m.estDeLUtilisateur())
+        c.reprendre = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const Message& q) {
+            if (moi)
+                moi->reprendre(q);
+        };
+    return c;
+}
+
+std::function<void(const QString&)> DiscussionVue::ajoutALaNote() const {
+    const auto note = fil_ ? fil_->noteDOrigine() : std::nullopt;
+    if (!note || !session_)
+        return {};
+    if (porte_ && !porte_->peutAjouter)
+        return {};
+    const auto& detail = fil_->detail();
+    if (detail && detail->ancre && detail->ancre->peutAjouter == false)
+        return {};
+    std::optional<AjoutALaNote::Porte> porte;
+    if (porte_)
+        porte = AjoutALaNote::Porte{porte_->jeton, porte_->integrer};
+    const QList<Citation> citations = detail ? detail->citations : QList<Citation>{};
+    QPointer<Session> session = session_;
+    return [session, note = *note, citations, porte](const QString& texte) {
+        if (session)
+            lancerEnFond(AjoutALaNote::ajouter(session->api(), session, note, texte, citations, porte));
+    };
+}
+
+std::function<void(const QString&)> DiscussionVue::ajouterALaNote(const Message& m) const {
+    if (m.estDeLUtilisateur())
+        return {};
+    // L'hôte offre l'ajout sous la dernière réponse.
+    const auto& detail = fil_->detail();
+    if (ajoutSousLaReponse_ && detail) {
+        for (auto it = detail->messages.crbegin(); it != detail->messages.crend(); ++it)
+            if (!it->estDeLUtilisateur()) {
+                if (it->id == m.id)
+                    return {};
+                break;
+            }
+    }
+    return ajoutALaNote();
+}
+
+void DiscussionVue::reprendre(Message m) {
+    if (!fil_ || !fil_->rembobiner(m))
+        return;
+    revelation_->definir(std::nullopt);
+    if (saisie_) {
+        saisie_->definirTexte(m.recette ? m.recette->texte : m.content);
+        saisie_->definirPieces({});
+    }
+    if (composeur_)
+        composeur_->setFocus();
+    ancrage_->reprendreLeBas();
+    // Les images de la question reviennent en pièces, une fois téléchargées.
+    lancerEnFond([](QPointer<FilDeDiscussion> fil, QPointer<SaisieDuFil> saisie, Message q) -> QCoro::Task<> {
+        if (!fil)
+            co_return;
+        const QList<PieceJointe> images = co_await fil->imagesAReprendre(q);
+        if (saisie && !images.isEmpty())
+            saisie->definirPieces(images);
+    }(fil_, saisie_, m));
+}
+
+QWidget* DiscussionVue::creerLigneDEchec(const QString& texte) {
+    auto* t = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::destructif);
+    t->setWordWrap(true);
+    t->setAccessibleName(texte);
+    return t;
+}
+
+void DiscussionVue::remplir() {
+    if (!fil_)
+        return;
+    const auto& detail = fil_->detail();
+    const auto& provisoire = fil_->provisoire();
+    anciens_->setVisible(fil_->plusAnciens());
+    anciens_->setEnabled(!fil_->chargementAnciens());
+    anciens_->setText(fil_->chargementAnciens() ? QStringLiteral("Chargement…")
+                                                : QStringLiteral("Messages précédents"));
+    if (accueil_)
+        accueil_->setVisible(!fil_->conversationId() && !detail && !provisoire);
+
+    const bool tourServi = detail && detail->runStatus && detail->runStatus->enCours();
+    QList<Rangee> rangees;
+    Message questionProvisoire;
+    if (provisoire) {
+        questionProvisoire.id = idProvisoire;
+        questionProvisoire.role = QStringLiteral("user");
+        questionProvisoire.content = provisoire->texte;
+        questionProvisoire.recette = provisoire->recette;
+    }
+    const auto ajouterMessages = [&](qsizetype debut, qsizetype fin) {
+        for (qsizetype i = debut; i < fin; ++i) {
+            const Message& m = detail->messages[i];
+            const auto attente = fil_->attente(m.id);
+            // Une question se refait quand « Reprendre » vient ou s'en va.
+            QByteArray empreinte = Json::encoder(m) + (attente ? Json::encoder(*attente) : QByteArray());
+            if (m.estDeLUtilisateur())
+                empreinte += fil_->peutReprendre() ? '1' : '0';
+            rangees << Rangee{m.id, Rangee::Genre::message, std::move(empreinte), &m, {}};
+        }
+    };
+    const auto ajouterProvisoire = [&] {
+        rangees << Rangee{idProvisoire, Rangee::Genre::provisoire,
+                          provisoire->texte.toUtf8() + Json::encoder(provisoire->recette), &questionProvisoire, {}};
+    };
+    const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
+    if (detail)
+        ajouterMessages(0, place);
+    if (!tourServi && provisoire)
+        ajouterProvisoire();
+    if (fil_->enCours())
+        rangees << Rangee{idEnCours, Rangee::Genre::enCours, {}, nullptr, {}};
+    if (detail)
+        ajouterMessages(place, detail->messages.size());
+    if (tourServi && provisoire)
+        ajouterProvisoire();
+    if (detail && detail->runStatus && detail->runStatus->echoue() && detail->runStatus->error)
+        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, {}, nullptr, *detail->runStatus->error};
+    if (fil_->erreur())
+        rangees << Rangee{idErreur, Rangee::Genre::echec, {}, nullptr, *fil_->erreur()};
+
+    // La réponse en cours, tirée du statut du tour.
+    const auto contenuEnCours = [this, &detail] {
+        ContenuDeReponse c;
+        const std::optional<RunStatus> run = detail ? detail->runStatus : std::nullopt;
+        if (run) {
+            c.activite = run->activity;
+            c.texte = CitationToken::render(run->text.value_or(QString()), detail->citations);
+            c.reprise = run->reprise.value_or(false);
+            c.attenteDuModele = run->attenteDuModele;
+        }
+        c.attente = fil_->debutDuTour().value_or(debutDeSecours_);
+        return c;
+    };
+
+    lignes_->poser(
+        rangees, [](const Rangee& r) { return r.id; },
+        [&](const Rangee& r) -> QWidget* {
+            switch (r.genre) {
+            case Rangee::Genre::message:
+            case Rangee::Genre::provisoire: {
+                auto* v = new MessageVue(*r.message, contexte(*r.message), variante_, session_, revelation_);
+                v->setProperty("empreinte", r.empreinte);
+                connect(v, &MessageVue::lienActive, this, &DiscussionVue::lienActive);
+                return v;
+            }
+            case Rangee::Genre::enCours: {
+                auto* c = new CorpsDeReponse(contenuEnCours(), variante_, session_, {}, nullptr);
+                connect(c, &CorpsDeReponse::lienActive, this, &DiscussionVue::lienActive);
+                return c;
+            }
+            case Rangee::Genre::echec:
+                return creerLigneDEchec(r.texte);
+            }
+            return nullptr;
+        },
+        [&](QWidget* w, const Rangee& r) {
+            switch (r.genre) {
+            case Rangee::Genre::message:
+            case Rangee::Genre::provisoire: {
+                // Inchangée, la rangée reste telle quelle (son pli, sa sélection, sa copie).
+                auto* v = static_cast<MessageVue*>(w);
+                if (v->property("empreinte").toByteArray() != r.empreinte)
+                    return false;
+                if (v->attente())
+                    v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.id));
+                return true;
+            }
+            case Rangee::Genre::enCours:
+                static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours());
+                return true;
+            case Rangee::Genre::echec:
+                static_cast<Texte*>(w)->setText(r.texte);
+                return true;
+            }
+            return false;
+        });
+
+    // Sous la dernière réponse, la pièce de l'hôte.
+    const Message* derniere = nullptr;
+    if (detail)
+        for (auto it = detail->messages.crbegin(); it != detail->messages.crend(); ++it)
+            if (!it->estDeLUtilisateur()) {
+                derniere = &*it;
+                break;
+            }
+    if (!derniere || derniere->id != sousLaReponseDe_) {
+        delete std::exchange(sousLaReponse_, nullptr);
+        sousLaReponseDe_.clear();
+        if (derniere && pieces_.sousLaReponse) {
+            sousLaReponse_ = pieces_.sousLaReponse(*derniere);
+            if (sousLaReponse_) {
+                sousLaReponseDe_ = derniere->id;
+                colonne_->addWidget(sousLaReponse_);
+            }
+        }
+    }
+    if (sousLaReponse_) {
+        colonne_->removeWidget(sousLaReponse_);
+        colonne_->addWidget(sousLaReponse_);
+    }
+}
+
+void DiscussionVue::poserLAnneau() {
+    QWidget* rangee = nullptr;
+    if (const auto& id = ancrage_->surligne())
+        rangee = lignes_->rangee(*id);
+    if (cerne_ != rangee) {
+        if (cerne_)
+            cerne_->removeEventFilter(this);
+        cerne_ = rangee;
+        if (cerne_)
+            cerne_->installEventFilter(this);
+    }
+    if (!rangee) {
+        anneau_->hide();
+        return;
+    }
+    const int e = AnneauDuMessage::ecart;
+    anneau_->setGeometry(rangee->geometry().adjusted(-e, -e, e, e));
+    anneau_->show();
+    anneau_->raise();
+}
+
+bool DiscussionVue::eventFilter(QObject* objet, QEvent* evenement) {
+    // La rangée cernée bouge ou change de taille : l'anneau la suit.
+    if (objet == cerne_ && (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move)) {
+        if (ancrage_->surligne())
+            ancrage_->mesure(cerne_->height());
+        poserLAnneau();
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void DiscussionVue::chargerAnciensSiEnHaut() {
+    if (!fil_ || !fil_->plusAnciens() || fil_->premierChargement() || fil_->ouverture() ||
+        fil_->chargementAnciens())
+        return;
+    // Le bouton des messages précédents vient en vue : la page d'avant se charge.
+    const int haut = anciens_->mapTo(zone_->widget(), QPoint(0, 0)).y() - zone_->verticalScrollBar()->value();
+    if (haut + anciens_->height() > 0 && haut < zone_->viewport()->height())
+        lancerEnFond(ancrage_->chargerAnciens());
+}
+
+bool DiscussionVue::envoyer(std::optional<QString> texte, std::optional<RecetteLancee> recette,
+                            std::optional<qint64> niveau) {
+    if (!fil_)
+        return false;
+    // 1. La question, du composeur ou donnée.
+    QString t;
+    QList<PieceJointe> pieces;
+    std::optional<RecetteEnAttente> deLaSaisie;
+    const QString tape = saisie_ ? saisie_->texte() : QString();
+    if (texte) {
+        t = *texte;
+    } else {
+        const auto lu = RecetteAttente::duTexte(tape);
+        t = lu.texte;
+        if (saisie_)
+            pieces = saisie_->pieces();
+        if (!recette && lu.recette) {
+            deLaSaisie = fil_->recettesConnues().value(
+                *lu.recette, RecetteEnAttente{*lu.recette, RecetteDeMessage::nomParDefaut, false});
+            recette = RecetteLancee{deLaSaisie->id, deLaSaisie->libelle};
+        }
+    }
+    // 2. Rien à envoyer ; 3. un envoi en cours.
+    if (!recette && t.trimmed().isEmpty() && pieces.isEmpty())
+        return false;
+    if (fil_->envoi())
+        return false;
+    // 4. La note où ancrer une recette lancée du composeur.
+    std::optional<QString> noteDeCreation;
+    if (recette && !texte)
+        noteDeCreation = RecetteAttente::noteAAncrer(t, fil_->estNeuve(), fil_->ancre().has_value());
+    // 5. Une recette qui écrit une note, sans note où l'écrire.
+    if (deLaSaisie && deLaSaisie->ecrit && !fil_->aUneNote() && !noteDeCreation) {
+        Toasts::partage().poser({.texte = texteRecetteNote, .nature = Toasts::Nature::avertissement});
+        return false;
+    }
+    // 6. Le composeur se vide.
+    if (!texte && saisie_) {
+        saisie_->definirTexte(QString());
+        saisie_->definirPieces({});
+    }
+    ancrage_->reprendreLeBas();
+    // 8. Ce qui n'est pas parti revient, là où rien n'a été tapé ni joint depuis.
+    FilDeDiscussion::Rendre rendre;
+    if (!texte && saisie_) {
+        rendre = [saisie = QPointer<SaisieDuFil>(saisie_), tape](const QString&, const QList<PieceJointe>& p) {
+            if (!saisie)
+                return;
+            if (saisie->texte().isEmpty())
+                saisie->definirTexte(tape);
+            if (saisie->pieces().isEmpty())
+                saisie->definirPieces(p);
+        };
+    }
+    // La note ouverte à côté est enregistrée d'abord, quand le fil lui est ancré.
+    FilDeDiscussion::Purger purger;
+    if (porte_ && fil_->ancre() && porte_->purger)
+        purger = porte_->purger;
+    return fil_->envoyer(t, pieces, recette, noteDeCreation, niveau, std::move(purger), std::move(rendre));
+}
+
+void DiscussionVue::poursuivre(const SuiteDAvis& suite) {
+    revelation_->definir(std::nullopt);
+    envoyer(suite.message, std::nullopt, suite.niveau);
+}
+
+QStringList DiscussionVue::ordre() const {
+    return lignes_->ordre();
+}
+
+QWidget* DiscussionVue::rangee(const QString& id) const {
+    return lignes_->rangee(id);
+}
+
+MessageVue* DiscussionVue::message(const QString& id) const {
+    return qobject_cast<MessageVue*>(lignes_->rangee(id));
+}
+
+void DiscussionVue::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ancrage_->definirHauteurFil(zone_->viewport()->height());
+}
+
+void DiscussionVue::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    ancrage_->definirHauteurFil(zone_->viewport()->height());
+    if (session_)
+        lancerEnFond(session_->chargerProfilSiBesoin());
+}

@@ -1,0 +1,154 @@
+#pragma once
+// La vue d'un fil : l'en-tête de l'hôte, la liste qui défile (ses messages
+// tenus par identifiant, la question qui part, la réponse en cours, les lignes
+// d'échec) ancrée sur son bas, puis la bande du bas où l'hôte place son
+// composeur. L'hôte possède le fil et l'état du composeur ; il les prête.
+
+#include "Core/Apparence/PieceJointe.h"
+#include "Core/FilDeDiscussion/FilDeDiscussion.h"
+#include "Core/PageNote/PageNoteModele.h"
+#include "UI/MessageVue/MessageVue.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AncrageDuFil;
+class AttenteCentree;
+class CorpsDeReponse;
+class DefilementDeZone;
+class ListeACles;
+class MessageVue;
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+class RevelationDuFil;
+class Session;
+
+// Ce que l'hôte prête du composeur : son texte et ses pièces.
+class SaisieDuFil final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    const QString& texte() const { return texte_; }
+    const QList<PieceJointe>& pieces() const { return pieces_; }
+    void definirTexte(QString texte);
+    void definirPieces(QList<PieceJointe> pieces);
+
+signals:
+    void texteChange();
+    void piecesChange();
+
+private:
+    QString texte_;
+    QList<PieceJointe> pieces_;
+};
+
+// Ce que l'hôte met autour du fil ; chaque pièce est facultative.
+struct PiecesDeLHote {
+    std::function<QWidget*()> enTete;       // au-dessus de la liste
+    std::function<QWidget*()> enTeteDeFil;  // en tête de la liste, qui défile avec elle
+    std::function<QWidget*()> accueil;      // un fil neuf, vide
+    std::function<QWidget*(const Message&)> sousLaReponse;  // sous la dernière réponse
+    std::function<QWidget*()> avantLeChamp;  // au-dessus du composeur
+};
+
+class DiscussionVue final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString idProvisoire = QStringLiteral("provisoire");
+    static inline const QString idEnCours = QStringLiteral("en-cours");
+    static inline const QString idEchecDuTour = QStringLiteral("echec-du-tour");
+    static inline const QString idErreur = QStringLiteral("erreur");
+    static inline const QString texteOuverture = QStringLiteral("Ouverture de la conversation");
+
+    DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session* session, VarianteDuFil variante,
+                  PiecesDeLHote pieces = {}, QWidget* parent = nullptr);
+    ~DiscussionVue() override;
+
+    // Le composeur de la bande du bas : fait par la fabrique que l'écran de
+    // discussion installe (sans elle, la place reste vide), ou posé par l'hôte.
+    using FabriqueDeComposeur = std::function<QWidget*(DiscussionVue& vue, SaisieDuFil& saisie)>;
+    static void installerFabriqueDeComposeur(FabriqueDeComposeur fabrique);
+    void placerComposeur(QWidget* composeur);
+    // La porte de la note ouverte à côté : la note est vidée avant chaque envoi
+    // (seulement quand le fil est ancré à une note).
+    void definirPorte(std::optional<PorteDeLaNote> porte) { porte_ = std::move(porte); }
+    // L'hôte offre lui-même l'ajout à la note sous la dernière réponse.
+    void definirAjoutSousLaReponse(bool ajout) { ajoutSousLaReponse_ = ajout; }
+    QWidget* composeur() const { return composeur_; }
+
+    // Envoie une question. Sans `texte`, elle vient du composeur (qui se vide) ;
+    // avec, le composeur n'est pas touché. Rend faux quand rien ne part.
+    bool envoyer(std::optional<QString> texte = std::nullopt, std::optional<RecetteLancee> recette = std::nullopt,
+                 std::optional<qint64> niveau = std::nullopt);
+    // La suite offerte par un avis de limite : son message part, à son niveau.
+    void poursuivre(const SuiteDAvis& suite);
+
+    // L'ajout d'une réponse à la note ancrée (porte, ancre de la conversation) ;
+    // aucun quand la note ne l'accepte pas.
+    std::function<void(const QString&)> ajoutALaNote() const;
+
+    // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
+    std::optional<double> hauteurMaxCarte() const;
+
+    // Ce que montre la liste, pour les essais et l'accessibilité.
+    QStringList ordre() const;
+    QWidget* rangee(const QString& id) const;
+    MessageVue* message(const QString& id) const;
+    QScrollArea* zone() const { return zone_; }
+    AncrageDuFil* ancrage() const { return ancrage_.get(); }
+    DefilementDeZone* defilement() const { return defilement_.get(); }
+    RevelationDuFil* revelation() const { return revelation_; }
+    AttenteCentree* attenteDOuverture() const { return ouverture_; }
+    QAbstractButton* boutonAnciens() const { return anciens_; }
+    // L'anneau du message cerné (caché sans message cerné).
+    QWidget* anneau() const { return anneau_; }
+
+signals:
+    void lienActive(const QUrl& url);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void remplir();
+    void suivreLOuverture();
+    void chargerAnciensSiEnHaut();
+    void poserLAnneau();
+    ContexteDuMessage contexte(const Message& m) const;
+    std::function<void(const QString&)> ajouterALaNote(const Message& m) const;
+    void reprendre(Message m);
+    QWidget* creerLigneDEchec(const QString& texte);
+
+    QPointer<FilDeDiscussion> fil_;
+    QPointer<SaisieDuFil> saisie_;
+    Session* session_;
+    VarianteDuFil variante_;
+    PiecesDeLHote pieces_;
+    std::optional<PorteDeLaNote> porte_;
+    bool ajoutSousLaReponse_ = false;
+    QDateTime debutDeSecours_;
+
+    QVBoxLayout* bande_;
+    QWidget* composeur_ = nullptr;
+    QScrollArea* zone_;
+    QVBoxLayout* colonne_;
+    QAbstractButton* anciens_;
+    QWidget* accueil_ = nullptr;
+    QWidget* sousLaReponse_ = nullptr;
+    QString sousLaReponseDe_;
+    AttenteCentree* ouverture_;
+    QWidget* anneau_;
+    QPointer<QWidget> cerne_;
+    RevelationDuFil* revelation_;
+    std::unique_ptr<ListeACles> lignes_;
+    std::unique_ptr<DefilementDeZone> defilement_;
+    std::unique_ptr<AncrageDuFil> ancrage_;
+};

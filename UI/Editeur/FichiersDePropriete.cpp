@@ -1,0 +1,222 @@
+#include "UI/Editeur/FichiersDePropriete.h"
+
+#include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
+#include "Core/Issue.h"
+#include "Core/Modeles/NotesBlocs/LiensNote.h"
+#include "Core/NotesCollab/DepotDeFichier.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Editeur/ApercuDeFichierJoint.h"
+#include "UI/Theme.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Le pictogramme d'un nom de fichier, par son extension en minuscules.
+Picto pictoDe(const QString& nom) {
+    const QString e = QFileInfo(nom).suffix().toLower();
+    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"), QStringLiteral("gif")};
+    static const QStringList grilles{QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")};
+    static const QStringList documents{QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("pptx"),
+                                       QStringLiteral("odp"), QStringLiteral("txt"),  QStringLiteral("md"),  QStringLiteral("markdown")};
+    if (images.contains(e))
+        return Picto::image;
+    if (grilles.contains(e))
+        return Picto::grille;
+    if (e == QStringLiteral("zip"))
+        return Picto::dossier;
+    if (documents.contains(e))
+        return Picto::document;
+    return Picto::trombone;
+}
+
+CouleurDynamique encreEteinte() {
+    return Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42);
+}
+
+// Une rangée cliquable faite d'enfants.
+class BoutonDeValeur final : public BoutonBase {
+public:
+    explicit BoutonDeValeur(QWidget* parent) : BoutonBase(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        dessinerFocus(p, QRectF(rect()), 4);
+    }
+};
+
+}  // namespace
+
+FichiersDePropriete::FichiersDePropriete(ProprieteDeNote propriete, bool ecrire, Envoyer envoyer,
+                                         std::function<API*()> api, QWidget* parent)
+    : QWidget(parent),
+      propriete_(std::move(propriete)),
+      ecrire_(ecrire),
+      envoyer_(std::move(envoyer)),
+      api_(std::move(api)),
+      ouvreur_(new OuvreurDeFichierJoint(this)),
+      pile_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("fichiersDePropriete"));
+    pile_->setContentsMargins(0, 0, 0, 0);
+    pile_->setSpacing(6);
+    new ApercuDeFichierJoint(ouvreur_, this);
+    construire();
+}
+
+void FichiersDePropriete::definirPropriete(ProprieteDeNote propriete) {
+    propriete_ = std::move(propriete);
+    construire();
+}
+
+void FichiersDePropriete::construire() {
+    while (QLayoutItem* i = pile_->takeAt(0)) {
+        if (QWidget* w = i->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete i;
+    }
+    QPointer<FichiersDePropriete> moi(this);
+    for (const ValeurPropriete& v : propriete_.valeurs) {
+        auto* rangee = new QWidget(this);
+        rangee->setObjectName(QStringLiteral("valeurDeFichier"));
+        auto* l = new QHBoxLayout(rangee);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        const bool interne = v.lien && fichierInterne(*v.lien);
+        QWidget* contenu = interne ? static_cast<QWidget*>(new BoutonDeValeur(rangee)) : new QWidget(rangee);
+        auto* c = new QHBoxLayout(contenu);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(6);
+        auto* picto = new PictoVue(pictoDe(v.texte), 14, std::nullopt, std::nullopt, contenu);
+        picto->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (interne)
+            picto->definirRole(&Palette::encreAttenuee);
+        else
+            picto->definirCouleur(Theme::couleur(encreEteinte(), this));
+        c->addWidget(picto, 0, Qt::AlignTop);
+        auto* bloc = new QVBoxLayout;
+        bloc->setSpacing(1);
+        bloc->setAlignment(Qt::AlignTop);
+        auto* nom = interne ? new Texte(v.texte, Typographie::texte(13, QFont::Normal), &Palette::lien, contenu)
+                            : new Texte(v.texte, Typographie::texte(13, QFont::Normal), encreEteinte(), contenu);
+        nom->setWordWrap(true);
+        nom->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bloc->addWidget(nom);
+        if (v.note && !v.note->isEmpty()) {
+            auto* n = new Texte(*v.note, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, contenu);
+            n->setWordWrap(true);
+            n->setAttribute(Qt::WA_TransparentForMouseEvents);
+            bloc->addWidget(n);
+        }
+        c->addLayout(bloc, 1);
+        if (interne) {
+            auto* b = static_cast<BoutonDeValeur*>(contenu);
+            b->setAccessibleName(v.texte);
+            b->setAccessibleDescription(QStringLiteral("Ouvre un aperçu du fichier"));
+            connect(b, &QAbstractButton::clicked, this, [moi, v] {
+                if (moi)
+                    lancerEnFond(moi->ouvreur_->ouvrir(*v.lien, v.texte, moi->api_ ? moi->api_() : nullptr));
+            });
+        }
+        l->addWidget(contenu, 1);
+        if (ecrire_) {
+            auto* croix =
+                new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, Theme::couleur(&Palette::encreAttenuee, this),
+                               QStringLiteral("Retirer ") + v.texte, rangee);
+            croix->setAccessibleName(QStringLiteral("Retirer ") + v.texte);
+            connect(croix, &QAbstractButton::clicked, this, [moi, v] {
+                if (moi)
+                    moi->retirer(v);
+            });
+            l->addWidget(croix, 0, Qt::AlignTop);
+        }
+        pile_->addWidget(rangee);
+    }
+    if (propriete_.valeurs.isEmpty() && !ecrire_ && !depot_) {
+        auto* vide = new Texte(QStringLiteral("Vide"), Typographie::texte(13, QFont::Normal), encreEteinte(), this);
+        vide->setObjectName(QStringLiteral("vide"));
+        pile_->addWidget(vide);
+    }
+    if (depot_) {
+        auto* ligne = new QWidget(this);
+        ligne->setObjectName(QStringLiteral("depotEnCours"));
+        auto* l = new QHBoxLayout(ligne);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        l->addWidget(new Rouet(12, Theme::couleur(&Palette::encreAttenuee, this), ligne));
+        l->addWidget(new Texte(texteDepot, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, ligne));
+        l->addStretch();
+        pile_->addWidget(ligne);
+    } else if (ecrire_) {
+        auto* b = new Lien(titreAjouter, Picto::plus, this);
+        b->setObjectName(QStringLiteral("ajouterUnFichier"));
+        connect(b, &QAbstractButton::clicked, this, &FichiersDePropriete::ajouter);
+        pile_->addWidget(b, 0, Qt::AlignLeft);
+    }
+    pile_->addStretch(1);
+}
+
+void FichiersDePropriete::ajouter() {
+    Plateforme::DemandeDOuverture d;
+    d.titre = titreAjouter;
+    Plateforme::TypeDeFichiers t;
+    t.libelle = QStringLiteral("Fichiers acceptés");
+    for (const QString& e : FichiersDeNote::extensions())
+        t.motifs << QStringLiteral("*.") + e;
+    d.types = {t};
+    d.plusieurs = true;
+    const QStringList chemins = Plateforme::DialoguesDeFichiers::courant().ouvrir(d, this);
+    if (!chemins.isEmpty())
+        lancerEnFond(deposer(chemins));
+}
+
+QCoro::Task<> FichiersDePropriete::deposer(QStringList chemins) {
+    QPointer<FichiersDePropriete> moi(this);
+    depot_ = true;
+    construire();
+    const QString cle = propriete_.cle;
+    const bool multiple = propriete_.multiple;
+    const Envoyer envoyer = envoyer_;
+    for (const QString& chemin : chemins) {
+        API* api = moi && api_ ? api_() : nullptr;
+        if (!api)
+            break;
+        auto depose = co_await essayer(DepotDeFichier::deposer(chemin, api, this));
+        if (!moi)
+            co_return;
+        if (!depose) {
+            Toasts::partage().poserErreur(depose.texte());
+            break;
+        }
+        const auto intention = multiple ? API::IntentionPropriete::ajouter(cle, depose->url)
+                                        : API::IntentionPropriete::poser(cle, depose->url);
+        const bool ok = envoyer ? co_await envoyer(intention) : false;
+        if (!moi)
+            co_return;
+        if (!ok)
+            break;
+    }
+    if (!moi)
+        co_return;
+    depot_ = false;
+    construire();
+}
+
+void FichiersDePropriete::retirer(const ValeurPropriete& v) {
+    if (!envoyer_)
+        return;
+    const auto intention = propriete_.multiple ? API::IntentionPropriete::retirer(propriete_.cle, v.valeur)
+                                               : API::IntentionPropriete::poser(propriete_.cle, std::nullopt);
+    lancerEnFond([](Envoyer e, API::IntentionPropriete i) -> QCoro::Task<> { co_await e(i); }(envoyer_, intention));
+}

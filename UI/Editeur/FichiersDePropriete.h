@@ -1,0 +1,49 @@
+#pragma once
+// Les documents d'une propriété « fichier » d'une note : la liste de ses
+// valeurs (un fichier du service s'ouvre en aperçu), « Ajouter un fichier »
+// qui choisit des fichiers sur le disque, envoie chacun puis le joint à la
+// propriété, et le retrait d'un document. Rien n'est changé sur place : les
+// valeurs montrées sont toujours celles de la propriété servie.
+
+#include "Core/API/Familles/Notes.h"
+#include "Core/Modeles/Notes/VueProprietesDeNote.h"
+
+#include <QtWidgets/QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class API;
+class OuvreurDeFichierJoint;
+class QVBoxLayout;
+
+class FichiersDePropriete final : public QWidget {
+    Q_OBJECT
+public:
+    // `envoyer` passe une intention par la rangée hôte ; vrai quand le service l'a acceptée.
+    using Envoyer = std::function<QCoro::Task<bool>(API::IntentionPropriete)>;
+    static inline const QString titreAjouter = QStringLiteral("Ajouter un fichier");
+    static inline const QString texteDepot = QStringLiteral("Dépôt du fichier…");
+
+    FichiersDePropriete(ProprieteDeNote propriete, bool ecrire, Envoyer envoyer, std::function<API*()> api,
+                        QWidget* parent = nullptr);
+    // La propriété servie de nouveau (après une intention acceptée).
+    void definirPropriete(ProprieteDeNote propriete);
+    bool depot() const { return depot_; }
+    OuvreurDeFichierJoint* ouvreur() const { return ouvreur_; }
+    // Choisit des fichiers par la boîte du bureau, puis les envoie.
+    void ajouter();
+    QCoro::Task<> deposer(QStringList chemins);
+
+private:
+    void construire();
+    void retirer(const ValeurPropriete& v);
+    ProprieteDeNote propriete_;
+    bool ecrire_;
+    Envoyer envoyer_;
+    std::function<API*()> api_;
+    OuvreurDeFichierJoint* ouvreur_;
+    QVBoxLayout* pile_;
+    bool depot_ = false;
+};

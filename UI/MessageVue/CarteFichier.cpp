@@ -1,0 +1,159 @@
+#include "UI/MessageVue/CarteFichier.h"
+
+#include "Core/Apparence/Format.h"
+#include "Core/Issue.h"
+#include "Core/Session/Session.h"
+#include "Plateforme/Horloge.h"
+#include "UI/ApercuFichierView/ApercuFichierSheet.h"
+#include "UI/Composants/BoutonCompact.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Composants/VignetteFichier.h"
+#include "UI/MessageVue/PiecesDesCartes.h"
+#include "UI/Partage/LivraisonDeFichier.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+QString CarteFichier::sousTitre(const GeneratedFile& f, const QDateTime& maintenant) {
+    QStringList morceaux{Format::formatFichier(f.format), Format::octets(f.bytes)};
+    const QString quand = Format::quand(f.createdAt, maintenant);
+    if (!quand.isEmpty())
+        morceaux << quand;
+    return morceaux.join(u" · "_qs);
+}
+
+CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* parent)
+    : QWidget(parent), fichier_(std::move(fichier)), session_(session) {
+    setMaximumWidth(largeur);
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(1, 1, 1, 1);
+    pile->setSpacing(0);
+
+    // La vignette, qui ouvre l'aperçu ; la pastille « Voir » dans son coin.
+    auto* vignette = new BoutonDeContenu(this);
+    BoutonNu::habiller(vignette);
+    vignette->setAccessibleName(u"Voir "_qs + fichier_.filename);
+    auto* couches = new QGridLayout(vignette);
+    couches->setContentsMargins(0, 0, 0, 0);
+    auto* image = new VignetteFichier(fichier_.vignetteUrl, VignetteFichier::Forme::bande, vignette);
+    if (session_)
+        image->utiliser(&session_->api());
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    couches->addWidget(image, 0, 0);
+    auto* voir = new QWidget(vignette);
+    voir->setObjectName(QStringLiteral("pastilleVoir"));
+    voir->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* ligneVoir = new QHBoxLayout(voir);
+    ligneVoir->setContentsMargins(8, 2, 8, 2);
+    ligneVoir->setSpacing(4);
+    auto* oeil = new PictoVue(Picto::oeil, 12, std::nullopt, std::nullopt, voir);
+    oeil->definirRole(&Palette::encre);
+    ligneVoir->addWidget(oeil);
+    ligneVoir->addWidget(Texte::inerte(QStringLiteral("Voir"), 11, QFont::Normal, &Palette::encre, voir));
+    auto* coin = new QHBoxLayout;
+    coin->setContentsMargins(8, 8, 8, 8);
+    coin->addStretch(1);
+    coin->addWidget(voir, 0, Qt::AlignBottom);
+    couches->addLayout(coin, 0, 0, Qt::AlignBottom | Qt::AlignRight);
+    connect(vignette, &QAbstractButton::clicked, this, [this] {
+        if (!session_)
+            return;
+        auto* feuille = new ApercuFichierSheet(*session_, fichier_, window());
+        feuille->presenter(window());
+    });
+    vignette_ = vignette;
+    pile->addWidget(vignette_);
+
+    auto* filet = new QWidget(this);
+    filet->setObjectName(QStringLiteral("filet"));
+    filet->setFixedHeight(1);
+    pile->addWidget(filet);
+
+    // Le bas : le nom, le sous-titre, puis la rangée des actions.
+    auto* bas = new QVBoxLayout;
+    bas->setContentsMargins(12, 12, 12, 12);
+    bas->setSpacing(8);
+    auto* nom = new Texte(fichier_.filename, Typographie::texte(14, QFont::Medium), &Palette::encre, this);
+    nom->setWordWrap(false);
+    nom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nom->setTextFormat(Qt::PlainText);
+    bas->addWidget(nom);
+    auto* sous = new Texte(sousTitre(fichier_, Plateforme::Horloge::courante().maintenant()),
+                           Typographie::texte(11, QFont::Normal), &Palette::encreAttenuee, this);
+    sous->setWordWrap(false);
+    bas->addWidget(sous);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    rouet_ = new Rouet(14, std::nullopt, this);
+    actions->addWidget(rouet_, 0, Qt::AlignVCenter);
+    indication_ = new Texte(preparationPdf, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
+    actions->addWidget(indication_, 0, Qt::AlignVCenter);
+    std::optional<ChoixDeTelechargement> choix;
+    if (fichier_.pdfUrl)
+        choix = ChoixDeTelechargement{fichier_, [this] { lancer(false); }, [this] { lancer(true); }};
+    telecharger_ = new BoutonCompact(QStringLiteral("Télécharger"), Picto::telecharger, true, false, true, false, 36,
+                                     [this] { lancer(false); }, choix, this);
+    actions->addWidget(telecharger_, 0, Qt::AlignVCenter);
+    bas->addLayout(actions);
+    pile->addLayout(bas);
+
+    new LivraisonDeFichier(this, fichierLocal_);
+    poserLEtat();
+}
+
+QSize CarteFichier::sizeHint() const {
+    return {largeur, QWidget::sizeHint().height()};
+}
+
+void CarteFichier::lancer(bool pdf) {
+    if (telechargement_ || (pdf && !fichier_.pdfUrl))
+        return;
+    telechargement_ = true;
+    pdfEnCours_ = pdf;
+    poserLEtat();
+    lancerEnFond([](QPointer<CarteFichier> carte, QPointer<Session> session, GeneratedFile f,
+                    bool pdf) -> QCoro::Task<> {
+        const auto chemin = co_await TelechargementDeFichier::telecharger(session, std::move(f), pdf);
+        if (carte)
+            carte->finir(chemin);
+    }(this, session_, fichier_, pdf));
+}
+
+void CarteFichier::finir(std::optional<QString> chemin) {
+    if (chemin)
+        fichierLocal_.definir(std::move(chemin));
+    telechargement_ = false;
+    pdfEnCours_ = false;
+    poserLEtat();
+}
+
+void CarteFichier::poserLEtat() {
+    // Pendant un téléchargement, le rouet seul (et la phrase du PDF) : aucun bouton.
+    rouet_->setVisible(telechargement_);
+    indication_->setVisible(telechargement_ && pdfEnCours_);
+    telecharger_->setVisible(!telechargement_);
+}
+
+void CarteFichier::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // La vignette ne déborde pas des coins arrondis de la carte.
+    QPainterPath forme;
+    forme.addRoundedRect(QRectF(rect()), CarteDuFil::rayon, CarteDuFil::rayon);
+    setMask(QRegion(forme.toFillPolygon().toPolygon()));
+}
+
+void CarteFichier::paintEvent(QPaintEvent*) {
+    CarteDuFil::dessiner(this);
+    if (auto* filet = findChild<QWidget*>(QStringLiteral("filet"), Qt::FindDirectChildrenOnly)) {
+        QPainter p(this);
+        p.fillRect(filet->geometry(), Theme::couleur(&Palette::bordure, this));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// La carte d'un document produit par l'assistant : sa vignette (qui ouvre
+// l'aperçu), son nom, son format, sa taille et sa date, et « Télécharger »
+// (le format d'origine, ou le PDF au menu quand il y en a un). Le fichier
+// téléchargé est proposé à l'enregistrement ; le téléchargement appartient à
+// la session et va au bout même si la carte s'en va.
+
+#include "Core/Modeles/Models/GeneratedFile.h"
+#include "UI/Composants/Liaison.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class BoutonCompact;
+class QAbstractButton;
+class Session;
+class Texte;
+
+class CarteFichier final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int largeur = 352;
+    static inline const QString preparationPdf = QStringLiteral("Préparation du PDF…");
+
+    CarteFichier(GeneratedFile fichier, Session* session, QWidget* parent = nullptr);
+    // « format · taille », puis « · date » quand elle se lit.
+    static QString sousTitre(const GeneratedFile& fichier, const QDateTime& maintenant);
+
+    const GeneratedFile& fichier() const { return fichier_; }
+    bool telechargement() const { return telechargement_; }
+    bool pdfEnCours() const { return pdfEnCours_; }
+    QAbstractButton* vignette() const { return vignette_; }
+    BoutonCompact* telecharger() const { return telecharger_; }
+    Texte* indication() const { return indication_; }
+    // Ce qui reçoit le fichier téléchargé, à proposer à l'enregistrement.
+    Liaison<std::optional<QString>>& fichierLocal() { return fichierLocal_; }
+
+    // Le PDF, l'entrée du menu (rien sans PDF, ni pendant un téléchargement).
+    void telechargerLePdf() { lancer(true); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void lancer(bool pdf);
+    void finir(std::optional<QString> chemin);
+    void poserLEtat();
+    GeneratedFile fichier_;
+    QPointer<Session> session_;
+    bool telechargement_ = false;
+    bool pdfEnCours_ = false;
+    Liaison<std::optional<QString>> fichierLocal_;
+    QAbstractButton* vignette_;
+    BoutonCompact* telecharger_;
+    QWidget* rouet_;
+    Texte* indication_;
+};

@@ -1,0 +1,148 @@
+#include "UI/MessageVue/CarteSources.h"
+
+#include "UI/Composants/PictoVue.h"
+#include "UI/MessageVue/PiecesDesCartes.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Le numéro d'une source, dans un carré de 16 points.
+class Pastille final : public QWidget {
+public:
+    Pastille(qint64 n, QWidget* parent) : QWidget(parent), n_(QString::number(n)) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()), 4, 4);
+        p.fillPath(forme, Theme::couleur(&Palette::champ, this));
+        p.setFont(Typographie::texte(10, QFont::Normal, Typographie::Dessin::defaut, 1.6));
+        p.setPen(Theme::couleur(&Palette::encreAttenuee, this));
+        p.drawText(rect(), Qt::AlignCenter, n_);
+    }
+
+private:
+    QString n_;
+};
+
+// Le filet sous l'en-tête, au-dessus de la première rangée.
+class Filet final : public QWidget {
+public:
+    explicit Filet(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::couleur(&Palette::bordure, this)); }
+};
+
+}  // namespace
+
+QString CarteSources::compte(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 source") : QString::number(n) + QStringLiteral(" sources");
+}
+
+CarteSources::CarteSources(QList<SourceKb> sources, Ouvrir ouvrir, QWidget* parent)
+    : QWidget(parent), sources_(std::move(sources)), ouvrir_(std::move(ouvrir)) {
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    entete_ = new BoutonDeContenu(this);
+    auto* ligne = new QHBoxLayout(entete_);
+    ligne->setContentsMargins(10, 6, 10, 6);
+    ligne->setSpacing(6);
+    chevron_ = new PictoVue(Picto::chevronDroit, 14, std::nullopt, std::nullopt, entete_);
+    chevron_->definirRole(&Palette::encreAttenuee);
+    ligne->addWidget(chevron_);
+    auto* couches = new PictoVue(Picto::couches, 14, std::nullopt, std::nullopt, entete_);
+    couches->definirRole(&Palette::encreAttenuee);
+    ligne->addWidget(couches);
+    ligne->addWidget(
+        new Texte(compte(sources_.size()), Typographie::texte(12, QFont::Medium), &Palette::encreAttenuee, entete_));
+    ligne->addStretch(1);
+    entete_->setAccessibleName(compte(sources_.size()));
+    entete_->setAccessibleDescription(QStringLiteral("Déplier la liste des documents"));
+    connect(entete_, &QAbstractButton::clicked, this, &CarteSources::basculer);
+    pile->addWidget(entete_);
+
+    liste_ = new QWidget(this);
+    auto* rangees = new QVBoxLayout(liste_);
+    rangees->setContentsMargins(0, 0, 0, 0);
+    rangees->setSpacing(0);
+    rangees->addWidget(new Filet(liste_));
+    for (qsizetype i = 0; i < sources_.size(); ++i)
+        rangees->addWidget(rangee(sources_[i], i + 1 == sources_.size()));
+    pile->addWidget(liste_);
+    liste_->hide();
+}
+
+QWidget* CarteSources::rangee(const SourceKb& source, bool derniere) {
+    const bool cliquable = ouvrir_ && source.reference().has_value();
+    QWidget* r = cliquable ? static_cast<QWidget*>(new BoutonDeContenu(liste_)) : new QWidget(liste_);
+    r->setObjectName(source.id());
+    auto* v = new QVBoxLayout(r);
+    v->setContentsMargins(12, 8, 12, derniere ? 8 : 0);
+    v->setSpacing(2);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    h->addWidget(new Pastille(source.n, r));
+    QFont policeTitre = Typographie::texte(12, QFont::Medium);
+    // Le titre d'un document qui s'ouvre est souligné.
+    policeTitre.setUnderline(cliquable);
+    auto* titre = new Texte(source.document, policeTitre, &Palette::encre, r);
+    titre->definirOpacite(0.9);
+    h->addWidget(titre);
+    h->addSpacing(4);
+    h->addStretch(1);
+    auto* base = new Texte(libelleDeBase(source.knowledgeBase, source.knowledgeBaseName),
+                           Typographie::texte(10, QFont::Normal), &Palette::encreAttenuee, r);
+    base->definirOpacite(0.6);
+    h->addWidget(base);
+    v->addLayout(h);
+    if (source.extrait && !source.extrait->isEmpty()) {
+        const QFont police = Typographie::texte(12, QFont::Normal);
+        auto* extrait = new Texte(*source.extrait, police, &Palette::encreAttenuee, r);
+        extrait->setWordWrap(true);
+        // Deux lignes au plus.
+        extrait->setMaximumHeight(int(std::ceil(QFontMetricsF(police).lineSpacing() * 2)));
+        v->addWidget(extrait);
+    }
+    if (cliquable) {
+        auto* b = static_cast<QAbstractButton*>(r);
+        b->setAccessibleName(source.document);
+        b->setAccessibleDescription(QStringLiteral("Ouvrir l'aperçu du document"));
+        connect(b, &QAbstractButton::clicked, this, [this, source] { ouvrir_(source); });
+    }
+    return r;
+}
+
+QList<QWidget*> CarteSources::rangees() const {
+    QList<QWidget*> l;
+    if (!ouverte_)
+        return l;
+    for (const auto& s : sources_)
+        if (auto* r = liste_->findChild<QWidget*>(s.id(), Qt::FindDirectChildrenOnly))
+            l << r;
+    return l;
+}
+
+void CarteSources::basculer() {
+    ouverte_ = !ouverte_;
+    chevron_->definirPicto(ouverte_ ? Picto::chevronBas : Picto::chevronDroit);
+    entete_->setAccessibleDescription(ouverte_ ? QStringLiteral("Replier la liste des documents")
+                                               : QStringLiteral("Déplier la liste des documents"));
+    liste_->setVisible(ouverte_);
+    updateGeometry();
+}
+
+void CarteSources::paintEvent(QPaintEvent*) {
+    CarteDuFil::dessiner(this);
+}

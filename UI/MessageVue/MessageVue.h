@@ -1,0 +1,114 @@
+#pragma once
+// Un message du fil : une question (ses images, la carte de sa recette, la
+// bulle, la ligne d'attente, ses actions) ou une réponse (son corps, son pied,
+// l'avis de limite). Les actions se montrent sous le pointeur, quand le fil
+// révèle ce message, quand un lecteur d'écran tourne, ou quand le focus est dedans.
+
+#include "Core/Modeles/Diagnostics/VueSignalements.h"
+#include "Core/Modeles/Models/Message.h"
+#include "Core/Modeles/Models/Projet.h"
+#include "Core/Modeles/VuesServies/ActivityView.h"
+#include "UI/MessageVue/CarteDeRecette.h"
+#include "UI/MessageVue/PiecesDeQuestion.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QColor>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class CorpsDeReponse;
+class PiedDeReponse;
+class RangeeDeQuestion;
+class Session;
+
+// Le message dont le fil montre les actions sans survol (un seul à la fois).
+class RevelationDuFil final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    const std::optional<QString>& revele() const { return revele_; }
+    void definir(std::optional<QString> id);
+
+signals:
+    void changee();
+
+private:
+    std::optional<QString> revele_;
+};
+
+// Ce que le fil donne à chacun de ses messages.
+struct ContexteDuMessage {
+    QList<Citation> citations;
+    std::optional<QColor> couleurProjet;  // la teinte des pièces jointes
+    std::optional<Projet> projet;         // « Ajouter au projet » d'une réponse
+    std::function<void(const SourceKb&)> ouvrirSource;
+    std::function<void(const QString&)> ajouterALaNote;
+    std::function<void(const Message&)> reprendre;
+    std::optional<MessageEnAttente> attente;
+    bool attenteEnVol = false;
+    std::function<void()> prendreMaintenant;
+    std::function<void()> retirerDeLAttente;
+    AvisDeLimiteVue::Poursuivre poursuivre;
+    std::optional<CibleDeSignalement> signalement;
+    std::function<void(const CibleDeSignalement&)> signaler;
+};
+
+class MessageVue final : public QWidget {
+    Q_OBJECT
+public:
+    MessageVue(Message message, ContexteDuMessage contexte, VarianteDuFil variante, Session* session,
+               RevelationDuFil* revelation, QWidget* parent = nullptr);
+
+    const Message& message() const { return message_; }
+    bool estUneQuestion() const { return message_.estDeLUtilisateur(); }
+    // Le texte est-il vide une fois rogné des blancs et des fins de ligne ?
+    static bool blanc(const QString& texte);
+
+    bool actionsVisibles() const;
+    // Révèle ce message, ou le cache s'il l'était déjà.
+    void basculer();
+    // Le lecteur d'écran tourne (AT-SPI) : les actions restent montrées.
+    void definirLecteurDEcran(bool actif);
+
+    // Les pièces montrées (nulles quand absentes).
+    RangeeDeQuestion* rangee() const { return rangee_; }
+    BulleQuestion* bulle() const { return bulle_; }
+    CarteDeRecette* recette() const { return recette_; }
+    AttenteDeQuestion* attente() const { return attente_; }
+    ActionsDeQuestion* actionsDeQuestion() const { return actionsQ_; }
+    CorpsDeReponse* corps() const { return corps_; }
+    PiedDeReponse* pied() const { return pied_; }
+    AvisDeLimiteVue* avis() const { return avis_; }
+    // Ce que voilent les actions : celles de la question ou le pied de la réponse.
+    QWidget* actions() const;
+
+signals:
+    void lienActive(const QUrl& url);
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void construireQuestion(Session* session);
+    void construireReponse(Session* session);
+    void voiler();
+    Message message_;
+    ContexteDuMessage contexte_;
+    VarianteDuFil variante_;
+    QPointer<RevelationDuFil> revelation_;
+    bool survole_ = false;
+    bool lecteur_ = false;
+    bool focusDedans_ = false;
+
+    RangeeDeQuestion* rangee_ = nullptr;
+    BulleQuestion* bulle_ = nullptr;
+    CarteDeRecette* recette_ = nullptr;
+    AttenteDeQuestion* attente_ = nullptr;
+    ActionsDeQuestion* actionsQ_ = nullptr;
+    CorpsDeReponse* corps_ = nullptr;
+    PiedDeReponse* pied_ = nullptr;
+    AvisDeLimiteVue* avis_ = nullptr;
+};

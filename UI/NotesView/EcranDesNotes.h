@@ -1,0 +1,104 @@
+#pragma once
+// L'écran des notes de la fenêtre principale : l'en-tête dans la barre de la
+// fenêtre (titre et icône de la note ouverte, la miette « Notes », le
+// renommage), puis les colonnes côte à côte : les dossiers, la liste, la note.
+// Il sert les demandes laissées par le reste du programme (une note à montrer
+// dans la principale, un dossier) et suit la liste tant qu'il vit.
+
+#include <QtCore/QPointer>
+#include <optional>
+#include <QtWidgets/QWidget>
+
+class ColonneDeLaNote;
+class ColonneDesDossiers;
+class ColonneDesNotes;
+class EnteteDeListe;
+class EnteteDesDossiers;
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/Liaison.h"
+class IntentionsMac;
+class NotesView;
+class QHBoxLayout;
+class API;
+
+// La poignée entre la liste et la note : glissée, elle règle la largeur de la liste.
+class PoigneeDeLargeur final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int largeur = 9;
+    PoigneeDeLargeur(NotesView* modele, QWidget* parent = nullptr);
+    bool survolee() const { return survol_; }
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<NotesView> modele_;
+    std::optional<double> depart_;
+    bool glisse_ = false;
+    bool survol_ = false;
+};
+
+class EcranDesNotes final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int largeurDesDossiers = 224;
+
+    EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* parent = nullptr);
+
+    NotesView* modele() const { return modele_; }
+    ColonneDesDossiers* dossiers() const { return dossiers_; }
+    ColonneDesNotes* liste() const { return liste_; }
+    EnteteDeListe* enteteDeListe() const { return enteteDeListe_; }
+    EnteteDesDossiers* enteteDesDossiers() const { return enteteDesDossiers_; }
+    ColonneDeLaNote* note() const { return note_; }
+    EnteteEcran* entete() const { return entete_; }
+    PoigneeDeLargeur* poignee() const { return poignee_; }
+    // Une fenêtre principale devient la fenêtre active : la liste se relit.
+    void principaleActivee();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void suivre();
+    void refaireLEntete();
+    void servirLaNoteDemandee();
+    void servirLeDossierDemande();
+    void servirLaNouvelleNote();
+    void confirmerLeRangement();
+    void presenterLesDialogues();
+    void presenterLeNouveauDossier();
+    void presenterLeRenommage();
+    void presenterLeRenommageDuDossier();
+
+    NotesView* modele_;
+    QPointer<IntentionsMac> intentions_;
+    QPointer<EnteteEcran> entete_;
+    QString cleDeLEntete_;
+    QPointer<QWidget> feuilleDeRangement_;
+    QPointer<QWidget> feuilleDeSuppression_;
+    QPointer<QWidget> feuilleDeDossier_;
+    QPointer<QWidget> feuilleDuDossier_;
+    Liaison<QString> nomDuDossier_;
+    QPointer<QWidget> feuilleDeRenommage_;
+    Liaison<QString> nouveauTitre_;
+    QPointer<QWidget> feuilleDuNom_;
+    Liaison<QString> nouveauNom_;
+    QHBoxLayout* rangee_;
+    QWidget* cadreDesDossiers_;
+    ColonneDesDossiers* dossiers_;
+    QWidget* cadreDeLaListe_;
+    ColonneDesNotes* liste_;
+    EnteteDeListe* enteteDeListe_;
+    EnteteDesDossiers* enteteDesDossiers_;
+    ColonneDeLaNote* note_;
+    QWidget* filet_;
+    PoigneeDeLargeur* poignee_;
+};

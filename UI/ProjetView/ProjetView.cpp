@@ -1,0 +1,353 @@
+#include "ProjetView.h"
+
+#include "Core/Apparence/Marque.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/BoutonCompact.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/Lavis.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/Texte.h"
+#include "Core/Issue.h"
+#include "UI/ProjetsView/IconeDeProjet.h"
+#include "UI/ProjetsView/ProjetsView.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QShowEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+Texte* texte(const QString& t, double taille, QFont::Weight poids, Role role) {
+    auto* w = new Texte(t, Typographie::texte(taille, poids), role);
+    w->setWordWrap(true);
+    return w;
+}
+
+QVBoxLayout* colonne(QWidget* w, int espace) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espace);
+    return l;
+}
+
+constexpr int auPlus = 4;
+
+}  // namespace
+
+ProjetView::ProjetView(Session& session, QString projetId, QWidget* parent)
+    : QWidget(parent), modele_(new ProjetModele(session, std::move(projetId), VoletCentral::partage(), this)) {
+    setObjectName(QStringLiteral("projet:") + modele_->projetId());
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    fond_ = new FondProjet(std::nullopt, this);
+    l->addWidget(fond_);
+    pile_ = colonne(fond_, 0);
+    defilement_ = new QScrollArea(fond_);
+    preparerDefilement(defilement_);
+    pile_->addWidget(defilement_, 1);
+    ProjetModele* modele = modele_;
+    rafraichir_ = new TirerPourRafraichir(this, [modele] { return modele->recharger(); });
+    connect(modele_, &ProjetModele::etatChange, this, &ProjetView::redessiner);
+    redessiner();
+}
+
+void ProjetView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (montre_ || e->spontaneous())
+        return;
+    montre_ = true;
+    [[maybe_unused]] auto t = modele_->recharger();
+}
+
+void ProjetView::redessiner() {
+    const std::optional<Projet> fiche = modele_->fiche();
+    const ProjetVue* page = modele_->etat().valeur();
+
+    // L'en-tête, refait du nom, de l'aide et du glyphe connus.
+    if (entete_) {
+        pile_->removeWidget(entete_);
+        entete_->hide();
+        entete_->deleteLater();
+    }
+    QList<Miette> fil{{QStringLiteral("Projets"), nullptr}};
+    if (Chrome::valeurs(this).allerA)
+        fil[0].action = [this] {
+            if (const auto allerA = Chrome::valeurs(this).allerA)
+                allerA(DestinationLaterale::de(DestinationLaterale::Cas::projets));
+        };
+    std::function<void(const QString&)> renommer;
+    if (fiche) {
+        ProjetModele* modele = modele_;
+        renommer = [modele](const QString& nom) { [[maybe_unused]] auto t = modele->renommer(nom); };
+    }
+    std::optional<QColor> filet;
+    const std::optional<QColor> teinte = fiche ? Marque::couleurProjet(fiche->color) : std::nullopt;
+    if (teinte) {
+        filet = *teinte;
+        filet->setAlphaF(0.35);
+    }
+    entete_ = new EnteteEcran(modele_->titre(), fil, modele_->aideDuProjet(), modele_->glyphe(), renommer, filet,
+                              nullptr, std::nullopt, std::nullopt, std::nullopt, nullptr, fond_);
+    pile_->insertWidget(0, entete_);
+    fond_->definirCouleur(teinte);
+
+    // Le contenu.
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    QVBoxLayout* l = colonne(contenu, 32);
+    l->setContentsMargins(20, 32, 20, 86);
+    reglages_ = nullptr;
+    nouvelle_ = nullptr;
+    if (fiche)
+        l->addWidget(enTete(*fiche, page));
+    if (page) {
+        l->addWidget(sectionDocuments(*page));
+        l->addWidget(sectionMemoire(*page));
+        if (ProjetModele::notesMontrees(*page))
+            l->addWidget(sectionNotes(*page));
+        l->addWidget(sectionConversations(*page));
+    } else if (const QString* m = modele_->etat().message()) {
+        ProjetModele* modele = modele_;
+        l->addWidget(new EcranEchec(*m, [modele] { return modele->recharger(); }));
+    } else {
+        l->addWidget(sectionEnAttente(Picto::document, QStringLiteral("Documents")));
+        l->addWidget(sectionEnAttente(Picto::cerveau, QStringLiteral("Mémoire d'équipe")));
+        l->addWidget(sectionEnAttente(Picto::discussion, QStringLiteral("Mes conversations")));
+    }
+    auto* porteur = new QWidget;
+    porteur->setAutoFillBackground(false);
+    auto* lp = colonne(porteur, 0);
+    lp->addWidget(::largeurLisible(contenu, 768));
+    lp->addStretch(1);
+    const int position = defilement_->widget() ? defilement_->verticalScrollBar()->value() : 0;
+    defilement_->setWidget(porteur);
+    // setWidget remet un fond plein : le motif du projet doit rester visible.
+    porteur->setAutoFillBackground(false);
+    defilement_->verticalScrollBar()->setValue(position);
+}
+
+QWidget* ProjetView::enTete(const Projet& projet, const ProjetVue* page) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("blocDuProjet"));
+    QVBoxLayout* l = colonne(w, 16);
+    l->addWidget(new VignetteProjet(projet, 56, w), 0, Qt::AlignHCenter);
+    auto* textes = new QWidget(w);
+    QVBoxLayout* lt = colonne(textes, 6);
+    auto* nom = texte(projet.name, 24, QFont::DemiBold, &Palette::encre);
+    nom->setAlignment(Qt::AlignHCenter);
+    lt->addWidget(nom);
+    auto* description = texte(ProjetModele::descriptionMontree(projet), 14, QFont::Normal, &Palette::encreAttenuee);
+    description->definirInterligne(3);
+    description->setAlignment(Qt::AlignHCenter);
+    lt->addWidget(::largeurLisible(description, 512));
+    l->addWidget(textes);
+
+    auto* boutons = new QWidget(w);
+    auto* lb = new QHBoxLayout(boutons);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->setSpacing(8);
+    const QString id = modele_->projetId();
+    nouvelle_ = new BoutonCompact(QStringLiteral("Nouvelle conversation"), Picto::discussion, true, false, true, false,
+                                  48, [this, id] {
+                                      if (const auto ouvrirFil = Chrome::valeurs(this).ouvrirFil)
+                                          ouvrirFil(FilAOuvrir::nouveau(id));
+                                  }, std::nullopt, boutons);
+    reglages_ = new BoutonCompact(QStringLiteral("Réglages"), Picto::reglages, false, false, page != nullptr, false, 48,
+                                  [] {}, std::nullopt, boutons);
+    lb->addStretch(1);
+    lb->addWidget(nouvelle_);
+    lb->addWidget(reglages_);
+    lb->addStretch(1);
+    l->addWidget(boutons);
+
+    if (page)
+        if (const auto partage = ProjetModele::partage(*page)) {
+            auto* ligne = new QWidget(w);
+            auto* ll = new QHBoxLayout(ligne);
+            ll->setContentsMargins(0, 0, 0, 0);
+            ll->setSpacing(6);
+            auto* cadenas = new PictoVue(Picto::cadenas, 12, std::nullopt, std::nullopt, ligne);
+            cadenas->definirRole(&Palette::encreAttenuee);
+            ll->addStretch(1);
+            ll->addWidget(cadenas);
+            ll->addWidget(texte(*partage, 12, QFont::Normal, &Palette::encreAttenuee));
+            ll->addStretch(1);
+            l->addWidget(ligne);
+        }
+    return w;
+}
+
+QWidget* ProjetView::enTeteSection(Picto picto, const QString& titre, std::optional<qint64> nombre, QWidget* action) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    auto* p = new PictoVue(picto, 16, std::nullopt, std::nullopt, w);
+    p->definirRole(&Palette::encreAttenuee);
+    l->addWidget(p);
+    l->addWidget(new Texte(titre, Typographie::texte(14, QFont::Medium), &Palette::encre, w));
+    if (nombre && *nombre >= 1)
+        l->addWidget(new Texte(QStringLiteral("(%1)").arg(*nombre), Typographie::texte(14, QFont::Normal),
+                               &Palette::encreAttenuee, w));
+    l->addStretch(1);
+    if (action)
+        l->addWidget(action);
+    w->setAccessibleName(titre);
+    return w;
+}
+
+QWidget* ProjetView::sectionEnAttente(Picto picto, const QString& titre) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("enAttente"));
+    QVBoxLayout* l = colonne(w, 12);
+    l->addWidget(enTeteSection(picto, titre, std::nullopt, nullptr));
+    l->addWidget(new FantomeCartes(2, 2, w));
+    w->setAccessibleName(titre + QStringLiteral(", chargement"));
+    return w;
+}
+
+QWidget* ProjetView::voirTout(const PanneauProjet& panneau) {
+    auto* lien = new Lien(QStringLiteral("Voir tout"), Picto::chevronDroit);
+    ProjetModele* modele = modele_;
+    connect(lien, &QAbstractButton::clicked, this, [modele, panneau] { modele->ouvrirLeVolet(panneau); });
+    return lien;
+}
+
+QWidget* ProjetView::sectionDocuments(const ProjetVue& vue) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("section:documents"));
+    QVBoxLayout* l = colonne(w, 12);
+    l->addWidget(enTeteSection(Picto::document, QStringLiteral("Documents"), vue.documentsTotal, nullptr));
+    if (vue.documents.isEmpty())
+        return w;
+    auto* grille = new QWidget(w);
+    auto* lg = new GrilleAdaptative(260, 8, grille);
+    ProjetModele* modele = modele_;
+    for (const DocumentProjet& d : vue.documents.mid(0, auPlus)) {
+        auto* carte = new CarteRangee(Picto::document, d.filename, std::nullopt, 1);
+        carte->setObjectName(QStringLiteral("document:") + d.id);
+        connect(carte, &QAbstractButton::clicked, this,
+                [modele, d] { modele->ouvrirLeVolet(PanneauProjet::document(d)); });
+        lg->addWidget(carte);
+    }
+    l->addWidget(grille);
+    l->addWidget(voirTout(PanneauProjet::documents()), 0, Qt::AlignLeft);
+    return w;
+}
+
+QWidget* ProjetView::sectionMemoire(const ProjetVue& vue) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("section:memoire"));
+    QVBoxLayout* l = colonne(w, 12);
+    l->addWidget(enTeteSection(Picto::cerveau, QStringLiteral("Mémoire d'équipe"), vue.memory.size(), nullptr));
+    if (vue.memory.isEmpty()) {
+        auto* vide = new CarteVide(nullptr, w);
+        auto* t = texte(QStringLiteral("Rien de retenu pour ce projet. Sous une réponse, « Ajouter au projet » permet "
+                                       "d'en faire un fait que l'assistant rappellera à tout le monde."),
+                        14, QFont::Normal, &Palette::encreAttenuee);
+        t->definirInterligne(3);
+        vide->contenu()->addWidget(t);
+        l->addWidget(vide);
+        return w;
+    }
+    auto* grille = new QWidget(w);
+    auto* lg = new GrilleAdaptative(260, 8, grille);
+    ProjetModele* modele = modele_;
+    for (const ProjetVue::FaitResume& f : vue.memory.mid(0, auPlus)) {
+        const std::optional<QString> resume =
+            f.summary && !f.summary->isEmpty() ? f.summary : std::optional<QString>();
+        auto* carte = new CarteRangee(Picto::cerveau, f.title, resume, 2);
+        carte->setObjectName(QStringLiteral("fait:") + f.id);
+        connect(carte, &QAbstractButton::clicked, this, [modele, f] { modele->ouvrirLeVolet(PanneauProjet::fait(f)); });
+        lg->addWidget(carte);
+    }
+    l->addWidget(grille);
+    l->addWidget(voirTout(PanneauProjet::memoire()), 0, Qt::AlignLeft);
+    return w;
+}
+
+QWidget* ProjetView::sectionNotes(const ProjetVue& vue) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("section:notes"));
+    QVBoxLayout* l = colonne(w, 12);
+    l->addWidget(enTeteSection(Picto::carnet, QStringLiteral("Notes du projet"), std::nullopt, nullptr));
+    const NotesDeProjetVue& notes = *vue.notes;
+    const auto ouvrirDossier = Chrome::valeurs(this).ouvrirDossierDeNotes;
+    const bool actif = ouvrirDossier && !notes.dossier.isEmpty();
+    QWidget* fin = nullptr;
+    if (actif) {
+        auto* chevron = new PictoVue(Picto::chevronDroit, 14);
+        chevron->definirRole(&Palette::encreTertiaire);
+        fin = chevron;
+    }
+    auto* carte = new CarteRangee(Picto::dossier, notes.libelle, notes.phrase, 3, fin);
+    carte->setEnabled(actif);
+    const QString dossier = notes.dossier;
+    if (actif)
+        connect(carte, &QAbstractButton::clicked, this, [this, dossier] {
+            if (const auto ouvrir = Chrome::valeurs(this).ouvrirDossierDeNotes)
+                ouvrir(dossier);
+        });
+    l->addWidget(carte);
+    return w;
+}
+
+QWidget* ProjetView::sectionConversations(const ProjetVue& vue) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("section:conversations"));
+    QVBoxLayout* l = colonne(w, 12);
+    l->addWidget(
+        enTeteSection(Picto::discussion, QStringLiteral("Mes conversations"), vue.conversations.total, nullptr));
+    if (vue.conversations.items.isEmpty()) {
+        auto* vide = new CarteVide(nullptr, w);
+        vide->contenu()->addWidget(
+            texte(QStringLiteral("Aucune conversation dans ce projet."), 14, QFont::Normal, &Palette::encreAttenuee));
+        l->addWidget(vide);
+        return w;
+    }
+    for (const ConversationProjet& c : vue.conversations.items.mid(0, auPlus)) {
+        auto* rangee = new CarteRangee(Picto::discussion, c.title.value_or(QStringLiteral("Sans titre")), std::nullopt, 1);
+        rangee->setObjectName(QStringLiteral("conversation:") + c.id);
+        const QString id = c.id;
+        connect(rangee, &QAbstractButton::clicked, this, [this, id] { ouvrirConversation(id); });
+        rangee->setProperty("conversation", id);
+        rangee->installEventFilter(this);
+        l->addWidget(rangee);
+    }
+    l->addWidget(voirTout(PanneauProjet::discussions()), 0, Qt::AlignLeft);
+    return w;
+}
+
+void ProjetView::ouvrirConversation(const QString& id) {
+    if (const auto ouvrirFil = Chrome::valeurs(this).ouvrirFil)
+        ouvrirFil(FilAOuvrir::existant(id));
+}
+
+ElementsMenu ProjetView::menuDeConversation(const QString& id) {
+    ProjetModele* modele = modele_;
+    return {ElementMenu::actionPicto(QStringLiteral("Supprimer"), Picto::corbeille,
+                                     [modele, id] { lancerEnFond(modele->supprimerConversation(id)); }, true)};
+}
+
+bool ProjetView::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::ContextMenu && objet->property("conversation").isValid()) {
+        const ElementsMenu menu = menuDeConversation(objet->property("conversation").toString());
+        Surgissants::menuAuPoint(qobject_cast<QWidget*>(objet), QStringLiteral("Conversation"),
+                                 static_cast<QContextMenuEvent*>(evenement)->globalPos(), {},
+                                 [menu](const auto&) { return menu; });
+        return true;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}

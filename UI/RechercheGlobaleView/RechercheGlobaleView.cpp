@@ -1,0 +1,411 @@
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+
+#include "Core/Apparence/Format.h"
+#include "Core/Recherche/MoteurRechercheGlobale.h"
+#include "Core/Session/Session.h"
+#include "Plateforme/Horloge.h"
+#include "UI/ApercuFichierView/ApercuFichierSheet.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/RechercheView/ApercuDocumentView.h"
+#include "UI/RechercheView/PiecesDeRecherche.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+using PiecesDeRecherche::texte;
+
+// Une ligne de note sous une carte, à 22 points des bords.
+QWidget* noteDeSection(const QString& t, bool italique, int dessus) {
+    auto* porte = new QWidget;
+    auto* l = new QVBoxLayout(porte);
+    l->setContentsMargins(22, dessus, 22, 0);
+    auto* x = new Texte(t, Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, porte);
+    QFont f = x->font();
+    f.setItalic(italique);
+    x->setFont(f);
+    x->setWordWrap(true);
+    l->addWidget(x);
+    return porte;
+}
+
+QWidget* avecMarges(QWidget* w, int gauche, int dessus, int droite) {
+    auto* porte = new QWidget;
+    auto* l = new QVBoxLayout(porte);
+    l->setContentsMargins(gauche, dessus, droite, 0);
+    l->addWidget(w);
+    return porte;
+}
+
+}  // namespace
+
+// ---- LigneRechercheGlobale ----
+
+Picto LigneRechercheGlobale::pictoDe(GenreSection genre) {
+    switch (genre) {
+        case GenreSection::discussions:
+            return Picto::discussion;
+        case GenreSection::notes:
+            return Picto::carnet;
+        case GenreSection::documents:
+            return Picto::document;
+        case GenreSection::fichiers:
+            return Picto::trombone;
+    }
+    return Picto::document;
+}
+
+std::pair<QString, QList<std::pair<qsizetype, qsizetype>>>
+LigneRechercheGlobale::extrait(const QList<SegmentRecherche>& segments) {
+    QString t;
+    QList<std::pair<qsizetype, qsizetype>> forts;
+    for (const SegmentRecherche& s : segments) {
+        if (s.fort && !s.texte.isEmpty())
+            forts.append({t.size(), t.size() + s.texte.size()});
+        t += s.texte;
+    }
+    return {t, forts};
+}
+
+LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat,
+                                             const QDateTime& maintenant, std::function<void()> ouvrir,
+                                             QWidget* parent)
+    : BoutonBase(parent) {
+    setObjectName(QStringLiteral("LigneRechercheGlobale"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    BoutonQuorel::habiller(this);
+    connect(this, &QAbstractButton::clicked, this, [ouvrir = std::move(ouvrir)] {
+        if (ouvrir)
+            ouvrir();
+    });
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(14, 12, 14, 12);
+    rangee->setSpacing(10);
+    auto* picto = new PictoVue(pictoDe(genre), 16, std::nullopt, std::nullopt, this);
+    picto->definirRole(&Palette::encreTertiaire);
+    picto->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* colonnePicto = new QVBoxLayout;
+    colonnePicto->setContentsMargins(0, 2, 0, 0);
+    colonnePicto->addWidget(picto);
+    colonnePicto->addStretch();
+    rangee->addLayout(colonnePicto);
+
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(2);
+    rangee->addLayout(colonne, 1);
+    QStringList lu{resultat.titre};
+
+    auto* ligneTitre = new QHBoxLayout;
+    ligneTitre->setSpacing(8);
+    auto* titre = texte(resultat.titre, 14, QFont::Medium, &Palette::encre, this);
+    titre->setObjectName(QStringLiteral("titre"));
+    titre->setWordWrap(false);
+    titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ligneTitre->addWidget(titre, 1, Qt::AlignBaseline);
+    ligneTitre->addSpacing(4);
+    const QString quand = Format::quand(resultat.date, maintenant);
+    if (!quand.isEmpty()) {
+        date_ = texte(quand, 12, QFont::Normal, &Palette::encreTertiaire, this, Typographie::Dessin::chasseFixe);
+        date_->setObjectName(QStringLiteral("date"));
+        ligneTitre->addWidget(date_, 0, Qt::AlignBaseline);
+        lu << quand;
+    }
+    colonne->addLayout(ligneTitre);
+
+    if (resultat.detail && !resultat.detail->isEmpty()) {
+        detail_ = texte(*resultat.detail, 12, QFont::Normal, &Palette::encreTertiaire, this);
+        detail_->setObjectName(QStringLiteral("detail"));
+        detail_->setWordWrap(false);
+        detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        colonne->addWidget(detail_);
+        lu << *resultat.detail;
+    }
+    if (resultat.extrait && !resultat.extrait->isEmpty()) {
+        const auto [t, forts] = extrait(*resultat.extrait);
+        extrait_ = texte(t, 13, QFont::Normal, &Palette::encreAttenuee, this);
+        extrait_->setObjectName(QStringLiteral("extrait"));
+        extrait_->setWordWrap(true);
+        extrait_->definirInterligne(3);
+        extrait_->definirForts(forts, &Palette::encre);
+        // Trois lignes au plus : la hauteur est bornée, le reste coupé.
+        extrait_->setMaximumHeight(Typographie::lignes(3) * (QFontMetrics(extrait_->font()).lineSpacing() + 3));
+        colonne->addWidget(extrait_);
+        lu << t;
+    }
+    setAccessibleName(lu.join(QStringLiteral(", ")));
+}
+
+// Sans extrait, rien ne passe à la ligne : la hauteur ne dépend pas de la largeur.
+bool LigneRechercheGlobale::hasHeightForWidth() const {
+    return layout()->hasHeightForWidth();
+}
+
+int LigneRechercheGlobale::heightForWidth(int largeur) const {
+    return layout()->totalHeightForWidth(largeur);
+}
+
+QSize LigneRechercheGlobale::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QSize LigneRechercheGlobale::minimumSizeHint() const {
+    return layout()->minimumSize();
+}
+
+void LigneRechercheGlobale::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (focusClavier())
+        dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 10);
+}
+
+// ---- RechercheGlobaleView ----
+
+RechercheGlobaleView::RechercheGlobaleView(Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), moteur_(new MoteurRechercheGlobale(this)) {
+    setObjectName(QStringLiteral("recherche"));
+    champ_ = new ChampRecherche(invite, true, false, true);
+    champ_->definirTirageDeFocus(tirage_);
+    auto* corps = new QWidget;
+    colonne_ = new QVBoxLayout(corps);
+    colonne_->setContentsMargins(0, 0, 0, 0);
+    colonne_->setSpacing(12);
+    colonne_->addWidget(avecMarges(champ_, 20, 0, 20));
+    ecran_ = new EcranRacineFlottant(QStringLiteral("Rechercher"), aide, {}, 76, nullptr, nullptr, nullptr, corps);
+    pile_ = new PileRacine(ecran_, this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(pile_);
+
+    QPointer<Session> s(&session_);
+    connect(champ_, &ChampRecherche::texteChange, this, [this, s](const QString& t) {
+        const bool avant = MoteurRechercheGlobale::utilisable(question_);
+        question_ = t;
+        if (s)
+            moteur_->changer(t, &s->api());
+        if (avant != MoteurRechercheGlobale::utilisable(question_))
+            refaire();
+    });
+    connect(champ_->saisie(), &QLineEdit::returnPressed, this, [this, s] {
+        if (s)
+            moteur_->valider(&s->api());
+    });
+    connect(moteur_, &MoteurRechercheGlobale::change, this, &RechercheGlobaleView::refaire);
+    connect(&IntentionsMac::partagees(), &IntentionsMac::rechercheDemandeeChange, this, [this] {
+        ++tirage_;
+        champ_->definirTirageDeFocus(tirage_);
+    });
+
+    feuille_ = new FeuilleLiee(
+        this, &fichier_, [this] { return fichier_.valeur().has_value(); }, [this] { fichier_.definir(std::nullopt); },
+        [this]() -> FeuilleDeDialogue* { return new ApercuFichierSheet(session_, *fichier_.valeur()); });
+    refaire();
+}
+
+RechercheGlobaleView::~RechercheGlobaleView() {
+    // La pile et ses écrans poussés partent pendant que l'écran est entier : leurs départs le préviennent.
+    delete pile_;
+}
+
+void RechercheGlobaleView::refaire() {
+    lignes_.clear();
+    QWidget* nouveau = new QWidget;
+    nouveau->setObjectName(QStringLiteral("contenu"));
+    auto* l = new QVBoxLayout(nouveau);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    if (!MoteurRechercheGlobale::utilisable(question_)) {
+        l->addWidget(new EtatVide(texteDAide, std::nullopt));
+        l->addWidget(boutonAvancee(avanceeParDefaut));
+    } else {
+        l->addWidget(indicateur());
+        if (const auto& echec = moteur_->echec()) {
+            auto* bloc = new QWidget;
+            auto* b = new QVBoxLayout(bloc);
+            b->setContentsMargins(0, 0, 0, 0);
+            b->setSpacing(6);
+            b->addWidget(new MessageErreur(*echec));
+            auto* reessayer = new Lien(QStringLiteral("Réessayer"));
+            QPointer<Session> s(&session_);
+            connect(reessayer, &QAbstractButton::clicked, this, [this, s] {
+                if (s)
+                    moteur_->valider(&s->api());
+            });
+            b->addWidget(avecMarges(reessayer, 20, 0, 20), 0, Qt::AlignLeft);
+            l->addWidget(bloc);
+        }
+        if (const auto& vue = moteur_->vue())
+            l->addWidget(resultats(*vue));
+    }
+    l->addStretch();
+    if (contenu_) {
+        colonne_->replaceWidget(contenu_, nouveau);
+        contenu_->hide();
+        contenu_->deleteLater();
+    } else {
+        colonne_->addWidget(nouveau);
+    }
+    contenu_ = nouveau;
+}
+
+QWidget* RechercheGlobaleView::indicateur() {
+    auto* rangee = new QWidget;
+    rangee->setObjectName(QStringLiteral("indicateur"));
+    rangee->setFixedHeight(18);
+    auto* l = new QHBoxLayout(rangee);
+    l->setContentsMargins(22, 0, 22, 0);
+    l->setSpacing(8);
+    if (moteur_->contenuEnCours()) {
+        auto* rouet = new Rouet(14, Theme::couleur(&Palette::encreTertiaire, this), rangee);
+        l->addWidget(rouet);
+        l->addWidget(texte(enCours, 12, QFont::Normal, &Palette::encreTertiaire, rangee));
+        rangee->setAccessibleName(enCours);
+    }
+    l->addStretch();
+    return rangee;
+}
+
+QWidget* RechercheGlobaleView::boutonAvancee(const QString& titre) {
+    auto* bouton = new BoutonDiscret(titre, Picto::bibliotheque, 44);
+    bouton->setObjectName(QStringLiteral("avancee"));
+    connect(bouton, &QAbstractButton::clicked, this, &RechercheGlobaleView::ouvrirAvancee);
+    return avecMarges(bouton, 20, 6, 20);
+}
+
+QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("resultats"));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(12);
+    if (vue.vide)
+        l->addWidget(new EtatVide(*vue.vide, std::nullopt));
+    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
+    for (const SectionRechercheGlobale& section : vue.sections) {
+        auto* bloc = new QWidget;
+        bloc->setObjectName(QStringLiteral("section:") + valeurBrute(section.type));
+        auto* b = new QVBoxLayout(bloc);
+        b->setContentsMargins(0, 0, 0, 0);
+        b->setSpacing(6);
+        b->addWidget(new EtiquetteGroupe(section.titre, 20));
+        auto* carte = new Carte(0);
+        carte->contenu()->setSpacing(0);
+        bool premiere = true;
+        for (const ResultatRechercheGlobale& r : section.resultats) {
+            if (!premiere)
+                carte->contenu()->addWidget(new Separateur);
+            premiere = false;
+            auto* ligne = new LigneRechercheGlobale(section.type, r, maintenant, [this, r] { ouvrir(r); });
+            carte->contenu()->addWidget(ligne);
+            lignes_.append(ligne);
+        }
+        b->addWidget(avecMarges(carte, 20, 0, 20));
+        if (section.plus)
+            b->addWidget(noteDeSection(plus, false, 2));
+        if (section.limite)
+            b->addWidget(noteDeSection(*section.limite, true, 0));
+        l->addWidget(bloc);
+    }
+    if (vue.avancee)
+        l->addWidget(boutonAvancee(vue.avancee->libelle));
+    return w;
+}
+
+void RechercheGlobaleView::signalerLeFil() {
+    FilOuvertAuTelephone::signaler(this, filPousse_ || filDepuisApercu_);
+}
+
+void RechercheGlobaleView::pousser(QWidget* ecran, bool dansLaColonne, bool fil) {
+    pousse_ = ecran;
+    if (fil) {
+        // Une discussion ou la recherche de documents, tant qu'elle est sur la pile.
+        filPousse_ = true;
+        connect(ecran, &QObject::destroyed, this, [this] {
+            filPousse_ = false;
+            signalerLeFil();
+        });
+        signalerLeFil();
+    }
+    if (dansLaColonne)
+        Chrome::poser(ecran, &Chrome::Poses::colonneDeDetail, true);
+    else
+        Chrome::enfantAuTelephone(ecran, !Chrome::valeurs(this).allerA);
+    Navigation::pousser(ecran_, ecran);
+}
+
+QWidget* RechercheGlobaleView::nouvelleDiscussion(Session& session, const QString&) {
+    return EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::nouvelleConversation), session,
+                                      {});
+}
+
+void RechercheGlobaleView::ouvrirAvancee() {
+    if (const auto allerA = Chrome::valeurs(this).allerA) {
+        allerA(DestinationLaterale::de(DestinationLaterale::Cas::documents));
+        return;
+    }
+    pousser(EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::documents), session_, {}),
+            true, true);
+}
+
+void RechercheGlobaleView::ouvrir(const ResultatRechercheGlobale& resultat) {
+    const Chrome::Valeurs v = Chrome::valeurs(this);
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, CibleRecherche::Discussion>) {
+                session_.marquerLue(c.id);
+                session_.definirConversationLue(c.id);
+                session_.definirMessageVise(c.messageId ? std::optional(Session::MessageVise{c.id, *c.messageId})
+                                                        : std::nullopt);
+                if (v.ouvrirFil)
+                    v.ouvrirFil(FilAOuvrir::existant(c.id));
+                else
+                    pousser(EcransDeDestination::ecran(DestinationLaterale::conversation(c.id), session_, {}), false,
+                            true);
+            } else if constexpr (std::is_same_v<C, CibleRecherche::Note>) {
+                if (v.ouvrirNote)
+                    v.ouvrirNote(c.id);
+            } else if constexpr (std::is_same_v<C, CibleRecherche::Document>) {
+                DocumentTrouve trouve;
+                trouve.knowledgeBase = c.base;
+                trouve.knowledgeBaseName = c.baseNom;
+                trouve.document = c.titre.isEmpty() ? resultat.titre : c.titre;
+                trouve.documentId = c.reference;
+                trouve.sourceUrl = c.sourceUrl;
+                QPointer<Session> s(&session_);
+                pousser(new ApercuDocumentView(
+                            session_, trouve, [ici = QPointer(this)](bool ouvert) {
+                                if (!ici)
+                                    return;
+                                ici->filDepuisApercu_ = ouvert;
+                                ici->signalerLeFil();
+                            }, true,
+                            [s](const QString& texte) -> QWidget* { return s ? nouvelleDiscussion(*s, texte) : nullptr; }),
+                        false, false);
+            } else {
+                GeneratedFile f;
+                f.id = c.id;
+                f.filename = c.nom.isEmpty() ? resultat.titre : c.nom;
+                f.format = c.format;
+                f.bytes = c.octets;
+                fichier_.definir(f);
+            }
+        },
+        resultat.cible.cas);
+}

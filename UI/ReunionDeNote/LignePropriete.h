@@ -1,0 +1,134 @@
+#pragma once
+// Une rangée des propriétés d'une note : le cadre `LigneDeProprietes` et sa
+// valeur selon le genre (case, personnes, étiquettes, une valeur, « Vide »),
+// ou l'éditeur de la valeur quand la rangée est en édition. Chaque
+// changement part par `envoyer`, que donne le bloc.
+
+#include "Core/PageNote/EditeurDeValeur.h"
+#include "Core/PageNote/LignePropriete.h"
+#include "Core/PageNote/ProprietesDeNote.h"
+#include "Core/PageNote/SaisiesDePropriete.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class API;
+class CaseQuorel;
+class LigneDeProprietes;
+class PanneauDeMenu;
+class QAbstractButton;
+class QDateEdit;
+class QKeyEvent;
+class QLineEdit;
+class Rouet;
+
+// Le champ de l'éditeur d'une valeur et son panneau de suggestions, sous lui.
+class EditeurDeValeur final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditeurDeValeur(EditeurDeValeurModele* modele, QWidget* parent = nullptr);
+    EditeurDeValeurModele* modele() const { return modele_; }
+    QLineEdit* champ() const { return champ_; }
+    PanneauDeMenu* panneau() const { return panneau_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void actualiser();
+    EditeurDeValeurModele* modele_;
+    QLineEdit* champ_;
+    Rouet* rouet_;
+    PanneauDeMenu* panneau_ = nullptr;
+    QWidget* pastilles_;
+};
+
+// Le choix parmi les valeurs permises : les valeurs en pastilles, le menu des choix dessous.
+class SaisieDeChoix final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaisieDeChoix(SaisieDeChoixModele* modele, QWidget* parent = nullptr);
+    SaisieDeChoixModele* modele() const { return modele_; }
+    PanneauDeMenu* panneau() const { return panneau_; }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void actualiser();
+    SaisieDeChoixModele* modele_;
+    PanneauDeMenu* panneau_;
+    Rouet* rouet_;
+};
+
+// Le jour d'une date : le calendrier compact en français, « OK », « Effacer » (avec une valeur), « Annuler ».
+class SaisieDate final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaisieDate(SaisieDateModele* modele, QWidget* parent = nullptr);
+    SaisieDateModele* modele() const { return modele_; }
+    QDateEdit* calendrier() const { return calendrier_; }
+    QAbstractButton* ok() const { return ok_; }
+    QAbstractButton* effacer() const { return effacer_; }
+    QAbstractButton* annuler() const { return annuler_; }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    SaisieDateModele* modele_;
+    QDateEdit* calendrier_;
+    Rouet* rouet_;
+    QAbstractButton* ok_;
+    QAbstractButton* effacer_ = nullptr;
+    QAbstractButton* annuler_;
+};
+
+class LigneProprieteVue final : public QWidget {
+    Q_OBJECT
+public:
+    using Envoyer = EditeurDeValeurModele::Envoyer;
+
+    LigneProprieteVue(API* api, ProprieteDeNote propriete, bool ecrire, bool edition,
+                      std::optional<Proprietes::GestesDuLibelle> gestes, std::function<void()> commencer,
+                      std::function<void()> finir, Envoyer envoyer, QWidget* parent = nullptr);
+
+    const ProprieteDeNote& propriete() const { return propriete_; }
+    LigneDeProprietes* cadre() const { return cadre_; }
+    LignePropriete::Vue vue() const { return vue_; }
+    // La case (genre "boolean"), l'éditeur (en édition), absents sinon.
+    CaseQuorel* caseACocher() const { return case_; }
+    EditeurDeValeur* editeur() const { return editeur_; }
+    SaisieDeChoix* saisieDeChoix() const { return saisieDeChoix_; }
+    SaisieDate* saisieDate() const { return saisieDate_; }
+    // La valeur cliquable qui ouvre l'éditeur, absente sans écriture.
+    QWidget* declencheur() const { return declencheur_; }
+
+private:
+    QWidget* contenu();
+    QWidget* vide();
+    QWidget* pastilles(bool personnes);
+    QWidget* unique();
+    QWidget* declencheurSur(QWidget* vue, const QString& infobulle);
+    API* api_;
+    ProprieteDeNote propriete_;
+    bool ecrire_;
+    bool edition_;
+    std::function<void()> commencer_;
+    std::function<void()> finir_;
+    Envoyer envoyer_;
+    LignePropriete::Vue vue_;
+    LigneDeProprietes* cadre_ = nullptr;
+    CaseQuorel* case_ = nullptr;
+    EditeurDeValeur* editeur_ = nullptr;
+    SaisieDeChoix* saisieDeChoix_ = nullptr;
+    SaisieDate* saisieDate_ = nullptr;
+    QWidget* declencheur_ = nullptr;
+    bool envoi_ = false;
+    bool tous_ = false;
+};

@@ -1,0 +1,249 @@
+// Le fil d'une conversation à l'écran, à côté d'un QTextBrowser qui tient le
+// HTML de cmark-gfm du même texte :
+//   cmake --build <dossier Release> --target bench_fil && <dossier>/bench/bench_fil
+// 500 messages (250 longues réponses en Markdown : titres, listes, code, un
+// tableau) dans une colonne de rangées tenues par identifiant. L'ouverture :
+// bâtie, posée à 900 points, peinte (la première vue), contre setHtml, mise en
+// page et peinture. Un morceau de réponse : la dernière réponse grandie de 200
+// caractères, appliquée comme un rechargement du sondage (toute la liste
+// reposée, le décodage exclu), mise en page et peinte, contre l'insertion de
+// son HTML au bout du navigateur. À 50 et à 500 messages. À la fin : les rapports.
+
+#include "UI/Composants/ListeACles.h"
+#include "UI/Composants/VueMarkdown.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QTextCursor>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int largeur = 900;
+constexpr int hauteurVue = 800;
+
+QString reponse(int n) {
+    return QStringLiteral("## Réponse %1\n\nLe déménagement se prépare en **trois temps** : la salle, l'équipe "
+                          "et les accès, comme le rappelle le guide interne.\n\n"
+                          "- Réserver la salle avant le *8 janvier* ;\n- prévenir l'équipe ;\n- vérifier les accès.\n\n"
+                          "```cpp\nint etapes = %1;\nfor (int i = 0; i < etapes; ++i)\n    preparer(i);\n```\n\n"
+                          "| Étape | Responsable | Échéance |\n|---|---|---|\n| Salle | Zoé | 8 janvier |\n"
+                          "| Accès | Yves | 10 janvier |\n\nBon courage pour la suite, et n'hésitez pas à revenir "
+                          "vers moi si un point reste flou.")
+        .arg(n);
+}
+
+struct Message {
+    QString id;
+    bool question;
+    QString texte;
+};
+
+QList<Message> messages(int n) {
+    QList<Message> l;
+    for (int i = 0; i < n; ++i)
+        l << Message{QStringLiteral("m%1").arg(i), i % 2 == 0,
+                     i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i) : reponse(i)};
+    return l;
+}
+
+QString html(const QString& markdown) {
+    cmark_gfm_core_extensions_ensure_registered();
+    cmark_parser* p = cmark_parser_new(CMARK_OPT_DEFAULT);
+    for (const char* nom : {"table", "strikethrough", "autolink", "tasklist"})
+        if (cmark_syntax_extension* e = cmark_find_syntax_extension(nom))
+            cmark_parser_attach_syntax_extension(p, e);
+    const QByteArray o = markdown.toUtf8();
+    cmark_parser_feed(p, o.constData(), size_t(o.size()));
+    cmark_node* racine = cmark_parser_finish(p);
+    char* h = cmark_render_html(racine, CMARK_OPT_DEFAULT, cmark_parser_get_syntax_extensions(p));
+    const QString r = QString::fromUtf8(h);
+    free(h);
+    cmark_node_free(racine);
+    cmark_parser_free(p);
+    return r;
+}
+
+void vider() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+// La colonne du fil : une rangée par message, la réponse en Markdown.
+struct Colonne {
+    Colonne() {
+        hote.setFixedWidth(largeur);
+        colonne = new QVBoxLayout(&hote);
+        colonne->setSpacing(12);
+        liste = std::make_unique<ListeACles>(colonne);
+    }
+    void poser(const QList<Message>& l) {
+        liste->poser(
+            l, [](const Message& m) { return m.id; },
+            [this](const Message& m) -> QWidget* {
+                if (m.question) {
+                    auto* q = new QLabel(m.texte, &hote);
+                    q->setWordWrap(true);
+                    q->setProperty("texte", m.texte);
+                    return q;
+                }
+                auto* v = new VueMarkdown(m.texte, &hote);
+                v->setProperty("texte", m.texte);
+                return v;
+            },
+            [](QWidget* w, const Message& m) {
+                if (w->property("texte").toString() == m.texte)
+                    return true;
+                w->setProperty("texte", m.texte);
+                if (auto* v = qobject_cast<VueMarkdown*>(w))
+                    v->definirTexte(m.texte);
+                else
+                    static_cast<QLabel*>(w)->setText(m.texte);
+                return true;
+            });
+    }
+    // Mise en page à 900 points, puis la vue du bas peinte.
+    void peindreLeBas(QImage& image) {
+        vider();
+        hote.adjustSize();
+        vider();
+        const int h = hote.height();
+        QPainter p(&image);
+        hote.render(&p, QPoint(), QRegion(0, std::max(0, h - hauteurVue), largeur, hauteurVue));
+    }
+    QWidget hote;
+    QVBoxLayout* colonne;
+    std::unique_ptr<ListeACles> liste;
+};
+
+struct Navigateur {
+    Navigateur() {
+        vue.setFixedSize(largeur, hauteurVue);
+        vue.setFrameShape(QFrame::NoFrame);
+    }
+    void peindre(QImage& image) {
+        vue.document()->setTextWidth(largeur);
+        vue.document()->size();  // la mise en page entière
+        vider();
+        QPainter p(&image);
+        vue.viewport()->render(&p);
+    }
+    QTextBrowser vue;
+};
+
+std::map<std::string, double> temps;
+
+void ouvertureFil(benchmark::State& etat) {
+    const QList<Message> l = messages(int(etat.range(0)));
+    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : etat) {
+        auto c = std::make_unique<Colonne>();
+        c->poser(l);
+        c->peindreLeBas(image);
+        benchmark::DoNotOptimize(image.bits());
+        // La colonne se défait hors mesure.
+        etat.PauseTiming();
+        c.reset();
+        etat.ResumeTiming();
+    }
+}
+
+void ouvertureNavigateur(benchmark::State& etat) {
+    const QList<Message> l = messages(int(etat.range(0)));
+    QString tout;
+    for (const auto& m : l)
+        tout += html(m.texte);
+    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : etat) {
+        Navigateur n;
+        n.vue.setHtml(tout);
+        n.peindre(image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void morceauFil(benchmark::State& etat) {
+    QList<Message> l = messages(int(etat.range(0)));
+    Colonne c;
+    c.poser(l);
+    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
+    c.peindreLeBas(image);
+    const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
+                                           "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
+                                .leftJustified(200, u'.');
+    for (auto _ : etat) {
+        l.last().texte += morceau;
+        c.poser(l);
+        c.peindreLeBas(image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void morceauNavigateur(benchmark::State& etat) {
+    const QList<Message> l = messages(int(etat.range(0)));
+    QString tout;
+    for (const auto& m : l)
+        tout += html(m.texte);
+    Navigateur n;
+    n.vue.setHtml(tout);
+    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
+    n.peindre(image);
+    const QString morceau = html(QString(200, u'a'));
+    for (auto _ : etat) {
+        QTextCursor c(n.vue.document());
+        c.movePosition(QTextCursor::End);
+        c.insertHtml(morceau);
+        n.vue.verticalScrollBar()->setValue(n.vue.verticalScrollBar()->maximum());
+        n.peindre(image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+class Rapporteur final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(ouvertureFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(ouvertureNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(morceauFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rapporteur rapporteur;
+    benchmark::RunSpecifiedBenchmarks(&rapporteur);
+    benchmark::Shutdown();
+    auto t = [](const char* nom) { return temps.count(nom) ? temps[nom] : 0.0; };
+    for (const char* n : {"50", "500"}) {
+        const std::string s(n);
+        const double o = t(("ouvertureFil/" + s).c_str()) / std::max(1e-9, t(("ouvertureNavigateur/" + s).c_str()));
+        const double m = t(("morceauFil/" + s).c_str()) / std::max(1e-9, t(("morceauNavigateur/" + s).c_str()));
+        std::printf("%s messages : ouverture %.2f × le navigateur (cible 3), morceau %.2f × (cible 2)\n", n, o, m);
+    }
+    std::printf("morceau à 500 / à 50 : %.2f (cible : pas plus cher)\n",
+                t("morceauFil/500") / std::max(1e-9, t("morceauFil/50")));
+    return 0;
+}

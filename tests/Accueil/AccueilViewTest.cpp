@@ -1,0 +1,474 @@
+// L'écran d'accueil, hors écran, contre la doublure : le squelette avant la
+// réponse, puis chaque section (une liste vide dit la phrase servie, une liste
+// pleine jamais), l'image de l'heure seulement pour les douze clés, la ligne
+// du contexte seulement quand elle n'est pas vide, les rangées qui mènent aux
+// actions de l'hôte ; rendus en clair et en sombre.
+
+#include "UI/AccueilView/AccueilView.h"
+#include "UI/AccueilView/PiecesDAccueil.h"
+#include "UI/AccueilView/SectionAVenir.h"
+#include "UI/AccueilView/FeuillePreferencesDAgenda.h"
+#include "UI/Composants/Dialogues.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/IconeDeNoteVue.h"
+#include "UI/Composants/MarqueQuorel.h"
+#include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace std::chrono_literals;
+using J = nlohmann::ordered_json;
+
+namespace {
+
+void tours() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+QStringList textesDe(const QWidget* w) {
+    QStringList t;
+    for (const Texte* x : w->findChildren<Texte*>())
+        if (x->isVisibleTo(w))
+            t << x->text();
+    return t;
+}
+
+J accueilPlein(const std::string& illustration, const std::string& contexte) {
+    return {{"salut", "Bonjour Zoé"},
+            {"contexte", contexte},
+            {"illustration", illustration},
+            {"notes",
+             J::array({{{"id", "n1"}, {"titre", "Comité de pilotage"}, {"dossier", "Réunions"}, {"quand", "10:42"},
+                        {"groupe", "Aujourd'hui"}},
+                       {{"id", "n2"}, {"titre", "Budget 2027"}, {"icone", "📊"}, {"quand", "hier"},
+                        {"groupe", "Aujourd'hui"}}})},
+            {"discussions", J::array({{{"id", "c9"}, {"titre", "Plan de la rentrée"}, {"meta", "3 messages"},
+                                       {"quand", "lun."}}})},
+            {"projets", J::array({{{"id", "p1"}, {"nom", "Appel à projets"}, {"meta", "4 discussions"}}})},
+            {"vides",
+             {{"notes", "Aucune note pour l'instant."},
+              {"discussions", "Aucune discussion pour l'instant."},
+              {"projets", "Aucun projet pour l'instant."}}}};
+}
+
+J evenement(const std::string& id, const std::string& titre, const std::string& quand, J plus = J::object()) {
+    J e = {{"id", id}, {"titre", titre}, {"quand", quand}};
+    for (auto it = plus.begin(); it != plus.end(); ++it)
+        e[it.key()] = it.value();
+    return e;
+}
+
+// Le bloc d'agenda des jours : aujourd'hui une réunion en cours avec visio, puis une à préparer.
+J agendaDesJours(std::optional<J> fenetre = std::nullopt) {
+    J a = {{"etat", "connecte"},
+           {"source", "google"},
+           {"jours",
+            J::array({{{"jour", "aujourd'hui"},
+                       {"numero", "19"},
+                       {"mois", "déc."},
+                       {"jourCourt", "sam."},
+                       {"evenements",
+                        J::array({evenement("e1", "Point d'équipe", "10:00 – 10:30",
+                                            {{"enCours", true}, {"visio", "https://visio.example.org/p"},
+                                             {"couleur", "#3366CC"}}),
+                                  evenement("e2", "Revue du budget", "14:00 – 15:00", {{"geste", "preparer"}})})}},
+                      {{"jour", "demain"},
+                       {"numero", "20"},
+                       {"mois", "déc."},
+                       {"jourCourt", "dim."},
+                       {"evenements", J::array({evenement("e3", "Déjeuner", "12:00", {{"geste", "demarrer"}})})}}})}};
+    if (fenetre)
+        a["fenetre"] = *fenetre;
+    return a;
+}
+
+}  // namespace
+
+class AccueilViewTest : public BancSession {
+protected:
+    void SetUp() override {
+        BancSession::SetUp();
+        Marque::enregistrerPolices();
+        Theme::definirMouvementReduit(true);
+        connecter();
+        serveur.oublierRequetes();
+    }
+    void TearDown() override {
+        fenetre.reset();
+        QApplication::processEvents();
+        Theme::definirMouvementReduit(false);
+        BancSession::TearDown();
+    }
+    AccueilView* ouvrir(Aspect aspect = Aspect::clair, QSize taille = {1000, 1200}, bool attendrePret = true,
+                        bool colonnes = true) {
+        fenetre.reset();
+        QApplication::processEvents();
+        fenetre = std::make_unique<Rendus::Feuille>(aspect, &Palette::fond);
+        Chrome::poser(fenetre.get(), &Chrome::Poses::colonneDeDetail, colonnes);
+        if (colonnes)
+            Chrome::poser(fenetre.get(), &Chrome::Poses::allerA,
+                          std::function<void(const DestinationLaterale&)>(
+                              [this](const DestinationLaterale& d) { allees.append(d); }));
+        else
+            Chrome::poser(fenetre.get(), &Chrome::Poses::allerALOnglet,
+                          std::function<void(Onglet)>([this](Onglet o) { onglets.append(o); }));
+        Chrome::poser(fenetre.get(), &Chrome::Poses::ouvrirNote,
+                      std::function<void(const QString&)>([this](const QString& id) { notes << id; }));
+        if (colonnes)
+            Chrome::poser(fenetre.get(), &Chrome::Poses::ouvrirFil,
+                          std::function<void(const FilAOuvrir&)>([this](const FilAOuvrir& f) { fils.append(f); }));
+        auto* l = new QVBoxLayout(fenetre.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* barre = new BarreDeFenetre;
+        l->addWidget(barre);
+        Chrome::poser(fenetre.get(), &Chrome::Poses::barre, QPointer<BarreDeFenetre>(barre));
+        auto* vue = new AccueilView(*session, [this] { ++nouvellesNotes; });
+        l->addWidget(vue, 1);
+        fenetre->resize(taille);
+        fenetre->show();
+        if (attendrePret) {
+            EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
+        }
+        tours();
+        return vue;
+    }
+
+    std::unique_ptr<Rendus::Feuille> fenetre;
+    QList<DestinationLaterale> allees;
+    QList<FilAOuvrir> fils;
+    QList<Onglet> onglets;
+    QStringList notes;
+    int nouvellesNotes = 0;
+};
+
+TEST_F(AccueilViewTest, leSqueletteAvantLaReponsePuisLaPage) {
+    ReponseScriptee lent;
+    lent.garderLaReponse = true;
+    lent.delai = 400ms;
+    serveur.scripter("GET", "/api/assistant/accueil", lent);
+    AccueilView* vue = ouvrir(Aspect::clair, {1000, 900}, false);
+    EXPECT_NE(vue->findChild<FantomeDAccueil*>(QStringLiteral("fantome")), nullptr);
+    EXPECT_EQ(vue->findChild<QWidget*>(QStringLiteral("page")), nullptr);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->findChild<QWidget*>(QStringLiteral("page")) != nullptr; }));
+}
+
+TEST_F(AccueilViewTest, chaqueSectionEtSesPhrasesVides) {
+    struct Cas {
+        const char* nom;
+        J accueil;
+        bool image;
+        bool contexte;
+        QStringList presents, absents;
+    };
+    J vide = accueilPlein("minuit", "");
+    vide["notes"] = J::array();
+    vide["discussions"] = J::array();
+    vide["projets"] = J::array();
+    const Cas cas[] = {
+        {"plein", accueilPlein("tasse", "Trois réunions aujourd'hui."), true, true,
+         {u"Comité de pilotage"_qs, u"Réunions"_qs, u"10:42"_qs, u"Plan de la rentrée"_qs, u"3 messages"_qs,
+          u"Aujourd'hui"_qs, u"Appel à projets"_qs},
+         {u"Aucune note pour l'instant."_qs, u"Aucune discussion pour l'instant."_qs,
+          u"Aucun projet pour l'instant."_qs}},
+        {"vide", vide, false, false,
+         {u"Aucune note pour l'instant."_qs, u"Aucune discussion pour l'instant."_qs,
+          u"Aucun projet pour l'instant."_qs},
+         {u"Comité de pilotage"_qs}},
+    };
+    for (const Cas& c : cas) {
+        serveur.deposer("/accueil", c.accueil.dump());
+        AccueilView* vue = ouvrir();
+        QWidget* page = vue->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_NE(page, nullptr) << c.nom;
+        const QStringList t = textesDe(page);
+        for (const QString& p : c.presents)
+            EXPECT_TRUE(t.contains(p)) << c.nom << " " << p.toStdString();
+        for (const QString& a : c.absents)
+            EXPECT_FALSE(t.contains(a)) << c.nom << " " << a.toStdString();
+        EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("heure-tasse")) != nullptr, c.image) << c.nom;
+        EXPECT_EQ(page->findChild<Texte*>(QStringLiteral("contexte")) != nullptr, c.contexte) << c.nom;
+        if (std::string(c.nom) == "plein") {
+            // Deux notes du même groupe : le titre du groupe deux fois.
+            EXPECT_EQ(t.count(u"Aujourd'hui"_qs), 2);
+            // Une note sans icône prend le pictogramme du document.
+            auto* sans = page->findChild<RangeeDAccueil*>(QStringLiteral("note:n1"));
+            ASSERT_NE(sans, nullptr);
+            EXPECT_NE(sans->findChild<PictoVue*>(), nullptr);
+            EXPECT_EQ(sans->findChild<IconeDeNoteVue*>(), nullptr);
+        }
+    }
+}
+
+TEST_F(AccueilViewTest, lesDouzeImagesDeLHeure) {
+    for (const QString& cle : Accueil::illustrations()) {
+        const auto r = IllustrationDeLHeure::ressource(cle);
+        ASSERT_TRUE(r) << cle.toStdString();
+        EXPECT_TRUE(QFile::exists(*r)) << r->toStdString();
+        std::unique_ptr<QWidget> v(IllustrationDeLHeure::vue(cle, 44));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->size(), QSize(44, 44));
+    }
+    for (const QString& cle : {u""_qs, u"Tasse"_qs, u"soleil"_qs}) {
+        EXPECT_FALSE(IllustrationDeLHeure::ressource(cle)) << cle.toStdString();
+        EXPECT_EQ(IllustrationDeLHeure::vue(cle, 64), nullptr);
+    }
+}
+
+TEST_F(AccueilViewTest, lesRangeesMenentAuxActionsDeLHote) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir();
+    vue->findChild<RangeeDAccueil*>(QStringLiteral("note:n2"))->click();
+    EXPECT_EQ(notes, QStringList{u"n2"_qs});
+    vue->findChild<RangeeDAccueil*>(QStringLiteral("discussion:c9"))->click();
+    ASSERT_EQ(fils.size(), 1);
+    EXPECT_EQ(fils[0], FilAOuvrir::existant(u"c9"_qs));
+    EXPECT_EQ(session->conversationLue(), u"c9"_qs);
+    vue->findChild<CarteDeProjetDAccueil*>(QStringLiteral("projet:p1"))->click();
+    ASSERT_EQ(allees.size(), 1);
+    EXPECT_EQ(allees[0], DestinationLaterale::projet(u"p1"_qs));
+    for (TitreDeSection* t : vue->findChildren<TitreDeSection*>())
+        if (t->lien() && t->lien()->text() == u"Toutes les notes"_qs)
+            t->lien()->click();
+    ASSERT_EQ(allees.size(), 2);
+    EXPECT_EQ(allees[1], DestinationLaterale::de(DestinationLaterale::Cas::notes));
+    // « Nouvelle note » de l'en-tête : l'intention du programme, puis les notes.
+    auto* bouton = fenetre->findChild<QAbstractButton*>(QStringLiteral("Nouvelle note"));
+    ASSERT_NE(bouton, nullptr);
+    bouton->click();
+    EXPECT_EQ(nouvellesNotes, 1);
+    ASSERT_EQ(allees.size(), 3);
+    EXPECT_EQ(allees[2], DestinationLaterale::de(DestinationLaterale::Cas::notes));
+    // « Nouveau projet » ouvre la feuille de création sur l'accueil.
+    for (TitreDeSection* t : vue->findChildren<TitreDeSection*>())
+        if (t->lien() && t->lien()->text() == u"Nouveau projet"_qs)
+            t->lien()->click();
+    EXPECT_TRUE(Tests::attendreQue([&] { return vue->creation()->dialogue() != nullptr; }));
+    EXPECT_EQ(allees.size(), 3);
+}
+
+TEST_F(AccueilViewTest, leChampFlottantEnvoieLeTexteOuLaSuggestion) {
+    J accueil = accueilPlein("tasse", "");
+    accueil["suggestion"] = {{"libelle", "Préparer ma semaine"}, {"consigne", "Prépare ma semaine"}};
+    serveur.deposer("/accueil", accueil.dump());
+    AccueilView* vue = ouvrir();
+    ChampFlottant* champ = vue->champ();
+    ASSERT_TRUE(champ->isVisible());
+    ASSERT_NE(champ->suggestion(), nullptr);
+    EXPECT_TRUE(champ->suggestion()->isVisible());
+    EXPECT_FALSE(champ->envoyer()->isVisible());
+    // Des espaces gardent la suggestion ; Entrée n'envoie rien.
+    champ->saisie()->setFocus();
+    champ->saisie()->setText(u"   "_qs);
+    EXPECT_TRUE(champ->suggestion()->isVisible());
+    champ->saisie()->returnPressed();
+    EXPECT_TRUE(fils.isEmpty());
+    // Une lettre : « Envoyer » à la place de la suggestion.
+    champ->saisie()->setText(u" Où en est le budget ? "_qs);
+    EXPECT_FALSE(champ->suggestion()->isVisible());
+    EXPECT_TRUE(champ->envoyer()->isVisible());
+    champ->saisie()->returnPressed();
+    ASSERT_EQ(fils.size(), 1);
+    EXPECT_EQ(fils[0], FilAOuvrir::nouveau(std::nullopt));
+    EXPECT_EQ(session->messageAEnvoyer(), u"Où en est le budget ?"_qs);
+    EXPECT_TRUE(champ->saisie()->text().isEmpty());
+    // La suggestion envoie sa consigne, même avec un texte tapé.
+    champ->saisie()->setText(u"autre chose"_qs);
+    champ->majEnvoi();
+    session->definirMessageAEnvoyer(std::nullopt);
+    champ->saisie()->clear();
+    ASSERT_TRUE(champ->suggestion()->isVisible());
+    champ->saisie()->setText(u"x"_qs);
+    champ->saisie()->clear();
+    champ->suggestion()->click();
+    EXPECT_EQ(session->messageAEnvoyer(), u"Prépare ma semaine"_qs);
+    EXPECT_EQ(fils.size(), 2);
+    // Trop étroite pour la pilule : pas de suggestion du tout ; assez large, elle revient.
+    const int juste = 40 + 246 + champ->suggestion()->sizeHint().width();
+    champ->resize(juste - 1, champ->height());
+    EXPECT_FALSE(champ->suggestion()->isVisible());
+    champ->resize(juste, champ->height());
+    EXPECT_TRUE(champ->suggestion()->isVisible());
+}
+
+TEST_F(AccueilViewTest, laSectionAVenirDansChaqueForme) {
+    using G = Accueil::Forme::Genre;
+    struct Cas {
+        const char* nom;
+        J agenda;
+        G forme;
+        QStringList presents;
+    };
+    const Cas cas[] = {
+        {"jours", agendaDesJours(), G::jours, {u"Point d'équipe"_qs, u"19"_qs, u"déc."_qs, u"sam."_qs, u"Déjeuner"_qs}},
+        {"phrase", J{{"etat", "connecte"}, {"jours", J::array()}, {"phrase", " Rien de prévu aujourd'hui. "}},
+         G::phrase, {u"Rien de prévu aujourd'hui."_qs}},
+        {"invitation",
+         J{{"etat", "non_connecte"},
+           {"invitation", {{"titre", "Connectez votre agenda"}, {"texte", "Vos réunions ici."}, {"bouton", "Connecter"}}}},
+         G::invitation, {u"Connectez votre agenda"_qs, u"Vos réunions ici."_qs}},
+        {"invitation vide", J{{"etat", "non_connecte"}, {"invitation", {{"titre", ""}, {"texte", ""}, {"bouton", ""}}},
+                              {"phrase", "Aucun agenda."}},
+         G::phrase, {u"Aucun agenda."_qs}},
+        {"rien", J{{"etat", "connecte"}, {"jours", J::array()}, {"phrase", ""}}, G::rien, {}},
+    };
+    for (const Cas& c : cas) {
+        J accueil = accueilPlein("tasse", "");
+        accueil["agenda"] = c.agenda;
+        serveur.deposer("/accueil", accueil.dump());
+        AccueilView* vue = ouvrir();
+        ASSERT_NE(vue->aVenir(), nullptr) << c.nom;
+        EXPECT_EQ(vue->aVenir()->forme(), c.forme) << c.nom;
+        const QStringList t = textesDe(vue->aVenir());
+        EXPECT_TRUE(t.contains(u"À venir"_qs)) << c.nom;
+        for (const QString& p : c.presents)
+            EXPECT_TRUE(t.contains(p)) << c.nom << " " << p.toStdString();
+        // Sans fenêtre, l'en-tête n'a que son titre.
+        EXPECT_EQ(vue->aVenir()->boutonDEntete(u"preferences"_qs), nullptr) << c.nom;
+        if (c.forme == G::invitation) {
+            EXPECT_NE(vue->aVenir()->findChild<BoutonDeBloc*>(u"Connecter"_qs), nullptr);
+        }
+    }
+}
+
+TEST_F(AccueilViewTest, lesBoutonsDeLEnteteSelonLaFenetre) {
+    struct Cas {
+        J fenetre;
+        bool aujourdhui;
+        bool plusTot;
+        bool plusTard;
+    };
+    const Cas cas[] = {
+        {J{{"page", 0}, {"suivante", 1}}, false, false, true},
+        {J{{"page", 2}, {"precedente", 1}, {"suivante", 3}}, true, true, true},
+    };
+    for (const Cas& c : cas) {
+        J accueil = accueilPlein("tasse", "");
+        accueil["agenda"] = agendaDesJours(c.fenetre);
+        serveur.deposer("/accueil", accueil.dump());
+        AccueilView* vue = ouvrir();
+        SectionAVenir* s = vue->aVenir();
+        ASSERT_NE(s->boutonDEntete(u"preferences"_qs), nullptr);
+        EXPECT_EQ(s->boutonDEntete(u"aujourdhui"_qs) != nullptr, c.aujourdhui) << c.fenetre.dump();
+        EXPECT_EQ(s->boutonDEntete(u"plusTot"_qs)->isEnabled(), c.plusTot) << c.fenetre.dump();
+        EXPECT_EQ(s->boutonDEntete(u"plusTard"_qs)->isEnabled(), c.plusTard) << c.fenetre.dump();
+    }
+}
+
+TEST_F(AccueilViewTest, demarrerEtRejoindreTourneEtGeleLesAutresBoutons) {
+    Plateforme::OuvreurDeLiensDouble liens;
+    Plateforme::OuvreurDeLiens::installer(&liens);
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours();
+    serveur.deposer("/accueil", accueil.dump());
+    ReponseScriptee lent;
+    lent.garderLaReponse = true;
+    lent.delai = 300ms;
+    serveur.scripter("POST", "/api/assistant/notes", lent);
+    AccueilView* vue = ouvrir();
+    auto boutonsDe = [&] { return vue->aVenir()->findChildren<BoutonDeBloc*>(); };
+    auto* rejoindre = vue->aVenir()->findChild<BoutonDeBloc*>(u"Démarrer et rejoindre"_qs);
+    ASSERT_NE(rejoindre, nullptr);
+    EXPECT_EQ(rejoindre->tete(), BoutonDeBloc::Tete::pastille);
+    EXPECT_EQ(boutonsDe().size(), 4);
+    rejoindre->click();
+    // Pendant la création : le bouton tourne, tous les boutons de la section sont éteints.
+    auto* tourne = vue->aVenir()->findChild<BoutonDeBloc*>(u"Démarrer et rejoindre"_qs);
+    ASSERT_NE(tourne, nullptr);
+    EXPECT_EQ(tourne->tete(), BoutonDeBloc::Tete::rouet);
+    for (BoutonDeBloc* b : boutonsDe())
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modele().demarrage(); }));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(liens.ouvertes(), QList<QUrl>{QUrl(u"https://visio.example.org/p"_qs)});
+    for (BoutonDeBloc* b : boutonsDe())
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    Plateforme::OuvreurDeLiens::installer(nullptr);
+}
+
+TEST_F(AccueilViewTest, laFeuilleDesPreferencesDepuisLEnTete) {
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours(J{{"page", 0}, {"suivante", 1}});
+    serveur.deposer("/accueil", accueil.dump());
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        AccueilView* vue = ouvrir(a);
+        vue->aVenir()->boutonDEntete(u"preferences"_qs)->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->preferences()->dialogue() != nullptr; }));
+        auto* feuille = qobject_cast<FeuillePreferencesDAgenda*>(vue->preferences()->dialogue());
+        ASSERT_NE(feuille, nullptr);
+        ASSERT_TRUE(Tests::attendreQue([&] { return feuille->modele().etat().valeur() != nullptr; }));
+        tours();
+        const QStringList t = textesDe(feuille);
+        EXPECT_TRUE(t.contains(u"Sur cet ordinateur"_qs) || t.contains(u"SUR CET ORDINATEUR"_qs)) << t.join(u'|').toStdString();
+        EXPECT_TRUE(t.contains(u"Afficher Quorel dans la zone de notification"_qs));
+        EXPECT_TRUE(t.contains(u"Proposer d'enregistrer les réunions"_qs));
+        Rendus::ecrire(feuille, QStringLiteral("accueil-preferences-agenda-") + Rendus::nomAspect(a));
+        Feuilles::fermer(feuille);
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->preferences()->dialogue() == nullptr; }));
+    }
+    EXPECT_TRUE(allees.isEmpty());
+}
+
+TEST_F(AccueilViewTest, laDispositionCompacteForceePousseSurSaPile) {
+    J accueil = accueilPlein("tasse", "");
+    accueil["agenda"] = agendaDesJours();
+    serveur.deposer("/accueil", accueil.dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    EXPECT_FALSE(vue->modele().enDetail());
+    // Ni champ flottant ni boutons de la grande disposition ; « Rechercher » à la place.
+    EXPECT_FALSE(vue->champ()->isVisible());
+    auto* rechercher = fenetre->findChild<QAbstractButton*>(u"Rechercher"_qs);
+    ASSERT_NE(rechercher, nullptr);
+    EXPECT_TRUE(rechercher->isVisibleTo(fenetre.get()));
+    EXPECT_FALSE(fenetre->findChild<QAbstractButton*>(u"Nouvelle note"_qs)->isVisibleTo(fenetre.get()));
+    // Les jours en colonne étroite : leurs réunions restent là, leurs boutons jamais coupés.
+    EXPECT_EQ(vue->aVenir()->rangees().size(), 3);
+    for (RangeeDEvenement* r : vue->aVenir()->rangees())
+        for (BoutonDeBloc* b : r->boutons())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-clair"));
+    rechercher->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
+    EXPECT_NE(qobject_cast<RechercheGlobaleView*>(vue->pousse()), nullptr);
+    // Une discussion sans fil à ouvrir : poussée à la place de la recherche.
+    vue->findChild<RangeeDAccueil*>(QStringLiteral("discussion:c9"))->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().discussionPoussee() == u"c9"_qs; }));
+    EXPECT_FALSE(vue->modele().rechercheOuverte());
+    EXPECT_EQ(qobject_cast<RechercheGlobaleView*>(vue->pousse()), nullptr);
+    // « Toutes les notes » : l'onglet des notes.
+    vue->modele().ouvrirLesNotes();
+    EXPECT_EQ(onglets, QList<Onglet>{Onglet::notes});
+}
+
+TEST_F(AccueilViewTest, laDispositionDUneReunionSelonLaLargeur) {
+    using D = RangeeDEvenement::Disposition;
+    // Deux boutons de 300 points en tout : en ligne dès 452, dessous dès 300, empilés en deçà.
+    struct Cas {
+        double largeur;
+        D attendue;
+    };
+    for (const Cas c : {Cas{452, D::enLigne}, Cas{451, D::dessous}, Cas{300, D::dessous}, Cas{299, D::empiles}})
+        EXPECT_EQ(RangeeDEvenement::disposition(c.largeur, 300, 180), c.attendue) << c.largeur;
+}
+
+TEST_F(AccueilViewTest, rendus) {
+    J accueil = accueilPlein("tasse", "Trois réunions aujourd'hui.");
+    accueil["agenda"] = agendaDesJours(J{{"page", 0}, {"suivante", 1}});
+    serveur.deposer("/accueil", accueil.dump());
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        AccueilView* vue = ouvrir(a);
+        (void)vue;
+        Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-") + Rendus::nomAspect(a));
+    }
+}

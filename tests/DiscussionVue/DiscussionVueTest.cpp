@@ -1,0 +1,326 @@
+// La vue d'un fil dans une vraie fenêtre, contre la doublure : l'ouverture
+// arrive en bas, une rangée inchangée survit aux relectures (sa carte dépliée
+// aussi), la question part du composeur (vide, blancs, échec qui la rend), la
+// réponse en cours grandit à sa place puis cède la sienne au message, les
+// lignes d'échec, la place du composeur et les pièces de l'hôte ; rendus.
+
+#include "Core/Session/Session.h"
+#include "UI/Cadres/Chargement.h"
+#include "UI/DiscussionVue/AncrageDuFil.h"
+#include "UI/DiscussionVue/BoutonDeLaNote.h"
+#include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/MessageVue/CarteSources.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/MessageVue/MessageVue.h"
+#include "UI/MessageVue/PiecesDeQuestion.h"
+#include "UI/MessageVue/PiedDeReponse.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+
+namespace {
+
+using J = nlohmann::ordered_json;
+const std::string cheminTour = "/api/assistant/chat";
+
+class DiscussionVueTest : public BancSession {
+public:
+    // Une conversation de `n` messages ; la dernière réponse cite une source.
+    void deposer(int n) {
+        J messages = J::array();
+        for (int i = 0; i < n; ++i) {
+            const bool question = i % 2 == 0;
+            J m = {{"id", "m" + std::to_string(i)},
+                   {"role", question ? "user" : "assistant"},
+                   {"content", question ? "Question " + std::to_string(i)
+                                        : "Réponse " + std::to_string(i) + ". La salle, l'équipe et les accès "
+                                                                           "se préparent dans cet ordre."},
+                   {"files", J::array()},
+                   {"position", i}};
+            if (!question && i == n - 1)
+                m["sources"] = J::array({{{"n", 1}, {"knowledge_base", "rh"}, {"document", "Guide RH"}}});
+            messages.push_back(m);
+        }
+        serveur.deposer("/conversations/c1", J({{"id", "c1"},
+                                                {"proprietaire", idCompte},
+                                                {"title", "Déménagement"},
+                                                {"updatedAt", "2026-01-01T10:00:00Z"},
+                                                {"origin", "assistant"},
+                                                {"messages", messages},
+                                                {"enAttente", J::array()}})
+                                                 .dump());
+    }
+    double distance(DiscussionVue& v) { return v.defilement()->distanceDuBas(); }
+};
+
+QStringList idsDeMessages(int n) {
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << u"m"_qs + QString::number(i);
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
+    connecter();
+    deposer(12);
+    serveur.deposer("/tour", J({{"scripte", true}, {"mode", "file"}}).dump());
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    int enTetes = 0;
+    PiecesDeLHote pieces;
+    pieces.enTete = [&] {
+        ++enTetes;
+        return new QLabel(u"En-tête"_qs);
+    };
+    pieces.sousLaReponse = [](const Message& m) { return new QLabel(u"Sous "_qs + m.id); };
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran, pieces);
+    auto* composeur = new QLabel(u"Composeur"_qs);
+    vue.placerComposeur(composeur);
+    EXPECT_EQ(vue.composeur(), composeur);
+    EXPECT_EQ(composeur->parentWidget(), &vue);
+    EXPECT_EQ(enTetes, 1);
+    vue.resize(720, 520);
+    vue.show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue.isVisible(); }));
+    attendre(fil.ouvrirLeFil(session.get()));
+    horloge.avancer(AncrageDuFil::delaiSecondBas);
+    laisserTourner();
+    EXPECT_FALSE(vue.attenteDOuverture()->isVisible());
+    EXPECT_EQ(vue.ordre(), idsDeMessages(12));
+    EXPECT_EQ(distance(vue), 0) << "l'ouverture arrive en bas";
+    EXPECT_TRUE(vue.message(u"m0"_qs)->estUneQuestion());
+    EXPECT_FALSE(vue.message(u"m1"_qs)->estUneQuestion());
+
+    // Une relecture : les rangées inchangées sont les mêmes, la carte dépliée le reste.
+    MessageVue* derniere = vue.message(u"m11"_qs);
+    ASSERT_NE(derniere, nullptr);
+    ASSERT_NE(derniere->corps()->sources(), nullptr);
+    derniere->corps()->sources()->entete()->click();
+    ASSERT_TRUE(derniere->corps()->sources()->ouverte());
+    attendre(fil.recharger(true));
+    EXPECT_EQ(vue.message(u"m11"_qs), derniere);
+    EXPECT_TRUE(derniere->corps()->sources()->ouverte());
+
+    // Des blancs seuls : rien ne part, le texte reste.
+    saisie.definirTexte(u"  \n "_qs);
+    EXPECT_FALSE(vue.envoyer());
+    EXPECT_EQ(saisie.texte(), u"  \n "_qs);
+
+    // La question part du composeur, qui se vide ; la réponse grandit à sa place.
+    saisie.definirTexte(u"Et ensuite ?"_qs);
+    ASSERT_TRUE(vue.envoyer());
+    EXPECT_TRUE(saisie.texte().isEmpty());
+    EXPECT_TRUE(vue.ordre().contains(DiscussionVue::idProvisoire));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi(); }));
+    horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        auto* c = qobject_cast<CorpsDeReponse*>(vue.rangee(DiscussionVue::idEnCours));
+        return c && c->texte();
+    }));
+    auto* enCours = qobject_cast<CorpsDeReponse*>(vue.rangee(DiscussionVue::idEnCours));
+    EXPECT_EQ(vue.ordre().indexOf(DiscussionVue::idEnCours), vue.ordre().size() - 1);
+    ASSERT_NE(enCours->ligneDAttente(), nullptr);
+    const auto texte = fil.detail()->runStatus->text;
+    horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+    ASSERT_TRUE(Tests::attendreQue([&] { return fil.detail()->runStatus->text != texte; }));
+    EXPECT_EQ(vue.rangee(DiscussionVue::idEnCours), enCours) << "la réponse en cours grandit sur place";
+    horloge.avancer(AncrageDuFil::dureeVersLeBas);
+    laisserTourner();
+    EXPECT_EQ(distance(vue), 0) << "la réponse qui grandit reste en vue";
+
+    // La fin du tour : la réponse devient un message, et la pièce de l'hôte passe sous elle.
+    for (int i = 0; i < 40 && fil.enCours(); ++i) {
+        horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+        laisserTourner(50);
+    }
+    ASSERT_TRUE(Tests::attendreQue([&] { return !fil.enCours(); }));
+    EXPECT_FALSE(vue.ordre().contains(DiscussionVue::idEnCours));
+    EXPECT_FALSE(vue.ordre().contains(DiscussionVue::idProvisoire));
+    const Message& fin = fil.detail()->messages.last();
+    EXPECT_FALSE(fin.estDeLUtilisateur());
+    ASSERT_NE(vue.message(fin.id), nullptr);
+    EXPECT_EQ(vue.message(u"m11"_qs), derniere);
+    const auto sous = vue.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(sous.begin(), sous.end(), [&](QLabel* l) { return l->text() == u"Sous "_qs + fin.id; }));
+    EXPECT_FALSE(std::any_of(sous.begin(), sous.end(), [](QLabel* l) { return l->text() == u"Sous m11"_qs; }));
+}
+
+TEST_F(DiscussionVueTest, unEnvoiRefuseRendLaQuestionAuComposeurVide) {
+    connecter();
+    deposer(2);
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::panneau);
+    vue.resize(420, 520);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    struct Cas {
+        const char* nom;
+        std::optional<QString> donne;  // un texte donné : le composeur n'est pas touché
+        QString tapeEntreTemps;
+        QString attendu;
+    };
+    const QString refus = u"Le service est indisponible."_qs;
+    for (const Cas& c : {Cas{"composeur resté vide : la question revient", std::nullopt, {}, u"Une question"_qs},
+                         Cas{"texte tapé entre-temps : il reste", std::nullopt, u"Autre"_qs, u"Autre"_qs},
+                         Cas{"texte donné : le composeur reste tel quel", u"Continue."_qs, {}, u"Brouillon"_qs}}) {
+        SCOPED_TRACE(c.nom);
+        ReponseScriptee r;
+        r.statut = 503;
+        r.corps = J({{"error", refus.toStdString()}}).dump();
+        serveur.scripter("POST", cheminTour, r);
+        saisie.definirTexte(c.donne ? u"Brouillon"_qs : u"Une question"_qs);
+        ASSERT_TRUE(vue.envoyer(c.donne));
+        if (!c.tapeEntreTemps.isEmpty())
+            saisie.definirTexte(c.tapeEntreTemps);
+        ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi() && fil.erreur(); }));
+        laisserTourner();
+        EXPECT_EQ(saisie.texte(), c.attendu);
+        // L'échec se lit au bout du fil.
+        ASSERT_TRUE(vue.ordre().contains(DiscussionVue::idErreur));
+        EXPECT_EQ(vue.rangee(DiscussionVue::idErreur)->accessibleName(), refus);
+    }
+}
+
+TEST_F(DiscussionVueTest, planche) {
+    connecter();
+    deposer(4);
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        serveur.deposer("/tour", J({{"scripte", true}, {"mode", "file"}}).dump());
+        FilDeDiscussion fil(u"c1"_qs);
+        SaisieDuFil saisie;
+        Rendus::Feuille f(aspect);
+        auto* pile = new QVBoxLayout(&f);
+        pile->setContentsMargins(0, 0, 0, 0);
+        auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &f);
+        pile->addWidget(vue);
+        f.resize(760, 900);
+        f.show();
+        attendre(fil.ouvrirLeFil(session.get()));
+        saisie.definirTexte(u"Et ensuite ?"_qs);
+        ASSERT_TRUE(vue->envoyer());
+        ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi(); }));
+        horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            auto* c = qobject_cast<CorpsDeReponse*>(vue->rangee(DiscussionVue::idEnCours));
+            return c && c->texte();
+        }));
+        horloge.avancer(AncrageDuFil::dureeVersLeBas);
+        laisserTourner();
+        Rendus::ecrire(&f, "fil-" + Rendus::nomAspect(aspect));
+        fil.quitter();
+    }
+}
+
+TEST_F(DiscussionVueTest, ajoutALaNoteOffertEtRepriseDepuisUneQuestion) {
+    connecter();
+    deposer(4);
+    const auto ajoutOffert = [](MessageVue* v) {
+        if (!v || !v->pied())
+            return false;
+        const auto boutons = v->pied()->boutons();
+        return std::any_of(boutons.begin(), boutons.end(),
+                           [](QAbstractButton* b) { return b->accessibleName() == u"Ajouter à la note"_qs; });
+    };
+    struct Cas {
+        const char* nom;
+        bool ancre;
+        bool peutAjouter;
+        bool sousLaReponse;
+        bool premiere;  // m1
+        bool derniere;  // m3
+    };
+    for (const Cas& c : {Cas{"sans note", false, true, false, false, false},
+                         Cas{"la porte refuse", true, false, false, false, false},
+                         Cas{"une note", true, true, false, true, true},
+                         Cas{"l'hôte l'offre sous la dernière", true, true, true, true, false}}) {
+        SCOPED_TRACE(c.nom);
+        FilDeDiscussion fil(u"c1"_qs, c.ancre ? std::optional(AncreDeDiscussion{u"n1"_qs}) : std::nullopt);
+        SaisieDuFil saisie;
+        DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::panneau);
+        PorteDeLaNote porte;
+        porte.noteId = u"n1"_qs;
+        porte.peutAjouter = c.peutAjouter;
+        vue.definirPorte(porte);
+        vue.definirAjoutSousLaReponse(c.sousLaReponse);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(vue.ordre().size(), 4);
+        EXPECT_EQ(ajoutOffert(vue.message(u"m1"_qs)), c.premiere);
+        EXPECT_EQ(ajoutOffert(vue.message(u"m3"_qs)), c.derniere);
+        fil.quitter();
+    }
+
+    // Reprendre depuis une question : le fil s'arrête avant elle, son texte revient au composeur.
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+    attendre(fil.ouvrirLeFil(session.get()));
+    const auto boutons = vue.message(u"m2"_qs)->actionsDeQuestion()->boutons();
+    ASSERT_EQ(boutons.size(), 2);
+    EXPECT_EQ(boutons[1]->accessibleName(), u"Reprendre depuis ce message"_qs);
+    boutons[1]->click();
+    EXPECT_EQ(saisie.texte(), u"Question 2"_qs);
+    EXPECT_EQ(vue.ordre(), (QStringList{u"m0"_qs, u"m1"_qs}));
+    ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/conversations/c1/truncate") == 1; }));
+}
+
+TEST(LienVersLaNoteTest, ancresEtBouton) {
+    struct Cas {
+        const char* nom;
+        std::optional<AncreDeConversation> ancre;
+        std::optional<LienVersLaNote> lien;
+    };
+    const auto ancre = [](QString type, QString id, QString libelle, bool accessible) {
+        return std::optional(AncreDeConversation{std::move(type), std::move(id), std::move(libelle), accessible});
+    };
+    for (const Cas& c :
+         {Cas{"sans ancre", std::nullopt, std::nullopt},
+          Cas{"un autre genre", ancre(u"projet"_qs, u"p1"_qs, u"Budget"_qs, true), std::nullopt},
+          Cas{"inaccessible", ancre(u"note"_qs, u"n1"_qs, u"Point"_qs, false), std::nullopt},
+          Cas{"sans identifiant", ancre(u"note"_qs, QString(), u"Point"_qs, true), std::nullopt},
+          Cas{"sans libellé", ancre(u"note"_qs, u"n1"_qs, QString(), true),
+              LienVersLaNote{u"n1"_qs, u"Note"_qs, u"Ouvrir la note"_qs}},
+          Cas{"avec libellé", ancre(u"note"_qs, u"n1"_qs, u"Point d'équipe"_qs, true),
+              LienVersLaNote{u"n1"_qs, u"Point d'équipe"_qs, u"Ouvrir la note Point d'équipe"_qs}}}) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(LienVersLaNote::depuis(c.ancre), c.lien);
+    }
+    QStringList ouvertes;
+    const QString longue = u"Un libellé de note beaucoup trop long pour tenir dans la capsule du bouton"_qs;
+    BoutonDeLaNote b({u"n1"_qs, longue, u"Ouvrir la note "_qs + longue},
+                     [&](const QString& id) { ouvertes << id; });
+    EXPECT_LE(b.sizeHint().width(), BoutonDeLaNote::largeurMax);
+    EXPECT_TRUE(b.libelleMontre().endsWith(u"…"_qs));
+    EXPECT_EQ(b.accessibleName(), u"Ouvrir la note "_qs + longue);
+    b.click();
+    EXPECT_EQ(ouvertes, QStringList{u"n1"_qs});
+    BoutonDeLaNote court({u"n1"_qs, u"Note"_qs, u"Ouvrir la note"_qs}, {});
+    EXPECT_LT(court.sizeHint().width(), BoutonDeLaNote::largeurMax);
+    EXPECT_EQ(court.libelleMontre(), u"Note"_qs);
+}
+
+TEST_F(DiscussionVueTest, leMessageAtteintEstCerne) {
+    connecter();
+    deposer(6);
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+    vue.resize(720, 420);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    laisserTourner();
+    EXPECT_FALSE(vue.anneau()->isVisible());
+    vue.ancrage()->atteindre(u"m2"_qs);
+    ASSERT_TRUE(vue.anneau()->isVisible());
+    EXPECT_EQ(vue.anneau()->geometry(), vue.rangee(u"m2"_qs)->geometry().adjusted(-10, -10, 10, 10));
+    horloge.avancer(AncrageDuFil::dureeDuSurlignage - 1);
+    EXPECT_TRUE(vue.anneau()->isVisible());
+    horloge.avancer(1);
+    EXPECT_FALSE(vue.anneau()->isVisible());
+}

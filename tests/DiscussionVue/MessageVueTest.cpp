@@ -1,0 +1,522 @@
+// Un message du fil : le côté choisi par le rôle, les pièces d'une question
+// (images sans bulle, recette), le corps d'une réponse (passages à copier,
+// mise à jour en place, attente, sources gardées), son pied (chiffres,
+// marges), la révélation des actions et l'avatar de la rangée d'une question.
+
+#include "Core/Session/Session.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Composants/VueMarkdown.h"
+#include "UI/Composants/ImagesDuMessage.h"
+#include "Core/Apparence/Format.h"
+#include "UI/Connexion/PiecesDEntree.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/BoutonCompact.h"
+#include "UI/Composants/Texte.h"
+#include "UI/MessageVue/CarteFichier.h"
+#include "UI/MessageVue/CarteSources.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/MessageVue/MessageVue.h"
+#include "UI/MessageVue/PiecesDuFil.h"
+#include "UI/MessageVue/PastilleJointe.h"
+#include "UI/MessageVue/PiedDeReponse.h"
+#include "UI/MessageVue/PromotionSheet.h"
+#include "Core/FilDeDiscussion/PromotionDeReponse.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Theme.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+class MessageVueTest : public BancSession {};
+
+Message message(QString id, QString role, QString contenu) {
+    Message m;
+    m.id = std::move(id);
+    m.role = std::move(role);
+    m.content = std::move(contenu);
+    return m;
+}
+
+bool montrees(const MessageVue& v) {
+    return v.actions() && !v.actions()->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+const QString avecPassage = u"Voici le courriel :\n\n```a-copier Courriel à Yves\nBonjour Yves,\nà demain.\n```\n\nBonne journée."_qs;
+
+}  // namespace
+
+TEST(MessageVueCotes, leRoleChoisitLeCote) {
+    struct Cas {
+        const char* role;
+        bool question;
+    };
+    for (const Cas& c : {Cas{"user", true}, Cas{"assistant", false}, Cas{"system", false}, Cas{"", false},
+                         Cas{"User", false}}) {
+        SCOPED_TRACE(c.role);
+        MessageVue v(message(u"m1"_qs, QString::fromUtf8(c.role), u"Bonjour"_qs), {}, VarianteDuFil::ecran, nullptr,
+                     nullptr);
+        EXPECT_EQ(v.estUneQuestion(), c.question);
+        EXPECT_EQ(v.rangee() != nullptr, c.question);
+        EXPECT_EQ(v.corps() != nullptr, !c.question);
+    }
+}
+
+TEST(MessageVueCotes, piecesDUneQuestion) {
+    // Des blancs seuls avec deux images : les images, pas de bulle, la copie du texte brut.
+    Message blanche = message(u"q1"_qs, u"user"_qs, u"  \n "_qs);
+    blanche.images = QList<ImageDeMessage>{{u"data:image/png;base64,iVBORw0KGgo="_qs, u"image/png"_qs, 8},
+                                           {u"/api/images/2.png"_qs, u"image/png"_qs, 8}};
+    MessageVue v(blanche, {}, VarianteDuFil::ecran, nullptr, nullptr);
+    EXPECT_EQ(v.bulle(), nullptr);
+    EXPECT_EQ(v.rangee()->findChildren<ImagesDuMessage*>().size(), 1);
+    Plateforme::PressePapiersEnMemoire pp;
+    Plateforme::PressePapiers::installer(&pp);
+    v.actionsDeQuestion()->boutons().front()->click();
+    EXPECT_EQ(pp.texte(), u"  \n "_qs);
+
+    // Une recette : la bulle montre son texte, la copie garde le contenu du message.
+    Message recette = message(u"q2"_qs, u"user"_qs, u"/resume Fais le point"_qs);
+    recette.recette = RecetteDeMessage{u"r1"_qs, u"Résumé"_qs, u"Fais le point"_qs, std::nullopt, std::nullopt,
+                                       std::nullopt};
+    MessageVue r(recette, {}, VarianteDuFil::ecran, nullptr, nullptr);
+    ASSERT_NE(r.bulle(), nullptr);
+    ASSERT_NE(r.recette(), nullptr);
+    EXPECT_EQ(r.bulle()->morceaux().front().texte, u"Fais le point"_qs);
+    r.actionsDeQuestion()->boutons().front()->click();
+    Plateforme::PressePapiers::installer(nullptr);
+    EXPECT_EQ(pp.texte(), u"/resume Fais le point"_qs);
+}
+
+TEST(MessageVueCotes, pastillesDesPiecesJointes) {
+    Message q = message(u"q"_qs, u"user"_qs, u"Voici les pièces."_qs);
+    q.attachments = QList<PieceJointeMessage>{{u"vide.txt"_qs, 0, std::nullopt}, {u"plan.pdf"_qs, 2048, std::nullopt}};
+    struct Cas {
+        const char* nom;
+        std::optional<QColor> teinte;
+    };
+    for (const Cas& c : {Cas{"sans teinte de projet", std::nullopt}, Cas{"teinte du projet", QColor(u"#3366cc"_qs)}}) {
+        SCOPED_TRACE(c.nom);
+        ContexteDuMessage ctx;
+        ctx.couleurProjet = c.teinte;
+        MessageVue v(q, ctx, VarianteDuFil::ecran, nullptr, nullptr);
+        const auto pastilles = v.findChildren<PastilleJointe*>();
+        ASSERT_EQ(pastilles.size(), 2);
+        EXPECT_EQ(pastilles[0]->accessibleName(), u"Pièce jointe vide.txt"_qs);
+        EXPECT_EQ(pastilles[0]->taille(), nullptr) << "0 octet : le nom seul";
+        ASSERT_NE(pastilles[1]->taille(), nullptr);
+        EXPECT_EQ(pastilles[1]->taille()->text(), Format::octets(2048));
+        EXPECT_EQ(pastilles[1]->fond(), c.teinte ? Theme::avecOpacite(*c.teinte, 0.16)
+                                                 : Theme::couleur(&Palette::champ, pastilles[1]));
+    }
+}
+
+TEST(MessageVueCotes, reveleEtBascule) {
+    RevelationDuFil revelation;
+    MessageVue a(message(u"a"_qs, u"assistant"_qs, u"Oui."_qs), {}, VarianteDuFil::ecran, nullptr, &revelation);
+    MessageVue b(message(u"b"_qs, u"user"_qs, u"Et ?"_qs), {}, VarianteDuFil::ecran, nullptr, &revelation);
+    a.definirLecteurDEcran(false);
+    b.definirLecteurDEcran(false);
+    EXPECT_FALSE(montrees(a));
+    a.basculer();
+    EXPECT_EQ(revelation.revele(), u"a"_qs);
+    EXPECT_TRUE(montrees(a));
+    EXPECT_FALSE(montrees(b));
+    // Un autre message révélé prend la place.
+    b.basculer();
+    EXPECT_EQ(revelation.revele(), u"b"_qs);
+    EXPECT_FALSE(montrees(a));
+    EXPECT_TRUE(montrees(b));
+    b.basculer();
+    EXPECT_EQ(revelation.revele(), std::nullopt);
+    EXPECT_FALSE(montrees(b));
+    // Le lecteur d'écran les montre toutes.
+    a.definirLecteurDEcran(true);
+    EXPECT_TRUE(montrees(a));
+}
+
+TEST(MessageVueCotes, piedEtAvisDUneReponse) {
+    struct Cas {
+        const char* nom;
+        QString contenu;
+        std::optional<Empreinte> empreinte;
+        bool note;
+        bool signalement;
+        int boutons;  // 0 : pas de pied
+        bool chiffres;
+    };
+    const CibleDeSignalement cible{CibleDeSignalement::Reponse{u"c1"_qs, u"m1"_qs}};
+    for (const Cas& c : {Cas{"copier seul", u"Oui."_qs, std::nullopt, false, false, 1, false},
+                         Cas{"chiffres sans actions", u"Oui."_qs, Empreinte{600, 0.0123}, false, false, 1, true},
+                         Cas{"toutes les actions", u"Oui."_qs, Empreinte{2, 0}, true, true, 3, true},
+                         Cas{"que des blancs : pas de pied", u" \n"_qs, Empreinte{2, 0}, true, true, 0, false}}) {
+        SCOPED_TRACE(c.nom);
+        Message m = message(u"m1"_qs, u"assistant"_qs, c.contenu);
+        m.footprint = c.empreinte;
+        m.avisDeLimite = AvisDeLimite{u"Limite atteinte pour aujourd'hui."_qs, std::nullopt};
+        ContexteDuMessage ctx;
+        QStringList ajoutes;
+        if (c.note)
+            ctx.ajouterALaNote = [&](const QString& t) { ajoutes << t; };
+        QList<CibleDeSignalement> signales;
+        if (c.signalement) {
+            ctx.signalement = cible;
+            ctx.signaler = [&](const CibleDeSignalement& s) { signales << s; };
+        }
+        MessageVue v(m, ctx, VarianteDuFil::ecran, nullptr, nullptr);
+        ASSERT_NE(v.avis(), nullptr);  // l'avis se montre avec ou sans pied
+        if (c.boutons == 0) {
+            EXPECT_EQ(v.pied(), nullptr);
+            continue;
+        }
+        ASSERT_NE(v.pied(), nullptr);
+        const auto boutons = v.pied()->boutons();
+        ASSERT_EQ(boutons.size(), c.boutons);
+        EXPECT_EQ(boutons.front()->accessibleName(), u"Copier le message"_qs);
+        EXPECT_EQ(v.pied()->cout() != nullptr, c.chiffres);
+        if (c.chiffres) {
+            EXPECT_EQ(v.pied()->carbone()->accessibleName(),
+                      u"Empreinte carbone : "_qs + Format::co2(c.empreinte->co2Grams) + u" équivalent CO₂"_qs);
+        }
+        if (c.note) {
+            boutons[1]->click();
+            boutons[2]->click();
+            EXPECT_EQ(ajoutes, QStringList{c.contenu});
+            EXPECT_EQ(signales, QList<CibleDeSignalement>{cible});
+        }
+    }
+}
+
+TEST(MessageVueCotes, equivalenceEnVoitureEtMarges) {
+    struct Cas {
+        double co2;
+        double km;
+    };
+    for (const Cas& c : {Cas{600, 5}, Cas{0, 0}, Cas{-1, 0}, Cas{std::nan(""), 0}, Cas{INFINITY, 0}}) {
+        SCOPED_TRACE(c.co2);
+        EXPECT_DOUBLE_EQ(PiedDeReponse::kilometres(c.co2), c.km);
+    }
+    EXPECT_TRUE(PiedDeReponse::bulleDuCarbone(600).endsWith(u"≈ "_qs + Format::km(5) + u" en voiture."_qs));
+    for (const auto& [variante, droite, haut] : {std::tuple{VarianteDuFil::ecran, 38, 20},
+                                                 std::tuple{VarianteDuFil::panneau, 8, 8}}) {
+        MessageVue v(message(u"m1"_qs, u"assistant"_qs, u"Oui."_qs), {}, variante, nullptr, nullptr);
+        EXPECT_EQ(v.corps()->layout()->contentsMargins().right(), droite);
+        EXPECT_EQ(v.pied()->layout()->contentsMargins().top(), haut);
+    }
+}
+
+TEST(CorpsDeReponseTest, passagesACopierEtMiseAJourEnPlace) {
+    TexteDeReponse t(nullptr);
+    t.definirTexte(u"Un mot."_qs);
+    ASSERT_EQ(t.segments().size(), 1);
+    EXPECT_NE(qobject_cast<VueMarkdown*>(t.segments()[0]), nullptr);
+
+    t.definirTexte(avecPassage);
+    auto segments = t.segments();
+    ASSERT_EQ(segments.size(), 3);
+    auto* carte = qobject_cast<CarteACopier*>(segments[1]);
+    ASSERT_NE(carte, nullptr);
+    EXPECT_EQ(carte->accessibleName(), u"Courriel à Yves"_qs);
+    EXPECT_EQ(carte->bouton()->accessibleName(), u"Copier « Courriel à Yves »"_qs);
+    // Les fins de ligne simples du passage passent à la ligne.
+    carte->passage()->toutSelectionner();
+    EXPECT_EQ(carte->passage()->texteSelectionne(), u"Bonjour Yves,\nà demain."_qs);
+
+    // La réponse grandit : les vues restent les mêmes, la carte garde son état.
+    Plateforme::PressePapiersEnMemoire pp;
+    Plateforme::PressePapiers::installer(&pp);
+    carte->bouton()->click();
+    Plateforme::PressePapiers::installer(nullptr);
+    EXPECT_TRUE(carte->copie());
+    t.definirTexte(avecPassage + u" À bientôt."_qs);
+    EXPECT_EQ(t.segments(), segments);
+    EXPECT_TRUE(carte->copie());
+
+    // Un passage en capitales sans titre.
+    t.definirTexte(u"```A-COPIER\nx\n```"_qs);
+    ASSERT_EQ(t.segments().size(), 1);
+    auto* seule = qobject_cast<CarteACopier*>(t.segments()[0]);
+    ASSERT_NE(seule, nullptr);
+    EXPECT_EQ(seule->accessibleName(), u"Texte à copier"_qs);
+}
+
+TEST_F(MessageVueTest, leCopieDUnPassageCompteDepuisLaFinDeLaCopie) {
+    connecter();
+    Plateforme::PressePapiersEnMemoire pp;
+    Plateforme::PressePapiers::installer(&pp);
+    CarteACopier carte(u"Courriel"_qs, u"Bonjour **Yves**"_qs, session.get());
+    carte.bouton()->click();
+    EXPECT_TRUE(carte.copie());
+    // La copie n'a pas fini : le temps passe sans rendre « Copier ».
+    horloge.avancer(CarteACopier::dureeDuCopie);
+    EXPECT_TRUE(carte.copie());
+    ASSERT_TRUE(Tests::attendreQue([&] { return pp.html().has_value(); }, 5000));
+    laisserTourner();
+    Plateforme::PressePapiers::installer(nullptr);
+    horloge.avancer(CarteACopier::dureeDuCopie - 1);
+    EXPECT_TRUE(carte.copie());
+    horloge.avancer(1);
+    EXPECT_FALSE(carte.copie());
+}
+
+TEST(CorpsDeReponseTest, attenteRecitEtSourcesGardees) {
+    struct Recit {
+        const char* nom;
+        ActivityView a;
+        bool montre;
+    };
+    ActivityView fin;
+    fin.tail = u"…"_qs;
+    ActivityView groupe;
+    groupe.groups = {ActivityGroup{}};
+    ActivityView plan;
+    plan.plan = ActivityPlan{};
+    ActivityView enAttente;
+    enAttente.pendingLabel = u"Recherche"_qs;
+    for (const Recit& r : {Recit{"sa fin seule", fin, false}, Recit{"un groupe", groupe, true},
+                           Recit{"un plan", plan, true}, Recit{"un libellé en attente", enAttente, true}}) {
+        SCOPED_TRACE(r.nom);
+        EXPECT_EQ(CorpsDeReponse::recitMontre(r.a), r.montre);
+    }
+
+    // Un tour en cours sans texte : la ligne d'attente, pas de texte.
+    const QDateTime depuis = Plateforme::Horloge::courante().maintenant();
+    ContenuDeReponse c;
+    c.attente = depuis;
+    CorpsDeReponse corps(c, VarianteDuFil::ecran, nullptr, {}, nullptr);
+    EXPECT_EQ(corps.texte(), nullptr);
+    ASSERT_NE(corps.ligneDAttente(), nullptr);
+
+    // Le texte arrive, avec des sources : l'attente reste la même ligne.
+    auto* attente = corps.ligneDAttente();
+    c.texte = u"Premier paragraphe.\n\nSecond"_qs;
+    c.sources = {SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+    corps.mettreAJour(c);
+    ASSERT_NE(corps.texte(), nullptr);
+    EXPECT_EQ(corps.ligneDAttente(), attente);
+    ASSERT_NE(corps.sources(), nullptr);
+    corps.sources()->entete()->click();
+    ASSERT_TRUE(corps.sources()->ouverte());
+
+    // Une relecture qui fait grandir la réponse : le premier bloc et la carte dépliée restent.
+    auto* md = qobject_cast<VueMarkdown*>(corps.texte()->segments()[0]);
+    QWidget* premier = md->blocs().front();
+    c.texte += u" paragraphe."_qs;
+    c.attente.reset();
+    corps.mettreAJour(c);
+    EXPECT_EQ(md->blocs().front(), premier);
+    EXPECT_EQ(corps.ligneDAttente(), nullptr);
+    EXPECT_TRUE(corps.sources()->ouverte());
+}
+
+TEST_F(MessageVueTest, avatarDeLaRangeeDUneQuestion) {
+    connecter();
+    // La rangée suit le profil, même arrivé après elle.
+    RangeeDeQuestion r(session.get());
+    EXPECT_TRUE(r.avatar()->initiales().isEmpty());
+    attendre(session->chargerProfilSiBesoin());
+    ASSERT_TRUE(session->profil());
+    const QString attendues = ReglesDuFil::initiales(session->profil()->nomComplet, session->profil()->email);
+    ASSERT_FALSE(attendues.isEmpty());
+    EXPECT_EQ(r.avatar()->initiales(), attendues);
+    EXPECT_EQ(r.avatar()->style(), AvatarVue::Style::teinte);
+    EXPECT_EQ(r.avatar()->size(), QSize(28, 28));
+    // La largeur n'est dite qu'à un changement de plus d'un demi-point.
+    r.setAttribute(Qt::WA_DontShowOnScreen);
+    r.resize(300, 60);
+    r.show();
+    QApplication::processEvents();
+    QList<double> dites;
+    QObject::connect(&r, &RangeeDeQuestion::largeurChangee, [&](double l) { dites << l; });
+    r.resize(400, 60);
+    r.resize(400, 80);
+    r.resize(401, 80);
+    EXPECT_EQ(dites, (QList<double>{400, 401}));
+}
+
+TEST_F(MessageVueTest, planche) {
+    connecter();
+    attendre(session->chargerProfilSiBesoin());
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* v = new QVBoxLayout(&f);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->setSpacing(18);
+        RevelationDuFil revelation;
+        Message q = message(u"q"_qs, u"user"_qs, u"Peux-tu rédiger le courriel pour Yves ?"_qs);
+        q.attachments = QList<PieceJointeMessage>{{u"plan.pdf"_qs, 48213, u"application/pdf"_qs}};
+        auto* mq = new MessageVue(q, {}, VarianteDuFil::ecran, session.get(), &revelation, &f);
+        v->addWidget(mq);
+        Message r = message(u"r"_qs, u"assistant"_qs, avecPassage);
+        r.footprint = Empreinte{2.4, 0.0123};
+        r.sources = QList<SourceKb>{SourceKb{1, u"rh"_qs, u"RH"_qs, u"Guide RH"_qs}};
+        r.avisDeLimite = AvisDeLimite{u"Vous avez atteint la limite de votre formule pour aujourd'hui."_qs,
+                                      std::nullopt};
+        GeneratedFile bilan;
+        bilan.id = u"f1"_qs;
+        bilan.filename = u"Bilan du déménagement.docx"_qs;
+        bilan.format = u"docx"_qs;
+        bilan.bytes = 48213;
+        bilan.pdfUrl = u"/api/files/f1/pdf"_qs;
+        r.files = {bilan};
+        ContexteDuMessage ctx;
+        ctx.ajouterALaNote = [](const QString&) {};
+        auto* mr = new MessageVue(r, ctx, VarianteDuFil::ecran, session.get(), &revelation, &f);
+        v->addWidget(mr);
+        ContenuDeReponse enCours;
+        enCours.texte = u"Je regarde les **dates** disponibles"_qs;
+        enCours.attente = Plateforme::Horloge::courante().maintenant().addMSecs(-4200);
+        v->addWidget(new CorpsDeReponse(enCours, VarianteDuFil::ecran, session.get(), {}, nullptr, &f));
+        revelation.definir(u"r"_qs);
+        mq->definirLecteurDEcran(true);
+        f.resize(640, 10);
+        f.show();
+        QApplication::processEvents();
+        f.resize(640, f.sizeHint().height());
+        QApplication::processEvents();
+        Rendus::ecrire(&f, "message-" + Rendus::nomAspect(aspect));
+    }
+}
+
+TEST_F(MessageVueTest, carteDUnFichierProduit) {
+    connecter();
+    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
+    GeneratedFile f;
+    f.id = u"f1"_qs;
+    f.filename = u"Bilan.docx"_qs;
+    f.format = u"docx"_qs;
+    f.bytes = 2048;
+    // Sans date lisible, deux morceaux ; avec une date, trois.
+    EXPECT_EQ(CarteFichier::sousTitre(f, maintenant).count(u" · "_qs), 1);
+    f.createdAt = maintenant.toString(Qt::ISODate);
+    EXPECT_EQ(CarteFichier::sousTitre(f, maintenant).count(u" · "_qs), 2);
+
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    struct Cas {
+        const char* nom;
+        std::optional<QString> pdfUrl;
+        bool pdf;
+        std::string chemin;
+        QString propose;
+    };
+    for (const Cas& c : {Cas{"sans PDF : l'original d'un clic", std::nullopt, false, "/api/files/f1", u"Bilan.docx"_qs},
+                         Cas{"le PDF, au menu", u"/api/files/f1/pdf"_qs, true, "/api/files/f1/pdf", u"Bilan.pdf"_qs}}) {
+        SCOPED_TRACE(c.nom);
+        serveur.scripter("GET", c.chemin,
+                         {200, "octets", {{"Content-Type", "application/octet-stream"}}, std::chrono::milliseconds(300),
+                          false, 1});
+        f.pdfUrl = c.pdfUrl;
+        const auto avant = boites.enregistrements.size();
+        CarteFichier carte(f, session.get());
+        EXPECT_EQ(carte.vignette()->accessibleName(), u"Voir Bilan.docx"_qs);
+        EXPECT_LE(carte.sizeHint().width(), CarteFichier::largeur);
+        if (c.pdf) {
+            // Le bouton ouvre le menu : rien ne part avant un choix.
+            carte.telecharger()->click();
+            EXPECT_FALSE(carte.telechargement());
+            carte.telechargerLePdf();
+        } else {
+            carte.telecharger()->click();
+        }
+        // Pendant le téléchargement : le rouet, la phrase pour le PDF, aucun bouton.
+        EXPECT_TRUE(carte.telechargement());
+        EXPECT_EQ(carte.pdfEnCours(), c.pdf);
+        EXPECT_TRUE(carte.telecharger()->isHidden());
+        EXPECT_EQ(!carte.indication()->isHidden(), c.pdf);
+        ASSERT_TRUE(Tests::attendreQue([&] { return boites.enregistrements.size() == avant + 1; }, 5000));
+        EXPECT_EQ(boites.enregistrements.last().nom, c.propose);
+        EXPECT_FALSE(carte.telechargement());
+        EXPECT_FALSE(carte.telecharger()->isHidden());
+    }
+    Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+TEST_F(MessageVueTest, uneReponseAjouteeAuProjet) {
+    connecter();
+    serveur.deposer("/projets/p1", nlohmann::json{{"id", "p1"}, {"name", "Chantier"}, {"createdBy", idCompte}}.dump());
+    Projet projet;
+    projet.id = u"p1"_qs;
+    projet.name = u"Chantier"_qs;
+    projet.memberCount = 3;
+    Rendus::Feuille f(Aspect::clair);
+    auto* pile = new QVBoxLayout(&f);
+    ContexteDuMessage ctx;
+    ctx.projet = projet;
+    ctx.ajouterALaNote = [](const QString&) {};
+    auto* v = new MessageVue(message(u"r"_qs, u"assistant"_qs, u"Le client valide le mardi."_qs), ctx,
+                             VarianteDuFil::ecran, session.get(), nullptr, &f);
+    pile->addWidget(v);
+    f.resize(640, 300);
+    f.show();
+    // Sans projet, pas d'action ; avec, elle suit la copie.
+    MessageVue seule(message(u"r2"_qs, u"assistant"_qs, u"Oui."_qs), {}, VarianteDuFil::ecran, session.get(), nullptr);
+    EXPECT_EQ(seule.pied()->feuillePromotion(), nullptr);
+    const auto boutons = v->pied()->boutons();
+    ASSERT_EQ(boutons.size(), 3);
+    EXPECT_EQ(boutons[1]->accessibleName(), u"Ajouter au projet"_qs);
+    EXPECT_EQ(boutons[2]->accessibleName(), u"Ajouter à la note"_qs);
+
+    boutons[1]->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return v->pied()->feuillePromotion()->dialogue() != nullptr; }));
+    auto* feuille = qobject_cast<FeuilleFormulaire*>(v->pied()->feuillePromotion()->dialogue());
+    ASSERT_TRUE(feuille);
+    PromotionDeReponse* modele = PromotionSheet::modeleDe(feuille);
+    ASSERT_TRUE(modele);
+    EXPECT_EQ(feuille->accessibleName(), u"Ajouter au projet Chantier"_qs);
+    auto* contenu = feuille->findChild<SaisieDeFeuille*>(u"contenu"_qs);
+    auto* titre = feuille->findChild<SaisieDeFeuille*>(u"titre"_qs);
+    auto* champResume = feuille->findChild<ChampFeuille*>(u"champResume"_qs);
+    auto* destination = feuille->findChild<Segments*>(u"destination"_qs);
+    BoutonFeuille* confirmer = feuille->pied()->boutonConfirmer();
+    ASSERT_TRUE(contenu && titre && champResume && destination && confirmer);
+    EXPECT_EQ(contenu->texte(), u"Le client valide le mardi."_qs);
+    EXPECT_TRUE(champResume->isHidden());
+    EXPECT_EQ(confirmer->text(), u"Ajouter le document"_qs);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(titre->editeur())->placeholderText(), u"Compte rendu du 3 mars"_qs);
+    EXPECT_FALSE(confirmer->actif());  // pas de titre
+
+    // La mémoire d'équipe : le résumé entre le titre et le texte, une autre invite, une autre action.
+    destination->boutons()[1]->click();
+    EXPECT_FALSE(champResume->isHidden());
+    EXPECT_EQ(confirmer->text(), u"Ajouter à la mémoire"_qs);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(titre->editeur())->placeholderText(), u"Le client valide le mardi"_qs);
+    titre->definirTexte(u"Mardi"_qs);
+    EXPECT_TRUE(confirmer->actif());
+    contenu->definirTexte(QString());
+    EXPECT_FALSE(confirmer->actif());
+    contenu->definirTexte(u"Le client valide le mardi."_qs);
+    ASSERT_TRUE(confirmer->actif());
+
+    confirmer->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !serveur.lire("/projetsContenu/p1/memoire/0").empty(); }));
+    const auto fait = nlohmann::json::parse(serveur.lire("/projetsContenu/p1/memoire/0"));
+    EXPECT_EQ(fait["title"], "Mardi");
+    EXPECT_FALSE(fait.contains("summary"));
+    // La feuille se ferme d'elle-même ; l'action peut la rouvrir.
+    ASSERT_TRUE(Tests::attendreQue([&] { return v->pied()->feuillePromotion()->feuille() == nullptr; }));
+    boutons[1]->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return v->pied()->feuillePromotion()->dialogue() != nullptr; }));
+    Rendus::ecrire(v->pied()->feuillePromotion()->dialogue(), "promotion-clair");
+    Rendus::Feuille sombre(Aspect::sombre);
+    auto* pileSombre = new QVBoxLayout(&sombre);
+    auto* feuilleSombre = PromotionSheet::creer(*session, projet, u"Le client valide le mardi."_qs, &sombre);
+    pileSombre->addWidget(feuilleSombre);
+    PromotionSheet::modeleDe(feuilleSombre)->definirDestination(PromotionDeReponse::Destination::memoire);
+    sombre.resize(520, 640);
+    sombre.show();
+    QApplication::processEvents();
+    Rendus::ecrire(feuilleSombre, "promotion-sombre");
+}

@@ -1,0 +1,143 @@
+// La barrière sur le vrai moteur, contre la page de lecture de la doublure du
+// service : chaque lien cliqué pour de vrai, le script, le formulaire, le
+// rafraîchissement et le cadre sans effet, le rendu tué par son pid.
+
+#include "Core/API/API.h"
+#include "Core/API/Familles/Notes.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "UI/LectureDeNote/BarriereDeLecture.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Plateforme;
+using C = CibleDeLienDeLecture;
+
+namespace {
+
+bool attendreQue(const std::function<bool()>& fait, int limiteMs = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!fait() && t.elapsed() < limiteMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return fait();
+}
+
+class BarriereSurLeMoteur : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        serveur.demarrer();
+        adresse = QUrl(QString::fromStdString(serveur.base()));
+        api = std::make_unique<API>(adresse);
+        ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, QStringLiteral("zoe@example.org"),
+                                              QStringLiteral("correct cheval pile agrafe"))),
+                  API::Connexion::etablie);
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Réunion d'équipe","text":"Ordre du jour","version":1})");
+        html = Tests::attendre(api->lectureDeNote(&proprietaire, QStringLiteral("n1"), ThemeDeLecture::clair));
+        vue = std::make_unique<VueWebMoteur>();
+        barriere = std::make_unique<BarriereDeLecture>(vue.get());
+        barriere->brancher([this](const C& c) { liens.append(c); }, [this] { ++rendues; }, [this] { ++echecs; });
+        fenetre.resize(640, 480);
+        vue->widget()->setParent(&fenetre);
+        vue->widget()->resize(640, 480);
+        fenetre.show();
+    }
+    void TearDown() override {
+        barriere.reset();
+        vue.reset();
+        api.reset();
+        serveur.arreter();
+    }
+    QWebEnginePage* page() { return static_cast<QWebEngineView*>(vue->widget())->page(); }
+    // Clique au milieu de la rangée `n` (40 pixels chacune) de la page.
+    void cliquer(int n) {
+        QWidget* cible = vue->widget()->focusProxy();
+        ASSERT_NE(cible, nullptr);
+        QTest::mouseClick(cible, Qt::LeftButton, {}, QPoint(60, 40 * n + 20));
+    }
+    // La base de la page : l'origine du service et "/".
+    QUrl base() const { return QUrl(adresse.toString(QUrl::RemoveUserInfo | QUrl::RemovePath) + u'/'); }
+
+    ServeurLocal serveur;
+    QUrl adresse;
+    std::unique_ptr<API> api;
+    QObject proprietaire;
+    QString html;
+    QWidget fenetre;
+    std::unique_ptr<VueWebMoteur> vue;
+    std::unique_ptr<BarriereDeLecture> barriere;
+    QList<C> liens;
+    int rendues = 0;
+    int echecs = 0;
+};
+
+}  // namespace
+
+TEST_F(BarriereSurLeMoteur, ChaqueLienDevientSonGesteLaPageResteLaSienne) {
+    barriere->charger(html, base());
+    ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
+    // Sans script, le titre reste celui de la page ; le rafraîchissement et le
+    // cadre n'ont mené nulle part.
+    EXPECT_EQ(page()->title(), u"Réunion d'équipe");
+
+    const QString o = base().toString();
+    const QList<C> attendus = {
+        C{C::Note{QStringLiteral("n-autre"), QStringLiteral("suite01")}},
+        C{C::Fichier{QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd")}},
+        C{C::Externe{QStringLiteral("https://exemple.org/ailleurs")}},
+    };
+    for (int n = 0; n < attendus.size(); ++n) {
+        cliquer(n);
+        ASSERT_TRUE(attendreQue([&] { return liens.size() == n + 1; })) << n;
+        EXPECT_EQ(liens.back(), attendus[n]);
+    }
+    // La nouvelle fenêtre : un clic vers ailleurs, aucune fenêtre.
+    cliquer(4);
+    ASSERT_TRUE(attendreQue([&] { return liens.size() == 4; }));
+    EXPECT_EQ(liens.back(), C{C::Externe{QStringLiteral("https://exemple.org/fenetre")}});
+    // Le formulaire envoyé : annulé sans geste ; l'ancre : la page défile.
+    cliquer(5);
+    cliquer(3);
+    ASSERT_TRUE(attendreQue([&] { return page()->scrollPosition().y() > 1000; }));
+    EXPECT_EQ(liens.size(), 4);
+    EXPECT_EQ(page()->title(), u"Réunion d'équipe");
+    EXPECT_EQ(echecs, 0);
+    EXPECT_EQ(rendues, 1);
+
+    // La même page donnée encore : rien n'est rechargé, la page garde sa place.
+    barriere->charger(html, base());
+    QTest::qWait(0);
+    EXPECT_GT(page()->scrollPosition().y(), 1000);
+}
+
+TEST_F(BarriereSurLeMoteur, LeRenduTueUneFoisRevientDeuxFoisEchoue) {
+    barriere->charger(html, base());
+    ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
+    const qint64 premier = page()->renderProcessPid();
+    ASSERT_GT(premier, 0);
+    ::kill(static_cast<pid_t>(premier), SIGKILL);
+    ASSERT_TRUE(attendreQue([&] { return rendues == 2; }));
+    EXPECT_EQ(echecs, 0);
+    EXPECT_EQ(page()->title(), u"Réunion d'équipe");
+    // La page revenue suit encore ses liens.
+    cliquer(2);
+    ASSERT_TRUE(attendreQue([&] { return liens.size() == 1; }));
+
+    const qint64 second = page()->renderProcessPid();
+    ASSERT_GT(second, 0);
+    ::kill(static_cast<pid_t>(second), SIGKILL);
+    ASSERT_TRUE(attendreQue([&] { return echecs == 1; }));
+    EXPECT_EQ(rendues, 2);
+}

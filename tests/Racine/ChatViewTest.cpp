@@ -1,0 +1,80 @@
+// L'écran d'une discussion contre la doublure : les pièces de départ, un
+// fichier local déposé (un lien ne l'est pas), Entrée qui envoie une fois,
+// les rendus clair et sombre.
+
+#include "Banc.h"
+
+#include "Core/Conversations/EcranDeDiscussion.h"
+#include "UI/ChatView/ChatView.h"
+#include "UI/Composeur/ChampCitations.h"
+#include "UI/Composeur/ComposeurDeDiscussion.h"
+
+#include <QtCore/QMimeData>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+class Discussion_ : public Banc::Racine {};
+}  // namespace
+
+TEST_F(Discussion_, piecesDeDepartDepotEtEnvoi) {
+    connecter();
+    PieceJointe plan;
+    plan.nom = u"plan.txt"_qs;
+    plan.type = u"text/plain"_qs;
+    plan.donnees = "a";
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(a);
+        auto* vue = new ChatView(*session, std::nullopt, std::nullopt, u"Résume la réunion"_qs, {plan}, &feuille);
+        (new QVBoxLayout(&feuille))->addWidget(vue);
+        feuille.resize(560, 420);
+        feuille.show();
+        QApplication::processEvents();
+        EXPECT_EQ(vue->composeur()->champ()->texte(), u"Résume la réunion"_qs);
+        EXPECT_EQ(vue->modele().pieces().pieces().size(), 1);
+        Rendus::ecrire(&feuille, "discussion-" + Rendus::nomAspect(a));
+    }
+
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ChatView(*session, std::nullopt, std::nullopt, std::nullopt, {}, &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(560, 420);
+    feuille.show();
+    QApplication::processEvents();
+    // Un fichier local devient une pièce ; un lien seul n'est pas pris.
+    const QString chemin = dossier.filePath("note.md");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# titre");
+    }
+    struct Cas {
+        QList<QUrl> adresses;
+        bool pris;
+    };
+    for (const Cas& c : {Cas{{QUrl(u"https://exemple.fr"_qs)}, false}, Cas{{QUrl::fromLocalFile(chemin)}, true}}) {
+        QMimeData m;
+        m.setUrls(c.adresses);
+        QDragEnterEvent entree(QPoint(10, 10), Qt::CopyAction, &m, Qt::LeftButton, {});
+        QApplication::sendEvent(vue, &entree);
+        EXPECT_EQ(entree.isAccepted(), c.pris);
+        if (c.pris) {
+            QDropEvent depot(QPoint(10, 10), Qt::CopyAction, &m, Qt::LeftButton, {});
+            QApplication::sendEvent(vue, &depot);
+        }
+    }
+    ASSERT_EQ(vue->modele().pieces().pieces().size(), 1);
+    EXPECT_EQ(vue->modele().pieces().pieces().first().type, u"text/markdown"_qs);
+
+    // Entrée envoie ; une seconde Entrée pendant l'envoi ne part pas.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modele().fil().ouverture(); }));
+    QTest::keyClicks(vue->composeur()->champ(), u"Bonjour"_qs);
+    QTest::keyClick(vue->composeur()->champ(), Qt::Key_Return);
+    vue->composeur()->boutonEnvoyer()->click();
+    EXPECT_TRUE(vue->composeur()->champ()->texte().isEmpty());
+    ASSERT_TRUE(Tests::attendreQue([&] { return nombre("POST", "/api/assistant/chat") == 1; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modele().fil().envoi(); }));
+    EXPECT_EQ(nombre("POST", "/api/assistant/chat"), 1);
+    EXPECT_TRUE(vue->modele().pieces().pieces().isEmpty());
+}

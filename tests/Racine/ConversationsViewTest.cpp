@@ -1,0 +1,75 @@
+// L'écran « Discussions » contre la doublure : ses rangées en sections, le
+// clic qui ouvre l'écran de la conversation, la suppression d'une rangée,
+// les rendus clair et sombre.
+
+#include "Banc.h"
+
+#include "UI/ConversationsView/ConversationsView.h"
+#include "UI/Theme.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+class Discussions_ : public Banc::Racine {};
+
+}  // namespace
+
+TEST_F(Discussions_, desRangeesQuiOuvrentEtSeSuppriment) {
+    connecter();
+    const QString hier = horloge.maintenant().addDays(-1).toUTC().toString(Qt::ISODate);
+    deposerConversation("a1", "Budget 2026", hier.toStdString(),
+                        {{"ancre", {{"type", "note"}, {"id", "n1"}, {"libelle", "Point hebdo"}, {"accessible", true}}}});
+    deposerConversation("a2", "Compte rendu", horloge.maintenant().toUTC().toString(Qt::ISODate).toStdString());
+    std::optional<std::optional<QString>> ouvert;
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille feuille(a);
+        auto* vue = new ConversationsView(
+            *session,
+            [&](const std::optional<QString>& id, const QList<PieceJointe>&) -> QWidget* {
+                ouvert = id;
+                return new QWidget;
+            },
+            &feuille);
+        auto* l = new QVBoxLayout(&feuille);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(vue);
+        feuille.resize(520, 420);
+        feuille.show();
+        Tests::attendre(vue->modele().charger(false));
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+        QStringList noms;
+        for (auto* r : vue->rangees())
+            noms << r->accessibleName();
+        EXPECT_TRUE(noms.contains(u"Budget 2026, Née de la note « Point hebdo »"_qs)) << noms.join(u" | "_qs).toStdString();
+        Rendus::ecrire(&feuille, "discussions-" + Rendus::nomAspect(a));
+    }
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ConversationsView(
+        *session,
+        [&](const std::optional<QString>& id, const QList<PieceJointe>&) -> QWidget* {
+            ouvert = id;
+            return new QWidget;
+        },
+        &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(520, 420);
+    feuille.show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    RangeeConversation* budget = nullptr;
+    for (auto* r : vue->rangees())
+        if (r->conversation().id == u"a1")
+            budget = r;
+    ASSERT_TRUE(budget);
+    budget->click();
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(*ouvert, std::optional<QString>(u"a1"_qs));
+    EXPECT_EQ(session->conversationLue(), std::optional<QString>(u"a1"_qs));
+    vue->ouvrirNouvelle();
+    EXPECT_EQ(*ouvert, std::nullopt);
+
+    emit budget->supprimer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 1; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return nombre("DELETE", "/api/assistant/conversations/a1") == 1; }));
+}

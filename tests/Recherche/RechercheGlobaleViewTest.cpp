@@ -1,0 +1,384 @@
+// L'écran « Rechercher », hors écran, contre la doublure et sur l'horloge
+// virtuelle : l'aide sous deux caractères et le bouton de la recherche
+// avancée (destination de la fenêtre, sinon écran poussé), les titres puis le
+// contenu et sa ligne d'attente, les sections et leurs notes dans l'ordre
+// servi, l'ouverture de chaque genre de cible, l'échec gardant la réponse
+// d'avant et « Réessayer », le focus rendu par la commande ; rendus.
+
+#include "Core/Recherche/MoteurRechercheGlobale.h"
+#include "UI/ApercuFichierView/ApercuFichierSheet.h"
+#include "UI/Application/IntentionsMac.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/MarqueQuorel.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
+#include "UI/RechercheView/ApercuDocumentView.h"
+#include "tests/Session/BancSession.h"
+#include "tests/Recherche/VuesDeRecherche.h"
+#include "tests/UI/FeuilleAvecBarre.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+using J = nlohmann::ordered_json;
+
+namespace {
+
+const std::string chemin = "/api/assistant/recherche";
+
+using Tests::textesDe;
+using Tests::tours;
+
+// Une réponse servie avec les quatre genres de cible.
+J vueServie(const std::string& etape) {
+    return {{"q", "orion"},
+            {"etape", etape},
+            {"sections",
+             J::array({{{"type", "notes"},
+                        {"titre", "Notes"},
+                        {"resultats",
+                         J::array({{{"cle", "n:1"},
+                                    {"titre", "Orion : budget"},
+                                    {"detail", "Lancement Orion"},
+                                    {"date", "2026-12-18T09:30:00Z"},
+                                    {"extrait", J::array({{{"texte", "Le budget d'"}}, {{"texte", "Orion"}, {"fort", true}},
+                                                          {{"texte", " est tenu."}}})},
+                                    {"cible", {{"type", "note"}, {"id", "n1"}}}},
+                                   {{"cle", "n:2"},
+                                    {"titre", "Orion : risques"},
+                                    {"extrait", J::array()},
+                                    {"date", "pas une date"},
+                                    {"cible", {{"type", "note"}, {"id", "n2"}}}}})},
+                        {"plus", true},
+                        {"limite", "Seules les 2 premières notes sont montrées."}},
+                       {{"type", "discussions"},
+                        {"titre", "Discussions"},
+                        {"resultats", J::array({{{"cle", "d:1"},
+                                                 {"titre", "Plan Orion"},
+                                                 {"cible", {{"type", "discussion"}, {"id", "c1"}, {"messageId", "m7"}}}},
+                                                {{"cle", "d:2"},
+                                                 {"titre", "Tarifs Orion"},
+                                                 {"cible", {{"type", "discussion"}, {"id", "c2"}}}}})}},
+                       {{"type", "documents"},
+                        {"resultats", J::array({{{"cle", "k:1"},
+                                                 {"titre", "Charte Orion"},
+                                                 {"cible",
+                                                  {{"type", "document"}, {"base", "rh"}, {"reference", "d9"}, {"titre", ""}}}}})}},
+                       {{"type", "fichiers"},
+                        {"resultats", J::array({{{"cle", "f:1"},
+                                                 {"titre", "Orion.csv"},
+                                                 {"cible",
+                                                  {{"type", "fichier"},
+                                                   {"id", "fi1"},
+                                                   {"nom", ""},
+                                                   {"format", "csv"},
+                                                   {"mime", "text/csv"},
+                                                   {"octets", 40}}}}})}}})},
+            {"avancee", {{"libelle", "Chercher dans les documents"}}}};
+}
+
+class RechercheGlobaleViewTest : public BancSession {
+protected:
+    void SetUp() override {
+        BancSession::SetUp();
+        Marque::enregistrerPolices();
+        Theme::definirMouvementReduit(true);
+        connecter();
+        serveur.deposer("/notes", R"({
+            "n1": {"id":"n1","title":"Congés d'été","text":"","version":1},
+            "n2": {"id":"n2","title":"Réunion","text":"On parle des congés payés.","version":1}})");
+        serveur.oublierRequetes();
+    }
+    void TearDown() override {
+        fenetre.reset();
+        QApplication::processEvents();
+        Theme::definirMouvementReduit(false);
+        BancSession::TearDown();
+    }
+    // L'écran dans une fenêtre ; `actions` : la fenêtre pose ses actions de navigation.
+    RechercheGlobaleView* ouvrir(bool actions, Aspect aspect = Aspect::clair) {
+        fenetre.reset();
+        QApplication::processEvents();
+        fenetre = Tests::feuilleAvecBarre(aspect);
+        if (actions) {
+            Chrome::poser(fenetre.get(), &Chrome::Poses::allerA,
+                          std::function<void(const DestinationLaterale&)>(
+                              [this](const DestinationLaterale& d) { allees.append(d); }));
+            Chrome::poser(fenetre.get(), &Chrome::Poses::ouvrirFil,
+                          std::function<void(const FilAOuvrir&)>([this](const FilAOuvrir& f) { fils.append(f); }));
+            Chrome::poser(fenetre.get(), &Chrome::Poses::ouvrirNote,
+                          std::function<void(const QString&)>([this](const QString& id) { notes.append(id); }));
+        }
+        auto* vue = new RechercheGlobaleView(*session);
+        Tests::poserLEcran(*fenetre, vue, {720, 900});
+        tours();
+        return vue;
+    }
+    void taper(RechercheGlobaleView* vue, const QString& texte) {
+        vue->champ()->saisie()->setText(texte);
+        tours();
+    }
+    // Avance l'horloge et laisse la réponse arriver.
+    void avancer(qint64 ms) {
+        horloge.avancer(ms);
+        laisserTourner(150);
+    }
+    void scripterVue(const std::string& etape, int fois = 1) {
+        ReponseScriptee r;
+        r.corps = vueServie(etape).dump();
+        r.fois = fois;
+        serveur.scripter("GET", chemin, r);
+    }
+
+    std::unique_ptr<Rendus::Feuille> fenetre;
+    QList<DestinationLaterale> allees;
+    QList<FilAOuvrir> fils;
+    QStringList notes;
+};
+
+}  // namespace
+
+TEST_F(RechercheGlobaleViewTest, laideSousDeuxCaracteresEtLaRechercheAvancee) {
+    // Un caractère : l'aide et le bouton ; rien n'est envoyé. Deux : plus d'aide.
+    const struct {
+        QString texte;
+        bool aide;
+    } cas[] = {{u""_qs, true}, {u" c "_qs, true}, {u"co"_qs, false}};
+    auto* vue = ouvrir(true);
+    for (const auto& c : cas) {
+        taper(vue, c.texte);
+        EXPECT_EQ(textesDe(vue->contenu()).contains(RechercheGlobaleView::texteDAide), c.aide) << c.texte.toStdString();
+        auto* bouton = vue->contenu()->findChild<BoutonDiscret*>(u"avancee"_qs);
+        EXPECT_EQ(bouton != nullptr, c.aide) << c.texte.toStdString();
+        if (bouton) {
+            EXPECT_EQ(bouton->text(), RechercheGlobaleView::avanceeParDefaut);
+        }
+    }
+    EXPECT_EQ(nombre(chemin), 0);
+
+    // Le bouton choisit la destination des documents quand la fenêtre l'offre…
+    taper(vue, u"c"_qs);
+    vue->contenu()->findChild<BoutonDiscret*>(u"avancee"_qs)->click();
+    ASSERT_EQ(allees.size(), 1);
+    EXPECT_TRUE(allees[0].est(DestinationLaterale::Cas::documents));
+    EXPECT_EQ(vue->pousse(), nullptr);
+    Rendus::ecrire(fenetre.get(), u"recherche-aide-clair"_qs);
+
+    // … sinon il pousse l'écran des documents sur la pile de la recherche, dans la colonne.
+    vue = ouvrir(false, Aspect::sombre);
+    Rendus::ecrire(fenetre.get(), u"recherche-aide-sombre"_qs);
+    vue->contenu()->findChild<BoutonDiscret*>(u"avancee"_qs)->click();
+    tours();
+    ASSERT_NE(vue->pousse(), nullptr);
+    EXPECT_TRUE(Chrome::valeurs(vue->pousse()).estPousse);
+    EXPECT_TRUE(Chrome::valeurs(vue->pousse()).colonneDeDetail);
+    EXPECT_EQ(allees.size(), 1);
+}
+
+TEST_F(RechercheGlobaleViewTest, lesTitresPuisLeContenuDansLOrdreServi) {
+    auto* vue = ouvrir(true);
+    taper(vue, u"orion"_qs);
+    // Avant la première réponse : la seule ligne d'attente, active dès la frappe.
+    EXPECT_TRUE(vue->lignes().isEmpty());
+    auto* indicateur = vue->contenu()->findChild<QWidget*>(u"indicateur"_qs);
+    ASSERT_NE(indicateur, nullptr);
+    EXPECT_EQ(indicateur->accessibleName(), RechercheGlobaleView::enCours);
+    EXPECT_EQ(vue->contenu()->findChild<EtatVide*>(), nullptr);
+
+    scripterVue("titres");
+    ReponseScriptee lent;
+    lent.corps = vueServie("contenu").dump();
+    lent.delai = std::chrono::milliseconds(400);
+    serveur.scripter("GET", chemin, lent);
+    avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->lignes().isEmpty(); }));
+    avancer(MoteurRechercheGlobale::kAttenteContenuMs - MoteurRechercheGlobale::kAttenteTitresMs);
+    // Le contenu est demandé, pas encore reçu : la ligne d'attente le dit.
+    ASSERT_TRUE(vue->moteur().contenuEnCours());
+    indicateur = vue->contenu()->findChild<QWidget*>(u"indicateur"_qs);
+    EXPECT_EQ(indicateur->accessibleName(), RechercheGlobaleView::enCours);
+    EXPECT_TRUE(textesDe(indicateur).contains(RechercheGlobaleView::enCours));
+    Rendus::ecrire(fenetre.get(), u"recherche-titres-clair"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->moteur().contenuEnCours(); }, 3000));
+    tours();
+    // Le contenu reçu : la ligne garde sa place, vide et muette.
+    indicateur = vue->contenu()->findChild<QWidget*>(u"indicateur"_qs);
+    EXPECT_TRUE(indicateur->accessibleName().isEmpty());
+    EXPECT_EQ(indicateur->height(), 18);
+
+    // Les sections et leurs rangées dans l'ordre servi, les titres par défaut.
+    QStringList sections;
+    for (const QWidget* w : vue->contenu()->findChildren<QWidget*>())
+        if (w->objectName().startsWith(u"section:"_qs))
+            sections << w->objectName();
+    EXPECT_EQ(sections, (QStringList{u"section:notes"_qs, u"section:discussions"_qs, u"section:documents"_qs,
+                                     u"section:fichiers"_qs}));
+    QStringList etiquettes;
+    for (const EtiquetteGroupe* e : vue->contenu()->findChildren<EtiquetteGroupe*>())
+        etiquettes << e->accessibleName();
+    EXPECT_EQ(etiquettes, (QStringList{u"NOTES"_qs, u"DISCUSSIONS"_qs, u"DOCUMENTS"_qs, u"FICHIERS"_qs}));
+    const QStringList textes = textesDe(vue->contenu());
+    for (const QString& note : {RechercheGlobaleView::plus, u"Seules les 2 premières notes sont montrées."_qs})
+        EXPECT_TRUE(textes.contains(note)) << note.toStdString();
+    EXPECT_LT(textes.indexOf(RechercheGlobaleView::plus), textes.indexOf(u"Seules les 2 premières notes sont montrées."_qs));
+    QStringList rangees;
+    for (const auto& l : vue->lignes()) {
+        rangees << l->accessibleName().section(u", "_qs, 0, 0);
+        // Chaque rangée a sa hauteur, extrait ou non.
+        const int attendue = l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_GT(attendue, 30);
+        EXPECT_GE(l->height(), attendue) << l->accessibleName().toStdString();
+    }
+    EXPECT_EQ(rangees, (QStringList{u"Orion : budget"_qs, u"Orion : risques"_qs, u"Plan Orion"_qs, u"Tarifs Orion"_qs,
+                                    u"Charte Orion"_qs, u"Orion.csv"_qs}));
+    // L'extrait : ses morceaux bout à bout, le morceau fort en gras ; une liste vide, pas d'extrait ;
+    // une date illisible, pas de date.
+    const auto& budget = vue->lignes()[0];
+    ASSERT_NE(budget->extrait(), nullptr);
+    EXPECT_EQ(budget->extrait()->text(), u"Le budget d'Orion est tenu."_qs);
+    EXPECT_EQ(budget->extrait()->forts(), (QList<std::pair<qsizetype, qsizetype>>{{12, 17}}));
+    EXPECT_NE(budget->date(), nullptr);
+    EXPECT_EQ(budget->detail()->text(), u"Lancement Orion"_qs);
+    EXPECT_EQ(vue->lignes()[1]->extrait(), nullptr);
+    EXPECT_EQ(vue->lignes()[1]->date(), nullptr);
+    // Le bouton de la recherche avancée porte le libellé servi.
+    auto* avancee = vue->contenu()->findChild<BoutonDiscret*>(u"avancee"_qs);
+    ASSERT_NE(avancee, nullptr);
+    EXPECT_EQ(avancee->text(), u"Chercher dans les documents"_qs);
+    Rendus::ecrire(fenetre.get(), u"recherche-resultats-clair"_qs);
+
+    // Une frappe de plus : la réponse d'avant reste à l'écran jusqu'à la suivante.
+    taper(vue, u"orion "_qs + u"b"_qs);
+    EXPECT_EQ(vue->lignes().size(), 6);
+}
+
+TEST_F(RechercheGlobaleViewTest, chaqueCibleSOuvre) {
+    auto* vue = ouvrir(true);
+    scripterVue("contenu");
+    taper(vue, u"orion"_qs);
+    vue->champ()->saisie()->setFocus();
+    QMetaObject::invokeMethod(vue->champ()->saisie(), "returnPressed");
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 6; }));
+    // Entrée : le contenu tout de suite, aucun titre.
+    EXPECT_NE(derniere(chemin).requete.find("etape=contenu"), std::string::npos);
+    EXPECT_EQ(nombre(chemin), 1);
+    const auto ligne = [&](const QString& titre) -> LigneRechercheGlobale* {
+        for (const auto& l : vue->lignes())
+            if (l->accessibleName().startsWith(titre))
+                return l;
+        return nullptr;
+    };
+
+    // Une discussion avec un message visé, puis sans : le fil s'ouvre par la fenêtre.
+    ligne(u"Plan Orion"_qs)->click();
+    ASSERT_EQ(fils.size(), 1);
+    EXPECT_EQ(fils[0], FilAOuvrir::existant(u"c1"_qs));
+    EXPECT_EQ(session->conversationLue(), std::optional(u"c1"_qs));
+    ASSERT_TRUE(session->messageVise());
+    EXPECT_EQ(session->messageVise()->messageId, u"m7"_qs);
+    ligne(u"Tarifs Orion"_qs)->click();
+    EXPECT_EQ(fils.last(), FilAOuvrir::existant(u"c2"_qs));
+    EXPECT_FALSE(session->messageVise());
+    // Une note, par la fenêtre.
+    ligne(u"Orion : risques"_qs)->click();
+    EXPECT_EQ(notes, QStringList{u"n2"_qs});
+    // Un fichier sans nom : la feuille porte le titre du résultat.
+    ligne(u"Orion.csv"_qs)->click();
+    tours();
+    ASSERT_TRUE(vue->fichier());
+    EXPECT_EQ(vue->fichier()->filename, u"Orion.csv"_qs);
+    EXPECT_EQ(vue->fichier()->bytes, 40);
+    auto* feuille = qobject_cast<ApercuFichierSheet*>(vue->feuilleDuFichier()->dialogue());
+    ASSERT_NE(feuille, nullptr);
+    EXPECT_EQ(feuille->fichier().id, u"fi1"_qs);
+    vue->feuilleDuFichier()->feuille()->close();
+    tours();
+    // Un document sans titre : l'aperçu poussé porte le titre du résultat, et propose une discussion.
+    ligne(u"Charte Orion"_qs)->click();
+    tours();
+    auto* apercu = qobject_cast<ApercuDocumentView*>(vue->pousse());
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_EQ(apercu->modele().trouve().document, u"Charte Orion"_qs);
+    EXPECT_EQ(apercu->modele().trouve().knowledgeBase, u"rh"_qs);
+    EXPECT_EQ(apercu->modele().trouve().documentId, std::optional(u"d9"_qs));
+    EXPECT_TRUE(Chrome::valeurs(apercu).estPousse);
+
+    // Sans les actions de la fenêtre : la discussion est poussée, la note ne fait rien.
+    vue = ouvrir(false);
+    scripterVue("contenu");
+    taper(vue, u"orion"_qs);
+    QMetaObject::invokeMethod(vue->champ()->saisie(), "returnPressed");
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 6; }));
+    ligne(u"Orion : budget"_qs)->click();
+    EXPECT_EQ(vue->pousse(), nullptr);
+    EXPECT_EQ(notes.size(), 1);
+    ligne(u"Tarifs Orion"_qs)->click();
+    tours();
+    ASSERT_NE(vue->pousse(), nullptr);
+    EXPECT_FALSE(Chrome::valeurs(vue->pousse()).colonneDeDetail);
+    EXPECT_EQ(fils.size(), 2);
+}
+
+TEST_F(RechercheGlobaleViewTest, unEchecGardeLaReponseEtReessayer) {
+    auto* vue = ouvrir(true);
+    taper(vue, u"congés"_qs);
+    avancer(MoteurRechercheGlobale::kAttenteContenuMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 2 && !vue->moteur().contenuEnCours(); }));
+    ReponseScriptee panne;
+    panne.statut = 500;
+    panne.corps = R"({"error":"La recherche est indisponible."})";
+    serveur.scripter("GET", chemin, panne);
+    QMetaObject::invokeMethod(vue->champ()->saisie(), "returnPressed");
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->moteur().echec().has_value(); }));
+    tours();
+    // Le message d'échec, « Réessayer », puis la réponse d'avant.
+    ASSERT_NE(vue->contenu()->findChild<MessageErreur*>(), nullptr);
+    EXPECT_EQ(vue->contenu()->findChild<MessageErreur*>()->texte()->text(), *vue->moteur().echec());
+    EXPECT_EQ(vue->lignes().size(), 2);
+    Rendus::ecrire(fenetre.get(), u"recherche-echec-clair"_qs);
+    Lien* reessayer = vue->contenu()->findChild<Lien*>();
+    ASSERT_NE(reessayer, nullptr);
+    EXPECT_EQ(reessayer->text(), u"Réessayer"_qs);
+    const int avant = nombre(chemin);
+    reessayer->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->moteur().echec() && !vue->moteur().contenuEnCours(); }));
+    EXPECT_EQ(nombre(chemin), avant + 1);
+    tours();
+    EXPECT_EQ(vue->contenu()->findChild<MessageErreur*>(), nullptr);
+    EXPECT_EQ(vue->lignes().size(), 2);
+
+    vue = ouvrir(true, Aspect::sombre);
+    taper(vue, u"congés"_qs);
+    QMetaObject::invokeMethod(vue->champ()->saisie(), "returnPressed");
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 2; }));
+    tours();
+    Rendus::ecrire(fenetre.get(), u"recherche-resultats-sombre"_qs);
+}
+
+TEST_F(RechercheGlobaleViewTest, laCommandeRendLeFocusAuChamp) {
+    auto* vue = ouvrir(true);
+    fenetre->activateWindow();
+    taper(vue, u"orion"_qs);
+    auto* ailleurs = new QLineEdit(fenetre.get());
+    fenetre->layout()->addWidget(ailleurs);
+    ailleurs->show();
+    ailleurs->setFocus();
+    tours();
+    ASSERT_NE(fenetre->focusWidget(), vue->champ()->saisie());
+    const int tirage = vue->tirageDeFocus();
+    IntentionsMac::partagees().demanderRecherche();
+    laisserTourner(100);
+    EXPECT_EQ(vue->tirageDeFocus(), tirage + 1);
+    EXPECT_EQ(fenetre->focusWidget(), vue->champ()->saisie());
+    EXPECT_EQ(vue->champ()->texte(), u"orion"_qs);
+}

@@ -1,0 +1,130 @@
+// Le formulaire de rapport d'un plantage à l'écran, hors écran, contre la
+// doublure : le formulaire servi (titre, rangées, compteur), une ressource
+// choisie au clic, une description trop longue coupée, l'envoi par le bouton
+// qui ferme ; un formulaire illisible ne laisse que la ligne d'erreur ; rendus.
+
+#include "Core/Reglages/RapportDErreurModele.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Etats.h"
+#include "UI/Composants/MarqueQuorel.h"
+#include "UI/Composants/Texte.h"
+#include "UI/RapportDErreurView/RapportDErreurView.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+using J = nlohmann::ordered_json;
+
+namespace {
+
+class RapportDErreurSheetTest : public BancSession {
+protected:
+    void SetUp() override {
+        BancSession::SetUp();
+        Marque::enregistrerPolices();
+        Theme::definirMouvementReduit(true);
+        connecter();
+        serveur.deposer("/rapports/formulaire",
+                        J({{"titre", "L'application s'est fermée"},
+                           {"introduction", "Dites-nous ce que vous faisiez."},
+                           {"ressources",
+                            {{"question", "Qu'est-ce qui a été touché ?"},
+                             {"choix", J::array({{{"id", "note"}, {"libelle", "Une note"}, {"jointe", true}},
+                                                 {{"id", "autre"}, {"libelle", "Autre chose"}}})}}},
+                           {"frequences",
+                            {{"question", "Est-ce fréquent ?"},
+                             {"choix", J::array({{{"id", "parfois"}, {"libelle", "Parfois"}}})}}},
+                           {"description", {{"libelle", "Ce que vous faisiez"}, {"indication", "Facultatif"}, {"max", 10}}},
+                           {"avertissement", "Aucun contenu de vos notes n'est joint."},
+                           {"envoyer", "Envoyer"},
+                           {"ignorer", "Ignorer"}})
+                            .dump());
+    }
+    void TearDown() override {
+        fenetre.reset();
+        QApplication::processEvents();
+        Theme::definirMouvementReduit(false);
+        BancSession::TearDown();
+    }
+    FeuilleFormulaire* ouvrir(Aspect aspect) {
+        fenetre.reset();
+        QApplication::processEvents();
+        fenetre = std::make_unique<Rendus::Feuille>(aspect);
+        auto* l = new QVBoxLayout(fenetre.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        PlantageRapportable p;
+        p.reference = u"evt-1"_qs;
+        p.ecran = DernierEcran{u"note"_qs, u"0b6c4c0e-3f1a-4d4e-9a57-2c1f0b7d9e11"_qs};
+        auto* f = RapportDErreurSheet::feuille(&session->api(), p, [this] { ++clos; });
+        l->addWidget(f);
+        fenetre->resize(440, 760);
+        fenetre->show();
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            auto* m = RapportDErreurSheet::modeleDe(f);
+            return m && (m->vue() || m->erreur());
+        }));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return f;
+    }
+    std::unique_ptr<Rendus::Feuille> fenetre;
+    int clos = 0;
+};
+
+}  // namespace
+
+TEST_F(RapportDErreurSheetTest, choisirEcrireEnvoyer) {
+    for (Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        auto* f = ouvrir(aspect);
+        EXPECT_EQ(f->entete()->titre()->text(), u"L'application s'est fermée"_qs);
+        ASSERT_TRUE(f->entete()->sousTitre());
+        EXPECT_EQ(f->entete()->sousTitre()->text(), u"Dites-nous ce que vous faisiez."_qs);
+        EXPECT_EQ(f->pied()->boutonAnnuler()->text(), u"Ignorer"_qs);
+        EXPECT_FALSE(f->pied()->boutonConfirmer()->actif());
+        Rendus::ecrire(fenetre.get(), u"reglages-rapport-erreur-"_qs + Rendus::nomAspect(aspect));
+    }
+    auto* f = ouvrir(Aspect::clair);
+    auto* note = f->findChild<LigneDeRapport*>(u"choix:note"_qs);
+    ASSERT_TRUE(note);
+    note->click();
+    QApplication::processEvents();
+    note = f->findChild<LigneDeRapport*>(u"choix:note"_qs);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->choisi());
+    EXPECT_TRUE(f->pied()->boutonConfirmer()->actif());
+
+    // Un texte plus long que la limite servie (10) est coupé, et le compteur le suit.
+    auto* saisie = f->findChild<SaisieDeFeuille*>(u"description"_qs);
+    ASSERT_TRUE(saisie);
+    saisie->definirTexte(u"Je dictais une note"_qs);
+    QApplication::processEvents();
+    EXPECT_EQ(saisie->texte(), u"Je dictais"_qs);
+    auto* champ = f->findChild<ChampFeuille*>();
+    ASSERT_TRUE(champ && champ->texteCompteur());
+    EXPECT_EQ(champ->texteCompteur()->text(), ChampFeuille::compteur(10, 10).value_or(QString()));
+
+    f->pied()->boutonConfirmer()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return clos == 1; }));
+    const J recus = J::parse(serveur.lire("/rapports/rapportsErreur"));
+    ASSERT_EQ(recus.size(), 1u);
+    EXPECT_EQ(recus[0]["ressource"], J({{"genre", "note"}, {"id", "0b6c4c0e-3f1a-4d4e-9a57-2c1f0b7d9e11"}}));
+    EXPECT_EQ(recus[0]["description"], "Je dictais");
+}
+
+TEST_F(RapportDErreurSheetTest, unFormulaireIllisibleNeLaisseQueFermer) {
+    serveur.scripter("GET", "/api/assistant/rapports-erreur", {.corps = "pas du json"});
+    auto* f = ouvrir(Aspect::clair);
+    auto* erreur = f->findChild<MessageErreur*>();
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(erreur->texte()->text(), u"Le formulaire n'a pas pu être chargé. Vous pouvez fermer cette fenêtre."_qs);
+    EXPECT_FALSE(f->findChild<LigneDeRapport*>());
+    EXPECT_EQ(f->entete()->titre()->text(), u"Rapport d'erreur"_qs);
+    EXPECT_FALSE(f->pied()->boutonConfirmer()->actif());
+    f->pied()->boutonAnnuler()->click();
+    EXPECT_EQ(clos, 1);
+}

@@ -1,0 +1,126 @@
+// Le rendu de l'export d'une note sur le vrai moteur : le PDF d'un HTML
+// servi, relu par pdftotext (le texte y est, le script n'a rien écrit, le
+// lien n'a rien chargé), sa première page en rendu par pdftoppm ; l'impression
+// dans un fichier par l'imprimante de la doublure ; un renoncement n'imprime rien.
+
+#include "Plateforme/Impression/Imprimante.h"
+#include "UI/RenduMoteur/RenduMoteur.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrinter>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString html = QStringLiteral(
+    "<html><head><meta charset='utf-8'><title>Point budget</title></head><body>"
+    "<h1>Point budget</h1><p>Décisions du comité : reporter la salle.</p>"
+    "<script>document.body.insertAdjacentText('beforeend', 'ECRIT-PAR-SCRIPT');</script>"
+    "<meta http-equiv='refresh' content='0;url=https://exemple.invalid/'>"
+    "</body></html>");
+
+QString texteDuPdf(const QString& chemin) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Refus final : public Plateforme::Imprimante {
+public:
+    QCoro::Task<QPrinter*> choisir(QWidget*) override {
+        ++demandes;
+        co_return nullptr;
+    }
+    int demandes = 0;
+};
+
+class Rendu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QUOREL_ECRAN_DE_TEST"))
+            GTEST_SKIP() << "pas d'écran X virtuel";
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext absent";
+    }
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+TEST_F(Rendu, lePdfDuMoteurPorteLeTexteSansLeScript) {
+    RenduMoteur rendu;
+    const QByteArray pdf = Tests::attendre(rendu.pdf(html));
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    ASSERT_TRUE(rendu.derniere());
+    EXPECT_EQ(rendu.derniere()->size(), RenduMoteur::taillePage);
+    EXPECT_FALSE(rendu.derniere()->isVisible()) << "la page reste hors écran";
+    const QString chemin = dossier.filePath(QStringLiteral("export.pdf"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    const QString texte = texteDuPdf(chemin);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Décisions du comité"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("ECRIT-PAR-SCRIPT"))) << "aucun script ne tourne";
+    // Le rafraîchissement n'a mené nulle part : la page est restée la sienne.
+    EXPECT_EQ(rendu.derniere()->url().scheme(), QStringLiteral("data"));
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                       chemin, QStringLiteral(QUOREL_RENDUS) + QStringLiteral("/export-pdf-page1")});
+}
+
+TEST_F(Rendu, lImpressionPartSurLImprimanteChoisieEtUnRenoncementNImprimeRien) {
+    const QString chemin = dossier.filePath(QStringLiteral("imprime.pdf"));
+    Plateforme::ImprimanteEnPdf imprimante(chemin);
+    Plateforme::Imprimante::installer(&imprimante);
+    RenduMoteur rendu;
+    Tests::attendreFin(rendu.imprimer(html));
+    EXPECT_EQ(imprimante.demandes(), 1);
+    ASSERT_TRUE(QFile::exists(chemin));
+    // Le moteur imprime ses pages en images : le fichier est un PDF d'une page, rendue ici.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {chemin});
+    info.waitForFinished(20000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Pages:\\s+1\\b"_qs)));
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                       chemin, QStringLiteral(QUOREL_RENDUS) + QStringLiteral("/impression-page1")});
+
+    Refus refus;
+    Plateforme::Imprimante::installer(&refus);
+    QFile::remove(chemin);
+    Tests::attendreFin(rendu.imprimer(html));
+    EXPECT_EQ(refus.demandes, 1);
+    EXPECT_FALSE(QFile::exists(chemin)) << "rien n'est imprimé";
+    Plateforme::Imprimante::installer(nullptr);
+}
+
+TEST_F(Rendu, unePageDePlusDeDeuxMegaOctetsDonneAussiSonPdf) {
+    QString grosse = QStringLiteral("<html><body><p>Début de la grosse page</p><!--");
+    grosse += QString(3 * 1024 * 1024, u'x');
+    grosse += QStringLiteral("--><p>Fin de la grosse page</p></body></html>");
+    ASSERT_GT(grosse.toUtf8().size(), RenduMoteur::limiteDeSetHtml);
+    RenduMoteur rendu;
+    const QByteArray pdf = Tests::attendre(rendu.pdf(grosse));
+    const QString chemin = dossier.filePath(QStringLiteral("grosse.pdf"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    const QString texte = texteDuPdf(chemin);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Début de la grosse page")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Fin de la grosse page")));
+}

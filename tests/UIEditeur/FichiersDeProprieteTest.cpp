@@ -1,0 +1,158 @@
+// Les documents d'une propriété « fichier » dans une vraie fenêtre, les envois
+// contre la doublure : « Vide » ou seulement « Ajouter un fichier » ; un
+// fichier du service cliquable, une autre adresse en simple rangée ; un lot de
+// trois dont le second dépasse 100 Mo (le premier joint, le troisième jamais
+// envoyé) ; deux fichiers sur une propriété simple ; les retraits.
+
+#include "Core/API/Familles/FichiersDeNote.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/NotesCollab/DepotDeFichier.h"
+#include "Plateforme/Fichiers/DialoguesDeFichiers.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Editeur/FichiersDePropriete.h"
+#include "UI/Theme.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+using Intention = API::IntentionPropriete;
+
+class Fichiers : public BancBail {
+protected:
+    void SetUp() override {
+        BancBail::SetUp();
+        Plateforme::DialoguesDeFichiers::installer(&dialogues);
+        Toasts::partage().fermer();
+    }
+    void TearDown() override {
+        delete vue;
+        Plateforme::DialoguesDeFichiers::installer(nullptr);
+        BancBail::TearDown();
+    }
+    FichiersDePropriete* monter(ProprieteDeNote p, bool ecrire, bool accepter = true) {
+        vue = new FichiersDePropriete(
+            std::move(p), ecrire,
+            [this, accepter](Intention i) -> QCoro::Task<bool> {
+                intentions.append(i);
+                co_return accepter;
+            },
+            [this] { return api1.get(); });
+        vue->resize(420, 300);
+        vue->show();
+        return vue;
+    }
+    QString fichier(const QString& nom, qint64 taille) {
+        QFile f(dossier.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(taille));
+        return f.fileName();
+    }
+    QAbstractButton* bouton(const QString& nom) const {
+        for (auto* b : vue->findChildren<QAbstractButton*>())
+            if (b->isVisible() && (b->objectName() == nom || b->accessibleName() == nom))
+                return b;
+        return nullptr;
+    }
+    static ProprieteDeNote propriete(bool multiple, QList<ValeurPropriete> valeurs = {}) {
+        ProprieteDeNote p;
+        p.cle = u"pieces"_qs;
+        p.type = u"fichier"_qs;
+        p.multiple = multiple;
+        p.valeurs = std::move(valeurs);
+        return p;
+    }
+
+    Plateforme::DialoguesDeFichiersEnMemoire dialogues;
+    FichiersDePropriete* vue = nullptr;
+    QList<Intention> intentions;
+};
+
+}  // namespace
+
+TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
+    // Vide sans droit d'écrire ; avec lui, rien que le bouton d'ajout.
+    monter(propriete(true), false);
+    EXPECT_TRUE(vue->findChild<Texte*>(u"vide"_qs));
+    EXPECT_FALSE(bouton(u"ajouterUnFichier"_qs));
+    delete vue;
+    monter(propriete(true), true);
+    EXPECT_FALSE(vue->findChild<Texte*>(u"vide"_qs));
+    ASSERT_TRUE(bouton(u"ajouterUnFichier"_qs));
+    delete vue;
+
+    // Seul un fichier du service s'ouvre ; une autre adresse ou un chemin sous l'identifiant restent de simples rangées.
+    monter(propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.PDF"_qs, .lien = u"/api/files/f_ab-1"_qs},
+                            {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs},
+                            {.valeur = u"v3"_qs, .texte = u"Sous"_qs, .lien = u"/api/files/f_ab/x"_qs}}),
+           true);
+    ASSERT_TRUE(bouton(u"Contrat.PDF"_qs));
+    EXPECT_EQ(bouton(u"Contrat.PDF"_qs)->accessibleDescription(), u"Ouvre un aperçu du fichier"_qs);
+    EXPECT_FALSE(bouton(u"Site"_qs));
+    EXPECT_FALSE(bouton(u"Sous"_qs));
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(vue, a);
+        QApplication::processEvents();
+        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+        EXPECT_TRUE(vue->grab().save(QStringLiteral(QUOREL_RENDUS) + u"/fichiers-de-propriete"_qs +
+                                     (a == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs)));
+    }
+    // Retirer dans une propriété multiple : la valeur nommée.
+    ASSERT_TRUE(bouton(u"Retirer Site"_qs));
+    QTest::mouseClick(bouton(u"Retirer Site"_qs), Qt::LeftButton);
+    ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
+    EXPECT_EQ(intentions[0], Intention::retirer(u"pieces"_qs, u"v2"_qs));
+    delete vue;
+    // Dans une propriété simple : la valeur posée à nul.
+    intentions.clear();
+    monter(propriete(false, {{.valeur = u"v1"_qs, .texte = u"Devis.docx"_qs, .lien = u"/api/files/f_d"_qs}}), true);
+    QTest::mouseClick(bouton(u"Retirer Devis.docx"_qs), Qt::LeftButton);
+    ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
+    EXPECT_EQ(intentions[0], Intention::poser(u"pieces"_qs, std::nullopt));
+}
+
+TEST_F(Fichiers, unLotSArreteAuFichierTropGros) {
+    const std::string route = "/api/assistant/notes/fichier";
+    dialogues.aOuvrir = {fichier(u"a.txt"_qs, 10), fichier(u"gros.pdf"_qs, DepotDeFichier::tailleMax + 1),
+                         fichier(u"c.txt"_qs, 10)};
+    monter(propriete(true), true);
+    QTest::mouseClick(bouton(u"ajouterUnFichier"_qs), Qt::LeftButton);
+    // La boîte : plusieurs fichiers, les extensions acceptées.
+    ASSERT_EQ(dialogues.ouvertures.size(), 1);
+    EXPECT_TRUE(dialogues.ouvertures[0].plusieurs);
+    EXPECT_TRUE(dialogues.ouvertures[0].types.value(0).motifs.contains(u"*.markdown"_qs));
+    EXPECT_TRUE(vue->depot());
+    EXPECT_FALSE(bouton(u"ajouterUnFichier"_qs)) << "l'ajout se cache pendant le lot";
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->depot(); }));
+    ASSERT_EQ(intentions.size(), 1);
+    EXPECT_EQ(intentions[0].genre, Intention::Genre::ajouter);
+    EXPECT_TRUE(intentions[0].texte.startsWith(u"/api/files/f_"_qs));
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, FichiersDeNote::tropGros);
+    EXPECT_EQ(requetesSur(route).size(), 1u) << "ni le trop gros ni le suivant ne partent";
+    EXPECT_FALSE(vue->findChild<QWidget*>(u"depotEnCours"_qs) &&
+                 vue->findChild<QWidget*>(u"depotEnCours"_qs)->isVisible());
+    EXPECT_TRUE(bouton(u"ajouterUnFichier"_qs));
+}
+
+TEST_F(Fichiers, uneProprieteSimplePoseChaqueFichierDansLOrdre) {
+    dialogues.aOuvrir = {fichier(u"premier.txt"_qs, 4), fichier(u"second.txt"_qs, 4)};
+    monter(propriete(false), true);
+    vue->ajouter();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->depot(); }));
+    ASSERT_EQ(intentions.size(), 2);
+    for (const auto& i : intentions)
+        EXPECT_EQ(i.genre, Intention::Genre::poser);
+    EXPECT_EQ(requetesSur("/api/assistant/notes/fichier").size(), 2u);
+    // Chaque intention pose le fichier envoyé à son rang : le service les a gardés sous leur nom.
+    const char* noms[] = {"premier.txt", "second.txt"};
+    for (int i = 0; i < 2; ++i) {
+        const QString url = intentions[i].valeur.value_or(QString());
+        ASSERT_TRUE(url.startsWith(u"/api/files/"_qs)) << i;
+        EXPECT_EQ(magasin("/fichiersDeNote/fichiers/" + url.mid(11).toStdString() + "/nom"), noms[i]);
+    }
+}
