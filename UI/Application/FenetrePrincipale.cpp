@@ -107,7 +107,9 @@ bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
                     f->hide();
                 RelanceAuCalme::planifier();
             });
-            ajusterAuTourSuivant(fenetre);
+            // Dans l'événement même : Qt l'envoie avant de demander l'affichage,
+            // la fenêtre apparaît donc à sa taille, sans course avec le gestionnaire.
+            ajuster(fenetre);
         }
     } else if (attendreLeCadre_ && fenetre && fenetre == dejaAjustee_ &&
                (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize)) {
