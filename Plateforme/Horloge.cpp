@@ -137,4 +137,10 @@ int HorlogeVirtuelle::enAttente() const {
     return static_cast<int>(etat_->attentes.size());
 }
 
+bool HorlogeVirtuelle::echeanceDans(qint64 ms) const {
+    const qint64 instant = etat_->ecoule + ms;
+    const auto it = etat_->attentes.lower_bound({instant, 0});
+    return it != etat_->attentes.end() && it->first.first == instant;
+}
+
 }  // namespace Plateforme

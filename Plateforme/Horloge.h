@@ -66,6 +66,8 @@ public:
 
     void avancer(qint64 ms);
     int enAttente() const;
+    // Une attente tombe-t-elle exactement dans `ms` millisecondes ?
+    bool echeanceDans(qint64 ms) const;
 
     struct Etat;
 

@@ -133,7 +133,8 @@ TEST_F(BailNoteTest, unRefusSansTitulaireEtUnEchecDeRenouvellement) {
         serveur.scripter("POST", cheminBail, r);
         avancer(20000);
         ASSERT_TRUE(attendreRequetes(cheminBail, n + 1));
-        laisserPasser(50);
+        // La réponse lue, la boucle réarme son attente : le tour suivant part d'elle.
+        ASSERT_TRUE(Tests::attendreQue([&] { return horloge.echeanceDans(20000); }));
         EXPECT_EQ(b.etat(), Etat::ailleurs(u"un autre appareil"_qs)) << r.corps;
     }
 }
