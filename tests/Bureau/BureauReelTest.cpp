@@ -42,6 +42,10 @@
 
 namespace {
 
+// Le programme sous les sanitizers, sur une machine chargée, peut mettre
+// plusieurs secondes à fermer son moteur web après SIGTERM.
+constexpr int finApresSignal = 30000;
+
 // Un serveur X virtuel à lui, le temps d'un test.
 class Xvfb {
 public:
@@ -495,7 +499,7 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         EXPECT_EQ(menu, (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                      u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"Quitter Quorel"_qs}));
         ::kill(pid_t(quorel.processId()), SIGTERM);
-        EXPECT_TRUE(quorel.waitForFinished(10000));
+        EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
     // Le réglage éteint : l'application s'ouvre sans rien inscrire.
     const QString reglages = dossier.filePath(u"config/Quorel/Quorel.ini"_qs);
@@ -521,7 +525,7 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         attendre([] { return false; }, 1000);
         EXPECT_EQ(observateur->elements().size(), avant);
         ::kill(pid_t(quorel.processId()), SIGTERM);
-        EXPECT_TRUE(quorel.waitForFinished(10000));
+        EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
     connexion.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
     connexion.unregisterObject(u"/StatusNotifierWatcher"_qs);
@@ -553,7 +557,7 @@ TEST(ProgrammeQuorel, unPartageSansInstancePourLeRecevoirLanceLApplication) {
         EXPECT_TRUE(attendre(lancee, 20000)) << quorel.readAllStandardError().toStdString();
         EXPECT_EQ(quorel.state(), QProcess::Running);
         ::kill(pid_t(quorel.processId()), SIGTERM);
-        EXPECT_TRUE(quorel.waitForFinished(10000));
+        EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
 }
 
