@@ -218,7 +218,7 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
 
 VueWebMoteur::~VueWebMoteur() {
     echeance_.reset();
-    if (auto* serveur = qobject_cast<ServeurDePages*>(
+    if (auto* serveur = dynamic_cast<ServeurDePages*>(
             const_cast<QWebEngineUrlSchemeHandler*>(profil_->urlSchemeHandler(schemaDesPages.toLatin1()))))
         serveur->pages.remove(jeton_);
     // La page part avant son profil, la vue avant sa page.
@@ -257,7 +257,7 @@ void VueWebMoteur::montrerLeMenu(const QPoint& position) {
 VueWebMoteur::ServeurDePages* VueWebMoteur::serveurDePages() {
     const QByteArray schema = schemaDesPages.toLatin1();
     auto* serveur =
-        qobject_cast<ServeurDePages*>(const_cast<QWebEngineUrlSchemeHandler*>(profil_->urlSchemeHandler(schema)));
+        dynamic_cast<ServeurDePages*>(const_cast<QWebEngineUrlSchemeHandler*>(profil_->urlSchemeHandler(schema)));
     if (!serveur) {
         // Un seul par profil, à lui.
         serveur = new ServeurDePages(profil_);
