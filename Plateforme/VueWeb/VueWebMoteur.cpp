@@ -342,19 +342,19 @@ void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
     enChargement_ = true;
     attendSaNavigation_ = true;
     pageDonnee_ = true;
-    if (jeton_.isEmpty())
-        jeton_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ServeurDePages* serveur = serveurDePages();
+    serveur->pages.remove(jeton_);
     emit chargementCommence();
     if (tientEnAdresseDeDonnees(html)) {
-        serveur->pages.remove(jeton_);
         pageServie_.clear();
         baseServie_.clear();
         page_->setHtml(html, base);
         return;
     }
     // Trop longue pour une adresse "data:" : la vue la sert elle-même, et
-    // rapporte chaque adresse de la page sur `base`.
+    // rapporte chaque adresse de la page sur `base`. Un jeton neuf à chaque
+    // page : l'arrêt de la précédente ne se prend pas pour celui-ci.
+    jeton_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     serveur->pages.insert(jeton_, html.toUtf8());
     pageServie_ = QUrl(schemaDesPages + QStringLiteral("://") + jeton_ + u'/');
     baseServie_ = base;

@@ -383,3 +383,14 @@ TEST_F(VueWebReelle, UnePageTropLonguePourSetHtmlSeMontreSurSaBase) {
         EXPECT_EQ(moteur->title(), titre);
     }
 }
+
+TEST_F(VueWebReelle, UneGrandePageQuiEnRemplaceUneAutreEnRouteFinitPourElle) {
+    // La première, pas encore rendue, est remplacée : seule la fin de la seconde se dit.
+    vue->chargerPage(pageDeTaille(qsizetype(3) << 20, QStringLiteral("Première")), base);
+    vue->chargerPage(pageDeTaille(qsizetype(3) << 20, QStringLiteral("Seconde")), base);
+    auto* moteur = static_cast<QWebEngineView*>(vue->widget())->page();
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+    EXPECT_TRUE(fins[0].reussi()) << fins[0].texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return moteur->title() == u"Seconde"; }));
+    EXPECT_EQ(fins.size(), 1);
+}
