@@ -31,7 +31,7 @@ QCoro::Task<> OuvreurDeFichierJoint::ouvrir(QString adresse, QString nom, API* a
         co_return;
     }
     const qint64 numero = ++numero_;
-    enCours_ = nom;
+    enCours_ = adresse;
     emit change();
     QPointer<OuvreurDeFichierJoint> moi(this);
     auto chemin = co_await essayer(api->telechargerFichierJoint(this, *id, nom));

@@ -1,7 +1,7 @@
 #pragma once
 // L'ouvreur des fichiers joints d'une note : télécharge le fichier d'une
 // adresse du service dans le dossier privé et publie son aperçu (le chemin
-// local), le nom du fichier pendant le téléchargement.
+// local), et l'adresse qui se télécharge tant qu'elle se télécharge.
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -27,6 +27,7 @@ public:
 
     // Un nouveau téléchargement remplace le précédent.
     QCoro::Task<> ouvrir(QString adresse, QString nom, API* api);
+    // L'adresse (telle que donnée à `ouvrir`) qui se télécharge ; absente au repos.
     const std::optional<QString>& enCours() const { return enCours_; }
     const std::optional<QString>& apercu() const { return apercu_; }
     void fermerLApercu();

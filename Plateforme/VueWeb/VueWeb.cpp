@@ -2,6 +2,21 @@
 
 namespace Plateforme {
 
+qsizetype tailleEnAdresseDeDonnees(const QString& html) {
+    // "data:text/html;charset=UTF-8," puis chaque octet hors des non réservés
+    // en "%XX" : trois caractères.
+    static constexpr qsizetype entete = sizeof("data:text/html;charset=UTF-8,") - 1;
+    const QByteArray octets = html.toUtf8();
+    qsizetype taille = entete;
+    for (const char c : octets) {
+        const auto o = static_cast<unsigned char>(c);
+        const bool libre = (o >= 'a' && o <= 'z') || (o >= 'A' && o <= 'Z') || (o >= '0' && o <= '9') ||
+                           o == '-' || o == '.' || o == '_' || o == '~';
+        taille += libre ? 1 : 3;
+    }
+    return taille;
+}
+
 bool VueWeb::deciderLaNavigation(const DemandeDeNavigation& demande) const {
     return politique_.naviguer ? politique_.naviguer(demande) : true;
 }

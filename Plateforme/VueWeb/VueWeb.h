@@ -49,10 +49,15 @@ struct FinDeChargement {
 // Une navigation que la page ou l'utilisateur lance, telle que le moteur la
 // décrit : un lien activé ou autre chose (saisie, formulaire, redirection,
 // rechargement), dans le cadre principal ou un cadre secondaire.
+// `adresse` est celle que la page vise, lue contre la base donnée à
+// `chargerPage` quand la vue sert elle-même une grande page.
 struct DemandeDeNavigation {
     QUrl adresse;
     bool lien = false;
     bool cadrePrincipal = true;
+    // Le chargement que la vue vient de lancer elle-même (charger, recharger,
+    // chargerPage), et lui seul : pas un rafraîchissement ni un cadre.
+    bool chargementDeLaVue = false;
     bool operator==(const DemandeDeNavigation&) const = default;
 };
 
@@ -72,7 +77,20 @@ struct PolitiqueDePage {
     std::function<void(const QUrl& adresse)> nouvelleFenetre;
     // Les fichiers choisis (chemins locaux) ; vide : rien de choisi.
     std::function<QStringList(const DemandeDeFichiers&)> choisirDesFichiers;
+    // Vrai : un clic droit sur une sélection offre « Copier », et rien
+    // d'autre ; sans sélection, aucun menu. Faux : jamais de menu.
+    bool menuDeCopie = false;
 };
+
+// L'adresse "data:" que le moteur bâtit pour une page donnée (son HTML en
+// UTF-8 encodé en pourcentage) a au plus cette longueur ; au-delà, il ne
+// montre rien.
+inline constexpr qsizetype limiteDesAdressesDeDonnees = 2 * 1024 * 1024;
+// La longueur exacte de cette adresse pour `html`.
+qsizetype tailleEnAdresseDeDonnees(const QString& html);
+inline bool tientEnAdresseDeDonnees(const QString& html) {
+    return tailleEnAdresseDeDonnees(html) <= limiteDesAdressesDeDonnees;
+}
 
 class VueWeb : public QObject {
     Q_OBJECT
@@ -90,7 +108,8 @@ public:
     // Recharge la dernière adresse avec le même délai.
     virtual void recharger() = 0;
     // Charge une page donnée en entier, ses adresses relatives lues contre
-    // `base` ; le moteur ne lance aucun script de cette page.
+    // `base` ; le moteur ne lance aucun script de cette page. Une page trop
+    // longue pour une adresse "data:" est servie par la vue elle-même.
     virtual void chargerPage(const QString& html, const QUrl& base) = 0;
     virtual bool enChargement() const = 0;
     virtual QUrl adresse() const = 0;

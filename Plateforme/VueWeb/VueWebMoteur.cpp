@@ -2,8 +2,11 @@
 
 #include "Plateforme/VueWeb/VueWebSousCalques.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QUuid>
 #include <QtWebChannel/QWebChannel>
 #include <QtWebEngineCore/QWebEngineCookieStore>
 #include <QtWebEngineCore/QWebEngineLoadingInfo>
@@ -13,7 +16,11 @@
 #include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineCore/QWebEngineUrlRequestJob>
+#include <QtWebEngineCore/QWebEngineUrlScheme>
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QMenu>
 
 namespace Plateforme {
 
@@ -56,6 +63,19 @@ const char* const relaisIsole = R"JS(
 })();
 )JS";
 
+// Le schéma des grandes pages : sûr, sans accès aux fichiers locaux. Il se
+// déclare avant que le moteur ne démarre, donc au chargement de ce code.
+[[maybe_unused]] const bool schemaDeclare = [] {
+    const QByteArray nom = VueWebMoteur::schemaDesPages.toLatin1();
+    if (QWebEngineUrlScheme::schemeByName(nom).name().isEmpty()) {
+        QWebEngineUrlScheme s(nom);
+        s.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        s.setFlags(QWebEngineUrlScheme::SecureScheme);
+        QWebEngineUrlScheme::registerScheme(s);
+    }
+    return true;
+}();
+
 QWebEngineScript script(const QString& nom, const QString& source, quint32 monde) {
     QWebEngineScript s;
     s.setName(nom);
@@ -81,6 +101,28 @@ private:
     VueWebMoteur* vue_;
 };
 
+// Les grandes pages des vues d'un profil, chacune sous le jeton de sa vue ;
+// seule la page elle-même est servie, jamais une autre adresse.
+class VueWebMoteur::ServeurDePages final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    QHash<QString, QByteArray> pages;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const QUrl u = job->requestUrl();
+        const auto page = pages.constFind(u.host());
+        if (job->requestMethod() != "GET" || page == pages.constEnd() || u.path() != QLatin1String("/") ||
+            u.hasQuery()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* tampon = new QBuffer(job);
+        tampon->setData(*page);
+        tampon->open(QIODevice::ReadOnly);
+        job->reply("text/html;charset=utf-8", tampon);
+    }
+};
+
 // La page du moteur : ses navigations, ses nouvelles fenêtres et ses champs
 // de fichiers vont à la politique de la vue.
 class VueWebMoteur::Page final : public QWebEnginePage {
@@ -89,12 +131,17 @@ public:
         // Une fenêtre demandée (un lien avec une cible) n'est jamais créée :
         // son adresse va à la politique.
         connect(this, &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest& demande) { vue_->demanderUneFenetre(demande.requestedUrl()); });
+                [this](QWebEngineNewWindowRequest& demande) {
+                    vue_->demanderUneFenetre(vue_->surLaBase(demande.requestedUrl()));
+                });
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& adresse, NavigationType genre, bool cadrePrincipal) override {
-        return vue_->deciderLaNavigation({adresse, genre == NavigationTypeLinkClicked, cadrePrincipal});
+        const bool lien = genre == NavigationTypeLinkClicked;
+        DemandeDeNavigation d{vue_->surLaBase(adresse), lien, cadrePrincipal};
+        d.chargementDeLaVue = vue_->estSonChargement(adresse, lien, cadrePrincipal);
+        return vue_->deciderLaNavigation(d);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     QStringList chooseFiles(FileSelectionMode mode, const QStringList&, const QStringList& types) override {
@@ -171,6 +218,9 @@ VueWebMoteur::VueWebMoteur(std::shared_ptr<ProfilWeb> profil, QObject* parent)
 
 VueWebMoteur::~VueWebMoteur() {
     echeance_.reset();
+    if (auto* serveur = dynamic_cast<ServeurDePages*>(
+            const_cast<QWebEngineUrlSchemeHandler*>(profil_->urlSchemeHandler(schemaDesPages.toLatin1()))))
+        serveur->pages.remove(jeton_);
     // La page part avant son profil, la vue avant sa page.
     delete vue_.data();
     delete page_;
@@ -183,9 +233,67 @@ QWidget* VueWebMoteur::widget() {
         // Sous les calques de la fenêtre : le pointeur au-dessus d'un calque ne touche pas la page.
         vue_ = new VueWebSousCalques;
         vue_->setPage(page_);
-        vue_->setContextMenuPolicy(Qt::NoContextMenu);
+        // Le menu est celui que la politique permet, rien d'autre.
+        vue_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(vue_, &QWidget::customContextMenuRequested, this, &VueWebMoteur::montrerLeMenu);
     }
     return vue_;
+}
+
+void VueWebMoteur::montrerLeMenu(const QPoint& position) {
+    if (!politique().menuDeCopie || !vue_ || !page_->hasSelection())
+        return;
+    auto* menu = new QMenu(vue_);
+    menu->setObjectName(QStringLiteral("menuDeLaPage"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWebEnginePage> page = page_;
+    menu->addAction(QStringLiteral("Copier"), menu, [page] {
+        if (page)
+            page->triggerAction(QWebEnginePage::Copy);
+    });
+    menu->popup(vue_->mapToGlobal(position));
+}
+
+VueWebMoteur::ServeurDePages* VueWebMoteur::serveurDePages() {
+    const QByteArray schema = schemaDesPages.toLatin1();
+    auto* serveur =
+        dynamic_cast<ServeurDePages*>(const_cast<QWebEngineUrlSchemeHandler*>(profil_->urlSchemeHandler(schema)));
+    if (!serveur) {
+        // Un seul par profil, à lui.
+        serveur = new ServeurDePages(profil_);
+        profil_->installUrlSchemeHandler(schema, serveur);
+    }
+    return serveur;
+}
+
+QUrl VueWebMoteur::surLaBase(const QUrl& adresse) const {
+    if (pageServie_.isEmpty() || adresse.scheme() != schemaDesPages || adresse.host() != jeton_)
+        return adresse;
+    if (!baseServie_.isValid() || baseServie_.isEmpty())
+        return {};
+    // Le chemin, la requête et le fragment tels que la page les a écrits, lus contre la base.
+    const QString entiere = adresse.toString(QUrl::FullyEncoded);
+    const QString prefixe = schemaDesPages + QStringLiteral("://") + jeton_;
+    QString reste = entiere.mid(prefixe.size());
+    if (reste.isEmpty())
+        reste = QStringLiteral("/");
+    return baseServie_.resolved(QUrl(reste, QUrl::StrictMode));
+}
+
+bool VueWebMoteur::estSonChargement(const QUrl& adresse, bool lien, bool cadrePrincipal) {
+    if (!attendSaNavigation_ || lien || !cadrePrincipal)
+        return false;
+    bool sienne;
+    if (!pageServie_.isEmpty())
+        sienne = adresse == pageServie_;
+    else if (!pageDonnee_)
+        sienne = adresse == adresse_;
+    else
+        // Une page donnée : l'adresse "data:" qu'en bâtit le moteur, ou sa base.
+        sienne = adresse.scheme() == QLatin1String("data") || adresse == adresse_;
+    if (sienne)
+        attendSaNavigation_ = false;
+    return sienne;
 }
 
 void VueWebMoteur::poserFond(const QColor& couleur) {
@@ -202,6 +310,9 @@ void VueWebMoteur::charger(const QUrl& adresse, qint64 delaiMs) {
     delai_ = delaiMs;
     echeance_.reset();
     enChargement_ = true;
+    attendSaNavigation_ = true;
+    pageDonnee_ = false;
+    pageServie_.clear();
     emit chargementCommence();
     if (delaiMs > 0) {
         echeance_ = Horloge::courante().programmer(delaiMs, this, [this] {
@@ -221,14 +332,33 @@ void VueWebMoteur::recharger() {
 }
 
 void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
-    // Une page donnée ne lance aucun script, ni les siens ni les nôtres.
+    // Une page donnée ne lance aucun script, ni les siens ni les nôtres, et ne
+    // lit aucun fichier local.
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     adresse_ = base;
     delai_ = 0;
     echeance_.reset();
     enChargement_ = true;
+    attendSaNavigation_ = true;
+    pageDonnee_ = true;
+    ServeurDePages* serveur = serveurDePages();
+    serveur->pages.remove(jeton_);
     emit chargementCommence();
-    page_->setHtml(html, base);
+    if (tientEnAdresseDeDonnees(html)) {
+        pageServie_.clear();
+        baseServie_.clear();
+        page_->setHtml(html, base);
+        return;
+    }
+    // Trop longue pour une adresse "data:" : la vue la sert elle-même, et
+    // rapporte chaque adresse de la page sur `base`. Un jeton neuf à chaque
+    // page : l'arrêt de la précédente ne se prend pas pour celui-ci.
+    jeton_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    serveur->pages.insert(jeton_, html.toUtf8());
+    pageServie_ = QUrl(schemaDesPages + QStringLiteral("://") + jeton_ + u'/');
+    baseServie_ = base;
+    page_->load(pageServie_);
 }
 
 void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {
@@ -248,7 +378,7 @@ void VueWebMoteur::suivre(const QWebEngineLoadingInfo& info) {
             return terminer({});
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             // Un chargement remplacé par le suivant s'arrête : seul le nôtre compte.
-            if (info.url() != adresse_)
+            if (info.url() != adresse_ && (pageServie_.isEmpty() || info.url() != pageServie_))
                 return;
             return terminer({FinDeChargement::Raison::arret, 0, info.errorString()});
         case QWebEngineLoadingInfo::LoadFailedStatus: {

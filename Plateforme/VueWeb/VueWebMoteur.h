@@ -43,10 +43,19 @@ public:
 
     class Pont;
     class Page;
+    class ServeurDePages;
+    // Le schéma privé sous lequel une vue sert ses grandes pages.
+    static inline const QString schemaDesPages = QStringLiteral("quorel-page");
 
 private:
     void suivre(const QWebEngineLoadingInfo& info);
     void terminer(const FinDeChargement& fin);
+    // L'adresse que la page vise, rapportée sur la base de sa page servie.
+    QUrl surLaBase(const QUrl& adresse) const;
+    // Vrai pour la navigation du chargement lancé (une fois).
+    bool estSonChargement(const QUrl& adresse, bool lien, bool cadrePrincipal);
+    void montrerLeMenu(const QPoint& position);
+    ServeurDePages* serveurDePages();
 
     std::shared_ptr<ProfilWeb> profilPartage_;
     QWebEngineProfile* profil_ = nullptr;
@@ -58,6 +67,15 @@ private:
     qint64 delai_ = 0;
     bool enChargement_ = false;
     std::unique_ptr<Echeance> echeance_;
+    // Le chargement lancé, tant que sa navigation n'est pas passée.
+    bool attendSaNavigation_ = false;
+    // Le dernier chargement est une page donnée (chargerPage).
+    bool pageDonnee_ = false;
+    // La page servie sous le schéma privé ("quorel-page://<jeton>/"), et la
+    // base contre laquelle ses adresses se lisent ; vide : aucune.
+    QUrl pageServie_;
+    QUrl baseServie_;
+    QString jeton_;
 };
 
 // Les profils privés du moteur : cookies, cache et données en mémoire seulement.

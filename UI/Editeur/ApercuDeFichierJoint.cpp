@@ -16,7 +16,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringDecoder>
 #include <QtGui/QImageReader>
+#include <QtGui/QHideEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -120,9 +122,20 @@ void FeuilleApercuFichier::definirFabriqueDePdf(FabriqueDePdf fabrique) {
     fabriqueDePdf() = std::move(fabrique);
 }
 
+void FeuilleApercuFichier::keyPressEvent(QKeyEvent* e) {
+    // Échap ferme la fenêtre de l'aperçu, d'où que vienne la touche en elle.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow()) {
+        close();
+        return;
+    }
+    FeuilleQuorel::keyPressEvent(e);
+}
+
 void FeuilleApercuFichier::hideEvent(QHideEvent* e) {
     FeuilleQuorel::hideEvent(e);
-    // Fermée, ou retirée avec la feuille modale qui la présente.
+    // Réduite par le bureau, elle reste ouverte ; fermée, elle le dit une fois.
+    if (e->spontaneous())
+        return;
     if (!dite_) {
         dite_ = true;
         emit fermee();
@@ -132,6 +145,14 @@ void FeuilleApercuFichier::hideEvent(QHideEvent* e) {
 ApercuDeFichierJoint::ApercuDeFichierJoint(OuvreurDeFichierJoint* ouvreur, QWidget* hote)
     : QObject(hote), ouvreur_(ouvreur), hote_(hote), vu_(ouvreur->apercu()) {
     connect(ouvreur, &OuvreurDeFichierJoint::change, this, &ApercuDeFichierJoint::suivre);
+}
+
+ApercuDeFichierJoint::~ApercuDeFichierJoint() {
+    // L'hôte parti, la fenêtre ouverte reste et efface sa copie en se fermant.
+    if (feuille_ && vu_ && feuille_->chemin() == *vu_) {
+        const QString copie = *vu_;
+        connect(feuille_, &FeuilleApercuFichier::fermee, feuille_, [copie] { effacerLaCopie(copie); });
+    }
 }
 
 bool ApercuDeFichierJoint::effacerLaCopie(const QString& chemin) {
@@ -148,8 +169,6 @@ bool ApercuDeFichierJoint::effacerLaCopie(const QString& chemin) {
 }
 
 void ApercuDeFichierJoint::fermerLaFeuille() {
-    if (modale_)
-        modale_->close();
     if (feuille_ && feuille_->isVisible())
         feuille_->close();
 }
@@ -173,7 +192,12 @@ void ApercuDeFichierJoint::suivre() {
         if (feuille_)
             feuille_->deleteLater();
     }
-    feuille_ = new FeuilleApercuFichier(*vu_);
+    // Sa propre fenêtre, titrée du nom du fichier, sans bloquer la note ;
+    // portée par la fenêtre de l'hôte, elle en suit l'aspect.
+    feuille_ = new FeuilleApercuFichier(*vu_, hote_ ? hote_->window() : nullptr);
+    feuille_->setWindowFlag(Qt::Window, true);
+    feuille_->setWindowModality(Qt::NonModal);
+    feuille_->setWindowTitle(QFileInfo(*vu_).fileName());
     feuille_->setAttribute(Qt::WA_DeleteOnClose);
     const auto retirer = [this] {
         if (ouvreur_ && ouvreur_->apercu())
@@ -181,8 +205,8 @@ void ApercuDeFichierJoint::suivre() {
     };
     connect(feuille_, &FeuilleApercuFichier::fermee, this, retirer);
     connect(feuille_, &QObject::destroyed, this, retirer);
-    if (hote_)
-        modale_ = feuille_->presenter(hote_);
-    else
-        feuille_->show();
+    feuille_->resize(feuille_->sizeHint().expandedTo(QSize(560, 420)));
+    feuille_->show();
+    feuille_->raise();
+    feuille_->activateWindow();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// L'aperçu d'un fichier joint téléchargé : une feuille qui montre la copie
+// L'aperçu d'un fichier joint téléchargé : une fenêtre à lui qui montre la copie
 // locale (une image, un PDF quand le module des notes a posé sa vue, un
 // texte ; sinon son pictogramme, son nom et sa taille, et de quoi la confier à
 // l'application par défaut de son type). Lié à un ouvreur,
-// il paraît quand l'ouvreur publie un aperçu, le retire à sa fermeture, et
-// efface alors le dossier de la copie.
+// il paraît quand l'ouvreur publie un aperçu, titré du nom du fichier, sans
+// bloquer l'hôte ; Échap le ferme ; il le retire à sa fermeture, et efface
+// alors le dossier de la copie.
 
 #include "UI/Cadres/FeuilleQuorel.h"
 
@@ -43,6 +44,7 @@ signals:
 
 protected:
     void hideEvent(QHideEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QString chemin_;
@@ -54,8 +56,9 @@ private:
 class ApercuDeFichierJoint final : public QObject {
     Q_OBJECT
 public:
-    // La feuille se pose sur `hote` ; l'ouvreur reste à l'hôte.
+    // La fenêtre est portée par celle de `hote` ; l'ouvreur reste à l'hôte.
     ApercuDeFichierJoint(OuvreurDeFichierJoint* ouvreur, QWidget* hote);
+    ~ApercuDeFichierJoint() override;
     FeuilleApercuFichier* feuille() const { return feuille_; }
     // Efface le dossier d'une copie, s'il est bien l'un de ceux des fichiers joints.
     static bool effacerLaCopie(const QString& chemin);
@@ -66,6 +69,5 @@ private:
     QPointer<OuvreurDeFichierJoint> ouvreur_;
     QPointer<QWidget> hote_;
     QPointer<FeuilleApercuFichier> feuille_;
-    QPointer<QWidget> modale_;
     std::optional<QString> vu_;
 };

@@ -11,6 +11,7 @@
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Editeur/ApercuDeFichierJoint.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QFileInfo>
@@ -70,7 +71,29 @@ FichiersDePropriete::FichiersDePropriete(ProprieteDeNote propriete, bool ecrire,
     pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(6);
     new ApercuDeFichierJoint(ouvreur_, this);
+    connect(ouvreur_, &OuvreurDeFichierJoint::change, this, &FichiersDePropriete::suivreLOuvreur);
     construire();
+}
+
+void FichiersDePropriete::suivreLOuvreur() {
+    const std::optional<QString>& enCours = ouvreur_->enCours();
+    for (const Icone& i : icones_) {
+        const bool attend = enCours && *enCours == i.lien;
+        i.rouet->setVisible(attend);
+        i.picto->setVisible(!attend);
+    }
+}
+
+void FichiersDePropriete::brancherAuxProprietes() {
+    LigneProprieteVue::definirFabriqueDeFichiers(
+        [](API* api, const ProprieteDeNote& propriete, bool ecrire, LigneProprieteVue::Envoyer envoyer) -> QWidget* {
+            QPointer<API> garde(api);
+            return new FichiersDePropriete(propriete, ecrire, std::move(envoyer), [garde] { return garde.data(); });
+        });
+}
+
+void FichiersDePropriete::debrancherDesProprietes() {
+    LigneProprieteVue::definirFabriqueDeFichiers({});
 }
 
 void FichiersDePropriete::definirPropriete(ProprieteDeNote propriete) {
@@ -86,6 +109,7 @@ void FichiersDePropriete::construire() {
         }
         delete i;
     }
+    icones_.clear();
     QPointer<FichiersDePropriete> moi(this);
     for (const ValeurPropriete& v : propriete_.valeurs) {
         auto* rangee = new QWidget(this);
@@ -98,13 +122,25 @@ void FichiersDePropriete::construire() {
         auto* c = new QHBoxLayout(contenu);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(6);
-        auto* picto = new PictoVue(pictoDe(v.texte), 14, std::nullopt, std::nullopt, contenu);
-        picto->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Le pictogramme, ou le rouet tant que ce fichier se télécharge, dans une boîte de 14 × 18.
+        auto* icone = new QWidget(contenu);
+        icone->setFixedSize(14, 18);
+        icone->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* picto = new PictoVue(pictoDe(v.texte), 14, std::nullopt, std::nullopt, icone);
+        picto->setObjectName(QStringLiteral("pictoDuFichier"));
+        picto->setGeometry(0, 2, 14, 14);
         if (interne)
             picto->definirRole(&Palette::encreAttenuee);
         else
             picto->definirCouleur(Theme::couleur(encreEteinte(), this));
-        c->addWidget(picto, 0, Qt::AlignTop);
+        if (interne) {
+            auto* rouet = new Rouet(13, Theme::couleur(&Palette::encreAttenuee, this), icone);
+            rouet->setObjectName(QStringLiteral("rouetDuFichier"));
+            rouet->setGeometry(0, 2, 14, 14);
+            rouet->hide();
+            icones_.append({*v.lien, picto, rouet});
+        }
+        c->addWidget(icone, 0, Qt::AlignTop);
         auto* bloc = new QVBoxLayout;
         bloc->setSpacing(1);
         bloc->setAlignment(Qt::AlignTop);
@@ -165,6 +201,7 @@ void FichiersDePropriete::construire() {
         pile_->addWidget(b, 0, Qt::AlignLeft);
     }
     pile_->addStretch(1);
+    suivreLOuvreur();
 }
 
 void FichiersDePropriete::ajouter() {

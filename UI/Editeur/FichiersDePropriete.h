@@ -36,9 +36,21 @@ public:
     void ajouter();
     QCoro::Task<> deposer(QStringList chemins);
 
+    // Pose cette vue dans les rangées de propriétés « fichier » (LigneProprieteVue).
+    static void brancherAuxProprietes();
+    static void debrancherDesProprietes();
+
 private:
     void construire();
     void retirer(const ValeurPropriete& v);
+    // Le rouet à la place du pictogramme sur la rangée qui se télécharge.
+    void suivreLOuvreur();
+    struct Icone {
+        QString lien;
+        QWidget* picto;
+        QWidget* rouet;
+    };
+    QList<Icone> icones_;
     ProprieteDeNote propriete_;
     bool ecrire_;
     Envoyer envoyer_;

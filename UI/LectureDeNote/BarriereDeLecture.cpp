@@ -13,8 +13,9 @@ BarriereDeLecture::BarriereDeLecture(Plateforme::VueWeb* vue, QObject* parent) :
         if (moi)
             moi->lienDansUneFenetre(adresse);
     };
-    // Aucun champ de fichiers de la page n'est servi.
+    // Aucun champ de fichiers de la page n'est servi ; le menu ne fait que copier.
     politique.choisirDesFichiers = [](const Plateforme::DemandeDeFichiers&) { return QStringList(); };
+    politique.menuDeCopie = true;
     vue->poserPolitique(std::move(politique));
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &BarriereDeLecture::fini);
     connect(vue, &Plateforme::VueWeb::rendeurArrete, this, &BarriereDeLecture::rendeurArrete);
@@ -51,9 +52,9 @@ std::optional<CibleDeLienDeLecture> BarriereDeLecture::cible(const QUrl& adresse
 }
 
 bool BarriereDeLecture::naviguer(const DemandeDeNavigation& d) {
-    // Seul le chargement du cadre principal que la barrière a lancé passe
-    // sans examen ; un cadre ou un rafraîchissement est jugé comme le reste.
-    if (attendLaPage_ && !d.lien && d.cadrePrincipal) {
+    // Seul le chargement que la barrière a lancé passe sans examen ; un cadre,
+    // un rafraîchissement ou un formulaire est jugé comme le reste.
+    if (attendLaPage_ && d.chargementDeLaVue && !d.lien && d.cadrePrincipal) {
         attendLaPage_ = false;
         return true;
     }

@@ -15,6 +15,7 @@
 #include "UI/Application/Enregistreur.h"
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Editeur/ApercuDeFichierJoint.h"
+#include "UI/Editeur/FichiersDePropriete.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/EnregistrementNote/CommandesBranchees.h"
 #include "UI/FenetreNote/FenetreNote.h"
@@ -100,6 +101,7 @@ public:
     ~PagesDeNote() override {
         ApercuFichierSheet::definirFabriqueHTML({});
         FeuilleApercuFichier::definirFabriqueDePdf({});
+        FichiersDePropriete::debrancherDesProprietes();
         FenetreNote::definirFabriqueDePage({});
         PagesDeLaColonne::definirFabrique({});
         ChatView::definirFabriqueDuFil({});
@@ -168,6 +170,8 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     // Les PDF des fichiers joints par Qt PDF.
     FeuilleApercuFichier::definirFabriqueDePdf(
         [](const QString& chemin, QWidget* parent) -> QWidget* { return VueDePdf::ouvrir(chemin, parent); });
+    // Les documents des propriétés « fichier ».
+    FichiersDePropriete::brancherAuxProprietes();
     // Chaque page servie dans sa vue, avec son profil privé à elle seule.
     ApercuFichierSheet::definirFabriqueHTML([](const QString& code, QWidget* parent) -> QWidget* {
         return new VueHTML(std::make_unique<Plateforme::VueWebMoteur>(), code, parent);

@@ -2,6 +2,7 @@
 
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
 #include "Plateforme/Impression/Imprimante.h"
+#include "Plateforme/VueWeb/VueWeb.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryFile>
@@ -70,10 +71,10 @@ QCoro::Task<QWebEngineView*> RenduMoteur::poser(QString html) {
     QPointer<QWebEngineView> vue = vue_.get();
     const QByteArray octets = html.toUtf8();
     fichier_.reset();
-    if (octets.size() < limiteDeSetHtml) {
+    if (Plateforme::tientEnAdresseDeDonnees(html)) {
         page->setHtml(html);
     } else {
-        // Au-delà de ce que setHtml accepte : la page passe par un fichier privé,
+        // Au-delà de ce que setHtml accepte (mesuré encodé) : la page passe par un fichier privé,
         // qui ne peut lire aucun autre fichier d'ici ; il part avec la page suivante.
         fichier_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quorel-export-XXXXXX.html"));
         if (!fichier_->open() || fichier_->write(octets) != octets.size() || !fichier_->flush())

@@ -21,8 +21,6 @@ class RenduMoteur final : public QObject, public RenduDeNote {
     Q_OBJECT
 public:
     static constexpr QSize taillePage{816, 1054};
-    // Ce que setHtml du moteur accepte (2 Mo) ; au-delà, la page passe par un fichier.
-    static constexpr qsizetype limiteDeSetHtml = 2 * 1024 * 1024 - 64 * 1024;
     // Le panneau d'impression se pose sur la fenêtre de `vue` (aucune : la fenêtre active).
     explicit RenduMoteur(QWidget* vue = nullptr, QObject* parent = nullptr);
     ~RenduMoteur() override;

@@ -31,6 +31,11 @@
 
 namespace {
 
+LigneProprieteVue::FabriqueDeFichiers& fabriqueDeFichiers() {
+    static LigneProprieteVue::FabriqueDeFichiers f;
+    return f;
+}
+
 // Une valeur cliquable : tout son rectangle ouvre l'éditeur.
 class Declencheur final : public BoutonBase {
 public:
@@ -538,8 +543,17 @@ QWidget* LigneProprieteVue::contenu() {
             saisieDate_ = new SaisieDate(new SaisieDateModele(propriete_, finir_, envoyer_));
             return saisieDate_;
         case V::fichiers:
+            if (fabriqueDeFichiers())
+                fichiers_ = fabriqueDeFichiers()(api_, propriete_, ecrire_, envoyer_);
+            if (fichiers_)
+                return fichiers_;
+            break;
         case V::unique:
             break;
     }
     return unique();
+}
+
+void LigneProprieteVue::definirFabriqueDeFichiers(FabriqueDeFichiers fabrique) {
+    fabriqueDeFichiers() = std::move(fabrique);
 }

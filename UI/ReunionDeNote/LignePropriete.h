@@ -98,6 +98,14 @@ public:
                       std::optional<Proprietes::GestesDuLibelle> gestes, std::function<void()> commencer,
                       std::function<void()> finir, Envoyer envoyer, QWidget* parent = nullptr);
 
+    // La vue des documents d'une propriété « fichier », posée par le module des
+    // notes ; sans elle (ou quand elle ne rend rien), la valeur se montre comme une autre.
+    using FabriqueDeFichiers =
+        std::function<QWidget*(API* api, const ProprieteDeNote& propriete, bool ecrire, Envoyer envoyer)>;
+    static void definirFabriqueDeFichiers(FabriqueDeFichiers fabrique);
+    // Les documents (genre « fichier »), absents sinon.
+    QWidget* fichiers() const { return fichiers_; }
+
     const ProprieteDeNote& propriete() const { return propriete_; }
     LigneDeProprietes* cadre() const { return cadre_; }
     LignePropriete::Vue vue() const { return vue_; }
@@ -129,6 +137,7 @@ private:
     SaisieDeChoix* saisieDeChoix_ = nullptr;
     SaisieDate* saisieDate_ = nullptr;
     QWidget* declencheur_ = nullptr;
+    QWidget* fichiers_ = nullptr;
     bool envoi_ = false;
     bool tous_ = false;
 };

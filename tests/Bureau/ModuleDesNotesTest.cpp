@@ -1,7 +1,8 @@
 // Le module des pages de note que charge le programme, chargé ici pour de
 // vrai sur l'écran de test : il branche la page des fenêtres de note sur les
 // objets de ce processus (le programme de tests les exporte, comme quorel) et
-// prépare d'avance une page de l'éditeur dans la réserve du processus.
+// prépare d'avance une page de l'éditeur dans la réserve du processus, et
+// pose les documents des propriétés « fichier ».
 
 #include "Banc.h"
 
@@ -13,6 +14,7 @@
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
 
@@ -27,6 +29,14 @@
 using Tests::BancBureau;
 
 namespace {
+
+ProprieteDeNote proprieteFichier() {
+    ProprieteDeNote p;
+    p.cle = QStringLiteral("pieces");
+    p.type = QStringLiteral("fichier");
+    p.multiple = true;
+    return p;
+}
 
 bool montreUnePageDeNote(QWidget* page) {
     if (!page)
@@ -138,6 +148,9 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
         FenetrePrincipale::ouvrir(u"note"_qs, u"n9"_qs);
         EXPECT_EQ(ouvertes, QStringList{u"note:n9"_qs});
         EXPECT_TRUE(FenetreNote::fabriqueDePage());
+        // Une propriété « fichier » montre ses documents.
+        EXPECT_NE(LigneProprieteVue(&session.api(), proprieteFichier(), false, false, std::nullopt, {}, {}, {}).fichiers(),
+                  nullptr);
         // La réserve du processus, avec une page de l'éditeur déjà chargée.
         ASSERT_NE(Reserve::partagee(), nullptr);
         EXPECT_EQ(Reserve::partagee()->libres(), 1);
@@ -158,6 +171,8 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     }
     // Sans le module, la feuille d'aperçu n'a plus de vue HTML.
     EXPECT_FALSE(ApercuFichierSheet::fabriqueHTML());
+    EXPECT_EQ(LigneProprieteVue(&session.api(), proprieteFichier(), false, false, std::nullopt, {}, {}, {}).fichiers(),
+              nullptr);
     // Le module défait : les fenêtres reprennent leur page provisoire, la réserve part.
     EXPECT_FALSE(FenetreNote::fabriqueDePage());
     EXPECT_EQ(Reserve::partagee(), nullptr);

@@ -59,7 +59,7 @@ TEST(BarriereDeLecture, LaPageSeuleSeChargeLesLiensDeviennentDesGestes) {
         b.barriere.charger(note, base);
         ASSERT_EQ(b.vue.pages.size(), 1);
         EXPECT_EQ(b.vue.pages[0].base, base);
-        EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true}));  // son propre chargement
+        EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true, true}));  // son propre chargement
         EXPECT_EQ(b.vue.naviguer(c.demande), c.suivie);
         EXPECT_EQ(b.liens, c.geste ? QList<C>{*c.geste} : QList<C>{});
     }
@@ -70,7 +70,11 @@ TEST(BarriereDeLecture, PendantLeChargementSeulLeCadrePrincipalPasseSansExamen) 
     b.barriere.charger(note, base);
     // Un cadre qui demande avant la page : jugé, donc annulé.
     EXPECT_FALSE(b.vue.naviguer({QUrl(base.toString() + "assistant/notes/n-2"), false, false}));
-    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true}));
+    // Un rafraîchissement du cadre principal, qui n'est pas le chargement
+    // lancé : jugé aussi, même pendant l'attente.
+    EXPECT_FALSE(b.vue.naviguer({QUrl(base.toString() + "assistant/notes/n-2"), false, true}));
+    EXPECT_FALSE(b.vue.naviguer({QUrl("https://exemple.org/"), false, true}));
+    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true, true}));
     // Après son chargement, un second chargement principal ne passe plus.
     EXPECT_FALSE(b.vue.naviguer({QUrl("https://exemple.org/"), false, true}));
     EXPECT_TRUE(b.liens.isEmpty());
@@ -79,7 +83,7 @@ TEST(BarriereDeLecture, PendantLeChargementSeulLeCadrePrincipalPasseSansExamen) 
 TEST(BarriereDeLecture, UneNouvelleFenetreEstUnClicJamaisOuvert) {
     Banc b;
     b.barriere.charger(note, base);
-    b.vue.naviguer({QUrl("data:text/html,page"), false, true});
+    b.vue.naviguer({QUrl("data:text/html,page"), false, true, true});
     b.vue.ouvrirUneFenetre(QUrl("https://exemple.org/ailleurs"));
     b.vue.ouvrirUneFenetre(QUrl(base.toString() + "assistant/notes/n-3"));
     b.vue.ouvrirUneFenetre(QUrl("javascript:alert(1)"));
@@ -90,7 +94,7 @@ TEST(BarriereDeLecture, UneNouvelleFenetreEstUnClicJamaisOuvert) {
 TEST(BarriereDeLecture, SansBaseToutEstAnnuleSaufSaPage) {
     Banc b;
     b.barriere.charger(note, QUrl());
-    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true}));
+    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true, true}));
     EXPECT_FALSE(b.vue.naviguer({QUrl("http://127.0.0.1:8123/assistant/notes/n-2"), true, true}));
     EXPECT_FALSE(b.vue.naviguer({QUrl("https://exemple.org/"), true, true}));
     b.vue.ouvrirUneFenetre(QUrl("https://exemple.org/"));
@@ -117,7 +121,7 @@ TEST(BarriereDeLecture, LaMemePageNEstPasRechargeeLesFinsEtLesArretsDuRendu) {
     ASSERT_EQ(b.vue.pages.size(), 1);
     EXPECT_EQ(b.vue.pages[0].html, note);
     EXPECT_EQ(b.vue.pages[0].base, base);
-    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true}));
+    EXPECT_TRUE(b.vue.naviguer({QUrl("data:text/html,page"), false, true, true}));
     b.vue.finir({});
     EXPECT_EQ(b.rendues, 2);
     EXPECT_EQ(b.echecs, 0);

@@ -1,6 +1,7 @@
 // La barrière sur le vrai moteur, contre la page de lecture de la doublure du
 // service : chaque lien cliqué pour de vrai, le script, le formulaire, le
-// rafraîchissement et le cadre sans effet, le rendu tué par son pid.
+// rafraîchissement et le cadre sans effet, une page de 3 Mo, le menu qui
+// ne fait que copier, le rendu tué par son pid.
 
 #include "Core/API/API.h"
 #include "Core/API/Familles/Notes.h"
@@ -11,7 +12,11 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineWidgets/QWebEngineView>
 
@@ -31,6 +36,21 @@ bool attendreQue(const std::function<bool()>& fait, int limiteMs = 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return fait();
 }
+
+// Les menus montrés pendant qu'il écoute.
+class CompteurDeMenus final : public QObject {
+public:
+    explicit CompteurDeMenus(QList<QMenu*>& menus) : menus_(menus) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* m = qobject_cast<QMenu*>(o))
+                menus_.append(m);
+        return false;
+    }
+
+private:
+    QList<QMenu*>& menus_;
+};
 
 class BarriereSurLeMoteur : public ::testing::Test {
 protected:
@@ -61,6 +81,7 @@ protected:
         serveur.arreter();
     }
     QWebEnginePage* page() { return static_cast<QWebEngineView*>(vue->widget())->page(); }
+    void chaqueLienDevientSonGeste(const QString& page);
     // Clique au milieu de la rangée `n` (40 pixels chacune) de la page.
     void cliquer(int n) {
         QWidget* cible = vue->widget()->focusProxy();
@@ -85,14 +106,13 @@ protected:
 
 }  // namespace
 
-TEST_F(BarriereSurLeMoteur, ChaqueLienDevientSonGesteLaPageResteLaSienne) {
-    barriere->charger(html, base());
+void BarriereSurLeMoteur::chaqueLienDevientSonGeste(const QString& page) {
+    barriere->charger(page, base());
     ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
     // Sans script, le titre reste celui de la page ; le rafraîchissement et le
     // cadre n'ont mené nulle part.
-    EXPECT_EQ(page()->title(), u"Réunion d'équipe");
+    EXPECT_EQ(this->page()->title(), u"Réunion d'équipe");
 
-    const QString o = base().toString();
     const QList<C> attendus = {
         C{C::Note{QStringLiteral("n-autre"), QStringLiteral("suite01")}},
         C{C::Fichier{QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd")}},
@@ -110,16 +130,70 @@ TEST_F(BarriereSurLeMoteur, ChaqueLienDevientSonGesteLaPageResteLaSienne) {
     // Le formulaire envoyé : annulé sans geste ; l'ancre : la page défile.
     cliquer(5);
     cliquer(3);
-    ASSERT_TRUE(attendreQue([&] { return page()->scrollPosition().y() > 1000; }));
+    ASSERT_TRUE(attendreQue([&] { return this->page()->scrollPosition().y() > 1000; }));
     EXPECT_EQ(liens.size(), 4);
-    EXPECT_EQ(page()->title(), u"Réunion d'équipe");
+    EXPECT_EQ(this->page()->title(), u"Réunion d'équipe");
     EXPECT_EQ(echecs, 0);
     EXPECT_EQ(rendues, 1);
 
     // La même page donnée encore : rien n'est rechargé, la page garde sa place.
-    barriere->charger(html, base());
+    barriere->charger(page, base());
     QTest::qWait(0);
-    EXPECT_GT(page()->scrollPosition().y(), 1000);
+    EXPECT_GT(this->page()->scrollPosition().y(), 1000);
+}
+
+TEST_F(BarriereSurLeMoteur, ChaqueLienDevientSonGesteLaPageResteLaSienne) {
+    chaqueLienDevientSonGeste(html);
+}
+
+TEST_F(BarriereSurLeMoteur, UnePageDeTroisMegaOctetsGardeSesGestesSurLaBaseDuService) {
+    // Trop longue pour setHtml : la vue la sert elle-même, et ses liens se
+    // lisent toujours contre l'origine du service.
+    QString grosse = html;
+    const qsizetype fin = grosse.lastIndexOf(QStringLiteral("</body>"));
+    ASSERT_GT(fin, 0);
+    grosse.insert(fin, QStringLiteral("<!--") + QString(3 * 1024 * 1024, u'x') + QStringLiteral("-->"));
+    ASSERT_FALSE(tientEnAdresseDeDonnees(grosse));
+    chaqueLienDevientSonGeste(grosse);
+}
+
+TEST_F(BarriereSurLeMoteur, LeMenuNOffreQueCopierEtSeulementSurUneSelection) {
+    barriere->charger(html, base());
+    ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
+    QList<QMenu*> menus;
+    CompteurDeMenus compteur(menus);
+    qApp->installEventFilter(&compteur);
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+    QWidget* cible = vue->widget()->focusProxy();
+    ASSERT_NE(cible, nullptr);
+    // Sans sélection : aucun menu.
+    ASSERT_FALSE(page()->hasSelection());
+    QTest::mouseClick(cible, Qt::RightButton, {}, QPoint(300, 60));
+    // Puis tout sélectionné : « Copier », seul ; le premier clic n'en a pas montré.
+    page()->triggerAction(QWebEnginePage::SelectAll);
+    ASSERT_TRUE(attendreQue([&] { return page()->hasSelection(); }));
+    QTest::mouseClick(cible, Qt::RightButton, {}, QPoint(300, 60));
+    ASSERT_TRUE(attendreQue([&] { return !menus.isEmpty(); }));
+    qApp->removeEventFilter(&compteur);
+    ASSERT_EQ(menus.size(), 1);
+    QMenu* menu = menus[0];
+    QStringList textes;
+    for (QAction* a : menu->actions())
+        textes << a->text();
+    EXPECT_EQ(textes, QStringList{QStringLiteral("Copier")});
+    const QString choisi = page()->selectedText();
+    ASSERT_TRUE(choisi.contains(QStringLiteral("Réunion d'équipe")));
+    menu->actions().first()->trigger();
+    // Le presse-papiers relu : le texte de la page sélectionnée, plus ce qu'il y avait.
+    ASSERT_TRUE(attendreQue([&] { return QGuiApplication::clipboard()->text() != u"avant"; }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    const QString copie = QGuiApplication::clipboard()->text();
+    // Le moteur copie le texte rendu, qui ne diffère de la sélection que par ses blancs et ses champs.
+    EXPECT_TRUE(copie.contains(QStringLiteral("Réunion d'équipe")));
+    EXPECT_TRUE(copie.startsWith(choisi.left(40))) << copie.left(80).toStdString();
+    if (menu->isVisible())
+        menu->close();
+    EXPECT_TRUE(liens.isEmpty());
 }
 
 TEST_F(BarriereSurLeMoteur, LeRenduTueUneFoisRevientDeuxFoisEchoue) {

@@ -4,6 +4,7 @@
 // dans un fichier par l'imprimante de la doublure ; un renoncement n'imprime rien.
 
 #include "Plateforme/Impression/Imprimante.h"
+#include "Plateforme/VueWeb/VueWeb.h"
 #include "UI/RenduMoteur/RenduMoteur.h"
 #include "tests/commun/Attendre.h"
 
@@ -109,18 +110,36 @@ TEST_F(Rendu, lImpressionPartSurLImprimanteChoisieEtUnRenoncementNImprimeRien) {
 }
 
 TEST_F(Rendu, unePageDePlusDeDeuxMegaOctetsDonneAussiSonPdf) {
-    QString grosse = QStringLiteral("<html><body><p>Début de la grosse page</p><!--");
-    grosse += QString(3 * 1024 * 1024, u'x');
-    grosse += QStringLiteral("--><p>Fin de la grosse page</p></body></html>");
-    ASSERT_GT(grosse.toUtf8().size(), RenduMoteur::limiteDeSetHtml);
-    RenduMoteur rendu;
-    const QByteArray pdf = Tests::attendre(rendu.pdf(grosse));
-    const QString chemin = dossier.filePath(QStringLiteral("grosse.pdf"));
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(pdf);
-    f.close();
-    const QString texte = texteDuPdf(chemin);
-    EXPECT_TRUE(texte.contains(QStringLiteral("Début de la grosse page")));
-    EXPECT_TRUE(texte.contains(QStringLiteral("Fin de la grosse page")));
+    // Plus de 2 Mo d'octets ; moins de 2 Mo d'octets mais plus une fois
+    // encodée (des « é ») ; et juste sous la limite, par setHtml.
+    struct Cas {
+        const char* nom;
+        QChar remplissage;
+        qsizetype nombre;
+        bool tient;
+    };
+    const QList<Cas> cas = {
+        {"octets", u'x', 3 * 1024 * 1024, false},
+        {"encodée", u'é', 700 * 1024, false},
+        {"sous la limite", u'x', 2 * 1024 * 1024 - 4096, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QString grosse = QStringLiteral("<html><body><p>Début de la grosse page</p><!--");
+        grosse += QString(c.nombre, c.remplissage);
+        grosse += QStringLiteral("--><p>Fin de la grosse page</p></body></html>");
+        ASSERT_EQ(Plateforme::tientEnAdresseDeDonnees(grosse), c.tient);
+        if (c.remplissage == u'é')
+            ASSERT_LT(grosse.toUtf8().size(), 2 * 1024 * 1024 - 64 * 1024);
+        RenduMoteur rendu;
+        const QByteArray pdf = Tests::attendre(rendu.pdf(grosse));
+        const QString chemin = dossier.filePath(QStringLiteral("grosse.pdf"));
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        const QString texte = texteDuPdf(chemin);
+        EXPECT_TRUE(texte.contains(QStringLiteral("Début de la grosse page")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("Fin de la grosse page")));
+    }
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtPdf/QPdfDocument>
@@ -280,4 +281,32 @@ TEST_F(ApercuEtJour, deuxApercusDUnMemeFichierGardentChacunSaCopie) {
     EXPECT_FALSE(QFileInfo::exists(copie1));
     EXPECT_TRUE(QFileInfo::exists(copie2));
     EXPECT_EQ(apercu2.feuille()->findChild<Texte*>(u"texte"_qs)->text().trimmed(), u"Même fichier"_qs);
+}
+
+TEST_F(ApercuEtJour, lApercuEstSaPropreFenetreQuEchapFermeAvecSaCopie) {
+    serveur.scripter("GET", "/api/files/f_fen", {200, "Compte rendu\n", {{"Content-Type", "text/plain"}}});
+    QWidget hote;
+    hote.resize(700, 500);
+    hote.show();
+    OuvreurDeFichierJoint ouvreur;
+    ApercuDeFichierJoint apercu(&ouvreur, &hote);
+    ouvreur.ouvrir(u"/api/files/f_fen"_qs, u"compte-rendu.txt"_qs, api1.get());
+    ASSERT_TRUE(Tests::attendreQue([&] { return apercu.feuille() && apercu.feuille()->isVisible(); }));
+    FeuilleApercuFichier* fenetre = apercu.feuille();
+    // Une fenêtre à elle, titrée du nom du fichier, qui ne bloque pas la note.
+    EXPECT_TRUE(fenetre->isWindow());
+    EXPECT_EQ(fenetre->windowTitle(), u"compte-rendu.txt"_qs);
+    EXPECT_EQ(fenetre->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QString dossierDeLaCopie = QFileInfo(fenetre->chemin()).absolutePath();
+    ASSERT_TRUE(QDir(dossierDeLaCopie).exists());
+    // Échap la ferme : l'aperçu est retiré, sa copie effacée.
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible || cible->window() != fenetre)
+        cible = fenetre;
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(cible, &appui);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !ouvreur.apercu(); }));
+    EXPECT_FALSE(QDir(dossierDeLaCopie).exists());
+    EXPECT_TRUE(hote.isVisible());
 }

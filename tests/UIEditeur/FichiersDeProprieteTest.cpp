@@ -2,14 +2,17 @@
 // contre la doublure : « Vide » ou seulement « Ajouter un fichier » ; un
 // fichier du service cliquable, une autre adresse en simple rangée ; un lot de
 // trois dont le second dépasse 100 Mo (le premier joint, le troisième jamais
-// envoyé) ; deux fichiers sur une propriété simple ; les retraits.
+// envoyé) ; deux fichiers sur une propriété simple ; les retraits ; le rouet
+// de la rangée qui se télécharge ; la vue posée dans la rangée de propriété.
 
 #include "Core/API/Familles/FichiersDeNote.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/NotesCollab/DepotDeFichier.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/Composants/Texte.h"
+#include "Core/Editeur/OuvreurDeFichierJoint.h"
 #include "UI/Editeur/FichiersDePropriete.h"
+#include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -155,4 +158,75 @@ TEST_F(Fichiers, uneProprieteSimplePoseChaqueFichierDansLOrdre) {
         ASSERT_TRUE(url.startsWith(u"/api/files/"_qs)) << i;
         EXPECT_EQ(magasin("/fichiersDeNote/fichiers/" + url.mid(11).toStdString() + "/nom"), noms[i]);
     }
+}
+
+TEST_F(Fichiers, leRouetSurLaRangeeQuiSeTelecharge) {
+    // Le fichier se fait attendre ; seule sa rangée montre le rouet, à la place du pictogramme.
+    serveur.scripter("GET", "/api/files/f_lent",
+                     {.statut = 200, .corps = "lent", .entetes = {{"Content-Type", "text/plain"}},
+                      .delai = std::chrono::milliseconds(1500)});
+    monter(propriete(true, {{.valeur = u"v1"_qs, .texte = u"Lent.txt"_qs, .lien = u"/api/files/f_lent"_qs},
+                            {.valeur = u"v2"_qs, .texte = u"Autre.txt"_qs, .lien = u"/api/files/f_autre"_qs}}),
+           false);
+    const auto rangee = [this](const QString& nom) {
+        for (auto* r : vue->findChildren<QWidget*>(u"valeurDeFichier"_qs))
+            for (auto* b : r->findChildren<QAbstractButton*>())
+                if (b->accessibleName() == nom)
+                    return r;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto rouetVisible = [&](const QString& nom) {
+        auto* r = rangee(nom)->findChild<QWidget*>(u"rouetDuFichier"_qs);
+        return r && r->isVisibleTo(vue);
+    };
+    const auto pictoVisible = [&](const QString& nom) {
+        auto* p = rangee(nom)->findChild<QWidget*>(u"pictoDuFichier"_qs);
+        return p && p->isVisibleTo(vue);
+    };
+    ASSERT_TRUE(rangee(u"Lent.txt"_qs) && rangee(u"Autre.txt"_qs));
+    EXPECT_FALSE(rouetVisible(u"Lent.txt"_qs));
+    QTest::mouseClick(bouton(u"Lent.txt"_qs), Qt::LeftButton);
+    // L'ouvreur publie l'adresse qui se télécharge, pas le nom.
+    ASSERT_EQ(vue->ouvreur()->enCours(), std::optional(u"/api/files/f_lent"_qs));
+    EXPECT_TRUE(rouetVisible(u"Lent.txt"_qs));
+    EXPECT_FALSE(pictoVisible(u"Lent.txt"_qs));
+    EXPECT_FALSE(rouetVisible(u"Autre.txt"_qs));
+    EXPECT_TRUE(pictoVisible(u"Autre.txt"_qs));
+    // Le fichier arrivé : l'aperçu, et le pictogramme revient.
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->ouvreur()->apercu().has_value(); }));
+    EXPECT_FALSE(vue->ouvreur()->enCours());
+    EXPECT_FALSE(rouetVisible(u"Lent.txt"_qs));
+    EXPECT_TRUE(pictoVisible(u"Lent.txt"_qs));
+    vue->ouvreur()->fermerLApercu();
+}
+
+TEST_F(Fichiers, laRangeeDUneProprieteFichierMontreSesDocuments) {
+    const auto p = propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.pdf"_qs, .lien = u"/api/files/f_c"_qs}});
+    const auto envoyer = [this](Intention i) -> QCoro::Task<bool> {
+        intentions.append(i);
+        co_return true;
+    };
+    // Sans le module des notes, la valeur se montre comme une autre.
+    {
+        LigneProprieteVue ligne(api1.get(), p, true, false, std::nullopt, {}, {}, envoyer);
+        EXPECT_EQ(ligne.fichiers(), nullptr);
+    }
+    FichiersDePropriete::brancherAuxProprietes();
+    auto ligne = std::make_unique<LigneProprieteVue>(api1.get(), p, true, false, std::nullopt,
+                                                     std::function<void()>{}, std::function<void()>{}, envoyer);
+    FichiersDePropriete::debrancherDesProprietes();
+    auto* fichiers = qobject_cast<FichiersDePropriete*>(ligne->fichiers());
+    ASSERT_NE(fichiers, nullptr);
+    ligne->resize(420, 200);
+    ligne->show();
+    EXPECT_TRUE(fichiers->isVisibleTo(ligne.get()));
+    // Le retrait passe par l'envoi de la rangée.
+    QAbstractButton* retirer = nullptr;
+    for (auto* b : fichiers->findChildren<QAbstractButton*>())
+        if (b->accessibleName() == u"Retirer Contrat.pdf")
+            retirer = b;
+    ASSERT_NE(retirer, nullptr);
+    QTest::mouseClick(retirer, Qt::LeftButton);
+    ASSERT_TRUE(Tests::attendreQue([&] { return intentions.size() == 1; }));
+    EXPECT_EQ(intentions[0], Intention::retirer(u"pieces"_qs, u"v1"_qs));
 }

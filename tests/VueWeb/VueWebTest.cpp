@@ -13,6 +13,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -272,7 +274,8 @@ TEST_F(VueWebReelle, LaPolitiqueDecideDesNavigationsQueLeMoteurDecrit) {
     ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
     EXPECT_TRUE(fins[0].reussi());
     ASSERT_FALSE(demandes.isEmpty());
-    EXPECT_EQ(demandes[0], (DemandeDeNavigation{page(), false, true}));
+    // Le chargement lancé par la vue se dit le sien ; rien d'autre.
+    EXPECT_EQ(demandes[0], (DemandeDeNavigation{page(), false, true, true}));
 
     // Un lien activé dans le cadre principal, refusé : la page reste.
     vue->evaluer(
@@ -291,5 +294,103 @@ TEST_F(VueWebReelle, LaPolitiqueDecideDesNavigationsQueLeMoteurDecrit) {
     vue->evaluer(QStringLiteral("location.pathname"), [&](const QVariant& v) { adresse = v; });
     ASSERT_TRUE(attendreQue([&] { return adresse.has_value(); }));
     EXPECT_EQ(adresse->toString(), QStringLiteral("/editeur-note"));
+    EXPECT_EQ(fins.size(), 1);
+}
+
+TEST(AdresseDeDonnees, LaTailleEstCelleDeLAdresseEncodee) {
+    struct Cas {
+        const char* nom;
+        QString html;
+        qsizetype taille;
+    };
+    const qsizetype entete = 29;  // "data:text/html;charset=UTF-8,"
+    const QList<Cas> cas = {
+        {"vide", QString(), entete},
+        {"non réservés", QStringLiteral("aZ09-._~"), entete + 8},
+        {"réservés", QStringLiteral("<p> </p>"), entete + 2 + 3 * 6},
+        {"deux octets", QStringLiteral("é"), entete + 6},
+        {"quatre octets", QString::fromUtf8("\xF0\x9F\x98\x80"), entete + 12},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(tailleEnAdresseDeDonnees(c.html), c.taille);
+        EXPECT_EQ(tailleEnAdresseDeDonnees(c.html),
+                  QByteArray("data:text/html;charset=UTF-8,").size() + c.html.toUtf8().toPercentEncoding().size());
+    }
+}
+
+namespace {
+
+// Une page dont l'adresse "data:" a exactement `taille` caractères : son
+// titre (et `tete` dans son en-tête), puis un commentaire de "x" qui la complète.
+QString pageDeTaille(qsizetype taille, const QString& titre, const QString& tete = {}) {
+    const QString debut = QStringLiteral("<html><head>") + tete + QStringLiteral("<title>") + titre +
+                          QStringLiteral("</title></head><body><p>") +
+                          titre + QStringLiteral("</p><!--");
+    const QString fin = QStringLiteral("--></body></html>");
+    const qsizetype reste = taille - tailleEnAdresseDeDonnees(debut + fin);
+    return debut + QString(reste, u'x') + fin;
+}
+
+}  // namespace
+
+TEST_F(VueWebReelle, LaLimiteDesPagesDonneesEstCelleDuMoteur) {
+    // Le moteur lui-même, de part et d'autre de la limite : la mesure est la sienne.
+    struct Cas {
+        qsizetype taille;
+        bool montree;
+    };
+    for (const Cas& c : {Cas{limiteDesAdressesDeDonnees, true}, Cas{limiteDesAdressesDeDonnees + 1, false}}) {
+        SCOPED_TRACE(c.taille);
+        const QString html = pageDeTaille(c.taille, QStringLiteral("Limite"));
+        ASSERT_EQ(tailleEnAdresseDeDonnees(html), c.taille);
+        QWebEnginePage brute;
+        std::optional<bool> fin;
+        QObject::connect(&brute, &QWebEnginePage::loadFinished, [&](bool ok) { fin = ok; });
+        brute.setHtml(html, base);
+        ASSERT_TRUE(attendreQue([&] { return fin.has_value(); }));
+        EXPECT_EQ(*fin, c.montree);
+    }
+}
+
+TEST_F(VueWebReelle, UnePageTropLonguePourSetHtmlSeMontreSurSaBase) {
+    QList<DemandeDeNavigation> demandes;
+    PolitiqueDePage p;
+    p.naviguer = [&](const DemandeDeNavigation& d) {
+        demandes.append(d);
+        return d.chargementDeLaVue;
+    };
+    vue->poserPolitique(p);
+    for (const qsizetype taille : {limiteDesAdressesDeDonnees, limiteDesAdressesDeDonnees + 1, qsizetype(3) << 20}) {
+        SCOPED_TRACE(taille);
+        demandes.clear();
+        fins.clear();
+        const QString titre = QStringLiteral("Page de ") + QString::number(taille);
+        // Sans script, la page demande une adresse relative par un rafraîchissement.
+        const QString html = pageDeTaille(
+            taille, titre, QStringLiteral("<meta http-equiv='refresh' content='0;url=/assistant/notes/n-9?v=1#b'>"));
+        ASSERT_EQ(tailleEnAdresseDeDonnees(html), taille);
+        vue->chargerPage(html, base);
+        ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+        EXPECT_TRUE(fins[0].reussi());
+        auto* moteur = static_cast<QWebEngineView*>(vue->widget())->page();
+        EXPECT_EQ(moteur->title(), titre);
+        // Le rafraîchissement vise une adresse lue contre la base, jamais le schéma privé.
+        ASSERT_TRUE(attendreQue([&] { return demandes.size() >= 2; }));
+        EXPECT_TRUE(demandes[0].chargementDeLaVue);
+        EXPECT_EQ(demandes[1], (DemandeDeNavigation{base.resolved(QUrl(QStringLiteral("/assistant/notes/n-9?v=1#b"))),
+                                                    false, true, false}));
+        EXPECT_EQ(moteur->title(), titre);
+    }
+}
+
+TEST_F(VueWebReelle, UneGrandePageQuiEnRemplaceUneAutreEnRouteFinitPourElle) {
+    // La première, pas encore rendue, est remplacée : seule la fin de la seconde se dit.
+    vue->chargerPage(pageDeTaille(qsizetype(3) << 20, QStringLiteral("Première")), base);
+    vue->chargerPage(pageDeTaille(qsizetype(3) << 20, QStringLiteral("Seconde")), base);
+    auto* moteur = static_cast<QWebEngineView*>(vue->widget())->page();
+    ASSERT_TRUE(attendreQue([&] { return !fins.isEmpty(); }));
+    EXPECT_TRUE(fins[0].reussi()) << fins[0].texte.toStdString();
+    ASSERT_TRUE(attendreQue([&] { return moteur->title() == u"Seconde"; }));
     EXPECT_EQ(fins.size(), 1);
 }
