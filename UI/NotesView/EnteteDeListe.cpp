@@ -9,16 +9,41 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Coché, le bouton d'en-tête est marqué : un disque de lavis sous son dessin.
+class MarqueDEntete final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        auto* b = static_cast<QAbstractButton*>(objet);
+        if (evenement->type() == QEvent::Paint && b->isChecked()) {
+            QPainter p(b);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::couleur(&Palette::lavis, b));
+            p.drawEllipse(QRectF(b->rect()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 BoutonRond* boutonEntete(Picto picto, const QString& aide, QWidget* parent) {
     auto* b = new BoutonRond(picto, BoutonRond::Allure::nu, 28, std::nullopt, aide, parent);
     b->setToolTip(aide);
     b->setAccessibleName(aide);
     b->setFixedSize(28, 28);
+    b->installEventFilter(new MarqueDEntete(b));
     return b;
 }
 

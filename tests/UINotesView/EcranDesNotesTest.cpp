@@ -852,9 +852,14 @@ TEST_F(EcranDesNotesTest, lesOutilsDesColonnesDansLaVraieBarre) {
         e.m().fermerLaNote();
         ASSERT_TRUE(Tests::attendreQue([&] { return pretesALaBarre() && e.barre->elements()->fil.isEmpty(); }));
         aligne();
+        // Ouvert, le filtre est marqué : un disque de lavis sous la loupe ; fermé, rien dessous.
+        const auto fondDuFiltre = [&] { return outils->filtrer()->grab().toImage().pixelColor(4, 14); };
+        const QColor lavis = Theme::couleur(&Palette::lavis, outils->filtrer());
+        EXPECT_NE(fondDuFiltre(), lavis);
         outils->filtrer()->click();
         EXPECT_TRUE(e.m().rechercheOuverte());
         EXPECT_TRUE(outils->filtrer()->isChecked());
+        EXPECT_EQ(fondDuFiltre().rgb(), lavis.rgb());
         ASSERT_TRUE(e.ecran->enteteDeListe()->champ()->isVisible());
         Rendus::ecrire(&e.feuille, u"notes-outils-filtre-"_qs + Rendus::nomAspect(aspect));
         outils->filtrer()->click();
