@@ -1171,6 +1171,8 @@ TEST_F(NotesViewTest, leFiltreLocalEtLaRechercheDuService) {
     laisserPasser();
     EXPECT_TRUE(requetes().empty());
     EXPECT_FALSE(v.rechercheEnCours());
+    // La réponse retenue un moment : la recherche se voit en cours, quelle que soit la vitesse de la doublure.
+    retarder(300);
     avancer(1);
     EXPECT_TRUE(v.rechercheEnCours());
     ASSERT_TRUE(Tests::attendreQue([&] { return !v.rechercheEnCours(); }));
