@@ -233,15 +233,19 @@ TEST_F(EcranDesNotesTest, uneNoteOuverteSousMillePointsPrendLaPlaceDesDossiers) 
         bool dossiers;
     };
     for (const Cas c : {Cas{999, false}, Cas{1000, true}}) {
-        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur);
+        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur, true);
+        QWidget* outilsDesDossiers = e.ecran->outils()->partieDesDossiers();
         ASSERT_TRUE(Tests::attendreQue([&] { return e.m().etat().valeur() != nullptr; }));
-        // Rien d'ouvert : les dossiers sont là à toute largeur.
+        // Rien d'ouvert : les dossiers sont là à toute largeur, leurs outils dans la barre aussi.
         EXPECT_TRUE(e.ecran->dossiers()->isVisibleTo(e.ecran)) << c.largeur;
+        ASSERT_TRUE(Tests::attendreQue([&] { return outilsDesDossiers->isVisible(); })) << c.largeur;
         Tests::attendre(e.m().ouvrir(u"n001"_qs));
         QApplication::processEvents();
         EXPECT_EQ(e.ecran->dossiers()->isVisibleTo(e.ecran), c.dossiers) << c.largeur;
+        EXPECT_EQ(outilsDesDossiers->isVisibleTo(e.ecran->outils()), c.dossiers) << c.largeur;
         e.m().fermerLaNote();
         EXPECT_TRUE(e.ecran->dossiers()->isVisibleTo(e.ecran)) << c.largeur;
+        EXPECT_TRUE(outilsDesDossiers->isVisibleTo(e.ecran->outils())) << c.largeur;
     }
 }
 
