@@ -533,8 +533,17 @@ void FilDeContexte::recevoirOrigine(double x) {
 }
 
 void FilDeContexte::ajusterLaColonne() {
-    if (colonne_)
-        colonne_->setFixedWidth(int(std::round(largeurDeColonne(bord_, origine_))));
+    if (!colonne_)
+        return;
+    const int largeur = int(std::round(largeurDeColonne(bord_, origine_)));
+    if (colonne_->width() == largeur && colonne_->minimumWidth() == largeur)
+        return;
+    colonne_->setFixedWidth(largeur);
+    // Placés tout de suite : aucune image ne montre la colonne sous les maillons.
+    if (QWidget* barre = parentWidget(); barre && barre->layout())
+        barre->layout()->activate();
+    if (layout())
+        layout()->activate();
 }
 
 // ---- BoutonDeBarre ----

@@ -264,7 +264,13 @@ TEST_F(EcranDesNotesTest, rendus) {
         Tests::attendre(e.m().ouvrir(u"n001"_qs));
         ASSERT_TRUE(e.page());
         e.page()->derniers().noteMontree(u"n001"_qs);
-        QApplication::processEvents();
+        // La barre refaite : les maillons après la colonne mesurée, jamais dessous.
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            FilDeContexte* f = e.barre->fil();
+            return f && f->colonne()->width() > 0 && !f->miettes().isEmpty();
+        }));
+        FilDeContexte* fil = e.barre->fil();
+        EXPECT_GE(fil->miettes().front()->x(), fil->colonne()->geometry().right() + 24);
         Rendus::ecrire(&e.feuille, u"notes-note-ouverte-etroite-"_qs + Rendus::nomAspect(aspect));
     }
 }
