@@ -18,6 +18,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -1078,6 +1079,58 @@ void NotesView::glisserLaPoignee(double translation) {
 void NotesView::finirLeGlissement() {
     largeurAuDepart_.reset();
     Defauts::standard().ecrire(cleLargeur, largeurColonne_);
+}
+
+// ---- Les mesures de la fenêtre ----
+
+std::optional<double> NotesView::mesureApres(std::optional<double> ancienne, double nouvelle) {
+    if (std::isnan(nouvelle))
+        return ancienne;
+    if (!ancienne || std::abs(*ancienne - nouvelle) > 0.5)
+        return nouvelle;
+    return ancienne;
+}
+
+namespace {
+
+// Vrai quand la mesure a pris la nouvelle valeur.
+bool retenirLaMesure(std::optional<double>& mesure, double nouvelle) {
+    const auto apres = NotesView::mesureApres(mesure, nouvelle);
+    if (apres == mesure)
+        return false;
+    mesure = apres;
+    return true;
+}
+
+}  // namespace
+
+void NotesView::mesurerLaPoignee(const QRectF& r) {
+    if (retenirLaMesure(bordDuFilet_, r.center().x()))
+        emit mesuresChangees();
+}
+
+void NotesView::mesurerLeFiletDesDossiers(const QRectF& r) {
+    if (retenirLaMesure(bordDesDossiers_, r.center().x()))
+        emit mesuresChangees();
+}
+
+void NotesView::mesurerLaBande(const QRectF& r) {
+    if (retenirLaMesure(origineDeLaBande_, r.left()))
+        emit mesuresChangees();
+}
+
+void NotesView::mesurerLesColonnes(double largeur) {
+    // Sans seuil : chaque largeur de la rangée compte.
+    if (largeurDesColonnes_ == largeur)
+        return;
+    largeurDesColonnes_ = largeur;
+    emit mesuresChangees();
+}
+
+std::optional<double> NotesView::largeurDeLEnteteDesDossiers() const {
+    if (!origineDeLaBande_ || !bordDesDossiers_)
+        return std::nullopt;
+    return std::max(0.0, *bordDesDossiers_ - *origineDeLaBande_ - ecartAuFilet);
 }
 
 // ---- Filtres et recherche du service ----

@@ -18,6 +18,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -252,7 +253,26 @@ public:
     // Les colonnes de cette largeur montrent-elles les dossiers ? Une note ouverte
     // leur prend leur place sous 1000 points.
     bool dossiersVisibles(std::optional<double> largeurDesColonnes) const;
+    bool dossiersVisibles() const { return dossiersVisibles(largeurDesColonnes_); }
     static constexpr double largeurAvecDossiers = 1000;
+
+    // ---- Les mesures de la fenêtre ----
+    // Le milieu de la poignée, celui du filet des dossiers, le bord gauche de la
+    // bande d'outils de la barre : absents avant leur premier rapport.
+    const std::optional<double>& bordDuFilet() const { return bordDuFilet_; }
+    const std::optional<double>& bordDesDossiers() const { return bordDesDossiers_; }
+    const std::optional<double>& origineDeLaBande() const { return origineDeLaBande_; }
+    const std::optional<double>& largeurDesColonnes() const { return largeurDesColonnes_; }
+    // Les rapports des sondes, en coordonnées de la fenêtre.
+    void mesurerLaPoignee(const QRectF& r);
+    void mesurerLeFiletDesDossiers(const QRectF& r);
+    void mesurerLaBande(const QRectF& r);
+    void mesurerLesColonnes(double largeur);
+    // Une mesure nouvelle ne remplace l'ancienne qu'à plus d'un demi-point d'elle.
+    static std::optional<double> mesureApres(std::optional<double> ancienne, double nouvelle);
+    // La largeur de la partie des dossiers de la bande : filet − origine − 8, 0 au moins ; absente sans l'un des deux.
+    std::optional<double> largeurDeLEnteteDesDossiers() const;
+    static constexpr double ecartAuFilet = 8;
     // Une note quittée (un partage laissé, une note sortie d'un projet).
     void noteQuittee(const QString& id);
     // Le suivi de la liste : une lecture tout de suite, puis une toutes les
@@ -317,6 +337,8 @@ signals:
     void champDeFiltreAFocaliser();
     // Le champ de la recherche des dossiers, ouvert, prend le clavier.
     void champDesDossiersAFocaliser();
+    // Une mesure de la fenêtre a changé : la bande d'outils et les colonnes se replacent.
+    void mesuresChangees();
 
 private:
     static QCoro::Task<> apresLeRangement(QPointer<NotesView> moi, QString noteId, std::optional<QString> dossier,
@@ -341,6 +363,10 @@ private:
     bool relectureARefaire_ = false;
     double largeurColonne_ = largeurMin;
     std::optional<double> largeurAuDepart_;
+    std::optional<double> bordDuFilet_;
+    std::optional<double> bordDesDossiers_;
+    std::optional<double> origineDeLaBande_;
+    std::optional<double> largeurDesColonnes_;
     bool dossiersMasques_ = false;
     std::optional<QString> dossierChoisi_;
     bool listeEnCours_ = false;

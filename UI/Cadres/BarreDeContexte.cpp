@@ -422,6 +422,31 @@ void MietteParente::leaveEvent(QEvent* e) {
 
 // ---- FilDeContexte ----
 
+namespace {
+
+// La boîte de la colonne : son contenu la remplit, coupé à ses bords.
+class PorteDeColonne final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void porter(QWidget* contenu) {
+        contenu_ = contenu;
+        contenu->setParent(this);
+        contenu->setGeometry(rect());
+        contenu->show();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (contenu_ && contenu_->parentWidget() == this)
+            contenu_->setGeometry(rect());
+    }
+
+private:
+    QPointer<QWidget> contenu_;
+};
+
+}  // namespace
+
 double FilDeContexte::largeurDeColonne(std::optional<double> bord, std::optional<double> origine) {
     if (!bord || !origine)
         return 0;
@@ -444,13 +469,12 @@ FilDeContexte::FilDeContexte(const QList<Miette>& fil, QString titre, std::optio
     l->setSpacing(0);
     if (colonne) {
         bord_ = colonne->bord;
-        auto* porte = new QWidget(this);
+        auto* porte = new PorteDeColonne(this);
         porte->setObjectName(QStringLiteral("colonne"));
-        auto* pl = new QHBoxLayout(porte);
-        pl->setContentsMargins(0, 0, 0, 0);
         if (colonne->contenu) {
-            colonne->contenu->setParent(porte);
-            pl->addWidget(colonne->contenu, 0, Qt::AlignLeft);
+            contenu_ = colonne->contenu;
+            proprietaire_ = contenu_->parentWidget();
+            porte->porter(contenu_);
         }
         porte->setFixedWidth(0);
         colonne_ = porte;
@@ -481,6 +505,25 @@ FilDeContexte::FilDeContexte(const QList<Miette>& fil, QString titre, std::optio
     sonde_ = new SondeDeFenetre(this, [this](const QRectF& r) { recevoirOrigine(r.left()); });
 }
 
+FilDeContexte::~FilDeContexte() {
+    rendreLaColonne();
+}
+
+void FilDeContexte::rendreLaColonne() {
+    // Déjà rendu, ou repris par un autre fil : rien.
+    if (!contenu_ || !proprietaire_ || contenu_->parentWidget() != colonne_)
+        return;
+    contenu_->hide();
+    contenu_->setParent(proprietaire_);
+}
+
+void FilDeContexte::definirBord(std::optional<double> bord) {
+    if (bord == bord_)
+        return;
+    bord_ = bord;
+    ajusterLaColonne();
+}
+
 void FilDeContexte::recevoirOrigine(double x) {
     const auto nouvelle = origineApres(origine_, x);
     if (nouvelle == origine_)
@@ -490,8 +533,17 @@ void FilDeContexte::recevoirOrigine(double x) {
 }
 
 void FilDeContexte::ajusterLaColonne() {
-    if (colonne_)
-        colonne_->setFixedWidth(int(std::round(largeurDeColonne(bord_, origine_))));
+    if (!colonne_)
+        return;
+    const int largeur = int(std::round(largeurDeColonne(bord_, origine_)));
+    if (colonne_->width() == largeur && colonne_->minimumWidth() == largeur)
+        return;
+    colonne_->setFixedWidth(largeur);
+    // Placés tout de suite : aucune image ne montre la colonne sous les maillons.
+    if (QWidget* barre = parentWidget(); barre && barre->layout())
+        barre->layout()->activate();
+    if (layout())
+        layout()->activate();
 }
 
 // ---- BoutonDeBarre ----

@@ -30,7 +30,8 @@ struct Miette {
     std::function<void()> action;
 };
 
-// Une colonne qui prend part à la mise en page du fil.
+// Une colonne qui prend part à la mise en page du fil. Le contenu est prêté :
+// il revient à son parent d'avant (son propriétaire) quand le fil se défait.
 struct ColonneDeBarre {
     std::optional<double> bord;
     QPointer<QWidget> contenu;
@@ -132,6 +133,7 @@ public:
     FilDeContexte(const QList<Miette>& fil, QString titre, std::optional<QString> glyphe, std::optional<QString> aide,
                   std::function<void(const QString&)> renommer, std::optional<ColonneDeBarre> colonne,
                   QWidget* parent = nullptr);
+    ~FilDeContexte() override;
     TitreDeBarre* titre() const { return titre_; }
     const std::optional<double>& origine() const { return origine_; }
     QWidget* colonne() const { return colonne_; }
@@ -141,11 +143,18 @@ public:
     // L'origine après un rapport : gardée tant qu'il ne s'en écarte pas de plus d'un demi-point.
     static std::optional<double> origineApres(std::optional<double> origine, double x);
     void recevoirOrigine(double x);
+    // Le bord de la colonne a bougé (la poignée de l'écran) : la colonne suit, sans tout refaire.
+    void definirBord(std::optional<double> bord);
+    const std::optional<double>& bord() const { return bord_; }
+    // Rend le contenu prêté à son propriétaire, caché ; sans propriétaire, il reste et part avec le fil.
+    void rendreLaColonne();
     static constexpr double titreMax = 384;
 
 private:
     void ajusterLaColonne();
     TitreDeBarre* titre_;
+    QPointer<QWidget> contenu_;
+    QPointer<QWidget> proprietaire_;
     std::optional<double> bord_;
     std::optional<double> origine_;
     QWidget* colonne_ = nullptr;

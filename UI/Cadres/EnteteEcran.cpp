@@ -40,6 +40,20 @@ BarreDeFenetre::BarreDeFenetre(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
+BarreDeFenetre::~BarreDeFenetre() {
+    // La colonne prêtée revient à son propriétaire avant que le fil ne parte.
+    if (fil_)
+        fil_->rendreLaColonne();
+}
+
+void BarreDeFenetre::definirBordDeColonne(QWidget* entete, std::optional<double> bord) {
+    for (Pose& p : poses_)
+        if (p.entete == entete && p.elements.colonne)
+            p.elements.colonne->bord = bord;
+    if (fil_ && montre_ == entete)
+        fil_->definirBord(bord);
+}
+
 void BarreDeFenetre::poser(QWidget* entete, ElementsDeBarre elements) {
     for (qsizetype i = poses_.size() - 1; i >= 0; --i)
         if (!poses_[i].entete || poses_[i].entete == entete)
@@ -85,6 +99,9 @@ void BarreDeFenetre::montrer() {
         actionsMontrees_->setParent(montre_);
     }
     actionsMontrees_ = nullptr;
+    // La colonne prêtée aussi : elle partirait avec le fil.
+    if (fil_)
+        fil_->rendreLaColonne();
     while (QLayoutItem* item = rangee_->takeAt(0)) {
         // Cachées tout de suite : l'image suivante ne montre jamais deux titres l'un sur l'autre.
         if (QWidget* w = item->widget(); w && w != actionsMontrees_) {
@@ -184,6 +201,14 @@ ElementsDeBarre EnteteEcran::elementsDeBarre() const {
     e.colonne = colonne_;
     e.actions = actions_;
     return e;
+}
+
+void EnteteEcran::definirBordDeColonne(std::optional<double> bord) {
+    if (!colonne_ || colonne_->bord == bord)
+        return;
+    colonne_->bord = bord;
+    if (barre_)
+        barre_->definirBordDeColonne(this, bord);
 }
 
 QString EnteteEcran::titreDeNavigation() const {

@@ -54,8 +54,11 @@ class BarreDeFenetre final : public QWidget {
     Q_OBJECT
 public:
     explicit BarreDeFenetre(QWidget* parent = nullptr);
+    ~BarreDeFenetre() override;
     void poser(QWidget* entete, ElementsDeBarre elements);
     void retirer(QWidget* entete);
+    // Le bord de la colonne de cet en-tête a bougé : la barre suit sans se refaire.
+    void definirBordDeColonne(QWidget* entete, std::optional<double> bord);
     // L'en-tête montré, et ce qu'il a posé.
     QWidget* entete() const;
     const ElementsDeBarre* elements() const;
@@ -102,6 +105,8 @@ public:
     ElementsDeBarre elementsDeBarre() const;
     QString titreDeNavigation() const;
     QWidget* actions() const { return actions_; }
+    // La colonne prêtée à la barre suit ce bord (absent : non mesuré).
+    void definirBordDeColonne(std::optional<double> bord);
 
 protected:
     void showEvent(QShowEvent*) override;

@@ -13,6 +13,7 @@
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "UI/NotesView/EnteteDeListe.h"
 #include "UI/NotesView/EnteteDesDossiers.h"
+#include "UI/NotesView/OutilsDeLaColonne.h"
 #include "UI/Racine/NavigationLaterale.h"
 #include "UI/Theme.h"
 
@@ -131,7 +132,8 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
     dossiers_ = new ColonneDesDossiers(modele_, cadreDesDossiers_);
     pileDesDossiers->addWidget(dossiers_, 1);
     ld->addLayout(pileDesDossiers, 1);
-    ld->addWidget(new Filet(cadreDesDossiers_));
+    auto* filetDesDossiers = new Filet(cadreDesDossiers_);
+    ld->addWidget(filetDesDossiers);
     rangee_->addWidget(cadreDesDossiers_);
 
     cadreDeLaListe_ = new CadreDeColonne(0, rangee);
@@ -152,6 +154,20 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
 
     note_ = new ColonneDeLaNote(modele_, rangee);
     rangee_->addWidget(note_, 1);
+
+    // Les outils des colonnes : à l'écran, prêtés à la barre ; ils se calent sur ces deux sondes.
+    outils_ = new OutilsDeLaColonne(modele_, this);
+    outils_->hide();
+    QPointer<NotesView> pm(modele_);
+    new SondeDeFenetre(filetDesDossiers, [pm](const QRectF& r) {
+        if (pm)
+            pm->mesurerLeFiletDesDossiers(r);
+    });
+    new SondeDeFenetre(poignee_, [pm](const QRectF& r) {
+        if (pm)
+            pm->mesurerLaPoignee(r);
+    });
+    connect(modele_, &NotesView::mesuresChangees, this, &EcranDesNotes::placerLesColonnes);
 
     connect(modele_, &NotesView::change, this, &EcranDesNotes::suivre);
     connect(&nomDuDossier_, &LiaisonBase::change, this, [this] { modele_->poserNomDuDossier(nomDuDossier_.valeur()); });
@@ -176,6 +192,11 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
     servirLaNouvelleNote();
     servirLeDossierDemande();
     suivre();
+}
+
+EcranDesNotes::~EcranDesNotes() {
+    // L'en-tête d'abord : la barre rend les outils à l'écran, qui les défait avec lui.
+    delete entete_.data();
 }
 
 void EcranDesNotes::servirLaNouvelleNote() {
@@ -220,7 +241,14 @@ void EcranDesNotes::principaleActivee() {
 
 void EcranDesNotes::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    suivre();
+    // La rangée des colonnes prend toute la largeur de l'écran.
+    modele_->mesurerLesColonnes(double(width()));
+}
+
+void EcranDesNotes::placerLesColonnes() {
+    cadreDesDossiers_->setVisible(modele_->dossiersVisibles());
+    if (entete_)
+        entete_->definirBordDeColonne(modele_->bordDuFilet());
 }
 
 bool EcranDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
@@ -234,8 +262,8 @@ bool EcranDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
 
 void EcranDesNotes::suivre() {
     cadreDeLaListe_->setFixedWidth(int(modele_->largeurColonne()));
-    cadreDesDossiers_->setVisible(modele_->dossiersVisibles(double(width())));
     refaireLEntete();
+    placerLesColonnes();
     confirmerLeRangement();
     presenterLesDialogues();
     presenterLeNouveauDossier();
@@ -281,7 +309,7 @@ void EcranDesNotes::refaireLEntete() {
                 lancerEnFond(pm->creerNote(pm->colonne().creerDans, false));
         });
     entete_ = new EnteteEcran(titre, fil, std::nullopt, glyphe, renommer, std::nullopt, nullptr, std::nullopt,
-                              std::nullopt, std::nullopt, actions, this);
+                              std::nullopt, ColonneDeBarre{m->bordDuFilet(), outils_}, actions, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, entete_);
 }
 

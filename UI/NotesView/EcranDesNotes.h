@@ -14,6 +14,7 @@ class ColonneDesDossiers;
 class ColonneDesNotes;
 class EnteteDeListe;
 class EnteteDesDossiers;
+class OutilsDeLaColonne;
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Liaison.h"
 class IntentionsMac;
@@ -50,12 +51,15 @@ public:
     static constexpr int largeurDesDossiers = 224;
 
     EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* parent = nullptr);
+    ~EcranDesNotes() override;
 
     NotesView* modele() const { return modele_; }
     ColonneDesDossiers* dossiers() const { return dossiers_; }
     ColonneDesNotes* liste() const { return liste_; }
     EnteteDeListe* enteteDeListe() const { return enteteDeListe_; }
     EnteteDesDossiers* enteteDesDossiers() const { return enteteDesDossiers_; }
+    // Les outils des colonnes, prêtés à la barre de la fenêtre.
+    OutilsDeLaColonne* outils() const { return outils_; }
     ColonneDeLaNote* note() const { return note_; }
     EnteteEcran* entete() const { return entete_; }
     PoigneeDeLargeur* poignee() const { return poignee_; }
@@ -68,6 +72,7 @@ protected:
 
 private:
     void suivre();
+    void placerLesColonnes();
     void refaireLEntete();
     void servirLaNoteDemandee();
     void servirLeDossierDemande();
@@ -98,6 +103,7 @@ private:
     ColonneDesNotes* liste_;
     EnteteDeListe* enteteDeListe_;
     EnteteDesDossiers* enteteDesDossiers_;
+    OutilsDeLaColonne* outils_;
     ColonneDeLaNote* note_;
     QWidget* filet_;
     PoigneeDeLargeur* poignee_;

@@ -1,6 +1,5 @@
 #include "UI/NotesView/EnteteDeListe.h"
 
-#include "Core/Issue.h"
 #include "Core/NotesView/NotesView.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Champs.h"
@@ -10,17 +9,41 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
 
-#include <algorithm>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// Coché, le bouton d'en-tête est marqué : un disque de lavis sous son dessin.
+class MarqueDEntete final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        auto* b = static_cast<QAbstractButton*>(objet);
+        if (evenement->type() == QEvent::Paint && b->isChecked()) {
+            QPainter p(b);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::couleur(&Palette::lavis, b));
+            p.drawEllipse(QRectF(b->rect()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 BoutonRond* boutonEntete(Picto picto, const QString& aide, QWidget* parent) {
     auto* b = new BoutonRond(picto, BoutonRond::Allure::nu, 28, std::nullopt, aide, parent);
     b->setToolTip(aide);
     b->setAccessibleName(aide);
     b->setFixedSize(28, 28);
+    b->installEventFilter(new MarqueDEntete(b));
     return b;
 }
 
@@ -47,33 +70,6 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
-
-    auto* rangee = new QWidget(this);
-    rangee->setFixedHeight(44);
-    auto* lr = new QHBoxLayout(rangee);
-    lr->setContentsMargins(8, 0, 8, 0);
-    lr->setSpacing(4);
-    afficher_ = boutonEntete(Picto::panneauGauche, QStringLiteral("Afficher les dossiers"), rangee);
-    lr->addWidget(afficher_);
-    titre_ = new Texte(QString(), Typographie::texte(14, QFont::DemiBold), &Palette::encre, rangee);
-    compte_ = new Texte(QString(), Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, rangee);
-    lr->addSpacing(4);
-    lr->addWidget(titre_);
-    lr->addWidget(compte_);
-    lr->addStretch(1);
-    lr->setSpacing(4);
-    filtrer_ = boutonEntete(Picto::loupe, QStringLiteral("Filtrer les notes"), rangee);
-    filtrer_->setCheckable(true);
-    nouvelle_ = boutonEntete(Picto::fichierPlus, QStringLiteral("Nouvelle note"), rangee);
-    actualiser_ = boutonEntete(Picto::rotation, QStringLiteral("Actualiser la liste"), rangee);
-    auto* boutons = new QHBoxLayout;
-    boutons->setSpacing(0);
-    for (auto* b : {filtrer_, nouvelle_, actualiser_}) {
-        b->setFixedSize(28, 28);
-        boutons->addWidget(b);
-    }
-    lr->addLayout(boutons);
-    pile->addWidget(rangee);
 
     cadreDuChamp_ = new QWidget(this);
     auto* lc = new QVBoxLayout(cadreDuChamp_);
@@ -110,26 +106,6 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     pile->addWidget(cadreDeLaPhrase_);
 
     QPointer<NotesView> m(modele_);
-    connect(afficher_, &QAbstractButton::clicked, this, [m] {
-        if (m)
-            m->poserDossiersMasques(false);
-    });
-    connect(filtrer_, &QAbstractButton::clicked, this, [m] {
-        if (!m)
-            return;
-        if (m->rechercheOuverte())
-            m->fermerLaRecherche();
-        else
-            m->ouvrirLaRecherche();
-    });
-    connect(nouvelle_, &QAbstractButton::clicked, this, [m] {
-        if (m)
-            lancerEnFond(m->creerNote(m->colonne().creerDans, false));
-    });
-    connect(actualiser_, &QAbstractButton::clicked, this, [m] {
-        if (m)
-            lancerEnFond(m->rafraichirALaMain());
-    });
     connect(retirer_, &QAbstractButton::clicked, this, [m] {
         if (m)
             m->appliquerFiltre(std::nullopt);
@@ -158,17 +134,6 @@ void EnteteDeListe::suivre() {
     const NotesView* m = modele_;
     if (!m)
         return;
-    afficher_->setVisible(m->dossiersMasques());
-    titre_->setText(m->colonne().titre);
-    // Le titre garde sa place ; les boutons se serrent au bout.
-    titre_->setMinimumWidth(std::min(titre_->sizeHint().width(), std::max(0, width() - 4 * 28 - 40)));
-    const auto compte = m->compteDeLaColonne();
-    compte_->setVisible(compte.has_value());
-    if (compte)
-        compte_->setText(u'(' + nombreDeNotes(*compte) + u')');
-    filtrer_->setChecked(m->rechercheOuverte());
-    nouvelle_->definirEnCours(m->creationDeNoteEnCours());
-    actualiser_->definirEnCours(m->rafraichissement());
     cadreDuChamp_->setVisible(m->rechercheOuverte());
     if (champ_->texte() != m->filtre())
         champ_->definirTexte(m->filtre());

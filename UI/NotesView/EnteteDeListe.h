@@ -1,8 +1,7 @@
 #pragma once
-// L'en-tête de la liste des notes : le bouton qui rend les dossiers, le titre
-// de la colonne et son compte, les boutons du filtre, de la nouvelle note et
-// de l'actualisation ; dessous, le champ du filtre, la puce du filtre par
-// propriété et la phrase des notes partagées écartées.
+// Le haut de la liste des notes : le champ du filtre, la puce du filtre par
+// propriété et la phrase des notes partagées écartées. Le titre de la colonne
+// et ses boutons sont dans la barre (OutilsDeLaColonne).
 
 #include "Core/Apparence/Picto.h"
 
@@ -24,12 +23,6 @@ class EnteteDeListe final : public QWidget {
 public:
     explicit EnteteDeListe(NotesView* modele, QWidget* parent = nullptr);
 
-    BoutonRond* afficherLesDossiers() const { return afficher_; }
-    BoutonRond* filtrer() const { return filtrer_; }
-    BoutonRond* nouvelleNote() const { return nouvelle_; }
-    BoutonRond* actualiser() const { return actualiser_; }
-    Texte* titre() const { return titre_; }
-    Texte* compte() const { return compte_; }
     ChampRecherche* champ() const { return champ_; }
     QWidget* puce() const { return puce_; }
     Texte* libelleDeLaPuce() const { return libellePuce_; }
@@ -42,12 +35,6 @@ private:
     void suivre();
 
     QPointer<NotesView> modele_;
-    BoutonRond* afficher_;
-    BoutonRond* filtrer_;
-    BoutonRond* nouvelle_;
-    BoutonRond* actualiser_;
-    Texte* titre_;
-    Texte* compte_;
     QWidget* cadreDuChamp_;
     ChampRecherche* champ_;
     QWidget* puce_;

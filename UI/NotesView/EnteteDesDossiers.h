@@ -1,12 +1,11 @@
 #pragma once
-// L'en-tête de la colonne des dossiers : « Dossiers », la recherche d'un
-// dossier, un nouveau dossier, masquer la colonne ; dessous, le champ de la
-// recherche tant qu'elle est ouverte.
+// Le haut de la colonne des dossiers : le champ de la recherche d'un dossier
+// tant qu'elle est ouverte. Le titre et les boutons sont dans la barre
+// (OutilsDeLaColonne).
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-class BoutonRond;
 class ChampRecherche;
 class NotesView;
 
@@ -14,9 +13,6 @@ class EnteteDesDossiers final : public QWidget {
     Q_OBJECT
 public:
     explicit EnteteDesDossiers(NotesView* modele, QWidget* parent = nullptr);
-    BoutonRond* rechercher() const { return rechercher_; }
-    BoutonRond* nouveau() const { return nouveau_; }
-    BoutonRond* masquer() const { return masquer_; }
     ChampRecherche* champ() const { return champ_; }
 
 protected:
@@ -26,9 +22,6 @@ private:
     void suivre();
 
     QPointer<NotesView> modele_;
-    BoutonRond* rechercher_;
-    BoutonRond* nouveau_;
-    BoutonRond* masquer_;
     QWidget* cadreDuChamp_;
     ChampRecherche* champ_;
 };

@@ -698,3 +698,40 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierSuivants)));
     EXPECT_FALSE(QFile::exists(boite.filePath(BoitePartage::dossierPieces)));
 }
+
+// L'écran des notes de la bibliothèque de démonstration : les outils des
+// colonnes dans la barre de la fenêtre (« Dossiers » et ses boutons, le titre
+// de la liste), puis le filtre ouvert au clavier, qui prend la frappe ;
+// Échap le ferme.
+TEST_F(ApplicationReelle, lesNotesPuisLeFiltreOuvertAuClavierEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Toutes les notes")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Filtrer les notes", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Dossiers", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Rechercher un dossier", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Lancement Orion", 10000)) << Accessibilite::decrire(q.pid());
+    capturer(u"notes-app-clair.png"_qs);
+    // Le bouton du filtre au clavier : Espace l'ouvre, son champ prend la frappe.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Filtrer les notes")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Filtrer les notes")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.focalise("Texte du filtre")) << Accessibilite::decrire(q.pid());
+    taper(u"revue des risques"_qs);
+    ASSERT_TRUE(q.montre("Orion : revue des risques", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Orion : point presse"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"notes-filtre-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"notes-filtre-app-sombre.png"_qs);
+    // Échap ferme le champ et rend toute la liste.
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Texte du filtre"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"notes-app-sombre.png"_qs);
+}

@@ -8,7 +8,10 @@
 #include "UI/Composants/Texte.h"
 
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 using namespace Cadres;
 
@@ -225,4 +228,80 @@ TEST_F(EntetesFixture, noteDePiedSelonLeCadre) {
     EXPECT_TRUE(gauche->alignment() & Qt::AlignLeft);
     delete entree;
     delete pousse;
+}
+
+TEST_F(EntetesFixture, laColonnePreteeRevientASonProprietaire) {
+    auto* hote = new QWidget(fenetre.get());
+    auto* l = new QVBoxLayout(hote);
+    l->setContentsMargins(0, 0, 0, 0);
+    QPointer<BarreDeFenetre> barre = new BarreDeFenetre(hote);
+    l->addWidget(barre);
+    Chrome::poser(hote, &Chrome::Poses::barre, QPointer<BarreDeFenetre>(barre));
+    // Le propriétaire du contenu : un écran qui le prête à la barre.
+    auto* proprietaire = new QWidget(hote);
+    QPointer<QWidget> contenu = new QWidget(proprietaire);
+    contenu->hide();
+    auto* bouton = new QPushButton(QStringLiteral("Outil"), contenu);
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    // Sans bord, un en-tête d'un autre écran, sans colonne.
+    auto entete = [&](const QString& titre, std::optional<double> bord) {
+        std::optional<ColonneDeBarre> colonne;
+        if (bord)
+            colonne = ColonneDeBarre{bord, contenu};
+        auto* e = new EnteteEcran(titre, {}, std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
+                                  std::nullopt, colonne, nullptr);
+        l->addWidget(e);
+        return e;
+    };
+    QPointer<EnteteEcran> premier = entete(QStringLiteral("Notes"), 400);
+    hote->resize(900, 200);
+    hote->show();
+    tour();
+    horloge.avancer(SondeDeFenetre::relectureMs);
+    tour();
+    ASSERT_TRUE(contenu);
+    FilDeContexte* fil = barre->fil();
+    ASSERT_TRUE(fil && fil->origine());
+    EXPECT_EQ(contenu->parentWidget(), fil->colonne());
+    EXPECT_TRUE(contenu->isVisible());
+    // La boîte finit huit points avant le bord ; le contenu la remplit.
+    EXPECT_EQ(fil->colonne()->width(), int(std::round(400 - *fil->origine() - 8)));
+    EXPECT_EQ(contenu->width(), fil->colonne()->width());
+    // Le bord bouge : la boîte suit, sans refaire le fil.
+    premier->definirBordDeColonne(500);
+    EXPECT_EQ(barre->fil(), fil);
+    EXPECT_EQ(fil->colonne()->width(), int(std::round(500 - *fil->origine() - 8)));
+    // Deux en-têtes posés l'un après l'autre : la barre se refait deux fois, le contenu revient à chaque fois.
+    for (int i = 0; i < 2; ++i) {
+        QPointer<EnteteEcran> second = entete(QStringLiteral("Autre"), std::nullopt);
+        tour();
+        // Le fil d'avant est vraiment défait.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(barre->entete(), second.data());
+        ASSERT_TRUE(contenu) << "le contenu est parti avec le fil";
+        EXPECT_EQ(contenu->parentWidget(), proprietaire);
+        EXPECT_FALSE(contenu->isVisible());
+        delete second.data();
+        tour();
+        ASSERT_TRUE(contenu);
+        EXPECT_EQ(barre->entete(), premier.data());
+        EXPECT_EQ(contenu->parentWidget(), barre->fil()->colonne());
+        EXPECT_TRUE(contenu->isVisible());
+    }
+    // Il marche encore une fois rendu et reprêté.
+    bouton->click();
+    EXPECT_EQ(clics, 1);
+    // L'en-tête défait : rendu.
+    delete premier.data();
+    tour();
+    ASSERT_TRUE(contenu);
+    EXPECT_EQ(contenu->parentWidget(), proprietaire);
+    // La barre défaite alors qu'elle le montre : rendu aussi.
+    premier = entete(QStringLiteral("Notes"), 400);
+    tour();
+    ASSERT_EQ(contenu->parentWidget(), barre->fil()->colonne());
+    delete barre.data();
+    ASSERT_TRUE(contenu);
+    EXPECT_EQ(contenu->parentWidget(), proprietaire);
 }

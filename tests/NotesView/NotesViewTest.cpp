@@ -86,6 +86,64 @@ TEST_F(NotesViewTest, lesReglagesDonnentLaLargeurEtLaColonneDesDossiers) {
     EXPECT_TRUE(NotesView(api1.get()).dossiersMasques());
 }
 
+TEST_F(NotesViewTest, lesMesuresDeLaFenetreGardentUnDemiPoint) {
+    struct Cas {
+        std::optional<double> avant;
+        double rapport;
+        std::optional<double> apres;
+    };
+    // Un demi-point d'écart ne remplace rien ; un peu plus, oui, dans les deux sens.
+    for (const Cas& c : {Cas{std::nullopt, 80, 80}, Cas{80, 80.3, 80}, Cas{80, 80.5, 80}, Cas{80, 80.6, 80.6},
+                         Cas{80, 79.5, 80}, Cas{80, 79.4, 79.4}, Cas{80, std::nan(""), 80}})
+        EXPECT_EQ(NotesView::mesureApres(c.avant, c.rapport), c.apres) << c.rapport;
+
+    NotesView v(api1.get());
+    int changements = 0;
+    QObject::connect(&v, &NotesView::mesuresChangees, [&] { ++changements; });
+    EXPECT_FALSE(v.largeurDeLEnteteDesDossiers());
+    // La poignée et le filet comptent par leur milieu, la bande par son bord gauche.
+    v.mesurerLaPoignee(QRectF(600, 0, 9, 400));
+    v.mesurerLeFiletDesDossiers(QRectF(299, 0, 1, 400));
+    EXPECT_FALSE(v.largeurDeLEnteteDesDossiers());
+    v.mesurerLaBande(QRectF(80, 10, 500, 32));
+    EXPECT_EQ(v.bordDuFilet(), 604.5);
+    EXPECT_EQ(v.bordDesDossiers(), 299.5);
+    EXPECT_EQ(v.origineDeLaBande(), 80);
+    EXPECT_EQ(v.largeurDeLEnteteDesDossiers(), 211.5);
+    EXPECT_EQ(changements, 3);
+    // Les rapports qui ne s'écartent pas d'un demi-point ne changent rien, et ne se disent pas.
+    v.mesurerLaPoignee(QRectF(600.4, 0, 9, 400));
+    v.mesurerLeFiletDesDossiers(QRectF(298.6, 0, 1, 400));
+    v.mesurerLaBande(QRectF(80.5, 0, 10, 10));
+    EXPECT_EQ(changements, 3);
+    EXPECT_EQ(v.bordDuFilet(), 604.5);
+    v.mesurerLaPoignee(QRectF(601, 0, 9, 400));
+    EXPECT_EQ(v.bordDuFilet(), 605.5);
+    EXPECT_EQ(changements, 4);
+    // Le filet à moins de huit points de l'origine : une partie large de zéro, jamais négative.
+    struct Largeur {
+        double filet;
+        double attendue;
+    };
+    for (const Largeur& l : {Largeur{87, 0}, Largeur{88, 0}, Largeur{89, 1}, Largeur{40, 0}}) {
+        NotesView w(api1.get());
+        w.mesurerLaBande(QRectF(80, 0, 10, 10));
+        w.mesurerLeFiletDesDossiers(QRectF(l.filet - 0.5, 0, 1, 10));
+        EXPECT_EQ(w.largeurDeLEnteteDesDossiers(), l.attendue) << l.filet;
+    }
+    // La largeur de la rangée suit chaque changement, sans seuil ; une note ouverte
+    // prend la place des dossiers sous 1000 points, pas à 1000.
+    deposerNotes(2);
+    EXPECT_TRUE(v.dossiersVisibles());
+    Tests::attendre(v.ouvrir(u"n001"_qs));
+    ASSERT_TRUE(v.ouverte());
+    for (const auto& [largeur, visibles] : {std::pair(1000.0, true), std::pair(999.8, false), std::pair(1000.0, true)}) {
+        v.mesurerLesColonnes(largeur);
+        EXPECT_EQ(v.largeurDesColonnes(), largeur);
+        EXPECT_EQ(v.dossiersVisibles(), visibles) << largeur;
+    }
+}
+
 TEST_F(NotesViewTest, lesRequetesDeLaListe) {
     deposerNotes(130, "f1");
     struct Cas {
@@ -640,6 +698,22 @@ TEST_F(NotesViewTest, lesNotificationsOuvrentEtOublientLesNotes) {
     EXPECT_FALSE(v.ouvertureEnCours());
 }
 
+TEST_F(NotesViewTest, uneNoteDemandeePuisDepasseePendantLaLectureNEstPasLue) {
+    deposerNotes(3);
+    NotesView v(api1.get());
+    Tests::attendre(v.charger());
+    serveur.oublierRequetes();
+    // La liste se relit avant d'ouvrir : une autre note demandée pendant ce temps gagne,
+    // la première n'est jamais lue.
+    retarder(300);
+    v.servirLaNote(u"n001"_qs);
+    v.servirLaNote(u"n002"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return v.ouverte() && !v.ouvertureEnCours(); }));
+    EXPECT_EQ(v.ouverte()->id, u"n002");
+    EXPECT_TRUE(requetesSur("/api/assistant/notes/n001").empty());
+    EXPECT_EQ(requetesSur("/api/assistant/notes/n002").size(), 1u);
+}
+
 TEST_F(NotesViewTest, leSuiviRelitSoixanteSecondesApresChaqueLecture) {
     deposerNotes(3);
     bool active = true;
@@ -1097,6 +1171,8 @@ TEST_F(NotesViewTest, leFiltreLocalEtLaRechercheDuService) {
     laisserPasser();
     EXPECT_TRUE(requetes().empty());
     EXPECT_FALSE(v.rechercheEnCours());
+    // La réponse retenue un moment : la recherche se voit en cours, quelle que soit la vitesse de la doublure.
+    retarder(300);
     avancer(1);
     EXPECT_TRUE(v.rechercheEnCours());
     ASSERT_TRUE(Tests::attendreQue([&] { return !v.rechercheEnCours(); }));

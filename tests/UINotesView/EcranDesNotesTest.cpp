@@ -12,7 +12,9 @@
 #include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MisesAJour.h"
+#include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
+#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/NotesView/ColonneDeLaNote.h"
@@ -22,6 +24,7 @@
 #include "UI/NotesView/EnteteDeListe.h"
 #include "UI/NotesView/EnteteDesDossiers.h"
 #include "UI/NotesView/GlisseurDeDossier.h"
+#include "UI/NotesView/OutilsDeLaColonne.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Racine/NavigationLaterale.h"
@@ -43,6 +46,8 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -85,9 +90,17 @@ protected:
     }
     // L'écran posé sur une feuille du thème, à cette largeur.
     struct Ecran {
-        Ecran(API* api, IntentionsMac& intentions, Aspect aspect, int largeur) : feuille(aspect) {
+        // `avecBarre` : la vraie barre de la fenêtre au-dessus, qui reçoit l'en-tête et les outils.
+        Ecran(API* api, IntentionsMac& intentions, Aspect aspect, int largeur, bool avecBarre = false)
+            : feuille(aspect) {
             auto* l = new QVBoxLayout(&feuille);
             l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(0);
+            if (avecBarre) {
+                barre = new BarreDeFenetre(&feuille);
+                l->addWidget(barre);
+                Chrome::poser(&feuille, &Chrome::Poses::barre, QPointer<BarreDeFenetre>(barre));
+            }
             ecran = new EcranDesNotes(*api, intentions, &feuille);
             l->addWidget(ecran);
             feuille.resize(largeur, 560);
@@ -97,6 +110,7 @@ protected:
         NotesView& m() const { return *ecran->modele(); }
         PageDouble* page() const { return static_cast<PageDouble*>(ecran->note()->page()); }
         Rendus::Feuille feuille;
+        BarreDeFenetre* barre = nullptr;
         EcranDesNotes* ecran;
     };
 };
@@ -219,15 +233,19 @@ TEST_F(EcranDesNotesTest, uneNoteOuverteSousMillePointsPrendLaPlaceDesDossiers) 
         bool dossiers;
     };
     for (const Cas c : {Cas{999, false}, Cas{1000, true}}) {
-        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur);
+        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur, true);
+        QWidget* outilsDesDossiers = e.ecran->outils()->partieDesDossiers();
         ASSERT_TRUE(Tests::attendreQue([&] { return e.m().etat().valeur() != nullptr; }));
-        // Rien d'ouvert : les dossiers sont là à toute largeur.
+        // Rien d'ouvert : les dossiers sont là à toute largeur, leurs outils dans la barre aussi.
         EXPECT_TRUE(e.ecran->dossiers()->isVisibleTo(e.ecran)) << c.largeur;
+        ASSERT_TRUE(Tests::attendreQue([&] { return outilsDesDossiers->isVisible(); })) << c.largeur;
         Tests::attendre(e.m().ouvrir(u"n001"_qs));
         QApplication::processEvents();
         EXPECT_EQ(e.ecran->dossiers()->isVisibleTo(e.ecran), c.dossiers) << c.largeur;
+        EXPECT_EQ(outilsDesDossiers->isVisibleTo(e.ecran->outils()), c.dossiers) << c.largeur;
         e.m().fermerLaNote();
         EXPECT_TRUE(e.ecran->dossiers()->isVisibleTo(e.ecran)) << c.largeur;
+        EXPECT_TRUE(outilsDesDossiers->isVisibleTo(e.ecran->outils())) << c.largeur;
     }
 }
 
@@ -236,16 +254,23 @@ TEST_F(EcranDesNotesTest, rendus) {
     IntentionsMac intentions;
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         {
-            Ecran e(api1.get(), intentions, aspect, 1100);
+            Ecran e(api1.get(), intentions, aspect, 1100, true);
             ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
+            ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->outils()->partieDesDossiers()->isVisible(); }));
             Rendus::ecrire(&e.feuille, u"notes-colonne-vide-"_qs + Rendus::nomAspect(aspect));
         }
-        Ecran e(api1.get(), intentions, aspect, 900);
+        Ecran e(api1.get(), intentions, aspect, 900, true);
         ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
         Tests::attendre(e.m().ouvrir(u"n001"_qs));
         ASSERT_TRUE(e.page());
         e.page()->derniers().noteMontree(u"n001"_qs);
-        QApplication::processEvents();
+        // La barre refaite : les maillons après la colonne mesurée, jamais dessous.
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            FilDeContexte* f = e.barre->fil();
+            return f && f->colonne()->width() > 0 && !f->miettes().isEmpty();
+        }));
+        FilDeContexte* fil = e.barre->fil();
+        EXPECT_GE(fil->miettes().front()->x(), fil->colonne()->geometry().right() + 24);
         Rendus::ecrire(&e.feuille, u"notes-note-ouverte-etroite-"_qs + Rendus::nomAspect(aspect));
     }
 }
@@ -353,20 +378,21 @@ TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
     IntentionsMac intentions;
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         Defauts::standard().ecrire(NotesView::cleDossiersMasques, true);
-        Ecran e(api1.get(), intentions, aspect, 1100);
+        Ecran e(api1.get(), intentions, aspect, 1100, true);
         EnteteDeListe* entete = e.ecran->enteteDeListe();
+        OutilsDeLaColonne* outils = e.ecran->outils();
         ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
         // Les dossiers cachés : le bouton qui les rend vient en premier ; pressé, il part et le réglage suit.
-        EXPECT_TRUE(entete->afficherLesDossiers()->isVisibleTo(entete));
+        EXPECT_TRUE(outils->afficherLesDossiers()->isVisibleTo(outils));
         EXPECT_FALSE(e.ecran->dossiers()->isVisibleTo(e.ecran));
-        entete->afficherLesDossiers()->click();
-        EXPECT_FALSE(entete->afficherLesDossiers()->isVisibleTo(entete));
+        outils->afficherLesDossiers()->click();
+        EXPECT_FALSE(outils->afficherLesDossiers()->isVisibleTo(outils));
         EXPECT_TRUE(e.ecran->dossiers()->isVisibleTo(e.ecran));
         EXPECT_FALSE(Defauts::standard().booleen(NotesView::cleDossiersMasques, true));
-        EXPECT_EQ(entete->titre()->text(), u"Toutes les notes");
-        EXPECT_EQ(entete->compte()->text(), u"(13)");
+        EXPECT_EQ(outils->titre()->text(), u"Toutes les notes");
+        EXPECT_EQ(outils->compte()->text(), u"(13)");
         // Le filtre : le champ s'ouvre, filtre la liste ; Échap le ferme et l'efface.
-        entete->filtrer()->click();
+        outils->filtrer()->click();
         ASSERT_TRUE(entete->champ()->isVisibleTo(entete));
         entete->champ()->saisie()->setText(u"rendu 1"_qs);
         QApplication::processEvents();
@@ -400,9 +426,10 @@ TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {
         Defauts::standard().supprimer(NotesView::cleDossiersMasques);
         Ecran e(api1.get(), intentions, aspect, 1100);
         EnteteDesDossiers* entete = e.ecran->enteteDesDossiers();
+        OutilsDeLaColonne* outils = e.ecran->outils();
         ASSERT_TRUE(Tests::attendreQue([&] { return e.m().etat().valeur() != nullptr; }));
         // La recherche des dossiers : ouverte, elle filtre l'arbre ; Échap la ferme et l'efface.
-        entete->rechercher()->click();
+        outils->rechercherUnDossier()->click();
         ASSERT_TRUE(entete->champ()->isVisibleTo(entete));
         entete->champ()->saisie()->setText(u"zzz"_qs);
         EXPECT_EQ(e.m().filtreDossiers(), u"zzz");
@@ -410,7 +437,7 @@ TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {
         EXPECT_FALSE(entete->champ()->isVisibleTo(entete));
         EXPECT_TRUE(e.m().filtreDossiers().isEmpty());
         // « Nouveau dossier » : la saisie, au champ vide ; validée, le dossier est créé à la racine et choisi.
-        entete->nouveau()->click();
+        outils->nouveauDossier()->click();
         SaisieQuorel* saisie = nullptr;
         ASSERT_TRUE(Tests::attendreQue([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -427,7 +454,7 @@ TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {
         ASSERT_TRUE(Tests::attendreQue([&] { return e.m().dossierChoisi().has_value() && !e.m().creationEnCours(); }));
         EXPECT_FALSE(e.m().nouveauDossier());
         // Masquer la colonne : le réglage suit.
-        entete->masquer()->click();
+        outils->masquerLesDossiers()->click();
         EXPECT_FALSE(e.ecran->dossiers()->isVisibleTo(e.ecran));
         EXPECT_TRUE(Defauts::standard().booleen(NotesView::cleDossiersMasques, false));
     }
@@ -763,4 +790,146 @@ TEST_F(EcranDesNotesTest, laColonneLaisseLaMietteNoteQuandElleMontreUneNote) {
         EXPECT_EQ(notes(), 2);
     }
     Plateforme::ClientDeRapports::installer(nullptr);
+}
+
+namespace {
+
+// Le bord droit d'une vue, en coordonnées de sa fenêtre.
+double bordDroit(const QWidget* w) {
+    return w->mapTo(w->window(), QPointF(w->width(), 0)).x();
+}
+double bordGauche(const QWidget* w) {
+    return w->mapTo(w->window(), QPointF(0, 0)).x();
+}
+
+}  // namespace
+
+TEST_F(EcranDesNotesTest, lesOutilsDesColonnesDansLaVraieBarre) {
+    brancherLaPage();
+    IntentionsMac intentions;
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Defauts::standard().supprimer(NotesView::cleLargeur);
+        Defauts::standard().supprimer(NotesView::cleDossiersMasques);
+        Ecran e(api1.get(), intentions, aspect, 1200, true);
+        OutilsDeLaColonne* outils = e.ecran->outils();
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
+        const auto mesure = [&] {
+            return e.m().bordDuFilet() && e.m().bordDesDossiers() && e.m().origineDeLaBande() &&
+                   outils->partieDesDossiers()->isVisible();
+        };
+        ASSERT_TRUE(Tests::attendreQue(mesure));
+        QApplication::processEvents();
+        // Prêtés à la barre : dans la boîte de sa colonne, montrés.
+        ASSERT_TRUE(e.barre->fil());
+        EXPECT_EQ(outils->parentWidget(), e.barre->fil()->colonne());
+        EXPECT_TRUE(outils->isVisible());
+        EXPECT_EQ(outils->titre()->text(), u"Toutes les notes");
+        // La partie des dossiers finit huit points avant leur filet ; la liste commence huit après,
+        // et finit huit points avant la poignée (à un point près).
+        const auto aligne = [&] {
+            const double filet = *e.m().bordDesDossiers();
+            const double poignee = *e.m().bordDuFilet();
+            EXPECT_NEAR(bordDroit(outils->partieDesDossiers()), filet - 8, 1);
+            EXPECT_NEAR(bordGauche(outils->partieDeLaListe()), filet + 8, 1);
+            EXPECT_NEAR(bordDroit(outils->partieDeLaListe()), poignee - 8, 1);
+            // Les boutons des dossiers sont calés à droite de leur boîte, le titre tient.
+            EXPECT_EQ(outils->boutonsDesDossiers()->geometry().right() + 1, outils->partieDesDossiers()->width());
+            EXPECT_TRUE(outils->titreDesDossiers()->isVisible());
+        };
+        aligne();
+        Rendus::ecrire(&e.feuille, u"notes-outils-barre-"_qs + Rendus::nomAspect(aspect));
+        // La poignée tirée : la boîte suit, sans que la barre ne se refasse.
+        QPointer<FilDeContexte> fil = e.barre->fil();
+        const double avant = *e.m().bordDuFilet();
+        glisser(e.ecran->poignee(), {40, 120});
+        ASSERT_TRUE(Tests::attendreQue([&] { return *e.m().bordDuFilet() > avant + 100; }));
+        QApplication::processEvents();
+        ASSERT_TRUE(fil);
+        EXPECT_EQ(e.barre->fil(), fil.data());
+        aligne();
+        // L'en-tête refait (une note ouverte, puis fermée) : les outils reviennent chaque fois et marchent.
+        const auto pretesALaBarre = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return e.barre->fil() && outils->parentWidget() == e.barre->fil()->colonne() && outils->isVisible() &&
+                   e.barre->fil()->colonne()->width() > 0;
+        };
+        Tests::attendre(e.m().ouvrir(u"n001"_qs));
+        ASSERT_TRUE(e.page());
+        e.page()->derniers().noteMontree(u"n001"_qs);
+        ASSERT_TRUE(Tests::attendreQue(pretesALaBarre));
+        EXPECT_FALSE(fil) << "la barre ne s'est pas refaite";
+        EXPECT_EQ(e.barre->elements()->fil.size(), 1);
+        e.m().fermerLaNote();
+        ASSERT_TRUE(Tests::attendreQue([&] { return pretesALaBarre() && e.barre->elements()->fil.isEmpty(); }));
+        aligne();
+        // Ouvert, le filtre est marqué : un disque de lavis sous la loupe ; fermé, rien dessous.
+        const auto fondDuFiltre = [&] { return outils->filtrer()->grab().toImage().pixelColor(4, 14); };
+        const QColor lavis = Theme::couleur(&Palette::lavis, outils->filtrer());
+        EXPECT_NE(fondDuFiltre(), lavis);
+        outils->filtrer()->click();
+        EXPECT_TRUE(e.m().rechercheOuverte());
+        EXPECT_TRUE(outils->filtrer()->isChecked());
+        EXPECT_EQ(fondDuFiltre().rgb(), lavis.rgb());
+        ASSERT_TRUE(e.ecran->enteteDeListe()->champ()->isVisible());
+        Rendus::ecrire(&e.feuille, u"notes-outils-filtre-"_qs + Rendus::nomAspect(aspect));
+        outils->filtrer()->click();
+        EXPECT_FALSE(e.m().rechercheOuverte());
+        // Les dossiers masqués : la partie des dossiers part, la liste commence au bord de la bande.
+        outils->masquerLesDossiers()->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(outils->partieDesDossiers()->isVisible());
+        EXPECT_EQ(outils->partieDeLaListe()->x(), 0);
+        EXPECT_TRUE(outils->afficherLesDossiers()->isVisible());
+        Rendus::ecrire(&e.feuille, u"notes-outils-dossiers-masques-"_qs + Rendus::nomAspect(aspect));
+        outils->afficherLesDossiers()->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return outils->partieDesDossiers()->isVisible(); }));
+    }
+    Defauts::standard().supprimer(NotesView::cleLargeur);
+    Defauts::standard().supprimer(NotesView::cleDossiersMasques);
+}
+
+TEST_F(EcranDesNotesTest, leTitreDesDossiersPartLePremierQuandLaBoiteSeSerre) {
+    NotesView modele(api1.get());
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* outils = new OutilsDeLaColonne(&modele, &feuille);
+    outils->setGeometry(0, 0, 700, 52);
+    feuille.resize(700, 52);
+    feuille.show();
+    QApplication::processEvents();
+    const double titre = outils->titreDesDossiers()->sizeHint().width();
+    EXPECT_EQ(OutilsDeLaColonne::largeurAvecTitre(titre), titre + 100);
+    struct Cas {
+        const char* nom;
+        double largeur;
+        bool avecTitre;
+    };
+    // La boîte fait `largeur` : bord du filet à origine + 8 + largeur.
+    const QList<Cas> cas{
+        {"le titre tient tout juste", titre + 100, true},
+        {"un point de moins : sans le titre", titre + 99, false},
+        {"les boutons seuls tiennent", OutilsDeLaColonne::largeurSansTitre, false},
+        {"même eux débordent : coupés à gauche", 60, false},
+        {"filet à huit points de l'origine : vide mais là", 0, false},
+    };
+    double origine = 100;
+    for (const Cas& c : cas) {
+        // Une origine nouvelle à chaque cas : chaque mesure passe le demi-point.
+        origine += 10;
+        modele.mesurerLaBande(QRectF(origine, 0, 700, 32));
+        modele.mesurerLeFiletDesDossiers(QRectF(origine + 8 + c.largeur - 0.5, 0, 1, 400));
+        QApplication::processEvents();
+        ASSERT_EQ(modele.largeurDeLEnteteDesDossiers(), c.largeur) << c.nom;
+        EXPECT_TRUE(outils->partieDesDossiers()->isVisible()) << c.nom;
+        EXPECT_EQ(outils->partieDesDossiers()->width(), int(std::round(c.largeur))) << c.nom;
+        EXPECT_EQ(outils->titreDesDossiers()->isVisible(), c.avecTitre) << c.nom;
+        // Les boutons finissent au bord droit de la boîte, même quand ils débordent à gauche.
+        EXPECT_EQ(outils->boutonsDesDossiers()->geometry().right() + 1, outils->partieDesDossiers()->width()) << c.nom;
+        // La liste suit, seize points après.
+        EXPECT_EQ(outils->partieDeLaListe()->x(), outils->partieDesDossiers()->width() + 16) << c.nom;
+    }
+    // Les dossiers masqués : plus de partie des dossiers.
+    modele.poserDossiersMasques(true);
+    EXPECT_FALSE(outils->partieDesDossiers()->isVisible());
+    EXPECT_EQ(outils->partieDeLaListe()->x(), 0);
+    Defauts::standard().supprimer(NotesView::cleDossiersMasques);
 }
