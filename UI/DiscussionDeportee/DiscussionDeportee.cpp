@@ -351,11 +351,8 @@ void DiscussionDeportee::ouvrirLesFichiers() {
 
 void DiscussionDeportee::ouvrirLesReglages() {
     QPointer<DiscussionDeportee> moi(this);
+    // Le panneau n'a pas les feuilles du composeur : ses rangées ne s'ouvrent pas.
     ReglagesDeLaDiscussion::Gestes gestes;
-    gestes.ouvrir = [moi](FeuilleDeDiscussion f) {
-        if (moi && f == FeuilleDeDiscussion::espaceTravail)
-            moi->ouvrirLesFichiers();
-    };
     gestes.renommer = [moi] {
         if (moi)
             moi->renommer();

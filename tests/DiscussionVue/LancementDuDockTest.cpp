@@ -2,13 +2,15 @@
 // l'ouverture du panneau (la conversation récente n'est pas rouverte), sur
 // une conversation montrée (un fil neuf), sur un fil vide (sans détour) ; le
 // libellé d'une recette inconnue ; l'annonce de la transcription jointe ; le
-// fondu de la rangée de recettes.
+// fondu de la rangée de recettes ; les feuilles de l'en-tête (fichiers,
+// réglages, renommage).
 
 #include "Core/API/Familles/RecettesDeNote.h"
 #include "Core/Session/Session.h"
 #include "UI/Composants/Texte.h"
 #include "UI/DiscussionDeportee/DiscussionDeportee.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/Racine/FeuillesDeConversation.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -270,5 +272,56 @@ TEST_F(LancementDuDockTest, planche) {
         laisserTourner(400);
         Rendus::ecrire(&f, "panneau-discussion-direct-" + Rendus::nomAspect(aspect));
         p->fil()->quitter();
+    }
+}
+
+TEST_F(LancementDuDockTest, lesFeuillesDeLEnTete) {
+    connecter();
+    recettesDeLaNote(0);
+    struct Cas {
+        const char* nom;
+        qint64 ilYA;
+        bool chargee;
+    };
+    for (const Cas& c : {Cas{"fil neuf", 13 * 3600, false}, Cas{"conversation rouverte", 3600, true}}) {
+        SCOPED_TRACE(c.nom);
+        serveur.deposer("/conversations", "{}");
+        conversationDeLaNote(c.ilYA);
+        DiscussionDeportee panneau(entrees());
+        panneau.resize(420, 640);
+        panneau.show();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !panneau.fil()->premierChargement(); }, 5000));
+        ASSERT_TRUE(Tests::attendreQue([&] { return !panneau.fil()->ouverture(); }, 5000));
+        // Les fichiers seulement avec une conversation chargée ; les réglages toujours.
+        ASSERT_TRUE(panneau.bouton(u"Fichiers de la discussion"_qs));
+        EXPECT_EQ(panneau.bouton(u"Fichiers de la discussion"_qs)->isVisibleTo(&panneau), c.chargee);
+        ASSERT_TRUE(panneau.bouton(u"Réglages de la discussion"_qs));
+        panneau.bouton(u"Réglages de la discussion"_qs)->click();
+        QPointer<QWidget> reglages;
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            reglages = panneau.findChild<QWidget*>(u"ReglagesDeLaDiscussion"_qs);
+            return reglages && reglages->isVisible();
+        }));
+        auto* renommer = reglages->findChild<QAbstractButton*>(u"Renommer"_qs);
+        EXPECT_EQ(renommer != nullptr, c.chargee);
+        EXPECT_FALSE(reglages->findChild<QAbstractButton*>(u"Déplacer vers un projet"_qs));
+        if (!c.chargee) {
+            Feuilles::fermer(reglages);
+            panneau.fil()->quitter();
+            continue;
+        }
+        // « Renommer » : la feuille des réglages laisse place au renommage, le titre neuf revient au fil.
+        renommer->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !reglages || !reglages->isVisible(); }));
+        RenommageDeFil* renommage = nullptr;
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            renommage = panneau.findChild<RenommageDeFil*>(u"renommage"_qs);
+            return renommage != nullptr;
+        }));
+        renommage->definirTitre(u"Emménagement"_qs);
+        renommage->enregistrer();
+        ASSERT_TRUE(Tests::attendreQue(
+            [&] { return panneau.fil()->detail() && panneau.fil()->detail()->title == u"Emménagement"_qs; }, 5000));
+        panneau.fil()->quitter();
     }
 }
