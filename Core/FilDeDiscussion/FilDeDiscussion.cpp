@@ -342,6 +342,11 @@ bool FilDeDiscussion::demarrerDansLePanneau(Session* session) {
     return false;
 }
 
+void FilDeDiscussion::finirLePremierChargement() {
+    if (premierChargement_)
+        publier(premierChargement_, false, &FilDeDiscussion::premierChargementChange);
+}
+
 QCoro::Task<> FilDeDiscussion::ouvrir(OptionTexte id) {
     QPointer<FilDeDiscussion> garde(this);
     publier(tirage_, tirage_ + 1, &FilDeDiscussion::tirageChange);

@@ -164,6 +164,8 @@ public:
     // Ce que fait le panneau d'une note avant `rouvrirLaDerniere` : reprendre un
     // fil déjà démarré (vrai), sinon retenir la session et poser les réglages.
     bool demarrerDansLePanneau(Session* session);
+    // Aucune première ouverture n'attend plus (une recette arrive à la place).
+    void finirLePremierChargement();
     QCoro::Task<> ouvrir(OptionTexte id);
     QCoro::Task<> changerDeDiscussion(OptionTexte id);
     QCoro::Task<> rouvrirLaDerniere(QDateTime maintenant);

@@ -3,6 +3,7 @@
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
@@ -13,12 +14,17 @@
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/DiscussionDeportee/PastilleDeRelance.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/MessageVue/ReglagesDeLaDiscussion.h"
+#include "UI/Racine/FeuillesDeConversation.h"
+#include "UI/UsageView/EspaceTravailView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -89,7 +95,7 @@ DiscussionDeportee::DiscussionDeportee(Entrees entrees, QWidget* parent)
     pieces.enTete = [this] { return entete(); };
     pieces.accueil = [] { return accueil(); };
     pieces.sousLaReponse = [this](const Message& m) { return relances(m); };
-    pieces.avantLeChamp = [this] { return creerRangeeDeRecettes(); };
+    pieces.avantLeChamp = [this] { return avantLeChamp(); };
     vue_ = new DiscussionVue(fil_, saisie_, entrees_.session, VarianteDuFil::panneau, pieces, this);
     vue_->definirPorte(entrees_.porte);
     vue_->definirAjoutSousLaReponse(true);
@@ -111,9 +117,50 @@ QList<RecetteVue> DiscussionDeportee::rangee(const std::optional<VueRecettes>& v
     return vue->rangeePour(vue->situation).mid(0, recettesDeLaRangee);
 }
 
+QString DiscussionDeportee::libelleDeRecette(const std::optional<VueRecettes>& vue, const QString& id) {
+    if (vue) {
+        for (const RecetteVue& r : vue->toutes())
+            if (r.id == id)
+                return r.libelle;
+        for (const auto& r : vue->parSituation)
+            if (r && r->id == id)
+                return r->libelle;
+        for (const QList<RecetteVue>& liste : vue->rangee)
+            for (const RecetteVue& r : liste)
+                if (r.id == id)
+                    return r.libelle;
+    }
+    return QStringLiteral("Recette");
+}
+
+// La rangée de recettes, puis l'annonce de la transcription jointe.
+QWidget* DiscussionDeportee::avantLeChamp() {
+    auto* bloc = new QWidget;
+    auto* pile = new QVBoxLayout(bloc);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(creerRangeeDeRecettes());
+    auto* annonce = new Texte(directJoint, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, bloc);
+    annonce->setObjectName(QStringLiteral("directJoint"));
+    annonce->setWordWrap(true);
+    annonce->setAlignment(Qt::AlignHCenter);
+    annonce->setContentsMargins(12, 0, 12, 4);
+    pile->addWidget(annonce);
+    annonce_ = annonce;
+    suivreLeDirect();
+    return bloc;
+}
+
+void DiscussionDeportee::suivreLeDirect() {
+    if (annonce_)
+        annonce_->setVisible(entrees_.directJoint && entrees_.directJoint());
+}
+
 QWidget* DiscussionDeportee::creerRangeeDeRecettes() {
     rangee_ = new QWidget;
     rangee_->setObjectName(QStringLiteral("rangeeDeRecettes"));
+    pastillesDeRecettes_.clear();
+    rangeeMontree_.reset();
     auto* ligne = new QHBoxLayout(rangee_);
     ligne->setContentsMargins(18, 0, 18, 8);
     ligne->setSpacing(14);
@@ -127,15 +174,41 @@ QWidget* DiscussionDeportee::creerRangeeDeRecettes() {
 void DiscussionDeportee::remplirLaRangee() {
     if (!rangee_)
         return;
+    const QList<RecetteVue> recettes = rangee(recettes_->vue());
+    // La même rangée publiée encore : les pastilles restent (et leur fondu continue).
+    if (rangeeMontree_ && *rangeeMontree_ == recettes)
+        return;
+    rangeeMontree_ = recettes;
+    QStringList ids;
+    for (const RecetteVue& r : recettes)
+        ids << r.id;
+    const bool change = ids != idsDeLaRangee_;
+    idsDeLaRangee_ = ids;
     qDeleteAll(std::exchange(pastillesDeRecettes_, {}));
     auto* ligne = static_cast<QHBoxLayout*>(rangee_->layout());
     int rang = 0;
-    for (const RecetteVue& r : rangee(recettes_->vue())) {
+    // Une autre liste de recettes entre en fondu, sauf mouvement réduit.
+    const int duree = change ? dureeDuFondu(Theme::mouvementReduit()) : 0;
+    for (const RecetteVue& r : recettes) {
         auto* b = new BoutonDeRecette(Picto::recette, r.libelle, r.description.isEmpty() ? r.libelle : r.description,
                                       [this, id = r.id, libelle = r.libelle] { lancerRecette(id, libelle); }, rangee_);
         b->setEnabled(!fil_->envoi());
         ligne->insertWidget(rang++, b);
         pastillesDeRecettes_ << b;
+        if (duree > 0) {
+            auto* effet = new QGraphicsOpacityEffect(b);
+            effet->setOpacity(0);
+            b->setGraphicsEffect(effet);
+            auto* fondu = new QPropertyAnimation(effet, "opacity", b);
+            fondu->setObjectName(QStringLiteral("fondu"));
+            fondu->setDuration(duree);
+            fondu->setStartValue(0.0);
+            fondu->setEndValue(1.0);
+            fondu->setEasingCurve(QEasingCurve::OutCubic);
+            // Au bout, plus d'effet : la pastille se peint comme les autres.
+            connect(fondu, &QPropertyAnimation::finished, b, [b] { b->setGraphicsEffect(nullptr); });
+            fondu->start(QAbstractAnimation::DeleteWhenStopped);
+        }
     }
 }
 
@@ -153,14 +226,7 @@ void DiscussionDeportee::ouvrirToutesLesRecettes() {
         [moi](const QString& id) {
             if (!moi)
                 return;
-            QString libelle = QStringLiteral("Recette");
-            if (const auto& vue = moi->recettes_->vue())
-                for (const RecetteVue& r : vue->toutes())
-                    if (r.id == id) {
-                        libelle = r.libelle;
-                        break;
-                    }
-            moi->lancerRecette(id, libelle);
+            moi->lancerRecette(id, libelleDeRecette(moi->recettes_->vue(), id));
         },
         {}, window());
     feuille->setObjectName(QStringLiteral("toutesLesRecettes"));
@@ -248,6 +314,9 @@ QWidget* DiscussionDeportee::entete() {
         ligne->addWidget(b);
         return b;
     };
+    // Les fichiers, seulement avec une conversation chargée.
+    fichiers_ = bouton(Picto::trombone, QStringLiteral("Fichiers de la discussion"), [this] { ouvrirLesFichiers(); });
+    reglages_ = bouton(Picto::jauge, QStringLiteral("Réglages de la discussion"), [this] { ouvrirLesReglages(); });
     nouvelle_ = bouton(Picto::nouvelleDiscussion, QStringLiteral("Nouvelle discussion"), [this] { nouvelleDiscussion(); });
     agrandir_ = bouton(Picto::pleinEcran, QStringLiteral("Agrandir"), [this] { lancerEnFond(agrandirLaDiscussion()); });
     replier_ = bouton(Picto::replier, QStringLiteral("Replier"), [this] {
@@ -258,17 +327,56 @@ QWidget* DiscussionDeportee::entete() {
 }
 
 QAbstractButton* DiscussionDeportee::bouton(const QString& libelle) const {
-    for (QAbstractButton* b : {nouvelle_, agrandir_, replier_})
+    for (QAbstractButton* b : {fichiers_, reglages_, nouvelle_, agrandir_, replier_})
         if (b && b->accessibleName() == libelle)
             return b;
     return nullptr;
 }
 
 void DiscussionDeportee::suivreLeFil() {
+    if (fichiers_)
+        fichiers_->setVisible(fil_->detail().has_value());
     if (nouvelle_)
         nouvelle_->setEnabled(fil_->conversationId().has_value() && !fil_->envoi());
     if (agrandir_)
         agrandir_->setEnabled(fil_->conversationId().has_value());
+}
+
+void DiscussionDeportee::ouvrirLesFichiers() {
+    if (!entrees_.session || !fil_->detail())
+        return;
+    auto* feuille = EspaceTravailView::feuille(*entrees_.session, fil_->detail()->id);
+    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+}
+
+void DiscussionDeportee::ouvrirLesReglages() {
+    QPointer<DiscussionDeportee> moi(this);
+    // Le panneau n'a pas les feuilles du composeur : ses rangées ne s'ouvrent pas.
+    ReglagesDeLaDiscussion::Gestes gestes;
+    gestes.renommer = [moi] {
+        if (moi)
+            moi->renommer();
+    };
+    gestes.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
+    auto* feuille = ReglagesDeLaDiscussion::feuille(fil_, entrees_.session, std::move(gestes));
+    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+}
+
+void DiscussionDeportee::renommer() {
+    if (!entrees_.session || !fil_->detail())
+        return;
+    const ConversationDetail& d = *fil_->detail();
+    ConversationSummary c;
+    c.id = d.id;
+    c.title = d.title;
+    c.origin = QStringLiteral("web");
+    QPointer<FilDeDiscussion> fil = fil_;
+    // Le titre neuf se relit sur la conversation.
+    auto* feuille = RenommerSheet::creer(*entrees_.session, c, [fil]() -> QCoro::Task<> {
+        if (fil)
+            co_await fil->recharger(false);
+    });
+    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
 }
 
 void DiscussionDeportee::nouvelleDiscussion() {
@@ -302,11 +410,19 @@ QCoro::Task<> DiscussionDeportee::demarrer() {
     QPointer<DiscussionDeportee> garde(this);
     QPointer<FilDeDiscussion> fil = fil_;
     lancerEnFond(recettes_->charger(QStringLiteral("note:") + entrees_.noteId));
-    // Reprise d'un fil déjà démarré, sinon la conversation récente de la note.
-    if (fil_->demarrerDansLePanneau(entrees_.session))
+    const std::optional<QString> recette = entrees_.recetteALancer ? entrees_.recetteALancer() : std::nullopt;
+    // Reprise d'un fil déjà démarré ; une recette du dock dans un fil neuf ;
+    // sinon la conversation récente de la note.
+    if (fil_->demarrerDansLePanneau(entrees_.session)) {
         co_await fil->reprendre();
-    else
+        if (garde && recette)
+            lancerEnFond(lancerDepuisLeDock(*recette));
+    } else if (recette) {
+        fil_->finirLePremierChargement();
+        lancerEnFond(lancerDepuisLeDock(*recette));
+    } else {
         co_await fil->rouvrirLaDerniere(Plateforme::Horloge::courante().maintenant());
+    }
     if (!garde)
         co_return;
     // Le composeur prend le clavier un instant après.
@@ -314,6 +430,34 @@ QCoro::Task<> DiscussionDeportee::demarrer() {
         if (vue_->composeur())
             vue_->composeur()->setFocus();
     });
+}
+
+void DiscussionDeportee::recetteDemandee() {
+    // Avant le démarrage, c'est le démarrage qui la prend.
+    if (!fil_->demarre() || !entrees_.recetteALancer)
+        return;
+    if (const auto id = entrees_.recetteALancer())
+        lancerEnFond(lancerDepuisLeDock(*id));
+}
+
+QCoro::Task<> DiscussionDeportee::lancerDepuisLeDock(QString id) {
+    // Prise une fois.
+    if (entrees_.viderLaRecette)
+        entrees_.viderLaRecette();
+    QPointer<DiscussionDeportee> garde(this);
+    if (!recettes_->vue()) {
+        co_await recettes_->charger(QStringLiteral("note:") + entrees_.noteId);
+        if (!garde)
+            co_return;
+    }
+    const QString libelle = libelleDeRecette(recettes_->vue(), id);
+    // Une conversation montrée, ou une question qui part : la recette va dans un fil neuf.
+    if (fil_->conversationId() || fil_->provisoire()) {
+        co_await fil_->ouvrir(std::nullopt);
+        if (!garde)
+            co_return;
+    }
+    lancerRecette(id, libelle);
 }
 
 void DiscussionDeportee::showEvent(QShowEvent* e) {

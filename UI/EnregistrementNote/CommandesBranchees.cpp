@@ -47,3 +47,13 @@ QUuid CommandesBranchees::inscrireTitre(const QString& noteId, std::function<QCo
 void CommandesBranchees::retirerTitre(const QUuid& cle) {
     reel_.titresTenus.erase(cle);
 }
+
+DirectDeLEnregistreur CommandesBranchees::directDe(Enregistrement::Enregistreur& reel) {
+    QPointer<Enregistrement::Enregistreur> r(&reel);
+    DirectDeLEnregistreur d;
+    d.noteEnregistree = [r]() -> std::optional<QString> { return r ? r->noteId() : std::nullopt; };
+    d.transcription = [r](const QString& noteId) -> std::optional<QString> {
+        return r ? r->transcriptionEnDirect(noteId) : std::nullopt;
+    };
+    return d;
+}

@@ -3,6 +3,7 @@
 // réunions : ce que la couture de l'application ne porte pas (démarrage,
 // préparation, micro, alertes, erreur, remèdes).
 
+#include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "UI/EnregistrementNote/EnregistrementNote.h"
 
 #include <QtCore/QPointer>
@@ -23,6 +24,9 @@ public:
     void agir(Captation::ActionAlerte action) override;
     QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) override;
     void retirerTitre(const QUuid& cle) override;
+    // Ce que les fils de discussion lisent du vrai enregistreur : la note qu'il
+    // enregistre et sa transcription en direct (rien une fois l'enregistreur parti).
+    static DirectDeLEnregistreur directDe(Enregistrement::Enregistreur& reel);
 
 private:
     Enregistrement::Enregistreur& reel_;

@@ -301,9 +301,17 @@ void EnregistrementNote::definirFiltre(const QString& filtre) {
 }
 
 void EnregistrementNote::ouvrirAssistant(std::optional<QString> recette) {
+    const bool demandee = recette.has_value();
     if (recette)
         recetteALancer_ = std::move(recette);
     poserPanneau(Panneau::assistant);
+    // Le panneau déjà ouvert ne l'apprend que par là.
+    if (demandee && recetteALancer_)
+        emit recetteDemandee();
+}
+
+bool EnregistrementNote::directJoint() const {
+    return enregistreIci() && commandes_.valeurs().aDeLaParole;
 }
 
 QCoro::Task<> EnregistrementNote::demarrerDepuisLeBouton() {

@@ -152,6 +152,8 @@ public:
     void ouvrirAssistant(std::optional<QString> recette);
     // Le passage à une autre note : la recette qui attendait n'est plus à lancer.
     void oublierLaRecette() { recetteALancer_.reset(); }
+    // La note s'enregistre ici et sa transcription en direct a de la parole : elle part avec une question.
+    bool directJoint() const;
     bool confirmerArret() const { return confirmerArret_; }
 
     QCoro::Task<> demarrerDepuisLeBouton();
@@ -167,6 +169,8 @@ public:
 
 signals:
     void change();
+    // Une recette est demandée à l'assistant (qu'il soit déjà ouvert ou non).
+    void recetteDemandee();
 
 private:
     bool alerteQualifiee(std::optional<Captation::AlerteCaptation>* retenue = nullptr) const;

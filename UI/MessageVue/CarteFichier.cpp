@@ -1,5 +1,7 @@
 #include "UI/MessageVue/CarteFichier.h"
 
+#include "UI/MessageVue/BoutonReprendreFichier.h"
+
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
@@ -96,6 +98,9 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     actions->addWidget(rouet_, 0, Qt::AlignVCenter);
     indication_ = new Texte(preparationPdf, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
     actions->addWidget(indication_, 0, Qt::AlignVCenter);
+    // La reprise dans une nouvelle discussion, puis le téléchargement.
+    reprendre_ = new BoutonReprendreFichier(fichier_, session_, BoutonRond::Allure::carte, 36, this);
+    actions->addWidget(reprendre_, 0, Qt::AlignVCenter);
     std::optional<ChoixDeTelechargement> choix;
     if (fichier_.pdfUrl)
         choix = ChoixDeTelechargement{fichier_, [this] { lancer(false); }, [this] { lancer(true); }};
@@ -140,6 +145,7 @@ void CarteFichier::poserLEtat() {
     rouet_->setVisible(telechargement_);
     indication_->setVisible(telechargement_ && pdfEnCours_);
     telecharger_->setVisible(!telechargement_);
+    reprendre_->setVisible(!telechargement_);
 }
 
 void CarteFichier::resizeEvent(QResizeEvent* e) {

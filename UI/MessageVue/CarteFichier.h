@@ -14,6 +14,7 @@
 #include <optional>
 
 class BoutonCompact;
+class BoutonReprendreFichier;
 class QAbstractButton;
 class Session;
 class Texte;
@@ -33,6 +34,7 @@ public:
     bool pdfEnCours() const { return pdfEnCours_; }
     QAbstractButton* vignette() const { return vignette_; }
     BoutonCompact* telecharger() const { return telecharger_; }
+    BoutonReprendreFichier* reprendre() const { return reprendre_; }
     Texte* indication() const { return indication_; }
     // Ce qui reçoit le fichier téléchargé, à proposer à l'enregistrement.
     Liaison<std::optional<QString>>& fichierLocal() { return fichierLocal_; }
@@ -57,6 +59,7 @@ private:
     Liaison<std::optional<QString>> fichierLocal_;
     QAbstractButton* vignette_;
     BoutonCompact* telecharger_;
+    BoutonReprendreFichier* reprendre_;
     QWidget* rouet_;
     Texte* indication_;
 };

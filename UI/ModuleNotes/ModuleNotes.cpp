@@ -23,6 +23,8 @@
 #include "UI/PageNote/PageNoteComplete.h"
 
 #include "Core/Conversations/EcranDeDiscussion.h"
+#include "Core/Enregistreur/Enregistreur.h"
+#include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "UI/ChatView/ChatView.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
@@ -106,6 +108,7 @@ public:
         PagesDeLaColonne::definirFabrique({});
         ChatView::definirFabriqueDuFil({});
         CopieDeSession::installer({});
+        FilDeDiscussion::brancherLEnregistreur({});
         delete Reserve::partagee();
     }
     // Les commandes du vrai enregistreur (le module des réunions l'a posé derrière la couture).
@@ -125,8 +128,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         if (Reserve* r = Reserve::partagee())
             r->recopierLaSessionPartout();
     });
-    if (Enregistrement::Enregistreur* reel = Enregistreur::partage().reel())
+    if (Enregistrement::Enregistreur* reel = Enregistreur::partage().reel()) {
         pages->commandes = new CommandesBranchees(*reel, session, pages);
+        // Une question posée à côté de la note enregistrée emporte sa transcription en direct.
+        FilDeDiscussion::brancherLEnregistreur(CommandesBranchees::directDe(*reel));
+    }
     PageNoteComplete::Services services;
     services.api = [s = QPointer<Session>(session)] { return s ? &s->api() : nullptr; };
     services.boot = [s = QPointer<Session>(session)]() -> std::optional<Boot> {

@@ -414,7 +414,19 @@ void PageNoteComplete::brancherLEnregistrement() {
             };
             d.fermer = replier;
             d.agrandir = [replier](const QString&) { replier(); };
-            return new DiscussionDeportee(std::move(d), parent);
+            // La recette demandée par le dock, et la transcription jointe de la note enregistrée ici.
+            QPointer<EnregistrementNote> enr = enregistrement_;
+            d.recetteALancer = [enr] { return enr ? enr->recetteALancer() : std::nullopt; };
+            d.viderLaRecette = [enr] {
+                if (enr)
+                    enr->oublierLaRecette();
+            };
+            d.directJoint = [enr] { return enr && enr->directJoint(); };
+            auto* panneau = new DiscussionDeportee(std::move(d), parent);
+            connect(enregistrement_, &EnregistrementNote::recetteDemandee, panneau,
+                    &DiscussionDeportee::recetteDemandee);
+            connect(enregistrement_, &EnregistrementNote::change, panneau, &DiscussionDeportee::suivreLeDirect);
+            return panneau;
         };
     }
     barre_ = new BarreEnregistrementNote(*enregistrement_, *dock_, e);

@@ -735,3 +735,29 @@ TEST_F(ApplicationReelle, lesNotesPuisLeFiltreOuvertAuClavierEnClairEtEnSombre) 
         << Accessibilite::decrire(q.pid());
     capturer(u"notes-app-sombre.png"_qs);
 }
+
+TEST_F(ApplicationReelle, laDiscussionACoteDUneNoteEtSesReglagesEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q.journal().toStdString();
+    // Une note neuve, puis l'assistant de son dock.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Demander à l'assistant", 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Demander à l'assistant")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Réglages de la discussion", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Discussions de cette note", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Replier", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"discussion-note-app-clair.png"_qs);
+    // Ses réglages : ce que l'assistant utilise dans ce fil neuf.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réglages de la discussion")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Ce que l'assistant utilise", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Connecter un outil", 5000)) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"discussion-note-reglages-app-sombre.png"_qs);
+}

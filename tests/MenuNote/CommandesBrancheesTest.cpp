@@ -86,3 +86,26 @@ TEST_F(CommandesBrancheesTest, lesEnregistreursDeTitreVontAuVraiEnregistreur) {
     Tests::attendre(enregistreur->enregistrerLesTitres(u"n1"_qs));
     EXPECT_EQ(ecrits, 1);
 }
+
+TEST_F(CommandesBrancheesTest, lesFilsLisentLeVraiEnregistreurTantQuIlVit) {
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    CommandesBranchees commandes(*enregistreur, nullptr);
+    const DirectDeLEnregistreur direct = CommandesBranchees::directDe(*enregistreur);
+    ASSERT_TRUE(direct.noteEnregistree && direct.transcription);
+    EXPECT_EQ(direct.noteEnregistree(), std::nullopt);
+    DemandeDeDemarrage d;
+    d.note = u"n1"_qs;
+    d.titre = u"Point"_qs;
+    Tests::attendre(commandes.demarrer(d));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), u"n1"_qs);
+    EXPECT_EQ(direct.noteEnregistree(), u"n1"_qs);
+    EXPECT_EQ(direct.transcription(u"n1"_qs), enregistreur->transcriptionEnDirect(u"n1"_qs));
+    EXPECT_EQ(direct.transcription(u"n2"_qs), std::nullopt) << "une autre note n'a pas de direct";
+    // L'enregistreur parti, les fils ne lisent plus rien.
+    enregistreur.reset();
+    traiter();
+    EXPECT_EQ(direct.noteEnregistree(), std::nullopt);
+    EXPECT_EQ(direct.transcription(u"n1"_qs), std::nullopt);
+}

@@ -357,3 +357,41 @@ TEST_F(EnregistrementNoteTest, laTranscriptionRelanceeNeVaPasAUneAutreNote) {
     ASSERT_TRUE(Toasts::partage().courant());
     EXPECT_EQ(Toasts::partage().courant()->texte, u"La transcription est relancée.");
 }
+
+TEST_F(EnregistrementNoteTest, uneRecetteDemandeeSeDitMemeAssistantOuvert) {
+    int demandes = 0;
+    QObject::connect(barre.get(), &EnregistrementNote::recetteDemandee, [&] { ++demandes; });
+    barre->ouvrirAssistant(std::nullopt);
+    EXPECT_EQ(demandes, 0) << "sans recette, rien à lancer";
+    // L'assistant est déjà ouvert : seul le signal dit la demande.
+    barre->ouvrirAssistant(u"r1"_qs);
+    EXPECT_EQ(barre->panneau(), EnregistrementNote::Panneau::assistant);
+    EXPECT_EQ(demandes, 1);
+    barre->oublierLaRecette();
+    barre->ouvrirAssistant(u"r2"_qs);
+    EXPECT_EQ(demandes, 2);
+    EXPECT_EQ(barre->recetteALancer(), u"r2"_qs);
+}
+
+TEST_F(EnregistrementNoteTest, laTranscriptionEstJointeQuandLaNoteSEnregistreAvecDeLaParole) {
+    struct Cas {
+        const char* nom;
+        const char* enregistree;
+        bool parole;
+        bool jointe;
+    };
+    // Dans cet ordre : un enregistrement commencé remplace le précédent.
+    for (const Cas& c : {Cas{"rien ne s'enregistre", nullptr, true, false},
+                         Cas{"une autre note", "n2", true, false},
+                         Cas{"ici, sans parole", "n1", false, false},
+                         Cas{"ici, avec parole", "n1", true, true}}) {
+        SCOPED_TRACE(c.nom);
+        if (c.enregistree)
+            enregistreur.commencer(QString::fromUtf8(c.enregistree));
+        ValeursDuDemarrage v;
+        v.peutEnregistrer = true;
+        v.aDeLaParole = c.parole;
+        commandes.poser(v);
+        EXPECT_EQ(barre->directJoint(), c.jointe);
+    }
+}

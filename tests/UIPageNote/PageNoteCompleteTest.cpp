@@ -55,6 +55,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+
+#include <nlohmann/json.hpp>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -630,6 +632,34 @@ TEST_F(PageNoteCompleteVue, laDiscussionSePoseDansLaPlaceDeLAssistant) {
     ASSERT_TRUE(Tests::attendreQue([&] { return !page->modele()->panneau().has_value(); }));
     laisserPasser(50);
     EXPECT_FALSE(barre->panneauAssistant());
+}
+
+// Une recette que le dock demande pendant que l'assistant est déjà ouvert part quand même.
+TEST_F(PageNoteCompleteVue, uneRecetteDuDockAtteintLAssistantDejaOuvert) {
+    connecter();
+    sessionDesServices = session.get();
+    sansAnimation = true;
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    BarreEnregistrementNote* barre = complete->barreDEnregistrement();
+    ASSERT_TRUE(barre);
+    page->setFocus(Qt::OtherFocusReason);
+    touche(Qt::Key_J, Qt::ControlModifier);
+    auto* panneau = qobject_cast<DiscussionDeportee*>(barre->panneauAssistant());
+    ASSERT_TRUE(panneau);
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->fil()->demarre() && !panneau->fil()->premierChargement(); },
+                                   5000));
+    EXPECT_FALSE(panneau->fil()->conversationId());
+    complete->enregistrement()->ouvrirAssistant(u"compte-rendu"_qs);
+    EXPECT_EQ(barre->panneauAssistant(), panneau) << "le même panneau la prend";
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->fil()->conversationId().has_value(); }, 5000));
+    EXPECT_FALSE(complete->enregistrement()->recetteALancer());
+    const auto tours = requetesSur("/api/assistant/chat");
+    ASSERT_FALSE(tours.empty());
+    const auto tour = nlohmann::json::parse(tours.back().corps, nullptr, false);
+    EXPECT_EQ(tour.value("/recette/id"_json_pointer, std::string()), "compte-rendu") << tours.back().corps;
+    ASSERT_TRUE(Tests::attendreQue([&] { return !panneau->fil()->envoi(); }, 5000));
+    panneau->fil()->quitter();
 }
 
 TEST_F(PageNoteCompleteVue, echapReplieLePanneauEtUnDepotDeLaNoteLaRelit) {
