@@ -481,6 +481,7 @@ TEST_F(FeuilleServeurMcpModeleTest, lAjoutEnvoieLeCorpsExact) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         toasts.clear();
+        serveur.oublierRequetes();
         auto& f = ouvrir();
         int fermetures = 0;
         QObject::connect(&f, &FeuilleServeurMcpModele::fermer, [&] { ++fermetures; });
