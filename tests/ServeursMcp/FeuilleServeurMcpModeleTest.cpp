@@ -661,10 +661,12 @@ TEST_F(FeuilleServeurMcpModeleTest, lesRefusDeLEnvoi) {
         EXPECT_EQ(nombre("/api/assistant/me/serveurs"), c.relectures);
         EXPECT_EQ(fermetures, c.fermee ? 1 : 0);
         EXPECT_EQ(f.erreur(), c.erreur);
-        if (c.statut == 422)
+        if (c.statut == 422) {
             EXPECT_EQ(f.erreurDe("nom"), QString("Nom déjà pris."));
-        if (c.erreur && c.erreur->startsWith("Le service"))
+        }
+        if (c.erreur && c.erreur->startsWith("Le service")) {
             EXPECT_EQ(f.emetteurConfirme(), std::nullopt);
+        }
     }
 }
 
