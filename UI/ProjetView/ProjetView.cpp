@@ -1,5 +1,6 @@
 #include "ProjetView.h"
 #include "ReglagesProjetSheet.h"
+#include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/Dialogues.h"
 
 #include "Core/Apparence/Marque.h"

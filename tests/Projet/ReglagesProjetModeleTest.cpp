@@ -139,13 +139,16 @@ TEST_F(ReglagesProjetModeleTest, leNomBlancEtLesConsignesCoupees) {
 }
 
 TEST_F(ReglagesProjetModeleTest, lesChoixDuModeleEtDeLaPersonnalite) {
-    scripterDemarrage(200, demarrageAvec({{"models", J::array({{{"id", "mistral"}, {"name", "Mistral"}},
-                                                               {{"id", "gpt"}, {"name", "GPT"}, {"nonEuLabel", "Hors UE"},
+    scripterDemarrage(200, demarrageAvec({{"models", J::array({{{"id", "mistral"}, {"name", "Mistral"}, {"reasoningEfforts", J::array()}},
+                                                               {{"id", "gpt"}, {"name", "GPT"}, {"reasoningEfforts", J::array()}, {"nonEuLabel", "Hors UE"},
                                                                 {"nonEuNotice", "Hébergé hors de l'UE."}},
-                                                               {{"id", "claude"}, {"name", "Autre"},
+                                                               {{"id", "claude"}, {"name", "Autre"}, {"reasoningEfforts", J::array()},
                                                                 {"nonEuLabel", "Hors UE"}}})},
                                           {"personalities", J::array({{{"id", "franc"}, {"name", "Franc"}}})}}));
+    horloge.avancer(60001);  // la relecture de l'amorçage n'est pas retenue
     attendre(session->rafraichirAmorcage());
+    ASSERT_TRUE(session->boot());
+    ASSERT_EQ(session->boot()->models.size(), 3);
     auto& m = ouvrir();
     EXPECT_EQ(m.choixDeModeles(), (ChoixDeChamp::Choix{{"mistral", "Mistral"}, {"gpt", "GPT · Hors UE"},
                                                        {"claude", "Autre · Hors UE"}}));
@@ -259,8 +262,9 @@ TEST_F(ReglagesProjetModeleTest, laSuppressionEtLeDepart) {
         EXPECT_EQ(fermetures, c.sorties);
         EXPECT_EQ(relectures, 0);  // la page se ferme sans se relire
         EXPECT_EQ(nombre("/api/assistant/bootstrap"), c.sorties);
-        if (!c.supprimer)
+        if (!c.supprimer) {
             EXPECT_EQ(derniere(chemin, "DELETE").requete, "self=1");
+        }
     }
 }
 
