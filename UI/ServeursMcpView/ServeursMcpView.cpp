@@ -1,9 +1,11 @@
 #include "ServeursMcpView.h"
 
+#include "FeuilleOutilsDeServeur.h"
 #include "FeuilleServeurMcp.h"
 #include "MarquesMcp.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Cartes.h"
@@ -76,6 +78,10 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
             if (!vue)
                 return nullptr;
             return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, std::nullopt, std::nullopt);
+        });
+    outils_ = new PresentantUneValeur<ServeurVise>(
+        this, outilsDe_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
+            return FeuilleOutilsDeServeur::creer(ecran->session(), ecran->modele(), v.id, v.nom);
         });
     modification_ = new PresentantUneValeur<ServeurVise>(
         this, aModifier_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {

@@ -44,6 +44,7 @@ public:
     PresentantUneValeur<RetraitDemande>* confirmation() const { return confirmation_; }
     FeuilleLiee* feuilleDAjout() const { return feuilleDAjout_; }
     PresentantUneValeur<ServeurVise>* modification() const { return modification_; }
+    PresentantUneValeur<ServeurVise>* feuilleDesOutils() const { return outils_; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -73,4 +74,5 @@ private:
     PresentantUneValeur<RetraitDemande>* confirmation_ = nullptr;
     FeuilleLiee* feuilleDAjout_ = nullptr;
     PresentantUneValeur<ServeurVise>* modification_ = nullptr;
+    PresentantUneValeur<ServeurVise>* outils_ = nullptr;
 };

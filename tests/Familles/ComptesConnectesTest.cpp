@@ -136,7 +136,7 @@ TEST_F(ComptesConnectes_, adresseDeConnexionIllisible) {
     // Seuls https avec un hôte et http vers cette machine s'ouvrent ; le reste est illisible.
     for (const char* corps : {R"({"url":""})", R"({"url":"https://exa mple.org/a"})", R"({})", R"({"url":3})",
                               R"({"url":"http://comptes.exemple.org/oauth"})", R"({"url":"file:///etc/passwd"})",
-                              R"({"url":"javascript:alert(1)"})", R"({"url":"https:///sans-hote"})",
+                              R"({"url":"javascript:void%200"})", R"({"url":"https:///sans-hote"})",
                               R"({"url":"http://localhost.exemple.org/a"})"}) {
         serveur.scripter("POST", "/api/assistant/me/comptes/google", ReponseScriptee{200, corps});
         EXPECT_EQ(erreurDe([&] { attendre(api->adresseConnexionCompte(&proprietaire, u"google"_qs)); }).genre(),

@@ -5,6 +5,8 @@
 // Ctrl+Entrée qui ajoute ; la modification confirmée ; rendus clair et sombre.
 
 #include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
+#include "Core/ServeursMcp/OutilsDeServeurModele.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BoutonFeuille.h"
@@ -12,6 +14,7 @@
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/ServeursMcpView/FeuilleOutilsDeServeur.h"
 #include "UI/ServeursMcpView/FeuilleServeurMcp.h"
 #include "UI/ServeursMcpView/OutilsMcp.h"
 #include "UI/ServeursMcpView/ServeursMcpView.h"
@@ -281,4 +284,52 @@ TEST_F(FeuilleServeurMcpTest, uneModificationConfirmee) {
     EXPECT_EQ(corps["nom"], "Agenda 2");
     EXPECT_FALSE(corps.contains("outils"));
     EXPECT_EQ(textes(), QStringList{"Connecteur modifié."});
+}
+
+TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
+    J outils = J::array({outilServi("lire", true, "lecture"), outilServi("creer", true, "ecriture"),
+                         outilServi("fermer", true, "ecriture")});
+    outils[0]["groupe"] = "lecture_seule";
+    outils[2]["etat"] = "modifie";
+    outils[2]["etatLibelle"] = "Modifié";
+    outils[2]["propose"] = {{"description", "Ferme aussi les tickets liés."}, {"empreinte", "e-fermer-2"}};
+    outils[2]["aAccepter"] = {{"libelle", "Accepter"}, {"phrase", "La définition a changé."}, {"empreinte", "e-fermer-2"}};
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        serveur.deposer("/serveursMcp/vue",
+                        S::vue(J::array({S::serveur("s1", {{"nom", "Tickets"}, {"etat", "actif"}, {"resume", "3 outils"},
+                                                           {"outils", outils}})}))
+                            .dump());
+        toasts.clear();
+        auto* vue = ouvrir(aspect);
+        vue->outilsDe().definir(ServeurVise{"s1", "Tickets"});
+        toursDeFeuille();
+        FeuilleModale* f = vue->feuilleDesOutils()->feuille();
+        ASSERT_TRUE(f);
+        auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+        ASSERT_TRUE(liste);
+        ASSERT_TRUE(liste->ligne("fermer"));
+        EXPECT_TRUE(liste->ligne("fermer")->acceptation());
+        EXPECT_FALSE(liste->ligne("creer")->acceptation());
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+        toursDeFeuille();
+        Rendus::ecrire(f, "serveur-mcp-outils-" + Rendus::nomAspect(aspect));
+
+        // Le groupe « Autres outils » autorisé d'un coup : son message.
+        SegmentsDeComportement* groupe = liste->commandeDuGroupe("autres");
+        ASSERT_TRUE(groupe);
+        groupe->segment("autoriser")->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(textes(), QStringList{"2 outils réglés sur « Autoriser »."});
+        toursDeFeuille();
+        // La réponse redessine la feuille : les segments suivent.
+        liste = f->findChild<ListeDOutils*>("listeDOutils");
+        ASSERT_TRUE(liste);
+        EXPECT_TRUE(accessibleSelectionne(liste->ligne("creer")->commande()->segment("autoriser")));
+
+        // Le serveur retiré ailleurs : la feuille se ferme d'elle-même.
+        serveur.deposer("/serveursMcp/vue", S::vue(J::array()).dump());
+        attendre(vue->ecran().modele().charger(session->api()));
+        ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDesOutils()->feuille(); }));
+    }
 }
