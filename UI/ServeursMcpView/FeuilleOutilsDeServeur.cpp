@@ -76,7 +76,8 @@ public:
                 [garde](const VueOutil& o) {
                     if (garde)
                         garde->accepter(o);
-                });
+                },
+                ouverts_);
             liste->setObjectName(QStringLiteral("listeDOutils"));
             l->addWidget(liste);
         }
@@ -85,6 +86,7 @@ public:
 
 private:
     QPointer<OutilsDeServeurModele> modele_;
+    std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
 };
 
 }  // namespace

@@ -483,7 +483,7 @@ private:
                         if (garde)
                             garde->appliquer(r);
                     },
-                    {});
+                    {}, ouverts_);
                 liste->setObjectName(QStringLiteral("listeDOutils"));
                 g->ajouter(liste);
                 if (m->tousBloques()) {
@@ -552,6 +552,7 @@ private:
     QPointer<FeuilleServeurMcpModele> modele_;
     Zone erreur_, nomAvant_, adresse_, connexion_, outils_, nomApres_, avertissement_;
     bool adresseDejaMontree_ = false;
+    std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
 };
 
 }  // namespace

@@ -72,6 +72,31 @@ QAccessibleInterface* fabriqueDeSegments(const QString& classe, QObject* objet) 
 
 constexpr int hauteurSegment = 32;
 
+// Une définition dans sa boîte arrondie : l'acceptée sur le fond, la nouvelle teintée d'avertissement.
+class BoiteDeDefinition final : public QWidget {
+public:
+    explicit BoiteDeDefinition(bool nouvelle) : nouvelle_(nouvelle) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fond = Theme::couleur(nouvelle_ ? &Palette::avertissement : &Palette::fond, this);
+        QColor filet = Theme::couleur(nouvelle_ ? &Palette::avertissement : &Palette::bordure, this);
+        if (nouvelle_) {
+            fond.setAlphaF(fond.alphaF() * 0.1);
+            filet.setAlphaF(filet.alphaF() * 0.4);
+        }
+        p.setBrush(fond);
+        p.setPen(QPen(filet, 1));
+        p.drawRoundedRect(r, 8, 8);
+    }
+
+private:
+    bool nouvelle_;
+};
+
 }  // namespace
 
 // ---- DescriptionDOutil ----
@@ -80,7 +105,9 @@ bool DescriptionDOutil::longue(const QString& texte) {
     return percus(texte) >= 151 || texte.count(u'\n') >= 2;
 }
 
-DescriptionDOutil::DescriptionDOutil(const QString& texte, QWidget* parent) : QWidget(parent), complet_(texte) {
+DescriptionDOutil::DescriptionDOutil(const QString& texte, bool ouvert, std::function<void(bool)> suivre,
+                                     QWidget* parent)
+    : QWidget(parent), complet_(texte), ouvert_(ouvert), suivre_(std::move(suivre)) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(3);
@@ -99,6 +126,8 @@ DescriptionDOutil::DescriptionDOutil(const QString& texte, QWidget* parent) : QW
         connect(lien_, &QAbstractButton::clicked, this, [this] {
             ouvert_ = !ouvert_;
             appliquer();
+            if (suivre_)
+                suivre_(ouvert_);
         });
         l->addWidget(lien_, 0, Qt::AlignLeft);
     }
@@ -192,7 +221,7 @@ SegmentMcp* SegmentsDeComportement::segment(const QString& code) const {
 
 LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& comportements, bool verrou,
                          std::function<void(const QString&)> surComportement, std::function<void()> surAccepter,
-                         QWidget* parent)
+                         bool descriptionOuverte, std::function<void(bool)> suivreDescription, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("outil:") + o.nom);
     const bool horsService = o.etat == u"non_pris_en_charge" || o.etat == u"disparu";
@@ -222,13 +251,13 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         auto* definitions = new QHBoxLayout;
         definitions->setSpacing(8);
         const auto boite = [](const QString& titre, const QString& texte, bool nouvelle) {
-            auto* b = new CarteDeFeuille(std::nullopt, nouvelle ? std::optional<Role>(&Palette::avertissement)
-                                                                : std::nullopt);
-            b->contenu()->setContentsMargins(10, 8, 10, 8);
-            b->contenu()->setSpacing(3);
-            b->ajouter(texteOutil(titre, 11, QFont::DemiBold,
-                                  nouvelle ? &Palette::avertissementEncre : &Palette::encreTertiaire));
-            b->ajouter(new DescriptionDOutil(texte));
+            auto* b = new BoiteDeDefinition(nouvelle);
+            auto* lb = new QVBoxLayout(b);
+            lb->setContentsMargins(10, 8, 10, 8);
+            lb->setSpacing(3);
+            lb->addWidget(texteOutil(titre, 11, QFont::DemiBold,
+                                     nouvelle ? &Palette::avertissementEncre : &Palette::encreTertiaire));
+            lb->addWidget(new DescriptionDOutil(texte));
             return b;
         };
         definitions->addWidget(boite(QStringLiteral("Définition acceptée"), o.description, false), 1,
@@ -239,7 +268,8 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
     } else if (o.motif) {
         infos->addWidget(texteOutil(*o.motif, 12, QFont::Normal, &Palette::encreAttenuee));
     } else {
-        infos->addWidget(new DescriptionDOutil(o.description));
+        description_ = new DescriptionDOutil(o.description, descriptionOuverte, std::move(suivreDescription));
+        infos->addWidget(description_);
     }
     principale->addLayout(infos, 1);
     if (!horsService) {
@@ -273,13 +303,15 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
 // ---- ListeDOutils ----
 
 ListeDOutils::ListeDOutils(QList<VueOutil> outils, QList<VueComportement> comportements, QList<VueGroupe> groupes,
-                           bool verrou, Appliquer appliquer, Accepter accepter, QWidget* parent)
+                           bool verrou, Appliquer appliquer, Accepter accepter,
+                           std::shared_ptr<QSet<QString>> ouverts, QWidget* parent)
     : QWidget(parent),
       outils_(std::move(outils)),
       comportements_(std::move(comportements)),
       verrou_(verrou),
       appliquer_(std::move(appliquer)),
-      accepter_(std::move(accepter)) {
+      accepter_(std::move(accepter)),
+      ouverts_(std::move(ouverts)) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(16);
@@ -355,7 +387,15 @@ QWidget* ListeDOutils::groupe(const VueGroupe& g, const QList<VueOutil>& siens) 
                 if (const auto r = ServeursMcp::reglagePourComportement(outil, choisi); r && appliquer_)
                     appliquer_({*r}, std::nullopt);
             },
-            std::move(surAccepter)));
+            std::move(surAccepter), ouverts_ && ouverts_->contains(o.nom),
+            [ouverts = ouverts_, nom = o.nom](bool ouvert) {
+                if (!ouverts)
+                    return;
+                if (ouvert)
+                    ouverts->insert(nom);
+                else
+                    ouverts->remove(nom);
+            }));
     }
     l->addWidget(carte);
     return w;

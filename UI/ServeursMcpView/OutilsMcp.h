@@ -11,7 +11,10 @@
 
 #include <QtWidgets/QWidget>
 
+#include <QtCore/QSet>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Lien;
@@ -20,7 +23,9 @@ class Texte;
 class DescriptionDOutil final : public QWidget {
     Q_OBJECT
 public:
-    explicit DescriptionDOutil(const QString& texte, QWidget* parent = nullptr);
+    // `suivre` apprend chaque dépliage, pour qu'une rangée refaite le garde.
+    explicit DescriptionDOutil(const QString& texte, bool ouvert = false, std::function<void(bool)> suivre = {},
+                               QWidget* parent = nullptr);
     // Longue : au moins 151 caractères perçus, ou au moins deux fins de ligne.
     static bool longue(const QString& texte);
     bool ouvert() const { return ouvert_; }
@@ -31,6 +36,7 @@ private:
     void appliquer();
     QString complet_;
     bool ouvert_ = false;
+    std::function<void(bool)> suivre_;
     Texte* texte_;
     Lien* lien_ = nullptr;
 };
@@ -71,14 +77,17 @@ class LigneDOutil final : public QWidget {
 public:
     LigneDOutil(const VueOutil& outil, const QList<VueComportement>& comportements, bool verrou,
                 std::function<void(const QString&)> surComportement, std::function<void()> surAccepter,
+                bool descriptionOuverte = false, std::function<void(bool)> suivreDescription = {},
                 QWidget* parent = nullptr);
     SegmentsDeComportement* commande() const { return commande_; }
+    DescriptionDOutil* description() const { return description_; }
     QWidget* acceptation() const { return acceptation_; }
     double opacite() const { return opacite_; }
 
 private:
     SegmentsDeComportement* commande_ = nullptr;
     QWidget* acceptation_ = nullptr;
+    DescriptionDOutil* description_ = nullptr;
     double opacite_ = 1;
 };
 
@@ -88,8 +97,10 @@ public:
     using Appliquer = std::function<void(const QList<ReglageDOutil>&, std::optional<QString>)>;
     using Accepter = std::function<void(const VueOutil&)>;
 
+    // `ouverts` : les outils dont la description est dépliée, tenus par le propriétaire d'une liste à l'autre.
     ListeDOutils(QList<VueOutil> outils, QList<VueComportement> comportements, QList<VueGroupe> groupes, bool verrou,
-                 Appliquer appliquer, Accepter accepter, QWidget* parent = nullptr);
+                 Appliquer appliquer, Accepter accepter, std::shared_ptr<QSet<QString>> ouverts = nullptr,
+                 QWidget* parent = nullptr);
     // La commande d'en-tête d'un groupe montré, et la rangée d'un outil montré.
     SegmentsDeComportement* commandeDuGroupe(const QString& code) const;
     LigneDOutil* ligne(const QString& nom) const;
@@ -102,4 +113,5 @@ private:
     bool verrou_;
     Appliquer appliquer_;
     Accepter accepter_;
+    std::shared_ptr<QSet<QString>> ouverts_;
 };

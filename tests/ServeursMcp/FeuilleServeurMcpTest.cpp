@@ -290,6 +290,7 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
     J outils = J::array({outilServi("lire", true, "lecture"), outilServi("creer", true, "ecriture"),
                          outilServi("fermer", true, "ecriture")});
     outils[0]["groupe"] = "lecture_seule";
+    outils[0]["description"] = std::string(151, 'a');
     outils[2]["etat"] = "modifie";
     outils[2]["etatLibelle"] = "Modifié";
     outils[2]["propose"] = {{"description", "Ferme aussi les tickets liés."}, {"empreinte", "e-fermer-2"}};
@@ -315,6 +316,12 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
         toursDeFeuille();
         Rendus::ecrire(f, "serveur-mcp-outils-" + Rendus::nomAspect(aspect));
 
+        // Une description dépliée le reste quand la réponse refait la liste.
+        ASSERT_TRUE(liste->ligne("lire")->description() && liste->ligne("lire")->description()->lien());
+        liste->ligne("lire")->description()->lien()->click();
+        EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+        EXPECT_FALSE(liste->ligne("creer")->description()->lien());
+
         // Le groupe « Autres outils » autorisé d'un coup : son message.
         SegmentsDeComportement* groupe = liste->commandeDuGroupe("autres");
         ASSERT_TRUE(groupe);
@@ -326,10 +333,29 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
         liste = f->findChild<ListeDOutils*>("listeDOutils");
         ASSERT_TRUE(liste);
         EXPECT_TRUE(accessibleSelectionne(liste->ligne("creer")->commande()->segment("autoriser")));
+        EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+        EXPECT_EQ(liste->ligne("lire")->description()->lien()->text(), "Replier");
 
         // Le serveur retiré ailleurs : la feuille se ferme d'elle-même.
         serveur.deposer("/serveursMcp/vue", S::vue(J::array()).dump());
         attendre(vue->ecran().modele().charger(session->api()));
         ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDesOutils()->feuille(); }));
     }
+}
+
+TEST(DescriptionDOutil, longueDePartEtDAutreDeSesSeuils) {
+    const struct {
+        QString texte;
+        bool longue;
+    } cas[] = {
+        {QString(150, u'a'), false},
+        {QString(151, u'a'), true},
+        {QString(149, u'a') + QString::fromUtf8("e\u0301"), false},  // 150 caractères perçus, 151 unités
+        {"un\ndeux", false},
+        {"un\n", false},
+        {"un\ndeux\ntrois", true},
+        {"\n\n", true},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(DescriptionDOutil::longue(c.texte), c.longue) << c.texte.toStdString();
 }
