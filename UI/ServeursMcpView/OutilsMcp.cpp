@@ -29,6 +29,8 @@ Texte* texteOutil(const QString& t, double taille, QFont::Weight poids, Role rol
                   Typographie::Dessin dessin = Typographie::Dessin::defaut) {
     auto* w = new Texte(t, Typographie::texte(taille, poids, dessin), role);
     w->setWordWrap(true);
+    // Un mot sans coupure servi par un serveur ne pousse pas la rangée hors de la feuille.
+    w->setMinimumWidth(1);
     return w;
 }
 

@@ -290,7 +290,10 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
     J outils = J::array({outilServi("lire", true, "lecture"), outilServi("creer", true, "ecriture"),
                          outilServi("fermer", true, "ecriture")});
     outils[0]["groupe"] = "lecture_seule";
-    outils[0]["description"] = std::string(151, 'a');
+    std::string longue;
+    while (longue.size() < 151)
+        longue += "Lit un ticket et ses commentaires. ";
+    outils[0]["description"] = longue;
     outils[2]["etat"] = "modifie";
     outils[2]["etatLibelle"] = "Modifié";
     outils[2]["propose"] = {{"description", "Ferme aussi les tickets liés."}, {"empreinte", "e-fermer-2"}};
