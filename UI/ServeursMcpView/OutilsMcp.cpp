@@ -29,8 +29,6 @@ Texte* texteOutil(const QString& t, double taille, QFont::Weight poids, Role rol
                   Typographie::Dessin dessin = Typographie::Dessin::defaut) {
     auto* w = new Texte(t, Typographie::texte(taille, poids, dessin), role);
     w->setWordWrap(true);
-    // Un mot sans coupure servi par un serveur ne pousse pas la rangée hors de la feuille.
-    w->setMinimumWidth(1);
     return w;
 }
 
@@ -122,6 +120,8 @@ DescriptionDOutil::DescriptionDOutil(const QString& texte, bool ouvert, std::fun
     }
     texte_ = texteOutil(texte, 12, QFont::Normal, &Palette::encreAttenuee);
     texte_->definirInterligne(3);
+    // Un mot sans coupure servi par un serveur ne pousse pas la rangée hors de la feuille.
+    texte_->setMinimumWidth(1);
     l->addWidget(texte_);
     if (longue(texte)) {
         lien_ = new Lien(QStringLiteral("Lire la suite"), std::nullopt, this);
@@ -235,7 +235,9 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
     principale->setSpacing(14);
     auto* infos = new QVBoxLayout;
     infos->setSpacing(5);
-    infos->addWidget(texteOutil(o.nom, 13, QFont::DemiBold, &Palette::encre, Typographie::Dessin::chasseFixe));
+    auto* nom = texteOutil(o.nom, 13, QFont::DemiBold, &Palette::encre, Typographie::Dessin::chasseFixe);
+    nom->setMinimumWidth(1);
+    infos->addWidget(nom);
     const bool badgeIndication = o.indication && o.groupe != u"lecture_seule";
     if (o.etatLibelle || badgeIndication) {
         auto* badges = new LigneAdaptative(6, 4);
