@@ -324,6 +324,9 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
         liste->ligne("lire")->description()->lien()->click();
         EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
         EXPECT_FALSE(liste->ligne("creer")->description()->lien());
+        // Une définition servie reste du texte brut.
+        EXPECT_EQ(liste->ligne("creer")->description()->texte()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(liste->ligne("creer")->description()->texte()->text(), "<b>Outil</b> creer");
 
         // Le groupe « Autres outils » autorisé d'un coup : son message.
         SegmentsDeComportement* groupe = liste->commandeDuGroupe("autres");
