@@ -686,3 +686,33 @@ TEST_F(FeuilleServeurMcpModeleTest, laFeuilleFermeePendantLEnvoiFinitSonTravail)
     ASSERT_NE(serveurs->etat().valeur(), nullptr);
     EXPECT_EQ(serveurs->etat().valeur()->serveurs.size(), 1);
 }
+
+TEST_F(FeuilleServeurMcpModeleTest, laDoublureProposeUnEmetteurExterieurEtRefuseUnIdentifiant) {
+    auto& f = ouvrir();
+    // Sans réponse scriptée : la route de la doublure elle-même.
+    f.definirAdresse("https://tiers.example.org/mcp");
+    f.verifier();
+    ASSERT_TRUE(libre());
+    ASSERT_NE(f.verifiee(), nullptr);
+    EXPECT_EQ(f.mode(), "oauth");
+    ASSERT_TRUE(f.emetteur());
+    EXPECT_TRUE(f.emetteur()->tiers);
+    EXPECT_TRUE(f.clientRequis());
+    EXPECT_EQ(f.placeDuRappel(), FeuilleServeurMcpModele::PlaceDuRappel::avantLesChamps);
+    ASSERT_TRUE(f.lienDeDocumentation());
+    EXPECT_EQ(f.lienDeDocumentation()->second, QUrl("https://tiers.example.org/docs/clients"));
+    f.definirNom("Tiers");
+    f.definirSaisie("clientId", "abc");
+    EXPECT_FALSE(f.pret());
+    f.basculerEmetteur(true);
+    EXPECT_TRUE(f.pret());
+
+    // Un identifiant refusé par la doublure se pose sous son champ.
+    f.changerMode("cle");
+    f.definirSaisie("secret", "refusee");
+    f.definirSaisie("compte", "zoe");
+    f.lireLesOutils();
+    ASSERT_TRUE(libre());
+    EXPECT_EQ(f.erreurDe("secret"), QString("Ce serveur refuse cet identifiant."));
+    EXPECT_EQ(f.brouillon(), nullptr);
+}
