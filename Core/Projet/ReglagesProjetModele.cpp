@@ -40,7 +40,11 @@ ElementsMenu ChoixDeChamp::elements(const std::optional<QString>& valeur, const 
 // ---- ReglagesProjetModele ----
 
 ReglagesProjetModele::ReglagesProjetModele(Session& session, ProjetVue vue, Apres apres, QObject* parent)
-    : QObject(parent), session_(&session), vue_(std::move(vue)), apres_(std::move(apres)), lectures_(new QObject(this)) {
+    : QObject(parent),
+      session_(&session),
+      vue_(std::move(vue)),
+      apres_(std::move(apres)),
+      lectures_(new QObject(this)) {
     nom_ = vue_.project.name;
     description_ = vue_.project.description.value_or(QString());
     instructions_ = vue_.project.instructions.value_or(QString());
@@ -59,8 +63,9 @@ bool ReglagesProjetModele::actionActive() const {
 }
 
 QString ReglagesProjetModele::descriptionDeSuppression() const {
-    QString d = QStringLiteral("Les documents et la mémoire du projet seront perdus pour tous ses membres. Cette "
-                               "suppression est définitive.");
+    QString d = QStringLiteral(
+        "Les documents et la mémoire du projet seront perdus pour tous ses membres. Cette "
+        "suppression est définitive.");
     if (vue_.notes && vue_.notes->suppression)
         d += u' ' + *vue_.notes->suppression;
     return d;
@@ -182,9 +187,9 @@ void ReglagesProjetModele::enregistrer() {
     const QString id = vue_.project.id;
     API::PatchProjet p = patch();
     ++taches_;
-    lancerEnFond(mener(
-        [session = session_, id, p](QObject* proprietaire) { return session->api().modifierProjet(proprietaire, id, p); },
-        false));
+    lancerEnFond(mener([session = session_, id,
+                        p](QObject* proprietaire) { return session->api().modifierProjet(proprietaire, id, p); },
+                       false));
 }
 
 void ReglagesProjetModele::supprimer() {
@@ -267,8 +272,7 @@ void ReglagesProjetModele::retirer(const MembreProjet& m) {
     const QString membre = m.memberId;
     ++taches_;
     lancerEnFond(menerMembre(
-        [session = session_, id, membre](QObject* p) { return session->api().retirerDuProjet(p, id, membre); },
-        false));
+        [session = session_, id, membre](QObject* p) { return session->api().retirerDuProjet(p, id, membre); }, false));
 }
 
 QCoro::Task<> ReglagesProjetModele::menerMembre(std::function<QCoro::Task<>(QObject*)> requete, bool fermerLAjout) {

@@ -168,12 +168,14 @@ QString FeuilleServeurMcpModele::titre() const {
 
 QString FeuilleServeurMcpModele::sousTitre() const {
     if (ajout())
-        return QStringLiteral("Quorel vérifie l'adresse, vous choisissez les outils que l'assistant peut appeler, "
-                              "puis vous nommez le connecteur.");
+        return QStringLiteral(
+            "Quorel vérifie l'adresse, vous choisissez les outils que l'assistant peut appeler, "
+            "puis vous nommez le connecteur.");
     if (vue_.modes.isEmpty())
         return QStringLiteral("Le nom et la description servent à l'assistant.");
-    return QStringLiteral("Le nom et la description servent à l'assistant. L'adresse et l'identifiant ne sont "
-                          "jamais réaffichés : laissés vides, ils restent inchangés.");
+    return QStringLiteral(
+        "Le nom et la description servent à l'assistant. L'adresse et l'identifiant ne sont "
+        "jamais réaffichés : laissés vides, ils restent inchangés.");
 }
 
 QString FeuilleServeurMcpModele::actionTitre() const {
@@ -262,8 +264,9 @@ QString FeuilleServeurMcpModele::texteDuRappel() const {
     if (v != nullptr && !Comptes::blanc(v->aideRappel))
         return *v->aideRappel;
     if (clientRequis())
-        return QStringLiteral("Ce service n'accepte pas l'enregistrement automatique : créez-y un client OAuth avec "
-                              "l'adresse de retour ci-dessous, puis saisissez son identifiant.");
+        return QStringLiteral(
+            "Ce service n'accepte pas l'enregistrement automatique : créez-y un client OAuth avec "
+            "l'adresse de retour ci-dessous, puis saisissez son identifiant.");
     return QStringLiteral("Si vous créez un client OAuth chez le service, déclarez-y cette adresse de retour :");
 }
 
@@ -323,8 +326,9 @@ bool FeuilleServeurMcpModele::lecturePossible() const {
 }
 
 QString FeuilleServeurMcpModele::texteTousBloques() {
-    return QStringLiteral("Tous les outils sont bloqués : l'assistant ne pourra rien appeler tant que vous n'en "
-                          "autorisez aucun (ici, ou plus tard dans « Outils »).");
+    return QStringLiteral(
+        "Tous les outils sont bloqués : l'assistant ne pourra rien appeler tant que vous n'en "
+        "autorisez aucun (ici, ou plus tard dans « Outils »).");
 }
 
 QString FeuilleServeurMcpModele::texteSansOutilsLus() {
@@ -588,8 +592,9 @@ QCoro::Task<> FeuilleServeurMcpModele::menerEnvoi(CorpsDeServeur corps, QString 
         const QString repli = rendu.texte().value_or(QString());
         if (refus && refus->champ == u"emetteur") {
             emetteurConfirme_.reset();
-            erreur_ = refus->message +
-                      QStringLiteral(" Relisez l'adresse avec « Vérifier » pour voir le service d'autorisation actuel.");
+            erreur_ =
+                refus->message +
+                QStringLiteral(" Relisez l'adresse avec « Vérifier » pour voir le service d'autorisation actuel.");
         } else {
             poserRefus(refus, repli, std::nullopt);
         }

@@ -34,8 +34,9 @@ QString OutilsDeServeurModele::sousTitre() const {
         return *v->aideComportements;
     if (v && v->aideClasses)
         return *v->aideClasses;
-    return QStringLiteral("Choisissez les outils que l'assistant peut appeler, et ceux qui demandent votre "
-                          "confirmation.");
+    return QStringLiteral(
+        "Choisissez les outils que l'assistant peut appeler, et ceux qui demandent votre "
+        "confirmation.");
 }
 
 QList<VueComportement> OutilsDeServeurModele::comportements() const {

@@ -48,8 +48,8 @@ ChoixDeChampVue::ChoixDeChampVue(std::optional<QString> valeur, QString vide, Ch
         PictoVue::dessiner(p, Picto::chevronBas, QPointF(r.right() - 12 - 14, r.center().y() - 7), 14,
                            Theme::couleur(&Palette::encreAttenuee, this));
     };
-    menu_ = MenuQuorel::creer(std::nullopt, affiche, nullptr, false, false, etiquette, QSize(240, 40),
-                              [this] { return elements(); }, this);
+    menu_ = MenuQuorel::creer(
+        std::nullopt, affiche, nullptr, false, false, etiquette, QSize(240, 40), [this] { return elements(); }, this);
     menu_->setAccessibleName(affiche);
     menu_->assouplir(120);
     auto* l = new QVBoxLayout(this);
@@ -88,8 +88,8 @@ public:
         };
 
         auto* identite = new SectionDeFeuille(QStringLiteral("Identité"), std::nullopt, true, this);
-        auto* nom = new SaisieDeFeuille(QStringLiteral("Nom du projet"), modele->nom(), std::nullopt, std::nullopt, true,
-                                        TypeDeClavier::defaut, Capitalisation::sentences, false, {});
+        auto* nom = new SaisieDeFeuille(QStringLiteral("Nom du projet"), modele->nom(), std::nullopt, std::nullopt,
+                                        true, TypeDeClavier::defaut, Capitalisation::sentences, false, {});
         nom->setObjectName(QStringLiteral("nom"));
         connect(nom, &SaisieDeFeuille::texteChange, this, ecrire(&ReglagesProjetModele::definirNom));
         identite->contenu()->addWidget(new ChampFeuille(QStringLiteral("Nom"), false, std::nullopt, std::nullopt,
@@ -99,13 +99,13 @@ public:
                                                 false, TypeDeClavier::defaut, Capitalisation::sentences, false, {});
         description->setObjectName(QStringLiteral("description"));
         connect(description, &SaisieDeFeuille::texteChange, this, ecrire(&ReglagesProjetModele::definirDescription));
-        identite->contenu()->addWidget(new ChampFeuille(QStringLiteral("Description"), true, std::nullopt,
-                                                        std::nullopt, std::nullopt, std::nullopt, description));
+        identite->contenu()->addWidget(new ChampFeuille(QStringLiteral("Description"), true, std::nullopt, std::nullopt,
+                                                        std::nullopt, std::nullopt, description));
         l->addWidget(identite);
 
         auto* consignes = new SaisieDeFeuille(QStringLiteral("Consignes permanentes"), modele->instructions(),
-                                              SaisieDeFeuille::Lignes{4, 12}, ReglagesProjetModele::maxConsignes,
-                                              false, TypeDeClavier::defaut, Capitalisation::sentences, false, {});
+                                              SaisieDeFeuille::Lignes{4, 12}, ReglagesProjetModele::maxConsignes, false,
+                                              TypeDeClavier::defaut, Capitalisation::sentences, false, {});
         consignes->setObjectName(QStringLiteral("consignes"));
         auto* champConsignes = new ChampFeuille(
             QStringLiteral("Consignes du projet"), true,
@@ -348,8 +348,8 @@ FeuilleFormulaire* ReglagesProjetSheet::creer(Session& session, ProjetVue vue, R
     QPointer<ReglagesProjetModele> garde(modele);
     auto* f = new FeuilleFormulaire(
         QStringLiteral("Réglages du projet"), modele->sousTitre(), TailleDeFeuille::large,
-        QStringLiteral("Enregistrer"), modele->actionActive(), modele->envoi(), QStringLiteral("Annuler"),
-        std::nullopt, false, true, Detentes{Detente::grande()}, [contenu] { Feuilles::fermer(contenu); },
+        QStringLiteral("Enregistrer"), modele->actionActive(), modele->envoi(), QStringLiteral("Annuler"), std::nullopt,
+        false, true, Detentes{Detente::grande()}, [contenu] { Feuilles::fermer(contenu); },
         [garde] {
             if (garde)
                 garde->enregistrer();

@@ -55,12 +55,12 @@ public:
         resume->setObjectName(QStringLiteral("resume"));
         ligne->ajouter(resume);
         QPointer<OutilsDeServeurModele> garde(modele_.data());
-        auto* actualiser = new BoutonFeuille(QStringLiteral("Actualiser les outils"), Picto::rotation,
-                                             AllureBoutonFeuille::secondaire, true, modele_->actualiserActif(),
-                                             modele_->occupeIci(), [garde] {
-                                                 if (garde)
-                                                     garde->actualiser();
-                                             });
+        auto* actualiser =
+            new BoutonFeuille(QStringLiteral("Actualiser les outils"), Picto::rotation, AllureBoutonFeuille::secondaire,
+                              true, modele_->actualiserActif(), modele_->occupeIci(), [garde] {
+                                  if (garde)
+                                      garde->actualiser();
+                              });
         actualiser->setObjectName(QStringLiteral("actualiser"));
         ligne->ajouter(actualiser);
         l->addWidget(ligne);
@@ -92,12 +92,12 @@ private:
 }  // namespace
 
 FeuilleQuorel* FeuilleOutilsDeServeur::creer(Session& session, ModeleServeursMcp& serveurs, QString id, QString nom,
-                                              QWidget* parent) {
+                                             QWidget* parent) {
     auto* modele = new OutilsDeServeurModele(session, serveurs, std::move(id), std::move(nom));
     auto* contenu = new ContenuOutilsDeServeur(modele);
-    auto* f = new FeuilleQuorel(modele->titre(), modele->sousTitre(), std::nullopt, nullptr, std::nullopt, nullptr,
-                                std::nullopt, TailleDeFeuille::large, true, Detentes{Detente::grande()}, contenu,
-                                parent);
+    auto* f =
+        new FeuilleQuorel(modele->titre(), modele->sousTitre(), std::nullopt, nullptr, std::nullopt, nullptr,
+                          std::nullopt, TailleDeFeuille::large, true, Detentes{Detente::grande()}, contenu, parent);
     f->setObjectName(QStringLiteral("feuilleOutils"));
     modele->setParent(f);
     modele->setObjectName(QStringLiteral("outilsDeServeur"));

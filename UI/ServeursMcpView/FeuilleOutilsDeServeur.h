@@ -12,7 +12,6 @@ class QWidget;
 class Session;
 
 namespace FeuilleOutilsDeServeur {
-FeuilleQuorel* creer(Session& session, ModeleServeursMcp& serveurs, QString id, QString nom,
-                     QWidget* parent = nullptr);
+FeuilleQuorel* creer(Session& session, ModeleServeursMcp& serveurs, QString id, QString nom, QWidget* parent = nullptr);
 OutilsDeServeurModele* modeleDe(const QWidget* feuille);
 }  // namespace FeuilleOutilsDeServeur

@@ -7,8 +7,8 @@
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/BoutonFeuille.h"
-#include "UI/Composants/Cartes.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Liaison.h"
@@ -234,8 +234,8 @@ private:
                             std::optional<SaisieDeFeuille::Lignes> lignes, std::optional<int> max, bool focusInitial,
                             TypeDeClavier clavier, Capitalisation cap, bool secret, std::function<void()> valider,
                             std::function<void(const QString&)> ecrire) {
-        auto* s = new SaisieDeFeuille(invite, texte, lignes, max, focusInitial, clavier, cap, secret,
-                                      std::move(valider));
+        auto* s =
+            new SaisieDeFeuille(invite, texte, lignes, max, focusInitial, clavier, cap, secret, std::move(valider));
         s->setObjectName(nom);
         connect(s, &SaisieDeFeuille::texteChange, this, [ecrire](const QString& t) { ecrire(t); });
         return s;
@@ -250,18 +250,25 @@ private:
     }
     QString signatureDeLAdresse() const {
         const FeuilleServeurMcpModele& m = *modele_;
-        return QStringList{m.titreDuBoutonVerifier(), QString::number(m.verifierPossible()),
-                           QString::number(m.sondeEnCours()), m.erreurDe(QStringLiteral("adresse")).value_or(QString()),
-                           m.ligneReconnue().value_or(QString()), m.alertesDeLaSonde().join(u'\x1e')}
+        return QStringList{m.titreDuBoutonVerifier(),
+                           QString::number(m.verifierPossible()),
+                           QString::number(m.sondeEnCours()),
+                           m.erreurDe(QStringLiteral("adresse")).value_or(QString()),
+                           m.ligneReconnue().value_or(QString()),
+                           m.alertesDeLaSonde().join(u'\x1e')}
             .join(u'\x1f');
     }
     QString signatureDeLaConnexion() const {
         const FeuilleServeurMcpModele& m = *modele_;
         if (!m.connexionAffichee())
             return QStringLiteral("\x01");
-        QStringList s{m.mode(), QString::number(m.occupe()), QString::number(m.clientRequis()),
-                      QString::number(m.identifiantFacultatif()), m.emetteurConfirme().value_or(QString()),
-                      QString::number(static_cast<int>(m.placeDuRappel())), m.texteDuRappel(),
+        QStringList s{m.mode(),
+                      QString::number(m.occupe()),
+                      QString::number(m.clientRequis()),
+                      QString::number(m.identifiantFacultatif()),
+                      m.emetteurConfirme().value_or(QString()),
+                      QString::number(static_cast<int>(m.placeDuRappel())),
+                      m.texteDuRappel(),
                       m.ligneReconnue().value_or(QString())};
         for (auto it = m.erreurs().cbegin(); it != m.erreurs().cend(); ++it)
             if (it.key() != u"nom" && it.key() != u"description" && it.key() != u"adresse")
@@ -307,27 +314,27 @@ private:
         lh->setContentsMargins(0, 0, 0, 0);
         lh->setSpacing(8);
         QPointer<FeuilleServeurMcpModele> garde(m);
-        auto* champ = saisie(
-            QStringLiteral("adresse"), QStringLiteral("https://exemple.com/mcp"), m->adresse(), std::nullopt,
-            std::nullopt, m->ajout() && !adresseDejaMontree_, TypeDeClavier::URL, Capitalisation::never, false,
-            m->ajout() ? std::function<void()>([garde] {
-                if (garde)
-                    garde->entreeDansLAdresse();
-            })
-                       : std::function<void()>(),
-            [garde](const QString& t) {
-                if (garde)
-                    garde->definirAdresse(t);
-            });
+        auto* champ =
+            saisie(QStringLiteral("adresse"), QStringLiteral("https://exemple.com/mcp"), m->adresse(), std::nullopt,
+                   std::nullopt, m->ajout() && !adresseDejaMontree_, TypeDeClavier::URL, Capitalisation::never, false,
+                   m->ajout() ? std::function<void()>([garde] {
+                       if (garde)
+                           garde->entreeDansLAdresse();
+                   })
+                              : std::function<void()>(),
+                   [garde](const QString& t) {
+                       if (garde)
+                           garde->definirAdresse(t);
+                   });
         adresseDejaMontree_ = true;
         lh->addWidget(champ, 1);
-        auto* verifier = new BoutonFeuille(
-            m->titreDuBoutonVerifier(), std::nullopt,
-            m->ajout() ? AllureBoutonFeuille::principal : AllureBoutonFeuille::secondaire, false, m->verifierPossible(),
-            m->sondeEnCours() && !m->verifiee(), [garde] {
-                if (garde)
-                    garde->verifier();
-            });
+        auto* verifier =
+            new BoutonFeuille(m->titreDuBoutonVerifier(), std::nullopt,
+                              m->ajout() ? AllureBoutonFeuille::principal : AllureBoutonFeuille::secondaire, false,
+                              m->verifierPossible(), m->sondeEnCours() && !m->verifiee(), [garde] {
+                                  if (garde)
+                                      garde->verifier();
+                              });
         verifier->setObjectName(QStringLiteral("verifier"));
         lh->addWidget(verifier);
         g->ajouter(new ChampFeuille(QStringLiteral("Adresse"), !m->ajout(),
@@ -375,8 +382,8 @@ private:
         const QString adresse = m->verifiee()->rappelOAuth.value_or(QString());
         auto* cadre = new CarteDeFeuille(10.0);
         cadre->setMinimumHeight(40);
-        auto* t = new Texte(adresse, Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe),
-                            &Palette::encre);
+        auto* t =
+            new Texte(adresse, Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe), &Palette::encre);
         t->setWordWrap(true);
         t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         t->setAccessibleName(QStringLiteral("Adresse de retour à déclarer chez le service"));
@@ -425,12 +432,12 @@ private:
                 if (!emetteur->phrase.isEmpty())
                     encadre->contenu()->addWidget(new AttentionMcp(emetteur->phrase, 13));
                 if (emetteur->confirmation) {
-                    auto* bascule = new CarteBascule(std::nullopt, *emetteur->confirmation, std::nullopt,
-                                                     m->emetteurConfirme() == emetteur->hote, false, m->occupe(),
-                                                     [garde](bool on) {
-                                                         if (garde)
-                                                             garde->basculerEmetteur(on);
-                                                     });
+                    auto* bascule =
+                        new CarteBascule(std::nullopt, *emetteur->confirmation, std::nullopt,
+                                         m->emetteurConfirme() == emetteur->hote, false, m->occupe(), [garde](bool on) {
+                                             if (garde)
+                                                 garde->basculerEmetteur(on);
+                                         });
                     bascule->setObjectName(QStringLiteral("confirmerEmetteur"));
                     encadre->contenu()->addWidget(bascule);
                 }
@@ -529,14 +536,14 @@ private:
                            });
         g->ajouter(new ChampFeuille(QStringLiteral("Nom"), false, std::nullopt, std::nullopt, std::nullopt,
                                     m->erreurDe(QStringLiteral("nom")), nom));
-        auto* description = saisie(
-            QStringLiteral("description"),
-            QStringLiteral("Mes pages Notion : à interroger pour les comptes rendus et les procédures."),
-            m->description(), SaisieDeFeuille::Lignes{3, 6}, maxDescription, false, TypeDeClavier::defaut,
-            Capitalisation::sentences, false, {}, [garde](const QString& t) {
-                if (garde)
-                    garde->definirDescription(t);
-            });
+        auto* description =
+            saisie(QStringLiteral("description"),
+                   QStringLiteral("Mes pages Notion : à interroger pour les comptes rendus et les procédures."),
+                   m->description(), SaisieDeFeuille::Lignes{3, 6}, maxDescription, false, TypeDeClavier::defaut,
+                   Capitalisation::sentences, false, {}, [garde](const QString& t) {
+                       if (garde)
+                           garde->definirDescription(t);
+                   });
         auto* champ = new ChampFeuille(
             QStringLiteral("Description"), true,
             QStringLiteral("Ce que l'assistant doit savoir : à quoi sert ce connecteur, quand l'utiliser."),
@@ -582,8 +589,8 @@ FeuilleFormulaire* FeuilleServeurMcp::creer(Session& session, ModeleServeursMcp*
     auto* aConfirmer = new Liaison<std::optional<ConfirmationDeModification>>(std::nullopt, f);
     new PresentantUneValeur<ConfirmationDeModification>(
         f, *aConfirmer, [garde](const ConfirmationDeModification& c) -> FeuilleDeDialogue* {
-            return new ConfirmationQuorel(c.titre, c.phrase, c.libelle, false, QStringLiteral("Annuler"),
-                                          std::nullopt, [garde] {
+            return new ConfirmationQuorel(c.titre, c.phrase, c.libelle, false, QStringLiteral("Annuler"), std::nullopt,
+                                          [garde] {
                                               if (garde)
                                                   garde->confirmer();
                                           });

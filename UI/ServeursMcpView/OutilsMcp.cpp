@@ -191,8 +191,8 @@ void SegmentMcp::paintEvent(QPaintEvent*) {
 // ---- SegmentsDeComportement ----
 
 SegmentsDeComportement::SegmentsDeComportement(const QList<VueComportement>& choix, std::optional<QString> retenu,
-                                               const QString& etiquette,
-                                               std::function<void(const QString&)> surChoix, QWidget* parent)
+                                               const QString& etiquette, std::function<void(const QString&)> surChoix,
+                                               QWidget* parent)
     : QWidget(parent) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -264,8 +264,7 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
             lb->addWidget(new DescriptionDOutil(texte));
             return b;
         };
-        definitions->addWidget(boite(QStringLiteral("Définition acceptée"), o.description, false), 1,
-                               Qt::AlignTop);
+        definitions->addWidget(boite(QStringLiteral("Définition acceptée"), o.description, false), 1, Qt::AlignTop);
         definitions->addWidget(boite(QStringLiteral("Nouvelle définition"), o.propose->description, true), 1,
                                Qt::AlignTop);
         infos->addLayout(definitions);
@@ -277,9 +276,9 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
     }
     principale->addLayout(infos, 1);
     if (!horsService) {
-        commande_ = new SegmentsDeComportement(comportements, o.reglable ? std::optional(o.comportement) : std::nullopt,
-                                               QStringLiteral("Comportement de ") + o.nom,
-                                               std::move(surComportement), this);
+        commande_ =
+            new SegmentsDeComportement(comportements, o.reglable ? std::optional(o.comportement) : std::nullopt,
+                                       QStringLiteral("Comportement de ") + o.nom, std::move(surComportement), this);
         commande_->setEnabled(o.reglable && !verrou);
         attenuer(commande_, o.reglable ? 1 : 0.45);
         principale->addWidget(commande_, 0, Qt::AlignTop);
@@ -307,8 +306,8 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
 // ---- ListeDOutils ----
 
 ListeDOutils::ListeDOutils(QList<VueOutil> outils, QList<VueComportement> comportements, QList<VueGroupe> groupes,
-                           bool verrou, Appliquer appliquer, Accepter accepter,
-                           std::shared_ptr<QSet<QString>> ouverts, QWidget* parent)
+                           bool verrou, Appliquer appliquer, Accepter accepter, std::shared_ptr<QSet<QString>> ouverts,
+                           QWidget* parent)
     : QWidget(parent),
       outils_(std::move(outils)),
       comportements_(std::move(comportements)),

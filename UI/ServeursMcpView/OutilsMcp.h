@@ -62,9 +62,8 @@ private:
 class SegmentsDeComportement final : public QWidget {
     Q_OBJECT
 public:
-    SegmentsDeComportement(const QList<VueComportement>& choix, std::optional<QString> retenu,
-                           const QString& etiquette, std::function<void(const QString&)> surChoix,
-                           QWidget* parent = nullptr);
+    SegmentsDeComportement(const QList<VueComportement>& choix, std::optional<QString> retenu, const QString& etiquette,
+                           std::function<void(const QString&)> surChoix, QWidget* parent = nullptr);
     QList<SegmentMcp*> segments() const { return segments_; }
     SegmentMcp* segment(const QString& code) const;
 

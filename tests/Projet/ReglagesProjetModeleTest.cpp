@@ -31,20 +31,27 @@ protected:
         J p = projet("p1", "Orion", {{"isMember", true}});
         p["createdBy"] = idCompte;
         serveur.deposer("/projets/p1", p.dump());
-        serveur.deposer("/projetsContenu/p1",
-                        J{{"proprietaire", idCompte},
-                          {"membres", J::array({{{"memberId", "m1"}, {"userId", idCompte}, {"name", "Zoé"},
-                                                 {"email", "zoe@example.org"}, {"role", "owner"}, {"access", "write"}},
-                                                {{"memberId", "m2"}, {"userId", "u2"}, {"email", "ana@x.fr"},
-                                                 {"role", "member"}, {"access", "read"}}})},
-                          {"documents", J::array()},
-                          {"memoire", J::array()}}
-                            .dump());
-        serveur.deposer("/projetsAnnuaire",
-                        J::array({{{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"},
-                                   {"role", "member"}},
-                                  {{"memberId", "m4"}, {"userId", "u4"}, {"email", "eve@x.fr"}, {"role", "member"}}})
-                            .dump());
+        serveur.deposer("/projetsContenu/p1", J{{"proprietaire", idCompte},
+                                                {"membres", J::array({{{"memberId", "m1"},
+                                                                       {"userId", idCompte},
+                                                                       {"name", "Zoé"},
+                                                                       {"email", "zoe@example.org"},
+                                                                       {"role", "owner"},
+                                                                       {"access", "write"}},
+                                                                      {{"memberId", "m2"},
+                                                                       {"userId", "u2"},
+                                                                       {"email", "ana@x.fr"},
+                                                                       {"role", "member"},
+                                                                       {"access", "read"}}})},
+                                                {"documents", J::array()},
+                                                {"memoire", J::array()}}
+                                                  .dump());
+        serveur.deposer(
+            "/projetsAnnuaire",
+            J::array(
+                {{{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"}, {"role", "member"}},
+                 {{"memberId", "m4"}, {"userId", "u4"}, {"email", "eve@x.fr"}, {"role", "member"}}})
+                .dump());
     }
     void TearDown() override {
         modele.reset();
@@ -91,7 +98,8 @@ TEST_F(ReglagesProjetModeleTest, lEnregistrementEnvoieLesNullsExplicites) {
     ASSERT_TRUE(Tests::attendreQue([&] { return fermetures == 1; }));
     EXPECT_EQ(nombre("/api/assistant/projets/p1"), 1);
     const auto r = derniere("/api/assistant/projets/p1", "PATCH");
-    EXPECT_EQ(r.corps, R"({"name":"  Orion 2 ","description":"","instructions":"","defaultModel":null,"personalityId":null})");
+    EXPECT_EQ(r.corps,
+              R"({"name":"  Orion 2 ","description":"","instructions":"","defaultModel":null,"personalityId":null})");
     EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
     EXPECT_EQ(relectures, 1);
     EXPECT_FALSE(m.envoi());
@@ -139,19 +147,26 @@ TEST_F(ReglagesProjetModeleTest, leNomBlancEtLesConsignesCoupees) {
 }
 
 TEST_F(ReglagesProjetModeleTest, lesChoixDuModeleEtDeLaPersonnalite) {
-    scripterDemarrage(200, demarrageAvec({{"models", J::array({{{"id", "mistral"}, {"name", "Mistral"}, {"reasoningEfforts", J::array()}},
-                                                               {{"id", "gpt"}, {"name", "GPT"}, {"reasoningEfforts", J::array()}, {"nonEuLabel", "Hors UE"},
-                                                                {"nonEuNotice", "Hébergé hors de l'UE."}},
-                                                               {{"id", "claude"}, {"name", "Autre"}, {"reasoningEfforts", J::array()},
-                                                                {"nonEuLabel", "Hors UE"}}})},
-                                          {"personalities", J::array({{{"id", "franc"}, {"name", "Franc"}}})}}));
+    scripterDemarrage(
+        200,
+        demarrageAvec({{"models", J::array({{{"id", "mistral"}, {"name", "Mistral"}, {"reasoningEfforts", J::array()}},
+                                            {{"id", "gpt"},
+                                             {"name", "GPT"},
+                                             {"reasoningEfforts", J::array()},
+                                             {"nonEuLabel", "Hors UE"},
+                                             {"nonEuNotice", "Hébergé hors de l'UE."}},
+                                            {{"id", "claude"},
+                                             {"name", "Autre"},
+                                             {"reasoningEfforts", J::array()},
+                                             {"nonEuLabel", "Hors UE"}}})},
+                       {"personalities", J::array({{{"id", "franc"}, {"name", "Franc"}}})}}));
     horloge.avancer(60001);  // la relecture de l'amorçage n'est pas retenue
     attendre(session->rafraichirAmorcage());
     ASSERT_TRUE(session->boot());
     ASSERT_EQ(session->boot()->models.size(), 3);
     auto& m = ouvrir();
-    EXPECT_EQ(m.choixDeModeles(), (ChoixDeChamp::Choix{{"mistral", "Mistral"}, {"gpt", "GPT · Hors UE"},
-                                                       {"claude", "Autre · Hors UE"}}));
+    EXPECT_EQ(m.choixDeModeles(),
+              (ChoixDeChamp::Choix{{"mistral", "Mistral"}, {"gpt", "GPT · Hors UE"}, {"claude", "Autre · Hors UE"}}));
     EXPECT_EQ(m.choixDePersonnalites(), (ChoixDeChamp::Choix{{"franc", "Franc"}}));
     const struct {
         std::optional<QString> modele;
@@ -218,8 +233,9 @@ TEST_F(ReglagesProjetModeleTest, lesSectionsSelonLesDroits) {
     }
     ProjetVue v;
     auto& m = ouvrir(v);
-    const QString base = "Les documents et la mémoire du projet seront perdus pour tous ses membres. Cette "
-                         "suppression est définitive.";
+    const QString base =
+        "Les documents et la mémoire du projet seront perdus pour tous ses membres. Cette "
+        "suppression est définitive.";
     EXPECT_EQ(m.descriptionDeSuppression(), base);
     v.notes = NotesDeProjetVue{};
     v.notes->suppression = "Ses 3 notes restent à leurs auteurs.";
@@ -278,13 +294,18 @@ TEST_F(ReglagesProjetModeleTest, lesMembres) {
     EXPECT_TRUE(m.retirable(m.membres()[1]));
 
     // Un candidat déjà membre n'est jamais offert.
-    scripter("GET", "/api/assistant/projets/p1/membres", 200,
-             J{{"members", J::array({{{"memberId", "m2"}, {"userId", "u2"}, {"email", "ana@x.fr"}, {"role", "member"},
-                                      {"access", "read"}}})},
-               {"candidates", J::array({{{"memberId", "m2"}, {"userId", "u2"}, {"email", "ana@x.fr"}, {"role", "member"}},
-                                        {{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"},
-                                         {"role", "member"}}})}}
-                 .dump());
+    scripter(
+        "GET", "/api/assistant/projets/p1/membres", 200,
+        J{{"members", J::array({{{"memberId", "m2"},
+                                 {"userId", "u2"},
+                                 {"email", "ana@x.fr"},
+                                 {"role", "member"},
+                                 {"access", "read"}}})},
+          {"candidates",
+           J::array(
+               {{{"memberId", "m2"}, {"userId", "u2"}, {"email", "ana@x.fr"}, {"role", "member"}},
+                {{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"}, {"role", "member"}}})}}
+            .dump());
     attendre(m.chargerMembres());
     ASSERT_EQ(m.aAjouter().size(), 1);
     EXPECT_EQ(m.aAjouter()[0].memberId, "m3");

@@ -61,26 +61,35 @@ protected:
         J p = projet("p1", "Salon d'avril", {{"isMember", true}});
         p["createdBy"] = proprietaire ? idCompte : "u9";
         serveur.deposer("/projets/p1", p.dump());
-        J membres = J::array({{{"memberId", "m1"}, {"userId", idCompte}, {"name", "Zoé"}, {"email", "zoe@example.org"},
-                               {"role", proprietaire ? "owner" : "member"}, {"access", "write"}},
-                              {{"memberId", "m2"}, {"userId", "u9"}, {"name", "Ana"}, {"email", "ana@x.fr"},
-                               {"role", proprietaire ? "member" : "owner"}, {"access", "read"}}});
+        J membres = J::array({{{"memberId", "m1"},
+                               {"userId", idCompte},
+                               {"name", "Zoé"},
+                               {"email", "zoe@example.org"},
+                               {"role", proprietaire ? "owner" : "member"},
+                               {"access", "write"}},
+                              {{"memberId", "m2"},
+                               {"userId", "u9"},
+                               {"name", "Ana"},
+                               {"email", "ana@x.fr"},
+                               {"role", proprietaire ? "member" : "owner"},
+                               {"access", "read"}}});
         serveur.deposer("/projetsContenu/p1", J{{"proprietaire", proprietaire ? idCompte : "u9"},
                                                 {"membres", membres},
                                                 {"documents", J::array()},
                                                 {"memoire", J::array()}}
                                                   .dump());
-        serveur.deposer("/projetsAnnuaire", J::array({{{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"},
-                                                       {"email", "luc@x.fr"}, {"role", "member"}}})
-                                                .dump());
+        serveur.deposer(
+            "/projetsAnnuaire",
+            J::array(
+                {{{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"}, {"role", "member"}}})
+                .dump());
     }
     ProjetView* ouvrir(Aspect aspect) {
         fenetre.reset();
         toursDeReglages();
         fenetre = std::make_unique<Rendus::Feuille>(aspect);
         Chrome::poser(fenetre.get(), &Chrome::Poses::allerA,
-                      std::function<void(const DestinationLaterale&)>(
-                          [this](const DestinationLaterale& d) {
+                      std::function<void(const DestinationLaterale&)>([this](const DestinationLaterale& d) {
                           destinations << (d.est(DestinationLaterale::Cas::accueil) ? "accueil" : "autre");
                       }));
         auto* l = new QVBoxLayout(fenetre.get());
@@ -139,8 +148,9 @@ TEST_F(ReglagesProjetSheetTest, unGerantEnregistreAuClavier) {
         QApplication::sendEvent(nom->editeur(), &appui);
         ASSERT_TRUE(attendreRequetes("/api/assistant/projets/p1", 2));  // la modification, puis la page relue
         ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDesReglages()->feuille(); }));
-        EXPECT_EQ(derniere("/api/assistant/projets/p1", "PATCH").corps,
-                  R"({"name":"Salon de mai ","description":"","instructions":"","defaultModel":null,"personalityId":null})");
+        EXPECT_EQ(
+            derniere("/api/assistant/projets/p1", "PATCH").corps,
+            R"({"name":"Salon de mai ","description":"","instructions":"","defaultModel":null,"personalityId":null})");
         EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
         ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur()->project.name == "Salon de mai "; }));
         serveur.deposer("/projets/p1/name", "\"Salon d'avril\"");

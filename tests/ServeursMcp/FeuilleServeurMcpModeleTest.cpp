@@ -19,8 +19,12 @@ namespace {
 const std::string routeSonde = "/api/assistant/me/serveurs/sonde";
 
 J outilLu(const std::string& nom, bool actif, const std::string& classe = "lecture") {
-    return {{"nom", nom},       {"description", "Outil " + nom}, {"empreinte", "e-" + nom},
-            {"actif", actif},   {"classe", classe},              {"etat", "actif"},
+    return {{"nom", nom},
+            {"description", "Outil " + nom},
+            {"empreinte", "e-" + nom},
+            {"actif", actif},
+            {"classe", classe},
+            {"etat", "actif"},
             {"reglable", true}};
 }
 
@@ -30,19 +34,21 @@ J modes() {
         {{"mode", "oauth"},
          {"libelle", "Connexion OAuth"},
          {"aide", "Vous vous connectez chez le service."},
-         {"champs", J::array({{{"cle", "clientId"}, {"libelle", "Identifiant du client"},
+         {"champs", J::array({{{"cle", "clientId"},
+                               {"libelle", "Identifiant du client"},
                                {"manquant", "Indiquez l'identifiant du client OAuth."}}})}},
         {{"mode", "cle"},
          {"libelle", "Clé d'accès"},
          {"aide", "Une clé donnée par le service."},
-         {"champs", J::array({{{"cle", "secret"}, {"libelle", "Clé"}, {"secret", true}, {"requis", true},
+         {"champs", J::array({{{"cle", "secret"},
+                               {"libelle", "Clé"},
+                               {"secret", true},
+                               {"requis", true},
                                {"manquant", "Collez la clé d'accès."}},
                               {{"cle", "compte"}, {"libelle", "Compte"}, {"requis", true}, {"manquant", "  "}}})},
          {"lectureDesOutils", true},
          {"sansOutils", "Lisez les outils avec votre clé."}},
-        {{"mode", "aucun"},
-         {"libelle", "Sans identification"},
-         {"sansOutils", "Les outils se lisent après l'ajout."}},
+        {{"mode", "aucun"}, {"libelle", "Sans identification"}, {"sansOutils", "Les outils se lisent après l'ajout."}},
     });
 }
 
@@ -157,11 +163,9 @@ TEST_F(FeuilleServeurMcpModeleTest, laLimiteDuNomDePartEtDAutre) {
         const char* nom;
         bool pret;
     } cas[] = {
-        {"Douze lettre", true},     // 12
-        {"Treize lettre", false},   // 13
-        {"  Douze lettre \n", true},
-        {"   ", false},
-        {"", false},
+        {"Douze lettre", true},    // 12
+        {"Treize lettre", false},  // 13
+        {"  Douze lettre \n", true}, {"   ", false}, {"", false},
     };
     auto& f = ouvrir();
     sonder("https://a.example.org/mcp", sondeServie("a.example.org", "aucun"));
@@ -220,13 +224,15 @@ TEST_F(FeuilleServeurMcpModeleTest, unEmetteurExterieurAConfirmer) {
                         {"tiers", true},
                         {"phrase", "Un autre service délivre l'autorisation."},
                         {"confirmation", "Je fais confiance à auth.tiers.org"}};
-    sonder("https://a.example.org/mcp",
-           sondeServie("a.example.org", "oauth",
-                       {{"emetteur", emetteur},
-                        {"rappelOAuth", "https://app.quorel.test/oauth/retour"},
-                        {"clientRequis", true},
-                        {"documentation", {{"url", "https://doc.tiers.org/clients"}, {"hote", "doc.tiers.org"},
-                                           {"texte", "Créer un client"}}}}));
+    sonder(
+        "https://a.example.org/mcp",
+        sondeServie(
+            "a.example.org", "oauth",
+            {{"emetteur", emetteur},
+             {"rappelOAuth", "https://app.quorel.test/oauth/retour"},
+             {"clientRequis", true},
+             {"documentation",
+              {{"url", "https://doc.tiers.org/clients"}, {"hote", "doc.tiers.org"}, {"texte", "Créer un client"}}}}));
     f.definirNom("Tiers");
     EXPECT_TRUE(f.clientRequis());
     EXPECT_FALSE(f.champFacultatif(f.modeCourant()->champs[0]));
@@ -352,8 +358,9 @@ TEST_F(FeuilleServeurMcpModeleTest, laLectureDesOutilsAvecLIdentifiant) {
     EXPECT_TRUE(f.sondeEnCours());
     EXPECT_FALSE(f.pret());
     ASSERT_TRUE(libre());
-    EXPECT_EQ(corpsDe(derniere(routeSonde)),
-              (J{{"adresse", "https://a.example.org/mcp"}, {"mode", "cle"}, {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}}}));
+    EXPECT_EQ(corpsDe(derniere(routeSonde)), (J{{"adresse", "https://a.example.org/mcp"},
+                                                {"mode", "cle"},
+                                                {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}}}));
     ASSERT_NE(f.brouillon(), nullptr);
     // La sonde gardée reste celle de l'adresse.
     EXPECT_EQ(f.sonde()->vue.outils, std::nullopt);
@@ -375,7 +382,10 @@ TEST_F(FeuilleServeurMcpModeleTest, laLectureDesOutilsAvecLIdentifiant) {
          QString("Ce serveur n'a pas rendu sa liste d'outils avec cet identifiant."), std::nullopt},
         {"refus sans champ", 401, {{"error", "Clé refusée."}}, std::nullopt, QString("Clé refusée.")},
         {"refus du compte", 422, {{"error", "Compte inconnu."}, {"champ", "compte"}}, std::nullopt, std::nullopt},
-        {"refus d'un champ absent", 422, {{"error", "Autre."}, {"champ", "emetteurConfirme"}}, QString("Autre."),
+        {"refus d'un champ absent",
+         422,
+         {{"error", "Autre."}, {"champ", "emetteurConfirme"}},
+         QString("Autre."),
          std::nullopt},
     };
     for (const auto& c : cas) {
@@ -515,9 +525,9 @@ TEST_F(FeuilleServeurMcpModeleTest, lAjoutEnvoieLeCorpsExact) {
             attendu["saisie"] = {{"compte", "zoe"}, {"secret", "k-1"}};
             attendu["nom"] = " Tickets ";
             attendu["description"] = "";
-            attendu["outils"] = J::array({{{"nom", "lire"}, {"empreinte", "e-lire"}, {"actif", true}, {"classe", "lecture"}},
-                                          {{"nom", "ecrire"}, {"empreinte", "e-ecrire"}, {"actif", false},
-                                           {"classe", "ecriture"}}});
+            attendu["outils"] =
+                J::array({{{"nom", "lire"}, {"empreinte", "e-lire"}, {"actif", true}, {"classe", "lecture"}},
+                          {{"nom", "ecrire"}, {"empreinte", "e-ecrire"}, {"actif", false}, {"classe", "ecriture"}}});
         } else {
             attendu["saisie"] = J::object();
             attendu["nom"] = " Tickets ";
@@ -547,7 +557,8 @@ TEST_F(FeuilleServeurMcpModeleTest, laModificationEtSesConfirmations) {
     const J consequences = {
         {"aideAdresse", "Une nouvelle adresse reconnecte."},
         {"aideIdentifiant", "Laissé vide, l'identifiant reste."},
-        {"adresse", {{"titre", "Changer l'adresse ?"}, {"phrase", "Il faudra le reconnecter."}, {"libelle", "Changer"}}},
+        {"adresse",
+         {{"titre", "Changer l'adresse ?"}, {"phrase", "Il faudra le reconnecter."}, {"libelle", "Changer"}}},
         {"modes",
          {{"cle",
            {{"sansAdresse", {{"titre", "Passer à la clé ?"}, {"phrase", "Sans adresse."}, {"libelle", "Passer"}}},
@@ -569,8 +580,8 @@ TEST_F(FeuilleServeurMcpModeleTest, laModificationEtSesConfirmations) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         serveur.oublierRequetes();
-        auto& f = modifier(serveurStocke("s1", "aucun", c.avecConsequences ? J{{"consequences", consequences}}
-                                                                          : J::object()));
+        auto& f = modifier(
+            serveurStocke("s1", "aucun", c.avecConsequences ? J{{"consequences", consequences}} : J::object()));
         EXPECT_EQ(f.titre(), "Modifier « Nom s1 »");
         EXPECT_EQ(f.etiquetteDuMode("aucun"), QString("actuel"));
         f.changerMode(c.mode);
@@ -632,14 +643,28 @@ TEST_F(FeuilleServeurMcpModeleTest, lesRefusDeLEnvoi) {
         std::optional<QString> erreur;
     } cas[] = {
         {"nom", 422, {{"error", "Nom déjà pris."}, {"champ", "nom"}}, "Nom déjà pris.", 0, false, std::nullopt},
-        {"émetteur", 409, {{"error", "Le service d'autorisation a changé."}, {"champ", "emetteur"}},
-         "Le service d'autorisation a changé.", 0, false,
+        {"émetteur",
+         409,
+         {{"error", "Le service d'autorisation a changé."}, {"champ", "emetteur"}},
+         "Le service d'autorisation a changé.",
+         0,
+         false,
          QString("Le service d'autorisation a changé. Relisez l'adresse avec « Vérifier » pour voir le service "
                  "d'autorisation actuel.")},
-        {"404, serveur parti", 404, {{"error", "Ce serveur n'existe plus."}}, "Ce serveur n'existe plus.", 1, true,
+        {"404, serveur parti",
+         404,
+         {{"error", "Ce serveur n'existe plus."}},
+         "Ce serveur n'existe plus.",
+         1,
+         true,
          QString("Ce serveur n'existe plus.")},
-        {"outils, serveur là", 409, {{"error", "La liste a changé."}, {"code", "outils"}}, "La liste a changé.", 1,
-         false, QString("La liste a changé.")},
+        {"outils, serveur là",
+         409,
+         {{"error", "La liste a changé."}, {"code", "outils"}},
+         "La liste a changé.",
+         1,
+         false,
+         QString("La liste a changé.")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

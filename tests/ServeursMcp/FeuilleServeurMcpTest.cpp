@@ -6,8 +6,8 @@
 
 #include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
 #include "Core/ServeursMcp/OutilsDeServeurModele.h"
-#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
@@ -53,7 +53,10 @@ J modesServis() {
         {{"mode", "cle"},
          {"libelle", "Clé d'accès"},
          {"aide", "Une clé donnée par le service."},
-         {"champs", J::array({{{"cle", "secret"}, {"libelle", "Clé"}, {"secret", true}, {"requis", true},
+         {"champs", J::array({{{"cle", "secret"},
+                               {"libelle", "Clé"},
+                               {"secret", true},
+                               {"requis", true},
                                {"manquant", "Collez la clé d'accès."}},
                               {{"cle", "compte"}, {"libelle", "Compte"}, {"requis", true}}})},
          {"lectureDesOutils", true},
@@ -62,9 +65,14 @@ J modesServis() {
 }
 
 J outilServi(const std::string& nom, bool actif, const std::string& classe) {
-    return {{"nom", nom},     {"description", "<b>Outil</b> " + nom}, {"empreinte", "e-" + nom},
-            {"actif", actif}, {"classe", classe},                     {"groupe", "autres"},
-            {"etat", "actif"}, {"reglable", true}};
+    return {{"nom", nom},
+            {"description", "<b>Outil</b> " + nom},
+            {"empreinte", "e-" + nom},
+            {"actif", actif},
+            {"classe", classe},
+            {"groupe", "autres"},
+            {"etat", "actif"},
+            {"reglable", true}};
 }
 
 bool accessibleSelectionne(QWidget* w) {
@@ -128,8 +136,12 @@ TEST_F(FeuilleServeurMcpTest, unAjoutMeneAuClavier) {
         ASSERT_TRUE(adresse);
         adresse->definirTexte("https://tickets.example.org/mcp ");
         scripter("POST", "/api/assistant/me/serveurs/sonde", 200,
-                 J{{"hote", "tickets.example.org"}, {"modePropose", "cle"}, {"phrase", "Un serveur MCP répond."},
-                   {"listeIncomplete", false}, {"nomPropose", ""}, {"alertes", J::array({"Réponse lente."})}}
+                 J{{"hote", "tickets.example.org"},
+                   {"modePropose", "cle"},
+                   {"phrase", "Un serveur MCP répond."},
+                   {"listeIncomplete", false},
+                   {"nomPropose", ""},
+                   {"alertes", J::array({"Réponse lente."})}}
                      .dump());
         touche(adresse->editeur(), Qt::Key_Return);
         ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
@@ -165,7 +177,9 @@ TEST_F(FeuilleServeurMcpTest, unAjoutMeneAuClavier) {
 
         // Les outils lus avec cet identifiant ; un comportement choisi sur le brouillon ne part pas.
         scripter("POST", "/api/assistant/me/serveurs/sonde", 200,
-                 J{{"hote", "tickets.example.org"}, {"modePropose", "cle"}, {"phrase", "Un serveur MCP répond."},
+                 J{{"hote", "tickets.example.org"},
+                   {"modePropose", "cle"},
+                   {"phrase", "Un serveur MCP répond."},
                    {"listeIncomplete", false},
                    {"outils", J::array({outilServi("lire", true, "lecture"), outilServi("ecrire", true, "ecriture")})}}
                      .dump());
@@ -207,16 +221,17 @@ TEST_F(FeuilleServeurMcpTest, unAjoutMeneAuClavier) {
         ctrlEntree(nom->editeur());
         ASSERT_TRUE(attendreRequetes("/api/assistant/me/serveurs", 1));
         ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDAjout()->feuille(); }));
-        EXPECT_EQ(corpsDe(derniere("/api/assistant/me/serveurs", "POST")).dump(),
-                  (J{{"adresse", "https://tickets.example.org/mcp"},
-                     {"mode", "cle"},
-                     {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}},
-                     {"nom", "Tickets"},
-                     {"description", ""},
-                     {"outils", J::array({{{"nom", "lire"}, {"empreinte", "e-lire"}, {"actif", true}, {"classe", "lecture"}},
-                                          {{"nom", "ecrire"}, {"empreinte", "e-ecrire"}, {"actif", false},
-                                           {"classe", "ecriture"}}})}})
-                      .dump());
+        EXPECT_EQ(
+            corpsDe(derniere("/api/assistant/me/serveurs", "POST")).dump(),
+            (J{{"adresse", "https://tickets.example.org/mcp"},
+               {"mode", "cle"},
+               {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}},
+               {"nom", "Tickets"},
+               {"description", ""},
+               {"outils",
+                J::array({{{"nom", "lire"}, {"empreinte", "e-lire"}, {"actif", true}, {"classe", "lecture"}},
+                          {{"nom", "ecrire"}, {"empreinte", "e-ecrire"}, {"actif", false}, {"classe", "ecriture"}}})}})
+                .dump());
         EXPECT_EQ(textes(), QStringList{"Connecteur ajouté."});
         toursDeFeuille();
         const auto* servis = vue->ecran().modele().etat().valeur();
@@ -230,13 +245,15 @@ TEST_F(FeuilleServeurMcpTest, uneModificationConfirmee) {
     const J consequences = {
         {"aideAdresse", "Une nouvelle adresse demande de reconnecter."},
         {"aideIdentifiant", ""},
-        {"adresse", {{"titre", "Changer l'adresse ?"}, {"phrase", "Il faudra le reconnecter."}, {"libelle", "Changer"}}},
+        {"adresse",
+         {{"titre", "Changer l'adresse ?"}, {"phrase", "Il faudra le reconnecter."}, {"libelle", "Changer"}}},
         {"modes", J::object()}};
-    serveur.deposer("/serveursMcp/vue",
-                    S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}, {"mode", "cle"}, {"description", "Mes rendez-vous."},
-                                                       {"consequences", consequences}})}),
-                           {{"modes", modesServis()}})
-                        .dump());
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"},
+                                                                           {"mode", "cle"},
+                                                                           {"description", "Mes rendez-vous."},
+                                                                           {"consequences", consequences}})}),
+                                               {{"modes", modesServis()}})
+                                            .dump());
     auto* vue = ouvrir(Aspect::clair);
     vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
     toursDeFeuille();
@@ -297,13 +314,15 @@ TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
     outils[2]["etat"] = "modifie";
     outils[2]["etatLibelle"] = "Modifié";
     outils[2]["propose"] = {{"description", "Ferme aussi les tickets liés."}, {"empreinte", "e-fermer-2"}};
-    outils[2]["aAccepter"] = {{"libelle", "Accepter"}, {"phrase", "La définition a changé."}, {"empreinte", "e-fermer-2"}};
+    outils[2]["aAccepter"] = {
+        {"libelle", "Accepter"}, {"phrase", "La définition a changé."}, {"empreinte", "e-fermer-2"}};
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
-        serveur.deposer("/serveursMcp/vue",
-                        S::vue(J::array({S::serveur("s1", {{"nom", "Tickets"}, {"etat", "actif"}, {"resume", "3 outils"},
-                                                           {"outils", outils}})}))
-                            .dump());
+        serveur.deposer(
+            "/serveursMcp/vue",
+            S::vue(J::array({S::serveur(
+                       "s1", {{"nom", "Tickets"}, {"etat", "actif"}, {"resume", "3 outils"}, {"outils", outils}})}))
+                .dump());
         toasts.clear();
         auto* vue = ouvrir(aspect);
         vue->outilsDe().definir(ServeurVise{"s1", "Tickets"});

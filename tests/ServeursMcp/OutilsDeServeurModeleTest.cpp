@@ -19,9 +19,14 @@ namespace {
 
 J outilStocke(const std::string& nom, bool actif, const std::string& classe, const std::string& groupe,
               const J& plus = J::object()) {
-    J o = {{"nom", nom},     {"description", "Outil " + nom}, {"empreinte", "e-" + nom},
-           {"actif", actif}, {"classe", classe},              {"groupe", groupe},
-           {"etat", "actif"}, {"reglable", true}};
+    J o = {{"nom", nom},
+           {"description", "Outil " + nom},
+           {"empreinte", "e-" + nom},
+           {"actif", actif},
+           {"classe", classe},
+           {"groupe", groupe},
+           {"etat", "actif"},
+           {"reglable", true}};
     for (auto it = plus.begin(); it != plus.end(); ++it)
         o[it.key()] = it.value();
     return o;
@@ -44,16 +49,18 @@ protected:
     void deposer(const J& plusVue) {
         serveur.deposer(
             "/serveursMcp/vue",
-            S::vue(J::array({S::serveur("s1", {{"nom", "Tickets"},
-                                                {"etat", "actif"},
-                                                {"outils", J::array({outilStocke("lire", true, "lecture", "lecture_seule"),
-                                                                     outilStocke("creer", true, "ecriture", "autres"),
-                                                                     outilStocke("fermer", true, "ecriture", "autres",
-                                                                                 {{"etat", "modifie"},
-                                                                                  {"aAccepter", {{"libelle", "Accepter"},
-                                                                                                 {"phrase", "Définition changée."},
-                                                                                                 {"empreinte", "e-fermer-2"}}}})})}})}),
-                   plusVue)
+            S::vue(
+                J::array({S::serveur("s1", {{"nom", "Tickets"},
+                                            {"etat", "actif"},
+                                            {"outils", J::array({outilStocke("lire", true, "lecture", "lecture_seule"),
+                                                                 outilStocke("creer", true, "ecriture", "autres"),
+                                                                 outilStocke("fermer", true, "ecriture", "autres",
+                                                                             {{"etat", "modifie"},
+                                                                              {"aAccepter",
+                                                                               {{"libelle", "Accepter"},
+                                                                                {"phrase", "Définition changée."},
+                                                                                {"empreinte", "e-fermer-2"}}}})})}})}),
+                plusVue)
                 .dump());
     }
     OutilsDeServeurModele& ouvrir() {
@@ -90,15 +97,21 @@ TEST_F(OutilsDeServeurModeleTest, titreAideEtReplis) {
     } cas[] = {
         {"rien de servi", J::object(),
          "Choisissez les outils que l'assistant peut appeler, et ceux qui demandent votre confirmation.", 3},
-        {"aide des comportements vide, classes absentes", {{"aideComportements", ""}},
-         "Choisissez les outils que l'assistant peut appeler, et ceux qui demandent votre confirmation.", 3},
+        {"aide des comportements vide, classes absentes",
+         {{"aideComportements", ""}},
+         "Choisissez les outils que l'assistant peut appeler, et ceux qui demandent votre confirmation.",
+         3},
         {"aide des classes vide", {{"aideClasses", ""}}, "", 3},
-        {"aide des comportements", {{"aideComportements", "Réglez chaque outil."}, {"aideClasses", "Classes."}},
-         "Réglez chaque outil.", 3},
+        {"aide des comportements",
+         {{"aideComportements", "Réglez chaque outil."}, {"aideClasses", "Classes."}},
+         "Réglez chaque outil.",
+         3},
         {"comportements servis vides", {{"comportements", J::array()}, {"groupes", J::array()}}, QString(), 3},
         {"deux comportements servis",
-         {{"comportements", J::array({{{"code", "autoriser"}, {"libelle", "Oui"}}, {{"code", "bloquer"}, {"libelle", "Non"}}})}},
-         QString(), 2},
+         {{"comportements",
+           J::array({{{"code", "autoriser"}, {"libelle", "Oui"}}, {{"code", "bloquer"}, {"libelle", "Non"}}})}},
+         QString(),
+         2},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
