@@ -89,8 +89,9 @@ void routesServeursMcp(Routeur& r) {
                                {"confirmation", "Je fais confiance à auth." + hote}};
             vue["clientRequis"] = true;
             vue["rappelOAuth"] = "https://app.quorel.test/oauth/retour";
-            vue["documentation"] = {
-                {"url", "https://" + hote + "/docs/clients"}, {"hote", hote}, {"texte", "Créer un client chez " + hote}};
+            vue["documentation"] = {{"url", "https://" + hote + "/docs/clients"},
+                                    {"hote", hote},
+                                    {"texte", "Créer un client chez " + hote}};
         }
         const Json saisie = corps.contains("saisie") && corps["saisie"].is_object() ? corps["saisie"] : Json::object();
         if (saisie.value("secret", std::string()) == "refusee") {

@@ -191,8 +191,9 @@ QWidget* ProjetView::enTete(const Projet& projet, const ProjetVue* page) {
                                       if (const auto ouvrirFil = Chrome::valeurs(this).ouvrirFil)
                                           ouvrirFil(FilAOuvrir::nouveau(id));
                                   }, std::nullopt, boutons);
-    reglages_ = new BoutonCompact(QStringLiteral("Réglages"), Picto::reglages, false, false, page != nullptr, false, 48,
-                                  [this] { reglagesOuverts_.definir(true); }, std::nullopt, boutons);
+    reglages_ = new BoutonCompact(
+        QStringLiteral("Réglages"), Picto::reglages, false, false, page != nullptr, false, 48,
+        [this] { reglagesOuverts_.definir(true); }, std::nullopt, boutons);
     lb->addStretch(1);
     lb->addWidget(nouvelle_);
     lb->addWidget(reglages_);

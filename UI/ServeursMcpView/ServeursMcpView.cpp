@@ -79,12 +79,12 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
                 return nullptr;
             return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, std::nullopt, std::nullopt);
         });
-    outils_ = new PresentantUneValeur<ServeurVise>(
-        this, outilsDe_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
+    outils_ =
+        new PresentantUneValeur<ServeurVise>(this, outilsDe_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
             return FeuilleOutilsDeServeur::creer(ecran->session(), ecran->modele(), v.id, v.nom);
         });
-    modification_ = new PresentantUneValeur<ServeurVise>(
-        this, aModifier_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
+    modification_ =
+        new PresentantUneValeur<ServeurVise>(this, aModifier_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
             const VueMesServeurs* vue = ecran->modele().etat().valeur();
             const auto serveur = vue ? vue->serveur(v.id) : std::nullopt;
             if (!serveur)
