@@ -8,6 +8,8 @@
 #include "Core/ServeursMcp/ModeleServeursMcp.h"
 #include "tests/ServeursMcp/BancServeursMcp.h"
 
+#include <QtCore/QLoggingCategory>
+
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -740,4 +742,36 @@ TEST_F(FeuilleServeurMcpModeleTest, laDoublureProposeUnEmetteurExterieurEtRefuse
     ASSERT_TRUE(libre());
     EXPECT_EQ(f.erreurDe("secret"), QString("Ce serveur refuse cet identifiant."));
     EXPECT_EQ(f.brouillon(), nullptr);
+}
+
+namespace {
+
+QStringList messagesQt;
+
+void noterLeMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    messagesQt << message;
+}
+
+}  // namespace
+
+TEST_F(FeuilleServeurMcpModeleTest, aucunSecretNiAdresseDansLesMessagesQt) {
+    // Toutes les catégories ouvertes, pour que rien ne passe inaperçu.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    messagesQt.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(noterLeMessage);
+    auto& f = ouvrir();
+    sonder("https://jeton-secret-42@a.example.org/chemin-prive/mcp", sondeServie("a.example.org", "cle"));
+    f.definirSaisie("secret", "cle-tres-secrete");
+    f.definirSaisie("compte", "zoe");
+    scripter("POST", routeSonde, 401, R"({"error":"Clé refusée."})");
+    f.lireLesOutils();
+    ASSERT_TRUE(libre());
+    f.definirNom("Tickets");
+    f.enregistrer();
+    ASSERT_TRUE(libre());
+    qInstallMessageHandler(avant);
+    QLoggingCategory::setFilterRules(QString());
+    for (const QString& m : messagesQt)
+        for (const char* interdit : {"cle-tres-secrete", "jeton-secret-42", "chemin-prive"})
+            EXPECT_FALSE(m.contains(QString::fromUtf8(interdit))) << m.toStdString();
 }
