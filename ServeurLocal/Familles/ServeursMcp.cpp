@@ -79,7 +79,26 @@ void routesServeursMcp(Routeur& r) {
                     {"phrase", "Un serveur MCP répond sur " + hote + "."},
                     {"listeIncomplete", false},
                     {"nomPropose", hote}};
-        if (corps.contains("mode"))
+        // Un hôte "tiers.…" : l'autorisation vient d'un autre service, qui n'inscrit pas les clients seul.
+        const bool tiers = hote.rfind("tiers.", 0) == 0;
+        if (tiers) {
+            vue["modePropose"] = "oauth";
+            vue["emetteur"] = {{"hote", "auth." + hote},
+                               {"tiers", true},
+                               {"phrase", "L'autorisation est délivrée par auth." + hote + ", un autre service."},
+                               {"confirmation", "Je fais confiance à auth." + hote}};
+            vue["clientRequis"] = true;
+            vue["rappelOAuth"] = "https://app.quorel.test/oauth/retour";
+            vue["documentation"] = {{"url", "https://" + hote + "/docs/clients"},
+                                    {"hote", hote},
+                                    {"texte", "Créer un client chez " + hote}};
+        }
+        const Json saisie = corps.contains("saisie") && corps["saisie"].is_object() ? corps["saisie"] : Json::object();
+        if (saisie.value("secret", std::string()) == "refusee") {
+            a.repondre(422, {{"error", "Ce serveur refuse cet identifiant."}, {"champ", "secret"}});
+            return;
+        }
+        if (corps.contains("mode") && !tiers)
             vue["outils"] =
                 Json::array({outilServi({{"nom", "chercher"}, {"empreinte", "e-chercher"}, {"actif", true}})});
         a.repondre(200, vue);

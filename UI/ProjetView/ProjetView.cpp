@@ -1,4 +1,7 @@
 #include "ProjetView.h"
+#include "ReglagesProjetSheet.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/Dialogues.h"
 
 #include "Core/Apparence/Marque.h"
 #include "UI/Cadres/Chargement.h"
@@ -60,6 +63,30 @@ ProjetView::ProjetView(Session& session, QString projetId, QWidget* parent)
     ProjetModele* modele = modele_;
     rafraichir_ = new TirerPourRafraichir(this, [modele] { return modele->recharger(); });
     connect(modele_, &ProjetModele::etatChange, this, &ProjetView::redessiner);
+    // Les réglages, sur la page chargée : un enregistrement relit la page, une suppression ou un départ la ferme.
+    QPointer<ProjetModele> garde(modele);
+    QPointer<ProjetView> moi(this);
+    reglagesFeuille_ = new FeuilleLiee(
+        this, &reglagesOuverts_, [this] { return reglagesOuverts_.valeur(); },
+        [this] { reglagesOuverts_.definir(false); },
+        [garde, moi]() -> FeuilleDeDialogue* {
+            const ProjetVue* vue = garde ? garde->etat().valeur() : nullptr;
+            if (!vue)
+                return nullptr;
+            return ReglagesProjetSheet::creer(
+                garde->session(), *vue,
+                [garde]() -> QCoro::Task<> {
+                    if (garde)
+                        return garde->recharger(false);
+                    return []() -> QCoro::Task<> { co_return; }();
+                },
+                [moi] {
+                    if (!moi)
+                        return;
+                    if (const auto allerA = Chrome::valeurs(moi).allerA)
+                        allerA(DestinationLaterale::de(DestinationLaterale::Cas::accueil));
+                });
+        });
     redessiner();
 }
 
@@ -164,8 +191,9 @@ QWidget* ProjetView::enTete(const Projet& projet, const ProjetVue* page) {
                                       if (const auto ouvrirFil = Chrome::valeurs(this).ouvrirFil)
                                           ouvrirFil(FilAOuvrir::nouveau(id));
                                   }, std::nullopt, boutons);
-    reglages_ = new BoutonCompact(QStringLiteral("Réglages"), Picto::reglages, false, false, page != nullptr, false, 48,
-                                  [] {}, std::nullopt, boutons);
+    reglages_ = new BoutonCompact(
+        QStringLiteral("Réglages"), Picto::reglages, false, false, page != nullptr, false, 48,
+        [this] { reglagesOuverts_.definir(true); }, std::nullopt, boutons);
     lb->addStretch(1);
     lb->addWidget(nouvelle_);
     lb->addWidget(reglages_);

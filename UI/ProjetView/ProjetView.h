@@ -9,11 +9,13 @@
 #include "Core/Apparence/Picto.h"
 #include "Core/Projet/ProjetModele.h"
 #include "UI/Composants/BoutonCompact.h"
+#include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class EnteteEcran;
+class FeuilleLiee;
 class FondProjet;
 class QScrollArea;
 class QVBoxLayout;
@@ -26,6 +28,8 @@ public:
     ProjetModele& modele() const { return *modele_; }
     EnteteEcran* entete() const { return entete_; }
     BoutonCompact* boutonReglages() const { return reglages_; }
+    // La feuille des réglages ouverte par « Réglages ».
+    FeuilleLiee* feuilleDesReglages() const { return reglagesFeuille_; }
     BoutonCompact* boutonNouvelleConversation() const { return nouvelle_; }
     // Le menu d'une rangée de conversation : la supprimer, sans confirmation.
     ElementsMenu menuDeConversation(const QString& id);
@@ -55,4 +59,6 @@ private:
     QPointer<BoutonCompact> reglages_;
     QPointer<BoutonCompact> nouvelle_;
     bool montre_ = false;
+    Liaison<bool> reglagesOuverts_{false};
+    FeuilleLiee* reglagesFeuille_ = nullptr;
 };

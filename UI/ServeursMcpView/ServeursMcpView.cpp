@@ -1,8 +1,11 @@
 #include "ServeursMcpView.h"
 
+#include "FeuilleOutilsDeServeur.h"
+#include "FeuilleServeurMcp.h"
 #include "MarquesMcp.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Cartes.h"
@@ -67,6 +70,27 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
         this, QStringLiteral("Retirer ce connecteur ?"), aRetirer_, &EcranServeursMcp::descriptionDeRetrait,
         QStringLiteral("Retirer"), true, QStringLiteral("Annuler"), nullptr,
         [ecran](const RetraitDemande& d) { ecran->retirer(d); });
+    // La feuille d'ajout et celle d'un serveur à modifier, sur la vue servie en ce moment.
+    feuilleDAjout_ = new FeuilleLiee(
+        this, &ajout_, [this] { return ajout_.valeur(); }, [this] { ajout_.definir(false); },
+        [ecran]() -> FeuilleDeDialogue* {
+            const VueMesServeurs* vue = ecran->modele().etat().valeur();
+            if (!vue)
+                return nullptr;
+            return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, std::nullopt, std::nullopt);
+        });
+    outils_ =
+        new PresentantUneValeur<ServeurVise>(this, outilsDe_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
+            return FeuilleOutilsDeServeur::creer(ecran->session(), ecran->modele(), v.id, v.nom);
+        });
+    modification_ =
+        new PresentantUneValeur<ServeurVise>(this, aModifier_, [ecran](const ServeurVise& v) -> FeuilleDeDialogue* {
+            const VueMesServeurs* vue = ecran->modele().etat().valeur();
+            const auto serveur = vue ? vue->serveur(v.id) : std::nullopt;
+            if (!serveur)
+                return nullptr;
+            return FeuilleServeurMcp::creer(ecran->session(), &ecran->modele(), *vue, *serveur, std::nullopt);
+        });
 }
 
 void ServeursMcpView::showEvent(QShowEvent* e) {

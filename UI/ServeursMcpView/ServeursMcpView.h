@@ -14,6 +14,7 @@
 #include <QtWidgets/QWidget>
 
 class EcranPousse;
+class FeuilleLiee;
 class Session;
 template <typename V>
 class ChargeDe;
@@ -41,6 +42,9 @@ public:
     Liaison<std::optional<ServeurVise>>& aModifier() { return aModifier_; }
     Liaison<bool>& ajout() { return ajout_; }
     PresentantUneValeur<RetraitDemande>* confirmation() const { return confirmation_; }
+    FeuilleLiee* feuilleDAjout() const { return feuilleDAjout_; }
+    PresentantUneValeur<ServeurVise>* modification() const { return modification_; }
+    PresentantUneValeur<ServeurVise>* feuilleDesOutils() const { return outils_; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -68,4 +72,7 @@ private:
     Liaison<std::optional<ServeurVise>> aModifier_;
     Liaison<bool> ajout_;
     PresentantUneValeur<RetraitDemande>* confirmation_ = nullptr;
+    FeuilleLiee* feuilleDAjout_ = nullptr;
+    PresentantUneValeur<ServeurVise>* modification_ = nullptr;
+    PresentantUneValeur<ServeurVise>* outils_ = nullptr;
 };

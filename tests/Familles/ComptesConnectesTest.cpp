@@ -133,10 +133,21 @@ TEST_F(ComptesConnectes_, identifiantsEnUnSegment) {
 }
 
 TEST_F(ComptesConnectes_, adresseDeConnexionIllisible) {
-    for (const char* corps : {R"({"url":""})", R"({"url":"https://exa mple.org/a"})", R"({})", R"({"url":3})"}) {
+    // Seuls https avec un hôte et http vers cette machine s'ouvrent ; le reste est illisible.
+    for (const char* corps : {R"({"url":""})", R"({"url":"https://exa mple.org/a"})", R"({})", R"({"url":3})",
+                              R"({"url":"http://comptes.exemple.org/oauth"})", R"({"url":"file:///etc/passwd"})",
+                              R"({"url":"javascript:void%200"})", R"({"url":"https:///sans-hote"})",
+                              R"({"url":"http://localhost.exemple.org/a"})"}) {
         serveur.scripter("POST", "/api/assistant/me/comptes/google", ReponseScriptee{200, corps});
         EXPECT_EQ(erreurDe([&] { attendre(api->adresseConnexionCompte(&proprietaire, u"google"_qs)); }).genre(),
                   APIError::Genre::decoding)
+            << corps;
+    }
+    for (const char* corps : {R"({"url":"https://comptes.exemple.org/oauth?etat=1"})",
+                              R"({"url":"http://127.0.0.1:8765/connexion"})", R"({"url":"http://localhost/c"})"}) {
+        serveur.scripter("POST", "/api/assistant/me/comptes/google", ReponseScriptee{200, corps});
+        EXPECT_EQ(attendre(api->adresseConnexionCompte(&proprietaire, u"google"_qs)).toString(),
+                  QString::fromStdString(nlohmann::json::parse(corps)["url"].get<std::string>()))
             << corps;
     }
     // Un écran des comptes incomplet ne se lit pas.

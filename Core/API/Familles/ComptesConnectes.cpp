@@ -1,4 +1,5 @@
 #include "Core/API/Familles/ComptesConnectes.h"
+#include "Plateforme/AdresseSure.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ QCoro::Task<QUrl> API::adresseConnexionCompte(QObject* proprietaire, QString ser
     const DemandeConnexion demande;
     const auto r = co_await send<AdresseConnexion>(proprietaire, chemin, "POST", demande);
     const QUrl url(r.url, QUrl::StrictMode);
-    if (r.url.isEmpty() || !url.isValid())
+    // Le navigateur n'ouvre que https avec un hôte, ou http vers cette machine.
+    if (r.url.isEmpty() || !url.isValid() || !Plateforme::adresseSure(url))
         throw APIError::decoding();
     co_return url;
 }

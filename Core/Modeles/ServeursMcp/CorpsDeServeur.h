@@ -71,3 +71,12 @@ struct CorpsDeReglage {
 };
 QUOREL_JSON(CorpsDeReglage, accepter, reglages)
 QUOREL_JSON_EXTERNE(CorpsDeReglage)
+
+// Les entrées sous lesquelles une liste d'outils a été lue : l'adresse rognée,
+// le mode et les identifiants tels qu'envoyés. Jamais envoyée.
+struct SignatureDeLecture {
+    QString adresse;
+    QString mode;
+    SaisieDeMode saisie;
+    bool operator==(const SignatureDeLecture&) const = default;
+};

@@ -1,0 +1,415 @@
+#include "OutilsMcp.h"
+
+#include "Core/Modeles/ServeursMcp/ReglesDOutils.h"
+#include "MarquesMcp.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
+
+#include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+int percus(const QString& texte) {
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texte);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+Texte* texteOutil(const QString& t, double taille, QFont::Weight poids, Role role,
+                  Typographie::Dessin dessin = Typographie::Dessin::defaut) {
+    auto* w = new Texte(t, Typographie::texte(taille, poids, dessin), role);
+    w->setWordWrap(true);
+    return w;
+}
+
+void attenuer(QWidget* w, double opacite) {
+    if (opacite >= 1)
+        return;
+    auto* e = new QGraphicsOpacityEffect(w);
+    e->setOpacity(opacite);
+    w->setGraphicsEffect(e);
+}
+
+// Un segment se dit bouton, sélectionnable, et sélectionné quand il est retenu.
+class SegmentAccessible final : public QAccessibleWidget {
+public:
+    explicit SegmentAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const QAbstractButton*>(widget())->text();
+        if (t == QAccessible::Description)
+            return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<const SegmentMcp*>(widget())->retenu();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* fabriqueDeSegments(const QString& classe, QObject* objet) {
+    if (classe == QLatin1String(SegmentMcp::staticMetaObject.className()) && objet && objet->isWidgetType())
+        return new SegmentAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+
+constexpr int hauteurSegment = 32;
+
+// Une définition dans sa boîte arrondie : l'acceptée sur le fond, la nouvelle teintée d'avertissement.
+class BoiteDeDefinition final : public QWidget {
+public:
+    explicit BoiteDeDefinition(bool nouvelle) : nouvelle_(nouvelle) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fond = Theme::couleur(nouvelle_ ? &Palette::avertissement : &Palette::fond, this);
+        QColor filet = Theme::couleur(nouvelle_ ? &Palette::avertissement : &Palette::bordure, this);
+        if (nouvelle_) {
+            fond.setAlphaF(fond.alphaF() * 0.1);
+            filet.setAlphaF(filet.alphaF() * 0.4);
+        }
+        p.setBrush(fond);
+        p.setPen(QPen(filet, 1));
+        p.drawRoundedRect(r, 8, 8);
+    }
+
+private:
+    bool nouvelle_;
+};
+
+}  // namespace
+
+// ---- DescriptionDOutil ----
+
+bool DescriptionDOutil::longue(const QString& texte) {
+    return percus(texte) >= 151 || texte.count(u'\n') >= 2;
+}
+
+DescriptionDOutil::DescriptionDOutil(const QString& texte, bool ouvert, std::function<void(bool)> suivre,
+                                     QWidget* parent)
+    : QWidget(parent), complet_(texte), ouvert_(ouvert), suivre_(std::move(suivre)) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(3);
+    if (texte.isEmpty()) {
+        QFont f = Typographie::texte(12, QFont::Normal);
+        f.setItalic(true);
+        texte_ = new Texte(QStringLiteral("Aucune description."), f, &Palette::encreTertiaire, this);
+        l->addWidget(texte_);
+        return;
+    }
+    texte_ = texteOutil(texte, 12, QFont::Normal, &Palette::encreAttenuee);
+    texte_->definirInterligne(3);
+    // Un mot sans coupure servi par un serveur ne pousse pas la rangée hors de la feuille.
+    texte_->setMinimumWidth(1);
+    l->addWidget(texte_);
+    if (longue(texte)) {
+        lien_ = new Lien(QStringLiteral("Lire la suite"), std::nullopt, this);
+        connect(lien_, &QAbstractButton::clicked, this, [this] {
+            ouvert_ = !ouvert_;
+            appliquer();
+            if (suivre_)
+                suivre_(ouvert_);
+        });
+        l->addWidget(lien_, 0, Qt::AlignLeft);
+    }
+    appliquer();
+}
+
+void DescriptionDOutil::appliquer() {
+    if (!lien_)
+        return;
+    lien_->setText(ouvert_ ? QStringLiteral("Replier") : QStringLiteral("Lire la suite"));
+    lien_->setAccessibleName(lien_->text());
+    // Replié : deux lignes au plus, le reste caché sous le bord.
+    const QFontMetrics fm(texte_->font());
+    texte_->setMaximumHeight(ouvert_ ? QWIDGETSIZE_MAX : 2 * fm.lineSpacing() + 3 + 1);
+    texte_->setAccessibleName(complet_);
+    updateGeometry();
+}
+
+// ---- SegmentMcp ----
+
+SegmentMcp::SegmentMcp(const VueComportement& c, bool retenu, QWidget* parent)
+    : BoutonBase(parent), code_(c.code), retenu_(retenu) {
+    static const bool installee = [] {
+        QAccessible::installFactory(fabriqueDeSegments);
+        return true;
+    }();
+    Q_UNUSED(installee);
+    setObjectName(QStringLiteral("segment:") + c.code);
+    setText(c.libelle);
+    setAccessibleName(c.libelle);
+    if (!c.aide.isEmpty()) {
+        setToolTip(c.aide);
+        setAccessibleDescription(c.aide);
+    }
+    setFont(Typographie::texte(12, QFont::DemiBold));
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SegmentMcp::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(text()) + 24, hauteurSegment};
+}
+
+void SegmentMcp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double rayon = r.height() / 2;
+    p.setBrush(Theme::couleur(retenu_ ? &Palette::encre : &Palette::champ, this));
+    p.setPen(retenu_ ? QPen(Qt::NoPen) : QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.drawRoundedRect(r, rayon, rayon);
+    p.setPen(Theme::couleur(retenu_ ? &Palette::fond : &Palette::encre, this));
+    p.setFont(font());
+    p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus())
+        dessinerFocus(p, r, rayon);
+}
+
+// ---- SegmentsDeComportement ----
+
+SegmentsDeComportement::SegmentsDeComportement(const QList<VueComportement>& choix, std::optional<QString> retenu,
+                                               const QString& etiquette, std::function<void(const QString&)> surChoix,
+                                               QWidget* parent)
+    : QWidget(parent) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    setAccessibleName(etiquette);
+    for (const VueComportement& c : choix) {
+        const bool estRetenu = retenu && *retenu == c.code;
+        auto* s = new SegmentMcp(c, estRetenu, this);
+        const QString code = c.code;
+        connect(s, &QAbstractButton::clicked, this, [surChoix, code, estRetenu] {
+            if (!estRetenu && surChoix)
+                surChoix(code);
+        });
+        l->addWidget(s);
+        segments_ << s;
+    }
+    l->addStretch(1);
+}
+
+SegmentMcp* SegmentsDeComportement::segment(const QString& code) const {
+    for (SegmentMcp* s : segments_)
+        if (s->code() == code)
+            return s;
+    return nullptr;
+}
+
+// ---- LigneDOutil ----
+
+LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& comportements, bool verrou,
+                         std::function<void(const QString&)> surComportement, std::function<void()> surAccepter,
+                         bool descriptionOuverte, std::function<void(bool)> suivreDescription, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("outil:") + o.nom);
+    const bool horsService = o.etat == u"non_pris_en_charge" || o.etat == u"disparu";
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(14, 12, 14, 12);
+    l->setSpacing(10);
+
+    auto* principale = new QHBoxLayout;
+    principale->setSpacing(14);
+    auto* infos = new QVBoxLayout;
+    infos->setSpacing(5);
+    auto* nom = texteOutil(o.nom, 13, QFont::DemiBold, &Palette::encre, Typographie::Dessin::chasseFixe);
+    nom->setMinimumWidth(1);
+    infos->addWidget(nom);
+    const bool badgeIndication = o.indication && o.groupe != u"lecture_seule";
+    if (o.etatLibelle || badgeIndication) {
+        auto* badges = new LigneAdaptative(6, 4);
+        if (o.etatLibelle)
+            badges->ajouter(new PastilleMcp(*o.etatLibelle, o.etat == u"nouveau" || o.etat == u"modifie"
+                                                                ? PastilleMcp::Ton::avertissement
+                                                                : PastilleMcp::Ton::neutre));
+        if (badgeIndication)
+            badges->ajouter(new PastilleMcp(*o.indication, PastilleMcp::Ton::neutre));
+        infos->addWidget(badges);
+    }
+    if (o.titre && *o.titre != o.nom)
+        infos->addWidget(texteOutil(*o.titre, 12, QFont::Normal, &Palette::encre));
+    if (o.propose) {
+        auto* definitions = new QHBoxLayout;
+        definitions->setSpacing(8);
+        const auto boite = [](const QString& titre, const QString& texte, bool nouvelle) {
+            auto* b = new BoiteDeDefinition(nouvelle);
+            auto* lb = new QVBoxLayout(b);
+            lb->setContentsMargins(10, 8, 10, 8);
+            lb->setSpacing(3);
+            lb->addWidget(texteOutil(titre, 11, QFont::DemiBold,
+                                     nouvelle ? &Palette::avertissementEncre : &Palette::encreTertiaire));
+            lb->addWidget(new DescriptionDOutil(texte));
+            return b;
+        };
+        definitions->addWidget(boite(QStringLiteral("Définition acceptée"), o.description, false), 1, Qt::AlignTop);
+        definitions->addWidget(boite(QStringLiteral("Nouvelle définition"), o.propose->description, true), 1,
+                               Qt::AlignTop);
+        infos->addLayout(definitions);
+    } else if (o.motif) {
+        infos->addWidget(texteOutil(*o.motif, 12, QFont::Normal, &Palette::encreAttenuee));
+    } else {
+        description_ = new DescriptionDOutil(o.description, descriptionOuverte, std::move(suivreDescription));
+        infos->addWidget(description_);
+    }
+    principale->addLayout(infos, 1);
+    if (!horsService) {
+        commande_ =
+            new SegmentsDeComportement(comportements, o.reglable ? std::optional(o.comportement) : std::nullopt,
+                                       QStringLiteral("Comportement de ") + o.nom, std::move(surComportement), this);
+        commande_->setEnabled(o.reglable && !verrou);
+        attenuer(commande_, o.reglable ? 1 : 0.45);
+        principale->addWidget(commande_, 0, Qt::AlignTop);
+    }
+    l->addLayout(principale);
+
+    if (o.aAccepter && surAccepter) {
+        auto* ligne = new LigneAdaptative(10, 8, this);
+        ligne->setObjectName(QStringLiteral("acceptation"));
+        auto* phrase = texteOutil(o.aAccepter->phrase, 12, QFont::Normal, &Palette::encreAttenuee);
+        phrase->definirInterligne(2);
+        ligne->ajouter(phrase);
+        auto* bouton = new BoutonFeuille(o.aAccepter->libelle, std::nullopt, AllureBoutonFeuille::secondaire, true,
+                                         !verrou, false, std::move(surAccepter));
+        ligne->ajouter(bouton);
+        l->addWidget(ligne);
+        acceptation_ = ligne;
+    }
+    if (horsService) {
+        opacite_ = 0.6;
+        attenuer(this, opacite_);
+    }
+}
+
+// ---- ListeDOutils ----
+
+ListeDOutils::ListeDOutils(QList<VueOutil> outils, QList<VueComportement> comportements, QList<VueGroupe> groupes,
+                           bool verrou, Appliquer appliquer, Accepter accepter, std::shared_ptr<QSet<QString>> ouverts,
+                           QWidget* parent)
+    : QWidget(parent),
+      outils_(std::move(outils)),
+      comportements_(std::move(comportements)),
+      verrou_(verrou),
+      appliquer_(std::move(appliquer)),
+      accepter_(std::move(accepter)),
+      ouverts_(std::move(ouverts)) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(16);
+    for (const VueGroupe& g : groupes) {
+        QList<VueOutil> siens;
+        for (const VueOutil& o : outils_)
+            if (o.groupe == g.code)
+                siens << o;
+        if (!siens.isEmpty())
+            l->addWidget(groupe(g, siens));
+    }
+}
+
+QWidget* ListeDOutils::groupe(const VueGroupe& g, const QList<VueOutil>& siens) {
+    auto* w = new QWidget(this);
+    w->setObjectName(QStringLiteral("groupe:") + g.code);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+
+    auto* tete = new LigneAdaptative(10, 8, w);
+    auto* titre = new QWidget;
+    auto* lt = new QHBoxLayout(titre);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->setSpacing(5);
+    auto* nom = texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre);
+    lt->addWidget(nom);
+    lt->addWidget(texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee),
+                  0, Qt::AlignTop);
+    lt->addStretch(1);
+    titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
+    tete->ajouter(titre);
+    bool unReglable = false;
+    for (const VueOutil& o : siens)
+        unReglable = unReglable || o.reglable;
+    const QString code = g.code;
+    auto* commande = new SegmentsDeComportement(
+        comportements_, ServeursMcp::comportementDuGroupe(outils_, code),
+        QStringLiteral("Comportement de tous les outils du groupe « ") + g.titre + QStringLiteral(" »"),
+        [this, code](const QString& choisi) {
+            const QList<ReglageDOutil> r = ServeursMcp::reglagesPourGroupe(outils_, code, choisi);
+            if (r.isEmpty() || !appliquer_)
+                return;
+            std::optional<QString> libelle;
+            for (const VueComportement& c : comportements_)
+                if (c.code == choisi) {
+                    libelle = c.libelle;
+                    break;
+                }
+            appliquer_(r, libelle);
+        },
+        tete);
+    commande->setObjectName(QStringLiteral("commandeDuGroupe"));
+    commande->setEnabled(unReglable && !verrou_);
+    attenuer(commande, unReglable ? 1 : 0.45);
+    tete->ajouter(commande);
+    l->addWidget(tete);
+
+    auto* carte = new CarteDeFeuille(0.0, std::nullopt, w);
+    carte->contenu()->setSpacing(0);
+    bool premier = true;
+    for (const VueOutil& o : siens) {
+        if (!premier)
+            carte->ajouter(new Separateur);
+        premier = false;
+        const VueOutil outil = o;
+        std::function<void()> surAccepter;
+        if (accepter_)
+            surAccepter = [this, outil] { accepter_(outil); };
+        carte->ajouter(new LigneDOutil(
+            o, comportements_, verrou_,
+            [this, outil](const QString& choisi) {
+                if (const auto r = ServeursMcp::reglagePourComportement(outil, choisi); r && appliquer_)
+                    appliquer_({*r}, std::nullopt);
+            },
+            std::move(surAccepter), ouverts_ && ouverts_->contains(o.nom),
+            [ouverts = ouverts_, nom = o.nom](bool ouvert) {
+                if (!ouverts)
+                    return;
+                if (ouvert)
+                    ouverts->insert(nom);
+                else
+                    ouverts->remove(nom);
+            }));
+    }
+    l->addWidget(carte);
+    return w;
+}
+
+SegmentsDeComportement* ListeDOutils::commandeDuGroupe(const QString& code) const {
+    if (auto* g = findChild<QWidget*>(QStringLiteral("groupe:") + code))
+        return g->findChild<SegmentsDeComportement*>(QStringLiteral("commandeDuGroupe"));
+    return nullptr;
+}
+
+LigneDOutil* ListeDOutils::ligne(const QString& nom) const {
+    return findChild<LigneDOutil*>(QStringLiteral("outil:") + nom);
+}

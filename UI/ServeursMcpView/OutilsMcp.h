@@ -1,0 +1,116 @@
+#pragma once
+// Les vues des outils d'un serveur MCP, communes à la feuille des outils et à
+// celle d'ajout : la description repliable, le choix segmenté d'un
+// comportement, la rangée d'un outil et la liste groupée. Aucune ne parle au
+// serveur ni ne garde d'état : un choix devient le plus petit réglage, remis
+// au propriétaire. Les définitions servies s'y montrent en texte brut.
+
+#include "Core/Modeles/ServeursMcp/CorpsDeServeur.h"
+#include "Core/Modeles/ServeursMcp/VueMesServeurs.h"
+#include "UI/Composants/Boutons.h"
+
+#include <QtWidgets/QWidget>
+
+#include <QtCore/QSet>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Lien;
+class Texte;
+
+class DescriptionDOutil final : public QWidget {
+    Q_OBJECT
+public:
+    // `suivre` apprend chaque dépliage, pour qu'une rangée refaite le garde.
+    explicit DescriptionDOutil(const QString& texte, bool ouvert = false, std::function<void(bool)> suivre = {},
+                               QWidget* parent = nullptr);
+    // Longue : au moins 151 caractères perçus, ou au moins deux fins de ligne.
+    static bool longue(const QString& texte);
+    bool ouvert() const { return ouvert_; }
+    Texte* texte() const { return texte_; }
+    Lien* lien() const { return lien_; }
+
+private:
+    void appliquer();
+    QString complet_;
+    bool ouvert_ = false;
+    std::function<void(bool)> suivre_;
+    Texte* texte_;
+    Lien* lien_ = nullptr;
+};
+
+// Un segment : une capsule au libellé du comportement, pleine quand il est retenu.
+class SegmentMcp final : public BoutonBase {
+    Q_OBJECT
+public:
+    SegmentMcp(const VueComportement& comportement, bool retenu, QWidget* parent = nullptr);
+    const QString& code() const { return code_; }
+    bool retenu() const { return retenu_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString code_;
+    bool retenu_;
+};
+
+class SegmentsDeComportement final : public QWidget {
+    Q_OBJECT
+public:
+    SegmentsDeComportement(const QList<VueComportement>& choix, std::optional<QString> retenu, const QString& etiquette,
+                           std::function<void(const QString&)> surChoix, QWidget* parent = nullptr);
+    QList<SegmentMcp*> segments() const { return segments_; }
+    SegmentMcp* segment(const QString& code) const;
+
+private:
+    QList<SegmentMcp*> segments_;
+};
+
+class LigneDOutil final : public QWidget {
+    Q_OBJECT
+public:
+    LigneDOutil(const VueOutil& outil, const QList<VueComportement>& comportements, bool verrou,
+                std::function<void(const QString&)> surComportement, std::function<void()> surAccepter,
+                bool descriptionOuverte = false, std::function<void(bool)> suivreDescription = {},
+                QWidget* parent = nullptr);
+    SegmentsDeComportement* commande() const { return commande_; }
+    DescriptionDOutil* description() const { return description_; }
+    QWidget* acceptation() const { return acceptation_; }
+    double opacite() const { return opacite_; }
+
+private:
+    SegmentsDeComportement* commande_ = nullptr;
+    QWidget* acceptation_ = nullptr;
+    DescriptionDOutil* description_ = nullptr;
+    double opacite_ = 1;
+};
+
+class ListeDOutils final : public QWidget {
+    Q_OBJECT
+public:
+    using Appliquer = std::function<void(const QList<ReglageDOutil>&, std::optional<QString>)>;
+    using Accepter = std::function<void(const VueOutil&)>;
+
+    // `ouverts` : les outils dont la description est dépliée, tenus par le propriétaire d'une liste à l'autre.
+    ListeDOutils(QList<VueOutil> outils, QList<VueComportement> comportements, QList<VueGroupe> groupes, bool verrou,
+                 Appliquer appliquer, Accepter accepter, std::shared_ptr<QSet<QString>> ouverts = nullptr,
+                 QWidget* parent = nullptr);
+    // La commande d'en-tête d'un groupe montré, et la rangée d'un outil montré.
+    SegmentsDeComportement* commandeDuGroupe(const QString& code) const;
+    LigneDOutil* ligne(const QString& nom) const;
+
+private:
+    QWidget* groupe(const VueGroupe& groupe, const QList<VueOutil>& outils);
+
+    QList<VueOutil> outils_;
+    QList<VueComportement> comportements_;
+    bool verrou_;
+    Appliquer appliquer_;
+    Accepter accepter_;
+    std::shared_ptr<QSet<QString>> ouverts_;
+};

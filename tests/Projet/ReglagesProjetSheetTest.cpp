@@ -1,0 +1,181 @@
+// La feuille des réglages d'un projet, ouverte par « Réglages » de la page,
+// hors écran, contre la doublure : l'enregistrement au clavier avec ses nulls
+// explicites puis la page relue, les membres d'un gérant, le départ d'un
+// membre qui ramène à l'accueil ; rendus clair et sombre.
+
+#include "Core/Session/Session.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Lignes.h"
+#include "UI/Composants/Texte.h"
+#include "UI/ProjetView/ProjetView.h"
+#include "UI/ProjetView/ReglagesProjetSheet.h"
+#include "UI/Racine/DestinationLaterale.h"
+#include "UI/Theme.h"
+#include "tests/Projets/BancProjets.h"
+#include "tests/UI/Clavier.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+using J = nlohmann::ordered_json;
+using Tests::touche;
+
+namespace {
+
+void toursDeReglages() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget* confirmationOuverte() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<ConfirmationQuorel*>() && !w->findChild<FeuilleFormulaire*>())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+class ReglagesProjetSheetTest : public BancProjets {
+protected:
+    void SetUp() override {
+        BancProjets::SetUp();
+        Theme::definirMouvementReduit(true);
+        VoletCentral::partage().fermer();
+    }
+    void TearDown() override {
+        fenetre.reset();
+        VoletCentral::partage().fermer();
+        toursDeReglages();
+        Theme::definirMouvementReduit(false);
+        BancProjets::TearDown();
+    }
+    void deposer(bool proprietaire) {
+        J p = projet("p1", "Salon d'avril", {{"isMember", true}});
+        p["createdBy"] = proprietaire ? idCompte : "u9";
+        serveur.deposer("/projets/p1", p.dump());
+        J membres = J::array({{{"memberId", "m1"},
+                               {"userId", idCompte},
+                               {"name", "Zoé"},
+                               {"email", "zoe@example.org"},
+                               {"role", proprietaire ? "owner" : "member"},
+                               {"access", "write"}},
+                              {{"memberId", "m2"},
+                               {"userId", "u9"},
+                               {"name", "Ana"},
+                               {"email", "ana@x.fr"},
+                               {"role", proprietaire ? "member" : "owner"},
+                               {"access", "read"}}});
+        serveur.deposer("/projetsContenu/p1", J{{"proprietaire", proprietaire ? idCompte : "u9"},
+                                                {"membres", membres},
+                                                {"documents", J::array()},
+                                                {"memoire", J::array()}}
+                                                  .dump());
+        serveur.deposer(
+            "/projetsAnnuaire",
+            J::array(
+                {{{"memberId", "m3"}, {"userId", "u3"}, {"name", "Luc"}, {"email", "luc@x.fr"}, {"role", "member"}}})
+                .dump());
+    }
+    ProjetView* ouvrir(Aspect aspect) {
+        fenetre.reset();
+        toursDeReglages();
+        fenetre = std::make_unique<Rendus::Feuille>(aspect);
+        Chrome::poser(fenetre.get(), &Chrome::Poses::allerA,
+                      std::function<void(const DestinationLaterale&)>([this](const DestinationLaterale& d) {
+                          destinations << (d.est(DestinationLaterale::Cas::accueil) ? "accueil" : "autre");
+                      }));
+        auto* l = new QVBoxLayout(fenetre.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* vue = new ProjetView(*session, "p1");
+        l->addWidget(vue);
+        fenetre->resize(900, 1000);
+        fenetre->show();
+        EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
+        toursDeReglages();
+        return vue;
+    }
+    FeuilleModale* ouvrirLesReglages(ProjetView* vue) {
+        EXPECT_TRUE(vue->boutonReglages()->actif());
+        vue->boutonReglages()->click();
+        toursDeReglages();
+        return vue->feuilleDesReglages()->feuille();
+    }
+    std::unique_ptr<Rendus::Feuille> fenetre;
+    QStringList destinations;
+};
+
+TEST_F(ReglagesProjetSheetTest, unGerantEnregistreAuClavier) {
+    deposer(true);
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        auto* vue = ouvrir(aspect);
+        FeuilleModale* f = ouvrirLesReglages(vue);
+        ASSERT_TRUE(f);
+        // Les membres : « Vous » sans « Retirer », les autres avec ; puis les candidats.
+        ASSERT_TRUE(Tests::attendreQue([&] { return f->findChild<QWidget*>("acces") != nullptr; }));
+        ASSERT_TRUE(attendreRequetes("/api/assistant/projets/p1/membres", 1));
+        toursDeReglages();
+        QWidget* moi = f->findChild<QWidget*>("membre:m1");
+        QWidget* ana = f->findChild<QWidget*>("membre:m2");
+        ASSERT_TRUE(moi && ana);
+        EXPECT_FALSE(moi->findChild<Lien*>("retirer"));
+        EXPECT_TRUE(ana->findChild<Lien*>("retirer"));
+        EXPECT_FALSE(f->findChild<QWidget*>("quitter"));
+        EXPECT_TRUE(f->findChild<QWidget*>("supprimer"));
+        auto* ajouter = f->findChild<BoutonFeuille*>("ajouterPersonne");
+        ASSERT_TRUE(ajouter);
+        ajouter->click();
+        toursDeReglages();
+        EXPECT_TRUE(f->findChild<LigneNavigation*>("candidat:m3"));
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 1000);
+        toursDeReglages();
+        Rendus::ecrire(f, "reglages-projet-" + Rendus::nomAspect(aspect));
+
+        // Le nom tapé, puis Ctrl+Entrée : sans modèle ni personnalité, deux nulls explicites.
+        serveur.oublierRequetes();
+        auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+        ASSERT_TRUE(nom);
+        nom->definirTexte("Salon de mai ");
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+        QApplication::sendEvent(nom->editeur(), &appui);
+        ASSERT_TRUE(attendreRequetes("/api/assistant/projets/p1", 2));  // la modification, puis la page relue
+        ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDesReglages()->feuille(); }));
+        EXPECT_EQ(
+            derniere("/api/assistant/projets/p1", "PATCH").corps,
+            R"({"name":"Salon de mai ","description":"","instructions":"","defaultModel":null,"personalityId":null})");
+        EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur()->project.name == "Salon de mai "; }));
+        serveur.deposer("/projets/p1/name", "\"Salon d'avril\"");
+    }
+}
+
+TEST_F(ReglagesProjetSheetTest, unMembreQuitteLeProjet) {
+    deposer(false);
+    auto* vue = ouvrir(Aspect::clair);
+    FeuilleModale* f = ouvrirLesReglages(vue);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->findChild<QWidget*>("acces"));
+    EXPECT_FALSE(f->findChild<QWidget*>("supprimer"));
+    auto* quitter = f->findChild<BoutonFeuille*>("quitter");
+    ASSERT_TRUE(quitter);
+    laisserTourner();
+    EXPECT_EQ(nombre("/api/assistant/projets/p1/membres"), 0);
+    Rendus::ecrire(f, "reglages-projet-membre-clair");
+
+    quitter->click();
+    toursDeReglages();
+    ASSERT_TRUE(confirmationOuverte());
+    touche(confirmationOuverte(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return destinations == QStringList{"accueil"}; }));
+    EXPECT_EQ(derniere("/api/assistant/projets/p1/membres", "DELETE").requete, "self=1");
+    EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
+    EXPECT_FALSE(vue->feuilleDesReglages()->feuille());
+}

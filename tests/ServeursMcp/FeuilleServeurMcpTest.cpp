@@ -1,0 +1,386 @@
+// La feuille d'ajout et de modification d'un serveur MCP, ouverte depuis
+// l'écran des serveurs contre la doublure et menée au clavier : Entrée dans
+// l'adresse sonde, le mode proposé retenu, le secret masqué, la lecture des
+// outils avec l'identifiant, un comportement choisi sur le brouillon,
+// Ctrl+Entrée qui ajoute ; la modification confirmée ; rendus clair et sombre.
+
+#include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
+#include "Core/ServeursMcp/OutilsDeServeurModele.h"
+#include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/ServeursMcpView/FeuilleOutilsDeServeur.h"
+#include "UI/ServeursMcpView/FeuilleServeurMcp.h"
+#include "UI/ServeursMcpView/OutilsMcp.h"
+#include "UI/ServeursMcpView/ServeursMcpView.h"
+#include "UI/Theme.h"
+#include "tests/ServeursMcp/BancServeursMcp.h"
+#include "tests/UI/Clavier.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtGui/QAccessible>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+using J = nlohmann::ordered_json;
+using Tests::touche;
+namespace S = ServeursServis;
+
+namespace {
+
+void toursDeFeuille() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ctrlEntree(QWidget* cible) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(cible, &relache);
+}
+
+J modesServis() {
+    return J::array({
+        {{"mode", "oauth"}, {"libelle", "Connexion OAuth"}, {"aide", "Vous vous connectez chez le service."}},
+        {{"mode", "cle"},
+         {"libelle", "Clé d'accès"},
+         {"aide", "Une clé donnée par le service."},
+         {"champs", J::array({{{"cle", "secret"},
+                               {"libelle", "Clé"},
+                               {"secret", true},
+                               {"requis", true},
+                               {"manquant", "Collez la clé d'accès."}},
+                              {{"cle", "compte"}, {"libelle", "Compte"}, {"requis", true}}})},
+         {"lectureDesOutils", true},
+         {"sansOutils", "Lisez les outils avec votre clé."}},
+    });
+}
+
+J outilServi(const std::string& nom, bool actif, const std::string& classe) {
+    return {{"nom", nom},
+            {"description", "<b>Outil</b> " + nom},
+            {"empreinte", "e-" + nom},
+            {"actif", actif},
+            {"classe", classe},
+            {"groupe", "autres"},
+            {"etat", "actif"},
+            {"reglable", true}};
+}
+
+bool accessibleSelectionne(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i && i->state().selected;
+}
+
+}  // namespace
+
+class FeuilleServeurMcpTest : public BancServeursMcp {
+protected:
+    void SetUp() override {
+        BancServeursMcp::SetUp();
+        Theme::definirMouvementReduit(true);
+    }
+    void TearDown() override {
+        fenetre.reset();
+        toursDeFeuille();
+        Theme::definirMouvementReduit(false);
+        BancServeursMcp::TearDown();
+    }
+    ServeursMcpView* ouvrir(Aspect aspect) {
+        fenetre.reset();
+        toursDeFeuille();
+        fenetre = std::make_unique<Rendus::Feuille>(aspect);
+        auto* l = new QVBoxLayout(fenetre.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        pile = new PileDeNavigation(new QWidget);
+        l->addWidget(pile, 1);
+        fenetre->resize(760, 900);
+        fenetre->show();
+        toursDeFeuille();
+        auto* vue = new ServeursMcpView(*session);
+        Navigation::pousser(pile->racine(), vue);
+        EXPECT_TRUE(Tests::attendreQue([&] { return vue->ecran().modele().etat().valeur() != nullptr; }));
+        toursDeFeuille();
+        return vue;
+    }
+    std::unique_ptr<Rendus::Feuille> fenetre;
+    PileDeNavigation* pile = nullptr;
+};
+
+TEST_F(FeuilleServeurMcpTest, unAjoutMeneAuClavier) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        serveur.deposer("/serveursMcp/vue", S::vue(J::array(), {{"modes", modesServis()}}).dump());
+        serveur.oublierRequetes();
+        toasts.clear();
+        auto* vue = ouvrir(aspect);
+        ASSERT_TRUE(vue->boutonAjouter());
+        vue->boutonAjouter()->click();
+        toursDeFeuille();
+        FeuilleModale* f = vue->feuilleDAjout()->feuille();
+        ASSERT_TRUE(f);
+        FeuilleServeurMcpModele* modele = FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue());
+        ASSERT_TRUE(modele);
+        EXPECT_FALSE(f->findChild<QWidget*>("groupeConnexion")->isVisible());
+
+        // Entrée dans l'adresse sonde ; le mode proposé est retenu.
+        auto* adresse = f->findChild<SaisieDeFeuille*>("adresse");
+        ASSERT_TRUE(adresse);
+        adresse->definirTexte("https://tickets.example.org/mcp ");
+        scripter("POST", "/api/assistant/me/serveurs/sonde", 200,
+                 J{{"hote", "tickets.example.org"},
+                   {"modePropose", "cle"},
+                   {"phrase", "Un serveur MCP répond."},
+                   {"listeIncomplete", false},
+                   {"nomPropose", ""},
+                   {"alertes", J::array({"Réponse lente."})}}
+                     .dump());
+        touche(adresse->editeur(), Qt::Key_Return);
+        ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+        toursDeFeuille();
+        EXPECT_EQ(corpsDe(derniere("/api/assistant/me/serveurs/sonde")),
+                  (J{{"adresse", "https://tickets.example.org/mcp"}}));
+        auto* rangeeCle = f->findChild<QAbstractButton*>("mode:cle");
+        auto* rangeeOAuth = f->findChild<QAbstractButton*>("mode:oauth");
+        ASSERT_TRUE(rangeeCle && rangeeOAuth);
+        EXPECT_TRUE(rangeeCle->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(accessibleSelectionne(rangeeCle));
+        EXPECT_FALSE(accessibleSelectionne(rangeeOAuth));
+        EXPECT_EQ(rangeeCle->accessibleDescription(), "Une clé donnée par le service.");
+
+        // Le secret est masqué ; il manque encore, le bouton le dit.
+        auto* secret = f->findChild<SaisieDeFeuille*>("champ:secret");
+        ASSERT_TRUE(secret);
+        auto* ligneSecrete = qobject_cast<QLineEdit*>(secret->editeur());
+        ASSERT_TRUE(ligneSecrete);
+        EXPECT_EQ(ligneSecrete->echoMode(), QLineEdit::Password);
+        auto* pied = f->findChild<PiedDeFeuille*>();
+        ASSERT_TRUE(pied && pied->indication());
+        EXPECT_EQ(pied->indication()->text(), "Collez la clé d'accès.");
+        EXPECT_FALSE(pied->boutonConfirmer()->isEnabled());
+        secret->definirTexte("k-1");
+        f->findChild<SaisieDeFeuille*>("champ:compte")->definirTexte("zoe");
+        toursDeFeuille();
+        // La frappe garde son champ : la zone refaite lui rend le focus.
+        f->findChild<SaisieDeFeuille*>("champ:compte")->editeur()->setFocus();
+        f->findChild<SaisieDeFeuille*>("champ:compte")->definirTexte("zoe2");
+        f->findChild<SaisieDeFeuille*>("champ:compte")->definirTexte("zoe");
+        toursDeFeuille();
+
+        // Les outils lus avec cet identifiant ; un comportement choisi sur le brouillon ne part pas.
+        scripter("POST", "/api/assistant/me/serveurs/sonde", 200,
+                 J{{"hote", "tickets.example.org"},
+                   {"modePropose", "cle"},
+                   {"phrase", "Un serveur MCP répond."},
+                   {"listeIncomplete", false},
+                   {"outils", J::array({outilServi("lire", true, "lecture"), outilServi("ecrire", true, "ecriture")})}}
+                     .dump());
+        auto* lire = f->findChild<BoutonFeuille*>("lireLesOutils");
+        ASSERT_TRUE(lire);
+        ASSERT_TRUE(lire->isEnabled());
+        lire->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return modele->brouillon() != nullptr; }));
+        toursDeFeuille();
+        EXPECT_EQ(corpsDe(derniere("/api/assistant/me/serveurs/sonde")),
+                  (J{{"adresse", "https://tickets.example.org/mcp"},
+                     {"mode", "cle"},
+                     {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}}}));
+        auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+        ASSERT_TRUE(liste);
+        ASSERT_TRUE(liste->ligne("ecrire"));
+        SegmentMcp* bloquer = liste->ligne("ecrire")->commande()->segment("bloquer");
+        ASSERT_TRUE(bloquer);
+        EXPECT_FALSE(accessibleSelectionne(bloquer));
+        EXPECT_TRUE(accessibleSelectionne(liste->ligne("ecrire")->commande()->segment("demander")));
+        const int sondes = nombre("/api/assistant/me/serveurs/sonde");
+        bloquer->click();
+        toursDeFeuille();
+        EXPECT_FALSE(modele->brouillon()->outils[1].actif);
+        liste = f->findChild<ListeDOutils*>("listeDOutils");
+        EXPECT_TRUE(accessibleSelectionne(liste->ligne("ecrire")->commande()->segment("bloquer")));
+        EXPECT_EQ(nombre("/api/assistant/me/serveurs/sonde"), sondes);
+
+        auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+        ASSERT_TRUE(nom);
+        nom->definirTexte("Tickets");
+        toursDeFeuille();
+        EXPECT_TRUE(pied->boutonConfirmer()->isEnabled());
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+        toursDeFeuille();
+        Rendus::ecrire(f, "serveur-mcp-ajout-" + Rendus::nomAspect(aspect));
+
+        // Ctrl+Entrée ajoute : le corps exact, la feuille fermée, la carte montrée.
+        ctrlEntree(nom->editeur());
+        ASSERT_TRUE(attendreRequetes("/api/assistant/me/serveurs", 1));
+        ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDAjout()->feuille(); }));
+        EXPECT_EQ(
+            corpsDe(derniere("/api/assistant/me/serveurs", "POST")).dump(),
+            (J{{"adresse", "https://tickets.example.org/mcp"},
+               {"mode", "cle"},
+               {"saisie", {{"compte", "zoe"}, {"secret", "k-1"}}},
+               {"nom", "Tickets"},
+               {"description", ""},
+               {"outils",
+                J::array({{{"nom", "lire"}, {"empreinte", "e-lire"}, {"actif", true}, {"classe", "lecture"}},
+                          {{"nom", "ecrire"}, {"empreinte", "e-ecrire"}, {"actif", false}, {"classe", "ecriture"}}})}})
+                .dump());
+        EXPECT_EQ(textes(), QStringList{"Connecteur ajouté."});
+        toursDeFeuille();
+        const auto* servis = vue->ecran().modele().etat().valeur();
+        ASSERT_TRUE(servis);
+        ASSERT_EQ(servis->serveurs.size(), 1);
+        EXPECT_TRUE(vue->findChild<Carte*>("serveur:" + servis->serveurs[0].id));
+    }
+}
+
+TEST_F(FeuilleServeurMcpTest, uneModificationConfirmee) {
+    const J consequences = {
+        {"aideAdresse", "Une nouvelle adresse demande de reconnecter."},
+        {"aideIdentifiant", ""},
+        {"adresse",
+         {{"titre", "Changer l'adresse ?"}, {"phrase", "Il faudra le reconnecter."}, {"libelle", "Changer"}}},
+        {"modes", J::object()}};
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"},
+                                                                           {"mode", "cle"},
+                                                                           {"description", "Mes rendez-vous."},
+                                                                           {"consequences", consequences}})}),
+                                               {{"modes", modesServis()}})
+                                            .dump());
+    auto* vue = ouvrir(Aspect::clair);
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    FeuilleModale* f = vue->modification()->feuille();
+    ASSERT_TRUE(f);
+    // Le nom d'abord ; l'identifiant gardé tant que l'adresse reste vide.
+    auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+    ASSERT_TRUE(nom);
+    EXPECT_EQ(nom->texte(), "Agenda");
+    auto* secret = f->findChild<SaisieDeFeuille*>("champ:secret");
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(secret->editeur())->placeholderText(), "Inchangé");
+    EXPECT_TRUE(accessibleSelectionne(f->findChild<QAbstractButton*>("mode:cle")));
+    f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+    toursDeFeuille();
+    Rendus::ecrire(f, "serveur-mcp-modification-clair");
+
+    f->findChild<SaisieDeFeuille*>("adresse")->definirTexte("https://agenda2.example.org/mcp");
+    nom->definirTexte("Agenda 2");
+    toursDeFeuille();
+    ctrlEntree(nom->editeur());
+    toursDeFeuille();
+    // La confirmation de l'adresse : Échap n'envoie rien, Entrée envoie.
+    auto confirmation = [&]() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<ConfirmationQuorel*>() && !w->findChild<FeuilleFormulaire*>())
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(confirmation());
+    touche(confirmation(), Qt::Key_Escape);
+    toursDeFeuille();
+    EXPECT_FALSE(confirmation());
+    EXPECT_EQ(nombre("/api/assistant/me/serveurs/s1"), 0);
+    ctrlEntree(nom->editeur());
+    toursDeFeuille();
+    ASSERT_TRUE(confirmation());
+    touche(confirmation(), Qt::Key_Return);
+    ASSERT_TRUE(attendreRequetes("/api/assistant/me/serveurs/s1", 1));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modification()->feuille(); }));
+    const J corps = corpsDe(derniere("/api/assistant/me/serveurs/s1", "PUT"));
+    EXPECT_EQ(corps["adresse"], "https://agenda2.example.org/mcp");
+    EXPECT_EQ(corps["mode"], "cle");
+    EXPECT_EQ(corps["saisie"], J::object());
+    EXPECT_EQ(corps["nom"], "Agenda 2");
+    EXPECT_FALSE(corps.contains("outils"));
+    EXPECT_EQ(textes(), QStringList{"Connecteur modifié."});
+}
+
+TEST_F(FeuilleServeurMcpTest, laFeuilleDesOutils) {
+    J outils = J::array({outilServi("lire", true, "lecture"), outilServi("creer", true, "ecriture"),
+                         outilServi("fermer", true, "ecriture")});
+    outils[0]["groupe"] = "lecture_seule";
+    std::string longue;
+    while (longue.size() < 151)
+        longue += "Lit un ticket et ses commentaires. ";
+    outils[0]["description"] = longue;
+    outils[2]["etat"] = "modifie";
+    outils[2]["etatLibelle"] = "Modifié";
+    outils[2]["propose"] = {{"description", "Ferme aussi les tickets liés."}, {"empreinte", "e-fermer-2"}};
+    outils[2]["aAccepter"] = {
+        {"libelle", "Accepter"}, {"phrase", "La définition a changé."}, {"empreinte", "e-fermer-2"}};
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        serveur.deposer(
+            "/serveursMcp/vue",
+            S::vue(J::array({S::serveur(
+                       "s1", {{"nom", "Tickets"}, {"etat", "actif"}, {"resume", "3 outils"}, {"outils", outils}})}))
+                .dump());
+        toasts.clear();
+        auto* vue = ouvrir(aspect);
+        vue->outilsDe().definir(ServeurVise{"s1", "Tickets"});
+        toursDeFeuille();
+        FeuilleModale* f = vue->feuilleDesOutils()->feuille();
+        ASSERT_TRUE(f);
+        auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+        ASSERT_TRUE(liste);
+        ASSERT_TRUE(liste->ligne("fermer"));
+        EXPECT_TRUE(liste->ligne("fermer")->acceptation());
+        EXPECT_FALSE(liste->ligne("creer")->acceptation());
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+        toursDeFeuille();
+        Rendus::ecrire(f, "serveur-mcp-outils-" + Rendus::nomAspect(aspect));
+
+        // Une description dépliée le reste quand la réponse refait la liste.
+        ASSERT_TRUE(liste->ligne("lire")->description() && liste->ligne("lire")->description()->lien());
+        liste->ligne("lire")->description()->lien()->click();
+        EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+        EXPECT_FALSE(liste->ligne("creer")->description()->lien());
+        // Une définition servie reste du texte brut.
+        EXPECT_EQ(liste->ligne("creer")->description()->texte()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(liste->ligne("creer")->description()->texte()->text(), "<b>Outil</b> creer");
+
+        // Le groupe « Autres outils » autorisé d'un coup : son message.
+        SegmentsDeComportement* groupe = liste->commandeDuGroupe("autres");
+        ASSERT_TRUE(groupe);
+        groupe->segment("autoriser")->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(textes(), QStringList{"2 outils réglés sur « Autoriser »."});
+        toursDeFeuille();
+        // La réponse redessine la feuille : les segments suivent.
+        liste = f->findChild<ListeDOutils*>("listeDOutils");
+        ASSERT_TRUE(liste);
+        EXPECT_TRUE(accessibleSelectionne(liste->ligne("creer")->commande()->segment("autoriser")));
+        EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+        EXPECT_EQ(liste->ligne("lire")->description()->lien()->text(), "Replier");
+
+        // Le serveur retiré ailleurs : la feuille se ferme d'elle-même.
+        serveur.deposer("/serveursMcp/vue", S::vue(J::array()).dump());
+        attendre(vue->ecran().modele().charger(session->api()));
+        ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDesOutils()->feuille(); }));
+    }
+}
+
+TEST(DescriptionDOutil, longueDePartEtDAutreDeSesSeuils) {
+    const struct {
+        QString texte;
+        bool longue;
+    } cas[] = {
+        {QString(150, u'a'), false},
+        {QString(151, u'a'), true},
+        {QString(149, u'a') + QString::fromUtf8("e\u0301"), false},  // 150 caractères perçus, 151 unités
+        {"un\ndeux", false},
+        {"un\n", false},
+        {"un\ndeux\ntrois", true},
+        {"\n\n", true},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(DescriptionDOutil::longue(c.texte), c.longue) << c.texte.toStdString();
+}
