@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/Marque.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/SignalementDeNote.h"
 #include "Core/FilDeDiscussion/AjoutALaNote.h"
 #include "Core/Issue.h"
 #include "Core/Json/Json.h"
@@ -15,6 +16,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/ReglesDuFil.h"
+#include "UI/Editeur/SignalementSheet.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/Theme.h"
@@ -259,6 +261,11 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
     };
     c.poursuivre = [this](const SuiteDAvis& s) { const_cast<DiscussionVue*>(this)->poursuivre(s); };
     c.signalement = fil_->signalement(m);
+    if (c.signalement && session_)
+        c.signaler = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const CibleDeSignalement& cible) {
+            if (moi)
+                moi->signaler(cible);
+        };
     c.ajouterALaNote = ajouterALaNote(m);
     if (fil_->peutReprendre() && m.estDeLUtilisateur())
         c.reprendre = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const Message& q) {
@@ -266,6 +273,14 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
                 moi->reprendre(q);
         };
     return c;
+}
+
+void DiscussionVue::signaler(const CibleDeSignalement& cible) {
+    if (signalement_ || !session_)
+        return;
+    auto* feuille = new SignalementSheet(new SignalementDeNote(&session_->api(), cible), this);
+    signalement_ = feuille;
+    feuille->presenter(this);
 }
 
 std::function<void(const QString&)> DiscussionVue::ajoutALaNote() const {
