@@ -782,13 +782,15 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
         touche(u"space"_qs);
     }
     // La description, atteinte par Tab depuis la dernière rangée.
-    const QString avant = QString::fromStdString(Accessibilite::focalise(q.pid()).value_or(std::string()));
-    for (int i = 0; i < 4 && Accessibilite::focalise(q.pid()) != "Ce que vous faisiez"; ++i) {
+    const auto dansLaDescription = [&] {
+        const auto champ = Accessibilite::trouver(q.pid(), "Ce que vous faisiez", "text");
+        return champ && champ->focalise;
+    };
+    for (int i = 0; i < 6 && !dansLaDescription(); ++i) {
         touche(u"Tab"_qs);
-        ProgrammeReel::attendre([] { return false; }, 150);
+        ProgrammeReel::attendre(dansLaDescription, 300);
     }
-    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Ce que vous faisiez")
-        << avant.toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(dansLaDescription()) << Accessibilite::decrire(q.pid());
     taper(u"J'ouvrais une note."_qs);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
