@@ -276,11 +276,13 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
 }
 
 void DiscussionVue::signaler(const CibleDeSignalement& cible) {
-    if (signalement_ || !session_)
+    // Ouverte tant que sa fenêtre se montre : fermée, une autre peut venir.
+    if ((signalement_ && signalement_->isVisible()) || !session_)
         return;
+    if (signalement_)
+        signalement_->deleteLater();
     auto* feuille = new SignalementSheet(new SignalementDeNote(&session_->api(), cible), this);
-    signalement_ = feuille;
-    feuille->presenter(this);
+    signalement_ = feuille->presenter(this);
 }
 
 std::function<void(const QString&)> DiscussionVue::ajoutALaNote() const {

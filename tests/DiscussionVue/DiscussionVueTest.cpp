@@ -331,6 +331,18 @@ TEST_F(DiscussionVueTest, signalerUneReponseOuvreSaFeuilleEtLEnvoie) {
     EXPECT_EQ(recu["type"], "reponse");
     EXPECT_EQ(recu["conversationId"], conversation);
     EXPECT_EQ(recu["messageId"], reponse);
+    // Fermée, la feuille laisse signaler de nouveau.
+    ouvertes.first()->window()->close();
+    QApplication::processEvents();
+    signaler->click();
+    QApplication::processEvents();
+    const auto visibles = [&] {
+        int n = 0;
+        for (SignalementSheet* f : feuilles())
+            n += f->window()->isVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(visibles(), 1);
     fil.quitter();
 }
 
