@@ -39,12 +39,17 @@ std::optional<QString> ChoixDePhotosDuBureau::choisir(QWidget* parent) {
 }
 
 ChoixDePhotos::Lecture ChoixDePhotosDuBureau::lire(const QString& element) {
+    // Le texte d'erreur est montré tel quel : en français, avec le nom du fichier.
+    const QString nom = QFileInfo(element).fileName();
     QFile f(element);
-    if (!f.open(QIODevice::ReadOnly))
-        return {std::nullopt, f.errorString()};
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.exists())
+            return {std::nullopt, QStringLiteral("La photo « %1 » n'existe plus.").arg(nom)};
+        return {std::nullopt, QStringLiteral("La photo « %1 » n'a pas pu être lue.").arg(nom)};
+    }
     QByteArray octets = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return {std::nullopt, f.errorString()};
+        return {std::nullopt, QStringLiteral("La photo « %1 » n'a pas pu être lue.").arg(nom)};
     if (octets.isEmpty())
         return {};
     return {std::move(octets), std::nullopt};

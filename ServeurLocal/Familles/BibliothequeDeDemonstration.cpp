@@ -169,6 +169,9 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
         Json nt = note(id, notesDuProjet[i], Json("## Orion\n\nOù en est le lancement, et ce qui reste à faire.\n"),
                        "f_demo_orion", date(i * 3 + 2, 14));
         nt["projectId"] = "p_demo_orion";
+        // Le point presse attend sa première synthèse : le bouton de la note la propose.
+        if (i == 3)
+            nt["actionSynthese"] = {{"action", "generer"}};
         notes[id] = std::move(nt);
     }
 

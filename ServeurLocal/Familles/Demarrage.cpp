@@ -135,7 +135,7 @@ void amorcage(Appel& a) {
     Json boot = {{"org", {{"id", id}, {"role", role}}},
                  {"enabled", true},
                  {"memoryEnabled", true},
-                 {"mcpEnabled", false},
+                 {"mcpEnabled", demo.value("mcp", false)},
                  {"canPortal", role == "owner" || role == "admin"},
                  {"models", Json::array({{{"id", "quorel-rapide"},
                                           {"name", "Rapide"},

@@ -1,7 +1,8 @@
 // La démonstration de la doublure, sous donnees["demo"] : "pages" (la base
 // de la doublure, où s'ouvrent les connexions de comptes et de serveurs),
 // "connecteurs" (l'écran des connecteurs se fait des comptes et des serveurs
-// du moment) et "accordIA" (le démarrage porte l'accord, voir Demarrage.cpp) ;
+// du moment), "accordIA" (le démarrage porte l'accord, voir Demarrage.cpp) et
+// "mcp" (le démarrage ouvre l'accès des clients d'IA extérieurs) ;
 // le flux des versions sert donnees["misesAJour"].
 // ServeurLocal::demontrer la prépare pour le programme quorel-serveur-local.
 

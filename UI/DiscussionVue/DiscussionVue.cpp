@@ -2,6 +2,7 @@
 
 #include "Core/Apparence/Marque.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/SignalementDeNote.h"
 #include "Core/FilDeDiscussion/AjoutALaNote.h"
 #include "Core/Issue.h"
 #include "Core/Json/Json.h"
@@ -15,6 +16,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/ReglesDuFil.h"
+#include "UI/Editeur/SignalementSheet.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/Theme.h"
@@ -259,6 +261,11 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
     };
     c.poursuivre = [this](const SuiteDAvis& s) { const_cast<DiscussionVue*>(this)->poursuivre(s); };
     c.signalement = fil_->signalement(m);
+    if (c.signalement && session_)
+        c.signaler = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const CibleDeSignalement& cible) {
+            if (moi)
+                moi->signaler(cible);
+        };
     c.ajouterALaNote = ajouterALaNote(m);
     if (fil_->peutReprendre() && m.estDeLUtilisateur())
         c.reprendre = [moi = QPointer<DiscussionVue>(const_cast<DiscussionVue*>(this))](const Message& q) {
@@ -266,6 +273,16 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
                 moi->reprendre(q);
         };
     return c;
+}
+
+void DiscussionVue::signaler(const CibleDeSignalement& cible) {
+    // Ouverte tant que sa fenêtre se montre : fermée, une autre peut venir.
+    if ((signalement_ && signalement_->isVisible()) || !session_)
+        return;
+    if (signalement_)
+        signalement_->deleteLater();
+    auto* feuille = new SignalementSheet(new SignalementDeNote(&session_->api(), cible), this);
+    signalement_ = feuille->presenter(this);
 }
 
 std::function<void(const QString&)> DiscussionVue::ajoutALaNote() const {

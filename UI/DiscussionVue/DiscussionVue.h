@@ -125,6 +125,8 @@ private:
     ContexteDuMessage contexte(const Message& m) const;
     std::function<void(const QString&)> ajouterALaNote(const Message& m) const;
     void reprendre(Message m);
+    // La feuille du signalement d'une réponse ; une seule à la fois.
+    void signaler(const CibleDeSignalement& cible);
     QWidget* creerLigneDEchec(const QString& texte);
 
     QPointer<FilDeDiscussion> fil_;
@@ -134,6 +136,7 @@ private:
     PiecesDeLHote pieces_;
     std::optional<PorteDeLaNote> porte_;
     bool ajoutSousLaReponse_ = false;
+    QPointer<QWidget> signalement_;
     QDateTime debutDeSecours_;
 
     QVBoxLayout* bande_;

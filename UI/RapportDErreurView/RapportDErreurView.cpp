@@ -15,6 +15,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -81,6 +82,10 @@ public:
 
     // Reconstruit le contenu ; le champ de la description est gardé d'une fois sur l'autre.
     void actualiser() {
+        // La rangée qui a le clavier le garde : son rang parmi les rangées, retrouvé après la reconstruction.
+        qsizetype rangFocalise = -1;
+        if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+            rangFocalise = findChildren<LigneDeRapport*>().indexOf(qobject_cast<LigneDeRapport*>(f));
         while (auto* item = pile_->takeAt(0)) {
             // La rangée touchée est encore dans son signal : détachée, puis détruite plus tard.
             if (auto* w = item->widget(); w && w != champ_) {
@@ -122,6 +127,20 @@ public:
         if (const auto& e = modele_->erreur())
             pile_->addWidget(new MessageErreur(*e));
         pile_->addStretch(1);
+        if (rangFocalise >= 0) {
+            const auto lignes = findChildren<LigneDeRapport*>();
+            if (rangFocalise < lignes.size()) {
+                // Après l'affichage des nouvelles rangées, que la mise en page a mis en file.
+                QPointer<LigneDeRapport> ligne = lignes[rangFocalise];
+                QMetaObject::invokeMethod(
+                    ligne,
+                    [ligne] {
+                        if (ligne)
+                            ligne->setFocus(Qt::OtherFocusReason);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
     }
 
 private:

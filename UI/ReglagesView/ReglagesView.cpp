@@ -23,6 +23,7 @@
 #include "UI/Racine/EcransDeDestination.h"
 #include "UI/ReglageBetaVue/ReglageBetaVue.h"
 #include "UI/ReglageQuiParleVue/ReglageQuiParleVue.h"
+#include "UI/ServeursMcpView/AccesMcpView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -425,7 +426,7 @@ QWidget* ReglagesView::page(DestinationReglage d) {
         case D::memoire:
             return EcransDeDestination::provisoireDeFeuille(QStringLiteral("Ma mémoire"));
         case D::mcp:
-            return EcransDeDestination::provisoireDeFeuille(QStringLiteral("Connecter à Claude / ChatGPT"));
+            return new AccesMcpView(session_);
         case D::prestataires:
             return new PrestatairesIAView(session_);
         case D::mesure:

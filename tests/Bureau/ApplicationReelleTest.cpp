@@ -15,6 +15,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace ProgrammeReel;
@@ -234,6 +238,54 @@ TEST_F(ApplicationReelle, uneRechercheTapeePuisUnResultatOuvert) {
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"recherche-apercu-app-clair.png"_qs);
 }
+// La note cherchée puis ouverte, son bouton de synthèse, ses options, la
+// feuille de la consigne et ses règles servies : tout au clavier.
+TEST_F(ApplicationReelle, laFeuilleDeLaConsigneDeSyntheseDepuisUneNoteAuClavier) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    const std::string invite = "Discussions, notes, documents, fichiers";
+    ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
+    taper(u"point presse"_qs);
+    const std::string titre = "Orion : point presse";
+    ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
+    touche(u"Return"_qs);
+    // La note ouverte : le service y propose une synthèse, et ses options à côté.
+    ASSERT_TRUE(q.montre("Options de la synthèse", 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Options de la synthèse")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Options de la synthèse")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Personnaliser la synthèse", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Personnaliser la synthèse")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Personnaliser la synthèse")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    // Le volet se ferme, puis la feuille s'ouvre : jamais les deux ensemble.
+    const std::string regles = "Règles toujours appliquées par Quorel";
+    ASSERT_TRUE(q.montre(regles, 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Personnaliser la synthèse")) << Accessibilite::decrire(q.pid());
+    // Les règles servies, repliées ; dépliées par Espace.
+    const std::string servies = "Ne rien inventer ; citer les sources ; rester en français.";
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), servies));
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), regles)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(regles)) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre(servies, 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"compte-consigne-synthese-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"compte-consigne-synthese-app-sombre.png"_qs);
+    // Échap ferme la feuille ; la note reste.
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), regles); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Options de la synthèse")) << Accessibilite::decrire(q.pid());
+}
+
 TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -511,6 +563,40 @@ TEST_F(ApplicationReelle, leChoixDeLOrganisationPuisLAccordAuxFournisseursDIA) {
     EXPECT_TRUE(commencantPar(q.pid(), "Coopérative Sud")) << Accessibilite::decrire(q.pid());
 }
 
+// L'accord donné puis retiré depuis les réglages : la porte de l'accord revient.
+TEST_F(ApplicationReelle, unAccordRetireDansLesReglagesRameneLaPorte) {
+    Doublure doublure({u"--accord-ia"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "J'accepte")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Prestataires d'IA")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Retirer mon accord", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retirer mon accord")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Retirer votre accord ?", 5000)) << Accessibilite::decrire(q.pid());
+    // Dans la confirmation, Tab mène à son bouton d'action.
+    for (int i = 0; i < 4 && Accessibilite::focalise(q.pid()) != "Retirer mon accord"; ++i) {
+        touche(u"Tab"_qs);
+        ProgrammeReel::attendre([] { return false; }, 150);
+    }
+    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Retirer mon accord") << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    // La porte revient, et l'application n'est plus là.
+    ASSERT_TRUE(q.montre("J'accepte", 10000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Nouvelle conversation"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"reglages-accord-retire-app-clair.png"_qs);
+}
+
 namespace {
 // Un navigateur de remplacement : le gestionnaire des adresses http(s) de
 // xdg-open dans les dossiers du lancement ; il suit la redirection de la
@@ -634,6 +720,108 @@ TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
     EXPECT_TRUE(ProgrammeReel::attendre([&] {
         return suivant.journal().contains(u"plantage de la session précédente remis"_qs);
     })) << suivant.journal().toStdString();
+}
+
+namespace {
+// Le premier tableau de ce nom dans un document JSON, à quelque profondeur qu'il soit.
+QJsonArray tableauNomme(const QJsonValue& v, const QString& nom) {
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        if (o.value(nom).isArray())
+            return o.value(nom).toArray();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (const QJsonArray t = tableauNomme(*it, nom); !t.isEmpty())
+                return t;
+    } else if (v.isArray()) {
+        for (const QJsonValue& e : v.toArray())
+            if (const QJsonArray t = tableauNomme(e, nom); !t.isEmpty())
+                return t;
+    }
+    return {};
+}
+
+bool porteUnNull(const QJsonValue& v) {
+    if (v.isNull())
+        return true;
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        return std::any_of(o.begin(), o.end(), [](const QJsonValue& e) { return porteUnNull(e); });
+    }
+    if (v.isArray()) {
+        const QJsonArray t = v.toArray();
+        return std::any_of(t.begin(), t.end(), [](const QJsonValue& e) { return porteUnNull(e); });
+    }
+    return false;
+}
+}  // namespace
+
+// Un vrai plantage : le lancement suivant, connecté, offre le formulaire ;
+// rempli et envoyé au clavier, il arrive à la doublure sans null, daté en UTC
+// à la milliseconde, avec le système.
+TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
+    const QString magasin = dossier.filePath(u"magasin.json"_qs);
+    Doublure doublure({u"--magasin"_qs, magasin});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    {
+        Quorel q(doublure.base(), dossier);
+        ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
+        ::kill(pid_t(q.pid()), SIGSEGV);
+        ASSERT_TRUE(q.processus().waitForFinished(10000));
+        EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
+    }
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("L'application s'est fermée", 20000)) << q.journal().toStdString()
+                                                                << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Une note", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 400);
+    capturer(u"reglages-rapport-plantage-app-clair.png"_qs);
+    for (const char* choix : {"Une note", "Parfois"}) {
+        ASSERT_TRUE(Accessibilite::focaliser(q.pid(), choix)) << choix << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.focalise(choix)) << choix << Accessibilite::decrire(q.pid());
+        touche(u"space"_qs);
+    }
+    // La description, atteinte par Tab depuis la dernière rangée.
+    const auto dansLaDescription = [&] {
+        const auto champ = Accessibilite::trouver(q.pid(), "Ce que vous faisiez", "text");
+        return champ && champ->focalise;
+    };
+    for (int i = 0; i < 6 && !dansLaDescription(); ++i) {
+        touche(u"Tab"_qs);
+        ProgrammeReel::attendre(dansLaDescription, 300);
+    }
+    ASSERT_TRUE(dansLaDescription()) << Accessibilite::decrire(q.pid());
+    taper(u"J'ouvrais une note."_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"reglages-rapport-plantage-app-sombre.png"_qs);
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Envoyer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Envoyer")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    // Reçu : le magasin de la doublure le garde.
+    QJsonArray recus;
+    ASSERT_TRUE(ProgrammeReel::attendre([&] {
+        QFile f(magasin);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        recus = tableauNomme(QJsonDocument::fromJson(f.readAll()).object(), u"rapportsErreur"_qs);
+        return !recus.isEmpty();
+    })) << q.journal().toStdString();
+    ASSERT_EQ(recus.size(), 1);
+    const QJsonObject r = recus.first().toObject();
+    EXPECT_FALSE(porteUnNull(r)) << QJsonDocument(r).toJson().toStdString();
+    EXPECT_EQ(r.value(u"ressource"_qs).toObject().value(u"genre"_qs).toString(), u"note"_qs);
+    EXPECT_EQ(r.value(u"frequence"_qs).toString(), u"parfois"_qs);
+    EXPECT_EQ(r.value(u"description"_qs).toString(), u"J'ouvrais une note."_qs);
+    EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"_qs)
+                    .match(r.value(u"survenu"_qs).toString())
+                    .hasMatch())
+        << r.value(u"survenu"_qs).toString().toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^Linux \\d+\\.\\d+(\\.\\d+)?$"_qs).match(r.value(u"systeme"_qs).toString()).hasMatch())
+        << r.value(u"systeme"_qs).toString().toStdString();
+    // Envoyé, le formulaire se ferme.
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ce que vous faisiez"); }, 5000))
+        << Accessibilite::decrire(q.pid());
 }
 
 // Des partages sans instance pour les recevoir ni écran pour la lancer : chacun

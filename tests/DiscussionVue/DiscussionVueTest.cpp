@@ -9,6 +9,8 @@
 #include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/BoutonDeLaNote.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/Editeur/SignalementSheet.h"
+#include "Core/Editeur/SignalementDeNote.h"
 #include "UI/MessageVue/CarteSources.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
@@ -268,6 +270,80 @@ TEST_F(DiscussionVueTest, ajoutALaNoteOffertEtRepriseDepuisUneQuestion) {
     EXPECT_EQ(saisie.texte(), u"Question 2"_qs);
     EXPECT_EQ(vue.ordre(), (QStringList{u"m0"_qs, u"m1"_qs}));
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre("/api/assistant/conversations/c1/truncate") == 1; }));
+}
+
+// Le pied d'une réponse aux identifiants servis offre son signalement ; la
+// feuille s'ouvre une fois et son envoi arrive à la doublure pour cette réponse.
+TEST_F(DiscussionVueTest, signalerUneReponseOuvreSaFeuilleEtLEnvoie) {
+    connecter();
+    const std::string conversation = "3f2b6c1e-8d4a-4e7b-9c21-5a6f0e9d1b23";
+    const std::string reponse = "7a1d9e40-2b3c-4f5a-8e6d-0c9b8a7f6e51";
+    const std::string autre = "m9";  // pas un identifiant servi
+    serveur.deposer(
+        "/conversations/" + conversation,
+        J({{"id", conversation},
+           {"proprietaire", idCompte},
+           {"title", "Déménagement"},
+           {"updatedAt", "2026-01-01T10:00:00Z"},
+           {"origin", "assistant"},
+           {"messages", J::array({{{"id", "m0"}, {"role", "user"}, {"content", "Question"}, {"files", J::array()}, {"position", 0}},
+                                  {{"id", reponse}, {"role", "assistant"}, {"content", "Réponse servie."}, {"files", J::array()}, {"position", 1}},
+                                  {{"id", "m2"}, {"role", "user"}, {"content", "Encore"}, {"files", J::array()}, {"position", 2}},
+                                  {{"id", autre}, {"role", "assistant"}, {"content", "Autre réponse."}, {"files", J::array()}, {"position", 3}}})},
+           {"enAttente", J::array()}})
+            .dump());
+    FilDeDiscussion fil(QString::fromStdString(conversation));
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+    attendre(fil.ouvrirLeFil(session.get()));
+    const auto boutonDe = [&](const std::string& id) -> QAbstractButton* {
+        MessageVue* m = vue.message(QString::fromStdString(id));
+        if (!m || !m->pied())
+            return nullptr;
+        for (QAbstractButton* b : m->pied()->boutons())
+            if (b->accessibleName() == u"Signaler cette réponse"_qs)
+                return b;
+        return nullptr;
+    };
+    EXPECT_EQ(boutonDe(autre), nullptr);
+    QAbstractButton* signaler = boutonDe(reponse);
+    ASSERT_NE(signaler, nullptr);
+    const auto feuilles = [&] {
+        QList<SignalementSheet*> l = vue.findChildren<SignalementSheet*>();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (SignalementSheet* f : w->findChildren<SignalementSheet*>())
+                if (!l.contains(f))
+                    l << f;
+        return l;
+    };
+    signaler->click();
+    signaler->click();  // la feuille ouverte : pas une seconde
+    QApplication::processEvents();
+    const auto ouvertes = feuilles();
+    ASSERT_EQ(ouvertes.size(), 1);
+    SignalementDeNote* s = ouvertes.first()->signalement();
+    EXPECT_EQ(s->titre(), u"Signaler cette réponse"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return s->vue().has_value(); }));
+    ASSERT_FALSE(s->vue()->motifs.isEmpty());
+    s->choisir(s->vue()->motifs.first().id);
+    EXPECT_TRUE(attendre(s->envoyer()));
+    const auto recu = nlohmann::json::parse(serveur.lire("/rapports/signalements/0/cible"));
+    EXPECT_EQ(recu["type"], "reponse");
+    EXPECT_EQ(recu["conversationId"], conversation);
+    EXPECT_EQ(recu["messageId"], reponse);
+    // Fermée, la feuille laisse signaler de nouveau.
+    ouvertes.first()->window()->close();
+    QApplication::processEvents();
+    signaler->click();
+    QApplication::processEvents();
+    const auto visibles = [&] {
+        int n = 0;
+        for (SignalementSheet* f : feuilles())
+            n += f->window()->isVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(visibles(), 1);
+    fil.quitter();
 }
 
 TEST(LienVersLaNoteTest, ancresEtBouton) {

@@ -9,6 +9,9 @@
 #include "tests/Session/BancSession.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <chrono>
 
@@ -136,6 +139,73 @@ TEST_F(ProfilTest, laPhotoPartTelleQuelle) {
     laisserTourner(100);
     EXPECT_EQ(nombre("/api/assistant/me/avatar"), 1);
     EXPECT_EQ(photos.lus, (QStringList{u"/tmp/chat.png"_qs, u"/tmp/vide.png"_qs, u"/tmp/illisible.png"_qs}));
+}
+
+// La boîte du bureau (sa doublure de dialogues) et le vrai fichier sur le disque.
+TEST_F(ProfilTest, laBoiteDuBureauNOffreQueDesImagesEtEnvoieLeFichierTelQuel) {
+    auto m = charge();
+    Plateforme::DialoguesDeFichiersEnMemoire boites;
+    Plateforme::DialoguesDeFichiers::installer(&boites);
+    Plateforme::ChoixDePhotosDuBureau bureau;
+    Plateforme::ChoixDePhotos::installer(&bureau);
+    struct Remise {
+        ~Remise() { Plateforme::DialoguesDeFichiers::installer(nullptr); }
+    } remise;
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const auto ecrire = [&](const QString& nom, const QByteArray& octets) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    };
+    // Un JPEG qui porte un CR LF, un NUL et un Ctrl-Z : rien ne doit le lire en texte ni le convertir.
+    const QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600010100") + QByteArray("\r\n\0\x1a\n", 5) +
+                            QByteArray(70000, '\xab') + QByteArray::fromHex("ffd9");
+    const QString photo = ecrire(u"photo.jpg"_qs, jpeg);
+
+    // Renoncer : rien de choisi.
+    EXPECT_EQ(bureau.choisir(nullptr), std::nullopt);
+    boites.aOuvrir = {photo};
+    EXPECT_EQ(bureau.choisir(nullptr), photo);
+    ASSERT_EQ(boites.ouvertures.size(), 2);
+    // Une seule photo, des images seulement.
+    const Plateforme::DemandeDOuverture& demande = boites.ouvertures.last();
+    EXPECT_FALSE(demande.plusieurs);
+    ASSERT_EQ(demande.types.size(), 1);
+    const QStringList motifs = demande.types.first().motifs;
+    for (const char* image : {"*.jpg", "*.jpeg", "*.png", "*.heic"})
+        EXPECT_TRUE(motifs.contains(QString::fromLatin1(image))) << image;
+    for (const char* autre : {"*", "*.*", "*.pdf", "*.txt", "*.svg"})
+        EXPECT_FALSE(motifs.contains(QString::fromLatin1(autre))) << autre;
+    EXPECT_EQ(bureau.taille(photo), jpeg.size());
+
+    m->photoChoisie(photo);
+    ASSERT_TRUE(Tests::attendreQue([&] { return m->etat().valeur()->image.has_value(); }));
+    EXPECT_EQ(serveur.lire("/compte/" + idCompte + "/avatarRecu/octets"), std::to_string(jpeg.size()));
+    EXPECT_EQ(serveur.lire("/compte/" + idCompte + "/avatarRecu/empreinte"),
+              '"' + QCryptographicHash::hash(jpeg, QCryptographicHash::Sha256).toHex().toStdString() + '"');
+    ASSERT_TRUE(Tests::attendreQue([&] { return toastCourant() == u"Photo mise à jour."_qs; }));
+    EXPECT_EQ(nombre("/api/assistant/me/avatar"), 1);
+
+    // Un fichier choisi puis disparu avant sa lecture : un toast qui le nomme, rien n'est envoyé.
+    const QString partie = ecrire(u"partie.png"_qs, QByteArray::fromHex("89504e470d0a1a0a"));
+    boites.aOuvrir = {partie};
+    const auto choisie = bureau.choisir(nullptr);
+    ASSERT_EQ(choisie, partie);
+    ASSERT_TRUE(QFile::remove(partie));
+    Toasts::partage().fermer();
+    m->photoChoisie(*choisie);
+    EXPECT_EQ(toastCourant(), u"La photo « partie.png » n'existe plus."_qs);
+    EXPECT_EQ(bureau.taille(partie), std::nullopt);
+    // Un dossier à la place d'un fichier : illisible, rien n'est envoyé non plus.
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(u"album.jpg"_qs));
+    Toasts::partage().fermer();
+    m->photoChoisie(dossier.filePath(u"album.jpg"_qs));
+    EXPECT_EQ(toastCourant(), u"La photo « album.jpg » n'a pas pu être lue."_qs);
+    laisserTourner(100);
+    EXPECT_EQ(nombre("/api/assistant/me/avatar"), 1);
 }
 
 TEST_F(ProfilTest, uneLectureManquee) {

@@ -15,6 +15,7 @@
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -114,6 +115,34 @@ TEST_F(RapportDErreurSheetTest, choisirEcrireEnvoyer) {
     ASSERT_EQ(recus.size(), 1u);
     EXPECT_EQ(recus[0]["ressource"], J({{"genre", "note"}, {"id", "0b6c4c0e-3f1a-4d4e-9a57-2c1f0b7d9e11"}}));
     EXPECT_EQ(recus[0]["description"], "Je dictais");
+}
+
+// Au clavier : Espace sur une rangée la choisit, et le clavier reste sur cette
+// rangée, refaite avec le formulaire ; la suivante se choisit de même.
+TEST_F(RapportDErreurSheetTest, auClavierLaRangeeChoisieGardeLeClavier) {
+    auto* f = ouvrir(Aspect::clair);
+    QApplication::setActiveWindow(fenetre.get());
+    for (const QString& nom : {u"choix:autre"_qs, u"choix:parfois"_qs}) {
+        SCOPED_TRACE(nom.toStdString());
+        auto* ligne = f->findChild<LigneDeRapport*>(nom);
+        ASSERT_TRUE(ligne);
+        ligne->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Tests::attendreQue([&] { return ligne->hasFocus(); }));
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_qs);
+        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_qs);
+        QApplication::sendEvent(ligne, &appui);
+        QApplication::sendEvent(ligne, &relache);
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            auto* refaite = f->findChild<LigneDeRapport*>(nom);
+            return refaite && refaite->choisi() && refaite->hasFocus();
+        })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "rien");
+    }
+    auto* m = RapportDErreurSheet::modeleDe(f);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->ressource(), u"autre"_qs);
+    EXPECT_EQ(m->frequence(), u"parfois"_qs);
+    // Rien n'est entré dans la description.
+    EXPECT_EQ(m->description(), QString());
 }
 
 TEST_F(RapportDErreurSheetTest, unFormulaireIllisibleNeLaisseQueFermer) {

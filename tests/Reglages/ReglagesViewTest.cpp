@@ -23,6 +23,7 @@
 #include "UI/ProfilView/ProfilView.h"
 #include "UI/ApparenceView/ApparenceView.h"
 #include "UI/ReglagesView/ReglagesView.h"
+#include "UI/ServeursMcpView/AccesMcpView.h"
 #include "UI/UsageView/UsageView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Clavier.h"
@@ -45,6 +46,7 @@ protected:
         BancSession::SetUp();
         Marque::enregistrerPolices();
         Theme::definirMouvementReduit(true);
+        avantLaConnexion();
         connecter();
         serveur.deposer("/compte/" + idCompte, R"({"prenom":"Zoé","nom":"Martin","marketingOptin":false})");
         serveur.deposer("/compte/" + idCompte + "/usage", R"({"mois":{"requests":42,"co2Grams":1200.0,"costEur":1.25}})");
@@ -81,7 +83,19 @@ protected:
         auto* l = dans->findChild<QLabel*>(nom);
         return l ? l->text() : QString();
     }
+    // Ce que la doublure sert au démarrage, posé avant la connexion.
+    virtual void avantLaConnexion() {}
     std::unique_ptr<Rendus::Feuille> fenetre;
+};
+
+// Le démarrage ouvre l'accès des clients d'IA extérieurs.
+class ReglagesViewAvecMcp : public ReglagesViewTest {
+protected:
+    void avantLaConnexion() override {
+        serveur.deposer("/demo/mcp", "true");
+        serveur.deposer("/serveursMcp/acces",
+                        R"({"enabled":true,"url":"https://mcp.quorel.test/u/cle_1","serverUrl":"https://mcp.quorel.test/mcp"})");
+    }
 };
 
 }  // namespace
@@ -105,6 +119,8 @@ TEST_F(ReglagesViewTest, lesCartesEtChaquePagePousseeAuClavier) {
     auto de = [](auto* exemple) {
         return [](QWidget* w) { return qobject_cast<std::remove_pointer_t<decltype(exemple)>*>(w) != nullptr; };
     };
+    // Sans l'accès ouvert par le démarrage, pas de rangée pour les clients d'IA extérieurs.
+    EXPECT_EQ(vue->findChild<QAbstractButton*>(u"reglage:mcp"_qs), nullptr);
     const QList<Cas> cas = {
         {u"carteProfil"_qs, de((ProfilView*)nullptr)},
         {u"carteEmpreinte"_qs, de((UsageView*)nullptr)},
@@ -136,6 +152,26 @@ TEST_F(ReglagesViewTest, lesCartesEtChaquePagePousseeAuClavier) {
         // Revenu : l'écran relit ; ses cartes reviennent.
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->findChild<QAbstractButton*>(c.rangee) != nullptr; }));
     }
+}
+
+TEST_F(ReglagesViewAvecMcp, laRangeeDesClientsDIAPousseLeurAccesAuClavier) {
+    auto* vue = ouvrir();
+    auto* bouton = vue->findChild<QAbstractButton*>(u"reglage:mcp"_qs);
+    ASSERT_NE(bouton, nullptr);
+    bouton->setFocus(Qt::TabFocusReason);
+    Tests::touche(bouton, Qt::Key_Space, u" "_qs);
+    tours();
+    auto* page = qobject_cast<AccesMcpView*>(vue->pousse());
+    ASSERT_NE(page, nullptr) << (vue->pousse() ? vue->pousse()->metaObject()->className() : "rien");
+    EXPECT_EQ(vue->destination(), DestinationReglage::mcp);
+    EXPECT_TRUE(Chrome::valeurs(page).estPousse);
+    // La page lit l'accès servi : ses deux adresses.
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->modele().etat().valeur() != nullptr; }));
+    EXPECT_EQ(page->modele().etat().valeur()->serverUrl, u"https://mcp.quorel.test/mcp"_qs);
+    tours();
+    EXPECT_NE(page->copierCle(), nullptr);
+    PileDeNavigation::de(page)->revenir();
+    EXPECT_TRUE(Tests::attendreQue([&] { return vue->pousse() == nullptr; }));
 }
 
 TEST_F(ReglagesViewTest, laPageSeRefermeQuandLaColonneChange) {
