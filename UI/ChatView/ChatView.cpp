@@ -100,6 +100,8 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     l->addWidget(titre_);
     composeur_ = new ComposeurDeDiscussion(modele_->pieces());
     composeur_->definirEnvoyer([this] { return modele_->envoyer(); });
+    composeur_->brancher(&session, &modele_->fil());
+    composeur_->definirMentionIA(true);
     const auto& f = fabriqueDuFil();
     fil_ = f ? f(*modele_, composeur_, session, this) : nullptr;
     if (fil_) {
@@ -119,6 +121,11 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
     connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
     connect(modele_, &EcranDeDiscussion::titreChange, this, [this] { titre_->setText(modele_->titre()); });
+}
+
+void ChatView::poserQuestion(const QString& texte) {
+    if (!texte.trimmed().isEmpty())
+        modele_->definirSaisie(texte);
 }
 
 void ChatView::showEvent(QShowEvent* e) {

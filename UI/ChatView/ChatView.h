@@ -31,6 +31,9 @@ public:
     static void definirFabriqueDuFil(FabriqueDuFil fabrique);
 
     EcranDeDiscussion& modele() const { return *modele_; }
+    // Un texte de départ donné après la création (une recherche qui ouvre une
+    // discussion neuve) : il va au composeur, un texte blanc n'y change rien.
+    Q_INVOKABLE void poserQuestion(const QString& texte);
     ComposeurDeDiscussion* composeur() const { return composeur_; }
     QWidget* fil() const { return fil_; }
 
