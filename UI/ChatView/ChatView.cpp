@@ -4,6 +4,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composeur/MenuDuPlus.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QMimeData>
@@ -115,6 +116,9 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
         bord->addWidget(composeur_);
         l->addLayout(bord);
     }
+
+    // Le panneau du « + », posé au-dessus de son bouton dans cet écran.
+    new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());
 
     ChampCitations* champ = composeur_->champ();
     champ->definirTexte(modele_->saisie());

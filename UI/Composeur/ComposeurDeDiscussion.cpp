@@ -60,6 +60,7 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
     lignePieces_->setContentsMargins(4, 0, 4, 0);
     lignePieces_->setSpacing(8);
     defile->setWidget(interieur);
+    interieur->setAutoFillBackground(false);
     l->addWidget(rangee_);
 
     // L'avertissement d'IA, centré, avec de quoi le masquer pour toute la session.
@@ -82,10 +83,8 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
         if (session_)
             session_->masquerMentionIA();
     });
-    rangeeIA->addStretch(1);
-    rangeeIA->addWidget(texteIA, 0, Qt::AlignVCenter);
+    rangeeIA->addWidget(texteIA, 1, Qt::AlignVCenter);
     rangeeIA->addWidget(masquer, 0, Qt::AlignVCenter);
-    rangeeIA->addStretch(1);
     avertissement_->hide();
     l->addWidget(avertissement_);
 
@@ -119,9 +118,11 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
             fil_->arreter();
     });
     connect(barre_, &BarreDOutils::basculerMenu, this, [this] {
-        menuPlus_.definir(!menuPlus_.valeur());
-        if (menuPlus_.valeur())
+        // Ouvert, le menu prend le focus au champ (le menu le pose sur sa première rangée).
+        const bool ouvrir = !menuPlus_.valeur();
+        if (ouvrir)
             champ_->clearFocus();
+        menuPlus_.definir(ouvrir);
     });
     connect(barre_, &BarreDOutils::ouvrirModele, this, [this] {
         if (ouvrir_)

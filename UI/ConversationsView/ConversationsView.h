@@ -26,6 +26,9 @@ class RangeeConversation final : public QAbstractButton {
 public:
     RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent = nullptr);
     const ConversationSummary& conversation() const { return c_; }
+    // Une rangée déjà posée suit sa conversation sans être refaite ; rien ne
+    // bouge quand rien n'a changé.
+    void mettreAJour(const ConversationSummary& c, Format::EtatConversation etat);
     static QString libelleAccessible(const ConversationSummary& c, Format::EtatConversation etat);
 
 signals:
@@ -38,7 +41,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    void poserRepere();
     ConversationSummary c_;
+    Format::EtatConversation etat_;
+    class QHBoxLayout* rangee_;
+    class PastilleConversation* pastille_;
+    class Texte* titre_;
+    class RepereDOrigine* repere_ = nullptr;
+    class Texte* jour_;
 };
 
 class ConversationsView final : public QWidget {

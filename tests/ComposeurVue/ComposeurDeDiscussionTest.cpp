@@ -191,14 +191,14 @@ TEST(PremierQuiTient, LaRangeeLacheLeNiveauQuandLaPlaceManque) {
 
 TEST_F(BancDuComposeur, LePlusOteLeFocusEtBloqueLEnvoi) {
     ComposeurDeDiscussion* c = poser();
-    feuille->activateWindow();
     c->champ()->setFocus();
+    ASSERT_EQ(feuille->focusWidget(), c->champ());
     QTest::keyClicks(c->champ(), QStringLiteral("Bonjour"));
     ASSERT_TRUE(c->peutEnvoyer());
     EXPECT_EQ(c->barre()->pilule()->accessibleName(), QStringLiteral("Modèle : Rapide"));
     QTest::mouseClick(c->barre()->boutonPlus(), Qt::LeftButton);
     EXPECT_TRUE(c->menuPlus().valeur());
-    EXPECT_FALSE(c->champ()->hasFocus());
+    EXPECT_NE(feuille->focusWidget(), c->champ());
     EXPECT_FALSE(c->peutEnvoyer());
     EXPECT_FALSE(c->boutonEnvoyer()->isEnabled());
     EXPECT_EQ(c->barre()->boutonPlus()->accessibleName(), QStringLiteral("Fermer le menu"));
@@ -207,7 +207,7 @@ TEST_F(BancDuComposeur, LePlusOteLeFocusEtBloqueLEnvoi) {
     // Refermer ne rend pas le focus.
     QTest::mouseClick(c->barre()->boutonPlus(), Qt::LeftButton);
     EXPECT_FALSE(c->menuPlus().valeur());
-    EXPECT_FALSE(c->champ()->hasFocus());
+    EXPECT_NE(feuille->focusWidget(), c->champ());
     EXPECT_TRUE(c->boutonEnvoyer()->isEnabled());
     QTest::mouseClick(c->boutonEnvoyer(), Qt::LeftButton);
     EXPECT_EQ(envois, 1);

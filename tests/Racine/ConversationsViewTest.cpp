@@ -73,3 +73,43 @@ TEST_F(Discussions_, desRangeesQuiOuvrentEtSeSuppriment) {
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 1; }));
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre("DELETE", "/api/assistant/conversations/a1") == 1; }));
 }
+
+TEST_F(Discussions_, lesRangeesSuiventLeurConversationSansEtreRefaites) {
+    connecter();
+    const QString maintenant = horloge.maintenant().toUTC().toString(Qt::ISODate);
+    deposerConversation("b1", "Budget", maintenant.toStdString());
+    deposerConversation("b2", "Embauches", maintenant.toStdString());
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ConversationsView(
+        *session, [](const std::optional<QString>&, const QList<PieceJointe>&) -> QWidget* { return new QWidget; },
+        &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(520, 420);
+    feuille.show();
+    Tests::attendre(vue->modele().charger(false));
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    QHash<QString, RangeeConversation*> avant;
+    for (auto* r : vue->rangees())
+        avant.insert(r->conversation().id, r);
+    ASSERT_EQ(avant.size(), 2);
+
+    // Un titre change, une autre conversation arrive ; la suppression d'une
+    // rangée relit la liste.
+    deposerConversation("b1", "Budget révisé", maintenant.toStdString());
+    deposerConversation("b3", "Recrutement", maintenant.toStdString());
+    emit avant.value("b2")->supprimer();
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        const auto r = vue->rangees();
+        return r.size() == 2 && std::any_of(r.begin(), r.end(), [](auto* x) { return x->conversation().id == "b3"; });
+    }));
+    QHash<QString, RangeeConversation*> apres;
+    for (auto* r : vue->rangees())
+        apres.insert(r->conversation().id, r);
+    EXPECT_EQ(apres.value("b1"), avant.value("b1"));
+    EXPECT_EQ(apres.value("b1")->accessibleName(), u"Budget révisé"_qs);
+    EXPECT_EQ(apres.value("b1")->toolTip(), u"Budget révisé"_qs);
+    EXPECT_FALSE(apres.contains("b2"));
+    ASSERT_TRUE(apres.value("b3"));
+    QApplication::processEvents();
+    EXPECT_EQ(vue->rangees().size(), 2);
+}
