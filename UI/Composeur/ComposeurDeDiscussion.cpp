@@ -41,6 +41,8 @@ protected:
 ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget* parent)
     : QWidget(parent), pieces_(pieces) {
     setObjectName(QStringLiteral("ComposeurDeDiscussion"));
+    // Sa hauteur est celle de son contenu : la place en trop reste au fil.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(8);

@@ -10,7 +10,7 @@ PremierQuiTient::PremierQuiTient(QWidget* contenu, QList<Candidat> candidats, QW
     l->setContentsMargins(0, 0, 0, 0);
     contenu_->setParent(this);
     l->addWidget(contenu_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 int PremierQuiTient::choisir(const QList<Candidat>& candidats, double largeur) {

@@ -1,0 +1,93 @@
+// La rangée d'outils du composeur et le curseur de niveau tels qu'un lecteur
+// d'écran les lit sur le bus d'accessibilité : le « + » qui change de nom à
+// l'ouverture, la pastille du modèle, l'envoi, la règle réglable.
+
+#include "Core/Composeur/PiecesDuComposeur.h"
+#include "UI/Composants/CurseurDeNiveau.h"
+#include "UI/Composeur/BarreDOutils.h"
+#include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "tests/commun/Accessibilite.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const bool environnementDuComposeur = [] {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}();
+
+template <typename T>
+T lireLeBusDuComposeur(std::function<T()> lire) {
+    T resultat{};
+    std::atomic<bool> fini = false;
+    std::thread fil([&] {
+        resultat = lire();
+        fini = true;
+    });
+    while (!fini)
+        QTest::qWait(20);
+    fil.join();
+    return resultat;
+}
+
+}  // namespace
+
+TEST(OutilsDuComposeurSurLeBus, NomsEtRolesDesOutils) {
+    if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
+        GTEST_SKIP() << "pas de bus de test";
+    ASSERT_TRUE(environnementDuComposeur);
+    ASSERT_TRUE(lireLeBusDuComposeur<bool>([] { return Accessibilite::initialiser(); }));
+
+    QWidget fenetre;
+    auto* pile = new QVBoxLayout(&fenetre);
+    PiecesDuComposeur pieces;
+    auto* composeur = new ComposeurDeDiscussion(pieces, &fenetre);
+    pile->addWidget(composeur);
+    auto* curseur = new CurseurDeNiveau(true, &fenetre);
+    NiveauVue a, b;
+    a.id = 1;
+    a.libelle = QStringLiteral("Rapide");
+    b.id = 2;
+    b.libelle = QStringLiteral("Approfondi");
+    curseur->definirNiveaux({a, b}, 1);
+    curseur->definirRetenu(1);
+    pile->addWidget(curseur);
+    fenetre.resize(560, 420);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+
+    const long moi = long(getpid());
+    struct Attendu {
+        QString nom;
+        std::string role;
+    };
+    const auto verifier = [&](const QList<Attendu>& attendus) {
+        for (const Attendu& x : attendus) {
+            SCOPED_TRACE(x.nom.toStdString());
+            const auto e = lireLeBusDuComposeur<std::optional<Accessibilite::Element>>(
+                [&] { return Accessibilite::trouver(moi, x.nom.toStdString(), x.role); });
+            EXPECT_TRUE(e) << lireLeBusDuComposeur<std::string>([&] { return Accessibilite::decrire(moi); });
+        }
+    };
+    verifier({{QStringLiteral("Ajouter une pièce ou changer de modèle"), "push button"},
+              {QStringLiteral("Modèle : —"), "push button"},
+              {QStringLiteral("Envoyer"), "push button"},
+              {QStringLiteral("Niveau de réflexion"), "slider"},
+              {QStringLiteral("Niveau par défaut : Rapide"), {}}});
+    // Presser le « + » par le bus l'ouvre : son nom devient « Fermer le menu ».
+    ASSERT_TRUE(lireLeBusDuComposeur<bool>(
+        [&] { return Accessibilite::presser(moi, "Ajouter une pièce ou changer de modèle"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composeur->menuPlus().valeur(); }, 5000));
+    verifier({{QStringLiteral("Fermer le menu"), "push button"}});
+}
