@@ -96,7 +96,10 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
     pile->setContentsMargins(12, 0, 12, 10);
     pile->setSpacing(0);
     champ_ = new ChampCitations(carte_);
-    champ_->definirInvite(QStringLiteral("Écrire un message · « @ » pour citer ou lancer une recette"));
+    const QString invite = QStringLiteral("Écrire un message · « @ » pour citer ou lancer une recette");
+    champ_->definirInvite(invite);
+    // Un lecteur d'écran nomme le champ par son invite.
+    champ_->setAccessibleName(invite);
     pile->addWidget(champ_);
     barre_ = new BarreDOutils;
     outils_ = new PremierQuiTient(
