@@ -29,6 +29,23 @@ protected:
 
 const std::string champDuComposeur = "Écrire un message · « @ » pour citer ou lancer une recette";
 
+// Un clic du pointeur au milieu de l'élément de ce nom.
+bool cliquerSur(long processus, const std::string& nom) {
+    const auto e = Accessibilite::trouver(processus, nom);
+    if (!e || e->largeur <= 0)
+        return false;
+    cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+    return true;
+}
+
+// Le champ a le focus (son cadre de défilement le porte aussi, plus profond).
+bool champFocalise(long processus) {
+    return attendre([&] {
+        const auto e = Accessibilite::trouver(processus, champDuComposeur);
+        return e && e->focalise;
+    }, 5000);
+}
+
 }  // namespace
 
 TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
@@ -44,10 +61,9 @@ TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
     EXPECT_TRUE(q.montre("Envoyer")) << Accessibilite::decrire(q.pid());
 
     // Le « + » ouvre le panneau ; le focus passe du champ à sa première rangée.
-    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), champDuComposeur));
-    ASSERT_TRUE(q.focalise(champDuComposeur)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Ajouter une pièce ou changer de modèle"))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Joindre un document", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Fermer le menu", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.focalise("Ajouter une image")) << Accessibilite::decrire(q.pid());
@@ -58,8 +74,8 @@ TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
     EXPECT_TRUE(q.focalise("Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
 
     // Au clavier : la question, Maj+Entrée pour une ligne, Entrée pour l'envoi.
-    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), champDuComposeur));
-    ASSERT_TRUE(q.focalise(champDuComposeur)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
     taper(u"Bonjour Quorel"_qs);
     touche(u"shift+Return"_qs);
     taper(u"Deuxième ligne"_qs);
