@@ -1,5 +1,8 @@
 #include "UI/ConversationsView/ConversationsView.h"
 
+#include "Commun/BoitePartage.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
@@ -19,6 +22,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -170,7 +174,66 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     new PresentantUneValeur<ConversationSummary>(this, rangement_, [this, apres](const ConversationSummary& c) {
         return static_cast<FeuilleDeDialogue*>(RangerSheet::creer(session_, c, apres));
     });
+    nouvellesServies_ = session_.nouvelleDiscussionDemandee();
+    connect(&session_, &Session::partageEnAttenteChange, this, [this] {
+        if (compacte() && isVisible())
+            reprendreLePartage();
+    });
+    connect(&session_, &Session::discussionAOuvrirChangee, this, [this] {
+        if (compacte() && isVisible())
+            ouvrirLaReprise();
+    });
+    connect(&session_, &Session::nouvelleDiscussionDemandeeChangee, this, [this] {
+        if (!compacte() || session_.nouvelleDiscussionDemandee() == nouvellesServies_)
+            return;
+        nouvellesServies_ = session_.nouvelleDiscussionDemandee();
+        piecesPartagees_.clear();
+        ouvrirAuTourSuivant(std::nullopt);
+    });
     refaire();
+}
+
+bool ConversationsView::compacte() const {
+    return !Chrome::valeurs(this).colonneDeDetail;
+}
+
+void ConversationsView::reprendreLePartage() {
+    if (!session_.partageEnAttente())
+        return;
+    const auto repris = BoitePartage::reprendre(LectureDePiece::limite);
+    session_.oublierLePartage();
+    if (!repris)
+        return;
+    // Une pièce trop grosse n'est pas lue : un message pour chacune, les autres continuent.
+    for (qsizetype i = 0; i < repris->tropVolumineuses.size(); ++i)
+        Toasts::partage().poserErreur(LectureDePiece::refus());
+    if (repris->pieces.isEmpty())
+        return;
+    piecesPartagees_ = repris->pieces;
+    ouvrirAuTourSuivant(repris->partage.conversationId);
+}
+
+void ConversationsView::ouvrirLaReprise() {
+    const auto id = session_.discussionAOuvrir();
+    if (!id)
+        return;
+    session_.definirDiscussionAOuvrir(std::nullopt);
+    piecesPartagees_.clear();
+    ouvrirAuTourSuivant(*id);
+}
+
+void ConversationsView::ouvrirAuTourSuivant(std::optional<QString> id) {
+    QTimer::singleShot(0, this, [this, id] {
+        // Les pièces ne vont qu'au premier écran ouvert après leur reprise.
+        const QList<PieceJointe> pieces = std::exchange(piecesPartagees_, {});
+        if (pieces.isEmpty()) {
+            ouvrirFil(id);
+            return;
+        }
+        if (ecranDeFil_)
+            if (QWidget* ecran = ecranDeFil_(id, pieces))
+                Navigation::pousser(this, ecran);
+    });
 }
 
 QList<RangeeConversation*> ConversationsView::rangees() const {
@@ -185,6 +248,10 @@ QList<RangeeConversation*> ConversationsView::rangees() const {
 
 void ConversationsView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (compacte()) {
+        reprendreLePartage();
+        ouvrirLaReprise();
+    }
     modele_->paraitre();
 }
 

@@ -66,9 +66,19 @@ public:
 protected:
     void showEvent(QShowEvent*) override;
 
+public:
+    // Les pièces partagées qui attendent l'écran qu'on ouvre pour elles.
+    const QList<PieceJointe>& piecesPartagees() const { return piecesPartagees_; }
+
 private:
     void refaire();
     void ouvrirFil(const std::optional<QString>& id);
+    // En disposition compacte seulement (la vue racine les sert dans l'autre) :
+    // un partage repris, une discussion à rouvrir, une nouvelle demandée.
+    bool compacte() const;
+    void reprendreLePartage();
+    void ouvrirLaReprise();
+    void ouvrirAuTourSuivant(std::optional<QString> id);
 
     Session& session_;
     EcranDeFil ecranDeFil_;
@@ -80,4 +90,6 @@ private:
     PileRacine* pile_;
     QWidget* contenu_;
     QVBoxLayout* colonne_;
+    QList<PieceJointe> piecesPartagees_;
+    int nouvellesServies_ = 0;
 };
