@@ -55,7 +55,8 @@ private:
 };
 
 // La pastille du modèle : son nom, le niveau quand il tient, le chevron,
-// sur une capsule de 38 dans un cadre de 44 au moins.
+// sur une capsule de 38 dans un cadre de 44 au moins ; un seul bouton pour
+// un lecteur d'écran, nommé par la barre.
 class PiluleDuModele final : public BoutonBase {
 public:
     explicit PiluleDuModele(QWidget* parent) : BoutonBase(parent) {
@@ -64,9 +65,22 @@ public:
         setMinimumHeight(44);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override {
-        return {layout() ? layout()->sizeHint().width() : 60, 44};
+    void definir(const QString& nom, const std::optional<QString>& niveau) {
+        if (nom == nom_ && niveau == niveau_)
+            return;
+        nom_ = nom;
+        niveau_ = niveau;
+        updateGeometry();
+        update();
     }
+    const std::optional<QString>& niveau() const { return niveau_; }
+    static double largeur(const QString& nom, const std::optional<QString>& niveau) {
+        double w = 12 + QFontMetricsF(policeDuNomDeModele()).horizontalAdvance(nom) + 6 + 14 + 12;
+        if (niveau)
+            w += 6 + QFontMetricsF(policeDuNiveauDeModele()).horizontalAdvance(*niveau);
+        return std::ceil(w);
+    }
+    QSize sizeHint() const override { return {int(largeur(nom_, niveau_)), 44}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -76,8 +90,28 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Theme::couleur(&Palette::champ, this));
         p.drawRoundedRect(capsule, 19, 19);
+        p.setOpacity(BoutonQuorel::opacite(isDown()));
+        const double milieu = height() / 2.0;
+        double x = 12;
+        const auto ecrire = [&](const QFont& f, Role role, const QString& texte) {
+            const QFontMetricsF m(f);
+            p.setFont(f);
+            p.setPen(Theme::couleur(role, this));
+            p.drawText(QPointF(x, milieu + (m.ascent() - m.descent()) / 2), texte);
+            x += m.horizontalAdvance(texte) + 6;
+        };
+        ecrire(policeDuNomDeModele(), &Palette::encre, nom_);
+        if (niveau_)
+            ecrire(policeDuNiveauDeModele(), &Palette::encreAttenuee, *niveau_);
+        PictoVue::dessiner(p, Picto::chevronBas, QPointF(x, milieu - 7), 14,
+                           Theme::couleur(&Palette::encreTertiaire, this));
+        p.setOpacity(1);
         dessinerFocus(p, capsule, 19);
     }
+
+private:
+    QString nom_;
+    std::optional<QString> niveau_;
 };
 
 }  // namespace
@@ -141,17 +175,6 @@ BarreDOutils::BarreDOutils(QWidget* parent) : QWidget(parent) {
     rangee_->addWidget(plus_, 0, Qt::AlignVCenter);
 
     pilule_ = new PiluleDuModele(this);
-    auto* contenu = new QHBoxLayout(pilule_);
-    contenu->setContentsMargins(12, 0, 12, 0);
-    contenu->setSpacing(6);
-    nomModele_ = new Texte(QString(), policeDuNomDeModele(), &Palette::encre, pilule_);
-    niveau_ = new Texte(QString(), policeDuNiveauDeModele(), &Palette::encreAttenuee, pilule_);
-    auto* chevron = new PictoVue(Picto::chevronBas, 14, std::nullopt, std::nullopt, pilule_);
-    chevron->definirRole(&Palette::encreTertiaire);
-    for (QWidget* w : {static_cast<QWidget*>(nomModele_), static_cast<QWidget*>(niveau_), static_cast<QWidget*>(chevron)}) {
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        contenu->addWidget(w, 0, Qt::AlignVCenter);
-    }
     connect(pilule_, &QAbstractButton::clicked, this, &BarreDOutils::ouvrirModele);
     rangee_->addWidget(pilule_, 0, Qt::AlignVCenter);
     rangee_->addStretch(1);
@@ -215,10 +238,8 @@ void BarreDOutils::poser(bool avecMode, bool avecModele) {
 double BarreDOutils::largeurPour(bool avecMode, bool avecModele) const {
     QList<double> elements{44};
     if (avecMode) {
-        double pilule = 12 + 12 + QFontMetricsF(policeDuNomDeModele()).horizontalAdvance(etat_.nomDuModele) + 6 + 14;
-        if (avecModele && etat_.libelleDuNiveau)
-            pilule += 6 + QFontMetricsF(policeDuNiveauDeModele()).horizontalAdvance(*etat_.libelleDuNiveau);
-        elements << std::ceil(pilule);
+        elements << PiluleDuModele::largeur(etat_.nomDuModele,
+                                            avecModele ? etat_.libelleDuNiveau : std::nullopt);
         if (jauge_)
             elements << jauge_->sizeHint().width();
     }
@@ -239,9 +260,8 @@ double BarreDOutils::largeurPour(bool avecMode, bool avecModele) const {
 
 void BarreDOutils::appliquer() {
     static_cast<BoutonPlusDuComposeur*>(plus_)->definirOuvert(etat_.menuOuvert);
-    nomModele_->setText(etat_.nomDuModele);
-    niveau_->setText(etat_.libelleDuNiveau.value_or(QString()));
-    niveau_->setVisible(niveauMontre());
+    static_cast<PiluleDuModele*>(pilule_)->definir(etat_.nomDuModele,
+                                                  niveauMontre() ? etat_.libelleDuNiveau : std::nullopt);
     pilule_->setVisible(avecMode_);
     pilule_->setAccessibleName(ReglesDuComposeur::etiquetteDuModele(etat_.nomDuModele, etat_.libelleDuNiveau));
     pilule_->updateGeometry();

@@ -85,8 +85,6 @@ private:
     QHBoxLayout* droite_;
     QAbstractButton* plus_;
     QAbstractButton* pilule_;
-    Texte* nomModele_;
-    Texte* niveau_;
     QWidget* jauge_ = nullptr;
     QWidget* dictee_ = nullptr;
     BoutonRondDuComposeur* arreter_;
