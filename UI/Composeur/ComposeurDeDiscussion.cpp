@@ -129,6 +129,7 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
             champ_->clearFocus();
         menuPlus_.definir(ouvrir);
     });
+    barre_->pilule()->setEnabled(false);
     connect(barre_, &BarreDOutils::ouvrirModele, this, [this] {
         if (ouvrir_)
             ouvrir_(FeuilleDuComposeur::modele);
@@ -179,6 +180,8 @@ void ComposeurDeDiscussion::definirMentionIA(bool voulue) {
 
 void ComposeurDeDiscussion::definirOuvrir(std::function<void(FeuilleDuComposeur)> ouvrir) {
     ouvrir_ = std::move(ouvrir);
+    // Sans hôte qui ouvre la feuille du modèle, la pastille ne fait que le nommer.
+    barre_->pilule()->setEnabled(bool(ouvrir_));
 }
 
 void ComposeurDeDiscussion::definirRouetPendantLEnvoi(bool rouet) {

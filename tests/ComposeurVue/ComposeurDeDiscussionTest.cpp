@@ -211,6 +211,13 @@ TEST_F(BancDuComposeur, LePlusOteLeFocusEtBloqueLEnvoi) {
     EXPECT_TRUE(c->boutonEnvoyer()->isEnabled());
     QTest::mouseClick(c->boutonEnvoyer(), Qt::LeftButton);
     EXPECT_EQ(envois, 1);
+    // La pastille n'agit que quand l'hôte sait ouvrir la feuille du modèle.
+    EXPECT_FALSE(c->barre()->pilule()->isEnabled());
+    QList<FeuilleDuComposeur> ouvertes;
+    c->definirOuvrir([&](FeuilleDuComposeur f) { ouvertes << f; });
+    ASSERT_TRUE(c->barre()->pilule()->isEnabled());
+    QTest::mouseClick(c->barre()->pilule(), Qt::LeftButton);
+    EXPECT_EQ(ouvertes, QList<FeuilleDuComposeur>{FeuilleDuComposeur::modele});
 }
 
 TEST_F(BancDuComposeur, EntreeToujoursPriseNEnvoieQueDuTexte) {
