@@ -7,6 +7,7 @@
 #include "UI/Composeur/BarreDOutils.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "tests/commun/Accessibilite.h"
+#include "LectureDuBus.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -16,38 +17,13 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
 
-namespace {
-
-const bool environnementDuComposeur = [] {
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    qputenv("QT_NO_GLIB", "1");
-    return true;
-}();
-
-template <typename T>
-T lireLeBusDuComposeur(std::function<T()> lire) {
-    T resultat{};
-    std::atomic<bool> fini = false;
-    std::thread fil([&] {
-        resultat = lire();
-        fini = true;
-    });
-    while (!fini)
-        QTest::qWait(20);
-    fil.join();
-    return resultat;
-}
-
-}  // namespace
 
 TEST(OutilsDuComposeurSurLeBus, NomsEtRolesDesOutils) {
     if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
         GTEST_SKIP() << "pas de bus de test";
-    ASSERT_TRUE(environnementDuComposeur);
-    ASSERT_TRUE(lireLeBusDuComposeur<bool>([] { return Accessibilite::initialiser(); }));
+    ASSERT_TRUE(LectureDuBus::environnement);
+    ASSERT_TRUE(LectureDuBus::lire<bool>([] { return Accessibilite::initialiser(); }));
 
     QWidget fenetre;
     auto* pile = new QVBoxLayout(&fenetre);
@@ -75,9 +51,9 @@ TEST(OutilsDuComposeurSurLeBus, NomsEtRolesDesOutils) {
     const auto verifier = [&](const QList<Attendu>& attendus) {
         for (const Attendu& x : attendus) {
             SCOPED_TRACE(x.nom.toStdString());
-            const auto e = lireLeBusDuComposeur<std::optional<Accessibilite::Element>>(
+            const auto e = LectureDuBus::lire<std::optional<Accessibilite::Element>>(
                 [&] { return Accessibilite::trouver(moi, x.nom.toStdString(), x.role); });
-            EXPECT_TRUE(e) << lireLeBusDuComposeur<std::string>([&] { return Accessibilite::decrire(moi); });
+            EXPECT_TRUE(e) << LectureDuBus::lire<std::string>([&] { return Accessibilite::decrire(moi); });
         }
     };
     verifier({{QStringLiteral("Ajouter une pièce ou changer de modèle"), "push button"},
@@ -86,7 +62,7 @@ TEST(OutilsDuComposeurSurLeBus, NomsEtRolesDesOutils) {
               {QStringLiteral("Niveau de réflexion"), "slider"},
               {QStringLiteral("Niveau par défaut : Rapide"), {}}});
     // Presser le « + » par le bus l'ouvre : son nom devient « Fermer le menu ».
-    ASSERT_TRUE(lireLeBusDuComposeur<bool>(
+    ASSERT_TRUE(LectureDuBus::lire<bool>(
         [&] { return Accessibilite::presser(moi, "Ajouter une pièce ou changer de modèle"); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return composeur->menuPlus().valeur(); }, 5000));
     verifier({{QStringLiteral("Fermer le menu"), "push button"}});
