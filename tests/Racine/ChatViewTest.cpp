@@ -6,6 +6,8 @@
 
 #include "Core/Conversations/EcranDeDiscussion.h"
 #include "UI/ChatView/ChatView.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/Composeur/ZoneDeDepot.h"
@@ -128,4 +130,26 @@ TEST_F(Discussion_, laZoneDeDepotSuitLesFichiersTraines) {
     QApplication::sendEvent(vue, &depot);
     EXPECT_FALSE(zone->isVisible());
     EXPECT_EQ(vue->modele().pieces().pieces().size(), 1);
+}
+
+TEST_F(Discussion_, laRechercheDonneSonTexteALaDiscussionNeuve) {
+    connecter();
+    EcransDeDestination::brancherAvecPieces(
+        DestinationLaterale::Cas::nouvelleConversation,
+        [](const DestinationLaterale&, Session& s, const QList<PieceJointe>& pieces, QWidget* parent) -> QWidget* {
+            return new ChatView(s, std::nullopt, std::nullopt, std::nullopt, pieces, parent);
+        });
+    struct Cas {
+        QString texte;
+        QString attendu;
+    };
+    for (const Cas& c : {Cas{u"budget 2026"_qs, u"budget 2026"_qs}, Cas{u"   "_qs, QString()}}) {
+        std::unique_ptr<QWidget> ecran(RechercheGlobaleView::nouvelleDiscussion(*session, c.texte));
+        auto* vue = qobject_cast<ChatView*>(ecran.get());
+        ASSERT_TRUE(vue) << c.texte.toStdString();
+        vue->show();
+        QApplication::processEvents();
+        EXPECT_EQ(vue->composeur()->champ()->texte(), c.attendu) << c.texte.toStdString();
+    }
+    EcransDeDestination::brancherAvecPieces(DestinationLaterale::Cas::nouvelleConversation, {});
 }
