@@ -8,6 +8,7 @@
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "tests/commun/Accessibilite.h"
 #include "LectureDuBus.h"
+#include "ValeurSurLeBus.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -61,6 +62,31 @@ TEST(OutilsDuComposeurSurLeBus, NomsEtRolesDesOutils) {
               {QStringLiteral("Envoyer"), "push button"},
               {QStringLiteral("Niveau de réflexion"), "slider"},
               {QStringLiteral("Niveau par défaut : Rapide"), {}}});
+    // La règle réglable : sa valeur est le cran, un cran de plus par le bus
+    // choisit le niveau suivant, un saut de plusieurs crans n'est pas pris.
+    const std::string regle = "Niveau de réflexion";
+    const auto lue = LectureDuBus::lire<std::optional<ValeurSurLeBus::Lecture>>(
+        [&] { return ValeurSurLeBus::lire(moi, regle, "slider"); });
+    ASSERT_TRUE(lue);
+    EXPECT_EQ(lue->courante, 0);
+    EXPECT_EQ(lue->minimum, 0);
+    EXPECT_EQ(lue->maximum, 1);
+    EXPECT_EQ(lue->pas, 1);
+    LectureDuBus::lire<bool>([&] { return ValeurSurLeBus::poser(moi, regle, "slider", 1); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curseur->retenu() == 2; }, 5000));
+    LectureDuBus::lire<bool>([&] { return ValeurSurLeBus::poser(moi, regle, "slider", 0); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curseur->retenu() == 1; }, 5000));
+    NiveauVue c;
+    c.id = 3;
+    c.libelle = QStringLiteral("Maximal");
+    curseur->definirNiveaux({a, b, c}, 1);
+    LectureDuBus::lire<bool>([&] { return ValeurSurLeBus::poser(moi, regle, "slider", 2); });
+    const auto apres = LectureDuBus::lire<std::optional<ValeurSurLeBus::Lecture>>(
+        [&] { return ValeurSurLeBus::lire(moi, regle, "slider"); });
+    ASSERT_TRUE(apres);
+    EXPECT_EQ(apres->courante, 0);
+    EXPECT_EQ(curseur->retenu(), 1);
+
     // Presser le « + » par le bus l'ouvre : son nom devient « Fermer le menu ».
     ASSERT_TRUE(LectureDuBus::lire<bool>(
         [&] { return Accessibilite::presser(moi, "Ajouter une pièce ou changer de modèle"); }));
