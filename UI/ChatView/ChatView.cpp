@@ -4,6 +4,10 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composeur/MenuDuPlus.h"
+#include "UI/Composeur/ZoneDeDepot.h"
+#include "Core/NotesCollab/ImageEtModele.h"
+#include "Core/Session/Session.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QMimeData>
@@ -100,6 +104,8 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     l->addWidget(titre_);
     composeur_ = new ComposeurDeDiscussion(modele_->pieces());
     composeur_->definirEnvoyer([this] { return modele_->envoyer(); });
+    composeur_->brancher(&session, &modele_->fil());
+    composeur_->definirMentionIA(true);
     const auto& f = fabriqueDuFil();
     fil_ = f ? f(*modele_, composeur_, session, this) : nullptr;
     if (fil_) {
@@ -114,11 +120,21 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
         l->addLayout(bord);
     }
 
+    // Le panneau du « + », posé au-dessus de son bouton dans cet écran.
+    new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());
+    zone_ = new ZoneDeDepot(this);
+    session_ = &session;
+
     ChampCitations* champ = composeur_->champ();
     champ->definirTexte(modele_->saisie());
     connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
     connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
     connect(modele_, &EcranDeDiscussion::titreChange, this, [this] { titre_->setText(modele_->titre()); });
+}
+
+void ChatView::poserQuestion(const QString& texte) {
+    if (!texte.trimmed().isEmpty())
+        modele_->definirSaisie(texte);
 }
 
 void ChatView::showEvent(QShowEvent* e) {
@@ -127,13 +143,37 @@ void ChatView::showEvent(QShowEvent* e) {
 }
 
 void ChatView::dragEnterEvent(QDragEnterEvent* e) {
-    if (!fichiersLocaux(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-    else
+    if (fichiersLocaux(e->mimeData()).isEmpty()) {
         e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    // La précision quand le modèle du fil ne lit pas les images.
+    std::optional<QString> precision;
+    if (const auto* boot = session_ ? &session_->boot() : nullptr; boot && *boot) {
+        QList<ImageEtModele::Modele> modeles;
+        for (const ChatModel& m : (*boot)->models)
+            modeles << ImageEtModele::Modele{m.id, m.name, m.vision.value_or(false)};
+        precision = ImageEtModele::precisionDeLaZoneDeDepot(modele_->fil().modele().value_or((*boot)->defaultModel),
+                                                            modeles);
+    }
+    zone_->definirPrecision(precision);
+    zone_->setGeometry(rect());
+    zone_->show();
+    zone_->raise();
+}
+
+void ChatView::dragLeaveEvent(QDragLeaveEvent*) {
+    zone_->hide();
+}
+
+void ChatView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    zone_->setGeometry(rect());
 }
 
 void ChatView::dropEvent(QDropEvent* e) {
+    zone_->hide();
     const QList<QUrl> fichiers = fichiersLocaux(e->mimeData());
     if (fichiers.isEmpty()) {
         e->ignore();

@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/PieceJointe.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class ComposeurDeDiscussion;
 class EcranDeDiscussion;
 class Session;
 class Texte;
+class ZoneDeDepot;
 
 class ChatView final : public QWidget {
     Q_OBJECT
@@ -31,17 +33,25 @@ public:
     static void definirFabriqueDuFil(FabriqueDuFil fabrique);
 
     EcranDeDiscussion& modele() const { return *modele_; }
+    // Un texte de départ donné après la création (une recherche qui ouvre une
+    // discussion neuve) : il va au composeur, un texte blanc n'y change rien.
+    Q_INVOKABLE void poserQuestion(const QString& texte);
     ComposeurDeDiscussion* composeur() const { return composeur_; }
+    ZoneDeDepot* zoneDeDepot() const { return zone_; }
     QWidget* fil() const { return fil_; }
 
 protected:
     void showEvent(QShowEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     EcranDeDiscussion* modele_;
     Texte* titre_;
     QWidget* fil_;
     ComposeurDeDiscussion* composeur_;
+    ZoneDeDepot* zone_;
+    QPointer<Session> session_;
 };

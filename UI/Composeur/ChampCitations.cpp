@@ -381,7 +381,9 @@ void ChampCitations::paintEvent(QPaintEvent* e) {
     p.setFont(font());
     p.setPen(Theme::couleur(&Palette::encreTertiaire, this));
     const QRectF zone = QRectF(viewport()->rect()).adjusted(4, 12, -4, 0);
-    p.drawText(zone, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, invite_);
+    // Sur une ligne : le champ vide n'a la hauteur que d'une ligne.
+    p.drawText(zone, Qt::AlignLeft | Qt::AlignTop,
+               QFontMetricsF(font()).elidedText(invite_, Qt::ElideRight, zone.width()));
 }
 
 // Du texte simple seulement : des adresses (fichiers traînés) vont à la zone

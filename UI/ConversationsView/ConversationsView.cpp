@@ -1,5 +1,8 @@
 #include "UI/ConversationsView/ConversationsView.h"
 
+#include "Commun/BoitePartage.h"
+#include "Core/Apparence/Toasts.h"
+#include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
@@ -19,6 +22,7 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
+#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -33,29 +37,53 @@ QString titreDe(const ConversationSummary& c) {
 // ---- RangeeConversation ----
 
 RangeeConversation::RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent)
-    : QAbstractButton(parent), c_(c) {
+    : QAbstractButton(parent), c_(c), etat_(etat) {
     setObjectName(QStringLiteral("RangeeConversation"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Marges de 8 autour d'une ligne de texte en 14.
     setFixedHeight(int(std::ceil(QFontMetricsF(Typographie::texte(14, QFont::Normal)).height())) + 16);
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(8, 8, 36, 8);
-    l->setSpacing(8);
-    auto* pastille = new PastilleConversation(etat, c.runStatus ? c.runStatus->error : std::nullopt, this);
-    pastille->setFixedSize(16, 16);
-    l->addWidget(pastille);
-    auto* titre = Texte::inerte(titreDe(c), 14, QFont::Normal, &Palette::encre, this);
-    l->addWidget(titre, 1);
-    if (c.ancre && c.ancre->type == u"note") {
-        auto* repere = new RepereDOrigine(&Palette::encreAttenuee, 1, 12, true, this);
-        repere->definir(*c.ancre);
-        l->addWidget(repere);
+    rangee_ = new QHBoxLayout(this);
+    rangee_->setContentsMargins(8, 8, 36, 8);
+    rangee_->setSpacing(8);
+    pastille_ = new PastilleConversation(etat, c.runStatus ? c.runStatus->error : std::nullopt, this);
+    pastille_->setFixedSize(16, 16);
+    rangee_->addWidget(pastille_);
+    titre_ = Texte::inerte(titreDe(c), 14, QFont::Normal, &Palette::encre, this);
+    rangee_->addWidget(titre_, 1);
+    jour_ = Texte::inerte(Format::jourEnChiffres(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt)), 12,
+                          QFont::Normal, &Palette::encreAttenuee, this);
+    rangee_->addWidget(jour_);
+    poserRepere();
+    pastille_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setToolTip(titreDe(c));
+    setAccessibleName(libelleAccessible(c, etat));
+}
+
+void RangeeConversation::poserRepere() {
+    const bool voulu = c_.ancre && c_.ancre->type == u"note";
+    if (!voulu) {
+        delete repere_;
+        repere_ = nullptr;
+        return;
     }
-    auto* jour = Texte::inerte(Format::jourEnChiffres(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt)),
-                               12, QFont::Normal, &Palette::encreAttenuee, this);
-    l->addWidget(jour);
-    for (QWidget* w : {static_cast<QWidget*>(pastille), static_cast<QWidget*>(titre), static_cast<QWidget*>(jour)})
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!repere_) {
+        repere_ = new RepereDOrigine(&Palette::encreAttenuee, 1, 12, true, this);
+        rangee_->insertWidget(rangee_->indexOf(jour_), repere_);
+    }
+    repere_->definir(*c_.ancre);
+}
+
+void RangeeConversation::mettreAJour(const ConversationSummary& c, Format::EtatConversation etat) {
+    if (c == c_ && etat == etat_)
+        return;
+    const bool memeAncre = c.ancre == c_.ancre;
+    c_ = c;
+    etat_ = etat;
+    pastille_->definirEtat(etat, c.runStatus ? c.runStatus->error : std::nullopt);
+    titre_->setText(titreDe(c));
+    jour_->setText(Format::jourEnChiffres(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt)));
+    if (!memeAncre)
+        poserRepere();
     setToolTip(titreDe(c));
     setAccessibleName(libelleAccessible(c, etat));
 }
@@ -146,19 +174,84 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     new PresentantUneValeur<ConversationSummary>(this, rangement_, [this, apres](const ConversationSummary& c) {
         return static_cast<FeuilleDeDialogue*>(RangerSheet::creer(session_, c, apres));
     });
+    nouvellesServies_ = session_.nouvelleDiscussionDemandee();
+    connect(&session_, &Session::partageEnAttenteChange, this, [this] {
+        if (compacte() && isVisible())
+            reprendreLePartage();
+    });
+    connect(&session_, &Session::discussionAOuvrirChangee, this, [this] {
+        if (compacte() && isVisible())
+            ouvrirLaReprise();
+    });
+    connect(&session_, &Session::nouvelleDiscussionDemandeeChangee, this, [this] {
+        if (!compacte() || session_.nouvelleDiscussionDemandee() == nouvellesServies_)
+            return;
+        nouvellesServies_ = session_.nouvelleDiscussionDemandee();
+        piecesPartagees_.clear();
+        ouvrirAuTourSuivant(std::nullopt);
+    });
     refaire();
 }
 
+bool ConversationsView::compacte() const {
+    return !Chrome::valeurs(this).colonneDeDetail;
+}
+
+void ConversationsView::reprendreLePartage() {
+    if (!session_.partageEnAttente())
+        return;
+    const auto repris = BoitePartage::reprendre(LectureDePiece::limite);
+    session_.oublierLePartage();
+    if (!repris)
+        return;
+    // Une pièce trop grosse n'est pas lue : un message pour chacune, les autres continuent.
+    for (qsizetype i = 0; i < repris->tropVolumineuses.size(); ++i)
+        Toasts::partage().poserErreur(LectureDePiece::refus());
+    if (repris->pieces.isEmpty())
+        return;
+    piecesPartagees_ = repris->pieces;
+    ouvrirAuTourSuivant(repris->partage.conversationId);
+}
+
+void ConversationsView::ouvrirLaReprise() {
+    const auto id = session_.discussionAOuvrir();
+    if (!id)
+        return;
+    session_.definirDiscussionAOuvrir(std::nullopt);
+    piecesPartagees_.clear();
+    ouvrirAuTourSuivant(*id);
+}
+
+void ConversationsView::ouvrirAuTourSuivant(std::optional<QString> id) {
+    QTimer::singleShot(0, this, [this, id] {
+        // Les pièces ne vont qu'au premier écran ouvert après leur reprise.
+        const QList<PieceJointe> pieces = std::exchange(piecesPartagees_, {});
+        if (pieces.isEmpty()) {
+            ouvrirFil(id);
+            return;
+        }
+        if (ecranDeFil_)
+            if (QWidget* ecran = ecranDeFil_(id, pieces))
+                Navigation::pousser(this, ecran);
+    });
+}
+
 QList<RangeeConversation*> ConversationsView::rangees() const {
+    // Dans l'ordre de la liste.
     QList<RangeeConversation*> r;
-    for (RangeeConversation* x : contenu_->findChildren<RangeeConversation*>())
-        if (!x->parentWidget()->property("quorel.partant").toBool())
-            r << x;
+    for (int i = 0; i < colonne_->count(); ++i)
+        if (QWidget* w = colonne_->itemAt(i)->widget(); w && w->property("quorel.rangee").isValid())
+            if (auto* x = w->findChild<RangeeConversation*>())
+                r << x;
     return r;
 }
 
 void ConversationsView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (compacte()) {
+        reprendreLePartage();
+        ouvrirLaReprise();
+    }
     modele_->paraitre();
 }
 
@@ -177,20 +270,37 @@ void ConversationsView::ouvrirFil(const std::optional<QString>& id) {
 }
 
 void ConversationsView::refaire() {
+    // Les rangées restent et suivent leur conversation ; le reste se refait.
+    QHash<QString, QWidget*> anciens;
     while (QLayoutItem* item = colonne_->takeAt(0)) {
-        // Détruit au tour suivant : une rangée peut être celle dont le signal
-        // nous a menés ici.
-        if (QWidget* w = item->widget()) {
+        QWidget* w = item->widget();
+        delete item;
+        if (!w)
+            continue;
+        const QVariant id = w->property("quorel.rangee");
+        if (id.isValid() && !anciens.contains(id.toString())) {
+            anciens.insert(id.toString(), w);
+            continue;
+        }
+        // Détruit au tour suivant : une rangée ou un lien peut être celui dont
+        // le signal nous a menés ici.
+        w->hide();
+        w->setProperty("quorel.partant", true);
+        w->deleteLater();
+    }
+    const auto lacher = [&anciens] {
+        for (QWidget* w : std::as_const(anciens)) {
             w->hide();
             w->setProperty("quorel.partant", true);
             w->deleteLater();
         }
-        delete item;
-    }
+        anciens.clear();
+    };
     const auto& erreur = modele_->erreur();
     if (erreur) {
         if (!modele_->chargee()) {
             colonne_->addWidget(new EtatVide(*erreur, std::nullopt));
+            lacher();
             return;
         }
         auto* message = new QLabel(*erreur);
@@ -200,25 +310,34 @@ void ConversationsView::refaire() {
     if (!modele_->chargee()) {
         colonne_->addWidget(new Squelette(4, true));
         colonne_->addStretch();
+        lacher();
         return;
     }
     if (const auto vide = modele_->texteVide()) {
         colonne_->addWidget(new EtatVide(*vide, std::nullopt));
+        lacher();
         return;
     }
     for (const auto& section : modele_->sections()) {
         colonne_->addWidget(new EtiquetteGroupe(section.titre, 20));
         for (const ConversationSummary& c : section.items) {
-            auto* r = new RangeeConversation(c, modele_->etat(c));
-            auto* bord = new QWidget;
-            auto* b = new QHBoxLayout(bord);
-            b->setContentsMargins(20, 0, 20, 0);
-            b->addWidget(r);
-            colonne_->addWidget(bord);
-            connect(r, &QAbstractButton::clicked, this, [this, c] { modele_->ouvrir(c); });
-            connect(r, &RangeeConversation::renommer, this, [this, c] { renommage_.definir(c); });
-            connect(r, &RangeeConversation::deplacer, this, [this, c] { rangement_.definir(c); });
-            connect(r, &RangeeConversation::supprimer, this, [this, c] { modele_->supprimer(c); });
+            if (QWidget* ancien = anciens.take(c.id)) {
+                ancien->findChild<RangeeConversation*>()->mettreAJour(c, modele_->etat(c));
+                colonne_->addWidget(ancien);
+            } else {
+                auto* r = new RangeeConversation(c, modele_->etat(c));
+                auto* bord = new QWidget;
+                bord->setProperty("quorel.rangee", c.id);
+                auto* b = new QHBoxLayout(bord);
+                b->setContentsMargins(20, 0, 20, 0);
+                b->addWidget(r);
+                // Les gestes lisent la conversation que la rangée montre au moment du geste.
+                connect(r, &QAbstractButton::clicked, this, [this, r] { modele_->ouvrir(r->conversation()); });
+                connect(r, &RangeeConversation::renommer, this, [this, r] { renommage_.definir(r->conversation()); });
+                connect(r, &RangeeConversation::deplacer, this, [this, r] { rangement_.definir(r->conversation()); });
+                connect(r, &RangeeConversation::supprimer, this, [this, r] { modele_->supprimer(r->conversation()); });
+                colonne_->addWidget(bord);
+            }
         }
     }
     if (modele_->encore()) {
@@ -228,4 +347,5 @@ void ConversationsView::refaire() {
         colonne_->addWidget(suite, 0, Qt::AlignHCenter);
     }
     colonne_->addStretch();
+    lacher();
 }

@@ -26,6 +26,9 @@ class RangeeConversation final : public QAbstractButton {
 public:
     RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent = nullptr);
     const ConversationSummary& conversation() const { return c_; }
+    // Une rangée déjà posée suit sa conversation sans être refaite ; rien ne
+    // bouge quand rien n'a changé.
+    void mettreAJour(const ConversationSummary& c, Format::EtatConversation etat);
     static QString libelleAccessible(const ConversationSummary& c, Format::EtatConversation etat);
 
 signals:
@@ -38,7 +41,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    void poserRepere();
     ConversationSummary c_;
+    Format::EtatConversation etat_;
+    class QHBoxLayout* rangee_;
+    class PastilleConversation* pastille_;
+    class Texte* titre_;
+    class RepereDOrigine* repere_ = nullptr;
+    class Texte* jour_;
 };
 
 class ConversationsView final : public QWidget {
@@ -56,9 +66,19 @@ public:
 protected:
     void showEvent(QShowEvent*) override;
 
+public:
+    // Les pièces partagées qui attendent l'écran qu'on ouvre pour elles.
+    const QList<PieceJointe>& piecesPartagees() const { return piecesPartagees_; }
+
 private:
     void refaire();
     void ouvrirFil(const std::optional<QString>& id);
+    // En disposition compacte seulement (la vue racine les sert dans l'autre) :
+    // un partage repris, une discussion à rouvrir, une nouvelle demandée.
+    bool compacte() const;
+    void reprendreLePartage();
+    void ouvrirLaReprise();
+    void ouvrirAuTourSuivant(std::optional<QString> id);
 
     Session& session_;
     EcranDeFil ecranDeFil_;
@@ -70,4 +90,6 @@ private:
     PileRacine* pile_;
     QWidget* contenu_;
     QVBoxLayout* colonne_;
+    QList<PieceJointe> piecesPartagees_;
+    int nouvellesServies_ = 0;
 };

@@ -349,9 +349,13 @@ void RechercheGlobaleView::pousser(QWidget* ecran, bool dansLaColonne, bool fil)
     Navigation::pousser(ecran_, ecran);
 }
 
-QWidget* RechercheGlobaleView::nouvelleDiscussion(Session& session, const QString&) {
-    return EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::nouvelleConversation), session,
-                                      {});
+QWidget* RechercheGlobaleView::nouvelleDiscussion(Session& session, const QString& texteDeDepart) {
+    QWidget* ecran = EcransDeDestination::ecran(
+        DestinationLaterale::de(DestinationLaterale::Cas::nouvelleConversation), session, {});
+    // Le texte de la recherche devient la question de la discussion neuve.
+    if (ecran && ecran->metaObject()->indexOfMethod("poserQuestion(QString)") >= 0)
+        QMetaObject::invokeMethod(ecran, "poserQuestion", Q_ARG(QString, texteDeDepart));
+    return ecran;
 }
 
 void RechercheGlobaleView::ouvrirAvancee() {

@@ -83,8 +83,8 @@ public:
     bool filDepuisApercu() const { return filDepuisApercu_; }
 
     void ouvrir(const ResultatRechercheGlobale& resultat);
-    // L'écran d'une nouvelle discussion que la recherche ouvre ; son texte de
-    // départ attend l'écran du fil, qui garde son cadre.
+    // L'écran d'une nouvelle discussion que la recherche ouvre, son texte de
+    // départ posé dans le composeur.
     static QWidget* nouvelleDiscussion(Session& session, const QString& texteDeDepart);
     void ouvrirAvancee();
 

@@ -6,6 +6,7 @@
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "tests/commun/Accessibilite.h"
+#include "LectureDuBus.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
@@ -16,40 +17,13 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
 
-namespace {
-
-// Avant l'application : Qt parle au bus d'accessibilité, et sa boucle n'est pas celle de GLib.
-const bool environnement = [] {
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    qputenv("QT_NO_GLIB", "1");
-    return true;
-}();
-
-// Lit le bus hors du fil de Qt, qui lui répond pendant ce temps.
-template <typename T>
-T lireSurLeBus(std::function<T()> lire) {
-    T resultat{};
-    std::atomic<bool> fini = false;
-    std::thread fil([&] {
-        resultat = lire();
-        fini = true;
-    });
-    while (!fini)
-        QTest::qWait(20);
-    fil.join();
-    return resultat;
-}
-
-}  // namespace
 
 TEST(MessageSurLeBus, lesCartesEtLesActionsPortentLeurNom) {
     if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
         GTEST_SKIP() << "pas de bus de test";
-    ASSERT_TRUE(environnement);
-    ASSERT_TRUE(lireSurLeBus<bool>([] { return Accessibilite::initialiser(); }));
+    ASSERT_TRUE(LectureDuBus::environnement);
+    ASSERT_TRUE(LectureDuBus::lire<bool>([] { return Accessibilite::initialiser(); }));
 
     QWidget fenetre;
     auto* pile = new QVBoxLayout(&fenetre);
@@ -84,8 +58,8 @@ TEST(MessageSurLeBus, lesCartesEtLesActionsPortentLeurNom) {
                              Attendu{u"Copier le message"_qs, "push button"}, Attendu{u"1 source"_qs, "push button"},
                              Attendu{cout, {}}, Attendu{u"Voir la consigne de la recette"_qs, "push button"}}) {
         SCOPED_TRACE(a.nom.toStdString());
-        const auto e = lireSurLeBus<std::optional<Accessibilite::Element>>(
+        const auto e = LectureDuBus::lire<std::optional<Accessibilite::Element>>(
             [&] { return Accessibilite::trouver(moi, a.nom.toStdString(), a.role); });
-        EXPECT_TRUE(e) << lireSurLeBus<std::string>([&] { return Accessibilite::decrire(moi); });
+        EXPECT_TRUE(e) << LectureDuBus::lire<std::string>([&] { return Accessibilite::decrire(moi); });
     }
 }

@@ -6,8 +6,11 @@
 
 #include "Core/Conversations/EcranDeDiscussion.h"
 #include "UI/ChatView/ChatView.h"
+#include "UI/Racine/EcransDeDestination.h"
+#include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composeur/ZoneDeDepot.h"
 
 #include <QtCore/QMimeData>
 #include <QtTest/QTest>
@@ -77,4 +80,76 @@ TEST_F(Discussion_, piecesDeDepartDepotEtEnvoi) {
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modele().fil().envoi(); }));
     EXPECT_EQ(nombre("POST", "/api/assistant/chat"), 1);
     EXPECT_TRUE(vue->modele().pieces().pieces().isEmpty());
+}
+
+TEST_F(Discussion_, laZoneDeDepotSuitLesFichiersTraines) {
+    connecter();
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ChatView(*session, std::nullopt, std::nullopt, std::nullopt, {}, &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(560, 420);
+    feuille.show();
+    QApplication::processEvents();
+    const QString chemin = dossier.filePath("plan.txt");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plan");
+    }
+    ZoneDeDepot* zone = vue->zoneDeDepot();
+    ASSERT_TRUE(zone);
+    struct Cas {
+        const char* nom;
+        QList<QUrl> adresses;
+        bool montree;
+    };
+    const Cas cas[] = {{"un lien", {QUrl(u"https://exemple.fr/a.pdf"_qs)}, false},
+                       {"un fichier local", {QUrl::fromLocalFile(chemin)}, true}};
+    for (const Cas& c : cas) {
+        QMimeData m;
+        m.setUrls(c.adresses);
+        QDragEnterEvent entree(QPoint(20, 20), Qt::CopyAction, &m, Qt::LeftButton, {});
+        QApplication::sendEvent(vue, &entree);
+        EXPECT_EQ(zone->isVisible(), c.montree) << c.nom;
+        // Le modèle servi de la doublure ne dit pas lire les images : la précision le dit.
+        if (c.montree) {
+            EXPECT_EQ(zone->geometry(), vue->rect()) << c.nom;
+            EXPECT_TRUE(zone->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_EQ(zone->precision(), u"Les images ne seront pas lues par Rapide. Les documents restent acceptés."_qs);
+            Rendus::ecrire(&feuille, u"discussion-zone-de-depot-clair"_qs);
+        }
+        QDragLeaveEvent sortie;
+        QApplication::sendEvent(vue, &sortie);
+        EXPECT_FALSE(zone->isVisible()) << c.nom;
+    }
+    QMimeData m;
+    m.setUrls({QUrl::fromLocalFile(chemin)});
+    QDragEnterEvent entree(QPoint(20, 20), Qt::CopyAction, &m, Qt::LeftButton, {});
+    QApplication::sendEvent(vue, &entree);
+    QDropEvent depot(QPoint(20, 20), Qt::CopyAction, &m, Qt::LeftButton, {});
+    QApplication::sendEvent(vue, &depot);
+    EXPECT_FALSE(zone->isVisible());
+    EXPECT_EQ(vue->modele().pieces().pieces().size(), 1);
+}
+
+TEST_F(Discussion_, laRechercheDonneSonTexteALaDiscussionNeuve) {
+    connecter();
+    EcransDeDestination::brancherAvecPieces(
+        DestinationLaterale::Cas::nouvelleConversation,
+        [](const DestinationLaterale&, Session& s, const QList<PieceJointe>& pieces, QWidget* parent) -> QWidget* {
+            return new ChatView(s, std::nullopt, std::nullopt, std::nullopt, pieces, parent);
+        });
+    struct Cas {
+        QString texte;
+        QString attendu;
+    };
+    for (const Cas& c : {Cas{u"budget 2026"_qs, u"budget 2026"_qs}, Cas{u"   "_qs, QString()}}) {
+        std::unique_ptr<QWidget> ecran(RechercheGlobaleView::nouvelleDiscussion(*session, c.texte));
+        auto* vue = qobject_cast<ChatView*>(ecran.get());
+        ASSERT_TRUE(vue) << c.texte.toStdString();
+        vue->show();
+        QApplication::processEvents();
+        EXPECT_EQ(vue->composeur()->champ()->texte(), c.attendu) << c.texte.toStdString();
+    }
+    EcransDeDestination::brancherAvecPieces(DestinationLaterale::Cas::nouvelleConversation, {});
 }

@@ -7,6 +7,10 @@
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/Theme.h"
 
+#include "Commun/BoitePartage.h"
+#include "Core/Apparence/Toasts.h"
+
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
 
@@ -72,4 +76,103 @@ TEST_F(Discussions_, desRangeesQuiOuvrentEtSeSuppriment) {
     emit budget->supprimer();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 1; }));
     ASSERT_TRUE(Tests::attendreQue([&] { return nombre("DELETE", "/api/assistant/conversations/a1") == 1; }));
+}
+
+TEST_F(Discussions_, lesRangeesSuiventLeurConversationSansEtreRefaites) {
+    connecter();
+    const QString maintenant = horloge.maintenant().toUTC().toString(Qt::ISODate);
+    deposerConversation("b1", "Budget", maintenant.toStdString());
+    deposerConversation("b2", "Embauches", maintenant.toStdString());
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ConversationsView(
+        *session, [](const std::optional<QString>&, const QList<PieceJointe>&) -> QWidget* { return new QWidget; },
+        &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(520, 420);
+    feuille.show();
+    Tests::attendre(vue->modele().charger(false));
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    QHash<QString, RangeeConversation*> avant;
+    for (auto* r : vue->rangees())
+        avant.insert(r->conversation().id, r);
+    ASSERT_EQ(avant.size(), 2);
+
+    // Un titre change, une autre conversation arrive ; la suppression d'une
+    // rangée relit la liste.
+    deposerConversation("b1", "Budget révisé", maintenant.toStdString());
+    deposerConversation("b3", "Recrutement", maintenant.toStdString());
+    emit avant.value("b2")->supprimer();
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        const auto r = vue->rangees();
+        return r.size() == 2 && std::any_of(r.begin(), r.end(), [](auto* x) { return x->conversation().id == "b3"; });
+    }));
+    QHash<QString, RangeeConversation*> apres;
+    for (auto* r : vue->rangees())
+        apres.insert(r->conversation().id, r);
+    EXPECT_EQ(apres.value("b1"), avant.value("b1"));
+    EXPECT_EQ(apres.value("b1")->accessibleName(), u"Budget révisé"_qs);
+    EXPECT_EQ(apres.value("b1")->toolTip(), u"Budget révisé"_qs);
+    EXPECT_FALSE(apres.contains("b2"));
+    ASSERT_TRUE(apres.value("b3"));
+    QApplication::processEvents();
+    EXPECT_EQ(vue->rangees().size(), 2);
+}
+
+TEST_F(Discussions_, enCompacteLaListeServitLesRemisesDeLApplication) {
+    connecter();
+    struct Ouverture {
+        std::optional<QString> id;
+        QStringList pieces;
+    };
+    QList<Ouverture> ouvertures;
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ConversationsView(
+        *session,
+        [&](const std::optional<QString>& id, const QList<PieceJointe>& pieces) -> QWidget* {
+            QStringList noms;
+            for (const auto& p : pieces)
+                noms << p.nom;
+            ouvertures.append({id, noms});
+            return new QWidget;
+        },
+        &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(520, 420);
+    feuille.show();
+    QApplication::processEvents();
+
+    // Une discussion à rouvrir : prise et effacée, ouverte au tour suivant.
+    session->definirDiscussionAOuvrir(u"a1"_qs);
+    EXPECT_FALSE(session->discussionAOuvrir());
+    ASSERT_TRUE(Tests::attendreQue([&] { return ouvertures.size() == 1; }));
+    EXPECT_EQ(ouvertures[0].id, u"a1"_qs);
+    EXPECT_TRUE(ouvertures[0].pieces.isEmpty());
+
+    // Un partage de deux pièces, l'une d'un octet de trop : la discussion
+    // s'ouvre avec l'autre, le refus se dit.
+    Toasts::partage().fermer();
+    QDir().mkpath(dossier.filePath("a-partager"));
+    const QString petit = dossier.filePath("a-partager/plan.txt");
+    const QString gros = dossier.filePath("a-partager/gros.bin");
+    for (const auto& [chemin, taille] : {std::pair{petit, qint64(4)}, std::pair{gros, qint64(15'728'641)}}) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(taille));
+    }
+    ASSERT_EQ(BoitePartage::deposer({petit, gros}, QString("c7")), 2);
+    session->releverLePartage();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ouvertures.size() == 2; }));
+    EXPECT_EQ(ouvertures[1].id, u"c7"_qs);
+    EXPECT_EQ(ouvertures[1].pieces, QStringList{u"plan.txt"_qs});
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Fichier trop volumineux (15 Mo maximum)."_qs);
+    EXPECT_FALSE(session->partageEnAttente());
+    EXPECT_FALSE(BoitePartage::lireAttente());
+
+    // Une nouvelle discussion demandée : sans les pièces, déjà données.
+    session->demanderNouvelleDiscussion();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ouvertures.size() == 3; }));
+    EXPECT_FALSE(ouvertures[2].id);
+    EXPECT_TRUE(ouvertures[2].pieces.isEmpty());
+    EXPECT_TRUE(vue->piecesPartagees().isEmpty());
 }

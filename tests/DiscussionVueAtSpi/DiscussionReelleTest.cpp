@@ -1,0 +1,98 @@
+// Le vrai programme contre la doublure, sur l'écran de test : une discussion
+// neuve au clavier et par le bus d'accessibilité, le « + » qui ouvre son
+// menu (le focus quitte le champ), Échap qui le referme, Entrée qui envoie
+// la question ; les captures en clair et en sombre.
+
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <gtest/gtest.h>
+
+using namespace ProgrammeReel;
+
+namespace {
+
+class DiscussionReelle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+};
+
+const std::string champDuComposeur = "Écrire un message · « @ » pour citer ou lancer une recette";
+
+// Un clic du pointeur au milieu de l'élément de ce nom.
+bool cliquerSur(long processus, const std::string& nom) {
+    const auto e = Accessibilite::trouver(processus, nom);
+    if (!e || e->largeur <= 0)
+        return false;
+    cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+    return true;
+}
+
+// Le champ a le focus (son cadre de défilement le porte aussi, plus profond).
+bool champFocalise(long processus) {
+    return attendre([&] {
+        const auto e = Accessibilite::trouver(processus, champDuComposeur);
+        return e && e->focalise;
+    }, 5000);
+}
+
+}  // namespace
+
+TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(champDuComposeur)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Vous échangez avec une IA. Elle peut se tromper : vérifiez les informations importantes."))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Envoyer")) << Accessibilite::decrire(q.pid());
+
+    // Le « + » ouvre le panneau ; le focus passe du champ à sa première rangée.
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Joindre un document", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Fermer le menu", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.focalise("Ajouter une image")) << Accessibilite::decrire(q.pid());
+    capturer(u"discussion-reelle-menu-plus-clair.png"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Joindre un document"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.focalise("Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
+
+    // Au clavier : la question, Maj+Entrée pour une ligne, Entrée pour l'envoi.
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    taper(u"Bonjour Quorel"_qs);
+    touche(u"shift+Return"_qs);
+    taper(u"Deuxième ligne"_qs);
+    capturer(u"discussion-reelle-question-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"discussion-reelle-question-sombre.png"_qs);
+    touche(u"Return"_qs);
+    // La question part : elle prend place dans le fil.
+    EXPECT_TRUE(attendre(
+        [&] {
+            for (const auto& e : Accessibilite::elements(q.pid()))
+                if (e.nom.find("Bonjour Quorel") != std::string::npos && e.nom != champDuComposeur)
+                    return true;
+            return false;
+        },
+        15000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"discussion-reelle-envoyee-sombre.png"_qs);
+}
