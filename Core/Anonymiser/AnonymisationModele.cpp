@@ -18,11 +18,11 @@ AnonymisationModele::~AnonymisationModele() {
         QFile::remove(chemin);
 }
 
-void AnonymisationModele::basculer(const QString& cle) {
+void AnonymisationModele::basculer(QString cle) {
     if (choisis_.contains(cle))
         choisis_.removeAll(cle);
     else
-        choisis_.append(cle);
+        choisis_.append(std::move(cle));
     emit change();
 }
 

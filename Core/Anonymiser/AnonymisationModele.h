@@ -32,7 +32,7 @@ public:
     const Chargement<Types>& etatTypes() const { return etatTypes_; }
     // Les clés à retirer, dans l'ordre où elles ont été choisies.
     const QStringList& choisis() const { return choisis_; }
-    void basculer(const QString& cle);
+    void basculer(QString cle);
     const QString& mode() const { return mode_; }
     void definirMode(QString mode);
     // La note sous le mode : les jetons pour "token", le caviardage sinon.

@@ -256,7 +256,7 @@ void AccueilView::nouvelleRecette() {
     auto creer = [](QPointer<Session> s, QPointer<AccueilView> vue) -> QCoro::Task<> {
         std::optional<QString> id;
         if (s)
-            id = co_await creerUneRecette(s->api(), s.data());
+            id = co_await BarreBasseNote::creerUneRecette(s->api(), s.data());
         if (!vue)
             co_return;
         vue->creationDeRecette_ = false;

@@ -519,6 +519,7 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == hote_) {
         switch (evenement->type()) {
         case QEvent::Resize:
+            refaireLaCarte();
             placer();
             if (couche_ && !couche_->fond().isNull()) {
                 // L'image floutée suit la taille : refaite sans les couches.

@@ -20,6 +20,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Racine/DestinationLaterale.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
@@ -46,6 +47,9 @@ QStringList textesDe(const QWidget* w) {
     for (const Texte* x : w->findChildren<Texte*>())
         if (x->isVisibleTo(w))
             t << x->text();
+    for (const LigneCoupee* x : w->findChildren<LigneCoupee*>())
+        if (x->isVisibleTo(w))
+            t << x->texte();
     return t;
 }
 
@@ -539,11 +543,16 @@ TEST_F(AccueilViewTest, laPastilleEtLaBasculeDUnAgenda) {
         EXPECT_EQ(ligne->accessibleDescription(), u"activé"_qs);
         EXPECT_TRUE(ligne->interrupteur()->actif());
         ligne->click();
-        EXPECT_EQ(demandes, desactive ? QList<bool>{} : QList<bool>{false}) << desactive;
+        // La rangée ne change rien d'elle-même : elle demande l'inverse, sauf désactivée.
+        if (desactive)
+            EXPECT_TRUE(demandes.isEmpty());
+        else
+            EXPECT_EQ(demandes.value(0, true), false);
+        EXPECT_LE(demandes.size(), 1);
+        // Désactivée, toute la rangée (pastille, nom, interrupteur) à 55 %.
         auto* voile = qobject_cast<QGraphicsOpacityEffect*>(ligne->graphicsEffect());
-        EXPECT_EQ(voile != nullptr, desactive);
-        if (voile)
-            EXPECT_DOUBLE_EQ(voile->opacity(), 0.55);
+        const double opacite = voile && voile->isEnabled() ? voile->opacity() : 1.0;
+        EXPECT_DOUBLE_EQ(opacite, desactive ? 0.55 : 1.0) << desactive;
     }
 }
 

@@ -77,6 +77,7 @@ protected:
         contenu = new Texte(QStringLiteral("Bonjour Zoé — trois réunions aujourd'hui"),
                             Typographie::texte(28, QFont::Bold), &Palette::encre, hote.get());
         l->addWidget(contenu);
+        contenu->setWordWrap(true);
         l->addStretch();
         hote->resize(taille);
         auto* a = new AnnoncesParDessus(*session, hote.get(), [this] { return compacte; }, ouvrir_);
@@ -215,7 +216,7 @@ TEST_F(BancParDessus, unClicDansLeCorpsNeFermePas) {
 TEST_F(BancParDessus, laPiluleDeLaModaleLaVideAvantDOuvrirLeLien) {
     servir({{"modale", communication("m1", "modale",
                                      {{"boutons", J::array({boutonServi(3, "Découvrir", "lien", "https://quorel.example/n")})},
-                                      {"reporter", "Plus tard"}}})}});
+                                      {"reporter", "Plus tard"}})}});
     AnnoncesParDessus* a = nullptr;
     bool videeAvant = false;
     ouvrir_ = [&](const QUrl& u) {
@@ -257,11 +258,12 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     compacte = true;
     AnnoncesParDessus* a = ouvrir(Aspect::clair, {420, 800});
     ASSERT_NE(a->carte(), nullptr);
-    // Compacte : centrée, 16 points de côté, 78 dessous.
+    // Compacte : centrée, 16 points de côté au moins, 78 dessous.
     QRect g = a->cadreDeCarte()->geometry();
-    EXPECT_EQ(g.width(), 420 - 32);
-    EXPECT_EQ(g.left(), 16);
-    EXPECT_EQ(g.bottom() + 1, 800 - 78);
+    const int largeur = hote->width();
+    EXPECT_EQ(g.width(), std::min(350, largeur - 32));
+    EXPECT_EQ(g.left(), (largeur - g.width()) / 2);
+    EXPECT_EQ(g.bottom() + 1, hote->height() - 78);
     FilOuvertAuTelephone::signaler(contenu, true);
     ASSERT_TRUE(Tests::attendreQue([&] { return a->filOuvert(); }));
     EXPECT_EQ(a->carte(), nullptr);
@@ -274,8 +276,8 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() != nullptr; }));
     g = a->cadreDeCarte()->geometry();
     EXPECT_EQ(g.right() + 1, 1000 - 24);
-    // La carte se ferme et se reporte par la session.
-    ASSERT_NE(a->carte()->report(), nullptr);
+    // Sans libellé servi, pas de report ; avec, il passe par la session.
+    EXPECT_EQ(a->carte()->report(), nullptr);
     servir({{"carte", communication("c2", "carte", {{"reporter", "Plus tard"}})}});
     ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() && a->carte()->communication().id == u"c2"_qs; }));
     ASSERT_NE(a->carte()->report(), nullptr);

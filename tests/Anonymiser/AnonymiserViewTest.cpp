@@ -79,7 +79,8 @@ TEST_F(BancAnonymiserView, unDocumentEnvoyePuisRemisEtEfface) {
     ASSERT_TRUE(Tests::attendreQue([&] { return form->modele().etatTypes().valeur() != nullptr; }));
     tours();
     // Sans catégorie cochée, pas de fichier à choisir ; une cochée suffit.
-    for (const QString& c : form->modele().choisis())
+    const QStringList parDefaut = form->modele().choisis();
+    for (const QString& c : parDefaut)
         form->modele().basculer(c);
     tours();
     EXPECT_FALSE(form->boutonFichier()->isEnabled());
