@@ -47,8 +47,10 @@ QVBoxLayout* formulaire(QWidget* hote) {
 
 void vider(QVBoxLayout* pile) {
     while (QLayoutItem* item = pile->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }
@@ -291,6 +293,7 @@ void RestaurationForm::refaire() {
     choisir_->setText(titreDeLaTable(table_));
     restaurer_->definirActif(!champ_->texte().isEmpty() && !table_.isEmpty());
     if (erreurVue_) {
+        erreurVue_->hide();
         erreurVue_->deleteLater();
         erreurVue_ = nullptr;
     }
@@ -299,6 +302,7 @@ void RestaurationForm::refaire() {
         pile_->insertWidget(0, erreurVue_);
     }
     if (resultatVue_) {
+        resultatVue_->hide();
         resultatVue_->deleteLater();
         resultatVue_ = nullptr;
     }
@@ -351,10 +355,11 @@ void AnonymiserView::definirOnglet(int onglet) {
     if (segments_->retenu().toInt() != onglet)
         segments_->definirRetenu(onglet);
     // Chaque formulaire repart de zéro quand on y revient.
-    if (anonymisation_)
-        anonymisation_->deleteLater();
-    if (restauration_)
-        restauration_->deleteLater();
+    for (QWidget* ancien : {static_cast<QWidget*>(anonymisation_.data()), static_cast<QWidget*>(restauration_.data())})
+        if (ancien) {
+            ancien->hide();
+            ancien->deleteLater();
+        }
     while (QLayoutItem* item = porte_->takeAt(0))
         delete item;
     QWidget* forme = nullptr;

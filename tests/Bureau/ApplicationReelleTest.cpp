@@ -157,6 +157,13 @@ TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {
     EXPECT_TRUE(q.montre("Nouvelle note", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 500);
     capturer(u"accueil-app-clair.png"_qs);
+    // La carte servie, par-dessus la fenêtre dans son coin bas à droite.
+    const auto carte = Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion");
+    ASSERT_TRUE(carte) << Accessibilite::decrire(q.pid());
+    const auto banniere = Accessibilite::trouver(q.pid(), "Les projets arrivent");
+    ASSERT_TRUE(banniere) << Accessibilite::decrire(q.pid());
+    EXPECT_GT(carte->x + carte->largeur, banniere->x + banniere->largeur);
+    EXPECT_GT(carte->y, banniere->y);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"accueil-app-sombre.png"_qs);
