@@ -8,6 +8,7 @@
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Lavis.h"
@@ -31,16 +32,15 @@ QVBoxLayout* formulaire(QWidget* hote) {
     auto* l = new QVBoxLayout(hote);
     l->setContentsMargins(0, 0, 0, 0);
     auto* defile = new QScrollArea(hote);
-    defile->setFrameShape(QFrame::NoFrame);
-    defile->setWidgetResizable(true);
+    preparerDefilement(defile);
     defile->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    defile->viewport()->setAutoFillBackground(false);
     auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
     auto* pile = new QVBoxLayout(contenu);
     pile->setContentsMargins(20, 0, 20, 24);
     pile->setSpacing(18);
     defile->setWidget(contenu);
+    // Le fond de la page passe dessous (la zone en poserait un à elle).
+    contenu->setAutoFillBackground(false);
     l->addWidget(defile);
     return pile;
 }

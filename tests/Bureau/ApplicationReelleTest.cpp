@@ -342,6 +342,32 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
         << Accessibilite::decrire(q.pid());
 }
 
+TEST_F(ApplicationReelle, lAnonymiseurDepuisLaBarreLateraleEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Anonymiser un document")) << Accessibilite::decrire(q.pid());
+    // Le premier onglet, et les catégories servies avec leurs choix par défaut.
+    ASSERT_TRUE(q.montre("Remplacement", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Adresses e-mail", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Choisir un fichier", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"anonymiser-app-clair.png"_qs);
+    // « Restaurer », au clavier : le second formulaire, sur place.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Restaurer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Restaurer")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Choisir la table (.csv)", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Adresses e-mail"));
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"anonymiser-restaurer-app-sombre.png"_qs);
+}
+
 TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
