@@ -521,6 +521,8 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
         case QEvent::Resize:
             refaireLaCarte();
             placer();
+            // L'hôte remonte ensuite ses propres couches : les annonces repassent dessus.
+            QTimer::singleShot(0, this, &AnnoncesParDessus::placer);
             if (couche_ && !couche_->fond().isNull()) {
                 // L'image floutée suit la taille : refaite sans les couches.
                 couche_->hide();

@@ -192,6 +192,13 @@ TEST_F(ApplicationReelle, uneRechercheTapeePuisUnResultatOuvert) {
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    // La carte servie par la bibliothèque, par-dessus la fenêtre, se ferme d'abord :
+    // hors de l'accueil, sa croix est la seule « Fermer » avant celle des facettes.
+    ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Fermer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion"); }, 5000))
+        << Accessibilite::decrire(q.pid());
     // Le champ prend le clavier à l'ouverture ; une lettre ne cherche rien.
     const std::string invite = "Discussions, notes, documents, fichiers";
     ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
