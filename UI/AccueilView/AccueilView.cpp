@@ -1,5 +1,6 @@
 #include "UI/AccueilView/AccueilView.h"
 
+#include "Core/Issue.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/AccueilView/FeuillePreferencesDAgenda.h"
@@ -8,7 +9,9 @@
 #include "UI/AccueilView/PiecesDAccueil.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/BarreBasseNote/Recettes.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/PileDeNavigation.h"
@@ -127,8 +130,40 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     QList<QPointer<QWidget>> boutonsDuDetail;
     for (int i = 0; i < a->count() - 1; ++i)
         boutonsDuDetail.append(a->itemAt(i)->widget());
-    ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, nullptr, actions, nullptr,
-                                     marges);
+    // « Créer » de la disposition compacte ; la grande disposition le cache (son
+    // hôte le pose sinon dans la barre).
+    porteCreer_ = new QWidget;
+    auto* pc = new QHBoxLayout(porteCreer_);
+    pc->setContentsMargins(0, 0, 0, 0);
+    creer_ = new BoutonFlottantAMenu(QStringLiteral("Créer"), [this, modele] {
+        return ElementsMenu{
+            ElementMenu::actionPicto(QStringLiteral("Nouvelle note"), Picto::carnet,
+                                     [modele] {
+                                         if (modele)
+                                             modele->nouvelleNoteAuTelephone();
+                                     }),
+            ElementMenu::actionPicto(QStringLiteral("Nouvelle discussion"), Picto::discussion,
+                                     [modele] {
+                                         if (modele)
+                                             modele->pousserNouvelleDiscussion();
+                                     }),
+            ElementMenu::actionPicto(QStringLiteral("Nouvelle recette"), Picto::recette,
+                                     [v = QPointer<AccueilView>(this)] {
+                                         if (v)
+                                             v->nouvelleRecette();
+                                     }),
+            ElementMenu::actionPicto(QStringLiteral("Nouveau projet"), Picto::dossier,
+                                     [v = QPointer<AccueilView>(this)] {
+                                         if (v)
+                                             v->ouvrirCreation();
+                                     }),
+        };
+    });
+    creer_->setObjectName(QStringLiteral("Créer"));
+    auto* seule = new CommandeSeule(creer_, porteCreer_);
+    pc->addWidget(seule);
+    ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, nullptr, actions,
+                                     porteCreer_, marges);
     pile_ = new PileRacine(ecran_, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -190,6 +225,8 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
                 b->setVisible(v.colonneDeDetail);
         if (r)
             r->setVisible(!v.colonneDeDetail);
+        if (QWidget* seule = porteCreer_->findChild<CommandeSeule*>())
+            seule->setVisible(!v.colonneDeDetail);
         AccueilModele::Navigation n;
         if (v.allerA) {
             n.allerA = [allerA = v.allerA](Lieu lieu) { allerA(destination(lieu)); };
@@ -209,6 +246,24 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
         n.ouvrirURL = [](const QUrl& u) { Plateforme::OuvreurDeLiens::courant().ouvrir(u); };
         modele->definirNavigation(std::move(n));
     });
+}
+
+void AccueilView::nouvelleRecette() {
+    if (creationDeRecette_)
+        return;
+    creationDeRecette_ = true;
+    // La création va à son terme même si l'écran s'en va ; seule son issue le touche.
+    auto creer = [](QPointer<Session> s, QPointer<AccueilView> vue) -> QCoro::Task<> {
+        std::optional<QString> id;
+        if (s)
+            id = co_await BarreBasseNote::creerUneRecette(s->api(), s.data());
+        if (!vue)
+            co_return;
+        vue->creationDeRecette_ = false;
+        if (id)
+            vue->modele_->ouvrirLaNote(*id);
+    };
+    lancerEnFond(creer(QPointer<Session>(&session_), QPointer<AccueilView>(this)));
 }
 
 AccueilView::~AccueilView() {

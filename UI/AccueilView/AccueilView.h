@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "UI/Annonce/BanniereDeCommunication.h"
+class BoutonFlottantAMenu;
 class ChampFlottant;
 class EcranRacineFlottant;
 class FeuilleLiee;
@@ -45,6 +46,11 @@ public:
     // La feuille « Préférences de l'agenda », tant qu'elle est ouverte.
     FeuilleLiee* preferences() const { return feuillePreferences_; }
     void ouvrirLesPreferences() { preferencesOuvertes_.definir(true); }
+    // Le menu « Créer » de la disposition compacte.
+    BoutonFlottantAMenu* menuCreer() const { return creer_; }
+    // Crée une recette et l'ouvre ; une seule à la fois.
+    void nouvelleRecette();
+    bool creationDeRecette() const { return creationDeRecette_; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -72,5 +78,8 @@ private:
     Liaison<bool> preferencesOuvertes_{false};
     bool connecteursApresLaFeuille_ = false;
     FeuilleLiee* feuillePreferences_ = nullptr;
+    QWidget* porteCreer_ = nullptr;
+    BoutonFlottantAMenu* creer_ = nullptr;
+    bool creationDeRecette_ = false;
     void feuilleDesPreferencesFermee();
 };

@@ -1,4 +1,5 @@
 #include "UI/AccueilView/FeuillePreferencesDAgenda.h"
+#include "UI/AccueilView/SectionAVenir.h"
 
 #include "Core/Modeles/VuesServies/VueConnecteurs.h"
 #include "Core/Issue.h"
@@ -19,19 +20,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-// La rangée d'un agenda : sa pastille, son nom, l'interrupteur ; toute la rangée bascule.
-QWidget* ligneDAgenda(const AgendaAffichable& agenda, bool desactive, std::function<void(bool)> basculer) {
-    auto* c = new CarteBascule(std::nullopt, agenda.nom, std::nullopt, agenda.actif, false, desactive,
-                               std::move(basculer));
-    c->setObjectName(QStringLiteral("agenda:") + agenda.id);
-    c->setAccessibleDescription(agenda.actif ? QStringLiteral("activé") : QStringLiteral("désactivé"));
-    return c;
-}
-
-}  // namespace
 
 FeuillePreferencesDAgenda::FeuillePreferencesDAgenda(Session& session, qint64 page,
                                                      PreferencesDAgendaModele::Poser poser,
@@ -158,7 +146,7 @@ void FeuillePreferencesDAgenda::refaire() {
             if (!premier)
                 carte->ajouter(new Separateur);
             premier = false;
-            carte->ajouter(ligneDAgenda(a, occupe, [modele, id = a.id](bool actif) {
+            carte->ajouter(new LigneDAgendaAffiche(a, occupe, [modele, id = a.id](bool actif) {
                 if (modele)
                     modele->basculerAgenda(id, actif);
             }));

@@ -17,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 // ---- L'image de l'heure ----
 
@@ -126,14 +127,10 @@ RangeeDAccueil::RangeeDAccueil(const QString& titre, const std::optional<QString
     l->addWidget(new TuileDAccueil(vignette, this));
     auto* colonne = new QVBoxLayout;
     colonne->setSpacing(1);
-    auto* t = Texte::inerte(titre, 14, QFont::DemiBold, &Palette::encre, this);
-    t->setWordWrap(false);
-    t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    colonne->addWidget(t);
+    titre_ = new LigneCoupee(titre, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this);
+    colonne->addWidget(titre_);
     if (sous && !sous->isEmpty()) {
-        sous_ = Texte::inerte(*sous, 12.5, QFont::Normal, &Palette::encreAttenuee, this);
-        sous_->setWordWrap(false);
-        sous_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        sous_ = new LigneCoupee(*sous, Typographie::texte(12.5, QFont::Normal), &Palette::encreAttenuee, this);
         colonne->addWidget(sous_);
     }
     l->addLayout(colonne, 1);
@@ -156,6 +153,34 @@ QSize RangeeDAccueil::minimumSizeHint() const {
 void RangeeDAccueil::paintEvent(QPaintEvent*) {
     QPainter p(this);
     dessinerFocus(p, QRectF(rect()), 10);
+}
+
+// ---- LigneCoupee ----
+
+LigneCoupee::LigneCoupee(QString texte, const QFont& police, Role role, QWidget* parent)
+    : QWidget(parent), texte_(std::move(texte)), role_(role) {
+    setFont(police);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QString LigneCoupee::texteMontre() const {
+    return fontMetrics().elidedText(texte_, Qt::ElideRight, width());
+}
+
+QSize LigneCoupee::sizeHint() const {
+    const QFontMetricsF m(font());
+    return {int(std::ceil(m.horizontalAdvance(texte_))), int(std::ceil(m.height()))};
+}
+
+QSize LigneCoupee::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void LigneCoupee::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Theme::couleur(role_, this));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, texteMontre());
 }
 
 // ---- BlocVide ----

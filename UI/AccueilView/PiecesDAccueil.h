@@ -2,6 +2,7 @@
 // Les petites vues dont l'écran d'accueil fait ses sections : elles prennent
 // des valeurs toutes prêtes (les textes servis, une action) et les dessinent.
 
+#include "Core/Apparence/Apparence.h"
 #include "Core/Modeles/VuesServies/VueAccueil.h"
 #include "UI/Composants/Boutons.h"
 
@@ -33,6 +34,25 @@ private:
     Lien* lien_ = nullptr;
 };
 
+// Un texte sur une ligne, coupé en fin par « … » quand il ne tient pas dans sa largeur.
+class LigneCoupee final : public QWidget {
+    Q_OBJECT
+public:
+    LigneCoupee(QString texte, const QFont& police, Role role, QWidget* parent = nullptr);
+    const QString& texte() const { return texte_; }
+    // Le texte tel qu'il se dessine dans la largeur présente.
+    QString texteMontre() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString texte_;
+    Role role_;
+};
+
 // Une rangée cliquable : la tuile de 32 points et sa vignette, le titre, la
 // seconde ligne quand elle n'est pas vide, l'heure quand elle n'est pas vide.
 class RangeeDAccueil final : public BoutonBase {
@@ -40,7 +60,8 @@ class RangeeDAccueil final : public BoutonBase {
 public:
     RangeeDAccueil(const QString& titre, const std::optional<QString>& sous, const QString& quand,
                    std::function<void()> action, QWidget* vignette, QWidget* parent = nullptr);
-    Texte* sous() const { return sous_; }
+    LigneCoupee* titre() const { return titre_; }
+    LigneCoupee* sous() const { return sous_; }
     Texte* quand() const { return quand_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,7 +70,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Texte* sous_ = nullptr;
+    LigneCoupee* titre_ = nullptr;
+    LigneCoupee* sous_ = nullptr;
     Texte* quand_ = nullptr;
 };
 

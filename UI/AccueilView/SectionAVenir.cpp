@@ -1,4 +1,6 @@
 #include "UI/AccueilView/SectionAVenir.h"
+#include "UI/Composants/Lignes.h"
+#include "UI/AccueilView/PiecesDAccueil.h"
 
 #include "Core/Modeles/VuesServies/VueConnecteurs.h"
 #include "UI/Composants/Cartes.h"
@@ -35,7 +37,83 @@ std::optional<QColor> couleurDe(const std::optional<QString>& texte) {
     return QColor::fromRgbF(c->rouge, c->vert, c->bleu);
 }
 
+// La pastille d'un agenda : un disque de 10 points, ou un anneau de 1,5 point.
+class PastilleDAgendaAffiche final : public QWidget {
+public:
+    PastilleDAgendaAffiche(std::optional<QColor> couleur, QWidget* parent) : QWidget(parent), couleur_(couleur) {
+        setFixedSize(10, 10);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (couleur_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(*couleur_);
+            p.drawEllipse(QRectF(rect()));
+        } else {
+            p.setPen(QPen(melangeBordure(this), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+        }
+    }
+
+private:
+    std::optional<QColor> couleur_;
+};
+
 }  // namespace
+
+// ---- LigneDAgendaAffiche ----
+
+std::optional<QColor> LigneDAgendaAffiche::couleurDuPoint(const std::optional<QString>& couleur) {
+    return couleurDe(couleur);
+}
+
+LigneDAgendaAffiche::LigneDAgendaAffiche(const AgendaAffichable& agenda, bool desactive,
+                                         std::function<void(bool)> basculer, QWidget* parent)
+    : BoutonBase(parent), point_(couleurDuPoint(agenda.couleur)) {
+    setObjectName(QStringLiteral("agenda:") + agenda.id);
+    setText(agenda.nom);
+    setAccessibleName(agenda.nom);
+    setAccessibleDescription(agenda.actif ? QStringLiteral("activé") : QStringLiteral("désactivé"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    BoutonQuorel::habiller(this);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(14, 0, 12, 0);
+    l->setSpacing(12);
+    l->addWidget(new PastilleDAgendaAffiche(point_, this), 0, Qt::AlignVCenter);
+    nom_ = new LigneCoupee(agenda.nom, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this);
+    l->addWidget(nom_, 1, Qt::AlignVCenter);
+    interrupteur_ = new Interrupteur(agenda.actif, this);
+    interrupteur_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    interrupteur_->setFocusPolicy(Qt::NoFocus);
+    l->addWidget(interrupteur_, 0, Qt::AlignVCenter);
+    setEnabled(!desactive);
+    if (desactive) {
+        auto* voile = new QGraphicsOpacityEffect(this);
+        voile->setOpacity(0.55);
+        setGraphicsEffect(voile);
+    }
+    const bool actif = agenda.actif;
+    connect(this, &QAbstractButton::clicked, this, [actif, basculer = std::move(basculer)] {
+        // Le propriétaire décide : la rangée ne change rien d'elle-même.
+        if (basculer)
+            basculer(!actif);
+    });
+}
+
+QSize LigneDAgendaAffiche::sizeHint() const {
+    const QSize s = layout()->sizeHint();
+    return {s.width(), std::max(48, s.height())};
+}
+
+void LigneDAgendaAffiche::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 12);
+}
 
 // ---- BoutonDeBloc ----
 

@@ -5,6 +5,7 @@
 // réunions avec leurs boutons.
 
 #include "Core/Accueil/AccueilModele.h"
+#include "Core/Modeles/VuesServies/VuePreferencesDAgenda.h"
 #include "UI/Composants/Boutons.h"
 
 #include <QtWidgets/QWidget>
@@ -12,7 +13,34 @@
 #include <functional>
 #include <optional>
 
+class Interrupteur;
+class LigneCoupee;
 class Rouet;
+
+// La rangée d'un agenda dans la feuille des préférences : sa pastille (un disque
+// de sa couleur servie, sinon un anneau), son nom sur une ligne, l'interrupteur ;
+// toute la rangée bascule, sauf désactivée (alors à 55 %).
+class LigneDAgendaAffiche final : public BoutonBase {
+    Q_OBJECT
+public:
+    LigneDAgendaAffiche(const AgendaAffichable& agenda, bool desactive, std::function<void(bool)> basculer,
+                        QWidget* parent = nullptr);
+    // La couleur du disque, ou rien pour l'anneau.
+    static std::optional<QColor> couleurDuPoint(const std::optional<QString>& couleur);
+    const std::optional<QColor>& point() const { return point_; }
+    LigneCoupee* nom() const { return nom_; }
+    Interrupteur* interrupteur() const { return interrupteur_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::optional<QColor> point_;
+    LigneCoupee* nom_;
+    Interrupteur* interrupteur_;
+};
 
 // Le bouton d'un bloc : une capsule, une tête facultative (pictogramme,
 // pastille ou rouet), pleine (action) ou bordée (neutre), jamais coupée.

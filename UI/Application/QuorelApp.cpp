@@ -26,6 +26,7 @@
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/NotesView/EcranDesNotes.h"
 #include "UI/Racine/AppView.h"
+#include "UI/Anonymiser/AnonymiserView.h"
 #include "UI/ProfilView/ProfilView.h"
 #include "UI/ProjetView/ProjetView.h"
 #include "UI/ProjetsView/ProjetsView.h"
@@ -202,6 +203,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
                                                        &SignauxDesFenetres::principaleActivee, &ecran->modele(),
                                                        &AccueilModele::applicationActivee);
                                       return ecran;
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::anonymiser,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new AnonymiserView(session, parent);
                                   });
     EcransDeDestination::brancher(DestinationLaterale::Cas::profil,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {

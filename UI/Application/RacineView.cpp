@@ -14,6 +14,7 @@
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Racine/AppView.h"
+#include "UI/Annonce/AnnoncesParDessus.h"
 #include "UI/Racine/PastilleEnregistrement.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -65,13 +66,22 @@ QWidget* vuePrincipale(Session& session, QWidget* parent) {
     garnitures.cartouche = [](QWidget* parent) {
         return new CartoucheMiseAJour(MisesAJour::partagee(), Enregistreur::partage(), parent);
     };
-    return new AppView(
+    auto* vue = new AppView(
         session,
         [](const QString& scene, const QString& valeur) {
             if (FenetrePrincipale::ouvrir)
                 FenetrePrincipale::ouvrir(scene, valeur);
         },
         std::move(garnitures), parent);
+    // La carte et la modale servies, par-dessus tout le contenu.
+    QPointer<AppView> v(vue);
+    auto* annonces = new AnnoncesParDessus(session, vue, [v]() -> std::optional<bool> {
+        if (!v)
+            return std::nullopt;
+        return !v->modele().reguliere();
+    });
+    QObject::connect(&vue->modele(), &ModeleAppView::reguliereChange, annonces, &AnnoncesParDessus::suivreLaLargeur);
+    return vue;
 }
 
 }  // namespace

@@ -18,12 +18,17 @@
 #include "UI/Composants/MarqueQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Composants/Lignes.h"
+#include "UI/Composants/MenuQuorel.h"
+#include "UI/Composants/VoletDeMenu.h"
+#include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Racine/DestinationLaterale.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -42,6 +47,9 @@ QStringList textesDe(const QWidget* w) {
     for (const Texte* x : w->findChildren<Texte*>())
         if (x->isVisibleTo(w))
             t << x->text();
+    for (const LigneCoupee* x : w->findChildren<LigneCoupee*>())
+        if (x->isVisibleTo(w))
+            t << x->texte();
     return t;
 }
 
@@ -460,6 +468,132 @@ TEST_F(AccueilViewTest, laDispositionDUneReunionSelonLaLargeur) {
     };
     for (const Cas c : {Cas{452, D::enLigne}, Cas{451, D::dessous}, Cas{300, D::dessous}, Cas{299, D::empiles}})
         EXPECT_EQ(RangeeDEvenement::disposition(c.largeur, 300, 180), c.attendue) << c.largeur;
+}
+
+TEST_F(AccueilViewTest, uneLigneCoupeeFinitParDesPointsDeSuspension) {
+    QWidget hote;
+    auto* ligne = new LigneCoupee(u"Comité de pilotage du budget"_qs, Typographie::texte(14, QFont::DemiBold),
+                                  &Palette::encre, &hote);
+    const int naturelle = ligne->sizeHint().width();
+    struct Cas {
+        int largeur;
+        bool entiere;
+    };
+    // Juste à sa largeur, entière ; un point de moins, coupée en fin.
+    for (const Cas c : {Cas{naturelle + 40, true}, Cas{naturelle, true}, Cas{naturelle - 1, false}, Cas{60, false}}) {
+        ligne->resize(c.largeur, ligne->sizeHint().height());
+        const QString montre = ligne->texteMontre();
+        EXPECT_EQ(montre == ligne->texte(), c.entiere) << c.largeur;
+        if (!c.entiere) {
+            EXPECT_TRUE(montre.endsWith(u'…')) << montre.toStdString();
+            EXPECT_TRUE(ligne->texte().startsWith(montre.chopped(1))) << montre.toStdString();
+        }
+        EXPECT_LE(ligne->fontMetrics().horizontalAdvance(montre), c.largeur) << c.largeur;
+    }
+}
+
+TEST_F(AccueilViewTest, leTitreTropLongDUneRangeeNeDebordePas) {
+    J accueil = accueilPlein("tasse", "");
+    accueil["notes"][0]["titre"] = std::string(
+        "Compte rendu de la réunion trimestrielle du comité de pilotage élargi aux partenaires régionaux et aux "
+        "représentants des usagers, avec les annexes budgétaires");
+    serveur.deposer("/accueil", accueil.dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {900, 1200});
+    auto* longue = vue->findChild<RangeeDAccueil*>(QStringLiteral("note:n1"));
+    auto* courte = vue->findChild<RangeeDAccueil*>(QStringLiteral("note:n2"));
+    ASSERT_NE(longue, nullptr);
+    ASSERT_NE(courte, nullptr);
+    EXPECT_TRUE(longue->titre()->texteMontre().endsWith(u'…'));
+    // Le titre reste dans sa rangée, l'heure à sa place à droite.
+    const QRect titre(longue->titre()->mapTo(longue, QPoint(0, 0)), longue->titre()->size());
+    EXPECT_LE(titre.right(), longue->quand()->geometry().left());
+    EXPECT_EQ(courte->titre()->texteMontre(), u"Budget 2027"_qs);
+    // Une seule ligne : la hauteur du titre ne dépend pas de sa longueur.
+    EXPECT_EQ(longue->titre()->height(), courte->titre()->height());
+}
+
+TEST_F(AccueilViewTest, laPastilleEtLaBasculeDUnAgenda) {
+    struct Cas {
+        std::optional<QString> couleur;
+        std::optional<QColor> point;
+    };
+    for (const Cas& c : {Cas{u"#3366CC"_qs, QColor(0x33, 0x66, 0xCC)}, Cas{u"#3366cc"_qs, QColor(0x33, 0x66, 0xCC)},
+                         Cas{u"#36C"_qs, std::nullopt}, Cas{u"rouge"_qs, std::nullopt},
+                         Cas{u"#3366CCFF"_qs, std::nullopt}, Cas{std::nullopt, std::nullopt}}) {
+        const auto point = LigneDAgendaAffiche::couleurDuPoint(c.couleur);
+        EXPECT_EQ(point.has_value(), c.point.has_value()) << c.couleur.value_or(u"—"_qs).toStdString();
+        if (point && c.point)
+            EXPECT_EQ(point->rgb(), c.point->rgb());
+    }
+    QList<bool> demandes;
+    for (const bool desactive : {false, true}) {
+        demandes.clear();
+        AgendaAffichable a;
+        a.id = u"cal1"_qs;
+        a.nom = u"Travail"_qs;
+        a.couleur = u"#3366CC"_qs;
+        a.actif = true;
+        Rendus::Feuille hote(Aspect::clair, &Palette::carte);
+        auto* ligne = new LigneDAgendaAffiche(a, desactive, [&](bool v) { demandes << v; }, &hote);
+        ligne->resize(360, ligne->sizeHint().height());
+        hote.resize(360, 60);
+        hote.show();
+        QApplication::processEvents();
+        EXPECT_GE(ligne->height(), 48);
+        EXPECT_EQ(ligne->accessibleDescription(), u"activé"_qs);
+        EXPECT_TRUE(ligne->interrupteur()->actif());
+        ligne->click();
+        // La rangée ne change rien d'elle-même : elle demande l'inverse, sauf désactivée.
+        if (desactive)
+            EXPECT_TRUE(demandes.isEmpty());
+        else
+            EXPECT_EQ(demandes.value(0, true), false);
+        EXPECT_LE(demandes.size(), 1);
+        // Désactivée, toute la rangée (pastille, nom, interrupteur) à 55 %.
+        auto* voile = qobject_cast<QGraphicsOpacityEffect*>(ligne->graphicsEffect());
+        const double opacite = voile && voile->isEnabled() ? voile->opacity() : 1.0;
+        EXPECT_DOUBLE_EQ(opacite, desactive ? 0.55 : 1.0) << desactive;
+    }
+}
+
+TEST_F(AccueilViewTest, leMenuCreerDeLaDispositionCompacte) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    ASSERT_NE(vue->menuCreer(), nullptr);
+    EXPECT_TRUE(vue->menuCreer()->isVisibleTo(fenetre.get()));
+    vue->menuCreer()->menu()->ouvrir();
+    tours();
+    QStringList titres;
+    ASSERT_TRUE(vue->menuCreer()->menu()->ouvert());
+    for (LigneDeMenu* l : vue->menuCreer()->menu()->volet()->findChildren<LigneDeMenu*>())
+        titres << l->element().titre;
+    EXPECT_EQ(titres, (QStringList{u"Nouvelle note"_qs, u"Nouvelle discussion"_qs, u"Nouvelle recette"_qs,
+                                   u"Nouveau projet"_qs}));
+    vue->menuCreer()->menu()->fermer();
+    tours();
+    // « Nouvelle recette » : une création à la fois, puis la note ouverte.
+    vue->nouvelleRecette();
+    EXPECT_TRUE(vue->creationDeRecette());
+    vue->nouvelleRecette();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !notes.isEmpty(); }));
+    EXPECT_FALSE(vue->creationDeRecette());
+    ASSERT_EQ(notes.size(), 1);
+    const std::string id = notes.first().toStdString();
+    EXPECT_EQ(serveur.lire("/notes/" + id + "/title"), "\"Nouvelle recette\"");
+    EXPECT_EQ(serveur.lire("/notes/" + id + "/recette"), "true");
+    int creations = 0;
+    for (const auto& r : serveur.requetes())
+        if (r.methode == "POST" && r.chemin == "/api/assistant/notes")
+            ++creations;
+    EXPECT_EQ(creations, 1);
+    Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-creer-clair"));
+}
+
+TEST_F(AccueilViewTest, leMenuCreerAbsentDeLaGrandeDisposition) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir();
+    EXPECT_FALSE(vue->menuCreer()->isVisibleTo(fenetre.get()));
+    EXPECT_TRUE(fenetre->findChild<QAbstractButton*>(u"Nouvelle note"_qs)->isVisibleTo(fenetre.get()));
 }
 
 TEST_F(AccueilViewTest, rendus) {

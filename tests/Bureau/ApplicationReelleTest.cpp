@@ -161,6 +161,13 @@ TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {
     EXPECT_TRUE(q.montre("Nouvelle note", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 500);
     capturer(u"accueil-app-clair.png"_qs);
+    // La carte servie, par-dessus la fenêtre dans son coin bas à droite.
+    const auto carte = Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion");
+    ASSERT_TRUE(carte) << Accessibilite::decrire(q.pid());
+    const auto banniere = Accessibilite::trouver(q.pid(), "Les projets arrivent");
+    ASSERT_TRUE(banniere) << Accessibilite::decrire(q.pid());
+    EXPECT_GT(carte->x + carte->largeur, banniere->x + banniere->largeur);
+    EXPECT_GT(carte->y, banniere->y);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"accueil-app-sombre.png"_qs);
@@ -189,6 +196,13 @@ TEST_F(ApplicationReelle, uneRechercheTapeePuisUnResultatOuvert) {
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    // La carte servie par la bibliothèque, par-dessus la fenêtre, se ferme d'abord :
+    // hors de l'accueil, sa croix est la seule « Fermer » avant celle des facettes.
+    ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Fermer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion"); }, 5000))
+        << Accessibilite::decrire(q.pid());
     // Le champ prend le clavier à l'ouverture ; une lettre ne cherche rien.
     const std::string invite = "Discussions, notes, documents, fichiers";
     ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
@@ -385,6 +399,32 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     touche(u"Return"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Se déconnecter"); }, 5000))
         << Accessibilite::decrire(q.pid());
+}
+
+TEST_F(ApplicationReelle, lAnonymiseurDepuisLaBarreLateraleEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Anonymiser un document")) << Accessibilite::decrire(q.pid());
+    // Le premier onglet, et les catégories servies avec leurs choix par défaut.
+    ASSERT_TRUE(q.montre("Remplacement", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Adresses e-mail", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Choisir un fichier", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"anonymiser-app-clair.png"_qs);
+    // « Restaurer », au clavier : le second formulaire, sur place.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Restaurer")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Restaurer")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Choisir la table (.csv)", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Adresses e-mail"));
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"anonymiser-restaurer-app-sombre.png"_qs);
 }
 
 TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {

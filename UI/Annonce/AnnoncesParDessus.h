@@ -1,0 +1,165 @@
+#pragma once
+// Les communications servies par-dessus toute la fenêtre principale : la carte
+// (place "carte"), en bas, et la fenêtre modale (place "modale"), centrée sur
+// une image floutée et voilée de la fenêtre jusqu'à ce qu'on y réponde.
+//
+// `AnnoncesParDessus` pose deux couches d'enfants sur son hôte et les tient à
+// sa taille. La modale montrée est une copie à elle : elle reste même si la
+// session la retire, et une modale plus récente attend qu'elle soit fermée et
+// que la place change encore. Tant qu'une modale est là, la carte se cache.
+
+#include "Core/Modeles/VuesServies/VueCommunications.h"
+#include "Core/Session/Session.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class EtiquetteDAnnonce;
+class FermerLAnnonce;
+class TexteBorne;
+
+// Les mesures du corps d'une annonce (en points), une série pour la carte, une pour la modale.
+struct GabaritDAnnonce {
+    double rayon;
+    double enteteHaut;
+    double enteteCote;
+    double enteteBas;
+    double etiquette;
+    double titre;
+    double titreHaut;
+    double titreInterligne;
+    double fermer;
+    double fermerRetrait;
+    double corpsHaut;
+    double corpsBas;
+    double texte;
+    double interligne;
+    double bouton;
+    double boutonMarge;
+    double boutonTexte;
+    double lien;
+    quint32 lienCouleur;
+    double actionsHaut;
+    double actionsEcart;
+
+    static const GabaritDAnnonce carte;
+    static const GabaritDAnnonce modale;
+};
+
+// Le corps d'une carte ou d'une modale : l'en-tête en dégradé (pastille, titre,
+// croix), le message, deux tuiles quand il y en a exactement deux, la rangée
+// des actions (boutons servis, puis « reporter » quand l'action et son libellé
+// sont là). `reporter` vide : pas de report (la modale).
+class CorpsDAnnonce final : public QWidget {
+    Q_OBJECT
+public:
+    CorpsDAnnonce(CommunicationServie c, const GabaritDAnnonce& g,
+                  std::function<void(const BoutonDeCommunication&)> cliquer, std::function<void()> fermer,
+                  std::function<void()> reporter, QWidget* parent = nullptr);
+
+    const CommunicationServie& communication() const { return c_; }
+    const GabaritDAnnonce& gabarit() const { return g_; }
+    EtiquetteDAnnonce* etiquette() const { return etiquette_; }
+    TexteBorne* titre() const { return titre_; }
+    TexteBorne* message() const { return message_; }
+    FermerLAnnonce* croix() const { return croix_; }
+    const QList<QWidget*>& tuiles() const { return tuiles_; }
+    // La rangée des actions, ou nullptr quand il n'y en a pas.
+    QWidget* actions() const { return actions_; }
+    // Les boutons de la rangée dans l'ordre, le lien de report compris.
+    const QList<QAbstractButton*>& boutons() const { return boutons_; }
+    QAbstractButton* report() const { return report_; }
+    // Le bord d'un point (la carte).
+    void definirBordure(bool bordure);
+    // La hauteur de l'en-tête pour la largeur présente.
+    int hauteurDeLEntete() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    CommunicationServie c_;
+    GabaritDAnnonce g_;
+    QWidget* entete_ = nullptr;
+    EtiquetteDAnnonce* etiquette_ = nullptr;
+    TexteBorne* titre_ = nullptr;
+    TexteBorne* message_ = nullptr;
+    FermerLAnnonce* croix_ = nullptr;
+    QList<QWidget*> tuiles_;
+    QWidget* actions_ = nullptr;
+    QList<QAbstractButton*> boutons_;
+    QAbstractButton* report_ = nullptr;
+    bool bordure_ = false;
+};
+
+class CoucheDeModale;
+
+class AnnoncesParDessus final : public QObject {
+    Q_OBJECT
+public:
+    // `compacte` : la classe de largeur de l'hôte (rien : inconnue) ;
+    // `ouvrirLien` vide : l'ouvreur de liens du bureau.
+    AnnoncesParDessus(Session& session, QWidget* hote, std::function<std::optional<bool>()> compacte,
+                      std::function<void(const QUrl&)> ouvrirLien = {});
+    ~AnnoncesParDessus() override;
+
+    // La carte à montrer : aucune sous une modale ; sinon la place "carte", sauf
+    // en largeur compacte (ou inconnue) tant qu'une discussion y est ouverte.
+    static std::optional<CommunicationServie> carteAMontrer(const std::optional<CommunicationServie>& presentee,
+                                                            const Session::OptionCommunications& communications,
+                                                            std::optional<bool> compacte, bool filOuvert);
+    std::optional<CommunicationServie> carteAMontrer() const;
+    const std::optional<CommunicationServie>& presentee() const { return presentee_; }
+    bool filOuvert() const { return filOuvert_; }
+    // Ferme la modale `m` : elle part, puis la session la retire et signale la fermeture.
+    void fermer(const CommunicationServie& m);
+
+    // La carte et la modale montrées (nullptr sinon), et la couche de la modale.
+    CorpsDAnnonce* carte() const;
+    CorpsDAnnonce* modale() const;
+    QWidget* coucheDeModale() const;
+    // Le cadre de la carte, avec son ombre.
+    QWidget* cadreDeCarte() const { return cadreCarte_; }
+
+    // La classe de largeur de l'hôte a changé : la carte se refait et se replace.
+    void suivreLaLargeur();
+
+    // Un flou gaussien de rayon `rayon` (points), aux bords étendus.
+    static QImage flouter(const QImage& image, double rayon);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void suivreLaSession();
+    void suivreLeFil();
+    void presenter(std::optional<CommunicationServie> m);
+    void refaireLaCarte();
+    void placer();
+    void cliquer(const CommunicationServie& c, const BoutonDeCommunication& b) const;
+
+    QPointer<Session> session_;
+    QPointer<QWidget> hote_;
+    std::function<std::optional<bool>()> compacte_;
+    std::function<void(const QUrl&)> ouvrirLien_;
+    std::optional<CommunicationServie> presentee_;
+    std::optional<CommunicationServie> modaleServie_;
+    bool filOuvert_ = false;
+    bool filARelire_ = false;
+    bool apparue_ = false;
+    QWidget* cadreCarte_ = nullptr;
+    CorpsDAnnonce* carte_ = nullptr;
+    CoucheDeModale* couche_ = nullptr;
+};

@@ -1,0 +1,364 @@
+// Les communications par-dessus la fenêtre : la carte à montrer selon la
+// modale, la largeur et la discussion ouverte ; la modale sur l'image floutée,
+// fermée par Échap, le voile ou la croix (une fermeture signalée), vidée avant
+// qu'un lien ne s'ouvre ; la carte qui revient après elle ; le corps (tuiles,
+// boutons, report) ; rendus en clair et en sombre.
+
+#include "UI/Annonce/AnnoncesParDessus.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
+#include "UI/Annonce/PiecesDAnnonce.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+using J = nlohmann::ordered_json;
+
+namespace {
+
+const std::string cheminDesGestes = "/api/assistant/communications";
+
+J communication(const std::string& id, const std::string& forme, J plus = J::object()) {
+    J c = {{"id", id},
+           {"forme", forme},
+           {"genre", "nouveaute"},
+           {"etiquette", "Nouveau"},
+           {"titre", "Les projets arrivent"},
+           {"message", "Rassemblez vos notes, vos discussions et vos fichiers au même endroit."}};
+    for (auto it = plus.begin(); it != plus.end(); ++it)
+        c[it.key()] = it.value();
+    return c;
+}
+
+J boutonServi(int rang, const char* libelle, const char* type, const char* cible, const char* style = nullptr) {
+    J b = {{"rang", rang}, {"libelle", libelle}, {"type", type}, {"cible", cible}};
+    if (style)
+        b["style"] = style;
+    return b;
+}
+
+CommunicationServie servie(QString id) {
+    CommunicationServie c;
+    c.id = std::move(id);
+    c.titre = QStringLiteral("Titre");
+    c.message = QStringLiteral("Message");
+    return c;
+}
+
+class BancParDessus : public BancSession {
+protected:
+    void SetUp() override {
+        BancSession::SetUp();
+        Theme::definirMouvementReduit(true);
+        connecter();
+    }
+    void TearDown() override {
+        hote.reset();
+        QApplication::processEvents();
+        Theme::definirMouvementReduit(false);
+        BancSession::TearDown();
+    }
+    void servir(J vue) {
+        vue["prochaineLectureS"] = 600;
+        serveur.deposer("/rapports/communications", vue.dump());
+        attendre(session->lireLesCommunications(true));
+        serveur.oublierRequetes();
+    }
+    // Une fenêtre au fond du thème avec un peu de contenu, et ses annonces.
+    AnnoncesParDessus* ouvrir(Aspect aspect = Aspect::clair, QSize taille = {1000, 700}) {
+        hote = std::make_unique<Rendus::Feuille>(aspect, &Palette::fond);
+        auto* l = new QVBoxLayout(hote.get());
+        l->setContentsMargins(40, 40, 40, 40);
+        contenu = new Texte(QStringLiteral("Bonjour Zoé — trois réunions aujourd'hui"),
+                            Typographie::texte(28, QFont::Bold), &Palette::encre, hote.get());
+        l->addWidget(contenu);
+        contenu->setWordWrap(true);
+        l->addStretch();
+        hote->resize(taille);
+        auto* a = new AnnoncesParDessus(*session, hote.get(), [this] { return compacte; }, ouvrir_);
+        hote->show();
+        QApplication::processEvents();
+        return a;
+    }
+    std::vector<J> gestes() const {
+        std::vector<J> g;
+        for (const auto& r : serveur.requetes())
+            if (r.chemin == cheminDesGestes && r.methode == "POST")
+                g.push_back(corpsDe(r));
+        return g;
+    }
+    int nombre(const std::string& id, const char* evenement) const {
+        int n = 0;
+        for (const J& g : gestes())
+            if (g["id"] == id && g["evenement"] == evenement)
+                ++n;
+        return n;
+    }
+    std::unique_ptr<Rendus::Feuille> hote;
+    Texte* contenu = nullptr;
+    std::optional<bool> compacte = false;
+    QList<QUrl> ouvertes;
+    std::function<void(const QUrl&)> ouvrir_ = [this](const QUrl& u) { ouvertes << u; };
+};
+
+}  // namespace
+
+TEST(AnnoncesParDessus, carteAMontrer) {
+    VueCommunications deux;
+    deux.carte = servie(QStringLiteral("c"));
+    const Session::OptionCommunications avecCarte = deux;
+    const Session::OptionCommunications sansCarte = VueCommunications{};
+    const std::optional<CommunicationServie> modale = servie(QStringLiteral("m"));
+    struct Cas {
+        const char* nom;
+        std::optional<CommunicationServie> presentee;
+        Session::OptionCommunications communications;
+        std::optional<bool> compacte;
+        bool filOuvert;
+        bool montree;
+    };
+    for (const Cas& c : {
+             Cas{"réguliere", std::nullopt, avecCarte, false, false, true},
+             Cas{"réguliere, fil ouvert", std::nullopt, avecCarte, false, true, true},
+             Cas{"compacte", std::nullopt, avecCarte, true, false, true},
+             Cas{"compacte, fil ouvert", std::nullopt, avecCarte, true, true, false},
+             Cas{"classe absente, fil ouvert", std::nullopt, avecCarte, std::nullopt, true, false},
+             Cas{"classe absente", std::nullopt, avecCarte, std::nullopt, false, true},
+             Cas{"sous une modale", modale, avecCarte, false, false, false},
+             Cas{"place vide", std::nullopt, sansCarte, false, false, false},
+             Cas{"rien de lu", std::nullopt, std::nullopt, false, false, false},
+         }) {
+        const auto carte = AnnoncesParDessus::carteAMontrer(c.presentee, c.communications, c.compacte, c.filOuvert);
+        EXPECT_EQ(carte.has_value(), c.montree) << c.nom;
+        if (carte)
+            EXPECT_EQ(carte->id, u"c"_qs) << c.nom;
+    }
+}
+
+TEST_F(BancParDessus, laModaleSeuleSurLaFenetreFloutee_puisLaCarteRevient) {
+    servir({{"modale", communication("m1", "modale")}, {"carte", communication("c1", "carte")}});
+    AnnoncesParDessus* a = ouvrir();
+    ASSERT_NE(a->modale(), nullptr);
+    EXPECT_EQ(a->carte(), nullptr);
+    EXPECT_FALSE(a->cadreDeCarte()->isVisible());
+    // L'image sous le voile est floutée : elle n'est pas la fenêtre telle quelle.
+    QWidget* couche = a->coucheDeModale();
+    ASSERT_NE(couche, nullptr);
+    EXPECT_EQ(couche->geometry(), hote->rect());
+    const QImage nette = AnnoncesParDessus::flouter(hote->grab().toImage(), 0);
+    const QImage floue = AnnoncesParDessus::flouter(nette, 3);
+    EXPECT_EQ(floue.size(), nette.size());
+    EXPECT_NE(floue.convertToFormat(QImage::Format_ARGB32), nette.convertToFormat(QImage::Format_ARGB32));
+    // Au plus 500 points de large, centrée.
+    QWidget* cadre = a->modale()->parentWidget();
+    EXPECT_EQ(cadre->width(), 500);
+    EXPECT_EQ(cadre->geometry().center().x(), hote->rect().center().x());
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("m1", "affichage") == 1; }));
+    EXPECT_EQ(nombre("c1", "affichage"), 0);
+
+    QTest::keyClick(couche, Qt::Key_Escape);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); }));
+    // La carte, toujours servie, remonte en bas à droite.
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() != nullptr && a->cadreDeCarte()->isVisible(); }));
+    const QRect g = a->cadreDeCarte()->geometry();
+    EXPECT_EQ(g.width(), 350);
+    EXPECT_EQ(g.right() + 1, hote->width() - 24);
+    EXPECT_EQ(g.bottom() + 1, hote->height() - 96);
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("m1", "fermeture") == 1 && nombre("c1", "affichage") == 1; }));
+    laisserTourner();
+    EXPECT_EQ(nombre("m1", "fermeture"), 1);
+    EXPECT_EQ(nombre("m1", "affichage"), 1);
+}
+
+TEST_F(BancParDessus, chaqueFermetureDeLaModaleSeSignaleUneFois) {
+    enum class Geste { echap, voile, croix };
+    int n = 0;
+    for (const Geste geste : {Geste::echap, Geste::voile, Geste::croix}) {
+        const std::string id = "m" + std::to_string(++n);
+        servir({{"modale", communication(id, "modale")}});
+        AnnoncesParDessus* a = ouvrir();
+        ASSERT_NE(a->modale(), nullptr) << n;
+        QWidget* couche = a->coucheDeModale();
+        switch (geste) {
+        case Geste::echap:
+            QTest::keyClick(couche, Qt::Key_Escape);
+            break;
+        case Geste::voile:
+            QTest::mouseClick(couche, Qt::LeftButton, {}, QPoint(10, 10));
+            break;
+        case Geste::croix:
+            a->modale()->croix()->click();
+            break;
+        }
+        ASSERT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); })) << n;
+        EXPECT_TRUE(Tests::attendreQue([&] { return nombre(id, "fermeture") == 1; })) << n;
+        EXPECT_FALSE(session->communications()->modale.has_value()) << n;
+        laisserTourner();
+        EXPECT_EQ(nombre(id, "fermeture"), 1) << n;
+    }
+}
+
+TEST_F(BancParDessus, unClicDansLeCorpsNeFermePas) {
+    servir({{"modale", communication("m1", "modale")}});
+    AnnoncesParDessus* a = ouvrir();
+    ASSERT_NE(a->modale(), nullptr);
+    QTest::mouseClick(a->modale(), Qt::LeftButton, {}, QPoint(a->modale()->width() / 2, 10));
+    laisserTourner();
+    EXPECT_TRUE(a->presentee().has_value());
+    EXPECT_EQ(nombre("m1", "fermeture"), 0);
+}
+
+TEST_F(BancParDessus, laPiluleDeLaModaleLaVideAvantDOuvrirLeLien) {
+    servir({{"modale", communication("m1", "modale",
+                                     {{"boutons", J::array({boutonServi(3, "Découvrir", "lien", "https://quorel.example/n")})},
+                                      {"reporter", "Plus tard"}})}});
+    AnnoncesParDessus* a = nullptr;
+    bool videeAvant = false;
+    ouvrir_ = [&](const QUrl& u) {
+        videeAvant = a && !a->presentee().has_value() && a->coucheDeModale() == nullptr;
+        ouvertes << u;
+    };
+    a = ouvrir();
+    ASSERT_NE(a->modale(), nullptr);
+    // Jamais de report sur une modale, même avec un libellé.
+    EXPECT_EQ(a->modale()->report(), nullptr);
+    ASSERT_EQ(a->modale()->boutons().size(), 1);
+    a->modale()->boutons().first()->click();
+    ASSERT_EQ(ouvertes.size(), 1);
+    EXPECT_EQ(ouvertes.first(), QUrl(u"https://quorel.example/n"_qs));
+    EXPECT_TRUE(videeAvant);
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("m1", "clic") == 1; }));
+}
+
+TEST_F(BancParDessus, uneModalePlusRecenteAttendQueLaPremiereSoitFermee) {
+    servir({{"modale", communication("m1", "modale")}});
+    AnnoncesParDessus* a = ouvrir();
+    ASSERT_EQ(a->presentee()->id, u"m1"_qs);
+    // La session la retire : elle reste à l'écran.
+    servir(J::object());
+    EXPECT_EQ(a->presentee()->id, u"m1"_qs);
+    // Une autre est servie : elle attend.
+    servir({{"modale", communication("m2", "modale")}});
+    EXPECT_EQ(a->presentee()->id, u"m1"_qs);
+    a->fermer(*a->presentee());
+    EXPECT_FALSE(a->presentee().has_value());
+    // Présentée seulement quand la place change encore.
+    servir({{"modale", communication("m3", "modale")}});
+    ASSERT_TRUE(a->presentee().has_value());
+    EXPECT_EQ(a->presentee()->id, u"m3"_qs);
+}
+
+TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
+    servir({{"carte", communication("c1", "carte")}});
+    compacte = true;
+    AnnoncesParDessus* a = ouvrir(Aspect::clair, {420, 800});
+    ASSERT_NE(a->carte(), nullptr);
+    // Compacte : centrée, 16 points de côté au moins, 78 dessous.
+    QRect g = a->cadreDeCarte()->geometry();
+    const int largeur = hote->width();
+    EXPECT_EQ(g.width(), std::min(350, largeur - 32));
+    EXPECT_EQ(g.left(), (largeur - g.width()) / 2);
+    EXPECT_EQ(g.bottom() + 1, hote->height() - 78);
+    FilOuvertAuTelephone::signaler(contenu, true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->filOuvert(); }));
+    EXPECT_EQ(a->carte(), nullptr);
+    EXPECT_FALSE(a->cadreDeCarte()->isVisible());
+    // Élargie : la carte revient en bas à droite, fil ouvert ou non.
+    compacte = false;
+    hote->resize(1000, 800);
+    QApplication::processEvents();
+    FilOuvertAuTelephone::signaler(contenu, true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() != nullptr; }));
+    g = a->cadreDeCarte()->geometry();
+    EXPECT_EQ(g.right() + 1, 1000 - 24);
+    // Sans libellé servi, pas de report ; avec, il passe par la session.
+    EXPECT_EQ(a->carte()->report(), nullptr);
+    servir({{"carte", communication("c2", "carte", {{"reporter", "Plus tard"}})}});
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() && a->carte()->communication().id == u"c2"_qs; }));
+    ASSERT_NE(a->carte()->report(), nullptr);
+    a->carte()->report()->click();
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("c2", "report") == 1; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return a->carte() == nullptr; }));
+}
+
+TEST_F(BancParDessus, leCorpsDUneAnnonce) {
+    const auto tuiles = [](int n) {
+        J t = J::array();
+        for (int i = 0; i < n; ++i)
+            t.push_back({{"valeur", std::to_string(10 * (i + 1)) + " %"}, {"legende", "de vos notes"}});
+        return t;
+    };
+    struct Cas {
+        const char* nom;
+        J plus;
+        int tuiles;
+        QStringList genres;  // "pilule", "lien", "report"
+    };
+    for (const Cas& c : {
+             Cas{"rien", J::object(), 0, {}},
+             Cas{"une tuile", {{"tuiles", tuiles(1)}}, 0, {}},
+             Cas{"deux tuiles", {{"tuiles", tuiles(2)}}, 2, {}},
+             Cas{"trois tuiles", {{"tuiles", tuiles(3)}}, 0, {}},
+             Cas{"styles",
+                 {{"boutons", J::array({boutonServi(1, "Voir", "page", "projets", "secondaire"),
+                                        boutonServi(2, "Essayer", "page", "notes", "principal"),
+                                        boutonServi(3, "Sans style", "page", "notes"),
+                                        boutonServi(4, "Inconnu", "inconnu", "x")})},
+                  {"reporter", "Plus tard"}},
+                 0,
+                 {u"lien"_qs, u"pilule"_qs, u"pilule"_qs, u"report"_qs}},
+         }) {
+        servir({{"carte", communication("c", "carte", c.plus)}});
+        AnnoncesParDessus* a = ouvrir();
+        CorpsDAnnonce* corps = a->carte();
+        ASSERT_NE(corps, nullptr) << c.nom;
+        EXPECT_EQ(corps->tuiles().size(), c.tuiles) << c.nom;
+        if (c.tuiles == 2) {
+            EXPECT_EQ(corps->tuiles()[0]->width(), corps->tuiles()[1]->width());
+            EXPECT_EQ(corps->tuiles()[0]->height(), corps->tuiles()[1]->height());
+            EXPECT_EQ(corps->tuiles()[0]->geometry().top(), corps->tuiles()[1]->geometry().top());
+        }
+        // La carte a toujours sa rangée d'actions (le report y est offert), 16 points sous le message.
+        ASSERT_NE(corps->actions(), nullptr) << c.nom;
+        if (c.tuiles == 0) {
+            const int sousLeMessage =
+                corps->actions()->mapTo(corps, QPoint(0, 0)).y() -
+                corps->message()->mapTo(corps, QPoint(0, corps->message()->height())).y();
+            EXPECT_EQ(sousLeMessage, 16) << c.nom;
+        }
+        QStringList genres;
+        for (QAbstractButton* b : corps->boutons())
+            genres << (b == corps->report()                  ? u"report"_qs
+                       : qobject_cast<LienDAnnonce*>(b)      ? u"lien"_qs
+                       : qobject_cast<PiluleDAnnonce*>(b)    ? u"pilule"_qs
+                                                             : u"?"_qs);
+        EXPECT_EQ(genres, c.genres) << c.nom;
+        // La croix : son cercle à 14 points des bords haut et droit.
+        const QRect croix = corps->croix()->geometry();
+        EXPECT_EQ(croix.top() + (44 - 30) / 2, 14) << c.nom;
+        EXPECT_EQ(corps->width() - (croix.right() + 1) + (44 - 30) / 2, 14) << c.nom;
+    }
+}
+
+TEST_F(BancParDessus, rendus) {
+    const J boutons = J::array({boutonServi(1, "Découvrir", "page", "projets"), boutonServi(2, "En savoir plus", "lien",
+                                                                                  "https://quorel.example/n", "secondaire")});
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        servir({{"carte", communication("c1", "carte",
+                                        {{"boutons", boutons},
+                                         {"reporter", "Plus tard"},
+                                         {"tuiles", J::array({{{"valeur", "12"}, {"legende", "notes ce mois-ci"}},
+                                                              {{"valeur", "3 h"}, {"legende", "de réunions"}}})}})}});
+        AnnoncesParDessus* a = ouvrir(aspect);
+        ASSERT_NE(a->carte(), nullptr);
+        Rendus::ecrire(hote.get(), QStringLiteral("annonces-carte-") + Rendus::nomAspect(aspect));
+        servir({{"modale", communication("m" + std::to_string(int(aspect)), "modale", {{"boutons", boutons}})}});
+        ASSERT_NE(a->modale(), nullptr);
+        Rendus::ecrire(hote.get(), QStringLiteral("annonces-modale-") + Rendus::nomAspect(aspect));
+    }
+}
