@@ -96,8 +96,16 @@ public:
         return liste;
     }
     void fenetreImposee(const QWidget* fenetre) {
-        if (fenetre == vue_ || fenetre->isAncestorOf(vue_))
+        if (porte(fenetre, vue_))
             change_();
+    }
+    // La chaîne des parents, comme `Theme::aspect` la lit : elle traverse les
+    // fenêtres surgies (menus, panneaux) jusqu'à celle qui les porte.
+    static bool porte(const QWidget* fenetre, const QWidget* vue) {
+        for (const QWidget* w = vue; w; w = w->parentWidget())
+            if (w == fenetre)
+                return true;
+        return false;
     }
 
 protected:
@@ -117,6 +125,10 @@ private:
 void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
     fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
     fenetre->update();
+    // Les fenêtres surgies qu'elle porte se redessinent avec elle.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != fenetre && SuiviAspect::porte(fenetre, w))
+            w->update();
     // Un suivi peut partir pendant qu'un autre est servi.
     QList<QPointer<SuiviAspect>> suivis;
     for (SuiviAspect* s : SuiviAspect::suivis())

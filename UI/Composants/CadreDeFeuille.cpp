@@ -15,6 +15,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QHBoxLayout>
@@ -589,9 +590,23 @@ void FeuilleModale::placer() {
         return;
     const QRect g = fenetre->frameGeometry();
     const QMargins m = margesOmbre();
-    const int x = g.center().x() - width() / 2;
+    int x = g.center().x() - width() / 2;
     // Un peu au-dessus du centre, jamais au-dessus de la fenêtre.
-    const int y = std::max(g.top() - m.top() + 24, g.top() + (g.height() - height()) / 3);
+    int y = std::max(g.top() - m.top() + 24, g.top() + (g.height() - height()) / 3);
+    // La feuille reste à l'écran : plus large que sa fenêtre posée au bord,
+    // elle se range contre ce bord plutôt que d'en perdre une part.
+    QScreen* ecran = fenetre->screen();
+    if (ecran) {
+        const QRect zone = ecran->availableGeometry();
+        const QRect visible = QRect(QPoint(x, y), size()).marginsRemoved(m);
+        if (visible.right() > zone.right())
+            x -= visible.right() - zone.right();
+        if (visible.bottom() > zone.bottom())
+            y -= visible.bottom() - zone.bottom();
+        // Trop grande pour l'écran : son haut et sa gauche d'abord.
+        x = std::max(x, zone.left() - m.left());
+        y = std::max(y, zone.top() - m.top());
+    }
     move(x, y);
 }
 

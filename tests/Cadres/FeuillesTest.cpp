@@ -6,6 +6,7 @@
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 
@@ -237,6 +238,50 @@ TEST_F(FeuillesFixture, laGrandeDetenteSuitLeContenu) {
             contenu->setFixedHeight(2000);
             tour();
             EXPECT_EQ(f->surface().height(), 760);
+        }
+        delete f.data();
+    }
+}
+
+// Centrée sur sa fenêtre quand elle tient ; plus large que sa fenêtre posée au
+// bord de l'écran, elle se range contre ce bord au lieu d'en sortir.
+TEST_F(FeuillesFixture, uneFeuillePlusLargeQueSaFenetreResteALEcran) {
+    const QRect zone = fenetre->screen()->availableGeometry();
+    enum class Attendu { centree, aGauche, aDroite };
+    const struct {
+        const char* nom;
+        QRect fenetre;
+        Attendu attendu;
+    } cas[] = {
+        {"au milieu", QRect(zone.left() + 40, zone.top() + 40, zone.width() - 80, zone.height() - 80), Attendu::centree},
+        {"étroite à gauche", QRect(zone.left(), zone.top() + 40, 260, zone.height() - 80), Attendu::aGauche},
+        {"étroite à droite", QRect(zone.right() - 259, zone.top() + 40, 260, zone.height() - 80), Attendu::aDroite},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fenetre->setGeometry(c.fenetre);
+        tour();
+        auto* feuille = new FeuilleQuorel("Renommer", std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr,
+                                          std::nullopt, TailleDeFeuille::moyenne, true, {Detente::grande()},
+                                          new QWidget);
+        QPointer<FeuilleModale> f = feuille->presenter(fenetre.get());
+        tour();
+        ASSERT_TRUE(ouverte(f));
+        const QRect visible(f->mapToGlobal(f->surface().topLeft()), f->surface().size());
+        ASSERT_GT(visible.width(), 260) << "la feuille doit être plus large que la fenêtre étroite";
+        EXPECT_TRUE(zone.contains(visible)) << visible.x() << "," << visible.y() << " " << visible.width() << "×"
+                                            << visible.height();
+        const QRect cadre = fenetre->frameGeometry();
+        switch (c.attendu) {
+        case Attendu::centree:
+            EXPECT_NEAR(visible.center().x(), cadre.center().x(), 1);
+            break;
+        case Attendu::aGauche:
+            EXPECT_EQ(visible.left(), zone.left());
+            break;
+        case Attendu::aDroite:
+            EXPECT_EQ(visible.right(), zone.right());
+            break;
         }
         delete f.data();
     }

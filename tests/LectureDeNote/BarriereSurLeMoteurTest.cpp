@@ -205,9 +205,15 @@ TEST_F(BarriereSurLeMoteur, LeRenduTueUneFoisRevientDeuxFoisEchoue) {
     ASSERT_TRUE(attendreQue([&] { return rendues == 2; }));
     EXPECT_EQ(echecs, 0);
     EXPECT_EQ(page()->title(), u"Réunion d'équipe");
-    // La page revenue suit encore ses liens.
-    cliquer(2);
-    ASSERT_TRUE(attendreQue([&] { return liens.size() == 1; }));
+    // La page revenue suit encore ses liens. Le moteur relancé peut avoir
+    // rendu la page avant de lire la souris : un clic perdu se redonne.
+    for (int essai = 0; essai < 20 && liens.isEmpty(); ++essai) {
+        cliquer(2);
+        attendreQue([&] { return !liens.isEmpty(); }, 1000);
+    }
+    ASSERT_FALSE(liens.isEmpty());
+    for (const C& l : liens)
+        EXPECT_EQ(l, C{C::Externe{QStringLiteral("https://exemple.org/ailleurs")}});
 
     const qint64 second = page()->renderProcessPid();
     ASSERT_GT(second, 0);

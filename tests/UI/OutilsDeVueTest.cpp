@@ -122,6 +122,37 @@ TEST(CouleursQuiSuivent, inviteDuChampEtPiedDuMenu) {
     }
 }
 
+// Une fenêtre surgie (menu, panneau) portée par une fenêtre suit l'aspect
+// imposé à celle-ci, comme ce qu'elle contient.
+TEST(CouleursQuiSuivent, uneFenetreSurgieSuitSaFenetre) {
+    Rendus::Feuille f(Aspect::clair);
+    f.resize(320, 200);
+    f.show();
+    auto* surgie = new QWidget(&f, Qt::Tool | Qt::FramelessWindowHint);
+    auto* champ = new ChampRecherche("Rechercher", true, false, false, surgie);
+    PanneauDeMenu::Options o;
+    o.pied = QString("3 résultats");
+    auto* menu = new PanneauDeMenu({}, o, surgie);
+    surgie->resize(320, 200);
+    champ->resize(300, 44);
+    menu->move(0, 50);
+    surgie->show();
+    ASSERT_TRUE(surgie->isWindow());
+    auto* saisie = champ->findChild<QLineEdit*>();
+    ASSERT_NE(saisie, nullptr);
+    Texte* pied = nullptr;
+    for (auto* t : menu->findChildren<Texte*>())
+        if (t->text() == "3 résultats")
+            pied = t;
+    ASSERT_NE(pied, nullptr);
+    for (const Aspect a : {Aspect::sombre, Aspect::clair}) {
+        Theme::imposerAspect(&f, a);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(saisie->palette().color(QPalette::Text), Apparence::couleur(&Palette::encre).resoudre(a));
+        EXPECT_EQ(pied->couleur(), Apparence::melange(&Palette::encreAttenuee, &Palette::fond, 0.42).resoudre(a));
+    }
+}
+
 // Le démarrage : la police des titres enregistrée, l'aspect automatique qui suit le bureau.
 TEST(ReglagesDuBureau, demarrage) {
     ASSERT_EQ(Apparence::mode(), ModeChoisi::automatique);
