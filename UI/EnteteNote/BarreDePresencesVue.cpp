@@ -10,20 +10,31 @@
 
 namespace {
 
-// L'avatar qui mène à un bloc : rond au toucher, sans fond, un cercle au focus.
+// L'avatar qui mène à un bloc : rond au toucher, sans fond à lui.
 class BoutonDePresence final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
     bool hitButton(const QPoint& pos) const override {
-        const QPointF centre = QRectF(rect()).center();
-        const QPointF d = QPointF(pos) - centre;
+        const QPointF d = QPointF(pos) - QRectF(rect()).center();
         const double r = width() / 2.0;
         return d.x() * d.x() + d.y() * d.y() <= r * r;
     }
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// Le cercle du focus clavier, posé au-dessus de l'avatar du bouton.
+class HaloDePresence final : public QWidget {
+public:
+    explicit HaloDePresence(QAbstractButton* bouton) : QWidget(bouton), bouton_(bouton) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(bouton->rect());
+    }
+
+protected:
     void paintEvent(QPaintEvent*) override {
-        if (!hasFocus())
+        if (!bouton_->hasFocus())
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -31,6 +42,9 @@ protected:
         p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+
+private:
+    QAbstractButton* bouton_;
 };
 
 }  // namespace
@@ -95,6 +109,8 @@ BarreDePresencesVue::BarreDePresencesVue(const BarreDePresences& barre, QWidget*
             auto* pastille = new PastilleDeCollaborateur(p.personne, nom, diametre, 10, anneau, bouton);
             pastille->setAttribute(Qt::WA_TransparentForMouseEvents);
             pastille->move(0, 0);
+            bouton->resize(pastille->size());
+            new HaloDePresence(bouton);
             avatar = bouton;
         } else {
             avatar = new PastilleDeCollaborateur(p.personne, nom, diametre, 10, anneau, this);

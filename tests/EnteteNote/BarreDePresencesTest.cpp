@@ -190,6 +190,14 @@ TEST_F(BarreDePresencesFenetre, leCercleQuiMeneAuTitre) {
     QPushButton* bouton = boutons[0];
     EXPECT_EQ(bouton->accessibleName(), u"Personne 0");
     EXPECT_EQ(bouton->accessibleDescription(), u"Aller au titre en cours de modification");
+    // Le focus clavier se voit : un cercle sur l'anneau, en haut de l'avatar.
+    const QPoint haut = bouton->mapTo(fenetre.get(), QPoint(14, 1));
+    bouton->clearFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(proche(fenetre->grab().toImage().pixelColor(haut), role(&Palette::fond)));
+    bouton->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(proche(saisir(u"barre-de-presences-focus-clair"_qs).pixelColor(haut), role(&Palette::fond)));
     QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_TRUE(allees.isEmpty());
     QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(14, 14));
