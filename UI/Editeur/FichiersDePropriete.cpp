@@ -101,7 +101,21 @@ void FichiersDePropriete::definirPropriete(ProprieteDeNote propriete) {
     construire();
 }
 
+void FichiersDePropriete::paintEvent(QPaintEvent*) {
+    if (Theme::aspect(this) == aspect_)
+        return;
+    // Hors du dessin, et une seule fois par changement.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (Theme::aspect(this) != aspect_)
+                construire();
+        },
+        Qt::QueuedConnection);
+}
+
 void FichiersDePropriete::construire() {
+    aspect_ = Theme::aspect(this);
     while (QLayoutItem* i = pile_->takeAt(0)) {
         if (QWidget* w = i->widget()) {
             w->hide();

@@ -6,6 +6,7 @@
 // valeurs montrées sont toujours celles de la propriété servie.
 
 #include "Core/API/Familles/Notes.h"
+#include "Core/Apparence/Apparence.h"
 #include "Core/Modeles/Notes/VueProprietesDeNote.h"
 
 #include <QtWidgets/QWidget>
@@ -40,6 +41,10 @@ public:
     static void brancherAuxProprietes();
     static void debrancherDesProprietes();
 
+protected:
+    // Les couleurs posées à la construction suivent l'aspect : la vue se refait quand il a changé.
+    void paintEvent(QPaintEvent*) override;
+
 private:
     void construire();
     void retirer(const ValeurPropriete& v);
@@ -58,4 +63,5 @@ private:
     OuvreurDeFichierJoint* ouvreur_;
     QVBoxLayout* pile_;
     bool depot_ = false;
+    Aspect aspect_ = Aspect::clair;
 };

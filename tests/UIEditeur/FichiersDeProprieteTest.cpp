@@ -15,6 +15,7 @@
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -97,12 +98,61 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
     EXPECT_EQ(bouton(u"Contrat.PDF"_qs)->accessibleDescription(), u"Ouvre un aperçu du fichier"_qs);
     EXPECT_FALSE(bouton(u"Site"_qs));
     EXPECT_FALSE(bouton(u"Sous"_qs));
+    // La vue n'a pas de fond à elle (elle vit dans la rangée de la propriété) : le rendu la pose
+    // sur une fenêtre au fond du thème, faite en clair puis passée dans l'aspect voulu.
     for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
-        Theme::imposerAspect(vue, a);
+        SCOPED_TRACE(Rendus::nomAspect(a).toStdString());
+        Rendus::Feuille hote(Aspect::clair);
+        hote.setAttribute(Qt::WA_DontShowOnScreen, false);
+        hote.resize(420, 200);
+        auto* rendue = new FichiersDePropriete(
+            propriete(true, {{.valeur = u"v1"_qs, .texte = u"Contrat.PDF"_qs, .lien = u"/api/files/f_ab-1"_qs},
+                             {.valeur = u"v2"_qs, .texte = u"Site"_qs, .lien = u"https://exemple.fr/a.pdf"_qs}}),
+            true, [](Intention) -> QCoro::Task<bool> { co_return true; }, [] { return nullptr; }, &hote);
+        rendue->setGeometry(10, 10, 400, 180);
+        hote.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&hote));
+        const auto croixDeSite = [&]() -> QAbstractButton* {
+            for (auto* b : rendue->findChildren<QAbstractButton*>())
+                if (b->accessibleName() == u"Retirer Site" && !b->isHidden())
+                    return b;
+            return nullptr;
+        };
+        const QPointer<QAbstractButton> avant = croixDeSite();
+        ASSERT_TRUE(avant);
+        Theme::imposerAspect(&hote, a);
+        // Passée en sombre, la vue refait ses rangées après le dessin qui voit l'aspect changé.
+        if (a == Aspect::sombre)
+            ASSERT_TRUE(Tests::attendreQue([&] { return !avant; }));
+        QAbstractButton* croix = croixDeSite();
+        ASSERT_TRUE(croix);
         QApplication::processEvents();
+        const QImage image = hote.grab().toImage();
         QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-        EXPECT_TRUE(vue->grab().save(QStringLiteral(QUOREL_RENDUS) + u"/fichiers-de-propriete"_qs +
-                                     (a == Aspect::sombre ? u"-sombre.png"_qs : u"-clair.png"_qs)));
+        EXPECT_TRUE(image.save(QStringLiteral(QUOREL_RENDUS) + u"/fichiers-de-propriete-"_qs + Rendus::nomAspect(a) +
+                               u".png"_qs));
+        // Le fond est celui de l'aspect ; la croix d'une rangée est peinte dans l'encre de l'aspect,
+        // plus proche d'elle que de celle de l'autre aspect.
+        const QColor fond = Theme::couleur(&Palette::fond, &hote);
+        EXPECT_EQ(image.pixelColor(200, 150).name(), fond.name());
+        // À l'échelle 4, le trait de la croix a des pixels pleins.
+        QImage grand(hote.size() * 4, QImage::Format_ARGB32_Premultiplied);
+        grand.setDevicePixelRatio(4);
+        hote.render(&grand);
+        grand.setDevicePixelRatio(1);
+        const QRect cadre(croix->mapTo(&hote, QPoint(0, 0)) * 4, croix->size() * 4);
+        const auto ecart = [](QColor x, QColor y) {
+            return std::abs(x.red() - y.red()) + std::abs(x.green() - y.green()) + std::abs(x.blue() - y.blue());
+        };
+        QColor encre = fond;
+        for (int y = cadre.top(); y <= cadre.bottom(); ++y)
+            for (int x = cadre.left(); x <= cadre.right(); ++x)
+                if (ecart(grand.pixelColor(x, y), fond) > ecart(encre, fond))
+                    encre = grand.pixelColor(x, y);
+        const Aspect autre = a == Aspect::sombre ? Aspect::clair : Aspect::sombre;
+        const QColor voulue = Apparence::couleur(&Palette::encreAttenuee).resoudre(a);
+        const QColor etrangere = Apparence::couleur(&Palette::encreAttenuee).resoudre(autre);
+        EXPECT_LT(ecart(encre, voulue), ecart(encre, etrangere)) << encre.name().toStdString();
     }
     // Retirer dans une propriété multiple : la valeur nommée.
     ASSERT_TRUE(bouton(u"Retirer Site"_qs));
