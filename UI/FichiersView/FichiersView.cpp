@@ -18,9 +18,11 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
-#include <QtWidgets/QGridLayout>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 // ---- BoutonVignetteFichier ----
 
@@ -50,10 +52,17 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
                              std::function<void()> supprimer, QWidget* parent)
     : QWidget(parent), fichier_(std::move(fichier)), modele_(modele) {
     setObjectName(QStringLiteral("fichier:") + fichier_.id);
-    grille_ = new QGridLayout(this);
-    grille_->setContentsMargins(0, 0, 0, 0);
-    grille_->setHorizontalSpacing(12);
-    grille_->setVerticalSpacing(10);
+    // Deux étages : l'identité (et les actions quand tout tient), puis les actions seules.
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(10);
+    haut_ = new QHBoxLayout;
+    haut_->setSpacing(12);
+    pile->addLayout(haut_);
+    bas_ = new QHBoxLayout;
+    bas_->setSpacing(0);
+    bas_->addStretch(1);
+    pile->addLayout(bas_);
 
     // L'identité : la vignette, le nom et la ligne des détails.
     identite_ = new QWidget(this);
@@ -96,7 +105,8 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
     b->setSpacing(6);
     voir_ = new BoutonCompact(QStringLiteral("Voir"), std::nullopt, false, false, true, false, 40, voir, std::nullopt,
                               boutons_);
-    b->addWidget(voir_);
+    b->setAlignment(Qt::AlignVCenter);
+    b->addWidget(voir_, 0, Qt::AlignVCenter);
     QPointer<FichiersModele> m = modele_;
     const GeneratedFile f = fichier_;
     const auto original = [m, f] {
@@ -112,7 +122,7 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
     telecharger_ = new BoutonCompact(QStringLiteral("Télécharger"), std::nullopt, false, false, true, false, 40,
                                      original, choix, boutons_);
     telecharger_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    b->addWidget(telecharger_);
+    b->addWidget(telecharger_, 0, Qt::AlignVCenter);
     supprimer_ = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, Theme::couleur(&Palette::destructif, this),
                                 QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
     connect(supprimer_, &QAbstractButton::clicked, this, [supprimer] { supprimer(); });
@@ -130,6 +140,7 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
                              &Palette::encreAttenuee, progression_);
     p->addWidget(preparation_, 0, Qt::AlignVCenter);
     a->addWidget(progression_);
+    actions_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     if (modele_)
         connect(modele_, &FichiersModele::telechargementChange, this, [this](const QString& id) {
@@ -141,32 +152,54 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
 }
 
 int RangeeFichier::largeurDeLaLigne() const {
-    const int identite = vignette_->sizeHint().width() + 10 + largeurMinimaleDuNom + 8;
+    // Le nom se replie sur deux lignes ; la ligne des détails, elle, reste entière.
+    const int textes = std::max(largeurMinimaleDuNom, meta_->sizeHint().width());
+    const int identite = vignette_->sizeHint().width() + 10 + textes + 8;
     const int boutons =
         voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 + supprimer_->sizeHint().width();
     return identite + 12 + boutons;
 }
 
+// La hauteur de la disposition que prendrait cette largeur (le parent la demande avant de poser la rangée).
+int RangeeFichier::heightForWidth(int largeur) const {
+    const auto hauteur = [](const QWidget* w, int l) {
+        return w->hasHeightForWidth() ? w->heightForWidth(l) : w->sizeHint().height();
+    };
+    const QSize actions = actions_->sizeHint();
+    if (largeur >= largeurDeLaLigne())
+        return std::max(hauteur(identite_, largeur - 12 - actions.width()), actions.height());
+    return hauteur(identite_, largeur) + 10 + actions.height();
+}
+
+// Tous les parents ne demandent pas la hauteur pour une largeur : la hauteur
+// proposée suit la disposition du moment.
+QSize RangeeFichier::sizeHint() const {
+    const int l = largeurDeLaLigne();
+    return {l, heightForWidth(large_ ? l : width())};
+}
+
 void RangeeFichier::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     disposer(width() >= largeurDeLaLigne());
+    // La hauteur suit la disposition prise, même sous un parent qui ne demande que la taille proposée.
+    if (const int h = heightForWidth(width()); minimumHeight() != h)
+        setMinimumHeight(h);
 }
 
 void RangeeFichier::disposer(bool large) {
-    if (large == large_ && grille_->count() > 0)
+    if (large == large_ && haut_->count() > 0)
         return;
     large_ = large;
-    grille_->removeWidget(identite_);
-    grille_->removeWidget(actions_);
+    haut_->removeWidget(actions_);
+    bas_->removeWidget(actions_);
+    if (haut_->indexOf(identite_) < 0)
+        haut_->addWidget(identite_, 1, Qt::AlignTop);
     voir_->setVisible(large);
-    if (large) {
-        grille_->addWidget(identite_, 0, 0, Qt::AlignTop);
-        grille_->addWidget(actions_, 0, 1, Qt::AlignTop | Qt::AlignRight);
-        grille_->setColumnStretch(0, 1);
-    } else {
-        grille_->addWidget(identite_, 0, 0, 1, 2);
-        grille_->addWidget(actions_, 1, 0, 1, 2, Qt::AlignRight);
-    }
+    if (large)
+        haut_->addWidget(actions_, 0, Qt::AlignTop);
+    else
+        bas_->addWidget(actions_, 0, Qt::AlignVCenter);
+    updateGeometry();
 }
 
 void RangeeFichier::suivreTelechargement() {
@@ -242,7 +275,7 @@ QWidget* FichiersView::contenu(const FichiersModele::Liste& liste) {
     auto* colonne = new QVBoxLayout(w);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(14);
-    auto* carte = new Carte(std::nullopt, false, w);
+    auto* carte = new Carte(14.0, false, w);
     carte->contenu()->setSpacing(12);
     auto* compte = new Texte(FichiersModele::compte(modele_->total()), Typographie::texte(13, QFont::DemiBold),
                              &Palette::encre, carte);

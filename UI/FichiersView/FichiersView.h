@@ -18,7 +18,7 @@ class BoutonCompact;
 class BoutonDiscret;
 class BoutonRond;
 class EcranPousse;
-class QGridLayout;
+class QHBoxLayout;
 class Texte;
 template <typename V>
 class ChargeDe;
@@ -54,6 +54,10 @@ public:
     QWidget* progression() const { return progression_; }
     Texte* preparation() const { return preparation_; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 
@@ -64,7 +68,8 @@ private:
     GeneratedFile fichier_;
     QPointer<FichiersModele> modele_;
     bool large_ = true;
-    QGridLayout* grille_;
+    QHBoxLayout* haut_;
+    QHBoxLayout* bas_;
     QWidget* identite_;
     QWidget* actions_;
     BoutonVignetteFichier* vignette_;

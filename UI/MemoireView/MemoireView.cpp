@@ -15,7 +15,9 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -28,7 +30,7 @@ CarteMemoire::CarteMemoire(MemoryEntry entree, std::function<void()> oublier, QW
     setAccessibleName(entree_.title);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* carte = new Carte(std::nullopt, false, this);
+    auto* carte = new Carte(14.0, false, this);
     QVBoxLayout* c = carte->contenu();
     c->setSpacing(6);
     const auto texte = [&](const QString& t, QFont::Weight poids, Role role, const char* nom) {
@@ -84,8 +86,22 @@ void CarteMemoire::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+void CarteMemoire::focusInEvent(QFocusEvent* e) {
+    // L'anneau de focus pour le clavier seul.
+    focusClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                    e->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void CarteMemoire::focusOutEvent(QFocusEvent* e) {
+    focusClavier_ = false;
+    update();
+    QWidget::focusOutEvent(e);
+}
+
 void CarteMemoire::paintEvent(QPaintEvent*) {
-    if (!hasFocus())
+    if (!hasFocus() || !focusClavier_)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -26,8 +26,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
+    bool focusClavier_ = false;
     MemoryEntry entree_;
     std::function<void()> oublier_;
 };

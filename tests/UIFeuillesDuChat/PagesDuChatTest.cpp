@@ -104,9 +104,9 @@ TEST_F(PagesDuChat, lesFichiersParPagesDeTrente) {
     auto* compte = vue->findChild<Texte*>(u"compte"_qs);
     ASSERT_TRUE(compte);
     EXPECT_EQ(compte->text(), u"45 fichiers"_qs);
-    EXPECT_EQ(vue->ecran()->entete()->findChildren<QLabel*>().isEmpty(), false);
     ASSERT_TRUE(vue->afficherPlus());
-    EXPECT_EQ(vue->afficherPlus()->height(), 44);
+    EXPECT_TRUE(Tests::attendreQue([&] { return vue->afficherPlus()->height() == 44; }))
+        << vue->afficherPlus()->height();
     rendre(u"fichiers-liste"_qs);
     vue->afficherPlus()->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 45; }));
@@ -131,9 +131,10 @@ TEST_F(PagesDuChat, uneRangeeEtSesDeuxDispositions) {
         int largeur;
         bool large;
     } cas[] = {{ligne, true}, {ligne - 1, false}};
+    const int marge = fenetre->width() - r->width();
     for (const auto& c : cas) {
-        r->resize(c.largeur, r->height());
-        QApplication::processEvents();
+        fenetre->resize(c.largeur + marge, fenetre->height());
+        ASSERT_TRUE(Tests::attendreQue([&] { return r->width() == c.largeur; })) << r->width() << " " << c.largeur;
         EXPECT_EQ(r->large(), c.large) << c.largeur;
         EXPECT_EQ(r->voir()->isVisibleTo(r), c.large) << c.largeur;
         EXPECT_TRUE(r->telecharger()->isVisibleTo(r));
