@@ -13,6 +13,7 @@
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VignetteFichier.h"
+#include "UI/FichiersView/FeuilleLienDeFichier.h"
 #include "UI/Partage/LivraisonDeFichier.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -123,6 +124,16 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
                                      original, choix, boutons_);
     telecharger_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     b->addWidget(telecharger_, 0, Qt::AlignVCenter);
+    partager_ = new BoutonRond(Picto::partager, BoutonRond::Allure::nu, 32, std::nullopt,
+                               QStringLiteral("Partager par un lien public"), boutons_);
+    partager_->setObjectName(QStringLiteral("partager"));
+    connect(partager_, &QAbstractButton::clicked, this, [this] {
+        if (!modele_)
+            return;
+        auto* feuille = new FeuilleLienDeFichier(modele_->session(), fichier_, window());
+        feuille->presenter(window());
+    });
+    b->addWidget(partager_, 0, Qt::AlignVCenter);
     supprimer_ = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, Theme::couleur(&Palette::destructif, this),
                                 QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
     connect(supprimer_, &QAbstractButton::clicked, this, [supprimer] { supprimer(); });
@@ -156,7 +167,8 @@ int RangeeFichier::largeurDeLaLigne() const {
     const int textes = std::max(largeurMinimaleDuNom, meta_->sizeHint().width());
     const int identite = vignette_->sizeHint().width() + 10 + textes + 8;
     const int boutons =
-        voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 + supprimer_->sizeHint().width();
+        voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 + partager_->sizeHint().width() + 6 +
+        supprimer_->sizeHint().width();
     return identite + 12 + boutons;
 }
 

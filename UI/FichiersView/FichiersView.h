@@ -49,6 +49,7 @@ public:
     BoutonVignetteFichier* vignette() const { return vignette_; }
     BoutonCompact* voir() const { return voir_; }
     BoutonCompact* telecharger() const { return telecharger_; }
+    BoutonRond* partager() const { return partager_; }
     BoutonRond* supprimer() const { return supprimer_; }
     Texte* meta() const { return meta_; }
     QWidget* progression() const { return progression_; }
@@ -75,6 +76,7 @@ private:
     BoutonVignetteFichier* vignette_;
     BoutonCompact* voir_;
     BoutonCompact* telecharger_;
+    BoutonRond* partager_;
     BoutonRond* supprimer_;
     QWidget* boutons_;
     QWidget* progression_;

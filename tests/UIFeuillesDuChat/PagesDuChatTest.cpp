@@ -11,7 +11,9 @@
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Texte.h"
+#include "UI/FichiersView/FeuilleLienDeFichier.h"
 #include "UI/FichiersView/FichiersView.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/MemoireView/MemoireView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -143,7 +145,7 @@ TEST_F(PagesDuChat, uneRangeeEtSesDeuxDispositions) {
     fenetre->resize(420, 500);
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->rangees().isEmpty() && !vue->rangees()[0]->large(); }));
     rendre(u"fichiers-etroit"_qs);
-    fenetre->resize(720, 500);
+    fenetre->resize(840, 500);
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees()[0]->large(); }));
     rendre(u"fichiers-large"_qs);
     // Le PDF en cours : le rouet et sa phrase, plus de boutons.
@@ -266,4 +268,67 @@ TEST_F(PagesDuChat, oublierAuClavier) {
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->cartes().size() == 1; }));
     EXPECT_EQ(vue->cartes()[0]->entree().id, u"b"_qs);
     EXPECT_FALSE(Toasts::partage().courant());
+}
+
+namespace {
+FeuilleLienDeFichier* feuilleDeLien() {
+    for (auto* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<FeuilleLienDeFichier*>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(PagesDuChat, leLienPublicDepuisUneRangee) {
+    Plateforme::PressePapiersEnMemoire presse;
+    Plateforme::PressePapiers::installer(&presse);
+    J tous = {{"f1", fichier(1)}, {"f2", fichier(2, {{"sensible", true}})}};
+    serveur.deposer("/fichiers", tous.dump());
+    auto* vue = poser<FichiersView>(720, 600);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    const auto rangee = [&](const QString& id) -> RangeeFichier* {
+        for (auto* r : vue->rangees())
+            if (r->fichier().id == id)
+                return r;
+        return nullptr;
+    };
+    EXPECT_EQ(nomAccessible(rangee(u"f1"_qs)->partager()), u"Partager par un lien public"_qs);
+    // Le document sensible : « Créer le lien » (Entrée), la confirmation servie, Entrée encore.
+    rangee(u"f2"_qs)->partager()->click();
+    ASSERT_TRUE(Tests::attendreQue([] { return feuilleDeLien() && feuilleDeLien()->modele()->offreLaCreation(); }));
+    FeuilleLienDeFichier* f = feuilleDeLien();
+    ASSERT_TRUE(f->pied() && f->pied()->isVisible());
+    QTest::keyClick(f->window(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([] { return confirmation() != nullptr; }));
+    QStringList textes;
+    for (auto* l : confirmation()->findChildren<QLabel*>())
+        textes << l->text();
+    EXPECT_TRUE(textes.contains(u"Publier quand même ?"_qs)) << textes.join(u'|').toStdString();
+    QTest::keyClick(confirmation()->window(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->modele()->adresse().has_value() && f->copier(); }));
+    EXPECT_EQ(corpsDe(derniere("/api/assistant/files/f2/lien", "POST")), J({{"confirme", true}}));
+    EXPECT_FALSE(f->pied()->isVisible());
+    // Copier : l'adresse seule, et « Lien copié. » sur la feuille.
+    f->copier()->click();
+    EXPECT_EQ(presse.texte(), f->modele()->adresse());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->texte, u"Lien copié."_qs);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(f->window(), a);
+        laisserTourner(50);
+        Rendus::saisir(f->window(), u"lien-de-fichier-actif-"_qs + Rendus::nomAspect(a) + u".png"_qs);
+    }
+    // Un double clic sur « Prolonger de 30 jours » : une requête.
+    serveur.oublierRequetes();
+    f->prolonger()->click();
+    f->prolonger()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !f->modele()->enEcriture(); }));
+    laisserTourner(50);
+    EXPECT_EQ(nombre("/api/assistant/files/f2/lien"), 1);
+    // Désactiver : sans question, l'état sans lien revient avec son pied.
+    f->desactiver()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->modele()->offreLaCreation(); }));
+    EXPECT_TRUE(f->pied()->isVisible());
+    f->window()->close();
+    Plateforme::PressePapiers::installer(nullptr);
 }
