@@ -34,6 +34,25 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// « Reprendre dans une nouvelle discussion » : un rond qui lance la reprise
+// (elle appartient à la session) et tourne jusqu'à sa fin ; un second appui
+// pendant ce temps n'envoie rien.
+class BoutonReprendreFichier final : public QWidget {
+    Q_OBJECT
+public:
+    BoutonReprendreFichier(Session& session, GeneratedFile fichier, BoutonRond::Allure allure, double cote,
+                           QWidget* parent = nullptr);
+    BoutonRond* bouton() const { return bouton_; }
+    bool enCours() const { return enCours_; }
+
+private:
+    void definirEnCours(bool enCours);
+    QPointer<Session> session_;
+    GeneratedFile fichier_;
+    BoutonRond* bouton_;
+    bool enCours_ = false;
+};
+
 class RangeeFichier final : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +69,7 @@ public:
     BoutonCompact* voir() const { return voir_; }
     BoutonCompact* telecharger() const { return telecharger_; }
     BoutonRond* partager() const { return partager_; }
+    BoutonReprendreFichier* reprendre() const { return reprendre_; }
     BoutonRond* supprimer() const { return supprimer_; }
     Texte* meta() const { return meta_; }
     QWidget* progression() const { return progression_; }
@@ -77,6 +97,7 @@ private:
     BoutonCompact* voir_;
     BoutonCompact* telecharger_;
     BoutonRond* partager_;
+    BoutonReprendreFichier* reprendre_ = nullptr;
     BoutonRond* supprimer_;
     QWidget* boutons_;
     QWidget* progression_;

@@ -332,3 +332,31 @@ TEST_F(PagesDuChat, leLienPublicDepuisUneRangee) {
     f->window()->close();
     Plateforme::PressePapiers::installer(nullptr);
 }
+
+TEST_F(PagesDuChat, reprendreDansUneNouvelleDiscussion) {
+    J tous = {{"f1", fichier(1, {{"reprenable", true}})}, {"f2", fichier(2)}};
+    serveur.deposer("/fichiers", tous.dump());
+    auto* vue = poser<FichiersView>(840, 500);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    RangeeFichier* avec = nullptr;
+    RangeeFichier* sans = nullptr;
+    for (auto* r : vue->rangees())
+        (r->fichier().id == u"f1"_qs ? avec : sans) = r;
+    ASSERT_TRUE(avec && sans);
+    EXPECT_FALSE(sans->reprendre());
+    ASSERT_TRUE(avec->reprendre());
+    EXPECT_EQ(nomAccessible(avec->reprendre()->bouton()), u"Reprendre dans une nouvelle discussion"_qs);
+    serveur.oublierRequetes();
+    // Deux appuis : une reprise.
+    avec->reprendre()->bouton()->click();
+    EXPECT_TRUE(avec->reprendre()->enCours());
+    avec->reprendre()->bouton()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return session->discussionAOuvrir().has_value(); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !avec->reprendre()->enCours(); }));
+    EXPECT_EQ(nombre("/api/assistant/files/f1/reprendre"), 1);
+    ASSERT_TRUE(session->brouillonADeposer());
+    EXPECT_EQ(session->brouillonADeposer()->conversationId, *session->discussionAOuvrir());
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_EQ(Toasts::partage().courant()->nature, Toasts::Nature::succes);
+    rendre(u"fichiers-reprenable"_qs);
+}
