@@ -8,6 +8,7 @@
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Texte.h"
+#include "UI/FeuillesDuChat/FeuilleCitation.h"
 #include "UI/FeuillesDuChat/JaugeDeContexte.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -182,4 +183,58 @@ TEST_F(FeuilleDeContexte_, rienACompacter) {
     EXPECT_FALSE(f.findChild<Texte*>(u"decompte"_qs)->text().startsWith(u'~'));
     ASSERT_TRUE(f.bouton());
     EXPECT_FALSE(f.bouton()->actif());
+}
+
+namespace {
+class FeuilleCitation_ : public BancSession {
+public:
+    void SetUp() override {
+        BancSession::SetUp();
+        Toasts::partage().fermer();
+        connecter();
+        J docs = J::array();
+        for (int i = 1; i <= 25; ++i)
+            docs.push_back({{"knowledge_base", "rh"},
+                            {"knowledge_base_name", "Ressources humaines"},
+                            {"document", "Budget " + std::to_string(i)},
+                            {"document_id", "kb_" + std::to_string(i)},
+                            {"text", "texte"},
+                            {"date", "2026-01-01T10:00:00Z"}});
+        serveur.deposer("/recherche", J{{"documents", docs}}.dump());
+    }
+    void TearDown() override {
+        Toasts::partage().fermer();
+        BancSession::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(FeuilleCitation_, chercherPuisChoisirAuClavier) {
+    QList<Citation> choisies;
+    auto* f = new FeuilleCitation(*session, QString(), {u"rh"_qs}, [&](const Citation& c) { choisies << c; });
+    f->presenter(nullptr);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->rangees().size() == 20; }));
+    ASSERT_TRUE(f->suite());
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(f->window(), a);
+        laisserTourner(50);
+        Rendus::saisir(f->window(), u"feuille-citation-"_qs + Rendus::nomAspect(a) + u".png"_qs);
+    }
+    Theme::imposerAspect(f->window(), std::nullopt);
+    f->suite()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->rangees().size() == 25; }))
+        << f->modele()->items().size() << " " << f->modele()->chargement() << " " << f->rangees().size() << " "
+        << nombre("/api/assistant/search");
+    EXPECT_FALSE(f->suite());
+    // Espace sur une rangée focalisée la choisit : une citation, puis la feuille se ferme.
+    RangeeDeCitation* r = f->rangees()[2];
+    r->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(r, Qt::Key_Space);
+    ASSERT_EQ(choisies.size(), 1);
+    EXPECT_EQ(choisies[0].slug, u"rh"_qs);
+    EXPECT_EQ(choisies[0].title, r->document().document);
+    EXPECT_FALSE(choisies[0].sourceUrl);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !f->window()->isVisible(); }));
+    f->deleteLater();
+    laisserTourner(50);
 }
