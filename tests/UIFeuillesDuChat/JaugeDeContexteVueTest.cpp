@@ -6,9 +6,12 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "UI/Composants/BoutonFeuille.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Lignes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FeuillesDuChat/FeuilleCitation.h"
+#include "UI/FeuillesDuChat/FeuillesDeRessources.h"
 #include "UI/FeuillesDuChat/JaugeDeContexte.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -237,4 +240,73 @@ TEST_F(FeuilleCitation_, chercherPuisChoisirAuClavier) {
     ASSERT_TRUE(Tests::attendreQue([&] { return !f->window()->isVisible(); }));
     f->deleteLater();
     laisserTourner(50);
+}
+
+TEST(FeuillesDeRessources, lesCasesEcriventLHote) {
+    Liaison<QSet<QString>> cochees(QSet<QString>{u"ancienne"_qs});
+    QList<Resource> ressources{{u"1"_qs, u"rh"_qs, u"Ressources humaines"_qs}, {u"2"_qs, u"ventes"_qs, u"Ventes"_qs},
+                               {u"3"_qs, u"juridique"_qs, u"Juridique"_qs}};
+    auto* f = new FeuilleRessources(u"Bases de connaissances"_qs, u"Ce que l'assistant interroge."_qs, ressources,
+                                    cochees);
+    f->presenter(nullptr);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->isVisible(); }));
+    const auto titreDuGroupe = [&] {
+        for (auto* l : f->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(u" interrogée"_qs))
+                return l->text();
+        return QString();
+    };
+    // Une clé qui n'est plus servie compte.
+    EXPECT_EQ(titreDuGroupe(), u"1 sur 3 interrogée"_qs);
+    ASSERT_TRUE(f->boutonAction());
+    EXPECT_EQ(f->boutonAction()->text(), u"Tout retirer"_qs);
+    f->boutonAction()->click();
+    EXPECT_TRUE(cochees.valeur().isEmpty());
+    EXPECT_EQ(f->boutonAction()->text(), u"Tout cocher"_qs);
+    // Un clic sur une rangée l'écrit aussitôt ; Espace aussi.
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->lignes().size() == 3; }));
+    f->lignes()[0]->click();
+    EXPECT_EQ(cochees.valeur(), QSet<QString>{u"rh"_qs});
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->lignes().size() == 3; }));
+    f->lignes()[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->lignes()[1], Qt::Key_Space);
+    EXPECT_EQ(cochees.valeur(), (QSet<QString>{u"rh"_qs, u"ventes"_qs}));
+    ASSERT_TRUE(Tests::attendreQue([&] { return titreDuGroupe() == u"2 sur 3 interrogées"_qs; }));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(f->window(), a);
+        laisserTourner(50);
+        Rendus::saisir(f->window(), u"feuille-ressources-"_qs + Rendus::nomAspect(a) + u".png"_qs);
+    }
+    f->window()->close();
+    delete f->window();
+}
+
+TEST(FeuillesDeRessources, leCompteEtSaConnexion) {
+    RessourceCompte c;
+    c.libelle = u"Mon compte Google"_qs;
+    c.fournisseurLibelle = u"Google"_qs;
+    c.etat = u"expire"_qs;
+    c.adresse = u"zoe@example.org"_qs;
+    c.services = {ServiceCompte{u"mail"_qs, u"E-mails"_qs, u"lecture"_qs, u"Lecture"_qs},
+                  ServiceCompte{u"agenda"_qs, u"Agenda"_qs, u"ecriture"_qs, u"Lecture et écriture"_qs}};
+    c.message = u"La connexion a expiré."_qs;
+    Liaison<QSet<QString>> cochees;
+    int connexions = 0;
+    auto* f = new FeuilleCompte(c, cochees, [&] { ++connexions; });
+    f->presenter(nullptr);
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->isVisible(); }));
+    ASSERT_TRUE(f->pied() && f->pied()->boutonConfirmer());
+    EXPECT_EQ(f->pied()->boutonConfirmer()->text(), u"Reconnecter mon compte Google"_qs);
+    EXPECT_EQ(f->boutonAction()->text(), u"Tout cocher"_qs);
+    f->boutonAction()->click();
+    EXPECT_EQ(cochees.valeur(), (QSet<QString>{u"mail"_qs, u"agenda"_qs}));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(f->window(), a);
+        laisserTourner(50);
+        Rendus::saisir(f->window(), u"feuille-compte-"_qs + Rendus::nomAspect(a) + u".png"_qs);
+    }
+    f->pied()->boutonConfirmer()->click();
+    EXPECT_EQ(connexions, 1);
+    f->window()->close();
+    delete f->window();
 }
