@@ -91,8 +91,8 @@ QCoro::Task<> CitationModele::chercher(bool suite) {
     if (!garde)
         co_return;
     // Dépassée : une recherche plus récente est partie, ou la liste allongée n'est plus celle-là.
-    const bool aJour = suite ? (numero == liste_ && depart == items_.size() && recherche_ == liste_)
-                             : numero == recherche_;
+    const bool aJour =
+        suite ? (numero == liste_ && depart == items_.size() && recherche_ == liste_) : numero == recherche_;
     if (!aJour)
         co_return;
     if (lu) {

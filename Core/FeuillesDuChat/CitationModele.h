@@ -26,9 +26,9 @@ public:
     static constexpr qint64 taillePage = 20;
     static constexpr qint64 delaiDeFrappeMs = 250;
     static inline const QString titre = QStringLiteral("Citer un document");
-    static inline const QString sousTitre =
-        QStringLiteral("Le document cité est fourni à l'assistant : il l'a sous les yeux, sans avoir à le chercher. "
-                       "La recherche ne porte que sur les titres.");
+    static inline const QString sousTitre = QStringLiteral(
+        "Le document cité est fourni à l'assistant : il l'a sous les yeux, sans avoir à le chercher. "
+        "La recherche ne porte que sur les titres.");
     static inline const QString videSansTexte = QStringLiteral("Aucun document dans les bases de cette conversation.");
     static inline const QString videAvecTexte = QStringLiteral("Aucun document ne porte ce titre.");
 

@@ -101,9 +101,9 @@ void FichiersModele::telecharger(const GeneratedFile& fichier, bool pdf) {
 QCoro::Task<> FichiersModele::mener(GeneratedFile fichier, bool pdf) {
     QPointer<FichiersModele> garde(this);
     API& api = session_.api();
-    QCoro::Task<QUrl> tache = pdf ? api.downloadPdf(this, fichier.pdfUrl.value_or(QString()),
-                                                    FichiersGeneres::nomPdf(fichier.filename))
-                                  : api.download(this, fichier.id, fichier.filename);
+    QCoro::Task<QUrl> tache =
+        pdf ? api.downloadPdf(this, fichier.pdfUrl.value_or(QString()), FichiersGeneres::nomPdf(fichier.filename))
+            : api.download(this, fichier.id, fichier.filename);
     auto lu = co_await essayer(std::move(tache));
     if (!garde)
         co_return;

@@ -43,18 +43,21 @@ QString conseil(const ContextUsage& u) {
     if (compactable(u)) {
         switch (niveau(u)) {
             case Niveau::critique:
-                return picPlusHaut ? QStringLiteral("Avec les recherches en cours, cette conversation frôle la limite "
-                                                    "du modèle. Compacter le début libère de la place pour les deux.")
+                return picPlusHaut ? QStringLiteral(
+                                         "Avec les recherches en cours, cette conversation frôle la limite "
+                                         "du modèle. Compacter le début libère de la place pour les deux.")
                                    : limite;
             case Niveau::avertissement:
                 return QStringLiteral("La conversation s'allonge. Compacter résume le début pour libérer de la place.");
             case Niveau::normal:
-                return QStringLiteral("Compacter résume les échanges les plus anciens et garde les derniers tels quels.");
+                return QStringLiteral(
+                    "Compacter résume les échanges les plus anciens et garde les derniers tels quels.");
         }
     }
     if (niveau(u) == Niveau::critique)
-        return picPlusHaut ? QStringLiteral("La dernière réponse a lu beaucoup de données et a frôlé la limite du "
-                                            "modèle. La conversation elle-même est courte : il n'y a rien à compacter.")
+        return picPlusHaut ? QStringLiteral(
+                                 "La dernière réponse a lu beaucoup de données et a frôlé la limite du "
+                                 "modèle. La conversation elle-même est courte : il n'y a rien à compacter.")
                            : limite;
     return QStringLiteral("La conversation est encore courte : il n'y a rien à compacter pour l'instant.");
 }
@@ -73,8 +76,8 @@ QList<Rangee> rangees(const ContextUsage& u, qsizetype messages, const Empreinte
     QList<Rangee> r;
     if (pourcentage(u) < pourcentageDuPic(u))
         r << Rangee{QStringLiteral("Pic avec les outils"),
-                    marque(u) + Format::jetons(u.peak) + QStringLiteral(" (") +
-                        QString::number(pourcentageDuPic(u)) + QStringLiteral("%)"),
+                    marque(u) + Format::jetons(u.peak) + QStringLiteral(" (") + QString::number(pourcentageDuPic(u)) +
+                        QStringLiteral("%)"),
                     QStringLiteral("Pendant une recherche, les résultats des outils s'ajoutent au contexte le temps "
                                    "de la réponse. C'est ce pic qui touche la limite du modèle.")};
     r << Rangee{QStringLiteral("Reste avant la limite"), Format::jetons(u.remaining) + QStringLiteral(" tokens"),

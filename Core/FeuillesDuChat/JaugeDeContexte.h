@@ -16,8 +16,12 @@ namespace JaugeDeContexte {
 
 // Une fraction en pourcentage entier, les moitiés loin de zéro (0,125 → 13).
 int pourcentage(double fraction);
-inline int pourcentage(const ContextUsage& u) { return pourcentage(u.ratio); }
-inline int pourcentageDuPic(const ContextUsage& u) { return pourcentage(u.peakRatio); }
+inline int pourcentage(const ContextUsage& u) {
+    return pourcentage(u.ratio);
+}
+inline int pourcentageDuPic(const ContextUsage& u) {
+    return pourcentage(u.peakRatio);
+}
 
 enum class Niveau { normal, avertissement, critique };
 // "critical", "warn", tout autre texte : normal.
@@ -35,9 +39,12 @@ QString conseil(const ContextUsage& u);
 // « ~12,3k / 200k » (le tilde pour une estimation).
 QString decompte(const ContextUsage& u);
 // Absente, la compaction compte pour possible.
-inline bool compactable(const ContextUsage& u) { return u.compactable.value_or(true); }
+inline bool compactable(const ContextUsage& u) {
+    return u.compactable.value_or(true);
+}
 
-inline const QString noteDEstimation = QStringLiteral("Estimation : le décompte exact arrive avec la première réponse.");
+inline const QString noteDEstimation =
+    QStringLiteral("Estimation : le décompte exact arrive avec la première réponse.");
 
 struct Rangee {
     QString libelle;

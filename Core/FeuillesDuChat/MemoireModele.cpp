@@ -12,8 +12,8 @@ QCoro::Task<> MemoireModele::charger() {
     QPointer<MemoireModele> garde(this);
     const int numero = ++derniere_;
     QObject* proprietaire = lectures_.nouveau();
-    auto lu = co_await essayer(
-        session_.api().get<API::Memories>(proprietaire, QStringLiteral("/api/assistant/memories")));
+    auto lu =
+        co_await essayer(session_.api().get<API::Memories>(proprietaire, QStringLiteral("/api/assistant/memories")));
     if (!garde || numero != derniere_ || lu.annulee())
         co_return;
     if (lu) {

@@ -19,10 +19,10 @@ class MemoireModele final : public QObject {
 public:
     static inline const QString desactivee = QStringLiteral("La mémoire est désactivée pour votre organisation.");
     static inline const QString rienRetenu = QStringLiteral("L'assistant n'a encore rien retenu de vos échanges.");
-    static inline const QString explication =
-        QStringLiteral("L'assistant écrit ces faits tout seul, au fil de vos échanges, pour s'en souvenir plus tard. "
-                       "Ils ne sont partagés avec personne, à la différence de la mémoire d'équipe d'un projet. "
-                       "Un clic droit sur une entrée permet de l'oublier.");
+    static inline const QString explication = QStringLiteral(
+        "L'assistant écrit ces faits tout seul, au fil de vos échanges, pour s'en souvenir plus tard. "
+        "Ils ne sont partagés avec personne, à la différence de la mémoire d'équipe d'un projet. "
+        "Un clic droit sur une entrée permet de l'oublier.");
 
     explicit MemoireModele(Session& session, QObject* parent = nullptr);
 

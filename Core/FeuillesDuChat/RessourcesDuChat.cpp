@@ -30,7 +30,8 @@ QString descriptionDuCompte(const RessourceCompte& c) {
 std::optional<QString> titreDeConnexion(const RessourceCompte& c) {
     if (c.etat == u"connecte")
         return std::nullopt;
-    return (c.etat == u"non_connecte" ? QStringLiteral("Connecter mon compte ") : QStringLiteral("Reconnecter mon compte ")) +
+    return (c.etat == u"non_connecte" ? QStringLiteral("Connecter mon compte ")
+                                      : QStringLiteral("Reconnecter mon compte ")) +
            c.fournisseurLibelle;
 }
 

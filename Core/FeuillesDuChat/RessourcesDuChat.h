@@ -22,7 +22,9 @@ inline const QString toutRetirer = QStringLiteral("Tout retirer");
 // « 1 sur 3 interrogée », « 2 sur 3 interrogées ».
 QString titreDuGroupe(qsizetype cochees, qsizetype total);
 // L'action de l'en-tête : « Tout retirer » tant que l'ensemble n'est pas vide.
-inline QString actionDeLEnTete(const QSet<QString>& cochees) { return cochees.isEmpty() ? toutCocher : toutRetirer; }
+inline QString actionDeLEnTete(const QSet<QString>& cochees) {
+    return cochees.isEmpty() ? toutCocher : toutRetirer;
+}
 // Vide l'ensemble, ou y met toutes les clés.
 QSet<QString> toutOuRien(const QSet<QString>& cochees, const QStringList& cles);
 QSet<QString> basculer(QSet<QString> cochees, const QString& cle);

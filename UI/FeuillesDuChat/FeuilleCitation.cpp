@@ -117,10 +117,13 @@ void FeuilleCitation::redessiner() {
     const CitationModele& m = *modele_;
     if (m.erreur() && !m.premiereFaite()) {
         QPointer<CitationModele> mp(modele_);
-        zone_->addWidget(new EcranEchec(*m.erreur(), [mp]() -> QCoro::Task<> {
-            if (mp)
-                co_await mp->chercher(false);
-        }, c));
+        zone_->addWidget(new EcranEchec(
+            *m.erreur(),
+            [mp]() -> QCoro::Task<> {
+                if (mp)
+                    co_await mp->chercher(false);
+            },
+            c));
         return;
     }
     if (!m.premiereFaite()) {

@@ -55,7 +55,8 @@ FeuilleRessources::FeuilleRessources(QString titre, QString note, QList<Resource
               cochees_->definir(R::toutOuRien(cochees_->valeur(), cles));
           },
           std::nullopt, TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, new QWidget, parent),
-      ressources_(std::move(ressources)), cochees_(&cochees) {
+      ressources_(std::move(ressources)),
+      cochees_(&cochees) {
     setObjectName(QStringLiteral("FeuilleRessources"));
     pile_ = pileDe(contenu());
     connect(&cochees, &LiaisonBase::change, this, &FeuilleRessources::redessiner);
@@ -80,8 +81,8 @@ void FeuilleRessources::redessiner() {
         pile_->addWidget(new EtatVide(R::rienDePartage, std::nullopt, contenu()));
         return;
     }
-    auto* groupe = new GroupeDeFeuille(R::titreDuGroupe(cochees.size(), ressources_.size()), std::nullopt,
-                                       std::nullopt, true, contenu());
+    auto* groupe = new GroupeDeFeuille(R::titreDuGroupe(cochees.size(), ressources_.size()), std::nullopt, std::nullopt,
+                                       true, contenu());
     bool premier = true;
     QPointer<Liaison<QSet<QString>>> liaison = cochees_;
     for (const Resource& r : ressources_) {
@@ -89,10 +90,13 @@ void FeuilleRessources::redessiner() {
             groupe->ajouter(new Separateur(groupe));
         premier = false;
         const QString slug = r.slug;
-        groupe->ajouter(new LigneChoix(r.name, std::nullopt, cochees.contains(slug), false, [liaison, slug] {
-            if (liaison)
-                liaison->definir(R::basculer(liaison->valeur(), slug));
-        }, groupe));
+        groupe->ajouter(new LigneChoix(
+            r.name, std::nullopt, cochees.contains(slug), false,
+            [liaison, slug] {
+                if (liaison)
+                    liaison->definir(R::basculer(liaison->valeur(), slug));
+            },
+            groupe));
     }
     pile_->addWidget(groupe);
 }
@@ -127,7 +131,8 @@ FeuilleCompte::FeuilleCompte(RessourceCompte compte, Liaison<QSet<QString>>& coc
           },
           confirmationDuCompte(compte, std::move(connecter)), TailleDeFeuille::etroite, true,
           Detentes{Detente::grande()}, new QWidget, parent),
-      compte_(std::move(compte)), cochees_(&cochees) {
+      compte_(std::move(compte)),
+      cochees_(&cochees) {
     setObjectName(QStringLiteral("FeuilleCompte"));
     pile_ = pileDe(contenu());
     connect(&cochees, &LiaisonBase::change, this, &FeuilleCompte::redessiner);
@@ -157,15 +162,19 @@ void FeuilleCompte::redessiner() {
                 carte->ajouter(new Separateur(carte));
             premier = false;
             const QString cle = s.cle;
-            carte->ajouter(new LigneChoix(s.libelle, s.niveauLibelle, cochees.contains(cle), false, [liaison, cle] {
-                if (liaison)
-                    liaison->definir(R::basculer(liaison->valeur(), cle));
-            }, carte));
+            carte->ajouter(new LigneChoix(
+                s.libelle, s.niveauLibelle, cochees.contains(cle), false,
+                [liaison, cle] {
+                    if (liaison)
+                        liaison->definir(R::basculer(liaison->valeur(), cle));
+                },
+                carte));
         }
         pile_->addWidget(carte);
     }
     if (compte_.message) {
-        auto* m = new Texte(*compte_.message, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, contenu());
+        auto* m =
+            new Texte(*compte_.message, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, contenu());
         m->setObjectName(QStringLiteral("message"));
         m->setWordWrap(true);
         pile_->addWidget(m);

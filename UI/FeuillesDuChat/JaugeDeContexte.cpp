@@ -149,8 +149,8 @@ QWidget* rangee(const JC::Rangee& r, QWidget* parent) {
                  Qt::AlignBaseline);
     l->addStretch(1);
     l->addSpacing(8);
-    auto* valeur = new Texte(r.valeur, Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe),
-                             &Palette::encre, w);
+    auto* valeur =
+        new Texte(r.valeur, Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe), &Palette::encre, w);
     valeur->setObjectName(QStringLiteral("valeur"));
     l->addWidget(valeur, 0, Qt::AlignBaseline);
     if (r.aide)
@@ -172,9 +172,9 @@ FeuilleDeContexte::FeuilleDeContexte(FilDeDiscussion& fil, QWidget* parent)
     pile_ = new QVBoxLayout(contenu());
     pile_->setContentsMargins(0, 0, 0, 0);
     pile_->setSpacing(16);
-    for (auto signal : {&FilDeDiscussion::detailChange, &FilDeDiscussion::compactageChange,
-                        &FilDeDiscussion::envoiChange, &FilDeDiscussion::conversationIdChange,
-                        &FilDeDiscussion::provisoireChange})
+    for (auto signal :
+         {&FilDeDiscussion::detailChange, &FilDeDiscussion::compactageChange, &FilDeDiscussion::envoiChange,
+          &FilDeDiscussion::conversationIdChange, &FilDeDiscussion::provisoireChange})
         connect(&fil, signal, this, &FeuilleDeContexte::redessiner);
     redessiner();
 }
@@ -207,8 +207,8 @@ void FeuilleDeContexte::redessiner() {
     ligne->addWidget(decompte, 0, Qt::AlignBaseline);
     ligne->addStretch(1);
     ligne->addSpacing(8);
-    auto* pourcent = new Texte(QString::number(JC::pourcentage(u)) + QStringLiteral("%"), petite,
-                               &Palette::encreAttenuee, usage);
+    auto* pourcent =
+        new Texte(QString::number(JC::pourcentage(u)) + QStringLiteral("%"), petite, &Palette::encreAttenuee, usage);
     pourcent->setObjectName(QStringLiteral("pourcentage"));
     ligne->addWidget(pourcent, 0, Qt::AlignBaseline);
     colonne->addLayout(ligne);
@@ -234,12 +234,13 @@ void FeuilleDeContexte::redessiner() {
     }
 
     QPointer<FilDeDiscussion> fil = fil_;
-    bouton_ = new BoutonFeuille(compacter, std::nullopt, AllureBoutonFeuille::secondaire, false, true, false,
-                                [fil] {
-                                    if (fil)
-                                        fil->compacter();
-                                },
-                                c);
+    bouton_ = new BoutonFeuille(
+        compacter, std::nullopt, AllureBoutonFeuille::secondaire, false, true, false,
+        [fil] {
+            if (fil)
+                fil->compacter();
+        },
+        c);
     bouton_->setObjectName(QStringLiteral("compacter"));
     bouton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pile_->addWidget(bouton_);

@@ -6,8 +6,8 @@
 
 #include "Core/Apparence/ThemeServi.h"
 #include "Core/FeuillesDuChat/JaugeDeContexte.h"
-#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
 
 #include <QtCore/QPointer>

@@ -90,11 +90,13 @@ QWidget* FeuilleLienDeFichier::contenuDe(const VueLienDeFichier& v) {
     const QString url = *adresse;
     auto* rangee1 = new QHBoxLayout;
     rangee1->setSpacing(8);
-    copier_ = new BoutonFeuille(QStringLiteral("Copier"), Picto::copier, AllureBoutonFeuille::secondaire, true, true,
-                                false, [m, url] {
-                                    if (m)
-                                        m->copier(url);
-                                }, w);
+    copier_ = new BoutonFeuille(
+        QStringLiteral("Copier"), Picto::copier, AllureBoutonFeuille::secondaire, true, true, false,
+        [m, url] {
+            if (m)
+                m->copier(url);
+        },
+        w);
     rangee1->addWidget(copier_);
     rangee1->addStretch(1);
     l->addLayout(rangee1);
@@ -111,16 +113,21 @@ QWidget* FeuilleLienDeFichier::contenuDe(const VueLienDeFichier& v) {
     }
     auto* rangee2 = new QHBoxLayout;
     rangee2->setSpacing(8);
-    prolonger_ = new BoutonFeuille(QStringLiteral("Prolonger de 30 jours"), Picto::rotation,
-                                   AllureBoutonFeuille::secondaire, true, true, false, [m] {
-                                       if (m)
-                                           lancerEnFond(m->creer(false));
-                                   }, w);
-    desactiver_ = new BoutonFeuille(QStringLiteral("Désactiver le lien"), Picto::delier,
-                                    AllureBoutonFeuille::secondaireDestructif, true, true, false, [m] {
-                                        if (m)
-                                            lancerEnFond(m->desactiver());
-                                    }, w);
+    prolonger_ = new BoutonFeuille(
+        QStringLiteral("Prolonger de 30 jours"), Picto::rotation, AllureBoutonFeuille::secondaire, true, true, false,
+        [m] {
+            if (m)
+                lancerEnFond(m->creer(false));
+        },
+        w);
+    desactiver_ = new BoutonFeuille(
+        QStringLiteral("Désactiver le lien"), Picto::delier, AllureBoutonFeuille::secondaireDestructif, true, true,
+        false,
+        [m] {
+            if (m)
+                lancerEnFond(m->desactiver());
+        },
+        w);
     rangee2->addWidget(prolonger_);
     rangee2->addWidget(desactiver_);
     rangee2->addStretch(1);
@@ -145,9 +152,8 @@ void FeuilleLienDeFichier::suivreLaConfirmation() {
     if (!d)
         return;
     QPointer<LienDeFichierModele> m(modele_);
-    auto* dialogue = new ConfirmationQuorel(d->confirmation.titre, d->confirmation.description,
-                                            d->confirmation.action, false, QStringLiteral("Annuler"), std::nullopt,
-                                            [m] {
+    auto* dialogue = new ConfirmationQuorel(d->confirmation.titre, d->confirmation.description, d->confirmation.action,
+                                            false, QStringLiteral("Annuler"), std::nullopt, [m] {
                                                 if (m)
                                                     lancerEnFond(m->creer(true));
                                             });

@@ -11,7 +11,6 @@
 
 #include <QtCore/QPointer>
 
-
 class FeuilleLienDeFichier final : public FeuilleQuorel {
     Q_OBJECT
 public:

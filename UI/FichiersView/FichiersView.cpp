@@ -168,8 +168,9 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
         feuille->presenter(window());
     });
     b->addWidget(partager_, 0, Qt::AlignVCenter);
-    supprimer_ = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, Theme::couleur(&Palette::destructif, this),
-                                QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
+    supprimer_ =
+        new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, Theme::couleur(&Palette::destructif, this),
+                       QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
     connect(supprimer_, &QAbstractButton::clicked, this, [supprimer] { supprimer(); });
     b->addWidget(supprimer_, 0, Qt::AlignVCenter);
     a->addWidget(boutons_);
@@ -200,9 +201,9 @@ int RangeeFichier::largeurDeLaLigne() const {
     // Le nom se replie sur deux lignes ; la ligne des détails, elle, reste entière.
     const int textes = std::max(largeurMinimaleDuNom, meta_->sizeHint().width());
     const int identite = vignette_->sizeHint().width() + 10 + textes + 8;
-    const int boutons =
-        voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 + partager_->sizeHint().width() + 6 +
-        supprimer_->sizeHint().width() + (reprendre_ ? reprendre_->sizeHint().width() + 6 : 0);
+    const int boutons = voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 +
+                        partager_->sizeHint().width() + 6 + supprimer_->sizeHint().width() +
+                        (reprendre_ ? reprendre_->sizeHint().width() + 6 : 0);
     return identite + 12 + boutons;
 }
 
@@ -266,7 +267,8 @@ void RangeeFichier::suivreTelechargement() {
 // ---- FichiersView ----
 
 QString FichiersView::descriptionDeSuppression(const GeneratedFile& f) {
-    return QStringLiteral("« ") + f.filename + QStringLiteral(" » sera effacé définitivement. Le lien de téléchargement ") +
+    return QStringLiteral("« ") + f.filename +
+           QStringLiteral(" » sera effacé définitivement. Le lien de téléchargement ") +
            QStringLiteral("déjà partagé indiquera qu'il a été supprimé.");
 }
 
@@ -289,12 +291,12 @@ FichiersView::FichiersView(Session& session, QWidget* parent)
     connect(modele_, &FichiersModele::suiteChange, this, &FichiersView::suivreLaSuite);
     connect(modele_, &FichiersModele::fichierPret, this, [this](const QString& c) { fichierLocal_.definir(c); });
     new LivraisonDeFichier(this, fichierLocal_);
-    confirmationQuorel<GeneratedFile>(
-        this, QStringLiteral("Supprimer ce fichier ?"), aSupprimer_, &FichiersView::descriptionDeSuppression,
-        QStringLiteral("Supprimer"), true, QStringLiteral("Annuler"), nullptr, [modele](const GeneratedFile& f) {
-            if (modele)
-                lancerEnFond(modele->supprimer(f));
-        });
+    confirmationQuorel<GeneratedFile>(this, QStringLiteral("Supprimer ce fichier ?"), aSupprimer_,
+                                      &FichiersView::descriptionDeSuppression, QStringLiteral("Supprimer"), true,
+                                      QStringLiteral("Annuler"), nullptr, [modele](const GeneratedFile& f) {
+                                          if (modele)
+                                              lancerEnFond(modele->supprimer(f));
+                                      });
     charge_->definirEtat(modele_->etat());
 }
 

@@ -110,12 +110,12 @@ class FichiersView final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString titre = QStringLiteral("Mes fichiers");
-    static inline const QString aide =
-        QStringLiteral("Les documents que vous avez produits dans vos conversations. Ils vous sont personnels : les "
-                       "autres personnes de l'organisation n'y ont pas accès.");
-    static inline const QString vide =
-        QStringLiteral("Aucun fichier pour l'instant. Les classeurs, documents et pages produits par l'assistant "
-                       "apparaîtront ici.");
+    static inline const QString aide = QStringLiteral(
+        "Les documents que vous avez produits dans vos conversations. Ils vous sont personnels : les "
+        "autres personnes de l'organisation n'y ont pas accès.");
+    static inline const QString vide = QStringLiteral(
+        "Aucun fichier pour l'instant. Les classeurs, documents et pages produits par l'assistant "
+        "apparaîtront ici.");
     static QString descriptionDeSuppression(const GeneratedFile& f);
 
     explicit FichiersView(Session& session, QWidget* parent = nullptr);

@@ -23,8 +23,8 @@ J document(int i, const std::string& base = "rh") {
 }
 
 J reponse(const J& resultats, std::optional<bool> plus) {
-    J r = {{"query", ""}, {"searched", J::array()}, {"mode", "browse"}, {"results", resultats}, {"offset", 0},
-           {"sources", J::array()}};
+    J r = {{"query", ""}, {"searched", J::array()}, {"mode", "browse"}, {"results", resultats},
+           {"offset", 0}, {"sources", J::array()}};
     if (plus)
         r["has_more"] = *plus;
     return r;
@@ -75,12 +75,26 @@ TEST_F(Citation_, lesCorpsEnvoyes) {
         QStringList bases;
         J attendu;
     } cas[] = {
-        {"vide, sans bases", QString(), {},
+        {"vide, sans bases",
+         QString(),
+         {},
          {{"mode", "browse"}, {"sort", {{"by", "created"}, {"dir", "desc"}}}, {"limit", 20}, {"offset", 0}}},
-        {"blancs, deux bases", u" \t\u00A0"_qs, {u"rh"_qs, u"ventes"_qs},
-         {{"mode", "browse"}, {"sort", {{"by", "created"}, {"dir", "desc"}}}, {"kbSlugs", {"rh", "ventes"}}, {"limit", 20}, {"offset", 0}}},
-        {"texte coupé", u"  bud\t"_qs, {},
-         {{"query", "bud"}, {"mode", "browse"}, {"sort", {{"by", "created"}, {"dir", "desc"}}}, {"limit", 20}, {"offset", 0}}},
+        {"blancs, deux bases",
+         u" \t\u00A0"_qs,
+         {u"rh"_qs, u"ventes"_qs},
+         {{"mode", "browse"},
+          {"sort", {{"by", "created"}, {"dir", "desc"}}},
+          {"kbSlugs", {"rh", "ventes"}},
+          {"limit", 20},
+          {"offset", 0}}},
+        {"texte coupé",
+         u"  bud\t"_qs,
+         {},
+         {{"query", "bud"},
+          {"mode", "browse"},
+          {"sort", {{"by", "created"}, {"dir", "desc"}}},
+          {"limit", 20},
+          {"offset", 0}}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -105,7 +119,8 @@ TEST_F(Citation_, lesPagesDeVingt) {
     EXPECT_FALSE(m.encore());
     EXPECT_EQ(corps().back()["offset"], 20);
     // Une page suivante qui échoue : la liste reste, le toast le dit.
-    serveur.scripter("POST", cheminRecherche, ReponseScriptee{.statut = 500, .corps = R"({"error":"Recherche en panne."})"});
+    serveur.scripter("POST", cheminRecherche,
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Recherche en panne."})"});
     attendre(m.chercher(true));
     EXPECT_EQ(m.items().size(), 25);
     ASSERT_TRUE(Toasts::partage().courant());
@@ -139,8 +154,9 @@ TEST_F(Citation_, uneReponseLenteDepassee) {
     serveur.scripter("POST", cheminRecherche,
                      ReponseScriptee{.corps = reponse(J::array({trouve("x", "Lent")}), true).dump(),
                                      .delai = std::chrono::milliseconds(600)});
-    serveur.scripter("POST", cheminRecherche,
-                     ReponseScriptee{.corps = reponse(J::array({trouve("a", "Budget A"), trouve("b", "Budget B")}), false).dump()});
+    serveur.scripter(
+        "POST", cheminRecherche,
+        ReponseScriptee{.corps = reponse(J::array({trouve("a", "Budget A"), trouve("b", "Budget B")}), false).dump()});
     m.definirRequete(u"bud"_qs);
     auto lente = m.chercher(false);
     ASSERT_TRUE(attendreRequetes(cheminRecherche, 2));
@@ -155,7 +171,8 @@ TEST_F(Citation_, uneReponseLenteDepassee) {
 }
 
 TEST_F(Citation_, lePremierEchecPuisSaReprise) {
-    serveur.scripter("POST", cheminRecherche, ReponseScriptee{.statut = 500, .corps = R"({"error":"Recherche en panne."})"});
+    serveur.scripter("POST", cheminRecherche,
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Recherche en panne."})"});
     CitationModele m(*session, QString(), {});
     m.ouvrir();
     ASSERT_TRUE(Tests::attendreQue([&] { return m.erreur().has_value() && !m.chargement(); }));
@@ -168,13 +185,14 @@ TEST_F(Citation_, lePremierEchecPuisSaReprise) {
 }
 
 TEST_F(Citation_, leFiltreEtLesReferences) {
-    serveur.scripter("POST", cheminRecherche,
-                     ReponseScriptee{.corps = reponse(J::array({trouve("d1", "Avec id"),
-                                                                {{"knowledge_base", "rh"}, {"document", "Sans id"}, {"snippet", ""}},
-                                                                trouve("", "Id vide"),
-                                                                trouve("d2", "Externe vide", {{"external_id", ""}})}),
-                                                     std::nullopt)
-                                              .dump()});
+    serveur.scripter(
+        "POST", cheminRecherche,
+        ReponseScriptee{.corps = reponse(J::array({trouve("d1", "Avec id"),
+                                                   {{"knowledge_base", "rh"}, {"document", "Sans id"}, {"snippet", ""}},
+                                                   trouve("", "Id vide"),
+                                                   trouve("d2", "Externe vide", {{"external_id", ""}})}),
+                                         std::nullopt)
+                                     .dump()});
     CitationModele m(*session, u"   "_qs, {});
     m.ouvrir();
     ASSERT_TRUE(attendreFin(m));

@@ -82,7 +82,8 @@ TEST(FichiersTextes, compteEtMeta) {
     f.createdAt = u"2026-01-01T10:00:00Z"_qs;
     const QString quand = Format::quand(f.createdAt, maintenant);
     ASSERT_FALSE(quand.isEmpty());
-    EXPECT_EQ(FichiersModele::meta(f, maintenant), u"Discussion « Budget » · "_qs + quand + u" · "_qs + Format::octets(2048));
+    EXPECT_EQ(FichiersModele::meta(f, maintenant),
+              u"Discussion « Budget » · "_qs + quand + u" · "_qs + Format::octets(2048));
 }
 
 TEST_F(FichiersPage_, trentePuisQuinze) {

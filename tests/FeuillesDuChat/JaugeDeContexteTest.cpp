@@ -55,14 +55,16 @@ TEST(JaugeDeContexte, niveaux) {
 }
 
 TEST(JaugeDeContexte, leConseilSurSesSeptRangees) {
-    const QString picCompactable = u"Avec les recherches en cours, cette conversation frôle la limite du modèle. "
-                                   "Compacter le début libère de la place pour les deux."_qs;
+    const QString picCompactable =
+        u"Avec les recherches en cours, cette conversation frôle la limite du modèle. "
+        "Compacter le début libère de la place pour les deux."_qs;
     const QString limite =
         u"La conversation approche de la limite du modèle. Au-delà, elle ne pourrait plus continuer."_qs;
     const QString allonge = u"La conversation s'allonge. Compacter résume le début pour libérer de la place."_qs;
     const QString ordinaire = u"Compacter résume les échanges les plus anciens et garde les derniers tels quels."_qs;
-    const QString picCourt = u"La dernière réponse a lu beaucoup de données et a frôlé la limite du modèle. "
-                             "La conversation elle-même est courte : il n'y a rien à compacter."_qs;
+    const QString picCourt =
+        u"La dernière réponse a lu beaucoup de données et a frôlé la limite du modèle. "
+        "La conversation elle-même est courte : il n'y a rien à compacter."_qs;
     const QString court = u"La conversation est encore courte : il n'y a rien à compacter pour l'instant."_qs;
     const struct {
         std::optional<bool> compactable;

@@ -23,9 +23,11 @@ public:
         Toasts::partage().fermer();
         Plateforme::PressePapiers::installer(&presse);
         connecter();
-        serveur.deposer("/fichiers", J{{"f1", {{"id", "f1"}, {"filename", "Budget.xlsx"}, {"format", "xlsx"}, {"bytes", 10}}},
-                                       {"f2", {{"id", "f2"}, {"filename", "Paie.xlsx"}, {"format", "xlsx"}, {"bytes", 10}, {"sensible", true}}}}
-                                         .dump());
+        serveur.deposer(
+            "/fichiers",
+            J{{"f1", {{"id", "f1"}, {"filename", "Budget.xlsx"}, {"format", "xlsx"}, {"bytes", 10}}},
+              {"f2", {{"id", "f2"}, {"filename", "Paie.xlsx"}, {"format", "xlsx"}, {"bytes", 10}, {"sensible", true}}}}
+                .dump());
         serveur.oublierRequetes();
     }
     void TearDown() override {
@@ -113,7 +115,8 @@ TEST_F(LienDeFichier_, unRefusConfirmeNeRedemandeRien) {
     EXPECT_FALSE(Toasts::partage().courant());
     EXPECT_FALSE(m.adresse());
     // Un autre échec : le toast, la vue inchangée.
-    serveur.scripter("POST", cheminLien("f2"), ReponseScriptee{.statut = 500, .corps = R"({"error":"Service en panne."})"});
+    serveur.scripter("POST", cheminLien("f2"),
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Service en panne."})"});
     attendre(m.creer(true));
     ASSERT_TRUE(Toasts::partage().courant());
     EXPECT_EQ(Toasts::partage().courant()->texte, u"Service en panne."_qs);
@@ -127,11 +130,23 @@ TEST_F(LienDeFichier_, lesNotesSansLien) {
         std::optional<QString> note;
         bool creation;
     } cas[] = {
-        {"refus sans raison", {{"permis", false}, {"actif", false}, {"avertissement", "A"}}, LienDeFichierModele::indisponibles, false},
-        {"refus à raison vide", {{"permis", false}, {"raison", ""}, {"actif", false}, {"avertissement", "A"}}, LienDeFichierModele::indisponibles, false},
-        {"refus motivé", {{"permis", false}, {"raison", "Interdit ici."}, {"actif", false}, {"avertissement", "A"}}, u"Interdit ici."_qs, false},
+        {"refus sans raison",
+         {{"permis", false}, {"actif", false}, {"avertissement", "A"}},
+         LienDeFichierModele::indisponibles,
+         false},
+        {"refus à raison vide",
+         {{"permis", false}, {"raison", ""}, {"actif", false}, {"avertissement", "A"}},
+         LienDeFichierModele::indisponibles,
+         false},
+        {"refus motivé",
+         {{"permis", false}, {"raison", "Interdit ici."}, {"actif", false}, {"avertissement", "A"}},
+         u"Interdit ici."_qs,
+         false},
         {"actif sans adresse", {{"permis", true}, {"actif", true}, {"avertissement", "A"}}, u"A"_qs, false},
-        {"actif", {{"permis", true}, {"actif", true}, {"url", "https://x/p/1"}, {"avertissement", ""}}, std::nullopt, false},
+        {"actif",
+         {{"permis", true}, {"actif", true}, {"url", "https://x/p/1"}, {"avertissement", ""}},
+         std::nullopt,
+         false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -146,13 +161,15 @@ TEST_F(LienDeFichier_, lesNotesSansLien) {
 
 TEST_F(LienDeFichier_, lesEchecsDeLecture) {
     LienDeFichierModele m(*session, fichier("f1"));
-    serveur.scripter("GET", cheminLien("f1"), ReponseScriptee{.statut = 500, .corps = R"({"error":"Lecture en panne."})"});
+    serveur.scripter("GET", cheminLien("f1"),
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Lecture en panne."})"});
     attendre(m.charger());
     ASSERT_TRUE(m.etat().message());
     EXPECT_EQ(*m.etat().message(), u"Lecture en panne."_qs);
     attendre(m.charger());
     ASSERT_TRUE(m.etat().valeur());
-    serveur.scripter("GET", cheminLien("f1"), ReponseScriptee{.statut = 500, .corps = R"({"error":"Lecture en panne."})"});
+    serveur.scripter("GET", cheminLien("f1"),
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Lecture en panne."})"});
     attendre(m.charger());
     EXPECT_TRUE(m.etat().valeur());
     EXPECT_FALSE(Toasts::partage().courant());

@@ -23,7 +23,8 @@ public:
         Toasts::partage().fermer();
         connecter();
         idCompte = serveur.idCompte(email);
-        serveur.deposer("/memoires", J{{idCompte, J::array({entree("a", "Aime le thé"), entree("b", "Parle vite")})}}.dump());
+        serveur.deposer("/memoires",
+                        J{{idCompte, J::array({entree("a", "Aime le thé"), entree("b", "Parle vite")})}}.dump());
         serveur.oublierRequetes();
     }
     void TearDown() override {
@@ -80,7 +81,8 @@ TEST_F(MemoirePage_, lesEchecsDeLecture) {
     EXPECT_FALSE(Toasts::partage().courant());
     attendre(m.charger());
     EXPECT_EQ(ids(m).size(), 2);
-    serveur.scripter("GET", cheminMemoire, ReponseScriptee{.statut = 500, .corps = R"({"error":"Relecture en panne."})"});
+    serveur.scripter("GET", cheminMemoire,
+                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Relecture en panne."})"});
     attendre(m.charger());
     EXPECT_EQ(ids(m).size(), 2);
     ASSERT_TRUE(Toasts::partage().courant());
@@ -91,8 +93,10 @@ TEST_F(MemoirePage_, uneRelectureDepasseeParLOubli) {
     MemoireModele m(*session);
     attendre(m.charger());
     // Une relecture lente, qui rendrait les deux faits ; puis l'oubli de « a » et sa relecture.
-    const J avant = {{"memories", J::array({entree("a", "Aime le thé"), entree("b", "Parle vite")})}, {"enabled", true}};
-    serveur.scripter("GET", cheminMemoire, ReponseScriptee{.corps = avant.dump(), .delai = std::chrono::milliseconds(800)});
+    const J avant = {{"memories", J::array({entree("a", "Aime le thé"), entree("b", "Parle vite")})},
+                     {"enabled", true}};
+    serveur.scripter("GET", cheminMemoire,
+                     ReponseScriptee{.corps = avant.dump(), .delai = std::chrono::milliseconds(800)});
     auto lente = m.charger();
     ASSERT_TRUE(attendreRequetes(cheminMemoire, 1));
     attendre(m.oublier(m.etat().valeur()->memories.at(0)));

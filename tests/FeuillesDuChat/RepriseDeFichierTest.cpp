@@ -17,9 +17,11 @@ public:
         BancSession::SetUp();
         Toasts::partage().fermer();
         connecter();
-        serveur.deposer("/fichiers", J{{"f1", {{"id", "f1"}, {"filename", "Budget.xlsx"}, {"format", "xlsx"},
-                                               {"bytes", 10}, {"reprenable", true}}}}
-                                         .dump());
+        serveur.deposer(
+            "/fichiers",
+            J{{"f1",
+               {{"id", "f1"}, {"filename", "Budget.xlsx"}, {"format", "xlsx"}, {"bytes", 10}, {"reprenable", true}}}}
+                .dump());
         serveur.oublierRequetes();
     }
     void TearDown() override {

@@ -12,7 +12,9 @@ TEST(RessourcesDuChat, titreDuGroupe) {
     const struct {
         qsizetype n, total;
         const char* attendu;
-    } cas[] = {{0, 3, "0 sur 3 interrogée"}, {1, 3, "1 sur 3 interrogée"}, {2, 3, "2 sur 3 interrogées"},
+    } cas[] = {{0, 3, "0 sur 3 interrogée"},
+               {1, 3, "1 sur 3 interrogée"},
+               {2, 3, "2 sur 3 interrogées"},
                {4, 3, "4 sur 3 interrogées"}};
     for (const auto& c : cas)
         EXPECT_EQ(R::titreDuGroupe(c.n, c.total), QString::fromUtf8(c.attendu));

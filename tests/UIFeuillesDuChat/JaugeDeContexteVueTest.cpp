@@ -7,8 +7,8 @@
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
-#include "UI/Composants/Lignes.h"
 #include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FeuillesDuChat/FeuilleCitation.h"
 #include "UI/FeuillesDuChat/FeuillesDeRessources.h"
@@ -40,8 +40,13 @@ ContextUsage usage(double ratio, QString niveau) {
 }
 
 J contexte(double ratio, double pic, const char* niveau, J compactable, bool mesure) {
-    J c = {{"used", int64_t(ratio * 200000)}, {"max", 200000},   {"ratio", ratio},     {"peak", int64_t(pic * 200000)},
-           {"peakRatio", pic},                {"remaining", int64_t((1 - ratio) * 200000)}, {"level", niveau},
+    J c = {{"used", int64_t(ratio * 200000)},
+           {"max", 200000},
+           {"ratio", ratio},
+           {"peak", int64_t(pic * 200000)},
+           {"peakRatio", pic},
+           {"remaining", int64_t((1 - ratio) * 200000)},
+           {"level", niveau},
            {"measured", mesure}};
     if (!compactable.is_null())
         c["compactable"] = compactable;
@@ -59,7 +64,8 @@ TEST(BoutonJaugeDeContexte, troisPartsDansChaqueNiveau) {
     for (const char* niveau : {"ok", "warn", "critical"}) {
         auto* ligne = new QHBoxLayout;
         for (double part : {0.0, 0.42, 1.3}) {
-            auto* b = new BoutonJaugeDeContexte(usage(part, QString::fromLatin1(niveau)), [&] { ++clics; }, fenetre);
+            auto* b = new BoutonJaugeDeContexte(
+                usage(part, QString::fromLatin1(niveau)), [&] { ++clics; }, fenetre);
             ligne->addWidget(b);
             boutons << b;
         }
@@ -113,15 +119,21 @@ public:
         BancSession::TearDown();
     }
     void deposer(const J& ctx, bool enCours = false) {
-        J c = {{"id", "c1"},
-               {"proprietaire", idCompte},
-               {"title", "Budget"},
-               {"updatedAt", "2026-01-01T10:00:00Z"},
-               {"origin", "assistant"},
-               {"messages", J::array({{{"id", "m1"}, {"role", "user"}, {"content", "Bonjour"}, {"files", J::array()}, {"position", 0}},
-                                      {{"id", "m2"}, {"role", "assistant"}, {"content", "Bonjour !"}, {"files", J::array()}, {"position", 1}}})},
-               {"enAttente", J::array()},
-               {"context", ctx}};
+        J c = {
+            {"id", "c1"},
+            {"proprietaire", idCompte},
+            {"title", "Budget"},
+            {"updatedAt", "2026-01-01T10:00:00Z"},
+            {"origin", "assistant"},
+            {"messages",
+             J::array({{{"id", "m1"}, {"role", "user"}, {"content", "Bonjour"}, {"files", J::array()}, {"position", 0}},
+                       {{"id", "m2"},
+                        {"role", "assistant"},
+                        {"content", "Bonjour !"},
+                        {"files", J::array()},
+                        {"position", 1}}})},
+            {"enAttente", J::array()},
+            {"context", ctx}};
         (void)enCours;
         serveur.deposer("/conversations/c1", c.dump());
     }
@@ -157,9 +169,10 @@ TEST_F(FeuilleDeContexte_, leDetailEtLeCompactage) {
     Theme::imposerAspect(f->window(), std::nullopt);
 
     // Un compactage qui échoue : le toast, et le bouton de nouveau utilisable.
-    serveur.scripter("POST", "/api/assistant/conversations/c1/compact",
-                     ReponseScriptee{.statut = 500, .corps = R"({"error":"Compactage impossible."})",
-                                     .delai = std::chrono::milliseconds(300)});
+    serveur.scripter(
+        "POST", "/api/assistant/conversations/c1/compact",
+        ReponseScriptee{
+            .statut = 500, .corps = R"({"error":"Compactage impossible."})", .delai = std::chrono::milliseconds(300)});
     f->bouton()->click();
     EXPECT_EQ(f->bouton()->text(), FeuilleDeContexte::compactage);
     EXPECT_TRUE(f->bouton()->enCours());
@@ -244,10 +257,11 @@ TEST_F(FeuilleCitation_, chercherPuisChoisirAuClavier) {
 
 TEST(FeuillesDeRessources, lesCasesEcriventLHote) {
     Liaison<QSet<QString>> cochees(QSet<QString>{u"ancienne"_qs});
-    QList<Resource> ressources{{u"1"_qs, u"rh"_qs, u"Ressources humaines"_qs}, {u"2"_qs, u"ventes"_qs, u"Ventes"_qs},
+    QList<Resource> ressources{{u"1"_qs, u"rh"_qs, u"Ressources humaines"_qs},
+                               {u"2"_qs, u"ventes"_qs, u"Ventes"_qs},
                                {u"3"_qs, u"juridique"_qs, u"Juridique"_qs}};
-    auto* f = new FeuilleRessources(u"Bases de connaissances"_qs, u"Ce que l'assistant interroge."_qs, ressources,
-                                    cochees);
+    auto* f =
+        new FeuilleRessources(u"Bases de connaissances"_qs, u"Ce que l'assistant interroge."_qs, ressources, cochees);
     f->presenter(nullptr);
     ASSERT_TRUE(Tests::attendreQue([&] { return f->isVisible(); }));
     const auto titreDuGroupe = [&] {

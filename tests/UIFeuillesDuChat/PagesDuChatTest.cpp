@@ -5,6 +5,7 @@
 // la mémoire et l'oubli au clavier ; rendus clairs et sombres.
 
 #include "Core/Apparence/Toasts.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Dialogues.h"
@@ -13,7 +14,6 @@
 #include "UI/Composants/Texte.h"
 #include "UI/FichiersView/FeuilleLienDeFichier.h"
 #include "UI/FichiersView/FichiersView.h"
-#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/MemoireView/MemoireView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
@@ -198,13 +198,14 @@ TEST_F(PagesDuChat, aucunFichier) {
 }
 
 TEST_F(PagesDuChat, lesEtatsDeLaMemoire) {
-    const J entrees = J::array({{{"id", "a"},
-                                 {"title", "Préfère les réponses courtes"},
-                                 {"summary", "Style de réponse"},
-                                 {"content", "Aller droit au but, sans introduction."},
-                                 {"projectName", "Budget 2026"},
-                                 {"updatedAt", "2026-01-01T10:00:00Z"}},
-                                {{"id", "b"}, {"title", "Travaille à Lyon"}, {"summary", ""}, {"updatedAt", "2026-01-01T09:00:00Z"}}});
+    const J entrees = J::array(
+        {{{"id", "a"},
+          {"title", "Préfère les réponses courtes"},
+          {"summary", "Style de réponse"},
+          {"content", "Aller droit au but, sans introduction."},
+          {"projectName", "Budget 2026"},
+          {"updatedAt", "2026-01-01T10:00:00Z"}},
+         {{"id", "b"}, {"title", "Travaille à Lyon"}, {"summary", ""}, {"updatedAt", "2026-01-01T09:00:00Z"}}});
     const struct {
         const char* nom;
         J activee;
@@ -247,9 +248,11 @@ TEST_F(PagesDuChat, lesEtatsDeLaMemoire) {
 }
 
 TEST_F(PagesDuChat, oublierAuClavier) {
-    serveur.deposer("/memoires", J{{idCompte, J::array({{{"id", "a"}, {"title", "Aime le thé"}, {"updatedAt", "2026-01-01T10:00:00Z"}},
-                                                        {{"id", "b"}, {"title", "Parle vite"}, {"updatedAt", "2026-01-01T10:00:00Z"}}})}}
-                                     .dump());
+    serveur.deposer(
+        "/memoires",
+        J{{idCompte, J::array({{{"id", "a"}, {"title", "Aime le thé"}, {"updatedAt", "2026-01-01T10:00:00Z"}},
+                               {{"id", "b"}, {"title", "Parle vite"}, {"updatedAt", "2026-01-01T10:00:00Z"}}})}}
+            .dump());
     auto* vue = poser<MemoireView>(640, 500);
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->cartes().size() == 2; }));
     CarteMemoire* premiere = vue->cartes()[0]->entree().id == u"a"_qs ? vue->cartes()[0] : vue->cartes()[1];
