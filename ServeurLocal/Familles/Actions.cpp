@@ -129,7 +129,16 @@ Json& memoiresDe(Appel& a) {
 }
 
 void memoires(Appel& a) {
-    a.repondre(200, {{"memories", memoiresDe(a)}, {"enabled", true}, {"canEnable", true}});
+    // donnees["memoireActivee"][id] : vrai (par défaut), faux, ou "absent" (la clé n'est pas servie).
+    Json activee = true;
+    if (const auto r = a.donnees.find("memoireActivee");
+        r != a.donnees.end() && r->is_object() && r->contains(a.utilisateur->id))
+        activee = (*r)[a.utilisateur->id];
+    Json reponse = {{"memories", memoiresDe(a)}};
+    if (activee.is_boolean())
+        reponse["enabled"] = activee;
+    reponse["canEnable"] = true;
+    a.repondre(200, reponse);
 }
 
 void oublier(Appel& a) {
@@ -145,7 +154,7 @@ void oublier(Appel& a) {
 }  // namespace
 
 void routesActions(Routeur& r) {
-    r.magasin("actions", {"actions", "memoires"});
+    r.magasin("actions", {"actions", "memoires", "memoireActivee"});
     r.ajouter("GET", "/api/assistant/pending-actions", lire);
     r.ajouter("POST", "/api/assistant/pending-actions", decider);
     r.ajouter("PUT", "/api/assistant/pending-actions", regler);

@@ -318,6 +318,30 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
                       documentDeBase("ventes", "Équipe commerciale", "kb_demo_3", "Grille tarifaire Orion",
                                      "Les offres Essentiel et Équipe du lancement Orion.", 6, "Grille")})}};
 
+    // Les documents produits : 45 en tout (deux pages de la liste), de formats variés ; certains
+    // ont un PDF, d'autres se reprennent, quelques-uns n'ont pas d'origine.
+    const char* formats[] = {"xlsx", "docx", "pptx", "md", "html", "csv"};
+    const char* sujetsDeFichiers[] = {"Budget prévisionnel", "Compte rendu", "Présentation Orion", "Notes de lecture",
+                                      "Page d'accueil", "Export des ventes", "Plan de formation"};
+    for (int i = 1; i <= 44; ++i) {
+        const std::string format = formats[i % 6];
+        const std::string id = "fi_demo_" + numero(i, 2);
+        Json f = {{"id", id},
+                  {"filename", std::string(sujetsDeFichiers[i % 7]) + " " + std::to_string(i) + "." + format},
+                  {"format", format},
+                  {"bytes", 1200 * i + 340},
+                  {"createdAt", date(i % 30, 9 + i % 8)},
+                  {"origin", "assistant"},
+                  {"contenu", "Document de démonstration " + std::to_string(i) + "."}};
+        if (i % 5 != 0)
+            f["originLabel"] = "Discussion « " + std::string(sujets[i % 12]) + " »";
+        if (format == "docx" || format == "pptx" || format == "xlsx")
+            f["pdfUrl"] = "/api/files/" + id + "/pdf";
+        if (i % 3 == 0)
+            f["reprenable"] = true;
+        fichiers[id] = std::move(f);
+    }
+
     deposer("/arborescence", Json{{"dossiers", arbre}}.dump());
     deposer("/recherche", recherche.dump());
     deposer("/notes", notes.dump());

@@ -189,6 +189,9 @@ void detail(Appel& a) {
                     {"level", "ok"},
                     {"measured", true},
                     {"compactable", utilise > 0}};
+    // Un contexte déposé avec la conversation l'emporte (niveaux, pic, estimation).
+    if (c->contains("context"))
+        r["context"] = (*c)["context"];
     a.repondre(200, r);
 }
 

@@ -24,6 +24,7 @@
 #include "UI/FenetreNote/FenetreNote.h"
 #include "UI/ChatView/ChatView.h"
 #include "UI/ConversationsView/ConversationsView.h"
+#include "UI/FichiersView/FichiersView.h"
 #include "UI/NotesView/EcranDesNotes.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Anonymiser/AnonymiserView.h"
@@ -258,6 +259,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
                                       auto* vue = new UsageView(session, parent);
                                       vue->setAccessibleName(QStringLiteral("Usage"));
                                       return vue;
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::fichiers,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new FichiersView(session, parent);
                                   });
     EcransDeDestination::brancher(DestinationLaterale::Cas::documents,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {

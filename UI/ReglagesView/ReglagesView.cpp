@@ -16,6 +16,7 @@
 #include "UI/Connexion/PrestatairesIAView.h"
 #include "UI/EspacesView/EspacesView.h"
 #include "UI/InformationsView/InformationsView.h"
+#include "UI/MemoireView/MemoireView.h"
 #include "UI/MesureDUsageView/MesureDUsageView.h"
 #include "UI/PreferencesView/PersonnalitesView.h"
 #include "UI/PreferencesView/PreferencesView.h"
@@ -424,7 +425,7 @@ QWidget* ReglagesView::page(DestinationReglage d) {
         case D::usage:
             return new UsageView(session_);
         case D::memoire:
-            return EcransDeDestination::provisoireDeFeuille(QStringLiteral("Ma mémoire"));
+            return new MemoireView(session_);
         case D::mcp:
             return new AccesMcpView(session_);
         case D::prestataires:

@@ -18,6 +18,17 @@ QString cheminDesPages(qint64 offset, qint64 limit) {
                                                                   {QStringLiteral("limit"), QString::number(limit)}});
 }
 
+// Vrai quand le chemin servi mène au service même (schéma, hôte, port) : une
+// adresse d'ailleurs recevrait la session, et son refus la fermerait.
+bool surLeService(const QUrl& base, const QString& chemin) {
+    const QUrl reference(chemin, QUrl::StrictMode);
+    if (chemin.isEmpty() || !reference.isValid())
+        return false;
+    const QUrl adresse = base.resolved(reference);
+    return adresse.scheme() == base.scheme() && adresse.host() == base.host() &&
+           adresse.port(base.scheme() == u"https" ? 443 : 80) == base.port(base.scheme() == u"https" ? 443 : 80);
+}
+
 }  // namespace
 
 namespace DepotLocal {
@@ -80,6 +91,8 @@ QCoro::Task<QUrl> API::download(QObject* proprietaire, QString fileId, QString f
 }
 
 QCoro::Task<QUrl> API::downloadPdf(QObject* proprietaire, QString chemin, QString filename) {
+    if (!surLeService(base(), chemin))
+        throw DepotLocal::Erreur(QStringLiteral("Le PDF n'a pas pu être téléchargé."));
     const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
     co_return DepotLocal::poser(filename, reponse.corps);
 }
