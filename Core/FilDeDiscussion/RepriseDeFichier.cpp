@@ -12,14 +12,15 @@ QCoro::Task<bool> RepriseDeFichier::lancer(GeneratedFile fichier, Session* sessi
     if (!s)
         co_return false;
     auto lu = co_await essayer(s->api().reprendreFichier(s, fichier.id));
-    if (!s)
+    if (!s || lu.annulee())
         co_return false;
     if (!lu) {
         Toasts::partage().poserErreur(lu.texte());
         co_return false;
     }
     const VueRepriseDeFichier vue = *lu;
-    co_await s->chargerConversations(false);
+    // La relecture de la liste peut échouer : la suite a lieu quand même.
+    co_await essayer(s->chargerConversations(false));
     if (!s)
         co_return false;
     s->definirBrouillonADeposer(Session::Brouillon{vue.conversationId, vue.brouillon});

@@ -1,6 +1,6 @@
 #include "UI/FichiersView/FichiersView.h"
 
-#include "Core/FeuillesDuChat/RepriseDeFichier.h"
+#include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Horloge.h"
@@ -46,35 +46,6 @@ void BoutonVignetteFichier::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (focusClavier())
         dessinerFocus(p, QRectF(rect()).adjusted(1, 1, -1, -1), 8);
-}
-
-// ---- BoutonReprendreFichier ----
-
-BoutonReprendreFichier::BoutonReprendreFichier(Session& session, GeneratedFile fichier, BoutonRond::Allure allure,
-                                               double cote, QWidget* parent)
-    : QWidget(parent), session_(&session), fichier_(std::move(fichier)) {
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    bouton_ = new BoutonRond(Picto::reprendreFichier, allure, cote, std::nullopt,
-                             QStringLiteral("Reprendre dans une nouvelle discussion"), this);
-    bouton_->setObjectName(QStringLiteral("reprendre"));
-    l->addWidget(bouton_);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(bouton_, &QAbstractButton::clicked, this, [this] {
-        if (enCours_ || !session_)
-            return;
-        definirEnCours(true);
-        lancerEnFond([](QPointer<BoutonReprendreFichier> ici, GeneratedFile f, QPointer<Session> s) -> QCoro::Task<> {
-            co_await RepriseDeFichier::lancer(std::move(f), s);
-            if (ici)
-                ici->definirEnCours(false);
-        }(this, fichier_, session_));
-    });
-}
-
-void BoutonReprendreFichier::definirEnCours(bool enCours) {
-    enCours_ = enCours;
-    bouton_->definirEnCours(enCours);
 }
 
 // ---- RangeeFichier ----
@@ -155,7 +126,7 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
     telecharger_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     b->addWidget(telecharger_, 0, Qt::AlignVCenter);
     if (fichier_.reprenable.value_or(false) && modele_) {
-        reprendre_ = new BoutonReprendreFichier(modele_->session(), fichier_, BoutonRond::Allure::nu, 32, boutons_);
+        reprendre_ = new BoutonReprendreFichier(fichier_, &modele_->session(), BoutonRond::Allure::nu, 32, boutons_);
         b->addWidget(reprendre_, 0, Qt::AlignVCenter);
     }
     partager_ = new BoutonRond(Picto::partager, BoutonRond::Allure::nu, 32, std::nullopt,

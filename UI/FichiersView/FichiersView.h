@@ -34,24 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// « Reprendre dans une nouvelle discussion » : un rond qui lance la reprise
-// (elle appartient à la session) et tourne jusqu'à sa fin ; un second appui
-// pendant ce temps n'envoie rien.
-class BoutonReprendreFichier final : public QWidget {
-    Q_OBJECT
-public:
-    BoutonReprendreFichier(Session& session, GeneratedFile fichier, BoutonRond::Allure allure, double cote,
-                           QWidget* parent = nullptr);
-    BoutonRond* bouton() const { return bouton_; }
-    bool enCours() const { return enCours_; }
-
-private:
-    void definirEnCours(bool enCours);
-    QPointer<Session> session_;
-    GeneratedFile fichier_;
-    BoutonRond* bouton_;
-    bool enCours_ = false;
-};
+class BoutonReprendreFichier;
 
 class RangeeFichier final : public QWidget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "UI/MessageVue/CarteFichier.h"
 
-#include "UI/MessageVue/BoutonReprendreFichier.h"
+#include "UI/FichiersView/BoutonReprendreFichier.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"

@@ -9,7 +9,7 @@
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
-#include "UI/MessageVue/BoutonReprendreFichier.h"
+#include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "UI/MessageVue/CarteFichier.h"
 #include "tests/Session/BancSession.h"
 

@@ -3,7 +3,7 @@
 // une liste des discussions qui ne se relit pas n'arrête pas la reprise.
 
 #include "Core/Apparence/Toasts.h"
-#include "Core/FeuillesDuChat/RepriseDeFichier.h"
+#include "Core/FilDeDiscussion/RepriseDeFichier.h"
 #include "Core/Session/Session.h"
 #include "tests/Session/BancSession.h"
 

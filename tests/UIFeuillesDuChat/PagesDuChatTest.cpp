@@ -13,6 +13,7 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FichiersView/FeuilleLienDeFichier.h"
+#include "UI/FichiersView/BoutonReprendreFichier.h"
 #include "UI/FichiersView/FichiersView.h"
 #include "UI/MemoireView/MemoireView.h"
 #include "tests/Session/BancSession.h"

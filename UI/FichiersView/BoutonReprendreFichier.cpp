@@ -1,4 +1,4 @@
-#include "UI/MessageVue/BoutonReprendreFichier.h"
+#include "UI/FichiersView/BoutonReprendreFichier.h"
 
 #include "Core/FilDeDiscussion/RepriseDeFichier.h"
 #include "Core/Issue.h"
@@ -12,6 +12,8 @@ BoutonReprendreFichier::BoutonReprendreFichier(GeneratedFile fichier, Session* s
     l->setContentsMargins(0, 0, 0, 0);
     bouton_ = new BoutonRond(Picto::reprendreFichier, allure, cote, std::nullopt, libelle, this);
     bouton_->setToolTip(libelle);
+    bouton_->setObjectName(QStringLiteral("reprendre"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     l->addWidget(bouton_);
     connect(bouton_, &QAbstractButton::clicked, this, &BoutonReprendreFichier::reprendre);
 }
