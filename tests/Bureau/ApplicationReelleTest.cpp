@@ -998,7 +998,9 @@ TEST_F(ApplicationReelle, laFeuilleDAjoutDUnServeurDepuisLesConnecteursAuClavier
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Découvrir", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Découvrir")) << Accessibilite::decrire(q.pid());
+    const auto onglet = Accessibilite::trouver(q.pid(), "Découvrir");
+    ASSERT_TRUE(onglet) << Accessibilite::decrire(q.pid());
+    cliquer(onglet->x + onglet->largeur / 2, onglet->y + onglet->hauteur / 2);
     ASSERT_TRUE(q.montre("Ajouter un serveur à vous", 10000)) << Accessibilite::decrire(q.pid());
 
     // L'entrée prend le focus, Espace ouvre la feuille des serveurs, l'adresse d'abord.
