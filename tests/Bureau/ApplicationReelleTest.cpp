@@ -1013,6 +1013,9 @@ TEST_F(ApplicationReelle, laFeuilleDAjoutDUnServeurDepuisLesConnecteursAuClavier
     ASSERT_TRUE(q.montre("Ajouter un connecteur", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Adresse du serveur MCP", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Adresse")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::focalise(q.pid()) == std::optional<std::string>("Adresse"); }, 5000))
+        << Accessibilite::decrire(q.pid());
     const auto verifier = Accessibilite::trouver(q.pid(), "Vérifier");
     ASSERT_TRUE(verifier) << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(verifier->actif);

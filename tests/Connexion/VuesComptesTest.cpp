@@ -408,6 +408,7 @@ TEST_F(VuesComptesTest, unServeurAjouteDepuisLeCatalogueGagneLeMagasin) {
 
     auto* adresse = f->findChild<SaisieDeFeuille*>(u"adresse"_qs);
     ASSERT_TRUE(adresse);
+    EXPECT_EQ(adresse->editeur()->accessibleName(), u"Adresse"_qs);
     adresse->editeur()->setFocus(Qt::TabFocusReason);
     taperDansLAjout(adresse->editeur(), u"https://outils.equipe.test/mcp"_qs);
     EXPECT_EQ(modele->adresse(), u"https://outils.equipe.test/mcp"_qs);
