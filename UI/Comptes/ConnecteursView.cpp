@@ -1,5 +1,8 @@
 #include "ConnecteursView.h"
 #include "UI/ServeursMcpView/ServeursMcpView.h"
+#include "UI/ServeursMcpView/FeuilleServeurMcp.h"
+
+#include "Core/ServeursMcp/ModeleServeursMcp.h"
 
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
@@ -86,7 +89,7 @@ QWidget* creerEcranConnecteurs(Session& session, QWidget* parent) {
 }
 
 ConnecteursView::ConnecteursView(Session& session, QWidget* parent)
-    : QWidget(parent), modele_(new ConnecteursModele(session, this)) {
+    : QWidget(parent), modele_(new ConnecteursModele(session, this)), serveurs_(new ModeleServeursMcp(this)) {
     setObjectName(QStringLiteral("connecteurs"));
     pileSansMarge(this, 0);
     construireCadre();
@@ -127,15 +130,16 @@ ConnecteursView::ConnecteursView(Session& session, QWidget* parent)
             modele_->fermerAjout();
     });
     ConnecteursModele* modele = modele_;
+    ModeleServeursMcp* serveurs = serveurs_;
     ajout_ = new PresentantUneValeur<AjoutDemande>(
-        this, ajoutMontre_, [modele](const AjoutDemande& a) -> FeuilleDeDialogue* {
-            // La feuille des serveurs MCP viendra ici ; d'ici là, le cadre titré comme son entrée.
-            const VueConnecteurs* vue = modele->etat().valeur();
-            const QString titre = a.depart ? a.depart->nom
-                                  : vue    ? vue->ajout.personnalise.libelle
-                                           : QStringLiteral("Ajouter un serveur");
-            auto* ecran = new EcranPousse(titre, std::nullopt, nullptr, nullptr);
-            return new FeuilleEnPile(TailleDeFeuille::moyenne, ecran);
+        this, ajoutMontre_, [modele, serveurs](const AjoutDemande& a) -> FeuilleDeDialogue* {
+            // Sans bloc des serveurs servi qui autorise l'ajout, une feuille vide : elle se ferme
+            // comme l'autre, et la demande avec elle.
+            if (!modele->ajoutPossible())
+                return new FeuilleEnPile(TailleDeFeuille::moyenne,
+                                         new EcranPousse(QString(), std::nullopt, nullptr, nullptr));
+            return FeuilleServeurMcp::creer(modele->session(), serveurs, *modele->etat().valeur()->serveurs,
+                                            std::nullopt, a.depart);
         });
 }
 

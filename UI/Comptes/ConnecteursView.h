@@ -15,6 +15,7 @@
 
 class BoutonCompact;
 class EcranPousse;
+class ModeleServeursMcp;
 class Session;
 template <typename V>
 class ChargeDe;
@@ -26,6 +27,8 @@ class ConnecteursView final : public QWidget {
 public:
     explicit ConnecteursView(Session& session, QWidget* parent = nullptr);
     ConnecteursModele& modele() const { return *modele_; }
+    // Le magasin des serveurs remis à la feuille d'ajout.
+    ModeleServeursMcp& serveurs() const { return *serveurs_; }
     EcranPousse* ecran() const { return ecran_; }
     ChargeDe<VueConnecteurs>* charge() const { return charge_; }
     Segments* onglets() const { return onglets_; }
@@ -54,6 +57,7 @@ private:
     void suivreEnCours();
 
     ConnecteursModele* modele_;
+    ModeleServeursMcp* serveurs_;
     EcranPousse* ecran_ = nullptr;
     ChargeDe<VueConnecteurs>* charge_ = nullptr;
     QPointer<Segments> onglets_;

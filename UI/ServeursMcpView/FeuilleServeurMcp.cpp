@@ -327,6 +327,8 @@ private:
                            garde->definirAdresse(t);
                    });
         adresseDejaMontree_ = true;
+        // Dans sa ligne avec le bouton, le champ n'est pas nommé par son libellé : il l'est ici.
+        champ->editeur()->setAccessibleName(QStringLiteral("Adresse"));
         lh->addWidget(champ, 1);
         auto* verifier =
             new BoutonFeuille(m->titreDuBoutonVerifier(), std::nullopt,

@@ -989,3 +989,50 @@ TEST_F(ApplicationReelle, laDiscussionACoteDUneNoteEtSesReglagesEnClairEtEnSombr
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"discussion-note-reglages-app-sombre.png"_qs);
 }
+
+TEST_F(ApplicationReelle, laFeuilleDAjoutDUnServeurDepuisLesConnecteursAuClavier) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Découvrir", 10000)) << Accessibilite::decrire(q.pid());
+    const auto onglet = Accessibilite::trouver(q.pid(), "Découvrir");
+    ASSERT_TRUE(onglet) << Accessibilite::decrire(q.pid());
+    cliquer(onglet->x + onglet->largeur / 2, onglet->y + onglet->hauteur / 2);
+    ASSERT_TRUE(q.montre("Ajouter un serveur à vous", 10000)) << Accessibilite::decrire(q.pid());
+
+    // L'entrée prend le focus, Espace ouvre la feuille des serveurs, l'adresse d'abord.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Ajouter un serveur à vous")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::focalise(q.pid()) == std::optional<std::string>("Ajouter un serveur à vous"); },
+        5000))
+        << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Ajouter un connecteur", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Adresse du serveur MCP", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Adresse")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::focalise(q.pid()) == std::optional<std::string>("Adresse"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    const auto verifier = Accessibilite::trouver(q.pid(), "Vérifier");
+    ASSERT_TRUE(verifier) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(verifier->actif);
+    const auto ajouter = Accessibilite::trouver(q.pid(), "Ajouter le connecteur");
+    ASSERT_TRUE(ajouter) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(ajouter->actif);
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Annuler")) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"application-ajout-serveur-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-ajout-serveur-sombre.png"_qs);
+
+    // Échap ferme la feuille ; le catalogue reste.
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(
+        ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ajouter le connecteur"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Ajouter un serveur à vous", 5000)) << Accessibilite::decrire(q.pid());
+}

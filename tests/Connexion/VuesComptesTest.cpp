@@ -4,6 +4,7 @@
 // les rangées poussent leur écran et en reviennent, les feuilles se ferment
 // au clavier ; et chaque écran est rendu en clair et en sombre.
 
+#include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
 #include "UI/Application/RacineView.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
@@ -14,6 +15,7 @@
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
@@ -25,6 +27,7 @@
 #include "UI/Connexion/AccordIAView.h"
 #include "UI/Connexion/InjoignableView.h"
 #include "UI/Connexion/PiecesDEntree.h"
+#include "UI/ServeursMcpView/FeuilleServeurMcp.h"
 #include "UI/ServeursMcpView/ServeursMcpView.h"
 #include "tests/Connexion/BancComptes.h"
 #include "tests/UI/Clavier.h"
@@ -78,6 +81,25 @@ bool montreLeTexte(QWidget* racine, const QString& texte) {
     const auto textes = racine->findChildren<Texte*>();
     return std::any_of(textes.begin(), textes.end(),
                        [&](const Texte* t) { return t->text() == texte && t->isVisibleTo(racine); });
+}
+
+// Des caractères tapés un à un dans `cible`.
+void taperDansLAjout(QWidget* cible, const QString& texte) {
+    for (const QChar c : texte)
+        touche(cible, Qt::Key_unknown, QString(c));
+}
+
+void ctrlEntreeDans(QWidget* cible) {
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(cible, &relache);
+}
+
+// Le serveur de cet hôte dans un tableau de serveurs servis.
+bool contientLHote(const J& serveurs, const std::string& hote) {
+    return serveurs.is_array() &&
+           std::any_of(serveurs.begin(), serveurs.end(), [&](const J& s) { return s.value("hote", "") == hote; });
 }
 
 }  // namespace
@@ -316,7 +338,7 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     EXPECT_FALSE(vue->modele().information());
     EXPECT_FALSE(vue->feuilleDInformation()->feuille());
 
-    // Le catalogue, puis la feuille d'ajout depuis une entrée : titrée comme elle.
+    // Le catalogue, puis la feuille d'ajout depuis une entrée : l'adresse et le nom de l'entrée repris.
     vue->onglets()->boutons()[1]->click();
     tours();
     EXPECT_TRUE(vue->modele().catalogueMontre());
@@ -332,9 +354,13 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     ASSERT_TRUE(vue->modele().ajout()->depart);
     EXPECT_EQ(vue->modele().ajout()->depart->adresse, u"https://mcp.carnets.test/mcp"_qs);
     ASSERT_TRUE(vue->feuilleDAjout()->feuille());
-    auto* cadre = vue->feuilleDAjout()->feuille()->findChild<EcranPousse*>();
-    ASSERT_TRUE(cadre);
-    EXPECT_EQ(cadre->entete()->titreDeNavigation(), u"Carnets partagés"_qs);
+    auto* entete = vue->feuilleDAjout()->feuille()->findChild<EnteteDeFeuille*>();
+    ASSERT_TRUE(entete);
+    EXPECT_EQ(entete->titre()->text(), u"Ajouter un connecteur"_qs);
+    FeuilleServeurMcpModele* depuisLEntree = FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue());
+    ASSERT_TRUE(depuisLEntree);
+    EXPECT_EQ(depuisLEntree->adresse(), u"https://mcp.carnets.test/mcp"_qs);
+    EXPECT_EQ(depuisLEntree->nom(), u"Carnets partagés"_qs);
     Rendus::ecrire(vue->feuilleDAjout()->feuille(), u"connecteurs-ajout-clair"_qs);
     touche(vue->feuilleDAjout()->feuille(), Qt::Key_Escape);
     tours();
@@ -350,6 +376,90 @@ TEST_F(VuesComptesTest, lesFeuillesSeFermentAuClavier) {
     tours();
     EXPECT_FALSE(vue->modele().catalogueMontre());
     ASSERT_TRUE(qobject_cast<ComptesView*>(vue->pousse()));
+}
+
+// L'entrée « Ajouter un serveur à vous », au clavier : la feuille des serveurs, l'adresse
+// tapée puis sondée par Entrée, Ctrl+Entrée qui ajoute ; le serveur gagne le magasin de la
+// doublure, et la liste relue à la fermeture le montre.
+TEST_F(VuesComptesTest, unServeurAjouteDepuisLeCatalogueGagneLeMagasin) {
+    demontrer();
+    auto* vue = ouvrirConnecteurs();
+    vue->modele().definirOnglet(u"decouvrir"_qs);
+    tours();
+    auto* carte = vue->findChild<QWidget*>(u"ajout"_qs);
+    ASSERT_TRUE(carte);
+    auto* entree = carte->findChild<QAbstractButton*>();
+    ASSERT_TRUE(entree);
+    EXPECT_EQ(entree->accessibleName(), u"Ajouter un serveur à vous"_qs);
+    entree->setFocus(Qt::TabFocusReason);
+    touche(entree, Qt::Key_Space);
+    tours();
+    ASSERT_TRUE(vue->modele().ajout());
+    EXPECT_FALSE(vue->modele().ajout()->depart);
+    FeuilleModale* f = vue->feuilleDAjout()->feuille();
+    ASSERT_TRUE(f);
+    auto* entete = f->findChild<EnteteDeFeuille*>();
+    ASSERT_TRUE(entete);
+    EXPECT_EQ(entete->titre()->text(), u"Ajouter un connecteur"_qs);
+    FeuilleServeurMcpModele* modele = FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue());
+    ASSERT_TRUE(modele);
+    EXPECT_TRUE(modele->ajout());
+    EXPECT_TRUE(modele->adresse().isEmpty());
+
+    auto* adresse = f->findChild<SaisieDeFeuille*>(u"adresse"_qs);
+    ASSERT_TRUE(adresse);
+    EXPECT_EQ(adresse->editeur()->accessibleName(), u"Adresse"_qs);
+    adresse->editeur()->setFocus(Qt::TabFocusReason);
+    taperDansLAjout(adresse->editeur(), u"https://outils.equipe.test/mcp"_qs);
+    EXPECT_EQ(modele->adresse(), u"https://outils.equipe.test/mcp"_qs);
+    touche(adresse->editeur(), Qt::Key_Return);
+    ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+    tours();
+    ASSERT_TRUE(Tests::attendreQue([&] { return modele->pret(); }));
+    Rendus::ecrire(f, u"connecteurs-ajout-serveur-clair"_qs);
+
+    auto* nom = f->findChild<SaisieDeFeuille*>(u"nom"_qs);
+    ASSERT_TRUE(nom);
+    EXPECT_EQ(nom->texte(), u"outils.equipe.test"_qs);
+    ctrlEntreeDans(nom->editeur());
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return contientLHote(J::parse(serveur.lire("/serveursMcp/vue/serveurs")), "outils.equipe.test"); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDAjout()->feuille(); }));
+    EXPECT_FALSE(vue->modele().ajout());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        const VueConnecteurs* v = vue->modele().etat().valeur();
+        return v && v->serveurs && std::any_of(v->serveurs->serveurs.begin(), v->serveurs->serveurs.end(),
+                                               [](const VueMonServeur& s) { return s.hote == u"outils.equipe.test"; });
+    }));
+}
+
+// Le bloc des serveurs servi décide du contenu : autorisé, la feuille des serveurs ; refusé
+// ou absent, une feuille vide, qu'Échap ferme comme l'autre.
+TEST_F(VuesComptesTest, laFeuilleDAjoutSuitLeBlocDesServeurs) {
+    struct Cas {
+        const char* nom;
+        std::optional<bool> autorise;  // absent : pas de bloc
+        bool feuilleDesServeurs;
+    };
+    for (const Cas& c : {Cas{"autorisé", true, true}, Cas{"refusé", false, false}, Cas{"absent", std::nullopt, false}}) {
+        SCOPED_TRACE(c.nom);
+        demontrer();
+        if (c.autorise)
+            serveur.deposer("/serveursMcp/vue/autorise", *c.autorise ? "true" : "false");
+        else
+            serveur.deposer("/serveursMcp", "{}");
+        auto* vue = ouvrirConnecteurs();
+        ASSERT_EQ(vue->modele().ajoutPossible(), c.feuilleDesServeurs);
+        vue->modele().demanderAjout(std::nullopt);
+        tours();
+        FeuilleModale* f = vue->feuilleDAjout()->feuille();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue()) != nullptr, c.feuilleDesServeurs);
+        touche(f, Qt::Key_Escape);
+        tours();
+        EXPECT_FALSE(vue->modele().ajout());
+        EXPECT_FALSE(vue->feuilleDAjout()->feuille());
+    }
 }
 
 TEST_F(VuesComptesTest, horsDeLaColonneDeDetailLEcranAPilePropre) {
