@@ -152,6 +152,8 @@ TEST_F(FichiersPage_, uneRelectureRemplaceLaSuite) {
                      ReponseScriptee{.delai = std::chrono::milliseconds(1500), .garderLaReponse = true});
     auto suite = m.afficherPlus();
     ASSERT_TRUE(m.suiteEnCours());
+    // La suite arrivée au service (sinon l'annuler n'y laisserait aucune trace).
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesDesPages().size() == 2; }));
     auto relecture = m.charger(false);
     attendre(std::move(relecture));
     attendre(std::move(suite));
