@@ -9,7 +9,10 @@
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
 #include "Core/Session/Session.h"
+#include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/ListeACles.h"
@@ -19,6 +22,7 @@
 #include "UI/Editeur/SignalementSheet.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
+#include "UI/RechercheView/ApercuDocumentView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
@@ -106,6 +110,9 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
                              PiecesDeLHote pieces, QWidget* parent)
     : QWidget(parent), fil_(fil), saisie_(saisie), session_(session), variante_(variante),
       pieces_(std::move(pieces)), debutDeSecours_(Plateforme::Horloge::courante().maintenant()) {
+    liens_ = new PolitiqueDeLiens(
+        [this](const QString& base, const QString& document) { ouvrirDocumentCite(base, document); }, this);
+    connect(this, &DiscussionVue::lienActive, this, &DiscussionVue::suivreLien);
     const bool panneau = variante == VarianteDuFil::panneau;
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
@@ -273,6 +280,57 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
                 moi->reprendre(q);
         };
     return c;
+}
+
+DocumentTrouve DiscussionVue::documentCite(const QList<Citation>& citations, const QString& base,
+                                           const QString& document) {
+    DocumentTrouve d;
+    d.knowledgeBase = base;
+    d.document = QStringLiteral("Document cité");
+    d.documentId = document;
+    for (const Citation& c : citations)
+        if (c.slug == base && c.ref == document) {
+            d.document = c.title;
+            break;
+        }
+    return d;
+}
+
+void DiscussionVue::suivreLien(const QUrl& url) {
+    const QString lien = url.toString(QUrl::FullyEncoded);
+    if (url.scheme() == QLatin1String("quorel-kb")) {
+        liens_->suivre(lien);
+        return;
+    }
+    PolitiqueDeLiens* autour = parentWidget() ? PolitiqueDeLiens::pour(parentWidget()) : nullptr;
+    (autour ? autour : liens_)->suivre(lien);
+}
+
+void DiscussionVue::ouvrirDocumentCite(const QString& base, const QString& document) {
+    QList<Citation> citations;
+    if (fil_ && fil_->detail())
+        citations = fil_->detail()->citations;
+    documentCite_ = documentCite(citations, base, document);
+    if (feuilleDuDocument_)
+        feuilleDuDocument_->deleteLater();
+    if (!session_)
+        return;
+    auto* apercu = new ApercuDocumentView(*session_, *documentCite_, {}, false, {});
+    auto* feuille = new FeuilleEnPile(TailleDeFeuille::moyenne, apercu);
+    FeuilleModale* modale = feuille->presenterSur(this);
+    feuilleDuDocument_ = modale;
+    // Fermée, la feuille efface le document ; une autre venue entre-temps le garde.
+    connect(modale, &QDialog::finished, this, [this, modale] {
+        if (feuilleDuDocument_ == modale) {
+            documentCite_.reset();
+            feuilleDuDocument_ = nullptr;
+        }
+        modale->deleteLater();
+    });
+}
+
+FeuilleModale* DiscussionVue::feuilleDuDocument() const {
+    return feuilleDuDocument_;
 }
 
 void DiscussionVue::signaler(const CibleDeSignalement& cible) {

@@ -6,6 +6,7 @@
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
+#include "Core/Modeles/Recherche/ResultatsRecherche.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/MessageVue/MessageVue.h"
 
@@ -22,7 +23,9 @@ class AttenteCentree;
 class CorpsDeReponse;
 class DefilementDeZone;
 class ListeACles;
+class FeuilleModale;
 class MessageVue;
+class PolitiqueDeLiens;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -93,6 +96,19 @@ public:
     // aucun quand la note ne l'accepte pas.
     std::function<void(const QString&)> ajoutALaNote() const;
 
+    // Le document cité d'une base, titré par la première citation du fil qui
+    // le nomme, sinon « Document cité ».
+    static DocumentTrouve documentCite(const QList<Citation>& citations, const QString& base,
+                                       const QString& document);
+    // Un lien de citation cliqué dans le fil : l'aperçu du document en feuille.
+    void ouvrirDocumentCite(const QString& base, const QString& document);
+    // Le document dont l'aperçu est levé ; effacé quand sa feuille se ferme.
+    const std::optional<DocumentTrouve>& documentOuvert() const { return documentCite_; }
+    FeuilleModale* feuilleDuDocument() const;
+    // Les liens cliqués dans le fil : les citations ici, le reste à la politique
+    // de l'écran qui porte le fil.
+    void suivreLien(const QUrl& url);
+
     // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
     std::optional<double> hauteurMaxCarte() const;
 
@@ -137,6 +153,9 @@ private:
     std::optional<PorteDeLaNote> porte_;
     bool ajoutSousLaReponse_ = false;
     QPointer<QWidget> signalement_;
+    PolitiqueDeLiens* liens_;
+    std::optional<DocumentTrouve> documentCite_;
+    QPointer<FeuilleModale> feuilleDuDocument_;
     QDateTime debutDeSecours_;
 
     QVBoxLayout* bande_;
