@@ -28,11 +28,14 @@
 #include "UI/MessageVue/PiecesDuFil.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,6 +211,17 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
                 ancrage_->mesure(r->height());
         poserLAnneau();
     });
+    // Les images du composeur, à chaque changement de leur nombre ou du modèle du fil.
+    if (saisie_)
+        connect(saisie_, &SaisieDuFil::piecesChange, this, &DiscussionVue::surveillerLesImages);
+    if (fil_)
+        for (auto signal : {&FilDeDiscussion::reglagesChange, &FilDeDiscussion::detailChange})
+            connect(fil_, signal, this, &DiscussionVue::surveillerLesImages);
+    if (saisie_)
+        imagesVues_ = std::count_if(saisie_->pieces().begin(), saisie_->pieces().end(),
+                                    [](const PieceJointe& p) { return p.estImage(); });
+    if (fil_)
+        modeleVu_ = fil_->modele();
     suivreLOuverture();
     remplir();
     if (fabriqueDeComposeur() && saisie_)
@@ -327,6 +341,63 @@ void DiscussionVue::ouvrirDocumentCite(const QString& base, const QString& docum
         }
         modale->deleteLater();
     });
+}
+
+QList<ImageEtModele::Modele> DiscussionVue::modelesDuComposeur(const Session* session) {
+    QList<ImageEtModele::Modele> modeles;
+    if (session && session->boot())
+        for (const ChatModel& m : session->boot()->models)
+            modeles << ImageEtModele::Modele{m.id, m.name, m.vision.value_or(false)};
+    return modeles;
+}
+
+void DiscussionVue::surveillerLesImages() {
+    const qsizetype images = saisie_ ? std::count_if(saisie_->pieces().begin(), saisie_->pieces().end(),
+                                                     [](const PieceJointe& p) { return p.estImage(); })
+                                     : 0;
+    const std::optional<QString> modele = fil_ ? fil_->modele() : std::nullopt;
+    if (images == imagesVues_ && modele == modeleVu_)
+        return;
+    imagesVues_ = images;
+    modeleVu_ = modele;
+    garderLesImagesSelonLeModele();
+}
+
+void DiscussionVue::garderLesImagesSelonLeModele() {
+    if (!saisie_ || !fil_)
+        return;
+    const QList<ImageEtModele::Modele> modeles = modelesDuComposeur(session_);
+    QList<PieceJointe> gardees, retirees;
+    for (const PieceJointe& p : saisie_->pieces())
+        (p.estImage() ? retirees : gardees) << p;
+    if (modeles.isEmpty() || retirees.isEmpty())
+        return;
+    const ImageEtModele::Sort sort = ImageEtModele::sort(fil_->modele().value_or(QString()), modeles);
+    if (sort.cas == ImageEtModele::Sort::Cas::joindre)
+        return;
+    // Pendant que le message est montré, les images retirées s'ajoutent aux premières.
+    const auto& courant = Toasts::partage().courant();
+    if (courant && courant->cle == cleImageNonLue)
+        imagesEnSuspens_ << retirees;
+    else
+        imagesEnSuspens_ = retirees;
+    saisie_->definirPieces(gardees);
+    Toasts::Message m{.texte = sort.message, .nature = Toasts::Nature::avertissement, .cle = cleImageNonLue};
+    if (sort.cas == ImageEtModele::Sort::Cas::proposer)
+        m.action = Toasts::Action{sort.action, [moi = QPointer<DiscussionVue>(this), vers = sort.vers] {
+                                      if (!moi || !moi->fil_)
+                                          return;
+                                      ReglagesDeSaisie r = moi->fil_->reglages();
+                                      r.modele = vers;
+                                      moi->fil_->definirReglages(r);
+                                      if (moi->saisie_) {
+                                          QList<PieceJointe> pieces = moi->saisie_->pieces();
+                                          pieces << moi->imagesEnSuspens_;
+                                          moi->imagesEnSuspens_.clear();
+                                          moi->saisie_->definirPieces(pieces);
+                                      }
+                                  }};
+    Toasts::partage().poser(std::move(m));
 }
 
 FeuilleModale* DiscussionVue::feuilleDuDocument() const {
@@ -667,6 +738,8 @@ void DiscussionVue::resizeEvent(QResizeEvent* e) {
 
 void DiscussionVue::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (!e->spontaneous())
+        garderLesImagesSelonLeModele();
     ancrage_->definirHauteurFil(zone_->viewport()->height());
     if (session_)
         lancerEnFond(session_->chargerProfilSiBesoin());

@@ -7,6 +7,7 @@
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
+#include "Core/NotesCollab/ImageEtModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/MessageVue/MessageVue.h"
 
@@ -109,6 +110,15 @@ public:
     // de l'écran qui porte le fil.
     void suivreLien(const QUrl& url);
 
+    // Les modèles de discussion du compte, et s'ils lisent les images.
+    static QList<ImageEtModele::Modele> modelesDuComposeur(const Session* session);
+    // Retire du composeur les images que le modèle du fil ne lit pas, les met
+    // de côté et le dit ; l'action du message, quand un autre modèle les lit,
+    // passe le fil à ce modèle et les rend.
+    void garderLesImagesSelonLeModele();
+    const QList<PieceJointe>& imagesEnSuspens() const { return imagesEnSuspens_; }
+    static inline const QString cleImageNonLue = QStringLiteral("image-non-lue");
+
     // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
     std::optional<double> hauteurMaxCarte() const;
 
@@ -138,6 +148,7 @@ private:
     void suivreLOuverture();
     void chargerAnciensSiEnHaut();
     void poserLAnneau();
+    void surveillerLesImages();
     ContexteDuMessage contexte(const Message& m) const;
     std::function<void(const QString&)> ajouterALaNote(const Message& m) const;
     void reprendre(Message m);
@@ -155,6 +166,9 @@ private:
     QPointer<QWidget> signalement_;
     PolitiqueDeLiens* liens_;
     std::optional<DocumentTrouve> documentCite_;
+    QList<PieceJointe> imagesEnSuspens_;
+    qsizetype imagesVues_ = 0;
+    std::optional<QString> modeleVu_;
     QPointer<FeuilleModale> feuilleDuDocument_;
     QDateTime debutDeSecours_;
 
