@@ -27,6 +27,7 @@
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
@@ -73,22 +74,53 @@ DiscussionVue::FabriqueDeComposeur& fabriqueDeComposeur() {
 }
 
 // L'anneau d'un message cerné : 10 points autour de la rangée, rayon 18, 2 points de `lien` à 40 %.
+// La fin du surlignage l'efface en fondu (0,7 s), d'un coup quand le mouvement est réduit.
 class AnneauDuMessage final : public QWidget {
 public:
     static constexpr int ecart = 10;
-    explicit AnneauDuMessage(QWidget* parent) : QWidget(parent) {
+    explicit AnneauDuMessage(QWidget* parent) : QWidget(parent), fondu_(new QVariantAnimation(this)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
+        fondu_->setObjectName(QStringLiteral("fondu"));
+        fondu_->setDuration(DiscussionVue::fonduDeLAnneau);
+        fondu_->setStartValue(1.0);
+        fondu_->setEndValue(0.0);
+        fondu_->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(fondu_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            opacite_ = v.toDouble();
+            update();
+        });
+        QObject::connect(fondu_, &QVariantAnimation::finished, this, &QWidget::hide);
         hide();
+    }
+    void montrer() {
+        fondu_->stop();
+        opacite_ = 1;
+        show();
+        update();
+    }
+    void effacer() {
+        if (isHidden() || fondu_->state() == QAbstractAnimation::Running)
+            return;
+        if (Theme::mouvementReduit()) {
+            hide();
+            return;
+        }
+        fondu_->start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacite_);
         p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.4), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
     }
+
+private:
+    QVariantAnimation* fondu_;
+    double opacite_ = 1;
 };
 
 }  // namespace
@@ -623,14 +655,15 @@ void DiscussionVue::poserLAnneau() {
         if (cerne_)
             cerne_->installEventFilter(this);
     }
+    auto* anneau = static_cast<AnneauDuMessage*>(anneau_);
     if (!rangee) {
-        anneau_->hide();
+        anneau->effacer();
         return;
     }
     const int e = AnneauDuMessage::ecart;
-    anneau_->setGeometry(rangee->geometry().adjusted(-e, -e, e, e));
-    anneau_->show();
-    anneau_->raise();
+    anneau->setGeometry(rangee->geometry().adjusted(-e, -e, e, e));
+    anneau->montrer();
+    anneau->raise();
 }
 
 bool DiscussionVue::eventFilter(QObject* objet, QEvent* evenement) {

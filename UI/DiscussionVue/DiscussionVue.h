@@ -132,7 +132,8 @@ public:
     RevelationDuFil* revelation() const { return revelation_; }
     AttenteCentree* attenteDOuverture() const { return ouverture_; }
     QAbstractButton* boutonAnciens() const { return anciens_; }
-    // L'anneau du message cerné (caché sans message cerné).
+    // L'anneau du message cerné ; le surlignage fini, il s'efface en fondu (ms).
+    static constexpr int fonduDeLAnneau = 700;
     QWidget* anneau() const { return anneau_; }
 
 signals:
