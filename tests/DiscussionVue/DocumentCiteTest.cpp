@@ -11,7 +11,9 @@
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
+#include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtWidgets/QDialog>
 
@@ -137,4 +139,33 @@ TEST_F(DocumentCiteDuFilTest, unLienDeCitationOuvreLApercu) {
     EXPECT_FALSE(vue->documentOuvert());
     EXPECT_EQ(vue->feuilleDuDocument(), nullptr);
     Plateforme::OuvreurDeLiens::installer(nullptr);
+}
+
+TEST_F(DocumentCiteDuFilTest, rendus) {
+    connecter();
+    deposer();
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        QWidget fenetre;
+        Theme::imposerAspect(&fenetre, aspect);
+        FilDeDiscussion fil(u"c1"_qs);
+        SaisieDuFil saisie;
+        auto* vue = new DiscussionVue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {}, &fenetre);
+        fenetre.resize(900, 640);
+        vue->resize(900, 640);
+        fenetre.show();
+        ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.isVisible(); }));
+        attendre(fil.ouvrirLeFil(session.get()));
+        horloge.avancer(AncrageDuFil::delaiSecondBas);
+        laisserTourner();
+        cliquer(*vue, QUrl(u"quorel-kb://guide-rh/Rapport%20annuel%2Epdf"_qs));
+        FeuilleModale* feuille = vue->feuilleDuDocument();
+        ASSERT_NE(feuille, nullptr);
+        ASSERT_TRUE(Tests::attendreQue([&] { return feuille->isVisible(); }));
+        laisserTourner();
+        Rendus::saisir(feuille, u"fil-document-cite-"_qs + Rendus::nomAspect(aspect) + u".png"_qs);
+        Rendus::saisir(&fenetre, u"fil-document-cite-dessous-"_qs + Rendus::nomAspect(aspect) + u".png"_qs);
+        QPointer<FeuilleModale> f = feuille;
+        feuille->reject();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !f; }));
+    }
 }
