@@ -175,7 +175,7 @@ void detail(Appel& a) {
         if (c->contains(cle))
             r[cle] = (*c)[cle];
     r["messages"] = messages;
-    r["citations"] = Json::array();
+    r["citations"] = c->value("citations", Json::array());
     int64_t utilise = 0;
     for (const auto& m : (*c)["messages"])
         utilise += static_cast<int64_t>(m.value("content", std::string()).size());

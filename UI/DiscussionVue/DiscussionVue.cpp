@@ -9,7 +9,10 @@
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
 #include "Core/Session/Session.h"
+#include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/PileDeNavigation.h"
+#include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/ListeACles.h"
@@ -19,16 +22,21 @@
 #include "UI/Editeur/SignalementSheet.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
+#include "UI/RechercheView/ApercuDocumentView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,22 +74,53 @@ DiscussionVue::FabriqueDeComposeur& fabriqueDeComposeur() {
 }
 
 // L'anneau d'un message cerné : 10 points autour de la rangée, rayon 18, 2 points de `lien` à 40 %.
+// La fin du surlignage l'efface en fondu (0,7 s), d'un coup quand le mouvement est réduit.
 class AnneauDuMessage final : public QWidget {
 public:
     static constexpr int ecart = 10;
-    explicit AnneauDuMessage(QWidget* parent) : QWidget(parent) {
+    explicit AnneauDuMessage(QWidget* parent) : QWidget(parent), fondu_(new QVariantAnimation(this)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
+        fondu_->setObjectName(QStringLiteral("fondu"));
+        fondu_->setDuration(DiscussionVue::fonduDeLAnneau);
+        fondu_->setStartValue(1.0);
+        fondu_->setEndValue(0.0);
+        fondu_->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(fondu_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            opacite_ = v.toDouble();
+            update();
+        });
+        QObject::connect(fondu_, &QVariantAnimation::finished, this, &QWidget::hide);
         hide();
+    }
+    void montrer() {
+        fondu_->stop();
+        opacite_ = 1;
+        show();
+        update();
+    }
+    void effacer() {
+        if (isHidden() || fondu_->state() == QAbstractAnimation::Running)
+            return;
+        if (Theme::mouvementReduit()) {
+            hide();
+            return;
+        }
+        fondu_->start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacite_);
         p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.4), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
     }
+
+private:
+    QVariantAnimation* fondu_;
+    double opacite_ = 1;
 };
 
 }  // namespace
@@ -106,6 +145,9 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
                              PiecesDeLHote pieces, QWidget* parent)
     : QWidget(parent), fil_(fil), saisie_(saisie), session_(session), variante_(variante),
       pieces_(std::move(pieces)), debutDeSecours_(Plateforme::Horloge::courante().maintenant()) {
+    liens_ = new PolitiqueDeLiens(
+        [this](const QString& base, const QString& document) { ouvrirDocumentCite(base, document); }, this);
+    connect(this, &DiscussionVue::lienActive, this, &DiscussionVue::suivreLien);
     const bool panneau = variante == VarianteDuFil::panneau;
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +243,17 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
                 ancrage_->mesure(r->height());
         poserLAnneau();
     });
+    // Les images du composeur, à chaque changement de leur nombre ou du modèle du fil.
+    if (saisie_)
+        connect(saisie_, &SaisieDuFil::piecesChange, this, &DiscussionVue::surveillerLesImages);
+    if (fil_)
+        for (auto signal : {&FilDeDiscussion::reglagesChange, &FilDeDiscussion::detailChange})
+            connect(fil_, signal, this, &DiscussionVue::surveillerLesImages);
+    if (saisie_)
+        imagesVues_ = std::count_if(saisie_->pieces().begin(), saisie_->pieces().end(),
+                                    [](const PieceJointe& p) { return p.estImage(); });
+    if (fil_)
+        modeleVu_ = fil_->modele();
     suivreLOuverture();
     remplir();
     if (fabriqueDeComposeur() && saisie_)
@@ -273,6 +326,114 @@ ContexteDuMessage DiscussionVue::contexte(const Message& m) const {
                 moi->reprendre(q);
         };
     return c;
+}
+
+DocumentTrouve DiscussionVue::documentCite(const QList<Citation>& citations, const QString& base,
+                                           const QString& document) {
+    DocumentTrouve d;
+    d.knowledgeBase = base;
+    d.document = QStringLiteral("Document cité");
+    d.documentId = document;
+    for (const Citation& c : citations)
+        if (c.slug == base && c.ref == document) {
+            d.document = c.title;
+            break;
+        }
+    return d;
+}
+
+void DiscussionVue::suivreLien(const QUrl& url) {
+    const QString lien = url.toString(QUrl::FullyEncoded);
+    if (url.scheme() == QLatin1String("quorel-kb")) {
+        liens_->suivre(lien);
+        return;
+    }
+    PolitiqueDeLiens* autour = parentWidget() ? PolitiqueDeLiens::pour(parentWidget()) : nullptr;
+    (autour ? autour : liens_)->suivre(lien);
+}
+
+void DiscussionVue::ouvrirDocumentCite(const QString& base, const QString& document) {
+    QList<Citation> citations;
+    if (fil_ && fil_->detail())
+        citations = fil_->detail()->citations;
+    documentCite_ = documentCite(citations, base, document);
+    if (feuilleDuDocument_)
+        feuilleDuDocument_->deleteLater();
+    if (!session_)
+        return;
+    auto* apercu = new ApercuDocumentView(*session_, *documentCite_, {}, false, {});
+    auto* feuille = new FeuilleEnPile(TailleDeFeuille::moyenne, apercu);
+    FeuilleModale* modale = feuille->presenterSur(this);
+    feuilleDuDocument_ = modale;
+    // Fermée, la feuille efface le document ; une autre venue entre-temps le garde.
+    connect(modale, &QDialog::finished, this, [this, modale] {
+        if (feuilleDuDocument_ == modale) {
+            documentCite_.reset();
+            feuilleDuDocument_ = nullptr;
+        }
+        modale->deleteLater();
+    });
+}
+
+QList<ImageEtModele::Modele> DiscussionVue::modelesDuComposeur(const Session* session) {
+    QList<ImageEtModele::Modele> modeles;
+    if (session && session->boot())
+        for (const ChatModel& m : session->boot()->models)
+            modeles << ImageEtModele::Modele{m.id, m.name, m.vision.value_or(false)};
+    return modeles;
+}
+
+void DiscussionVue::surveillerLesImages() {
+    const qsizetype images = saisie_ ? std::count_if(saisie_->pieces().begin(), saisie_->pieces().end(),
+                                                     [](const PieceJointe& p) { return p.estImage(); })
+                                     : 0;
+    const std::optional<QString> modele = fil_ ? fil_->modele() : std::nullopt;
+    if (images == imagesVues_ && modele == modeleVu_)
+        return;
+    imagesVues_ = images;
+    modeleVu_ = modele;
+    garderLesImagesSelonLeModele();
+}
+
+void DiscussionVue::garderLesImagesSelonLeModele() {
+    if (!saisie_ || !fil_)
+        return;
+    const QList<ImageEtModele::Modele> modeles = modelesDuComposeur(session_);
+    QList<PieceJointe> gardees, retirees;
+    for (const PieceJointe& p : saisie_->pieces())
+        (p.estImage() ? retirees : gardees) << p;
+    if (modeles.isEmpty() || retirees.isEmpty())
+        return;
+    const ImageEtModele::Sort sort = ImageEtModele::sort(fil_->modele().value_or(QString()), modeles);
+    if (sort.cas == ImageEtModele::Sort::Cas::joindre)
+        return;
+    // Pendant que le message est montré, les images retirées s'ajoutent aux premières.
+    const auto& courant = Toasts::partage().courant();
+    if (courant && courant->cle == cleImageNonLue)
+        imagesEnSuspens_ << retirees;
+    else
+        imagesEnSuspens_ = retirees;
+    saisie_->definirPieces(gardees);
+    Toasts::Message m{.texte = sort.message, .nature = Toasts::Nature::avertissement, .cle = cleImageNonLue};
+    if (sort.cas == ImageEtModele::Sort::Cas::proposer)
+        m.action = Toasts::Action{sort.action, [moi = QPointer<DiscussionVue>(this), vers = sort.vers] {
+                                      if (!moi || !moi->fil_)
+                                          return;
+                                      ReglagesDeSaisie r = moi->fil_->reglages();
+                                      r.modele = vers;
+                                      moi->fil_->definirReglages(r);
+                                      if (moi->saisie_) {
+                                          QList<PieceJointe> pieces = moi->saisie_->pieces();
+                                          pieces << moi->imagesEnSuspens_;
+                                          moi->imagesEnSuspens_.clear();
+                                          moi->saisie_->definirPieces(pieces);
+                                      }
+                                  }};
+    Toasts::partage().poser(std::move(m));
+}
+
+FeuilleModale* DiscussionVue::feuilleDuDocument() const {
+    return feuilleDuDocument_;
 }
 
 void DiscussionVue::signaler(const CibleDeSignalement& cible) {
@@ -494,14 +655,15 @@ void DiscussionVue::poserLAnneau() {
         if (cerne_)
             cerne_->installEventFilter(this);
     }
+    auto* anneau = static_cast<AnneauDuMessage*>(anneau_);
     if (!rangee) {
-        anneau_->hide();
+        anneau->effacer();
         return;
     }
     const int e = AnneauDuMessage::ecart;
-    anneau_->setGeometry(rangee->geometry().adjusted(-e, -e, e, e));
-    anneau_->show();
-    anneau_->raise();
+    anneau->setGeometry(rangee->geometry().adjusted(-e, -e, e, e));
+    anneau->montrer();
+    anneau->raise();
 }
 
 bool DiscussionVue::eventFilter(QObject* objet, QEvent* evenement) {
@@ -609,6 +771,8 @@ void DiscussionVue::resizeEvent(QResizeEvent* e) {
 
 void DiscussionVue::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (!e->spontaneous())
+        garderLesImagesSelonLeModele();
     ancrage_->definirHauteurFil(zone_->viewport()->height());
     if (session_)
         lancerEnFond(session_->chargerProfilSiBesoin());

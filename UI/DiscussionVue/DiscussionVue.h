@@ -6,6 +6,8 @@
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
+#include "Core/Modeles/Recherche/ResultatsRecherche.h"
+#include "Core/NotesCollab/ImageEtModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/MessageVue/MessageVue.h"
 
@@ -22,7 +24,9 @@ class AttenteCentree;
 class CorpsDeReponse;
 class DefilementDeZone;
 class ListeACles;
+class FeuilleModale;
 class MessageVue;
+class PolitiqueDeLiens;
 class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -93,6 +97,28 @@ public:
     // aucun quand la note ne l'accepte pas.
     std::function<void(const QString&)> ajoutALaNote() const;
 
+    // Le document cité d'une base, titré par la première citation du fil qui
+    // le nomme, sinon « Document cité ».
+    static DocumentTrouve documentCite(const QList<Citation>& citations, const QString& base,
+                                       const QString& document);
+    // Un lien de citation cliqué dans le fil : l'aperçu du document en feuille.
+    void ouvrirDocumentCite(const QString& base, const QString& document);
+    // Le document dont l'aperçu est levé ; effacé quand sa feuille se ferme.
+    const std::optional<DocumentTrouve>& documentOuvert() const { return documentCite_; }
+    FeuilleModale* feuilleDuDocument() const;
+    // Les liens cliqués dans le fil : les citations ici, le reste à la politique
+    // de l'écran qui porte le fil.
+    void suivreLien(const QUrl& url);
+
+    // Les modèles de discussion du compte, et s'ils lisent les images.
+    static QList<ImageEtModele::Modele> modelesDuComposeur(const Session* session);
+    // Retire du composeur les images que le modèle du fil ne lit pas, les met
+    // de côté et le dit ; l'action du message, quand un autre modèle les lit,
+    // passe le fil à ce modèle et les rend.
+    void garderLesImagesSelonLeModele();
+    const QList<PieceJointe>& imagesEnSuspens() const { return imagesEnSuspens_; }
+    static inline const QString cleImageNonLue = QStringLiteral("image-non-lue");
+
     // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
     std::optional<double> hauteurMaxCarte() const;
 
@@ -106,7 +132,8 @@ public:
     RevelationDuFil* revelation() const { return revelation_; }
     AttenteCentree* attenteDOuverture() const { return ouverture_; }
     QAbstractButton* boutonAnciens() const { return anciens_; }
-    // L'anneau du message cerné (caché sans message cerné).
+    // L'anneau du message cerné ; le surlignage fini, il s'efface en fondu (ms).
+    static constexpr int fonduDeLAnneau = 700;
     QWidget* anneau() const { return anneau_; }
 
 signals:
@@ -122,6 +149,7 @@ private:
     void suivreLOuverture();
     void chargerAnciensSiEnHaut();
     void poserLAnneau();
+    void surveillerLesImages();
     ContexteDuMessage contexte(const Message& m) const;
     std::function<void(const QString&)> ajouterALaNote(const Message& m) const;
     void reprendre(Message m);
@@ -137,6 +165,12 @@ private:
     std::optional<PorteDeLaNote> porte_;
     bool ajoutSousLaReponse_ = false;
     QPointer<QWidget> signalement_;
+    PolitiqueDeLiens* liens_;
+    std::optional<DocumentTrouve> documentCite_;
+    QList<PieceJointe> imagesEnSuspens_;
+    qsizetype imagesVues_ = 0;
+    std::optional<QString> modeleVu_;
+    QPointer<FeuilleModale> feuilleDuDocument_;
     QDateTime debutDeSecours_;
 
     QVBoxLayout* bande_;

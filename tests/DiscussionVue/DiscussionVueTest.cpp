@@ -398,5 +398,6 @@ TEST_F(DiscussionVueTest, leMessageAtteintEstCerne) {
     horloge.avancer(AncrageDuFil::dureeDuSurlignage - 1);
     EXPECT_TRUE(vue.anneau()->isVisible());
     horloge.avancer(1);
-    EXPECT_FALSE(vue.anneau()->isVisible());
+    // Le surlignage fini, l'anneau s'efface en fondu, puis se cache.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue.anneau()->isVisible(); }, 5000));
 }
