@@ -4,8 +4,8 @@
 // lue par le modèle. L'ancre : l'onglet bâti à neuf de cette vue, mis en page
 // et peint. Le battement : la même vue relue, appliquée à l'onglet à l'écran,
 // mise en page et peinte ; puis la vue relue avec un commentaire de plus. Le
-// temps compté part de l'annonce du modèle (le transfert et le décodage sont
-// à part, dans `lecture_ms`). Avant les mesures, une fois : les cartes se
+// temps compté part de l'annonce du modèle (`lecture_ms` : la relecture
+// entière, transfert et décodage compris). Avant les mesures, une fois : les cartes se
 // gardent par fil (la réponse ouverte d'un fil survit aux deux relectures).
 // À la fin : les rapports au temps de l'ancre (visés : sous 0,1 et sous 0,25).
 
