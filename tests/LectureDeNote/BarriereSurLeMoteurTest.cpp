@@ -11,7 +11,6 @@
 #include "UI/LectureDeNote/BarriereDeLecture.h"
 #include "tests/commun/Attendre.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -29,12 +28,9 @@ using C = CibleDeLienDeLecture;
 
 namespace {
 
+// Le moteur web est lent à démarrer : une attente plus longue que celle par défaut.
 bool attendreQue(const std::function<bool()>& fait, int limiteMs = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!fait() && t.elapsed() < limiteMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return fait();
+    return Tests::attendreQue(fait, limiteMs);
 }
 
 // Les menus montrés pendant qu'il écoute.

@@ -14,19 +14,15 @@
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Le moteur web est lent à démarrer : une attente plus longue que celle par défaut.
 bool attendreQue(const std::function<bool()>& fait, int limiteMs = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!fait() && t.elapsed() < limiteMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return fait();
+    return Tests::attendreQue(fait, limiteMs);
 }
 
 const QString fichier = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000abcd");
