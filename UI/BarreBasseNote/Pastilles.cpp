@@ -177,8 +177,9 @@ void ReglagesAuClicDroit::ouvrir() {
         return;
     ModeleEnregistreur::faire(modele_->gestes.preparer);
     if (!volet_) {
-        // Une fenêtre sans cadre que referme un clic ailleurs ou Échap.
-        auto* cadre = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        // Une fenêtre sans cadre que referme un clic ailleurs ou Échap. Portée
+        // par la fenêtre de la pastille, elle en suit l'aspect tant qu'elle est ouverte.
+        auto* cadre = new QFrame(ancre_->window(), Qt::Tool | Qt::FramelessWindowHint);
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         cadre->setAttribute(Qt::WA_TranslucentBackground);
         auto* pile = new QVBoxLayout(cadre);
@@ -186,7 +187,6 @@ void ReglagesAuClicDroit::ouvrir() {
         pile->addWidget(new ReglagesEnregistrement(*modele_, cadre));
         volet_ = cadre;
     }
-    Theme::imposerAspect(volet_, Theme::aspect(ancre_));
     volet_->adjustSize();
     // Au-dessus de la pastille, la flèche sur son bord haut.
     Surgissants::Pose pose;
