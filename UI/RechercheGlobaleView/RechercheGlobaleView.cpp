@@ -23,6 +23,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -225,6 +226,8 @@ RechercheGlobaleView::~RechercheGlobaleView() {
 
 void RechercheGlobaleView::refaire() {
     lignes_.clear();
+    rangeesAVenir_.clear();
+    ++tirageDesRangees_;
     QWidget* nouveau = new QWidget;
     nouveau->setObjectName(QStringLiteral("contenu"));
     auto* l = new QVBoxLayout(nouveau);
@@ -296,7 +299,7 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
     l->setSpacing(12);
     if (vue.vide)
         l->addWidget(new EtatVide(*vue.vide, std::nullopt));
-    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
+    maintenantDesRangees_ = Plateforme::Horloge::courante().maintenant();
     for (const SectionRechercheGlobale& section : vue.sections) {
         auto* bloc = new QWidget;
         bloc->setObjectName(QStringLiteral("section:") + valeurBrute(section.type));
@@ -306,15 +309,8 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
         b->addWidget(new EtiquetteGroupe(section.titre, 20));
         auto* carte = new Carte(0);
         carte->contenu()->setSpacing(0);
-        bool premiere = true;
-        for (const ResultatRechercheGlobale& r : section.resultats) {
-            if (!premiere)
-                carte->contenu()->addWidget(new Separateur);
-            premiere = false;
-            auto* ligne = new LigneRechercheGlobale(section.type, r, maintenant, [this, r] { ouvrir(r); });
-            carte->contenu()->addWidget(ligne);
-            lignes_.append(ligne);
-        }
+        for (const ResultatRechercheGlobale& r : section.resultats)
+            rangeesAVenir_.append({carte, section.type, r});
         b->addWidget(avecMarges(carte, 20, 0, 20));
         if (section.plus)
             b->addWidget(noteDeSection(plus, false, 2));
@@ -324,7 +320,29 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
     }
     if (vue.avancee)
         l->addWidget(boutonAvancee(vue.avancee->libelle));
+    poserDesRangees(kRangeesDuPremierEcran);
     return w;
+}
+
+void RechercheGlobaleView::poserDesRangees(int combien) {
+    for (; combien > 0 && !rangeesAVenir_.isEmpty(); --combien) {
+        const RangeeAVenir a = rangeesAVenir_.takeFirst();
+        if (!a.carte)
+            continue;
+        if (a.carte->contenu()->count() > 0)
+            a.carte->contenu()->addWidget(new Separateur);
+        const ResultatRechercheGlobale r = a.resultat;
+        auto* ligne = new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, [this, r] { ouvrir(r); });
+        a.carte->contenu()->addWidget(ligne);
+        lignes_.append(ligne);
+    }
+    if (rangeesAVenir_.isEmpty())
+        return;
+    // Le premier écran est peint avant que la suite ne se pose, un lot par image.
+    QTimer::singleShot(kImageMs, this, [this, tirage = tirageDesRangees_] {
+        if (tirage == tirageDesRangees_)
+            poserDesRangees(kRangeesParLot);
+    });
 }
 
 void RechercheGlobaleView::signalerLeFil() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class Carte;
 class ChampRecherche;
 class EcranRacineFlottant;
 class FeuilleLiee;
@@ -91,6 +92,8 @@ public:
 private:
     void refaire();
     QWidget* resultats(const VueRechercheGlobale& vue);
+    // Pose jusqu'à `combien` rangées en attente, puis la suite à l'image d'après.
+    void poserDesRangees(int combien);
     QWidget* boutonAvancee(const QString& titre);
     QWidget* indicateur();
     void pousser(QWidget* ecran, bool dansLaColonne, bool fil);
@@ -108,6 +111,18 @@ private:
     QVBoxLayout* colonne_;
     QWidget* contenu_ = nullptr;
     QList<QPointer<LigneRechercheGlobale>> lignes_;
+    // Les rangées servies pas encore posées, dans l'ordre, sous leur carte.
+    struct RangeeAVenir {
+        QPointer<Carte> carte;
+        GenreSection genre;
+        ResultatRechercheGlobale resultat;
+    };
+    static constexpr int kRangeesDuPremierEcran = 24;
+    static constexpr int kRangeesParLot = 40;
+    static constexpr int kImageMs = 16;
+    QList<RangeeAVenir> rangeesAVenir_;
+    int tirageDesRangees_ = 0;
+    QDateTime maintenantDesRangees_;
     QPointer<QWidget> pousse_;
     Liaison<std::optional<GeneratedFile>> fichier_{std::nullopt};
     FeuilleLiee* feuille_ = nullptr;

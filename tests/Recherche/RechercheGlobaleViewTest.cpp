@@ -382,3 +382,45 @@ TEST_F(RechercheGlobaleViewTest, laCommandeRendLeFocusAuChamp) {
     EXPECT_EQ(fenetre->focusWidget(), vue->champ()->saisie());
     EXPECT_EQ(vue->champ()->texte(), u"orion"_qs);
 }
+
+TEST_F(RechercheGlobaleViewTest, uneLongueReponsePeintSonPremierEcranPuisPoseLaSuiteDansLOrdre) {
+    // 60 notes « Orion » et 3 « Orbite » : la première réponse passe un écran.
+    J notes = J::object();
+    for (int i = 0; i < 63; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        notes[id] = {{"id", id}, {"title", (i < 60 ? "Orion " : "Orbite ") + std::to_string(i)}, {"version", 1}};
+    }
+    serveur.deposer("/notes", notes.dump());
+    auto* vue = ouvrir(true);
+    const auto titres = [&] {
+        QStringList t;
+        for (const auto& l : vue->lignes())
+            t << (l ? l->accessibleName().section(u", "_qs, 0, 0) : u"(partie)"_qs);
+        return t;
+    };
+    taper(vue, u"orion"_qs);
+    horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->lignes().isEmpty(); }));
+    // Les titres se montrent avant que toutes les rangées ne soient posées…
+    EXPECT_LT(vue->lignes().size(), 60);
+    // … puis la suite vient, dans l'ordre servi, dans la même carte.
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 60; }));
+    QStringList attendus;
+    for (int i = 0; i < 60; ++i)
+        attendus << u"Orion %1"_qs.arg(i);
+    EXPECT_EQ(titres(), attendus);
+    auto* carte = vue->lignes().first()->parentWidget();
+    for (const auto& l : vue->lignes())
+        EXPECT_EQ(l->parentWidget(), carte);
+    EXPECT_EQ(carte->findChildren<Separateur*>(QString(), Qt::FindDirectChildrenOnly).size(), 59);
+
+    // Une autre question avant la fin de la pose : rien de l'ancienne réponse ne vient s'y mêler.
+    taper(vue, u"orio"_qs);
+    horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->lignes().isEmpty() && vue->lignes().size() < 60; }));
+    taper(vue, u"orbite"_qs);
+    horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return titres().value(0).startsWith(u"Orbite"_qs); }));
+    laisserTourner(200);
+    EXPECT_EQ(titres(), (QStringList{u"Orbite 60"_qs, u"Orbite 61"_qs, u"Orbite 62"_qs}));
+}
