@@ -3,6 +3,7 @@
 #include "Plateforme/Fuseau.h"
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>
@@ -54,7 +55,7 @@ QString formaterDate(const QDateTime& d, const QString& motif) {
 }
 
 // Le motif local fait d'un gabarit ("d MMM" donne le motif français du jour et du mois).
-QString motifDuGabarit(const QString& gabarit) {
+QString motifCalcule(const QString& gabarit) {
     UErrorCode e = U_ZERO_ERROR;
     std::unique_ptr<UDateTimePatternGenerator, void (*)(UDateTimePatternGenerator*)> g(udatpg_open(fr, &e),
                                                                                        udatpg_close);
@@ -66,6 +67,15 @@ QString motifDuGabarit(const QString& gabarit) {
     if (U_FAILURE(e))
         return gabarit;
     return depuisU16(tampon, n);
+}
+
+// La langue ne change pas : le générateur d'ICU, coûteux à ouvrir, ne sert qu'une fois par gabarit.
+QString motifDuGabarit(const QString& gabarit) {
+    thread_local QHash<QString, QString> connus;
+    auto it = connus.constFind(gabarit);
+    if (it == connus.constEnd())
+        it = connus.insert(gabarit, motifCalcule(gabarit));
+    return *it;
 }
 
 QString heureCourte(const QDateTime& d) {
