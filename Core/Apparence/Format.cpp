@@ -219,6 +219,10 @@ QString Format::brut(EtatConversation etat) {
     return QStringLiteral("idle");
 }
 
+QDate Format::aujourdhui() {
+    return Plateforme::Horloge::courante().maintenant().toTimeZone(fuseau()).date();
+}
+
 std::optional<QDateTime> Format::date(const std::optional<QString>& iso) {
     if (!iso)
         return std::nullopt;

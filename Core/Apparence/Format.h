@@ -22,6 +22,8 @@ struct Section {
 };
 
 std::optional<QDateTime> date(const std::optional<QString>& iso);
+// Le jour de l'horloge du programme, dans son fuseau.
+QDate aujourdhui();
 QString quand(const std::optional<QString>& iso, const QDateTime& maintenant);
 QString quandInfobulle(const std::optional<QString>& iso, const QDateTime& maintenant);
 QString jourEnChiffres(const std::optional<QString>& iso);

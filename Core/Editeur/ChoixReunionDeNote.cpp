@@ -3,6 +3,7 @@
 #include "Core/API/API.h"
 #include "Core/Agenda/Agenda.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
 
@@ -12,7 +13,7 @@
 ChoixReunionDeNote::ChoixReunionDeNote(API* api, QString noteId, std::optional<QDate> jourDeLaNote,
                                        std::optional<QString> bail, QObject* parent)
     : QObject(parent),
-      jour(jourDeLaNote.value_or(QDate::currentDate())),
+      jour(jourDeLaNote.value_or(Format::aujourdhui())),
       api_(api),
       noteId_(std::move(noteId)),
       bail_(std::move(bail)) {}
@@ -109,7 +110,7 @@ void ChoixReunionDeNote::changerDeJour(int jours) {
 }
 
 void ChoixReunionDeNote::allerAAujourdhui() {
-    jour = QDate::currentDate();
+    jour = Format::aujourdhui();
     charger();
 }
 
@@ -139,7 +140,7 @@ QCoro::Task<> ChoixReunionDeNote::lire(QObject* proprietaire, qint64 numero, boo
     QDateTime a = jour.addDays(1).startOfDay();
     std::optional<QString> filtre;
     if (!cherche.isEmpty()) {
-        const QDate aujourdhui = QDate::currentDate();
+        const QDate aujourdhui = Format::aujourdhui();
         de = aujourdhui.addDays(-30).startOfDay();
         a = aujourdhui.addDays(31).startOfDay();
         filtre = cherche;

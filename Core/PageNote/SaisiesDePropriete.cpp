@@ -1,5 +1,6 @@
 #include "Core/PageNote/SaisiesDePropriete.h"
 
+#include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
 
 #include <QtCore/QPointer>
@@ -73,7 +74,7 @@ void SaisieDeChoixModele::finir() {
 SaisieDateModele::SaisieDateModele(ProprieteDeNote propriete, std::function<void()> finir, EnvoyerPropriete envoyer,
                                    QObject* parent)
     : QObject(parent),
-      date(QDate::currentDate()),
+      date(Format::aujourdhui()),
       propriete_(std::move(propriete)),
       finir_(std::move(finir)),
       envoyer_(std::move(envoyer)) {

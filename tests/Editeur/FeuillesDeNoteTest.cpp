@@ -113,8 +113,10 @@ TEST_F(FeuillesDeNote, choisirLaReunionDUnJour) {
     EXPECT_FALSE(choix.sansAgenda());
     ASSERT_EQ(choix.lignes().size(), 2) << "l'autre jour n'y est pas";
 
-    // Une recherche lit d'aujourd'hui moins 30 jours à aujourd'hui plus 31, quel que soit le jour montré.
-    const QDate aujourdhui = QDate::currentDate();
+    // Une recherche lit d'aujourd'hui moins 30 jours à aujourd'hui plus 31, quel que soit le jour montré ;
+    // aujourd'hui est le jour de l'horloge du programme, midi le 1er janvier 2026.
+    horloge.avancer(12 * 3600 * 1000);
+    const QDate aujourdhui(2026, 1, 1);
     const auto reunion = [&](const char* id, const char* titre, int jours) {
         const QString debut = aujourdhui.addDays(jours).toString(Qt::ISODate);
         return QString(
@@ -329,8 +331,10 @@ TEST_F(FeuillesDeNote, leJourMontreAvanceReculeEtRevientAAujourdhui) {
     EXPECT_EQ(choix.jour, QDate(2026, 3, 9));
     EXPECT_EQ(idsApres([&] { choix.changerDeJour(-1); }), QStringList{});
     EXPECT_EQ(choix.jour, QDate(2026, 3, 8));
+    // Aujourd'hui : le jour de l'horloge du programme (midi le 1er janvier 2026), pas celui de la machine.
+    horloge.avancer(12 * 3600 * 1000);
     idsApres([&] { choix.allerAAujourdhui(); });
-    EXPECT_EQ(choix.jour, QDate::currentDate());
+    EXPECT_EQ(choix.jour, QDate(2026, 1, 1));
     // Chaque jour se lit du début à la fin de sa journée.
     const auto lectures = requetesSur("/api/assistant/agenda");
     ASSERT_GE(lectures.size(), 3u);

@@ -104,10 +104,12 @@ TEST_F(Saisies, leJourDUneDate) {
     EXPECT_EQ(dernierEnvoi(), nlohmann::ordered_json::parse(R"({"cle":"echeance","valeur":null})"));
     EXPECT_EQ(fins, 2);
     // Sans valeur : aujourd'hui, sans « Effacer » ; Annuler ne part pas.
+    // Aujourd'hui est le jour de l'horloge du programme (midi le 1er janvier 2026), pas celui de la machine.
+    horloge.avancer(12 * 3600 * 1000);
     SaisieDateModele f(
         propriete("echeance"), [this] { ++fins; }, envoyer);
     EXPECT_FALSE(f.avecEffacer());
-    EXPECT_EQ(f.date, QDate::currentDate());
+    EXPECT_EQ(f.date, QDate(2026, 1, 1));
     const auto avant = requetesSur("/api/assistant/notes/n1/proprietes").size();
     f.annuler();
     EXPECT_EQ(fins, 3);

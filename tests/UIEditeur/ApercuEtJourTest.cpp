@@ -176,8 +176,10 @@ TEST_F(ApercuEtJour, laBarreDuJourChangeLeJourLu) {
     attendreLignes({});
     EXPECT_EQ(feuille->libelleDuJour()->text(), u"Mardi 3 mars"_qs);
     EXPECT_EQ(feuille->message()->text(), ChoixReunion::messageAucune);
+    // « Aujourd'hui » : le jour de l'horloge du programme, midi le 1er janvier 2026.
+    horloge.avancer(12 * 3600 * 1000);
     feuille->aujourdhui()->click();
-    EXPECT_EQ(choix->jour, QDate::currentDate());
+    EXPECT_EQ(choix->jour, QDate(2026, 1, 1));
     // Une recherche cache la barre ; rien trouvé se dit autrement.
     choix->recherche = u"introuvable"_qs;
     Tests::attendre(choix->charger());

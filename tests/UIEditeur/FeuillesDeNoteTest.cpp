@@ -189,7 +189,9 @@ TEST_F(FeuillesDeNoteVue, leChoixDeLaReunionDuJour) {
 }
 
 TEST_F(FeuillesDeNoteVue, uneRechercheGroupeParJourEtUnRefusGardeLaFeuille) {
-    const QDate aujourdhui = QDate::currentDate();
+    // Aujourd'hui : le jour de l'horloge du programme, midi le 1er janvier 2026.
+    horloge.avancer(12 * 3600 * 1000);
+    const QDate aujourdhui(2026, 1, 1);
     const auto reunion = [&](const char* id, const char* titre, int jours, const char* jour, const char* extra) {
         const QString debut = aujourdhui.addDays(jours).toString(Qt::ISODate);
         return QString(
