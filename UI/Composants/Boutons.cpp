@@ -487,6 +487,10 @@ QSize Lien::sizeHint() const {
     return {int(std::ceil(r.largeur())) + 4, std::max(22, QFontMetrics(r.police).height() + 4)};
 }
 
+QColor Lien::couleurEncre() const {
+    return Theme::couleur(isEnabled() ? &Palette::lien : &Palette::encreTertiaire, this);
+}
+
 void Lien::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -495,7 +499,7 @@ void Lien::paintEvent(QPaintEvent*) {
     QFont f = r.police;
     f.setUnderline(survole());
     r.police = f;
-    dessinerRangee(p, QRectF(rect()), r, Theme::couleur(&Palette::lien, this), picto_, false, 0, true);
+    dessinerRangee(p, QRectF(rect()), r, couleurEncre(), picto_, false, 0, true);
     p.setOpacity(1);
     dessinerFocus(p, QRectF(rect()).adjusted(1, 1, -1, -1), 6);
 }

@@ -207,6 +207,8 @@ class Lien final : public BoutonBase {
 public:
     Lien(QString titre, std::optional<Picto> picto = std::nullopt, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // La couleur du lien ; éteint, l'encre tertiaire.
+    QColor couleurEncre() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -141,6 +141,33 @@ TEST_F(BoutonsFixture, discretCouleursEtAttenuation) {
     EXPECT_FALSE(destructif.isEnabled());
 }
 
+TEST_F(BoutonsFixture, unLienEteintSePeintALEncreTertiaire) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        Lien lien(u"Réessayer"_qs, std::nullopt, &f);
+        lien.resize(lien.sizeHint());
+        // Le texte peint, sur fond transparent : ses pixels pleins portent la couleur annoncée.
+        const auto peinte = [&] {
+            QImage image(lien.size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            lien.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() == 255)
+                        return image.pixelColor(x, y);
+            return QColor();
+        };
+        const QColor allume = Theme::couleur(&Palette::lien, &f);
+        EXPECT_EQ(lien.couleurEncre(), allume);
+        EXPECT_EQ(peinte(), allume);
+        lien.setEnabled(false);
+        const QColor eteint = Theme::couleur(&Palette::encreTertiaire, &f);
+        EXPECT_NE(eteint, allume);
+        EXPECT_EQ(lien.couleurEncre(), eteint);
+        EXPECT_EQ(peinte(), eteint);
+    }
+}
+
 TEST_F(BoutonsFixture, rondsZoneDeClicEtLibelles) {
     Rendus::Feuille f(Aspect::clair);
     BoutonRond action(Picto::envoi, BoutonRond::Allure::action, 28, std::nullopt, std::nullopt, &f);
