@@ -16,7 +16,8 @@ const char* const debutDePage = R"HTML(<!doctype html>
 <html lang="fr"><head><meta charset="utf-8"><title>Note</title>
 <style>
   :root { color-scheme: light dark; }
-  body { margin: 0; padding: 12px 24px; font: 15px/1.5 sans-serif; background: transparent; color: #1d1d1f; }
+  /* Le corps sous le titre : 56 points de chaque côté, comme l'en-tête de la note. */
+  body { margin: 0; padding: 12px 56px; font: 15px/1.5 sans-serif; background: transparent; color: #1d1d1f; }
   body.sombre { color: #ececec; }
   .ProseMirror { white-space: pre-wrap; outline: none; min-height: 240px; }
   .ProseMirror:empty::before { content: attr(data-placeholder); opacity: 0.45; }
