@@ -65,8 +65,11 @@ BarreDeFiltresModele::BarreDeFiltresModele(QWidget* recherche, QList<QWidget*> p
         ligne->addWidget(p);
     porteur->adjustSize();
     defile->setWidget(porteur);
+    // La bande prend le fond de la feuille (setWidget l'avait rendue opaque).
+    porteur->setAutoFillBackground(false);
     bande_ = defile;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(36);
 }
 
 int BarreDeFiltresModele::largeurSurUneLigne() const {
@@ -81,11 +84,11 @@ int BarreDeFiltresModele::heightForWidth(int largeur) const {
 }
 
 QSize BarreDeFiltresModele::sizeHint() const {
-    return {largeurSurUneLigne(), 36};
+    return {largeurSurUneLigne(), uneLigne_ ? 36 : 36 + ecartDeBarre + 36};
 }
 
 QSize BarreDeFiltresModele::minimumSizeHint() const {
-    return {rechercheMinimale, 36};
+    return {rechercheMinimale, sizeHint().height()};
 }
 
 void BarreDeFiltresModele::resizeEvent(QResizeEvent* e) {
@@ -93,7 +96,7 @@ void BarreDeFiltresModele::resizeEvent(QResizeEvent* e) {
     const bool une = width() >= largeurSurUneLigne();
     if (une != uneLigne_) {
         uneLigne_ = une;
-        updateGeometry();
+        setFixedHeight(heightForWidth(width()));
     }
     disposer();
 }

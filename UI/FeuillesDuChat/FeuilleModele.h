@@ -31,7 +31,6 @@ public:
     bool surUneLigne() const { return uneLigne_; }
     // La largeur que demande la forme sur une ligne.
     int largeurSurUneLigne() const;
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -189,6 +189,12 @@ TEST_F(FeuillesDuComposeur, lesDeuxMisesEnPage) {
             ASSERT_TRUE(Tests::attendreQue([&] { return f->lignes()[0]->colonnes() == colonnes; }));
             EXPECT_EQ(f->enteteDesColonnes()->isVisibleTo(f), colonnes);
             EXPECT_EQ(f->barre()->surUneLigne(), f->barre()->width() >= f->barre()->largeurSurUneLigne());
+            // Sur une ligne ou deux, les trois puces se voient dans la barre.
+            for (auto* p : f->findChildren<PuceDeFiltre*>()) {
+                EXPECT_TRUE(p->isVisible()) << p->text().toStdString();
+                const QRect place(p->mapTo(f->barre(), QPoint(0, 0)), p->size());
+                EXPECT_TRUE(f->barre()->rect().contains(place)) << p->text().toStdString() << " " << largeur;
+            }
             // Le modèle donné est épinglé ; un cache à 0 se lit 0 %, jamais « aucun ».
             EXPECT_EQ(f->pied()->boutonConfirmer()->text(), u"Utiliser Vision Mini"_qs);
             EXPECT_TRUE(f->detailDuCache()->text().contains(u"facturé 0"_qs)) << f->detailDuCache()->text().toStdString();
