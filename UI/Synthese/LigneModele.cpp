@@ -9,6 +9,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
@@ -126,6 +127,25 @@ void LigneARadio::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isChecked())
         p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
+    if (focusClavier_ && hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 8, 8);
+    }
+}
+
+void LigneARadio::focusInEvent(QFocusEvent* e) {
+    focusClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                    e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
+    QAbstractButton::focusInEvent(e);
+    update();
+}
+
+void LigneARadio::focusOutEvent(QFocusEvent* e) {
+    focusClavier_ = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
 }
 
 LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent)
