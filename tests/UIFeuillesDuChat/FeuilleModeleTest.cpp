@@ -18,6 +18,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composeur/BarreDOutils.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composeur/MenuDuPlus.h"
 #include "UI/FeuillesDuChat/FeuilleModele.h"
 #include "UI/FeuillesDuChat/FeuillesDeRessources.h"
 #include "UI/FeuillesDuChat/PuceDeFiltre.h"
@@ -273,6 +274,20 @@ TEST_F(FeuillesDuComposeur, lEcranDUneDiscussionOuvreLesFeuilles) {
         vue->feuilleOuverte()->close();
         ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleOuverte() && !montree<FeuilleRessources>(); }));
     }
+
+    // Les rangées des feuilles du « + » ouvrent leur feuille.
+    vue->composeur()->menuPlus().definir(true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->menuDuPlus()->panneau()->isVisible(); }));
+    LigneDuMenuPlus* bases = nullptr;
+    for (auto* l : vue->menuDuPlus()->panneau()->lignes())
+        if (l->ligne().titre == u"Bases de connaissance"_qs)
+            bases = l;
+    ASSERT_TRUE(bases);
+    bases->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return montree<FeuilleRessources>() != nullptr; }));
+    EXPECT_FALSE(vue->menuDuPlus()->panneau()->isVisible());
+    vue->feuilleOuverte()->close();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->feuilleOuverte(); }));
 
     // Le compte à reconnecter : son bouton laisse la place à l'écran des comptes.
     serveur.deposer("/demo/demarrage/resources/compte/etat", R"("expire")");
