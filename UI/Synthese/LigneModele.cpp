@@ -86,6 +86,7 @@ LigneARadio::LigneARadio(QString titre, std::optional<QString> detail, bool rete
     : QAbstractButton(parent), radio_(new RadioDeFeuille(retenu)) {
     setCheckable(true);
     setChecked(retenu);
+    setAttribute(Qt::WA_Hover);
     setText(titre);
     setAccessibleName(titre);
     BoutonQuorel::habiller(this);
@@ -125,8 +126,11 @@ QSize LigneARadio::sizeHint() const {
 
 void LigneARadio::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Retenue, le lavis (survolée aussi) ; survolée seule, le fond des champs.
     if (isChecked())
         p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
+    else if (underMouse() && isEnabled())
+        p.fillRect(rect(), Theme::couleur(&Palette::champ, this));
     if (focusClavier_ && hasFocus()) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);
