@@ -54,6 +54,7 @@ BarreDeFiltresModele::BarreDeFiltresModele(QWidget* recherche, QList<QWidget*> p
     defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defile->setWidgetResizable(false);
+    defile->setFocusPolicy(Qt::NoFocus);
     defile->viewport()->setAutoFillBackground(false);
     defile->setAutoFillBackground(false);
     auto* porteur = new QWidget;
@@ -256,18 +257,42 @@ void FeuilleModele::refaireLesLignes() {
     colonnesPosees_ = colonnes;
 }
 
+void FeuilleModele::ordonnerLeClavier() {
+    QList<QWidget*> ordre;
+    const auto prenables = [&ordre](QWidget* dans) {
+        if (dans->focusPolicy() & Qt::TabFocus)
+            ordre << dans;
+        for (QWidget* w : dans->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                ordre << w;
+    };
+    prenables(carteNiveau_);
+    prenables(barre_);
+    for (const Rangee& r : rangees_)
+        ordre << r.ligne;
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
 void FeuilleModele::revoir() {
+    bool reordonner = false;
     const auto niveaux = choix_->niveaux();
     carteNiveau_->setVisible(!niveaux.isEmpty());
     if (!niveaux.isEmpty()) {
         if (curseur_->niveaux() != CurseurDeNiveau::liste(niveaux) ||
-            curseur_->defaut() != (session_ ? session_->niveauParDefaut() : 0))
+            curseur_->defaut() != (session_ ? session_->niveauParDefaut() : 0)) {
             curseur_->definirNiveaux(niveaux, session_ ? session_->niveauParDefaut() : 0);
+            reordonner = true;
+        }
         curseur_->definirRetenu(choix_->niveauEnAttente());
     }
 
-    if (colonnesPosees_ != choix_->colonnes())
+    if (colonnesPosees_ != choix_->colonnes()) {
         refaireLesLignes();
+        reordonner = true;
+    }
+    if (reordonner)
+        ordonnerLeClavier();
     const QList<ChatModel> visibles = choix_->filtres();
     QSet<QString> ids;
     for (const ChatModel& m : visibles)

@@ -75,6 +75,8 @@ private:
     void appliquer();
     void revoir();
     void refaireLesLignes();
+    // Tab suit l'ordre de lecture : le niveau, la recherche, les puces, les rangées.
+    void ordonnerLeClavier();
 
     QPointer<Session> session_;
     QPointer<Liaison<std::optional<QString>>> modele_;

@@ -133,9 +133,23 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
         puce(f, QString::fromUtf8(p))->click();
     ASSERT_EQ(f->lignes().size(), 6);
 
-    // Tab mène aux rangées, Espace choisit : rien n'est écrit avant la confirmation.
+    // Tab mène de la recherche aux puces puis aux rangées, Espace choisit : rien
+    // n'est écrit avant la confirmation.
+    QWidget* sa = f->window();
+    saisie->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(sa->focusWidget(), saisie);
+    QStringList parcours;
+    for (int i = 0; i < 5 && !qobject_cast<LigneModele*>(sa->focusWidget()); ++i) {
+        QTest::keyClick(sa->focusWidget(), Qt::Key_Tab);
+        if (auto* p = qobject_cast<PuceDeFiltre*>(sa->focusWidget()))
+            parcours << p->text();
+    }
+    EXPECT_EQ(parcours, (QStringList{u"Raisonnement"_qs, u"Lit les images"_qs, u"Avec cache"_qs}));
+    ASSERT_EQ(sa->focusWidget(), f->lignes()[0]) << sa->focusWidget()->metaObject()->className() << " "
+                                                  << sa->focusWidget()->objectName().toStdString();
+    QTest::keyClick(f->lignes()[0], Qt::Key_Tab);
     LigneModele* claire = f->lignes()[1];
-    claire->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(sa->focusWidget(), claire);
     QTest::keyClick(claire, Qt::Key_Space);
     EXPECT_EQ(confirmer->text(), u"Utiliser Claire Pro"_qs);
     EXPECT_TRUE(claire->retenu());
