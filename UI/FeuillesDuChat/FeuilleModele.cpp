@@ -136,6 +136,8 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
 
     // 1. Le niveau de réflexion.
     carteNiveau_ = new CarteDeFeuille(14, std::nullopt, contenu());
+    // Les cartes de la feuille étirent leur contenu sur toute leur largeur.
+    carteNiveau_->contenu()->setAlignment(Qt::Alignment());
     curseur_ = new CurseurDeNiveau(true, carteNiveau_);
     carteNiveau_->ajouter(curseur_);
     pile->addWidget(carteNiveau_);
@@ -162,6 +164,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     blocPile->setSpacing(8);
     liste_ = new CarteDeFeuille(std::nullopt, std::nullopt, bloc);
     liste_->contenu()->setSpacing(0);
+    liste_->contenu()->setAlignment(Qt::Alignment());
     liste_->installEventFilter(this);
     entete_ = new EnteteColonnesModele(liste_);
     entete_->setAccessibleName(QString());
@@ -195,6 +198,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
 
     // 5. Sa description.
     carteDescription_ = new CarteDeFeuille(14, std::nullopt, contenu());
+    carteDescription_->contenu()->setAlignment(Qt::Alignment());
     description_ = new Texte(QString(), Typographie::texte(13, QFont::Normal), &Palette::encre, carteDescription_);
     description_->setWordWrap(true);
     description_->setObjectName(u"description"_qs);

@@ -105,6 +105,10 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     EXPECT_TRUE(f->detailDuCache()->text().startsWith(u"Cache d'entrée · le contexte déjà vu est facturé 10 % (0,02"_qs))
         << f->detailDuCache()->text().toStdString();
     EXPECT_TRUE(f->description()->isVisibleTo(f));
+    // La description remplit sa carte, qui prend la hauteur de ses lignes.
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->description()->width() > 0; }));
+    EXPECT_GE(f->description()->width(), f->liste()->width() - 2 * 14 - 2) << f->description()->width();
+    EXPECT_GE(f->description()->height(), f->description()->heightForWidth(f->description()->width()));
 
     // Le rang et l'état choisi d'une rangée, lus par l'accessibilité.
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f->lignes()[1]);
