@@ -101,3 +101,30 @@ TEST_F(FeuillesReelles, leChoixDuModeleLuEtConduitDeLExterieur) {
     EXPECT_TRUE(attendre([&] { return commencant(q.pid(), "Modèle : Claire Pro").has_value(); }, 5000))
         << Accessibilite::decrire(q.pid());
 }
+
+// « Mes fichiers » de la bibliothèque : les noms de ses boutons lus de
+// l'extérieur, puis la feuille du lien public ouverte par le bus et refermée par Échap.
+TEST_F(FeuillesReelles, lesFichiersLusDeLExterieur) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus"));
+    ASSERT_TRUE(q.montre("Mes fichiers", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Mes fichiers"));
+    // Les boutons d'une rangée nommés par son document ; d'autres rangées se reprennent.
+    ASSERT_TRUE(q.montre("Voir Présentation Orion 2.pptx", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Supprimer Présentation Orion 2.pptx")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Reprendre dans une nouvelle discussion")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Partager par un lien public")) << Accessibilite::decrire(q.pid());
+    capturer(u"fichiers-reels-clair.png"_qs);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Partager par un lien public"));
+    ASSERT_TRUE(q.montre("Créer le lien", 5000)) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"fichiers-reels-lien-sombre.png"_qs);
+    touche(u"Escape"_qs);
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Créer le lien"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+}
