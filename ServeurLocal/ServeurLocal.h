@@ -36,6 +36,8 @@ struct Demonstration {
     // Une bibliothèque de nouveau venu (dossiers, notes, projet, conversations,
     // annonces), déposée seulement dans un magasin vide.
     bool bibliotheque = false;
+    // Le démarrage sert le catalogue : modèles de tous les cas, niveaux, ressources, compte.
+    bool catalogue = false;
 };
 
 // Une réponse imposée à une route, à la place de son traitement habituel.
@@ -125,6 +127,9 @@ public:
     // La bibliothèque de la démonstration, autour de ce compte ; rien quand le
     // magasin a déjà des notes ou des conversations.
     void remplirBibliotheque(const std::string& email);
+    // Ce que le catalogue ajoute au démarrage (voir Demonstration::catalogue), à
+    // déposer sous "/demo/demarrage" ; chaque clé remplace celle du démarrage.
+    static std::string catalogue();
 
     // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
     void capacites(std::string json);

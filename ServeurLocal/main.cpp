@@ -38,6 +38,8 @@ constexpr const char* aide =
     "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
     "                      (répétable ; sans --organisation, il n'a pas d'espace à lui)\n"
     "  --accord-ia         l'accord aux fournisseurs d'IA est demandé avant d'entrer\n"
+    "  --catalogue         le démarrage sert six modèles, trois niveaux, des\n"
+    "                      ressources et un compte connecté\n"
     "  --fournisseurs LISTE  les fournisseurs de connexion offerts, séparés par des\n"
     "                      virgules (google,microsoft,apple ; « aucun » ; google,microsoft\n"
     "                      par défaut)\n";
@@ -128,6 +130,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--bibliotheque") {
             demo.bibliotheque = true;
+            continue;
+        }
+        if (option == "--catalogue") {
+            demo.catalogue = true;
             continue;
         }
         if (option == "--vide") {

@@ -149,6 +149,9 @@ void amorcage(Appel& a) {
                  {"conversations", Json::array()}};
     if (!accord.is_null())
         boot["accordIA"] = accord;
+    if (demo.contains("demarrage") && demo["demarrage"].is_object())
+        for (const auto& [cle, valeur] : demo["demarrage"].items())
+            boot[cle] = valeur;
     a.repondre(200, boot);
 }
 
@@ -189,6 +192,95 @@ bool listeDeTextes(const Json& v) {
 }
 
 }  // namespace
+
+Json catalogueDuDemarrage() {
+    Json modeles = Json::array({
+        {{"id", "quorel-rapide"},
+         {"name", "Rapide"},
+         {"cloud", false},
+         {"reasoningEfforts", Json::array({"low", "medium"})},
+         {"contextMax", 128000},
+         {"inputPerMillion", 0.15},
+         {"outputPerMillion", 0.6},
+         {"cachePerMillion", 0.015},
+         {"blurb", "Le modèle de tous les jours : des réponses courtes, hébergé en France."}},
+        {{"id", "claire-pro"},
+         {"name", "Claire Pro"},
+         {"cloud", true},
+         {"nonEuLabel", "Hébergé aux États-Unis"},
+         {"nonEuNotice", "Vos messages quittent l'Union européenne pour ce modèle."},
+         {"vision", true},
+         {"reasoningEfforts", Json::array({"low", "medium", "high"})},
+         {"contextMax", 200000},
+         {"inputPerMillion", 3},
+         {"outputPerMillion", 15},
+         {"cachePerMillion", 0.3},
+         {"cacheNote", "Le cache dure cinq minutes après le dernier tour."},
+         {"blurb", "Le plus approfondi : lit les images et raisonne longuement."}},
+        {{"id", "vision-mini"},
+         {"name", "Vision Mini"},
+         {"cloud", true},
+         {"reasoningEfforts", Json::array()},
+         {"vision", true},
+         {"contextMax", 1500},
+         {"inputPerMillion", 0.5},
+         {"outputPerMillion", 1.5},
+         {"cachePerMillion", 0}},
+        {{"id", "local-libre"},
+         {"name", "Local libre"},
+         {"cloud", false},
+         {"reasoningEfforts", Json::array()},
+         {"contextMax", 999},
+         {"inputPerMillion", 0},
+         {"outputPerMillion", 0},
+         {"cachePerMillion", 0}},
+        {{"id", "ancien-modele"},
+         {"name", "Ancien modèle"},
+         {"reasoningEfforts", Json::array()},
+         {"contextMax", 0},
+         {"inputPerMillion", 1.2}},
+        {{"id", "raisonneur"},
+         {"name", "Raisonneur"},
+         {"cloud", true},
+         {"reasoningEfforts", Json::array({"high"})},
+         {"contextMax", 64000},
+         {"inputPerMillion", 1.25},
+         {"outputPerMillion", 5},
+         {"cachePerMillion", 0.125}},
+    });
+    Json niveaux = Json::array({
+        {{"id", 1}, {"cle", "rapide"}, {"libelle", "Rapide"}, {"description", "Répond tout de suite."}},
+        {{"id", 2},
+         {"cle", "equilibre"},
+         {"libelle", "Équilibré"},
+         {"description", "Réfléchit un peu avant de répondre."},
+         {"details", Json::array({"Vérifie ses sources", "Résume les longs documents"})}},
+        {{"id", 3}, {"cle", "approfondi"}, {"libelle", "Approfondi"}, {"description", "Prend son temps."}},
+    });
+    Json ressources = {
+        {"kb", Json::array({{{"id", "kb_documentation"}, {"slug", "documentation"}, {"name", "Documentation"}},
+                            {{"id", "kb_rh"}, {"slug", "rh"}, {"name", "Ressources humaines"}},
+                            {{"id", "kb_ventes"}, {"slug", "ventes"}, {"name", "Ventes"}}})},
+        {"connections", Json::array({{{"id", "cx_drive"}, {"slug", "drive"}, {"name", "Drive de l'équipe"}},
+                                     {{"id", "cx_crm"}, {"slug", "crm"}, {"name", "CRM"}}})},
+        {"mailboxes", Json::array({{{"id", "mb_contact"}, {"slug", "contact"}, {"name", "contact@quorel.test"}}})},
+        {"compte",
+         {{"appId", "google"},
+          {"libelle", "Mon compte Google"},
+          {"fournisseurLibelle", "Google"},
+          {"etat", "connecte"},
+          {"adresse", "zoe@example.org"},
+          {"services", Json::array({{{"cle", "mail"}, {"libelle", "E-mails"}, {"niveau", "lecture"},
+                                     {"niveauLibelle", "Lecture"}},
+                                    {{"cle", "agenda"}, {"libelle", "Agenda"}, {"niveau", "ecriture"},
+                                     {"niveauLibelle", "Lecture et écriture"}}})}}}};
+    return {{"models", modeles},
+            {"defaultModel", "quorel-rapide"},
+            {"niveaux", niveaux},
+            {"defaultNiveau", 2},
+            {"hebergement", {{"reglages", ""}, {"selecteur", "Les modèles hors UE sont signalés."}}},
+            {"resources", ressources}};
+}
 
 void routesDemarrage(Routeur& r) {
     r.magasin("demarrage", {"demarrage", "organisations"});

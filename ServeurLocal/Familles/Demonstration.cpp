@@ -333,6 +333,10 @@ std::string domaineDe(const std::string& email) {
 
 }  // namespace
 
+std::string ServeurLocal::catalogue() {
+    return serveur::catalogueDuDemarrage().dump();
+}
+
 void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     const std::string id = idCompte(email);
     if (id.empty())
@@ -346,6 +350,8 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     this->capacites(capacites.dump());
 
     Json demo = {{"pages", base()}, {"connecteurs", true}, {"accordIA", d.accordIA}};
+    if (d.catalogue)
+        demo["demarrage"] = serveur::catalogueDuDemarrage();
     deposer("/demo", demo.dump());
     deposer("/comptesConnectes/vue",
             Json{{"comptes", comptesProposes()},

@@ -125,6 +125,10 @@ std::string adresseDeConnexion(Appel& a, const std::string& genre, const std::st
 bool connecteursDeDemonstration(Appel& a, Json& vue);
 // L'écran de l'accord tel que le compte le voit (Familles/Rapports.cpp).
 Json accordServi(Appel& a);
+// Un démarrage de démonstration plus riche : des modèles (prix, contextes et
+// caches de tous les cas), des niveaux, des ressources et un compte connecté ;
+// déposé sous donnees["demo"]["demarrage"], dont chaque clé remplace la sienne.
+Json catalogueDuDemarrage();
 
 // Les familles de routes ; chacune dans son fichier de ce dossier.
 void routesConversations(Routeur&);

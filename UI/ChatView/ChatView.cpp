@@ -1,6 +1,9 @@
 #include "UI/ChatView/ChatView.h"
 
 #include "Core/Conversations/EcranDeDiscussion.h"
+#include "UI/ChatView/ContenuDeFeuilleDuComposeur.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
@@ -11,6 +14,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QScrollArea>
@@ -121,15 +125,47 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     }
 
     // Le panneau du « + », posé au-dessus de son bouton dans cet écran.
-    new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());
+    menuDuPlus_ = new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());
     zone_ = new ZoneDeDepot(this);
     session_ = &session;
+    // Les feuilles du composeur : la pastille du modèle et les rangées du « + ».
+    composeur_->definirOuvrir([this](FeuilleDuComposeur f) { ouvrirFeuille(f); });
+    menuDuPlus_->definirOuvrir([this](FeuilleDuComposeur f) { ouvrirFeuille(f); });
 
     ChampCitations* champ = composeur_->champ();
     champ->definirTexte(modele_->saisie());
     connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
     connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
     connect(modele_, &EcranDeDiscussion::titreChange, this, [this] { titre_->setText(modele_->titre()); });
+}
+
+FeuilleModale* ChatView::feuilleOuverte() const {
+    return feuille_;
+}
+
+void ChatView::ouvrirFeuille(FeuilleDuComposeur quelle) {
+    if (!session_)
+        return;
+    if (feuille_) {
+        FeuilleModale* ancienne = feuille_;
+        feuille_ = nullptr;
+        ancienne->close();
+    }
+    // Le « Connecter » du compte laisse la place à l'écran des comptes, après son clic.
+    FeuilleDeDialogue* feuille =
+        ContenuDeFeuilleDuComposeur::creer(*session_, quelle, modele_->fil(), [moi = QPointer<ChatView>(this)] {
+            QTimer::singleShot(0, moi, [moi] {
+                if (moi)
+                    moi->ouvrirFeuille(FeuilleDuComposeur::comptes);
+            });
+        });
+    FeuilleModale* modale = feuille->presenter(this);
+    feuille_ = modale;
+    connect(modale, &QDialog::finished, this, [this, modale] {
+        if (feuille_ == modale)
+            feuille_ = nullptr;
+        modale->deleteLater();
+    });
 }
 
 void ChatView::poserQuestion(const QString& texte) {

@@ -7,6 +7,7 @@
 // question ; le reste des dépôts est laissé.
 
 #include "Core/Apparence/PieceJointe.h"
+#include "Core/Composeur/FeuilleDuComposeur.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -16,6 +17,8 @@
 
 class ComposeurDeDiscussion;
 class EcranDeDiscussion;
+class FeuilleModale;
+class MenuDuPlusAccroche;
 class Session;
 class Texte;
 class ZoneDeDepot;
@@ -39,6 +42,11 @@ public:
     ComposeurDeDiscussion* composeur() const { return composeur_; }
     ZoneDeDepot* zoneDeDepot() const { return zone_; }
     QWidget* fil() const { return fil_; }
+    MenuDuPlusAccroche* menuDuPlus() const { return menuDuPlus_; }
+    // La feuille du composeur demandée par la pastille du modèle ou le « + » ;
+    // une seule à la fois : la suivante remplace celle qui est ouverte.
+    void ouvrirFeuille(FeuilleDuComposeur quelle);
+    FeuilleModale* feuilleOuverte() const;
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -53,5 +61,7 @@ private:
     QWidget* fil_;
     ComposeurDeDiscussion* composeur_;
     ZoneDeDepot* zone_;
+    MenuDuPlusAccroche* menuDuPlus_;
+    QPointer<FeuilleModale> feuille_;
     QPointer<Session> session_;
 };

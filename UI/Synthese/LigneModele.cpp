@@ -9,6 +9,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
@@ -85,6 +86,7 @@ LigneARadio::LigneARadio(QString titre, std::optional<QString> detail, bool rete
     : QAbstractButton(parent), radio_(new RadioDeFeuille(retenu)) {
     setCheckable(true);
     setChecked(retenu);
+    setAttribute(Qt::WA_Hover);
     setText(titre);
     setAccessibleName(titre);
     BoutonQuorel::habiller(this);
@@ -124,8 +126,30 @@ QSize LigneARadio::sizeHint() const {
 
 void LigneARadio::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Retenue, le lavis (survolée aussi) ; survolée seule, le fond des champs.
     if (isChecked())
         p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
+    else if (underMouse() && isEnabled())
+        p.fillRect(rect(), Theme::couleur(&Palette::champ, this));
+    if (focusClavier_ && hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 8, 8);
+    }
+}
+
+void LigneARadio::focusInEvent(QFocusEvent* e) {
+    focusClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                    e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
+    QAbstractButton::focusInEvent(e);
+    update();
+}
+
+void LigneARadio::focusOutEvent(QFocusEvent* e) {
+    focusClavier_ = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
 }
 
 LigneModele::LigneModele(ChatModel modele, bool retenu, bool colonnes, std::function<void()> action, QWidget* parent)

@@ -30,6 +30,9 @@ protected:
     // Le choix vient de l'appelant, jamais d'une bascule.
     void nextCheckState() override {}
     void paintEvent(QPaintEvent*) override;
+    // Le focus venu du clavier se montre d'un cadre.
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     // La rangée (radio, textes, fin) et la pile des textes, que complète une rangée dérivée.
     QHBoxLayout* rangee() const { return rangee_; }
     QVBoxLayout* textes() const { return textes_; }
@@ -41,6 +44,7 @@ private:
     QVBoxLayout* textes_ = nullptr;
     QWidget* cadreRadio_ = nullptr;
     Texte* detail_ = nullptr;
+    bool focusClavier_ = false;
 };
 
 // Une rangée de modèle : nom, étiquettes, hébergement ; en colonnes (prix,

@@ -47,6 +47,7 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         e.visible = atspi_state_set_contains(etats, ATSPI_STATE_SHOWING);
         e.actif = atspi_state_set_contains(etats, ATSPI_STATE_ENABLED);
         e.coche = atspi_state_set_contains(etats, ATSPI_STATE_CHECKED);
+        e.choisi = atspi_state_set_contains(etats, ATSPI_STATE_SELECTED);
         g_object_unref(etats);
     }
     if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {

@@ -17,6 +17,7 @@ struct Element {
     bool visible = false;
     bool actif = true;
     bool coche = false;
+    bool choisi = false;  // l'état « sélectionné » (une rangée retenue, une puce active)
     int x = 0, y = 0, largeur = 0, hauteur = 0;
 };
 
