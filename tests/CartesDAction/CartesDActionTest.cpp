@@ -204,7 +204,8 @@ TEST_F(CartesDActionTest, laPileApresLesMessagesEtUneApprobationQuiPartUneFois) 
     const J decision = corpsDe(derniere(cheminActions, "POST"));
     EXPECT_EQ(decision["id"], "a-message");
     EXPECT_EQ(decision["approved"], true);
-    EXPECT_EQ(decision.dump().find("Jeudi prochain") != std::string::npos, true) << decision.dump();
+    EXPECT_NE(decision.dump().find("Jeudi  prochain"), std::string::npos) << "l'objet tel que tapé : " << decision.dump();
+    EXPECT_EQ(decision.dump().find("Bonjour"), std::string::npos) << "le texte inchangé ne part pas";
     // Tranchée ici : la carte reste, appliquée, et l'a dit au lecteur d'écran.
     ASSERT_TRUE(Tests::attendreQue([&] {
         auto* c = actions->pile()->carte(u"a-message"_qs);
@@ -296,13 +297,14 @@ TEST_F(CartesDActionTest, lesPassagesDUneNote) {
     QTest::mouseClick(contenu2, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_FALSE(boite(2)->coche());
     EXPECT_NE(carte.findChild<QWidget*>(u"passage-2"_qs)->findChild<QLabel*>(u"mention"_qs), nullptr);
-    EXPECT_EQ(carte.boutonDApprobation()->text(), u"Appliquer 1 sur 2"_qs);
+    EXPECT_EQ(carte.boutonDApprobation()->text(), u"Appliquer 1 sur 3"_qs) << "le changement de forme compte au total";
     tout = carte.findChild<LienDeCarte*>(u"toutSelectionner"_qs);
     EXPECT_TRUE(tout->isEnabled());
     tout->click();
     EXPECT_TRUE(boite(2)->coche());
     EXPECT_FALSE(boite(3)->coche());
-    EXPECT_EQ(carte.boutonDApprobation()->text(), u"Appliquer"_qs);
+    EXPECT_EQ(carte.boutonDApprobation()->text(), u"Appliquer 2 sur 3"_qs);
+    EXPECT_FALSE(carte.findChild<LienDeCarte*>(u"toutSelectionner"_qs)->isEnabled());
 
     // La case « ne plus demander », puis l'approbation : les passages 1 et 2.
     carte.findChild<CaseQuorel*>(u"nePlusDemander"_qs)->click();
