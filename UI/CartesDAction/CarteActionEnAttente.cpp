@@ -34,6 +34,16 @@ Texte* texteDeCarte(const QString& t, double taille, QFont::Weight poids, Role r
     return l;
 }
 
+// Une étiquette dans une fente de largeur fixe, qui passe à la ligne dedans.
+QWidget* fente(QWidget* etiquette, int largeur, int descente) {
+    auto* f = new QWidget(etiquette->parentWidget());
+    f->setFixedWidth(largeur);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(0, descente, 0, 0);
+    l->addWidget(etiquette);
+    return f;
+}
+
 void opacite(QWidget* w, double o) {
     if (o >= 1)
         return;
@@ -277,7 +287,7 @@ QWidget* CarteActionEnAttente::entete(const LectureDeCarte& l) {
     if (action_.status == u"failed") {
         auto* alerte = new PictoVue(Picto::alerte, 14, std::nullopt, std::nullopt, titres);
         alerte->definirRole(&Palette::destructif);
-        ligneDuTitre->addWidget(alerte, 0, Qt::AlignTop);
+        ligneDuTitre->addWidget(alerte, 0, Qt::AlignVCenter);
     }
     titre_ = texteDeCarte(l.titre(), 15, QFont::DemiBold, &Palette::encre, titres, deplie);
     titre_->setObjectName(QStringLiteral("titre"));
@@ -344,11 +354,13 @@ QWidget* CarteActionEnAttente::boutons(const LectureDeCarte& l, bool replie) {
 void CarteActionEnAttente::placerLesBoutons() {
     // La première des deux dispositions qui tient : les boutons dans la rangée,
     // sinon dessous, au bord de fin.
-    const auto poser = [](QWidget* rangee, QWidget* boutons, QLayout* dessous, int largeurIdeale) {
+    // La largeur dans les marges de 16 points de la carte.
+    const int disponible = width() - 32;
+    const auto poser = [disponible](QWidget* rangee, QWidget* boutons, QLayout* dessous, int largeurIdeale) {
         if (!rangee || !boutons)
             return;
         auto* r = static_cast<QBoxLayout*>(rangee->layout());
-        const bool tient = rangee->width() >= largeurIdeale;
+        const bool tient = disponible >= largeurIdeale;
         const bool dedans = r->indexOf(boutons) >= 0;
         if (tient == dedans)
             return;
@@ -365,7 +377,7 @@ void CarteActionEnAttente::placerLesBoutons() {
               40 + 12 + 180 + 12 + 30 + 12 + boutonsDeTete_->sizeHint().width());
     if (pied_ && gaucheDuPied_ && boutonsDuPied_) {
         auto* r = static_cast<QBoxLayout*>(pied_->layout());
-        const bool tient = pied_->width() >= 200 + 16 + boutonsDuPied_->sizeHint().width();
+        const bool tient = disponible >= 200 + 16 + boutonsDuPied_->sizeHint().width();
         r->setDirection(tient ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         r->setSpacing(tient ? 16 : 12);
         r->setAlignment(boutonsDuPied_, tient ? Qt::Alignment() : Qt::AlignRight);
@@ -525,11 +537,8 @@ QWidget* CarteActionEnAttente::corpsDeMessage(const LectureDeCarte& l, const Cor
         auto* r = new QHBoxLayout(rangee);
         r->setContentsMargins(16, 10, 16, 10);
         r->setSpacing(12);
-        auto* etiquette = texteDeCarte(libelle, 13, QFont::Normal, &Palette::encreAttenuee, rangee, false);
-        etiquette->setFixedWidth(56);
-        if (haut)
-            etiquette->setContentsMargins(0, 6, 0, 0);
-        r->addWidget(etiquette, 0, haut ? Qt::AlignTop : Qt::AlignVCenter);
+        r->addWidget(fente(texteDeCarte(libelle, 13, QFont::Normal, &Palette::encreAttenuee, rangee), 56, haut ? 6 : 0),
+                     0, haut ? Qt::AlignTop : Qt::AlignVCenter);
         if (contenu)
             r->addWidget(contenu, 1, haut ? Qt::AlignTop : Qt::AlignVCenter);
         else
@@ -657,9 +666,8 @@ QWidget* CarteActionEnAttente::corpsDeLignes(const QList<LigneDeCarte>& lignes) 
         auto* r = new QHBoxLayout;
         r->setContentsMargins(0, 10, 0, 10);
         r->setSpacing(12);
-        auto* libelle = texteDeCarte(lignes[i].libelle, 13, QFont::Normal, &Palette::encreAttenuee, boite);
-        libelle->setFixedWidth(96);
-        r->addWidget(libelle, 0, Qt::AlignTop);
+        r->addWidget(fente(texteDeCarte(lignes[i].libelle, 13, QFont::Normal, &Palette::encreAttenuee, boite), 96, 1),
+                     0, Qt::AlignTop);
         auto* valeur = texteDeCarte(lignes[i].valeur, 14, QFont::Normal, &Palette::encre, boite);
         valeur->setTextInteractionFlags(Qt::TextSelectableByMouse);
         r->addWidget(valeur, 1, Qt::AlignTop);
@@ -729,7 +737,8 @@ QWidget* CarteActionEnAttente::bas(const LectureDeCarte& l) {
                 libelle->setFocusPolicy(Qt::NoFocus);
                 libelle->setAccessibleName(QString());
                 libelle->setEnabled(!l.enCours());
-                rangee->addWidget(libelle, 1);
+                rangee->addWidget(libelle);
+                rangee->addStretch(1);
                 g->addLayout(rangee);
             }
             r->addWidget(gauche, 1);

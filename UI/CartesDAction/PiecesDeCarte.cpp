@@ -383,7 +383,8 @@ CarteResultatTache::CarteResultatTache(const PendingResultView& resultat, std::f
     rangee->setSpacing(6);
     auto* phrase = new ::Texte(ResultatsDeTache::phrase(resultat.taskName), Typographie::texte(13, QFont::Normal),
                                &Palette::encre, this);
-    phrase->setWordWrap(true);
+    // Sur une ligne ; étroite, la phrase se coupe plutôt que de pousser les liens.
+    phrase->setMinimumWidth(1);
     rangee->addWidget(phrase, 0, Qt::AlignBaseline);
     auto* voir = new LienDeCarte(QStringLiteral("Voir la tâche"), 13, QFont::DemiBold, &Palette::lien, true,
                                  [this] {
@@ -398,6 +399,7 @@ CarteResultatTache::CarteResultatTache(const PendingResultView& resultat, std::f
                                   std::move(fermer), this);
     rangee->addWidget(croix, 0, Qt::AlignBaseline);
     setAccessibleName(ResultatsDeTache::phrase(resultat.taskName));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void CarteResultatTache::paintEvent(QPaintEvent*) {

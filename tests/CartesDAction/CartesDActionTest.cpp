@@ -392,6 +392,7 @@ TEST_F(CartesDActionTest, planche) {
                                          [](ActionEnAttente, bool, RetouchesDApprobation) -> QCoro::Task<> { co_return; },
                                          48, &f);
         pile->addWidget(actions);
+        pile->addStretch(1);
         f.resize(760, 400);
         f.show();
         f.resize(760, f.sizeHint().height());
