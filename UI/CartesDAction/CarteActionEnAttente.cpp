@@ -4,6 +4,7 @@
 #include "Core/Issue.h"
 #include "Plateforme/AnnoncesAuLecteur/AnnoncesAuLecteur.h"
 #include "UI/CartesDAction/PiecesDeCarte.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/PictoVue.h"
@@ -247,15 +248,37 @@ void CarteActionEnAttente::reconstruire() {
         ligne->setAccessibleName(*erreur);
         colonne->addWidget(ligne);
     }
-    if (depliee() && l.aUnCorps()) {
+    const bool ouverte = depliee() && l.aUnCorps();
+    if (ouverte) {
+        auto* deplie = new QWidget(contenu_);
+        deplie->setObjectName(QStringLiteral("deplie"));
+        auto* d = new QVBoxLayout(deplie);
+        d->setContentsMargins(0, 0, 0, 0);
+        d->setSpacing(0);
         if (const CorpsDeNote* note = l.corpsDeNote())
-            colonne->addWidget(corpsDeNote(l, *note));
+            d->addWidget(corpsDeNote(l, *note));
         else if (const CorpsDeMessage* message = l.corpsDeMessage())
-            colonne->addWidget(corpsDeMessage(l, *message));
+            d->addWidget(corpsDeMessage(l, *message));
         else if (const auto* lignes = l.lignes(); lignes && !lignes->isEmpty())
-            colonne->addWidget(corpsDeLignes(*lignes));
-        colonne->addWidget(bas(l));
+            d->addWidget(corpsDeLignes(*lignes));
+        d->addWidget(bas(l));
+        colonne->addWidget(deplie);
+        // Dépliée par l'utilisateur : la partie dépliée entre en fondu, sauf mouvement réduit.
+        if (ouverteDessinee_ == false && !Theme::mouvementReduit()) {
+            auto* effet = new QGraphicsOpacityEffect(deplie);
+            effet->setOpacity(0);
+            deplie->setGraphicsEffect(effet);
+            auto* fondu = new Animateur(0, deplie);
+            connect(fondu, &Animateur::change, deplie, [deplie, effet](double v) {
+                if (v < 1)
+                    effet->setOpacity(v);
+                else
+                    deplie->setGraphicsEffect(nullptr);
+            });
+            fondu->viser(1, dureeDuPli);
+        }
     }
+    ouverteDessinee_ = ouverte;
     pile_->addWidget(contenu_);
     setAccessibleName(l.titre());
     placerLesBoutons();

@@ -31,6 +31,8 @@ struct LiensDesCartes {
 class CarteActionEnAttente final : public QWidget {
     Q_OBJECT
 public:
+    // Le fondu de la partie dépliée (ms), comme le mouvement des cartes.
+    static constexpr int dureeDuPli = 150;
     CarteActionEnAttente(ActionEnAttente action, MemoireDesCartes& memoire, LiensDesCartes liens,
                          DecisionDeCarte::Decider decider, QWidget* parent = nullptr);
 
@@ -88,6 +90,8 @@ private:
     QPointer<QWidget> gaucheDuPied_;
     QPointer<QWidget> boutonsDuPied_;
     int reconstructions_ = 0;
+    // La carte dessinée dépliée ; rien avant le premier dessin (pas de fondu).
+    std::optional<bool> ouverteDessinee_;
 };
 
 // Les cartes d'un fil, dans l'ordre servi, 10 points entre elles, puis la

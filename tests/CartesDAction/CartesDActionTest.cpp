@@ -20,6 +20,7 @@
 #include <QtDBus/QDBusVariant>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -428,4 +429,39 @@ TEST(AnnoncesAtSpi, lAnnonceArriveAUnAuditeurDuBus) {
     bus.disconnect(QString(), QString(), Plateforme::AnnoncesAtSpi::interfaceDEvenement,
                    Plateforme::AnnoncesAtSpi::membre, &auditeur, SLOT(recevoir(QDBusMessage)));
     QDBusConnection::disconnectFromBus(u"auditeur-annonces"_qs);
+}
+
+// Déplier une carte : la partie dépliée entre en fondu de 0,15 s ; avec le
+// mouvement réduit, elle est là tout de suite. Plier ne fond rien.
+TEST_F(CartesDActionTest, lePliEnFonduSaufMouvementReduit) {
+    const auto action = Tests::lire<ActionEnAttente>(actionDeMessage().dump().c_str());
+    ASSERT_TRUE(action);
+    for (const bool reduit : {false, true}) {
+        Theme::definirMouvementReduit(reduit);
+        MemoireDesCartes memoire;
+        CarteActionEnAttente carte(*action, memoire, {},
+                                   [](bool, RetouchesDApprobation) -> QCoro::Task<> { co_return; });
+        carte.resize(680, 700);
+        carte.show();
+        const auto deplie = [&] { return carte.findChild<QWidget*>(u"deplie"_qs); };
+        ASSERT_NE(deplie(), nullptr);
+        EXPECT_EQ(deplie()->graphicsEffect(), nullptr) << "au premier dessin, pas de fondu";
+        carte.boutonDeRepli()->click();
+        EXPECT_EQ(deplie(), nullptr);
+        carte.boutonDeRepli()->click();
+        ASSERT_NE(deplie(), nullptr);
+        if (reduit) {
+            EXPECT_EQ(deplie()->graphicsEffect(), nullptr);
+            continue;
+        }
+        auto* effet = qobject_cast<QGraphicsOpacityEffect*>(deplie()->graphicsEffect());
+        ASSERT_NE(effet, nullptr);
+        EXPECT_EQ(effet->opacity(), 0);
+        for (int i = 0; i < 20 && deplie()->graphicsEffect(); ++i) {
+            horloge.avancer(16);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(deplie()->graphicsEffect(), nullptr) << "le fondu fini, l'effet s'en va";
+    }
+    Theme::definirMouvementReduit(false);
 }
