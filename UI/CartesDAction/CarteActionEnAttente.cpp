@@ -183,8 +183,8 @@ QByteArray CarteActionEnAttente::empreinte() const {
     e += memoire_->enCours().contains(id) ? "|v" : "|-";
     e += memoire_->nePlusDemander().contains(id) ? "|n" : "|-";
     e += memoire_->toutMontre().contains(id) ? "|t" : "|-";
-    for (auto it = memoire_->selections().value(id).choix.cbegin(); it != memoire_->selections().value(id).choix.cend();
-         ++it)
+    const SelectionDePassages selection = memoire_->selections().value(id);
+    for (auto it = selection.choix.cbegin(); it != selection.choix.cend(); ++it)
         e += '|' + QByteArray::number(it.key()) + (it.value() ? '1' : '0');
     e += '|' + liens_.noteOuverte.value_or(QString()).toUtf8() + (liens_.ouvrirNote ? "o" : "") +
          (liens_.allerAuBloc ? "b" : "");
