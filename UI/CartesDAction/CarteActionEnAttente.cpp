@@ -24,6 +24,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
+#include <cmath>
+
 namespace {
 
 Texte* texteDeCarte(const QString& t, double taille, QFont::Weight poids, Role role, QWidget* parent,
@@ -33,6 +35,12 @@ Texte* texteDeCarte(const QString& t, double taille, QFont::Weight poids, Role r
     if (!enLignes)
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
+}
+
+// Au plus deux lignes : au-delà, le texte est coupé (son nom accessible reste entier).
+void surDeuxLignes(QLabel* l) {
+    l->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(l->font()).lineSpacing())) + 1);
+    l->setAccessibleName(l->text());
 }
 
 // Une étiquette dans une fente de largeur fixe, qui passe à la ligne dedans.
@@ -202,10 +210,14 @@ void CarteActionEnAttente::suivreLaMemoire() {
 
 void CarteActionEnAttente::rafraichir() {
     const LectureDeCarte l = lecture();
-    if (titre_)
+    if (titre_) {
         titre_->setText(l.titre());
-    if (sousTitre_)
+        titre_->setAccessibleName(l.titre());
+    }
+    if (sousTitre_) {
         sousTitre_->setText(l.sousTitre().value_or(QString()));
+        sousTitre_->setAccessibleName(sousTitre_->text());
+    }
     for (const auto& b : approbations_)
         if (b)
             b->definirActif(l.peutAppliquer());
@@ -314,10 +326,14 @@ QWidget* CarteActionEnAttente::entete(const LectureDeCarte& l) {
     }
     titre_ = texteDeCarte(l.titre(), 15, QFont::DemiBold, &Palette::encre, titres, deplie);
     titre_->setObjectName(QStringLiteral("titre"));
+    if (deplie)
+        surDeuxLignes(titre_);
     ligneDuTitre->addWidget(titre_, 1);
     t->addLayout(ligneDuTitre);
     if (const auto sous = l.sousTitre(); sous && !sous->isEmpty()) {
         sousTitre_ = texteDeCarte(*sous, 13, QFont::Normal, &Palette::encreAttenuee, titres, deplie);
+        if (deplie)
+            surDeuxLignes(sousTitre_);
         t->addWidget(sousTitre_);
     }
     titres->setAccessibleName(l.titre() + (l.sousTitre() ? QStringLiteral(", ") + *l.sousTitre() : QString()));
