@@ -13,6 +13,7 @@
 // Ce qui peut survivre à l'écran (un envoi, une décision, une file) part pour
 // le compte de la session et ne touche le fil que s'il existe encore.
 
+#include "Core/ActionsDAgent/MemoireDesCartes.h"
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/ReglagesDeSaisie.h"
 #include "Core/Modeles/Models/ActionEnAttente.h"
@@ -114,6 +115,8 @@ public:
     const EtatDesActions& actions() const { return actions_; }
     const QHash<QString, QString>& decideesIci() const { return decideesIci_; }
     const QSet<QString>& resultatsFermes() const { return resultatsFermes_; }
+    // La mémoire des cartes d'action, la même pour toute la vie du fil.
+    MemoireDesCartes& cartes() const { return *cartes_; }
     const QSet<QString>& attenteEnVol() const { return attenteEnVol_; }
     const ReglagesDeSaisie& reglages() const { return reglages_; }
     const QList<ConversationSummary>& historique() const { return historique_; }
@@ -276,4 +279,5 @@ private:
     bool visible_ = false;
     OptionTexte regardee_;
     QHash<QString, RecetteEnAttente> recettesConnues_;
+    MemoireDesCartes* const cartes_ = new MemoireDesCartes(this);
 };

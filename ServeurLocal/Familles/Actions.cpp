@@ -35,6 +35,7 @@ Json sansInterne(Json action) {
     action.erase("decision");
     action.erase("categorie");
     action.erase("noteId");
+    action.erase("resultatPrevu");
     return action;
 }
 
@@ -82,6 +83,9 @@ void decider(Appel& a) {
                 return refuserBailPerdu(a, action["noteId"].get<std::string>());
             action["status"] = approuve ? "executed" : "refused";
             action["decision"] = corps;
+            // Une tâche créée par l'approbation : son résultat se montre sous le fil.
+            if (approuve && action.contains("resultatPrevu"))
+                action["resultView"] = action["resultatPrevu"];
             auto& categories = etat["autoConfirmCategories"];
             if (approuve && corps.value("nePlusDemander", false) && action.contains("categorie") &&
                 std::find(categories.begin(), categories.end(), action["categorie"]) == categories.end())

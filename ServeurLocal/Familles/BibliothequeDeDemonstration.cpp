@@ -15,6 +15,114 @@
 
 namespace {
 
+// Les actions proposées d'une conversation : une de chaque corps (note, message,
+// lignes), une en échec et une tâche créée.
+Json actionsDeDemonstration(const std::string& cree) {
+    const auto seg = [](const char* t, const char* texte) { return Json{{"t", t}, {"texte", texte}}; };
+    const auto ligne = [](Json forme, Json segments) { return Json{{"forme", forme}, {"segments", segments}}; };
+    const Json passages = Json::array(
+        {{{"operation", 1},
+          {"genre", "modifie"},
+          {"bloc", "b_demo_1"},
+          {"lieu", "Sous « Ordre du jour »"},
+          {"avant", Json::array({ligne({{"type", "puce"}}, Json::array({seg("egal", "Point sur le "),
+                                                                         seg("retrait", "budget")}))})},
+          {"apres", Json::array({ligne({{"type", "puce"}}, Json::array({seg("egal", "Point sur le "),
+                                                                         seg("ajout", "budget révisé")}))})}},
+         {{"operation", 2},
+          {"genre", "ajout"},
+          {"remarque", "Nouveau passage"},
+          {"apres", Json::array({ligne({{"type", "titre"}, {"niveau", 2}}, Json::array({seg("ajout", "Décisions")})),
+                                 ligne({{"type", "case"}}, Json::array({seg("ajout", "Valider le devis")}))})}},
+         {{"operation", 3},
+          {"genre", "change"},
+          {"changementDeForme", "Paragraphe → citation"},
+          {"avant", Json::array({ligne({{"type", "paragraphe"}}, Json::array({seg("egal", "À relire.")}))})},
+          {"apres", Json::array({ligne({{"type", "citation"}}, Json::array({seg("egal", "À relire.")}))})}}});
+    const Json note = {
+        {"id", "pa_demo_note"},
+        {"tool", "modifier_note"},
+        {"summary", {{"title", "Modifier la note"}, {"details", Json::array()}}},
+        {"status", "pending"},
+        {"createdAt", cree},
+        {"expiresAt", "2027-01-31T09:00:00.000Z"},
+        {"actions", {{"approveLabel", "Appliquer"}, {"declineLabel", "Refuser"}}},
+        {"carte",
+         {{"categorie", "note"},
+          {"titre", "Mettre à jour « Réunion Atelier Lumière »"},
+          {"verbe", "Appliquer"},
+          {"verbeCourt", "Appliquer"},
+          {"nePlusDemander", "Ne plus demander pour les notes"},
+          {"corps",
+           {{"genre", "note"},
+            {"noteId", "n_demo_001"},
+            {"titre", "Réunion Atelier Lumière"},
+            {"passages", passages},
+            {"mentionExclu", "Ce passage ne sera pas appliqué."}}}}}};
+    const Json message = {
+        {"id", "pa_demo_message"},
+        {"tool", "envoyer_message"},
+        {"summary", {{"title", "Envoyer un message"}, {"details", Json::array()}}},
+        {"status", "pending"},
+        {"createdAt", cree},
+        {"expiresAt", "2027-01-31T09:00:00.000Z"},
+        {"actions", {{"approveLabel", "Envoyer"}, {"declineLabel", "Refuser"}}},
+        {"carte",
+         {{"categorie", "message"},
+          {"titre", "Envoyer un message"},
+          {"verbe", "Envoyer"},
+          {"verbeCourt", "Envoyer"},
+          {"avertissement", "Le message part depuis votre boîte, au nom de Zoé."},
+          {"corps",
+           {{"genre", "message"},
+            {"depuis", "zoe@exemple.fr"},
+            {"a", Json::array({{{"adresse", "lea@exemple.fr"}, {"nom", "Léa Dubois"}, {"initiales", "LD"}},
+                               {{"adresse", "atelier@lumiere.fr"}, {"initiales", ""}}})},
+            {"cc", Json::array()},
+            {"cci", Json::array({{{"adresse", "archives@exemple.fr"}, {"initiales", "AR"}}})},
+            {"objet", "Ordre du jour de jeudi"},
+            {"texte", "Bonjour Léa,\n\nVoici l'ordre du jour de jeudi : le budget révisé, puis les décisions.\n\nZoé"},
+            {"objetModifiable", true},
+            {"texteModifiable", true}}}}}};
+    const Json agenda = {
+        {"id", "pa_demo_agenda"},
+        {"tool", "creer_evenement"},
+        {"summary", {{"title", "Ajouter à l'agenda"}, {"details", Json::array()}}},
+        {"status", "failed"},
+        {"error", "L'agenda n'a pas répondu."},
+        {"createdAt", cree},
+        {"expiresAt", "2027-01-31T09:00:00.000Z"},
+        {"carte",
+         {{"categorie", "agenda"},
+          {"titre", "Réunion Atelier Lumière"},
+          {"sousTitre", "Jeudi 14 h – 15 h"},
+          {"corps", {{"lignes", Json::array({{{"libelle", "Quand"}, {"valeur", "Jeudi, de 14 h à 15 h"}},
+                                             {{"libelle", "Invités"}, {"valeur", "Léa Dubois, Atelier Lumière"}}})}}}}}};
+    const Json tache = {
+        {"id", "pa_demo_tache"},
+        {"tool", "creer_tache"},
+        {"summary", {{"title", "Créer une tâche"}, {"details", Json::array({{{"label", "Tâche"}, {"value", "Relire le devis"}}})}}},
+        {"status", "executed"},
+        {"createdAt", cree},
+        {"expiresAt", "2027-01-31T09:00:00.000Z"},
+        {"resultView", {{"kind", "task_created"}, {"taskId", "t_demo_1"}, {"taskName", "Relire le devis"}}}};
+    const Json nouvelleTache = {
+        {"id", "pa_demo_tache2"},
+        {"tool", "creer_tache"},
+        {"summary", {{"title", "Créer la tâche « Réserver la salle »"},
+                     {"details", Json::array({{{"label", "Échéance"}, {"value", "Mercredi"}}})}}},
+        {"status", "pending"},
+        {"createdAt", cree},
+        {"expiresAt", "2027-01-31T09:00:00.000Z"},
+        {"actions", {{"approveLabel", "Créer"}, {"declineLabel", "Ignorer"}}},
+        {"resultatPrevu", {{"kind", "task_created"}, {"taskId", "t_demo_2"}, {"taskName", "Réserver la salle"}}}};
+    return {{"actions", Json::array({note, message, agenda, nouvelleTache, tache})},
+            {"autoConfirm", false},
+            {"autoConfirmCategories", Json::array()},
+            {"orgImpose", false},
+            {"suite", "Je reprends dès que vous avez tranché."}};
+}
+
 using Json = nlohmann::ordered_json;
 
 std::string numero(int n, int chiffres = 3) {
@@ -255,6 +363,8 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
             garde["contenu"] = "offre;prix\nEssentiel;12\nÉquipe;29\n";
             fichiers["fi_demo_tarifs"] = std::move(garde);
         }
+        if (i == 0)
+            actions[id] = actionsDeDemonstration(date(0, 10));
         if (i == 11) {
             actions[id] = {
                 {"actions",

@@ -8,9 +8,12 @@
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
+#include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/CartesDAction/CarteActionEnAttente.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Boutons.h"
@@ -221,6 +224,15 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
     ancrage_ = std::make_unique<AncrageDuFil>(*defilement_);
     defilement_->lier(ancrage_.get());
     ancrage_->definirSansAnimation(Theme::mouvementReduit());
+    // Après les rangées (elles se posent avant) : les cartes d'action et les tâches créées.
+    if (fil_) {
+        actions_ = new ActionsDuFil(
+            *fil_, {}, [this](ActionEnAttente a, bool oui, RetouchesDApprobation r) { return trancher(a, oui, r); },
+            panneau ? 14 : 48, colonne);
+        connect(actions_, &ActionsDuFil::lienActive, this, &DiscussionVue::lienActive);
+        colonne_->addWidget(actions_);
+        majLiensDesCartes();
+    }
 
     connect(anciens_, &QAbstractButton::clicked, this, [this] { lancerEnFond(ancrage_->chargerAnciens()); });
     connect(zone_->verticalScrollBar(), &QScrollBar::valueChanged, this, &DiscussionVue::chargerAnciensSiEnHaut);
@@ -276,6 +288,46 @@ void DiscussionVue::placerComposeur(QWidget* composeur) {
     composeur_ = composeur;
     if (composeur_)
         bande_->addWidget(composeur_);
+}
+
+void DiscussionVue::majLiensDesCartes() {
+    if (!actions_)
+        return;
+    LiensDesCartes liens;
+    if (porte_) {
+        liens.noteOuverte = porte_->noteId;
+        liens.allerAuBloc = porte_->allerAuBloc;
+    }
+    liens.ouvrirNote = [this](const QString& id) {
+        if (const auto ouvrir = Chrome::valeurs(this).ouvrirNote)
+            ouvrir(id);
+    };
+    actions_->definirLiens(std::move(liens));
+}
+
+QCoro::Task<> DiscussionVue::trancher(ActionEnAttente action, bool approuve, RetouchesDApprobation retouches) {
+    QPointer<DiscussionVue> moi = this;
+    QPointer<FilDeDiscussion> fil = fil_;
+    if (!fil)
+        co_return;
+    std::optional<QString> bail = porte_ ? porte_->jeton : std::nullopt;
+    FilDeDiscussion::Purger purger;
+    if (approuve && porte_ && porte_->purger)
+        purger = porte_->purger;
+    const bool applique = co_await fil->trancher(std::move(action), approuve, std::move(retouches), bail, purger);
+    if (!applique || !moi || !fil)
+        co_return;
+    if (fil->enCours())
+        ancrage_->reprendreLeBas();
+    if (const auto note = fil->ancre()) {
+        if (porte_ && porte_->synchroniser) {
+            const auto synchroniser = porte_->synchroniser;
+            co_await synchroniser();
+        }
+        else
+            CentreNotifications::defaut().poster(QStringLiteral("quorel.noteModifiee"),
+                                                 {{QStringLiteral("objet"), note->noteId}});
+    }
 }
 
 void DiscussionVue::suivreLOuverture() {

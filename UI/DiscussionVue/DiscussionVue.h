@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class ActionsDuFil;
 class AncrageDuFil;
 class AttenteCentree;
 class CorpsDeReponse;
@@ -81,7 +82,10 @@ public:
     void placerComposeur(QWidget* composeur);
     // La porte de la note ouverte à côté : la note est vidée avant chaque envoi
     // (seulement quand le fil est ancré à une note).
-    void definirPorte(std::optional<PorteDeLaNote> porte) { porte_ = std::move(porte); }
+    void definirPorte(std::optional<PorteDeLaNote> porte) {
+        porte_ = std::move(porte);
+        majLiensDesCartes();
+    }
     // L'hôte offre lui-même l'ajout à la note sous la dernière réponse.
     void definirAjoutSousLaReponse(bool ajout) { ajoutSousLaReponse_ = ajout; }
     QWidget* composeur() const { return composeur_; }
@@ -118,6 +122,12 @@ public:
     void garderLesImagesSelonLeModele();
     const QList<PieceJointe>& imagesEnSuspens() const { return imagesEnSuspens_; }
     static inline const QString cleImageNonLue = QStringLiteral("image-non-lue");
+
+    // La décision d'une carte d'action : avec le bail et l'enregistrement de la
+    // note ouverte à côté ; appliquée, le fil suit son bas et la note se relit.
+    QCoro::Task<> trancher(ActionEnAttente action, bool approuve, RetouchesDApprobation retouches);
+    // Les cartes d'action et les tâches créées, après les messages.
+    ActionsDuFil* actionsDuFil() const { return actions_; }
 
     // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
     std::optional<double> hauteurMaxCarte() const;
@@ -156,6 +166,7 @@ private:
     // La feuille du signalement d'une réponse ; une seule à la fois.
     void signaler(const CibleDeSignalement& cible);
     QWidget* creerLigneDEchec(const QString& texte);
+    void majLiensDesCartes();
 
     QPointer<FilDeDiscussion> fil_;
     QPointer<SaisieDuFil> saisie_;
@@ -180,6 +191,7 @@ private:
     QAbstractButton* anciens_;
     QWidget* accueil_ = nullptr;
     QWidget* sousLaReponse_ = nullptr;
+    ActionsDuFil* actions_ = nullptr;
     QString sousLaReponseDe_;
     AttenteCentree* ouverture_;
     QWidget* anneau_;

@@ -188,3 +188,19 @@ TEST_F(Actions, laMemoireSeLitStrictementEtSOublie) {
             << corps;
     }
 }
+
+TEST_F(Actions, uneTacheCreeeParLApprobationPorteSonResultat) {
+    const J prevu = {{"kind", "task_created"}, {"taskId", "t1"}, {"taskName", "Relire"}};
+    serveur.deposer("/actions/c1",
+                    J{{"actions", {action("a1", {{"resultatPrevu", prevu}}), action("a3", {{"resultatPrevu", prevu}})}}}
+                        .dump());
+    const auto etat = attendre(api->actionsEnAttente(&proprietaire, QStringLiteral("c1")));
+    ASSERT_EQ(etat.actions.size(), 2);
+    EXPECT_FALSE(etat.actions[0].resultView) << "rien avant la décision";
+    const auto approuvee = attendre(api->deciderAction(&proprietaire, QStringLiteral("a1"), true, {}, std::nullopt));
+    ASSERT_TRUE(approuvee.action && approuvee.action->resultView);
+    EXPECT_EQ(approuvee.action->resultView->taskName, QStringLiteral("Relire"));
+    const auto refusee = attendre(api->deciderAction(&proprietaire, QStringLiteral("a3"), false, {}, std::nullopt));
+    ASSERT_TRUE(refusee.action);
+    EXPECT_FALSE(refusee.action->resultView) << "un refus ne crée rien";
+}
