@@ -6,6 +6,29 @@
 #include "UI/Composeur/MenuDuPlus.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 
+#include <QtGui/QKeyEvent>
+
+namespace {
+
+// Le menu « + » ouvert prend Échap avant les raccourcis de la fenêtre (la page
+// d'une note ferme son panneau sur Échap) : le menu se ferme d'abord.
+class EchapDuMenuPlus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+            static_cast<QWidget*>(objet)->isVisible()) {
+            e->accept();
+            return true;
+        }
+        return QObject::eventFilter(objet, e);
+    }
+};
+
+}  // namespace
+
 namespace ComposeurDuFil {
 
 void lierLesPieces(SaisieDuFil& saisie, PiecesDuComposeur& pieces) {
@@ -33,6 +56,8 @@ QWidget* creer(DiscussionVue& vue, SaisieDuFil& saisie) {
     lierLesPieces(saisie, *pieces);
     composeur->brancher(vue.session(), vue.fil());
     ChampCitations* champ = composeur->champ();
+    // Qui donne le clavier au composeur le donne à son champ.
+    composeur->setFocusProxy(champ);
     champ->definirTexte(saisie.texte());
     QObject::connect(champ, &ChampCitations::texteChange, &saisie,
                      [&saisie](const QString& t) { saisie.definirTexte(t); });
@@ -43,6 +68,7 @@ QWidget* creer(DiscussionVue& vue, SaisieDuFil& saisie) {
     // Le panneau du « + », posé au-dessus de son bouton dans la vue.
     auto* menu = new MenuDuPlusAccroche(&vue, composeur, vue.session(), vue.fil(), *pieces);
     QObject::connect(composeur, &QObject::destroyed, menu, &QObject::deleteLater);
+    menu->panneau()->installEventFilter(new EchapDuMenuPlus(menu));
     QPointer<DiscussionVue> v(&vue);
     menu->definirOuvrir([v](FeuilleDuComposeur f) {
         if (v)
