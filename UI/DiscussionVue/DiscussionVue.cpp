@@ -353,10 +353,12 @@ FeuilleDeDialogue* DiscussionVue::creerLaFeuille(FeuilleDeDiscussion f) {
                                  Detentes{Detente::grande()}, new QWidget);
     case FeuilleDeDiscussion::reglages: {
         ReglagesDeLaDiscussion::Gestes gestes;
-        gestes.ouvrir = [moi](FeuilleDeDiscussion autre) {
-            if (moi)
-                moi->feuille_.definir(autre);
-        };
+        // Ses rangées ouvrent des feuilles du composeur : seulement quand elles ont un contenu.
+        if (fabriqueDeFeuilleDuComposeur())
+            gestes.ouvrir = [moi](FeuilleDeDiscussion autre) {
+                if (moi)
+                    moi->feuille_.definir(autre);
+            };
         if (fil_->detail()) {
             gestes.renommer = [moi] {
                 if (moi)

@@ -145,6 +145,15 @@ TEST_F(FeuillesDuFilTest, uneFeuilleALaFoisEffaceeALaFermeture) {
         return r && r->isVisible() && feuillesVisibles() == 1;
     }));
     EXPECT_TRUE(!premiere || !premiere->isVisible());
+    // Sans feuilles du composeur, ses rangées ne s'ouvrent pas.
+    {
+        auto* r = vue.feuilleOuverte()->findChild<ReglagesDeLaDiscussion*>();
+        auto* modele = r->findChild<QAbstractButton*>(u"Modèle"_qs);
+        ASSERT_TRUE(modele);
+        modele->click();
+        EXPECT_EQ(vue.feuille().valeur(), FeuilleDeDiscussion::reglages);
+        EXPECT_TRUE(r->isVisible());
+    }
     vue.feuille().definir(FeuilleDeDiscussion::contexte);
     ASSERT_TRUE(Tests::attendreQue([&] {
         auto* c = vue.feuilleOuverte() ? vue.feuilleOuverte()->findChild<FeuilleDeContexte*>() : nullptr;
