@@ -3,7 +3,6 @@
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
-#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
@@ -14,9 +13,6 @@
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/DiscussionDeportee/PastilleDeRelance.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
-#include "UI/MessageVue/ReglagesDeLaDiscussion.h"
-#include "UI/Racine/FeuillesDeConversation.h"
-#include "UI/UsageView/EspaceTravailView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -99,6 +95,8 @@ DiscussionDeportee::DiscussionDeportee(Entrees entrees, QWidget* parent)
     vue_ = new DiscussionVue(fil_, saisie_, entrees_.session, VarianteDuFil::panneau, pieces, this);
     vue_->definirPorte(entrees_.porte);
     vue_->definirAjoutSousLaReponse(true);
+    vue_->definirDeplacer(false);
+    vue_->prendreLeComposeurDeLaFabrique();
     pile->addWidget(vue_);
     for (auto signal : {&FilDeDiscussion::conversationIdChange, &FilDeDiscussion::envoiChange,
                         &FilDeDiscussion::detailChange})
@@ -214,7 +212,7 @@ void DiscussionDeportee::remplirLaRangee() {
 
 // La recette part dans la conversation montrée, avec le texte du composeur.
 void DiscussionDeportee::lancerRecette(const QString& id, const QString& libelle) {
-    vue_->envoyer(std::nullopt, RecetteLancee{id, libelle});
+    vue_->demande().definir(DemandeDEnvoi{std::nullopt, RecetteLancee{id, libelle}});
 }
 
 void DiscussionDeportee::ouvrirToutesLesRecettes() {
@@ -250,7 +248,7 @@ QWidget* DiscussionDeportee::relances(const Message& m) {
     QPointer<DiscussionVue> vue = vue_;
     auto* developper = new PastilleDeRelance(QStringLiteral("Développer"), [vue] {
         if (vue)
-            vue->envoyer(QStringLiteral("Développez."));
+            vue->demande().definir(DemandeDEnvoi{QStringLiteral("Développez."), std::nullopt});
     }, rangee);
     developper->setEnabled(!fil_->envoi());
     connect(fil_, &FilDeDiscussion::envoiChange, developper, [developper, fil = fil_] {
@@ -343,46 +341,23 @@ void DiscussionDeportee::suivreLeFil() {
 }
 
 void DiscussionDeportee::ouvrirLesFichiers() {
-    if (!entrees_.session || !fil_->detail())
-        return;
-    auto* feuille = EspaceTravailView::feuille(*entrees_.session, fil_->detail()->id);
-    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+    if (fil_->detail())
+        vue_->feuille().definir(FeuilleDeDiscussion::espaceTravail);
 }
 
 void DiscussionDeportee::ouvrirLesReglages() {
-    QPointer<DiscussionDeportee> moi(this);
-    // Le panneau n'a pas les feuilles du composeur : ses rangées ne s'ouvrent pas.
-    ReglagesDeLaDiscussion::Gestes gestes;
-    gestes.renommer = [moi] {
-        if (moi)
-            moi->renommer();
-    };
-    gestes.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
-    auto* feuille = ReglagesDeLaDiscussion::feuille(fil_, entrees_.session, std::move(gestes));
-    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+    vue_->feuille().definir(FeuilleDeDiscussion::reglages);
 }
 
 void DiscussionDeportee::renommer() {
-    if (!entrees_.session || !fil_->detail())
-        return;
-    const ConversationDetail& d = *fil_->detail();
-    ConversationSummary c;
-    c.id = d.id;
-    c.title = d.title;
-    c.origin = QStringLiteral("web");
-    QPointer<FilDeDiscussion> fil = fil_;
-    // Le titre neuf se relit sur la conversation.
-    auto* feuille = RenommerSheet::creer(*entrees_.session, c, [fil]() -> QCoro::Task<> {
-        if (fil)
-            co_await fil->recharger(false);
-    });
-    presentationDeFeuille(this, feuille, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+    vue_->renommer();
 }
 
 void DiscussionDeportee::nouvelleDiscussion() {
     lancerEnFond(fil_->changerDeDiscussion(std::nullopt));
     saisie_->definirTexte(QString());
     saisie_->definirPieces({});
+    vue_->demande().definir(std::nullopt);
     if (vue_->composeur())
         vue_->composeur()->setFocus();
 }

@@ -10,6 +10,7 @@
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
 #include "Core/Notifications.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
@@ -26,10 +27,16 @@
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
+#include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/FeuillesDuChat/JaugeDeContexte.h"
+#include "UI/MessageVue/ReglagesDeLaDiscussion.h"
+#include "UI/Racine/FeuillesDeConversation.h"
+#include "UI/UsageView/EspaceTravailView.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
 
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
@@ -73,6 +80,11 @@ private:
 
 DiscussionVue::FabriqueDeComposeur& fabriqueDeComposeur() {
     static DiscussionVue::FabriqueDeComposeur f;
+    return f;
+}
+
+DiscussionVue::FabriqueDeFeuilleDuComposeur& fabriqueDeFeuilleDuComposeur() {
+    static DiscussionVue::FabriqueDeFeuilleDuComposeur f;
     return f;
 }
 
@@ -140,6 +152,13 @@ void SaisieDuFil::definirTexte(QString texte) {
 void SaisieDuFil::definirPieces(QList<PieceJointe> pieces) {
     pieces_ = std::move(pieces);
     emit piecesChange();
+}
+
+bool DemandeDEnvoi::operator==(const DemandeDEnvoi& o) const {
+    const auto memeRecette = [](const std::optional<RecetteLancee>& a, const std::optional<RecetteLancee>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->id == b->id && a->libelle == b->libelle));
+    };
+    return texte == o.texte && memeRecette(recette, o.recette);
 }
 
 // ---- DiscussionVue ----
@@ -268,8 +287,8 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
         modeleVu_ = fil_->modele();
     suivreLOuverture();
     remplir();
-    if (fabriqueDeComposeur() && saisie_)
-        placerComposeur(fabriqueDeComposeur()(*this, *saisie_));
+    connect(&feuille_, &LiaisonBase::change, this, &DiscussionVue::montrerLaFeuille);
+    connect(&demande_, &LiaisonBase::change, this, &DiscussionVue::consommer);
 }
 
 DiscussionVue::~DiscussionVue() {
@@ -281,6 +300,150 @@ DiscussionVue::~DiscussionVue() {
 
 void DiscussionVue::installerFabriqueDeComposeur(FabriqueDeComposeur fabrique) {
     fabriqueDeComposeur() = std::move(fabrique);
+}
+
+void DiscussionVue::prendreLeComposeurDeLaFabrique() {
+    if (fabriqueDeComposeur() && saisie_)
+        placerComposeur(fabriqueDeComposeur()(*this, *saisie_));
+}
+
+void DiscussionVue::installerFabriqueDeFeuilleDuComposeur(FabriqueDeFeuilleDuComposeur fabrique) {
+    fabriqueDeFeuilleDuComposeur() = std::move(fabrique);
+}
+
+FeuilleModale* DiscussionVue::feuilleOuverte() const {
+    return feuilleOuverte_;
+}
+
+void DiscussionVue::montrerLaFeuille() {
+    // Une autre valeur remplace la feuille montrée ; aucune la ferme.
+    if (FeuilleModale* ancienne = std::exchange(feuilleOuverte_, nullptr))
+        ancienne->close();
+    const std::optional<FeuilleDeDiscussion> f = feuille_.valeur();
+    if (!f)
+        return;
+    FeuilleDeDialogue* contenu = creerLaFeuille(*f);
+    if (!contenu) {
+        feuille_.definir(std::nullopt);
+        return;
+    }
+    auto* quorel = qobject_cast<FeuilleQuorel*>(contenu);
+    FeuilleModale* modale = quorel ? presentationDeFeuille(this, quorel, quorel->taille(), Detentes{Detente::grande()}, false)
+                                   : contenu->presenter(this);
+    feuilleOuverte_ = modale;
+    connect(modale, &QDialog::finished, this, [this, modale] {
+        if (feuilleOuverte_ == modale) {
+            feuilleOuverte_ = nullptr;
+            feuille_.definir(std::nullopt);
+        }
+        modale->deleteLater();
+    });
+}
+
+FeuilleDeDialogue* DiscussionVue::creerLaFeuille(FeuilleDeDiscussion f) {
+    if (!session_ || !fil_)
+        return nullptr;
+    QPointer<DiscussionVue> moi(this);
+    if (const auto quelle = FeuillesDeDiscussion::versComposeur(f)) {
+        if (!fabriqueDeFeuilleDuComposeur())
+            return nullptr;
+        // Les comptes remplacent la feuille, après le geste qui les demande.
+        return fabriqueDeFeuilleDuComposeur()(*session_, *quelle, *fil_, [moi] {
+            QTimer::singleShot(0, moi, [moi] {
+                if (moi)
+                    moi->feuille_.definir(FeuilleDeDiscussion::comptes);
+            });
+        });
+    }
+    switch (f) {
+    case FeuilleDeDiscussion::espaceTravail:
+        if (fil_->detail())
+            return EspaceTravailView::feuille(*session_, fil_->detail()->id);
+        // Rien de chargé : une feuille vide.
+        return new FeuilleQuorel(QStringLiteral("Fichiers de la discussion"), std::nullopt, std::nullopt, {},
+                                 std::nullopt, {}, std::nullopt, TailleDeFeuille::etroite, false,
+                                 Detentes{Detente::grande()}, new QWidget);
+    case FeuilleDeDiscussion::reglages: {
+        ReglagesDeLaDiscussion::Gestes gestes;
+        // Ses rangées ouvrent des feuilles du composeur : seulement quand elles ont un contenu.
+        if (fabriqueDeFeuilleDuComposeur())
+            gestes.ouvrir = [moi](FeuilleDeDiscussion autre) {
+                if (moi)
+                    moi->feuille_.definir(autre);
+            };
+        if (fil_->detail()) {
+            gestes.renommer = [moi] {
+                if (moi)
+                    moi->renommer();
+            };
+            if (deplacer_)
+                gestes.deplacer = [moi] {
+                    if (moi)
+                        moi->deplacer();
+                };
+        }
+        gestes.ouvrirLien = [](const QUrl& adresse) { Plateforme::OuvreurDeLiens::courant().ouvrir(adresse); };
+        return ReglagesDeLaDiscussion::feuille(fil_, session_, std::move(gestes));
+    }
+    case FeuilleDeDiscussion::contexte:
+        return new FeuilleDeContexte(*fil_);
+    default:
+        return nullptr;
+    }
+}
+
+ConversationSummary DiscussionVue::resumePourLesFeuilles(const ConversationDetail& detail, bool rangement) {
+    ConversationSummary c;
+    c.id = detail.id;
+    c.title = detail.title;
+    c.origin = QStringLiteral("web");
+    if (rangement) {
+        c.projectId = detail.projectId;
+        c.runStatus = detail.runStatus;
+    }
+    return c;
+}
+
+void DiscussionVue::presenterAutre(FeuilleDeDialogue* feuille) {
+    if (autreFeuille_)
+        autreFeuille_->close();
+    auto* quorel = qobject_cast<FeuilleQuorel*>(feuille);
+    FeuilleModale* modale = quorel ? presentationDeFeuille(this, quorel, quorel->taille(), Detentes{Detente::grande()}, false)
+                                   : feuille->presenter(this);
+    autreFeuille_ = modale;
+    connect(modale, &QDialog::finished, modale, &QObject::deleteLater);
+}
+
+void DiscussionVue::renommer() {
+    if (!session_ || !fil_ || !fil_->detail())
+        return;
+    QPointer<FilDeDiscussion> fil = fil_;
+    // Le titre neuf se relit sur la conversation.
+    presenterAutre(RenommerSheet::creer(*session_, resumePourLesFeuilles(*fil_->detail(), false),
+                                        [fil]() -> QCoro::Task<> {
+                                            if (fil)
+                                                co_await fil->recharger(false);
+                                        }));
+}
+
+void DiscussionVue::deplacer() {
+    if (!session_ || !fil_ || !fil_->detail())
+        return;
+    QPointer<FilDeDiscussion> fil = fil_;
+    presenterAutre(RangerSheet::creer(*session_, resumePourLesFeuilles(*fil_->detail(), true),
+                                      [fil]() -> QCoro::Task<> {
+                                          if (fil)
+                                              co_await fil->recharger(false);
+                                      }));
+}
+
+void DiscussionVue::consommer() {
+    // Vidée d'abord : chaque demande part une fois.
+    const std::optional<DemandeDEnvoi> d = demande_.valeur();
+    if (!d)
+        return;
+    demande_.definir(std::nullopt);
+    envoyer(d->texte, d->recette);
 }
 
 void DiscussionVue::placerComposeur(QWidget* composeur) {
@@ -828,4 +991,5 @@ void DiscussionVue::showEvent(QShowEvent* e) {
     ancrage_->definirHauteurFil(zone_->viewport()->height());
     if (session_)
         lancerEnFond(session_->chargerProfilSiBesoin());
+    consommer();
 }

@@ -5,10 +5,12 @@
 // composeur. L'hôte possède le fil et l'état du composeur ; il les prête.
 
 #include "Core/Apparence/PieceJointe.h"
+#include "Core/FilDeDiscussion/FeuilleDeDiscussion.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
 #include "Core/NotesCollab/ImageEtModele.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "UI/Composants/Liaison.h"
 #include "UI/MessageVue/MessageVue.h"
 
 #include <QtCore/QDateTime>
@@ -25,6 +27,7 @@ class AttenteCentree;
 class CorpsDeReponse;
 class DefilementDeZone;
 class ListeACles;
+class FeuilleDeDialogue;
 class FeuilleModale;
 class MessageVue;
 class PolitiqueDeLiens;
@@ -53,6 +56,14 @@ private:
     QList<PieceJointe> pieces_;
 };
 
+// Une question que l'hôte fait envoyer par la vue : un texte seul (le
+// composeur n'est pas touché), ou une recette avec le texte et les pièces du composeur.
+struct DemandeDEnvoi {
+    std::optional<QString> texte;
+    std::optional<RecetteLancee> recette;
+    bool operator==(const DemandeDEnvoi& o) const;
+};
+
 // Ce que l'hôte met autour du fil ; chaque pièce est facultative.
 struct PiecesDeLHote {
     std::function<QWidget*()> enTete;       // au-dessus de la liste
@@ -79,7 +90,27 @@ public:
     // discussion installe (sans elle, la place reste vide), ou posé par l'hôte.
     using FabriqueDeComposeur = std::function<QWidget*(DiscussionVue& vue, SaisieDuFil& saisie)>;
     static void installerFabriqueDeComposeur(FabriqueDeComposeur fabrique);
+    // Pose le composeur de la fabrique installée (rien sans elle).
+    void prendreLeComposeurDeLaFabrique();
     void placerComposeur(QWidget* composeur);
+
+    // La feuille montrée par-dessus le fil, une à la fois : l'hôte, le composeur
+    // et les feuilles elles-mêmes la posent ; fermée, elle s'efface.
+    Liaison<std::optional<FeuilleDeDiscussion>>& feuille() { return feuille_; }
+    FeuilleModale* feuilleOuverte() const;
+    // Le contenu des six feuilles du composeur ; sans fabrique, elles ne s'ouvrent pas.
+    using FabriqueDeFeuilleDuComposeur = std::function<FeuilleDeDialogue*(
+        Session& session, FeuilleDuComposeur quelle, FilDeDiscussion& fil, std::function<void()> ouvrirComptes)>;
+    static void installerFabriqueDeFeuilleDuComposeur(FabriqueDeFeuilleDuComposeur fabrique);
+    // La question que l'hôte fait partir : prise (la liaison se vide), puis envoyée.
+    Liaison<std::optional<DemandeDEnvoi>>& demande() { return demande_; }
+    // « Déplacer vers un projet » dans les réglages (vrai par défaut).
+    void definirDeplacer(bool deplacer) { deplacer_ = deplacer; }
+    // Le renommage et le rangement de la conversation chargée (rien sans elle).
+    void renommer();
+    void deplacer();
+    // Le résumé que ces deux feuilles prennent du détail chargé.
+    static ConversationSummary resumePourLesFeuilles(const ConversationDetail& detail, bool rangement);
     // La porte de la note ouverte à côté : la note est vidée avant chaque envoi
     // (seulement quand le fil est ancré à une note).
     void definirPorte(std::optional<PorteDeLaNote> porte) {
@@ -89,6 +120,8 @@ public:
     // L'hôte offre lui-même l'ajout à la note sous la dernière réponse.
     void definirAjoutSousLaReponse(bool ajout) { ajoutSousLaReponse_ = ajout; }
     QWidget* composeur() const { return composeur_; }
+    FilDeDiscussion* fil() const { return fil_; }
+    Session* session() const { return session_; }
 
     // Envoie une question. Sans `texte`, elle vient du composeur (qui se vide) ;
     // avec, le composeur n'est pas touché. Rend faux quand rien ne part.
@@ -155,6 +188,10 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
+    void montrerLaFeuille();
+    FeuilleDeDialogue* creerLaFeuille(FeuilleDeDiscussion f);
+    void presenterAutre(FeuilleDeDialogue* feuille);
+    void consommer();
     void remplir();
     void suivreLOuverture();
     void chargerAnciensSiEnHaut();
@@ -182,6 +219,11 @@ private:
     qsizetype imagesVues_ = 0;
     std::optional<QString> modeleVu_;
     QPointer<FeuilleModale> feuilleDuDocument_;
+    Liaison<std::optional<FeuilleDeDiscussion>> feuille_;
+    QPointer<FeuilleModale> feuilleOuverte_;
+    QPointer<FeuilleModale> autreFeuille_;
+    Liaison<std::optional<DemandeDEnvoi>> demande_;
+    bool deplacer_ = true;
     QDateTime debutDeSecours_;
 
     QVBoxLayout* bande_;

@@ -1,6 +1,7 @@
 #include "UI/MessageVue/CarteFichier.h"
 
 #include "UI/FichiersView/BoutonReprendreFichier.h"
+#include "UI/FichiersView/FeuilleLienDeFichier.h"
 
 #include "Core/Apparence/Format.h"
 #include "Core/Issue.h"
@@ -98,7 +99,11 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
     actions->addWidget(rouet_, 0, Qt::AlignVCenter);
     indication_ = new Texte(preparationPdf, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, this);
     actions->addWidget(indication_, 0, Qt::AlignVCenter);
-    // La reprise dans une nouvelle discussion, puis le téléchargement.
+    // Le lien public, la reprise dans une nouvelle discussion, puis le téléchargement.
+    partager_ = new BoutonRond(Picto::partager, BoutonRond::Allure::carte, 36, std::nullopt,
+                               QStringLiteral("Partager par un lien public"), this);
+    connect(partager_, &QAbstractButton::clicked, this, &CarteFichier::ouvrirLeLienPublic);
+    actions->addWidget(partager_, 0, Qt::AlignVCenter);
     reprendre_ = new BoutonReprendreFichier(fichier_, session_, BoutonRond::Allure::carte, 36, this);
     actions->addWidget(reprendre_, 0, Qt::AlignVCenter);
     std::optional<ChoixDeTelechargement> choix;
@@ -116,6 +121,20 @@ CarteFichier::CarteFichier(GeneratedFile fichier, Session* session, QWidget* par
 
 QSize CarteFichier::sizeHint() const {
     return {largeur, QWidget::sizeHint().height()};
+}
+
+FeuilleModale* CarteFichier::lienPublic() const {
+    return lienPublic_;
+}
+
+void CarteFichier::ouvrirLeLienPublic() {
+    // Une seule feuille du lien à la fois ; fermée, elle s'en va.
+    if (!session_ || lienPublic_)
+        return;
+    auto* feuille = new FeuilleLienDeFichier(*session_, fichier_);
+    FeuilleModale* modale = feuille->presenter(window());
+    lienPublic_ = modale;
+    connect(modale, &QDialog::finished, modale, &QObject::deleteLater);
 }
 
 void CarteFichier::lancer(bool pdf) {
@@ -146,6 +165,7 @@ void CarteFichier::poserLEtat() {
     indication_->setVisible(telechargement_ && pdfEnCours_);
     telecharger_->setVisible(!telechargement_);
     reprendre_->setVisible(!telechargement_);
+    partager_->setVisible(!telechargement_);
 }
 
 void CarteFichier::resizeEvent(QResizeEvent* e) {

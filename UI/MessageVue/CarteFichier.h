@@ -1,7 +1,8 @@
 #pragma once
 // La carte d'un document produit par l'assistant : sa vignette (qui ouvre
-// l'aperçu), son nom, son format, sa taille et sa date, et « Télécharger »
-// (le format d'origine, ou le PDF au menu quand il y en a un). Le fichier
+// l'aperçu), son nom, son format, sa taille et sa date, le lien public, la
+// reprise et « Télécharger » (le format d'origine, ou le PDF au menu quand il
+// y en a un). Le fichier
 // téléchargé est proposé à l'enregistrement ; le téléchargement appartient à
 // la session et va au bout même si la carte s'en va.
 
@@ -15,6 +16,8 @@
 
 class BoutonCompact;
 class BoutonReprendreFichier;
+class BoutonRond;
+class FeuilleModale;
 class QAbstractButton;
 class Session;
 class Texte;
@@ -35,6 +38,10 @@ public:
     QAbstractButton* vignette() const { return vignette_; }
     BoutonCompact* telecharger() const { return telecharger_; }
     BoutonReprendreFichier* reprendre() const { return reprendre_; }
+    BoutonRond* partager() const { return partager_; }
+    // La feuille du lien public du fichier ; nulle une fois fermée.
+    void ouvrirLeLienPublic();
+    FeuilleModale* lienPublic() const;
     Texte* indication() const { return indication_; }
     // Ce qui reçoit le fichier téléchargé, à proposer à l'enregistrement.
     Liaison<std::optional<QString>>& fichierLocal() { return fichierLocal_; }
@@ -60,6 +67,8 @@ private:
     QAbstractButton* vignette_;
     BoutonCompact* telecharger_;
     BoutonReprendreFichier* reprendre_;
+    BoutonRond* partager_;
+    QPointer<FeuilleModale> lienPublic_;
     QWidget* rouet_;
     Texte* indication_;
 };

@@ -8,6 +8,7 @@
 #include "UI/MessageVue/PiecesDuFil.h"
 #include "UI/MessageVue/PastilleJointe.h"
 #include "UI/MessageVue/PiedDeReponse.h"
+#include "UI/Theme.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QAccessible>
@@ -39,13 +40,13 @@ MessageVue::MessageVue(Message message, ContexteDuMessage contexte, VarianteDuFi
     else
         construireReponse(session);
     if (revelation_)
-        connect(revelation_, &RevelationDuFil::changee, this, &MessageVue::voiler);
+        connect(revelation_, &RevelationDuFil::changee, this, [this] { voiler(fonduDeRevelation); });
     // Le focus clavier dans la rangée montre ses actions, comme le survol.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
         const bool dedans = maintenant && (maintenant == this || isAncestorOf(maintenant));
         if (dedans != focusDedans_) {
             focusDedans_ = dedans;
-            voiler();
+            voiler(fonduDeSurvol);
         }
     });
     voiler();
@@ -153,19 +154,25 @@ void MessageVue::definirLecteurDEcran(bool actif) {
     voiler();
 }
 
-void MessageVue::voiler() {
-    if (QWidget* a = actions())
+void MessageVue::voiler(int duree) {
+    QWidget* a = actions();
+    if (!a)
+        return;
+    // Hors écran ou mouvement réduit : d'un coup.
+    if (duree <= 0 || Theme::mouvementReduit() || !isVisible())
         Revelee::appliquer(a, actionsVisibles());
+    else
+        Revelee::fondre(a, actionsVisibles(), duree);
 }
 
 void MessageVue::enterEvent(QEnterEvent* e) {
     QWidget::enterEvent(e);
     survole_ = true;
-    voiler();
+    voiler(fonduDeSurvol);
 }
 
 void MessageVue::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
     survole_ = false;
-    voiler();
+    voiler(fonduDeSurvol);
 }

@@ -67,6 +67,9 @@ public:
     static bool blanc(const QString& texte);
 
     bool actionsVisibles() const;
+    // Les fondus des actions (ms) : au survol ou au focus, et à la révélation.
+    static constexpr int fonduDeSurvol = 120;
+    static constexpr int fonduDeRevelation = 150;
     // Révèle ce message, ou le cache s'il l'était déjà.
     void basculer();
     // Le lecteur d'écran tourne (AT-SPI) : les actions restent montrées.
@@ -94,7 +97,7 @@ protected:
 private:
     void construireQuestion(Session* session);
     void construireReponse(Session* session);
-    void voiler();
+    void voiler(int duree = 0);
     Message message_;
     ContexteDuMessage contexte_;
     VarianteDuFil variante_;

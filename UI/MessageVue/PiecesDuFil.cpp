@@ -14,6 +14,7 @@
 #include "UI/Typographie.h"
 #include "UI/Theme.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -196,13 +197,46 @@ void RangeeDeQuestion::resizeEvent(QResizeEvent* e) {
 
 void Revelee::appliquer(QWidget* vue, bool visible) {
     // Montrée, sans voile (un effet d'opacité pleine se dessine mal hors de l'écran).
+    delete vue->findChild<QPropertyAnimation*>(nomDuFondu, Qt::FindDirectChildrenOnly);
     if (visible) {
         vue->setGraphicsEffect(nullptr);
-    } else if (!vue->graphicsEffect()) {
-        auto* voile = new QGraphicsOpacityEffect(vue);
+    } else if (auto* voile = qobject_cast<QGraphicsOpacityEffect*>(vue->graphicsEffect())) {
+        voile->setOpacity(0);
+    } else {
+        voile = new QGraphicsOpacityEffect(vue);
         voile->setOpacity(0);
         vue->setGraphicsEffect(voile);
     }
     vue->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
     // Cachée, elle garde sa place : ni masquée, ni retirée de la disposition.
+}
+
+void Revelee::fondre(QWidget* vue, bool visible, int duree) {
+    auto* voile = qobject_cast<QGraphicsOpacityEffect*>(vue->graphicsEffect());
+    const double depart = voile ? voile->opacity() : 1.0;
+    const double cible = visible ? 1.0 : 0.0;
+    auto* enCours = vue->findChild<QPropertyAnimation*>(nomDuFondu, Qt::FindDirectChildrenOnly);
+    if (enCours && enCours->endValue().toDouble() == cible)
+        return;
+    if (duree <= 0 || depart == cible) {
+        appliquer(vue, visible);
+        return;
+    }
+    delete enCours;
+    if (!voile) {
+        voile = new QGraphicsOpacityEffect(vue);
+        voile->setOpacity(depart);
+        vue->setGraphicsEffect(voile);
+    }
+    vue->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+    auto* fondu = new QPropertyAnimation(voile, "opacity", vue);
+    fondu->setObjectName(nomDuFondu);
+    fondu->setDuration(duree);
+    fondu->setStartValue(depart);
+    fondu->setEndValue(cible);
+    fondu->setEasingCurve(QEasingCurve::OutCubic);
+    // Au bout d'une venue, plus de voile : la vue se peint sans effet.
+    if (visible)
+        QObject::connect(fondu, &QPropertyAnimation::finished, vue, [vue] { vue->setGraphicsEffect(nullptr); });
+    fondu->start(QAbstractAnimation::DeleteWhenStopped);
 }

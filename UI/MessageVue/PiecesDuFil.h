@@ -109,4 +109,8 @@ namespace Revelee {
 // Montrée : opaque et cliquable ; cachée : transparente, sa place gardée, et
 // les clics passent à ce qui est dessous.
 void appliquer(QWidget* vue, bool visible);
+// Le même changement en fondu (sortie adoucie) de `duree` ms ; d'un coup à 0.
+// Les clics suivent l'état visé dès le début.
+void fondre(QWidget* vue, bool visible, int duree);
+inline const QString nomDuFondu = QStringLiteral("fonduDeRevelee");
 }  // namespace Revelee

@@ -6,6 +6,7 @@
 // se relit sur le fil et la session, et tout changement passe par le fil.
 
 #include "Core/Apparence/Picto.h"
+#include "Core/FilDeDiscussion/FeuilleDeDiscussion.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 
 #include <QtCore/QPointer>
@@ -18,9 +19,6 @@
 class FeuilleQuorel;
 class QVBoxLayout;
 class Session;
-
-// Les feuilles que la vue d'un fil montre par-dessus.
-enum class FeuilleDeDiscussion { modele, bases, connecteurs, boites, compte, comptes, espaceTravail, reglages, contexte };
 
 class ReglagesDeLaDiscussion final : public QWidget {
     Q_OBJECT

@@ -26,7 +26,9 @@
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "UI/ChatView/ChatView.h"
+#include "UI/ChatView/ContenuDeFeuilleDuComposeur.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/DiscussionVue/ComposeurDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 
 #include <QtCore/QPointer>
@@ -107,6 +109,8 @@ public:
         FenetreNote::definirFabriqueDePage({});
         PagesDeLaColonne::definirFabrique({});
         ChatView::definirFabriqueDuFil({});
+        DiscussionVue::installerFabriqueDeComposeur({});
+        DiscussionVue::installerFabriqueDeFeuilleDuComposeur({});
         CopieDeSession::installer({});
         FilDeDiscussion::brancherLEnregistreur({});
         delete Reserve::partagee();
@@ -163,15 +167,16 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         QObject::connect(&ecran, &EcranDeDiscussion::saisieChangee, saisie,
                          [saisie, &ecran] { saisie->definirTexte(ecran.saisie()); });
         QObject::connect(saisie, &SaisieDuFil::texteChange, &ecran, [saisie, &ecran] { ecran.definirSaisie(saisie->texte()); });
-        QObject::connect(&ecran.pieces(), &PiecesDuComposeur::piecesChangees, saisie,
-                         [saisie, &ecran] { saisie->definirPieces(ecran.pieces().pieces()); });
-        QObject::connect(saisie, &SaisieDuFil::piecesChange, &ecran,
-                         [saisie, &ecran] { ecran.pieces().remplacer(saisie->pieces()); });
+        ComposeurDuFil::lierLesPieces(*saisie, ecran.pieces());
         auto* vue = new DiscussionVue(&ecran.fil(), saisie, &s, VarianteDuFil::ecran, {}, parent);
         vue->placerComposeur(composeur);
-        composeur->definirEnvoyer([vue] { return vue->envoyer(); });
+        ComposeurDuFil::relier(*vue, *composeur);
         return vue;
     });
+    // Le panneau d'une note prend le même composeur.
+    DiscussionVue::installerFabriqueDeComposeur(&ComposeurDuFil::creer);
+    // Et les feuilles que son composeur demande, celles de l'écran de discussion.
+    DiscussionVue::installerFabriqueDeFeuilleDuComposeur(&ContenuDeFeuilleDuComposeur::creer);
 
     // Les PDF des fichiers joints par Qt PDF.
     FeuilleApercuFichier::definirFabriqueDePdf(

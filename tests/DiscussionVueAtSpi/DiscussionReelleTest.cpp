@@ -96,3 +96,46 @@ TEST_F(DiscussionReelle, uneQuestionEcriteLeMenuPlusOuvertPuisEnvoyee) {
         << Accessibilite::decrire(q.pid());
     capturer(u"discussion-reelle-envoyee-sombre.png"_qs);
 }
+
+TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Demander à l'assistant", 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Demander à l'assistant")) << Accessibilite::decrire(q.pid());
+    // Le panneau a son composeur, dont le champ prend le clavier.
+    ASSERT_TRUE(q.montre(champDuComposeur, 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Envoyer")) << Accessibilite::decrire(q.pid());
+    patienter(400);
+    capturer(u"discussion-note-composeur-ouvert-clair.png"_qs);
+    EXPECT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    taper(u"Que retenir de cette note"_qs);
+    capturer(u"discussion-note-composeur-clair.png"_qs);
+    touche(u"Return"_qs);
+    EXPECT_TRUE(attendre(
+        [&] {
+            for (const auto& e : Accessibilite::elements(q.pid()))
+                if (e.nom.find("Que retenir de cette note") != std::string::npos && e.nom != champDuComposeur)
+                    return true;
+            return false;
+        },
+        15000))
+        << Accessibilite::decrire(q.pid());
+    // Le « + » du panneau, puis Échap qui le referme avant le panneau.
+    ASSERT_TRUE(cliquerSur(q.pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Joindre un document", 5000)) << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Joindre un document"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Replier", 2000)) << "le panneau reste ouvert";
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"discussion-note-composeur-sombre.png"_qs);
+}
