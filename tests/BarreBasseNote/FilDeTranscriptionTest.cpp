@@ -620,6 +620,23 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
         EXPECT_EQ(panneau->zoneDirect()->findChildren<QWidget*>(QRegularExpression(u"^d-"_qs)).size(), n);
     }
     EXPECT_EQ(lignes(*panneau).size(), 200 + 5);
+    // Les tours servis, puis la marque du début et les bulles du direct, en bas du fil.
+    {
+        Rendus::Feuille f(Aspect::clair);
+        auto* pile = new QVBoxLayout(&f);
+        pile->addWidget(panneau.get());
+        f.resize(460, 520);
+        f.show();
+        pousser();
+        panneau->allerALaFin(false);
+        pousser();
+        for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&f, a);
+            Rendus::ecrire(&f, u"transcription-servie-et-direct-"_qs + Rendus::nomAspect(a));
+        }
+        pile->removeWidget(panneau.get());
+        panneau->setParent(nullptr);
+    }
     // Le filtre, lui, repose le fil : sans casse ni accents, sur le texte et le locuteur.
     panneau->basculerRecherche();
     panneau->champ()->setText(u"TOUR 119"_qs);
