@@ -628,7 +628,8 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
         f.resize(460, 520);
         f.show();
         pousser();
-        panneau->allerALaFin(false);
+        // La jointure des deux parties en vue : les derniers tours servis, puis le direct.
+        panneau->defilement()->verticalScrollBar()->setValue(panneau->zoneDirect()->y() - 160);
         pousser();
         for (Aspect a : {Aspect::clair, Aspect::sombre}) {
             Theme::imposerAspect(&f, a);
