@@ -876,8 +876,8 @@ void PanneauTranscriptionDeBarre::resizeEvent(QResizeEvent* e) {
     placerRevenir();
 }
 
-void PanneauTranscriptionDeBarre::finirLaPagination(qint64 run) {
-    if (paginationEnVol_ == run)
+void PanneauTranscriptionDeBarre::finirLaPagination(qint64 course) {
+    if (paginationEnVol_ == course)
         paginationEnVol_ = 0;
     // Une première page en route, ou une autre lecture de pages partie depuis, garde l'attente.
     charge_ = premiereEnVol_ != 0 || paginationEnVol_ != 0;
@@ -891,11 +891,11 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
     // Les pages lues sous une clé ne vont pas à côté de la première page d'une autre.
     const qint64 numero = numeroDeLecture_;
     const QString cle = entrees_.cle;
-    const qint64 run = ++paginations_;
+    const qint64 course = ++paginations_;
     const qint64 fin = pages_.first().depuis;
     qint64 curseur = std::max<qint64>(0, fin - kTourParPage);
     charge_ = true;
-    paginationEnVol_ = run;
+    paginationEnVol_ = course;
     recalculer();
     QList<TranscriptionServie> lues;
     while (true) {
@@ -904,13 +904,13 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
             co_return;
         if (numero != numeroDeLecture_ || cle != entrees_.cle) {
             // La clé a changé en route : rien de cette lecture n'est posé.
-            finirLaPagination(run);
+            finirLaPagination(course);
             recalculer();
             co_return;
         }
         if (!lu) {
             // Une lecture coupée laisserait un trou avant le premier tour : rien n'est gardé.
-            finirLaPagination(run);
+            finirLaPagination(course);
             toastDEchec(lu);
             recalculer();
             co_return;
@@ -923,7 +923,7 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
         if (curseur >= fin || lues.size() >= kPagesPrecedentes)
             break;
     }
-    finirLaPagination(run);
+    finirLaPagination(course);
     poserLesPages(lues + pages_);
 }
 
@@ -934,14 +934,14 @@ QCoro::Task<> PanneauTranscriptionDeBarre::suite() {
     auto lire = entrees_.lireServie;
     const qint64 numero = numeroDeLecture_;
     const QString cle = entrees_.cle;
-    const qint64 run = ++paginations_;
+    const qint64 course = ++paginations_;
     charge_ = true;
-    paginationEnVol_ = run;
+    paginationEnVol_ = course;
     recalculer();
     auto lu = co_await essayer(lire(*pages_.last().suite, kTourParPage));
     if (!moi)
         co_return;
-    finirLaPagination(run);
+    finirLaPagination(course);
     if (numero != numeroDeLecture_ || cle != entrees_.cle) {
         recalculer();
         co_return;

@@ -242,7 +242,7 @@ private:
     void montrerServis();
     void montrerDirect();
     // Une lecture de pages finie : `charge` ne tombe que si plus rien ne lit.
-    void finirLaPagination(qint64 run);
+    void finirLaPagination(qint64 course);
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<BulleDuDirect> bulles_;

@@ -599,7 +599,22 @@ TEST_F(PagesDeTranscription, UneLectureDePagesDontLaCleAChangeNePoseRien) {
         ASSERT_TRUE(Tests::attendreQue([&] { return panneau->lecture() == lecture + 1; }));
         // La nouvelle première page posée, ses boutons ne dépendent plus de l'ancienne lecture.
         EXPECT_FALSE(panneau->chargeEnCours());
+        // Une lecture de la clé nouvelle part ; l'ancienne, finie avant elle, ne lève pas son attente.
+        ReponseScriptee plusLente{
+            200, R"({"intervenants":2,"depuis":800,"suite":1000,"tours":[{"locuteur":"Alice","texte":"plus tard"}]})"};
+        plusLente.delai = std::chrono::milliseconds(1500);
+        serveur.scripter("GET", chemin, plusLente);
+        auto nouvelle = panneau->precedents();
+        EXPECT_TRUE(panneau->chargeEnCours());
         finir(lecturePages);
+        EXPECT_TRUE(panneau->chargeEnCours());
+        EXPECT_FALSE(panneau->boutonPrecedents()->isEnabled());
+        finir(nouvelle);
+        ASSERT_EQ(panneau->pagesServies().size(), 2);
+        EXPECT_EQ(panneau->toursServis().first().texte, u"plus tard"_qs);
+        // Revenue à sa seule première page pour la suite du cas.
+        panneau->changerDeLecture(true, cle + u"|nom|2"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->lecture() == lecture + 2 && !panneau->chargeEnCours(); }));
         EXPECT_EQ(panneau->pagesServies().size(), 1);
         EXPECT_EQ(panneau->pagesServies().first().depuis, 1000);
         for (const TourServi& t : panneau->toursServis())
