@@ -108,6 +108,7 @@ void ListeDeRecettesModele::definirRecherche(const QString& texte) {
     if (texte == recherche_)
         return;
     recherche_ = texte;
+    soumettreA_.reset();
     emit change();
     if (demarre_)
         demarrer();
@@ -117,6 +118,7 @@ void ListeDeRecettesModele::definirFiltre(FiltreDeRecettes filtre) {
     if (filtre == filtre_)
         return;
     filtre_ = filtre;
+    soumettreA_.reset();
     emit change();
     if (demarre_)
         demarrer();
@@ -159,10 +161,20 @@ QCoro::Task<> ListeDeRecettesModele::charger(QObject* proprietaire) {
         }
         co_return;
     }
-    etat_ = Chargement<VueRecettes>::pret(pourChoisir ? vue->pourChoisir() : *vue);
+    montrer(pourChoisir ? vue->pourChoisir() : *vue, cleDemandee);
+}
+
+void ListeDeRecettesModele::montrer(const VueRecettes& vue, QString cle) {
+    etat_ = Chargement<VueRecettes>::pret(vue);
+    cleMontree_ = std::move(cle);
     if (active_ && !ligneActive())
         active_.reset();
     emit change();
+    // Entrée pressée avant cette réponse : elle vaut pour ses recettes.
+    if (soumettreA_ && *soumettreA_ == *cleMontree_) {
+        soumettreA_.reset();
+        soumettre();
+    }
 }
 
 QCoro::Task<> ListeDeRecettesModele::revenir(RecetteVue r) {
@@ -178,10 +190,7 @@ QCoro::Task<> ListeDeRecettesModele::revenir(RecetteVue r) {
     }
     // Une lecture partie avant ne remplace pas cette vue.
     ++lectures_;
-    etat_ = Chargement<VueRecettes>::pret(reglages_.pourChoisir ? vue->pourChoisir() : *vue);
-    if (active_ && !ligneActive())
-        active_.reset();
-    emit change();
+    montrer(reglages_.pourChoisir ? vue->pourChoisir() : *vue, cle());
 }
 
 void ListeDeRecettesModele::recevoir(const QVariantMap& infos) {
@@ -211,6 +220,10 @@ bool ListeDeRecettesModele::deplacer(int pas) {
 }
 
 void ListeDeRecettesModele::soumettre() {
+    if (cleMontree_ != cle()) {
+        soumettreA_ = cle();
+        return;
+    }
     std::optional<RecetteVue> cible = ligneActive();
     if (!cible)
         for (const RecetteVue& r : recettes())

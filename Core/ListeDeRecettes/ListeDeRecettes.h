@@ -79,8 +79,12 @@ public:
 
     // Flèches : vrai quand la touche est prise.
     bool deplacer(int pas);
-    // Entrée : la rangée active, sinon la première qui n'est pas grisée.
+    // Entrée : la rangée active, sinon la première qui n'est pas grisée, parmi
+    // les recettes de la recherche tapée : tant que sa réponse n'est pas
+    // montrée, Entrée attend cette réponse (une autre frappe l'oublie).
     void soumettre();
+    // La clé de la vue montrée, s'il y en a une.
+    const std::optional<QString>& cleMontree() const { return cleMontree_; }
     // Ctrl+Entrée : modifie la rangée active quand elle se modifie.
     void modifierActive();
     // La règle du choix : à écrire, on la modifie ; grisée, rien ; sinon on la lance.
@@ -104,4 +108,7 @@ private:
     Annulation::Remplacable* lecture_;
     bool demarre_ = false;
     quint64 lectures_ = 0;
+    std::optional<QString> cleMontree_;
+    std::optional<QString> soumettreA_;
+    void montrer(const VueRecettes& vue, QString cle);
 };

@@ -547,7 +547,10 @@ void routesNotes(Routeur& r) {
         if (depuis < 0)
             depuis = std::max<std::int64_t>(0, total + depuis);
         depuis = std::min(depuis, total);
-        const std::int64_t limite = std::max<std::int64_t>(0, entierNotes(a, "limite").value_or(200));
+        std::int64_t limite = std::max<std::int64_t>(0, entierNotes(a, "limite").value_or(200));
+        // Un test peut servir des pages plus courtes que demandé.
+        if (t.contains("parPage") && t["parPage"].is_number_integer())
+            limite = std::min(limite, t["parPage"].get<std::int64_t>());
         const std::int64_t fin = std::min(total, depuis + limite);
         Json page = Json::array();
         for (std::int64_t i = depuis; i < fin; ++i)

@@ -25,6 +25,7 @@
 #include "UI/ChatView/ChatView.h"
 #include "UI/ConversationsView/ConversationsView.h"
 #include "UI/FichiersView/FichiersView.h"
+#include "UI/RecettesView/RecettesView.h"
 #include "UI/NotesView/EcranDesNotes.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Anonymiser/AnonymiserView.h"
@@ -263,6 +264,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     EcransDeDestination::brancher(DestinationLaterale::Cas::fichiers,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {
                                       return new FichiersView(session, parent);
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::recettes,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new RecettesView(session, parent);
                                   });
     EcransDeDestination::brancher(DestinationLaterale::Cas::documents,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {

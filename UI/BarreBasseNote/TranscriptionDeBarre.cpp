@@ -4,6 +4,7 @@
 #include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "Core/NoteBarre/DatesDeParis.h"
 #include "Core/Transcription/LignesDeTranscription.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
@@ -113,15 +114,6 @@ QCoro::Task<std::optional<QString>> texteACopier(LirePage lire, bool aUneTranscr
 }
 
 namespace {
-
-// Le texte plié pour chercher sans casse ni accents.
-QString plie(const QString& texte) {
-    QString r;
-    for (QChar c : texte.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            r.append(c);
-    return r.toCaseFolded();
-}
 
 const QString kAideMarqueLu =
     u"Nom lu dans la fenêtre de la visio pendant l'enregistrement. Renommez-le s'il est inexact."_qs;
@@ -671,6 +663,24 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     pileListe_ = new QVBoxLayout(liste_);
     pileListe_->setContentsMargins(16, 14, 16, 14);
     pileListe_->setSpacing(8);
+    const auto zone = [this](QVBoxLayout*& pile) {
+        auto* z = new QWidget(liste_);
+        pile = new QVBoxLayout(z);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->setSpacing(8);
+        z->hide();
+        return z;
+    };
+    // Un fil court se tient en bas.
+    pileListe_->addStretch(1);
+    zoneServie_ = zone(pileServie_);
+    zoneDirect_ = zone(pileDirect_);
+    pileListe_->addWidget(zoneServie_);
+    pileListe_->addWidget(zoneDirect_);
+    auto* fin = new QWidget(liste_);
+    fin->setObjectName(u"fin"_qs);
+    fin->setFixedHeight(1);
+    pileListe_->addWidget(fin);
     defilement_->setWidget(liste_);
     pile->addWidget(defilement_, 1);
     liste_->installEventFilter(this);
@@ -734,6 +744,7 @@ void PanneauTranscriptionDeBarre::poserLesPages(QList<TranscriptionServie> pages
     servis_.clear();
     for (const TranscriptionServie& page : pages_)
         servis_ += page.tours;
+    montrerServis();
     recalculer();
 }
 
@@ -757,6 +768,8 @@ void PanneauTranscriptionDeBarre::poserLaPremiere(const TranscriptionServie& pag
 QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
     // Une lecture plus récente (autre clé) remplace celle-ci.
     const qint64 numero = ++numeroDeLecture_;
+    // Une lecture de pages de la clé d'avant ne retient plus l'attente.
+    paginationEnVol_ = 0;
     const QString cle = entrees_.cle;
     if (!entrees_.aUneTranscription) {
         erreur_.reset();
@@ -791,7 +804,7 @@ QCoro::Task<> PanneauTranscriptionDeBarre::chargerLaTranscriptionServie() {
         co_return;
     if (premiereEnVol_ == numero) {
         premiereEnVol_ = 0;
-        charge_ = false;
+        charge_ = paginationEnVol_ != 0;
     }
     enAttente_ = false;
     if (numero != numeroDeLecture_) {
@@ -863,11 +876,11 @@ void PanneauTranscriptionDeBarre::resizeEvent(QResizeEvent* e) {
     placerRevenir();
 }
 
-void PanneauTranscriptionDeBarre::abandonnerLaPagination() {
-    // La clé a changé : rien de cette lecture n'est posé ; l'attente reste à une première page en route.
-    if (!premiereEnVol_)
-        charge_ = false;
-    recalculer();
+void PanneauTranscriptionDeBarre::finirLaPagination(qint64 course) {
+    if (paginationEnVol_ == course)
+        paginationEnVol_ = 0;
+    // Une première page en route, ou une autre lecture de pages partie depuis, garde l'attente.
+    charge_ = premiereEnVol_ != 0 || paginationEnVol_ != 0;
 }
 
 QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
@@ -877,22 +890,27 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
     auto lire = entrees_.lireServie;
     // Les pages lues sous une clé ne vont pas à côté de la première page d'une autre.
     const qint64 numero = numeroDeLecture_;
+    const QString cle = entrees_.cle;
+    const qint64 course = ++paginations_;
     const qint64 fin = pages_.first().depuis;
     qint64 curseur = std::max<qint64>(0, fin - kTourParPage);
     charge_ = true;
+    paginationEnVol_ = course;
     recalculer();
     QList<TranscriptionServie> lues;
     while (true) {
         auto lu = co_await essayer(lire(curseur, fin - curseur));
         if (!moi)
             co_return;
-        if (numero != numeroDeLecture_) {
-            abandonnerLaPagination();
+        if (numero != numeroDeLecture_ || cle != entrees_.cle) {
+            // La clé a changé en route : rien de cette lecture n'est posé.
+            finirLaPagination(course);
+            recalculer();
             co_return;
         }
         if (!lu) {
             // Une lecture coupée laisserait un trou avant le premier tour : rien n'est gardé.
-            charge_ = false;
+            finirLaPagination(course);
             toastDEchec(lu);
             recalculer();
             co_return;
@@ -905,7 +923,7 @@ QCoro::Task<> PanneauTranscriptionDeBarre::precedents() {
         if (curseur >= fin || lues.size() >= kPagesPrecedentes)
             break;
     }
-    charge_ = false;
+    finirLaPagination(course);
     poserLesPages(lues + pages_);
 }
 
@@ -915,16 +933,19 @@ QCoro::Task<> PanneauTranscriptionDeBarre::suite() {
     QPointer<PanneauTranscriptionDeBarre> moi(this);
     auto lire = entrees_.lireServie;
     const qint64 numero = numeroDeLecture_;
+    const QString cle = entrees_.cle;
+    const qint64 course = ++paginations_;
     charge_ = true;
+    paginationEnVol_ = course;
     recalculer();
     auto lu = co_await essayer(lire(*pages_.last().suite, kTourParPage));
     if (!moi)
         co_return;
-    if (numero != numeroDeLecture_) {
-        abandonnerLaPagination();
+    finirLaPagination(course);
+    if (numero != numeroDeLecture_ || cle != entrees_.cle) {
+        recalculer();
         co_return;
     }
-    charge_ = false;
     if (!lu) {
         toastDEchec(lu);
         recalculer();
@@ -971,61 +992,79 @@ void PanneauTranscriptionDeBarre::recalculer() {
                             entrees_.passagesNommes ? entrees_.passagesNommes() : QList<NomsEnDirect::Passage>{});
     const QString t = titreDeTranscription(nombreDIntervenants(entrees_.intervenantsServis, bulles_));
     suiteDuTitre_->setText(t.startsWith(u"Transcription") ? t.mid(13) : QString());
-    montrerBulles();
+    montrerDirect();
 }
 
-void PanneauTranscriptionDeBarre::montrerBulles() {
-    while (QLayoutItem* item = pileListe_->takeAt(0)) {
+namespace {
+
+void viderLaPile(QVBoxLayout* pile) {
+    while (QLayoutItem* item = pile->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    // Un fil court se tient en bas.
-    pileListe_->addStretch(1);
-    const QString brut = filtre().trimmed();
-    const QString f = plie(brut);
-    const auto debut = modele_ ? debutDuDirect(entrees_.enDirect, modele_->valeurs()) : std::nullopt;
-    const auto garde = [&f](const QString& texte, const QString& locuteur) {
-        return f.isEmpty() || plie(texte).contains(f) || plie(locuteur).contains(f);
-    };
-    montres_.clear();
+}
+
+// Montrées tout de suite : un fil remis en page sans elles se viderait un instant.
+void montrerLaZone(QWidget* zone, QVBoxLayout* pile) {
+    for (int i = 0; i < pile->count(); ++i)
+        if (QWidget* w = pile->itemAt(i)->widget())
+            w->show();
+    zone->setVisible(pile->count() > 0);
+}
+
+// Sans casse ni accents, sur le filtre déjà plié.
+bool passeLeFiltre(const QString& plie, const QString& texte, const QString& locuteur) {
+    return plie.isEmpty() || Caracteres::replier(texte).contains(plie) || Caracteres::replier(locuteur).contains(plie);
+}
+
+}  // namespace
+
+void PanneauTranscriptionDeBarre::montrerBulles() {
+    montrerServis();
+    montrerDirect();
+}
+
+void PanneauTranscriptionDeBarre::montrerServis() {
+    viderLaPile(pileServie_);
+    const QString f = Caracteres::replier(filtre().trimmed());
+    montresServis_.clear();
     precedents_ = suite_ = nullptr;
     const auto boutonDePage = [this](const QString& titre, auto action) {
-        auto* b = new BoutonTexte(titre, Typographie::texte(12, QFont::DemiBold), &Palette::lien, liste_);
+        auto* b = new BoutonTexte(titre, Typographie::texte(12, QFont::DemiBold), &Palette::lien, zoneServie_);
         b->setEnabled(!charge_);
         connect(b, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
-        pileListe_->addWidget(b, 0, Qt::AlignHCenter);
+        pileServie_->addWidget(b, 0, Qt::AlignHCenter);
         return b;
     };
     const auto ajouterEspace = [this](int points) {
         if (points > 0)
-            pileListe_->addSpacing(points);
+            pileServie_->addSpacing(points);
     };
-    const auto e = erreurMontree();
-    if (e)
-        pileListe_->addWidget(texteCentre(*e, 13, &Palette::encreAttenuee, liste_));
     if (!pages_.isEmpty() && pages_.first().depuis >= 1) {
         precedents_ = boutonDePage(u"Charger les passages précédents"_qs, &PanneauTranscriptionDeBarre::precedents);
-        ajouterEspace(6 - pileListe_->spacing());
+        ajouterEspace(6 - pileServie_->spacing());
     }
     const std::vector<LigneDeTranscription> lignes =
         lignesDeTranscription(std::vector<TranscriptionServie>(pages_.begin(), pages_.end()),
-                              [&garde](const TourServi& t) { return garde(t.texte, t.locuteur); });
+                              [&f](const TourServi& t) { return passeLeFiltre(f, t.texte, t.locuteur); });
+    aDesLignesServies_ = !lignes.empty();
+    const int largeur = largeurDesBulles();
     int rang = 0;
     for (const LigneDeTranscription& ligne : lignes) {
         const QString identite = u"s-"_qs + QString::number(rang++);
         if (ligne.cas == LigneDeTranscription::Cas::horodatage) {
             auto* repere =
                 new Texte(ligne.libelle, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
-                          &Palette::encreTertiaire, liste_);
+                          &Palette::encreTertiaire, zoneServie_);
             repere->setAlignment(Qt::AlignHCenter);
             repere->setContentsMargins(0, 6, 0, 6);
             repere->setObjectName(identite);
-            pileListe_->addWidget(repere);
+            pileServie_->addWidget(repere);
             continue;
         }
         const TourServi& t = ligne.tour;
-        auto* vue = new VueDeBulle(t, liste_);
-        vue->setMaximumWidth(largeurDesBulles());
+        auto* vue = new VueDeBulle(t, zoneServie_);
+        vue->setMaximumWidth(largeur);
         vue->setObjectName(identite);
         if (const auto entree = entreeRenommer(t)) {
             vue->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -1036,55 +1075,65 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
             });
             vue->addAction(action);
         }
-        pileListe_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
-        montres_ << t.texte;
+        pileServie_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
+        montresServis_ << t.texte;
     }
     if (!pages_.isEmpty() && pages_.last().suite) {
-        ajouterEspace(6 - pileListe_->spacing());
+        ajouterEspace(6 - pileServie_->spacing());
         suite_ = boutonDePage(u"Charger la suite"_qs, &PanneauTranscriptionDeBarre::suite);
-        ajouterEspace(6 - pileListe_->spacing());
+        ajouterEspace(6 - pileServie_->spacing());
     }
+    montrerLaZone(zoneServie_, pileServie_);
+}
+
+void PanneauTranscriptionDeBarre::montrerDirect() {
+    viderLaPile(pileDirect_);
+    // Les boutons des pages suivent l'attente sans que les tours soient reposés.
+    for (QAbstractButton* b : {precedents_, suite_})
+        if (b)
+            b->setEnabled(!charge_);
+    const QString brut = filtre().trimmed();
+    const QString f = Caracteres::replier(brut);
+    const auto debut = modele_ ? debutDuDirect(entrees_.enDirect, modele_->valeurs()) : std::nullopt;
+    montresDirect_.clear();
+    const auto e = erreurMontree();
+    if (e)
+        pileDirect_->addWidget(texteCentre(*e, 13, &Palette::encreAttenuee, zoneDirect_));
     QList<const BulleDuDirect*> montrees;
     for (const auto& b : bulles_)
-        if (garde(b.texte, b.locuteur))
+        if (passeLeFiltre(f, b.texte, b.locuteur))
             montrees.append(&b);
     for (const BulleDuDirect* b : montrees)
-        montres_ << b->texte;
+        montresDirect_ << b->texte;
     if (debut && !montrees.isEmpty()) {
         auto* marque = new Texte(*debut, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
-                                 &Palette::encreTertiaire, liste_);
+                                 &Palette::encreTertiaire, zoneDirect_);
         marque->setAlignment(Qt::AlignHCenter);
         marque->setContentsMargins(0, 6, 0, 6);
-        pileListe_->addWidget(marque);
+        pileDirect_->addWidget(marque);
     }
+    const int largeur = largeurDesBulles();
     for (const BulleDuDirect* b : montrees) {
-        auto* vue = new VueDeBulle(*b, liste_);
-        vue->setMaximumWidth(largeurDesBulles());
+        auto* vue = new VueDeBulle(*b, zoneDirect_);
+        vue->setMaximumWidth(largeur);
         vue->setObjectName(u"d-"_qs + b->id);
-        pileListe_->addWidget(vue, 0, b->cote == CoteDeBulle::droite ? Qt::AlignRight : Qt::AlignLeft);
+        pileDirect_->addWidget(vue, 0, b->cote == CoteDeBulle::droite ? Qt::AlignRight : Qt::AlignLeft);
     }
     // Les états vides, hors de l'échec de la première page.
     vide_ = nullptr;
-    if (lignes.empty() && montrees.isEmpty() && !e) {
+    if (!aDesLignesServies_ && montrees.isEmpty() && !e) {
         if (!brut.isEmpty())
             vide_ = texteCentre(u"Aucun passage ne contient « "_qs + brut + u" »."_qs, 13, &Palette::encreTertiaire,
-                                liste_);
+                                zoneDirect_);
         else if (enAttente_ && entrees_.aUneTranscription)
-            vide_ = new FantomeBulles(liste_);
+            vide_ = new FantomeBulles(zoneDirect_);
         else if (!charge_)
             vide_ = texteCentre(u"La transcription s'affichera ici dès les premières paroles."_qs, 13,
-                                &Palette::encreTertiaire, liste_);
+                                &Palette::encreTertiaire, zoneDirect_);
         if (vide_)
-            pileListe_->addWidget(vide_);
+            pileDirect_->addWidget(vide_);
     }
-    auto* fin = new QWidget(liste_);
-    fin->setObjectName(u"fin"_qs);
-    fin->setFixedHeight(1);
-    pileListe_->addWidget(fin);
-    // Montrées tout de suite : un fil remis en page sans elles se viderait un instant.
-    for (int i = 0; i < pileListe_->count(); ++i)
-        if (QWidget* w = pileListe_->itemAt(i)->widget())
-            w->show();
+    montrerLaZone(zoneDirect_, pileDirect_);
 }
 
 void PanneauTranscriptionDeBarre::basculerRecherche() {
@@ -1106,8 +1155,8 @@ int PanneauTranscriptionDeBarre::largeurDesBulles() const {
 
 bool PanneauTranscriptionDeBarre::eventFilter(QObject* objet, QEvent* e) {
     if (defilement_ && objet == defilement_->viewport() && e->type() == QEvent::Resize)
-        for (QWidget* w : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->objectName().startsWith(u"s-") || w->objectName().startsWith(u"d-"))
+        for (QWidget* zone : {zoneServie_, zoneDirect_})
+            for (QWidget* w : zone->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (dynamic_cast<VueDeBulle*>(w))
                     w->setMaximumWidth(largeurDesBulles());
     if (defilement_ && ((objet == liste_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ||

@@ -176,7 +176,11 @@ public:
     const QList<BulleDuDirect>& bulles() const { return bulles_; }
     const QList<TourServi>& toursServis() const { return servis_; }
     // Les passages servis puis les bulles du direct que le filtre laisse, dans l'ordre montré.
-    QStringList textesMontres() const { return montres_; }
+    QStringList textesMontres() const { return montresServis_ + montresDirect_; }
+    // Les deux parties du fil : les tours servis (posés une fois par pages ou
+    // filtre), puis le direct (refait à chaque changement du direct).
+    QWidget* zoneServie() const { return zoneServie_; }
+    QWidget* zoneDirect() const { return zoneDirect_; }
     // L'entrée de renommage d'un passage servi, s'il y en a une.
     std::optional<QString> entreeRenommer(const TourServi& tour) const;
     // La première page : les 200 derniers tours (404 : aucune transcription),
@@ -232,9 +236,13 @@ private:
     void surDefilement();
     void placerRevenir();
     int largeurDesBulles() const;
-    void abandonnerLaPagination();
     void poserLaPremiere(const TranscriptionServie& page);
+    // Le fil entier (pages ou filtre changés), ou le direct seul.
     void montrerBulles();
+    void montrerServis();
+    void montrerDirect();
+    // Une lecture de pages finie : `charge` ne tombe que si plus rien ne lit.
+    void finirLaPagination(qint64 course);
     QPointer<ModeleEnregistreur> modele_;
     Entrees entrees_;
     QList<BulleDuDirect> bulles_;
@@ -246,6 +254,9 @@ private:
     int lecture_ = 0;
     qint64 numeroDeLecture_ = 0;
     qint64 premiereEnVol_ = 0;
+    qint64 paginationEnVol_ = 0;
+    qint64 paginations_ = 0;
+    bool aDesLignesServies_ = false;
     SuiviDuDirect suivi_;
     QScrollArea* defilement_ = nullptr;
     QAbstractButton* revenir_ = nullptr;
@@ -254,7 +265,8 @@ private:
     std::optional<QString> erreur_;
     QAbstractButton* precedents_ = nullptr;
     QAbstractButton* suite_ = nullptr;
-    QStringList montres_;
+    QStringList montresServis_;
+    QStringList montresDirect_;
     BoutonIconeDePanneau* loupe_;
     BoutonIconeDePanneau* copie_;
     BoutonIconeDePanneau* repli_;
@@ -264,6 +276,10 @@ private:
     QLineEdit* champ_;
     QWidget* liste_;
     QVBoxLayout* pileListe_;
+    QWidget* zoneServie_;
+    QVBoxLayout* pileServie_;
+    QWidget* zoneDirect_;
+    QVBoxLayout* pileDirect_;
     PiedDeTranscription* pied_ = nullptr;
     bool copieEnCours_ = false;
 };

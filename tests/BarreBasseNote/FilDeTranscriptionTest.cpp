@@ -1,9 +1,10 @@
 // Le fil du panneau de la transcription : les repères d'heure servis, la
 // première page gardée par clé de lecture, le squelette et les états vides,
-// le suivi du bas et « Revenir au direct ». Contre la doublure du service lue
+// le suivi du bas et « Revenir au direct », les pages précédentes et la suite. Contre la doublure du service lue
 // par le vrai client, sur l'horloge virtuelle.
 #include "Core/API/API.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/MagasinCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/BarreBasseNote/PremieresPages.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
@@ -11,6 +12,8 @@
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -108,6 +111,35 @@ TEST(SuiviDuDirect, UneTableDeDefilements) {
          true,
          false},
         {"vue sans hauteur", true, {0, -700, 400, 1000}, 300, {0, -700, 400, 1060}, 0, true, true, false},
+        // De part et d'autre des seuils : 24 points de la fin, un demi-point de mouvement.
+        {"à 24,4 points, remonté de 0,4 : suit encore",
+         true,
+         {0, -676, 400, 1000},
+         300,
+         {0, -675.6, 400, 1000},
+         300,
+         true,
+         true,
+         false},
+        {"à 24,6 points, remonté de 0,6 : ne suit plus",
+         true,
+         {0, -676, 400, 1000},
+         300,
+         {0, -675.4, 400, 1000},
+         300,
+         true,
+         false,
+         false},
+        {"à 24 points d'un contenu qui grandit : suit", false, {0, -700, 400, 1000}, 300, {0, -700, 400, 1024}, 300,
+         true, true, true},
+        {"à 24,6 points d'un contenu qui grandit : ne suit pas", false, {0, -700, 400, 1000}, 300,
+         {0, -700, 400, 1024.6}, 300, true, false, false},
+        {"contenu grandi de 0,4 : un défilement, rien ne descend", true, {0, -700, 400, 1000}, 300,
+         {0, -700, 400, 1000.4}, 300, true, true, false},
+        {"contenu grandi de 0,6 : la vue descend", true, {0, -700, 400, 1000}, 300, {0, -700, 400, 1000.6}, 300,
+         true, true, true},
+        {"fin à 0,4 point sous la vue : rien ne descend", true, {0, -700, 400, 1000}, 300, {0, -700.2, 400, 1000.6},
+         300, true, true, false},
     };
     for (const auto& c : cas) {
         SuiviDuDirect s;
@@ -193,12 +225,13 @@ protected:
         return p;
     }
     // Les lignes du fil dans l'ordre : repères et bulles ("s-…"), bulles du direct ("d-…").
-    static QStringList lignes(const QWidget& p) {
+    static QStringList lignes(const PanneauTranscriptionDeBarre& p) {
         QStringList r;
-        auto* liste = p.findChild<QScrollArea*>()->widget();
-        for (QObject* o : liste->children()) {
+        QObjectList enfants = p.zoneServie()->children();
+        enfants += p.zoneDirect()->children();
+        for (QObject* o : enfants) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (!w || w->objectName().isEmpty() || w->objectName() == u"fin")
+            if (!w || w->objectName().isEmpty())
                 continue;
             QString texte;
             if (auto* t = qobject_cast<Texte*>(w))
@@ -428,4 +461,206 @@ TEST_F(FilDeTranscription, LeFilSuitLeBasEtRevientAuDirect) {
     EXPECT_EQ(barre->value(), barre->maximum());
     pile->removeWidget(panneau.get());
     panneau->setParent(nullptr);
+}
+
+// ---- Les pages servies, sur 1 200 tours de la doublure ----
+
+namespace {
+
+class PagesDeTranscription : public FilDeTranscription {
+protected:
+    void SetUp() override {
+        FilDeTranscription::SetUp();
+        oublierLesCookies();
+        serveur.ajouterCompte({"zoe@example.org", "correct cheval pile agrafe", "Zoé", false});
+        ASSERT_EQ(Tests::attendre(api->signIn(&proprietaire, u"zoe@example.org"_qs, u"correct cheval pile agrafe"_qs)),
+                  API::Connexion::etablie);
+        serveur.oublierRequetes();
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"","version":1})");
+        std::string tours;
+        for (int i = 0; i < 1200; ++i)
+            tours += (i ? "," : "") + std::string(R"({"locuteur":")") + (i % 2 ? "Alice" : "Moi") +
+                     R"(","texte":"tour )" + std::to_string(i) + R"("})";
+        serveur.deposer("/transcriptions/n1", R"({"intervenants":2,"tours":[)" + tours + "]}");
+    }
+    void TearDown() override {
+        FilDeTranscription::TearDown();
+        oublierLesCookies();
+    }
+    static void oublierLesCookies() {
+        auto& cookies = Plateforme::MagasinCookies::partage();
+        for (const auto& c : cookies.tous())
+            cookies.supprimer(c);
+    }
+    // Les pages servies plus courtes que demandé.
+    void parPage(int n) { serveur.deposer("/transcriptions/n1/parPage", std::to_string(n)); }
+    // Les requêtes des pages, "depuis=…&limite=…", dans l'ordre.
+    std::vector<std::string> requetesDePages() const {
+        std::vector<std::string> r;
+        for (const auto& q : serveur.requetes())
+            if (q.chemin == chemin)
+                r.push_back(q.requete);
+        return r;
+    }
+    void finir(QCoro::Task<>& t) { ASSERT_TRUE(Tests::attendreQue([&] { return t.isReady(); })); }
+};
+
+}  // namespace
+
+TEST_F(PagesDeTranscription, LesDerniersToursPuisLesPrecedentsEtLaSuite) {
+    parPage(150);
+    panneau = ouvrir(u"n1|1200||0"_qs);
+    ASSERT_EQ(requetesDePages(), std::vector<std::string>{"depuis=-200&limite=200"});
+    ASSERT_EQ(panneau->pagesServies().size(), 1);
+    EXPECT_EQ(panneau->pagesServies().first().depuis, 1000);
+    EXPECT_EQ(panneau->toursServis().first().texte, u"tour 1000"_qs);
+    EXPECT_EQ(intervenants, QList<qint64>{2});
+    ASSERT_TRUE(panneau->boutonPrecedents());
+    ASSERT_TRUE(panneau->boutonSuite());
+
+    // « Charger la suite » : une page depuis la suite servie ; la fin atteinte, le bouton s'en va.
+    serveur.oublierRequetes();
+    panneau->boutonSuite()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->pagesServies().size() == 2; }));
+    EXPECT_EQ(requetesDePages(), std::vector<std::string>{"depuis=1150&limite=200"});
+    EXPECT_EQ(panneau->toursServis().size(), 200);
+    EXPECT_EQ(panneau->toursServis().last().texte, u"tour 1199"_qs);
+    EXPECT_FALSE(panneau->boutonSuite());
+    EXPECT_FALSE(panneau->chargeEnCours());
+
+    // Les précédents depuis 800, en suivant la suite des pages courtes jusqu'au premier tour chargé.
+    parPage(50);
+    serveur.oublierRequetes();
+    auto precedents = panneau->precedents();
+    EXPECT_TRUE(panneau->chargeEnCours());
+    EXPECT_FALSE(panneau->boutonPrecedents()->isEnabled());
+    finir(precedents);
+    EXPECT_EQ(requetesDePages(), (std::vector<std::string>{"depuis=800&limite=200", "depuis=850&limite=150",
+                                                           "depuis=900&limite=100", "depuis=950&limite=50"}));
+    EXPECT_EQ(panneau->pagesServies().size(), 6);
+    EXPECT_EQ(panneau->pagesServies().first().depuis, 800);
+    EXPECT_EQ(panneau->toursServis().size(), 400);
+    EXPECT_EQ(panneau->toursServis().first().texte, u"tour 800"_qs);
+    EXPECT_EQ(panneau->toursServis()[200].texte, u"tour 1000"_qs);
+    EXPECT_EQ(lignes(*panneau).first(), u"s-0 tour 800"_qs);
+    EXPECT_TRUE(panneau->boutonPrecedents()->isEnabled());
+
+    // Des pages de 5 tours : un clic s'arrête à 20 demandes.
+    parPage(5);
+    serveur.oublierRequetes();
+    panneau->boutonPrecedents()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->pagesServies().size() == 26; }));
+    const auto vingt = requetesDePages();
+    ASSERT_EQ(vingt.size(), 20u);
+    EXPECT_EQ(vingt.front(), "depuis=600&limite=200");
+    EXPECT_EQ(vingt.back(), "depuis=695&limite=105");
+    EXPECT_EQ(panneau->pagesServies().first().depuis, 600);
+    EXPECT_EQ(panneau->toursServis().size(), 500);
+    EXPECT_EQ(intervenants, QList<qint64>{2});  // la pagination ne compte pas les intervenants
+
+    // Un second panneau sur la même transcription : la première page gardée, sans demande.
+    serveur.oublierRequetes();
+    auto second = ouvrir(u"n1|1200||0"_qs, true, false);
+    EXPECT_TRUE(requetesDePages().empty());
+    ASSERT_EQ(second->pagesServies().size(), 1);
+    EXPECT_EQ(second->pagesServies().first().depuis, 1000);
+    EXPECT_EQ(second->toursServis().size(), 150);
+    EXPECT_FALSE(second->enAttente());
+}
+
+TEST_F(PagesDeTranscription, UneLectureDePagesDontLaCleAChangeNePoseRien) {
+    // Des précédents, puis une suite, chacun pris par un changement de clé en route.
+    const struct {
+        const char* nom;
+        QCoro::Task<> (PanneauTranscriptionDeBarre::*lire)();
+        std::string attendue;
+    } cas[] = {
+        {"précédents", &PanneauTranscriptionDeBarre::precedents, "depuis=800&limite=200"},
+        {"suite", &PanneauTranscriptionDeBarre::suite, "depuis=1150&limite=200"},
+    };
+    parPage(150);
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PremieresPagesDeTranscription::vider();
+        const QString cle = u"n1|1200||"_qs + QString::number(n++);
+        panneau = ouvrir(cle);
+        const int lecture = panneau->lecture();
+        // La page demandée tarde : la clé change avant qu'elle n'arrive.
+        ReponseScriptee lente{
+            200, R"({"intervenants":2,"depuis":800,"suite":1000,"tours":[{"locuteur":"Alice","texte":"intrus"}]})"};
+        lente.delai = std::chrono::milliseconds(600);
+        serveur.scripter("GET", chemin, lente);
+        serveur.oublierRequetes();
+        auto lecturePages = (panneau.get()->*c.lire)();
+        ASSERT_TRUE(Tests::attendreQue([&] { return requetesDePages().size() == 1; }));
+        EXPECT_EQ(requetesDePages().front(), c.attendue);
+        panneau->changerDeLecture(true, cle + u"|nom"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->lecture() == lecture + 1; }));
+        // La nouvelle première page posée, ses boutons ne dépendent plus de l'ancienne lecture.
+        EXPECT_FALSE(panneau->chargeEnCours());
+        // Une lecture de la clé nouvelle part ; l'ancienne, finie avant elle, ne lève pas son attente.
+        ReponseScriptee plusLente{
+            200, R"({"intervenants":2,"depuis":800,"suite":1000,"tours":[{"locuteur":"Alice","texte":"plus tard"}]})"};
+        plusLente.delai = std::chrono::milliseconds(1500);
+        serveur.scripter("GET", chemin, plusLente);
+        auto nouvelle = panneau->precedents();
+        EXPECT_TRUE(panneau->chargeEnCours());
+        finir(lecturePages);
+        EXPECT_TRUE(panneau->chargeEnCours());
+        EXPECT_FALSE(panneau->boutonPrecedents()->isEnabled());
+        finir(nouvelle);
+        ASSERT_EQ(panneau->pagesServies().size(), 2);
+        EXPECT_EQ(panneau->toursServis().first().texte, u"plus tard"_qs);
+        // Revenue à sa seule première page pour la suite du cas.
+        panneau->changerDeLecture(true, cle + u"|nom|2"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->lecture() == lecture + 2 && !panneau->chargeEnCours(); }));
+        EXPECT_EQ(panneau->pagesServies().size(), 1);
+        EXPECT_EQ(panneau->pagesServies().first().depuis, 1000);
+        for (const TourServi& t : panneau->toursServis())
+            EXPECT_NE(t.texte, u"intrus"_qs);
+        EXPECT_FALSE(panneau->chargeEnCours());
+        EXPECT_TRUE(panneau->boutonPrecedents()->isEnabled());
+    }
+}
+
+TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
+    panneau = ouvrir(u"n1|1200||0"_qs);
+    ASSERT_EQ(panneau->toursServis().size(), 200);
+    QPointer<QWidget> premier = panneau->zoneServie()->findChild<QWidget*>(u"s-0"_qs);
+    ASSERT_TRUE(premier);
+    for (int n : {1, 2, 5}) {
+        direct(n);
+        EXPECT_EQ(panneau->zoneServie()->findChild<QWidget*>(u"s-0"_qs), premier.data()) << n;
+        EXPECT_EQ(panneau->zoneDirect()->findChildren<QWidget*>(QRegularExpression(u"^d-"_qs)).size(), n);
+    }
+    EXPECT_EQ(lignes(*panneau).size(), 200 + 5);
+    // Les tours servis, puis la marque du début et les bulles du direct, en bas du fil.
+    {
+        Rendus::Feuille f(Aspect::clair);
+        auto* pile = new QVBoxLayout(&f);
+        pile->addWidget(panneau.get());
+        f.resize(460, 520);
+        f.show();
+        pousser();
+        // La jointure des deux parties en vue : les derniers tours servis, puis le direct.
+        panneau->defilement()->verticalScrollBar()->setValue(panneau->zoneDirect()->y() - 160);
+        pousser();
+        for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(&f, a);
+            Rendus::ecrire(&f, u"transcription-servie-et-direct-"_qs + Rendus::nomAspect(a));
+        }
+        pile->removeWidget(panneau.get());
+        panneau->setParent(nullptr);
+    }
+    // Le filtre, lui, repose le fil : sans casse ni accents, sur le texte et le locuteur.
+    panneau->basculerRecherche();
+    panneau->champ()->setText(u"TOUR 119"_qs);
+    EXPECT_FALSE(premier);
+    EXPECT_EQ(panneau->textesMontres(),
+              (QStringList{u"tour 1190"_qs, u"tour 1191"_qs, u"tour 1192"_qs, u"tour 1193"_qs,
+                           u"tour 1194"_qs, u"tour 1195"_qs, u"tour 1196"_qs, u"tour 1197"_qs, u"tour 1198"_qs,
+                           u"tour 1199"_qs}));
+    panneau->champ()->setText(u"  álicé "_qs);
+    EXPECT_EQ(panneau->textesMontres().size(), 100);
 }

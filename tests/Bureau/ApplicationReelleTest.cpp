@@ -1036,3 +1036,32 @@ TEST_F(ApplicationReelle, laFeuilleDAjoutDUnServeurDepuisLesConnecteursAuClavier
         << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Ajouter un serveur à vous", 5000)) << Accessibilite::decrire(q.pid());
 }
+
+TEST_F(ApplicationReelle, laPageDesRecettesChercheEtLanceUneRecetteAuClavier) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus"));
+    ASSERT_TRUE(q.montre("Recettes", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recettes"));
+    // La page et ses recettes servies, sans note ; le champ de recherche prend le clavier.
+    ASSERT_TRUE(q.montre("Compte rendu", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Créer une recette", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 300);
+    capturer(u"recettes-app-clair.png"_qs);
+    taper(u"ordre"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Compte rendu"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Ordre du jour")) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"recettes-app-recherche-sombre.png"_qs);
+    // Entrée lance la recette de la recherche : une discussion nouvelle s'ouvre.
+    touche(u"Return"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Nouvelle conversation", "filler").has_value(); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Recettes", "filler"));
+}

@@ -235,6 +235,31 @@ TEST_F(ListeDeRecettesTest, UneLectureDepasseeNeRemplacePasLaVueDeLaCleCourante)
     EXPECT_EQ(gestes, QStringList{u"lancer r_ordre_du_jour"_qs});
 }
 
+TEST_F(ListeDeRecettesTest, EntreeNeLanceQueDansLaRechercheTapee) {
+    creer();
+    liste->demarrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return ids().size() == 3; }));
+    EXPECT_EQ(liste->cleMontree(), u"toutes|"_qs);
+    // « ordre » tapé, Entrée avant la réponse : rien de la vue d'avant n'est lancé.
+    liste->definirRecherche(u"ordre"_qs);
+    liste->soumettre();
+    EXPECT_TRUE(gestes.isEmpty());
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !gestes.isEmpty(); }));
+    EXPECT_EQ(gestes, QStringList{u"lancer r_ordre_du_jour"_qs});
+    // Entrée, puis une autre frappe : l'Entrée est oubliée.
+    gestes.clear();
+    liste->definirRecherche(u"point"_qs);
+    liste->soumettre();
+    liste->definirRecherche(u"points"_qs);
+    horloge.avancer(ListeDeRecettesModele::kCalmeMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return liste->cleMontree() == u"toutes|points"_qs; }));
+    ASSERT_FALSE(ids().isEmpty());
+    EXPECT_TRUE(gestes.isEmpty());
+    liste->soumettre();
+    EXPECT_EQ(gestes, QStringList{u"lancer "_qs + ids().first()});
+}
+
 TEST(SurlignageDeTitre, premierPassageSansCasseNiAccents) {
     using P = Surlignage::Passage;
     struct Cas {
