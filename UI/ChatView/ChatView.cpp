@@ -133,6 +133,20 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     menuDuPlus_->definirOuvrir([this](FeuilleDuComposeur f) { ouvrirFeuille(f); });
 
     ChampCitations* champ = composeur_->champ();
+    // Les titres que l'écran pose (une recette déposée) avant le texte qui les cite.
+    connect(modele_, &EcranDeDiscussion::titresCitationsChanges, champ, [this, champ] {
+        QHash<QString, QString> titres = champ->titres();
+        for (auto it = modele_->titresCitations().cbegin(); it != modele_->titresCitations().cend(); ++it)
+            titres.insert(it.key(), it.value());
+        champ->definirTitres(std::move(titres));
+    });
+    // Le message d'un fil neuf : la vue du fil le prend d'abord ; sans elle, l'écran l'envoie.
+    connect(modele_, &EcranDeDiscussion::messageAEnvoyer, this, [this] {
+        if (const auto m = modele_->prendreLeMessage()) {
+            modele_->definirSaisie(*m);
+            modele_->envoyer();
+        }
+    });
     champ->definirTexte(modele_->saisie());
     connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
     connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
@@ -175,7 +189,11 @@ void ChatView::poserQuestion(const QString& texte) {
 
 void ChatView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    const bool premiere = !paru_;
+    paru_ = true;
     modele_->paraitre();
+    if (premiere && modele_->focusComposeur())
+        QTimer::singleShot(0, composeur_->champ(), [champ = composeur_->champ()] { champ->setFocus(Qt::OtherFocusReason); });
 }
 
 void ChatView::dragEnterEvent(QDragEnterEvent* e) {

@@ -64,4 +64,5 @@ private:
     MenuDuPlusAccroche* menuDuPlus_;
     QPointer<FeuilleModale> feuille_;
     QPointer<Session> session_;
+    bool paru_ = false;
 };

@@ -170,6 +170,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         ComposeurDuFil::lierLesPieces(*saisie, ecran.pieces());
         auto* vue = new DiscussionVue(&ecran.fil(), saisie, &s, VarianteDuFil::ecran, {}, parent);
         vue->placerComposeur(composeur);
+        // Le message d'un fil neuf part par la demande de la vue, comme sa première question.
+        QObject::connect(&ecran, &EcranDeDiscussion::messageAEnvoyer, vue, [vue, &ecran] {
+            if (const auto m = ecran.prendreLeMessage())
+                vue->demande().definir(DemandeDEnvoi{*m, std::nullopt});
+        });
         ComposeurDuFil::relier(*vue, *composeur);
         return vue;
     });

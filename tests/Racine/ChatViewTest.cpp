@@ -153,3 +153,43 @@ TEST_F(Discussion_, laRechercheDonneSonTexteALaDiscussionNeuve) {
     }
     EcransDeDestination::brancherAvecPieces(DestinationLaterale::Cas::nouvelleConversation, {});
 }
+
+TEST_F(Discussion_, unFilNeufPrendLaRecetteEtEnvoieLeMessageLaissesParLaSession) {
+    connecter();
+    // La recette déposée par la page des recettes : une pastille titrée dans le composeur, qui a le focus.
+    session->definirRecetteADeposer(RecetteEnAttente{u"r1"_qs, u"Compte rendu"_qs, false});
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ChatView(*session, std::nullopt, std::nullopt, std::nullopt, {}, &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(560, 420);
+    feuille.show();
+    feuille.activateWindow();
+    QApplication::processEvents();
+    ChampCitations* champ = vue->composeur()->champ();
+    EXPECT_EQ(champ->texte(), u"[[kb:_recette:r1]] "_qs);
+    EXPECT_EQ(champ->titres().value(u"_recette:r1"_qs), RecetteAttente::titreDePastille(u"Compte rendu"_qs));
+    EXPECT_FALSE(session->recetteADeposer().has_value());
+    EXPECT_TRUE(Tests::attendreQue([&] { return feuille.focusWidget() == champ; }));
+
+    // Le message laissé par l'accueil part comme première question, une seule fois.
+    session->definirMessageAEnvoyer(u"Quels sont mes rendez-vous ?"_qs);
+    Rendus::Feuille autre(Aspect::clair);
+    auto* neuve = new ChatView(*session, std::nullopt, std::nullopt, std::nullopt, {}, &autre);
+    (new QVBoxLayout(&autre))->addWidget(neuve);
+    autre.resize(560, 420);
+    autre.show();
+    const auto envois = [&] {
+        QList<RequeteRecue> l;
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "POST" && r.chemin == "/api/assistant/chat")
+                l.append(r);
+        return l;
+    };
+    ASSERT_TRUE(Tests::attendreQue([&] { return !envois().isEmpty(); }));
+    EXPECT_NE(envois().first().corps.find("Quels sont mes rendez-vous"), std::string::npos);
+    EXPECT_FALSE(session->messageAEnvoyer().has_value());
+    ASSERT_TRUE(Tests::attendreQue([&] { return !neuve->modele().fil().envoi(); }));
+    Tests::attendreQue([] { return false; }, 100);
+    EXPECT_EQ(envois().size(), 1);
+    EXPECT_TRUE(neuve->composeur()->champ()->texte().isEmpty());
+}
