@@ -73,6 +73,8 @@ private:
 ChampCitations::ChampCitations(QWidget* parent) : QTextEdit(parent), objet_(std::make_unique<ObjetPastille>(*this)) {
     setObjectName(QStringLiteral("ChampCitations"));
     setAcceptRichText(false);
+    // Tab passe au bouton suivant (la barre de citation, la rangée d'outils).
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     setFont(Typographie::texte(16, QFont::Normal));
     document()->setDefaultFont(font());
