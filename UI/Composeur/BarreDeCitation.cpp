@@ -98,6 +98,8 @@ BarreDeCitation::BarreDeCitation(QWidget* parent) : QWidget(parent) {
     rangee->addWidget(recette_, 0, Qt::AlignVCenter);
     rangee->addStretch(1);
     defile->setWidget(interieur_);
+    // setWidget le remplit : il doit rester transparent sur la carte.
+    interieur_->setAutoFillBackground(false);
     defile->setFixedHeight(34);
     l->addWidget(defile, 1);
 

@@ -189,6 +189,8 @@ void ChampCitations::definirTexte(const QString& texte) {
     if (dernierSerialise_ && *dernierSerialise_ == texte)
         return;
     reconstruire(texte);
+    // Le curseur a bougé : la mention au curseur se redit (vidé après un envoi, plus de mention).
+    signalerMention();
 }
 
 void ChampCitations::reconstruire(const QString& texte) {

@@ -186,6 +186,9 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
              [this] { return barre_->largeurPour(true, !Typographie::tailleAccessible()); },
              [this] { barre_->poser(true, !Typographie::tailleAccessible()); }},
             {{}, [this] { return barre_->largeurPour(true, false); }, [this] { barre_->poser(true, false); }},
+            // Pendant l'écoute, la capsule de la dictée peut prendre la place de la pastille.
+            {[this] { return dictee_ && dictee_->phase() == DicteeDuComposeur::Phase::ecoute; },
+             [this] { return barre_->largeurPour(false, false); }, [this] { barre_->poser(false, false); }},
         },
         carte_);
     pile->addWidget(outils_);

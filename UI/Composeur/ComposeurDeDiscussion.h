@@ -123,7 +123,7 @@ private:
     std::optional<QString> mentionEnCours_;
     std::optional<QString> noteDeLaDiscussion_;
     std::function<void(const RecetteEnAttente&)> connaitreRecette_;
-    DicteeDuComposeur* dictee_;
+    DicteeDuComposeur* dictee_ = nullptr;
     BoutonDictee* boutonDictee_ = nullptr;
     bool rouet_ = false;
 };

@@ -28,6 +28,7 @@
 #include "UI/ChatView/ChatView.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/RecetteDuChamp/ChoixDeRecette.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
@@ -107,6 +108,7 @@ public:
         FenetreNote::definirFabriqueDePage({});
         PagesDeLaColonne::definirFabrique({});
         ChatView::definirFabriqueDuFil({});
+        ComposeurDeDiscussion::definirChoixDeRecette({});
         CopieDeSession::installer({});
         FilDeDiscussion::brancherLEnregistreur({});
         delete Reserve::partagee();
@@ -171,6 +173,12 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
         vue->placerComposeur(composeur);
         composeur->definirEnvoyer([vue] { return vue->envoyer(); });
         return vue;
+    });
+
+    // « Lancer une recette » dans la barre de citation du composeur.
+    ComposeurDeDiscussion::definirChoixDeRecette([](QWidget* vue, Session& s, std::optional<QString> noteId,
+                                                    QString recherche, std::function<void(const RecetteVue&)> choisir) {
+        ChoixDeRecette::presenter(vue, s.api(), std::move(noteId), std::move(recherche), std::move(choisir));
     });
 
     // Les PDF des fichiers joints par Qt PDF.
