@@ -136,6 +136,7 @@ void amorcage(Appel& a) {
                  {"enabled", true},
                  {"memoryEnabled", true},
                  {"mcpEnabled", demo.value("mcp", false)},
+                 {"voiceDictation", demo.value("dicteeServie", true)},
                  {"canPortal", role == "owner" || role == "admin"},
                  {"models", Json::array({{{"id", "quorel-rapide"},
                                           {"name", "Rapide"},

@@ -4,6 +4,7 @@
 #include "Core/Captation/RegistreApplications.h"
 #include "Core/Defauts.h"
 #include "Core/Dictee/EnregistrementDeDictee.h"
+#include "Core/Dictee/ServiceDeDicteeReel.h"
 #include "Core/Enregistreur/Enregistreur.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/QuiParle/AccordQuiParle.h"
@@ -58,6 +59,8 @@ ReunionsDuProgramme::~ReunionsDuProgramme() {
     enregistreur_.reset();
     parlometre_.reset();
     registre_.reset();
+    if (ServiceDeDictee::courant() == &ServiceDeDicteeReel::partage())
+        ServiceDeDictee::installer(nullptr);
     EnregistrementDeDictee::installerSon(nullptr);
     if (&Plateforme::NotificationsUtilisateur::courantes() == options_.notifications.get())
         Plateforme::NotificationsUtilisateur::installer(nullptr);
@@ -188,4 +191,6 @@ void ReunionsDuProgramme::brancher() {
     // Les dictées d'un lancement qui a planté : seulement dans l'instance qui tient le nom du bus.
     EnregistrementDeDictee::installerSon(options_.son);
     EnregistrementDeDictee::balayerLesOrphelins();
+    // Les composeurs dictent sur cette couche audio.
+    ServiceDeDictee::installer(&ServiceDeDicteeReel::partage());
 }

@@ -8,6 +8,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 
@@ -18,41 +19,74 @@ namespace {
 QFont policeDuNomDeModele() { return Typographie::texte(13, QFont::DemiBold, Typographie::Dessin::defaut, 1.5); }
 QFont policeDuNiveauDeModele() { return Typographie::texte(13, QFont::Normal, Typographie::Dessin::defaut, 1.5); }
 
-// Le « + » : un disque de 38 dans un cadre de 44 qui prend tout clic.
-class BoutonPlusDuComposeur final : public BoutonBase {
-public:
-    explicit BoutonPlusDuComposeur(QWidget* parent) : BoutonBase(parent) {
-        setObjectName(QStringLiteral("plus"));
-        setFixedSize(44, 44);
-        setFocusPolicy(Qt::StrongFocus);
-        definirOuvert(false);
-    }
-    void definirOuvert(bool ouvert) {
-        ouvert_ = ouvert;
-        setAccessibleName(ouvert ? QStringLiteral("Fermer le menu")
-                                 : QStringLiteral("Ajouter une pièce ou changer de modèle"));
+QColor melange(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+}  // namespace
+
+// ---- BoutonPlusDuComposeur ----
+
+BoutonPlusDuComposeur::BoutonPlusDuComposeur(QWidget* parent) : BoutonBase(parent) {
+    setObjectName(QStringLiteral("plus"));
+    setFixedSize(44, 44);
+    setFocusPolicy(Qt::StrongFocus);
+    bascule_ = new QVariantAnimation(this);
+    bascule_->setDuration(dureeDeBascule);
+    bascule_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(bascule_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        progression_ = v.toDouble();
         update();
-    }
+    });
+    setAccessibleName(QStringLiteral("Ajouter une pièce ou changer de modèle"));
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(BoutonQuorel::opacite(isDown()));
-        const QPointF c = QRectF(rect()).center();
-        const QRectF cercle(c.x() - 19, c.y() - 19, 38, 38);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::couleur(ouvert_ ? &Palette::encre : &Palette::champ, this));
-        p.drawEllipse(cercle);
-        PictoVue::dessiner(p, ouvert_ ? Picto::croix : Picto::plus, QPointF(c.x() - 9, c.y() - 9), 18,
-                           Theme::couleur(ouvert_ ? &Palette::fond : &Palette::encre, this));
-        p.setOpacity(1);
-        dessinerFocus(p, cercle, 19);
+void BoutonPlusDuComposeur::definirOuvert(bool ouvert) {
+    if (ouvert == ouvert_)
+        return;
+    ouvert_ = ouvert;
+    setAccessibleName(ouvert ? QStringLiteral("Fermer le menu") : QStringLiteral("Ajouter une pièce ou changer de modèle"));
+    bascule_->stop();
+    const double cible = ouvert ? 1 : 0;
+    if (Theme::mouvementReduit() || !isVisible()) {
+        progression_ = cible;
+    } else {
+        bascule_->setStartValue(progression_);
+        bascule_->setEndValue(cible);
+        bascule_->start();
     }
+    update();
+}
 
-private:
-    bool ouvert_ = false;
-};
+// Le disque passe de `champ` à `encre`, le « + » à la croix, en 0,18 s.
+void BoutonPlusDuComposeur::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(BoutonQuorel::opacite(isDown()));
+    const QPointF c = QRectF(rect()).center();
+    const QRectF cercle(c.x() - 19, c.y() - 19, 38, 38);
+    const double t = progression_;
+    p.setPen(Qt::NoPen);
+    p.setBrush(melange(Theme::couleur(&Palette::champ, this), Theme::couleur(&Palette::encre, this), t));
+    p.drawEllipse(cercle);
+    const QColor encre =
+        melange(Theme::couleur(&Palette::encre, this), Theme::couleur(&Palette::fond, this), t);
+    const double base = p.opacity();
+    if (t < 1) {
+        p.setOpacity(base * (1 - t));
+        PictoVue::dessiner(p, Picto::plus, QPointF(c.x() - 9, c.y() - 9), 18, encre);
+    }
+    if (t > 0) {
+        p.setOpacity(base * t);
+        PictoVue::dessiner(p, Picto::croix, QPointF(c.x() - 9, c.y() - 9), 18, encre);
+    }
+    p.setOpacity(1);
+    dessinerFocus(p, cercle, 19);
+}
+
+namespace {
 
 // La pastille du modèle : son nom, le niveau quand il tient, le chevron,
 // sur une capsule de 38 dans un cadre de 44 au moins ; un seul bouton pour
@@ -142,15 +176,26 @@ void BoutonRondDuComposeur::definirRouet(bool rouet) {
     update();
 }
 
+void BoutonRondDuComposeur::definirNu(bool nu) {
+    if (nu == nu_)
+        return;
+    nu_ = nu;
+    update();
+}
+
 void BoutonRondDuComposeur::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cercle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setOpacity(BoutonQuorel::opacite(isDown()));
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::couleur(pleine_ ? &Palette::action : &Palette::champ, this));
-    p.drawEllipse(cercle);
-    const QColor encre = Theme::couleur(encre_, this);
+    if (!nu_) {
+        p.setBrush(Theme::couleur(pleine_ ? &Palette::action : &Palette::champ, this));
+        p.drawEllipse(cercle);
+    }
+    QColor encre = Theme::couleur(encre_, this);
+    if (!isEnabled() && nu_)
+        encre = Theme::avecOpacite(encre, 0.5);
     const double c = 17;
     const QRectF carre(cercle.center().x() - c / 2, cercle.center().y() - c / 2, c, c);
     if (rouet_)
@@ -259,7 +304,7 @@ double BarreDOutils::largeurPour(bool avecMode, bool avecModele) const {
 }
 
 void BarreDOutils::appliquer() {
-    static_cast<BoutonPlusDuComposeur*>(plus_)->definirOuvert(etat_.menuOuvert);
+    plus_->definirOuvert(etat_.menuOuvert);
     static_cast<PiluleDuModele*>(pilule_)->definir(etat_.nomDuModele,
                                                   niveauMontre() ? etat_.libelleDuNiveau : std::nullopt);
     pilule_->setVisible(avecMode_);

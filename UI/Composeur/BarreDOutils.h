@@ -13,6 +13,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QVariantAnimation;
 class Texte;
 class PictoVue;
 
@@ -36,6 +37,9 @@ public:
     // Plein (fond `action`) ou carte (fond `champ`), et l'encre du pictogramme.
     void definirAllure(bool pleine, Role encre);
     void definirRouet(bool rouet);
+    // Sans disque : le pictogramme seul.
+    void definirNu(bool nu);
+    bool nu() const { return nu_; }
     bool pleine() const { return pleine_; }
     Role encre() const { return encre_; }
     bool rouet() const { return rouet_; }
@@ -49,6 +53,28 @@ private:
     bool pleine_ = false;
     Role encre_ = &Palette::encre;
     bool rouet_ = false;
+    bool nu_ = false;
+};
+
+// Le « + » : un disque de 38 dans un cadre de 44 qui prend tout clic ; son
+// passage au « ✕ » du menu ouvert dure 0,18 s (rien sous mouvement réduit).
+class BoutonPlusDuComposeur final : public BoutonBase {
+    Q_OBJECT
+public:
+    static constexpr int dureeDeBascule = 180;
+    explicit BoutonPlusDuComposeur(QWidget* parent = nullptr);
+    void definirOuvert(bool ouvert);
+    bool ouvert() const { return ouvert_; }
+    // 0 fermé, 1 ouvert ; entre les deux pendant la bascule.
+    double progression() const { return progression_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QVariantAnimation* bascule_;
+    bool ouvert_ = false;
+    double progression_ = 0;
 };
 
 class BarreDOutils final : public QWidget {
@@ -66,7 +92,7 @@ public:
     void poser(bool avecMode, bool avecModele);
     double largeurPour(bool avecMode, bool avecModele) const;
 
-    QAbstractButton* boutonPlus() const { return plus_; }
+    BoutonPlusDuComposeur* boutonPlus() const { return plus_; }
     QAbstractButton* pilule() const { return pilule_; }
     BoutonRondDuComposeur* boutonArreter() const { return arreter_; }
     BoutonRondDuComposeur* boutonEnvoyer() const { return envoyer_; }
@@ -83,7 +109,7 @@ private:
     EtatDeLaBarre etat_;
     QHBoxLayout* rangee_;
     QHBoxLayout* droite_;
-    QAbstractButton* plus_;
+    BoutonPlusDuComposeur* plus_;
     QAbstractButton* pilule_;
     QWidget* jauge_ = nullptr;
     QWidget* dictee_ = nullptr;

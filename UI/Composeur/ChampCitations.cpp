@@ -73,6 +73,8 @@ private:
 ChampCitations::ChampCitations(QWidget* parent) : QTextEdit(parent), objet_(std::make_unique<ObjetPastille>(*this)) {
     setObjectName(QStringLiteral("ChampCitations"));
     setAcceptRichText(false);
+    // Tab passe au bouton suivant (la barre de citation, la rangée d'outils).
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     setFont(Typographie::texte(16, QFont::Normal));
     document()->setDefaultFont(font());
@@ -187,6 +189,8 @@ void ChampCitations::definirTexte(const QString& texte) {
     if (dernierSerialise_ && *dernierSerialise_ == texte)
         return;
     reconstruire(texte);
+    // Le curseur a bougé : la mention au curseur se redit (vidé après un envoi, plus de mention).
+    signalerMention();
 }
 
 void ChampCitations::reconstruire(const QString& texte) {

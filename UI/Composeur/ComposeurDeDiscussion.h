@@ -7,6 +7,7 @@
 // (appelée sans argument, par Entrée ou le bouton).
 
 #include "Core/Composeur/FeuilleDuComposeur.h"
+#include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
 #include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
@@ -16,6 +17,11 @@
 #include <optional>
 
 class BarreDOutils;
+class BarreDeCitation;
+class BoutonDictee;
+class DicteeDuComposeur;
+struct Citation;
+struct RecetteVue;
 class ChampCitations;
 class FilDeDiscussion;
 class PiecesDuComposeur;
@@ -52,17 +58,51 @@ public:
     void definirRouetPendantLEnvoi(bool rouet);
     void definirHauteurMaxCarte(std::optional<double> hauteur);
 
+    // La feuille « Lancer une recette », posée par le module des notes ;
+    // sans elle, la barre de citation n'offre pas de recette.
+    using ChoixDeRecetteDuComposeur =
+        std::function<void(QWidget* vue, Session& session, std::optional<QString> noteId, QString recherche,
+                           std::function<void(const RecetteVue&)> choisir)>;
+    static void definirChoixDeRecette(ChoixDeRecetteDuComposeur choix);
+    // La note de la discussion, où la liste des recettes s'ancre.
+    void definirNoteDeLaDiscussion(std::optional<QString> noteId) { noteDeLaDiscussion_ = std::move(noteId); }
+    // L'hôte apprend la recette citée dans le texte.
+    void definirConnaitreRecette(std::function<void(const RecetteEnAttente&)> connaitre) {
+        connaitreRecette_ = std::move(connaitre);
+    }
+
+    // La mention « @ » en cours ; la barre de citation se montre tant qu'elle l'est.
+    const std::optional<QString>& mentionEnCours() const { return mentionEnCours_; }
+    BarreDeCitation* barreDeCitation() const { return citation_; }
+    // Ce qu'une citation choisie fait : son titre, sa pastille à la mention.
+    void citer(const Citation& citation);
+    void choisirRecette(const RecetteVue& recette);
+    void ouvrirLaCitation();
+    void ouvrirLesRecettes();
+
+    DicteeDuComposeur& dictee() const { return *dictee_; }
+    // Posé tant que le service de dictée permet d'écouter.
+    BoutonDictee* boutonDictee() const { return boutonDictee_; }
+    void dicter();
+    // Toutes les fenêtres cachées ou réduites : l'écoute se termine.
+    void passerALArrierePlan();
+
     bool aEnvoyer() const;
     bool peutEnvoyer() const;
     EtatDeLaBarre etatDeLaBarre() const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void refairePieces();
     void revoir();
     void revoirAvertissement();
+    void revoirCitation();
+    void revoirDictee();
+    void definirMention(std::optional<QString> mention);
     PiecesDuComposeur& pieces_;
     QPointer<Session> session_;
     QPointer<FilDeDiscussion> fil_;
@@ -78,5 +118,12 @@ private:
     std::function<void(FeuilleDuComposeur)> ouvrir_;
     std::optional<double> hauteurMaxCarte_;
     bool mentionIA_ = false;
+    bool avertissementMontre_ = false;
+    BarreDeCitation* citation_;
+    std::optional<QString> mentionEnCours_;
+    std::optional<QString> noteDeLaDiscussion_;
+    std::function<void(const RecetteEnAttente&)> connaitreRecette_;
+    DicteeDuComposeur* dictee_ = nullptr;
+    BoutonDictee* boutonDictee_ = nullptr;
     bool rouet_ = false;
 };

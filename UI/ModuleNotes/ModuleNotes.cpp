@@ -30,6 +30,7 @@
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/DiscussionVue/ComposeurDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
+#include "UI/RecetteDuChamp/ChoixDeRecette.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
@@ -111,6 +112,7 @@ public:
         ChatView::definirFabriqueDuFil({});
         DiscussionVue::installerFabriqueDeComposeur({});
         DiscussionVue::installerFabriqueDeFeuilleDuComposeur({});
+        ComposeurDeDiscussion::definirChoixDeRecette({});
         CopieDeSession::installer({});
         FilDeDiscussion::brancherLEnregistreur({});
         delete Reserve::partagee();
@@ -182,6 +184,12 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     DiscussionVue::installerFabriqueDeComposeur(&ComposeurDuFil::creer);
     // Et les feuilles que son composeur demande, celles de l'écran de discussion.
     DiscussionVue::installerFabriqueDeFeuilleDuComposeur(&ContenuDeFeuilleDuComposeur::creer);
+
+    // « Lancer une recette » dans la barre de citation du composeur.
+    ComposeurDeDiscussion::definirChoixDeRecette([](QWidget* vue, Session& s, std::optional<QString> noteId,
+                                                    QString recherche, std::function<void(const RecetteVue&)> choisir) {
+        ChoixDeRecette::presenter(vue, s.api(), std::move(noteId), std::move(recherche), std::move(choisir));
+    });
 
     // Les PDF des fichiers joints par Qt PDF.
     FeuilleApercuFichier::definirFabriqueDePdf(

@@ -10,7 +10,14 @@
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/MagasinCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "Core/Modeles/Recettes/VueRecettes.h"
+#include "UI/Application/Enregistreur.h"
 #include "UI/Composeur/BarreDOutils.h"
+#include "UI/Composeur/BarreDeCitation.h"
+#include "UI/Composeur/BoutonDictee.h"
+#include "UI/FeuillesDuChat/FeuilleCitation.h"
+#include "UI/Theme.h"
+#include "tests/Composeur/DicteeEnMemoire.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
 #include "UI/Composeur/PremierQuiTient.h"
@@ -266,8 +273,9 @@ TEST_F(BancDuComposeur, AvertissementMasquePourToutesLesVues) {
     EXPECT_EQ(masquer->accessibleName(), QStringLiteral("Masquer cet avertissement"));
     QTest::mouseClick(masquer, Qt::LeftButton);
     EXPECT_FALSE(session->mentionIA());
-    EXPECT_FALSE(c->avertissement()->isVisible());
-    EXPECT_FALSE(autre->avertissement()->isVisible());
+    // Il s'efface en fondu.
+    EXPECT_TRUE(Tests::attendreQue([&] { return !c->avertissement()->isVisible(); }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return !autre->avertissement()->isVisible(); }));
 }
 
 TEST_F(BancDuComposeur, Rendus) {
@@ -282,7 +290,265 @@ TEST_F(BancDuComposeur, Rendus) {
         QApplication::processEvents();
         Rendus::ecrire(feuille, QStringLiteral("composeur-") + Rendus::nomAspect(aspect));
         QTest::mouseClick(c->barre()->boutonPlus(), Qt::LeftButton);
-        QApplication::processEvents();
+        ASSERT_TRUE(Tests::attendreQue([&] { return c->barre()->boutonPlus()->progression() == 1; }));
         Rendus::ecrire(feuille, QStringLiteral("composeur-menu-ouvert-") + Rendus::nomAspect(aspect));
     }
+}
+
+// La barre de citation : elle suit la mention « @ » au curseur, cite la
+// requête entre guillemets, n'offre la recette que quand la feuille des
+// recettes est posée et que le texte n'en tient pas encore, se ferme par
+// « Ne rien citer ».
+TEST_F(BancDuComposeur, LaBarreDeCitationSuitLaMention) {
+    ComposeurDeDiscussion* c = poser();
+    BarreDeCitation* barre = c->barreDeCitation();
+    c->champ()->setFocus();
+    EXPECT_FALSE(barre->isVisible());
+    QTest::keyClicks(c->champ(), QStringLiteral("voir @"));
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->isVisible() && !barre->graphicsEffect(); }));
+    EXPECT_EQ(c->mentionEnCours(), QString());
+    EXPECT_EQ(barre->boutonCiter()->requete(), QString());
+    EXPECT_EQ(barre->boutonCiter()->accessibleName(), QStringLiteral("Citer un document"));
+    // Sans la feuille des recettes, pas de recette à offrir.
+    EXPECT_FALSE(barre->boutonRecette()->isVisible());
+    QTest::keyClicks(c->champ(), QStringLiteral("bud"));
+    EXPECT_EQ(c->mentionEnCours(), QStringLiteral("bud"));
+    EXPECT_EQ(barre->boutonCiter()->requete(), QStringLiteral("bud"));
+    EXPECT_EQ(barre->boutonCiter()->accessibleDescription(), QStringLiteral("« bud »"));
+    EXPECT_EQ(barre->boutonFermer()->accessibleName(), QStringLiteral("Ne rien citer"));
+    QTest::mouseClick(barre->boutonFermer(), Qt::LeftButton);
+    EXPECT_FALSE(c->mentionEnCours());
+    EXPECT_TRUE(Tests::attendreQue([&] { return !barre->isVisible(); }));
+    // Le texte reste tel quel ; une espace ferme la mention.
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("voir @bud"));
+    QTest::keyClicks(c->champ(), QStringLiteral(" @x"));
+    EXPECT_EQ(c->mentionEnCours(), QStringLiteral("x"));
+}
+
+TEST_F(BancDuComposeur, LaRecetteNEstOfferteQueSansRecetteDansLeTexte) {
+    int ouvertes = 0;
+    QString recherche;
+    ComposeurDeDiscussion::definirChoixDeRecette(
+        [&](QWidget*, Session&, std::optional<QString>, QString r, std::function<void(const RecetteVue&)>) {
+            ++ouvertes;
+            recherche = r;
+        });
+    ComposeurDeDiscussion* c = poser();
+    std::optional<RecetteEnAttente> connue;
+    c->definirConnaitreRecette([&](const RecetteEnAttente& r) { connue = r; });
+    BarreDeCitation* barre = c->barreDeCitation();
+    c->champ()->setFocus();
+    QTest::keyClicks(c->champ(), QStringLiteral("@comp"));
+    ASSERT_TRUE(Tests::attendreQue([&] { return barre->isVisible(); }));
+    EXPECT_TRUE(barre->boutonRecette()->isVisible());
+    QTest::mouseClick(barre->boutonRecette(), Qt::LeftButton);
+    EXPECT_EQ(ouvertes, 1);
+    EXPECT_EQ(recherche, QStringLiteral("comp"));
+
+    RecetteVue r;
+    r.id = QStringLiteral("0b5c1a44-7d2e-4c1b-9a55-3e1f0a6b7c8d");
+    r.libelle = QStringLiteral("Compte rendu");
+    c->choisirRecette(r);
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("[[kb:_recette:0b5c1a44-7d2e-4c1b-9a55-3e1f0a6b7c8d]] "));
+    EXPECT_EQ(c->champ()->titreDe(QStringLiteral("_recette"), r.id), RecetteAttente::titreDePastille(r.libelle));
+    ASSERT_TRUE(connue);
+    EXPECT_EQ(connue->id, r.id);
+    EXPECT_FALSE(c->mentionEnCours());
+
+    // Le texte tient une recette : la barre ne l'offre plus ; le marqueur ôté, elle revient.
+    QTest::keyClicks(c->champ(), QStringLiteral("@"));
+    ASSERT_TRUE(c->mentionEnCours());
+    EXPECT_FALSE(barre->boutonRecette()->isVisible());
+    c->champ()->definirTexte(QStringLiteral("puis @"));
+    QTextCursor fin = c->champ()->textCursor();
+    fin.movePosition(QTextCursor::End);
+    c->champ()->setTextCursor(fin);
+    ASSERT_TRUE(c->mentionEnCours());
+    EXPECT_TRUE(barre->boutonRecette()->isVisible());
+    ComposeurDeDiscussion::definirChoixDeRecette(nullptr);
+}
+
+// « Citer un document » ouvre la feuille sur la requête ; le choix devient une
+// pastille titrée à la place de « @bud ».
+TEST_F(BancDuComposeur, CiterOuvreLaFeuillePuisPoseLaPastille) {
+    ComposeurDeDiscussion* c = poser();
+    c->champ()->setFocus();
+    QTest::keyClicks(c->champ(), QStringLiteral("Relis @bud"));
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->barreDeCitation()->isVisible(); }));
+    QTest::mouseClick(c->barreDeCitation()->boutonCiter(), Qt::LeftButton);
+    FeuilleCitation* f = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* x = qobject_cast<FeuilleCitation*>(w))
+                f = x;
+        return f != nullptr;
+    }));
+    c->citer(Citation{QStringLiteral("rh"), QStringLiteral("budget-2026"), QStringLiteral("Budget 2026"), {}});
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("Relis [[kb:rh:budget-2026]] "));
+    EXPECT_EQ(c->champ()->titreDe(QStringLiteral("rh"), QStringLiteral("budget-2026")), QStringLiteral("Budget 2026"));
+    EXPECT_FALSE(c->mentionEnCours());
+}
+
+namespace {
+
+// Le composeur avec le service de dictée en mémoire et un enregistreur de réunion doublé.
+class BancDeDictee : public BancDuComposeur {
+protected:
+    void SetUp() override {
+        BancDuComposeur::SetUp();
+        ServiceDeDictee::installer(&service);
+        Enregistreur::installer(&enregistreur);
+    }
+    void TearDown() override {
+        BancDuComposeur::TearDown();
+        Enregistreur::installer(nullptr);
+        ServiceDeDictee::installer(nullptr);
+    }
+    void ecouter(ComposeurDeDiscussion* c) {
+        ASSERT_TRUE(c->boutonDictee());
+        QTest::mouseClick(c->boutonDictee()->micro(), Qt::LeftButton);
+        ASSERT_TRUE(Tests::attendreQue([&] { return c->dictee().phase() == DicteeDuComposeur::Phase::ecoute; }));
+    }
+    DicteeEnMemoire service;
+    EnregistreurDouble enregistreur;
+};
+
+}  // namespace
+
+// Le bouton ne se montre que quand l'appareil ou le service transcrit.
+TEST_F(BancDeDictee, LeBoutonSelonLesMoteurs) {
+    struct Cas {
+        bool appareil, servie, montre;
+    };
+    for (const Cas& cas : {Cas{true, false, true}, Cas{false, true, true}, Cas{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << cas.appareil << cas.servie);
+        service.appareil = cas.appareil;
+        serveur.deposer("/demo", cas.servie ? R"({"dicteeServie":true})" : R"({"dicteeServie":false})");
+        delete feuille;
+        feuille = nullptr;
+        ecran.reset();
+        session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
+        Tests::attendre(session->connexion(QString::fromUtf8(courrielDuComposeur), QString::fromUtf8(secretDuComposeur)));
+        ComposeurDeDiscussion* c = poser();
+        EXPECT_EQ(c->boutonDictee() != nullptr, cas.montre);
+    }
+}
+
+// Écouter, voir le temps passer, terminer : le texte se pose au curseur avec
+// les espaces de la dictée ; rien ne part pendant la dictée.
+TEST_F(BancDeDictee, DicterPoseLeTexteAuCurseur) {
+    ComposeurDeDiscussion* c = poser();
+    c->champ()->definirTexte(QStringLiteral("Bonjour,merci"));
+    QTextCursor curseur = c->champ()->textCursor();
+    curseur.setPosition(8);
+    c->champ()->setTextCursor(curseur);
+    BoutonDictee* b = c->boutonDictee();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->micro()->accessibleName(), BoutonDictee::libelleDicter);
+    service.texte = QStringLiteral("à tous");
+    ecouter(c);
+    EXPECT_TRUE(b->capsule()->isVisible());
+    EXPECT_FALSE(b->micro()->isVisible());
+    EXPECT_EQ(b->capsule()->accessibleName(), QStringLiteral("Dictée en cours"));
+    EXPECT_EQ(b->boutonAnnuler()->accessibleName(), QStringLiteral("Annuler la dictée"));
+    EXPECT_EQ(b->boutonTerminer()->accessibleName(), QStringLiteral("Terminer la dictée"));
+    EXPECT_EQ(b->tempsMontre(), QStringLiteral("0:00"));
+    horloge.avancer(65'000);
+    EXPECT_EQ(b->tempsMontre(), QStringLiteral("1:05"));
+    EXPECT_FALSE(c->peutEnvoyer());
+    QTest::keyClick(c->champ(), Qt::Key_Return);
+    EXPECT_EQ(envois, 0);
+    QTest::mouseClick(b->boutonTerminer(), Qt::LeftButton);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->dictee().phase() == DicteeDuComposeur::Phase::repos; }));
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("Bonjour, à tous merci"));
+    EXPECT_TRUE(c->peutEnvoyer());
+    EXPECT_TRUE(b->micro()->isVisible());
+}
+
+// Une réunion qui commence pendant l'écoute transcrit ce qui a été dit, puis
+// le micro se dit indisponible et grisé.
+TEST_F(BancDeDictee, UneReunionTermineLEcouteEtGriseLeMicro) {
+    ComposeurDeDiscussion* c = poser();
+    ecouter(c);
+    enregistreur.commencer(QStringLiteral("note-1"));
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->dictee().phase() == DicteeDuComposeur::Phase::repos; }));
+    EXPECT_EQ(service.transcriptions, 1);
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("bonjour"));
+    BoutonDictee* b = c->boutonDictee();
+    EXPECT_EQ(b->micro()->accessibleName(), BoutonDictee::libelleIndisponible);
+    EXPECT_FALSE(b->micro()->isEnabled());
+    EXPECT_EQ(b->micro()->encre(), &Palette::encreTertiaire);
+    QTest::mouseClick(b->micro(), Qt::LeftButton);
+    EXPECT_EQ(c->dictee().phase(), DicteeDuComposeur::Phase::repos);
+}
+
+// Une autre conversation montrée annule ; toutes les fenêtres cachées terminent.
+TEST_F(BancDeDictee, ConversationChangeeEtArrierePlan) {
+    ComposeurDeDiscussion* c = poser();
+    ecouter(c);
+    emit ecran->fil().conversationIdChange();
+    EXPECT_EQ(c->dictee().phase(), DicteeDuComposeur::Phase::repos);
+    EXPECT_EQ(service.transcriptions, 0);
+
+    ecouter(c);
+    feuille->hide();
+    ASSERT_TRUE(Tests::attendreQue([&] { return service.transcriptions == 1; }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->dictee().phase() == DicteeDuComposeur::Phase::repos; }));
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("bonjour"));
+}
+
+// Par le service : le WAV part à la doublure, son texte se pose.
+TEST_F(BancDeDictee, ParLeServiceQuandLAppareilNeTranscritPas) {
+    service.appareil = false;
+    ComposeurDeDiscussion* c = poser();
+    ASSERT_TRUE(session->boot());
+    EXPECT_EQ(session->boot()->voiceDictation, true);
+    ecouter(c);
+    QTest::mouseClick(c->boutonDictee()->boutonTerminer(), Qt::LeftButton);
+    ASSERT_TRUE(Tests::attendreQue([&] { return c->dictee().phase() == DicteeDuComposeur::Phase::repos; }));
+    EXPECT_EQ(c->champ()->texte(), QStringLiteral("Texte dicté (12 octets)"))
+        << (Toasts::partage().courant() ? Toasts::partage().courant()->texte.toStdString() : std::string());
+}
+
+// Le « + » passe au « ✕ » en 0,18 s ; d'un coup sous mouvement réduit.
+TEST_F(BancDuComposeur, LePlusBasculeEnFondu) {
+    ComposeurDeDiscussion* c = poser();
+    BoutonPlusDuComposeur* plus = c->barre()->boutonPlus();
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_TRUE(plus->ouvert());
+    EXPECT_EQ(plus->accessibleName(), QStringLiteral("Fermer le menu"));
+    EXPECT_LT(plus->progression(), 1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return plus->progression() == 1; }));
+    Theme::definirMouvementReduit(true);
+    QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(plus->progression(), 0);
+    EXPECT_EQ(plus->accessibleName(), QStringLiteral("Ajouter une pièce ou changer de modèle"));
+    Theme::definirMouvementReduit(false);
+}
+
+TEST_F(BancDeDictee, Rendus) {
+    Theme::definirMouvementReduit(true);
+    for (Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        ComposeurDeDiscussion* c = poser(aspect);
+        c->champ()->setFocus();
+        QTest::keyClicks(c->champ(), QStringLiteral("Relis @bud"));
+        QApplication::processEvents();
+        Rendus::ecrire(feuille, QStringLiteral("composeur-citation-") + Rendus::nomAspect(aspect));
+        c->champ()->definirTexte(QString());
+        ecouter(c);
+        horloge.avancer(12'000);
+        Rendus::ecrire(feuille, QStringLiteral("composeur-dictee-") + Rendus::nomAspect(aspect));
+        c->dictee().annuler();
+    }
+    EnregistreurDouble reunion;
+    reunion.commencer(QStringLiteral("note-1"));
+    Enregistreur::installer(&reunion);
+    for (Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        poser(aspect);
+        Rendus::ecrire(feuille, QStringLiteral("composeur-dictee-reunion-") + Rendus::nomAspect(aspect));
+    }
+    delete feuille;
+    feuille = nullptr;
+    Enregistreur::installer(&enregistreur);
+    Theme::definirMouvementReduit(false);
 }
