@@ -1,0 +1,102 @@
+#include "Plateforme/Video/LecteurVideoQt.h"
+
+#include <QtMultimedia/QAudioDevice>
+#include <QtMultimedia/QAudioOutput>
+#include <QtMultimedia/QMediaDevices>
+#include <QtMultimedia/QMediaPlayer>
+#include <QtMultimediaWidgets/QVideoWidget>
+
+#include <cmath>
+
+namespace Plateforme {
+
+void LecteurVideoQt::choisirLeMoteur() {
+    // Le moteur GStreamer de Debian 12 ne lit ni le H.264 ni l'AAC.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+void LecteurVideoQt::installer() {
+    choisirLeMoteur();
+    LecteursVideo::definirFabrique(
+        [](const QUrl& adresse) -> std::unique_ptr<LecteurVideo> { return std::make_unique<LecteurVideoQt>(adresse); });
+}
+
+LecteurVideoQt::LecteurVideoQt(const QUrl& adresse, QObject* parent)
+    : LecteurVideo(parent), lecteur_(new QMediaPlayer(this)), appareils_(new QMediaDevices(this)) {
+    vue_ = new QVideoWidget;
+    vue_->setAttribute(Qt::WA_DeleteOnClose, false);
+    lecteur_->setVideoOutput(vue_.data());
+    suivreLesSorties();
+    connect(appareils_, &QMediaDevices::audioOutputsChanged, this, &LecteurVideoQt::suivreLesSorties);
+    connect(lecteur_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::LoadedMedia)
+            emit pret();
+        else if (s == QMediaPlayer::EndOfMedia)
+            emit fin();
+    });
+    connect(lecteur_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState e) {
+        const bool joue = e == QMediaPlayer::PlayingState;
+        if (joue == joue_)
+            return;
+        joue_ = joue;
+        emit lectureChangee(joue);
+    });
+    lecteur_->setSource(adresse);
+}
+
+LecteurVideoQt::~LecteurVideoQt() {
+    lecteur_->stop();
+    lecteur_->setVideoOutput(static_cast<QObject*>(nullptr));
+    delete vue_.data();
+}
+
+// Une sortie son seulement quand le système en liste une : sans appareil, le
+// lecteur FFmpeg de Qt 6.4 tombe.
+void LecteurVideoQt::suivreLesSorties() {
+    const QAudioDevice appareil = QMediaDevices::defaultAudioOutput();
+    const bool existe = !QMediaDevices::audioOutputs().isEmpty() && !appareil.isNull();
+    if (existe && !sortie_) {
+        sortie_ = new QAudioOutput(appareil, this);
+        lecteur_->setAudioOutput(sortie_);
+    } else if (existe) {
+        sortie_->setDevice(appareil);
+    } else if (sortie_) {
+        lecteur_->setAudioOutput(nullptr);
+        delete std::exchange(sortie_, nullptr);
+    }
+}
+
+double LecteurVideoQt::position() const {
+    return double(lecteur_->position()) / 1000.0;
+}
+
+std::optional<double> LecteurVideoQt::duree() const {
+    const qint64 ms = lecteur_->duration();
+    if (ms <= 0)
+        return std::nullopt;
+    return double(ms) / 1000.0;
+}
+
+bool LecteurVideoQt::joue() const {
+    return lecteur_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void LecteurVideoQt::lire() {
+    lecteur_->play();
+}
+
+void LecteurVideoQt::pause() {
+    lecteur_->pause();
+}
+
+void LecteurVideoQt::chercher(double secondes) {
+    if (std::isfinite(secondes))
+        lecteur_->setPosition(qint64(std::llround(secondes * 1000.0)));
+}
+
+QWidget* LecteurVideoQt::vue() {
+    return vue_.data();
+}
+
+}  // namespace Plateforme
