@@ -35,14 +35,24 @@ LecteurVideoQt::LecteurVideoQt(const QUrl& adresse, QObject* parent)
         else if (s == QMediaPlayer::EndOfMedia)
             emit fin();
     });
+    // Une fois la lecture partie, la position dite est de nouveau celle du lecteur.
+    connect(lecteur_, &QMediaPlayer::positionChanged, this, [this] {
+        if (joue_)
+            attente_.reset();
+    });
     connect(lecteur_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState e) {
         const bool joue = e == QMediaPlayer::PlayingState;
+        // Une position demandée avant la lecture est reposée quand elle part.
+        if (joue && attente_)
+            lecteur_->setPosition(qint64(std::llround(*attente_ * 1000.0)));
         if (joue == joue_)
             return;
         joue_ = joue;
         emit lectureChangee(joue);
     });
-    lecteur_->setSource(adresse);
+    // Au tour suivant : qui crée le lecteur se branche sur ses signaux d'abord.
+    QMetaObject::invokeMethod(
+        this, [this, adresse] { lecteur_->setSource(adresse); }, Qt::QueuedConnection);
 }
 
 LecteurVideoQt::~LecteurVideoQt() {
@@ -68,6 +78,8 @@ void LecteurVideoQt::suivreLesSorties() {
 }
 
 double LecteurVideoQt::position() const {
+    if (attente_)
+        return *attente_;
     return double(lecteur_->position()) / 1000.0;
 }
 
@@ -91,8 +103,11 @@ void LecteurVideoQt::pause() {
 }
 
 void LecteurVideoQt::chercher(double secondes) {
-    if (std::isfinite(secondes))
-        lecteur_->setPosition(qint64(std::llround(secondes * 1000.0)));
+    if (!std::isfinite(secondes))
+        return;
+    if (lecteur_->playbackState() != QMediaPlayer::PlayingState)
+        attente_ = secondes;
+    lecteur_->setPosition(qint64(std::llround(secondes * 1000.0)));
 }
 
 QWidget* LecteurVideoQt::vue() {

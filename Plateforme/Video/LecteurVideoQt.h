@@ -43,6 +43,7 @@ private:
     QAudioOutput* sortie_ = nullptr;
     QPointer<QVideoWidget> vue_;
     bool joue_ = false;
+    std::optional<double> attente_;  // la position demandée avant la lecture
 };
 
 }  // namespace Plateforme

@@ -72,16 +72,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        QPainterPath forme;
-        forme.addRoundedRect(QRectF(rect()), 12, 12);
-        setMask(QRegion(forme.toFillPolygon().toPolygon()));
         for (const auto& w : std::as_const(enfants_))
             if (w)
                 w->setGeometry(rect());
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 
 private:
@@ -361,17 +361,22 @@ QWidget* ListeAcademie::contenu(const VueAcademie& a) {
                 auto* surface = new SurfaceCliquable([this, id = c.id] { ouvrir_(id); });
                 surface->setObjectName(QStringLiteral("carte:") + c.id);
                 surface->setAccessibleName(c.titre + (c.libelleEtat.isEmpty() ? QString() : u", "_qs + c.libelleEtat));
-                auto* lc = surface->contenu();
+                QVBoxLayout* lc = surface->contenu();
                 lc->setSpacing(8);
                 if (c.vignette) {
-                    // La vignette touche les bords et le haut arrondi de la carte.
+                    // La vignette touche les bords et le haut arrondi de la carte,
+                    // un filet `bordure` dessous ; le reste garde ses marges de 16.
+                    surface->contenu()->setContentsMargins(0, 0, 0, 0);
+                    surface->contenu()->setSpacing(0);
                     auto* v = new VignetteAcademie(*c.vignette, surface);
                     v->setObjectName(QStringLiteral("vignette"));
                     v->utiliser(&session_.api());
-                    auto* bord = new QVBoxLayout;
-                    bord->setContentsMargins(-16, -16, -16, 4);
-                    bord->addWidget(v);
-                    lc->addLayout(bord);
+                    v->definirCarte(true);
+                    surface->contenu()->addWidget(v);
+                    lc = new QVBoxLayout;
+                    lc->setContentsMargins(16, 12, 16, 16);
+                    lc->setSpacing(8);
+                    surface->contenu()->addLayout(lc, 1);
                 }
                 auto* haut = new QHBoxLayout;
                 haut->setSpacing(8);

@@ -262,10 +262,26 @@ void VignetteAcademie::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     QPainterPath forme;
-    forme.addRoundedRect(r, rayon_, rayon_);
+    if (carte_) {
+        // Le haut arrondi de 12 de la carte, en dedans de son bord d'un point.
+        const QRectF d = r.adjusted(1, 1, -1, 0);
+        forme.moveTo(d.left(), d.bottom());
+        forme.lineTo(d.left(), d.top() + 11);
+        forme.arcTo(QRectF(d.left(), d.top(), 22, 22), 180, -90);
+        forme.lineTo(d.right() - 11, d.top());
+        forme.arcTo(QRectF(d.right() - 22, d.top(), 22, 22), 90, -90);
+        forme.lineTo(d.right(), d.bottom());
+        forme.closeSubpath();
+    } else {
+        forme.addRoundedRect(r, rayon_, rayon_);
+    }
+    p.save();
     p.setClipPath(forme);
     p.fillRect(r, Theme::couleur(&Palette::lavis, this));
     VignetteDistante::remplir(p, image_, r, Qt::AlignCenter);
+    p.restore();
+    if (carte_)
+        p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), Theme::couleur(&Palette::bordure, this));
 }
 
 // ---- VignetteAvantLecture ----

@@ -110,6 +110,8 @@ public:
     QSize sizeHint() const override { return {320, 180}; }
     // Les coins arrondis du dessin (aucun : un rectangle).
     void definirRayon(double rayon) { rayon_ = rayon; }
+    // En tête de carte : le haut arrondi de la carte, un filet `bordure` dessous.
+    void definirCarte(bool carte) { carte_ = carte; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -123,6 +125,7 @@ private:
     QImage image_;
     QPointer<QObject> tache_;
     double rayon_ = 0;
+    bool carte_ = false;
 };
 
 // Le voile posé sur le lecteur tant que la vidéo n'a pas démarré : la

@@ -115,6 +115,7 @@ TEST_F(BancLecteurReel, litLaVideoDuServiceDepuisSaPositionPuisRemetLaPlage) {
     // Chargée, la vidéo part de la position servie.
     ASSERT_TRUE(Tests::attendreQue([&] { return lecteur->duree().has_value(); }, 30000));
     EXPECT_NEAR(*lecteur->duree(), 8, 0.5);
+    ASSERT_TRUE(Tests::attendreQue([&] { return lecteur->position() >= 1.9; }, 30000));
     lecteur->lire();
     ASSERT_TRUE(Tests::attendreQue(
         [&] {
@@ -128,7 +129,7 @@ TEST_F(BancLecteurReel, litLaVideoDuServiceDepuisSaPositionPuisRemetLaPlage) {
     ASSERT_EQ(corps["plages"].size(), 1u) << corps.dump();
     const double debut = corps["plages"][0][0];
     const double fin = corps["plages"][0][1];
-    EXPECT_GE(debut, 1.9);
+    EXPECT_GE(debut, 1.9) << corps.dump();
     EXPECT_LT(debut, 3);
     EXPECT_GE(fin, 3.4);
     EXPECT_GE(double(corps["position"]), 3.4);
