@@ -4,11 +4,48 @@
 #include <QtMultimedia/QAudioOutput>
 #include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QMediaPlayer>
-#include <QtMultimediaWidgets/QVideoWidget>
+#include <QtMultimedia/QVideoFrame>
+#include <QtMultimedia/QVideoSink>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
 
 #include <cmath>
 
 namespace Plateforme {
+
+namespace {
+
+// L'image du lecteur, peinte par nous : chaque image reçue du puits vidéo,
+// ajustée au cadre sur fond noir. Un simple widget, sans fenêtre native.
+class SurfaceVideo final : public QWidget {
+public:
+    SurfaceVideo() {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(&puits_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+            image_ = f.toImage();
+            update();
+        });
+    }
+    QVideoSink* puits() { return &puits_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (image_.isNull())
+            return;
+        const QSize taille = image_.size().scaled(size(), Qt::KeepAspectRatio);
+        const QRect cadre(QPoint((width() - taille.width()) / 2, (height() - taille.height()) / 2), taille);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(cadre, image_);
+    }
+
+private:
+    QVideoSink puits_;
+    QImage image_;
+};
+
+}  // namespace
 
 void LecteurVideoQt::choisirLeMoteur() {
     // Le moteur GStreamer de Debian 12 ne lit ni le H.264 ni l'AAC.
@@ -24,9 +61,9 @@ void LecteurVideoQt::installer() {
 
 LecteurVideoQt::LecteurVideoQt(const QUrl& adresse, QObject* parent)
     : LecteurVideo(parent), lecteur_(new QMediaPlayer(this)), appareils_(new QMediaDevices(this)) {
-    vue_ = new QVideoWidget;
-    vue_->setAttribute(Qt::WA_DeleteOnClose, false);
-    lecteur_->setVideoOutput(vue_.data());
+    auto* surface = new SurfaceVideo;
+    vue_ = surface;
+    lecteur_->setVideoSink(surface->puits());
     suivreLesSorties();
     connect(appareils_, &QMediaDevices::audioOutputsChanged, this, &LecteurVideoQt::suivreLesSorties);
     connect(lecteur_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
@@ -57,7 +94,7 @@ LecteurVideoQt::LecteurVideoQt(const QUrl& adresse, QObject* parent)
 
 LecteurVideoQt::~LecteurVideoQt() {
     lecteur_->stop();
-    lecteur_->setVideoOutput(static_cast<QObject*>(nullptr));
+    lecteur_->setVideoSink(nullptr);
     delete vue_.data();
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // Le vrai lecteur : QMediaPlayer sur le moteur FFmpeg de Qt Multimedia, son
-// image dans un QVideoWidget, le son vers la sortie du système tant qu'il en
+// image peinte par un widget à nous depuis un QVideoSink, le son vers la sortie du système tant qu'il en
 // existe une. Le lecteur ne reçoit que l'adresse : ni cookie ni en-tête.
 
 #include "Plateforme/Video/LecteurVideo.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 class QAudioOutput;
 class QMediaDevices;
 class QMediaPlayer;
-class QVideoWidget;
 
 namespace Plateforme {
 
@@ -41,7 +41,7 @@ private:
     QMediaPlayer* lecteur_;
     QMediaDevices* appareils_;
     QAudioOutput* sortie_ = nullptr;
-    QPointer<QVideoWidget> vue_;
+    QPointer<QWidget> vue_;
     bool joue_ = false;
     std::optional<double> attente_;  // la position demandée avant la lecture
 };

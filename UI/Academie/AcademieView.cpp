@@ -21,7 +21,10 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -86,6 +89,127 @@ protected:
 
 private:
     QList<QPointer<QWidget>> enfants_;
+};
+
+// Lire ou mettre en pause : le triangle ou deux barres, dans un rond `carte`.
+class BoutonDeLecture final : public BoutonBase {
+public:
+    BoutonDeLecture() {
+        setFixedSize(32, 32);
+        BoutonQuorel::habiller(this);
+        definirJoue(false);
+    }
+    void definirJoue(bool joue) {
+        joue_ = joue;
+        const QString nom = joue ? QStringLiteral("Mettre en pause") : QStringLiteral("Lire");
+        setAccessibleName(nom);
+        setToolTip(nom);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Theme::couleur(&Palette::carte, this));
+        p.drawEllipse(r);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::couleur(&Palette::encre, this));
+        const QPointF c = r.center();
+        if (joue_) {
+            p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 6, 3.5, 12), 1, 1);
+            p.drawRoundedRect(QRectF(c.x() + 1.5, c.y() - 6, 3.5, 12), 1, 1);
+        } else {
+            p.drawPath(PiecesAcademie::triangleDeLecture(QRectF(c.x() - 5 + 1, c.y() - 6, 11, 12)));
+        }
+        if (focusClavier())
+            dessinerFocus(p, r, r.height() / 2);
+    }
+
+private:
+    bool joue_ = false;
+};
+
+QString minutes(double s) {
+    const int t = std::isfinite(s) && s > 0 ? int(s) : 0;
+    return QStringLiteral("%1:%2").arg(t / 60).arg(t % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Les commandes du lecteur : lire ou mettre en pause, la position (glissière)
+// et le temps lu sur la durée, relus quatre fois par seconde.
+class CommandesDeLecture final : public QWidget {
+public:
+    CommandesDeLecture(ModeleDuLecteur* modele) : modele_(modele) {
+        setObjectName(QStringLiteral("commandesDeLecture"));
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(12);
+        bouton_ = new BoutonDeLecture;
+        bouton_->setObjectName(QStringLiteral("lireOuPause"));
+        l->addWidget(bouton_);
+        glissiere_ = new QSlider(Qt::Horizontal);
+        glissiere_->setObjectName(QStringLiteral("position"));
+        glissiere_->setAccessibleName(QStringLiteral("Position"));
+        glissiere_->setRange(0, 0);
+        l->addWidget(glissiere_, 1);
+        temps_ = texte(QStringLiteral("0:00 / 0:00"), 12, QFont::Normal, &Palette::encreAttenuee, false);
+        temps_->setObjectName(QStringLiteral("temps"));
+        l->addWidget(temps_);
+        connect(bouton_, &QAbstractButton::clicked, this, [this] {
+            if (auto* l = modele_->lecteur()) {
+                modele_->definirADemarre(true);
+                l->joue() ? l->pause() : l->lire();
+            }
+        });
+        connect(glissiere_, &QSlider::sliderMoved, this, [this](int dixiemes) {
+            if (auto* l = modele_->lecteur())
+                l->chercher(dixiemes / 10.0);
+        });
+        connect(glissiere_, &QSlider::actionTriggered, this, [this](int action) {
+            if (action == QAbstractSlider::SliderMove)
+                return;
+            // Clavier et clics sur la piste : la valeur est posée après ce signal.
+            QMetaObject::invokeMethod(this, [this] {
+                if (auto* l = modele_->lecteur())
+                    l->chercher(glissiere_->value() / 10.0);
+            }, Qt::QueuedConnection);
+        });
+        relire();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        relire();
+    }
+    void hideEvent(QHideEvent* e) override {
+        pas_.reset();
+        QWidget::hideEvent(e);
+    }
+
+private:
+    void relire() {
+        Plateforme::LecteurVideo* l = modele_->lecteur();
+        if (!l)
+            return;
+        bouton_->definirJoue(l->joue());
+        const double duree = modele_->dureeConnue().value_or(0);
+        const double position = modele_->positionCourante();
+        if (!glissiere_->isSliderDown()) {
+            glissiere_->setRange(0, int(duree * 10));
+            glissiere_->setValue(int(position * 10));
+        }
+        temps_->setText(minutes(position) + QStringLiteral(" / ") + minutes(duree));
+        if (isVisible())
+            pas_ = Plateforme::Horloge::courante().programmer(250, this, [this] { relire(); });
+    }
+    ModeleDuLecteur* modele_;
+    BoutonDeLecture* bouton_;
+    QSlider* glissiere_;
+    Texte* temps_;
+    std::unique_ptr<Plateforme::Echeance> pas_;
 };
 
 // La rangée des voisines et de « vue » : sur une ligne quand elle tient,
@@ -472,7 +596,9 @@ void LecteurAcademie::construire() {
         l->vue()->setParent(nullptr);
     while (QLayoutItem* item = pile->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Hors de la page tout de suite : plus rien ne le trouve avant qu'il parte.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -554,8 +680,12 @@ QWidget* LecteurAcademie::blocDuLecteur(const VueVideoAcademie& v) {
         notice->setObjectName(QStringLiteral("indisponible"));
         return notice;
     }
+    auto* bloc = new QWidget;
+    auto* lb = pileDe(bloc, 8);
     auto* cadre = new CadreDuLecteur;
     cadre->setObjectName(QStringLiteral("lecteur"));
+    lb->addWidget(cadre);
+    lb->addWidget(new CommandesDeLecture(modele_));
     cadre->poser(l->vue());
     if (v.vignette && !modele_->aDemarre()) {
         auto* voile = new VignetteAvantLecture(*v.vignette, [this] {
@@ -568,7 +698,7 @@ QWidget* LecteurAcademie::blocDuLecteur(const VueVideoAcademie& v) {
         cadre->poser(voile);
         voile_ = voile;
     }
-    return cadre;
+    return bloc;
 }
 
 // Ce que la réponse à un relevé change sur place : le badge, la barre, « vue ».
@@ -581,7 +711,9 @@ void LecteurAcademie::mettreAJour() {
     QLayout* l = navigation_->layout();
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Hors de la page tout de suite : plus rien ne le trouve avant qu'il parte.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;

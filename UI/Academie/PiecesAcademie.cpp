@@ -95,6 +95,9 @@ PageAcademie::PageAcademie(double espacement, QWidget* parent) : QScrollArea(par
     pile_->setAlignment(Qt::AlignTop);
     auto* colonne = new ColonneAcademie(interieur);
     setWidget(colonne);
+    // Le fond de la page passe dessous (la zone en poserait un à elle).
+    colonne->setAutoFillBackground(false);
+    interieur->setAutoFillBackground(false);
 }
 
 // ---- SurfaceCliquable ----

@@ -14,6 +14,8 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
 
 using J = nlohmann::ordered_json;
@@ -270,6 +272,25 @@ TEST_F(BancAcademieView, laPageDUneVideoEtSonLecteur) {
     QApplication::processEvents();
     EXPECT_TRUE(lecteur->joue());
     EXPECT_TRUE(voile->isHidden());
+    // Les commandes : la glissière sur la durée, le temps lu, la pause.
+    lecteur->poserPosition(65);
+    horloge.avancer(250);
+    auto* glissiere = trouver<QSlider>(u"position"_qs);
+    ASSERT_NE(glissiere, nullptr);
+    EXPECT_EQ(glissiere->maximum(), 1200);
+    EXPECT_EQ(glissiere->value(), 650);
+    EXPECT_EQ(trouver<QLabel>(u"temps"_qs)->text(), u"1:05 / 2:00"_qs);
+    auto* commande = trouver<QAbstractButton>(u"lireOuPause"_qs);
+    ASSERT_NE(commande, nullptr);
+    EXPECT_EQ(commande->accessibleName(), u"Mettre en pause"_qs);
+    commande->click();
+    EXPECT_FALSE(lecteur->joue());
+    horloge.avancer(250);
+    EXPECT_EQ(commande->accessibleName(), u"Lire"_qs);
+    glissiere->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QApplication::processEvents();
+    ASSERT_FALSE(lecteur->recherches().isEmpty());
+    EXPECT_NEAR(lecteur->recherches().last(), glissiere->value() / 10.0, 1e-9);
     // La transcription s'ouvre et se referme.
     auto* entete = vue->lecteur()->enteteDeTranscription();
     ASSERT_NE(entete, nullptr);
