@@ -7,6 +7,7 @@
 #include <QtMultimedia/QVideoFrame>
 #include <QtMultimedia/QVideoSink>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -20,7 +21,6 @@ namespace {
 class SurfaceVideo final : public QWidget {
 public:
     SurfaceVideo() {
-        setAttribute(Qt::WA_OpaquePaintEvent);
         connect(&puits_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
             image_ = f.toImage();
             update();
@@ -30,7 +30,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Les coins arrondis de 12 du cadre de la page.
         QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forme;
+        forme.addRoundedRect(QRectF(rect()), 12, 12);
+        p.setClipPath(forme);
         p.fillRect(rect(), Qt::black);
         if (image_.isNull())
             return;

@@ -21,6 +21,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
 
@@ -759,6 +760,7 @@ QWidget* LecteurAcademie::transcription(const VueVideoAcademie& v) {
     defile->setMaximumHeight(384);
     defile->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Theme::poserFilDeDefilement(defile->verticalScrollBar());
     auto* interieur = new QWidget;
     interieur->setAutoFillBackground(false);
     defile->viewport()->setAutoFillBackground(false);

@@ -9,6 +9,7 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -86,6 +87,7 @@ private:
 PageAcademie::PageAcademie(double espacement, QWidget* parent) : QScrollArea(parent) {
     preparerDefilement(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Theme::poserFilDeDefilement(verticalScrollBar());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     auto* interieur = new QWidget;
