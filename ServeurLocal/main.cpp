@@ -2,6 +2,8 @@
 
 #include "ServeurLocal/ServeurLocal.h"
 
+#include <nlohmann/json.hpp>
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
@@ -17,7 +19,7 @@ constexpr const char* aide =
     "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
     "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
-    "                             [--audio DOSSIER]\n"
+    "                             [--audio DOSSIER] [--medias-academie DOSSIER]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
@@ -33,6 +35,8 @@ constexpr const char* aide =
     "                   des annonces\n"
     "  --audio DOSSIER  garde l'audio reçu des réunions dans ce dossier, un fichier\n"
     "                   par note (NOTE.flac)\n"
+    "  --medias-academie DOSSIER  sert les vidéos de l'académie de ce dossier\n"
+    "                   (/academie/medias/NOM, par plages d'octets)\n"
     "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
     "                      il choisit l'une d'elles après la connexion\n"
     "  --candidature NOM   une organisation de son domaine qu'il peut rejoindre\n"
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
     Demonstration demo;
     std::string magasin;
     std::string audio;
+    std::string medias;
     bool vide = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -162,6 +167,8 @@ int main(int argc, char** argv) {
             magasin = *v;
         } else if (option == "--audio") {
             audio = *v;
+        } else if (option == "--medias-academie") {
+            medias = *v;
         } else if (option == "--organisation") {
             demo.organisations.push_back(*v);
         } else if (option == "--candidature") {
@@ -210,6 +217,9 @@ int main(int argc, char** argv) {
     }
     if (!audio.empty()) {
         serveur.garderLAudioDans(audio);
+    }
+    if (!medias.empty()) {
+        serveur.deposer("/mediasAcademie", nlohmann::json(medias).dump());
     }
     const bool deuxFacteurs = compte.deuxFacteurs;
     const std::string email = compte.email;

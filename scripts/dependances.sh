@@ -18,6 +18,9 @@ paquets=(
   qcoro-qt6-dev
   # l'aperçu des fichiers joints : les PDF (Qt PDF) et les images WebP
   qt6-pdf-dev qt6-image-formats-plugins
+  # le lecteur de l'académie (Qt Multimedia et son moteur FFmpeg), la vidéo
+  # des essais faite par ffmpeg, le serveur PulseAudio sur le PipeWire des essais
+  qt6-multimedia-dev ffmpeg pipewire-pulse
   # l'export et l'impression relus dans les essais (pdftotext, pdfinfo, pdftoppm)
   poppler-utils
   # JSON, HTTP de la doublure, secrets, texte

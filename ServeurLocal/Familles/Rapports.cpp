@@ -9,12 +9,15 @@
 //   "communications"    la vue servie (bannière, modale, carte, prochaineLectureS)
 //   "gestes"            les gestes reçus (liste)
 //   "academie"          { "page": …, "videos": { id: page de la vidéo }, "lectures": { id: [relevés] } }
+// Hors du magasin : donnees["mediasAcademie"], le dossier des médias servis.
 // Ce qui manque est posé à sa valeur de démonstration à la première lecture.
 
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace serveur {
 
@@ -503,6 +506,27 @@ void lireUneVignette(Appel& a) {
     a.res.set_content(png, "image/png");
 }
 
+// Un média de l'académie, lu par le lecteur vidéo sans cookie ni en-tête : le
+// fichier de ce nom dans le dossier posé sous donnees["mediasAcademie"], par
+// plages d'octets.
+void lireUnMedia(Appel& a) {
+    const Json& dossier = a.donnees["mediasAcademie"];
+    const std::string& nom = a.params[0];
+    if (!dossier.is_string() || nom.empty() || nom.front() == '.' || nom.find('/') != std::string::npos) {
+        a.refuser(404, "Média introuvable.");
+        return;
+    }
+    std::ifstream f(dossier.get<std::string>() + "/" + nom, std::ios::binary);
+    if (!f) {
+        a.refuser(404, "Média introuvable.");
+        return;
+    }
+    std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    a.res.status = a.req.ranges.empty() ? 200 : 206;
+    a.res.set_header("Accept-Ranges", "bytes");
+    a.res.set_content(std::move(octets), "video/mp4");
+}
+
 }  // namespace
 
 Json accordServi(Appel& a) {
@@ -525,6 +549,7 @@ void routesRapports(Routeur& r) {
     r.ajouter("GET", "/api/assistant/academie/videos/{id}", lireUneVideo);
     r.ajouter("POST", "/api/assistant/academie/videos/{id}/progression", recevoirUneLecture);
     r.ajouter("GET", "/api/assistant/academie/vignettes/{id}", lireUneVignette);
+    r.ajouter("GET", "/academie/medias/{nom}", lireUnMedia, Acces::libre);
 }
 
 }  // namespace serveur

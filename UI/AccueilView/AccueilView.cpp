@@ -164,6 +164,7 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     pc->addWidget(seule);
     ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, nullptr, actions,
                                      porteCreer_, marges);
+    ecran_->definirTitreCompact(modele_->etat().valeur() ? modele_->etat().valeur()->salut : QString());
     pile_ = new PileRacine(ecran_, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -173,7 +174,11 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     champ_ = new ChampFlottant(*modele_, this);
     l->addWidget(champ_);
 
-    connect(modele_, &AccueilModele::etatChange, this, [this] { charge_->definirEtat(modele_->etat()); });
+    // Compacte, l'écran porte le salut servi ; vide avant la première réponse.
+    connect(modele_, &AccueilModele::etatChange, this, [this] {
+        charge_->definirEtat(modele_->etat());
+        ecran_->definirTitreCompact(modele_->etat().valeur() ? modele_->etat().valeur()->salut : QString());
+    });
     connect(modele_, &AccueilModele::pileChangee, this, &AccueilView::suivreLaPile);
     connect(modele_, &AccueilModele::demarrageChange, this, &AccueilView::refaireAVenir);
     connect(modele_, &AccueilModele::agendaChange, this, &AccueilView::refaireAVenir);

@@ -28,6 +28,7 @@
 #include "UI/RecettesView/RecettesView.h"
 #include "UI/NotesView/EcranDesNotes.h"
 #include "UI/Racine/AppView.h"
+#include "UI/Academie/AcademieView.h"
 #include "UI/Anonymiser/AnonymiserView.h"
 #include "UI/ProfilView/ProfilView.h"
 #include "UI/ProjetView/ProjetView.h"
@@ -209,6 +210,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
     EcransDeDestination::brancher(DestinationLaterale::Cas::anonymiser,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {
                                       return new AnonymiserView(session, parent);
+                                  });
+    EcransDeDestination::brancher(DestinationLaterale::Cas::academie,
+                                  [](const DestinationLaterale&, Session& session, QWidget* parent) {
+                                      return new AcademieView(session, true, parent);
                                   });
     EcransDeDestination::brancher(DestinationLaterale::Cas::profil,
                                   [](const DestinationLaterale&, Session& session, QWidget* parent) {

@@ -127,6 +127,7 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
                                          QWidget* actions, QWidget* flottant, QWidget* contenu, QWidget* parent)
     : QWidget(parent),
       titre_(std::move(titre)),
+      titreCompact_(titre_),
       aide_(std::move(aide)),
       reserveBasse_(reserveBasse),
       ornement_(ornement),
@@ -163,7 +164,7 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
         ornement_->setContentsMargins(0, 0, 2, 0);
         rangee->addWidget(ornement_, 0, Qt::AlignVCenter);
     }
-    titreGrand_ = new Texte(titre_, Typographie::titraille(30), &Palette::encre, grandTitre_);
+    titreGrand_ = new Texte(titreCompact_, Typographie::titraille(30), &Palette::encre, grandTitre_);
     titreGrand_->setTextFormat(Qt::PlainText);
     titreGrand_->setWordWrap(true);
     titreGrand_->setAccessibleDescription(QStringLiteral("En-tête"));
@@ -190,7 +191,7 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
     defilement_->setWidget(porteur);
     porteur->setAutoFillBackground(false);
 
-    barre_ = new BarreCompacte(titre_, 0, corps_);
+    barre_ = new BarreCompacte(titreCompact_, 0, corps_);
     porteFlottant_ = new QWidget(corps_);
     rangeeNue(porteFlottant_, 0);
 
@@ -312,6 +313,15 @@ void EcranRacineFlottant::resizeEvent(QResizeEvent* e) {
     placerSurcouches();
 }
 
+void EcranRacineFlottant::definirTitreCompact(const QString& titre) {
+    if (titre == titreCompact_)
+        return;
+    titreCompact_ = titre;
+    titreGrand_->setText(titreCompact_);
+    barre_->titre()->setText(titreCompact_);
+    ajusterGrandTitre();
+}
+
 void EcranRacineFlottant::ajusterGrandTitre() {
     // Deux lignes au plus : le titre rétrécit jusqu'à 0,7 de sa taille, puis s'abrège.
     const int largeur = titreGrand_->width();
@@ -326,7 +336,7 @@ void EcranRacineFlottant::ajusterGrandTitre() {
         else
             essai.setPixelSize(int(std::round(base * k)));
         const QFontMetricsF m(essai);
-        const QRectF b = m.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::TextWordWrap, titre_);
+        const QRectF b = m.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::TextWordWrap, titreCompact_);
         f = essai;
         if (b.height() <= 2 * m.lineSpacing() + 0.5)
             break;

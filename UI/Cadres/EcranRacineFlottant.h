@@ -94,6 +94,10 @@ public:
     QWidget* flottant() const { return flottant_; }
     TirerPourRafraichir* rafraichissement() const { return rafraichir_; }
     static constexpr double largeurLisible = 768;
+    // Le titre de la disposition compacte (grand titre et barre compacte) ;
+    // l'en-tête de la colonne de détail garde le sien.
+    void definirTitreCompact(const QString& titre);
+    const QString& titreCompact() const { return titreCompact_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -103,6 +107,7 @@ private:
     void placerSurcouches();
     void ajusterGrandTitre();
     QString titre_;
+    QString titreCompact_;
     std::optional<QString> aide_;
     double reserveBasse_;
     QPointer<QWidget> ornement_;

@@ -1,13 +1,15 @@
 // Le module des pages de note : le programme le charge après sa première image
 // et lui donne sa session. Il branche la page des fenêtres de note, prépare
-// d'avance une page de l'éditeur et pose la vue HTML des aperçus de fichier ;
-// ce qu'il rend défait la page des fenêtres et la vue HTML.
+// d'avance une page de l'éditeur, pose la vue HTML des aperçus de fichier et
+// le lecteur vidéo de l'académie ; ce qu'il rend défait la page des fenêtres,
+// la vue HTML et le lecteur.
 
 #include "Core/Profil/CopieDeSession.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "Plateforme/Video/LecteurVideoQt.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/ApercuFichierView/ApercuFichierSheet.h"
 #include "UI/ApercuFichierView/VueHTML.h"
@@ -105,6 +107,7 @@ class PagesDeNote final : public QObject {
 public:
     ~PagesDeNote() override {
         ApercuFichierSheet::definirFabriqueHTML({});
+        Plateforme::LecteursVideo::definirFabrique({});
         FeuilleApercuFichier::definirFabriqueDePdf({});
         FichiersDePropriete::debrancherDesProprietes();
         FenetreNote::definirFabriqueDePage({});
@@ -200,5 +203,7 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     ApercuFichierSheet::definirFabriqueHTML([](const QString& code, QWidget* parent) -> QWidget* {
         return new VueHTML(std::make_unique<Plateforme::VueWebMoteur>(), code, parent);
     });
+    // Le lecteur de l'académie (Qt Multimedia, moteur FFmpeg).
+    Plateforme::LecteurVideoQt::installer();
     return pages;
 }

@@ -13,6 +13,7 @@
 #include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/Ecrans.h"
+#include "UI/Cadres/EcranRacineFlottant.h"
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/MarqueQuorel.h"
@@ -434,6 +435,9 @@ TEST_F(AccueilViewTest, laDispositionCompacteForceePousseSurSaPile) {
     serveur.deposer("/accueil", accueil.dump());
     AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
     EXPECT_FALSE(vue->modele().enDetail());
+    // Le salut servi est le titre de l'écran compact.
+    EXPECT_EQ(vue->ecran()->titreGrand()->text(), u"Bonjour Zoé"_qs);
+    EXPECT_EQ(vue->ecran()->barreCompacte()->titre()->text(), u"Bonjour Zoé"_qs);
     // Ni champ flottant ni boutons de la grande disposition ; « Rechercher » à la place.
     EXPECT_FALSE(vue->champ()->isVisible());
     auto* rechercher = fenetre->findChild<QAbstractButton*>(u"Rechercher"_qs);

@@ -427,6 +427,50 @@ TEST_F(ApplicationReelle, lAnonymiseurDepuisLaBarreLateraleEnClairEtEnSombre) {
     capturer(u"anonymiser-restaurer-app-sombre.png"_qs);
 }
 
+TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSombre) {
+    // La vidéo de l'académie, faite ici, servie par la doublure.
+    const QString medias = dossier.filePath(u"medias"_qs);
+    QDir().mkpath(medias);
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_qs, {u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                                u"testsrc=duration=20:size=640x360:rate=25"_qs, u"-c:v"_qs, u"libx264"_qs,
+                                u"-pix_fmt"_qs, u"yuv420p"_qs, u"-movflags"_qs, u"+faststart"_qs,
+                                medias + u"/premiere-note.mp4"_qs});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    Doublure doublure({u"--medias-academie"_qs, medias});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+        << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Académie", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Académie")) << Accessibilite::decrire(q.pid());
+    // La liste servie : l'avancement, la reprise et la carte de la vidéo.
+    ASSERT_TRUE(q.montre("Votre première note, Nouvelle", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("0 vidéo vue sur 1", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"academie-app-clair.png"_qs);
+    // La carte, au clavier : la page de la vidéo et son voile.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Votre première note, Nouvelle")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.montre("Lire la vidéo", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("J'ai vu cette vidéo", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Cette vidéo n'est pas disponible pour l'instant."));
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Lire la vidéo")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Lire la vidéo"); }, 5000));
+    ProgrammeReel::attendre([] { return false; }, 2500);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"academie-video-app-sombre.png"_qs);
+    // Le retour : la page part, avec son dernier relevé ; la liste revient.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Débuter")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Votre première note, Nouvelle", 10000) || q.montre("Votre première note, En cours", 10000))
+        << Accessibilite::decrire(q.pid());
+}
+
 TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
