@@ -30,7 +30,6 @@ void GrilleDeCaracteres::definir(QStringList caracteres) {
     caracteres_ = std::move(caracteres);
     courant_ = 0;
     updateGeometry();
-    setMinimumHeight(heightForWidth(width()));
     update();
     emit courantChange(courant_);
 }

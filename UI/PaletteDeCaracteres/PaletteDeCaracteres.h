@@ -47,7 +47,7 @@ class OngletDePalette final : public QAbstractButton {
     Q_OBJECT
 public:
     OngletDePalette(const QString& nom, const QString& apercu, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {30, 30}; }
+    QSize sizeHint() const override { return {26, 28}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

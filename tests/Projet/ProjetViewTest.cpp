@@ -336,7 +336,7 @@ TEST_F(ProjetViewTest, uneConversationRenommeeEtRangeeDepuisLaPage) {
     ASSERT_TRUE(vue->feuilleDeRangement());
     LigneChoix* ligne = nullptr;
     for (auto* l : vue->feuilleDeRangement()->findChildren<LigneChoix*>())
-        if (l->accessibleName().contains("Gouvernance"))
+        if (l->text() == u"Gouvernance")
             ligne = l;
     ASSERT_TRUE(ligne);
     activer(ligne);
