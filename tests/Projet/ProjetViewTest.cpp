@@ -339,8 +339,11 @@ TEST_F(ProjetViewTest, uneConversationRenommeeEtRangeeDepuisLaPage) {
         if (l->text() == u"Gouvernance")
             ligne = l;
     ASSERT_TRUE(ligne);
+    serveur.oublierRequetes();
     activer(ligne);
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur()->conversations.total == 1; }));
+    EXPECT_EQ(corpsDe(derniere("/api/assistant/conversations/" + id.toStdString(), "PATCH")), (J{{"projectId", "p2"}}));
+    EXPECT_EQ(serveur.lire("/conversations/" + id.toStdString() + "/projectId"), "\"p2\"");
     EXPECT_TRUE(Tests::attendreQue([&] { return !vue->feuilleDeRangement(); }));
 }
 
