@@ -56,6 +56,21 @@ QVBoxLayout* colonne(QWidget* w, int espace) {
 
 constexpr int auPlus = 4;
 
+// Une carte vide dont les textes, centrés, prennent toute la largeur : centrée
+// d'un bloc, la colonne garderait la largeur de ses textes et couperait leurs
+// lignes repliées.
+CarteVide* carteVide(std::function<void()> action, QWidget* parent) {
+    auto* vide = new CarteVide(std::move(action), parent);
+    vide->contenu()->setAlignment(Qt::Alignment());
+    return vide;
+}
+
+Texte* texteCentre(const QString& t, double taille, QFont::Weight poids, Role role) {
+    Texte* w = texte(t, taille, poids, role);
+    w->setAlignment(Qt::AlignHCenter);
+    return w;
+}
+
 }  // namespace
 
 ProjetView::ProjetView(Session& session, QString projetId, QWidget* parent)
@@ -191,8 +206,9 @@ void ProjetView::importerUnFichier() {
         lancerEnFond(garde->importer(choisis));
 }
 
-QWidget* ProjetView::lienAjouter(Liaison<bool>& ouvre) {
+QWidget* ProjetView::lienAjouter(Liaison<bool>& ouvre, const QString& nom) {
     auto* lien = new Lien(QStringLiteral("Ajouter"), Picto::plus);
+    lien->setAccessibleName(nom);
     connect(lien, &QAbstractButton::clicked, this, [&ouvre] { ouvre.definir(true); });
     return lien;
 }
@@ -366,20 +382,22 @@ QWidget* ProjetView::sectionDocuments(const ProjetVue& vue) {
     QVBoxLayout* l = colonne(w, 12);
     const bool membre = vue.project.isMember.value_or(true);
     l->addWidget(enTeteSection(Picto::document, QStringLiteral("Documents"), vue.documentsTotal,
-                               membre ? lienAjouter(ajoutOuvert_) : nullptr));
+                               membre ? lienAjouter(ajoutOuvert_, QStringLiteral("Ajouter un document")) : nullptr));
     if (vue.documents.isEmpty()) {
         std::function<void()> ajouter;
         if (membre)
             ajouter = [this] { ajoutOuvert_.definir(true); };
-        auto* vide = new CarteVide(ajouter, w);
+        auto* vide = carteVide(ajouter, w);
         vide->setObjectName(QStringLiteral("ajouterUnDocument"));
         vide->setAccessibleName(QStringLiteral("Ajouter un document"));
         auto* plus = new PictoVue(Picto::plus, 20, std::nullopt, std::nullopt, vide);
         plus->definirRole(&Palette::encreAttenuee);
-        vide->contenu()->addWidget(plus);
-        vide->contenu()->addWidget(texte(QStringLiteral("Ajouter un document"), 14, QFont::Medium, &Palette::encre));
-        vide->contenu()->addWidget(texte(QStringLiteral("Partagé avec le projet, et consulté dans toutes ses conversations."),
-                                         12, QFont::Normal, &Palette::encreAttenuee));
+        vide->contenu()->addWidget(plus, 0, Qt::AlignHCenter);
+        vide->contenu()->addWidget(
+            texteCentre(QStringLiteral("Ajouter un document"), 14, QFont::Medium, &Palette::encre));
+        vide->contenu()->addWidget(
+            texteCentre(QStringLiteral("Partagé avec le projet, et consulté dans toutes ses conversations."), 12,
+                        QFont::Normal, &Palette::encreAttenuee));
         l->addWidget(vide);
         return w;
     }
@@ -407,10 +425,11 @@ QWidget* ProjetView::sectionMemoire(const ProjetVue& vue) {
     w->setObjectName(QStringLiteral("section:memoire"));
     QVBoxLayout* l = colonne(w, 12);
     l->addWidget(enTeteSection(Picto::cerveau, QStringLiteral("Mémoire d'équipe"), vue.memory.size(),
-                               vue.project.isMember.value_or(true) ? lienAjouter(ajoutFait_) : nullptr));
+                               vue.project.isMember.value_or(true) ? lienAjouter(ajoutFait_, QStringLiteral("Ajouter un fait"))
+                                                                   : nullptr));
     if (vue.memory.isEmpty()) {
-        auto* vide = new CarteVide(nullptr, w);
-        auto* t = texte(QStringLiteral("Rien de retenu pour ce projet. Sous une réponse, « Ajouter au projet » permet "
+        auto* vide = carteVide(nullptr, w);
+        auto* t = texteCentre(QStringLiteral("Rien de retenu pour ce projet. Sous une réponse, « Ajouter au projet » permet "
                                        "d'en faire un fait que l'assistant rappellera à tout le monde."),
                         14, QFont::Normal, &Palette::encreAttenuee);
         t->definirInterligne(3);
@@ -467,9 +486,9 @@ QWidget* ProjetView::sectionConversations(const ProjetVue& vue) {
     l->addWidget(
         enTeteSection(Picto::discussion, QStringLiteral("Mes conversations"), vue.conversations.total, nullptr));
     if (vue.conversations.items.isEmpty()) {
-        auto* vide = new CarteVide(nullptr, w);
-        vide->contenu()->addWidget(
-            texte(QStringLiteral("Aucune conversation dans ce projet."), 14, QFont::Normal, &Palette::encreAttenuee));
+        auto* vide = carteVide(nullptr, w);
+        vide->contenu()->addWidget(texteCentre(QStringLiteral("Aucune conversation dans ce projet."), 14,
+                                               QFont::Normal, &Palette::encreAttenuee));
         l->addWidget(vide);
         return w;
     }

@@ -64,7 +64,8 @@ private:
     QWidget* sectionNotes(const ProjetVue& vue);
     QWidget* sectionConversations(const ProjetVue& vue);
     void ouvrirConversation(const QString& id);
-    QWidget* lienAjouter(Liaison<bool>& ouvre);
+    // « Ajouter », nommé pour les lecteurs d'écran d'après ce qu'il ajoute.
+    QWidget* lienAjouter(Liaison<bool>& ouvre, const QString& nom);
 
     ProjetModele* modele_;
     QVBoxLayout* pile_;

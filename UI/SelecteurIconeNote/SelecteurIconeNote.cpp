@@ -1,5 +1,6 @@
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
 
+#include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/Texte.h"
@@ -225,10 +226,15 @@ void SelecteurIconeNote::construireOnglet() {
         connect(champ, &QLineEdit::textEdited, modele_, &SelecteurIconeNoteModele::definirTexte);
         champEmoji_ = champ;
         rangee->addWidget(champ);
-        auto* ouvrir = new QPushButton(QStringLiteral("Émojis et symboles…"), corps_);
+        QPointer<SelecteurIconeNote> moi(this);
+        auto* ouvrir = new BoutonCompact(
+            QStringLiteral("Émojis et symboles…"), std::nullopt, false, false, true, false, 32,
+            [moi] {
+                if (moi)
+                    moi->ouvrirLaPalette();
+            },
+            std::nullopt, corps_);
         ouvrir->setObjectName(QStringLiteral("emojisEtSymboles"));
-        ouvrir->setFont(Typographie::texte(13, QFont::Normal));
-        connect(ouvrir, &QAbstractButton::clicked, this, &SelecteurIconeNote::ouvrirLaPalette);
         boutonPalette_ = ouvrir;
         rangee->addWidget(ouvrir);
         rangee->addStretch(1);
