@@ -215,6 +215,7 @@ TEST_F(ProjetViewTest, unFichierImporteAuClavierDepuisAjouterUnDocument) {
     auto* importer = vue->feuilleDAjout()->feuille()->findChild<LigneNavigation*>("Importer un fichier");
     ASSERT_TRUE(importer);
     EXPECT_TRUE(vue->feuilleDAjout()->feuille()->findChild<LigneNavigation*>("Écrire un document"));
+    Rendus::ecrire(vue->feuilleDAjout()->feuille(), "projet-ajouter-un-document-clair");
     activer(importer);
     ASSERT_TRUE(Tests::attendreQue([&] { return boites.ouvertures.size() == 1; }));
     EXPECT_FALSE(boites.ouvertures[0].plusieurs);
