@@ -167,7 +167,8 @@ SelecteurIconeNote::SelecteurIconeNote(SelecteurIconeNoteModele* modele, QWidget
     pile->addStretch(1);
     connect(modele_, &SelecteurIconeNoteModele::change, this, &SelecteurIconeNote::actualiser);
     connect(modele_, &SelecteurIconeNoteModele::focaliser, this, [this] {
-        if (champEmoji_)
+        // La palette ouverte avant l'échéance garde le clavier.
+        if (champEmoji_ && !(palette_ && palette_->isVisible()))
             champEmoji_->setFocus(Qt::OtherFocusReason);
     });
     construireOnglet();

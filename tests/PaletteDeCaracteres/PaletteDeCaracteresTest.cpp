@@ -59,13 +59,18 @@ TEST(TableDesEmojis, lesGroupesEnFrancaisEtLesSeulsEmojisEntierementQualifies) {
     EXPECT_EQ(TableDesEmojis::nomFrancais("Inconnu"), QString("Inconnu"));
 }
 
-class ChoixAvecPalette : public ::testing::Test {
+// Sur l'horloge virtuelle : le focus différé du champ part quand le test le dit.
+class ChoixAvecPalette : public Rendus::AvecHorloge {
 protected:
-    void SetUp() override { Theme::definirMouvementReduit(true); }
+    void SetUp() override {
+        Rendus::AvecHorloge::SetUp();
+        Theme::definirMouvementReduit(true);
+    }
     void TearDown() override {
         fenetre.reset();
         QApplication::processEvents();
         Theme::definirMouvementReduit(false);
+        Rendus::AvecHorloge::TearDown();
     }
     SelecteurIconeNote* ouvrir(Aspect aspect, std::optional<QString> valeur) {
         fenetre.reset();
@@ -103,6 +108,10 @@ TEST_F(ChoixAvecPalette, unEmojiDeLaPaletteChoisiAuClavier) {
         PaletteDeCaracteres* palette = vue->palette();
         ASSERT_TRUE(palette);
         GrilleDeCaracteres* grille = palette->grille();
+        EXPECT_EQ(grille->window()->focusWidget(), grille);
+        // Le focus différé du champ, échu après l'ouverture, laisse le clavier à la palette.
+        horloge.avancer(SelecteurIconeNoteModele::focusMs + 1);
+        tours();
         EXPECT_EQ(grille->window()->focusWidget(), grille);
         EXPECT_EQ(grille->accessibleName(), QString("Émoticônes et émotions"));
         const int colonnes = grille->colonnes();
