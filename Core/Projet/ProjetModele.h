@@ -9,7 +9,9 @@
 // puis l'amorçage de la session, pour que la barre latérale prenne le nom.
 // La page se relit chaque fois que le volet compte un changement. Une
 // conversation supprimée dont le serveur refuse la suppression revient dans
-// la liste de la session, et l'échec se dit.
+// la liste de la session, et l'échec se dit. Un fichier importé est lu hors
+// du fil principal ; l'envoi et le retrait d'un document finissent même si
+// la page s'en va.
 
 #include "Core/Chargement.h"
 #include "Core/Comptes/ComptesModele.h"

@@ -146,7 +146,10 @@ TEST_F(ProjetViewTest, lesSectionsMontrentQuatreCartesEtOuvrentLeVolet) {
     EXPECT_EQ(VoletCentral::partage().pile(), QList<PanneauProjet>{PanneauProjet::discussions()});
 
     // Une conversation passe par la fenêtre ; la nouvelle aussi, dans le projet.
-    vue->findChild<QWidget*>("section:conversations")->findChildren<RangeeConversation*>()[0]->click();
+    auto* rangee = vue->findChild<QWidget*>("section:conversations")->findChildren<RangeeConversation*>()[0];
+    rangee->click();
+    // Ouverte depuis la page : lue, et retenue comme la dernière lue.
+    EXPECT_EQ(session->conversationLue(), std::optional<QString>(rangee->conversation().id));
     vue->boutonNouvelleConversation()->click();
     ASSERT_EQ(fils.size(), 2);
     EXPECT_EQ(fils[0].genre, FilAOuvrir::Genre::existant);
