@@ -40,6 +40,8 @@ paquets=(
   libxcb1-dev libxcb-keysyms1-dev
   # interface : images vectorielles et emoji en couleur
   fonts-noto-color-emoji
+  # la table des émojis de la palette, engendrée à la construction
+  unicode-data
   # fenêtres sans écran et trousseau pour les tests ; gestionnaire de fenêtres
   # et bus d'accessibilité des tests du vrai programme ; curl, son navigateur de remplacement
   xvfb xauth gnome-keyring xdotool openbox at-spi2-core curl

@@ -7,6 +7,12 @@
 #include "Core/Projet/SuppressionDeConversation.h"
 #include "Core/Session/Session.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <qcoro/qcorofuture.h>
+
 ProjetModele::ProjetModele(Session& session, QString projetId, VoletCentral& volet, QObject* parent)
     : QObject(parent), session_(session), projetId_(std::move(projetId)), volet_(&volet) {
     connect(&volet, &VoletCentral::versionChangee, this, [this] { lancerEnFond(recharger(false)); });
@@ -106,4 +112,54 @@ QCoro::Task<> ProjetModele::supprimerConversation(QString id) {
     co_await std::move(suppression);
     if (garde)
         co_await recharger(false);
+}
+
+std::optional<QByteArray> ProjetModele::lireFichier(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return octets;
+}
+
+QCoro::Task<> ProjetModele::apresEcriture(QCoro::Task<> ecriture) {
+    QPointer<ProjetModele> garde(this);
+    auto fait = co_await essayer(std::move(ecriture));
+    if (!fait) {
+        if (fait.echouee())
+            Comptes::poser(fait.texte().value_or(QString()), Toasts::Nature::erreur);
+        co_return;
+    }
+    if (garde)
+        co_await garde->recharger(false);
+}
+
+QCoro::Task<> ProjetModele::importer(QStringList fichiers) {
+    if (fichiers.isEmpty())
+        co_return;
+    QPointer<ProjetModele> garde(this);
+    QPointer<Session> session(&session_);
+    const QString projet = projetId_;
+    const QString chemin = fichiers.first();
+    QFuture<std::optional<QByteArray>> lecture = QtConcurrent::run([chemin] { return lireFichier(chemin); });
+    const std::optional<QByteArray> octets = co_await lecture;
+    if (!octets) {
+        Comptes::poser(QStringLiteral("Fichier illisible."), Toasts::Nature::erreur);
+        co_return;
+    }
+    if (!session || !garde)
+        co_return;
+    // Sans propriétaire : l'envoi parti finit même si la page s'en va.
+    QCoro::Task<> envoi = [](QPointer<Session> s, QString p, API::NouveauDocument d) -> QCoro::Task<> {
+        if (s)
+            co_await s->api().ajouterDocumentProjet(nullptr, std::move(p), std::move(d));
+    }(session, projet, API::NouveauDocument::fichier(QFileInfo(chemin).fileName(), *octets));
+    co_await garde->apresEcriture(std::move(envoi));
+}
+
+QCoro::Task<> ProjetModele::supprimerDocument(DocumentProjet document) {
+    QCoro::Task<> retrait = session_.api().supprimerDocumentProjet(nullptr, projetId_, document.id);
+    co_await apresEcriture(std::move(retrait));
 }

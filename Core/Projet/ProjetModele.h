@@ -9,7 +9,9 @@
 // puis l'amorçage de la session, pour que la barre latérale prenne le nom.
 // La page se relit chaque fois que le volet compte un changement. Une
 // conversation supprimée dont le serveur refuse la suppression revient dans
-// la liste de la session, et l'échec se dit.
+// la liste de la session, et l'échec se dit. Un fichier importé est lu hors
+// du fil principal ; l'envoi et le retrait d'un document finissent même si
+// la page s'en va.
 
 #include "Core/Chargement.h"
 #include "Core/Comptes/ComptesModele.h"
@@ -58,11 +60,19 @@ public:
     // Retire la conversation de la liste de la session, la supprime, puis relit la page.
     // Un échec (pas une annulation) se dit en message et la remet à sa place.
     QCoro::Task<> supprimerConversation(QString id);
+    // Le premier fichier choisi, lu hors du fil principal, devient un document
+    // du projet ; un fichier illisible ne part pas. La page se relit après.
+    QCoro::Task<> importer(QStringList fichiers);
+    // Retire le document du projet, puis relit la page ; un refus se dit.
+    QCoro::Task<> supprimerDocument(DocumentProjet document);
+    // Lit un fichier entier ; rien quand il ne se lit pas.
+    static std::optional<QByteArray> lireFichier(const QString& chemin);
 
 signals:
     void etatChange();
 
 private:
+    QCoro::Task<> apresEcriture(QCoro::Task<> ecriture);
     Session& session_;
     QString projetId_;
     QPointer<VoletCentral> volet_;

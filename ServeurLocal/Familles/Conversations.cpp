@@ -201,6 +201,14 @@ void renommer(Appel& a) {
         return introuvable(a);
     const Json corps = a.corps();
     const auto titre = corps.find("title");
+    // Ranger dans un projet (ou hors de tout projet) : le projet seul.
+    if (const auto projet = corps.find("projectId"); projet != corps.end() && titre == corps.end()) {
+        if (!projet->is_string() && !projet->is_null())
+            return a.refuser(400, "Projet invalide.");
+        (*c)["projectId"] = *projet;
+        (*c)["updatedAt"] = maintenant();
+        return a.ok();
+    }
     if (titre == corps.end() || !titre->is_string() || titre->get<std::string>().empty())
         return a.refuser(400, "Le titre est obligatoire.", "titre_manquant");
     (*c)["title"] = *titre;

@@ -1,5 +1,12 @@
 #include "ProjetView.h"
 #include "ReglagesProjetSheet.h"
+#include "SaisiesDuProjet.h"
+#include "Core/Apparence/PieceJointe.h"
+#include "Core/Projet/DocumentsDuVolet.h"
+#include "Core/Session/Session.h"
+#include "UI/Cadres/FeuilleQuorel.h"
+#include "UI/ConversationsView/ConversationsView.h"
+#include "UI/Racine/FeuillesDeConversation.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/Dialogues.h"
 
@@ -23,6 +30,8 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -46,6 +55,21 @@ QVBoxLayout* colonne(QWidget* w, int espace) {
 }
 
 constexpr int auPlus = 4;
+
+// Une carte vide dont les textes, centrés, prennent toute la largeur : centrée
+// d'un bloc, la colonne garderait la largeur de ses textes et couperait leurs
+// lignes repliées.
+CarteVide* carteVide(std::function<void()> action, QWidget* parent) {
+    auto* vide = new CarteVide(std::move(action), parent);
+    vide->contenu()->setAlignment(Qt::Alignment());
+    return vide;
+}
+
+Texte* texteCentre(const QString& t, double taille, QFont::Weight poids, Role role) {
+    Texte* w = texte(t, taille, poids, role);
+    w->setAlignment(Qt::AlignHCenter);
+    return w;
+}
 
 }  // namespace
 
@@ -87,7 +111,106 @@ ProjetView::ProjetView(Session& session, QString projetId, QWidget* parent)
                         allerA(DestinationLaterale::de(DestinationLaterale::Cas::accueil));
                 });
         });
+    // « Ajouter un document » : l'écrire, ou importer un fichier une fois le choix fermé.
+    ajoutFeuille_ = feuilleTantQue(this, ajoutOuvert_, [moi]() -> FeuilleDeDialogue* {
+        if (!moi)
+            return nullptr;
+        const auto fermerPuis = [moi](std::function<void()> suite) {
+            if (!moi)
+                return;
+            moi->ajoutOuvert_.definir(false);
+            QTimer::singleShot(0, moi, std::move(suite));
+        };
+        return new FeuilleActions(
+            QStringLiteral("Ajouter un document"),
+            QStringLiteral("Il rejoint les pièces du projet, visibles par ses membres."),
+            {ActionFeuille{QStringLiteral("Écrire un document"), Picto::crayon, false,
+                           [moi, fermerPuis] {
+                               fermerPuis([moi] {
+                                   if (moi)
+                                       moi->ajoutDocument_.definir(true);
+                               });
+                           }},
+             ActionFeuille{QStringLiteral("Importer un fichier"), Picto::document, false, [moi, fermerPuis] {
+                               fermerPuis([moi] {
+                                   if (moi)
+                                       moi->importerUnFichier();
+                               });
+                           }}});
+    });
+    // Les deux saisies relisent la page avant de se fermer.
+    const SaisieAuProjet::Apres relire = [garde]() -> QCoro::Task<> {
+        if (garde)
+            co_await garde->recharger(false);
+    };
+    documentFeuille_ = feuilleTantQue(this, ajoutDocument_, [garde, relire]() -> FeuilleDeDialogue* {
+        return garde ? SaisieDocumentSheet::creer(garde->session(), garde->projetId(), relire) : nullptr;
+    });
+    faitFeuille_ = feuilleTantQue(this, ajoutFait_, [garde, relire]() -> FeuilleDeDialogue* {
+        return garde ? SaisieFaitSheet::creer(garde->session(), garde->projetId(), relire) : nullptr;
+    });
+    retrait_ = confirmationQuorel<DocumentProjet>(
+        this, QStringLiteral("Supprimer ce document ?"), documentASupprimer_, &DocumentsDuVolet::descriptionDeRetrait,
+        QStringLiteral("Supprimer"), true, QStringLiteral("Annuler"), nullptr,
+        [garde](const DocumentProjet& d) {
+            if (garde)
+                lancerEnFond(garde->supprimerDocument(d));
+        });
+    renommageFeuille_ = new PresentantUneValeur<ConversationSummary>(
+        this, renommage_, [garde, relire](const ConversationSummary& c) -> FeuilleDeDialogue* {
+            return garde ? RenommerSheet::creer(garde->session(), c, relire) : nullptr;
+        });
+    rangementFeuille_ = new PresentantUneValeur<ConversationSummary>(
+        this, rangement_, [garde, relire](const ConversationSummary& c) -> FeuilleDeDialogue* {
+            return garde ? RangerSheet::creer(garde->session(), c, relire) : nullptr;
+        });
     redessiner();
+}
+
+FeuilleDeDialogue* ProjetView::confirmationDeRetrait() const {
+    return retrait_->dialogue();
+}
+
+FeuilleDeDialogue* ProjetView::feuilleDeRenommage() const {
+    return renommageFeuille_->dialogue();
+}
+
+FeuilleDeDialogue* ProjetView::feuilleDeRangement() const {
+    return rangementFeuille_->dialogue();
+}
+
+Plateforme::DemandeDOuverture ProjetView::demandeDImport() {
+    const QMimeDatabase base;
+    QStringList motifs;
+    for (const QString& t : PieceJointe::typesAcceptes()) {
+        if (t == u"image/*") {
+            for (const QMimeType& m : base.allMimeTypes())
+                if (m.name().startsWith(u"image/"))
+                    motifs << m.globPatterns();
+            continue;
+        }
+        motifs << base.mimeTypeForName(t).globPatterns();
+    }
+    motifs.removeDuplicates();
+    Plateforme::DemandeDOuverture d;
+    d.titre = QStringLiteral("Importer un fichier");
+    d.types = {Plateforme::TypeDeFichiers{QStringLiteral("Documents"), motifs}};
+    d.plusieurs = false;
+    return d;
+}
+
+void ProjetView::importerUnFichier() {
+    QPointer<ProjetModele> garde(modele_);
+    const QStringList choisis = Plateforme::DialoguesDeFichiers::courant().ouvrir(demandeDImport(), this);
+    if (garde)
+        lancerEnFond(garde->importer(choisis));
+}
+
+QWidget* ProjetView::lienAjouter(Liaison<bool>& ouvre, const QString& nom) {
+    auto* lien = new Lien(QStringLiteral("Ajouter"), Picto::plus);
+    lien->setAccessibleName(nom);
+    connect(lien, &QAbstractButton::clicked, this, [&ouvre] { ouvre.definir(true); });
+    return lien;
 }
 
 void ProjetView::showEvent(QShowEvent* e) {
@@ -257,17 +380,39 @@ QWidget* ProjetView::sectionDocuments(const ProjetVue& vue) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("section:documents"));
     QVBoxLayout* l = colonne(w, 12);
-    l->addWidget(enTeteSection(Picto::document, QStringLiteral("Documents"), vue.documentsTotal, nullptr));
-    if (vue.documents.isEmpty())
+    const bool membre = vue.project.isMember.value_or(true);
+    l->addWidget(enTeteSection(Picto::document, QStringLiteral("Documents"), vue.documentsTotal,
+                               membre ? lienAjouter(ajoutOuvert_, QStringLiteral("Ajouter un document")) : nullptr));
+    if (vue.documents.isEmpty()) {
+        std::function<void()> ajouter;
+        if (membre)
+            ajouter = [this] { ajoutOuvert_.definir(true); };
+        auto* vide = carteVide(ajouter, w);
+        vide->setObjectName(QStringLiteral("ajouterUnDocument"));
+        vide->setAccessibleName(QStringLiteral("Ajouter un document"));
+        auto* plus = new PictoVue(Picto::plus, 20, std::nullopt, std::nullopt, vide);
+        plus->definirRole(&Palette::encreAttenuee);
+        vide->contenu()->addWidget(plus, 0, Qt::AlignHCenter);
+        vide->contenu()->addWidget(
+            texteCentre(QStringLiteral("Ajouter un document"), 14, QFont::Medium, &Palette::encre));
+        vide->contenu()->addWidget(
+            texteCentre(QStringLiteral("Partagé avec le projet, et consulté dans toutes ses conversations."), 12,
+                        QFont::Normal, &Palette::encreAttenuee));
+        l->addWidget(vide);
         return w;
+    }
     auto* grille = new QWidget(w);
     auto* lg = new GrilleAdaptative(260, 8, grille);
     ProjetModele* modele = modele_;
     for (const DocumentProjet& d : vue.documents.mid(0, auPlus)) {
-        auto* carte = new CarteRangee(Picto::document, d.filename, std::nullopt, 1);
+        auto* carte = new CarteRangee(Picto::document, d.filename, DocumentsDuVolet::sousTitre(d), 1);
         carte->setObjectName(QStringLiteral("document:") + d.id);
         connect(carte, &QAbstractButton::clicked, this,
                 [modele, d] { modele->ouvrirLeVolet(PanneauProjet::document(d)); });
+        if (membre) {
+            carte->setProperty("document", d.id);
+            carte->installEventFilter(this);
+        }
         lg->addWidget(carte);
     }
     l->addWidget(grille);
@@ -279,10 +424,12 @@ QWidget* ProjetView::sectionMemoire(const ProjetVue& vue) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("section:memoire"));
     QVBoxLayout* l = colonne(w, 12);
-    l->addWidget(enTeteSection(Picto::cerveau, QStringLiteral("Mémoire d'équipe"), vue.memory.size(), nullptr));
+    l->addWidget(enTeteSection(Picto::cerveau, QStringLiteral("Mémoire d'équipe"), vue.memory.size(),
+                               vue.project.isMember.value_or(true) ? lienAjouter(ajoutFait_, QStringLiteral("Ajouter un fait"))
+                                                                   : nullptr));
     if (vue.memory.isEmpty()) {
-        auto* vide = new CarteVide(nullptr, w);
-        auto* t = texte(QStringLiteral("Rien de retenu pour ce projet. Sous une réponse, « Ajouter au projet » permet "
+        auto* vide = carteVide(nullptr, w);
+        auto* t = texteCentre(QStringLiteral("Rien de retenu pour ce projet. Sous une réponse, « Ajouter au projet » permet "
                                        "d'en faire un fait que l'assistant rappellera à tout le monde."),
                         14, QFont::Normal, &Palette::encreAttenuee);
         t->definirInterligne(3);
@@ -339,42 +486,69 @@ QWidget* ProjetView::sectionConversations(const ProjetVue& vue) {
     l->addWidget(
         enTeteSection(Picto::discussion, QStringLiteral("Mes conversations"), vue.conversations.total, nullptr));
     if (vue.conversations.items.isEmpty()) {
-        auto* vide = new CarteVide(nullptr, w);
-        vide->contenu()->addWidget(
-            texte(QStringLiteral("Aucune conversation dans ce projet."), 14, QFont::Normal, &Palette::encreAttenuee));
+        auto* vide = carteVide(nullptr, w);
+        vide->contenu()->addWidget(texteCentre(QStringLiteral("Aucune conversation dans ce projet."), 14,
+                                               QFont::Normal, &Palette::encreAttenuee));
         l->addWidget(vide);
         return w;
     }
+    auto* rangees = new QWidget(w);
+    QVBoxLayout* lr = colonne(rangees, 0);
+    ProjetModele* modele = modele_;
     for (const ConversationProjet& c : vue.conversations.items.mid(0, auPlus)) {
-        auto* rangee = new CarteRangee(Picto::discussion, c.title.value_or(QStringLiteral("Sans titre")), std::nullopt, 1);
+        ConversationSummary resume;
+        resume.id = c.id;
+        resume.title = c.title;
+        resume.updatedAt = c.updatedAt;
+        resume.lastMessageAt = c.lastMessageAt;
+        resume.origin = c.origin;
+        resume.projectId = modele_->projetId();
+        auto* rangee = new RangeeConversation(resume, Format::EtatConversation::repos, rangees);
         rangee->setObjectName(QStringLiteral("conversation:") + c.id);
         const QString id = c.id;
         connect(rangee, &QAbstractButton::clicked, this, [this, id] { ouvrirConversation(id); });
-        rangee->setProperty("conversation", id);
-        rangee->installEventFilter(this);
-        l->addWidget(rangee);
+        connect(rangee, &RangeeConversation::renommer, this, [this, resume] { renommage_.definir(resume); });
+        connect(rangee, &RangeeConversation::deplacer, this, [this, resume] { rangement_.definir(resume); });
+        connect(rangee, &RangeeConversation::supprimer, this,
+                [modele, id] { lancerEnFond(modele->supprimerConversation(id)); });
+        lr->addWidget(rangee);
     }
+    l->addWidget(rangees);
     l->addWidget(voirTout(PanneauProjet::discussions()), 0, Qt::AlignLeft);
     return w;
 }
 
 void ProjetView::ouvrirConversation(const QString& id) {
+    modele_->session().marquerLue(id);
+    modele_->session().definirConversationLue(id);
     if (const auto ouvrirFil = Chrome::valeurs(this).ouvrirFil)
         ouvrirFil(FilAOuvrir::existant(id));
 }
 
-ElementsMenu ProjetView::menuDeConversation(const QString& id) {
-    ProjetModele* modele = modele_;
-    return {ElementMenu::actionPicto(QStringLiteral("Supprimer"), Picto::corbeille,
-                                     [modele, id] { lancerEnFond(modele->supprimerConversation(id)); }, true)};
+ElementsMenu ProjetView::menuDeDocument(const QString& id) {
+    const ProjetVue* vue = modele_->etat().valeur();
+    if (!vue || !vue->project.isMember.value_or(true))
+        return {};
+    for (const DocumentProjet& d : vue->documents)
+        if (d.id == id) {
+            QPointer<ProjetView> moi(this);
+            return {ElementMenu::actionPicto(QStringLiteral("Supprimer"), Picto::corbeille,
+                                             [moi, d] {
+                                                 if (moi)
+                                                     moi->documentASupprimer_.definir(d);
+                                             },
+                                             true)};
+        }
+    return {};
 }
 
 bool ProjetView::eventFilter(QObject* objet, QEvent* evenement) {
-    if (evenement->type() == QEvent::ContextMenu && objet->property("conversation").isValid()) {
-        const ElementsMenu menu = menuDeConversation(objet->property("conversation").toString());
-        Surgissants::menuAuPoint(qobject_cast<QWidget*>(objet), QStringLiteral("Conversation"),
-                                 static_cast<QContextMenuEvent*>(evenement)->globalPos(), {},
-                                 [menu](const auto&) { return menu; });
+    if (evenement->type() == QEvent::ContextMenu && objet->property("document").isValid()) {
+        const ElementsMenu menu = menuDeDocument(objet->property("document").toString());
+        if (!menu.isEmpty())
+            Surgissants::menuAuPoint(qobject_cast<QWidget*>(objet), QStringLiteral("Document"),
+                                     static_cast<QContextMenuEvent*>(evenement)->globalPos(), {},
+                                     [menu](const auto&) { return menu; });
         return true;
     }
     return QWidget::eventFilter(objet, evenement);

@@ -1,8 +1,10 @@
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
 
+#include "UI/Composants/BoutonCompact.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/IconeDeNoteVue.h"
 #include "UI/Composants/Texte.h"
+#include "UI/PaletteDeCaracteres/PaletteDeCaracteres.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -165,7 +167,8 @@ SelecteurIconeNote::SelecteurIconeNote(SelecteurIconeNoteModele* modele, QWidget
     pile->addStretch(1);
     connect(modele_, &SelecteurIconeNoteModele::change, this, &SelecteurIconeNote::actualiser);
     connect(modele_, &SelecteurIconeNoteModele::focaliser, this, [this] {
-        if (champEmoji_)
+        // La palette ouverte avant l'échéance garde le clavier.
+        if (champEmoji_ && !(palette_ && palette_->isVisible()))
             champEmoji_->setFocus(Qt::OtherFocusReason);
     });
     construireOnglet();
@@ -199,6 +202,9 @@ void SelecteurIconeNote::construireOnglet() {
     }
     champEmoji_ = nullptr;
     champFiltre_ = nullptr;
+    boutonPalette_ = nullptr;
+    palette_ = nullptr;
+    zonePalette_ = nullptr;
     message_ = nullptr;
     grille_ = nullptr;
     corps_ = new QWidget(this);
@@ -221,8 +227,22 @@ void SelecteurIconeNote::construireOnglet() {
         connect(champ, &QLineEdit::textEdited, modele_, &SelecteurIconeNoteModele::definirTexte);
         champEmoji_ = champ;
         rangee->addWidget(champ);
+        QPointer<SelecteurIconeNote> moi(this);
+        auto* ouvrir = new BoutonCompact(
+            QStringLiteral("Émojis et symboles…"), std::nullopt, false, false, true, false, 32,
+            [moi] {
+                if (moi)
+                    moi->ouvrirLaPalette();
+            },
+            std::nullopt, corps_);
+        ouvrir->setObjectName(QStringLiteral("emojisEtSymboles"));
+        boutonPalette_ = ouvrir;
+        rangee->addWidget(ouvrir);
         rangee->addStretch(1);
         l->addLayout(rangee);
+        zonePalette_ = new QVBoxLayout;
+        zonePalette_->setContentsMargins(0, 0, 0, 0);
+        l->addLayout(zonePalette_);
         l->addWidget(petitTitre(QStringLiteral("Fréquents"), corps_));
         auto* grille = new QGridLayout;
         grille->setSpacing(4);
@@ -343,4 +363,27 @@ void SelecteurIconeNote::paintEvent(QPaintEvent*) {
     p.fillPath(forme, Theme::couleur(&Palette::fond, this));
     p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
     p.drawPath(forme);
+}
+
+void SelecteurIconeNote::ouvrirLaPalette() {
+    if (!champEmoji_ || !zonePalette_)
+        return;
+    champEmoji_->setFocus(Qt::OtherFocusReason);
+    champEmoji_->end(false);
+    if (!palette_) {
+        palette_ = new PaletteDeCaracteres(corps_);
+        zonePalette_->addWidget(palette_);
+        connect(palette_, &PaletteDeCaracteres::choisi, this, &SelecteurIconeNote::poserCaractere);
+    }
+    palette_->show();
+    palette_->grille()->setFocus(Qt::OtherFocusReason);
+}
+
+void SelecteurIconeNote::poserCaractere(const QString& caractere) {
+    if (!champEmoji_)
+        return;
+    // Comme une frappe au bout du champ : la règle du champ garde le dernier caractère.
+    const QString t = champEmoji_->text() + caractere;
+    champEmoji_->setText(t);
+    modele_->definirTexte(t);
 }

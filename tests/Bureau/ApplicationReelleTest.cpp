@@ -146,6 +146,29 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"compte-projets-app-sombre.png"_qs);
+
+    // La page du projet : « Ajouter un document », l'écrire, Ctrl+Entrée ; la page le montre.
+    portail.definirSchema(0);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Appel d'essai")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Mémoire d'équipe", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Ajouter un document")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Écrire un document", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Écrire un document")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Ajouter le document", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    taper(u"Compte rendu du 3 mars"_qs);
+    touche(u"Tab"_qs);
+    taper(u"Stand B12"_qs);
+    capturer(u"projet-nouveau-document-app-clair.png"_qs);
+    touche(u"ctrl+Return"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ajouter le document"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Compte rendu du 3 mars", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Consulter et modifier", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"projet-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"projet-app-sombre.png"_qs);
 }
 
 TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {

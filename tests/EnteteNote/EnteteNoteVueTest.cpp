@@ -31,6 +31,7 @@
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/ReunionDeNote/MenuAjoutPropriete.h"
+#include "UI/PaletteDeCaracteres/PaletteDeCaracteres.h"
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
@@ -242,6 +243,40 @@ TEST_F(EnteteVue, lIconeChoisieAuClavier) {
     EXPECT_EQ(choix->champEmoji()->text(), u"a"_qs);
     touche(choix->champEmoji(), 0, u"🚀"_qs);
     EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/layout/icone") == "🚀"; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return !bulle || !bulle->isVisible(); }));
+}
+
+TEST_F(EnteteVue, unEmojiDeLaPaletteAuClavierDansLaBulle) {
+    BoutonIconeNote* icone = tete->entete()->icone();
+    ASSERT_TRUE(icone && icone->bouton());
+    icone->bouton()->setFocus();
+    touche(icone->bouton(), Qt::Key_Space, u" "_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return icone->choixOuvert(); }));
+    SelecteurIconeNote* choix = icone->choix();
+    ASSERT_TRUE(choix && choix->boutonPalette());
+    QPointer<QWidget> bulle = choix->window();
+    choix->boutonPalette()->setFocus();
+    touche(choix->boutonPalette(), Qt::Key_Space, u" "_qs);
+    // La palette s'ouvre sous le champ, dans la bulle qui reste ouverte ; le clavier passe à sa grille.
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        return choix->palette() && QApplication::focusWidget() == choix->palette()->grille();
+    }));
+    GrilleDeCaracteres* grille = choix->palette()->grille();
+    laisserPasser(50);
+    EXPECT_TRUE(bulle && bulle->isVisible());
+    // La bulle a grandi : la zone visible de la grille y tient entière.
+    QWidget* vueDeGrille = grille->parentWidget();
+    EXPECT_TRUE(bulle->rect().contains(vueDeGrille->mapTo(bulle.data(), vueDeGrille->rect().bottomRight())));
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(choix->window(), a);
+        laisserPasser(50);
+        Rendus::saisir(choix->window(), u"choix-icone-palette-bulle-"_qs + Rendus::nomAspect(a) + u".png"_qs);
+    }
+    touche(grille, Qt::Key_Down);
+    touche(grille, Qt::Key_Right);
+    const QString attendu = grille->caracteres()[grille->colonnes() + 1];
+    touche(grille, Qt::Key_Return);
+    EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/layout/icone") == attendu.toStdString(); }));
     EXPECT_TRUE(Tests::attendreQue([&] { return !bulle || !bulle->isVisible(); }));
 }
 

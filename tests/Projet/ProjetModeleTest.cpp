@@ -8,6 +8,10 @@
 #include "Core/API/Familles/Projets.h"
 #include "Core/Issue.h"
 #include "Core/Projet/ProjetModele.h"
+#include "Core/Projet/SaisieAuProjet.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include "Core/Session/Session.h"
 #include "tests/Projets/BancProjets.h"
 
@@ -234,4 +238,148 @@ TEST_F(ProjetModeleTest, unNonMembreLitLaPageSansPouvoirLaChanger) {
     EXPECT_EQ(statut(session->api().supprimerDocumentProjet(nullptr, "p2", "d1")), 403);
     EXPECT_EQ(statut(session->api().enregistrerFait(nullptr, "p2", "f1", API::PatchFait{"a", "b", "c"})), 403);
     EXPECT_EQ(statut(session->api().supprimerFait(nullptr, "p2", "f1")), 403);
+}
+
+TEST_F(ProjetModeleTest, unFichierImporteDevientUnDocumentDuProjet) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const auto ecrire = [&](const QString& nom, const QByteArray& octets) {
+        QFile f(dossier.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return f.fileName();
+    };
+    const QByteArray pdf("%PDF-1.4\n\x00\xff\xfe fin", 17);
+    const QString rendu = ecrire("Compte rendu.pdf", pdf);
+    const QString vide = ecrire("vide.txt", {});
+    const QString autre = ecrire("autre.md", "# Autre");
+    struct Cas {
+        const char* nom;
+        QStringList fichiers;
+        std::optional<J> corps;  // absent : rien ne part
+        std::optional<QString> toast;
+    };
+    const std::string prefixe = "data:application/octet-stream;base64,";
+    for (const Cas& c : {
+             Cas{"un pdf, nom et extension gardés", {rendu, autre},
+                 J{{"title", "Compte rendu.pdf"}, {"filename", "Compte rendu.pdf"},
+                   {"dataUrl", prefixe + pdf.toBase64().toStdString()}},
+                 std::nullopt},
+             Cas{"un fichier vide : le préfixe seul", {vide},
+                 J{{"title", "vide.txt"}, {"filename", "vide.txt"}, {"dataUrl", prefixe}}, std::nullopt},
+             Cas{"illisible", {dossier.filePath("absent.pdf")}, std::nullopt, QString("Fichier illisible.")},
+             Cas{"rien de choisi", {}, std::nullopt, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.nom);
+        ProjetModele m(*session, "p1");
+        attendre(m.recharger());
+        const qint64 avant = m.etat().valeur()->documentsTotal;
+        serveur.oublierRequetes();
+        toasts.clear();
+        attendre(m.importer(c.fichiers));
+        const std::string documents = chemin() + "/documents";
+        if (c.corps) {
+            EXPECT_EQ(corpsDe(derniere(documents, "POST")), *c.corps);
+            EXPECT_EQ(nombre(chemin()), 1);
+            EXPECT_EQ(m.etat().valeur()->documentsTotal, avant + 1);
+        } else {
+            EXPECT_EQ(nombre(documents), 0);
+            EXPECT_EQ(nombre(chemin()), 0);
+        }
+        const QList<Toast> attendus = c.toast ? QList<Toast>{{*c.toast, N::erreur}} : QList<Toast>{};
+        EXPECT_EQ(toasts, attendus);
+    }
+
+    // Refusé par le serveur : son message, et pas de relecture.
+    ProjetModele m(*session, "p1");
+    attendre(m.recharger());
+    serveur.oublierRequetes();
+    toasts.clear();
+    scripter("POST", chemin() + "/documents", 413, R"({"error":"Fichier trop volumineux."})");
+    attendre(m.importer({rendu}));
+    EXPECT_EQ(toasts, (QList<Toast>{{"Fichier trop volumineux.", N::erreur}}));
+    EXPECT_EQ(nombre(chemin()), 0);
+}
+
+TEST_F(ProjetModeleTest, unDocumentRetireRelitLaPageEtUnRefusSeDit) {
+    ProjetModele m(*session, "p1");
+    attendre(m.recharger());
+    SaisieAuProjet s(*session, SaisieAuProjet::Genre::document, "p1", {});
+    s.definirTitre("Note");
+    s.definirTexte("Corps");
+    s.enregistrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !s.envoi(); }));
+    attendre(m.recharger());
+    ASSERT_EQ(m.etat().valeur()->documents.size(), 1);
+    const DocumentProjet d = m.etat().valeur()->documents[0];
+
+    serveur.oublierRequetes();
+    scripter("DELETE", chemin() + "/documents/" + d.id.toStdString(), 500, R"({"error":"Panne."})");
+    attendre(m.supprimerDocument(d));
+    EXPECT_EQ(toasts, (QList<Toast>{{"Panne.", N::erreur}}));
+    EXPECT_EQ(nombre(chemin()), 0);
+    EXPECT_EQ(m.etat().valeur()->documents.size(), 1);
+
+    toasts.clear();
+    attendre(m.supprimerDocument(d));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(nombre(chemin()), 1);
+    EXPECT_TRUE(m.etat().valeur()->documents.isEmpty());
+}
+
+TEST_F(ProjetModeleTest, lesSaisiesDuProjetEnvoientCeQuiEstTape) {
+    // L'action : titre et texte non vides, des espaces comptent.
+    struct Cas {
+        QString titre, texte;
+        bool active;
+    };
+    for (const Cas& c : {Cas{"T", "", false}, Cas{"", "X", false}, Cas{"  ", "X", true}, Cas{"T", "X", true}}) {
+        SaisieAuProjet s(*session, SaisieAuProjet::Genre::fait, "p1", {});
+        s.definirTitre(c.titre);
+        s.definirTexte(c.texte);
+        EXPECT_EQ(s.actionActive(), c.active) << c.titre.toStdString() << "|" << c.texte.toStdString();
+    }
+
+    // Un fait : le résumé vide ne part pas, un résumé d'un espace part tel quel.
+    const std::string memoire = chemin() + "/memoire";
+    const J sansResume = {{"title", "Accès"}, {"text", "Badge à l'accueil."}};
+    const J avecUnEspace = {{"title", "Accès"}, {"text", "Badge à l'accueil."}, {"summary", " "}};
+    for (const auto& [resume, corps] : {std::pair{QString(), sansResume}, std::pair{QString(" "), avecUnEspace}}) {
+        int apres = 0;
+        bool fermee = false;
+        SaisieAuProjet s(*session, SaisieAuProjet::Genre::fait, "p1", [&]() -> QCoro::Task<> {
+            ++apres;
+            co_return;
+        });
+        QObject::connect(&s, &SaisieAuProjet::fermer, [&] {
+            EXPECT_EQ(apres, 1);  // la page relue avant la fermeture
+            fermee = true;
+        });
+        s.definirTitre("Accès");
+        s.definirResume(resume);
+        s.definirTexte("Badge à l'accueil.");
+        serveur.oublierRequetes();
+        s.enregistrer();
+        EXPECT_TRUE(s.envoi());
+        EXPECT_FALSE(s.actionActive());
+        s.enregistrer();  // un second appui n'envoie rien de plus
+        ASSERT_TRUE(Tests::attendreQue([&] { return fermee && !s.envoi(); }));
+        EXPECT_EQ(nombre(memoire), 1);
+        EXPECT_EQ(corpsDe(derniere(memoire, "POST")), corps);
+    }
+
+    // Un document refusé : le message, les champs gardés, l'action rendue.
+    scripter("POST", chemin() + "/documents", 400, R"({"error":"Document invalide."})");
+    bool fermee = false;
+    SaisieAuProjet s(*session, SaisieAuProjet::Genre::document, "p1", {});
+    QObject::connect(&s, &SaisieAuProjet::fermer, [&] { fermee = true; });
+    s.definirTitre("Compte rendu");
+    s.definirTexte("Texte");
+    s.enregistrer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !s.envoi(); }));
+    EXPECT_FALSE(fermee);
+    EXPECT_EQ(toasts, (QList<Toast>{{"Document invalide.", N::erreur}}));
+    EXPECT_EQ(s.titre(), "Compte rendu");
+    EXPECT_TRUE(s.actionActive());
+    EXPECT_EQ(corpsDe(derniere(chemin() + "/documents", "POST")), (J{{"title", "Compte rendu"}, {"text", "Texte"}}));
 }
