@@ -1,7 +1,8 @@
 // Le vrai programme contre la doublure, sur l'écran de test : une discussion
 // neuve au clavier et par le bus d'accessibilité, le « + » qui ouvre son
 // menu (le focus quitte le champ), Échap qui le referme, Entrée qui envoie
-// la question ; les captures en clair et en sombre.
+// la question ; la question de l'accueil envoyée par la discussion neuve ;
+// les captures en clair et en sombre.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
@@ -138,4 +139,33 @@ TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
     portail.definirSchema(1);
     patienter(800);
     capturer(u"discussion-note-composeur-sombre.png"_qs);
+}
+
+TEST_F(DiscussionReelle, laQuestionDeLAccueilPartDansLaDiscussionNeuve) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    const std::string champ = "Engager une nouvelle discussion";
+    ASSERT_TRUE(q.montre(champ)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerSur(q.pid(), champ));
+    ASSERT_TRUE(attendre([&] {
+        const auto e = Accessibilite::trouver(q.pid(), champ);
+        return e && e->focalise;
+    }, 5000)) << Accessibilite::decrire(q.pid());
+    taper(u"Quels sont mes rendez-vous ?"_qs);
+    touche(u"Return"_qs);
+    // La discussion neuve s'ouvre et envoie la question d'elle-même : elle prend place dans le fil.
+    ASSERT_TRUE(q.montre(champDuComposeur, 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre(
+        [&] {
+            for (const auto& e : Accessibilite::elements(q.pid()))
+                if (e.nom.find("Quels sont mes rendez-vous") != std::string::npos && e.nom != champDuComposeur &&
+                    e.nom != champ)
+                    return true;
+            return false;
+        },
+        15000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"discussion-reelle-depuis-l-accueil-clair.png"_qs);
 }
