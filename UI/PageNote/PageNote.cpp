@@ -195,7 +195,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
                          nullptr, services_.base, services_.theme, [this](NoteDetail n) {
                              const QString id = n.id;
                              modele_->adopterPour(id, std::move(n));
-                         }});
+                         },
+                         true});
     pileContenu->addWidget(synthese_);
     pile_->addWidget(contenu);
     basDeLaPage_ = new QWidget(colonne_);

@@ -8,6 +8,8 @@
 #include "Core/Synthese/GesteSynthese.h"
 #include "Core/Synthese/PanneauSyntheseModele.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/Reserve.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
@@ -263,8 +265,6 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     modele_ = new PanneauSyntheseModele(nullptr, nullptr, nullptr, nullptr, this);
 }
 
-PanneauSynthese::~PanneauSynthese() = default;
-
 void PanneauSynthese::brancher(Branchement b) {
     const NoteDetail note = modele_->note();
     delete modele_;
@@ -276,40 +276,77 @@ void PanneauSynthese::brancher(Branchement b) {
         if (b_.surNote)
             b_.surNote(std::move(n));
     };
-    ContexteSynthese contexte = b_.contexte;
-    modele_->modeles = [contexte] {
-        const auto boot = contexte.demarrage();
+    modele_->modeles = [this] {
+        const auto boot = b_.contexte.demarrage();
         return boot ? boot->models : QList<ChatModel>();
     };
     connect(modele_, &PanneauSyntheseModele::change, this, &PanneauSynthese::maj);
     connect(modele_, &PanneauSyntheseModele::texteServi, this, [this] { poserDansLEditeur(); });
     if (b_.geste)
         volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
-    if (b_.web && b_.web != web_) {
-        web_ = b_.web;
-        editeur_ = web_->widget();
-        if (editeur_) {
-            editeur_->setParent(this);
-            editeur_->setObjectName(QStringLiteral("editeurDeLaSynthese"));
-            editeur_->setAccessibleName(QStringLiteral("Synthèse"));
-            editeur_->setFixedHeight(hauteurAvantMesure);
-            static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(vue_), editeur_);
-            editeur_->hide();
-        }
-        connect(web_, &EditeurNoteWeb::texteChange, this, [this](const QString& t) {
-            if (modele_)
-                modele_->modifier(t);
-        });
-        // La page dit la hauteur de son contenu : l'éditeur prend juste cette hauteur.
-        connect(web_, &EditeurNoteWeb::hauteurChange, this, [this](double h) {
-            const int hauteur = h > 0 ? int(std::ceil(h)) : hauteurAvantMesure;
-            if (editeur_ && editeur_->height() != hauteur)
-                editeur_->setFixedHeight(hauteur);
-        });
-    }
+    if (b_.web && b_.web != web_)
+        installerLEditeur(b_.web);
     modele_->poserNote(note);
     if (isVisible())
         modele_->apparaitre();
+    maj();
+}
+
+void PanneauSynthese::installerLEditeur(EditeurNoteWeb* web) {
+    web_ = web;
+    editeur_ = web_->widget();
+    if (editeur_) {
+        editeur_->setParent(this);
+        editeur_->setObjectName(QStringLiteral("editeurDeLaSynthese"));
+        editeur_->setAccessibleName(QStringLiteral("Synthèse"));
+        editeur_->setFixedHeight(hauteurAvantMesure);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(vue_), editeur_);
+        editeur_->hide();
+    }
+    connect(web_, &EditeurNoteWeb::texteChange, this, [this](const QString& t) {
+        if (modele_)
+            modele_->modifier(t);
+    });
+    // La page dit la hauteur de son contenu : l'éditeur prend juste cette hauteur.
+    connect(web_, &EditeurNoteWeb::hauteurChange, this, [this](double h) {
+        const int hauteur = h > 0 ? int(std::ceil(h)) : hauteurAvantMesure;
+        if (editeur_ && editeur_->height() != hauteur)
+            editeur_->setFixedHeight(hauteur);
+    });
+}
+
+void PanneauSynthese::prendreLEditeur() {
+    // Une page de la réserve, prise la première fois qu'un texte servi se montre.
+    if (web_ || !b_.depuisLaReserve || !isVisible())
+        return;
+    Reserve* reserve = Reserve::partagee();
+    if (!reserve)
+        return;
+    vuePrise_ = reserve->prendre(CoordinateurEditeurWeb::adresseDeLaPage(b_.base));
+    pontPris_ = new CoordinateurEditeurWeb(vuePrise_, this);
+    installerLEditeur(pontPris_);
+}
+
+PanneauSynthese::~PanneauSynthese() {
+    // La vue prise à la réserve quitte le panneau avant qu'il ne la détruise, puis y retourne.
+    if (!vuePrise_)
+        return;
+    if (QWidget* w = vuePrise_->widget())
+        w->setParent(nullptr);
+    delete pontPris_;
+    if (Reserve* reserve = Reserve::partagee())
+        reserve->rendre(vuePrise_);
+    else
+        delete vuePrise_;
+}
+
+void PanneauSynthese::poserDemarrage(std::function<std::optional<Boot>()> boot) {
+    b_.contexte.boot = std::move(boot);
+    // Le volet des options lit les modèles de ce démarrage.
+    if (b_.geste) {
+        delete volet_;
+        volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
+    }
     maj();
 }
 
@@ -365,6 +402,8 @@ void PanneauSynthese::maj() {
     ecrire(erreur_, m.erreur().value_or(QString()));
     montrer(erreur_, m.erreur().has_value());
     const bool texteServi = m.avecEditeur();
+    if (texteServi && !web_)
+        prendreLEditeur();
     // Sans services, le texte rendu et la marque de la rédaction, comme avant.
     montrer(attente_, !branche && m.enCours());
     const QString affiche = m.alimente() ? m.texte() : (m.note().synthese ? m.note().synthese->texte.value_or(QString()) : QString());

@@ -22,6 +22,9 @@
 
 class API;
 class BailNote;
+namespace Plateforme {
+class VueWeb;
+}
 class GesteSynthese;
 class OptionsDeSynthese;
 class PanneauSyntheseModele;
@@ -118,8 +121,12 @@ public:
         QUrl base;
         QString theme;
         std::function<void(NoteDetail)> surNote;
+        // Sans `web` : une page de la réserve du programme, prise au premier texte montré.
+        bool depuisLaReserve = false;
     };
     void brancher(Branchement b);
+    // Le démarrage (les modèles et leurs noms) que l'hôte de la page connaît.
+    void poserDemarrage(std::function<std::optional<Boot>()> boot);
     void poserNote(const NoteDetail& note);
     void poserReservation(std::optional<Reservation> reservation);
     // Suit les réservations que publie le transport, sous le bail donné.
@@ -134,6 +141,7 @@ public:
     QLabel* phraseDuVide() const { return vide_; }
     QLabel* mention() const { return mention_; }
     QWidget* editeur() const { return editeur_; }
+    OptionsDeSynthese* options() const { return volet_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -143,10 +151,14 @@ private:
     void majReservation();
     void maj();
     void poserDansLEditeur();
+    void installerLEditeur(EditeurNoteWeb* web);
+    void prendreLEditeur();
     EntreesEditeurNoteWeb entreesWeb() const;
     PanneauSyntheseModele* modele_ = nullptr;
     Branchement b_;
     QPointer<EditeurNoteWeb> web_;
+    Plateforme::VueWeb* vuePrise_ = nullptr;
+    EditeurNoteWeb* pontPris_ = nullptr;
     QWidget* barre_;
     BoutonDiscret* regenerer_;
     BoutonRond* options_;

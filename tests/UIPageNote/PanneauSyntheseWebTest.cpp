@@ -11,6 +11,7 @@
 #include "Plateforme/VueWeb/VueWebMoteur.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/PageNote/VuesDeLaPage.h"
+#include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
 
@@ -81,6 +82,8 @@ protected:
         montree = QString::fromUtf8(id);
         panneau->poserNote(lire(id));
         if (!fenetre.isVisible()) {
+            // En haut de l'écran : le volet des options tient sous son bouton.
+            fenetre.move(0, 0);
             fenetre.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
         }
@@ -133,6 +136,19 @@ TEST_F(PanneauSyntheseWeb, lesEtatsDuPanneauEtUneCorrectionSousLeBail) {
     EXPECT_FALSE(panneau->regenerer()->isVisible());
     EXPECT_TRUE(panneau->boutonOptions()->isEnabled());
     rendre(u"synthese-vide"_qs);
+    // Les options s'ouvrent sous leur bouton, la flèche en haut.
+    panneau->boutonOptions()->click();
+    ASSERT_TRUE(panneau->options() && panneau->options()->volet());
+    const auto fleche = panneau->options()->fleche();
+    ASSERT_TRUE(fleche);
+    EXPECT_TRUE(fleche->first);
+    EXPECT_GE(panneau->options()->volet()->geometry().top(),
+              panneau->boutonOptions()->mapToGlobal(QPoint(0, panneau->boutonOptions()->height())).y());
+    QPixmap volet = panneau->options()->volet()->grab();
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    EXPECT_TRUE(volet.save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(u"synthese-options-panneau-clair.png"_qs)));
+    panneau->options()->volet()->close();
+    laisserPasser(50);
 
     // Modifiable : le texte servi dans la page, sa provenance, régénérer offert.
     montrer("n1");
