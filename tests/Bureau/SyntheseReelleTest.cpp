@@ -1,0 +1,69 @@
+// La synthèse d'une note dans le vrai programme, contre la doublure : la note
+// ouverte depuis la recherche, « Générer la synthèse » au clavier, puis
+// l'onglet de la synthèse et son panneau (le texte rédigé, sa provenance, les
+// options) ; rendus en clair et en sombre.
+
+#include "Banc.h"
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ProgrammeReel;
+
+namespace {
+
+class SyntheseReelle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q.focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(q.pid());
+    taper(u"point presse"_qs);
+    const std::string titre = "Orion : point presse";
+    ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
+    touche(u"Return"_qs);
+    // La note attend sa première synthèse : le bouton la demande, puis l'onglet s'ouvre.
+    const std::string generer = "Générer la synthèse";
+    ASSERT_TRUE(q.montre(generer, 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), generer)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(generer)) << Accessibilite::decrire(q.pid());
+    touche(u"space"_qs);
+    const std::string provenance =
+        "à partir de : la transcription et vos notes. Quorel utilise l'IA et peut se tromper.";
+    ASSERT_TRUE(q.montre(provenance, 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
+    // Le texte rédigé, dans l'éditeur de la synthèse ; la phrase du vide partie.
+    EXPECT_TRUE(q.montre("Synthèse", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(),
+                                        "Aucune synthèse pour l'instant. Elle se rédige à la demande, à partir de la "
+                                        "transcription et, si vous le souhaitez, de vos notes."));
+    capturer(u"synthese-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"synthese-app-sombre.png"_qs);
+    portail.definirSchema(0);
+}
