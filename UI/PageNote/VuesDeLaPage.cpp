@@ -10,6 +10,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/Reserve.h"
+#include "UI/Synthese/MargeDePage.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
@@ -232,14 +233,27 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
                       this);
     vide_->setWordWrap(true);
     vide_->setObjectName(QStringLiteral("syntheseVide"));
-    l->addWidget(barre_);
-    l->addWidget(bloquee_);
-    l->addWidget(erreur_);
-    l->addWidget(attente_);
-    l->addWidget(rangeeReservation_);
+    // Les rangées au-dessus et au-dessous du texte, que la forme de la page met à ses marges.
+    haut_ = new QWidget(this);
+    auto* pileHaut = new QVBoxLayout(haut_);
+    pileHaut->setContentsMargins(0, 0, 0, 0);
+    pileHaut->setSpacing(12);
+    for (QWidget* w : {barre_, static_cast<QWidget*>(bloquee_), static_cast<QWidget*>(erreur_),
+                       static_cast<QWidget*>(attente_), rangeeReservation_}) {
+        w->setParent(haut_);
+        pileHaut->addWidget(w);
+    }
+    bas_ = new QWidget(this);
+    auto* pileBas = new QVBoxLayout(bas_);
+    pileBas->setContentsMargins(0, 0, 0, 0);
+    pileBas->setSpacing(12);
+    for (QWidget* w : {static_cast<QWidget*>(mention_), static_cast<QWidget*>(vide_)}) {
+        w->setParent(bas_);
+        pileBas->addWidget(w);
+    }
+    l->addWidget(haut_);
     l->addWidget(vue_);
-    l->addWidget(mention_);
-    l->addWidget(vide_);
+    l->addWidget(bas_);
     l->addStretch(1);
     for (QWidget* w : {barre_, static_cast<QWidget*>(bloquee_), static_cast<QWidget*>(erreur_),
                        static_cast<QWidget*>(attente_), rangeeReservation_, static_cast<QWidget*>(mention_),
@@ -286,6 +300,13 @@ void PanneauSynthese::brancher(Branchement b) {
         volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
     if (b_.web && b_.web != web_)
         installerLEditeur(b_.web);
+    if (b_.compact) {
+        // La forme de la page : l'éditeur de bord à bord, les autres rangées aux marges de la page.
+        const int m = MargeDePage::marge;
+        layout()->setContentsMargins(0, 16, 0, 16);
+        haut_->layout()->setContentsMargins(m, 0, m, 0);
+        bas_->layout()->setContentsMargins(m, 0, m, 0);
+    }
     modele_->poserNote(note);
     if (isVisible())
         modele_->apparaitre();

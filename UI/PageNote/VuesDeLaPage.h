@@ -123,6 +123,8 @@ public:
         std::function<void(NoteDetail)> surNote;
         // Sans `web` : une page de la réserve du programme, prise au premier texte montré.
         bool depuisLaReserve = false;
+        // La forme de la page qui défile : les rangées hors de l'éditeur aux marges de la page.
+        bool compact = false;
     };
     void brancher(Branchement b);
     // Le démarrage (les modèles et leurs noms) que l'hôte de la page connaît.
@@ -159,6 +161,8 @@ private:
     QPointer<EditeurNoteWeb> web_;
     Plateforme::VueWeb* vuePrise_ = nullptr;
     EditeurNoteWeb* pontPris_ = nullptr;
+    QWidget* haut_;
+    QWidget* bas_;
     QWidget* barre_;
     BoutonDiscret* regenerer_;
     BoutonRond* options_;

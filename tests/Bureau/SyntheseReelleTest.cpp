@@ -8,7 +8,11 @@
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -66,4 +70,24 @@ TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"synthese-app-sombre.png"_qs);
     portail.definirSchema(0);
+
+    // Au repos sur le panneau, le programme ne refait pas sa mise en page sans fin :
+    // sur trois secondes, bien moins d'un cœur (une boucle en prend un entier).
+    const auto tics = [&] {
+        QFile stat(u"/proc/%1/stat"_qs.arg(q.pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1LL;
+        const QString ligne = QString::fromLatin1(stat.readAll());
+        const QStringList champs = ligne.mid(ligne.lastIndexOf(u')') + 2).split(u' ');
+        return champs.size() > 12 ? champs[11].toLongLong() + champs[12].toLongLong() : -1LL;
+    };
+    ProgrammeReel::attendre([] { return false; }, 1000);
+    const long long avant = tics();
+    QElapsedTimer mesure;
+    mesure.start();
+    ProgrammeReel::attendre([] { return false; }, 3000);
+    const long long apres = tics();
+    ASSERT_GE(avant, 0);
+    const double part = double(apres - avant) / double(sysconf(_SC_CLK_TCK)) / (mesure.elapsed() / 1000.0);
+    EXPECT_LT(part, 0.5) << "le programme tourne au repos : " << part;
 }
