@@ -164,6 +164,16 @@ void routesSynthese(Routeur& r) {
             return a.refuser(400, "« ecraser » ne vaut que vrai.");
         if (n->contains("synthese") && !texteSynthese((*n)["synthese"], "texte").empty() && !vrai(c, "ecraser"))
             return a.refuser(409, "Cette note a déjà une synthèse.", "synthese_existante");
+        // Une note marquée "syntheseDifferee" : la rédaction reste "en_attente" (le texte
+        // d'avant gardé) jusqu'à ce que le test la passe "en_cours", puis la finisse.
+        if (vrai(*n, "syntheseDifferee")) {
+            Json s = n->contains("synthese") && (*n)["synthese"].is_object() ? (*n)["synthese"] : Json::object();
+            s["etat"] = "en_attente";
+            if (c.contains("modele"))
+                s["modele"] = c["modele"];
+            (*n)["synthese"] = s;
+            return a.repondre(200, servieSynthese(*n));
+        }
         Json s{{"texte", "Synthèse de « " + texteSynthese(*n, "title") + " »."},
                {"etat", "prete"},
                {"generatedAt", maintenant()},

@@ -268,8 +268,13 @@ void TeteNote::suivre() {
                     moi->ouvrirFenetre(id);
             };
         }
-        ajouter(Bandeaux::verrou(bail->etat().titulaire, std::move(afficher), this), QStringLiteral("bandeauVerrou"),
-                10, 12);
+        QPointer<BailNote> leBail(bail);
+        ajouter(Bandeaux::verrou(bail->etat().titulaire, std::move(afficher), this,
+                                 [leBail] {
+                                     if (leBail)
+                                         lancerEnFond(leBail->prendreLaMain());
+                                 }),
+                QStringLiteral("bandeauVerrou"), 10, 12);
     }
     const auto mention = suivi_ ? suivi_->mentionDePresence() : std::nullopt;
     // Coupée à la fin quand la largeur manque.

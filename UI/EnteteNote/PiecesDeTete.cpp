@@ -188,11 +188,21 @@ QString Bandeaux::texteDuVerrou(const QString& titulaire) {
            QStringLiteral(". Vous la lisez sans pouvoir l'écrire.");
 }
 
-BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> afficher, QWidget* parent) {
+BandeauDeTete* Bandeaux::verrou(const QString& titulaire, std::function<void()> afficher, QWidget* parent,
+                                std::function<void()> prendreLaMain) {
     const bool avecBouton = bool(afficher);
-    return new BandeauDeTete(texteDuVerrou(titulaire),
-                             avecBouton ? std::optional(QStringLiteral("Afficher")) : std::nullopt, std::move(afficher),
-                             &Palette::champ, parent);
+    auto* b = new BandeauDeTete(texteDuVerrou(titulaire),
+                                avecBouton ? std::optional(QStringLiteral("Afficher")) : std::nullopt,
+                                std::move(afficher), &Palette::champ, parent);
+    if (prendreLaMain) {
+        auto* prendre = new QPushButton(QStringLiteral("Prendre la main"), b);
+        prendre->setObjectName(QStringLiteral("prendreLaMain"));
+        prendre->setFont(Typographie::texte(13, QFont::DemiBold));
+        teinter(prendre, &Palette::lien);
+        QObject::connect(prendre, &QPushButton::clicked, b, std::move(prendreLaMain));
+        b->layout()->addWidget(prendre);
+    }
+    return b;
 }
 
 // ---- Le fil des pages parentes ----

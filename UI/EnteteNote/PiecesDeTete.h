@@ -82,7 +82,9 @@ BanniereDeCommunication* communication(Session* session, QWidget* parent);
 BandeauDeTete* acces(const QString& texte, QWidget* parent);
 BandeauDeTete* projet(const QString& nom, const QString& phrase, QWidget* parent);
 // « Ouverte en modification sur … . Vous la lisez sans pouvoir l'écrire. », avec « Afficher » quand donné.
-BandeauDeTete* verrou(const QString& titulaire, std::function<void()> afficher, QWidget* parent);
+// « Prendre la main », quand donné, reprend le bail.
+BandeauDeTete* verrou(const QString& titulaire, std::function<void()> afficher, QWidget* parent,
+                      std::function<void()> prendreLaMain = {});
 QString texteDuVerrou(const QString& titulaire);
 }  // namespace Bandeaux
 

@@ -191,6 +191,12 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     pileContenu->addWidget(editeur_);
     synthese_ = new PanneauSynthese(contenu);
     synthese_->suivreLaReservation(bail_, transport_);
+    synthese_->brancher({services_.api, bail_, geste_, ContexteSynthese{[api = services_.api] { return api; }, {}},
+                         nullptr, services_.base, services_.theme, [this](NoteDetail n) {
+                             const QString id = n.id;
+                             modele_->adopterPour(id, std::move(n));
+                         },
+                         true, true});
     pileContenu->addWidget(synthese_);
     pile_->addWidget(contenu);
     basDeLaPage_ = new QWidget(colonne_);

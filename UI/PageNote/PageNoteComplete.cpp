@@ -122,6 +122,7 @@ PageNoteComplete::PageNoteComplete(PageNote::Parametres parametres, Services ser
         return !FenetresDeNote::partage().fenetres(id, true).isEmpty();
     };
     page_ = new PageNote(std::move(parametres), s, this);
+    page_->synthese()->poserDemarrage(services_.boot);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(attacherLesFeuilles());

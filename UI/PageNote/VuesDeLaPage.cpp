@@ -4,6 +4,14 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "Core/Modeles/Models/ChatModel.h"
+#include "Core/Synthese/GesteSynthese.h"
+#include "Core/Synthese/PanneauSyntheseModele.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/Reserve.h"
+#include "UI/Synthese/MargeDePage.h"
+#include "UI/Synthese/OptionsDeSynthese.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
@@ -186,6 +194,31 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     // 16 points au-dessus et au-dessous ; de côté, l'alignement du corps de la note.
     l->setContentsMargins(24, 16, 24, 16);
     l->setSpacing(12);
+
+    // La barre : régénérer, les options, ce qu'elles disent.
+    barre_ = new QWidget(this);
+    barre_->setObjectName(QStringLiteral("barreDeLaSynthese"));
+    auto* rangee = new QHBoxLayout(barre_);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(8);
+    regenerer_ = new BoutonDiscret(QStringLiteral("Régénérer la synthèse"), Picto::rotation, 30, false, barre_);
+    regenerer_->setObjectName(QStringLiteral("regenererLaSynthese"));
+    options_ = new BoutonRond(Picto::reglages, BoutonRond::Allure::carte, 30, std::nullopt,
+                              QStringLiteral("Options de la synthèse"), barre_);
+    options_->setObjectName(QStringLiteral("optionsDeLaSynthese"));
+    options_->setToolTip(QStringLiteral("Modèle et sources de la synthèse"));
+    ligneOptions_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, barre_);
+    ligneOptions_->setWordWrap(false);
+    rangee->addWidget(regenerer_, 0, Qt::AlignVCenter);
+    rangee->addWidget(options_, 0, Qt::AlignVCenter);
+    rangee->addWidget(ligneOptions_, 0, Qt::AlignVCenter);
+    rangee->addStretch(1);
+    bloquee_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, this);
+    bloquee_->setWordWrap(true);
+    erreur_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::destructif, this);
+    erreur_->setWordWrap(true);
+    erreur_->setObjectName(QStringLiteral("erreurDeLaSynthese"));
+
     attente_ = new Texte(enRedaction, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, this);
     rangeeReservation_ = new QWidget(this);
     rangeeReservation_->setObjectName(QStringLiteral("reservationDeLaSynthese"));
@@ -193,18 +226,230 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     rangeeReservation_->layout()->setContentsMargins(0, 0, 0, 0);
     rangeeReservation_->layout()->setSpacing(6);
     vue_ = new VueMarkdown(QString(), this);
-    l->addWidget(attente_);
-    l->addWidget(rangeeReservation_);
+    mention_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, this);
+    mention_->setWordWrap(true);
+    mention_->setObjectName(QStringLiteral("provenanceDeLaSynthese"));
+    vide_ = new Texte(PanneauSyntheseModele::texteVide, Typographie::texte(13, QFont::Normal), &Palette::encreTertiaire,
+                      this);
+    vide_->setWordWrap(true);
+    vide_->setObjectName(QStringLiteral("syntheseVide"));
+    // Les rangées au-dessus et au-dessous du texte, que la forme de la page met à ses marges.
+    haut_ = new QWidget(this);
+    auto* pileHaut = new QVBoxLayout(haut_);
+    pileHaut->setContentsMargins(0, 0, 0, 0);
+    pileHaut->setSpacing(12);
+    for (QWidget* w : {barre_, static_cast<QWidget*>(bloquee_), static_cast<QWidget*>(erreur_),
+                       static_cast<QWidget*>(attente_), rangeeReservation_}) {
+        w->setParent(haut_);
+        pileHaut->addWidget(w);
+    }
+    bas_ = new QWidget(this);
+    auto* pileBas = new QVBoxLayout(bas_);
+    pileBas->setContentsMargins(0, 0, 0, 0);
+    pileBas->setSpacing(12);
+    for (QWidget* w : {static_cast<QWidget*>(mention_), static_cast<QWidget*>(vide_)}) {
+        w->setParent(bas_);
+        pileBas->addWidget(w);
+    }
+    l->addWidget(haut_);
     l->addWidget(vue_);
+    l->addWidget(bas_);
     l->addStretch(1);
-    attente_->hide();
-    rangeeReservation_->hide();
+    for (QWidget* w : {barre_, static_cast<QWidget*>(bloquee_), static_cast<QWidget*>(erreur_),
+                       static_cast<QWidget*>(attente_), rangeeReservation_, static_cast<QWidget*>(mention_),
+                       static_cast<QWidget*>(vide_)})
+        w->hide();
+
+    connect(regenerer_, &QAbstractButton::clicked, this, [this] {
+        if (modele_)
+            modele_->demander();
+    });
+    connect(options_, &QAbstractButton::clicked, this, [this] { optionsOuvertes_.definir(true); });
+    confirmationQuorel(this, PanneauSyntheseModele::titreConfirmation, confirmation_,
+                       PanneauSyntheseModele::descriptionConfirmation, QStringLiteral("Remplacer"), true,
+                       QStringLiteral("Annuler"), std::nullopt, [this] {
+                           if (modele_)
+                               modele_->confirmer();
+                       });
+    // Le dialogue fermé sans « Remplacer » : la demande retombe.
+    connect(&confirmation_, &LiaisonBase::change, this, [this] {
+        if (!confirmation_.valeur() && modele_ && modele_->confirmation())
+            modele_->annulerConfirmation();
+    });
+    modele_ = new PanneauSyntheseModele(nullptr, nullptr, nullptr, nullptr, this);
+}
+
+void PanneauSynthese::brancher(Branchement b) {
+    const NoteDetail note = modele_->note();
+    delete modele_;
+    delete volet_;
+    volet_ = nullptr;
+    b_ = std::move(b);
+    modele_ = new PanneauSyntheseModele(b_.api, b_.bail, b_.geste, nullptr, this);
+    modele_->surNote = [this](NoteDetail n) {
+        if (b_.surNote)
+            b_.surNote(std::move(n));
+    };
+    modele_->modeles = [this] {
+        const auto boot = b_.contexte.demarrage();
+        return boot ? boot->models : QList<ChatModel>();
+    };
+    connect(modele_, &PanneauSyntheseModele::change, this, &PanneauSynthese::maj);
+    connect(modele_, &PanneauSyntheseModele::texteServi, this, [this] { poserDansLEditeur(); });
+    if (b_.geste)
+        volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
+    if (b_.web && b_.web != web_)
+        installerLEditeur(b_.web);
+    if (b_.compact) {
+        // La forme de la page : l'éditeur de bord à bord, les autres rangées aux marges de la page.
+        const int m = MargeDePage::marge;
+        layout()->setContentsMargins(0, 16, 0, 16);
+        haut_->layout()->setContentsMargins(m, 0, m, 0);
+        bas_->layout()->setContentsMargins(m, 0, m, 0);
+    }
+    modele_->poserNote(note);
+    if (isVisible())
+        modele_->apparaitre();
+    maj();
+}
+
+void PanneauSynthese::installerLEditeur(EditeurNoteWeb* web) {
+    web_ = web;
+    editeur_ = web_->widget();
+    if (editeur_) {
+        editeur_->setParent(this);
+        editeur_->setObjectName(QStringLiteral("editeurDeLaSynthese"));
+        editeur_->setAccessibleName(QStringLiteral("Synthèse"));
+        editeur_->setFixedHeight(hauteurAvantMesure);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(vue_), editeur_);
+        editeur_->hide();
+    }
+    connect(web_, &EditeurNoteWeb::texteChange, this, [this](const QString& t) {
+        if (modele_)
+            modele_->modifier(t);
+    });
+    // La page dit la hauteur de son contenu : l'éditeur prend juste cette hauteur.
+    connect(web_, &EditeurNoteWeb::hauteurChange, this, [this](double h) {
+        const int hauteur = h > 0 ? int(std::ceil(h)) : hauteurAvantMesure;
+        if (editeur_ && editeur_->height() != hauteur)
+            editeur_->setFixedHeight(hauteur);
+    });
+}
+
+void PanneauSynthese::prendreLEditeur() {
+    // Une page de la réserve, prise la première fois qu'un texte servi se montre.
+    if (web_ || !b_.depuisLaReserve || !isVisible())
+        return;
+    Reserve* reserve = Reserve::partagee();
+    if (!reserve)
+        return;
+    vuePrise_ = reserve->prendre(CoordinateurEditeurWeb::adresseDeLaPage(b_.base));
+    pontPris_ = new CoordinateurEditeurWeb(vuePrise_, this);
+    installerLEditeur(pontPris_);
+}
+
+PanneauSynthese::~PanneauSynthese() {
+    // La vue prise à la réserve quitte le panneau avant qu'il ne la détruise, puis y retourne.
+    if (!vuePrise_)
+        return;
+    if (QWidget* w = vuePrise_->widget())
+        w->setParent(nullptr);
+    delete pontPris_;
+    if (Reserve* reserve = Reserve::partagee())
+        reserve->rendre(vuePrise_);
+    else
+        delete vuePrise_;
+}
+
+void PanneauSynthese::poserDemarrage(std::function<std::optional<Boot>()> boot) {
+    b_.contexte.boot = std::move(boot);
+    // Le volet des options lit les modèles de ce démarrage.
+    if (b_.geste) {
+        delete volet_;
+        volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
+    }
+    maj();
+}
+
+EntreesEditeurNoteWeb PanneauSynthese::entreesWeb() const {
+    EntreesEditeurNoteWeb e;
+    e.texte = modele_->texte();
+    e.base = b_.base;
+    e.theme = b_.theme;
+    e.lectureSeule = !modele_->estRetouchable();
+    e.modeDuRole = ModeDeNote::ecriture;
+    e.alimente = modele_->alimente();
+    e.noteOuverte = modele_->note().id;
+    e.hauteurMin = 0.0;
+    return e;
+}
+
+void PanneauSynthese::poserDansLEditeur() {
+    if (web_ && modele_->alimente())
+        web_->poser(entreesWeb());
+}
+
+void PanneauSynthese::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (modele_)
+        modele_->apparaitre();
+}
+
+void PanneauSynthese::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (modele_)
+        modele_->disparaitre();
+}
+
+void PanneauSynthese::maj() {
+    const PanneauSyntheseModele& m = *modele_;
+    const auto montrer = [](QWidget* w, bool montre) {
+        if (w && w->isHidden() == montre)
+            w->setVisible(montre);
+    };
+    const auto ecrire = [](QLabel* l, const QString& t) {
+        if (l->text() != t)
+            l->setText(t);
+    };
+    const bool branche = b_.geste != nullptr;
+    montrer(barre_, branche && m.avecBarre());
+    montrer(regenerer_, m.avecRegenerer());
+    regenerer_->setEnabled(m.regenererActif());
+    regenerer_->definirEnCours(b_.geste && b_.geste->enVol());
+    options_->setEnabled(m.optionsActives());
+    ecrire(ligneOptions_, m.ligneDesOptions());
+    ecrire(bloquee_, m.bloquee().value_or(QString()));
+    montrer(bloquee_, branche && m.bloquee().has_value());
+    ecrire(erreur_, m.erreur().value_or(QString()));
+    montrer(erreur_, m.erreur().has_value());
+    const bool texteServi = m.avecEditeur();
+    if (texteServi && !web_)
+        prendreLEditeur();
+    // Sans services, le texte rendu et la marque de la rédaction, comme avant.
+    montrer(attente_, !branche && m.enCours());
+    const QString affiche = m.alimente() ? m.texte() : (m.note().synthese ? m.note().synthese->texte.value_or(QString()) : QString());
+    if (affiche != texte_) {
+        texte_ = affiche;
+        vue_->definirTexte(affiche);
+    }
+    montrer(vue_, texteServi && !editeur_);
+    montrer(editeur_, texteServi);
+    ecrire(mention_, m.mention());
+    montrer(mention_, branche && texteServi);
+    montrer(vide_, branche && m.avecVide());
+    if (web_ && texteServi)
+        poserDansLEditeur();
+    if (confirmation_.valeur() != m.confirmation())
+        confirmation_.definir(m.confirmation());
+    majReservation();
 }
 
 void PanneauSynthese::poserReservation(std::optional<Reservation> reservation) {
     if (reservation == reservation_)
         return;
     reservation_ = std::move(reservation);
+    if (modele_)
+        modele_->poserReservation(reservation_ ? std::optional(reservation_->ailleurs) : std::nullopt);
     auto* rangee = static_cast<QHBoxLayout*>(rangeeReservation_->layout());
     while (QLayoutItem* i = rangee->takeAt(0)) {
         delete i->widget();
@@ -247,15 +492,8 @@ void PanneauSynthese::majReservation() {
 }
 
 void PanneauSynthese::poserNote(const NoteDetail& note) {
-    const std::optional<QString> etat = note.synthese ? note.synthese->etat : std::nullopt;
-    const bool redaction = etat == u"en_attente"_qs || etat == u"en_cours"_qs;
-    const QString texte = note.synthese ? note.synthese->texte.value_or(QString()) : QString();
-    attente_->setVisible(redaction);
-    if (texte != texte_) {
-        texte_ = texte;
-        vue_->definirTexte(texte);
-    }
-    majReservation();
+    modele_->poserNote(note);
+    maj();
 }
 
 // ---- BoutonPartager ----

@@ -6,6 +6,10 @@
 #include "Core/Apparence/Picto.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/Notes/PersonneDeNote.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Composants/Liaison.h"
+#include "UI/Editeur/EditeurNoteWeb.h"
+#include "UI/Synthese/ContexteSynthese.h"
 
 #include <QtCore/QMap>
 
@@ -16,7 +20,14 @@
 #include <functional>
 #include <optional>
 
+class API;
 class BailNote;
+namespace Plateforme {
+class VueWeb;
+}
+class GesteSynthese;
+class OptionsDeSynthese;
+class PanneauSyntheseModele;
 class CommentairesDeNoteModele;
 class TransportCollab;
 class PageNoteModele;
@@ -72,14 +83,17 @@ private:
     BoutonPicto* fermer_;
 };
 
-// Le panneau de la synthèse d'une note, au plus simple : son texte rendu, ou
-// la rédaction en cours ; au-dessus du texte, qui la modifie ailleurs.
+// Le panneau de la synthèse d'une note : la barre (régénérer, options et ce
+// qu'elles disent), l'erreur d'une rédaction, qui la modifie ailleurs, le
+// texte (l'éditeur web de la note quand l'hôte le donne, sinon le texte rendu)
+// et sa provenance, ou la phrase du vide. Son état est celui de son modèle.
 class PanneauSynthese final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString enRedaction = QStringLiteral("Rédaction de la synthèse…");
     // La clé sous laquelle le transport publie qui tient la synthèse.
     static inline const QString cleDeLaSynthese = QStringLiteral("@synthese");
+    static constexpr int hauteurAvantMesure = 160;
 
     // Qui tient la synthèse ailleurs : son libellé, et la personne quand on la connaît.
     struct Reservation {
@@ -94,6 +108,27 @@ public:
     static QString texteDeReservation(const Reservation& r);
 
     explicit PanneauSynthese(QWidget* parent = nullptr);
+    ~PanneauSynthese() override;
+    // Les services de l'hôte : le client, le bail, la demande, le démarrage
+    // (les modèles), l'éditeur web (absent : le texte rendu, en lecture) et le
+    // rappel qui remplace la note de l'hôte.
+    struct Branchement {
+        API* api = nullptr;
+        BailNote* bail = nullptr;
+        GesteSynthese* geste = nullptr;
+        ContexteSynthese contexte;
+        EditeurNoteWeb* web = nullptr;
+        QUrl base;
+        QString theme;
+        std::function<void(NoteDetail)> surNote;
+        // Sans `web` : une page de la réserve du programme, prise au premier texte montré.
+        bool depuisLaReserve = false;
+        // La forme de la page qui défile : les rangées hors de l'éditeur aux marges de la page.
+        bool compact = false;
+    };
+    void brancher(Branchement b);
+    // Le démarrage (les modèles et leurs noms) que l'hôte de la page connaît.
+    void poserDemarrage(std::function<std::optional<Boot>()> boot);
     void poserNote(const NoteDetail& note);
     void poserReservation(std::optional<Reservation> reservation);
     // Suit les réservations que publie le transport, sous le bail donné.
@@ -102,14 +137,50 @@ public:
     const std::optional<Reservation>& reservation() const { return reservation_; }
     // La rangée de la réservation (pastille et texte), montrée avec un texte servi.
     QWidget* rangeeDeReservation() const { return rangeeReservation_; }
+    PanneauSyntheseModele* modele() const { return modele_; }
+    QAbstractButton* regenerer() const { return regenerer_; }
+    QAbstractButton* boutonOptions() const { return options_; }
+    QLabel* phraseDuVide() const { return vide_; }
+    QLabel* mention() const { return mention_; }
+    QWidget* editeur() const { return editeur_; }
+    OptionsDeSynthese* options() const { return volet_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void majReservation();
+    void maj();
+    void poserDansLEditeur();
+    void installerLEditeur(EditeurNoteWeb* web);
+    void prendreLEditeur();
+    EntreesEditeurNoteWeb entreesWeb() const;
+    PanneauSyntheseModele* modele_ = nullptr;
+    Branchement b_;
+    QPointer<EditeurNoteWeb> web_;
+    Plateforme::VueWeb* vuePrise_ = nullptr;
+    EditeurNoteWeb* pontPris_ = nullptr;
+    QWidget* haut_;
+    QWidget* bas_;
+    QWidget* barre_;
+    BoutonDiscret* regenerer_;
+    BoutonRond* options_;
+    QLabel* ligneOptions_;
+    QLabel* bloquee_;
+    QLabel* erreur_;
     VueMarkdown* vue_;
+    QWidget* editeur_ = nullptr;
     QLabel* attente_;
+    QLabel* mention_;
+    QLabel* vide_;
     QWidget* rangeeReservation_;
     QString texte_;
     std::optional<Reservation> reservation_;
+    Liaison<bool> optionsOuvertes_{false};
+    Liaison<bool> confirmation_{false};
+    OptionsDeSynthese* volet_ = nullptr;
+    double hauteurWeb_ = 0;
 };
 
 // Le bouton du partage de la barre.

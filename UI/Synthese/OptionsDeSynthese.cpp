@@ -9,8 +9,59 @@
 #include "UI/Synthese/FeuilleConsigneDeSynthese.h"
 #include "UI/Theme.h"
 
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QVBoxLayout>
+
+// Le volet et sa flèche, tournée vers le contrôle : la forme (corps arrondi et
+// pointe) est aussi le masque de la fenêtre, sans compositeur.
+class VoletDesOptionsDeSynthese final : public QFrame {
+public:
+    static constexpr int hauteurFleche = 8;
+    static constexpr int demiBase = 9;
+    static constexpr double rayon = 12;
+
+    explicit VoletDesOptionsDeSynthese(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint) {}
+
+    // La pointe en haut (le volet sous le contrôle) ou en bas, à `x` du bord gauche.
+    void poserFleche(bool enHaut, int x) {
+        enHaut_ = enHaut;
+        x_ = std::clamp(x, int(rayon) + demiBase, std::max(int(rayon) + demiBase, width() - int(rayon) - demiBase));
+        setMask(QRegion(forme().toFillPolygon().toPolygon()));
+        update();
+    }
+    bool flecheEnHaut() const { return enHaut_; }
+    int xDeLaFleche() const { return x_; }
+
+    QPainterPath forme() const {
+        const QRectF r = QRectF(rect()).adjusted(0, enHaut_ ? hauteurFleche : 0, 0, enHaut_ ? 0 : -hauteurFleche);
+        QPainterPath corps;
+        corps.addRoundedRect(r, rayon, rayon);
+        QPainterPath pointe;
+        const double y = enHaut_ ? r.top() : r.bottom();
+        const double bout = enHaut_ ? 0 : height();
+        pointe.moveTo(x_ - demiBase, y + (enHaut_ ? 1 : -1));
+        pointe.lineTo(x_, bout);
+        pointe.lineTo(x_ + demiBase, y + (enHaut_ ? 1 : -1));
+        pointe.closeSubpath();
+        return corps.united(pointe).simplified();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+        p.setBrush(Theme::couleur(&Palette::fond, this));
+        p.drawPath(forme().translated(0.5, 0.5));
+    }
+
+private:
+    bool enHaut_ = true;
+    int x_ = 0;
+};
 
 OptionsDeSynthese::OptionsDeSynthese(QWidget* controle, Liaison<bool>& ouvert, GesteSynthese& geste, Qt::Edge fleche,
                                      ContexteSynthese contexte)
@@ -45,6 +96,12 @@ OptionsDeSynthese::~OptionsDeSynthese() {
     delete volet_;
 }
 
+std::optional<std::pair<bool, int>> OptionsDeSynthese::fleche() const {
+    if (auto* v = dynamic_cast<VoletDesOptionsDeSynthese*>(volet_.data()))
+        return std::pair(v->flecheEnHaut(), v->xDeLaFleche());
+    return std::nullopt;
+}
+
 ChoixSynthese* OptionsDeSynthese::choix() const {
     return volet_ ? volet_->findChild<ChoixSynthese*>() : nullptr;
 }
@@ -69,12 +126,15 @@ void OptionsDeSynthese::suivre() {
 void OptionsDeSynthese::ouvrirLeVolet() {
     if (!controle_ || !geste_)
         return;
-    auto* volet = new QFrame(controle_->window(), Qt::Popup | Qt::FramelessWindowHint);
+    auto* volet = new VoletDesOptionsDeSynthese(controle_->window());
     volet->setAttribute(Qt::WA_DeleteOnClose);
     volet->setObjectName(QStringLiteral("optionsDeSynthese"));
     volet->setFixedWidth(largeur);
     auto* pile = new QVBoxLayout(volet);
-    pile->setContentsMargins(14, 14, 14, 14);
+    // La place de la flèche, du côté du contrôle.
+    const bool dessous = fleche_ != Qt::TopEdge;
+    const int f = VoletDesOptionsDeSynthese::hauteurFleche;
+    pile->setContentsMargins(14, 14 + (dessous ? f : 0), 14, 14 + (dessous ? 0 : f));
     auto* choix = new ChoixSynthese(
         modele_, sources_, geste_->modeleParDefaut(), contexte_.demarrage(),
         [this] {
@@ -83,9 +143,6 @@ void OptionsDeSynthese::ouvrirLeVolet() {
         },
         volet);
     pile->addWidget(choix);
-    Theme::suivrePalette(
-        volet, [](QPalette& p, const QWidget* v) { p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, v)); });
-    volet->setAutoFillBackground(true);
     Theme::imposerAspect(volet, Theme::aspect(controle_));
     // Fermé par un clic ailleurs ou Échap : la liaison retombe.
     connect(volet, &QObject::destroyed, this, [this] {
@@ -112,8 +169,11 @@ void OptionsDeSynthese::ouvrirLeVolet() {
             pose.cote = Surgissants::Cote::droite;
             break;
     }
-    pose.ecart = 8;
+    pose.ecart = 2;
     Surgissants::poser(volet, pose);
+    // La flèche du côté où le volet a trouvé place, pointée sur le milieu du contrôle.
+    const QRect ancre = Surgissants::ancreDe(controle_);
+    volet->poserFleche(volet->geometry().top() >= ancre.center().y(), ancre.center().x() - volet->geometry().left());
     volet_ = volet;
     volet->show();
 }

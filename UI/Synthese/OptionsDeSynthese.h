@@ -12,6 +12,8 @@
 #include <QtCore/QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ChoixSynthese;
 class FeuilleLiee;
@@ -33,6 +35,9 @@ public:
 
     QWidget* volet() const { return volet_; }
     ChoixSynthese* choix() const;
+    // La flèche du volet ouvert : en haut (le volet sous le contrôle) ou en
+    // bas, et sa pointe depuis le bord gauche du volet.
+    std::optional<std::pair<bool, int>> fleche() const;
     Liaison<bool>& consigneOuverte() { return consigneOuverte_; }
     bool consigneDemandee() const { return consigneDemandee_; }
 

@@ -220,10 +220,11 @@ TEST_F(BoutonTest, uneAutreNoteReposeLeGeste) {
 
 TEST_F(BoutonTest, voletDesOptionsPuisConsigne) {
     auto* fenetre = new Rendus::Feuille(Aspect::clair);
-    fenetre->resize(700, 600);
+    fenetre->resize(700, 800);
     auto b = bouton(noteDe("generer"), t("Générer la synthèse"));
     b->setParent(fenetre);
-    b->move(200, 520);
+    // Bas dans l'écran : le volet tient au-dessus du bouton.
+    b->move(200, 740);
     fenetre->show();
     ASSERT_TRUE(b->boutonOptions());
     EXPECT_EQ(b->boutonOptions()->toolTip(), u"Modèle et sources de la synthèse");
@@ -241,6 +242,14 @@ TEST_F(BoutonTest, voletDesOptionsPuisConsigne) {
     choix->lignesSources()[1]->click();
     EXPECT_EQ(geste.sources(), u"transcription");
     EXPECT_TRUE(choix->lignesModeles()[1]->retenu());
+
+    // Le volet au-dessus du bouton, sa flèche en bas, pointée sur le milieu du bouton.
+    const auto fleche = options->fleche();
+    ASSERT_TRUE(fleche);
+    EXPECT_FALSE(fleche->first);
+    const QRect ancre(b->boutonOptions()->mapToGlobal(QPoint()), b->boutonOptions()->size());
+    EXPECT_NEAR(options->volet()->geometry().left() + fleche->second, ancre.center().x(), 1);
+    EXPECT_LE(options->volet()->geometry().bottom(), ancre.top());
 
     avancer(1000);  // les radios ont fini de basculer
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {

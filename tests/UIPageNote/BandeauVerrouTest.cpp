@@ -1,0 +1,52 @@
+// Le bandeau du verrou contre la doublure : la note tenue par un autre lieu
+// d'édition, « Prendre la main » reprend le bail exclusif et le bandeau part.
+
+#include "Core/Issue.h"
+#include "Core/NotesCollab/BailNote.h"
+#include "UI/EnteteNote/PiecesDeTete.h"
+#include "tests/NotesCollab/BancBail.h"
+
+#include <QtWidgets/QPushButton>
+
+#include <memory>
+
+namespace {
+
+class BandeauVerrouTest : public BancBail {};
+
+QPushButton* boutonNomme(QWidget* w, const QString& texte) {
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == texte)
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(BandeauVerrouTest, prendreLaMainReprendLeBail) {
+    BailNote colonne(std::nullopt, u"colonne"_qs, false);
+    BailNote fenetre(std::nullopt, u"fenetre"_qs, false);
+    Tests::attendre(colonne.tenir(u"n1"_qs, api1.get()));
+    ASSERT_EQ(colonne.etat(), BailNote::Etat::tenu());
+    Tests::attendre(fenetre.tenir(u"n1"_qs, api1.get()));
+    ASSERT_EQ(fenetre.etat().cas, BailNote::Etat::Cas::ailleurs);
+
+    // Sans « Afficher », le seul bouton « Prendre la main ».
+    std::unique_ptr<QWidget> bandeau(Bandeaux::verrou(fenetre.etat().titulaire, {}, nullptr, [&] {
+        lancerEnFond(fenetre.prendreLaMain());
+    }));
+    EXPECT_EQ(bandeau->findChildren<QPushButton*>().size(), 1);
+    QPushButton* prendre = boutonNomme(bandeau.get(), u"Prendre la main"_qs);
+    ASSERT_TRUE(prendre);
+    prendre->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.etat() == BailNote::Etat::tenu(); }));
+    fenetre.lacher();
+    colonne.lacher();
+
+    // Avec « Afficher » : les deux boutons, dans cet ordre.
+    std::unique_ptr<QWidget> avecAfficher(Bandeaux::verrou(u"Linux"_qs, [] {}, nullptr, [] {}));
+    const auto boutons = avecAfficher->findChildren<QPushButton*>();
+    ASSERT_EQ(boutons.size(), 2);
+    EXPECT_EQ(boutons[0]->text(), u"Afficher"_qs);
+    EXPECT_EQ(boutons[1]->text(), u"Prendre la main"_qs);
+}
