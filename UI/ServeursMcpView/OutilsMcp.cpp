@@ -409,7 +409,7 @@ bool ListeDOutils::mettreAJour(const QList<VueOutil>& outils, const QList<VueCom
 }
 
 QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QWidget* parent) {
-    auto* tete = new LigneAdaptative(10, 8, parent);
+    auto* bande = new LigneAdaptative(10, 8, parent);
     auto* titre = new QWidget;
     auto* lt = new QHBoxLayout(titre);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -420,7 +420,7 @@ QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QW
                   0, Qt::AlignTop);
     lt->addStretch(1);
     titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
-    tete->ajouter(titre);
+    bande->ajouter(titre);
     bool unReglable = false;
     for (const VueOutil& o : siens)
         unReglable = unReglable || o.reglable;
@@ -440,12 +440,12 @@ QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QW
                 }
             appliquer_(r, libelle);
         },
-        tete);
+        bande);
     commande->setObjectName(QStringLiteral("commandeDuGroupe"));
     commande->setEnabled(unReglable && !verrou_);
     attenuer(commande, unReglable ? 1 : 0.45);
-    tete->ajouter(commande);
-    return tete;
+    bande->ajouter(commande);
+    return bande;
 }
 
 LigneDOutil* ListeDOutils::rangee(const VueOutil& o) {
