@@ -388,13 +388,13 @@ TEST(DescriptionDOutil, longueDePartEtDAutreDeSesSeuils) {
 
 namespace {
 
-struct OutilVu {
+struct OutilDeTicket {
     const char* nom;
     const char* groupe;
     const char* comportement;
 };
 
-VueMesServeurs vueDesTickets(const QList<OutilVu>& outils) {
+VueMesServeurs vueDesTickets(const QList<OutilDeTicket>& outils) {
     VueMesServeurs v;
     v.autorise = true;
     VueMonServeur s;
@@ -402,7 +402,7 @@ VueMesServeurs vueDesTickets(const QList<OutilVu>& outils) {
     s.nom = QStringLiteral("Tickets");
     s.etat = QStringLiteral("actif");
     s.resume = QStringLiteral("%1 outils").arg(outils.size());
-    for (const OutilVu& o : outils) {
+    for (const OutilDeTicket& o : outils) {
         VueOutil t;
         t.nom = QString::fromUtf8(o.nom);
         t.description = QStringLiteral("Outil ") + t.nom;
@@ -438,7 +438,7 @@ std::optional<QString> comportementRetenu(SegmentsDeComportement* c) {
 // en cours verrouille les rangées gardées ; un outil de plus ou changé de groupe refait la liste.
 TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     ModeleServeursMcp serveurs;
-    const QList<OutilVu> depart{{"lire", "lecture_seule", "autoriser"},
+    const QList<OutilDeTicket> depart{{"lire", "lecture_seule", "autoriser"},
                                 {"creer", "autres", "demander"},
                                 {"fermer", "autres", "demander"}};
     serveurs.publier(vueDesTickets(depart));
