@@ -14,6 +14,7 @@
 #include "UI/FeuillesDuChat/FeuilleModele.h"
 #include "UI/Synthese/LigneModele.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtCore/QStringListModel>
 #include <QtCore/QTemporaryDir>
@@ -52,8 +53,8 @@ std::string demarrage() {
                                     {"outputPerMillion", 0.4 + i * 0.02},
                                     {"vision", i % 2 == 0},
                                     {"blurb", "Un modèle d'usage courant."}};
-        if (i % 3 == 0)
-            m["reasoningEfforts"] = {"low", "medium"};
+        m["reasoningEfforts"] = i % 3 == 0 ? nlohmann::ordered_json::array({"low", "medium"})
+                                           : nlohmann::ordered_json::array();
         if (i % 4 == 0)
             m["cachePerMillion"] = 0.01;
         modeles.push_back(m);
@@ -78,23 +79,6 @@ void frapper(QWidget* champ, int touche, const QString& texte) {
 struct Banc {
     Banc() {
         Defauts::standard().utiliserFichier(dossier.filePath(QStringLiteral("defauts.ini")));
-        serveur.ajouterCompte({email, motDePasse, "Mesure", false});
-        serveur.demarrer();
-        serveur.deposer("/demo", demarrage());
-        session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
-        QCoro::waitFor(session->connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
-        if (!session->boot() || session->boot()->models.size() != nombre)
-            return;
-        feuille = new FeuilleModele(*session, modele, niveau);
-        feuille->resize(640, 900);
-        feuille->show();
-        vider();
-        saisie = feuille->findChild<ChampRecherche*>()->saisie();
-        saisie->setFocus();
-        // « Orion 1 » : 11 modèles ; « Orion 12 » : 1.
-        saisie->setText(QStringLiteral("Orion 1"));
-        vider();
-
         noms.setStringList([] {
             QStringList l;
             for (int i = 0; i < nombre; ++i)
@@ -108,6 +92,29 @@ struct Banc {
         vue.setUniformItemSizes(false);
         vue.resize(640, 900);
         vue.show();
+        vider();
+        serveur.ajouterCompte({email, motDePasse, "Mesure", false});
+        serveur.demarrer();
+        serveur.deposer("/demo", demarrage());
+        session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
+        QCoro::waitFor(session->connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
+        QElapsedTimer attente;
+        attente.start();
+        while ((!session->boot() || session->boot()->models.size() != nombre) && attente.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!session->boot() || session->boot()->models.size() != nombre) {
+            std::fprintf(stderr, "démarrage sans les %d modèles (%lld servis)\n", nombre,
+                         session->boot() ? qlonglong(session->boot()->models.size()) : -1LL);
+            return;
+        }
+        feuille = new FeuilleModele(*session, modele, niveau);
+        feuille->resize(640, 900);
+        feuille->show();
+        vider();
+        saisie = feuille->findChild<ChampRecherche*>()->saisie();
+        saisie->setFocus();
+        // « Orion 1 » : 11 modèles ; « Orion 12 » : 1.
+        saisie->setText(QStringLiteral("Orion 1"));
         vider();
     }
     ~Banc() { delete feuille; }
