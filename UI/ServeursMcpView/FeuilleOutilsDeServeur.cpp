@@ -35,13 +35,35 @@ public:
     }
 
     void majVue() {
-        jeter(haut_);
         jeter(vide_);
         const auto serveur = modele_ ? modele_->serveur() : std::nullopt;
         if (!serveur) {
+            jeter(haut_);
             jeter(liste_);
             return;
         }
+        // Le haut n'est refait que quand ce qu'il montre change.
+        Haut h{serveur->message, serveur->alertes, serveur->resume, modele_->actualiserActif(), modele_->occupeIci()};
+        if (!haut_ || h != hautMontre_) {
+            jeter(haut_);
+            hautMontre_ = h;
+            poserLeHaut(*serveur);
+        }
+        majListe(*serveur);
+    }
+
+private:
+    struct Haut {
+        std::optional<QString> message;
+        QStringList alertes;
+        QString resume;
+        bool actualiserActif = false;
+        bool occupeIci = false;
+        bool operator==(const Haut&) const = default;
+    };
+
+    void poserLeHaut(const VueMonServeur& s) {
+        const auto* serveur = &s;
         auto* pile = static_cast<QVBoxLayout*>(layout());
         haut_ = new QWidget(this);
         auto* l = new QVBoxLayout(haut_);
@@ -66,6 +88,12 @@ public:
         ligne->ajouter(actualiser);
         l->addWidget(ligne);
         pile->insertWidget(0, haut_);
+    }
+
+    void majListe(const VueMonServeur& s) {
+        const auto* serveur = &s;
+        auto* pile = static_cast<QVBoxLayout*>(layout());
+        QPointer<OutilsDeServeurModele> garde(modele_.data());
         if (serveur->outils.isEmpty()) {
             jeter(liste_);
             vide_ = texteOutils(OutilsDeServeurModele::texteSansOutil(), 13, &Palette::encreAttenuee);
@@ -91,7 +119,6 @@ public:
         pile->addWidget(liste_);
     }
 
-private:
     template <typename W>
     static void jeter(QPointer<W>& w) {
         if (!w)
@@ -104,6 +131,7 @@ private:
 
     QPointer<OutilsDeServeurModele> modele_;
     QPointer<QWidget> haut_;
+    Haut hautMontre_;
     QPointer<Texte> vide_;
     QPointer<ListeDOutils> liste_;
     std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
