@@ -15,6 +15,7 @@
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Texte.h"
 #include "UI/ServeursMcpView/FeuilleOutilsDeServeur.h"
 #include "UI/ServeursMcpView/FeuilleServeurMcp.h"
 #include "UI/ServeursMcpView/OutilsMcp.h"
@@ -486,8 +487,13 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     auto* accepter = fermer->acceptation()->findChild<BoutonFeuille*>();
     ASSERT_TRUE(accepter);
     EXPECT_TRUE(accepter->isEnabled());
+    const auto actualiser = [&] { return f->findChild<BoutonFeuille*>("actualiser"); };
+    ASSERT_TRUE(actualiser());
+    EXPECT_TRUE(actualiser()->isEnabled());
     ASSERT_TRUE(serveurs.prendre("s1"));
     toursDeFeuille();
+    ASSERT_TRUE(actualiser());
+    EXPECT_FALSE(actualiser()->isEnabled());
     ASSERT_EQ(f->findChild<ListeDOutils*>("listeDOutils"), liste);
     EXPECT_EQ(liste->ligne("fermer"), fermer);
     EXPECT_FALSE(fermer->commande()->isEnabled());
@@ -499,6 +505,7 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     EXPECT_TRUE(fermer->commande()->isEnabled());
     EXPECT_TRUE(accepter->isEnabled());
     EXPECT_TRUE(liste->commandeDuGroupe("autres")->isEnabled());
+    EXPECT_TRUE(actualiser()->isEnabled());
 
     // Un outil de plus, puis un outil passé dans l'autre groupe : la liste est refaite.
     serveurs.publier(vueDesTickets({{"lire", "lecture_seule", "demander"},
@@ -511,6 +518,8 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     EXPECT_NE(refaite, liste);
     ASSERT_TRUE(refaite->ligne("classer"));
     EXPECT_EQ(comportementRetenu(refaite->ligne("classer")->commande()), "bloquer");
+    ASSERT_TRUE(f->findChild<Texte*>("resume"));
+    EXPECT_EQ(f->findChild<Texte*>("resume")->text(), "4 outils");
     EXPECT_TRUE(refaite->ligne("lire")->description()->ouvert());
     serveurs.publier(vueDesTickets({{"lire", "lecture_seule", "demander"},
                                  {"creer", "lecture_seule", "autoriser"},
