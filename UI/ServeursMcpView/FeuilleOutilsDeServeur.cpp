@@ -22,28 +22,51 @@ Texte* texteOutils(const QString& t, double taille, Role role) {
     return w;
 }
 
-// Le corps, refait à chaque réponse ; une description dépliée le reste tant que son outil est là.
+// Le corps, refait à chaque réponse ; la liste garde les rangées des outils
+// inchangés, et une description dépliée le reste tant que son outil est là.
 class ContenuOutilsDeServeur final : public QWidget {
 public:
     explicit ContenuOutilsDeServeur(OutilsDeServeurModele* modele) : modele_(modele) {
         setObjectName(QStringLiteral("contenuOutils"));
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(14);
         majVue();
     }
 
     void majVue() {
-        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            w->hide();
-            w->deleteLater();
+        jeter(vide_);
+        const auto serveur = modele_ ? modele_->serveur() : std::nullopt;
+        if (!serveur) {
+            jeter(haut_);
+            jeter(liste_);
+            return;
         }
-        if (!modele_)
-            return;
-        const auto serveur = modele_->serveur();
-        if (!serveur)
-            return;
-        auto* w = new QWidget(this);
-        auto* l = new QVBoxLayout(w);
+        // Le haut n'est refait que quand ce qu'il montre change.
+        Haut h{serveur->message, serveur->alertes, serveur->resume, modele_->actualiserActif(), modele_->occupeIci()};
+        if (!haut_ || h != hautMontre_) {
+            jeter(haut_);
+            hautMontre_ = h;
+            poserLeHaut(*serveur);
+        }
+        majListe(*serveur);
+    }
+
+private:
+    struct Haut {
+        std::optional<QString> message;
+        QStringList alertes;
+        QString resume;
+        bool actualiserActif = false;
+        bool occupeIci = false;
+        bool operator==(const Haut&) const = default;
+    };
+
+    void poserLeHaut(const VueMonServeur& s) {
+        const auto* serveur = &s;
+        auto* pile = static_cast<QVBoxLayout*>(layout());
+        haut_ = new QWidget(this);
+        auto* l = new QVBoxLayout(haut_);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(14);
         if (serveur->message)
@@ -64,28 +87,53 @@ public:
         actualiser->setObjectName(QStringLiteral("actualiser"));
         ligne->ajouter(actualiser);
         l->addWidget(ligne);
-        if (serveur->outils.isEmpty()) {
-            l->addWidget(texteOutils(OutilsDeServeurModele::texteSansOutil(), 13, &Palette::encreAttenuee));
-        } else {
-            auto* liste = new ListeDOutils(
-                serveur->outils, modele_->comportements(), modele_->groupes(), modele_->occupe(),
-                [garde](const QList<ReglageDOutil>& r, std::optional<QString> libelle) {
-                    if (garde)
-                        garde->appliquer(r, libelle);
-                },
-                [garde](const VueOutil& o) {
-                    if (garde)
-                        garde->accepter(o);
-                },
-                ouverts_);
-            liste->setObjectName(QStringLiteral("listeDOutils"));
-            l->addWidget(liste);
-        }
-        layout()->addWidget(w);
+        pile->insertWidget(0, haut_);
     }
 
-private:
+    void majListe(const VueMonServeur& s) {
+        const auto* serveur = &s;
+        auto* pile = static_cast<QVBoxLayout*>(layout());
+        QPointer<OutilsDeServeurModele> garde(modele_.data());
+        if (serveur->outils.isEmpty()) {
+            jeter(liste_);
+            vide_ = texteOutils(OutilsDeServeurModele::texteSansOutil(), 13, &Palette::encreAttenuee);
+            pile->addWidget(vide_);
+            return;
+        }
+        if (liste_ && liste_->mettreAJour(serveur->outils, modele_->comportements(), modele_->groupes(),
+                                          modele_->occupe()))
+            return;
+        jeter(liste_);
+        liste_ = new ListeDOutils(
+            serveur->outils, modele_->comportements(), modele_->groupes(), modele_->occupe(),
+            [garde](const QList<ReglageDOutil>& r, std::optional<QString> libelle) {
+                if (garde)
+                    garde->appliquer(r, libelle);
+            },
+            [garde](const VueOutil& o) {
+                if (garde)
+                    garde->accepter(o);
+            },
+            ouverts_);
+        liste_->setObjectName(QStringLiteral("listeDOutils"));
+        pile->addWidget(liste_);
+    }
+
+    template <typename W>
+    static void jeter(QPointer<W>& w) {
+        if (!w)
+            return;
+        w->setObjectName(QString());
+        w->hide();
+        w->deleteLater();
+        w = nullptr;
+    }
+
     QPointer<OutilsDeServeurModele> modele_;
+    QPointer<QWidget> haut_;
+    Haut hautMontre_;
+    QPointer<Texte> vide_;
+    QPointer<ListeDOutils> liste_;
     std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
 };
 

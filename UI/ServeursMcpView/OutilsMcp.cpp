@@ -226,6 +226,7 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
                          bool descriptionOuverte, std::function<void(bool)> suivreDescription, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("outil:") + o.nom);
+    reglable_ = o.reglable;
     const bool horsService = o.etat == u"non_pris_en_charge" || o.etat == u"disparu";
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(14, 12, 14, 12);
@@ -294,6 +295,7 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         auto* bouton = new BoutonFeuille(o.aAccepter->libelle, std::nullopt, AllureBoutonFeuille::secondaire, true,
                                          !verrou, false, std::move(surAccepter));
         ligne->ajouter(bouton);
+        accepter_ = bouton;
         l->addWidget(ligne);
         acceptation_ = ligne;
     }
@@ -301,6 +303,13 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         opacite_ = 0.6;
         attenuer(this, opacite_);
     }
+}
+
+void LigneDOutil::definirVerrou(bool verrou) {
+    if (commande_)
+        commande_->setEnabled(reglable_ && !verrou);
+    if (accepter_)
+        accepter_->definirActif(!verrou);
 }
 
 // ---- ListeDOutils ----
@@ -318,24 +327,89 @@ ListeDOutils::ListeDOutils(QList<VueOutil> outils, QList<VueComportement> compor
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(16);
-    for (const VueGroupe& g : groupes) {
-        QList<VueOutil> siens;
-        for (const VueOutil& o : outils_)
-            if (o.groupe == g.code)
-                siens << o;
-        if (!siens.isEmpty())
-            l->addWidget(groupe(g, siens));
-    }
+    groupes_ = disposition(outils_, groupes);
+    for (GroupeMontre& g : groupes_)
+        l->addWidget(groupe(g, siens(g.groupe.code)));
 }
 
-QWidget* ListeDOutils::groupe(const VueGroupe& g, const QList<VueOutil>& siens) {
-    auto* w = new QWidget(this);
-    w->setObjectName(QStringLiteral("groupe:") + g.code);
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
+QList<ListeDOutils::GroupeMontre> ListeDOutils::disposition(const QList<VueOutil>& outils,
+                                                            const QList<VueGroupe>& groupes) {
+    QList<GroupeMontre> d;
+    for (const VueGroupe& g : groupes) {
+        GroupeMontre m{g, {}};
+        for (const VueOutil& o : outils)
+            if (o.groupe == g.code)
+                m.noms << o.nom;
+        if (!m.noms.isEmpty())
+            d << m;
+    }
+    return d;
+}
 
-    auto* tete = new LigneAdaptative(10, 8, w);
+QList<VueOutil> ListeDOutils::siens(const QString& code) const {
+    QList<VueOutil> l;
+    for (const VueOutil& o : outils_)
+        if (o.groupe == code)
+            l << o;
+    return l;
+}
+
+bool ListeDOutils::mettreAJour(const QList<VueOutil>& outils, const QList<VueComportement>& comportements,
+                               const QList<VueGroupe>& groupes, bool verrou) {
+    if (comportements != comportements_ || outils.size() != outils_.size())
+        return false;
+    QHash<QString, qsizetype> avant;
+    for (qsizetype i = 0; i < outils_.size(); ++i)
+        avant.insert(outils_[i].nom, i);
+    if (avant.size() != outils_.size())
+        return false;  // deux outils d'un nom : rien ne les distingue
+    for (const VueOutil& o : outils)
+        if (!avant.contains(o.nom))
+            return false;
+    if (disposition(outils, groupes) != groupes_)
+        return false;
+
+    QSet<QString> changes;
+    QSet<QString> groupesChanges;
+    for (const VueOutil& o : outils)
+        if (outils_[avant.value(o.nom)] != o) {
+            changes.insert(o.nom);
+            groupesChanges.insert(o.groupe);
+        }
+    const bool verrouChange = verrou != verrou_;
+    outils_ = outils;
+    verrou_ = verrou;
+    for (GroupeMontre& g : groupes_) {
+        if (verrouChange || groupesChanges.contains(g.groupe.code)) {
+            QWidget* t = tete(g.groupe, siens(g.groupe.code), g.pile->parentWidget());
+            delete g.pile->replaceWidget(g.tete, t);
+            g.tete->hide();
+            g.tete->deleteLater();
+            g.tete = t;
+        }
+    }
+    for (const VueOutil& o : outils_) {
+        LigneDOutil* vieille = lignes_.value(o.nom);
+        if (changes.contains(o.nom)) {
+            CarteDeFeuille* carte = nullptr;
+            for (const GroupeMontre& g : groupes_)
+                if (g.groupe.code == o.groupe)
+                    carte = g.carte;
+            LigneDOutil* neuve = rangee(o);
+            lignes_.insert(o.nom, neuve);
+            delete carte->contenu()->replaceWidget(vieille, neuve);
+            vieille->setObjectName(QString());
+            vieille->hide();
+            vieille->deleteLater();
+        } else if (verrouChange) {
+            vieille->definirVerrou(verrou_);
+        }
+    }
+    return true;
+}
+
+QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QWidget* parent) {
+    auto* bande = new LigneAdaptative(10, 8, parent);
     auto* titre = new QWidget;
     auto* lt = new QHBoxLayout(titre);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -346,7 +420,7 @@ QWidget* ListeDOutils::groupe(const VueGroupe& g, const QList<VueOutil>& siens) 
                   0, Qt::AlignTop);
     lt->addStretch(1);
     titre->setAccessibleName(g.titre + QStringLiteral(" (") + QString::number(siens.size()) + u')');
-    tete->ajouter(titre);
+    bande->ajouter(titre);
     bool unReglable = false;
     for (const VueOutil& o : siens)
         unReglable = unReglable || o.reglable;
@@ -366,39 +440,58 @@ QWidget* ListeDOutils::groupe(const VueGroupe& g, const QList<VueOutil>& siens) 
                 }
             appliquer_(r, libelle);
         },
-        tete);
+        bande);
     commande->setObjectName(QStringLiteral("commandeDuGroupe"));
     commande->setEnabled(unReglable && !verrou_);
     attenuer(commande, unReglable ? 1 : 0.45);
-    tete->ajouter(commande);
-    l->addWidget(tete);
+    bande->ajouter(commande);
+    return bande;
+}
+
+LigneDOutil* ListeDOutils::rangee(const VueOutil& o) {
+    const VueOutil outil = o;
+    std::function<void()> surAccepter;
+    if (accepter_)
+        surAccepter = [this, outil] { accepter_(outil); };
+    auto* l = new LigneDOutil(
+        o, comportements_, verrou_,
+        [this, outil](const QString& choisi) {
+            if (const auto r = ServeursMcp::reglagePourComportement(outil, choisi); r && appliquer_)
+                appliquer_({*r}, std::nullopt);
+        },
+        std::move(surAccepter), ouverts_ && ouverts_->contains(o.nom),
+        [ouverts = ouverts_, nom = o.nom](bool ouvert) {
+            if (!ouverts)
+                return;
+            if (ouvert)
+                ouverts->insert(nom);
+            else
+                ouverts->remove(nom);
+        });
+    if (!lignes_.contains(o.nom))
+        lignes_.insert(o.nom, l);
+    return l;
+}
+
+QWidget* ListeDOutils::groupe(GroupeMontre& g, const QList<VueOutil>& siens) {
+    auto* w = new QWidget(this);
+    w->setObjectName(QStringLiteral("groupe:") + g.groupe.code);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    g.pile = l;
+    g.tete = tete(g.groupe, siens, w);
+    l->addWidget(g.tete);
 
     auto* carte = new CarteDeFeuille(0.0, std::nullopt, w);
     carte->contenu()->setSpacing(0);
+    g.carte = carte;
     bool premier = true;
     for (const VueOutil& o : siens) {
         if (!premier)
             carte->ajouter(new Separateur);
         premier = false;
-        const VueOutil outil = o;
-        std::function<void()> surAccepter;
-        if (accepter_)
-            surAccepter = [this, outil] { accepter_(outil); };
-        carte->ajouter(new LigneDOutil(
-            o, comportements_, verrou_,
-            [this, outil](const QString& choisi) {
-                if (const auto r = ServeursMcp::reglagePourComportement(outil, choisi); r && appliquer_)
-                    appliquer_({*r}, std::nullopt);
-            },
-            std::move(surAccepter), ouverts_ && ouverts_->contains(o.nom),
-            [ouverts = ouverts_, nom = o.nom](bool ouvert) {
-                if (!ouverts)
-                    return;
-                if (ouvert)
-                    ouverts->insert(nom);
-                else
-                    ouverts->remove(nom);
-            }));
+        carte->ajouter(rangee(o));
     }
     l->addWidget(carte);
     return w;
@@ -411,5 +504,5 @@ SegmentsDeComportement* ListeDOutils::commandeDuGroupe(const QString& code) cons
 }
 
 LigneDOutil* ListeDOutils::ligne(const QString& nom) const {
-    return findChild<LigneDOutil*>(QStringLiteral("outil:") + nom);
+    return lignes_.value(nom);
 }

@@ -11,13 +11,17 @@
 
 #include <QtWidgets/QWidget>
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class BoutonFeuille;
+class CarteDeFeuille;
 class Lien;
+class QVBoxLayout;
 class Texte;
 
 class DescriptionDOutil final : public QWidget {
@@ -82,10 +86,14 @@ public:
     DescriptionDOutil* description() const { return description_; }
     QWidget* acceptation() const { return acceptation_; }
     double opacite() const { return opacite_; }
+    // Une action commence ou finit : la commande et « Accepter » suivent.
+    void definirVerrou(bool verrou);
 
 private:
     SegmentsDeComportement* commande_ = nullptr;
     QWidget* acceptation_ = nullptr;
+    BoutonFeuille* accepter_ = nullptr;
+    bool reglable_ = false;
     DescriptionDOutil* description_ = nullptr;
     double opacite_ = 1;
 };
@@ -103,9 +111,27 @@ public:
     // La commande d'en-tête d'un groupe montré, et la rangée d'un outil montré.
     SegmentsDeComportement* commandeDuGroupe(const QString& code) const;
     LigneDOutil* ligne(const QString& nom) const;
+    // Une réponse aux mêmes groupes et aux mêmes outils, dans le même ordre : seules
+    // les rangées changées sont refaites, les autres gardées. Faux sinon, sans rien toucher.
+    bool mettreAJour(const QList<VueOutil>& outils, const QList<VueComportement>& comportements,
+                     const QList<VueGroupe>& groupes, bool verrou);
 
 private:
-    QWidget* groupe(const VueGroupe& groupe, const QList<VueOutil>& outils);
+    struct GroupeMontre {
+        VueGroupe groupe;
+        QStringList noms;
+        QVBoxLayout* pile = nullptr;
+        QWidget* tete = nullptr;
+        CarteDeFeuille* carte = nullptr;
+        bool operator==(const GroupeMontre& o) const { return groupe == o.groupe && noms == o.noms; }
+    };
+    static QList<GroupeMontre> disposition(const QList<VueOutil>& outils, const QList<VueGroupe>& groupes);
+    QWidget* groupe(GroupeMontre& groupe, const QList<VueOutil>& outils);
+    QWidget* tete(const VueGroupe& groupe, const QList<VueOutil>& siens, QWidget* parent);
+    LigneDOutil* rangee(const VueOutil& outil);
+    QList<VueOutil> siens(const QString& code) const;
+    QList<GroupeMontre> groupes_;
+    QHash<QString, LigneDOutil*> lignes_;
 
     QList<VueOutil> outils_;
     QList<VueComportement> comportements_;

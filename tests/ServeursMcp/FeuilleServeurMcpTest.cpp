@@ -5,6 +5,7 @@
 // Ctrl+Entrée qui ajoute ; la modification confirmée ; rendus clair et sombre.
 
 #include "Core/ServeursMcp/FeuilleServeurMcpModele.h"
+#include "Core/ServeursMcp/ModeleServeursMcp.h"
 #include "Core/ServeursMcp/OutilsDeServeurModele.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/FeuilleQuorel.h"
@@ -14,6 +15,7 @@
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Texte.h"
 #include "UI/ServeursMcpView/FeuilleOutilsDeServeur.h"
 #include "UI/ServeursMcpView/FeuilleServeurMcp.h"
 #include "UI/ServeursMcpView/OutilsMcp.h"
@@ -383,4 +385,151 @@ TEST(DescriptionDOutil, longueDePartEtDAutreDeSesSeuils) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(DescriptionDOutil::longue(c.texte), c.longue) << c.texte.toStdString();
+}
+
+namespace {
+
+struct OutilDeTicket {
+    const char* nom;
+    const char* groupe;
+    const char* comportement;
+};
+
+VueMesServeurs vueDesTickets(const QList<OutilDeTicket>& outils) {
+    VueMesServeurs v;
+    v.autorise = true;
+    VueMonServeur s;
+    s.id = QStringLiteral("s1");
+    s.nom = QStringLiteral("Tickets");
+    s.etat = QStringLiteral("actif");
+    s.resume = QStringLiteral("%1 outils").arg(outils.size());
+    for (const OutilDeTicket& o : outils) {
+        VueOutil t;
+        t.nom = QString::fromUtf8(o.nom);
+        t.description = QStringLiteral("Outil ") + t.nom;
+        t.empreinte = QStringLiteral("e-") + t.nom;
+        t.actif = true;
+        t.classe = QStringLiteral("ecriture");
+        t.groupe = QString::fromUtf8(o.groupe);
+        t.comportement = QString::fromUtf8(o.comportement);
+        t.etat = QStringLiteral("actif");
+        t.reglable = true;
+        if (t.nom == u"fermer")
+            t.aAccepter = VueOutil::Acceptation{QStringLiteral("Accepter"), QStringLiteral("La définition a changé."),
+                                                QStringLiteral("e-fermer-2")};
+        if (t.nom == u"lire")
+            while (t.description.size() < 151)
+                t.description += QStringLiteral(" Lit un ticket et ses commentaires.");
+        s.outils << t;
+    }
+    v.serveurs << s;
+    return v;
+}
+
+std::optional<QString> comportementRetenu(SegmentsDeComportement* c) {
+    for (SegmentMcp* s : c->segments())
+        if (s->retenu())
+            return s->code();
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Une réponse aux mêmes outils ne refait que les rangées changées ; une action
+// en cours verrouille les rangées gardées ; un outil de plus ou changé de groupe refait la liste.
+TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
+    ModeleServeursMcp serveurs;
+    const QList<OutilDeTicket> depart{{"lire", "lecture_seule", "autoriser"},
+                                {"creer", "autres", "demander"},
+                                {"fermer", "autres", "demander"}};
+    serveurs.publier(vueDesTickets(depart));
+    std::unique_ptr<FeuilleQuorel> f(FeuilleOutilsDeServeur::creer(*session, serveurs, "s1", "Tickets"));
+    f->resize(720, 900);
+    f->show();
+    toursDeFeuille();
+    auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(liste);
+    LigneDOutil* lire = liste->ligne("lire");
+    LigneDOutil* creer = liste->ligne("creer");
+    LigneDOutil* fermer = liste->ligne("fermer");
+    ASSERT_TRUE(lire && creer && fermer);
+    ASSERT_TRUE(lire->description()->lien());
+    lire->description()->lien()->click();
+    EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("autres")), "demander");
+
+    // « creer » autorisé : sa rangée seule est refaite, le groupe mêlé n'a plus de comportement commun.
+    serveurs.publier(vueDesTickets({depart[0], {"creer", "autres", "autoriser"}, depart[2]}));
+    toursDeFeuille();
+    ASSERT_EQ(f->findChild<ListeDOutils*>("listeDOutils"), liste);
+    EXPECT_EQ(liste->ligne("lire"), lire);
+    EXPECT_EQ(liste->ligne("fermer"), fermer);
+    ASSERT_TRUE(liste->ligne("creer"));
+    EXPECT_NE(liste->ligne("creer"), creer);
+    EXPECT_EQ(comportementRetenu(liste->ligne("creer")->commande()), "autoriser");
+    EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("autres")), std::nullopt);
+    EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+    // Les rangées gardent leur ordre dans la carte.
+    EXPECT_LT(liste->ligne("creer")->y(), fermer->y());
+
+    // « lire » changé garde sa description dépliée ; le groupe entier autorisé se montre en tête.
+    serveurs.publier(vueDesTickets(
+        {{"lire", "lecture_seule", "demander"}, {"creer", "autres", "autoriser"}, {"fermer", "autres", "autoriser"}}));
+    toursDeFeuille();
+    ASSERT_EQ(f->findChild<ListeDOutils*>("listeDOutils"), liste);
+    EXPECT_NE(liste->ligne("lire"), lire);
+    EXPECT_TRUE(liste->ligne("lire")->description()->ouvert());
+    EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("autres")), "autoriser");
+    EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("lecture_seule")), "demander");
+
+    // Une action court : les rangées gardées se verrouillent, puis se libèrent.
+    fermer = liste->ligne("fermer");
+    ASSERT_TRUE(fermer->acceptation());
+    auto* accepter = fermer->acceptation()->findChild<BoutonFeuille*>();
+    ASSERT_TRUE(accepter);
+    EXPECT_TRUE(accepter->isEnabled());
+    const auto actualiser = [&] { return f->findChild<BoutonFeuille*>("actualiser"); };
+    ASSERT_TRUE(actualiser());
+    EXPECT_TRUE(actualiser()->isEnabled());
+    ASSERT_TRUE(serveurs.prendre("s1"));
+    toursDeFeuille();
+    ASSERT_TRUE(actualiser());
+    EXPECT_FALSE(actualiser()->isEnabled());
+    ASSERT_EQ(f->findChild<ListeDOutils*>("listeDOutils"), liste);
+    EXPECT_EQ(liste->ligne("fermer"), fermer);
+    EXPECT_FALSE(fermer->commande()->isEnabled());
+    EXPECT_FALSE(accepter->isEnabled());
+    EXPECT_FALSE(liste->commandeDuGroupe("autres")->isEnabled());
+    serveurs.rendre();
+    toursDeFeuille();
+    EXPECT_EQ(liste->ligne("fermer"), fermer);
+    EXPECT_TRUE(fermer->commande()->isEnabled());
+    EXPECT_TRUE(accepter->isEnabled());
+    EXPECT_TRUE(liste->commandeDuGroupe("autres")->isEnabled());
+    EXPECT_TRUE(actualiser()->isEnabled());
+
+    // Un outil de plus, puis un outil passé dans l'autre groupe : la liste est refaite.
+    serveurs.publier(vueDesTickets({{"lire", "lecture_seule", "demander"},
+                                 {"creer", "autres", "autoriser"},
+                                 {"fermer", "autres", "autoriser"},
+                                 {"classer", "autres", "bloquer"}}));
+    toursDeFeuille();
+    auto* refaite = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(refaite);
+    EXPECT_NE(refaite, liste);
+    ASSERT_TRUE(refaite->ligne("classer"));
+    EXPECT_EQ(comportementRetenu(refaite->ligne("classer")->commande()), "bloquer");
+    ASSERT_TRUE(f->findChild<Texte*>("resume"));
+    EXPECT_EQ(f->findChild<Texte*>("resume")->text(), "4 outils");
+    EXPECT_TRUE(refaite->ligne("lire")->description()->ouvert());
+    serveurs.publier(vueDesTickets({{"lire", "lecture_seule", "demander"},
+                                 {"creer", "lecture_seule", "autoriser"},
+                                 {"fermer", "autres", "autoriser"},
+                                 {"classer", "autres", "bloquer"}}));
+    toursDeFeuille();
+    liste = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(liste);
+    EXPECT_NE(liste, refaite);
+    ASSERT_TRUE(liste->ligne("creer"));
+    EXPECT_TRUE(liste->findChild<QWidget*>("groupe:lecture_seule")->isAncestorOf(liste->ligne("creer")));
+    EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("lecture_seule")), std::nullopt);
 }
