@@ -40,6 +40,7 @@ QColor Texte::couleur() const {
 
 void Texte::definirInterligne(qreal points) {
     interligne_ = std::max<qreal>(0, points);
+    ++revision_;
     updateGeometry();
     update();
 }
@@ -48,6 +49,7 @@ void Texte::definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role f
     marques_ = std::move(plages);
     fondDesMarques_ = fond;
     opaciteDesMarques_ = opacite;
+    ++revision_;
     updateGeometry();
     update();
 }
@@ -55,6 +57,7 @@ void Texte::definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role f
 void Texte::definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role) {
     forts_ = std::move(plages);
     roleDesForts_ = role;
+    ++revision_;
     updateGeometry();
     update();
 }
@@ -115,6 +118,18 @@ bool Texte::hasHeightForWidth() const {
 }
 
 int Texte::heightForWidth(int largeur) const {
+    const QString t = text();
+    HauteurRetenue& r = retenue_;
+    if (r.largeur == largeur && r.revision == revision_ && r.retour == wordWrap() && r.retrait == indent() &&
+        r.marge == margin() && r.alignement == int(alignment()) && r.marges == contentsMargins() &&
+        r.police == font() && r.texte == t)
+        return r.hauteur;
+    r = {largeur, t, font(), contentsMargins(), indent(), margin(), int(alignment()), wordWrap(), revision_,
+         calculerHauteur(largeur)};
+    return r.hauteur;
+}
+
+int Texte::calculerHauteur(int largeur) const {
     if (!dessinPropre())
         return QLabel::heightForWidth(largeur);
     return int(std::ceil(poser(largeur, nullptr)));

@@ -56,4 +56,23 @@ private:
     QList<std::pair<qsizetype, qsizetype>> forts_;
     std::optional<Role> roleDesForts_;
     bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty(); }
+    int calculerHauteur(int largeur) const;
+
+    // La dernière hauteur calculée et ce dont elle dépend : une mise en page
+    // redemande la même largeur bien des fois, sans que rien n'ait changé.
+    struct HauteurRetenue {
+        int largeur = -1;
+        QString texte;
+        QFont police;
+        QMargins marges;
+        int retrait = 0;
+        int marge = 0;
+        int alignement = 0;
+        bool retour = false;
+        quint64 revision = 0;
+        int hauteur = 0;
+    };
+    mutable HauteurRetenue retenue_;
+    // Change avec l'interligne, les marques et les forts.
+    quint64 revision_ = 0;
 };
