@@ -577,7 +577,11 @@ FeuilleFormulaire* FeuilleServeurMcp::creer(Session& session, ModeleServeursMcp*
     auto* f = new FeuilleFormulaire(
         modele->titre(), modele->sousTitre(), TailleDeFeuille::large, modele->actionTitre(), modele->pret(),
         modele->occupe(), QStringLiteral("Annuler"), modele->pourquoiGrise(), false, true, Detentes{Detente::grande()},
-        [contenu] { Feuilles::fermer(contenu); },
+        // Échap et « Annuler » ne ferment pas une feuille qui enregistre.
+        [contenu, garde] {
+            if (!garde || !garde->occupe())
+                Feuilles::fermer(contenu);
+        },
         [garde] {
             if (garde)
                 garde->enregistrer();

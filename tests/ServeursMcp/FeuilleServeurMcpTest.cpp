@@ -533,3 +533,32 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     EXPECT_TRUE(liste->findChild<QWidget*>("groupe:lecture_seule")->isAncestorOf(liste->ligne("creer")));
     EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("lecture_seule")), std::nullopt);
 }
+
+TEST_F(FeuilleServeurMcpTest, uneFeuilleQuiEnregistreNeSeFermePasAEchap) {
+    serveur.deposer("/serveursMcp/vue",
+                    S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}, {"mode", "cle"}, {"description", "Rendez-vous."}})}),
+                           {{"modes", modesServis()}})
+                        .dump());
+    auto* vue = ouvrir(Aspect::clair);
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    FeuilleModale* f = vue->modification()->feuille();
+    ASSERT_TRUE(f);
+    auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+    ASSERT_TRUE(nom);
+    nom->definirTexte("Agenda 2");
+    toursDeFeuille();
+    // L'enregistrement tarde : pendant qu'il court, Échap ne ferme rien.
+    ReponseScriptee lente;
+    lente.delai = std::chrono::milliseconds(1500);
+    lente.garderLaReponse = true;
+    serveur.scripter("PUT", "/api/assistant/me/serveurs/s1", lente);
+    ctrlEntree(nom->editeur());
+    ASSERT_TRUE(attendreRequetes("/api/assistant/me/serveurs/s1", 1));
+    touche(f, Qt::Key_Escape);
+    toursDeFeuille();
+    EXPECT_TRUE(vue->modification()->feuille()) << "fermée pendant l'enregistrement";
+    // Enregistré : la feuille se ferme d'elle-même.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modification()->feuille(); }, 5000));
+    EXPECT_EQ(textes(), QStringList{"Connecteur modifié."});
+}
