@@ -288,12 +288,14 @@ TEST_F(BancLecteur, leTicEnvoieALaCadenceEtJamaisEnVol) {
 // portait, si bien qu'une plage close entre leurs réponses part au suivant.
 TEST_F(BancLecteur, deuxEnvoisForcesQuiSeChevauchentNePerdentAucunePlage) {
     charger();
+    // Les réponses scriptées vont aux requêtes dans l'ordre où la doublure les reçoit :
+    // B ne part qu'une fois A reçu, sinon deux connexions pourraient les croiser.
     ReponseScriptee lente;
     lente.garderLaReponse = true;
-    lente.delai = std::chrono::milliseconds(200);
+    lente.delai = std::chrono::milliseconds(1000);
     serveur.scripter("POST", routeLecture, lente);
     ReponseScriptee tresLente = lente;
-    tresLente.delai = std::chrono::milliseconds(1500);
+    tresLente.delai = std::chrono::milliseconds(2500);
     serveur.scripter("POST", routeLecture, tresLente);
     // Les plages se closent sur des sauts pendant la lecture : aucun envoi de pause.
     const auto lireDe = [&](double de, double a) {
@@ -306,6 +308,7 @@ TEST_F(BancLecteur, deuxEnvoisForcesQuiSeChevauchentNePerdentAucunePlage) {
     lireDe(0, 10);
     lireDe(20, 20);               // [0, 10] close
     modele->envoyerMaintenant();  // A porte [0, 10]
+    ASSERT_TRUE(Tests::attendreQue([&] { return envois().size() == 1; }));
     lireDe(21, 30);
     lireDe(40, 40);               // [20, 30] close
     modele->envoyerMaintenant();  // B porte [0, 10], [20, 30]
