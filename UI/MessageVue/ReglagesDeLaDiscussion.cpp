@@ -1,5 +1,6 @@
 #include "UI/MessageVue/ReglagesDeLaDiscussion.h"
 
+#include "Core/ActionsDAgent/LectureDeCarte.h"
 #include "Core/Issue.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/Session.h"
@@ -48,22 +49,8 @@ QList<CategorieDAction> ReglagesDeLaDiscussion::categoriesMontrees(const EtatDes
 }
 
 Picto ReglagesDeLaDiscussion::pictoDe(CategorieDAction c) {
-    switch (c) {
-    case CategorieDAction::note:
-    case CategorieDAction::noteAjout:
-        return Picto::document;
-    case CategorieDAction::message:
-        return Picto::enveloppe;
-    case CategorieDAction::agenda:
-        return Picto::calendrier;
-    case CategorieDAction::fichiers:
-        return Picto::dossier;
-    case CategorieDAction::base:
-        return Picto::couches;
-    case CategorieDAction::connecteur:
-        return Picto::prise;
-    }
-    return Picto::document;
+    // Le pictogramme de la catégorie, celui des cartes d'action.
+    return LectureDeCarte::pictogramme(c);
 }
 
 QString ReglagesDeLaDiscussion::titreDe(CategorieDAction c) {
