@@ -72,6 +72,38 @@ QAccessibleInterface* fabriqueDeSegments(const QString& classe, QObject* objet) 
 
 constexpr int hauteurSegment = 32;
 
+// La pile d'une rangée d'outil retient ses hauteurs pour chaque largeur
+// demandée : une mise en page de la feuille interroge les rangées à plusieurs
+// largeurs tour à tour, et sans elle chaque réponse reposerait le texte de
+// toutes. Tout changement d'un enfant l'invalide, et l'oublie.
+class PileMesuree final : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int largeur) const override { return mesure(largeur).hauteur; }
+    int minimumHeightForWidth(int largeur) const override { return mesure(largeur).minimum; }
+    void invalidate() override {
+        mesures_.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    struct Mesure {
+        int hauteur;
+        int minimum;
+    };
+    Mesure mesure(int largeur) const {
+        if (const auto i = mesures_.constFind(largeur); i != mesures_.cend())
+            return *i;
+        const int h = QVBoxLayout::heightForWidth(largeur);
+        // Le minimum de la base redemande la hauteur à cette largeur : elle est déjà là.
+        auto i = mesures_.insert(largeur, {h, h});
+        i->minimum = QVBoxLayout::minimumHeightForWidth(largeur);
+        return *i;
+    }
+    mutable QHash<int, Mesure> mesures_;
+};
+
+
 // Une définition dans sa boîte arrondie : l'acceptée sur le fond, la nouvelle teintée d'avertissement.
 class BoiteDeDefinition final : public QWidget {
 public:
@@ -228,7 +260,7 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
     setObjectName(QStringLiteral("outil:") + o.nom);
     reglable_ = o.reglable;
     const bool horsService = o.etat == u"non_pris_en_charge" || o.etat == u"disparu";
-    auto* l = new QVBoxLayout(this);
+    auto* l = new PileMesuree(this);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(10);
 

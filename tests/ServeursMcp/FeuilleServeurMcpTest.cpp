@@ -534,6 +534,77 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     EXPECT_EQ(comportementRetenu(liste->commandeDuGroupe("lecture_seule")), std::nullopt);
 }
 
+// Une rangée gardée d'une réponse à l'autre suit toujours ce qu'elle montre :
+// sa description dépliée ou repliée, la largeur de la feuille ; celles du
+// dessous se décalent d'autant.
+TEST_F(FeuilleServeurMcpTest, uneRangeeGardeeSuitSaDescriptionEtSaLargeur) {
+    ModeleServeursMcp serveurs;
+    const QList<OutilDeTicket> depart{{"lire", "autres", "autoriser"},
+                                {"creer", "autres", "demander"},
+                                {"fermer", "autres", "demander"}};
+    serveurs.publier(vueDesTickets(depart));
+    std::unique_ptr<FeuilleQuorel> f(FeuilleOutilsDeServeur::creer(*session, serveurs, "s1", "Tickets"));
+    f->resize(720, 900);
+    f->show();
+    toursDeFeuille();
+    auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(liste);
+    LigneDOutil* lire = liste->ligne("lire");
+    LigneDOutil* creer = liste->ligne("creer");
+    ASSERT_TRUE(lire && creer && lire->description() && lire->description()->lien());
+    OutilsDeServeurModele* modele = FeuilleOutilsDeServeur::modeleDe(f.get());
+    ASSERT_TRUE(modele);
+    // La hauteur d'une rangée neuve du même outil, à la largeur de la rangée gardée.
+    const auto hauteurNeuve = [&](bool ouverte) {
+        LigneDOutil temoin(vueDesTickets(depart).serveurs[0].outils[0], modele->comportements(), false, {}, {},
+                           ouverte);
+        return temoin.layout()->totalHeightForWidth(lire->width());
+    };
+    ASSERT_TRUE(Tests::attendreQue([&] { return lire->height() == hauteurNeuve(false); }));
+    const int replie = lire->height();
+    const int sousLaRangee = creer->y() - lire->y() - lire->height();
+
+    // Chaque pas : une réponse qui ne change que « fermer », puis le geste.
+    const struct {
+        const char* geste;
+        bool cliquer;
+        int largeur;
+    } pas[] = {
+        {"dépliée", true, 720},
+        {"dépliée, plus étroite", false, 480},
+        {"repliée, plus étroite", true, 480},
+        {"repliée, large", false, 720},
+    };
+    int largeurAvant = 720;
+    int hauteurAvant = replie;
+    int tour = 0;
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.geste);
+        serveurs.publier(vueDesTickets(
+            {depart[0], depart[1], {"fermer", "autres", ++tour % 2 ? "autoriser" : "demander"}}));
+        toursDeFeuille();
+        ASSERT_EQ(liste->ligne("lire"), lire);
+        ASSERT_EQ(liste->ligne("creer"), creer);
+        const int largeurDeLaRangee = lire->width();
+        if (p.cliquer)
+            lire->description()->lien()->click();
+        f->resize(p.largeur, 900);
+        const bool ouverte = lire->description()->ouvert();
+        const bool autreLargeur = p.largeur != largeurAvant;
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            return (lire->width() != largeurDeLaRangee) == autreLargeur && lire->height() == hauteurNeuve(ouverte) &&
+                   creer->y() - lire->y() - lire->height() == sousLaRangee;
+        })) << lire->height() << " contre " << hauteurNeuve(ouverte);
+        // Repliée, deux lignes au plus à toute largeur ; dépliée, plus haute, et plus encore quand elle rétrécit.
+        if (!ouverte)
+            EXPECT_EQ(lire->height(), replie);
+        else
+            EXPECT_GT(lire->height(), p.largeur < largeurAvant ? hauteurAvant : replie);
+        largeurAvant = p.largeur;
+        hauteurAvant = lire->height();
+    }
+}
+
 TEST_F(FeuilleServeurMcpTest, uneFeuilleQuiEnregistreNeSeFermePasAEchap) {
     serveur.deposer("/serveursMcp/vue",
                     S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}, {"mode", "cle"}, {"description", "Rendez-vous."}})}),
