@@ -429,6 +429,15 @@ QString Format::glypheProjet(const std::optional<QString>& icone, const QString&
     return initialeProjet(nom);
 }
 
+std::optional<QString> Format::glypheDEnTete(const std::optional<QString>& icone) {
+    if (!icone)
+        return std::nullopt;
+    const QString g = glypheProjet(icone, QString());
+    if (g == initialeProjet(QString()))
+        return std::nullopt;
+    return g;
+}
+
 QString Format::fenetre(long long n) {
     if (n < 1)
         return {};

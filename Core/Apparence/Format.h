@@ -41,6 +41,8 @@ QString octets(long long n);
 QString formatFichier(const QString& format);
 QString initialeProjet(const QString& nom);
 QString glypheProjet(const std::optional<QString>& icone, const QString& nom);
+// Le glyphe d'un en-tête de projet : rien pour une icône absente ou sans caractère à elle.
+std::optional<QString> glypheDEnTete(const std::optional<QString>& icone);
 QString fenetre(long long n);
 QString titreProvisoire(const QString& premierMessage);
 

@@ -1,5 +1,7 @@
 #include "Core/Conversations/EcranDeDiscussion.h"
 
+#include "Core/Apparence/Format.h"
+#include "Core/Apparence/Marque.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
@@ -19,8 +21,19 @@ EcranDeDiscussion::EcranDeDiscussion(Session& session, std::optional<QString> co
       nouveau_(!conversationId) {
     // Un refus de pièce se dit en message d'erreur ; les autres pièces restent.
     connect(pieces_, &PiecesDuComposeur::refuse, this, [](const QString& texte) { Toasts::partage().poserErreur(texte); });
-    connect(fil_, &FilDeDiscussion::detailChange, this, &EcranDeDiscussion::titreChange);
-    connect(fil_, &FilDeDiscussion::conversationIdChange, this, &EcranDeDiscussion::titreChange);
+    for (auto signal : {&FilDeDiscussion::detailChange, &FilDeDiscussion::conversationIdChange}) {
+        connect(fil_, signal, this, &EcranDeDiscussion::titreChange);
+        connect(fil_, signal, this, &EcranDeDiscussion::enteteChange);
+    }
+    for (auto signal : {&Session::conversationsChangees, &Session::projetsChanges}) {
+        connect(&session, signal, this, &EcranDeDiscussion::titreChange);
+        connect(&session, signal, this, &EcranDeDiscussion::enteteChange);
+    }
+    for (auto signal : {&FilDeDiscussion::detailChange, &FilDeDiscussion::conversationIdChange,
+                        &FilDeDiscussion::provisoireChange, &FilDeDiscussion::reglagesChange})
+        connect(fil_, signal, this, &EcranDeDiscussion::accueilChange);
+    connect(&session, &Session::bootChange, this, &EcranDeDiscussion::accueilChange);
+    connect(&session, &Session::bootChange, this, &EcranDeDiscussion::enteteChange);
 }
 
 void EcranDeDiscussion::definirSaisie(QString texte) {
@@ -31,26 +44,126 @@ void EcranDeDiscussion::definirSaisie(QString texte) {
 }
 
 QString EcranDeDiscussion::titre() const {
-    if (fil_->detail() && fil_->detail()->title && !fil_->detail()->title->trimmed().isEmpty())
+    const auto& id = fil_->conversationId();
+    if (nouveau_ && !id)
+        return QStringLiteral("Nouvelle conversation");
+    if (fil_->detail() && fil_->detail()->title && !fil_->detail()->title->isEmpty())
         return *fil_->detail()->title;
-    return QStringLiteral("Nouvelle discussion");
+    if (session_ && id)
+        for (const ConversationSummary& c : session_->conversations())
+            if (c.id == *id)
+                return c.title && !c.title->isEmpty() ? *c.title : QStringLiteral("Discussion");
+    return QStringLiteral("Discussion");
+}
+
+std::optional<Projet> EcranDeDiscussion::projet() const {
+    return session_ ? session_->projetConnu(fil_->projetDuFil()) : std::nullopt;
+}
+
+QList<EcranDeDiscussion::MietteDuFil> EcranDeDiscussion::filDuFil() const {
+    using V = MietteDuFil::Vers;
+    if (const auto p = projet())
+        return {{QStringLiteral("Projets"), V::projets, {}}, {p->name, V::projet, p->id}};
+    return {{QStringLiteral("Discussions"), V::discussions, {}}};
+}
+
+std::optional<QString> EcranDeDiscussion::aideDuFil() const {
+    if (const auto p = projet()) {
+        const qsizetype n = p->kbIds.size();
+        return p->name + QStringLiteral(" · ") + QString::number(n) + QStringLiteral(" base") +
+               (n >= 2 ? QStringLiteral("s") : QString());
+    }
+    if (fil_->detail() && session_)
+        return QStringLiteral("Modèle : ") + session_->nomModele(fil_->detail()->model);
+    return std::nullopt;
+}
+
+std::optional<QString> EcranDeDiscussion::glyphe() const {
+    const auto p = projet();
+    return p ? Format::glypheDEnTete(p->icon) : std::nullopt;
+}
+
+std::optional<QColor> EcranDeDiscussion::filet() const {
+    const auto p = projet();
+    std::optional<QColor> c = p ? Marque::couleurProjet(p->color) : std::nullopt;
+    if (c)
+        c->setAlphaF(0.35);
+    return c;
+}
+
+void EcranDeDiscussion::renommer(const QString& titre) {
+    if (peutRenommer())
+        lancerEnFond(fil_->renommer(titre));
+}
+
+std::optional<LienVersLaNote> EcranDeDiscussion::lienNote() const {
+    if (!fil_->detail())
+        return std::nullopt;
+    auto lien = LienVersLaNote::depuis(fil_->detail()->ancre);
+    if (lien && noteDeLaPorte_ == lien->noteId)
+        return std::nullopt;
+    return lien;
+}
+
+void EcranDeDiscussion::definirNoteDeLaPorte(std::optional<QString> noteId) {
+    if (noteId == noteDeLaPorte_)
+        return;
+    noteDeLaPorte_ = std::move(noteId);
+    emit enteteChange();
+}
+
+bool EcranDeDiscussion::accueilMontre() const {
+    return !fil_->conversationId() && !fil_->detail() && !fil_->provisoire();
+}
+
+EcranDeDiscussion::Accueil EcranDeDiscussion::accueil() const {
+    const Session::OptionBoot* boot = session_ ? &session_->boot() : nullptr;
+    const bool avecBoot = boot && boot->has_value();
+    auto sur = [](qsizetype n, qsizetype total) { return QString::number(n) + QStringLiteral(" sur ") + QString::number(total); };
+    const ReglagesDeSaisie& r = fil_->reglages();
+    Accueil a;
+    a.titre = avecBoot && (*boot)->welcome && !(*boot)->welcome->isEmpty() ? *(*boot)->welcome
+                                                                          : QStringLiteral("Posez votre question.");
+    std::optional<QString> modele = r.modele;
+    if (!modele && fil_->detail())
+        modele = fil_->detail()->model;
+    QString valeur = session_ ? session_->nomModele(modele) : QStringLiteral("—");
+    if (const auto niveau = fil_->reflexion())
+        valeur += QStringLiteral(" · ") + *niveau;
+    a.modele = {QStringLiteral("Modèle"), valeur};
+    a.bases = {QStringLiteral("Bases de connaissance"),
+               sur(r.basesCochees.size(), avecBoot ? (*boot)->resources.kb.size() : 0)};
+    a.connecteurs = {QStringLiteral("Connecteurs"),
+                     sur(r.connexionsCochees.size(), avecBoot ? (*boot)->resources.connections.size() : 0)};
+    if (avecBoot && (*boot)->resources.compte) {
+        const RessourceCompte& c = *(*boot)->resources.compte;
+        a.compte = LigneDAccueil{c.libelle, c.etat == u"connecte" ? sur(r.servicesCoches.size(), c.services.size())
+                                                                  : QStringLiteral("À connecter")};
+    }
+    return a;
 }
 
 void EcranDeDiscussion::paraitre() {
-    if (paru_)
-        return;
-    paru_ = true;
-    if (questionInitiale_ && saisie_.isEmpty())
-        definirSaisie(*questionInitiale_);
-    questionInitiale_.reset();
-    for (PieceJointe& p : piecesInitiales_)
-        pieces_->ajouter(std::move(p));
-    piecesInitiales_.clear();
+    // La question et les pièces de départ, une seule fois par écran.
+    if (!paru_) {
+        paru_ = true;
+        if (questionInitiale_ && saisie_.isEmpty())
+            definirSaisie(*questionInitiale_);
+        questionInitiale_.reset();
+        for (PieceJointe& p : piecesInitiales_)
+            pieces_->ajouter(std::move(p));
+        piecesInitiales_.clear();
+    }
     if (!session_)
         return;
     prendreLaRecette();
     prendreLeBrouillonOuLeMessage();
     lancerEnFond(ouvrir(std::exchange(message_, std::nullopt)));
+}
+
+void EcranDeDiscussion::disparaitre() {
+    if (fil_->demarre())
+        fil_->quitter();
 }
 
 void EcranDeDiscussion::prendreLaRecette() {

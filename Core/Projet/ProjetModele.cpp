@@ -58,12 +58,7 @@ bool ProjetModele::notesMontrees(const ProjetVue& vue) {
 
 std::optional<QString> ProjetModele::glyphe() const {
     const auto f = fiche();
-    if (!f || !f->icon)
-        return std::nullopt;
-    const QString g = Format::glypheProjet(f->icon, QString());
-    if (g == Format::initialeProjet(QString()))
-        return std::nullopt;
-    return g;
+    return f ? Format::glypheDEnTete(f->icon) : std::nullopt;
 }
 
 QCoro::Task<> ProjetModele::recharger(bool liee) {

@@ -1,7 +1,14 @@
 #include "UI/ChatView/ChatView.h"
 
 #include "Core/Conversations/EcranDeDiscussion.h"
+#include "UI/Annonce/BanniereDeCommunication.h"
+#include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/ChatView/BoutonDeLaNote.h"
 #include "UI/ChatView/ContenuDeFeuilleDuComposeur.h"
+#include "UI/ChatView/PiecesDeLEcran.h"
+#include "UI/Composants/Boutons.h"
+#include "UI/Racine/DestinationLaterale.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
@@ -103,15 +110,34 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 12);
     l->setSpacing(8);
-    titre_ = new Texte(modele_->titre(), Typographie::texte(17, QFont::DemiBold), &Palette::encre, this);
-    titre_->setContentsMargins(20, 12, 20, 0);
-    l->addWidget(titre_);
+    pile_ = l;
     composeur_ = new ComposeurDeDiscussion(modele_->pieces());
     composeur_->definirEnvoyer([this] { return modele_->envoyer(); });
     composeur_->brancher(&session, &modele_->fil());
     composeur_->definirMentionIA(true);
+    EcranDeDiscussion* ecran = modele_;
+    QPointer<ChatView> moi(this);
+    Entourage entourage;
+    entourage.enTeteDeFil = [ecran] { return new BandeauProjet(*ecran); };
+    entourage.accueil = [ecran, moi] {
+        return new AccueilFilNeuf(*ecran, [moi](FeuilleDeDiscussion f) {
+            if (moi)
+                moi->ouvrirFeuille(f);
+        });
+    };
+    QPointer<Session> s(&session);
+    entourage.avantLeChamp = [s]() -> QWidget* {
+        if (!s)
+            return nullptr;
+        auto* bord = new QWidget;
+        auto* lb = new QHBoxLayout(bord);
+        lb->setContentsMargins(20, 0, 20, 0);
+        lb->addWidget(new BanniereDeCommunication(QStringLiteral("discussion"), s, {}, bord));
+        return bord;
+    };
     const auto& f = fabriqueDuFil();
-    fil_ = f ? f(*modele_, composeur_, session, this) : nullptr;
+    vueDuFil_ = f ? f(*modele_, composeur_, session, std::move(entourage), this) : VueDuFil{};
+    fil_ = vueDuFil_.vue;
     if (fil_) {
         l->addWidget(fil_, 1);
     } else {
@@ -122,14 +148,17 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
         bord->setContentsMargins(16, 0, 16, 0);
         bord->addWidget(composeur_);
         l->addLayout(bord);
+        // Sans vue du fil, l'écran ouvre lui-même les feuilles du composeur.
+        composeur_->definirOuvrir([this](FeuilleDuComposeur q) { ouvrirFeuilleSimple(q); });
     }
+    refaireLEntete();
+    connect(modele_, &EcranDeDiscussion::enteteChange, this, &ChatView::refaireLEntete);
 
     // Le panneau du « + », posé au-dessus de son bouton dans cet écran.
     menuDuPlus_ = new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());
     zone_ = new ZoneDeDepot(this);
     session_ = &session;
-    // Les feuilles du composeur : la pastille du modèle et les rangées du « + ».
-    composeur_->definirOuvrir([this](FeuilleDuComposeur f) { ouvrirFeuille(f); });
+    // Les rangées du « + » ouvrent les feuilles du composeur.
     menuDuPlus_->definirOuvrir([this](FeuilleDuComposeur f) { ouvrirFeuille(f); });
 
     ChampCitations* champ = composeur_->champ();
@@ -150,14 +179,84 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     champ->definirTexte(modele_->saisie());
     connect(champ, &ChampCitations::texteChange, modele_, [this](const QString& t) { modele_->definirSaisie(t); });
     connect(modele_, &EcranDeDiscussion::saisieChangee, champ, [this, champ] { champ->definirTexte(modele_->saisie()); });
-    connect(modele_, &EcranDeDiscussion::titreChange, this, [this] { titre_->setText(modele_->titre()); });
+}
+
+void ChatView::refaireLEntete() {
+    if (entete_) {
+        pile_->removeWidget(entete_);
+        entete_->hide();
+        entete_->deleteLater();
+    }
+    const Chrome::Valeurs valeurs = Chrome::valeurs(this);
+    QList<Miette> fil;
+    for (const EcranDeDiscussion::MietteDuFil& m : modele_->filDuFil()) {
+        Miette miette{m.libelle, nullptr};
+        if (valeurs.allerA) {
+            using V = EcranDeDiscussion::MietteDuFil::Vers;
+            const DestinationLaterale d = m.vers == V::projet ? DestinationLaterale::projet(m.projetId)
+                                          : m.vers == V::projets
+                                              ? DestinationLaterale::de(DestinationLaterale::Cas::projets)
+                                              : DestinationLaterale::de(DestinationLaterale::Cas::discussions);
+            QPointer<ChatView> moi(this);
+            miette.action = [moi, d] {
+                if (!moi)
+                    return;
+                if (const auto allerA = Chrome::valeurs(moi).allerA)
+                    allerA(d);
+            };
+        }
+        fil << miette;
+    }
+    std::function<void(const QString&)> renommer;
+    if (modele_->peutRenommer()) {
+        EcranDeDiscussion* m = modele_;
+        renommer = [m](const QString& titre) { m->renommer(titre); };
+    }
+    // Les actions : la note de la conversation, ses fichiers, ses réglages.
+    auto* actions = new QWidget;
+    auto* la = new QHBoxLayout(actions);
+    la->setContentsMargins(0, 0, 0, 0);
+    la->setSpacing(6);
+    if (const auto lien = modele_->lienNote(); lien && valeurs.ouvrirNote) {
+        QPointer<ChatView> moi(this);
+        la->addWidget(new BoutonDeLaNote(*lien, [moi](const QString& id) {
+            if (!moi)
+                return;
+            if (const auto ouvrir = Chrome::valeurs(moi).ouvrirNote)
+                ouvrir(id);
+        }, actions));
+    }
+    auto bouton = [this, la, actions](Picto picto, const QString& libelle, FeuilleDeDiscussion f) {
+        auto* b = new BoutonRond(picto, BoutonRond::Allure::carte, 40, std::nullopt, libelle, actions);
+        connect(b, &QAbstractButton::clicked, this, [this, f] { ouvrirFeuille(f); });
+        la->addWidget(b);
+    };
+    if (modele_->peutRenommer())
+        bouton(Picto::trombone, QStringLiteral("Fichiers de la discussion"), FeuilleDeDiscussion::espaceTravail);
+    bouton(Picto::jauge, QStringLiteral("Réglages de la discussion"), FeuilleDeDiscussion::reglages);
+    entete_ = new EnteteEcran(modele_->titre(), fil, modele_->aideDuFil(), modele_->glyphe(), renommer,
+                              modele_->filet(), nullptr, std::nullopt, std::nullopt, std::nullopt, actions, this);
+    pile_->insertWidget(0, entete_);
 }
 
 FeuilleModale* ChatView::feuilleOuverte() const {
-    return feuille_;
+    return vueDuFil_.ouverte ? vueDuFil_.ouverte() : feuille_.data();
+}
+
+void ChatView::ouvrirFeuille(FeuilleDeDiscussion quelle) {
+    if (vueDuFil_.ouvrir) {
+        vueDuFil_.ouvrir(quelle);
+        return;
+    }
+    if (const auto q = FeuillesDeDiscussion::versComposeur(quelle))
+        ouvrirFeuilleSimple(*q);
 }
 
 void ChatView::ouvrirFeuille(FeuilleDuComposeur quelle) {
+    ouvrirFeuille(FeuillesDeDiscussion::duComposeur(quelle));
+}
+
+void ChatView::ouvrirFeuilleSimple(FeuilleDuComposeur quelle) {
     if (!session_)
         return;
     if (feuille_) {
@@ -170,7 +269,7 @@ void ChatView::ouvrirFeuille(FeuilleDuComposeur quelle) {
         ContenuDeFeuilleDuComposeur::creer(*session_, quelle, modele_->fil(), [moi = QPointer<ChatView>(this)] {
             QTimer::singleShot(0, moi, [moi] {
                 if (moi)
-                    moi->ouvrirFeuille(FeuilleDuComposeur::comptes);
+                    moi->ouvrirFeuilleSimple(FeuilleDuComposeur::comptes);
             });
         });
     FeuilleModale* modale = feuille->presenter(this);
@@ -189,11 +288,22 @@ void ChatView::poserQuestion(const QString& texte) {
 
 void ChatView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
     const bool premiere = !paru_;
     paru_ = true;
+    // Les actions de navigation de l'hôte sont connues une fois l'écran posé.
+    if (premiere)
+        refaireLEntete();
     modele_->paraitre();
     if (premiere && modele_->focusComposeur())
         QTimer::singleShot(0, composeur_->champ(), [champ = composeur_->champ()] { champ->setFocus(Qt::OtherFocusReason); });
+}
+
+void ChatView::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        modele_->disparaitre();
 }
 
 void ChatView::dragEnterEvent(QDragEnterEvent* e) {

@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Composeur/FeuilleDuComposeur.h"
+#include "Core/FilDeDiscussion/FeuilleDeDiscussion.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -17,10 +18,11 @@
 
 class ComposeurDeDiscussion;
 class EcranDeDiscussion;
+class EnteteEcran;
 class FeuilleModale;
 class MenuDuPlusAccroche;
 class Session;
-class Texte;
+class QVBoxLayout;
 class ZoneDeDepot;
 
 class ChatView final : public QWidget {
@@ -29,10 +31,23 @@ public:
     ChatView(Session& session, std::optional<QString> conversationId, std::optional<QString> projetId,
              std::optional<QString> questionInitiale, QList<PieceJointe> piecesInitiales, QWidget* parent = nullptr);
 
+    // Ce que l'écran met autour de la liste : le bandeau du projet en tête,
+    // la page d'accueil d'un fil neuf, la bannière au-dessus du composeur.
+    struct Entourage {
+        std::function<QWidget*()> enTeteDeFil;
+        std::function<QWidget*()> accueil;
+        std::function<QWidget*()> avantLeChamp;
+    };
+    // La vue rendue, et ses feuilles : celle qu'elle montre, une à la fois.
+    struct VueDuFil {
+        QWidget* vue = nullptr;
+        std::function<void(FeuilleDeDiscussion)> ouvrir;
+        std::function<FeuilleModale*()> ouverte;
+    };
     // La vue du fil d'un écran ; elle prend le composeur dans sa bande du bas
     // et règle son envoi. Nulle (ou sans vue rendue) : la forme simple.
-    using FabriqueDuFil = std::function<QWidget*(EcranDeDiscussion& ecran, ComposeurDeDiscussion* composeur,
-                                                 Session& session, QWidget* parent)>;
+    using FabriqueDuFil = std::function<VueDuFil(EcranDeDiscussion& ecran, ComposeurDeDiscussion* composeur,
+                                                 Session& session, Entourage entourage, QWidget* parent)>;
     static void definirFabriqueDuFil(FabriqueDuFil fabrique);
 
     EcranDeDiscussion& modele() const { return *modele_; }
@@ -43,22 +58,29 @@ public:
     ZoneDeDepot* zoneDeDepot() const { return zone_; }
     QWidget* fil() const { return fil_; }
     MenuDuPlusAccroche* menuDuPlus() const { return menuDuPlus_; }
-    // La feuille du composeur demandée par la pastille du modèle ou le « + » ;
-    // une seule à la fois : la suivante remplace celle qui est ouverte.
+    EnteteEcran* entete() const { return entete_; }
+    // Une feuille de la discussion, par la vue du fil ; sans elle, celles du
+    // composeur seulement. Une seule à la fois : la suivante remplace l'autre.
+    void ouvrirFeuille(FeuilleDeDiscussion quelle);
     void ouvrirFeuille(FeuilleDuComposeur quelle);
     FeuilleModale* feuilleOuverte() const;
 
 protected:
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
     void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void refaireLEntete();
+    void ouvrirFeuilleSimple(FeuilleDuComposeur quelle);
     EcranDeDiscussion* modele_;
-    Texte* titre_;
+    QVBoxLayout* pile_;
+    EnteteEcran* entete_ = nullptr;
     QWidget* fil_;
+    VueDuFil vueDuFil_;
     ComposeurDeDiscussion* composeur_;
     ZoneDeDepot* zone_;
     MenuDuPlusAccroche* menuDuPlus_;

@@ -165,7 +165,7 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     // L'écran d'une discussion prend la vue du fil ; le texte et les pièces
     // que la vue lit suivent l'état de l'écran dans les deux sens.
     ChatView::definirFabriqueDuFil([](EcranDeDiscussion& ecran, ComposeurDeDiscussion* composeur, Session& s,
-                                      QWidget* parent) -> QWidget* {
+                                      ChatView::Entourage entourage, QWidget* parent) -> ChatView::VueDuFil {
         auto* saisie = new SaisieDuFil(composeur);
         saisie->definirTexte(ecran.saisie());
         saisie->definirPieces(ecran.pieces().pieces());
@@ -173,7 +173,11 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
                          [saisie, &ecran] { saisie->definirTexte(ecran.saisie()); });
         QObject::connect(saisie, &SaisieDuFil::texteChange, &ecran, [saisie, &ecran] { ecran.definirSaisie(saisie->texte()); });
         ComposeurDuFil::lierLesPieces(*saisie, ecran.pieces());
-        auto* vue = new DiscussionVue(&ecran.fil(), saisie, &s, VarianteDuFil::ecran, {}, parent);
+        PiecesDeLHote pieces;
+        pieces.enTeteDeFil = std::move(entourage.enTeteDeFil);
+        pieces.accueil = std::move(entourage.accueil);
+        pieces.avantLeChamp = std::move(entourage.avantLeChamp);
+        auto* vue = new DiscussionVue(&ecran.fil(), saisie, &s, VarianteDuFil::ecran, std::move(pieces), parent);
         vue->placerComposeur(composeur);
         // Le message d'un fil neuf part par la demande de la vue, comme sa première question.
         QObject::connect(&ecran, &EcranDeDiscussion::messageAEnvoyer, vue, [vue, &ecran] {
@@ -181,7 +185,13 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
                 vue->demande().definir(DemandeDEnvoi{*m, std::nullopt});
         });
         ComposeurDuFil::relier(*vue, *composeur);
-        return vue;
+        QPointer<DiscussionVue> v(vue);
+        return ChatView::VueDuFil{vue,
+                                  [v](FeuilleDeDiscussion f) {
+                                      if (v)
+                                          v->feuille().definir(f);
+                                  },
+                                  [v]() -> FeuilleModale* { return v ? v->feuilleOuverte() : nullptr; }};
     });
     // Le panneau d'une note prend le même composeur.
     DiscussionVue::installerFabriqueDeComposeur(&ComposeurDuFil::creer);

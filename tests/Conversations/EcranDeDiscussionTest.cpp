@@ -11,7 +11,7 @@ TEST_F(BancSession, EcranDeDiscussionPoseSonDepartUneFoisEtEnvoieUneFois) {
     plan.type = u"text/plain"_qs;
     plan.donnees = "a";
     EcranDeDiscussion ecran(*session, std::nullopt, std::nullopt, u"Résume la réunion"_qs, {plan});
-    EXPECT_EQ(ecran.titre(), u"Nouvelle discussion"_qs);
+    EXPECT_EQ(ecran.titre(), u"Nouvelle conversation"_qs);
     ecran.paraitre();
     EXPECT_EQ(ecran.saisie(), u"Résume la réunion"_qs);
     ASSERT_EQ(ecran.pieces().pieces().size(), 1);

@@ -7,7 +7,7 @@
 #include "Core/Session/Session.h"
 #include "UI/Cadres/Chargement.h"
 #include "UI/DiscussionVue/AncrageDuFil.h"
-#include "UI/DiscussionVue/BoutonDeLaNote.h"
+#include "UI/ChatView/BoutonDeLaNote.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/Editeur/SignalementSheet.h"
 #include "Core/Editeur/SignalementDeNote.h"

@@ -169,3 +169,42 @@ TEST_F(DiscussionReelle, laQuestionDeLAccueilPartDansLaDiscussionNeuve) {
         << Accessibilite::decrire(q.pid());
     capturer(u"discussion-reelle-depuis-l-accueil-clair.png"_qs);
 }
+
+// L'en-tête et la page d'accueil d'une discussion neuve : les réglages du fil,
+// chacun ouvrant sa feuille ; la page s'efface quand la question part, et
+// l'en-tête offre alors les fichiers de la discussion.
+TEST_F(DiscussionReelle, laPageDAccueilEtLEnteteDUneDiscussionNeuve) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(champDuComposeur)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Bases de connaissance")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Modèle")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Connecteurs")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Réglages de la discussion")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Fichiers de la discussion"));
+    capturer(u"discussion-reelle-accueil-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"discussion-reelle-accueil-sombre.png"_qs);
+    portail.definirSchema(2);
+
+    // La rangée des bases ouvre sa feuille ; Échap la referme.
+    ASSERT_TRUE(cliquerSur(q.pid(), "Bases de connaissance"));
+    ASSERT_TRUE(attendre([&] { return Accessibilite::elements(q.pid()).size() > 0 && q.fenetre(u"Bases de connaissance"_qs).size(); }, 8000))
+        << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+
+    // La question part : la page d'accueil s'efface, les fichiers de la discussion viennent.
+    ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
+    ASSERT_TRUE(champFocalise(q.pid())) << Accessibilite::decrire(q.pid());
+    taper(u"Bonjour"_qs);
+    touche(u"Return"_qs);
+    EXPECT_TRUE(q.montre("Fichiers de la discussion", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Bases de connaissance"); }, 8000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"discussion-reelle-apres-accueil-clair.png"_qs);
+}

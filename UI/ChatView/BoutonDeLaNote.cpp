@@ -1,4 +1,4 @@
-#include "UI/DiscussionVue/BoutonDeLaNote.h"
+#include "UI/ChatView/BoutonDeLaNote.h"
 
 #include "Core/Apparence/Apparence.h"
 #include "UI/Composants/PictoVue.h"
