@@ -77,8 +77,12 @@ struct Banc {
         serveur.demarrer();
         session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
         QCoro::waitFor(session->connexion(QString::fromUtf8(email), QString::fromUtf8(motDePasse)));
+        if (session->etat().genre != Session::Etat::Genre::pret)
+            std::fprintf(stderr, "connexion : état %d, %s\n", int(session->etat().genre),
+                         qPrintable(session->erreur().value_or(QString())));
         // Les relectures mesurées sont les nôtres : pas de sondage à côté.
         session->arreterSondage();
+        QCoro::waitFor(session->chargerConversations(false));
         session->definirConversations(listeDe(false));
         fenetre.resize(520, 900);
         new QVBoxLayout(&fenetre);
@@ -136,10 +140,13 @@ void aNeuf(benchmark::State& etat) {
         ConversationsView* v = banc->poser();
         vider();
         etat.PauseTiming();
-        if (v->rangees().size() != nombre)
-            etat.SkipWithError("il manque des rangées");
+        const bool complet = v->rangees().size() == nombre;
         delete v;
         vider();
+        if (!complet) {
+            etat.SkipWithError("il manque des rangées");
+            break;
+        }
         etat.ResumeTiming();
     }
     banc->session->definirConversations(listeDe(false));
