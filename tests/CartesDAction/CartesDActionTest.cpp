@@ -522,6 +522,8 @@ TEST_F(CartesDActionTest, laHauteurGlisseAuPliEtAuDepliSaufMouvementReduit) {
                 EXPECT_TRUE(descend ? h <= precedente : h >= precedente) << "un pas à rebours";
                 entreLesDeux += carte->glisse() && h != depart;
                 precedente = h;
+                if (i == 3)
+                    Rendus::ecrire(&hote, descend ? u"carte-pli-en-glissement"_qs : u"carte-depli-en-glissement"_qs);
             }
             EXPECT_FALSE(carte->glisse()) << "le glissement finit en 0,15 s";
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
