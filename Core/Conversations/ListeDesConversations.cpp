@@ -5,6 +5,11 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/Fuseau.h"
+
+#include <QtCore/QHash>
+
+#include <utility>
 
 QCoro::Task<> Conversations::supprimerPuisRelire(QPointer<Session> session, QString id,
                                                  std::function<QCoro::Task<>()> relire) {
@@ -47,9 +52,24 @@ QList<ConversationSummary> ListeDesConversations::conversations() const {
 }
 
 QList<ListeDesConversations::Section> ListeDesConversations::sections(const QList<ConversationSummary>& conversations) {
+    // La section d'une date ne change qu'avec le jour et le fuseau : retenue
+    // par date le temps qu'ils durent (chaque relecture relit toute la liste).
+    static QHash<QString, Format::Section> retenues;
+    static std::pair<QDate, QByteArray> retenuesPour;
+    const std::pair<QDate, QByteArray> pour{Format::aujourdhui(), Plateforme::Fuseau::courant().identifiant()};
+    if (pour != retenuesPour || retenues.size() > 4096) {
+        retenues.clear();
+        retenuesPour = pour;
+    }
+    const auto sectionDe = [](const QString& date) {
+        auto it = retenues.constFind(date);
+        if (it == retenues.cend())
+            it = retenues.insert(date, Format::sectionDate(date));
+        return *it;
+    };
     QList<Section> r;
     for (const ConversationSummary& c : conversations) {
-        const Format::Section s = Format::sectionDate(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt));
+        const Format::Section s = sectionDe(c.lastMessageAt ? *c.lastMessageAt : c.updatedAt);
         auto it = std::find_if(r.begin(), r.end(), [&](const Section& x) { return x.cle == s.cle; });
         if (it == r.end())
             it = r.insert(r.end(), Section{s.cle, s.titre, {}});

@@ -21,6 +21,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -237,6 +238,14 @@ void CarteActionEnAttente::reconstruire() {
     approbations_.clear();
     titre_ = nullptr;
     sousTitre_ = nullptr;
+    // Plier ou déplier une carte montrée fait glisser sa hauteur, sauf mouvement réduit.
+    const int hauteurAvant = height();
+    const bool ouverteAvant = ouverteDessinee_.value_or(false);
+    delete sortant_.data();
+    QPixmap partieSortante;
+    if (ouverteAvant && isVisible() && !Theme::mouvementReduit() && !(depliee() && lecture().aUnCorps()))
+        if (auto* d = contenu_ ? contenu_->findChild<QWidget*>(QStringLiteral("deplie")) : nullptr)
+            partieSortante = d->grab();
     delete contenu_;
     contenu_ = new QWidget(this);
     auto* colonne = new QVBoxLayout(contenu_);
@@ -290,9 +299,18 @@ void CarteActionEnAttente::reconstruire() {
             fondu->viser(1, dureeDuPli);
         }
     }
+    const bool plieChange = ouverteDessinee_.has_value() && ouverteAvant != ouverte;
     ouverteDessinee_ = ouverte;
-    pile_->addWidget(contenu_);
     setAccessibleName(l.titre());
+    if (((plieChange && isVisible() && hauteurAvant > 0) || glissement_) && !Theme::mouvementReduit()) {
+        glisser(glissement_ && !plieChange ? height() : hauteurAvant);
+        if (glissement_ && !partieSortante.isNull())
+            effacerEnGlissant(partieSortante);
+    } else {
+        if (glissement_)
+            finirLeGlissement();
+        pile_->addWidget(contenu_);
+    }
     placerLesBoutons();
     if (!focus.isEmpty())
         if (auto* w = contenu_->findChild<QWidget*>(focus))
@@ -426,6 +444,72 @@ void CarteActionEnAttente::placerLesBoutons() {
 void CarteActionEnAttente::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placerLesBoutons();
+    if (glissement_)
+        contenu_->setGeometry(0, 0, width(), hauteurDuContenu());
+}
+
+int CarteActionEnAttente::hauteurDuContenu() const {
+    const int h = contenu_->heightForWidth(width());
+    return h >= 0 ? h : contenu_->sizeHint().height();
+}
+
+void CarteActionEnAttente::glisser(int depuis) {
+    // Ease-out de la hauteur d'avant à celle du nouveau contenu, qui se pose
+    // hors de la mise en page le temps du glissement.
+    pile_->removeWidget(contenu_);
+    contenu_->show();
+    placerLesBoutons();
+    const int cible = hauteurDuContenu();
+    delete glissement_;
+    glissement_ = nullptr;
+    if (cible == depuis) {
+        finirLeGlissement();
+        pile_->addWidget(contenu_);
+        return;
+    }
+    glissement_ = new Animateur(depuis, this);
+    setFixedHeight(depuis);
+    contenu_->setGeometry(0, 0, width(), cible);
+    connect(glissement_, &Animateur::change, this, [this](double v) {
+        if (glissement_->enMouvement()) {
+            setFixedHeight(int(std::lround(v)));
+            return;
+        }
+        finirLeGlissement();
+        pile_->addWidget(contenu_);
+    });
+    glissement_->viser(cible, dureeDuPli);
+}
+
+void CarteActionEnAttente::effacerEnGlissant(const QPixmap& partie) {
+    // Sous le nouveau contenu, coupée par la carte qui se resserre.
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("deplieSortant"));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setPixmap(partie);
+    image->setGeometry(0, hauteurDuContenu(), width(), int(std::ceil(partie.height() / partie.devicePixelRatio())));
+    auto* effet = new QGraphicsOpacityEffect(image);
+    effet->setOpacity(1);
+    image->setGraphicsEffect(effet);
+    auto* fondu = new Animateur(1, image);
+    connect(fondu, &Animateur::change, image, [image, effet, fondu](double v) {
+        effet->setOpacity(v);
+        if (!fondu->enMouvement())
+            image->deleteLater();
+    });
+    fondu->viser(0, dureeDuPli);
+    image->show();
+    sortant_ = image;
+}
+
+void CarteActionEnAttente::finirLeGlissement() {
+    if (glissement_) {
+        glissement_->deleteLater();
+        glissement_ = nullptr;
+    }
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    updateGeometry();
 }
 
 QWidget* CarteActionEnAttente::corpsDeNote(const LectureDeCarte& l, const CorpsDeNote& corps) {

@@ -15,10 +15,12 @@
 #include <functional>
 #include <optional>
 
+class Animateur;
 class BoutonFeuille;
 class DisqueDeChevron;
 class PileResultatsTaches;
 class QLabel;
+class QPixmap;
 class QVBoxLayout;
 
 // Ce que l'hôte prête aux cartes : la note ouverte à côté et ses liens.
@@ -31,7 +33,7 @@ struct LiensDesCartes {
 class CarteActionEnAttente final : public QWidget {
     Q_OBJECT
 public:
-    // Le fondu de la partie dépliée (ms), comme le mouvement des cartes.
+    // Le fondu de la partie dépliée et le glissement de la hauteur (ms), comme le mouvement des cartes.
     static constexpr int dureeDuPli = 150;
     CarteActionEnAttente(ActionEnAttente action, MemoireDesCartes& memoire, LiensDesCartes liens,
                          DecisionDeCarte::Decider decider, QWidget* parent = nullptr);
@@ -49,6 +51,8 @@ public:
     DisqueDeChevron* boutonDeRepli() const;
     QString titreMontre() const;
     int reconstructions() const { return reconstructions_; }
+    // La hauteur glisse encore vers celle du contenu plié ou déplié.
+    bool glisse() const { return glissement_ != nullptr; }
 
 signals:
     void lienActive(const QUrl& url);
@@ -71,6 +75,10 @@ private:
     QWidget* corpsDeLignes(const QList<LigneDeCarte>& lignes);
     QWidget* bas(const LectureDeCarte& l);
     void ouvrirEdition(const QString& href);
+    int hauteurDuContenu() const;
+    void glisser(int depuis);
+    void finirLeGlissement();
+    void effacerEnGlissant(const QPixmap& partie);
 
     ActionEnAttente action_;
     QPointer<MemoireDesCartes> memoire_;
@@ -92,6 +100,11 @@ private:
     int reconstructions_ = 0;
     // La carte dessinée dépliée ; rien avant le premier dessin (pas de fondu).
     std::optional<bool> ouverteDessinee_;
+    // Pendant le glissement, le contenu quitte la mise en page : il garde sa
+    // hauteur et la carte, de hauteur fixe, le coupe.
+    Animateur* glissement_ = nullptr;
+    // La partie dépliée d'avant un pli, en image, qui s'efface pendant le glissement.
+    QPointer<QWidget> sortant_;
 };
 
 // Les cartes d'un fil, dans l'ordre servi, 10 points entre elles, puis la

@@ -28,6 +28,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QString titreDe(const ConversationSummary& c) {
     return c.title ? *c.title : QStringLiteral("Sans titre");
@@ -269,7 +271,33 @@ void ConversationsView::ouvrirFil(const std::optional<QString>& id) {
             Navigation::pousser(this, ecran);
 }
 
+QString ConversationsView::formeDeLaListe(const QList<ListeDesConversations::Section>& sections) const {
+    if (!modele_->chargee() || modele_->erreur() || modele_->texteVide())
+        return {};
+    QString f = modele_->encore() ? (modele_->chargement() ? u"c"_qs : u"e"_qs) : u"-"_qs;
+    for (const auto& section : sections) {
+        f += u'\x1e' + section.cle + u'\x1f' + section.titre;
+        for (const ConversationSummary& c : section.items)
+            f += u'\x1f' + c.id;
+    }
+    return f;
+}
+
 void ConversationsView::refaire() {
+    const QList<ListeDesConversations::Section> sections = modele_->sections();
+    const QString forme = formeDeLaListe(sections);
+    // Mêmes sections, mêmes rangées dans le même ordre : chaque rangée suit sa
+    // conversation, la colonne ne bouge pas.
+    if (!forme.isEmpty() && forme == formePosee_ &&
+        std::all_of(rangeesPosees_.cbegin(), rangeesPosees_.cend(), [](const auto& r) { return !r.isNull(); })) {
+        qsizetype i = 0;
+        for (const auto& section : sections)
+            for (const ConversationSummary& c : section.items)
+                rangeesPosees_.at(i++)->mettreAJour(c, modele_->etat(c));
+        return;
+    }
+    formePosee_ = forme;
+    rangeesPosees_.clear();
     // Les rangées restent et suivent leur conversation ; le reste se refait.
     QHash<QString, QWidget*> anciens;
     while (QLayoutItem* item = colonne_->takeAt(0)) {
@@ -318,14 +346,17 @@ void ConversationsView::refaire() {
         lacher();
         return;
     }
-    for (const auto& section : modele_->sections()) {
+    for (const auto& section : sections) {
         colonne_->addWidget(new EtiquetteGroupe(section.titre, 20));
         for (const ConversationSummary& c : section.items) {
             if (QWidget* ancien = anciens.take(c.id)) {
-                ancien->findChild<RangeeConversation*>()->mettreAJour(c, modele_->etat(c));
+                auto* r = ancien->findChild<RangeeConversation*>();
+                r->mettreAJour(c, modele_->etat(c));
                 colonne_->addWidget(ancien);
+                rangeesPosees_ << r;
             } else {
                 auto* r = new RangeeConversation(c, modele_->etat(c));
+                rangeesPosees_ << r;
                 auto* bord = new QWidget;
                 bord->setProperty("quorel.rangee", c.id);
                 auto* b = new QHBoxLayout(bord);

@@ -9,6 +9,7 @@
 #include "Core/Conversations/ListeDesConversations.h"
 #include "UI/Composants/Liaison.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
@@ -72,6 +73,9 @@ public:
 
 private:
     void refaire();
+    // Les sections et les rangées dans l'ordre, la suite ; vide quand la liste
+    // montre autre chose que des rangées (chargement, erreur, état vide).
+    QString formeDeLaListe(const QList<ListeDesConversations::Section>& sections) const;
     void ouvrirFil(const std::optional<QString>& id);
     // En disposition compacte seulement (la vue racine les sert dans l'autre) :
     // un partage repris, une discussion à rouvrir, une nouvelle demandée.
@@ -91,5 +95,8 @@ private:
     QWidget* contenu_;
     QVBoxLayout* colonne_;
     QList<PieceJointe> piecesPartagees_;
+    // Ce que la colonne montre : une relecture de même forme suit sur place.
+    QString formePosee_;
+    QList<QPointer<RangeeConversation>> rangeesPosees_;
     int nouvellesServies_ = 0;
 };

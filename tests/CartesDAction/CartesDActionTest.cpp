@@ -465,3 +465,86 @@ TEST_F(CartesDActionTest, lePliEnFonduSaufMouvementReduit) {
     }
     Theme::definirMouvementReduit(false);
 }
+
+// Plier puis déplier une carte montrée : sa hauteur glisse en 0,15 s, en
+// ralentissant, de celle d'avant à celle du nouveau contenu, puis la carte
+// rend sa hauteur à la mise en page. Avec le mouvement réduit, elle change
+// d'un coup. Les hauteurs d'arrivée sont celles de la carte sans glissement.
+TEST_F(CartesDActionTest, laHauteurGlisseAuPliEtAuDepliSaufMouvementReduit) {
+    const auto action = Tests::lire<ActionEnAttente>(actionDeMessage().dump().c_str());
+    ASSERT_TRUE(action);
+    int plieeSansMouvement = 0;
+    int deplieeSansMouvement = 0;
+    for (const bool reduit : {true, false}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "mouvement");
+        Theme::definirMouvementReduit(reduit);
+        MemoireDesCartes memoire;
+        QWidget hote;
+        auto* colonne = new QVBoxLayout(&hote);
+        auto* carte = new CarteActionEnAttente(*action, memoire, {},
+                                               [](bool, RetouchesDApprobation) -> QCoro::Task<> { co_return; });
+        colonne->addWidget(carte);
+        colonne->addStretch();
+        hote.resize(680, 1400);
+        hote.show();
+        QCoreApplication::processEvents();
+        const int depliee = carte->height();
+        // Une étape : l'horloge avance, la mise en page suit.
+        const auto pas = [&] {
+            horloge.avancer(16);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        };
+        // Une bascule : la hauteur d'arrivée ; chaque pas va dans le sens du pli.
+        const auto basculer = [&](int depart, bool descend) {
+            carte->boutonDeRepli()->click();
+            QCoreApplication::processEvents();
+            if (reduit) {
+                EXPECT_FALSE(carte->glisse());
+                EXPECT_EQ(carte->findChild<QWidget*>(u"deplieSortant"_qs), nullptr);
+                return carte->height();
+            }
+            EXPECT_TRUE(carte->glisse());
+            EXPECT_EQ(carte->height(), depart) << "le glissement part de la hauteur d'avant";
+            // Au pli, la partie dépliée d'avant s'efface sous l'en-tête pendant le glissement.
+            const auto sortant = [&] { return carte->findChild<QWidget*>(u"deplieSortant"_qs); };
+            EXPECT_EQ(sortant() != nullptr, descend);
+            if (descend && sortant()) {
+                auto* effet = qobject_cast<QGraphicsOpacityEffect*>(sortant()->graphicsEffect());
+                EXPECT_TRUE(effet && effet->opacity() == 1);
+                EXPECT_EQ(sortant()->y(), plieeSansMouvement) << "posée sous le contenu plié";
+            }
+            int precedente = depart;
+            int entreLesDeux = 0;
+            for (int i = 0; i < 30 && carte->glisse(); ++i) {
+                pas();
+                const int h = carte->height();
+                EXPECT_TRUE(descend ? h <= precedente : h >= precedente) << "un pas à rebours";
+                entreLesDeux += carte->glisse() && h != depart;
+                precedente = h;
+                if (i == 3)
+                    Rendus::ecrire(&hote, descend ? u"carte-pli-en-glissement"_qs : u"carte-depli-en-glissement"_qs);
+            }
+            EXPECT_FALSE(carte->glisse()) << "le glissement finit en 0,15 s";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(sortant(), nullptr) << "l'image de la partie sortante s'en va";
+            EXPECT_GT(entreLesDeux, 2) << "la hauteur passe par des valeurs entre les deux";
+            return carte->height();
+        };
+        const int pliee = basculer(depliee, true);
+        EXPECT_LT(pliee, depliee);
+        EXPECT_EQ(carte->maximumHeight(), QWIDGETSIZE_MAX) << "la hauteur est rendue à la mise en page";
+        EXPECT_EQ(carte->minimumHeight(), 0);
+        const int redepliee = basculer(pliee, false);
+        EXPECT_EQ(redepliee, depliee);
+        EXPECT_NE(carte->findChild<QWidget*>(u"deplie"_qs), nullptr);
+        if (reduit) {
+            plieeSansMouvement = pliee;
+            deplieeSansMouvement = depliee;
+        } else {
+            EXPECT_EQ(pliee, plieeSansMouvement);
+            EXPECT_EQ(depliee, deplieeSansMouvement);
+        }
+    }
+    Theme::definirMouvementReduit(false);
+}

@@ -35,12 +35,8 @@ std::optional<Accessibilite::Element> contenant(long processus, const std::strin
     return std::nullopt;
 }
 
-}  // namespace
-
-TEST_F(CartesReelles, lesCartesDUneConversationEtUneTacheCreee) {
-    Doublure doublure({u"--bibliotheque"_qs});
-    ASSERT_FALSE(doublure.base().isEmpty());
-    Quorel q(doublure.base(), dossier);
+// Connecté, la conversation de démonstration qui porte des actions, ouverte d'un clic.
+void ouvrirLaConversationAuxActions(Quorel& q) {
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     const std::string sujet = "Préparer la réunion avec l'Atelier Lumière";
@@ -48,6 +44,15 @@ TEST_F(CartesReelles, lesCartesDUneConversationEtUneTacheCreee) {
         << Accessibilite::decrire(q.pid());
     const auto ligne = contenant(q.pid(), sujet);
     cliquer(ligne->x + ligne->largeur / 2, ligne->y + ligne->hauteur / 2);
+}
+
+}  // namespace
+
+TEST_F(CartesReelles, lesCartesDUneConversationEtUneTacheCreee) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaConversationAuxActions(q));
 
     // Les cartes, après les messages : la note, le message, l'agenda en échec, la tâche.
     ASSERT_TRUE(q.montre("Mettre à jour « Réunion Atelier Lumière »")) << Accessibilite::decrire(q.pid());
@@ -64,4 +69,27 @@ TEST_F(CartesReelles, lesCartesDUneConversationEtUneTacheCreee) {
     portail.definirSchema(1);
     patienter(800);
     capturer(u"cartes-reelles-sombre.png"_qs);
+}
+
+// Le vrai programme : la première carte se plie par son bouton, ses passages
+// s'en vont et le bouton dit « Afficher le détail » ; elle se déplie de même.
+TEST_F(CartesReelles, uneCarteSePlieEtSeDeplie) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    ASSERT_NO_FATAL_FAILURE(ouvrirLaConversationAuxActions(q));
+    const std::string passage = "Appliquer ce passage : Point sur le budget révisé";
+    ASSERT_TRUE(q.montre(passage)) << Accessibilite::decrire(q.pid());
+
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réduire le détail")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Afficher le détail")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), passage).has_value(); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"carte-pliee-reelle-clair.png"_qs);
+
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Afficher le détail")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre(passage)) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"carte-redepliee-reelle-sombre.png"_qs);
 }

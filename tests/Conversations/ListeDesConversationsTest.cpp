@@ -4,6 +4,7 @@
 
 #include "Core/Apparence/Toasts.h"
 #include "Core/Conversations/ListeDesConversations.h"
+#include "Plateforme/Fuseau.h"
 #include "tests/Session/BancSession.h"
 
 namespace {
@@ -70,6 +71,34 @@ TEST_F(ListeDesConversationsTest, LesSectionsSuiventLOrdreDeLaListe) {
         for (const auto& s : ListeDesConversations::sections(c.liste))
             titres << s.titre;
         EXPECT_EQ(titres, c.titres);
+    }
+}
+
+// Une même liste relue : sa section suit le fuseau et le jour du programme.
+TEST_F(ListeDesConversationsTest, LesSectionsSuiventLeFuseauEtLeJour) {
+    static Plateforme::FuseauFixe paris{"Europe/Paris"};
+    static Plateforme::FuseauFixe tokyo{"Asia/Tokyo"};
+    // 23 h 30 la veille à Paris, 7 h 30 le jour même à Tokyo (le programme est au 1er janvier).
+    const QList<ConversationSummary> liste{resume(u"a"_qs, QDateTime::fromString(u"2025-12-31T22:30:00Z"_qs, Qt::ISODate))};
+    const auto titre = [&] { return ListeDesConversations::sections(liste).value(0).titre; };
+    struct Cas {
+        const char* nom;
+        Plateforme::Fuseau* fuseau;
+        qint64 avance;
+        QString titre;
+    };
+    const Cas cas[] = {
+        {"Paris", &paris, 0, u"Hier"_qs},
+        {"Tokyo", &tokyo, 0, u"Aujourd'hui"_qs},
+        {"de retour à Paris", &paris, 0, u"Hier"_qs},
+        {"un jour plus tard", &paris, 24 * 3600 * 1000, u"7 derniers jours"_qs},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Plateforme::Fuseau::installer(c.fuseau);
+        if (c.avance)
+            horloge.avancer(c.avance);
+        EXPECT_EQ(titre(), c.titre);
     }
 }
 

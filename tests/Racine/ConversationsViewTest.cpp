@@ -9,6 +9,7 @@
 
 #include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
+#include "UI/Composants/Cartes.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -116,6 +117,85 @@ TEST_F(Discussions_, lesRangeesSuiventLeurConversationSansEtreRefaites) {
     ASSERT_TRUE(apres.value("b3"));
     QApplication::processEvents();
     EXPECT_EQ(vue->rangees().size(), 2);
+}
+
+// Une relecture de la session : l'écran montre ses sections et ses rangées
+// dans l'ordre servi, chaque rangée restant la même d'une relecture à
+// l'autre, que la forme de la liste change ou non.
+TEST_F(Discussions_, uneRelectureMontreSectionsEtRangeesSansRefaireLesRangees) {
+    connecter();
+    const QDateTime maintenant = horloge.maintenant();
+    const auto iso = [](const QDateTime& d) { return d.toUTC().toString(Qt::ISODate).toStdString(); };
+    deposerConversation("d1", "Budget", iso(maintenant));
+    deposerConversation("d2", "Embauches", iso(maintenant));
+    deposerConversation("d3", "Recrutement", iso(maintenant.addDays(-1)));
+    Rendus::Feuille feuille(Aspect::clair);
+    auto* vue = new ConversationsView(*session, nullptr, &feuille);
+    (new QVBoxLayout(&feuille))->addWidget(vue);
+    feuille.resize(520, 620);
+    feuille.show();
+    Tests::attendre(vue->modele().charger(false));
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 3; }));
+    const QList<ConversationSummary> servies = session->conversations();
+    ASSERT_EQ(servies.size(), 3);
+    QHash<QString, RangeeConversation*> rangees;
+    for (auto* r : vue->rangees())
+        rangees.insert(r->conversation().id, r);
+
+    // Ce que l'écran montre, de haut en bas : « § » et le titre d'une section (en capitales), ou le nom d'une rangée.
+    const auto montre = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QList<QPair<int, QString>> vus;
+        for (auto* e : vue->findChildren<EtiquetteGroupe*>())
+            if (e->isVisibleTo(vue))
+                vus.append({e->mapTo(vue, QPoint()).y(), u"§"_qs + e->texte()});
+        for (auto* r : vue->rangees())
+            if (r->isVisibleTo(vue))
+                vus.append({r->mapTo(vue, QPoint()).y(), r->accessibleName()});
+        std::stable_sort(vus.begin(), vus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList l;
+        for (const auto& v : vus)
+            l << v.second;
+        return l;
+    };
+    const auto enCours = [] {
+        RunStatus s;
+        s.state = u"running"_qs;
+        return s;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void(QList<ConversationSummary>&)> changer;
+        QStringList attendu;
+    };
+    const QList<Cas> cas = {
+        {"rien ne change", [](auto&) {}, {u"§AUJOURD'HUI"_qs, u"Budget"_qs, u"Embauches"_qs, u"§HIER"_qs, u"Recrutement"_qs}},
+        {"un titre et un état",
+         [&](auto& l) {
+             l[0].title = u"Budget révisé"_qs;
+             l[1].runStatus = enCours();
+         },
+         {u"§AUJOURD'HUI"_qs, u"Budget révisé"_qs, u"Embauches, Réponse en cours"_qs, u"§HIER"_qs, u"Recrutement"_qs}},
+        {"une conversation passe dans la section d'avant",
+         [&](auto& l) { l[2].updatedAt = maintenant.toUTC().toString(Qt::ISODate); },
+         {u"§AUJOURD'HUI"_qs, u"Budget"_qs, u"Embauches"_qs, u"Recrutement"_qs}},
+        {"l'ordre change dans une section",
+         [&](auto& l) { l.swapItemsAt(0, 1); },
+         {u"§AUJOURD'HUI"_qs, u"Embauches"_qs, u"Budget"_qs, u"§HIER"_qs, u"Recrutement"_qs}},
+        {"de retour à la liste servie", [](auto&) {},
+         {u"§AUJOURD'HUI"_qs, u"Budget"_qs, u"Embauches"_qs, u"§HIER"_qs, u"Recrutement"_qs}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QList<ConversationSummary> l = servies;
+        c.changer(l);
+        session->definirConversations(l);
+        EXPECT_EQ(montre().join(u" | "_qs).toStdString(), c.attendu.join(u" | "_qs).toStdString());
+        for (auto* r : vue->rangees())
+            EXPECT_EQ(r, rangees.value(r->conversation().id)) << "la rangée de " << r->conversation().id.toStdString();
+    }
 }
 
 TEST_F(Discussions_, enCompacteLaListeServitLesRemisesDeLApplication) {
