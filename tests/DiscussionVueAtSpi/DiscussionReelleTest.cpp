@@ -194,9 +194,10 @@ TEST_F(DiscussionReelle, laPageDAccueilEtLEnteteDUneDiscussionNeuve) {
 
     // La rangée des bases ouvre sa feuille ; Échap la referme.
     ASSERT_TRUE(cliquerSur(q.pid(), "Bases de connaissance"));
-    ASSERT_TRUE(attendre([&] { return Accessibilite::elements(q.pid()).size() > 0 && q.fenetre(u"Bases de connaissance"_qs).size(); }, 8000))
-        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Documentation", 8000)) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Documentation"); }, 8000))
+        << Accessibilite::decrire(q.pid());
 
     // La question part : la page d'accueil s'efface, les fichiers de la discussion viennent.
     ASSERT_TRUE(cliquerSur(q.pid(), champDuComposeur));
