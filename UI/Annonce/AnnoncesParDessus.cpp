@@ -752,8 +752,11 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
 QImage AnnoncesParDessus::flouter(const QImage& image, double rayon) {
     if (image.isNull() || rayon <= 0)
         return image;
+    // En pixels de l'appareil : l'élément de la scène prendrait sinon la taille en points.
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
     QGraphicsScene scene;
-    auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+    auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(pixels));
     auto* flou = new QGraphicsBlurEffect;
     flou->setBlurRadius(rayon * image.devicePixelRatio());
     flou->setBlurHints(QGraphicsBlurEffect::QualityHint);

@@ -96,6 +96,13 @@ protected:
     bool attendreListe() {
         return Tests::attendreQue([&] { return vue->liste() && vue->liste()->etat().valeur() && trouver("carte:premiere-note"); });
     }
+    // La vignette servie de la première carte, posée.
+    bool attendreVignette() {
+        return Tests::attendreQue([&] {
+            auto* v = fenetre->findChild<VignetteAcademie*>();
+            return v && !v->image().isNull();
+        });
+    }
     bool attendrePage() {
         return Tests::attendreQue([&] { return vue->lecteur() && vue->lecteur()->modele().etat().valeur() && trouver("titre"); });
     }
@@ -174,6 +181,7 @@ TEST_F(BancAcademieView, laListeMontreSesParcoursParRangeesDeDeux) {
     EXPECT_EQ(deuxieme->findChild<QWidget*>(u"vignette"_qs), nullptr);
     EXPECT_NE(trouver("reprendre"), nullptr);
     EXPECT_NE(trouver("avancement"), nullptr);
+    ASSERT_TRUE(attendreVignette());
     Rendus::ecrire(fenetre.get(), u"academie-liste-clair"_qs);
 }
 
@@ -181,6 +189,7 @@ TEST_F(BancAcademieView, leRenduSombre) {
     avecLecteur();
     ouvrir(Aspect::sombre);
     ASSERT_TRUE(attendreListe());
+    ASSERT_TRUE(attendreVignette());
     Rendus::ecrire(fenetre.get(), u"academie-liste-sombre"_qs);
     cliquer(u"carte:premiere-note"_qs);
     ASSERT_TRUE(attendrePage());

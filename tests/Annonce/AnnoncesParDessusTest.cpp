@@ -13,6 +13,7 @@
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -137,6 +138,25 @@ TEST(AnnoncesParDessus, carteAMontrer) {
         EXPECT_EQ(carte.has_value(), c.montree) << c.nom;
         if (carte)
             EXPECT_EQ(carte->id, u"c"_qs) << c.nom;
+    }
+}
+
+// Le flou garde l'image à sa place et à sa taille, quelle que soit sa densité.
+TEST(AnnoncesParDessus, leFlouGardeLImageASaPlace) {
+    for (const double dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.fillRect(QRect(40, 40, 40, 40), Qt::black);  // le quart en bas à droite, en pixels
+        }
+        image.setDevicePixelRatio(dpr);
+        const QImage floue = AnnoncesParDessus::flouter(image, 2);
+        EXPECT_EQ(floue.size(), image.size());
+        EXPECT_EQ(floue.devicePixelRatio(), dpr);
+        EXPECT_GT(qAlpha(floue.pixel(70, 70)), 200);
+        EXPECT_LT(qAlpha(floue.pixel(10, 10)), 20);
     }
 }
 
