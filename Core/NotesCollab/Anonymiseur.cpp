@@ -44,19 +44,28 @@ void poserCle(QString& cle, QStringView libelle, QStringView chiffres) {
         cle = std::move(cle).toLower();
 }
 
-QString cle(QStringView libelle, QStringView chiffres) {
-    QString c;
-    c.reserve(libelle.size() + 1 + chiffres.size());
-    poserCle(c, libelle, chiffres);
-    return c;
-}
-
-// La clé d'un jeton reconnu dans `texte` : son libellé rogné et ses chiffres.
-void poserCleDe(QString& cle, QStringView texte, const QRegularExpressionMatch& m) {
-    const bool chevrons = texte[m.capturedStart()] == QLatin1Char('<');
-    const int libelle = chevrons ? 1 : 3;
-    poserCle(cle, rogner(texte.mid(m.capturedStart(libelle), m.capturedLength(libelle))),
-             texte.mid(m.capturedStart(libelle + 1), 8));
+// La clé d'un jeton reconnu, `ecrit` tel que le motif l'a trouvé. Ses
+// deux-points sont les seuls : le libellé est entre l'ouverture et eux, ses
+// blancs de bord laissés au motif ; les chiffres sont les 8 d'avant les blancs
+// et la fermeture. Un libellé tout blanc : les captures du motif.
+void poserCleDe(QString& cle, QStringView ecrit, const QRegularExpressionMatch& m) {
+    const bool chevrons = ecrit.front() == QLatin1Char('<');
+    const qsizetype bord = chevrons ? 1 : 2;
+    const qsizetype deuxPoints = ecrit.indexOf(QLatin1Char(':'));
+    qsizetype a = bord, b = deuxPoints;
+    while (a < b && espace(ecrit[a]))
+        ++a;
+    while (b > a && espace(ecrit[b - 1]))
+        --b;
+    if (a == b) {
+        const int libelle = chevrons ? 1 : 3;
+        poserCle(cle, rogner(m.capturedView(libelle)), m.capturedView(libelle + 1));
+        return;
+    }
+    qsizetype fin = ecrit.size() - bord;
+    while (fin > deuxPoints && espace(ecrit[fin - 1]))
+        --fin;
+    poserCle(cle, rogner(ecrit.mid(a, b - a)), ecrit.mid(fin - 8, 8));
 }
 
 struct JetonStrict {
@@ -102,14 +111,14 @@ std::optional<JetonStrict> jetonStrict(QStringView s) {
 
 // La clé d'un jeton bien formé, celle que le motif tolérant lui donnerait :
 // ses blancs de bord vont au motif (tous blancs : le dernier reste au libellé).
-QString cleDe(const JetonStrict& j) {
+void poserCleDe(QString& cle, const JetonStrict& j) {
     const QStringView l = j.libelle;
     qsizetype a = 0, b = l.size();
     while (a < b && espace(l[a]))
         ++a;
     while (b > a && espace(l[b - 1]))
         --b;
-    return cle(rogner(a < b ? l.mid(a, b - a) : l.last(1)), j.chiffres);
+    poserCle(cle, rogner(a < b ? l.mid(a, b - a) : l.last(1)), j.chiffres);
 }
 
 // Une rangée lue : ses cellules, valables le temps de l'appel.
@@ -228,36 +237,51 @@ QList<Anonymiseur::Ligne> Anonymiseur::lignesDeTable(const QString& csv) {
 }
 
 Anonymiseur::Restauration Anonymiseur::restaurer(const QString& texte, const QString& table) {
-    QHash<QString, QString> valeurs;
-    valeurs.reserve(table.count(QLatin1Char('\n')) + 1);
+    // Les clés et les valeurs mises bout à bout, puis la correspondance sur
+    // leurs vues : ni une allocation par rangée, ni une par recherche.
+    struct Place {
+        qsizetype cle, longueurCle, valeur, longueurValeur;
+    };
+    std::vector<Place> places;
+    QString cles, valeursBrutes;
+    QString cleLue;
+    cleLue.reserve(64);
     pourChaqueLigne(table, [&](QStringView, const JetonStrict& j, const RangeeLue& rangee) {
-        valeurs.insert(cleDe(j), rangee[1]);
+        poserCleDe(cleLue, j);
+        places.push_back({cles.size(), cleLue.size(), valeursBrutes.size(), rangee[1].size()});
+        cles += cleLue;
+        valeursBrutes += rangee[1];
     });
+    QHash<QStringView, QStringView> valeurs;
+    valeurs.reserve(qsizetype(places.size()));
+    // Une même clé : la dernière rangée l'emporte.
+    for (const Place& p : places)
+        valeurs.insert(QStringView(cles).mid(p.cle, p.longueurCle),
+                       QStringView(valeursBrutes).mid(p.valeur, p.longueurValeur));
     Restauration r;
     r.texte.reserve(texte.size());
     QSet<QStringView> vus;
-    QString cleLue;
-    cleLue.reserve(64);
     qsizetype copie = 0;
     auto it = motifTolerant().globalMatch(texte);
     while (it.hasNext()) {
         const auto m = it.next();
-        r.texte += QStringView(texte).mid(copie, m.capturedStart() - copie);
-        poserCleDe(cleLue, texte, m);
-        const auto v = valeurs.constFind(cleLue);
+        const qsizetype debut = m.capturedStart();
+        // La vue tient dans `texte`, qui dure autant que l'appel.
+        const QStringView ecrit = QStringView(texte).mid(debut, m.capturedLength());
+        r.texte += QStringView(texte).mid(copie, debut - copie);
+        copie = debut + ecrit.size();
+        poserCleDe(cleLue, ecrit, m);
+        const auto v = valeurs.constFind(QStringView(cleLue));
         if (v != valeurs.cend()) {
             r.texte += *v;
             ++r.restaures;
         } else {
-            // La vue tient dans `texte`, qui dure autant que l'appel.
-            const QStringView ecrit = QStringView(texte).mid(m.capturedStart(), m.capturedLength());
             r.texte += ecrit;
             if (!vus.contains(ecrit)) {
                 vus.insert(ecrit);
                 r.nonResolus.append(ecrit.toString());
             }
         }
-        copie = m.capturedEnd();
     }
     r.texte += QStringView(texte).mid(copie);
     return r;

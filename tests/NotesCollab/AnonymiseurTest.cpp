@@ -136,3 +136,28 @@ TEST(Anonymiseur, desMilliersDInconnus) {
     EXPECT_EQ(r.texte, texte);
     EXPECT_EQ(r.restaures, 0);
 }
+
+// Les écritures d'un jeton dans le texte : tous les blancs de bord, jusqu'au
+// libellé fait de blancs, dont le dernier compte.
+TEST(Anonymiseur, lesBlancsDUnJetonDansLeTexte) {
+    const QString table = u"jeton,valeur\n<nom:0a1b2c3d>,Ana\n< :0a1b2c3d>,Vide\n<\u00a0:0a1b2c3d>,Insécable\n"_qs;
+    struct Cas {
+        const char* nom;
+        QString texte;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"insécables autour", u"<\u00a0nom\u00a0:\u00a00a1b2c3d\u00a0>"_qs, u"Ana"_qs},
+        {"sauts de ligne autour", u"<\nnom\n:\n0a1b2c3d\n>"_qs, u"Ana"_qs},
+        {"tabulations, crochets", u"[[\tnom\t:\t0A1B2C3D\t]]"_qs, u"Ana"_qs},
+        {"libellé de blancs", u"< \t :0a1b2c3d>"_qs, u"Vide"_qs},
+        {"libellé de blancs et saut de ligne", u"< \n :0a1b2c3d>"_qs, u"Vide"_qs},
+        {"libellé insécable", u"<\u00a0:0a1b2c3d>"_qs, u"Insécable"_qs},
+        {"espace puis insécable", u"< \u00a0:0a1b2c3d>"_qs, u"Insécable"_qs},
+        {"insécable puis espace", u"<\u00a0 :0a1b2c3d>"_qs, u"Vide"_qs},
+        {"un chevron avant", u"<<nom:0a1b2c3d>"_qs, u"<Ana"_qs},
+        {"crochets autour d'un chevron", u"[[<nom:0a1b2c3d>]]"_qs, u"[[Ana]]"_qs},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(restaurer(c.texte, table).texte, c.attendu) << c.nom;
+}
