@@ -4,6 +4,7 @@
 // ne part au service.
 
 #include <QtCore/QList>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -28,5 +29,7 @@ QList<QStringList> csvLignes(const QString& csv);
 // Les rangées utilisables : un jeton bien formé en première cellule, sans l'en-tête.
 QList<Ligne> lignesDeTable(const QString& csv);
 Restauration restaurer(const QString& texte, const QString& table);
+// Le motif qui reconnaît un jeton dans le texte, même un peu reformaté.
+const QRegularExpression& motifTolerant();
 
 }  // namespace Anonymiseur

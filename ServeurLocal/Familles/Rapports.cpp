@@ -15,9 +15,14 @@
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace serveur {
 
@@ -490,20 +495,94 @@ void recevoirUneLecture(Appel& a) {
     a.repondre(200, reponse);
 }
 
-// Une vignette : une image PNG d'un point, pour les vidéos connues.
+// Un PNG en couleurs vraies, ses données en blocs deflate non compressés.
+std::string pngBrut(int largeur, int hauteur, const std::vector<unsigned char>& rvb) {
+    auto crc = [](const std::string& octets) {
+        static const auto table = [] {
+            std::array<std::uint32_t, 256> t{};
+            for (std::uint32_t n = 0; n < 256; ++n) {
+                std::uint32_t c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[n] = c;
+            }
+            return t;
+        }();
+        std::uint32_t c = 0xffffffffu;
+        for (const unsigned char o : octets)
+            c = table[(c ^ o) & 0xff] ^ (c >> 8);
+        return c ^ 0xffffffffu;
+    };
+    auto grand = [](std::string& s, std::uint32_t v) {
+        for (int d = 24; d >= 0; d -= 8)
+            s += char((v >> d) & 0xff);
+    };
+    auto morceau = [&](std::string& png, const char* type, const std::string& donnees) {
+        grand(png, std::uint32_t(donnees.size()));
+        const std::string corps = type + donnees;
+        png += corps;
+        grand(png, crc(corps));
+    };
+    std::string brut;
+    for (int y = 0; y < hauteur; ++y) {
+        brut += char(0);  // pas de filtre
+        brut.append(reinterpret_cast<const char*>(rvb.data()) + std::size_t(y) * largeur * 3, std::size_t(largeur) * 3);
+    }
+    std::string z = "\x78\x01";
+    for (std::size_t i = 0; i < brut.size() || i == 0; i += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, brut.size() - i);
+        z += char(i + n >= brut.size() ? 1 : 0);
+        z += char(n & 0xff);
+        z += char(n >> 8);
+        z += char(~n & 0xff);
+        z += char((~n >> 8) & 0xff);
+        z.append(brut, i, n);
+    }
+    std::uint32_t a = 1, b = 0;
+    for (const unsigned char o : brut) {
+        a = (a + o) % 65521;
+        b = (b + a) % 65521;
+    }
+    grand(z, (b << 16) | a);
+    std::string ihdr;
+    grand(ihdr, std::uint32_t(largeur));
+    grand(ihdr, std::uint32_t(hauteur));
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    morceau(png, "IHDR", ihdr);
+    morceau(png, "IDAT", z);
+    morceau(png, "IEND", {});
+    return png;
+}
+
+// Une vignette de 320 × 180 pour les vidéos connues : un dégradé en diagonale
+// dont les teintes suivent l'identifiant, et un disque plus clair au centre.
 void lireUneVignette(Appel& a) {
-    if (!rapports(a)["academie"]["videos"].contains(a.params[0])) {
+    const std::string& id = a.params[0];
+    if (!rapports(a)["academie"]["videos"].contains(id)) {
         a.refuser(404, "Vignette introuvable.");
         return;
     }
-    static const unsigned char octets[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
-        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
-        0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x00, 0x09, 0xfb, 0x03,
-        0xfd, 0xfb, 0x5e, 0x6b, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    const std::string png(reinterpret_cast<const char*>(octets), sizeof octets);
+    static const unsigned char teintes[][2][3] = {
+        {{0xf2, 0x9e, 0x6b}, {0x7a, 0x4e, 0xc2}},
+        {{0x4f, 0xb3, 0xa9}, {0x2c, 0x4a, 0x8f}},
+        {{0xf5, 0xc8, 0x5a}, {0xd0, 0x5a, 0x6e}},
+    };
+    const auto& t = teintes[std::hash<std::string>{}(id) % 3];
+    constexpr int l = 320, h = 180;
+    std::vector<unsigned char> rvb(std::size_t(l) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+            const double part = (double(x) / l + double(y) / h) / 2;
+            const double dx = x - l / 2.0, dy = y - h / 2.0;
+            const double clair = std::max(0.0, 1 - std::sqrt(dx * dx + dy * dy) / 46) * 0.35;
+            for (int c = 0; c < 3; ++c) {
+                const double v = t[0][c] + (t[1][c] - t[0][c]) * part;
+                rvb[(std::size_t(y) * l + x) * 3 + c] = static_cast<unsigned char>(std::lround(v + (255 - v) * clair));
+            }
+        }
     a.res.status = 200;
-    a.res.set_content(png, "image/png");
+    a.res.set_content(pngBrut(l, h, rvb), "image/png");
 }
 
 // Un média de l'académie, lu par le lecteur vidéo sans cookie ni en-tête : le

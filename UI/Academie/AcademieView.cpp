@@ -338,9 +338,15 @@ ListeAcademie::ListeAcademie(Session& session, std::function<void(const QString&
     : QWidget(parent), session_(session), ouvrir_(std::move(ouvrir)) {
     setObjectName(QStringLiteral("listeAcademie"));
     auto* l = pileDe(this, 0);
-    page_ = new PageAcademie(0, this);
-    l->addWidget(page_);
     QPointer<ListeAcademie> moi(this);
+    page_ = new PageAcademie(
+        0,
+        [moi]() -> QCoro::Task<> {
+            if (moi)
+                co_await moi->charger();
+        },
+        this);
+    l->addWidget(page_);
     charge_ = new Charge([] { return new FantomeCartes(3, 3); },
                          [moi]() -> QCoro::Task<> {
                              if (moi)
@@ -552,7 +558,7 @@ LecteurAcademie::LecteurAcademie(Session& session, QString videoId, std::functio
       modele_(new ModeleDuLecteur(this)) {
     setObjectName(QStringLiteral("lecteurAcademie"));
     auto* l = pileDe(this, 0);
-    page_ = new PageAcademie(16, this);
+    page_ = new PageAcademie(16, {}, this);
     l->addWidget(page_);
     connect(modele_, &ModeleDuLecteur::etatChange, this, [this] {
         if (int(modele_->etat().cas()) == casMontre_ && avecLecteur_ == bool(modele_->lecteur()))

@@ -84,7 +84,10 @@ private:
 
 }  // namespace
 
-PageAcademie::PageAcademie(double espacement, QWidget* parent) : QScrollArea(parent) {
+PageAcademie::PageAcademie(double espacement, TirerPourRafraichir::Action rafraichir, QWidget* parent)
+    : QScrollArea(parent) {
+    if (rafraichir)
+        rafraichir_ = new TirerPourRafraichir(this, std::move(rafraichir));
     preparerDefilement(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Theme::poserFilDeDefilement(verticalScrollBar());

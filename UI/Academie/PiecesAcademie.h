@@ -7,6 +7,7 @@
 
 #include "Core/Apparence/Picto.h"
 #include "Core/Apparence/ThemeServi.h"
+#include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Boutons.h"
 
 #include <QtCore/QPointer>
@@ -38,14 +39,17 @@ Teinte teinte(const QString& etat);
 
 // La page défilante : une pile alignée à gauche, marges de 24, au plus 896 de
 // large, centrée dans la largeur.
+// `rafraichir` : l'action de F5 et Ctrl+R sur la page (aucune : pas de rafraîchissement).
 class PageAcademie final : public QScrollArea {
     Q_OBJECT
 public:
-    explicit PageAcademie(double espacement, QWidget* parent = nullptr);
+    explicit PageAcademie(double espacement, TirerPourRafraichir::Action rafraichir = {}, QWidget* parent = nullptr);
     QVBoxLayout* pile() const { return pile_; }
+    TirerPourRafraichir* rafraichissement() const { return rafraichir_; }
 
 private:
     QVBoxLayout* pile_;
+    TirerPourRafraichir* rafraichir_ = nullptr;
 };
 
 // Une carte cliquable : fond `carte`, lavis à 60 % sous le pointeur, coins de 12, bord `bordure`.

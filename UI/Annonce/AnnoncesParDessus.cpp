@@ -5,9 +5,11 @@
 #include "UI/Annonce/PiecesDAnnonce.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QEasingCurve>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -15,7 +17,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QGraphicsBlurEffect>
-#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsPixmapItem>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QHBoxLayout>
@@ -224,6 +226,62 @@ void CorpsDAnnonce::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- EffetDAnnonce ----
+
+EffetDAnnonce::EffetDAnnonce(QColor couleur, double flou, QPointF decalage, QObject* parent)
+    : QGraphicsEffect(parent), couleur_(couleur), flou_(flou), decalage_(decalage) {}
+
+void EffetDAnnonce::poser(double opacite, double echelle) {
+    if (opacite == opacite_ && echelle == echelle_)
+        return;
+    opacite_ = opacite;
+    echelle_ = echelle;
+    update();
+}
+
+QRectF EffetDAnnonce::boundingRectFor(const QRectF& rect) const {
+    return rect.united(rect.translated(decalage_).adjusted(-flou_, -flou_, flou_, flou_));
+}
+
+void EffetDAnnonce::draw(QPainter* painter) {
+    if (opacite_ <= 0)
+        return;
+    QPoint origine;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &origine, QGraphicsEffect::NoPad);
+    if (source.isNull())
+        return;
+    const double dpr = source.devicePixelRatio();
+    const int marge = int(std::ceil(flou_ * dpr));
+    // L'ombre : la silhouette de la source teinte et floutée, refaite quand la source change.
+    if (source.cacheKey() != cle_) {
+        QImage image = source.toImage();
+        image.setDevicePixelRatio(1);
+        QImage silhouette(image.size() + QSize(2 * marge, 2 * marge), QImage::Format_ARGB32_Premultiplied);
+        silhouette.fill(Qt::transparent);
+        {
+            QPainter p(&silhouette);
+            p.drawImage(marge, marge, image);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(silhouette.rect(), couleur_);
+        }
+        silhouette.setDevicePixelRatio(dpr);
+        ombre_ = AnnoncesParDessus::flouter(silhouette, flou_);
+        cle_ = source.cacheKey();
+    }
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacite_);
+    const QRectF cadre(QPointF(origine), QSizeF(source.size()) / dpr);
+    if (echelle_ != 1) {
+        painter->translate(cadre.center());
+        painter->scale(echelle_, echelle_);
+        painter->translate(-cadre.center());
+    }
+    const double m = marge / dpr;
+    painter->drawImage(QRectF(cadre.topLeft() + decalage_ - QPointF(m, m), QSizeF(ombre_.size()) / dpr), ombre_);
+    painter->drawPixmap(cadre.topLeft(), source);
+    painter->restore();
+}
+
 // ---- La couche de la modale ----
 
 class CoucheDeModale final : public QWidget {
@@ -234,11 +292,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         cadre_ = new QWidget(this);
         cadre_->setObjectName(QStringLiteral("cadreDeModale"));
-        auto* ombre = new QGraphicsDropShadowEffect(cadre_);
-        ombre->setColor(Theme::avecOpacite(Annonce::couleur(Annonce::encre), 0.30));
-        ombre->setBlurRadius(40);
-        ombre->setOffset(0, 30);
-        cadre_->setGraphicsEffect(ombre);
+        effet_ = new EffetDAnnonce(Theme::avecOpacite(Annonce::couleur(Annonce::encre), 0.30), 40, {0, 30}, cadre_);
+        cadre_->setGraphicsEffect(effet_);
         auto* l = new QVBoxLayout(cadre_);
         l->setContentsMargins(0, 0, 0, 0);
     }
@@ -253,17 +308,31 @@ public:
         update();
     }
     const QImage& fond() const { return fond_; }
+    EffetDAnnonce* effet() const { return effet_; }
+    double apparition() const { return apparition_; }
+    // La venue `e` (0 à 1) : le voile et le flou avec elle ; le corps depuis 98 %
+    // de sa taille et 10 points plus bas.
+    void definirApparition(double e) {
+        apparition_ = e;
+        effet_->poser(e, 0.98 + 0.02 * e);
+        placer();
+        update();
+    }
     void placer() {
         if (!corps_)
             return;
         const int l = std::min(500, width() - 32);
         const int h = std::min(corps_->heightForWidth(l), height() - 32);
-        cadre_->setGeometry((width() - l) / 2, (height() - h) / 2, l, h);
+        const int descente = int(std::lround((1 - apparition_) * 10));
+        cadre_->setGeometry((width() - l) / 2, (height() - h) / 2 + descente, l, h);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (apparition_ <= 0)
+            return;
         QPainter p(this);
+        p.setOpacity(apparition_);
         if (!fond_.isNull())
             p.drawImage(QRectF(rect()), fond_);
         p.fillRect(rect(), Theme::avecOpacite(Annonce::couleur(Annonce::encre), 0.38));
@@ -294,7 +363,9 @@ private:
     QImage fond_;
     std::function<void()> fermer_;
     QWidget* cadre_;
+    EffetDAnnonce* effet_;
     CorpsDAnnonce* corps_ = nullptr;
+    double apparition_ = 1;
 };
 
 // ---- AnnoncesParDessus ----
@@ -310,12 +381,13 @@ AnnoncesParDessus::AnnoncesParDessus(Session& session, QWidget* hote, std::funct
     cadreCarte_->setObjectName(QStringLiteral("cadreDeCarte"));
     auto* l = new QVBoxLayout(cadreCarte_);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* ombre = new QGraphicsDropShadowEffect(cadreCarte_);
-    ombre->setColor(Theme::avecOpacite(Annonce::couleur(Annonce::encre), 0.22));
-    ombre->setBlurRadius(30);
-    ombre->setOffset(0, 24);
-    cadreCarte_->setGraphicsEffect(ombre);
+    effetCarte_ = new EffetDAnnonce(Theme::avecOpacite(Annonce::couleur(Annonce::encre), 0.22), 30, {0, 24}, cadreCarte_);
+    cadreCarte_->setGraphicsEffect(effetCarte_);
     cadreCarte_->hide();
+    venueCarte_ = new Animateur(0, this);
+    connect(venueCarte_, &Animateur::change, this, &AnnoncesParDessus::appliquerLaCarte);
+    venueModale_ = new Animateur(0, this);
+    connect(venueModale_, &Animateur::change, this, &AnnoncesParDessus::appliquerLaModale);
     hote->installEventFilter(this);
     connect(&session, &Session::communicationsChangees, this, &AnnoncesParDessus::suivreLaSession);
     // Les poses de « discussion ouverte au téléphone » : relues au tour suivant, une fois.
@@ -366,6 +438,97 @@ QWidget* AnnoncesParDessus::coucheDeModale() const {
     return couche_;
 }
 
+QWidget* AnnoncesParDessus::coucheSortante() const {
+    return coucheSortante_;
+}
+
+EffetDAnnonce* AnnoncesParDessus::effetDeLaModale() const {
+    if (couche_)
+        return couche_->effet();
+    return coucheSortante_ ? coucheSortante_->effet() : nullptr;
+}
+
+double AnnoncesParDessus::courbe(double t) {
+    static const QEasingCurve c = [] {
+        QEasingCurve e(QEasingCurve::BezierSpline);
+        e.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
+        return e;
+    }();
+    return t <= 0 ? 0 : t >= 1 ? 1 : c.valueForProgress(t);
+}
+
+namespace {
+int dureeDUneVenue() {
+    return Theme::mouvementReduit() ? 0 : AnnoncesParDessus::dureeMs;
+}
+
+// L'avancée régulière d'une venue (vers 1) ou d'un départ (vers 0), sur la courbe.
+double apparitionDe(const Animateur& a) {
+    const double v = a.valeur();
+    return a.cible() >= 1 ? AnnoncesParDessus::courbe(v) : 1 - AnnoncesParDessus::courbe(1 - v);
+}
+}  // namespace
+
+double AnnoncesParDessus::apparitionDeLaCarte() const {
+    return apparitionDe(*venueCarte_);
+}
+
+double AnnoncesParDessus::apparitionDeLaModale() const {
+    return apparitionDe(*venueModale_);
+}
+
+void AnnoncesParDessus::appliquerLaCarte() {
+    effetCarte_->poser(apparitionDeLaCarte(), 1);
+    if (carteSortante_ && venueCarte_->valeur() <= 0 && venueCarte_->cible() <= 0) {
+        carteSortante_->hide();
+        carteSortante_->deleteLater();
+        carteSortante_ = nullptr;
+        if (!carte_)
+            cadreCarte_->hide();
+    }
+    placer();
+}
+
+void AnnoncesParDessus::appliquerLaModale() {
+    const double e = apparitionDeLaModale();
+    if (couche_)
+        couche_->definirApparition(e);
+    if (coucheSortante_) {
+        coucheSortante_->definirApparition(e);
+        if (venueModale_->valeur() <= 0 && venueModale_->cible() <= 0) {
+            coucheSortante_->hide();
+            coucheSortante_->deleteLater();
+            coucheSortante_ = nullptr;
+        }
+    }
+}
+
+void AnnoncesParDessus::laisserPartirLaModale() {
+    if (coucheSortante_) {
+        coucheSortante_->hide();
+        coucheSortante_->deleteLater();
+        coucheSortante_ = nullptr;
+    }
+    if (!couche_)
+        return;
+    const int duree = dureeDUneVenue();
+    if (duree <= 0 || !couche_->isVisible()) {
+        couche_->hide();
+        couche_->deleteLater();
+        couche_ = nullptr;
+        venueModale_->viser(0, 0);
+        return;
+    }
+    // Elle s'efface sans plus rien prendre : ni clic, ni touche.
+    coucheSortante_ = couche_;
+    couche_ = nullptr;
+    coucheSortante_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    coucheSortante_->setFocusPolicy(Qt::NoFocus);
+    if (coucheSortante_->isAncestorOf(QApplication::focusWidget()) || coucheSortante_->hasFocus())
+        coucheSortante_->clearFocus();
+    venueModale_->viser(0, duree, Animateur::Courbe::lineaire);
+}
+
 void AnnoncesParDessus::suivreLaSession() {
     std::optional<CommunicationServie> servie;
     if (session_ && session_->communications())
@@ -394,14 +557,16 @@ void AnnoncesParDessus::cliquer(const CommunicationServie& c, const BoutonDeComm
 }
 
 void AnnoncesParDessus::presenter(std::optional<CommunicationServie> m) {
-    if (couche_) {
-        couche_->hide();
-        couche_->deleteLater();
-        couche_ = nullptr;
-    }
+    laisserPartirLaModale();
     presentee_ = std::move(m);
     if (presentee_ && hote_) {
         const CommunicationServie c = *presentee_;
+        // Ce qui s'effaçait encore ne va pas sous le flou.
+        if (coucheSortante_) {
+            coucheSortante_->hide();
+            coucheSortante_->deleteLater();
+            coucheSortante_ = nullptr;
+        }
         // L'image de la fenêtre sans la carte, floutée de 3 points.
         cadreCarte_->hide();
         const QImage flou = flouter(hote_->grab().toImage(), 3);
@@ -429,6 +594,9 @@ void AnnoncesParDessus::presenter(std::optional<CommunicationServie> m) {
         corps->setObjectName(QStringLiteral("modale"));
         couche_->poserCorps(corps);
         couche_->setGeometry(hote_->rect());
+        venueModale_->viser(0, 0);
+        couche_->definirApparition(0);
+        venueModale_->viser(1, dureeDUneVenue(), Animateur::Courbe::lineaire);
         couche_->show();
         couche_->raise();
         couche_->setFocus(Qt::OtherFocusReason);
@@ -451,16 +619,38 @@ void AnnoncesParDessus::refaireLaCarte() {
     if (carte_ && c && carte_->communication() == *c) {
         cadreCarte_->setVisible(true);
         placer();
+        // Posée avant que l'hôte ne paraisse : son affichage se signale quand il paraît.
+        if (session_ && hote_ && hote_->isVisible())
+            session_->communicationAffichee(*c);
         return;
     }
     if (carte_) {
-        carte_->hide();
-        carte_->deleteLater();
+        if (carteSortante_) {
+            carteSortante_->hide();
+            carteSortante_->deleteLater();
+            carteSortante_ = nullptr;
+        }
+        const int duree = dureeDUneVenue();
+        if (c || duree <= 0 || !cadreCarte_->isVisible()) {
+            carte_->hide();
+            carte_->deleteLater();
+        } else {
+            // Elle descend en s'effaçant, sans plus prendre de clic.
+            carteSortante_ = carte_;
+            carteSortante_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            venueCarte_->viser(0, duree, Animateur::Courbe::lineaire);
+        }
         carte_ = nullptr;
     }
     if (!c) {
-        cadreCarte_->hide();
+        if (!carteSortante_)
+            cadreCarte_->hide();
         return;
+    }
+    if (carteSortante_) {
+        carteSortante_->hide();
+        carteSortante_->deleteLater();
+        carteSortante_ = nullptr;
     }
     QPointer<Session> s = session_;
     QPointer<AnnoncesParDessus> moi(this);
@@ -483,7 +673,10 @@ void AnnoncesParDessus::refaireLaCarte() {
     carte_->setObjectName(QStringLiteral("carte"));
     carte_->definirBordure(true);
     cadreCarte_->layout()->addWidget(carte_);
+    venueCarte_->viser(0, 0);
+    effetCarte_->poser(0, 1);
     cadreCarte_->show();
+    venueCarte_->viser(1, dureeDUneVenue(), Animateur::Courbe::lineaire);
     placer();
     if (session_ && hote_ && hote_->isVisible())
         session_->communicationAffichee(montree);
@@ -497,22 +690,27 @@ void AnnoncesParDessus::suivreLaLargeur() {
 void AnnoncesParDessus::placer() {
     if (!hote_)
         return;
-    if (couche_) {
-        couche_->setGeometry(hote_->rect());
-        couche_->raise();
-    }
-    if (!carte_)
+    for (CoucheDeModale* couche : {coucheSortante_, couche_})
+        if (couche) {
+            couche->setGeometry(hote_->rect());
+            couche->raise();
+        }
+    CorpsDAnnonce* montree = carte_ ? carte_ : carteSortante_;
+    if (!montree)
         return;
     const bool reguliere = compacte_ && compacte_() == false;
     const int cote = reguliere ? 24 : 16;
     const int dessous = reguliere ? 96 : 78;
     const int l = std::max(0, std::min(350, hote_->width() - 2 * cote));
-    const int h = carte_->heightForWidth(l);
+    const int h = montree->heightForWidth(l);
     const int x = reguliere ? hote_->width() - cote - l : (hote_->width() - l) / 2;
-    cadreCarte_->setGeometry(x, hote_->height() - dessous - h, l, h);
+    // 10 points plus bas tant qu'elle n'est pas tout à fait venue.
+    const int descente = int(std::lround((1 - apparitionDeLaCarte()) * 10));
+    cadreCarte_->setGeometry(x, hote_->height() - dessous - h + descente, l, h);
     cadreCarte_->raise();
-    if (couche_)
-        couche_->raise();
+    for (CoucheDeModale* couche : {coucheSortante_, couche_})
+        if (couche)
+            couche->raise();
 }
 
 bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
@@ -554,8 +752,11 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
 QImage AnnoncesParDessus::flouter(const QImage& image, double rayon) {
     if (image.isNull() || rayon <= 0)
         return image;
+    // En pixels de l'appareil : l'élément de la scène prendrait sinon la taille en points.
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
     QGraphicsScene scene;
-    auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+    auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(pixels));
     auto* flou = new QGraphicsBlurEffect;
     flou->setBlurRadius(rayon * image.devicePixelRatio());
     flou->setBlurHints(QGraphicsBlurEffect::QualityHint);

@@ -7,6 +7,12 @@
 // sa taille. La modale montrée est une copie à elle : elle reste même si la
 // session la retire, et une modale plus récente attend qu'elle soit fermée et
 // que la place change encore. Tant qu'une modale est là, la carte se cache.
+//
+// Chaque venue et chaque départ de la carte ou de la modale glisse en 0,5 s
+// sur la courbe (0,2 ; 0,8) (0,2 ; 1) : la carte monte de 10 points en
+// paraissant ; la modale aussi, depuis 98 % de sa taille, et le voile comme le
+// flou de la fenêtre viennent avec elle. Avec le mouvement réduit, rien ne
+// glisse : tout change d'un coup.
 
 #include "Core/Modeles/VuesServies/VueCommunications.h"
 #include "Core/Session/Session.h"
@@ -16,6 +22,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -104,7 +111,9 @@ private:
     bool bordure_ = false;
 };
 
+class Animateur;
 class CoucheDeModale;
+class EffetDAnnonce;
 
 class AnnoncesParDessus final : public QObject {
     Q_OBJECT
@@ -139,6 +148,20 @@ public:
     // Un flou gaussien de rayon `rayon` (points), aux bords étendus.
     static QImage flouter(const QImage& image, double rayon);
 
+    // La courbe des venues et des départs, sur l'avancée `t` de 0 à 1.
+    static double courbe(double t);
+    static constexpr int dureeMs = 500;
+    // Où en est la venue de la carte et celle de la modale (0 : absente, 1 : posée).
+    double apparitionDeLaCarte() const;
+    double apparitionDeLaModale() const;
+    // Ce qui s'en va encore à l'écran (nullptr sinon).
+    CorpsDAnnonce* carteSortante() const { return carteSortante_; }
+    QWidget* coucheSortante() const;
+    // L'effet posé sur le cadre de la carte et sur celui de la modale (l'ombre,
+    // l'opacité et l'échelle du moment).
+    EffetDAnnonce* effetDeLaCarte() const { return effetCarte_; }
+    EffetDAnnonce* effetDeLaModale() const;
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -149,6 +172,9 @@ private:
     void refaireLaCarte();
     void placer();
     void cliquer(const CommunicationServie& c, const BoutonDeCommunication& b) const;
+    void appliquerLaCarte();
+    void appliquerLaModale();
+    void laisserPartirLaModale();
 
     QPointer<Session> session_;
     QPointer<QWidget> hote_;
@@ -161,5 +187,33 @@ private:
     bool apparue_ = false;
     QWidget* cadreCarte_ = nullptr;
     CorpsDAnnonce* carte_ = nullptr;
+    CorpsDAnnonce* carteSortante_ = nullptr;
+    EffetDAnnonce* effetCarte_ = nullptr;
     CoucheDeModale* couche_ = nullptr;
+    CoucheDeModale* coucheSortante_ = nullptr;
+    Animateur* venueCarte_ = nullptr;
+    Animateur* venueModale_ = nullptr;
+};
+
+// L'ombre portée d'une annonce, avec l'opacité et l'échelle de sa venue.
+class EffetDAnnonce final : public QGraphicsEffect {
+public:
+    EffetDAnnonce(QColor couleur, double flou, QPointF decalage, QObject* parent = nullptr);
+    double opacite() const { return opacite_; }
+    double echelle() const { return echelle_; }
+    // L'opacité et l'échelle (autour du centre) de la venue.
+    void poser(double opacite, double echelle);
+    QRectF boundingRectFor(const QRectF& rect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    QColor couleur_;
+    double flou_;
+    QPointF decalage_;
+    double opacite_ = 1;
+    double echelle_ = 1;
+    qint64 cle_ = 0;
+    QImage ombre_;
 };

@@ -9,10 +9,13 @@
 #include "Core/Apparence/CacheVignettes.h"
 #include "Core/Apparence/Toasts.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/Etats.h"
 #include "UI/Composants/Texte.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
@@ -93,6 +96,13 @@ protected:
     bool attendreListe() {
         return Tests::attendreQue([&] { return vue->liste() && vue->liste()->etat().valeur() && trouver("carte:premiere-note"); });
     }
+    // La vignette servie de la première carte, posée.
+    bool attendreVignette() {
+        return Tests::attendreQue([&] {
+            auto* v = fenetre->findChild<VignetteAcademie*>();
+            return v && !v->image().isNull();
+        });
+    }
     bool attendrePage() {
         return Tests::attendreQue([&] { return vue->lecteur() && vue->lecteur()->modele().etat().valeur() && trouver("titre"); });
     }
@@ -171,6 +181,7 @@ TEST_F(BancAcademieView, laListeMontreSesParcoursParRangeesDeDeux) {
     EXPECT_EQ(deuxieme->findChild<QWidget*>(u"vignette"_qs), nullptr);
     EXPECT_NE(trouver("reprendre"), nullptr);
     EXPECT_NE(trouver("avancement"), nullptr);
+    ASSERT_TRUE(attendreVignette());
     Rendus::ecrire(fenetre.get(), u"academie-liste-clair"_qs);
 }
 
@@ -178,6 +189,7 @@ TEST_F(BancAcademieView, leRenduSombre) {
     avecLecteur();
     ouvrir(Aspect::sombre);
     ASSERT_TRUE(attendreListe());
+    ASSERT_TRUE(attendreVignette());
     Rendus::ecrire(fenetre.get(), u"academie-liste-sombre"_qs);
     cliquer(u"carte:premiere-note"_qs);
     ASSERT_TRUE(attendrePage());
@@ -228,6 +240,44 @@ TEST_F(BancAcademieView, laLectureLaPlusRecenteLEmporte) {
     EXPECT_EQ(vue->liste()->etat().valeur()->titre, u"Académie"_qs);
     laisserTourner(900);
     EXPECT_EQ(vue->liste()->etat().valeur()->titre, u"Académie"_qs);
+}
+
+// F5 relit la liste (le geste de rafraîchissement du bureau) et garde ce
+// qu'elle montre jusqu'à la réponse ; la page d'une vidéo n'en a pas.
+TEST_F(BancAcademieView, F5RelitLaListeEtLaPageDUneVideoNeSeRafraichitPas) {
+    ouvrir();
+    ASSERT_TRUE(attendreListe());
+    // La fenêtre des tests n'est pas à l'écran : on la rend active à la main, pour ses raccourcis.
+    QApplication::setActiveWindow(fenetre.get());
+    ASSERT_EQ(QApplication::activeWindow(), fenetre.get());
+    J page = J::parse(serveur.lire("/rapports/academie/page"));
+    page["titre"] = "Académie du lundi";
+    ReponseScriptee lente;
+    lente.statut = 200;
+    lente.corps = page.dump();
+    lente.delai = std::chrono::milliseconds(300);
+    serveur.scripter("GET", routeAcademie, lente);
+    QTest::keyClick(fenetre.get(), Qt::Key_F5);
+    ASSERT_TRUE(attendreRequetes(routeAcademie, 2));
+    // Pendant la lecture : la liste reste, sans squelette.
+    EXPECT_NE(trouver("carte:premiere-note"), nullptr);
+    ASSERT_TRUE(vue->liste()->etat().valeur());
+    EXPECT_EQ(vue->liste()->etat().valeur()->titre, u"Académie"_qs);
+    const auto* squelette = fenetre->findChild<FantomeCartes*>();
+    EXPECT_TRUE(!squelette || !squelette->isVisible());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        return vue->liste()->etat().valeur() && vue->liste()->etat().valeur()->titre == u"Académie du lundi"_qs;
+    }));
+    EXPECT_NE(trouver("carte:premiere-note"), nullptr);
+
+    cliquer(u"carte:premiere-note"_qs);
+    ASSERT_TRUE(attendrePage());
+    EXPECT_TRUE(fenetre->findChildren<TirerPourRafraichir*>().isEmpty());
+    serveur.oublierRequetes();
+    QTest::keyClick(fenetre.get(), Qt::Key_F5);
+    laisserTourner();
+    EXPECT_EQ(nombre(routeAcademie), 0);
+    EXPECT_EQ(nombre(routeVideo), 0);
 }
 
 TEST_F(BancAcademieView, unRafraichissementEchoueGardeLaListeEtMontreUnMessage) {
@@ -351,6 +401,11 @@ TEST_F(BancAcademieView, uneVignetteAbsenteNEstDemandeeQuUneFois) {
     l->addWidget(c);
     c->show();
     ASSERT_TRUE(Tests::attendreQue([&] { return !c->image().isNull(); }));
+    // Une vraie image de la doublure, en dégradé : pas un point blanc.
+    const QImage servieImage = c->image();
+    EXPECT_EQ(servieImage.size(), QSize(320, 180));
+    EXPECT_NE(servieImage.pixel(4, 4), servieImage.pixel(315, 175));
+    EXPECT_NE(servieImage.pixel(4, 4), qRgb(255, 255, 255));
     auto* d = new VignetteAcademie(servie);
     l->addWidget(d);
     d->show();

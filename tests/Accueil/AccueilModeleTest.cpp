@@ -551,6 +551,14 @@ TEST_F(AccueilModeleTest, unReglageEnregistreDepuisUnePage) {
 // ---- La feuille des préférences de l'agenda ----
 
 #include "Core/Accueil/PreferencesDAgendaModele.h"
+#include "Plateforme/AuthentificationNavigateur.h"
+#include "Plateforme/RelaisAdresses.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QUrlQuery>
+#include <QtDBus/QDBusConnection>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
 
 class PreferencesDAgendaTest : public AccueilModeleTest {
 protected:
@@ -558,12 +566,42 @@ protected:
         QString phrase;
         qint64 page;
     };
-    std::unique_ptr<PreferencesDAgendaModele> feuille(qint64 page) {
+    std::unique_ptr<PreferencesDAgendaModele> feuille(qint64 page, AuthentificationWeb web = AuthentificationWeb()) {
         return std::make_unique<PreferencesDAgendaModele>(
             *session, page,
             [this](const AgendaDAccueil& a, qint64 p) { poses.append({a.phrase.value_or(QString()), p}); },
-            [this] { ++connexions; });
+            [this] { ++connexions; }, web);
     }
+    // Un compte d'agenda à reconnecter, et les messages passagers notés.
+    void compteAReconnecter() {
+        serveur.deposer("/comptesConnectes/vue",
+                        J{{"comptes", J::array({{{"appId", "google"},
+                                                 {"fournisseur", "google"},
+                                                 {"fournisseurLibelle", "Google"},
+                                                 {"nom", "Agenda Google"},
+                                                 {"etat", "a_reconnecter"},
+                                                 {"capacites", J::array()}}})},
+                          {"avertissement", "Lu pour vous."}}
+                            .dump());
+        Toasts::partage().fermer();
+        toasts.clear();
+        QObject::connect(&Toasts::partage(), &Toasts::courantChange, &espion, [this] {
+            if (const auto& m = Toasts::partage().courant())
+                toasts.append({m->texte, m->nature});
+        });
+    }
+    void TearDown() override {
+        QObject::disconnect(&Toasts::partage(), nullptr, &espion, nullptr);
+        Toasts::partage().fermer();
+        AccueilModeleTest::TearDown();
+    }
+    struct Toast {
+        QString texte;
+        Toasts::Nature nature;
+        bool operator==(const Toast&) const = default;
+    };
+    QList<Toast> toasts;
+    QObject espion;
     QList<Pose> poses;
     int connexions = 0;
 };
@@ -632,4 +670,126 @@ TEST_F(PreferencesDAgendaTest, sansCompteNommeLeBoutonOuvreLesConnecteurs) {
     f->reconnecterOuConnecter(std::nullopt);
     EXPECT_EQ(connexions, 1);
     EXPECT_FALSE(f->enCours());
+}
+
+// Chaque retour du navigateur après « Reconnecter » : le sceau terminé auprès
+// du service, les états rendus tels quels, une autre adresse, un abandon.
+TEST_F(PreferencesDAgendaTest, chaqueRetourDUneReconnexion) {
+    using N = Toasts::Nature;
+    using Retour = std::function<std::optional<QUrl>(const QString& ticket)>;
+    struct Cas {
+        const char* nom;
+        Retour retour;  // nullopt : l'utilisateur renonce
+        QList<Toast> toasts;
+        bool termine;
+        bool relit;
+        const char* etatApres;
+    } const cas[] = {
+        {"sceau",
+         [](const QString& t) { return QUrl(u"quorel://comptes?etat=a_terminer&fin="_qs + t); },
+         {{u"Compte connecté."_qs, N::succes}},
+         true,
+         true,
+         "\"connecte\""},
+        {"connecté sans sceau",
+         [](const QString&) { return QUrl(u"quorel://comptes?etat=connecte"_qs); },
+         {{u"Compte connecté."_qs, N::succes}},
+         false,
+         true,
+         "\"a_reconnecter\""},
+        {"refusé",
+         [](const QString&) { return QUrl(u"quorel://comptes?etat=refuse"_qs); },
+         {{u"Connexion annulée : l'autorisation a été refusée."_qs, N::erreur}},
+         false,
+         true,
+         "\"a_reconnecter\""},
+        {"sceau périmé",
+         [](const QString&) { return QUrl(u"quorel://comptes?etat=a_terminer&fin=perime"_qs); },
+         {{u"Le lien de connexion a expiré. Recommencez."_qs, N::erreur}},
+         true,
+         true,
+         "\"a_reconnecter\""},
+        {"autre adresse",
+         [](const QString&) { return QUrl(u"https://exemple.fr/retour?etat=connecte"_qs); },
+         {{u"La connexion n'a pas abouti. Réessayez."_qs, N::erreur}},
+         false,
+         true,
+         "\"a_reconnecter\""},
+        {"abandon", [](const QString&) { return std::nullopt; }, {}, false, false, "\"a_reconnecter\""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        compteAReconnecter();
+        Plateforme::AuthentificationNavigateurDouble navigateur;
+        navigateur.attendre();
+        auto f = feuille(0, AuthentificationWeb(&navigateur));
+        attendre(f->charger());
+        serveur.oublierRequetes();
+        f->reconnecterOuConnecter(u"google"_qs);
+        EXPECT_EQ(f->enCours(), u"reconnecter"_qs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return navigateur.enAttente(); }));
+        // Pendant la reconnexion, un second geste ne part pas.
+        f->reconnecterOuConnecter(u"google"_qs);
+        EXPECT_EQ(nombre("/api/assistant/me/comptes/google"), 1);
+        const QString ticket = QUrlQuery(navigateur.ouvertes().last()).queryItemValue(u"ticket"_qs);
+        if (const auto retour = c.retour(ticket))
+            navigateur.terminer(*retour);
+        else
+            navigateur.abandonner();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !f->enCours(); }));
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_EQ(nombre("/api/assistant/me/comptes/terminer"), c.termine ? 1 : 0);
+        EXPECT_EQ(nombre("/api/assistant/me/agenda"), c.relit ? 1 : 0);
+        EXPECT_EQ(serveur.lire("/comptesConnectes/vue/comptes/0/etat"), c.etatApres);
+        QObject::disconnect(&Toasts::partage(), nullptr, &espion, nullptr);
+    }
+}
+
+// Une fois par le vrai chemin du bureau : le navigateur du système (ici, une
+// requête qui lit la redirection de la page de connexion de la doublure), puis
+// l'adresse de retour remise par un second processus (dbus-send) au relais
+// sur le bus de session, qui termine le parcours en attente.
+TEST_F(PreferencesDAgendaTest, uneReconnexionParLeVraiRelais) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "pas de bus de session (lancer les tests dans scripts/environnement-de-test.sh)";
+    compteAReconnecter();
+    serveur.deposer("/demo", J{{"pages", serveur.base()}}.dump());
+    const QString nom = QStringLiteral("fr.quorel.assistant.agenda%1").arg(QCoreApplication::applicationPid());
+    Plateforme::RelaisAdresses relais;
+    ASSERT_TRUE(relais.enregistrer(QDBusConnection::sessionBus(), nom));
+
+    QNetworkAccessManager reseau;
+    QProcess envoi;
+    QList<QUrl> ouvertes;
+    QString redirection;
+    Plateforme::AuthentificationNavigateurLinux navigateur([&](const QUrl& adresse) {
+        ouvertes << adresse;
+        QNetworkRequest requete(adresse);
+        requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply* reponse = reseau.get(requete);
+        QObject::connect(reponse, &QNetworkReply::finished, &reseau, [&, reponse] {
+            reponse->deleteLater();
+            redirection = QString::fromUtf8(reponse->rawHeader("Location"));
+            envoi.start(u"dbus-send"_qs, {u"--session"_qs, u"--type=method_call"_qs, u"--dest="_qs + nom,
+                                          Plateforme::RelaisAdresses::chemin,
+                                          Plateforme::RelaisAdresses::interface + u".Ouvrir"_qs,
+                                          u"string:"_qs + redirection});
+        });
+        return true;
+    });
+    Plateforme::AuthentificationNavigateur::installer(&navigateur);
+    auto f = feuille(0);
+    attendre(f->charger());
+    serveur.oublierRequetes();
+    f->reconnecterOuConnecter(u"google"_qs);
+    const bool fini = Tests::attendreQue([&] { return !f->enCours(); });
+    envoi.waitForFinished();
+    Plateforme::AuthentificationNavigateur::installer(nullptr);
+    ASSERT_TRUE(fini) << envoi.readAllStandardError().toStdString();
+    ASSERT_EQ(ouvertes.size(), 1);
+    EXPECT_TRUE(ouvertes[0].toString().startsWith(QString::fromStdString(serveur.base()) + u"/connexion/comptes"_qs));
+    EXPECT_TRUE(redirection.startsWith(u"quorel://comptes?etat=a_terminer&fin="_qs)) << redirection.toStdString();
+    EXPECT_EQ(toasts, (QList<Toast>{{u"Compte connecté."_qs, Toasts::Nature::succes}}));
+    EXPECT_EQ(nombre("/api/assistant/me/comptes/terminer"), 1);
+    EXPECT_EQ(serveur.lire("/comptesConnectes/vue/comptes/0/etat"), "\"connecte\"");
 }

@@ -13,6 +13,7 @@
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -137,6 +138,25 @@ TEST(AnnoncesParDessus, carteAMontrer) {
         EXPECT_EQ(carte.has_value(), c.montree) << c.nom;
         if (carte)
             EXPECT_EQ(carte->id, u"c"_qs) << c.nom;
+    }
+}
+
+// Le flou garde l'image à sa place et à sa taille, quelle que soit sa densité.
+TEST(AnnoncesParDessus, leFlouGardeLImageASaPlace) {
+    for (const double dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.fillRect(QRect(40, 40, 40, 40), Qt::black);  // le quart en bas à droite, en pixels
+        }
+        image.setDevicePixelRatio(dpr);
+        const QImage floue = AnnoncesParDessus::flouter(image, 2);
+        EXPECT_EQ(floue.size(), image.size());
+        EXPECT_EQ(floue.devicePixelRatio(), dpr);
+        EXPECT_GT(qAlpha(floue.pixel(70, 70)), 200);
+        EXPECT_LT(qAlpha(floue.pixel(10, 10)), 20);
     }
 }
 
@@ -345,6 +365,104 @@ TEST_F(BancParDessus, leCorpsDUneAnnonce) {
     }
 }
 
+// Les venues et les départs sur l'horloge du programme : la carte monte de 10
+// points en paraissant et redescend en partant ; la modale vient de 98 % et
+// 10 points plus bas, son voile avec elle ; chacune en 0,5 s sur sa courbe.
+TEST_F(BancParDessus, lesVenuesEtLesDepartsGlissentSurLaCourbe) {
+    Theme::definirMouvementReduit(false);
+    EXPECT_GT(AnnoncesParDessus::courbe(0.5), 0.5);  // elle ralentit à l'arrivée
+    servir({{"carte", communication("c1", "carte")}});
+    AnnoncesParDessus* a = ouvrir();
+    ASSERT_NE(a->carte(), nullptr);
+    const int finale = hote->height() - 96 - a->cadreDeCarte()->height();
+    struct Pas {
+        int ms;  // depuis la venue
+        double apparition;
+        int descente;
+    };
+    const auto suivre = [&](const Pas (&pas)[3], auto apparition, auto effet, auto y) {
+        int ecoule = 0;
+        for (const Pas& p : pas) {
+            horloge.avancer(p.ms - ecoule);
+            ecoule = p.ms;
+            QApplication::processEvents();
+            SCOPED_TRACE(p.ms);
+            EXPECT_NEAR(apparition(), p.apparition, 1e-3);
+            EXPECT_NEAR(effet()->opacite(), p.apparition, 1e-3);
+            EXPECT_EQ(y(), p.descente);
+        }
+    };
+    // L'animation avance par pas de 16 ms : 240 ms est à 48 % de la durée.
+    const double mi = AnnoncesParDessus::courbe(0.48);
+    const int descenteAMi = int(std::lround((1 - mi) * 10));
+    const Pas venue[] = {{0, 0, 10}, {240, mi, descenteAMi}, {512, 1, 0}};
+    suivre(
+        venue, [&] { return a->apparitionDeLaCarte(); }, [&] { return a->effetDeLaCarte(); },
+        [&] { return a->cadreDeCarte()->y() - finale; });
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("c1", "affichage") == 1; }));
+
+    // Fermée : elle n'est plus la carte montrée, mais s'efface encore, sans prendre de clic.
+    a->carte()->croix()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() == nullptr; }));
+    ASSERT_NE(a->carteSortante(), nullptr);
+    EXPECT_TRUE(a->carteSortante()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const Pas depart[] = {{0, 1, 0}, {240, 1 - mi, int(std::lround(mi * 10))}, {512, 0, 10}};
+    suivre(
+        depart, [&] { return a->apparitionDeLaCarte(); }, [&] { return a->effetDeLaCarte(); },
+        [&] { return a->cadreDeCarte()->y() - finale; });
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carteSortante() == nullptr; }));
+    EXPECT_FALSE(a->cadreDeCarte()->isVisible());
+
+    // La modale : de 98 % à sa taille, avec le voile.
+    servir({{"modale", communication("m1", "modale")}});
+    ASSERT_NE(a->modale(), nullptr);
+    QWidget* cadre = a->modale()->parentWidget();
+    const int centree = (hote->height() - cadre->height()) / 2;
+    EXPECT_NEAR(a->effetDeLaModale()->echelle(), 0.98, 1e-9);
+    suivre(
+        venue, [&] { return a->apparitionDeLaModale(); }, [&] { return a->effetDeLaModale(); },
+        [&] { return cadre->y() - centree; });
+    EXPECT_EQ(a->effetDeLaModale()->echelle(), 1);
+    // Échap : elle part aussitôt de la place, et s'efface ; la couche qui part laisse passer les clics.
+    QTest::keyClick(a->coucheDeModale(), Qt::Key_Escape);
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->coucheDeModale() == nullptr; }));
+    ASSERT_NE(a->coucheSortante(), nullptr);
+    EXPECT_TRUE(a->coucheSortante()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    horloge.avancer(240);
+    QApplication::processEvents();
+    EXPECT_NEAR(a->effetDeLaModale()->echelle(), 0.98 + 0.02 * (1 - mi), 1e-3);
+    horloge.avancer(272);
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->coucheSortante() == nullptr; }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("m1", "fermeture") == 1; }));
+}
+
+// Avec le mouvement réduit, rien ne glisse : chaque venue et chaque départ est
+// à son terme sans que l'horloge avance.
+TEST_F(BancParDessus, leMouvementReduitPoseToutDUnCoup) {
+    servir({{"carte", communication("c1", "carte")}});
+    AnnoncesParDessus* a = ouvrir();
+    ASSERT_NE(a->carte(), nullptr);
+    EXPECT_EQ(a->apparitionDeLaCarte(), 1);
+    EXPECT_EQ(a->effetDeLaCarte()->opacite(), 1);
+    EXPECT_EQ(a->cadreDeCarte()->geometry().bottom() + 1, hote->height() - 96);
+    // Servie avant que la fenêtre ne paraisse : son affichage se signale quand elle paraît, une fois.
+    EXPECT_TRUE(Tests::attendreQue([&] { return nombre("c1", "affichage") == 1; }));
+    servir({{"modale", communication("m1", "modale")}, {"carte", communication("c1", "carte")}});
+    ASSERT_NE(a->modale(), nullptr);
+    EXPECT_EQ(a->apparitionDeLaModale(), 1);
+    EXPECT_EQ(a->effetDeLaModale()->echelle(), 1);
+    EXPECT_EQ(a->modale()->parentWidget()->y(), (hote->height() - a->modale()->parentWidget()->height()) / 2);
+    QTest::keyClick(a->coucheDeModale(), Qt::Key_Escape);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); }));
+    EXPECT_EQ(a->coucheSortante(), nullptr);
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() != nullptr; }));
+    EXPECT_EQ(a->apparitionDeLaCarte(), 1);
+    a->carte()->croix()->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() == nullptr; }));
+    EXPECT_EQ(a->carteSortante(), nullptr);
+    EXPECT_FALSE(a->cadreDeCarte()->isVisible());
+}
+
 TEST_F(BancParDessus, rendus) {
     const J boutons = J::array({boutonServi(1, "Découvrir", "page", "projets"), boutonServi(2, "En savoir plus", "lien",
                                                                                   "https://quorel.example/n", "secondaire")});
@@ -361,4 +479,13 @@ TEST_F(BancParDessus, rendus) {
         ASSERT_NE(a->modale(), nullptr);
         Rendus::ecrire(hote.get(), QStringLiteral("annonces-modale-") + Rendus::nomAspect(aspect));
     }
+    // À mi-venue : le voile et le flou à moitié, le corps pas tout à fait à sa taille.
+    Theme::definirMouvementReduit(false);
+    servir({{"carte", communication("c9", "carte")}});
+    AnnoncesParDessus* a = ouvrir(Aspect::clair);
+    servir({{"modale", communication("m9", "modale", {{"boutons", boutons}})}});
+    ASSERT_NE(a->modale(), nullptr);
+    horloge.avancer(120);
+    QApplication::processEvents();
+    Rendus::ecrire(hote.get(), QStringLiteral("annonces-modale-venue-clair"));
 }

@@ -494,6 +494,27 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
         << Accessibilite::decrire(q.pid());
 }
 
+// La carte servie par la doublure monte en bas à droite de la principale, en
+// clair et en sombre (son bouton vise une page que le programme ne connaît pas :
+// il n'est pas montré).
+TEST_F(ApplicationReelle, laCarteDAnnonceServieEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Trois minutes pour tout savoir de l'enregistrement et de la transcription.", 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Regarder"));
+    // Sa venue dure une demi-seconde.
+    ProgrammeReel::attendre([] { return false; }, 900);
+    capturer(u"annonces-carte-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"annonces-carte-app-sombre.png"_qs);
+}
+
 TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
