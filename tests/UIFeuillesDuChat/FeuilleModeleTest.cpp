@@ -26,6 +26,7 @@
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -119,6 +120,9 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->lignes()[0])->state().selected);
 
     // La recherche (rognée, sans égard à la casse) et les filtres ne changent pas le modèle en attente.
+    QList<QPointer<LigneModele>> avant;
+    for (auto* l : f->lignes())
+        avant << l;
     QLineEdit* saisie = f->findChild<ChampRecherche*>()->saisie();
     saisie->setText(u"  CLAIRE "_qs);
     EXPECT_EQ(noms(f->lignes()), QStringList{u"Claire Pro"_qs});
@@ -136,6 +140,17 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     for (const char* p : {"Raisonnement", "Lit les images", "Avec cache"})
         puce(f, QString::fromUtf8(p))->click();
     ASSERT_EQ(f->lignes().size(), 6);
+    // Filtrer ne refait aucune rangée ; revenues, elles se suivent dans l'ordre
+    // servi, un filet entre deux, et la retenue l'est encore.
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(f->lignes()[i], avant[i].data()) << i;
+    EXPECT_TRUE(f->lignes()[0]->retenu());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (qsizetype i = 1; i < f->lignes().size(); ++i)
+            if (f->lignes()[i]->y() != f->lignes()[i - 1]->geometry().bottom() + 2)
+                return false;
+        return f->lignes()[5]->isVisible() && f->lignes()[5]->height() > 0;
+    }));
 
     // Tab mène de la recherche aux puces puis aux rangées, Espace choisit : rien
     // n'est écrit avant la confirmation.
