@@ -2,10 +2,13 @@
 
 #include "UI/Theme.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QLayout>
 
 namespace {
 
@@ -118,10 +121,50 @@ void ColonneDeRangees::poser() {
     if (y != hauteurAnnoncee_) {
         hauteurAnnoncee_ = y;
         updateGeometry();
+        reposerLesAncetres();
     }
     // Les filets suivent les rangées.
     if (change)
         update();
+}
+
+// Comme Qt le fait pour une rangée qu'on montre, mais une fois pour toutes :
+// les dispositions des ancêtres oublient les hauteurs retenues puis se
+// reposent, du bas vers le haut, défilements compris, avant la peinture ; sans
+// quoi une demande de mise en page monte d'un niveau par tour, une hauteur
+// d'avant retenue plus haut sert encore, et la feuille se peint deux fois.
+void ColonneDeRangees::reposerLesAncetres() {
+    if (!isVisible())
+        return;
+    // Une largeur qui change pendant le passage (une barre de défilement qui
+    // paraît) change la hauteur des rangées : le passage se refait, borné.
+    if (enReposant_) {
+        encoreUneFois_ = true;
+        return;
+    }
+    enReposant_ = true;
+    for (int tour = 0; tour < 3; ++tour) {
+        encoreUneFois_ = false;
+        QList<QPointer<QWidget>> ancetres;
+        for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            ancetres << w;
+            if (QLayout* l = w->layout())
+                l->invalidate();
+        }
+        for (const QPointer<QWidget>& w : std::as_const(ancetres)) {
+            if (!w)
+                continue;
+            if (QLayout* l = w->layout())
+                l->activate();
+            else if (qobject_cast<QAbstractScrollArea*>(w)) {
+                QEvent demande(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(w, &demande);
+            }
+        }
+        if (!encoreUneFois_)
+            break;
+    }
+    enReposant_ = false;
 }
 
 bool ColonneDeRangees::event(QEvent* e) {

@@ -49,10 +49,13 @@ private:
     int hauteurTotale(int largeur) const;
     // Pose les rangées montrées à la largeur courante.
     void poser();
+    void reposerLesAncetres();
 
     QList<QWidget*> rangees_;
     mutable QList<Place> places_;
     bool filets_;
     int passages_ = 0;
     int hauteurAnnoncee_ = -1;
+    bool enReposant_ = false;
+    bool encoreUneFois_ = false;
 };

@@ -212,6 +212,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     connect(choix_, &ChoixDuModele::change, this, &FeuilleModele::revoir);
     connect(&session, &Session::bootChange, this, [this] {
         colonnesPosees_.reset();
+        detailPose_.reset();
         revoir();
     });
     revoir();
@@ -290,10 +291,7 @@ void FeuilleModele::revoir() {
     }
     if (reordonner)
         ordonnerLeClavier();
-    const QList<ChatModel> visibles = choix_->filtres();
-    QSet<QString> ids;
-    for (const ChatModel& m : visibles)
-        ids.insert(m.id);
+    const QSet<QString> ids = choix_->idsFiltres();
     const auto attente = choix_->enAttente();
     for (QWidget* r : colonne_->rangees()) {
         auto* ligne = static_cast<LigneModele*>(r);
@@ -302,10 +300,10 @@ void FeuilleModele::revoir() {
             ligne->definirRetenu(retenu);
     }
     colonne_->montrer([&ids](QWidget* r) { return ids.contains(static_cast<LigneModele*>(r)->modele().id); });
-    const bool enteteVisible = choix_->colonnes() && !visibles.isEmpty();
+    const bool enteteVisible = choix_->colonnes() && !ids.isEmpty();
     entete_->setVisible(enteteVisible);
     filetEntete_->setVisible(enteteVisible);
-    vide_->setVisible(visibles.isEmpty());
+    vide_->setVisible(ids.isEmpty());
 
     if (pied() && pied()->boutonConfirmer()) {
         pied()->boutonConfirmer()->setText(choix_->titreConfirmation());
@@ -314,7 +312,9 @@ void FeuilleModele::revoir() {
 
     blocCache_->setVisible(attente.has_value());
     carteDescription_->setVisible(attente && attente->blurb && !attente->blurb->isEmpty());
-    if (attente) {
+    // Les textes du modèle en attente ne se refont que quand il change.
+    if (attente && attente->id != detailPose_) {
+        detailPose_ = attente->id;
         cache_->setText(u"Cache d'entrée · "_qs + attente->libelleCacheLong());
         const QString note = attente->cacheNote.value_or(QString());
         noteCache_->setText(note);

@@ -102,4 +102,6 @@ private:
     ColonneDeRangees* colonne_ = nullptr;
     // La mise en page des rangées posées ; rien : à refaire (démarrage relu).
     std::optional<bool> colonnesPosees_;
+    // Le modèle dont le détail du cache et la description sont posés.
+    std::optional<QString> detailPose_;
 };

@@ -6,11 +6,16 @@
 
 #include "UI/Composants/ColonneDeRangees.h"
 
+#include "UI/Composants/CadreDeFeuille.h"
+
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -140,4 +145,46 @@ TEST(ColonneDeRangeesTest, elleSuitSaLargeurEtSeVide) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(a.isNull());
     ASSERT_TRUE(Tests::attendreQue([&] { return h.colonne->height() == 0; })) << h.colonne->height();
+}
+
+// Dans le corps défilant d'une feuille, sous une carte : la liste qui
+// raccourcit rend la place et ôte la barre ; rallongée, elle la remet. Tout
+// est posé dès `montrer`, avant la moindre peinture.
+TEST(ColonneDeRangeesTest, leCorpsDUneFeuilleSuitLaColonneDansLesDeuxSens) {
+    CorpsDeFeuille corps(true, false);
+    auto* carte = new QWidget;
+    auto* pileCarte = new QVBoxLayout(carte);
+    auto* colonne = new ColonneDeRangees(true, carte);
+    pileCarte->addWidget(colonne);
+    corps.ajouter(carte);
+    auto* texte = new QLabel(u"Un texte qui suit la liste et se replie à la largeur donnée."_qs);
+    texte->setWordWrap(true);
+    corps.ajouter(texte);
+    QList<RangeeDeTest*> rangees;
+    for (int i = 0; i < 12; ++i) {
+        rangees << new RangeeDeTest(QString::number(i), 60);
+        colonne->ajouter(rangees.last());
+    }
+    corps.resize(400, 500);
+    corps.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&corps));
+    QScrollArea& defilement = *corps.defilement();
+    QWidget* contenu = defilement.widget();
+    const auto montrer = [&](int n) {
+        colonne->montrer([&](QWidget* w) { return rangees.indexOf(static_cast<RangeeDeTest*>(w)) < n; });
+    };
+    const struct {
+        int montrees;
+        bool barre;
+    } cas[] = {{12, true}, {1, false}, {12, true}, {2, false}, {1, false}, {12, true}};
+    for (const auto& c : cas) {
+        montrer(c.montrees);
+        EXPECT_EQ(colonne->height(), 60 * c.montrees + c.montrees - 1) << c.montrees;
+        EXPECT_EQ(defilement.verticalScrollBar()->isVisible(), c.barre) << c.montrees;
+        EXPECT_EQ(contenu->height(),
+                  std::max(defilement.viewport()->height(), contenu->heightForWidth(defilement.viewport()->width())))
+            << c.montrees;
+        EXPECT_EQ(contenu->width(), defilement.viewport()->width()) << c.montrees;
+        EXPECT_EQ(rangees[c.montrees - 1]->width(), colonne->width()) << c.montrees;
+    }
 }

@@ -31,6 +31,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -237,6 +239,36 @@ TEST_F(FeuillesDuComposeur, lesDeuxMisesEnPage) {
             Rendus::saisir(&fenetre, u"feuille-modele-"_qs + QString::number(largeur) + u"-fenetre-"_qs +
                                          Rendus::nomAspect(asp) + u".png"_qs);
         }
+    }
+}
+
+// La liste que la recherche raccourcit rend sa place au corps de la feuille,
+// qui ôte sa barre ; revenue, elle la remet. La liste et le corps sont posés
+// dès la frappe, avant la moindre peinture, sans rien de la hauteur d'avant.
+TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
+    Liaison<std::optional<QString>> modele;
+    Liaison<qint64> niveau(3);
+    FeuilleModele f(*session, modele, niveau);
+    f.resize(600, 760);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Tests::attendreQue([&] { return f.lignes().size() == 6; }));
+    QScrollArea* defilement = f.corps()->defilement();
+    QWidget* contenu = defilement->widget();
+    QLineEdit* saisie = f.findChild<ChampRecherche*>()->saisie();
+    const struct {
+        const char* recherche;
+        qsizetype lignes;
+        bool barre;
+    } cas[] = {{"", 6, true}, {"claire", 1, false}, {"", 6, true}, {"claire pro", 1, false}, {"", 6, true}};
+    for (const auto& c : cas) {
+        saisie->setText(QString::fromUtf8(c.recherche));
+        ASSERT_EQ(f.lignes().size(), c.lignes) << c.recherche;
+        EXPECT_EQ(defilement->verticalScrollBar()->isVisible(), c.barre) << c.recherche;
+        EXPECT_EQ(contenu->width(), defilement->viewport()->width()) << c.recherche;
+        EXPECT_EQ(contenu->height(),
+                  std::max(defilement->viewport()->height(), contenu->heightForWidth(defilement->viewport()->width())))
+            << c.recherche;
     }
 }
 
