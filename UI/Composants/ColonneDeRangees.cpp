@@ -93,7 +93,6 @@ QSize ColonneDeRangees::minimumSizeHint() const {
 }
 
 void ColonneDeRangees::poser() {
-    ++passages_;
     const int largeur = width();
     int y = 0;
     bool premier = true;

@@ -24,8 +24,6 @@ public:
     void montrer(const std::function<bool(QWidget*)>& montree);
     const QList<QWidget*>& rangees() const { return rangees_; }
     QList<QWidget*> rangeesMontrees() const;
-    // Le nombre de passages de pose depuis la création.
-    int passages() const { return passages_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
@@ -54,7 +52,6 @@ private:
     QList<QWidget*> rangees_;
     mutable QList<Place> places_;
     bool filets_;
-    int passages_ = 0;
     int hauteurAnnoncee_ = -1;
     bool enReposant_ = false;
     bool encoreUneFois_ = false;
