@@ -81,21 +81,35 @@ std::optional<ChatModel> ChoixDuModele::enAttente() const {
     return std::nullopt;
 }
 
+bool ChoixDuModele::garde(const ChatModel& m, const QString& q) const {
+    if (!q.isEmpty() && !m.name.contains(q, Qt::CaseInsensitive))
+        return false;
+    if (avecRaisonnement_ && m.reasoningEfforts.isEmpty())
+        return false;
+    if (avecImages_ && !m.vision.value_or(false))
+        return false;
+    if (avecCache_ && !m.cacheConnu())
+        return false;
+    return true;
+}
+
 QList<ChatModel> ChoixDuModele::filtres() const {
     const QString q = rognerEspacesEtTabulations(recherche_);
-    QList<ChatModel> garde;
-    for (const ChatModel& m : modeles()) {
-        if (!q.isEmpty() && !m.name.contains(q, Qt::CaseInsensitive))
-            continue;
-        if (avecRaisonnement_ && m.reasoningEfforts.isEmpty())
-            continue;
-        if (avecImages_ && !m.vision.value_or(false))
-            continue;
-        if (avecCache_ && !m.cacheConnu())
-            continue;
-        garde << m;
-    }
-    return garde;
+    QList<ChatModel> gardes;
+    for (const ChatModel& m : modeles())
+        if (garde(m, q))
+            gardes << m;
+    return gardes;
+}
+
+QSet<QString> ChoixDuModele::idsFiltres() const {
+    const QString q = rognerEspacesEtTabulations(recherche_);
+    QSet<QString> ids;
+    const QList<ChatModel> tous = modeles();
+    for (const ChatModel& m : tous)
+        if (garde(m, q))
+            ids.insert(m.id);
+    return ids;
 }
 
 QString ChoixDuModele::sousTitre() const {

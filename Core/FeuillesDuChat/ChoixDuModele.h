@@ -5,6 +5,7 @@
 #include "Core/Modeles/Models/Boot.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     QList<NiveauVue> niveaux() const;
     std::optional<ChatModel> enAttente() const;
     QList<ChatModel> filtres() const;
+    // Les identifiants des modèles que garde `filtres`, sans les copier.
+    QSet<QString> idsFiltres() const;
 
     QString sousTitre() const;
     QString titreConfirmation() const;
@@ -86,6 +89,8 @@ signals:
 private:
     template <typename T>
     void poser(T& membre, T valeur);
+    // Vrai quand `m` passe la recherche `q` (déjà rognée) et les trois filtres.
+    bool garde(const ChatModel& m, const QString& q) const;
 
     std::function<const Boot*()> boot_;
     std::optional<QString> modele_;

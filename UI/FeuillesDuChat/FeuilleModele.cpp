@@ -3,6 +3,7 @@
 #include "Core/Session/Session.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/ColonneDeRangees.h"
 #include "UI/Composants/CurseurDeNiveau.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FeuillesDuChat/EnteteColonnesModele.h"
@@ -178,6 +179,8 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     vide->setContentsMargins(28, 28, 28, 28);
     vide_ = vide;
     liste_->ajouter(vide_);
+    colonne_ = new ColonneDeRangees(true, liste_);
+    liste_->ajouter(colonne_);
     blocPile->addWidget(liste_);
     blocPile->addWidget(new NoteDeFeuille(noteDuCache, bloc));
     pile->addWidget(bloc);
@@ -209,6 +212,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     connect(choix_, &ChoixDuModele::change, this, &FeuilleModele::revoir);
     connect(&session, &Session::bootChange, this, [this] {
         colonnesPosees_.reset();
+        detailPose_.reset();
         revoir();
     });
     revoir();
@@ -216,9 +220,8 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
 
 QList<LigneModele*> FeuilleModele::lignes() const {
     QList<LigneModele*> l;
-    for (const Rangee& r : rangees_)
-        if (!r.ligne->isHidden())
-            l << r.ligne;
+    for (QWidget* r : colonne_->rangeesMontrees())
+        l << static_cast<LigneModele*>(r);
     return l;
 }
 
@@ -234,17 +237,10 @@ bool FeuilleModele::eventFilter(QObject* objet, QEvent* e) {
 }
 
 void FeuilleModele::refaireLesLignes() {
-    for (const Rangee& r : rangees_) {
-        r.ligne->hide();
-        r.ligne->deleteLater();
-        r.filet->hide();
-        r.filet->deleteLater();
-    }
-    rangees_.clear();
+    colonne_->vider();
     const bool colonnes = choix_->colonnes();
     QPointer<ChoixDuModele> choix = choix_;
     for (const ChatModel& m : choix_->modeles()) {
-        auto* filet = new Separateur(liste_);
         const QString id = m.id;
         auto* ligne = new LigneModele(
             m, false, colonnes,
@@ -252,11 +248,9 @@ void FeuilleModele::refaireLesLignes() {
                 if (choix)
                     choix->choisir(id);
             },
-            liste_);
+            colonne_);
         ligne->setFocusPolicy(Qt::StrongFocus);
-        liste_->ajouter(filet);
-        liste_->ajouter(ligne);
-        rangees_.append({ligne, filet});
+        colonne_->ajouter(ligne);
     }
     colonnesPosees_ = colonnes;
 }
@@ -272,8 +266,8 @@ void FeuilleModele::ordonnerLeClavier() {
     };
     prenables(carteNiveau_);
     prenables(barre_);
-    for (const Rangee& r : rangees_)
-        ordre << r.ligne;
+    for (QWidget* r : colonne_->rangees())
+        ordre << r;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -297,25 +291,19 @@ void FeuilleModele::revoir() {
     }
     if (reordonner)
         ordonnerLeClavier();
-    const QList<ChatModel> visibles = choix_->filtres();
-    QSet<QString> ids;
-    for (const ChatModel& m : visibles)
-        ids.insert(m.id);
+    const QSet<QString> ids = choix_->idsFiltres();
     const auto attente = choix_->enAttente();
-    bool premier = true;
-    for (const Rangee& r : rangees_) {
-        const bool montre = ids.contains(r.ligne->modele().id);
-        r.ligne->setVisible(montre);
-        r.filet->setVisible(montre && !premier);
-        if (montre)
-            premier = false;
-        const bool retenu = attente && attente->id == r.ligne->modele().id;
-        if (r.ligne->retenu() != retenu)
-            r.ligne->definirRetenu(retenu);
+    for (QWidget* r : colonne_->rangees()) {
+        auto* ligne = static_cast<LigneModele*>(r);
+        const bool retenu = attente && attente->id == ligne->modele().id;
+        if (ligne->retenu() != retenu)
+            ligne->definirRetenu(retenu);
     }
-    entete_->setVisible(choix_->enteteVisible());
-    filetEntete_->setVisible(choix_->enteteVisible());
-    vide_->setVisible(visibles.isEmpty());
+    colonne_->montrer([&ids](QWidget* r) { return ids.contains(static_cast<LigneModele*>(r)->modele().id); });
+    const bool enteteVisible = choix_->colonnes() && !ids.isEmpty();
+    entete_->setVisible(enteteVisible);
+    filetEntete_->setVisible(enteteVisible);
+    vide_->setVisible(ids.isEmpty());
 
     if (pied() && pied()->boutonConfirmer()) {
         pied()->boutonConfirmer()->setText(choix_->titreConfirmation());
@@ -324,7 +312,9 @@ void FeuilleModele::revoir() {
 
     blocCache_->setVisible(attente.has_value());
     carteDescription_->setVisible(attente && attente->blurb && !attente->blurb->isEmpty());
-    if (attente) {
+    // Les textes du modèle en attente ne se refont que quand il change.
+    if (attente && attente->id != detailPose_) {
+        detailPose_ = attente->id;
         cache_->setText(u"Cache d'entrée · "_qs + attente->libelleCacheLong());
         const QString note = attente->cacheNote.value_or(QString());
         noteCache_->setText(note);

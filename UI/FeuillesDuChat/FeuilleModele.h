@@ -15,10 +15,10 @@
 #include <optional>
 
 class CarteDeFeuille;
+class ColonneDeRangees;
 class CurseurDeNiveau;
 class LigneModele;
 class QVBoxLayout;
-class Separateur;
 class Session;
 class Texte;
 
@@ -59,6 +59,7 @@ public:
     QWidget* enteteDesColonnes() const { return entete_; }
     QWidget* listeVide() const { return vide_; }
     CarteDeFeuille* liste() const { return liste_; }
+    ColonneDeRangees* colonne() const { return colonne_; }
     BarreDeFiltresModele* barre() const { return barre_; }
     Texte* detailDuCache() const { return cache_; }
     Texte* description() const { return description_; }
@@ -96,12 +97,11 @@ private:
     Texte* noteCache_ = nullptr;
     CarteDeFeuille* carteDescription_ = nullptr;
     Texte* description_ = nullptr;
-    // Les rangées de la mise en page courante, avec le filet qui les précède.
-    struct Rangee {
-        LigneModele* ligne;
-        Separateur* filet;
-    };
-    QList<Rangee> rangees_;
+    // Les rangées de la mise en page courante, toutes construites ; le filtre
+    // ne fait que les montrer ou les cacher.
+    ColonneDeRangees* colonne_ = nullptr;
     // La mise en page des rangées posées ; rien : à refaire (démarrage relu).
     std::optional<bool> colonnesPosees_;
+    // Le modèle dont le détail du cache et la description sont posés.
+    std::optional<QString> detailPose_;
 };

@@ -84,6 +84,7 @@ TEST(ChoixDuModele, filtres) {
         choix.definirAvecImages(c.images);
         choix.definirAvecCache(c.cache);
         EXPECT_EQ(ids(choix.filtres()), c.attendu) << c.nom;
+        EXPECT_EQ(choix.idsFiltres(), QSet<QString>(c.attendu.begin(), c.attendu.end())) << c.nom;
         // Caché ou non, le modèle par défaut reste en attente.
         ASSERT_TRUE(choix.enAttente()) << c.nom;
         EXPECT_EQ(choix.enAttente()->id, u"m-vision"_qs) << c.nom;

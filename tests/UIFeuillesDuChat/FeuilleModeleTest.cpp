@@ -26,10 +26,13 @@
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -119,6 +122,9 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->lignes()[0])->state().selected);
 
     // La recherche (rognée, sans égard à la casse) et les filtres ne changent pas le modèle en attente.
+    QList<QPointer<LigneModele>> avant;
+    for (auto* l : f->lignes())
+        avant << l;
     QLineEdit* saisie = f->findChild<ChampRecherche*>()->saisie();
     saisie->setText(u"  CLAIRE "_qs);
     EXPECT_EQ(noms(f->lignes()), QStringList{u"Claire Pro"_qs});
@@ -136,6 +142,17 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     for (const char* p : {"Raisonnement", "Lit les images", "Avec cache"})
         puce(f, QString::fromUtf8(p))->click();
     ASSERT_EQ(f->lignes().size(), 6);
+    // Filtrer ne refait aucune rangée ; revenues, elles se suivent dans l'ordre
+    // servi, un filet entre deux, et la retenue l'est encore.
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(f->lignes()[i], avant[i].data()) << i;
+    EXPECT_TRUE(f->lignes()[0]->retenu());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (qsizetype i = 1; i < f->lignes().size(); ++i)
+            if (f->lignes()[i]->y() != f->lignes()[i - 1]->geometry().bottom() + 2)
+                return false;
+        return f->lignes()[5]->isVisible() && f->lignes()[5]->height() > 0;
+    }));
 
     // Tab mène de la recherche aux puces puis aux rangées, Espace choisit : rien
     // n'est écrit avant la confirmation.
@@ -222,6 +239,36 @@ TEST_F(FeuillesDuComposeur, lesDeuxMisesEnPage) {
             Rendus::saisir(&fenetre, u"feuille-modele-"_qs + QString::number(largeur) + u"-fenetre-"_qs +
                                          Rendus::nomAspect(asp) + u".png"_qs);
         }
+    }
+}
+
+// La liste que la recherche raccourcit rend sa place au corps de la feuille,
+// qui ôte sa barre ; revenue, elle la remet. La liste et le corps sont posés
+// dès la frappe, avant la moindre peinture, sans rien de la hauteur d'avant.
+TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
+    Liaison<std::optional<QString>> modele;
+    Liaison<qint64> niveau(3);
+    FeuilleModele f(*session, modele, niveau);
+    f.resize(600, 760);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Tests::attendreQue([&] { return f.lignes().size() == 6; }));
+    QScrollArea* defilement = f.corps()->defilement();
+    QWidget* contenu = defilement->widget();
+    QLineEdit* saisie = f.findChild<ChampRecherche*>()->saisie();
+    const struct {
+        const char* recherche;
+        qsizetype lignes;
+        bool barre;
+    } cas[] = {{"", 6, true}, {"claire", 1, false}, {"", 6, true}, {"claire pro", 1, false}, {"", 6, true}};
+    for (const auto& c : cas) {
+        saisie->setText(QString::fromUtf8(c.recherche));
+        ASSERT_EQ(f.lignes().size(), c.lignes) << c.recherche;
+        EXPECT_EQ(defilement->verticalScrollBar()->isVisible(), c.barre) << c.recherche;
+        EXPECT_EQ(contenu->width(), defilement->viewport()->width()) << c.recherche;
+        EXPECT_EQ(contenu->height(),
+                  std::max(defilement->viewport()->height(), contenu->heightForWidth(defilement->viewport()->width())))
+            << c.recherche;
     }
 }
 

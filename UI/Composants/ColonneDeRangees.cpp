@@ -1,0 +1,203 @@
+#include "UI/Composants/ColonneDeRangees.h"
+
+#include "UI/Theme.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QLayout>
+
+namespace {
+
+constexpr int hauteurDeFilet = 1;
+
+}  // namespace
+
+ColonneDeRangees::ColonneDeRangees(bool filets, QWidget* parent) : QWidget(parent), filets_(filets) {
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
+}
+
+void ColonneDeRangees::ajouter(QWidget* rangee) {
+    rangee->hide();
+    rangee->setParent(this);
+    rangees_ << rangee;
+    places_.append({rangee});
+}
+
+void ColonneDeRangees::vider() {
+    for (QWidget* r : std::as_const(rangees_)) {
+        r->hide();
+        r->deleteLater();
+    }
+    rangees_.clear();
+    places_.clear();
+    poser();
+}
+
+QList<QWidget*> ColonneDeRangees::rangeesMontrees() const {
+    QList<QWidget*> l;
+    for (const Place& p : places_)
+        if (p.montree)
+            l << p.rangee;
+    return l;
+}
+
+void ColonneDeRangees::montrer(const std::function<bool(QWidget*)>& montree) {
+    for (Place& p : places_)
+        p.montree = montree(p.rangee);
+    poser();
+}
+
+int ColonneDeRangees::hauteurDe(Place& p, int largeur) const {
+    if (p.largeur != largeur) {
+        const int h = p.rangee->hasHeightForWidth() ? p.rangee->heightForWidth(largeur) : -1;
+        p.hauteur = h >= 0 ? h : p.rangee->sizeHint().height();
+        p.largeur = largeur;
+    }
+    return p.hauteur;
+}
+
+int ColonneDeRangees::hauteurTotale(int largeur) const {
+    int h = 0;
+    bool premier = true;
+    for (Place& p : places_) {
+        if (!p.montree)
+            continue;
+        if (!premier && filets_)
+            h += hauteurDeFilet;
+        premier = false;
+        h += hauteurDe(p, largeur);
+    }
+    return h;
+}
+
+int ColonneDeRangees::heightForWidth(int largeur) const {
+    return hauteurTotale(largeur);
+}
+
+QSize ColonneDeRangees::sizeHint() const {
+    int l = 0;
+    for (const Place& p : places_)
+        if (p.montree)
+            l = std::max(l, p.rangee->sizeHint().width());
+    return {l, hauteurTotale(width() > 0 ? width() : l)};
+}
+
+QSize ColonneDeRangees::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void ColonneDeRangees::poser() {
+    const int largeur = width();
+    int y = 0;
+    bool premier = true;
+    bool change = false;
+    // Les rangées placées d'abord, puis montrées : chacune ne se pose qu'une fois.
+    for (Place& p : places_) {
+        if (!p.montree)
+            continue;
+        if (!premier && filets_)
+            y += hauteurDeFilet;
+        premier = false;
+        const int h = hauteurDe(p, largeur);
+        const QRect place(0, y, largeur, h);
+        if (p.rangee->geometry() != place) {
+            p.rangee->setGeometry(place);
+            change = true;
+        }
+        y += h;
+    }
+    for (const Place& p : places_)
+        if (p.rangee->isHidden() == p.montree) {
+            p.rangee->setVisible(p.montree);
+            change = true;
+        }
+    if (y != hauteurAnnoncee_) {
+        hauteurAnnoncee_ = y;
+        updateGeometry();
+        reposerLesAncetres();
+    }
+    // Les filets suivent les rangées.
+    if (change)
+        update();
+}
+
+// Comme Qt le fait pour une rangée qu'on montre, mais une fois pour toutes :
+// les dispositions des ancêtres oublient les hauteurs retenues puis se
+// reposent, du bas vers le haut, défilements compris, avant la peinture ; sans
+// quoi une demande de mise en page monte d'un niveau par tour, une hauteur
+// d'avant retenue plus haut sert encore, et la feuille se peint deux fois.
+void ColonneDeRangees::reposerLesAncetres() {
+    if (!isVisible())
+        return;
+    // Une largeur qui change pendant le passage (une barre de défilement qui
+    // paraît) change la hauteur des rangées : le passage se refait, borné.
+    if (enReposant_) {
+        encoreUneFois_ = true;
+        return;
+    }
+    enReposant_ = true;
+    for (int tour = 0; tour < 3; ++tour) {
+        encoreUneFois_ = false;
+        QList<QPointer<QWidget>> ancetres;
+        for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            ancetres << w;
+            if (QLayout* l = w->layout())
+                l->invalidate();
+        }
+        for (const QPointer<QWidget>& w : std::as_const(ancetres)) {
+            if (!w)
+                continue;
+            if (QLayout* l = w->layout())
+                l->activate();
+            else if (qobject_cast<QAbstractScrollArea*>(w)) {
+                QEvent demande(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(w, &demande);
+            }
+        }
+        if (!encoreUneFois_)
+            break;
+    }
+    enReposant_ = false;
+}
+
+bool ColonneDeRangees::event(QEvent* e) {
+    // Une rangée dont la taille voulue change (updateGeometry) : la relire.
+    if (e->type() == QEvent::LayoutRequest) {
+        for (Place& p : places_)
+            p.largeur = -1;
+        poser();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void ColonneDeRangees::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    poser();
+}
+
+void ColonneDeRangees::paintEvent(QPaintEvent* e) {
+    if (!filets_)
+        return;
+    QPainter p(this);
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const double epaisseur = 1 / (ecran ? ecran->devicePixelRatio() : 2);
+    const QColor couleur = Theme::couleur(&Palette::separateur, this);
+    bool premier = true;
+    for (const Place& pl : places_) {
+        if (!pl.montree)
+            continue;
+        if (!premier) {
+            const int y = pl.rangee->y() - hauteurDeFilet;
+            if (y + hauteurDeFilet >= e->rect().top() && y <= e->rect().bottom())
+                p.fillRect(QRectF(0, y, width(), epaisseur), couleur);
+        }
+        premier = false;
+    }
+}
