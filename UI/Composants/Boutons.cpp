@@ -559,7 +559,8 @@ bool SurvolQuorel::eventFilter(QObject* objet, QEvent* e) {
                 QPainter p(vue_);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
-                p.setBrush(Theme::avecOpacite(teinte_ ? teinte_->pour(vue_) : Theme::couleur(&Palette::lavis, vue_), o));
+                p.setBrush(
+                    Theme::avecOpacite(teinte_ ? teinte_->pour(vue_) : Theme::couleur(&Palette::lavis, vue_), o));
                 const QRectF r = QRectF(vue_->rect());
                 if (rond_)
                     p.drawEllipse(r);

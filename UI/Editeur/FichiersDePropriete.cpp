@@ -181,9 +181,8 @@ void FichiersDePropriete::construire() {
         }
         l->addWidget(contenu, 1);
         if (ecrire_) {
-            auto* croix =
-                new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, &Palette::encreAttenuee,
-                               QStringLiteral("Retirer ") + v.texte, rangee);
+            auto* croix = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, &Palette::encreAttenuee,
+                                         QStringLiteral("Retirer ") + v.texte, rangee);
             croix->setAccessibleName(QStringLiteral("Retirer ") + v.texte);
             connect(croix, &QAbstractButton::clicked, this, [moi, v] {
                 if (moi)

@@ -669,11 +669,11 @@ SegmenteOnglets::SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, 
         // Le segment courant sur le fond des champs, les autres sans fond ;
         // les couleurs se relisent quand l'aspect change.
         auto habiller = [b, estCourant] {
-            const QString fond =
-                estCourant ? Theme::couleur(&Palette::champ, b).name() : QStringLiteral("transparent");
+            const QString fond = estCourant ? Theme::couleur(&Palette::champ, b).name() : QStringLiteral("transparent");
             const QString encre = Theme::couleur(estCourant ? &Palette::encre : &Palette::encreAttenuee, b).name();
-            const QString feuille = QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
-                                                   "padding:4px 12px;}")
+            const QString feuille = QStringLiteral(
+                                        "QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
+                                        "padding:4px 12px;}")
                                         .arg(fond, encre);
             if (b->styleSheet() != feuille)
                 b->setStyleSheet(feuille);

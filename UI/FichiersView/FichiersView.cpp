@@ -139,9 +139,8 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
         feuille->presenter(window());
     });
     b->addWidget(partager_, 0, Qt::AlignVCenter);
-    supprimer_ =
-        new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, &Palette::destructif,
-                       QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
+    supprimer_ = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, &Palette::destructif,
+                                QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
     connect(supprimer_, &QAbstractButton::clicked, this, [supprimer] { supprimer(); });
     b->addWidget(supprimer_, 0, Qt::AlignVCenter);
     a->addWidget(boutons_);

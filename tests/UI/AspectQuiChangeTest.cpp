@@ -143,7 +143,8 @@ TEST_F(AspectQuiChange, unRoleConfieSeRelitAuDessinUneCouleurFixeNon) {
         std::optional<Theme::Nuance> nuance;
         std::function<QColor(Aspect)> attendue;
     } cas[] = {
-        {"rôle", Theme::Nuance(&Palette::encreTertiaire), [](Aspect a) { return dansLAspect(&Palette::encreTertiaire, a); }},
+        {"rôle", Theme::Nuance(&Palette::encreTertiaire),
+         [](Aspect a) { return dansLAspect(&Palette::encreTertiaire, a); }},
         {"sans couleur", std::nullopt, [](Aspect a) { return dansLAspect(&Palette::encreAttenuee, a); }},
         {"fixe", Theme::Nuance(fixe), [fixe](Aspect) { return fixe; }},
     };
