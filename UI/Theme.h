@@ -9,6 +9,7 @@
 #include <QtGui/QPalette>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 namespace Plateforme {
@@ -38,6 +39,21 @@ void suivreAspect(QWidget* vue, std::function<void()> change);
 QColor couleur(const CouleurDynamique& c, const QWidget* vue);
 QColor couleur(Role role, const QWidget* vue);
 QColor avecOpacite(QColor c, double opacite);
+
+// La couleur qu'on confie à une pièce : fixe, ou un rôle de la palette que la
+// pièce résout pour son aspect à chaque dessin (elle suit alors un changement).
+class Nuance {
+public:
+    Nuance(QColor c) : fixe_(c) {}
+    Nuance(Qt::GlobalColor c) : fixe_(QColor(c)) {}
+    Nuance(Role role) : dynamique_(Apparence::couleur(role)) {}
+    Nuance(CouleurDynamique c) : dynamique_(std::move(c)) {}
+    QColor pour(const QWidget* vue) const { return fixe_ ? *fixe_ : couleur(dynamique_, vue); }
+
+private:
+    std::optional<QColor> fixe_;
+    CouleurDynamique dynamique_;
+};
 
 // Une palette de widget standard (champ de saisie…) tenue aux couleurs du
 // thème : `remplir` la recalcule avant chaque dessin, si bien qu'elle suit un

@@ -58,6 +58,11 @@ CarteToast::CarteToast(QWidget* parent) : QWidget(parent) {
     texte_->setFont(Typographie::texte(13, QFont::Medium));
     texte_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texte_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // L'encre se relit à chaque dessin : la carte suit l'aspect de la fenêtre
+    // qui la porte, même adoptée ou changée après que le message s'est posé.
+    Theme::suivrePalette(texte_, [](QPalette& pal, const QWidget* v) {
+        pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, v));
+    });
     action_ = new Lien(QString(), std::nullopt, this);
     action_->hide();
     connect(action_, &QAbstractButton::clicked, this, [] { Toasts::partage().agir(); });
@@ -86,11 +91,8 @@ QColor CarteToast::accent() const {
 void CarteToast::montrer(const Toasts::Message& m) {
     nature_ = m.nature;
     picto_->definirPicto(pictoDe(m.nature));
-    picto_->definirCouleur(accent());
+    picto_->definirRole(accentDe(m.nature));
     texte_->setText(m.texte);
-    QPalette pal = texte_->palette();
-    pal.setColor(QPalette::WindowText, Theme::couleur(&Palette::encre, this));
-    texte_->setPalette(pal);
     texte_->setLineWidth(2);
     setAccessibleName(m.texte);
     if (m.action) {

@@ -404,7 +404,7 @@ void BoutonDiscret::paintEvent(QPaintEvent*) {
 
 // ---- BoutonRond ----
 
-BoutonRond::BoutonRond(Picto picto, Allure allure, double cote, std::optional<QColor> encre,
+BoutonRond::BoutonRond(Picto picto, Allure allure, double cote, std::optional<Theme::Nuance> encre,
                        std::optional<QString> libelle, QWidget* parent)
     : BoutonBase(parent), picto_(picto), allure_(allure), cote_(cote), encre_(encre) {
     setAccessibleName(libelle.value_or(Pictos::libelle(picto)));
@@ -452,7 +452,7 @@ void BoutonRond::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(StyleAction::fond(true, h, this));
         p.drawEllipse(cercle);
-        encre = encre_.value_or(Theme::couleur(&Palette::surAction, this));
+        encre = encre_ ? encre_->pour(this) : Theme::couleur(&Palette::surAction, this);
     } else {
         p.setOpacity(BoutonQuorel::opacite(isDown()));
         const QColor champ = Theme::couleur(&Palette::champ, this);
@@ -463,7 +463,7 @@ void BoutonRond::paintEvent(QPaintEvent*) {
             p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::encre, this), 0.06 * h));
             p.drawEllipse(cercle);
         }
-        encre = encre_.value_or(Theme::couleur(&Palette::encre, this));
+        encre = encre_ ? encre_->pour(this) : Theme::couleur(&Palette::encre, this);
     }
     const double c = cotePicto();
     const QRectF carre(centre.x() - c / 2, centre.y() - c / 2, c, c);
@@ -519,7 +519,7 @@ QAction* BoutonMenu::creer(const QString& titre, Picto picto, bool destructif, s
 
 // ---- SurvolQuorel ----
 
-SurvolQuorel::SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<QColor> teinte, bool rond)
+SurvolQuorel::SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<Theme::Nuance> teinte, bool rond)
     : QObject(vue),
       vue_(vue),
       retenu_(retenu),
@@ -559,7 +559,8 @@ bool SurvolQuorel::eventFilter(QObject* objet, QEvent* e) {
                 QPainter p(vue_);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
-                p.setBrush(Theme::avecOpacite(teinte_.value_or(Theme::couleur(&Palette::lavis, vue_)), o));
+                p.setBrush(
+                    Theme::avecOpacite(teinte_ ? teinte_->pour(vue_) : Theme::couleur(&Palette::lavis, vue_), o));
                 const QRectF r = QRectF(vue_->rect());
                 if (rond_)
                     p.drawEllipse(r);

@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Picto.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Theme.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -183,7 +184,7 @@ class BoutonRond final : public BoutonBase {
     Q_OBJECT
 public:
     enum class Allure { action, carte, nu };
-    BoutonRond(Picto picto, Allure allure, double cote, std::optional<QColor> encre = std::nullopt,
+    BoutonRond(Picto picto, Allure allure, double cote, std::optional<Theme::Nuance> encre = std::nullopt,
                std::optional<QString> libelle = std::nullopt, QWidget* parent = nullptr);
     void definirEnCours(bool enCours);
     double cotePicto() const;
@@ -197,7 +198,7 @@ private:
     Picto picto_;
     Allure allure_;
     double cote_;
-    std::optional<QColor> encre_;
+    std::optional<Theme::Nuance> encre_;
     bool enCours_ = false;
     HaloMagnetique* halo_ = nullptr;
 };
@@ -227,7 +228,7 @@ QAction* creer(const QString& titre, Picto picto, bool destructif, std::function
 class SurvolQuorel : public QObject {
     Q_OBJECT
 public:
-    SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<QColor> teinte = std::nullopt,
+    SurvolQuorel(QWidget* vue, bool retenu, double rayon, std::optional<Theme::Nuance> teinte = std::nullopt,
                  bool rond = false);
     void definirRetenu(bool retenu);
     bool survole() const { return survole_; }
@@ -241,7 +242,7 @@ private:
     QWidget* vue_;
     bool retenu_;
     double rayon_;
-    std::optional<QColor> teinte_;
+    std::optional<Theme::Nuance> teinte_;
     bool rond_;
     bool survole_ = false;
     Animateur* anime_;
@@ -251,6 +252,6 @@ private:
 class SurvolRond final : public SurvolQuorel {
     Q_OBJECT
 public:
-    explicit SurvolRond(QWidget* vue, std::optional<QColor> teinte = std::nullopt)
+    explicit SurvolRond(QWidget* vue, std::optional<Theme::Nuance> teinte = std::nullopt)
         : SurvolQuorel(vue, false, 0, teinte, true) {}
 };

@@ -1,5 +1,7 @@
 #include "DefilementCentre.h"
 
+#include "UI/Theme.h"
+
 #include <QtCore/QEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QScrollBar>
@@ -14,6 +16,8 @@ void preparerDefilement(QScrollArea* zone) {
     zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zone->setWidgetResizable(true);
     zone->viewport()->setAutoFillBackground(false);
+    // Le fil discret plutôt que la barre du système, qui reste claire en sombre.
+    Theme::poserFilDeDefilement(zone->verticalScrollBar());
 }
 
 DefilementCentre::DefilementCentre(QWidget* contenu, QWidget* parent) : QScrollArea(parent), contenu_(contenu) {

@@ -108,7 +108,9 @@ VignettePiece::VignettePiece(PieceJointe piece, std::function<void()> retirer, Q
     rangee->setContentsMargins(8, 6, 0, 6);
     rangee->setSpacing(8);
     if (apercu_.isNull()) {
-        rangee->addWidget(new VignettePicto(Picto::document, 36, Theme::couleur(&Palette::marqueBleu, this)));
+        auto* vignette = new VignettePicto(Picto::document, 36);
+        vignette->definirTeinte(&Palette::marqueBleu);
+        rangee->addWidget(vignette);
     } else {
         // La place de l'aperçu, peint par la rangée ; un espaceur ne prendrait pas l'écart de 8 points.
         auto* place = new QWidget(this);

@@ -8,20 +8,20 @@
 #include <cmath>
 #include <numbers>
 
-Rouet::Rouet(double taille, std::optional<QColor> couleur, QWidget* parent)
+Rouet::Rouet(double taille, std::optional<Theme::Nuance> couleur, QWidget* parent)
     : QWidget(parent), taille_(taille), couleur_(couleur) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(int(std::ceil(taille)), int(std::ceil(taille)));
     setAccessibleName(QStringLiteral("Chargement"));
 }
 
-void Rouet::definirCouleur(std::optional<QColor> c) {
-    couleur_ = c;
+void Rouet::definirCouleur(std::optional<Theme::Nuance> c) {
+    couleur_ = std::move(c);
     update();
 }
 
 QColor Rouet::couleurEffective() const {
-    return couleur_.value_or(Theme::couleur(&Palette::encreAttenuee, this));
+    return couleur_ ? couleur_->pour(this) : Theme::couleur(&Palette::encreAttenuee, this);
 }
 
 QSize Rouet::sizeHint() const {

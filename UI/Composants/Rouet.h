@@ -3,6 +3,7 @@
 // l'encre atténuée), à l'échelle taille / 16.
 
 #include "Plateforme/Horloge.h"
+#include "UI/Theme.h"
 
 #include <QtGui/QColor>
 #include <QtWidgets/QWidget>
@@ -13,8 +14,8 @@
 class Rouet final : public QWidget {
     Q_OBJECT
 public:
-    explicit Rouet(double taille, std::optional<QColor> couleur = std::nullopt, QWidget* parent = nullptr);
-    void definirCouleur(std::optional<QColor> c);
+    explicit Rouet(double taille, std::optional<Theme::Nuance> couleur = std::nullopt, QWidget* parent = nullptr);
+    void definirCouleur(std::optional<Theme::Nuance> c);
     QColor couleurEffective() const;
     double echelle() const { return taille_ / 16; }
     int phase() const { return phase_; }
@@ -30,7 +31,7 @@ protected:
 private:
     void tourner();
     double taille_;
-    std::optional<QColor> couleur_;
+    std::optional<Theme::Nuance> couleur_;
     int phase_ = 0;
     std::unique_ptr<Plateforme::Echeance> tour_;
 };

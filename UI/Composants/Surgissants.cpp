@@ -3,7 +3,6 @@
 #include "Cartes.h"
 #include "Composition.h"
 #include "MenuQuorel.h"
-#include "UI/Theme.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -117,8 +116,7 @@ QWidget* creer(QWidget* source, const QString& nom) {
                                 Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     fenetre->setAttribute(Qt::WA_TranslucentBackground);
     fenetre->setAccessibleName(nom);
-    if (source)
-        Theme::imposerAspect(fenetre, Theme::aspect(source));
+    // Portée par la fenêtre de la source, elle en lit l'aspect à chaque dessin.
     return fenetre;
 }
 

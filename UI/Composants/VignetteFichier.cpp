@@ -30,7 +30,9 @@ namespace {
 // La bulle de l'aperçu : une carte bordée qui flotte à côté de la rangée.
 class Bulle final : public QWidget {
 public:
-    Bulle() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
+    // Portée par la fenêtre de la rangée, elle en suit l'aspect tant qu'elle est montrée.
+    explicit Bulle(QWidget* fenetre)
+        : QWidget(fenetre, Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -206,7 +208,7 @@ void VignetteDeListe::definirSurvol(bool s) {
         return;
     }
     if (!apercu_) {
-        auto* bulle = new Bulle;
+        auto* bulle = new Bulle(window());
         auto* l = new QHBoxLayout(bulle);
         l->setContentsMargins(4, 4, 4, 4);
         auto* grande = new VignetteFichier(url_, VignetteFichier::Forme::survol, bulle);
@@ -214,7 +216,8 @@ void VignetteDeListe::definirSurvol(bool s) {
         l->addWidget(grande);
         apercu_ = bulle;
     }
-    Theme::imposerAspect(apercu_, Theme::aspect(this));
+    if (apercu_->parentWidget() != window())
+        apercu_->setParent(window(), apercu_->windowFlags());
     apercu_->adjustSize();
     Surgissants::Pose pose;
     pose.ancre = Surgissants::ancreDe(this);

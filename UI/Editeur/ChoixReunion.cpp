@@ -23,7 +23,7 @@ RangeeDeReunion::RangeeDeReunion(const ChoixReunionDeNote::Ligne& ligne, bool en
     setText(ligne.titre);
     setAccessibleName(ligne.heures.isEmpty() ? ligne.titre : ligne.heures + u", "_qs + ligne.titre);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    new SurvolQuorel(this, false, 0, Theme::couleur(&Palette::champ, this));
+    new SurvolQuorel(this, false, 0, &Palette::champ);
     auto* r = new QHBoxLayout(this);
     r->setContentsMargins(14, 11, 14, 11);
     r->setSpacing(12);

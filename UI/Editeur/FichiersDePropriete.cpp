@@ -148,7 +148,7 @@ void FichiersDePropriete::construire() {
         else
             picto->definirCouleur(Theme::couleur(encreEteinte(), this));
         if (interne) {
-            auto* rouet = new Rouet(13, Theme::couleur(&Palette::encreAttenuee, this), icone);
+            auto* rouet = new Rouet(13, &Palette::encreAttenuee, icone);
             rouet->setObjectName(QStringLiteral("rouetDuFichier"));
             rouet->setGeometry(0, 2, 14, 14);
             rouet->hide();
@@ -181,9 +181,8 @@ void FichiersDePropriete::construire() {
         }
         l->addWidget(contenu, 1);
         if (ecrire_) {
-            auto* croix =
-                new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, Theme::couleur(&Palette::encreAttenuee, this),
-                               QStringLiteral("Retirer ") + v.texte, rangee);
+            auto* croix = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 24, &Palette::encreAttenuee,
+                                         QStringLiteral("Retirer ") + v.texte, rangee);
             croix->setAccessibleName(QStringLiteral("Retirer ") + v.texte);
             connect(croix, &QAbstractButton::clicked, this, [moi, v] {
                 if (moi)
@@ -204,7 +203,7 @@ void FichiersDePropriete::construire() {
         auto* l = new QHBoxLayout(ligne);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(6);
-        l->addWidget(new Rouet(12, Theme::couleur(&Palette::encreAttenuee, this), ligne));
+        l->addWidget(new Rouet(12, &Palette::encreAttenuee, ligne));
         l->addWidget(new Texte(texteDepot, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, ligne));
         l->addStretch();
         pile_->addWidget(ligne);

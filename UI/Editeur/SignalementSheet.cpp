@@ -23,7 +23,7 @@ SignalementSheet::SignalementSheet(SignalementDeNote* signalement, QWidget* pare
       signalement_(signalement) {
     signalement_->setParent(this);
     auto* pile = static_cast<QVBoxLayout*>(contenu()->layout());
-    rouet_ = new Rouet(16, Theme::couleur(&Palette::encreAttenuee, this), contenu());
+    rouet_ = new Rouet(16, &Palette::encreAttenuee, contenu());
     rouet_->setAccessibleName(QStringLiteral("Chargement"));
     auto* liste = new QWidget(contenu());
     motifs_ = new QVBoxLayout(liste);

@@ -666,13 +666,20 @@ SegmenteOnglets::SegmenteOnglets(QList<OngletNote> onglets, OngletNote courant, 
         b->setAccessibleName(libelle(o, false));
         b->setFont(Typographie::texte(taille, estCourant ? QFont::DemiBold : QFont::Normal));
         b->setCursor(Qt::PointingHandCursor);
-        // Le segment courant sur le fond des champs, les autres sans fond.
-        const QString fond =
-            estCourant ? Theme::couleur(&Palette::champ, parent).name() : QStringLiteral("transparent");
-        const QString encre = Theme::couleur(estCourant ? &Palette::encre : &Palette::encreAttenuee, parent).name();
-        b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
+        // Le segment courant sur le fond des champs, les autres sans fond ;
+        // les couleurs se relisent quand l'aspect change.
+        auto habiller = [b, estCourant] {
+            const QString fond = estCourant ? Theme::couleur(&Palette::champ, b).name() : QStringLiteral("transparent");
+            const QString encre = Theme::couleur(estCourant ? &Palette::encre : &Palette::encreAttenuee, b).name();
+            const QString feuille = QStringLiteral(
+                                        "QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
                                         "padding:4px 12px;}")
-                             .arg(fond, encre));
+                                        .arg(fond, encre);
+            if (b->styleSheet() != feuille)
+                b->setStyleSheet(feuille);
+        };
+        habiller();
+        Theme::suivreAspect(b, habiller);
         connect(b, &QPushButton::clicked, this, [choisir, o] {
             if (choisir)
                 choisir(o);

@@ -86,9 +86,9 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
     nom->setMaximumHeight(QFontMetrics(nom->font()).lineSpacing() * 2 + 2);
     nom->setMinimumWidth(largeurMinimaleDuNom);
     textes->addWidget(nom);
+    // La face du texte, dont les chiffres ont tous la même chasse.
     meta_ = new Texte(FichiersModele::meta(fichier_, Plateforme::Horloge::courante().maintenant()),
-                      Typographie::texte(12, QFont::Normal, Typographie::Dessin::chasseFixe), &Palette::encreAttenuee,
-                      identite_);
+                      Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, identite_);
     meta_->setObjectName(QStringLiteral("meta"));
     meta_->setTextFormat(Qt::PlainText);
     textes->addWidget(meta_);
@@ -139,9 +139,8 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
         feuille->presenter(window());
     });
     b->addWidget(partager_, 0, Qt::AlignVCenter);
-    supprimer_ =
-        new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, Theme::couleur(&Palette::destructif, this),
-                       QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
+    supprimer_ = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 32, &Palette::destructif,
+                                QStringLiteral("Supprimer ") + fichier_.filename, boutons_);
     connect(supprimer_, &QAbstractButton::clicked, this, [supprimer] { supprimer(); });
     b->addWidget(supprimer_, 0, Qt::AlignVCenter);
     a->addWidget(boutons_);

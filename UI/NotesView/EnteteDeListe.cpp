@@ -88,7 +88,7 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     lk->setContentsMargins(10, 0, 4, 0);
     lk->setSpacing(2);
     libellePuce_ = new Texte(QString(), Typographie::texte(12, QFont::Medium), &Palette::surLavis, capsule);
-    retirer_ = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 22, Theme::couleur(&Palette::surLavis, this),
+    retirer_ = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 22, &Palette::surLavis,
                               QStringLiteral("Retirer le filtre"), capsule);
     retirer_->setToolTip(QStringLiteral("Retirer le filtre"));
     lk->addWidget(libellePuce_);

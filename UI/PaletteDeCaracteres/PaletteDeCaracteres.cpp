@@ -169,8 +169,9 @@ void OngletDePalette::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
     forme.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    // L'onglet choisi sur le lavis : la carte se perdrait sur le fond clair.
     if (isChecked())
-        p.fillPath(forme, Theme::couleur(&Palette::carte, this));
+        p.fillPath(forme, Theme::couleur(&Palette::lavis, this));
     if (hasFocus()) {
         p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
         p.drawPath(forme);

@@ -306,7 +306,7 @@ BoutonDeLignePartage::BoutonDeLignePartage(QWidget* rangee, std::function<void()
     l->addWidget(rangee);
     setAccessibleName(rangee->accessibleName());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    new SurvolQuorel(this, false, 0, Theme::couleur(&Palette::champ, this));
+    new SurvolQuorel(this, false, 0, &Palette::champ);
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action)
             action();
@@ -416,7 +416,7 @@ LigneDAction::LigneDAction(Picto icone, QString libelle, bool destructif, bool e
     setObjectName(QStringLiteral("ligneDAction"));
     setEnabled(!enCours);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    new SurvolQuorel(this, false, 0, Theme::couleur(&Palette::champ, this));
+    new SurvolQuorel(this, false, 0, &Palette::champ);
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action)
             action();

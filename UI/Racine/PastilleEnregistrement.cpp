@@ -174,7 +174,7 @@ void PastilleEnregistrement::suivre() {
     static_cast<BoutonDArret*>(arret_)->enDepot = depot;
     arret_->setEnabled(!depot);
     rouet_->setVisible(depot);
-    rouet_->definirCouleur(Theme::couleur(&Palette::fond, this));
+    rouet_->definirCouleur(&Palette::fond);
     setAccessibleName(ligneDEtat());
     etiquette_->setAccessibleName(ligneDEtat() + QStringLiteral(", ") + minuteur());
     etiquette_->update();

@@ -98,7 +98,7 @@ public:
         const auto& vue = modele_->vue();
         if (!vue) {
             if (!modele_->erreur()) {
-                auto* rouet = new Rouet(16, Theme::couleur(&Palette::encreAttenuee, this));
+                auto* rouet = new Rouet(16, &Palette::encreAttenuee);
                 rouet->setAccessibleName(QStringLiteral("Chargement"));
                 pile_->addWidget(rouet, 0, Qt::AlignHCenter);
             }

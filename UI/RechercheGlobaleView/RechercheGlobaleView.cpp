@@ -275,7 +275,7 @@ QWidget* RechercheGlobaleView::indicateur() {
     l->setContentsMargins(22, 0, 22, 0);
     l->setSpacing(8);
     if (moteur_->contenuEnCours()) {
-        auto* rouet = new Rouet(14, Theme::couleur(&Palette::encreTertiaire, this), rangee);
+        auto* rouet = new Rouet(14, &Palette::encreTertiaire, rangee);
         l->addWidget(rouet);
         l->addWidget(texte(enCours, 12, QFont::Normal, &Palette::encreTertiaire, rangee));
         rangee->setAccessibleName(enCours);

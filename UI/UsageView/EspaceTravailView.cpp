@@ -109,8 +109,8 @@ QWidget* EspaceTravailView::rangee(const EntreeEspace& e) {
             lancerEnFond(modele->partager(n));
     });
     l->addWidget(partager, 0, Qt::AlignVCenter);
-    auto* retirer = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 40,
-                                   Theme::couleur(&Palette::destructif, r), QStringLiteral("Retirer ") + n, r);
+    auto* retirer = new BoutonRond(Picto::corbeille, BoutonRond::Allure::nu, 40, &Palette::destructif,
+                                   QStringLiteral("Retirer ") + n, r);
     retirer->setObjectName(QStringLiteral("retirer"));
     connect(retirer, &QAbstractButton::clicked, this, [modele, n] {
         if (modele)

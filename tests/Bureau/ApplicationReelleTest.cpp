@@ -98,6 +98,14 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
                 [&] { return Accessibilite::trouver(q.pid(), nom, "filler").has_value(); }, 5000))
                 << nom << "\n"
                 << Accessibilite::decrire(q.pid());
+            // Chaque écran rendu en sombre, sous le nom de sa destination sans accents ni espaces.
+            QString court;
+            for (const QChar c : QString::fromStdString(nom).normalized(QString::NormalizationForm_D).toLower())
+                if (c.isLetterOrNumber() && c.unicode() < 128)
+                    court += c;
+                else if (c == u' ' || c == u'\'')
+                    court += u'-';
+            capturer(u"destination-"_qs + court + u"-sombre.png"_qs);
         }
     };
     parcourir(

@@ -750,3 +750,25 @@ TEST_F(EnteteVue, leFilDesPagesParentesOuvreSesNotes) {
     EXPECT_EQ(postees[0].value(u"objet"_qs).toString(), u"d3"_qs);
     rendre(u"fil-des-pages-parentes"_qs);
 }
+
+TEST(SegmentsDeLaNote, lesCouleursDesSegmentsSuiventUnChangementDAspect) {
+    for (const Aspect depart : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(depart).toStdString());
+        const Aspect arrivee = depart == Aspect::clair ? Aspect::sombre : Aspect::clair;
+        Rendus::Feuille hote(depart);
+        auto* l = new QVBoxLayout(&hote);
+        auto* segments = new SegmenteOnglets({OngletNote::notes, OngletNote::synthese}, OngletNote::notes, false, 13,
+                                             nullptr, &hote);
+        l->addWidget(segments);
+        hote.show();
+        QApplication::processEvents();
+        const auto boutons = segments->findChildren<QAbstractButton*>();
+        ASSERT_EQ(boutons.size(), 2);
+        const QString champ = Apparence::couleur(&Palette::champ).resoudre(arrivee).name();
+        const QString attenuee = Apparence::couleur(&Palette::encreAttenuee).resoudre(arrivee).name();
+        Theme::imposerAspect(&hote, arrivee);
+        // Le segment courant sur le fond des champs de l'aspect d'arrivée, l'autre à son encre atténuée.
+        EXPECT_TRUE(boutons[0]->styleSheet().contains(champ)) << boutons[0]->styleSheet().toStdString();
+        EXPECT_TRUE(boutons[1]->styleSheet().contains(attenuee)) << boutons[1]->styleSheet().toStdString();
+    }
+}

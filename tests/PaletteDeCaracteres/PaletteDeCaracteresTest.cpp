@@ -181,3 +181,29 @@ TEST_F(ChoixAvecPalette, leFocusRepartDeLaFinDuChampEtUnePressionSansRelacheNeCh
     touche(grille, Qt::Key_Right);
     EXPECT_EQ(grille->courant(), dernier);
 }
+
+TEST(OngletsDePalette, lOngletChoisiSeDetacheDuFondDansLesDeuxAspects) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille fond(aspect, &Palette::carte);
+        auto* l = new QVBoxLayout(&fond);
+        auto* palette = new PaletteDeCaracteres(&fond);
+        l->addWidget(palette);
+        fond.resize(360, 300);
+        fond.show();
+        tours();
+        ASSERT_GE(palette->onglets().size(), 2);
+        ASSERT_TRUE(palette->onglets()[0]->isChecked());
+        const QImage image = fond.grab().toImage();
+        // Au bord gauche de l'onglet, loin de son émoji et du trait du focus.
+        auto teinte = [&](QWidget* onglet) {
+            return QColor(image.pixel(onglet->mapTo(&fond, QPoint(4, onglet->height() / 2))));
+        };
+        const QColor choisi = teinte(palette->onglets()[0]);
+        const QColor autre = teinte(palette->onglets()[1]);
+        const int ecart = std::max({std::abs(choisi.red() - autre.red()), std::abs(choisi.green() - autre.green()),
+                                    std::abs(choisi.blue() - autre.blue())});
+        EXPECT_GE(ecart, 8) << choisi.name().toStdString() << " " << autre.name().toStdString();
+        Rendus::ecrire(&fond, "palette-onglets-" + Rendus::nomAspect(aspect));
+    }
+}

@@ -158,6 +158,17 @@ TEST_F(PagesDuChat, uneRangeeEtSesDeuxDispositions) {
     EXPECT_TRUE(r->telecharger()->isVisibleTo(r));
 }
 
+TEST_F(PagesDuChat, laLigneDuDetailDansLaFaceDuTexteAuxChiffresDeMemeChasse) {
+    deposerFichiers(1);
+    auto* vue = poser<FichiersView>(720, 500);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 1; }));
+    const QFont police = vue->rangees().first()->meta()->font();
+    EXPECT_FALSE(QFontInfo(police).fixedPitch()) << QFontInfo(police).family().toStdString();
+    const QFontMetricsF fm(police);
+    for (const QChar c : u"123456789"_qs)
+        EXPECT_EQ(fm.horizontalAdvance(c), fm.horizontalAdvance(u'0')) << QString(c).toStdString();
+}
+
 TEST_F(PagesDuChat, laSuppressionConfirmee) {
     deposerFichiers(2);
     auto* vue = poser<FichiersView>(720, 500);

@@ -1,0 +1,159 @@
+// Ce que la trousse dessine après un changement d'aspect : les couleurs se
+// relisent au dessin, les fenêtres surgies suivent celle qui les porte.
+#include "Rendus.h"
+#include "UI/Composants/BandeauToast.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Rouet.h"
+#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/VignetteFichier.h"
+
+#include <QtGui/QEnterEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QColor dansLAspect(Role role, Aspect aspect) {
+    return Apparence::couleur(role).resoudre(aspect);
+}
+
+Aspect autre(Aspect a) {
+    return a == Aspect::sombre ? Aspect::clair : Aspect::sombre;
+}
+
+class AspectQuiChange : public Rendus::AvecHorloge {
+protected:
+    void TearDown() override {
+        Toasts::partage().fermer();
+        AvecHorloge::TearDown();
+    }
+    static Toasts::Message message(const QString& texte) {
+        Toasts::Message m;
+        m.texte = texte;
+        m.nature = Toasts::Nature::succes;
+        return m;
+    }
+    // L'encre du texte de la carte, telle que la carte vient de la peindre.
+    static QColor encreDuToast(BandeauToast* bandeau) {
+        bandeau->carte()->grab();
+        return bandeau->carte()->texte()->palette().color(QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+TEST_F(AspectQuiChange, leToastPrendLEncreDeLaFenetreQuiLePorte) {
+    for (const Aspect depart : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(depart).toStdString());
+        // Le message se pose, puis l'aspect de la fenêtre change.
+        {
+            Rendus::Feuille hote(depart, &Palette::carte);
+            hote.resize(480, 300);
+            auto* bandeau = new BandeauToast(8, &hote);
+            hote.show();
+            Toasts::partage().poser(message("Lien copié"));
+            horloge.avancer(300);
+            EXPECT_EQ(encreDuToast(bandeau), dansLAspect(&Palette::encre, depart));
+            Theme::imposerAspect(&hote, autre(depart));
+            EXPECT_EQ(encreDuToast(bandeau), dansLAspect(&Palette::encre, autre(depart)));
+            Rendus::ecrire(&hote, "toast-apres-changement-" + Rendus::nomAspect(autre(depart)));
+            Toasts::partage().fermer();
+        }
+    }
+    // Le contenu d'une feuille bâti hors de sa fenêtre, le message déjà posé,
+    // puis adopté par une fenêtre de l'autre aspect.
+    Toasts::partage().poser(message("Lien copié"));
+    auto* contenu = new QWidget;
+    contenu->resize(480, 300);
+    auto* bandeau = new BandeauToast(8, contenu);
+    horloge.avancer(300);
+    Rendus::Feuille fenetre(autre(SuiviApparence::partage().aspect()), &Palette::carte);
+    fenetre.resize(480, 300);
+    contenu->setParent(&fenetre);
+    fenetre.show();
+    contenu->show();
+    EXPECT_EQ(encreDuToast(bandeau), dansLAspect(&Palette::encre, Theme::aspect(&fenetre)));
+}
+
+TEST_F(AspectQuiChange, leDefilementDUneFeuilleSombreNeDessineRienDeClair) {
+    Rendus::Feuille feuille(Aspect::sombre, &Palette::carte);
+    feuille.resize(420, 300);
+    auto* pile = new QVBoxLayout(&feuille);
+    pile->setContentsMargins(0, 0, 0, 0);
+    auto* corps = new CorpsDeFeuille(true, false, &feuille);
+    auto* long_ = new QWidget;
+    long_->setFixedHeight(1600);
+    corps->ajouter(long_);
+    pile->addWidget(corps);
+    feuille.show();
+    QApplication::processEvents();
+    QScrollBar* barre = corps->defilement()->verticalScrollBar();
+    ASSERT_TRUE(barre->isVisible());
+    const QImage image = feuille.grab().toImage();
+    const QRect zone(barre->mapTo(&feuille, QPoint(0, 0)), barre->size());
+    ASSERT_TRUE(image.rect().contains(zone));
+    double plusClair = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            plusClair = std::max(plusClair, double(QColor(image.pixel(x, y)).lightnessF()));
+    // La carte sombre est à 16 % de clarté ; le fil gris translucide reste sous la moitié.
+    EXPECT_LT(plusClair, 0.5);
+    Rendus::ecrire(&feuille, "feuille-defilante-sombre");
+}
+
+TEST_F(AspectQuiChange, lesFenetresSurgiesSuiventLAspectDeLeurFenetre) {
+    for (const Aspect depart : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(depart).toStdString());
+        Rendus::Feuille hote(depart);
+        hote.resize(400, 300);
+        auto* pile = new QVBoxLayout(&hote);
+        auto* bouton = new QWidget(&hote);
+        bouton->setFixedSize(40, 40);
+        auto* vignette = new VignetteDeListe(QString("/v/budget.png"), &hote);
+        pile->addWidget(bouton);
+        pile->addWidget(vignette);
+        hote.show();
+        QWidget* menu = Surgissants::creer(bouton, QStringLiteral("Essai"));
+        QEnterEvent entree(QPointF(2, 2), vignette->mapToGlobal(QPointF(2, 2)), vignette->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(vignette, &entree);
+        ASSERT_NE(vignette->apercu(), nullptr);
+        EXPECT_EQ(Theme::aspect(menu), depart);
+        EXPECT_EQ(Theme::aspect(vignette->apercu()), depart);
+        // Ouverts pendant le changement, puis rouverts après.
+        Theme::imposerAspect(&hote, autre(depart));
+        EXPECT_EQ(Theme::aspect(menu), autre(depart));
+        EXPECT_EQ(Theme::aspect(vignette->apercu()), autre(depart));
+        QEvent sortie(QEvent::Leave);
+        QApplication::sendEvent(vignette, &sortie);
+        Theme::imposerAspect(&hote, depart);
+        QApplication::sendEvent(vignette, &entree);
+        EXPECT_EQ(Theme::aspect(vignette->apercu()), depart);
+        delete menu;
+    }
+}
+
+TEST_F(AspectQuiChange, unRoleConfieSeRelitAuDessinUneCouleurFixeNon) {
+    const QColor fixe(0x12, 0x34, 0x56);
+    const struct {
+        const char* nom;
+        std::optional<Theme::Nuance> nuance;
+        std::function<QColor(Aspect)> attendue;
+    } cas[] = {
+        {"rôle", Theme::Nuance(&Palette::encreTertiaire),
+         [](Aspect a) { return dansLAspect(&Palette::encreTertiaire, a); }},
+        {"sans couleur", std::nullopt, [](Aspect a) { return dansLAspect(&Palette::encreAttenuee, a); }},
+        {"fixe", Theme::Nuance(fixe), [fixe](Aspect) { return fixe; }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Rendus::Feuille hote(Aspect::clair);
+        auto* rouet = new Rouet(16, c.nuance, &hote);
+        EXPECT_EQ(rouet->couleurEffective(), c.attendue(Aspect::clair));
+        Theme::imposerAspect(&hote, Aspect::sombre);
+        EXPECT_EQ(rouet->couleurEffective(), c.attendue(Aspect::sombre));
+    }
+}
