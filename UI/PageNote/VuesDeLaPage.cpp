@@ -206,6 +206,8 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     rangee->setSpacing(8);
     ligneOptions_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, barre_);
     ligneOptions_->setWordWrap(false);
+    // Faute de place, la ligne des options cède, pas les boutons.
+    ligneOptions_->setMinimumWidth(1);
     rangee->addWidget(ligneOptions_, 0, Qt::AlignVCenter);
     rangee->addStretch(1);
     poserLesBoutons(false);
@@ -323,6 +325,8 @@ void PanneauSynthese::poserLesBoutons(bool compact) {
                               QStringLiteral("Options de la synthèse"), barre_);
     options_->setObjectName(QStringLiteral("optionsDeLaSynthese"));
     options_->setToolTip(QStringLiteral("Modèle et sources de la synthèse"));
+    for (QWidget* b : {static_cast<QWidget*>(regenerer_), static_cast<QWidget*>(options_)})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     rangee->insertWidget(0, regenerer_, 0, Qt::AlignVCenter);
     rangee->insertWidget(1, options_, 0, Qt::AlignVCenter);
     connect(regenerer_, &QAbstractButton::clicked, this, [this] {

@@ -268,6 +268,16 @@ TEST_F(PanneauSyntheseWeb, laFormePleineRemplitLePanneauLaFormeDeLaPageSuitSaPag
     EXPECT_EQ(evaluer(u"document.body.style.minHeight"_qs).toString(), QString());
     // Les boutons de la forme pleine : 36 points.
     EXPECT_EQ(panneau->regenerer()->sizeHint().height(), 36);
+    // À l'étroit, la ligne des options cède : les boutons gardent leur taille.
+    for (const int largeur : {760, 420}) {
+        SCOPED_TRACE(largeur);
+        fenetre.resize(largeur, 520);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->width() == largeur; }));
+        laisserPasser(50);
+        EXPECT_EQ(panneau->regenerer()->width(), panneau->regenerer()->sizeHint().width());
+        EXPECT_EQ(panneau->boutonOptions()->width(), panneau->boutonOptions()->sizeHint().width());
+    }
+    fenetre.resize(760, 520);
 
     // La forme de la page qui défile : l'éditeur juste aussi haut que le contenu de sa page.
     brancher(true);
