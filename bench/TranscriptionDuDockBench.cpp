@@ -4,7 +4,8 @@
 //   comprises, à côté du même changement sous 10 tours servis (visé : moins
 //   de 2 fois ; aucune bulle servie remise en page) ;
 // - une frappe dans le filtre, mise en page et peinture comprises, à côté d'un
-//   QString::contains sans casse sur les 1000 textes (visé : moins de 10 fois).
+//   QString::contains sans casse sur les 1000 textes (visé : moins de 10 fois) ;
+//   la frappe qui laisse le fil presque tel quel, et celle qui en cache 888 tours.
 
 #include "Core/Modeles/Transcription/TranscriptionServie.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
@@ -94,14 +95,18 @@ struct Compteur final : QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         if (zone && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::LayoutRequest)) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && w != zone && zone->isAncestorOf(w))
+            if (w && w != zone && zone->isAncestorOf(w)) {
                 ++remises;
+                if (qEnvironmentVariableIsSet("QUOREL_BENCH_DETAIL"))
+                    std::fprintf(stderr, "%d %s %s\n", int(e->type()), w->metaObject()->className(),
+                                 qPrintable(w->objectName()));
+            }
         }
         return false;
     }
 };
 Compteur* compteur = nullptr;
-double tempsDirect10 = 0, tempsDirect1000 = 0, tempsFiltre = 0, tempsContains = 0;
+double tempsDirect10 = 0, tempsDirect1000 = 0, tempsFiltre = 0, tempsContains = 0, tempsChange = 0;
 double remisesDirect1000 = 0;
 
 void bulleDuDirect(benchmark::State& etat) {
@@ -136,6 +141,18 @@ void frappeDansLeFiltre(benchmark::State& etat) {
     etat.counters["montres"] = double(banc.panneau->textesMontres().size());
 }
 
+// La première lettre tapée, puis effacée : le fil passe de 1000 tours à 112 et revient.
+void frappeQuiChangeLeFil(benchmark::State& etat) {
+    Banc banc(1000);
+    banc.panneau->basculerRecherche();
+    Banc::vider();
+    long n = 0;
+    for (auto _ : etat) {
+        banc.panneau->champ()->setText(n++ % 2 ? QString() : u"b"_qs);
+        Banc::vider();
+    }
+}
+
 void containsSansCasse(benchmark::State& etat) {
     const QList<TourServi> t = tours(1000);
     long n = 0;
@@ -160,6 +177,8 @@ public:
                 tempsDirect1000 = t;
             else if (nom == "frappeDansLeFiltre/real_time")
                 tempsFiltre = t;
+            else if (nom == "frappeQuiChangeLeFil/real_time")
+                tempsChange = t;
             else if (nom == "containsSansCasse/real_time")
                 tempsContains = t;
         }
@@ -171,6 +190,7 @@ public:
 
 BENCHMARK(bulleDuDirect)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(frappeDansLeFiltre)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(frappeQuiChangeLeFil)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(containsSansCasse)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
@@ -189,6 +209,9 @@ int main(int argc, char** argv) {
     if (tempsFiltre > 0 && tempsContains > 0)
         std::printf("frappe dans le filtre : %.1f µs, contains sans casse : %.1f µs, rapport %.1f (visé < 10)\n",
                     tempsFiltre, tempsContains, tempsFiltre / tempsContains);
+    if (tempsChange > 0 && tempsContains > 0)
+        std::printf("frappe qui change le fil (1000 tours montrés, puis 112) : %.1f µs, rapport %.1f\n", tempsChange,
+                    tempsChange / tempsContains);
     benchmark::Shutdown();
     return 0;
 }

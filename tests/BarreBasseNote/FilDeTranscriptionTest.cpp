@@ -653,10 +653,12 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
         pile->removeWidget(panneau.get());
         panneau->setParent(nullptr);
     }
-    // Le filtre, lui, repose le fil : sans casse ni accents, sur le texte et le locuteur.
+    // Le filtre, sans casse ni accents, sur le texte et le locuteur : il cache les tours
+    // qu'il écarte sans reposer ceux qu'il garde.
     panneau->basculerRecherche();
     panneau->champ()->setText(u"TOUR 119"_qs);
-    EXPECT_FALSE(premier);
+    ASSERT_TRUE(premier);
+    EXPECT_TRUE(premier->isHidden());
     EXPECT_EQ(panneau->textesMontres(),
               (QStringList{u"tour 1190"_qs, u"tour 1191"_qs, u"tour 1192"_qs, u"tour 1193"_qs,
                            u"tour 1194"_qs, u"tour 1195"_qs, u"tour 1196"_qs, u"tour 1197"_qs, u"tour 1198"_qs,
