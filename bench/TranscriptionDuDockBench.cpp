@@ -95,12 +95,8 @@ struct Compteur final : QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         if (zone && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::LayoutRequest)) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && w != zone && zone->isAncestorOf(w)) {
+            if (w && w != zone && zone->isAncestorOf(w))
                 ++remises;
-                if (qEnvironmentVariableIsSet("QUOREL_BENCH_DETAIL"))
-                    std::fprintf(stderr, "%d %s %s\n", int(e->type()), w->metaObject()->className(),
-                                 qPrintable(w->objectName()));
-            }
         }
         return false;
     }
