@@ -691,6 +691,9 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     pileListe_ = new QVBoxLayout(liste_);
     pileListe_->setContentsMargins(16, 14, 16, 14);
     pileListe_->setSpacing(8);
+    // Le fil grandit avant de se remettre en page : un direct qui s'allonge ne serre pas,
+    // le temps d'un tour, les tours servis au-dessus.
+    pileListe_->setSizeConstraint(QLayout::SetMinimumSize);
     const auto zone = [this](QVBoxLayout*& pile) {
         auto* z = new QWidget(liste_);
         pile = new QVBoxLayout(z);
