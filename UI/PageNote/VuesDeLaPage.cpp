@@ -206,10 +206,12 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     rangee->setSpacing(8);
     ligneOptions_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, barre_);
     ligneOptions_->setWordWrap(false);
-    // Faute de place, la ligne des options cède, pas les boutons.
+    // Faute de place, la ligne des options cède, pas les boutons : elle prend ce qui reste
+    // de la rangée et s'y coupe d'un « … ».
     ligneOptions_->setMinimumWidth(1);
-    rangee->addWidget(ligneOptions_, 0, Qt::AlignVCenter);
-    rangee->addStretch(1);
+    ligneOptions_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ligneOptions_->installEventFilter(this);
+    rangee->addWidget(ligneOptions_, 1, Qt::AlignVCenter);
     poserLesBoutons(false);
     bloquee_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, this);
     bloquee_->setWordWrap(true);
@@ -500,6 +502,20 @@ void PanneauSynthese::showEvent(QShowEvent* e) {
         modele_->apparaitre();
 }
 
+bool PanneauSynthese::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ligneOptions_ && evenement->type() == QEvent::Resize)
+        eliderLaLigne();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void PanneauSynthese::eliderLaLigne() {
+    const QString t = ligneOptions_->fontMetrics().elidedText(ligneComplete_, Qt::ElideRight, ligneOptions_->width());
+    if (ligneOptions_->text() != t)
+        ligneOptions_->setText(t);
+    ligneOptions_->setToolTip(t == ligneComplete_ ? QString() : ligneComplete_);
+    ligneOptions_->setAccessibleName(ligneComplete_);
+}
+
 void PanneauSynthese::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (modele_)
@@ -522,7 +538,10 @@ void PanneauSynthese::maj() {
     regenerer_->setEnabled(m.regenererActif());
     regenerer_->definirEnCours(b_.geste && b_.geste->enVol());
     options_->setEnabled(m.optionsActives());
-    ecrire(ligneOptions_, m.ligneDesOptions());
+    if (ligneComplete_ != m.ligneDesOptions()) {
+        ligneComplete_ = m.ligneDesOptions();
+        eliderLaLigne();
+    }
     ecrire(bloquee_, m.bloquee().value_or(QString()));
     montrer(bloquee_, branche && m.bloquee().has_value());
     ecrire(erreur_, m.erreur().value_or(QString()));

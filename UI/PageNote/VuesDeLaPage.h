@@ -153,11 +153,17 @@ public:
     QWidget* squelette() const { return fantome_; }
     OptionsDeSynthese* options() const { return volet_; }
 
+    // La ligne des options, entière ; à l'étroit, elle se montre coupée d'un « … ».
+    const QString& ligneDesOptions() const { return ligneComplete_; }
+    QLabel* ligneOptions() const { return ligneOptions_; }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    void eliderLaLigne();
     void majReservation();
     void maj();
     void poserDansLEditeur();
@@ -178,6 +184,7 @@ private:
     BoutonDiscret* regenerer_ = nullptr;
     BoutonRond* options_ = nullptr;
     QLabel* ligneOptions_;
+    QString ligneComplete_;
     QLabel* bloquee_;
     QLabel* erreur_;
     VueMarkdown* vue_;

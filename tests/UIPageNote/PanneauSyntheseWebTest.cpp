@@ -276,6 +276,12 @@ TEST_F(PanneauSyntheseWeb, laFormePleineRemplitLePanneauLaFormeDeLaPageSuitSaPag
         laisserPasser(50);
         EXPECT_EQ(panneau->regenerer()->width(), panneau->regenerer()->sizeHint().width());
         EXPECT_EQ(panneau->boutonOptions()->width(), panneau->boutonOptions()->sizeHint().width());
+        // La ligne coupée finit par « … » : jamais un morceau qui se lirait comme l'autre choix.
+        const QString montree = panneau->ligneOptions()->text();
+        const bool coupee = largeur == 420;
+        EXPECT_EQ(montree == panneau->ligneDesOptions(), !coupee) << montree.toStdString();
+        EXPECT_EQ(montree.endsWith(u'…'), coupee) << montree.toStdString();
+        EXPECT_EQ(panneau->ligneOptions()->accessibleName(), panneau->ligneDesOptions());
     }
     fenetre.resize(760, 520);
 
