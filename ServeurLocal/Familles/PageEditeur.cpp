@@ -1,7 +1,7 @@
 // La page de l'éditeur d'une note ("/editeur-note"), la nôtre : une zone
 // éditable sous ".ProseMirror", l'objet `window.quorelEditeur` que l'application
-// appelle, et les messages "pret", "texte", "etatEcriture" et "purgee" postés au
-// récepteur "quorel". Réglages dans le magasin, sous "/pageEditeur" :
+// appelle, et les messages "pret", "texte", "hauteur", "etatEcriture" et "purgee"
+// postés au récepteur "quorel". Réglages dans le magasin, sous "/pageEditeur" :
 // "muette" (la page ne poste rien), "collab" (elle collabore : ses blocs,
 // "reserver", "operations", "refus", "conflit" ; voir PageEditeurCollab.cpp).
 
@@ -52,6 +52,8 @@ const char* const finDePage = R"HTML(;
         etat.collab = p.collab;
         if (editeur.collab) editeur.collab(p.collab);
       }
+      if ('hote' in p) poserHote(p.hote);
+      mesurer();
       return true;
     },
     commentaires: function () {},
@@ -64,6 +66,24 @@ const char* const finDePage = R"HTML(;
     allerAuBloc: function () {}
   };
   window.quorelEditeur = editeur;
+  // Un hôte qui grandit avec la page ("hote": {"hauteurMin": n}) : la page tient au
+  // moins n points et lui dit la hauteur de son contenu ("hauteur", "px") à chaque
+  // changement ; sans hôte, elle remplit sa vue et ne dit rien.
+  function poserHote(h) {
+    etat.hote = h && typeof h.hauteurMin === 'number' ? h : null;
+    zone.style.minHeight = etat.hote ? '0' : '';
+    document.body.style.boxSizing = etat.hote ? 'border-box' : '';
+    document.body.style.minHeight = etat.hote ? Math.max(0, etat.hote.hauteurMin) + 'px' : '';
+    etat.ditePx = null;
+  }
+  function mesurer() {
+    if (!etat.hote) return;
+    var px = Math.ceil(document.body.getBoundingClientRect().height);
+    if (px === etat.ditePx) return;
+    etat.ditePx = px;
+    poster({ type: 'hauteur', px: px });
+  }
+  if (window.ResizeObserver) new ResizeObserver(mesurer).observe(document.body);
   zone.addEventListener('input', function () {
     var m = { type: 'texte', markdown: zone.innerText };
     if (etat.note) m.note = etat.note;

@@ -166,6 +166,8 @@ void routesSynthese(Routeur& r) {
             return a.refuser(409, "Cette note a déjà une synthèse.", "synthese_existante");
         // Une note marquée "syntheseDifferee" : la rédaction reste "en_attente" (le texte
         // d'avant gardé) jusqu'à ce que le test la passe "en_cours", puis la finisse.
+        // Une rédaction demandée, la note n'offre plus de la générer mais de la régénérer.
+        (*n)["actionSynthese"] = Json{{"action", "regenerer"}};
         if (vrai(*n, "syntheseDifferee")) {
             Json s = n->contains("synthese") && (*n)["synthese"].is_object() ? (*n)["synthese"] : Json::object();
             s["etat"] = "en_attente";

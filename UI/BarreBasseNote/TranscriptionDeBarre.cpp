@@ -25,6 +25,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
@@ -150,6 +151,9 @@ public:
         }
         texte_ = new Texte(b.texte, Typographie::texte(13, QFont::Normal), &Palette::encre, this);
         texte_->setWordWrap(true);
+        texte_->installEventFilter(this);
+        if (entete_)
+            entete_->installEventFilter(this);
         if (b.enCours)
             texte_->definirOpacite(0.7);
         pile->addWidget(texte_);
@@ -157,13 +161,19 @@ public:
     }
     // Au plus sa largeur permise (420 points sans autre limite), la hauteur de
     // son texte replié à cette largeur.
+    // Retenue pour une largeur permise : le fil en remet en page des centaines à la fois.
     QSize sizeHint() const override {
-        const QFontMetricsF m(texte_->font());
-        double naturelle = m.horizontalAdvance(texte_->text());
-        if (entete_)
-            naturelle = std::max(naturelle, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
-        const int largeur = std::min(static_cast<int>(std::ceil(naturelle)) + 2 + 24, std::min(420, maximumWidth()));
-        return {largeur, hauteurPour(largeur)};
+        if (indice_ && indice_->first == maximumWidth())
+            return indice_->second;
+        if (!naturelle_) {
+            naturelle_ = QFontMetricsF(texte_->font()).horizontalAdvance(texte_->text());
+            if (entete_)
+                naturelle_ =
+                    std::max(*naturelle_, QFontMetricsF(entete_->font()).horizontalAdvance(entete_->text()));
+        }
+        const int largeur = std::min(static_cast<int>(std::ceil(*naturelle_)) + 2 + 24, std::min(420, maximumWidth()));
+        indice_ = {maximumWidth(), QSize(largeur, hauteurPour(largeur))};
+        return indice_->second;
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
     // La hauteur est celle du texte replié à la largeur de `sizeHint`, pas celle de la pile.
@@ -184,10 +194,28 @@ protected:
         p.fillPath(f, Theme::couleur(droite_ ? &Palette::bulle : &Palette::champ, this));
     }
 
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            oublierLaTaille();
+        QWidget::changeEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FontChange)
+            oublierLaTaille();
+        return QWidget::eventFilter(o, e);
+    }
+    void oublierLaTaille() {
+        naturelle_.reset();
+        indice_.reset();
+        updateGeometry();
+    }
+
 private:
     bool droite_;
     Texte* entete_ = nullptr;
     Texte* texte_ = nullptr;
+    mutable std::optional<double> naturelle_;
+    mutable std::optional<std::pair<int, QSize>> indice_;
 };
 
 // Un bouton du pied : capsule bordée (remplie de `champ` si demandé), 34 points de haut.
@@ -663,6 +691,9 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     pileListe_ = new QVBoxLayout(liste_);
     pileListe_->setContentsMargins(16, 14, 16, 14);
     pileListe_->setSpacing(8);
+    // Le fil grandit avant de se remettre en page : un direct qui s'allonge ne serre pas,
+    // le temps d'un tour, les tours servis au-dessus.
+    pileListe_->setSizeConstraint(QLayout::SetMinimumSize);
     const auto zone = [this](QVBoxLayout*& pile) {
         auto* z = new QWidget(liste_);
         pile = new QVBoxLayout(z);
@@ -1020,14 +1051,18 @@ bool passeLeFiltre(const QString& plie, const QString& texte, const QString& loc
 }  // namespace
 
 void PanneauTranscriptionDeBarre::montrerBulles() {
-    montrerServis();
+    filtrerServis();
     montrerDirect();
 }
 
 void PanneauTranscriptionDeBarre::montrerServis() {
+    // Toutes les lignes des pages, posées une fois ; le filtre ne fait que les montrer ou les cacher.
     viderLaPile(pileServie_);
-    const QString f = Caracteres::replier(filtre().trimmed());
-    montresServis_.clear();
+    lignesServies_.clear();
+    plies_.clear();
+    plies_.reserve(servis_.size());
+    for (const TourServi& t : servis_)
+        plies_.append({Caracteres::replier(t.texte), Caracteres::replier(t.locuteur)});
     precedents_ = suite_ = nullptr;
     const auto boutonDePage = [this](const QString& titre, auto action) {
         auto* b = new BoutonTexte(titre, Typographie::texte(12, QFont::DemiBold), &Palette::lien, zoneServie_);
@@ -1045,27 +1080,24 @@ void PanneauTranscriptionDeBarre::montrerServis() {
         ajouterEspace(6 - pileServie_->spacing());
     }
     const std::vector<LigneDeTranscription> lignes =
-        lignesDeTranscription(std::vector<TranscriptionServie>(pages_.begin(), pages_.end()),
-                              [&f](const TourServi& t) { return passeLeFiltre(f, t.texte, t.locuteur); });
-    aDesLignesServies_ = !lignes.empty();
+        lignesDeTranscription(std::vector<TranscriptionServie>(pages_.begin(), pages_.end()), {});
     const int largeur = largeurDesBulles();
-    int rang = 0;
+    // Un repère va avec le tour qui le suit : il part quand le filtre cache ce tour.
+    qsizetype tour = 0;
     for (const LigneDeTranscription& ligne : lignes) {
-        const QString identite = u"s-"_qs + QString::number(rang++);
         if (ligne.cas == LigneDeTranscription::Cas::horodatage) {
             auto* repere =
                 new Texte(ligne.libelle, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
                           &Palette::encreTertiaire, zoneServie_);
             repere->setAlignment(Qt::AlignHCenter);
             repere->setContentsMargins(0, 6, 0, 6);
-            repere->setObjectName(identite);
             pileServie_->addWidget(repere);
+            lignesServies_.append({repere, tour, false});
             continue;
         }
         const TourServi& t = ligne.tour;
         auto* vue = new VueDeBulle(t, zoneServie_);
         vue->setMaximumWidth(largeur);
-        vue->setObjectName(identite);
         if (const auto entree = entreeRenommer(t)) {
             vue->setContextMenuPolicy(Qt::ActionsContextMenu);
             auto* action = new QAction(*entree, vue);
@@ -1076,14 +1108,54 @@ void PanneauTranscriptionDeBarre::montrerServis() {
             vue->addAction(action);
         }
         pileServie_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
-        montresServis_ << t.texte;
+        lignesServies_.append({vue, tour++, true});
     }
     if (!pages_.isEmpty() && pages_.last().suite) {
         ajouterEspace(6 - pileServie_->spacing());
         suite_ = boutonDePage(u"Charger la suite"_qs, &PanneauTranscriptionDeBarre::suite);
         ajouterEspace(6 - pileServie_->spacing());
     }
-    montrerLaZone(zoneServie_, pileServie_);
+    // Montrées tout de suite : un fil remis en page sans elles se viderait un instant.
+    for (QAbstractButton* b : {precedents_, suite_})
+        if (b)
+            b->show();
+    filtrerServis();
+}
+
+void PanneauTranscriptionDeBarre::filtrerServis() {
+    // Sans casse ni accents, sur le texte et le locuteur déjà pliés.
+    const QString f = Caracteres::replier(filtre().trimmed());
+    montresServis_.clear();
+    aDesLignesServies_ = false;
+    QList<bool> gardes;
+    gardes.reserve(lignesServies_.size());
+    qsizetype changes = 0;
+    for (const LigneServie& l : lignesServies_) {
+        const auto& [texte, locuteur] = plies_[l.tour];
+        gardes.append(f.isEmpty() || texte.contains(f) || locuteur.contains(f));
+        changes += l.vue->isHidden() == gardes.constLast();
+    }
+    // Chaque vue montrée dans une zone visible remet aussitôt tout le fil en page : la
+    // zone cachée le temps des changements, il ne s'y remet qu'une fois.
+    const QWidget* focus = QApplication::focusWidget();
+    if (changes > 1 && zoneServie_->isVisible() && !(focus && zoneServie_->isAncestorOf(focus)))
+        zoneServie_->hide();
+    int rang = 0;
+    for (qsizetype i = 0; i < lignesServies_.size(); ++i) {
+        const LigneServie& l = lignesServies_[i];
+        const bool garde = gardes[i];
+        const QString nom = garde ? u"s-"_qs + QString::number(rang++) : QString();
+        if (l.vue->objectName() != nom)
+            l.vue->setObjectName(nom);
+        if (l.vue->isHidden() == garde)
+            l.vue->setVisible(garde);
+        if (garde) {
+            aDesLignesServies_ = true;
+            if (l.bulle)
+                montresServis_ << servis_[l.tour].texte;
+        }
+    }
+    zoneServie_->setVisible(pileServie_->count() > 0);
 }
 
 void PanneauTranscriptionDeBarre::montrerDirect() {

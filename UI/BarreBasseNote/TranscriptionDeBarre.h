@@ -240,6 +240,7 @@ private:
     // Le fil entier (pages ou filtre changés), ou le direct seul.
     void montrerBulles();
     void montrerServis();
+    void filtrerServis();
     void montrerDirect();
     // Une lecture de pages finie : `charge` ne tombe que si plus rien ne lit.
     void finirLaPagination(qint64 course);
@@ -266,6 +267,15 @@ private:
     QAbstractButton* precedents_ = nullptr;
     QAbstractButton* suite_ = nullptr;
     QStringList montresServis_;
+    // Les lignes posées des tours servis, chacune avec l'indice de son tour ;
+    // le texte et le locuteur de chaque tour, pliés pour le filtre.
+    struct LigneServie {
+        QWidget* vue = nullptr;
+        qsizetype tour = 0;
+        bool bulle = false;
+    };
+    QList<LigneServie> lignesServies_;
+    QList<std::pair<QString, QString>> plies_;
     QStringList montresDirect_;
     BoutonIconeDePanneau* loupe_;
     BoutonIconeDePanneau* copie_;

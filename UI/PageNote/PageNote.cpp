@@ -196,7 +196,7 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
                              const QString id = n.id;
                              modele_->adopterPour(id, std::move(n));
                          },
-                         true, true});
+                         true, true, true});
     pileContenu->addWidget(synthese_);
     pile_->addWidget(contenu);
     basDeLaPage_ = new QWidget(colonne_);

@@ -12,7 +12,9 @@
 #include "UI/Editeur/Reserve.h"
 #include "UI/Synthese/MargeDePage.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
+#include "UI/Cadres/Chargement.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Etats.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VueMarkdown.h"
@@ -26,6 +28,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -201,18 +204,15 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
     auto* rangee = new QHBoxLayout(barre_);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(8);
-    regenerer_ = new BoutonDiscret(QStringLiteral("Régénérer la synthèse"), Picto::rotation, 30, false, barre_);
-    regenerer_->setObjectName(QStringLiteral("regenererLaSynthese"));
-    options_ = new BoutonRond(Picto::reglages, BoutonRond::Allure::carte, 30, std::nullopt,
-                              QStringLiteral("Options de la synthèse"), barre_);
-    options_->setObjectName(QStringLiteral("optionsDeLaSynthese"));
-    options_->setToolTip(QStringLiteral("Modèle et sources de la synthèse"));
     ligneOptions_ = new Texte(QString(), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, barre_);
     ligneOptions_->setWordWrap(false);
-    rangee->addWidget(regenerer_, 0, Qt::AlignVCenter);
-    rangee->addWidget(options_, 0, Qt::AlignVCenter);
-    rangee->addWidget(ligneOptions_, 0, Qt::AlignVCenter);
-    rangee->addStretch(1);
+    // Faute de place, la ligne des options cède, pas les boutons : elle prend ce qui reste
+    // de la rangée et s'y coupe d'un « … ».
+    ligneOptions_->setMinimumWidth(1);
+    ligneOptions_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ligneOptions_->installEventFilter(this);
+    rangee->addWidget(ligneOptions_, 1, Qt::AlignVCenter);
+    poserLesBoutons(false);
     bloquee_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreTertiaire, this);
     bloquee_->setWordWrap(true);
     erreur_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::destructif, this);
@@ -260,11 +260,6 @@ PanneauSynthese::PanneauSynthese(QWidget* parent) : QWidget(parent) {
                        static_cast<QWidget*>(vide_)})
         w->hide();
 
-    connect(regenerer_, &QAbstractButton::clicked, this, [this] {
-        if (modele_)
-            modele_->demander();
-    });
-    connect(options_, &QAbstractButton::clicked, this, [this] { optionsOuvertes_.definir(true); });
     confirmationQuorel(this, PanneauSyntheseModele::titreConfirmation, confirmation_,
                        PanneauSyntheseModele::descriptionConfirmation, QStringLiteral("Remplacer"), true,
                        QStringLiteral("Annuler"), std::nullopt, [this] {
@@ -296,6 +291,7 @@ void PanneauSynthese::brancher(Branchement b) {
     };
     connect(modele_, &PanneauSyntheseModele::change, this, &PanneauSynthese::maj);
     connect(modele_, &PanneauSyntheseModele::texteServi, this, [this] { poserDansLEditeur(); });
+    poserLesBoutons(b_.compact);
     if (b_.geste)
         volet_ = new OptionsDeSynthese(options_, optionsOuvertes_, *b_.geste, Qt::BottomEdge, b_.contexte);
     if (b_.web && b_.web != web_)
@@ -310,30 +306,139 @@ void PanneauSynthese::brancher(Branchement b) {
     modele_->poserNote(note);
     if (isVisible())
         modele_->apparaitre();
+    majHauteurDeLEditeur();
     maj();
 }
 
+void PanneauSynthese::poserLesBoutons(bool compact) {
+    // Plus petits dans la page qui défile : 30 points, 36 sinon.
+    if (boutonsCompacts_ == compact)
+        return;
+    boutonsCompacts_ = compact;
+    auto* rangee = static_cast<QHBoxLayout*>(barre_->layout());
+    const bool regenererMontre = regenerer_ && !regenerer_->isHidden();
+    delete regenerer_;
+    delete options_;
+    const double cote = compact ? 30 : 36;
+    regenerer_ = new BoutonDiscret(QStringLiteral("Régénérer la synthèse"), Picto::rotation, cote, false, barre_);
+    regenerer_->setObjectName(QStringLiteral("regenererLaSynthese"));
+    regenerer_->setVisible(regenererMontre);
+    options_ = new BoutonRond(Picto::reglages, BoutonRond::Allure::carte, cote, std::nullopt,
+                              QStringLiteral("Options de la synthèse"), barre_);
+    options_->setObjectName(QStringLiteral("optionsDeLaSynthese"));
+    options_->setToolTip(QStringLiteral("Modèle et sources de la synthèse"));
+    for (QWidget* b : {static_cast<QWidget*>(regenerer_), static_cast<QWidget*>(options_)})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    rangee->insertWidget(0, regenerer_, 0, Qt::AlignVCenter);
+    rangee->insertWidget(1, options_, 0, Qt::AlignVCenter);
+    connect(regenerer_, &QAbstractButton::clicked, this, [this] {
+        if (modele_)
+            modele_->demander();
+    });
+    connect(options_, &QAbstractButton::clicked, this, [this] { optionsOuvertes_.definir(true); });
+}
+
+namespace {
+
+// Le squelette posé sur l'éditeur tant que sa page se charge : deux paragraphes
+// fantômes, au plus 768 points de large, centrés, 22 points de côté et 16 au-dessus,
+// sur le fond, coupés à leur cadre.
+class FantomeDeLaSynthese final : public QWidget {
+public:
+    explicit FantomeDeLaSynthese(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("chargementDeLaSynthese"));
+        setAutoFillBackground(true);
+        Theme::suivrePalette(this, [](QPalette& p, const QWidget* v) {
+            p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, v));
+        });
+        paragraphes_ = new FantomeParagraphes(2, this);
+        // Lu comme un seul élément.
+        setAccessibleName(PanneauSynthese::libelleDuChargement);
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setAccessibleName(QString());
+        new BalayageSquelette(this);
+    }
+    FantomeParagraphes* paragraphes() const { return paragraphes_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int largeur = std::max(0, std::min(PanneauSynthese::largeurDuFantome, width() - 2 * 22));
+        paragraphes_->setGeometry((width() - largeur) / 2, 16, largeur, paragraphes_->heightForWidth(largeur));
+    }
+
+private:
+    FantomeParagraphes* paragraphes_;
+};
+
+}  // namespace
+
 void PanneauSynthese::installerLEditeur(EditeurNoteWeb* web) {
     web_ = web;
-    editeur_ = web_->widget();
-    if (editeur_) {
-        editeur_->setParent(this);
+    vueWeb_ = web_->widget();
+    if (vueWeb_) {
+        // La vue de la page et, par-dessus, le squelette de son chargement.
+        editeur_ = new QWidget(this);
         editeur_->setObjectName(QStringLiteral("editeurDeLaSynthese"));
-        editeur_->setAccessibleName(QStringLiteral("Synthèse"));
-        editeur_->setFixedHeight(hauteurAvantMesure);
+        auto* pile = new QStackedLayout(editeur_);
+        pile->setStackingMode(QStackedLayout::StackAll);
+        pile->setContentsMargins(0, 0, 0, 0);
+        vueWeb_->setParent(editeur_);
+        vueWeb_->setAccessibleName(QStringLiteral("Synthèse"));
+        pile->addWidget(vueWeb_);
+        fantome_ = new FantomeDeLaSynthese(editeur_);
+        pile->addWidget(fantome_);
+        pile->setCurrentWidget(fantome_);
         static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(vue_), editeur_);
         editeur_->hide();
     }
+    if (auto* pont = qobject_cast<CoordinateurEditeurWeb*>(web_))
+        pagePrete_ = pont->prete();
+    connect(web_, &EditeurNoteWeb::pretChange, this, [this](bool pret) {
+        pagePrete_ = pret;
+        majSquelette();
+    });
+    connect(web_, &EditeurNoteWeb::echecChange, this, [this](bool echec) {
+        pageEnEchec_ = echec;
+        majSquelette();
+    });
     connect(web_, &EditeurNoteWeb::texteChange, this, [this](const QString& t) {
         if (modele_)
             modele_->modifier(t);
     });
-    // La page dit la hauteur de son contenu : l'éditeur prend juste cette hauteur.
+    // La page dit la hauteur de son contenu : dans la page qui défile, l'éditeur prend juste cette hauteur.
     connect(web_, &EditeurNoteWeb::hauteurChange, this, [this](double h) {
-        const int hauteur = h > 0 ? int(std::ceil(h)) : hauteurAvantMesure;
-        if (editeur_ && editeur_->height() != hauteur)
-            editeur_->setFixedHeight(hauteur);
+        hauteurWeb_ = h;
+        majHauteurDeLEditeur();
     });
+    majHauteurDeLEditeur();
+    majSquelette();
+}
+
+void PanneauSynthese::majSquelette() {
+    if (fantome_)
+        fantome_->setVisible(!pagePrete_ && !pageEnEchec_);
+}
+
+void PanneauSynthese::majHauteurDeLEditeur() {
+    if (!editeur_)
+        return;
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    if (b_.defileParLaPage) {
+        // 160 points tant que la page n'a pas dit de hauteur positive.
+        const int hauteur = hauteurWeb_ > 0 ? int(std::ceil(hauteurWeb_)) : hauteurAvantMesure;
+        if (editeur_->minimumHeight() != hauteur || editeur_->maximumHeight() != hauteur)
+            editeur_->setFixedHeight(hauteur);
+        editeur_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        l->setStretchFactor(editeur_, 0);
+        l->setStretch(l->count() - 1, 1);
+    } else {
+        // La forme pleine : l'éditeur remplit la hauteur qui reste.
+        editeur_->setMinimumHeight(0);
+        editeur_->setMaximumHeight(QWIDGETSIZE_MAX);
+        editeur_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        l->setStretchFactor(editeur_, 1);
+        l->setStretch(l->count() - 1, 0);
+    }
 }
 
 void PanneauSynthese::prendreLEditeur() {
@@ -380,7 +485,9 @@ EntreesEditeurNoteWeb PanneauSynthese::entreesWeb() const {
     e.modeDuRole = ModeDeNote::ecriture;
     e.alimente = modele_->alimente();
     e.noteOuverte = modele_->note().id;
-    e.hauteurMin = 0.0;
+    // La hauteur du contenu n'est demandée à la page que lorsque la page de la note défile.
+    if (b_.defileParLaPage)
+        e.hauteurMin = 0.0;
     return e;
 }
 
@@ -393,6 +500,20 @@ void PanneauSynthese::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (modele_)
         modele_->apparaitre();
+}
+
+bool PanneauSynthese::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ligneOptions_ && evenement->type() == QEvent::Resize)
+        eliderLaLigne();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void PanneauSynthese::eliderLaLigne() {
+    const QString t = ligneOptions_->fontMetrics().elidedText(ligneComplete_, Qt::ElideRight, ligneOptions_->width());
+    if (ligneOptions_->text() != t)
+        ligneOptions_->setText(t);
+    ligneOptions_->setToolTip(t == ligneComplete_ ? QString() : ligneComplete_);
+    ligneOptions_->setAccessibleName(ligneComplete_);
 }
 
 void PanneauSynthese::hideEvent(QHideEvent* e) {
@@ -417,7 +538,10 @@ void PanneauSynthese::maj() {
     regenerer_->setEnabled(m.regenererActif());
     regenerer_->definirEnCours(b_.geste && b_.geste->enVol());
     options_->setEnabled(m.optionsActives());
-    ecrire(ligneOptions_, m.ligneDesOptions());
+    if (ligneComplete_ != m.ligneDesOptions()) {
+        ligneComplete_ = m.ligneDesOptions();
+        eliderLaLigne();
+    }
     ecrire(bloquee_, m.bloquee().value_or(QString()));
     montrer(bloquee_, branche && m.bloquee().has_value());
     ecrire(erreur_, m.erreur().value_or(QString()));

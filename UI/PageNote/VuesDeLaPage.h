@@ -94,6 +94,9 @@ public:
     // La clé sous laquelle le transport publie qui tient la synthèse.
     static inline const QString cleDeLaSynthese = QStringLiteral("@synthese");
     static constexpr int hauteurAvantMesure = 160;
+    static inline const QString libelleDuChargement = QStringLiteral("Chargement de la synthèse");
+    // Le squelette du chargement : au plus 768 points de large, 22 de côté, 16 au-dessus.
+    static constexpr int largeurDuFantome = 768;
 
     // Qui tient la synthèse ailleurs : son libellé, et la personne quand on la connaît.
     struct Reservation {
@@ -125,6 +128,8 @@ public:
         bool depuisLaReserve = false;
         // La forme de la page qui défile : les rangées hors de l'éditeur aux marges de la page.
         bool compact = false;
+        // La page défile : l'éditeur prend la hauteur que sa page dit ; sinon il remplit le panneau.
+        bool defileParLaPage = false;
     };
     void brancher(Branchement b);
     // Le démarrage (les modèles et leurs noms) que l'hôte de la page connaît.
@@ -142,19 +147,31 @@ public:
     QAbstractButton* boutonOptions() const { return options_; }
     QLabel* phraseDuVide() const { return vide_; }
     QLabel* mention() const { return mention_; }
+    // L'éditeur : la vue de la page, sous le squelette tant qu'elle n'est ni prête ni en échec.
     QWidget* editeur() const { return editeur_; }
+    QWidget* vueDeLaPage() const { return vueWeb_; }
+    QWidget* squelette() const { return fantome_; }
     OptionsDeSynthese* options() const { return volet_; }
+
+    // La ligne des options, entière ; à l'étroit, elle se montre coupée d'un « … ».
+    const QString& ligneDesOptions() const { return ligneComplete_; }
+    QLabel* ligneOptions() const { return ligneOptions_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    void eliderLaLigne();
     void majReservation();
     void maj();
     void poserDansLEditeur();
     void installerLEditeur(EditeurNoteWeb* web);
     void prendreLEditeur();
+    void poserLesBoutons(bool compact);
+    void majSquelette();
+    void majHauteurDeLEditeur();
     EntreesEditeurNoteWeb entreesWeb() const;
     PanneauSyntheseModele* modele_ = nullptr;
     Branchement b_;
@@ -164,13 +181,19 @@ private:
     QWidget* haut_;
     QWidget* bas_;
     QWidget* barre_;
-    BoutonDiscret* regenerer_;
-    BoutonRond* options_;
+    BoutonDiscret* regenerer_ = nullptr;
+    BoutonRond* options_ = nullptr;
     QLabel* ligneOptions_;
+    QString ligneComplete_;
     QLabel* bloquee_;
     QLabel* erreur_;
     VueMarkdown* vue_;
     QWidget* editeur_ = nullptr;
+    QWidget* vueWeb_ = nullptr;
+    QWidget* fantome_ = nullptr;
+    bool pagePrete_ = false;
+    bool pageEnEchec_ = false;
+    std::optional<bool> boutonsCompacts_;
     QLabel* attente_;
     QLabel* mention_;
     QLabel* vide_;

@@ -624,6 +624,45 @@ TEST_F(PagesDeTranscription, UneLectureDePagesDontLaCleAChangeNePoseRien) {
     }
 }
 
+namespace {
+
+// Compte les tours servis déplacés ou redimensionnés.
+struct RemisesEnPage final : QObject {
+    QWidget* zone = nullptr;
+    int remises = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->parentWidget() == zone && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+            ++remises;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PagesDeTranscription, UnDirectQuiGranditNeDeplacePasLesToursServisAffiches) {
+    panneau = ouvrir(u"n1|1200||0"_qs);
+    ASSERT_EQ(panneau->toursServis().size(), 200);
+    Rendus::Feuille f(Aspect::clair);
+    auto* pile = new QVBoxLayout(&f);
+    pile->addWidget(panneau.get());
+    f.resize(460, 520);
+    f.show();
+    pousser();
+    RemisesEnPage compteur;
+    compteur.zone = panneau->zoneServie();
+    QApplication::instance()->installEventFilter(&compteur);
+    // Une bulle, puis deux, puis cinq : le fil s'allonge en bas, les tours servis restent où ils sont.
+    for (int n : {1, 2, 5}) {
+        direct(n);
+        pousser();
+        EXPECT_EQ(compteur.remises, 0) << n;
+    }
+    QApplication::instance()->removeEventFilter(&compteur);
+    pile->removeWidget(panneau.get());
+    panneau->setParent(nullptr);
+}
+
 TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
     panneau = ouvrir(u"n1|1200||0"_qs);
     ASSERT_EQ(panneau->toursServis().size(), 200);
@@ -653,10 +692,12 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
         pile->removeWidget(panneau.get());
         panneau->setParent(nullptr);
     }
-    // Le filtre, lui, repose le fil : sans casse ni accents, sur le texte et le locuteur.
+    // Le filtre, sans casse ni accents, sur le texte et le locuteur : il cache les tours
+    // qu'il écarte sans reposer ceux qu'il garde.
     panneau->basculerRecherche();
     panneau->champ()->setText(u"TOUR 119"_qs);
-    EXPECT_FALSE(premier);
+    ASSERT_TRUE(premier);
+    EXPECT_TRUE(premier->isHidden());
     EXPECT_EQ(panneau->textesMontres(),
               (QStringList{u"tour 1190"_qs, u"tour 1191"_qs, u"tour 1192"_qs, u"tour 1193"_qs,
                            u"tour 1194"_qs, u"tour 1195"_qs, u"tour 1196"_qs, u"tour 1197"_qs, u"tour 1198"_qs,

@@ -65,6 +65,10 @@ TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
     EXPECT_FALSE(Accessibilite::trouver(q.pid(),
                                         "Aucune synthèse pour l'instant. Elle se rédige à la demande, à partir de la "
                                         "transcription et, si vous le souhaitez, de vos notes."));
+    // Rédigée, la note offre de la régénérer depuis le panneau : le bouton flottant s'en va.
+    EXPECT_TRUE(q.montre("Régénérer la synthèse", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), generer).has_value(); }, 10000))
+        << Accessibilite::decrire(q.pid());
     capturer(u"synthese-app-clair.png"_qs);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);

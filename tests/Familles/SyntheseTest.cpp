@@ -45,6 +45,9 @@ TEST_F(SyntheseTest, demanderLaSynthese) {
         EXPECT_EQ(r.corps, c.corps) << c.nom;
         ASSERT_TRUE(n.synthese) << c.nom;
         EXPECT_TRUE(n.synthese->texte.value_or(QString()).contains(u"Atelier")) << c.nom;
+        // Une fois rédigée, la note offre de la régénérer, plus de la générer.
+        ASSERT_TRUE(n.actionSynthese) << c.nom;
+        EXPECT_EQ(n.actionSynthese->action, u"regenerer"_qs) << c.nom;
     }
     // Une synthèse existe déjà : sans écraser, refus ; en écrasant, elle est refaite.
     EXPECT_EQ(erreurDe([&] {
@@ -55,6 +58,17 @@ TEST_F(SyntheseTest, demanderLaSynthese) {
                   attendre(api->genererSynthese(&proprietaire, QStringLiteral("inconnue"), API::DemandeSynthese{}));
               }).statut(),
               404);
+}
+
+TEST_F(SyntheseTest, laRedactionDiffereeOffreDeRegenerer) {
+    // Proposée à générer, la note tenue en attente offre aussitôt de régénérer.
+    serveur.deposer("/notes/n1/syntheseDifferee", "true");
+    serveur.deposer("/notes/n1/actionSynthese", R"({"action":"generer"})");
+    const NoteDetail n = attendre(api->genererSynthese(&proprietaire, QStringLiteral("n1"), API::DemandeSynthese{}));
+    ASSERT_TRUE(n.synthese);
+    EXPECT_EQ(n.synthese->etat, u"en_attente"_qs);
+    ASSERT_TRUE(n.actionSynthese);
+    EXPECT_EQ(n.actionSynthese->action, u"regenerer"_qs);
 }
 
 TEST_F(SyntheseTest, ecrireLaSynthese) {

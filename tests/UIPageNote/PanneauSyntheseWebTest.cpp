@@ -9,6 +9,7 @@
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/VueWeb/VueWeb.h"
 #include "Plateforme/VueWeb/VueWebMoteur.h"
+#include "UI/Cadres/Chargement.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Synthese/OptionsDeSynthese.h"
@@ -49,6 +50,10 @@ protected:
         pont = new CoordinateurEditeurWeb(vue);
         panneau = new PanneauSynthese(&fenetre);
         l->addWidget(panneau);
+        brancher(false);
+    }
+    // La forme pleine (l'éditeur remplit le panneau), ou celle de la page qui défile.
+    void brancher(bool pageQuiDefile) {
         PanneauSynthese::Branchement b;
         b.api = api1.get();
         b.bail = &bail;
@@ -65,7 +70,14 @@ protected:
             if (n.id == montree)
                 panneau->poserNote(n);
         };
+        b.compact = pageQuiDefile;
+        b.defileParLaPage = pageQuiDefile;
         panneau->brancher(std::move(b));
+    }
+    bool squeletteMontre() const { return panneau->squelette() && panneau->squelette()->isVisible(); }
+    // La hauteur du contenu de la page, telle qu'elle la mesure.
+    int hauteurDeLaPage() {
+        return evaluer(u"Math.ceil(document.body.getBoundingClientRect().height)"_qs).toInt();
     }
     void TearDown() override {
         if (!pret)
@@ -153,6 +165,8 @@ TEST_F(PanneauSyntheseWeb, lesEtatsDuPanneauEtUneCorrectionSousLeBail) {
     // Modifiable : le texte servi dans la page, sa provenance, régénérer offert.
     montrer("n1");
     ASSERT_TRUE(Tests::attendreQue([&] { return texteDeLaPage().contains(u"budget est validé"_qs); }, 30000));
+    // La page prête : plus de squelette sur l'éditeur.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !squeletteMontre(); }));
     EXPECT_EQ(modifiable(), u"true"_qs);
     EXPECT_TRUE(panneau->regenerer()->isVisible());
     EXPECT_EQ(panneau->mention()->text(),
@@ -188,4 +202,106 @@ TEST_F(PanneauSyntheseWeb, lesEtatsDuPanneauEtUneCorrectionSousLeBail) {
     EXPECT_FALSE(panneau->regenerer()->isVisible());
     EXPECT_FALSE(panneau->boutonOptions()->isEnabled());
     rendre(u"synthese-en-redaction"_qs);
+}
+
+TEST_F(PanneauSyntheseWeb, leSqueletteCouvreLEditeurTantQueSaPageSeCharge) {
+    // Une page qui ne dit jamais qu'elle est prête : le squelette reste sur l'éditeur.
+    serveur.deposer("/pageEditeur", R"({"muette":true})");
+    montrer("n1");
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->editeur()->isVisible(); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !requetesSur("/editeur-note").empty(); }, 10000));
+    laisserPasser(300);
+    ASSERT_TRUE(squeletteMontre());
+    QWidget* squelette = panneau->squelette();
+    EXPECT_EQ(squelette->accessibleName(), PanneauSynthese::libelleDuChargement);
+    EXPECT_EQ(squelette->geometry(), panneau->editeur()->rect());
+    // Les paragraphes : 22 points de côté et 16 au-dessus, au plus 768 de large, centrés.
+    auto* paragraphes = squelette->findChild<FantomeParagraphes*>();
+    ASSERT_TRUE(paragraphes);
+    EXPECT_TRUE(paragraphes->accessibleName().isEmpty());
+    struct Cas {
+        int largeur;  // de la fenêtre
+        bool borne;   // la largeur des paragraphes s'arrête à 768
+    };
+    for (const Cas& c : {Cas{760, false}, Cas{1100, true}}) {
+        SCOPED_TRACE(c.largeur);
+        fenetre.resize(c.largeur, 520);
+        laisserPasser(100);
+        const int offerte = squelette->width() - 2 * 22;
+        EXPECT_EQ(offerte > PanneauSynthese::largeurDuFantome, c.borne);
+        EXPECT_EQ(paragraphes->width(), std::min(offerte, PanneauSynthese::largeurDuFantome));
+        EXPECT_EQ(paragraphes->x(), (squelette->width() - paragraphes->width()) / 2);
+        EXPECT_GE(paragraphes->x(), 22);
+        EXPECT_EQ(paragraphes->y(), 16);
+    }
+    fenetre.resize(760, 520);
+    rendre(u"synthese-chargement"_qs);
+    // La page dite en échec : le squelette s'en va, l'état de la page se montre.
+    emit pont->echecChange(true);
+    EXPECT_FALSE(squeletteMontre());
+    emit pont->echecChange(false);
+    EXPECT_TRUE(squeletteMontre());
+}
+
+TEST_F(PanneauSyntheseWeb, unePageQuiNePeutSeChargerOteLeSquelette) {
+    serveur.scripter("GET", "/editeur-note", {.statut = 500, .corps = "panne", .fois = 0});
+    montrer("n1");
+    ASSERT_TRUE(Tests::attendreQue([&] { return panneau->editeur()->isVisible(); }));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !squeletteMontre(); }, 30000));
+}
+
+TEST_F(PanneauSyntheseWeb, laFormePleineRemplitLePanneauLaFormeDeLaPageSuitSaPage) {
+    // La forme pleine : l'éditeur prend la hauteur qui reste, la page ne dit pas la sienne.
+    montrer("n1");
+    ASSERT_TRUE(Tests::attendreQue([&] { return texteDeLaPage().contains(u"budget est validé"_qs); }, 30000));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !squeletteMontre(); }));
+    for (const int hauteur : {520, 700}) {
+        SCOPED_TRACE(hauteur);
+        fenetre.resize(760, hauteur);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->height() == hauteur; }));
+        laisserPasser(50);
+        EXPECT_GT(panneau->editeur()->height(), PanneauSynthese::hauteurAvantMesure);
+        // Sous l'éditeur, la provenance, puis la marge du bas.
+        EXPECT_EQ(panneau->mention()->mapTo(panneau.data(), QPoint(0, panneau->mention()->height())).y(),
+                  hauteur - 16);
+    }
+    EXPECT_EQ(evaluer(u"document.body.style.minHeight"_qs).toString(), QString());
+    // Les boutons de la forme pleine : 36 points.
+    EXPECT_EQ(panneau->regenerer()->sizeHint().height(), 36);
+    // À l'étroit, la ligne des options cède : les boutons gardent leur taille.
+    for (const int largeur : {760, 420}) {
+        SCOPED_TRACE(largeur);
+        fenetre.resize(largeur, 520);
+        ASSERT_TRUE(Tests::attendreQue([&] { return panneau->width() == largeur; }));
+        laisserPasser(50);
+        EXPECT_EQ(panneau->regenerer()->width(), panneau->regenerer()->sizeHint().width());
+        EXPECT_EQ(panneau->boutonOptions()->width(), panneau->boutonOptions()->sizeHint().width());
+        // La ligne coupée finit par « … » : jamais un morceau qui se lirait comme l'autre choix.
+        const QString montree = panneau->ligneOptions()->text();
+        const bool coupee = largeur == 420;
+        EXPECT_EQ(montree == panneau->ligneDesOptions(), !coupee) << montree.toStdString();
+        EXPECT_EQ(montree.endsWith(u'…'), coupee) << montree.toStdString();
+        EXPECT_EQ(panneau->ligneOptions()->accessibleName(), panneau->ligneDesOptions());
+    }
+    fenetre.resize(760, 520);
+
+    // La forme de la page qui défile : l'éditeur juste aussi haut que le contenu de sa page.
+    brancher(true);
+    montrer("n1");
+    EXPECT_EQ(panneau->regenerer()->sizeHint().height(), 30);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        const int h = hauteurDeLaPage();
+        return h > 0 && panneau->editeur()->height() == h;
+    }, 10000));
+    const int avant = panneau->editeur()->height();
+    EXPECT_NE(avant, PanneauSynthese::hauteurAvantMesure);
+    rendre(u"synthese-page"_qs);
+    // Trois lignes de plus : la page le dit, l'éditeur grandit d'autant.
+    evaluer(u"(() => { const e = document.querySelector('.ProseMirror');"
+            " e.textContent = e.textContent + '\\nUn.\\nDeux.\\nTrois.';"
+            " e.dispatchEvent(new Event('input')); })()"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        const int h = hauteurDeLaPage();
+        return h > avant && panneau->editeur()->height() == h;
+    }, 10000));
 }
