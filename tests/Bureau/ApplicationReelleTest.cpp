@@ -130,7 +130,7 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
         << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouveau projet")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Créer le projet", 5000)) << Accessibilite::decrire(q.pid());
-    ProgrammeReel::attendre([] { return false; }, 500);
+    ASSERT_TRUE(q.aLeClavier("Créer le projet")) << Accessibilite::decrire(q.pid());
     // Le nom a le focus ; Tab mène à la description ; Ctrl+Entrée crée.
     taper(u"Appel d'essai"_qs);
     touche(u"Tab"_qs);
@@ -155,7 +155,7 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
     ASSERT_TRUE(q.montre("Écrire un document", 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Écrire un document")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ajouter le document", 5000)) << Accessibilite::decrire(q.pid());
-    ProgrammeReel::attendre([] { return false; }, 500);
+    ASSERT_TRUE(q.aLeClavier("Ajouter le document")) << Accessibilite::decrire(q.pid());
     taper(u"Compte rendu du 3 mars"_qs);
     touche(u"Tab"_qs);
     taper(u"Stand B12"_qs);
@@ -200,6 +200,7 @@ TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {
     EXPECT_TRUE(q.montre("Afficher les week-ends", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 300);
     capturer(u"accueil-preferences-agenda-app-sombre.png"_qs);
+    ASSERT_TRUE(q.aLeClavier("Afficher Quorel dans la zone de notification")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] { return !Accessibilite::trouver(q.pid(), "Afficher Quorel dans la zone de notification"); }, 5000))
@@ -284,6 +285,7 @@ TEST_F(ApplicationReelle, laFeuilleDeLaConsigneDeSyntheseDepuisUneNoteAuClavier)
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Rechercher")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     const std::string invite = "Discussions, notes, documents, fichiers";
     ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
@@ -291,6 +293,7 @@ TEST_F(ApplicationReelle, laFeuilleDeLaConsigneDeSyntheseDepuisUneNoteAuClavier)
     const std::string titre = "Orion : point presse";
     ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(titre)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
     // La note ouverte : le service y propose une synthèse, et ses options à côté.
     ASSERT_TRUE(q.montre("Options de la synthèse", 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -345,6 +348,7 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // Le mot de passe : la feuille du changement, fermée par Échap.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Changer le mot de passe")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Mot de passe actuel", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Mot de passe actuel")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Mot de passe actuel"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -352,6 +356,7 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // Le transfert : la vue servie, puis Échap.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Transférer mes données")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ce transfert ne s'annule pas.", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Ce transfert ne s'annule pas.")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] { return !Accessibilite::trouver(q.pid(), "Ce transfert ne s'annule pas."); }, 5000))
@@ -360,12 +365,9 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // La suppression : le mot de passe tapé, puis la déconnexion.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Supprimer mon compte")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ce qui sera supprimé", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Ce qui sera supprimé")) << Accessibilite::decrire(q.pid());
     // Tab jusqu'au champ de la preuve.
-    for (int i = 0; i < 6 && Accessibilite::focalise(q.pid()) != "Mot de passe"; ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre([] { return false; }, 150);
-    }
-    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Mot de passe") << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.tabulerJusqua("Mot de passe", 6)) << Accessibilite::decrire(q.pid());
     taper(Doublure::motDePasse);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
@@ -403,9 +405,11 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     for (const auto& [rangee, attendu] : {std::pair{"Mes personnalités", "Nouvelle personnalité"},
                                           std::pair{"Charte des livrables", "Couleur principale"}}) {
         ASSERT_TRUE(Accessibilite::focaliser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.focalise(rangee)) << Accessibilite::decrire(q.pid());
         touche(u"space"_qs);
         ASSERT_TRUE(q.montre(attendu, 10000)) << rangee << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
         touche(u"space"_qs);
         ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), attendu); }, 5000))
             << rangee << Accessibilite::decrire(q.pid());
@@ -413,12 +417,14 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     }
     // Retour aux réglages, puis une autre page.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ce que vous attendez d'une réponse"); }, 5000))
         << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
     capturer(u"reglages-app-sombre.png"_qs);
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mesure d'usage")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Mesure d'usage")) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Se déconnecter"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -478,6 +484,7 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
     capturer(u"academie-app-clair.png"_qs);
     // La carte, au clavier : la page de la vidéo et son voile.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Votre première note, Nouvelle")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Votre première note, Nouvelle")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Lire la vidéo", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("J'ai vu cette vidéo", 5000)) << Accessibilite::decrire(q.pid());
@@ -528,11 +535,13 @@ TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     capturer(u"compte-plus-app-sombre.png"_qs);
     // Revenu à l'onglet, « Réglages » : ses pages se poussent sur la même pile, sous l'onglet.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Mes préférences", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mes préférences")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Mes préférences")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Ce que vous attendez d'une réponse", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Plus"));
@@ -627,6 +636,7 @@ TEST_F(ApplicationReelle, laFeuilleDuMotDePasseOublieEnClairEtEnSombre) {
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-oubli-clair.png"_qs);
     // Échap ferme la feuille ; l'écran de connexion reste.
+    ASSERT_TRUE(q.aLeClavier("Envoyer le lien")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -678,23 +688,24 @@ TEST_F(ApplicationReelle, unAccordRetireDansLesReglagesRameneLaPorte) {
     seConnecter(q);
     ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "J'accepte")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("J'accepte")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Réglages")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Prestataires d'IA")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Prestataires d'IA")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Retirer mon accord", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retirer mon accord")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retirer mon accord")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Retirer votre accord ?", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Retirer votre accord ?")) << Accessibilite::decrire(q.pid());
     // Dans la confirmation, Tab mène à son bouton d'action.
-    for (int i = 0; i < 4 && Accessibilite::focalise(q.pid()) != "Retirer mon accord"; ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre([] { return false; }, 150);
-    }
-    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Retirer mon accord") << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.tabulerJusqua("Retirer mon accord", 4)) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     // La porte revient, et l'application n'est plus là.
     ASSERT_TRUE(q.montre("J'accepte", 10000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -893,10 +904,7 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
         const auto champ = Accessibilite::trouver(q.pid(), "Ce que vous faisiez", "text");
         return champ && champ->focalise;
     };
-    for (int i = 0; i < 6 && !dansLaDescription(); ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre(dansLaDescription, 300);
-    }
+    q.tabulerJusqua("Ce que vous faisiez", 6);
     ASSERT_TRUE(dansLaDescription()) << Accessibilite::decrire(q.pid());
     taper(u"J'ouvrais une note."_qs);
     portail.definirSchema(1);
