@@ -685,13 +685,16 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     langue = commencantPar(Accessibilite::elements(pid), "Langue parlée : ", "push button");
     ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
     cliquerSur(*langue);
-    patienter(600);
+    // Le menu ouvert (sa dernière ligne, le français, est là) avant les touches.
+    const auto ligneDuFrancais = [&] { return dans(Accessibilite::elements(pid), "Français (France)").has_value(); };
+    ASSERT_TRUE(attendre(ligneDuFrancais, 10000)) << Accessibilite::decrire(pid);
     xdotool(
         {u"mousemove"_qs, u"--sync"_qs, QString::number(page.front().x + 20), QString::number(page.front().y + 60)});
     patienter(300);
     touche(u"Up"_qs);
     touche(u"Return"_qs);
-    patienter(500);
+    // La ligne choisie referme le menu.
+    EXPECT_TRUE(attendre([&] { return !ligneDuFrancais(); }, 10000)) << Accessibilite::decrire(pid);
     capturerLesDeux(u"langue"_qs);
     touche(u"Escape"_qs);
     patienter(500);
