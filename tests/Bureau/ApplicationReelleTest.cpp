@@ -1126,6 +1126,13 @@ TEST_F(ApplicationReelle, laPageDesRecettesChercheEtLanceUneRecetteAuClavier) {
     EXPECT_TRUE(q.montre("Créer une recette", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 300);
     capturer(u"recettes-app-clair.png"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] {
+        std::optional<Accessibilite::Element> focalise;
+        for (const auto& e : Accessibilite::elements(q.pid()))
+            if (e.focalise)
+                focalise = e;
+        return focalise && focalise->role == "text";
+    })) << Accessibilite::decrire(q.pid());
     taper(u"ordre"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Compte rendu"); }, 5000))
         << Accessibilite::decrire(q.pid());

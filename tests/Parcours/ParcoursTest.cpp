@@ -686,7 +686,9 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
     cliquerSur(*langue);
     // Le menu ouvert (sa dernière ligne, le français, est là) avant les touches.
-    const auto ligneDuFrancais = [&] { return dans(Accessibilite::elements(pid), "Français (France)").has_value(); };
+    const auto ligneDuFrancais = [&] {
+        return dans(Accessibilite::elements(pid), "français (France)", "menu item").has_value();
+    };
     ASSERT_TRUE(attendre(ligneDuFrancais, 10000)) << Accessibilite::decrire(pid);
     xdotool(
         {u"mousemove"_qs, u"--sync"_qs, QString::number(page.front().x + 20), QString::number(page.front().y + 60)});
