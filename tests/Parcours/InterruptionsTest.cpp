@@ -15,6 +15,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <iostream>
@@ -121,6 +122,17 @@ protected:
     static QJsonObject lireLeJournal(const QString& journal) {
         QFile f(journal);
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    // La durée d'un WAV : ses octets de données sur son débit en octets.
+    static double dureeDuWav(const QString& chemin) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray entete = f.read(44);
+        if (entete.size() < 44)
+            return 0;
+        const auto octetsParSeconde = qFromLittleEndian<quint32>(entete.constData() + 28);
+        return octetsParSeconde ? double(f.size() - 44) / octetsParSeconde : 0;
     }
     static QString cheminDuSon(const QString& noteId) { return u"/api/assistant/notes/reunions/"_qs + noteId + u"/audio"_qs; }
     // Les requêtes reçues par la doublure sur cette route.
@@ -313,6 +325,12 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
                tours.last().toObject().value(u"t1"_qs).toDouble() >= fin - 1.0;
     };
 
+    // La voix écrite d'avance : sa durée connue, elle part dès qu'on la joue.
+    const QString voixEcrite = dossier.filePath(u"voix.wav"_qs);
+    ASSERT_TRUE(BancSon::ecrireLaVoix(BancSon::phraseAnglaise, voixEcrite));
+    const double dureeDeLaVoix = dureeDuWav(voixEcrite);
+    ASSERT_GT(dureeDeLaVoix, 1.0);
+
     QString journal;
     double finDeLaVoix = 0, tue = 0;
     {
@@ -325,9 +343,11 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
         ASSERT_TRUE(attendre([&] { return q.journal().contains(u"transcription sur l'appareil"_qs); }))
             << "pas sur la route du direct\n"
             << q.journal().toStdString();
-        auto voix = BancSon::dire(BancSon::phraseAnglaise);
+        // La voix ne finit pas avant son départ plus sa durée : une borne que le
+        // retard du lecteur ou de ce processus ne repousse pas.
+        finDeLaVoix = double(depuis.elapsed()) / 1000.0 + dureeDeLaVoix;
+        auto voix = BancSon::jouerAuMicro(voixEcrite);
         ASSERT_TRUE(voix->waitForFinished(20000));
-        finDeLaVoix = double(depuis.elapsed()) / 1000.0;
         // Tué dès que le journal tient la voix, à une seconde près.
         EXPECT_TRUE(attendre([&] { return jusqua(tours(lireLeJournal(journal)), finDeLaVoix); }, 30000))
             << "la voix n'est pas au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
@@ -347,7 +367,7 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
     for (const auto& t : gardes)
         attendus << t.toObject().value(u"texte"_qs).toString();
     const double dernier = gardes.last().toObject().value(u"t1"_qs).toDouble();
-    std::cout << "voix finie à " << finDeLaVoix << " s, tenue au journal et tué à " << tue
+    std::cout << "voix finie à " << finDeLaVoix << " s au plus tôt, tenue au journal et tué à " << tue
               << " s ; le dernier tour finit à " << dernier << " s, " << (finDeLaVoix - dernier)
               << " s perdues ; gardé : « " << attendus.join(u" / "_qs).toStdString() << " » ("
               << journal.toStdString() << ")" << std::endl;

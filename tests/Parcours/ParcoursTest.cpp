@@ -583,6 +583,14 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     const auto place = placeDeLaPage(page);
     ASSERT_TRUE(champ && place) << decrire(page);
     cliquerSur(*champ);
+    // Le clic a donné le clavier au champ avant la frappe.
+    EXPECT_TRUE(attendre(
+        [&] {
+            const auto c = dans(fenetreDeLaNote(pid), "Titre de la note");
+            return c && c->focalise;
+        },
+        10000))
+        << decrire(fenetreDeLaNote(pid));
     taper(titre);
     // Dans la page web, sous sa bande.
     cliquer(place->editeur.x + 80, place->editeur.y + place->editeur.hauteur - place->hauteurDuCorps + 30);
