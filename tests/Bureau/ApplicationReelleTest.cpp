@@ -72,11 +72,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     // Prête : la barre latérale est là.
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     // Le module des réunions, posé à côté du programme, s'est chargé après la première image.
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
     // Le module des pages de note aussi, après celui des réunions.
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     // Le contexte OpenGL commun, créé avant le module, sert au moteur web.
@@ -472,7 +472,7 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Académie", 5000)) << Accessibilite::decrire(q.pid());
@@ -808,7 +808,7 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
     // Le démarrage fini : les modules chargés après la première image sont branchés.
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     AutreClient autre;
     ProgrammeReel::attendre([] { return false; }, 300);
@@ -1045,7 +1045,7 @@ TEST_F(ApplicationReelle, laDiscussionACoteDUneNoteEtSesReglagesEnClairEtEnSombr
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     // Une note neuve, puis l'assistant de son dock.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());

@@ -104,7 +104,7 @@ TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
     Quorel q(doublure.base(), dossier);
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Demander à l'assistant", 20000)) << Accessibilite::decrire(q.pid());

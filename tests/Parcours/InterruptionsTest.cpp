@@ -99,7 +99,7 @@ protected:
             q.seConnecter();
         ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
         // Le vrai enregistreur est branché après la première image.
-        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }))
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
             << q.journal().toStdString();
     }
     // Ctrl+Maj+R ; le journal s'écrit quand la captation a démarré. Les

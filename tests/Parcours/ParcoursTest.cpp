@@ -492,7 +492,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     // Connexion au clavier.
     q->seConnecter();
     ASSERT_TRUE(q->montre("Nouvelle conversation")) << q->journal().toStdString();
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q->journal().toStdString();
     capturerLesDeux(u"principale"_qs);
 

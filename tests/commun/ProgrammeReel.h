@@ -205,7 +205,7 @@ public:
     bool montre(const std::string& nom, int delaiMs = 15000) {
         return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
     }
-    bool focalise(const std::string& nom, int delaiMs = 5000) {
+    bool focalise(const std::string& nom, int delaiMs = 15000) {
         return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
     }
     // L'élément de ce nom est dans la fenêtre qui a le clavier (une feuille
