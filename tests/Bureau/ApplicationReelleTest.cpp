@@ -72,11 +72,11 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     // Prête : la barre latérale est là.
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     // Le module des réunions, posé à côté du programme, s'est chargé après la première image.
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 5000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de réunions"_qs));
     // Le module des pages de note aussi, après celui des réunions.
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     EXPECT_FALSE(q.journal().contains(u"pas de pages de note"_qs));
     // Le contexte OpenGL commun, créé avant le module, sert au moteur web.
@@ -138,7 +138,7 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
         << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouveau projet")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Créer le projet", 5000)) << Accessibilite::decrire(q.pid());
-    ProgrammeReel::attendre([] { return false; }, 500);
+    ASSERT_TRUE(q.aLeClavier("Créer le projet")) << Accessibilite::decrire(q.pid());
     // Le nom a le focus ; Tab mène à la description ; Ctrl+Entrée crée.
     taper(u"Appel d'essai"_qs);
     touche(u"Tab"_qs);
@@ -163,7 +163,7 @@ TEST_F(ApplicationReelle, lesProjetsEtUneCreationAuClavier) {
     ASSERT_TRUE(q.montre("Écrire un document", 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Écrire un document")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ajouter le document", 5000)) << Accessibilite::decrire(q.pid());
-    ProgrammeReel::attendre([] { return false; }, 500);
+    ASSERT_TRUE(q.aLeClavier("Ajouter le document")) << Accessibilite::decrire(q.pid());
     taper(u"Compte rendu du 3 mars"_qs);
     touche(u"Tab"_qs);
     taper(u"Stand B12"_qs);
@@ -208,6 +208,7 @@ TEST_F(ApplicationReelle, lAccueilServiPuisToutesLesNotesEnClairEtEnSombre) {
     EXPECT_TRUE(q.montre("Afficher les week-ends", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 300);
     capturer(u"accueil-preferences-agenda-app-sombre.png"_qs);
+    ASSERT_TRUE(q.aLeClavier("Afficher Quorel dans la zone de notification")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] { return !Accessibilite::trouver(q.pid(), "Afficher Quorel dans la zone de notification"); }, 5000))
@@ -292,6 +293,7 @@ TEST_F(ApplicationReelle, laFeuilleDeLaConsigneDeSyntheseDepuisUneNoteAuClavier)
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Rechercher")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     const std::string invite = "Discussions, notes, documents, fichiers";
     ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
@@ -299,6 +301,7 @@ TEST_F(ApplicationReelle, laFeuilleDeLaConsigneDeSyntheseDepuisUneNoteAuClavier)
     const std::string titre = "Orion : point presse";
     ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(titre)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
     // La note ouverte : le service y propose une synthèse, et ses options à côté.
     ASSERT_TRUE(q.montre("Options de la synthèse", 20000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -353,6 +356,7 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // Le mot de passe : la feuille du changement, fermée par Échap.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Changer le mot de passe")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Mot de passe actuel", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Mot de passe actuel")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Mot de passe actuel"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -360,6 +364,7 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // Le transfert : la vue servie, puis Échap.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Transférer mes données")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ce transfert ne s'annule pas.", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Ce transfert ne s'annule pas.")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] { return !Accessibilite::trouver(q.pid(), "Ce transfert ne s'annule pas."); }, 5000))
@@ -368,12 +373,9 @@ TEST_F(ApplicationReelle, leProfilEtSesTroisFeuillesAuClavier) {
     // La suppression : le mot de passe tapé, puis la déconnexion.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Supprimer mon compte")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Ce qui sera supprimé", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Ce qui sera supprimé")) << Accessibilite::decrire(q.pid());
     // Tab jusqu'au champ de la preuve.
-    for (int i = 0; i < 6 && Accessibilite::focalise(q.pid()) != "Mot de passe"; ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre([] { return false; }, 150);
-    }
-    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Mot de passe") << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.tabulerJusqua("Mot de passe", 6)) << Accessibilite::decrire(q.pid());
     taper(Doublure::motDePasse);
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
@@ -411,9 +413,11 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     for (const auto& [rangee, attendu] : {std::pair{"Mes personnalités", "Nouvelle personnalité"},
                                           std::pair{"Charte des livrables", "Couleur principale"}}) {
         ASSERT_TRUE(Accessibilite::focaliser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.focalise(rangee)) << Accessibilite::decrire(q.pid());
         touche(u"space"_qs);
         ASSERT_TRUE(q.montre(attendu, 10000)) << rangee << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
         touche(u"space"_qs);
         ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), attendu); }, 5000))
             << rangee << Accessibilite::decrire(q.pid());
@@ -421,12 +425,14 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     }
     // Retour aux réglages, puis une autre page.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Ce que vous attendez d'une réponse"); }, 5000))
         << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
     capturer(u"reglages-app-sombre.png"_qs);
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mesure d'usage")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Mesure d'usage")) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Se déconnecter"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -474,7 +480,7 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 10000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Académie", 5000)) << Accessibilite::decrire(q.pid());
@@ -486,6 +492,7 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
     capturer(u"academie-app-clair.png"_qs);
     // La carte, au clavier : la page de la vidéo et son voile.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Votre première note, Nouvelle")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Votre première note, Nouvelle")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Lire la vidéo", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("J'ai vu cette vidéo", 5000)) << Accessibilite::decrire(q.pid());
@@ -557,11 +564,13 @@ TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     capturer(u"compte-plus-app-sombre.png"_qs);
     // Revenu à l'onglet, « Réglages » : ses pages se poussent sur la même pile, sous l'onglet.
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retour")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retour")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Anonymiser un document", 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Mes préférences", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Mes préférences")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Mes préférences")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Ce que vous attendez d'une réponse", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(Accessibilite::trouver(q.pid(), "Plus"));
@@ -656,6 +665,7 @@ TEST_F(ApplicationReelle, laFeuilleDuMotDePasseOublieEnClairEtEnSombre) {
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-oubli-clair.png"_qs);
     // Échap ferme la feuille ; l'écran de connexion reste.
+    ASSERT_TRUE(q.aLeClavier("Envoyer le lien")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Envoyer le lien"); }, 5000))
         << Accessibilite::decrire(q.pid());
@@ -707,23 +717,24 @@ TEST_F(ApplicationReelle, unAccordRetireDansLesReglagesRameneLaPorte) {
     seConnecter(q);
     ASSERT_TRUE(q.montre("J'accepte")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "J'accepte")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("J'accepte")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Réglages")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Prestataires d'IA", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Prestataires d'IA")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Prestataires d'IA")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Retirer mon accord", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Retirer mon accord")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Retirer mon accord")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Retirer votre accord ?", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Retirer votre accord ?")) << Accessibilite::decrire(q.pid());
     // Dans la confirmation, Tab mène à son bouton d'action.
-    for (int i = 0; i < 4 && Accessibilite::focalise(q.pid()) != "Retirer mon accord"; ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre([] { return false; }, 150);
-    }
-    ASSERT_EQ(Accessibilite::focalise(q.pid()), "Retirer mon accord") << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.tabulerJusqua("Retirer mon accord", 4)) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     // La porte revient, et l'application n'est plus là.
     ASSERT_TRUE(q.montre("J'accepte", 10000)) << q.journal().toStdString() << Accessibilite::decrire(q.pid());
@@ -826,7 +837,7 @@ TEST_F(ApplicationReelle, ctrlAltEspaceDepuisUnAutreClientAmeneLaPrincipaleEtUne
     const QString principale = q.fenetre();
     ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
     // Le démarrage fini : les modules chargés après la première image sont branchés.
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     AutreClient autre;
     ProgrammeReel::attendre([] { return false; }, 300);
@@ -922,10 +933,7 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
         const auto champ = Accessibilite::trouver(q.pid(), "Ce que vous faisiez", "text");
         return champ && champ->focalise;
     };
-    for (int i = 0; i < 6 && !dansLaDescription(); ++i) {
-        touche(u"Tab"_qs);
-        ProgrammeReel::attendre(dansLaDescription, 300);
-    }
+    q.tabulerJusqua("Ce que vous faisiez", 6);
     ASSERT_TRUE(dansLaDescription()) << Accessibilite::decrire(q.pid());
     taper(u"J'ouvrais une note."_qs);
     portail.definirSchema(1);
@@ -1066,7 +1074,7 @@ TEST_F(ApplicationReelle, laDiscussionACoteDUneNoteEtSesReglagesEnClairEtEnSombr
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     // Une note neuve, puis l'assistant de son dock.
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
@@ -1147,6 +1155,13 @@ TEST_F(ApplicationReelle, laPageDesRecettesChercheEtLanceUneRecetteAuClavier) {
     EXPECT_TRUE(q.montre("Créer une recette", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 300);
     capturer(u"recettes-app-clair.png"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] {
+        std::optional<Accessibilite::Element> focalise;
+        for (const auto& e : Accessibilite::elements(q.pid()))
+            if (e.focalise)
+                focalise = e;
+        return focalise && focalise->role == "text";
+    })) << Accessibilite::decrire(q.pid());
     taper(u"ordre"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Compte rendu"); }, 5000))
         << Accessibilite::decrire(q.pid());

@@ -615,7 +615,7 @@ TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSa
     EXPECT_EQ(intentions.noteDansLaPrincipale(), demandeAvant);
     // Une note sans fenêtre en reçoit une.
     intentions.ouvrirDansLaPrincipale(u"n2"_qs);
-    Tests::attendreQue([] { return false; }, 200);
+    ASSERT_TRUE(Tests::attendreQue([&] { return app->fenetresDeNote().size() == 2; }));
     QStringList cles;
     for (FenetreDeNote* f : app->fenetresDeNote())
         cles << f->cle();
@@ -631,7 +631,7 @@ TEST_F(BancApplication, uneNoteDemandeeALaPrincipaleSansEcranDesNotesResteDansSa
         return ecran;
     });
     intentions.ouvrirDansLaPrincipale(u"n1"_qs);
-    Tests::attendreQue([] { return false; }, 200);
+    Tests::attendreQue([&] { return static_cast<bool>(intentions.noteDansLaPrincipale()) && !n1; });
     EcransDeDestination::brancher(Cas::notes, {});
     ASSERT_TRUE(intentions.noteDansLaPrincipale());
     EXPECT_EQ(intentions.noteDansLaPrincipale()->id, u"n1"_qs);

@@ -44,12 +44,14 @@ TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Rechercher")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Rechercher")) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(q.pid());
     taper(u"point presse"_qs);
     const std::string titre = "Orion : point presse";
     ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(titre)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
     // La note attend sa première synthèse : le bouton la demande, puis l'onglet s'ouvre.
     const std::string generer = "Générer la synthèse";

@@ -67,15 +67,19 @@ TEST_F(ComposeurReel, laBarreDeCitationPuisUneDictee) {
     }, 5000)) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     // La feuille s'ouvre sur la requête, et se referme par Échap.
-    ASSERT_TRUE(attendre([&] {
+    const auto feuilles = [&] {
         int n = 0;
         for (const auto& e : Accessibilite::elements(q.pid()))
             n += e.nom == "Citer un document";
-        return n >= 2;
-    }, 5000)) << Accessibilite::decrire(q.pid());
+        return n;
+    };
+    ASSERT_TRUE(attendre([&] { return feuilles() >= 2; }, 5000)) << Accessibilite::decrire(q.pid());
     capturer(u"composeur-reel-feuille-citation-clair.png"_qs);
+    ASSERT_TRUE(q.aLeClavier("Le document cité est fourni à l'assistant : il l'a sous les yeux, sans avoir à le "
+                             "chercher. La recherche ne porte que sur les titres."))
+        << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
-    patienter(500);
+    ASSERT_TRUE(attendre([&] { return feuilles() < 2; }, 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(cliquerAuMilieu(q.pid(), "Ne rien citer")) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Ne rien citer"); }, 5000))
         << Accessibilite::decrire(q.pid());

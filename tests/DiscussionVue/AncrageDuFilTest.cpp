@@ -279,7 +279,9 @@ TEST_F(AncrageDuFilTest, dansUneVraieFenetre) {
     // La molette vers le bas jusqu'au bas : le suivi reprend.
     for (int i = 0; i < 20 && liste.distance() > AncrageDuFil::procheDuBas; ++i)
         molette(liste.zone, false);
-    EXPECT_LE(liste.distance(), AncrageDuFil::procheDuBas);
+    // Les crans partis du serveur X arrivent tous, même en retard.
+    EXPECT_TRUE(Tests::attendreQue([&] { return liste.distance() <= AncrageDuFil::procheDuBas; }))
+        << liste.distance();
     EXPECT_TRUE(liste.ancrage->suivreLeBas());
 
     // La page précédente : le message qui était le premier reste à sa hauteur.

@@ -104,7 +104,7 @@ TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
     Quorel q(doublure.base(), dossier);
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Demander à l'assistant", 20000)) << Accessibilite::decrire(q.pid());
@@ -132,6 +132,7 @@ TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
     // Le « + » du panneau, puis Échap qui le referme avant le panneau.
     ASSERT_TRUE(cliquerSur(q.pid(), "Ajouter une pièce ou changer de modèle")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Joindre un document", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Ajouter une image")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Joindre un document"); }, 5000))
         << Accessibilite::decrire(q.pid());

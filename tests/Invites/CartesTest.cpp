@@ -576,11 +576,18 @@ TEST_F(Cartes, unClicSurUneCarteLaisseLeFocusALAutreApplication) {
         GTEST_SKIP() << "pas d'écran de test (QUOREL_ECRAN_DE_TEST)";
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) != 0)
         GTEST_SKIP() << "xdotool manque";
+    // Ce qu'on attend, 5 s au plus (une machine chargée tarde).
+    const auto attendre = [](const std::function<bool()>& fait) {
+        QElapsedTimer t;
+        t.start();
+        while (!fait() && t.elapsed() < 5000)
+            Banc::laisserPasser(20);
+        return fait();
+    };
     AutreClient autre;
     Banc::laisserPasser(200);
     autre.prendreLeFocus();
-    Banc::laisserPasser(100);
-    ASSERT_EQ(autre.focus(), autre.fenetre());
+    ASSERT_TRUE(attendre([&] { return autre.focus() == autre.fenetre(); }));
     int fermetures = 0;
     montrerSonCapte(identite("Visio"), "k", [&] { ++fermetures; });
     montrerFin("n1", "Réunion terminée", "corps", "n1");
@@ -589,16 +596,20 @@ TEST_F(Cartes, unClicSurUneCarteLaisseLeFocusALAutreApplication) {
     auto* carte = fin();
     const QRect c = Banc::cadre(carte);
     // Le pointeur entre d'abord, puis le clic (un bouton suit l'entrée du pointeur).
-    const auto cliquer = [](QPoint ici) {
+    const auto cliquer = [&](QPoint ici) {
         sortie(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QString::number(ici.x()), QString::number(ici.y())});
-        Banc::laisserPasser(150);
+        attendre([&] {
+            QWidget* w = QApplication::widgetAt(ici);
+            return w && w->underMouse();
+        });
         sortie(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     };
     // « Ne pas l'enregistrer » de l'avis du son capté : le bouton agit, le focus reste.
     auto* vue = vueDe<VueSonCapte>(aussi().front().panneau);
     ASSERT_NE(vue, nullptr);
     cliquer(vue->secondaire()->mapToGlobal(vue->secondaire()->rect().center()));
+    EXPECT_TRUE(attendre([&] { return fermetures == 1; }));
     Banc::laisserPasser(300);
     EXPECT_EQ(fermetures, 1);
     EXPECT_EQ(autre.focus(), autre.fenetre()) << "clic sur un bouton";

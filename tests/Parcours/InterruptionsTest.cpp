@@ -15,6 +15,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <iostream>
@@ -24,6 +25,27 @@ using namespace ProgrammeReel;
 namespace {
 
 const std::string routeDesDepots = "/api/assistant/notes/reunions";
+
+// Le temps enregistré, borné de dehors : au moins du journal vu jusqu'à l'ordre
+// d'arrêt (ou au coup), au plus de la touche jusqu'à l'arrêt certain. Une
+// machine chargée écarte les bornes sans les fausser.
+struct Duree {
+    double auMoins = 0, auPlus = 0;
+};
+
+// Les deux horloges d'un enregistrement : depuis la touche, depuis le journal vu.
+struct Horloges {
+    QElapsedTimer touche, journal;
+};
+
+// Un son de `secondes` tient le temps enregistré, une seconde perdue au plus, et
+// n'en dépasse pas la borne haute (le quart de seconde d'un dernier bloc près).
+void verifierLaDuree(double secondes, const Duree& d, const std::string& quoi) {
+    EXPECT_GE(secondes, d.auMoins - 1.0) << quoi << " : " << d.auMoins - secondes << " s perdues sur "
+                                         << d.auMoins << " s enregistrées au moins";
+    EXPECT_LE(secondes, d.auPlus + 0.25) << quoi << " : " << secondes << " s, plus que les " << d.auPlus
+                                         << " s enregistrées au plus";
+}
 
 // Le vrai programme enregistre ce qui est joué dans le micro virtuel, tué net
 // (SIGKILL) ; relancé, il offre ce qui a été interrompu, et « Déposer »
@@ -77,18 +99,19 @@ protected:
             q.seConnecter();
         ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
         // Le vrai enregistreur est branché après la première image.
-        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }))
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
             << q.journal().toStdString();
     }
-    // Ctrl+Maj+R ; le journal s'écrit quand la captation a démarré : le début de
-    // l'enregistrement, dont `depuis` part. Rend le chemin du journal.
-    QString commencer(Quorel& q, QElapsedTimer& depuis) {
+    // Ctrl+Maj+R ; le journal s'écrit quand la captation a démarré. Les
+    // horloges partent avant la touche et au journal vu. Rend le chemin du journal.
+    QString commencer(Quorel& q, Horloges& h) {
         if (q.fenetre().isEmpty())
             return {};
+        h.touche.start();
         touche(u"ctrl+shift+r"_qs);
         if (!attendre([&] { return !laisses({u"enregistrement-*.json"_qs}).isEmpty(); }, 30000))
             return {};
-        depuis.start();
+        h.journal.start();
         return laisses({u"enregistrement-*.json"_qs}).front();
     }
     static void tuer(Quorel& q) {
@@ -100,6 +123,17 @@ protected:
         QFile f(journal);
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
+    // La durée d'un WAV : ses octets de données sur son débit en octets.
+    static double dureeDuWav(const QString& chemin) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray entete = f.read(44);
+        if (entete.size() < 44)
+            return 0;
+        const auto octetsParSeconde = qFromLittleEndian<quint32>(entete.constData() + 28);
+        return octetsParSeconde ? double(f.size() - 44) / octetsParSeconde : 0;
+    }
     static QString cheminDuSon(const QString& noteId) { return u"/api/assistant/notes/reunions/"_qs + noteId + u"/audio"_qs; }
     // Les requêtes reçues par la doublure sur cette route.
     std::vector<RequeteRecue> recues(const std::string& methode, const QString& chemin) const {
@@ -109,8 +143,8 @@ protected:
                 l.push_back(std::move(r));
         return l;
     }
-    // Le son laissé par le processus tué, et les secondes qui y manquent à `enregistre`.
-    QByteArray sonLaisse(const QJsonObject& entree, double enregistre, const QString& journal) {
+    // Le son laissé par le processus tué, et les secondes qui y manquent.
+    QByteArray sonLaisse(const QJsonObject& entree, const Duree& enregistre, const QString& journal) {
         const QString audio = entree.value(u"audio"_qs).toString();
         QFile fa(audio);
         if (!fa.open(QIODevice::ReadOnly)) {
@@ -120,11 +154,12 @@ protected:
         const QByteArray surLeDisque = fa.readAll();
         const auto lu = Tests::lireFlac(audio);
         EXPECT_TRUE(lu.ouvert) << audio.toStdString();
-        const double perdues = enregistre - lu.secondes();
-        std::cout << "tué après " << enregistre << " s d'enregistrement : " << lu.secondes() << " s dans le fichier, "
-                  << perdues << " s perdues (" << journal.toStdString() << ")" << std::endl;
+        const double perdues = enregistre.auMoins - lu.secondes();
+        std::cout << "tué après " << enregistre.auMoins << " à " << enregistre.auPlus << " s d'enregistrement : "
+                  << lu.secondes() << " s dans le fichier, " << perdues << " s perdues au plus ("
+                  << journal.toStdString() << ")" << std::endl;
         RecordProperty("secondesPerdues", std::to_string(perdues));
-        EXPECT_LE(std::abs(perdues), 1.0);
+        verifierLaDuree(lu.secondes(), enregistre, "le son laissé");
         return surLeDisque;
     }
 
@@ -150,7 +185,7 @@ protected:
     // Le son reçu en parties : les octets laissés sur le disque, un FLAC qui se
     // lit, de la durée enregistrée, qui porte le son pur joué.
     void verifierLeSonRecu(const std::vector<RequeteRecue>& requetes, const QString& noteId,
-                           const QByteArray& surLeDisque, double enregistre) {
+                           const QByteArray& surLeDisque, const Duree& enregistre) {
         QByteArray recu;
         for (const auto& r : requetes)
             if (r.methode == "PUT" && r.chemin == cheminDuSon(noteId).toStdString())
@@ -165,7 +200,7 @@ protected:
         const auto recuLu = Tests::lireFlac(copie);
         QFile::remove(copie);
         ASSERT_TRUE(recuLu.ouvert);
-        EXPECT_LE(std::abs(recuLu.secondes() - enregistre), 1.0);
+        verifierLaDuree(recuLu.secondes(), enregistre, "le son reçu");
         std::vector<float> fin;
         for (std::size_t i = recuLu.echantillons.size() / 2; i < recuLu.echantillons.size(); ++i)
             fin.push_back(float(recuLu.echantillons[i]) / 32768.0f);
@@ -197,16 +232,17 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
     BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
 
     QString journal;
-    double enregistre = 0;
+    Duree enregistre;
     {
         Quorel q(base(), dossier);
         entrer(q);
-        QElapsedTimer depuis;
-        journal = commencer(q, depuis);
+        Horloges h;
+        journal = commencer(q, h);
         ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
         patienter(apresMs);
+        enregistre.auMoins = double(h.journal.elapsed()) / 1000.0;
         tuer(q);
-        enregistre = double(depuis.elapsed()) / 1000.0;
+        enregistre.auPlus = double(h.touche.elapsed()) / 1000.0;
     }
 
     // Ce que le processus tué laisse : son journal, et le son qu'il nomme.
@@ -233,13 +269,13 @@ TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier
     BancSon::Joueur joueur(u"piece-de-test"_qs, 440, BancSon::versMicroTest);
 
     QString journal, noteId;
-    double enregistre = 0;
+    Duree enregistre;
     int depotsAvant = 0;
     {
         Quorel q(base(), dossier);
         entrer(q);
-        QElapsedTimer depuis;
-        journal = commencer(q, depuis);
+        Horloges h;
+        journal = commencer(q, h);
         ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
         noteId = lireLeJournal(journal).value(u"noteId"_qs).toString();
         ASSERT_FALSE(noteId.isEmpty());
@@ -247,10 +283,12 @@ TEST_F(Interruption, tuePendantLeDepotRetenuLeLancementSuivantRenvoieLeSonEntier
         serveur.scripter("PUT", cheminDuSon(noteId).toStdString(),
                          ReponseScriptee{.delai = std::chrono::minutes(5)});
         patienter(6000);
+        enregistre.auMoins = double(h.journal.elapsed()) / 1000.0;
         ASSERT_TRUE(Accessibilite::presser(q.pid(), "Arrêter l'enregistrement")) << Accessibilite::decrire(q.pid());
-        enregistre = double(depuis.elapsed()) / 1000.0;
+        // Le son part une fois le fichier fini : l'enregistrement est arrêté.
         ASSERT_TRUE(attendre([&] { return !recues("PUT", cheminDuSon(noteId)).empty(); }, 30000))
             << q.journal().toStdString();
+        enregistre.auPlus = double(h.touche.elapsed()) / 1000.0;
         tuer(q);
         EXPECT_TRUE(serveur.attendreAbandon(cheminDuSon(noteId).toStdString(), std::chrono::seconds(5)))
             << "l'envoi retenu n'a pas été coupé par le processus tué";
@@ -287,20 +325,29 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
                tours.last().toObject().value(u"t1"_qs).toDouble() >= fin - 1.0;
     };
 
+    // La voix écrite d'avance : sa durée connue, elle part dès qu'on la joue.
+    const QString voixEcrite = dossier.filePath(u"voix.wav"_qs);
+    ASSERT_TRUE(BancSon::ecrireLaVoix(BancSon::phraseAnglaise, voixEcrite));
+    const double dureeDeLaVoix = dureeDuWav(voixEcrite);
+    ASSERT_GT(dureeDeLaVoix, 1.0);
+
     QString journal;
     double finDeLaVoix = 0, tue = 0;
     {
         Quorel q(base(), dossier);
         entrer(q);
-        QElapsedTimer depuis;
-        journal = commencer(q, depuis);
+        Horloges h;
+        journal = commencer(q, h);
+        QElapsedTimer& depuis = h.journal;
         ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
         ASSERT_TRUE(attendre([&] { return q.journal().contains(u"transcription sur l'appareil"_qs); }))
             << "pas sur la route du direct\n"
             << q.journal().toStdString();
-        auto voix = BancSon::dire(BancSon::phraseAnglaise);
+        // La voix ne finit pas avant son départ plus sa durée : une borne que le
+        // retard du lecteur ou de ce processus ne repousse pas.
+        finDeLaVoix = double(depuis.elapsed()) / 1000.0 + dureeDeLaVoix;
+        auto voix = BancSon::jouerAuMicro(voixEcrite);
         ASSERT_TRUE(voix->waitForFinished(20000));
-        finDeLaVoix = double(depuis.elapsed()) / 1000.0;
         // Tué dès que le journal tient la voix, à une seconde près.
         EXPECT_TRUE(attendre([&] { return jusqua(tours(lireLeJournal(journal)), finDeLaVoix); }, 30000))
             << "la voix n'est pas au journal : " << QJsonDocument(lireLeJournal(journal)).toJson().toStdString()
@@ -320,7 +367,7 @@ TEST_F(Interruption, tueSurLaRouteDuDirectLeLancementSuivantDeposeLesToursDuJour
     for (const auto& t : gardes)
         attendus << t.toObject().value(u"texte"_qs).toString();
     const double dernier = gardes.last().toObject().value(u"t1"_qs).toDouble();
-    std::cout << "voix finie à " << finDeLaVoix << " s, tenue au journal et tué à " << tue
+    std::cout << "voix finie à " << finDeLaVoix << " s au plus tôt, tenue au journal et tué à " << tue
               << " s ; le dernier tour finit à " << dernier << " s, " << (finDeLaVoix - dernier)
               << " s perdues ; gardé : « " << attendus.join(u" / "_qs).toStdString() << " » ("
               << journal.toStdString() << ")" << std::endl;

@@ -424,8 +424,12 @@ bool arreterDepuisLaTranscription(long pid) {
     if (!arret)
         return false;
     cliquerSur(*arret);
-    patienter(1000);
-    if (!commencantPar(Accessibilite::elements(pid), "Il dure moins de cinq secondes"))
+    // Arrêté, ou la confirmation demandée : l'un ou l'autre, sans deviner quand.
+    const auto confirmation = [&] {
+        return commencantPar(Accessibilite::elements(pid), "Il dure moins de cinq secondes").has_value();
+    };
+    attendre([&] { return confirmation() || !enregistre(fenetreDeLaNote(pid)); }, 20000);
+    if (!confirmation())
         return true;
     capturer(u"parcours-arret-confirmation.png"_qs);
     Accessibilite::presser(pid, "Arrêter");
@@ -488,7 +492,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     // Connexion au clavier.
     q->seConnecter();
     ASSERT_TRUE(q->montre("Nouvelle conversation")) << q->journal().toStdString();
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 20000))
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q->journal().toStdString();
     capturerLesDeux(u"principale"_qs);
 
@@ -534,15 +538,19 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     const std::optional<int> avantDansLaPrincipale = minuteurDeLaPrincipale(pid);
     ASSERT_TRUE(avant && avantDansLaPrincipale) << decrire(page) << decrire(principale(pid));
 
-    // La voix dans le micro : le vumètre bouge et les minuteurs avancent dans les deux secondes.
+    // La voix dans le micro : le vumètre bouge et les minuteurs avancent pendant
+    // qu'elle joue (son lecteur peut tarder à partir sur une machine chargée),
+    // ou dans les deux secondes qui suivent sa fin.
     auto voix = BancSon::jouerAuMicro(voixDeLaPhrase);
-    QElapsedTimer depuis;
+    QElapsedTimer depuis, depuisLaFin;
     depuis.start();
     bool bouge = false;
     std::optional<int> pendant, pendantDansLaPrincipale;
     QElapsedTimer lecture;
     lecture.start();
-    while (depuis.elapsed() < 2000) {
+    while (depuis.elapsed() < 30000 && (!depuisLaFin.isValid() || depuisLaFin.elapsed() < 2000)) {
+        if (!depuisLaFin.isValid() && voix->state() == QProcess::NotRunning)
+            depuisLaFin.start();
         bouge = bouge || barreDeCouleur(imageDuVumetre());
         // Les minuteurs, plus lents à lire, deux fois par seconde.
         if (lecture.elapsed() >= 500) {
@@ -554,15 +562,16 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
             break;
         patienter(20);
     }
-    EXPECT_TRUE(bouge) << "le vumètre ne bouge pas dans les deux secondes de la voix";
+    EXPECT_TRUE(bouge) << "le vumètre ne bouge pas pendant la voix";
     EXPECT_GT(pendant.value_or(0), *avant) << "le minuteur de la note n'avance pas";
     EXPECT_GT(pendantDansLaPrincipale.value_or(0), *avantDansLaPrincipale)
         << "le minuteur de la fenêtre principale n'avance pas";
     capturer(u"parcours-voix-clair.png"_qs);
     voix->waitForFinished(15000);
 
-    // La transcription en direct montre un mot de la phrase.
-    EXPECT_TRUE(attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 20000))
+    // La transcription en direct montre un mot de la phrase (le moteur, sous
+    // les sanitizers et sur une machine chargée, peut tarder bien plus que la voix).
+    EXPECT_TRUE(attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 90000))
         << "aucun mot de « " << phrase.toStdString() << " » dans la transcription\n"
         << decrire(fenetreDeLaNote(pid));
     capturerLesDeux(u"transcription"_qs);
@@ -574,6 +583,14 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     const auto place = placeDeLaPage(page);
     ASSERT_TRUE(champ && place) << decrire(page);
     cliquerSur(*champ);
+    // Le clic a donné le clavier au champ avant la frappe.
+    EXPECT_TRUE(attendre(
+        [&] {
+            const auto c = dans(fenetreDeLaNote(pid), "Titre de la note");
+            return c && c->focalise;
+        },
+        10000))
+        << decrire(fenetreDeLaNote(pid));
     taper(titre);
     // Dans la page web, sous sa bande.
     cliquer(place->editeur.x + 80, place->editeur.y + place->editeur.hauteur - place->hauteurDuCorps + 30);
@@ -676,13 +693,18 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     langue = commencantPar(Accessibilite::elements(pid), "Langue parlée : ", "push button");
     ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
     cliquerSur(*langue);
-    patienter(600);
+    // Le menu ouvert (sa dernière ligne, le français, est là) avant les touches.
+    const auto ligneDuFrancais = [&] {
+        return dans(Accessibilite::elements(pid), "français (France)", "menu item").has_value();
+    };
+    ASSERT_TRUE(attendre(ligneDuFrancais, 10000)) << Accessibilite::decrire(pid);
     xdotool(
         {u"mousemove"_qs, u"--sync"_qs, QString::number(page.front().x + 20), QString::number(page.front().y + 60)});
     patienter(300);
     touche(u"Up"_qs);
     touche(u"Return"_qs);
-    patienter(500);
+    // La ligne choisie referme le menu.
+    EXPECT_TRUE(attendre([&] { return !ligneDuFrancais(); }, 10000)) << Accessibilite::decrire(pid);
     capturerLesDeux(u"langue"_qs);
     touche(u"Escape"_qs);
     patienter(500);
@@ -725,8 +747,11 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
             temps = lire();
             return lu && temps > lu;
         },
-        3000))
+        15000))
         << "le minuteur ne se relit pas : " << compteur.nom().value_or("?");
+    // Du minuteur lu à l'arrêt certain (la ligne du traitement) : ce que le son peut avoir de plus.
+    QElapsedTimer depuisLaLecture;
+    depuisLaLecture.start();
     xdotool({u"click"_qs, u"1"_qs});
     // Le dépôt du son, sans confirmation : la ligne du traitement, lue dès le
     // clic (elle ne dure que les quelques secondes du traitement de la
@@ -734,6 +759,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(
         attendre([&] { return dans(Accessibilite::elements(pid), "Transcription en cours…").has_value(); }, 20000))
         << Accessibilite::decrire(pid);
+    const double auPlus = *temps + 1.0 + double(depuisLaLecture.elapsed()) / 1000.0;
     capturerLesDeux(u"traitement"_qs);
     const QString fichier = QDir(audio).filePath(noteId + u".flac"_qs);
     ASSERT_TRUE(attendre([&] { return QFile::exists(fichier); }, 20000))
@@ -742,8 +768,10 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
         << Accessibilite::decrire(pid);
     const Tests::FlacLu son = Tests::lireFlac(fichier);
     ASSERT_TRUE(son.ouvert && son.debit > 0) << fichier.toStdString();
-    // Le son déposé dure ce que montrait le minuteur à l'arrêt.
-    EXPECT_NEAR(son.secondes(), *temps, 1.0) << fichier.toStdString();
+    // Le son déposé dure ce que montrait le minuteur à l'arrêt : une seconde
+    // perdue au plus, et rien au-delà du temps passé jusqu'à l'arrêt.
+    EXPECT_GE(son.secondes(), *temps - 1.0) << fichier.toStdString();
+    EXPECT_LE(son.secondes(), auPlus) << fichier.toStdString();
     // Et il porte la phrase entière (un peu plus de trois secondes de voix), pas seulement son début.
     EXPECT_GE(tempsDeParole(son), 2.0) << "le son déposé coupe la voix";
     verifierLeTitreEtLeCorps(pid, "après le second arrêt");

@@ -124,6 +124,7 @@ TEST_F(FeuillesReelles, lesFichiersLusDeLExterieur) {
     portail.definirSchema(1);
     patienter(800);
     capturer(u"fichiers-reels-lien-sombre.png"_qs);
+    ASSERT_TRUE(q.aLeClavier("Créer le lien")) << Accessibilite::decrire(q.pid());
     touche(u"Escape"_qs);
     EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Créer le lien"); }, 5000))
         << Accessibilite::decrire(q.pid());

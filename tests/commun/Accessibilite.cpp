@@ -155,6 +155,29 @@ bool focaliser(long processus, const std::string& nom) {
     });
 }
 
+bool dansLaFenetreActive(long processus, const std::string& nom) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return false;
+    bool trouve = false;
+    const gint n = atspi_accessible_get_child_count(app, nullptr);
+    for (gint i = 0; i < n && !trouve; ++i) {
+        AtspiAccessible* fenetre = atspi_accessible_get_child_at_index(app, i, nullptr);
+        if (!fenetre)
+            continue;
+        bool active = false;
+        if (AtspiStateSet* etats = atspi_accessible_get_state_set(fenetre)) {
+            active = atspi_state_set_contains(etats, ATSPI_STATE_ACTIVE);
+            g_object_unref(etats);
+        }
+        if (active)
+            trouve = parcourir(fenetre, 1, [&](AtspiAccessible*, const Element& e) { return e.nom == nom; });
+        g_object_unref(fenetre);
+    }
+    g_object_unref(app);
+    return trouve;
+}
+
 Repere::Repere(long processus, const std::function<bool(const Element&)>& choisir) {
     AtspiAccessible* app = application(processus);
     if (!app)

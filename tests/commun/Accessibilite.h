@@ -34,6 +34,9 @@ std::string decrire(long processus);
 bool presser(long processus, const std::string& nom);
 // Donne le focus à l'élément de ce nom.
 bool focaliser(long processus, const std::string& nom);
+// Vrai quand l'élément de ce nom est dans la fenêtre active de l'application :
+// celle qui reçoit les touches.
+bool dansLaFenetreActive(long processus, const std::string& nom);
 
 // Un élément trouvé une fois par un parcours, dont le nom se relit ensuite au
 // bus sans reparcourir l'application : assez vite pour suivre ce qui change

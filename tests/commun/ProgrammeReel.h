@@ -205,8 +205,25 @@ public:
     bool montre(const std::string& nom, int delaiMs = 15000) {
         return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
     }
-    bool focalise(const std::string& nom, int delaiMs = 5000) {
+    bool focalise(const std::string& nom, int delaiMs = 15000) {
         return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
+    }
+    // L'élément de ce nom est dans la fenêtre qui a le clavier (une feuille
+    // à peine montée ne l'a pas encore) : une touche envoyée ensuite y va.
+    bool aLeClavier(const std::string& nom, int delaiMs = 15000) {
+        return attendre([&] { return Accessibilite::dansLaFenetreActive(pid(), nom); }, delaiMs);
+    }
+    // Tab jusqu'à l'élément de ce nom, `fois` au plus ; chaque Tab attend que
+    // le focus ait bougé avant le suivant.
+    bool tabulerJusqua(const std::string& nom, int fois = 8) {
+        for (int i = 0; i < fois; ++i) {
+            const auto avant = Accessibilite::focalise(pid());
+            if (avant == nom)
+                return true;
+            touche(u"Tab"_qs);
+            attendre([&] { return Accessibilite::focalise(pid()) != avant; }, 5000);
+        }
+        return Accessibilite::focalise(pid()) == nom;
     }
     // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
     void seConnecter(const QString& email = Doublure::email, const QString& motDePasse = Doublure::motDePasse) {
