@@ -34,7 +34,9 @@ Texte* ecrit(const QString& t, Role role, double opacite, QWidget* parent, QFont
     x->setWordWrap(true);
     x->definirOpacite(opacite);
     x->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    x->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    sp.setHeightForWidth(true);
+    x->setSizePolicy(sp);
     return x;
 }
 
@@ -249,9 +251,9 @@ BoiteDeBloc::BoiteDeBloc(const ActivityItem::Block& bloc, QWidget* parent) : QWi
     texte_ = ecrit(bloc.text, &Palette::encre, mono ? 1 : attenue, nullptr,
                    police(QFont::Normal, mono ? Typographie::Dessin::chasseFixe : Typographie::Dessin::defaut));
     texte_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    texte_->setAutoFillBackground(false);
     defilement_->setWidget(texte_);
-    defilement_->widget()->setAttribute(Qt::WA_TranslucentBackground);
+    // La zone pose un fond sous ce qu'elle reçoit : la boîte peint le sien.
+    texte_->setAutoFillBackground(false);
     QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);

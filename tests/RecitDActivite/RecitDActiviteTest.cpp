@@ -427,7 +427,8 @@ TEST(RecitDActivite, rendus) {
         ASSERT_EQ(gestes.size(), 3);
         gestes[0]->basculer();
         gestes[2]->basculer();
-        f.fenetre->resize(440, f.fenetre->layout()->totalHeightForWidth(440));
+        const int h = f.fenetre->layout()->totalHeightForWidth(440);
+        f.fenetre->resize(440, h > 0 ? h : 900);
         QApplication::processEvents();
         Rendus::saisir(f.fenetre.get(), u"recit-activite-"_qs + Rendus::nomAspect(aspect) + u".png"_qs);
     }
