@@ -306,8 +306,10 @@ DetailDuGeste::DetailDuGeste(const ActivityItem& item, QWidget* parent) : QWidge
         auto* ligne = new QWidget(this);
         auto* r = rangee(ligne, 0);
         auto* cle = ecrit(param.label + u" : "_qs, &Palette::encre, attenue, ligne);
-        cle->setWordWrap(false);
-        cle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        // Le libellé garde sa largeur tant qu'elle tient ; au-delà, il passe à la ligne.
+        QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        cle->setSizePolicy(sp);
         r->addWidget(cle, 0, Qt::AlignTop);
         r->addWidget(ecrit(param.value, &Palette::encre, attenue, ligne, police(QFont::Medium)), 1);
         ligne->setAccessibleName(param.label + u" : "_qs + param.value);
