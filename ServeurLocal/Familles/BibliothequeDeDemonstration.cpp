@@ -6,6 +6,7 @@
 // d'annonce. Tout est fixe : deux lancements déposent les mêmes octets.
 
 #include "ServeurLocal/ServeurLocal.h"
+#include "ServeurLocal/Familles/Conversations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -350,6 +351,9 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
                   {"enAttente", Json::array()}};
         if (i == 5 || i == 10)
             c["projectId"] = "p_demo_orion";
+        // Une réponse qui raconte ce que l'agent a fait.
+        if (i == 5)
+            c["messages"][1]["activity"] = serveur::conversations::activiteDeDemonstration();
         if (i == 10) {
             const Json f = {{"id", "fi_demo_tarifs"},
                             {"filename", "Tarifs Orion.csv"},

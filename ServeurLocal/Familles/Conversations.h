@@ -23,5 +23,8 @@ Json vueDeLAttente(const Json& conversation);
 // Une réponse scriptée mise en file (Tour.cpp) : chaque lecture de la
 // conversation en écrit un morceau de plus, puis la conclut.
 void avancerLeScript(Appel& a, Json& conversation);
+// Un récit d'activité complet (plan, pensée, gestes de chaque sorte), tel que
+// le service l'envoie ; avec `enCours`, il porte aussi ce que l'agent fait.
+Json activiteDeDemonstration(bool enCours = false);
 
 }  // namespace serveur::conversations

@@ -56,9 +56,21 @@ std::vector<std::string> morceauxDu(const Json& t) {
     return m.empty() ? morceauxParDefaut() : m;
 }
 
+// Le récit d'une réponse scriptée, sous donnees["tour"] : "activite" pour son
+// dernier message, "activiteEnCours" pour l'état de la réponse tant qu'elle
+// tourne ; la valeur "demonstration" y met le récit complet de la doublure.
+Json activiteScriptee(const Json& reglage, const char* cle) {
+    if (!reglage.is_object() || !reglage.contains(cle))
+        return nullptr;
+    const Json& v = reglage[cle];
+    if (v.is_string() && v.get<std::string>() == "demonstration")
+        return conversations::activiteDeDemonstration(std::string(cle) == "activiteEnCours");
+    return v;
+}
+
 // Le dernier message d'une réponse scriptée : activité, sources, fichier,
 // empreinte et avis de limite.
-void conclureLeScript(Json& conv, const std::string& texte, bool echec) {
+void conclureLeScript(Json& conv, const std::string& texte, bool echec, const Json& activite = nullptr) {
     if (echec) {
         conv["runStatus"] = {{"state", "failed"}, {"error", "La réponse n'a pas pu aboutir."}};
         return;
@@ -66,6 +78,8 @@ void conclureLeScript(Json& conv, const std::string& texte, bool echec) {
     conversations::ajouterMessage(conv, "assistant", texte);
     Json& m = conv["messages"].back();
     m["activity"] = {{"groups", Json::array({{{"thought", "Je relis le guide du déménagement."}}})}};
+    if (!activite.is_null())
+        m["activity"] = activite;
     m["sources"] = Json::array({{{"n", 1},
                                  {"knowledge_base", "guide"},
                                  {"knowledge_base_name", "Guide interne"},
@@ -96,10 +110,14 @@ void fluxScripte(Appel& a, const std::string& conversationId, std::vector<std::s
         std::string texte;
         for (size_t i = 0; i < jusquA && i < morceaux.size(); ++i)
             texte += morceaux[i];
+        const Json& reglage = (*donnees)["tour"];
         if (jusquA > morceaux.size())
-            conclureLeScript(conv, texte, echec);
-        else if (conv.contains("runStatus"))
+            conclureLeScript(conv, texte, echec, activiteScriptee(reglage, "activite"));
+        else if (conv.contains("runStatus")) {
             conv["runStatus"]["text"] = texte;
+            if (const Json enCours = activiteScriptee(reglage, "activiteEnCours"); !enCours.is_null())
+                conv["runStatus"]["activity"] = enCours;
+        }
     };
     a.res.status = 200;
     a.res.set_header("X-Conversation-Id", conversationId);
@@ -246,9 +264,11 @@ void conversations::avancerLeScript(Appel& a, Json& conv) {
     const size_t rang = script.value("rang", size_t{0});
     std::string texte = conv["runStatus"].value("text", std::string());
     if (rang >= morceaux.size())
-        return conclureLeScript(conv, texte, script.value("echec", false));
+        return conclureLeScript(conv, texte, script.value("echec", false), activiteScriptee(a.donnees["tour"], "activite"));
     texte += morceaux[rang];
     conv["runStatus"]["text"] = texte;
+    if (const Json enCours = activiteScriptee(a.donnees["tour"], "activiteEnCours"); !enCours.is_null())
+        conv["runStatus"]["activity"] = enCours;
     script["rang"] = rang + 1;
     if (script.value("actionAuMorceau", int64_t{0}) == static_cast<int64_t>(rang + 1)) {
         const std::string id = conv.value("id", std::string());
@@ -266,6 +286,48 @@ void conversations::avancerLeScript(Appel& a, Json& conv) {
                                    {"expiresAt", "2099-01-01T00:00:00.000Z"}});
         conv["runStatus"]["jobId"] = nouvelId("job_");
     }
+}
+
+Json conversations::activiteDeDemonstration(bool enCours) {
+    auto element = [](const char* action, const char* kind) {
+        return Json{{"action", action}, {"kind", kind}, {"params", Json::array()}, {"blocks", Json::array()}};
+    };
+    Json chercher = element("Chercher « déménagement » dans la base", "recherche");
+    chercher["line"] = "Recherche dans la base de l'équipe";
+    chercher["params"] = Json::array({{{"label", "Requête"}, {"value", "déménagement 8 janvier"}}});
+    chercher["kb"] = Json::array({{{"document", "Guide du déménagement"},
+                                   {"date", "2 décembre 2026"},
+                                   {"reference", "p. 3"},
+                                   {"extrait", "Le déménagement se prépare en trois temps."}}});
+    Json web = element("Chercher une salle sur le web", "recherche");
+    web["params"] = Json::array({{{"label", "Requête"}, {"value", "salle de réunion Lyon"}}});
+    web["web"] = Json::array({{{"title", "Réserver une salle"},
+                               {"url", "https://salles.example.org/reserver"},
+                               {"host", "salles.example.org"},
+                               {"date", "hier"},
+                               {"snippet", "Réservez au moins deux semaines avant."}}});
+    web["sites"] = {{"list", Json::array({{{"host", "salles.example.org"}, {"url", "https://salles.example.org"}},
+                                          {{"host", "annuaire.example.org"}, {"url", "https://annuaire.example.org"}}})},
+                    {"rest", 4}};
+    Json lire = element("Lire", "lecture");
+    lire["line"] = "Lecture du guide, page 3";
+    Json calcul = element("Calculer le budget", "calcul");
+    calcul["blocks"] = Json::array({{{"label", "Calcul"}, {"text", "total = 3 * 120"}, {"mono", true}}});
+    Json a = {
+        {"plan",
+         {{"done", enCours ? 1 : 3},
+          {"total", 3},
+          {"steps", Json::array({{{"title", "Retrouver le guide du déménagement"}, {"status", "done"}},
+                                 {{"title", "Lire les étapes et les responsables"},
+                                  {"status", enCours ? "in_progress" : "done"}},
+                                 {{"title", "Rédiger le courriel à l'équipe"}, {"status", enCours ? "todo" : "done"}}})}}},
+        {"groups", Json::array({{{"thought", "Je commence par chercher le guide dans la base de l'équipe."}},
+                                {{"gesture", {{"label", "Recherches"}, {"items", Json::array({chercher, web})}}}},
+                                {{"gesture", {{"items", Json::array({lire})}}}},
+                                {{"gesture", {{"items", Json::array({calcul})}}}}})}};
+    if (enCours)
+        a["pendingLabel"] = "Rédaction du courriel";
+    return a;
 }
 
 void routesTour(Routeur& r) {

@@ -33,6 +33,8 @@
 #include "UI/DiscussionVue/ComposeurDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/RecetteDuChamp/ChoixDeRecette.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
@@ -115,6 +117,7 @@ public:
         ChatView::definirFabriqueDuFil({});
         DiscussionVue::installerFabriqueDeComposeur({});
         DiscussionVue::installerFabriqueDeFeuilleDuComposeur({});
+        CorpsDeReponse::installerFabriqueDActivite({});
         ComposeurDeDiscussion::definirChoixDeRecette({});
         CopieDeSession::installer({});
         FilDeDiscussion::brancherLEnregistreur({});
@@ -197,6 +200,9 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     DiscussionVue::installerFabriqueDeComposeur(&ComposeurDuFil::creer);
     // Et les feuilles que son composeur demande, celles de l'écran de discussion.
     DiscussionVue::installerFabriqueDeFeuilleDuComposeur(&ContenuDeFeuilleDuComposeur::creer);
+    // Le récit de l'agent en tête de chaque réponse, à l'écran de discussion comme au panneau.
+    CorpsDeReponse::installerFabriqueDActivite(
+        [](const ActivityView& a, QWidget* parent) -> QWidget* { return new ActivityRecitView(a, parent); });
 
     // « Lancer une recette » dans la barre de citation du composeur.
     ComposeurDeDiscussion::definirChoixDeRecette([](QWidget* vue, Session& s, std::optional<QString> noteId,

@@ -1,0 +1,70 @@
+// Le vrai programme contre la doublure : une réponse de la bibliothèque de
+// démonstration porte le récit de l'agent ; son plan, ses étapes, ses gestes
+// et leur pli se lisent sur le bus d'accessibilité. Captures en clair et en sombre.
+
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <gtest/gtest.h>
+
+using namespace ProgrammeReel;
+
+namespace {
+
+class RecitReel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+};
+
+std::optional<Accessibilite::Element> elementDuRecit(long processus, const std::string& texte) {
+    for (const auto& e : Accessibilite::elements(processus))
+        if (e.nom.find(texte) != std::string::npos && e.largeur > 0)
+            return e;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(RecitReel, uneReponseMontreLeRecitDeLAgent) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // Le fil vient du module des pages : il doit être branché.
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q.journal().toStdString();
+    const std::string sujet = "Plan de la présentation Orion";
+    ASSERT_TRUE(attendre([&] { return elementDuRecit(q.pid(), sujet).has_value(); }, 15000))
+        << Accessibilite::decrire(q.pid());
+    const auto ligne = elementDuRecit(q.pid(), sujet);
+    cliquer(ligne->x + ligne->largeur / 2, ligne->y + ligne->hauteur / 2);
+
+    // Le plan, ses étapes dites avec leur statut, la pensée, les gestes.
+    ASSERT_TRUE(q.montre("Plan · 3 sur 3", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Retrouver le guide du déménagement, fait")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Je commence par chercher le guide dans la base de l'équipe."))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Lecture du guide, page 3")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Recherches")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Requête : déménagement 8 janvier"));
+    capturer(u"recit-reel-clair.png"_qs);
+
+    // L'en-tête déplie son détail.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherches")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("salles.example.org · annuaire.example.org +4")) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"recit-reel-deplie-sombre.png"_qs);
+}
