@@ -153,6 +153,57 @@ TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
     EXPECT_FALSE(std::any_of(sous.begin(), sous.end(), [](QLabel* l) { return l->text() == u"Sous m11"_qs; }));
 }
 
+// Un fil court dans une grande fenêtre : chaque rangée garde sa hauteur et
+// l'écart entre deux rangées est celui de la variante ; à l'écran le fil se
+// pose en haut, dans le panneau en bas ; dans la question, l'avatar, la bulle
+// et ses actions se suivent sans vide.
+TEST_F(DiscussionVueTest, unFilCourtGardeLaHauteurDeSesRangees) {
+    connecter();
+    deposer(2);
+    struct Cas {
+        const char* nom;
+        VarianteDuFil variante;
+        int largeur;
+        int ecart;
+        bool enHaut;
+        int marge;  // au-dessus en haut, au-dessous en bas
+    };
+    for (const Cas& c : {Cas{"écran", VarianteDuFil::ecran, 900, 48, true, 16},
+                         Cas{"panneau", VarianteDuFil::panneau, 420, 14, false, 4}}) {
+        SCOPED_TRACE(c.nom);
+        FilDeDiscussion fil(u"c1"_qs);
+        SaisieDuFil saisie;
+        DiscussionVue vue(&fil, &saisie, session.get(), c.variante);
+        vue.resize(c.largeur, 1000);
+        vue.show();
+        attendre(fil.ouvrirLeFil(session.get()));
+        laisserTourner();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        MessageVue* question = vue.message(u"m0"_qs);
+        MessageVue* reponse = vue.message(u"m1"_qs);
+        ASSERT_TRUE(question && reponse);
+        for (MessageVue* m : {question, reponse}) {
+            const int propre = m->hasHeightForWidth() ? m->heightForWidth(m->width()) : m->sizeHint().height();
+            EXPECT_EQ(m->height(), propre) << m->message().id.toStdString();
+        }
+        EXPECT_EQ(reponse->geometry().top() - question->geometry().bottom() - 1, c.ecart);
+        QWidget* colonne = question->parentWidget();
+        const QRect visible = QRect(QPoint(0, 0), vue.zone()->viewport()->size());
+        const QRect dansLaVue(colonne->mapTo(vue.zone()->viewport(), question->geometry().topLeft()),
+                              colonne->mapTo(vue.zone()->viewport(), reponse->geometry().bottomRight()));
+        if (c.enHaut)
+            EXPECT_EQ(dansLaVue.top(), c.marge);
+        else
+            EXPECT_EQ(visible.bottom() - dansLaVue.bottom(), c.marge);
+        const auto haut = [&](QWidget* w) { return w->mapTo(question, QPoint(0, 0)).y(); };
+        ASSERT_TRUE(question->bulle() && question->actionsDeQuestion() && question->rangee()->avatar());
+        EXPECT_EQ(haut(question->bulle()), 0);
+        EXPECT_EQ(haut(question->rangee()->avatar()), 2);
+        EXPECT_EQ(haut(question->actionsDeQuestion()) - haut(question->bulle()) - question->bulle()->height(), 6);
+        fil.quitter();
+    }
+}
+
 TEST_F(DiscussionVueTest, unEnvoiRefuseRendLaQuestionAuComposeurVide) {
     connecter();
     deposer(2);
