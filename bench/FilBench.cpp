@@ -137,9 +137,11 @@ struct Colonne {
                 return w->property("texte").toString() == r.message.content;
             });
     }
-    // Au bas, comme l'ancrage l'y amène ; les rangées proches se bâtissent, puis la vue est peinte.
+    // Au bas, comme l'ancrage l'y amène dans la même relecture (les dispositions
+    // posées, puis la barre au bout) ; les rangées proches se bâtissent, puis la vue est peinte.
     void peindreLeBas(QImage& image) {
-        vider();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         zone.verticalScrollBar()->setValue(zone.verticalScrollBar()->maximum());
         vider();
         QPainter p(&image);
