@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,6 +76,31 @@ void enchainer(QWidget* apres, QWidget* rangee) {
         apres = champ;
     }
 }
+
+// Le temps d'une série d'entrées, la disposition ne se refait pas à chaque
+// rangée montrée (chacune la referait toute) : une fois, à la fin. Pendant ce
+// temps, elle ne suit plus les enfants détruits : on les lui retire d'abord.
+// À la fin, elle se refait aussitôt, comme après la dernière rangée montrée.
+class SourdineDeDisposition {
+public:
+    explicit SourdineDeDisposition(QBoxLayout* d) : d_(d), avant_(d && d->isEnabled()) {
+        if (avant_)
+            d_->setEnabled(false);
+    }
+    ~SourdineDeDisposition() {
+        if (!avant_ || !d_)
+            return;
+        d_->setEnabled(true);
+        d_->invalidate();
+        d_->activate();
+    }
+    SourdineDeDisposition(const SourdineDeDisposition&) = delete;
+    SourdineDeDisposition& operator=(const SourdineDeDisposition&) = delete;
+
+private:
+    QPointer<QBoxLayout> d_;
+    bool avant_;
+};
 
 }  // namespace
 
@@ -172,18 +198,28 @@ QWidget* ListeACles::creerLaCale(const QString& id) {
 }
 
 void ListeACles::placer() {
+    // Rien n'a bougé (une relecture du sondage) : la disposition n'est pas touchée.
+    std::optional<SourdineDeDisposition> sourdine;
     if (disposition_) {
         for (qsizetype i = 0; i < ordre_.size(); ++i) {
             QWidget* r = parId_.value(ordre_[i]);
             const int place = debut_ + int(i);
             if (place < disposition_->count() && disposition_->itemAt(place)->widget() == r)
                 continue;
+            if (!sourdine)
+                sourdine.emplace(disposition_);
             disposition_->removeWidget(r);
             disposition_->insertWidget(place, r);
         }
     }
-    for (const QString& id : std::as_const(ordre_))
-        parId_.value(id)->show();
+    for (const QString& id : std::as_const(ordre_)) {
+        QWidget* r = parId_.value(id);
+        if (!r->isHidden())
+            continue;
+        if (!sourdine)
+            sourdine.emplace(disposition_);
+        r->show();
+    }
 }
 
 QWidget* ListeACles::batir(const QString& id) const {
@@ -196,6 +232,8 @@ QWidget* ListeACles::batir(const QString& id) const {
     QWidget* r = fabrique();
     parId_.insert(id, r);
     const int place = disposition_ && cale ? disposition_->indexOf(cale) : -1;
+    if (place >= 0)
+        delete disposition_->takeAt(place);
     delete cale;
     if (place >= 0) {
         disposition_->insertWidget(place, r);
@@ -259,6 +297,7 @@ void ListeACles::rendreParesseuse(Paresse paresse) {
 void ListeACles::definirToutBatir(bool tout) {
     if (std::exchange(toutBatir_, tout) == tout || !tout)
         return;
+    SourdineDeDisposition sourdine(disposition_);
     for (const QString& id : QStringList(attente_.keys()))
         batir(id);
 }
@@ -314,8 +353,11 @@ void ListeACles::batirLesProches() {
         }
         if (proches.isEmpty())
             return;
-        for (const QString& id : std::as_const(proches))
-            batir(id);
+        {
+            SourdineDeDisposition sourdine(disposition_);
+            for (const QString& id : std::as_const(proches))
+                batir(id);
+        }
         poserLesDispositions();
         int cible = valeur;
         if (enBas)
