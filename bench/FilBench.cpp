@@ -238,9 +238,13 @@ void morceauNavigateur(benchmark::State& etat) {
 class Rapporteur final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // Un passage seul, ou la médiane de ses répétitions (--benchmark_repetitions).
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !temps.count(r.run_name.str()))
+                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
