@@ -2,21 +2,27 @@
 // HTML de cmark-gfm du même texte :
 //   cmake --build <dossier Release> --target bench_fil && <dossier>/bench/bench_fil
 // 500 messages (250 longues réponses en Markdown : titres, listes, code, un
-// tableau) dans une colonne de rangées tenues par identifiant. L'ouverture :
-// bâtie, posée à 900 points, peinte (la première vue), contre setHtml, mise en
-// page et peinture. Un morceau de réponse : la dernière réponse grandie de 200
-// caractères, appliquée comme un rechargement du sondage (toute la liste
-// reposée, le décodage exclu), mise en page et peinte, contre l'insertion de
-// son HTML au bout du navigateur. À 50 et à 500 messages. À la fin : les rapports.
+// tableau), la dernière réponse en cours, dans la colonne du fil : la liste
+// paresseuse tenue par identifiant dans sa zone qui défile, des `MessageVue`,
+// le corps de la réponse en cours, aux écarts de l'écran. L'ouverture : posée,
+// amenée en bas, bâtie près de la vue, mise en page à 900 points et peinte,
+// contre setHtml, mise en page et peinture. Un morceau de réponse : la réponse
+// en cours grandie de 200 caractères, appliquée comme un rechargement du
+// sondage (toute la liste reposée par identifiant, le décodage exclu), mise en
+// page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
+// à 500 messages. À la fin : les rapports.
 
+#include "Core/Modeles/Models/Conversation.h"
+#include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/ListeACles.h"
-#include "UI/Composants/VueMarkdown.h"
+#include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/MessageVue/MessageVue.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
@@ -46,17 +52,16 @@ QString reponse(int n) {
         .arg(n);
 }
 
-struct Message {
-    QString id;
-    bool question;
-    QString texte;
-};
-
+// Les messages du fil ; le dernier est la réponse en cours.
 QList<Message> messages(int n) {
     QList<Message> l;
-    for (int i = 0; i < n; ++i)
-        l << Message{QStringLiteral("m%1").arg(i), i % 2 == 0,
-                     i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i) : reponse(i)};
+    for (int i = 0; i < n; ++i) {
+        Message m;
+        m.id = QStringLiteral("m%1").arg(i);
+        m.role = i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant");
+        m.content = i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i) : reponse(i);
+        l << m;
+    }
     return l;
 }
 
@@ -78,53 +83,71 @@ QString html(const QString& markdown) {
 }
 
 void vider() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         QCoreApplication::sendPostedEvents();
 }
 
-// La colonne du fil : une rangée par message, la réponse en Markdown.
+// La colonne du fil : la zone qui défile, la liste paresseuse par identifiant,
+// une `MessageVue` par message et le corps de la réponse en cours au bout.
 struct Colonne {
     Colonne() {
-        hote.setFixedWidth(largeur);
-        colonne = new QVBoxLayout(&hote);
-        colonne->setSpacing(12);
+        zone.setFixedSize(largeur, hauteurVue);
+        preparerDefilement(&zone);
+        zone.setWidgetResizable(true);
+        auto* contenu = new QWidget;
+        colonne = new QVBoxLayout(contenu);
+        colonne->setSpacing(48);
+        colonne->setContentsMargins(20, 16, 20, 8);
+        zone.setWidget(contenu);
         liste = std::make_unique<ListeACles>(colonne);
+        liste->rendreParesseuse({&zone, 900, {}});
+        zone.setAttribute(Qt::WA_DontShowOnScreen);
+        zone.show();
     }
+    struct Rangee {
+        Message message;
+        bool enCours;
+    };
+    static ContenuDeReponse contenu(const Message& m) {
+        ContenuDeReponse c;
+        c.texte = m.content;
+        return c;
+    }
+    // Un rechargement : chaque rangée se compare à son message, la réponse en cours se met à jour.
     void poser(const QList<Message>& l) {
-        liste->poser(
-            l, [](const Message& m) { return m.id; },
-            [this](const Message& m) -> QWidget* {
-                if (m.question) {
-                    auto* q = new QLabel(m.texte, &hote);
-                    q->setWordWrap(true);
-                    q->setProperty("texte", m.texte);
-                    return q;
-                }
-                auto* v = new VueMarkdown(m.texte, &hote);
-                v->setProperty("texte", m.texte);
+        QList<Rangee> rangees;
+        rangees.reserve(l.size());
+        for (qsizetype i = 0; i < l.size(); ++i)
+            rangees << Rangee{l[i], i == l.size() - 1};
+        liste->poserPlusTard(
+            rangees, [](const Rangee& r) { return r.enCours ? QStringLiteral("en-cours") : r.message.id; },
+            [](const Rangee& r) -> QWidget* {
+                if (r.enCours)
+                    return new CorpsDeReponse(contenu(r.message), VarianteDuFil::ecran, nullptr, {}, nullptr);
+                auto* v = new MessageVue(r.message, {}, VarianteDuFil::ecran, nullptr, nullptr);
+                v->setProperty("texte", r.message.content);
                 return v;
             },
-            [](QWidget* w, const Message& m) {
-                if (w->property("texte").toString() == m.texte)
+            [](const Rangee& r) { return r.message.estDeLUtilisateur() ? 76 : 600; },
+            [](QWidget* w, const Rangee& r) {
+                if (r.enCours) {
+                    static_cast<CorpsDeReponse*>(w)->mettreAJour(contenu(r.message));
                     return true;
-                w->setProperty("texte", m.texte);
-                if (auto* v = qobject_cast<VueMarkdown*>(w))
-                    v->definirTexte(m.texte);
-                else
-                    static_cast<QLabel*>(w)->setText(m.texte);
-                return true;
+                }
+                return w->property("texte").toString() == r.message.content;
             });
     }
-    // Mise en page à 900 points, puis la vue du bas peinte.
+    // Au bas, comme l'ancrage l'y amène dans la même relecture (les dispositions
+    // posées, puis la barre au bout) ; les rangées proches se bâtissent, puis la vue est peinte.
     void peindreLeBas(QImage& image) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        zone.verticalScrollBar()->setValue(zone.verticalScrollBar()->maximum());
         vider();
-        hote.adjustSize();
-        vider();
-        const int h = hote.height();
         QPainter p(&image);
-        hote.render(&p, QPoint(), QRegion(0, std::max(0, h - hauteurVue), largeur, hauteurVue));
+        zone.viewport()->render(&p);
     }
-    QWidget hote;
+    QScrollArea zone;
     QVBoxLayout* colonne;
     std::unique_ptr<ListeACles> liste;
 };
@@ -165,7 +188,7 @@ void ouvertureNavigateur(benchmark::State& etat) {
     const QList<Message> l = messages(int(etat.range(0)));
     QString tout;
     for (const auto& m : l)
-        tout += html(m.texte);
+        tout += html(m.content);
     QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : etat) {
         Navigateur n;
@@ -185,7 +208,7 @@ void morceauFil(benchmark::State& etat) {
                                            "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
                                 .leftJustified(200, u'.');
     for (auto _ : etat) {
-        l.last().texte += morceau;
+        l.last().content += morceau;
         c.poser(l);
         c.peindreLeBas(image);
         benchmark::DoNotOptimize(image.bits());
@@ -196,7 +219,7 @@ void morceauNavigateur(benchmark::State& etat) {
     const QList<Message> l = messages(int(etat.range(0)));
     QString tout;
     for (const auto& m : l)
-        tout += html(m.texte);
+        tout += html(m.content);
     Navigateur n;
     n.vue.setHtml(tout);
     QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
@@ -215,9 +238,13 @@ void morceauNavigateur(benchmark::State& etat) {
 class Rapporteur final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // Un passage seul, ou la médiane de ses répétitions (--benchmark_repetitions).
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !temps.count(r.run_name.str()))
+                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -4,6 +4,13 @@
 // à jour sur place (son état — un pli, une sélection, un téléchargement —
 // survit), celle d'un nouveau se construit, celle d'un parti est détruite, et
 // l'ordre suit la liste donnée. Un identifiant en double ne fait qu'une rangée.
+//
+// Paresseuse (`rendreParesseuse`), la colonne ne bâtit que les rangées proches
+// de la partie visible d'une zone qui défile : les autres attendent sous une
+// cale de hauteur estimée et se bâtissent quand elles approchent, quand on les
+// demande par identifiant (`rangee`) ou quand leur cale prend le focus (Tab y
+// entre). Une rangée bâtie le reste. Quand des rangées se bâtissent, la vue ne
+// bouge pas : au bas, elle y reste ; sinon la rangée du haut garde sa place.
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -12,8 +19,10 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
+class QScrollArea;
 class QWidget;
 
 class ListeACles {
@@ -40,14 +49,69 @@ public:
             [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
     }
 
-    QWidget* rangee(const QString& id) const { return parId_.value(id); }
+    // ---- Paresseuse ----
+    struct Paresse {
+        QScrollArea* zone = nullptr;
+        int marge = 900;  // au-dessus et au-dessous de la partie visible
+        // Recale la barre (une rangée bâtie au-dessus a changé de hauteur) ;
+        // sans elle, la barre prend la valeur.
+        std::function<void(int)> recaler;
+    };
+    void rendreParesseuse(Paresse paresse);
+    // Tout bâtir (un lecteur d'écran parcourt chaque message) ; sinon les proches.
+    void definirToutBatir(bool tout);
+
+    using Fabrique = std::function<QWidget*()>;
+    // La pose d'une liste paresseuse : `fabrique(i)` rend de quoi bâtir la
+    // rangée de ids[i] plus tard (elle porte ses données), `estimer(i)` la
+    // hauteur de sa cale. Sans paresse, tout se bâtit aussitôt.
+    void poserPlusTard(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+                       const std::function<int(qsizetype)>& estimer,
+                       const std::function<bool(QWidget*, qsizetype)>& mettreAJour);
+
+    template <typename V, typename Cle, typename Creer, typename Estimer, typename MettreAJour>
+    void poserPlusTard(const QList<V>& valeurs, Cle cle, Creer creer, Estimer estimer, MettreAJour mettreAJour) {
+        QStringList ids;
+        ids.reserve(valeurs.size());
+        for (const V& v : valeurs)
+            ids << cle(v);
+        poserPlusTard(
+            ids, [&](qsizetype i) -> Fabrique { return [creer, v = valeurs[i]] { return creer(v); }; },
+            [&](qsizetype i) { return estimer(valeurs[i]); },
+            [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
+    }
+
+    // La rangée de `id`, bâtie s'il le faut (et posée) ; rien pour un inconnu.
+    QWidget* rangee(const QString& id) const;
+    // Sans la bâtir : nulle tant qu'elle attend.
+    QWidget* rangeeBatie(const QString& id) const;
+    bool batie(const QString& id) const { return !attente_.contains(id) && parId_.contains(id); }
     const QStringList& ordre() const { return ordre_; }
-    // Les rangées montrées, dans l'ordre.
+    // Les rangées bâties, dans l'ordre.
     QList<QWidget*> rangees() const;
 
+    // Bâtit les rangées en attente proches de la partie visible (la zone le
+    // demande d'elle-même quand elle défile ou change de taille).
+    void batirLesProches();
+
 private:
+    class Gardien;
+    void poserAvec(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+                   const std::function<int(qsizetype)>& estimer,
+                   const std::function<bool(QWidget*, qsizetype)>& mettreAJour, bool differer);
+    QWidget* creerLaCale(const QString& id);
+    QWidget* batir(const QString& id) const;
+    void prevoir();
+    void placer();
+
     QPointer<QBoxLayout> disposition_;
     int debut_;
-    QHash<QString, QWidget*> parId_;
+    // Dans la disposition : la rangée, ou la cale de celle qui attend.
+    mutable QHash<QString, QWidget*> parId_;
+    mutable QHash<QString, Fabrique> attente_;
     QStringList ordre_;
+    Paresse paresse_;
+    bool paresseuse_ = false;
+    bool toutBatir_ = false;
+    std::unique_ptr<Gardien> gardien_;
 };

@@ -121,6 +121,8 @@ public:
     std::optional<double> hautDe(const QString& id) const override;
     double distanceDuBas() const;
     double hauteurVisible() const;
+    // La barre posée par le programme (des rangées ont changé de hauteur) : pas un geste.
+    void recaler(int valeur) { poser(valeur); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -38,6 +38,7 @@
 
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
@@ -59,9 +60,33 @@ struct Rangee {
     QString id;
     Genre genre = Genre::message;
     QByteArray empreinte;  // le contenu encodé : une rangée inchangée n'est pas refaite
-    const Message* message = nullptr;
+    Message message;
     QString texte;
 };
+
+// La hauteur d'attente d'une rangée pas encore bâtie, à une largeur de colonne :
+// de quoi donner sa longueur à la liste ; bâtie, la rangée prend la sienne.
+int hauteurEstimee(const Rangee& r, int largeur) {
+    const int parLigne = std::max(20, largeur / 8);
+    const auto lignes = [parLigne](const QString& texte) {
+        int n = 0;
+        for (const QStringView paragraphe : QStringView(texte).split(u'\n'))
+            n += 1 + int(paragraphe.size()) / parLigne;
+        return n;
+    };
+    switch (r.genre) {
+    case Rangee::Genre::message:
+    case Rangee::Genre::provisoire:
+        if (r.message.estDeLUtilisateur())
+            return 56 + 20 * lignes(r.message.content);
+        return 60 + 22 * lignes(r.message.content);
+    case Rangee::Genre::enCours:
+        return 80;
+    case Rangee::Genre::echec:
+        return 20 * lignes(r.texte);
+    }
+    return 40;
+}
 
 // La colonne du fil : au plus 900 points de large à l'écran, toute la largeur dans le panneau.
 class ColonneDuFil final : public QWidget {
@@ -190,7 +215,9 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
     centre->setContentsMargins(0, 0, 0, 0);
     auto* colonne = new ColonneDuFil(variante, contenu);
     colonne->setMaximumWidth(panneau ? QWIDGETSIZE_MAX : 900 + 40);
-    centre->addWidget(colonne, 1);
+    // La colonne garde sa hauteur : à l'écran, un fil court se pose en haut et
+    // ses rangées gardent la leur ; dans le panneau, le ressort du haut le pose en bas.
+    centre->addWidget(colonne, 1, panneau ? Qt::Alignment() : Qt::AlignTop);
     colonne_ = new QVBoxLayout(colonne);
     colonne_->setSpacing(panneau ? 14 : 48);
     if (panneau)
@@ -198,7 +225,8 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
     else
         colonne_->setContentsMargins(20, 16, 20, 8);
     // Dans le panneau, un fil court se pose en bas.
-    colonne_->addStretch(panneau ? 1 : 0);
+    if (panneau)
+        colonne_->addStretch(1);
     if (pieces_.enTeteDeFil)
         if (QWidget* t = pieces_.enTeteDeFil())
             colonne_->addWidget(t);
@@ -240,6 +268,8 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
             return nullptr;
         return lignes_->rangee(id);
     });
+    // Seules les rangées proches de la vue se bâtissent ; leur recalage n'est pas un geste.
+    lignes_->rendreParesseuse({zone_, margeDeConstruction, [this](int valeur) { defilement_->recaler(valeur); }});
     ancrage_ = std::make_unique<AncrageDuFil>(*defilement_);
     defilement_->lier(ancrage_.get());
     ancrage_->definirSansAnimation(Theme::mouvementReduit());
@@ -754,12 +784,12 @@ void DiscussionVue::remplir() {
             QByteArray empreinte = Json::encoder(m) + (attente ? Json::encoder(*attente) : QByteArray());
             if (m.estDeLUtilisateur())
                 empreinte += fil_->peutReprendre() ? '1' : '0';
-            rangees << Rangee{m.id, Rangee::Genre::message, std::move(empreinte), &m, {}};
+            rangees << Rangee{m.id, Rangee::Genre::message, std::move(empreinte), m, {}};
         }
     };
     const auto ajouterProvisoire = [&] {
         rangees << Rangee{idProvisoire, Rangee::Genre::provisoire,
-                          provisoire->texte.toUtf8() + Json::encoder(provisoire->recette), &questionProvisoire, {}};
+                          provisoire->texte.toUtf8() + Json::encoder(provisoire->recette), questionProvisoire, {}};
     };
     const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
     if (detail)
@@ -767,19 +797,20 @@ void DiscussionVue::remplir() {
     if (!tourServi && provisoire)
         ajouterProvisoire();
     if (fil_->enCours())
-        rangees << Rangee{idEnCours, Rangee::Genre::enCours, {}, nullptr, {}};
+        rangees << Rangee{idEnCours, Rangee::Genre::enCours, {}, Message{}, {}};
     if (detail)
         ajouterMessages(place, detail->messages.size());
     if (tourServi && provisoire)
         ajouterProvisoire();
     if (detail && detail->runStatus && detail->runStatus->echoue() && detail->runStatus->error)
-        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, {}, nullptr, *detail->runStatus->error};
+        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, {}, Message{}, *detail->runStatus->error};
     if (fil_->erreur())
-        rangees << Rangee{idErreur, Rangee::Genre::echec, {}, nullptr, *fil_->erreur()};
+        rangees << Rangee{idErreur, Rangee::Genre::echec, {}, Message{}, *fil_->erreur()};
 
-    // La réponse en cours, tirée du statut du tour.
-    const auto contenuEnCours = [this, &detail] {
+    // La réponse en cours, tirée du statut du tour (lu quand elle se bâtit).
+    const auto contenuEnCours = [this] {
         ContenuDeReponse c;
+        const auto& detail = fil_->detail();
         const std::optional<RunStatus> run = detail ? detail->runStatus : std::nullopt;
         if (run) {
             c.activite = run->activity;
@@ -791,13 +822,16 @@ void DiscussionVue::remplir() {
         return c;
     };
 
-    lignes_->poser(
+    // Les rangées loin de la vue attendent sous une cale ; un lecteur d'écran les veut toutes.
+    lignes_->definirToutBatir(QAccessible::isActive());
+    const int largeur = std::max(200, colonne_->parentWidget()->width() - 40);
+    lignes_->poserPlusTard(
         rangees, [](const Rangee& r) { return r.id; },
-        [&](const Rangee& r) -> QWidget* {
+        [this, contenuEnCours](const Rangee& r) -> QWidget* {
             switch (r.genre) {
             case Rangee::Genre::message:
             case Rangee::Genre::provisoire: {
-                auto* v = new MessageVue(*r.message, contexte(*r.message), variante_, session_, revelation_);
+                auto* v = new MessageVue(r.message, contexte(r.message), variante_, session_, revelation_);
                 v->setProperty("empreinte", r.empreinte);
                 connect(v, &MessageVue::lienActive, this, &DiscussionVue::lienActive);
                 return v;
@@ -812,6 +846,7 @@ void DiscussionVue::remplir() {
             }
             return nullptr;
         },
+        [largeur](const Rangee& r) { return hauteurEstimee(r, largeur); },
         [&](QWidget* w, const Rangee& r) {
             switch (r.genre) {
             case Rangee::Genre::message:
@@ -977,6 +1012,10 @@ QWidget* DiscussionVue::rangee(const QString& id) const {
 
 MessageVue* DiscussionVue::message(const QString& id) const {
     return qobject_cast<MessageVue*>(lignes_->rangee(id));
+}
+
+bool DiscussionVue::rangeeBatie(const QString& id) const {
+    return lignes_->batie(id);
 }
 
 void DiscussionVue::resizeEvent(QResizeEvent* e) {

@@ -81,6 +81,8 @@ public:
     static inline const QString idEchecDuTour = QStringLiteral("echec-du-tour");
     static inline const QString idErreur = QStringLiteral("erreur");
     static inline const QString texteOuverture = QStringLiteral("Ouverture de la conversation");
+    // Les rangées se bâtissent à cette distance de la partie visible (points).
+    static constexpr int margeDeConstruction = 900;
 
     DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session* session, VarianteDuFil variante,
                   PiecesDeLHote pieces = {}, QWidget* parent = nullptr);
@@ -165,10 +167,12 @@ public:
     // La règle du composeur : la hauteur la plus grande d'une de ses cartes.
     std::optional<double> hauteurMaxCarte() const;
 
-    // Ce que montre la liste, pour les essais et l'accessibilité.
+    // Ce que montre la liste, pour les essais et l'accessibilité. Une rangée
+    // loin de la vue attend sous une cale : la demander la bâtit.
     QStringList ordre() const;
     QWidget* rangee(const QString& id) const;
     MessageVue* message(const QString& id) const;
+    bool rangeeBatie(const QString& id) const;
     QScrollArea* zone() const { return zone_; }
     AncrageDuFil* ancrage() const { return ancrage_.get(); }
     DefilementDeZone* defilement() const { return defilement_.get(); }

@@ -174,8 +174,8 @@ void RangeeDeQuestion::poserLAvatar() {
     avatar_->setFocusPolicy(Qt::NoFocus);
     auto* colonne = new QVBoxLayout;
     colonne->setContentsMargins(0, 2, 0, 0);
-    colonne->addWidget(avatar_);
-    colonne->addStretch(1);
+    // En haut de la rangée, sans ressort : la rangée ne grandit pas au-delà de ses pièces.
+    colonne->addWidget(avatar_, 0, Qt::AlignTop);
     if (ligne_->count() > 1)
         delete ligne_->takeAt(1);
     ligne_->addLayout(colonne);

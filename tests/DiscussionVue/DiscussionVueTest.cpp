@@ -23,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 
@@ -151,6 +152,120 @@ TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
     const auto sous = vue.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(sous.begin(), sous.end(), [&](QLabel* l) { return l->text() == u"Sous "_qs + fin.id; }));
     EXPECT_FALSE(std::any_of(sous.begin(), sous.end(), [](QLabel* l) { return l->text() == u"Sous m11"_qs; }));
+}
+
+// Un fil court dans une grande fenêtre : chaque rangée garde sa hauteur et
+// l'écart entre deux rangées est celui de la variante ; à l'écran le fil se
+// pose en haut, dans le panneau en bas ; dans la question, l'avatar, la bulle
+// et ses actions se suivent sans vide.
+TEST_F(DiscussionVueTest, unFilCourtGardeLaHauteurDeSesRangees) {
+    connecter();
+    deposer(2);
+    struct Cas {
+        const char* nom;
+        VarianteDuFil variante;
+        int largeur;
+        int ecart;
+        bool enHaut;
+        int marge;  // au-dessus en haut, au-dessous en bas
+    };
+    for (const Cas& c : {Cas{"écran", VarianteDuFil::ecran, 900, 48, true, 16},
+                         Cas{"panneau", VarianteDuFil::panneau, 420, 14, false, 4}}) {
+        SCOPED_TRACE(c.nom);
+        FilDeDiscussion fil(u"c1"_qs);
+        SaisieDuFil saisie;
+        DiscussionVue vue(&fil, &saisie, session.get(), c.variante);
+        vue.resize(c.largeur, 1000);
+        vue.show();
+        attendre(fil.ouvrirLeFil(session.get()));
+        laisserTourner();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        MessageVue* question = vue.message(u"m0"_qs);
+        MessageVue* reponse = vue.message(u"m1"_qs);
+        ASSERT_TRUE(question && reponse);
+        for (MessageVue* m : {question, reponse}) {
+            const int propre = m->hasHeightForWidth() ? m->heightForWidth(m->width()) : m->sizeHint().height();
+            EXPECT_EQ(m->height(), propre) << m->message().id.toStdString();
+        }
+        EXPECT_EQ(reponse->geometry().top() - question->geometry().bottom() - 1, c.ecart);
+        QWidget* colonne = question->parentWidget();
+        const QRect visible = QRect(QPoint(0, 0), vue.zone()->viewport()->size());
+        const QRect dansLaVue(colonne->mapTo(vue.zone()->viewport(), question->geometry().topLeft()),
+                              colonne->mapTo(vue.zone()->viewport(), reponse->geometry().bottomRight()));
+        if (c.enHaut)
+            EXPECT_EQ(dansLaVue.top(), c.marge);
+        else
+            EXPECT_EQ(visible.bottom() - dansLaVue.bottom(), c.marge);
+        const auto haut = [&](QWidget* w) { return w->mapTo(question, QPoint(0, 0)).y(); };
+        ASSERT_TRUE(question->bulle() && question->actionsDeQuestion() && question->rangee()->avatar());
+        EXPECT_EQ(haut(question->bulle()), 0);
+        EXPECT_EQ(haut(question->rangee()->avatar()), 2);
+        EXPECT_EQ(haut(question->actionsDeQuestion()) - haut(question->bulle()) - question->bulle()->height(), 6);
+        fil.quitter();
+    }
+}
+
+// Un fil de longues réponses : seules les rangées proches de la vue se
+// bâtissent ; celles du haut attendent, se bâtissent quand la liste y monte
+// ou qu'on les atteint, et une rangée bâtie survit aux relectures.
+TEST_F(DiscussionVueTest, unLongFilNeBatitQueLesRangeesProchesDeLaVue) {
+    connecter();
+    const int n = int(FilDeDiscussion::taillePage);
+    J messages = J::array();
+    std::string longue;
+    for (int l = 0; l < 40; ++l)
+        longue += "- Une ligne de la réponse, assez longue pour tenir sur toute la largeur de la colonne.\n";
+    for (int i = 0; i < n; ++i)
+        messages.push_back({{"id", "m" + std::to_string(i)},
+                            {"role", i % 2 == 0 ? "user" : "assistant"},
+                            {"content", i % 2 == 0 ? "Question " + std::to_string(i) : longue},
+                            {"files", J::array()},
+                            {"position", i}});
+    serveur.deposer("/conversations/c1", J({{"id", "c1"},
+                                            {"proprietaire", idCompte},
+                                            {"title", "Déménagement"},
+                                            {"updatedAt", "2026-01-01T10:00:00Z"},
+                                            {"origin", "assistant"},
+                                            {"messages", messages},
+                                            {"enAttente", J::array()}})
+                                             .dump());
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+    vue.resize(720, 520);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    horloge.avancer(AncrageDuFil::delaiSecondBas);
+    laisserTourner();
+    const QString premier = u"m0"_qs, dernier = u"m"_qs + QString::number(n - 1);
+    ASSERT_EQ(vue.ordre().size(), n);
+    EXPECT_EQ(distance(vue), 0) << "l'ouverture arrive en bas";
+    EXPECT_TRUE(vue.rangeeBatie(dernier));
+    EXPECT_FALSE(vue.rangeeBatie(premier)) << "loin de la vue, elle attend";
+    QWidget* bas = vue.rangee(dernier);
+    attendre(fil.recharger(true));
+    EXPECT_EQ(vue.rangee(dernier), bas) << "bâtie, elle survit à la relecture";
+    EXPECT_FALSE(vue.rangeeBatie(premier));
+
+    // La liste monte au haut : les premières se bâtissent, le haut reste au haut.
+    vue.zone()->verticalScrollBar()->setValue(0);
+    laisserTourner();
+    EXPECT_TRUE(vue.rangeeBatie(premier));
+    EXPECT_EQ(vue.zone()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(vue.ancrage()->suivreLeBas());
+
+    // Atteindre une réponse qui attend encore : elle se bâtit et vient en vue.
+    vue.zone()->verticalScrollBar()->setValue(vue.zone()->verticalScrollBar()->maximum());
+    laisserTourner();
+    const QString milieu = u"m"_qs + QString::number(n / 2 - 1);
+    ASSERT_FALSE(vue.rangeeBatie(milieu));
+    vue.ancrage()->atteindre(milieu);
+    laisserTourner();
+    ASSERT_TRUE(vue.rangeeBatie(milieu));
+    const auto haut = vue.defilement()->hautDe(milieu);
+    ASSERT_TRUE(haut.has_value());
+    EXPECT_EQ(*haut, 0) << "plus haute que la vue : par son haut";
+    fil.quitter();
 }
 
 TEST_F(DiscussionVueTest, unEnvoiRefuseRendLaQuestionAuComposeurVide) {

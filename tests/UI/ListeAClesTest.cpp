@@ -1,13 +1,21 @@
 // La colonne de rangées tenues par identifiant : une rangée gardée n'est pas
 // refaite et garde son état, une partie est détruite, l'ordre suit la liste,
 // un doublon ne fait qu'une rangée, une rangée qui ne se met pas à jour se refait.
+// Paresseuse : seules les rangées proches de la vue se bâtissent, la vue ne
+// bouge pas quand elles le font, Tab entre dans une rangée qui attend.
 
 #include "UI/Composants/ListeACles.h"
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +97,161 @@ TEST(ListeAClesTest, lesRangeesSontGardeesParIdentifiant) {
         for (const QString& id : liste.ordre())
             avant.insert(id, liste.rangee(id));
     }
+}
+
+namespace {
+
+// Une liste paresseuse de 50 rangées de 50 points (qui prennent le focus de Tab),
+// sans écart, dans une zone de 200 points de haut ; marge de 100 points.
+class ListeParesseuse {
+public:
+    static constexpr int hauteur = 50;
+    explicit ListeParesseuse(int estimation = hauteur) : estimation_(estimation) {
+        zone.setFixedSize(300, 200);
+        zone.setWidgetResizable(true);
+        zone.setFrameShape(QFrame::NoFrame);
+        auto* contenu = new QWidget;
+        auto* v = new QVBoxLayout(contenu);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        v->addStretch(1);
+        zone.setWidget(contenu);
+        liste = std::make_unique<ListeACles>(v, 1);
+        liste->rendreParesseuse({&zone, 100, {}});
+        for (int i = 0; i < 50; ++i)
+            valeurs << Valeur{u"r"_qs + QString::number(i), u"R"_qs + QString::number(i)};
+    }
+    void poser() {
+        liste->poserPlusTard(
+            valeurs, [](const Valeur& x) { return x.id; },
+            [this](const Valeur& x) -> QWidget* {
+                ++construites;
+                auto* b = new QLabel(x.texte);
+                b->setFixedHeight(hauteur);
+                b->setFocusPolicy(Qt::TabFocus);
+                return b;
+            },
+            [this](const Valeur&) { return estimation_; },
+            [](QWidget* r, const Valeur& x) {
+                static_cast<QLabel*>(r)->setText(x.texte);
+                return true;
+            });
+    }
+    void tourner() {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    QStringList baties() const {
+        QStringList l;
+        for (const QString& id : liste->ordre())
+            if (liste->batie(id))
+                l << id;
+        return l;
+    }
+    int haut(const QString& id) const { return liste->rangee(id)->mapTo(zone.viewport(), QPoint(0, 0)).y(); }
+    QScrollBar* barre() { return zone.verticalScrollBar(); }
+
+    QScrollArea zone;
+    std::unique_ptr<ListeACles> liste;
+    QList<Valeur> valeurs;
+    int construites = 0;
+
+private:
+    int estimation_;
+};
+
+QStringList de(int premier, int dernier) {
+    QStringList l;
+    for (int i = premier; i <= dernier; ++i)
+        l << u"r"_qs + QString::number(i);
+    return l;
+}
+
+}  // namespace
+
+// La marge autour de la vue décide : une rangée qui la touche se bâtit, la suivante attend.
+TEST(ListeAClesTest, paresseuseNeBatitQueLesRangeesProchesDeLaVue) {
+    ListeParesseuse l;
+    l.poser();
+    EXPECT_EQ(l.construites, 0) << "rien ne se bâtit avant que la zone se montre";
+    l.zone.show();
+    l.tourner();
+    ASSERT_EQ(l.zone.viewport()->height(), 200);
+    struct Cas {
+        const char* nom;
+        int valeur;
+        QStringList nouvelles;  // bâties à ce pas
+    };
+    // Vue [v, v+200) ; marge de 100 : bâtie si son bas ≥ v−100 et son haut ≤ v+300.
+    QStringList vues;
+    for (const Cas& c : {Cas{"au haut : r6 touche la marge, r7 non", 0, de(0, 6)},
+                         Cas{"plus bas : r16 finit juste avant la marge, r17 la touche ; r26 oui, r27 non", 1000,
+                             de(17, 26)}}) {
+        SCOPED_TRACE(c.nom);
+        l.barre()->setValue(c.valeur);
+        l.tourner();
+        QStringList nouvelles = l.baties();
+        for (const QString& id : vues)
+            nouvelles.removeOne(id);
+        vues = l.baties();
+        EXPECT_EQ(nouvelles, c.nouvelles);
+    }
+    // Reposée, une rangée bâtie est la même ; une lointaine se bâtit quand on la demande.
+    QWidget* r20 = l.liste->rangeeBatie(u"r20"_qs);
+    ASSERT_NE(r20, nullptr);
+    l.valeurs[20].texte = u"R20 bis"_qs;
+    l.poser();
+    EXPECT_EQ(l.liste->rangeeBatie(u"r20"_qs), r20);
+    EXPECT_EQ(static_cast<QLabel*>(r20)->text(), u"R20 bis"_qs);
+    EXPECT_EQ(l.liste->rangeeBatie(u"r40"_qs), nullptr);
+    QWidget* r40 = l.liste->rangee(u"r40"_qs);
+    ASSERT_NE(r40, nullptr);
+    EXPECT_TRUE(l.liste->batie(u"r40"_qs));
+    EXPECT_EQ(r40->mapTo(l.zone.widget(), QPoint(0, 0)).y(), 40 * ListeParesseuse::hauteur);
+    // Tout bâtir : pour un lecteur d'écran.
+    l.liste->definirToutBatir(true);
+    EXPECT_EQ(l.baties(), de(0, 49));
+}
+
+// Des cales trop basses : les rangées bâties au-dessus de la vue ne la font pas bouger ;
+// au bas, la liste y reste.
+TEST(ListeAClesTest, paresseuseGardeLaVueQuandLesRangeesSeBatissent) {
+    ListeParesseuse l(20);
+    l.poser();
+    l.zone.show();
+    l.tourner();
+    // Au haut, r0 à r15 se sont bâties (50 points chacune) ; la cale de r30 en haut
+    // de la vue : bâtie, avec ses voisines d'au-dessus, r30 y reste.
+    ASSERT_TRUE(l.liste->batie(u"r15"_qs));
+    ASSERT_FALSE(l.liste->batie(u"r16"_qs));
+    l.barre()->setValue(16 * ListeParesseuse::hauteur + 14 * 20);
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r30"_qs));
+    EXPECT_TRUE(l.liste->batie(u"r25"_qs)) << "au-dessus, dans la marge";
+    EXPECT_EQ(l.haut(u"r30"_qs), 0);
+    // Au bas : les dernières se bâtissent, la vue reste au bas.
+    l.barre()->setValue(l.barre()->maximum());
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r49"_qs));
+    EXPECT_EQ(l.barre()->value(), l.barre()->maximum());
+    EXPECT_EQ(l.haut(u"r49"_qs) + ListeParesseuse::hauteur, l.zone.viewport()->height());
+}
+
+// Tab passe de la dernière rangée bâtie à la cale suivante : la rangée se bâtit et prend le focus.
+TEST(ListeAClesTest, tabEntreDansUneRangeeQuiAttend) {
+    ListeParesseuse l;
+    l.poser();
+    l.zone.show();
+    l.zone.activateWindow();
+    QApplication::setActiveWindow(&l.zone);
+    l.tourner();
+    ASSERT_EQ(l.baties(), de(0, 6));
+    l.liste->rangee(u"r6"_qs)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r7"_qs));
+    EXPECT_EQ(QApplication::focusWidget(), l.liste->rangee(u"r7"_qs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    l.tourner();
+    EXPECT_EQ(QApplication::focusWidget(), l.liste->rangee(u"r6"_qs));
 }
