@@ -437,7 +437,8 @@ void AncreDuChoixDuMicro::suivre() {
     }
     if (ouvert())
         return;
-    auto* cadre = new QFrame(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    // Porté par la fenêtre de l'ancre : il en suit l'aspect, même changé pendant qu'il est ouvert.
+    auto* cadre = new QFrame(ancre_->window(), Qt::Popup | Qt::FramelessWindowHint);
     cadre->setAttribute(Qt::WA_DeleteOnClose);
     cadre->setFixedWidth(260);
     auto* pile = new QVBoxLayout(cadre);
@@ -448,7 +449,6 @@ void AncreDuChoixDuMicro::suivre() {
     Theme::suivrePalette(
         cadre, [](QPalette& p, const QWidget* v) { p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, v)); });
     cadre->setAutoFillBackground(true);
-    Theme::imposerAspect(cadre, Theme::aspect(ancre_));
     // Fermé autrement que par un choix : la demande retombe.
     QPointer<ModeleEnregistreur> modele = modele_;
     connect(cadre, &QObject::destroyed, this, [modele] {

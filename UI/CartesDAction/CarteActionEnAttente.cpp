@@ -362,7 +362,7 @@ QWidget* CarteActionEnAttente::entete(const LectureDeCarte& l) {
             auto* etat = new QHBoxLayout;
             etat->setSpacing(6);
             if (l.tourne())
-                etat->addWidget(new Rouet(13, Theme::couleur(&Palette::encreAttenuee, this), rangee));
+                etat->addWidget(new Rouet(13, Theme::Nuance(&Palette::encreAttenuee), rangee));
             auto* e = texteDeCarte(*libelle, 12.5, QFont::DemiBold, l.couleurDeLEtat(), rangee);
             e->setWordWrap(false);
             e->setObjectName(QStringLiteral("etatCourt"));

@@ -144,8 +144,7 @@ ComposeurDeDiscussion::ComposeurDeDiscussion(PiecesDuComposeur& pieces, QWidget*
     texteIA->setWordWrap(true);
     texteIA->setAlignment(Qt::AlignCenter);
     texteIA->definirInterligne(2);
-    auto* masquer = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 22,
-                                   Theme::couleur(&Palette::encreTertiaire, this),
+    auto* masquer = new BoutonRond(Picto::croix, BoutonRond::Allure::nu, 22, Theme::Nuance(&Palette::encreTertiaire),
                                    QStringLiteral("Masquer cet avertissement"), avertissement_);
     masquer->setObjectName(QStringLiteral("masquerMentionIA"));
     connect(masquer, &QAbstractButton::clicked, this, [this] {

@@ -143,7 +143,6 @@ void OptionsDeSynthese::ouvrirLeVolet() {
         },
         volet);
     pile->addWidget(choix);
-    Theme::imposerAspect(volet, Theme::aspect(controle_));
     // Fermé par un clic ailleurs ou Échap : la liaison retombe.
     connect(volet, &QObject::destroyed, this, [this] {
         volet_ = nullptr;
