@@ -1184,6 +1184,9 @@ TEST_F(ApplicationReelle, unServeurMcpSesOutilsPuisSaFeuilleDeModificationEnClai
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Modifier")) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Modifier « Tickets du support »", 10000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Nouvelle adresse", 5000)) << Accessibilite::decrire(q.pid());
+    // Chaque mode servi a sa rangée, l'actuel choisi.
+    for (const char* mode : {"Connexion OAuth", "Clé d'accès", "Sans identification"})
+        EXPECT_TRUE(q.montre(mode, 5000)) << mode << "\n" << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Enregistrer", 5000)) << Accessibilite::decrire(q.pid());
     ProgrammeReel::attendre([] { return false; }, 500);
     capturer(u"application-modifier-serveur-clair.png"_qs);

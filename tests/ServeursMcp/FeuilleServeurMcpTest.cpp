@@ -21,6 +21,7 @@
 #include "UI/ServeursMcpView/OutilsMcp.h"
 #include "UI/ServeursMcpView/ServeursMcpView.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/ServeursMcp/BancServeursMcp.h"
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
@@ -632,4 +633,40 @@ TEST_F(FeuilleServeurMcpTest, uneFeuilleQuiEnregistreNeSeFermePasAEchap) {
     // Enregistré : la feuille se ferme d'elle-même.
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modification()->feuille(); }, 5000));
     EXPECT_EQ(textes(), QStringList{"Connecteur modifié."});
+}
+
+// Le résumé reste à côté de « Actualiser les outils », et le titre d'un groupe à côté
+// de ses segments, chacun sur une ligne, dans une feuille de largeur ordinaire.
+TEST_F(FeuilleServeurMcpTest, leResumeEtLesTitresDeGroupeTiennentSurUneLigne) {
+    ModeleServeursMcp serveurs;
+    VueMesServeurs vue = vueDesTickets({{"lire", "lecture_seule", "autoriser"}, {"creer", "autres", "demander"}});
+    vue.serveurs[0].resume = QStringLiteral("4 outils, 1 à accepter");
+    serveurs.publier(vue);
+    std::unique_ptr<FeuilleQuorel> f(FeuilleOutilsDeServeur::creer(*session, serveurs, "s1", "Tickets"));
+    f->resize(720, 900);
+    f->show();
+    toursDeFeuille();
+    auto* resume = f->findChild<Texte*>("resume");
+    auto* actualiser = f->findChild<QWidget*>("actualiser");
+    ASSERT_TRUE(resume && actualiser);
+    auto* bandeDuResume = qobject_cast<LigneAdaptative*>(resume->parentWidget());
+    ASSERT_TRUE(bandeDuResume);
+    Texte* titre = nullptr;
+    for (Texte* t : f->findChildren<Texte*>())
+        if (t->text() == u"Lecture seule, selon le serveur")
+            titre = t;
+    ASSERT_TRUE(titre);
+    auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(liste);
+    SegmentsDeComportement* segments = liste->commandeDuGroupe("lecture_seule");
+    ASSERT_TRUE(segments);
+    auto* bandeDuGroupe = qobject_cast<LigneAdaptative*>(segments->parentWidget());
+    ASSERT_TRUE(bandeDuGroupe);
+    const auto surUneLigne = [](const Texte* t) {
+        const QFontMetrics m(t->font());
+        return t->width() >= m.horizontalAdvance(t->text()) && t->height() < m.height() * 3 / 2;
+    };
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        return !bandeDuResume->enColonne() && !bandeDuGroupe->enColonne() && surUneLigne(resume) && surUneLigne(titre);
+    })) << resume->width() << "×" << resume->height() << ", " << titre->width() << "×" << titre->height();
 }
