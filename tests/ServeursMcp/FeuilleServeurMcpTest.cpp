@@ -670,3 +670,34 @@ TEST_F(FeuilleServeurMcpTest, leResumeEtLesTitresDeGroupeTiennentSurUneLigne) {
         return !bandeDuResume->enColonne() && !bandeDuGroupe->enColonne() && surUneLigne(resume) && surUneLigne(titre);
     })) << resume->width() << "×" << resume->height() << ", " << titre->width() << "×" << titre->height();
 }
+
+// Chaque mode servi a sa rangée, avec ou sans aide : aucune n'est écrasée sous une autre.
+TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
+    J modes = modesServis();
+    modes.push_back({{"mode", "aucun"}, {"libelle", "Sans identification"}});
+    modes[0].erase("aide");
+    serveur.deposer("/serveursMcp/vue",
+                    S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}, {"mode", "cle"}})}), {{"modes", modes}})
+                        .dump());
+    auto* vue = ouvrir(Aspect::clair);
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    FeuilleModale* f = vue->modification()->feuille();
+    ASSERT_TRUE(f);
+    f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+    toursDeFeuille();
+    // Sans aide, avec, sans aide.
+    const char* const modesVus[] = {"oauth", "cle", "aucun"};
+    int basPrecedent = -1;
+    for (const char* mode : modesVus) {
+        SCOPED_TRACE(mode);
+        auto* rangee = f->findChild<QAbstractButton*>(QStringLiteral("mode:") + mode);
+        ASSERT_TRUE(rangee);
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            return rangee->height() > 0 && rangee->height() >= rangee->heightForWidth(rangee->width());
+        })) << rangee->height() << " contre " << rangee->heightForWidth(rangee->width());
+        const int haut = rangee->mapTo(f, QPoint(0, 0)).y();
+        EXPECT_GT(haut, basPrecedent);
+        basPrecedent = haut + rangee->height() - 1;
+    }
+}
