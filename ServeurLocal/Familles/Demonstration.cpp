@@ -313,14 +313,64 @@ Json serveursDeDemonstration() {
                     {"outils", Json::array()},
                     {"description", ""}};
     };
+    const auto outil = [](const char* nom, const char* description, const char* classe, bool actif,
+                          const char* groupe) {
+        return Json{{"nom", nom},
+                    {"description", description},
+                    {"empreinte", std::string("e-") + nom},
+                    {"actif", actif},
+                    {"classe", classe},
+                    {"groupe", groupe},
+                    {"etat", "actif"},
+                    {"reglable", true}};
+    };
+    // Un serveur actif à clé, ses outils en deux groupes : une définition proposée, une autre à accepter.
+    Json tickets = serveur("srv_demo_tickets", "Tickets du support", "tickets.quorel.test", "cle", "actif", "Actif");
+    tickets["modeLibelle"] = "Clé d'accès";
+    tickets["resume"] = "4 outils, 1 à accepter";
+    tickets["description"] = "Les tickets ouverts par nos clients.";
+    Json chercher = outil("chercher_ticket", "Cherche des tickets par mots-clés.", "lecture", true, "lecture_seule");
+    Json lire = outil("lire_ticket", "Lit un ticket et ses réponses.", "lecture", true, "lecture_seule");
+    lire["etat"] = "modifie";
+    lire["etatLibelle"] = "Modifié";
+    lire["propose"] = {{"description", "Lit un ticket, ses réponses et ses pièces jointes."},
+                       {"empreinte", "e-lire_ticket-2"}};
+    Json repondre = outil("repondre_ticket", "Répond à un ticket au nom de l'utilisateur.", "ecriture", true, "autres");
+    Json fermer = outil("fermer_ticket", "Ferme un ticket.", "ecriture", false, "autres");
+    fermer["etat"] = "nouveau";
+    fermer["etatLibelle"] = "Nouveau";
+    fermer["aAccepter"] = {{"libelle", "Accepter"},
+                           {"phrase", "Cet outil est apparu sur le serveur : acceptez-le pour le régler."},
+                           {"empreinte", "e-fermer_ticket-2"}};
+    tickets["outils"] = Json::array({chercher, lire, repondre, fermer});
+    const Json confirmation = {{"titre", "Changer l'adresse ?"},
+                               {"phrase", "Les outils seront relus à la nouvelle adresse."},
+                               {"libelle", "Changer"}};
+    tickets["consequences"] = {
+        {"aideAdresse", "L'adresse actuelle n'est jamais montrée : elle peut porter une clé."},
+        {"aideIdentifiant", "Laissez vide pour garder la clé enregistrée."},
+        {"adresse", confirmation},
+        {"modes", {{"aucun", {{"sansAdresse", confirmation}, {"avecAdresse", confirmation}}}}}};
     return {{"autorise", true},
             {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
             {"serveurs",
              Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth", "a_connecter",
                                   "À connecter"),
+                          tickets,
                           serveur("srv_demo_wiki", "Ancien wiki", "wiki.quorel.test", "aucun", "arrete", "Arrêté")})},
             {"modes", Json::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
-                                   {{"mode", "aucun"}, {"libelle", "Sans identification"}}})}};
+                                   {{"mode", "cle"},
+                                    {"libelle", "Clé d'accès"},
+                                    {"aide", "Une clé créée dans les réglages du service."},
+                                    {"champs", Json::array({{{"cle", "secret"},
+                                                             {"libelle", "Clé"},
+                                                             {"secret", true},
+                                                             {"requis", true},
+                                                             {"manquant", "Collez la clé d'accès."}}})},
+                                    {"lectureDesOutils", true},
+                                    {"sansOutils", "Lisez les outils avec votre clé avant d'enregistrer."}},
+                                   {{"mode", "aucun"}, {"libelle", "Sans identification"}}})},
+            {"limites", {{"nom", 60}, {"description", 500}}}};
 }
 
 std::string domaineDe(const std::string& email) {

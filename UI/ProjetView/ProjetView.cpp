@@ -333,7 +333,11 @@ QWidget* ProjetView::enTete(const Projet& projet, const ProjetVue* page) {
             cadenas->definirRole(&Palette::encreAttenuee);
             ll->addStretch(1);
             ll->addWidget(cadenas);
-            ll->addWidget(texte(*partage, 12, QFont::Normal, &Palette::encreAttenuee));
+            // Sur une ligne : entre deux ressorts, un texte replié prendrait sa largeur de repli.
+            auto* phrase = texte(*partage, 12, QFont::Normal, &Palette::encreAttenuee);
+            phrase->setWordWrap(false);
+            phrase->setObjectName(QStringLiteral("partage"));
+            ll->addWidget(phrase);
             ll->addStretch(1);
             l->addWidget(ligne);
         }

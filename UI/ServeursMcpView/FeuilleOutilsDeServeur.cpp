@@ -76,6 +76,8 @@ private:
         auto* ligne = new LigneAdaptative(10, 8);
         auto* resume = texteOutils(serveur->resume, 14, &Palette::encre);
         resume->setObjectName(QStringLiteral("resume"));
+        // Sur une ligne : à côté du bouton tant qu'elle tient, au-dessus sinon.
+        resume->setWordWrap(false);
         ligne->ajouter(resume);
         QPointer<OutilsDeServeurModele> garde(modele_.data());
         auto* actualiser =

@@ -89,8 +89,12 @@ public:
     }
     bool choisi() const { return choisi_; }
     QSize sizeHint() const override { return layout()->sizeHint(); }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override { return layout()->totalHeightForWidth(largeur); }
+    // Sans aide, aucun texte replié : la rangée prend sa hauteur idéale, quelle que soit sa largeur.
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int largeur) const override {
+        const int h = layout()->totalHeightForWidth(largeur);
+        return h < 0 ? sizeHint().height() : h;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -447,6 +447,8 @@ QWidget* ListeDOutils::tete(const VueGroupe& g, const QList<VueOutil>& siens, QW
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(5);
     auto* nom = texteOutil(g.titre, 13, QFont::DemiBold, &Palette::encre);
+    // Sur une ligne : la bande ne le replie pas tant que les segments tiennent à côté.
+    nom->setWordWrap(false);
     lt->addWidget(nom);
     lt->addWidget(texteOutil(u'(' + QString::number(siens.size()) + u')', 13, QFont::Normal, &Palette::encreAttenuee),
                   0, Qt::AlignTop);

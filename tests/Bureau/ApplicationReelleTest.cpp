@@ -1176,3 +1176,117 @@ TEST_F(ApplicationReelle, laPageDesRecettesChercheEtLanceUneRecetteAuClavier) {
         << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Recettes", "filler"));
 }
+
+TEST_F(ApplicationReelle, unServeurMcpSesOutilsPuisSaFeuilleDeModificationEnClairEtEnSombre) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+
+    // La rangée d'un serveur actif pousse l'écran de ce seul serveur, sous son nom.
+    ASSERT_TRUE(q.montre("Tickets du support, tickets.quorel.test, Serveur MCP", 10000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Tickets du support, tickets.quorel.test, Serveur MCP"));
+    ASSERT_TRUE(q.montre("tickets.quorel.test · Clé d'accès", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("4 outils, 1 à accepter", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Carnets de l'équipe")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Ajouter un connecteur")) << Accessibilite::decrire(q.pid());
+    capturer(u"application-serveur-mcp-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-serveur-mcp-sombre.png"_qs);
+
+    // Le bouton principal d'un serveur actif ouvre ses outils, en deux groupes.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Outils")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Comportement de tous les outils du groupe « Lecture seule, selon le serveur »", 10000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Comportement de tous les outils du groupe « Autres outils »", 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Comportement de repondre_ticket", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Accepter", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"application-outils-mcp-sombre.png"_qs);
+    portail.definirSchema(2);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-outils-mcp-clair.png"_qs);
+
+    // L'acceptation part avec l'empreinte servie ; la liste relue n'a plus rien à accepter.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Accepter")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(
+        ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), "Accepter"); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Comportement de repondre_ticket"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+
+    // Le menu de la carte mène à la feuille de modification, ses aides servies.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Actions du connecteur")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Modifier", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Modifier")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Modifier « Tickets du support »", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Nouvelle adresse", 5000)) << Accessibilite::decrire(q.pid());
+    // Chaque mode servi a sa rangée, l'actuel choisi.
+    for (const char* mode : {"Connexion OAuth", "Clé d'accès", "Sans identification"})
+        EXPECT_TRUE(q.montre(mode, 5000)) << mode << "\n" << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Enregistrer", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"application-modifier-serveur-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-modifier-serveur-sombre.png"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return !Accessibilite::trouver(q.pid(), "Modifier « Tickets du support »"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+}
+
+TEST_F(ApplicationReelle, lesServeursEnPauseSousLeTitreDesConnecteursInactifs) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Connecteurs")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Serveurs en pause, 1 serveur arrêté, Serveur MCP", 10000))
+        << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Serveurs en pause, 1 serveur arrêté, Serveur MCP"));
+    // Tous les serveurs, et l'ajout, sous « Connecteurs inactifs ».
+    ASSERT_TRUE(q.montre("Connecteurs inactifs", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("wiki.quorel.test · aucun", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("tickets.quorel.test · Clé d'accès", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Ajouter un connecteur", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"application-serveurs-inactifs-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-serveurs-inactifs-sombre.png"_qs);
+}
+
+TEST_F(ApplicationReelle, laPageDUnProjetPuisSonVoletAuClavierEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Projets")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Lancement Orion", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Lancement Orion")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Mémoire d'équipe", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Partagé avec 1 personne", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"application-projet-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-projet-sombre.png"_qs);
+
+    // « Voir tout » ouvre le volet sur les documents ; Échap le ferme.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Voir tout")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Date d'ouverture", 10000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"application-volet-projet-sombre.png"_qs);
+    portail.definirSchema(2);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"application-volet-projet-clair.png"_qs);
+}

@@ -778,7 +778,8 @@ TEST_F(VuesComptesTest, lesCellulesDesRangeesTiennentSousLeursColonnes) {
     EXPECT_LE(droite(colonnes[1]), gauche(colonnes[2]));
     EXPECT_LE(droite(colonnes[2]), droite(tetes));
     const auto lignes = vue->findChildren<QWidget*>(QRegularExpression(u"^ligne:"_qs));
-    ASSERT_EQ(lignes.size(), 5);
+    // Deux comptes, deux serveurs, les serveurs en pause et la base de l'organisation.
+    ASSERT_EQ(lignes.size(), 6);
     for (const QWidget* ligne : lignes) {
         const auto nom = ligne->objectName().toStdString();
         auto* origine = ligne->findChild<QWidget*>(u"origine"_qs);

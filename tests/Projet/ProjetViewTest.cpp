@@ -366,3 +366,37 @@ TEST_F(ProjetViewTest, unNonMembreNAjouteNiNeRetire) {
     ASSERT_TRUE(carte);
     EXPECT_TRUE(vue->menuDeDocument(carte->objectName().mid(QString("document:").size())).isEmpty());
 }
+
+// La ligne du partage tient sur une ligne sous les boutons ; seul, personne ne la voit.
+TEST_F(ProjetViewTest, laLigneDuPartageTientSurUneLigne) {
+    const struct {
+        int membres;
+        const char* attendu;
+    } cas[] = {{1, nullptr}, {2, "Partagé avec 1 personne"}, {3, "Partagé avec 2 personnes"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.membres);
+        J membres = J::array();
+        for (int i = 0; i < c.membres; ++i)
+            membres.push_back({{"memberId", "m" + std::to_string(i)},
+                               {"userId", i == 0 ? idCompte : "u" + std::to_string(i)},
+                               {"email", "m" + std::to_string(i) + "@example.org"},
+                               {"role", i == 0 ? "owner" : "member"},
+                               {"access", "write"}});
+        serveur.deposer("/projetsContenu/p1/membres", membres.dump());
+        auto* vue = ouvrir();
+        Texte* phrase = nullptr;
+        for (Texte* t : vue->findChildren<Texte*>())
+            if (t->text().startsWith(u"Partagé avec") && t->text().contains(u" personne"))
+                phrase = t;
+        if (!c.attendu) {
+            EXPECT_FALSE(phrase);
+            continue;
+        }
+        ASSERT_TRUE(phrase);
+        EXPECT_EQ(phrase->text(), QString::fromUtf8(c.attendu));
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            return phrase->width() >= QFontMetrics(phrase->font()).horizontalAdvance(phrase->text()) &&
+                   phrase->height() < QFontMetrics(phrase->font()).height() * 3 / 2;
+        })) << phrase->width() << "×" << phrase->height();
+    }
+}

@@ -21,6 +21,7 @@
 #include "UI/ServeursMcpView/OutilsMcp.h"
 #include "UI/ServeursMcpView/ServeursMcpView.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/ServeursMcp/BancServeursMcp.h"
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
@@ -632,4 +633,71 @@ TEST_F(FeuilleServeurMcpTest, uneFeuilleQuiEnregistreNeSeFermePasAEchap) {
     // Enregistré : la feuille se ferme d'elle-même.
     ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modification()->feuille(); }, 5000));
     EXPECT_EQ(textes(), QStringList{"Connecteur modifié."});
+}
+
+// Le résumé reste à côté de « Actualiser les outils », et le titre d'un groupe à côté
+// de ses segments, chacun sur une ligne, dans une feuille de largeur ordinaire.
+TEST_F(FeuilleServeurMcpTest, leResumeEtLesTitresDeGroupeTiennentSurUneLigne) {
+    ModeleServeursMcp serveurs;
+    VueMesServeurs vue = vueDesTickets({{"lire", "lecture_seule", "autoriser"}, {"creer", "autres", "demander"}});
+    vue.serveurs[0].resume = QStringLiteral("4 outils, 1 à accepter");
+    serveurs.publier(vue);
+    std::unique_ptr<FeuilleQuorel> f(FeuilleOutilsDeServeur::creer(*session, serveurs, "s1", "Tickets"));
+    f->resize(720, 900);
+    f->show();
+    toursDeFeuille();
+    auto* resume = f->findChild<Texte*>("resume");
+    auto* actualiser = f->findChild<QWidget*>("actualiser");
+    ASSERT_TRUE(resume && actualiser);
+    auto* bandeDuResume = qobject_cast<LigneAdaptative*>(resume->parentWidget());
+    ASSERT_TRUE(bandeDuResume);
+    Texte* titre = nullptr;
+    for (Texte* t : f->findChildren<Texte*>())
+        if (t->text() == u"Lecture seule, selon le serveur")
+            titre = t;
+    ASSERT_TRUE(titre);
+    auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
+    ASSERT_TRUE(liste);
+    SegmentsDeComportement* segments = liste->commandeDuGroupe("lecture_seule");
+    ASSERT_TRUE(segments);
+    auto* bandeDuGroupe = qobject_cast<LigneAdaptative*>(segments->parentWidget());
+    ASSERT_TRUE(bandeDuGroupe);
+    const auto surUneLigne = [](const Texte* t) {
+        const QFontMetrics m(t->font());
+        return t->width() >= m.horizontalAdvance(t->text()) && t->height() < m.height() * 3 / 2;
+    };
+    EXPECT_TRUE(Tests::attendreQue([&] {
+        return !bandeDuResume->enColonne() && !bandeDuGroupe->enColonne() && surUneLigne(resume) && surUneLigne(titre);
+    })) << resume->width() << "×" << resume->height() << ", " << titre->width() << "×" << titre->height();
+}
+
+// Chaque mode servi a sa rangée, avec ou sans aide : aucune n'est écrasée sous une autre.
+TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
+    J modes = modesServis();
+    modes.push_back({{"mode", "aucun"}, {"libelle", "Sans identification"}});
+    modes[0].erase("aide");
+    serveur.deposer("/serveursMcp/vue",
+                    S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"}, {"mode", "cle"}})}), {{"modes", modes}})
+                        .dump());
+    auto* vue = ouvrir(Aspect::clair);
+    vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+    toursDeFeuille();
+    FeuilleModale* f = vue->modification()->feuille();
+    ASSERT_TRUE(f);
+    f->resize(Feuilles::largeur(TailleDeFeuille::large), 900);
+    toursDeFeuille();
+    // Sans aide, avec, sans aide.
+    const char* const modesVus[] = {"oauth", "cle", "aucun"};
+    int basPrecedent = -1;
+    for (const char* mode : modesVus) {
+        SCOPED_TRACE(mode);
+        auto* rangee = f->findChild<QAbstractButton*>(QStringLiteral("mode:") + mode);
+        ASSERT_TRUE(rangee);
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            return rangee->height() > 0 && rangee->height() >= rangee->heightForWidth(rangee->width());
+        })) << rangee->height() << " contre " << rangee->heightForWidth(rangee->width());
+        const int haut = rangee->mapTo(f, QPoint(0, 0)).y();
+        EXPECT_GT(haut, basPrecedent);
+        basPrecedent = haut + rangee->height() - 1;
+    }
 }
