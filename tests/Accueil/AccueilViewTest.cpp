@@ -610,3 +610,97 @@ TEST_F(AccueilViewTest, rendus) {
         Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-") + Rendus::nomAspect(a));
     }
 }
+
+// Compacte : ni ligne du salut ni champ flottant dans la page ; le salut est le
+// titre de l'écran, l'image de l'heure son ornement à 44 points (rien pour une
+// clé inconnue), et le champ en carte se tient au-dessus des sections.
+TEST_F(AccueilViewTest, laDispositionCompacteASonChampEnCarteEtSonOrnement) {
+    struct Cas {
+        std::string illustration;
+        bool suggestion;
+        bool ornement;
+    };
+    for (const Cas& c : {Cas{"tasse", true, true}, Cas{"soleil-vert", false, false}}) {
+        SCOPED_TRACE(c.illustration);
+        J accueil = accueilPlein(c.illustration, "Deux réunions aujourd'hui.");
+        if (c.suggestion)
+            accueil["suggestion"] = {{"libelle", "Préparer ma semaine"}, {"consigne", "Prépare ma semaine"}};
+        serveur.deposer("/accueil", accueil.dump());
+        AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+        QWidget* page = vue->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+        EXPECT_TRUE(textesDe(page).contains(u"Deux réunions aujourd'hui."_qs));
+        EXPECT_EQ(vue->ornement()->isVisibleTo(vue), c.ornement);
+        if (c.ornement) {
+            ASSERT_EQ(vue->ornement()->findChildren<QWidget*>().size(), 1);
+            EXPECT_EQ(vue->ornement()->findChildren<QWidget*>()[0]->size(), QSize(44, 44));
+        }
+        ChampEnCarte* carte = vue->champEnCarte();
+        ASSERT_NE(carte, nullptr);
+        EXPECT_TRUE(carte->isVisibleTo(vue));
+        EXPECT_TRUE(textesDe(page).contains(u"Quorel utilise l'IA et peut se tromper."_qs));
+        EXPECT_EQ(carte->suggestion() != nullptr, c.suggestion);
+        // « Envoyer » toujours là : à l'allure carte sans texte (des espaces n'en sont pas), pleine sinon.
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::carte);
+        carte->saisie()->setText(u"   "_qs);
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::carte);
+        carte->saisie()->returnPressed();
+        EXPECT_FALSE(vue->modele().nouvellePoussee());
+        carte->saisie()->setText(u" Où en est le budget ?\n"_qs);
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::action);
+        if (c.suggestion) {
+            // La suggestion envoie sa consigne, pas le texte tapé, et vide le champ.
+            carte->suggestion()->click();
+            EXPECT_EQ(session->messageAEnvoyer(), u"Prépare ma semaine"_qs);
+        } else {
+            carte->envoyer()->click();
+            EXPECT_EQ(session->messageAEnvoyer(), u"Où en est le budget ?"_qs);
+        }
+        EXPECT_TRUE(carte->saisie()->text().isEmpty());
+        // Sans fil à ouvrir, l'écran pousse sa propre discussion neuve.
+        EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().nouvellePoussee(); }));
+        session->definirMessageAEnvoyer(std::nullopt);
+    }
+}
+
+// Un changement de disposition refait la page : le texte tapé reste, le champ
+// en carte laisse la place à la ligne du salut, puis revient.
+TEST_F(AccueilViewTest, laPageSuitLaDisposition) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {1000, 900}, true, true);
+    EXPECT_EQ(vue->champEnCarte(), nullptr);
+    EXPECT_NE(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    vue->champ()->saisie()->setText(u"Brouillon"_qs);
+    Chrome::poser(fenetre.get(), &Chrome::Poses::colonneDeDetail, false);
+    tours();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(vue->champEnCarte(), nullptr);
+    EXPECT_EQ(vue->champEnCarte()->saisie()->text(), u"Brouillon"_qs);
+    EXPECT_EQ(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    vue->champEnCarte()->saisie()->setText(u"Brouillon repris"_qs);
+    Chrome::poser(fenetre.get(), &Chrome::Poses::colonneDeDetail, true);
+    tours();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(vue->champEnCarte(), nullptr);
+    EXPECT_NE(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    EXPECT_EQ(vue->champ()->saisie()->text(), u"Brouillon repris"_qs);
+}
+
+// Un fil poussé par l'accueil compact (existant ou neuf) se signale comme fil
+// ouvert ; la recherche poussée n'en est pas un, le retour l'éteint.
+TEST_F(AccueilViewTest, unFilPousseSeSignaleOuvert) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().ouvrirLaRecherche();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->findChild<RangeeDAccueil*>(QStringLiteral("discussion:c9"))->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().discussionPoussee() == u"c9"_qs; }));
+    EXPECT_TRUE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().revenir();
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().pousserNouvelleDiscussion();
+    EXPECT_TRUE(FilOuvertAuTelephone::combine(fenetre.get()));
+}
