@@ -512,6 +512,27 @@ void ChampEnCarte::majEnvoi() {
     const bool plein = !saisie_->text().trimmed().isEmpty();
     envoiPlein_->setVisible(plein);
     envoiVide_->setVisible(!plein);
+    ajusterInvite();
+}
+
+void ChampEnCarte::ajusterInvite() {
+    // L'invite rétrécit jusqu'à 80 % quand la place manque ; le texte tapé garde sa taille.
+    double taille = 16;
+    if (saisie_->text().isEmpty()) {
+        const int place = saisie_->contentsRect().width() - 4;
+        const int voulu = QFontMetrics(Typographie::texte(16, QFont::Normal)).horizontalAdvance(inviteDuChamp);
+        if (place > 0 && voulu > place)
+            taille = std::max(16 * 0.8, 16.0 * place / voulu);
+    }
+    if (taille == tailleDeLInvite_)
+        return;
+    tailleDeLInvite_ = taille;
+    saisie_->setFont(Typographie::texte(taille, QFont::Normal));
+}
+
+void ChampEnCarte::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ajusterInvite();
 }
 
 QWidget* ChampEnCarte::mentionIA(QWidget* parent) {

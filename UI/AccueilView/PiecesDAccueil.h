@@ -156,15 +156,21 @@ public:
     // La mention « Quorel utilise l'IA et peut se tromper. ».
     static QWidget* mentionIA(QWidget* parent = nullptr);
 
+    // La taille de l'invite : 16 points, jusqu'à 80 % quand la place manque.
+    double tailleDeLInvite() const { return tailleDeLInvite_; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void majEnvoi();
+    void ajusterInvite();
     AccueilModele& modele_;
     QLineEdit* saisie_;
     BoutonRond* envoiVide_;
     BoutonRond* envoiPlein_;
     BoutonDeSuggestion* suggestion_ = nullptr;
+    double tailleDeLInvite_ = 16;
 };
 

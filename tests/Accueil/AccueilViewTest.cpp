@@ -27,6 +27,7 @@
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "UI/Typographie.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -449,7 +450,18 @@ TEST_F(AccueilViewTest, laDispositionCompacteForceePousseSurSaPile) {
     for (RangeeDEvenement* r : vue->aVenir()->rangees())
         for (BoutonDeBloc* b : r->boutons())
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    // Le rendu une fois chaque réunion posée à sa hauteur.
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (RangeeDEvenement* r : vue->aVenir()->rangees())
+            if (r->height() < r->minimumSizeHint().height())
+                return false;
+        return true;
+    }));
     Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-clair"));
+    Theme::imposerAspect(fenetre.get(), Aspect::sombre);
+    QApplication::processEvents();
+    Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-sombre"));
+    Theme::imposerAspect(fenetre.get(), Aspect::clair);
     rechercher->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
     EXPECT_NE(qobject_cast<RechercheGlobaleView*>(vue->pousse()), nullptr);
@@ -623,6 +635,7 @@ TEST_F(AccueilViewTest, laDispositionCompacteASonChampEnCarteEtSonOrnement) {
     for (const Cas& c : {Cas{"tasse", true, true}, Cas{"soleil-vert", false, false}}) {
         SCOPED_TRACE(c.illustration);
         J accueil = accueilPlein(c.illustration, "Deux réunions aujourd'hui.");
+        accueil["agenda"] = agendaDesJours();
         if (c.suggestion)
             accueil["suggestion"] = {{"libelle", "Préparer ma semaine"}, {"consigne", "Prépare ma semaine"}};
         serveur.deposer("/accueil", accueil.dump());
@@ -703,4 +716,37 @@ TEST_F(AccueilViewTest, unFilPousseSeSignaleOuvert) {
     EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
     vue->modele().pousserNouvelleDiscussion();
     EXPECT_TRUE(FilOuvertAuTelephone::combine(fenetre.get()));
+}
+
+// L'invite du champ en carte tient sa place : 16 points quand elle tient,
+// réduite juste ce qu'il faut jusqu'à 80 %, jamais en dessous ; un texte tapé
+// reprend 16 points.
+TEST_F(AccueilViewTest, lInviteDuChampEnCarteRetrecitJusquA80PourCent) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    auto* carte = new ChampEnCarte(vue->modele(), std::nullopt);
+    carte->show();
+    const int invite = QFontMetrics(Typographie::texte(16, QFont::Normal))
+                           .horizontalAdvance(u"Engager une nouvelle discussion"_qs);
+    // La largeur de la carte autour de la place voulue pour le champ.
+    const auto largeurPour = [&](int place) {
+        return place + (carte->width() - carte->saisie()->contentsRect().width()) + 4;
+    };
+    struct Cas {
+        int place;
+        double min, max;
+    };
+    for (const Cas& c : {Cas{invite + 20, 16, 16}, Cas{invite, 16, 16}, Cas{invite - 10, 12.8, 15.99},
+                         Cas{invite / 2, 12.8, 12.8}}) {
+        SCOPED_TRACE(c.place);
+        for (int i = 0; i < 3; ++i) {
+            carte->resize(largeurPour(c.place), carte->sizeHint().height());
+            QApplication::processEvents();
+        }
+        EXPECT_GE(carte->tailleDeLInvite(), c.min);
+        EXPECT_LE(carte->tailleDeLInvite(), c.max);
+    }
+    carte->saisie()->setText(u"Bonjour"_qs);
+    EXPECT_EQ(carte->tailleDeLInvite(), 16);
+    delete carte;
 }
