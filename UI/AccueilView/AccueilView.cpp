@@ -30,6 +30,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -94,7 +95,11 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
             co_await modele->reessayer();
     };
     charge_ = new ChargeDe<VueAccueil>(
-        [this]() -> QWidget* { return new FantomeDAccueil(Chrome::valeurs(this).colonneDeDetail); }, reessayer,
+        [this]() -> QWidget* {
+            dispositionMontree_ = Chrome::valeurs(this).colonneDeDetail;
+            return new FantomeDAccueil(*dispositionMontree_);
+        },
+        reessayer,
         [this](const VueAccueil& v) { return page(v); });
     auto* marges = new QWidget;
     auto* m = new QVBoxLayout(marges);
@@ -162,9 +167,13 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     creer_->setObjectName(QStringLiteral("Créer"));
     auto* seule = new CommandeSeule(creer_, porteCreer_);
     pc->addWidget(seule);
-    ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, nullptr, actions,
+    // L'ornement de l'en-tête compact : l'image de l'heure à 44 points, une fois l'accueil lu.
+    ornement_ = new QWidget;
+    auto* o = new QHBoxLayout(ornement_);
+    o->setContentsMargins(0, 0, 0, 0);
+    ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, ornement_, actions,
                                      porteCreer_, marges);
-    ecran_->definirTitreCompact(modele_->etat().valeur() ? modele_->etat().valeur()->salut : QString());
+    suivreLEtat();
     pile_ = new PileRacine(ecran_, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +186,7 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     // Compacte, l'écran porte le salut servi ; vide avant la première réponse.
     connect(modele_, &AccueilModele::etatChange, this, [this] {
         charge_->definirEtat(modele_->etat());
-        ecran_->definirTitreCompact(modele_->etat().valeur() ? modele_->etat().valeur()->salut : QString());
+        suivreLEtat();
     });
     connect(modele_, &AccueilModele::pileChangee, this, &AccueilView::suivreLaPile);
     connect(modele_, &AccueilModele::demarrageChange, this, &AccueilView::refaireAVenir);
@@ -224,7 +233,13 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
         if (!modele)
             return;
         modele->definirEnDetail(v.colonneDeDetail);
+        // La page et le squelette diffèrent d'une disposition à l'autre : refaits quand elle change.
+        if (dispositionMontree_ && *dispositionMontree_ != v.colonneDeDetail)
+            charge_->definirEtat(modele_->etat());
         champ_->setVisible(v.colonneDeDetail);
+        // Un seul texte pour les deux champs : le flottant reprend celui du modèle.
+        if (v.colonneDeDetail && champ_->saisie()->text() != modele->saisie())
+            champ_->saisie()->setText(modele->saisie());
         for (const auto& b : boutonsDuDetail)
             if (b)
                 b->setVisible(v.colonneDeDetail);
@@ -286,7 +301,53 @@ void AccueilView::hideEvent(QHideEvent* e) {
     modele_->disparaitre();
 }
 
+void AccueilView::suivreLEtat() {
+    const VueAccueil* vue = modele_->etat().valeur();
+    ecran_->definirTitreCompact(vue ? vue->salut : QString());
+    QLayout* o = ornement_->layout();
+    while (QLayoutItem* e = o->takeAt(0)) {
+        delete e->widget();
+        delete e;
+    }
+    QWidget* image = vue ? IllustrationDeLHeure::vue(vue->illustration, 44, ornement_) : nullptr;
+    if (image)
+        o->addWidget(image);
+    ornement_->setVisible(image != nullptr);
+}
+
+QWidget* AccueilView::contexte(const VueAccueil& vue, QWidget* parent) {
+    if (vue.contexte.isEmpty())
+        return nullptr;
+    auto* contexte = new Texte(vue.contexte, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, parent);
+    contexte->setObjectName(QStringLiteral("contexte"));
+    contexte->setWordWrap(true);
+    return contexte;
+}
+
 QWidget* AccueilView::page(const VueAccueil& vue) {
+    const bool enDetail = Chrome::valeurs(this).colonneDeDetail;
+    dispositionMontree_ = enDetail;
+    champEnCarte_ = nullptr;
+    if (!enDetail) {
+        // Compacte : le salut est le titre de l'écran ; le contexte, la bannière et
+        // le champ en carte avec sa mention, puis les sections.
+        auto* p = colonne(30);
+        p->setObjectName(QStringLiteral("page"));
+        p->layout()->setContentsMargins(0, 8, 0, 40);
+        auto* haut = colonne(14, p);
+        if (QWidget* c = contexte(vue, haut))
+            haut->layout()->addWidget(c);
+        banniere_ = new BanniereDeCommunication(QStringLiteral("accueil"), &session_, {}, haut);
+        haut->layout()->addWidget(banniere_);
+        auto* carte = colonne(8, haut);
+        champEnCarte_ = new ChampEnCarte(*modele_, vue.suggestion, carte);
+        carte->layout()->addWidget(champEnCarte_);
+        carte->layout()->addWidget(ChampEnCarte::mentionIA(carte));
+        haut->layout()->addWidget(carte);
+        p->layout()->addWidget(haut);
+        p->layout()->addWidget(sections(vue));
+        return p;
+    }
     auto* p = colonne(40);
     p->setObjectName(QStringLiteral("page"));
     p->layout()->setContentsMargins(0, 16, 0, 40);
@@ -301,12 +362,8 @@ QWidget* AccueilView::page(const VueAccueil& vue) {
     titre->setWordWrap(true);
     titre->setAccessibleName(vue.salut);
     textes->addWidget(titre);
-    if (!vue.contexte.isEmpty()) {
-        auto* contexte = new Texte(vue.contexte, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, p);
-        contexte->setObjectName(QStringLiteral("contexte"));
-        contexte->setWordWrap(true);
-        textes->addWidget(contexte);
-    }
+    if (QWidget* c = contexte(vue, p))
+        textes->addWidget(c);
     salut->addLayout(textes, 1);
     qobject_cast<QVBoxLayout*>(p->layout())->addLayout(salut);
     // La bannière ne prend aucune place sans communication pour l'accueil.
@@ -409,6 +466,8 @@ QWidget* AccueilView::sections(const VueAccueil& vue) {
 }
 
 void AccueilView::suivreLaPile() {
+    // Un fil poussé ici est un fil ouvert pour ce qui entoure l'écran (la carte d'annonce).
+    FilOuvertAuTelephone::signaler(this, modele_->discussionPoussee().has_value() || modele_->nouvellePoussee());
     QWidget* voulu = nullptr;
     if (const auto& id = modele_->discussionPoussee())
         voulu = EcransDeDestination::ecran(DestinationLaterale::conversation(*id), session_, {});

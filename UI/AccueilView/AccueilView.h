@@ -16,6 +16,7 @@
 
 #include "UI/Annonce/BanniereDeCommunication.h"
 class BoutonFlottantAMenu;
+#include "UI/AccueilView/PiecesDAccueil.h"
 class ChampFlottant;
 class EcranRacineFlottant;
 class FeuilleLiee;
@@ -37,6 +38,10 @@ public:
     ChargeDe<VueAccueil>* charge() const { return charge_; }
     BanniereDeCommunication* banniere() const { return banniere_; }
     ChampFlottant* champ() const { return champ_; }
+    // Le champ en carte de la disposition compacte, tant qu'elle est montrée.
+    ChampEnCarte* champEnCarte() const { return champEnCarte_; }
+    // L'ornement de l'en-tête compact (l'image de l'heure), caché sans image.
+    QWidget* ornement() const { return ornement_; }
     SectionAVenir* aVenir() const { return section_; }
     // L'écran poussé par l'accueil, tant qu'il l'est.
     QWidget* pousse() const { return pousse_; }
@@ -59,6 +64,9 @@ protected:
 private:
     QWidget* page(const VueAccueil& vue);
     QWidget* sections(const VueAccueil& vue);
+    QWidget* contexte(const VueAccueil& vue, QWidget* parent);
+    // Le titre et l'ornement compacts d'après l'état lu.
+    void suivreLEtat();
     void suivreLaPile();
     // Refait la section « À venir » (le geste en cours, la page lue).
     void refaireAVenir();
@@ -70,6 +78,10 @@ private:
     ChargeDe<VueAccueil>* charge_ = nullptr;
     QPointer<BanniereDeCommunication> banniere_;
     ChampFlottant* champ_ = nullptr;
+    QPointer<ChampEnCarte> champEnCarte_;
+    QWidget* ornement_ = nullptr;
+    // La disposition de la page ou du squelette posés.
+    std::optional<bool> dispositionMontree_;
     QPointer<QWidget> porteAVenir_;
     QPointer<SectionAVenir> section_;
     QPointer<QWidget> pousse_;

@@ -402,11 +402,7 @@ ChampFlottant::ChampFlottant(AccueilModele& modele, QWidget* parent) : QWidget(p
     centre->addStretch(1);
     l->addLayout(centre);
     pilule_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* mention = new Texte(QStringLiteral("Quorel utilise l'IA et peut se tromper."),
-                              Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, this);
-    mention->setAlignment(Qt::AlignHCenter);
-    mention->setWordWrap(true);
-    l->addWidget(mention);
+    l->addWidget(ChampEnCarte::mentionIA(this));
 
     connect(saisie_, &QLineEdit::textChanged, this, [this](const QString& t) {
         modele_.definirSaisie(t);
@@ -449,4 +445,110 @@ void ChampFlottant::majEnvoi() {
 void ChampFlottant::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     majEnvoi();
+}
+
+// ---- ChampEnCarte ----
+
+ChampEnCarte::ChampEnCarte(AccueilModele& modele, std::optional<SuggestionDAccueil> suggestion, QWidget* parent)
+    : QWidget(parent), modele_(modele) {
+    setObjectName(QStringLiteral("champEnCarte"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(16, 12, 12, 12);
+    l->setSpacing(10);
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(10);
+    auto* etincelle = new PictoVue(Picto::etincelle, 18);
+    etincelle->definirRole(&Palette::encreAttenuee);
+    rangee->addWidget(etincelle, 0, Qt::AlignVCenter);
+    saisie_ = new QLineEdit(this);
+    saisie_->setObjectName(QStringLiteral("saisie"));
+    saisie_->setPlaceholderText(inviteDuChamp);
+    saisie_->setAccessibleName(inviteDuChamp);
+    saisie_->setFrame(false);
+    saisie_->setFont(Typographie::texte(16, QFont::Normal));
+    saisie_->setMinimumHeight(36);
+    saisie_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    Theme::suivrePalette(saisie_, [](QPalette& p, const QWidget* v) {
+        p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, v));
+        p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, v));
+    });
+    // Un écran refait garde le texte tapé : il vit dans le modèle.
+    saisie_->setText(modele_.saisie());
+    rangee->addWidget(saisie_, 1);
+    envoiVide_ = new BoutonRond(Picto::envoi, BoutonRond::Allure::carte, 34, std::nullopt,
+                                QStringLiteral("Envoyer"), this);
+    envoiPlein_ = new BoutonRond(Picto::envoi, BoutonRond::Allure::action, 34, std::nullopt,
+                                 QStringLiteral("Envoyer"), this);
+    for (BoutonRond* b : {envoiVide_, envoiPlein_}) {
+        b->setAccessibleName(QStringLiteral("Envoyer"));
+        rangee->addWidget(b, 0, Qt::AlignVCenter);
+        connect(b, &QAbstractButton::clicked, this, [this] { modele_.engager(saisie_->text()); });
+    }
+    l->addLayout(rangee);
+    if (suggestion) {
+        suggestion_ = new BoutonDeSuggestion(
+            suggestion->libelle, [this, consigne = suggestion->consigne] { modele_.engager(consigne); }, this);
+        suggestion_->setObjectName(QStringLiteral("suggestion"));
+        l->addWidget(suggestion_, 0, Qt::AlignLeft);
+    }
+    connect(saisie_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        modele_.definirSaisie(t);
+        majEnvoi();
+    });
+    connect(saisie_, &QLineEdit::returnPressed, this, [this] { modele_.engager(saisie_->text()); });
+    connect(&modele_, &AccueilModele::saisieVidee, this, [this] {
+        saisie_->clear();
+        saisie_->clearFocus();
+    });
+    majEnvoi();
+}
+
+BoutonRond* ChampEnCarte::envoyer() const {
+    return envoiPlein_->isVisibleTo(this) ? envoiPlein_ : envoiVide_;
+}
+
+void ChampEnCarte::majEnvoi() {
+    const bool plein = !saisie_->text().trimmed().isEmpty();
+    envoiPlein_->setVisible(plein);
+    envoiVide_->setVisible(!plein);
+    ajusterInvite();
+}
+
+void ChampEnCarte::ajusterInvite() {
+    // L'invite rétrécit jusqu'à 80 % quand la place manque ; le texte tapé garde sa taille.
+    double taille = 16;
+    if (saisie_->text().isEmpty()) {
+        const int place = saisie_->contentsRect().width() - 4;
+        const int voulu = QFontMetrics(Typographie::texte(16, QFont::Normal)).horizontalAdvance(inviteDuChamp);
+        if (place > 0 && voulu > place)
+            taille = std::max(16 * 0.8, 16.0 * place / voulu);
+    }
+    if (taille == tailleDeLInvite_)
+        return;
+    tailleDeLInvite_ = taille;
+    saisie_->setFont(Typographie::texte(taille, QFont::Normal));
+}
+
+void ChampEnCarte::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ajusterInvite();
+}
+
+QWidget* ChampEnCarte::mentionIA(QWidget* parent) {
+    auto* mention = new Texte(QStringLiteral("Quorel utilise l'IA et peut se tromper."),
+                              Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, parent);
+    mention->setObjectName(QStringLiteral("mentionIA"));
+    mention->setAlignment(Qt::AlignHCenter);
+    mention->setWordWrap(true);
+    return mention;
+}
+
+void ChampEnCarte::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setBrush(Theme::couleur(&Palette::carte, this));
+    p.setPen(QPen(Theme::couleur(Apparence::melange(&Palette::bordure, &Palette::encreAttenuee, 0.14), this), 1));
+    p.drawRoundedRect(r, 18, 18);
 }

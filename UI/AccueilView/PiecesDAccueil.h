@@ -141,3 +141,36 @@ private:
     QAbstractButton* envoyer_;
     BoutonDeSuggestion* suggestion_ = nullptr;
 };
+
+// Le champ en carte de la disposition compacte : l'étincelle, le champ et
+// « Envoyer » (toujours là, plein dès qu'un texte est tapé), la suggestion
+// donnée dessous. La mention de l'IA est une vue à part, posée sous la carte.
+class ChampEnCarte final : public QWidget {
+    Q_OBJECT
+public:
+    ChampEnCarte(AccueilModele& modele, std::optional<SuggestionDAccueil> suggestion, QWidget* parent = nullptr);
+    QLineEdit* saisie() const { return saisie_; }
+    // Le bouton d'envoi montré : à l'allure « carte » sans texte, « action » sinon.
+    BoutonRond* envoyer() const;
+    BoutonDeSuggestion* suggestion() const { return suggestion_; }
+    // La mention « Quorel utilise l'IA et peut se tromper. ».
+    static QWidget* mentionIA(QWidget* parent = nullptr);
+
+    // La taille de l'invite : 16 points, jusqu'à 80 % quand la place manque.
+    double tailleDeLInvite() const { return tailleDeLInvite_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void majEnvoi();
+    void ajusterInvite();
+    AccueilModele& modele_;
+    QLineEdit* saisie_;
+    BoutonRond* envoiVide_;
+    BoutonRond* envoiPlein_;
+    BoutonDeSuggestion* suggestion_ = nullptr;
+    double tailleDeLInvite_ = 16;
+};
+

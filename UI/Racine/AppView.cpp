@@ -346,12 +346,15 @@ QWidget* AppView::avecOnglets() {
     auto* ecrans = new QWidget(racine);
     ecransDOnglet_ = new QStackedLayout(ecrans);
     // Chaque onglet tient sa pile : ses écrans y poussent les leurs.
-    // L'onglet des projets montre l'écran de la destination, quand il est branché.
+    // Les onglets de l'accueil et des projets montrent l'écran de leur destination, quand il est branché.
     for (Onglet o : Onglets::tous())
         ecransDOnglet_->addWidget(
             o == Onglet::plus ? static_cast<QWidget*>(new PlusView(*session_))
             : o == Onglet::projets
                 ? new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::projets),
+                                                            *session_, {}))
+            : o == Onglet::accueil
+                ? new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::accueil),
                                                             *session_, {}))
                 : new PileRacine(EcransDeDestination::provisoireTitre(Onglets::libelle(o),
                                                                       QStringLiteral("onglet:") + Onglets::brut(o))));

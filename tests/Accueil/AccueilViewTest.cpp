@@ -27,6 +27,7 @@
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "UI/Typographie.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -449,7 +450,18 @@ TEST_F(AccueilViewTest, laDispositionCompacteForceePousseSurSaPile) {
     for (RangeeDEvenement* r : vue->aVenir()->rangees())
         for (BoutonDeBloc* b : r->boutons())
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    // Le rendu une fois chaque réunion posée à sa hauteur.
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (RangeeDEvenement* r : vue->aVenir()->rangees())
+            if (r->height() < r->minimumSizeHint().height())
+                return false;
+        return true;
+    }));
     Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-clair"));
+    Theme::imposerAspect(fenetre.get(), Aspect::sombre);
+    QApplication::processEvents();
+    Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-compact-sombre"));
+    Theme::imposerAspect(fenetre.get(), Aspect::clair);
     rechercher->click();
     ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
     EXPECT_NE(qobject_cast<RechercheGlobaleView*>(vue->pousse()), nullptr);
@@ -609,4 +621,132 @@ TEST_F(AccueilViewTest, rendus) {
         (void)vue;
         Rendus::ecrire(fenetre.get(), QStringLiteral("accueil-") + Rendus::nomAspect(a));
     }
+}
+
+// Compacte : ni ligne du salut ni champ flottant dans la page ; le salut est le
+// titre de l'écran, l'image de l'heure son ornement à 44 points (rien pour une
+// clé inconnue), et le champ en carte se tient au-dessus des sections.
+TEST_F(AccueilViewTest, laDispositionCompacteASonChampEnCarteEtSonOrnement) {
+    struct Cas {
+        std::string illustration;
+        bool suggestion;
+        bool ornement;
+    };
+    for (const Cas& c : {Cas{"tasse", true, true}, Cas{"soleil-vert", false, false}}) {
+        SCOPED_TRACE(c.illustration);
+        J accueil = accueilPlein(c.illustration, "Deux réunions aujourd'hui.");
+        accueil["agenda"] = agendaDesJours();
+        if (c.suggestion)
+            accueil["suggestion"] = {{"libelle", "Préparer ma semaine"}, {"consigne", "Prépare ma semaine"}};
+        serveur.deposer("/accueil", accueil.dump());
+        AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+        QWidget* page = vue->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+        EXPECT_TRUE(textesDe(page).contains(u"Deux réunions aujourd'hui."_qs));
+        EXPECT_EQ(vue->ornement()->isVisibleTo(vue), c.ornement);
+        if (c.ornement) {
+            ASSERT_EQ(vue->ornement()->findChildren<QWidget*>().size(), 1);
+            EXPECT_EQ(vue->ornement()->findChildren<QWidget*>()[0]->size(), QSize(44, 44));
+        }
+        ChampEnCarte* carte = vue->champEnCarte();
+        ASSERT_NE(carte, nullptr);
+        EXPECT_TRUE(carte->isVisibleTo(vue));
+        EXPECT_TRUE(textesDe(page).contains(u"Quorel utilise l'IA et peut se tromper."_qs));
+        EXPECT_EQ(carte->suggestion() != nullptr, c.suggestion);
+        // « Envoyer » toujours là : à l'allure carte sans texte (des espaces n'en sont pas), pleine sinon.
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::carte);
+        carte->saisie()->setText(u"   "_qs);
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::carte);
+        carte->saisie()->returnPressed();
+        EXPECT_FALSE(vue->modele().nouvellePoussee());
+        carte->saisie()->setText(u" Où en est le budget ?\n"_qs);
+        EXPECT_EQ(carte->envoyer()->allure(), BoutonRond::Allure::action);
+        if (c.suggestion) {
+            // La suggestion envoie sa consigne, pas le texte tapé, et vide le champ.
+            carte->suggestion()->click();
+            EXPECT_EQ(session->messageAEnvoyer(), u"Prépare ma semaine"_qs);
+        } else {
+            carte->envoyer()->click();
+            EXPECT_EQ(session->messageAEnvoyer(), u"Où en est le budget ?"_qs);
+        }
+        EXPECT_TRUE(carte->saisie()->text().isEmpty());
+        // Sans fil à ouvrir, l'écran pousse sa propre discussion neuve.
+        EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().nouvellePoussee(); }));
+        session->definirMessageAEnvoyer(std::nullopt);
+    }
+}
+
+// Un changement de disposition refait la page : le texte tapé reste, le champ
+// en carte laisse la place à la ligne du salut, puis revient.
+TEST_F(AccueilViewTest, laPageSuitLaDisposition) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {1000, 900}, true, true);
+    EXPECT_EQ(vue->champEnCarte(), nullptr);
+    EXPECT_NE(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    vue->champ()->saisie()->setText(u"Brouillon"_qs);
+    Chrome::poser(fenetre.get(), &Chrome::Poses::colonneDeDetail, false);
+    tours();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(vue->champEnCarte(), nullptr);
+    EXPECT_EQ(vue->champEnCarte()->saisie()->text(), u"Brouillon"_qs);
+    EXPECT_EQ(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    vue->champEnCarte()->saisie()->setText(u"Brouillon repris"_qs);
+    Chrome::poser(fenetre.get(), &Chrome::Poses::colonneDeDetail, true);
+    tours();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(vue->champEnCarte(), nullptr);
+    EXPECT_NE(vue->findChild<Texte*>(QStringLiteral("salut")), nullptr);
+    EXPECT_EQ(vue->champ()->saisie()->text(), u"Brouillon repris"_qs);
+}
+
+// Un fil poussé par l'accueil compact (existant ou neuf) se signale comme fil
+// ouvert ; la recherche poussée n'en est pas un, le retour l'éteint.
+TEST_F(AccueilViewTest, unFilPousseSeSignaleOuvert) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().ouvrirLaRecherche();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->findChild<RangeeDAccueil*>(QStringLiteral("discussion:c9"))->click();
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().discussionPoussee() == u"c9"_qs; }));
+    EXPECT_TRUE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().revenir();
+    EXPECT_FALSE(FilOuvertAuTelephone::combine(fenetre.get()));
+    vue->modele().pousserNouvelleDiscussion();
+    EXPECT_TRUE(FilOuvertAuTelephone::combine(fenetre.get()));
+}
+
+// L'invite du champ en carte tient sa place : 16 points quand elle tient,
+// réduite juste ce qu'il faut jusqu'à 80 %, jamais en dessous ; un texte tapé
+// reprend 16 points.
+TEST_F(AccueilViewTest, lInviteDuChampEnCarteRetrecitJusquA80PourCent) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+    auto* carte = new ChampEnCarte(vue->modele(), std::nullopt);
+    carte->show();
+    const int invite = QFontMetrics(Typographie::texte(16, QFont::Normal))
+                           .horizontalAdvance(u"Engager une nouvelle discussion"_qs);
+    // La largeur de la carte autour de la place voulue pour le champ.
+    const auto largeurPour = [&](int place) {
+        return place + (carte->width() - carte->saisie()->contentsRect().width()) + 4;
+    };
+    struct Cas {
+        int place;
+        double min, max;
+    };
+    for (const Cas& c : {Cas{invite + 20, 16, 16}, Cas{invite, 16, 16}, Cas{invite - 10, 12.8, 15.99},
+                         Cas{invite / 2, 12.8, 12.8}}) {
+        SCOPED_TRACE(c.place);
+        for (int i = 0; i < 3; ++i) {
+            carte->resize(largeurPour(c.place), carte->sizeHint().height());
+            QApplication::processEvents();
+        }
+        EXPECT_GE(carte->tailleDeLInvite(), c.min);
+        EXPECT_LE(carte->tailleDeLInvite(), c.max);
+    }
+    carte->saisie()->setText(u"Bonjour"_qs);
+    EXPECT_EQ(carte->tailleDeLInvite(), 16);
+    delete carte;
 }

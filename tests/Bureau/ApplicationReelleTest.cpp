@@ -1290,3 +1290,6 @@ TEST_F(ApplicationReelle, laPageDUnProjetPuisSonVoletAuClavierEnClairEtEnSombre)
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"application-volet-projet-clair.png"_qs);
 }
+
+// Étroite, la fenêtre montre l'accueil compact : le salut en titre, le champ en
+// carte et sa mention au-dessus des sections ; Entrée y pousse la discussion neuve.
