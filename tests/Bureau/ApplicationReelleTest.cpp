@@ -1293,3 +1293,31 @@ TEST_F(ApplicationReelle, laPageDUnProjetPuisSonVoletAuClavierEnClairEtEnSombre)
 
 // Étroite, la fenêtre montre l'accueil compact : le salut en titre, le champ en
 // carte et sa mention au-dessus des sections ; Entrée y pousse la discussion neuve.
+TEST_F(ApplicationReelle, lAccueilCompactEtSonChampEnCarte) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(q.pid());
+    const QString id = q.fenetre(u"."_qs);
+    ASSERT_FALSE(id.isEmpty());
+    ProgrammeReel::xdotool({u"windowsize"_qs, u"--sync"_qs, id, u"600"_qs, u"900"_qs});
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] { return Accessibilite::trouver(q.pid(), "Quorel utilise l'IA et peut se tromper.").has_value() &&
+                     Accessibilite::trouver(q.pid(), "Rechercher", "push button").has_value(); },
+        10000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Dernières notes", 5000)) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 900);
+    capturer(u"accueil-compact-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"accueil-compact-app-sombre.png"_qs);
+    const std::string invite = "Engager une nouvelle discussion";
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), invite)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise(invite)) << Accessibilite::decrire(q.pid());
+    taper(u"Où en est le budget ?"_qs);
+    touche(u"Return"_qs);
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), invite); }, 10000))
+        << Accessibilite::decrire(q.pid());
+}
