@@ -345,19 +345,20 @@ QWidget* AppView::avecOnglets() {
                   }));
     auto* ecrans = new QWidget(racine);
     ecransDOnglet_ = new QStackedLayout(ecrans);
-    // Chaque onglet tient sa pile : ses écrans y poussent les leurs.
-    // Les onglets de l'accueil et des projets montrent l'écran de leur destination, quand il est branché.
-    for (Onglet o : Onglets::tous())
-        ecransDOnglet_->addWidget(
-            o == Onglet::plus ? static_cast<QWidget*>(new PlusView(*session_))
-            : o == Onglet::projets
-                ? new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::projets),
-                                                            *session_, {}))
-            : o == Onglet::accueil
-                ? new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(DestinationLaterale::Cas::accueil),
-                                                            *session_, {}))
-                : new PileRacine(EcransDeDestination::provisoireTitre(Onglets::libelle(o),
-                                                                      QStringLiteral("onglet:") + Onglets::brut(o))));
+    // Chaque onglet tient sa pile : ses écrans y poussent les leurs. Chacun
+    // montre l'écran de sa destination, « Plus » sa liste.
+    using Cas = DestinationLaterale::Cas;
+    for (Onglet o : Onglets::tous()) {
+        if (o == Onglet::plus) {
+            ecransDOnglet_->addWidget(new PlusView(*session_));
+            continue;
+        }
+        const Cas cas = o == Onglet::accueil       ? Cas::accueil
+                        : o == Onglet::discussions ? Cas::discussions
+                        : o == Onglet::notes       ? Cas::notes
+                                                   : Cas::projets;
+        ecransDOnglet_->addWidget(new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(cas), *session_, {})));
+    }
     ecransDOnglet_->setCurrentIndex(int(Onglets::tous().indexOf(modele_->retenu())));
     v->addWidget(ecrans, 1);
 

@@ -1321,3 +1321,45 @@ TEST_F(ApplicationReelle, lAccueilCompactEtSonChampEnCarte) {
     EXPECT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), invite); }, 10000))
         << Accessibilite::decrire(q.pid());
 }
+
+// Étroite, la fenêtre passe aux onglets : « Discussions » montre la liste des
+// conversations et « Notes » l'écran des notes, chacun dans son onglet.
+TEST_F(ApplicationReelle, enCompacteLesOngletsDesDiscussionsEtDesNotesMontrentLeurEcran) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(q.pid());
+    const QString id = q.fenetre(u"."_qs);
+    ASSERT_FALSE(id.isEmpty());
+    ProgrammeReel::xdotool({u"windowsize"_qs, u"--sync"_qs, id, u"600"_qs, u"900"_qs});
+    auto contient = [&](const std::string& morceau) {
+        return ProgrammeReel::attendre(
+            [&] {
+                for (const auto& e : Accessibilite::elements(q.pid()))
+                    if (e.nom.find(morceau) != std::string::npos && e.largeur > 0)
+                        return true;
+                return false;
+            },
+            15000);
+    };
+    // Un onglet se choisit d'un clic du pointeur ; l'accueil a aussi une section « Discussions ».
+    auto onglet = [&](const std::string& nom) {
+        std::optional<Accessibilite::Element> e;
+        ProgrammeReel::attendre([&] { return (e = Accessibilite::trouver(q.pid(), nom, "radio button")).has_value(); },
+                                10000);
+        if (!e || e->largeur <= 0)
+            return false;
+        ProgrammeReel::cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+        return true;
+    };
+    ASSERT_TRUE(onglet("Discussions")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(contient("Plan de la présentation Orion")) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 600);
+    capturer(u"onglet-discussions-app-clair.png"_qs);
+    ASSERT_TRUE(onglet("Notes")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(contient("Brasserie du Port")) << Accessibilite::decrire(q.pid());
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"onglet-notes-app-sombre.png"_qs);
+}

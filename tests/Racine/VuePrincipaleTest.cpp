@@ -256,6 +256,41 @@ TEST_F(Vue_, enCompacteLOngletDesProjetsMontreLEcranBranche) {
     EXPECT_EQ(pile->contenu()->objectName(), u"destination:projets"_qs);
 }
 
+// En compacte, les onglets de l'accueil, des discussions et des notes montrent
+// eux aussi l'écran branché de leur destination ; débranchés, leur cadre provisoire.
+TEST_F(Vue_, enCompacteChaqueOngletMontreLEcranDeSaDestination) {
+    const struct {
+        Onglet onglet;
+        Cas cas;
+        QString provisoire;
+    } cas[] = {
+        {Onglet::accueil, Cas::accueil, u"destination:accueil"_qs},
+        {Onglet::discussions, Cas::discussions, u"destination:discussions"_qs},
+        {Onglet::notes, Cas::notes, u"destination:notes"_qs},
+    };
+    for (const auto& c : cas)
+        EcransDeDestination::brancher(c.cas, [](const DestinationLaterale& d, Session&, QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setObjectName(u"branche:"_qs + d.genre());
+            return w;
+        });
+    connecter();
+    montrer(true, Aspect::clair, {420, 820});
+    for (const auto& c : cas) {
+        auto* pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(c.onglet));
+        ASSERT_TRUE(pile) << c.provisoire.toStdString();
+        EXPECT_EQ(pile->contenu()->objectName(), u"branche:"_qs + DestinationLaterale::de(c.cas).genre());
+    }
+    for (const auto& c : cas)
+        EcransDeDestination::brancher(c.cas, {});
+    montrer(true, Aspect::clair, {420, 820});
+    for (const auto& c : cas) {
+        auto* pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(c.onglet));
+        ASSERT_TRUE(pile) << c.provisoire.toStdString();
+        EXPECT_EQ(pile->contenu()->objectName(), c.provisoire);
+    }
+}
+
 // En compacte, chaque onglet tient sa pile ; l'onglet « Plus » : ses sept
 // rangées dans l'ordre, séparées ; chacune pousse son écran sur la pile de
 // l'onglet, en écran racine qui n'en ouvre pas une seconde ; le retour la
