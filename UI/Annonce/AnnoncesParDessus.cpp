@@ -1,5 +1,6 @@
 #include "UI/Annonce/AnnoncesParDessus.h"
 
+#include "UI/Composants/CourbeDouce.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Annonce/PiecesDAnnonce.h"
@@ -9,7 +10,6 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
-#include <QtCore/QEasingCurve>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -449,12 +449,7 @@ EffetDAnnonce* AnnoncesParDessus::effetDeLaModale() const {
 }
 
 double AnnoncesParDessus::courbe(double t) {
-    static const QEasingCurve c = [] {
-        QEasingCurve e(QEasingCurve::BezierSpline);
-        e.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
-        return e;
-    }();
-    return t <= 0 ? 0 : t >= 1 ? 1 : c.valueForProgress(t);
+    return Courbes::douce(t);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "UI/EnregistrementNote/EnregistrementNote.h"
 
+#include "UI/Composants/CourbeDouce.h"
 #include "Core/Agenda/Agenda.h"
 #include "Core/Editeur/MenuDActions.h"
 #include "Core/Issue.h"
@@ -8,7 +9,6 @@
 #include "Core/PageNote/PageNoteModele.h"
 #include "UI/Application/Enregistreur.h"
 
-#include <QtCore/QEasingCurve>
 
 #include <algorithm>
 
@@ -264,12 +264,7 @@ int EnregistrementNote::dureeDuPanneau(std::optional<Panneau> vers, bool sansAni
 }
 
 double EnregistrementNote::courbeDesPanneaux(double t) {
-    static const QEasingCurve courbe = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
-        return c;
-    }();
-    return t <= 0 ? 0 : t >= 1 ? 1 : courbe.valueForProgress(t);
+    return Courbes::douce(t);
 }
 
 void EnregistrementNote::poserPanneau(std::optional<Panneau> panneau) {
