@@ -230,9 +230,11 @@ public:
         ASSERT_FALSE(fenetre().isEmpty()) << journal_.toStdString();
         ASSERT_TRUE(montre("Adresse e-mail")) << journal_.toStdString();
         ASSERT_TRUE(focalise("Adresse e-mail")) << Accessibilite::decrire(pid());
+        // Le focus de Qt précède parfois celui du serveur X : une touche tapée
+        // avant tomberait ailleurs.
+        ASSERT_TRUE(aLeClavier("Adresse e-mail")) << Accessibilite::decrire(pid());
         taper(email);
-        touche(u"Tab"_qs);
-        ASSERT_TRUE(focalise("Mot de passe")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(tabulerJusqua("Mot de passe", 2)) << Accessibilite::decrire(pid());
         taper(motDePasse);
         touche(u"Return"_qs);
     }
