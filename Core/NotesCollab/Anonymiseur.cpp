@@ -3,6 +3,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -42,30 +44,6 @@ void poserCle(QString& cle, QStringView libelle, QStringView chiffres) {
     }
     if (!ascii)
         cle = std::move(cle).toLower();
-}
-
-// La clé d'un jeton reconnu, `ecrit` tel que le motif l'a trouvé. Ses
-// deux-points sont les seuls : le libellé est entre l'ouverture et eux, ses
-// blancs de bord laissés au motif ; les chiffres sont les 8 d'avant les blancs
-// et la fermeture. Un libellé tout blanc : les captures du motif.
-void poserCleDe(QString& cle, QStringView ecrit, const QRegularExpressionMatch& m) {
-    const bool chevrons = ecrit.front() == QLatin1Char('<');
-    const qsizetype bord = chevrons ? 1 : 2;
-    const qsizetype deuxPoints = ecrit.indexOf(QLatin1Char(':'));
-    qsizetype a = bord, b = deuxPoints;
-    while (a < b && espace(ecrit[a]))
-        ++a;
-    while (b > a && espace(ecrit[b - 1]))
-        --b;
-    if (a == b) {
-        const int libelle = chevrons ? 1 : 3;
-        poserCle(cle, rogner(m.capturedView(libelle)), m.capturedView(libelle + 1));
-        return;
-    }
-    qsizetype fin = ecrit.size() - bord;
-    while (fin > deuxPoints && espace(ecrit[fin - 1]))
-        --fin;
-    poserCle(cle, rogner(ecrit.mid(a, b - a)), ecrit.mid(fin - 8, 8));
 }
 
 struct JetonStrict {
@@ -119,6 +97,142 @@ void poserCleDe(QString& cle, const JetonStrict& j) {
     while (b > a && espace(l[b - 1]))
         --b;
     poserCle(cle, rogner(a < b ? l.mid(a, b - a) : l.last(1)), j.chiffres);
+}
+
+// Le texte est de l'UTF-16 bien formé : aucune moitié de paire seule. Les
+// blocs sans demi-caractère passent d'un coup.
+bool utf16BienForme(QStringView t) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype fin = std::min(n, i + 64);
+        bool moities = false;
+        for (qsizetype k = i; k < fin; ++k)
+            moities |= (d[k] & 0xF800) == 0xD800;
+        if (!moities) {
+            i = fin;
+            continue;
+        }
+        // Une paire à cheval sur la fin du bloc la fait déborder d'un cran.
+        for (; i < fin; ++i) {
+            if ((d[i] & 0xF800) != 0xD800)
+                continue;
+            if (d[i] >= 0xDC00 || i + 1 == n || (d[i + 1] & 0xFC00) != 0xDC00)
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool chiffreHexadecimal(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// Le jeton tolérant qui commence en `p` sur un « < » ou un « [ » d'un texte
+// bien formé : sa fin, et sa clé dans `cle` ; -1 s'il n'y en a pas. Le
+// deux-points est le premier après l'ouverture. Avant lui : des blancs, le
+// libellé (1 à 30 caractères, ni saut de ligne ni crochet de sa sorte, bords
+// non blancs), des blancs ; fait de blancs seulement, le libellé est le
+// dernier d'entre eux qui n'est pas un saut de ligne. Puis des blancs, 8
+// chiffres hexadécimaux, des blancs et la fermeture.
+qsizetype finDuJetonTolerant(QStringView t, qsizetype p, QString& cle) {
+    const qsizetype n = t.size();
+    const bool chevrons = t[p] == QLatin1Char('<');
+    if (!chevrons && (p + 1 == n || t[p + 1] != QLatin1Char('[')))
+        return -1;
+    const QChar ouvrant = chevrons ? QLatin1Char('<') : QLatin1Char('[');
+    const QChar fermant = chevrons ? QLatin1Char('>') : QLatin1Char(']');
+    const qsizetype interieur = p + (chevrons ? 1 : 2);
+    qsizetype i = interieur;
+    while (i < n && espace(t[i]))
+        ++i;
+    const qsizetype a = i;
+    qsizetype b = a;       // la fin du dernier caractère non blanc
+    qsizetype points = 0;  // les caractères depuis `a`
+    bool saut = false;     // un saut de ligne après `b`
+    for (;;) {
+        if (i == n)
+            return -1;
+        const QChar c = t[i];
+        if (c == QLatin1Char(':'))
+            break;
+        if (c == ouvrant || c == fermant)
+            return -1;
+        ++points;
+        if (espace(c)) {
+            saut = saut || c == QLatin1Char('\n');
+            ++i;
+            continue;
+        }
+        if (saut || points > 30)
+            return -1;
+        i += c.isHighSurrogate() ? 2 : 1;
+        b = i;
+    }
+    const qsizetype deuxPoints = i;
+    QStringView libelle;
+    if (b > a) {
+        libelle = t.mid(a, b - a);
+    } else {
+        qsizetype k = deuxPoints;
+        while (k > interieur && t[k - 1] == QLatin1Char('\n'))
+            --k;
+        if (k == interieur)
+            return -1;
+        libelle = rogner(t.mid(k - 1, 1));
+    }
+    i = deuxPoints + 1;
+    while (i < n && espace(t[i]))
+        ++i;
+    if (n - i < 8)
+        return -1;
+    for (qsizetype k = i; k < i + 8; ++k)
+        if (!chiffreHexadecimal(t[k]))
+            return -1;
+    const QStringView chiffres = t.mid(i, 8);
+    i += 8;
+    while (i < n && espace(t[i]))
+        ++i;
+    if (chevrons) {
+        if (i == n || t[i] != QLatin1Char('>'))
+            return -1;
+        ++i;
+    } else {
+        if (n - i < 2 || t[i] != QLatin1Char(']') || t[i + 1] != QLatin1Char(']'))
+            return -1;
+        i += 2;
+    }
+    poserCle(cle, libelle, chiffres);
+    return i;
+}
+
+// Les jetons tolérants du texte bien formé, de gauche à droite, sans
+// chevauchement : `jetonLu(debut, fin)`, la clé posée dans `cle`. Les
+// ouvertures se cherchent d'un bond, chacune de son côté.
+template <typename F>
+void pourChaqueJetonTolerant(QStringView t, QString& cle, F&& jetonLu) {
+    qsizetype depuis = 0;
+    qsizetype chevron = t.indexOf(QLatin1Char('<'));
+    qsizetype crochet = t.indexOf(QLatin1Char('['));
+    for (;;) {
+        if (chevron >= 0 && chevron < depuis)
+            chevron = t.indexOf(QLatin1Char('<'), depuis);
+        if (crochet >= 0 && crochet < depuis)
+            crochet = t.indexOf(QLatin1Char('['), depuis);
+        if (chevron < 0 && crochet < 0)
+            return;
+        const qsizetype p = chevron < 0 ? crochet : crochet < 0 ? chevron : std::min(chevron, crochet);
+        const qsizetype fin = finDuJetonTolerant(t, p, cle);
+        if (fin < 0) {
+            depuis = p + 1;
+            continue;
+        }
+        jetonLu(p, fin);
+        depuis = fin;
+    }
 }
 
 // Une rangée lue : ses cellules, valables le temps de l'appel.
@@ -258,31 +372,57 @@ Anonymiseur::Restauration Anonymiseur::restaurer(const QString& texte, const QSt
     for (const Place& p : places)
         valeurs.insert(QStringView(cles).mid(p.cle, p.longueurCle),
                        QStringView(valeursBrutes).mid(p.valeur, p.longueurValeur));
+    // Les jetons d'abord, puis le texte rendu d'une seule écriture, à sa taille.
+    struct Remplace {
+        qsizetype debut, fin;
+        QStringView par;
+    };
+    std::vector<Remplace> remplaces;
     Restauration r;
-    r.texte.reserve(texte.size());
     QSet<QStringView> vus;
-    qsizetype copie = 0;
-    auto it = motifTolerant().globalMatch(texte);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const qsizetype debut = m.capturedStart();
-        // La vue tient dans `texte`, qui dure autant que l'appel.
-        const QStringView ecrit = QStringView(texte).mid(debut, m.capturedLength());
-        r.texte += QStringView(texte).mid(copie, debut - copie);
-        copie = debut + ecrit.size();
-        poserCleDe(cleLue, ecrit, m);
+    // Les vues tiennent dans `texte`, `cles` et `valeursBrutes`, qui durent autant que l'appel.
+    auto jetonLu = [&](qsizetype debut, qsizetype fin) {
         const auto v = valeurs.constFind(QStringView(cleLue));
         if (v != valeurs.cend()) {
-            r.texte += *v;
+            remplaces.push_back({debut, fin, *v});
             ++r.restaures;
-        } else {
-            r.texte += ecrit;
-            if (!vus.contains(ecrit)) {
-                vus.insert(ecrit);
-                r.nonResolus.append(ecrit.toString());
-            }
+            return;
+        }
+        const QStringView ecrit = QStringView(texte).mid(debut, fin - debut);
+        remplaces.push_back({debut, fin, ecrit});
+        if (!vus.contains(ecrit)) {
+            vus.insert(ecrit);
+            r.nonResolus.append(ecrit.toString());
+        }
+    };
+    if (utf16BienForme(texte)) {
+        pourChaqueJetonTolerant(texte, cleLue, jetonLu);
+    } else {
+        // Une moitié de paire seule : le motif lui-même en décide.
+        auto it = motifTolerant().globalMatch(texte);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const int libelle = m.capturedStart(1) >= 0 ? 1 : 3;
+            poserCle(cleLue, rogner(m.capturedView(libelle)), m.capturedView(libelle + 1));
+            jetonLu(m.capturedStart(), m.capturedEnd());
         }
     }
-    r.texte += QStringView(texte).mid(copie);
+    qsizetype taille = texte.size();
+    for (const Remplace& x : remplaces)
+        taille += x.par.size() - (x.fin - x.debut);
+    r.texte = QString(taille, Qt::Uninitialized);
+    QChar* sortie = r.texte.data();
+    auto copier = [&sortie](QStringView v) {
+        if (!v.isEmpty())
+            std::memcpy(sortie, v.data(), size_t(v.size()) * sizeof(QChar));
+        sortie += v.size();
+    };
+    qsizetype copie = 0;
+    for (const Remplace& x : remplaces) {
+        copier(QStringView(texte).mid(copie, x.debut - copie));
+        copier(x.par);
+        copie = x.fin;
+    }
+    copier(QStringView(texte).mid(copie));
     return r;
 }
