@@ -100,21 +100,25 @@ void poserCleDe(QString& cle, const JetonStrict& j) {
 }
 
 // Le texte est de l'UTF-16 bien formé : aucune moitié de paire seule. Les
-// blocs sans demi-caractère passent d'un coup.
+// blocs pleins sans demi-caractère passent d'un coup.
 bool utf16BienForme(QStringView t) {
+    constexpr qsizetype bloc = 64;
     const char16_t* d = t.utf16();
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype fin = std::min(n, i + 64);
-        bool moities = false;
-        for (qsizetype k = i; k < fin; ++k)
-            moities |= (d[k] & 0xF800) == 0xD800;
-        if (!moities) {
-            i = fin;
-            continue;
+        if (n - i >= bloc) {
+            const char16_t* b = d + i;
+            unsigned moities = 0;
+            for (qsizetype k = 0; k < bloc; ++k)
+                moities |= (b[k] & 0xF800) == 0xD800;
+            if (!moities) {
+                i += bloc;
+                continue;
+            }
         }
         // Une paire à cheval sur la fin du bloc la fait déborder d'un cran.
+        const qsizetype fin = std::min(n, i + bloc);
         for (; i < fin; ++i) {
             if ((d[i] & 0xF800) != 0xD800)
                 continue;

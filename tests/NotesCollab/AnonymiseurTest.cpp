@@ -345,6 +345,13 @@ TEST(Anonymiseur, lesCasPiegeuxCommeLeMotif) {
         u"<"_qs + haute + u":0a1b2c3d> <nom:0a1b2c3d>"_qs,
         u"<"_qs + basse + haute + u":0a1b2c3d>"_qs,
         u"<"_qs + haute + basse + u":0a1b2c3d>"_qs,
+        // loin dans le texte, une paire à cheval sur deux blocs ou une moitié au bout
+        QString(63, u'x') + u"😀<nom:0a1b2c3d>"_qs,
+        QString(127, u'x') + u"😀<nom:0a1b2c3d>"_qs + QString(64, u'y'),
+        QString(100, u'x') + haute + u"<nom:0a1b2c3d>"_qs,
+        u"<nom:0a1b2c3d>"_qs + QString(200, u'x') + basse,
+        u"<nom:0a1b2c3d>"_qs + QString(113, u'x') + haute,
+        u"<nom:0a1b2c3d>"_qs + QString(113, u'x') + basse + haute + QString(64, u'y'),
     };
     for (const QString& t : textes) {
         const Restauration attendu = restaurerParLeMotif(t, tableDesComparaisons);
