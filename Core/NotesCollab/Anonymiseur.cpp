@@ -4,7 +4,6 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -376,24 +375,25 @@ Anonymiseur::Restauration Anonymiseur::restaurer(const QString& texte, const QSt
     for (const Place& p : places)
         valeurs.insert(QStringView(cles).mid(p.cle, p.longueurCle),
                        QStringView(valeursBrutes).mid(p.valeur, p.longueurValeur));
-    // Les jetons d'abord, puis le texte rendu d'une seule écriture, à sa taille.
-    struct Remplace {
-        qsizetype debut, fin;
-        QStringView par;
-    };
-    std::vector<Remplace> remplaces;
+    // Le texte rendu dans une seule chaîne réservée à la taille du texte lu :
+    // elle ne grandit que si les valeurs remises sont plus longues que les jetons.
     Restauration r;
+    r.texte.reserve(texte.size());
     QSet<QStringView> vus;
-    // Les vues tiennent dans `texte`, `cles` et `valeursBrutes`, qui durent autant que l'appel.
+    qsizetype copie = 0;
+    // Les vues tiennent dans `texte` et `valeursBrutes`, qui durent autant que l'appel.
     auto jetonLu = [&](qsizetype debut, qsizetype fin) {
+        const QStringView tout(texte);
+        r.texte.append(tout.mid(copie, debut - copie));
+        copie = fin;
         const auto v = valeurs.constFind(QStringView(cleLue));
         if (v != valeurs.cend()) {
-            remplaces.push_back({debut, fin, *v});
+            r.texte.append(*v);
             ++r.restaures;
             return;
         }
-        const QStringView ecrit = QStringView(texte).mid(debut, fin - debut);
-        remplaces.push_back({debut, fin, ecrit});
+        const QStringView ecrit = tout.mid(debut, fin - debut);
+        r.texte.append(ecrit);
         if (!vus.contains(ecrit)) {
             vus.insert(ecrit);
             r.nonResolus.append(ecrit.toString());
@@ -411,22 +411,6 @@ Anonymiseur::Restauration Anonymiseur::restaurer(const QString& texte, const QSt
             jetonLu(m.capturedStart(), m.capturedEnd());
         }
     }
-    qsizetype taille = texte.size();
-    for (const Remplace& x : remplaces)
-        taille += x.par.size() - (x.fin - x.debut);
-    r.texte = QString(taille, Qt::Uninitialized);
-    QChar* sortie = r.texte.data();
-    auto copier = [&sortie](QStringView v) {
-        if (!v.isEmpty())
-            std::memcpy(sortie, v.data(), size_t(v.size()) * sizeof(QChar));
-        sortie += v.size();
-    };
-    qsizetype copie = 0;
-    for (const Remplace& x : remplaces) {
-        copier(QStringView(texte).mid(copie, x.debut - copie));
-        copier(x.par);
-        copie = x.fin;
-    }
-    copier(QStringView(texte).mid(copie));
+    r.texte.append(QStringView(texte).mid(copie));
     return r;
 }
