@@ -226,7 +226,7 @@ Restauration restaurerParLeMotif(const QString& texte, const QString& table) {
 }
 
 // Un texte lisible dans un message d'échec : les caractères hors ASCII imprimable en \uXXXX.
-std::string montrer(const QString& s) {
+std::string lisible(const QString& s) {
     std::string r;
     for (const QChar c : s) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
@@ -240,7 +240,7 @@ std::string montrer(const QString& s) {
     return r;
 }
 
-QString fois(qsizetype n, const QString& s) {
+QString repetee(qsizetype n, const QString& s) {
     QString r;
     for (qsizetype i = 0; i < n; ++i)
         r += s;
@@ -251,14 +251,14 @@ const QString tableDesComparaisons =
     u"jeton,valeur\n<nom:0a1b2c3d>,Ana\n[[ville:ffffffff]],Lyon\n<le nom:0a1b2c3d>,Le Nom\n"
     u"<😀:0a1b2c3d>,Sourire\n< :0a1b2c3d>,Vide\n<\u00a0:0a1b2c3d>,Insécable\n<\u200b:0a1b2c3d>,Chasse nulle\n"
     u"[[a<b:0a1b2c3d]],Chevron\n<a]b:0a1b2c3d>,Crochet\n<nom:0a1b2c3d>,Ana Lune\n"_qs +
-    u"<"_qs + QString(30, u'a') + u":0a1b2c3d>,Trente\n<"_qs + fois(30, u"😀"_qs) + u":0a1b2c3d>,Trente émojis\n"_qs;
+    u"<"_qs + QString(30, u'a') + u":0a1b2c3d>,Trente\n<"_qs + repetee(30, u"😀"_qs) + u":0a1b2c3d>,Trente émojis\n"_qs;
 
 }  // namespace
 
 // Les textes piégeux : le scan rend ce que rend le motif.
 TEST(Anonymiseur, lesCasPiegeuxCommeLeMotif) {
     const QString haute{QChar(char16_t(0xd83d))}, basse{QChar(char16_t(0xde00))};
-    const QString trente(30, u'a'), emojis = fois(30, u"😀"_qs);
+    const QString trente(30, u'a'), emojis = repetee(30, u"😀"_qs);
     const QString textes[] = {
         // côte à côte
         u"<nom:0a1b2c3d><nom:0a1b2c3d>"_qs,
@@ -355,7 +355,7 @@ TEST(Anonymiseur, lesCasPiegeuxCommeLeMotif) {
     };
     for (const QString& t : textes) {
         const Restauration attendu = restaurerParLeMotif(t, tableDesComparaisons);
-        EXPECT_EQ(restaurer(t, tableDesComparaisons), attendu) << montrer(t);
+        EXPECT_EQ(restaurer(t, tableDesComparaisons), attendu) << lisible(t);
     }
     // La référence elle-même restaure bien les écritures attendues.
     EXPECT_EQ(restaurerParLeMotif(u"<NOM : 0A1B2C3D> [[ ville:ffffffff ]]"_qs, tableDesComparaisons).texte,
@@ -449,7 +449,7 @@ TEST(Anonymiseur, desTextesAuHasardCommeLeMotif) {
             t.insert(de(int(t.size()) + 1), QChar(char16_t(de(2) ? 0xd800 : 0xdc00)));
         const Restauration attendu = parLeMotif(t);
         const Restauration r = restaurer(t, table);
-        EXPECT_EQ(r, attendu) << "essai " << essai << " : " << montrer(t);
+        EXPECT_EQ(r, attendu) << "essai " << essai << " : " << lisible(t);
         if (r != attendu)
             break;
     }
