@@ -210,6 +210,8 @@ private:
         if (QWidget* w = construire()) {
             z.contenu = w;
             z.hote->layout()->addWidget(w);
+            // Montré tout de suite, non au tour suivant de la boucle : le focus peut lui revenir.
+            w->show();
         }
         z.hote->setVisible(z.contenu != nullptr);
     }

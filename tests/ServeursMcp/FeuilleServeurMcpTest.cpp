@@ -809,3 +809,37 @@ TEST_F(FeuilleServeurMcpTest, lesDeuxDefinitionsPartagentLaColonneEnDeux) {
                 Rendus::ecrire(&fond, "outil-mcp-definitions-" + Rendus::nomAspect(aspect));
         }
 }
+
+// Frappée touche à touche, l'adresse garde le clavier : la zone refaite à la
+// première lettre (« Vérifier » s'allume) rend le focus au champ neuf, curseur compris.
+TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array(), {{"modes", modesServis()}}).dump());
+    auto* vue = ouvrir(Aspect::clair);
+    ASSERT_TRUE(vue->boutonAjouter());
+    vue->boutonAjouter()->click();
+    toursDeFeuille();
+    FeuilleModale* f = vue->feuilleDAjout()->feuille();
+    ASSERT_TRUE(f);
+    f->activateWindow();
+    const auto adresse = [&] {
+        for (auto* s : f->findChildren<SaisieDeFeuille*>("adresse"))
+            if (s->isVisibleTo(f))
+                return s;
+        return static_cast<SaisieDeFeuille*>(nullptr);
+    };
+    ASSERT_TRUE(adresse());
+    adresse()->editeur()->setFocus();
+    toursDeFeuille();
+    const QString frappe = QStringLiteral("https://a.b/mcp");
+    for (qsizetype i = 0; i < frappe.size(); ++i) {
+        SCOPED_TRACE(frappe.left(i + 1).toStdString());
+        QWidget* cible = QApplication::focusWidget();
+        ASSERT_TRUE(cible);
+        touche(cible, 0, frappe.mid(i, 1));
+        toursDeFeuille();
+        ASSERT_TRUE(adresse());
+        EXPECT_EQ(adresse()->texte(), frappe.left(i + 1));
+        EXPECT_EQ(QApplication::focusWidget(), adresse()->editeur());
+    }
+    EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
+}
