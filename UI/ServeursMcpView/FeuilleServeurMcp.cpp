@@ -129,10 +129,13 @@ public:
         s.checked = s.selected = static_cast<const RangeeDeMode*>(widget())->choisi();
         return s;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    // Presser d'abord ; le focus donné par un lecteur d'écran ensuite.
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction())
             static_cast<QAbstractButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
     }
 };
 

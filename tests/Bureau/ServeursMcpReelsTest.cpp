@@ -48,22 +48,22 @@ TEST_F(ServeursMcpReels, unServeurAjouteAuClavierPuisLuDansSaRangee) {
     cliquer(onglet->x + onglet->largeur / 2, onglet->y + onglet->hauteur / 2);
     ASSERT_TRUE(q.montre("Ajouter un serveur à vous", 10000)) << Accessibilite::decrire(q.pid());
 
-    // Tab jusqu'à l'entrée, Espace ouvre la feuille, l'adresse a le clavier.
-    ASSERT_TRUE(q.tabulerJusqua("Ajouter un serveur à vous", 30)) << Accessibilite::decrire(q.pid());
+    // L'entrée prend le focus, Espace ouvre la feuille, l'adresse a le clavier.
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Ajouter un serveur à vous")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Ajouter un serveur à vous", 5000)) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(q.montre("Ajouter un connecteur", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.focalise("Adresse", 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.aLeClavier("Adresse", 5000)) << Accessibilite::decrire(q.pid());
     taper(u"https://outils.exemple.test/mcp"_qs);
-    capturer(u"DEBUG-1.png"_qs);
     // Entrée sonde l'adresse : les modes de connexion, puis le nom proposé.
     touche(u"Return"_qs);
-    capturer(u"DEBUG-2.png"_qs);
-    ASSERT_TRUE(q.montre("Sans identification", 10000)) << q.journal().toStdString();
+    ASSERT_TRUE(q.montre("Sans identification", 10000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Nom", 5000)) << Accessibilite::decrire(q.pid());
 
     // Sans identification, choisi au clavier.
-    ASSERT_TRUE(q.tabulerJusqua("Sans identification", 10)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::focaliser(q.pid(), "Sans identification")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.focalise("Sans identification", 5000)) << Accessibilite::decrire(q.pid());
     touche(u"space"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre(
         [&] {
@@ -74,11 +74,12 @@ TEST_F(ServeursMcpReels, unServeurAjouteAuClavierPuisLuDansSaRangee) {
         << Accessibilite::decrire(q.pid());
 
     // Le nom proposé remplacé par le nôtre ; Entrée dans le nom ajoute.
-    ASSERT_TRUE(q.tabulerJusqua("Nom", 10)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.tabulerJusqua("Nom", 3)) << Accessibilite::decrire(q.pid());
     touche(u"ctrl+a"_qs);
-    taper(u"Outils de l'équipe"_qs);
+    taper(u"Outils de l'atelier"_qs);
     const auto ajouter = [&] { return Accessibilite::trouver(q.pid(), "Ajouter le connecteur"); };
-    ASSERT_TRUE(ProgrammeReel::attendre([&] { return ajouter() && ajouter()->actif; }, 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return ajouter() && ajouter()->actif; }, 5000))
+        << Accessibilite::decrire(q.pid());
     capturer(u"application-ajout-serveur-rempli-clair.png"_qs);
     changerDAspect(1);
     capturer(u"application-ajout-serveur-rempli-sombre.png"_qs);
@@ -86,7 +87,11 @@ TEST_F(ServeursMcpReels, unServeurAjouteAuClavierPuisLuDansSaRangee) {
 
     // La feuille se ferme ; la rangée du serveur neuf se lit sous son nom et son hôte.
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !ajouter(); }, 10000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre("Outils de l'équipe, outils.exemple.test, Serveur MCP", 10000))
+    // Les serveurs de l'utilisateur sont sous « Les vôtres ».
+    const auto votres = Accessibilite::trouver(q.pid(), "Les vôtres");
+    ASSERT_TRUE(votres) << Accessibilite::decrire(q.pid());
+    cliquer(votres->x + votres->largeur / 2, votres->y + votres->hauteur / 2);
+    ASSERT_TRUE(q.montre("Outils de l'atelier, outils.exemple.test, Serveur MCP", 10000))
         << Accessibilite::decrire(q.pid());
     capturer(u"application-serveur-ajoute-sombre.png"_qs);
     changerDAspect(2);

@@ -699,6 +699,15 @@ TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
         const int haut = rangee->mapTo(f, QPoint(0, 0)).y();
         EXPECT_GT(haut, basPrecedent);
         basPrecedent = haut + rangee->height() - 1;
+        // Un lecteur d'écran la presse d'abord, et peut lui donner le focus.
+        QAccessibleInterface* acces = QAccessible::queryAccessibleInterface(rangee);
+        ASSERT_TRUE(acces && acces->actionInterface());
+        const QStringList actions = acces->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(actions.contains(QAccessibleActionInterface::setFocusAction()));
+        acces->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        EXPECT_TRUE(rangee->hasFocus());
     }
 }
 
