@@ -15,7 +15,9 @@
 #include <unicode/unum.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -36,22 +38,45 @@ QString depuisU16(const UChar* s, int32_t n) {
 
 // ---- Dates ----
 
-// Un format de date ICU, dans le fuseau de l'appareil, jeté après usage.
-QString formaterDate(const QDateTime& d, const QString& motif) {
+// Les formats de date ICU ouverts, un par motif et par fuseau : les ouvrir coûte
+// bien plus que formater. Un format ICU ne se partage pas entre fils : chaque
+// fil garde les siens.
+using FormatIcu = std::unique_ptr<UDateFormat, void (*)(UDateFormat*)>;
+
+UDateFormat* formatOuvert(UDateFormatStyle heure, UDateFormatStyle jour, const QString& motif) {
+    thread_local std::map<std::tuple<int, int, QString, QByteArray>, FormatIcu> ouverts;
+    const QByteArray id = fuseau().id();
+    auto cle = std::make_tuple(int(heure), int(jour), motif, id);
+    if (const auto it = ouverts.find(cle); it != ouverts.end())
+        return it->second.get();
     UErrorCode e = U_ZERO_ERROR;
     const std::u16string m = enU16(motif);
-    const QByteArray id = fuseau().id();
     const std::u16string z = enU16(QString::fromLatin1(id));
-    std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> f(
-        udat_open(UDAT_PATTERN, UDAT_PATTERN, fr, z.data(), int32_t(z.size()), m.data(), int32_t(m.size()), &e),
-        udat_close);
+    FormatIcu f(udat_open(heure, jour, fr, z.data(), int32_t(z.size()), motif.isNull() ? nullptr : m.data(),
+                          motif.isNull() ? 0 : int32_t(m.size()), &e),
+                udat_close);
     if (U_FAILURE(e))
+        return nullptr;
+    // Quelques motifs fixes par fuseau : une borne contre un fuseau qui changerait sans cesse.
+    if (ouverts.size() >= 64)
+        ouverts.clear();
+    return ouverts.emplace(std::move(cle), std::move(f)).first->second.get();
+}
+
+QString formaterAvec(UDateFormat* f, const QDateTime& d) {
+    if (!f)
         return {};
+    UErrorCode e = U_ZERO_ERROR;
     UChar tampon[128];
-    const int32_t n = udat_format(f.get(), UDate(d.toMSecsSinceEpoch()), tampon, 128, nullptr, &e);
+    const int32_t n = udat_format(f, UDate(d.toMSecsSinceEpoch()), tampon, 128, nullptr, &e);
     if (U_FAILURE(e))
         return {};
     return depuisU16(tampon, n);
+}
+
+// Une date selon un motif ICU, dans le fuseau de l'appareil.
+QString formaterDate(const QDateTime& d, const QString& motif) {
+    return formaterAvec(formatOuvert(UDAT_PATTERN, UDAT_PATTERN, motif), d);
 }
 
 // Le motif local fait d'un gabarit ("d MMM" donne le motif français du jour et du mois).
@@ -79,15 +104,7 @@ QString motifDuGabarit(const QString& gabarit) {
 }
 
 QString heureCourte(const QDateTime& d) {
-    UErrorCode e = U_ZERO_ERROR;
-    const std::u16string z = enU16(QString::fromLatin1(fuseau().id()));
-    std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> f(
-        udat_open(UDAT_SHORT, UDAT_NONE, fr, z.data(), int32_t(z.size()), nullptr, 0, &e), udat_close);
-    if (U_FAILURE(e))
-        return {};
-    UChar tampon[64];
-    const int32_t n = udat_format(f.get(), UDate(d.toMSecsSinceEpoch()), tampon, 64, nullptr, &e);
-    return U_FAILURE(e) ? QString() : depuisU16(tampon, n);
+    return formaterAvec(formatOuvert(UDAT_SHORT, UDAT_NONE, QString()), d);
 }
 
 // Jours du calendrier entre le jour de `d` et celui de `reference` (1 : hier).

@@ -40,6 +40,9 @@ Texte* texteDErreur(const QString& t) {
     return texteFeuille(t, 13, QFont::Normal, &Palette::destructif, 2);
 }
 
+// La marge qu'une saisie garde autour de sa boîte pour son anneau de focus.
+constexpr int anneauDeSaisie = 4;
+
 QVBoxLayout* pileDe(QWidget* w, int espace) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -126,10 +129,13 @@ public:
         s.checked = s.selected = static_cast<const RangeeDeMode*>(widget())->choisi();
         return s;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    // Presser d'abord ; le focus donné par un lecteur d'écran ensuite.
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction())
             static_cast<QAbstractButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
     }
 };
 
@@ -207,6 +213,8 @@ private:
         if (QWidget* w = construire()) {
             z.contenu = w;
             z.hote->layout()->addWidget(w);
+            // Montré tout de suite, non au tour suivant de la boucle : le focus peut lui revenir.
+            w->show();
         }
         z.hote->setVisible(z.contenu != nullptr);
     }
@@ -313,10 +321,6 @@ private:
     QWidget* groupeAdresse() {
         FeuilleServeurMcpModele* m = modele_;
         auto* g = new GroupeDeFeuille(m->titreDeLAdresse(), m->aideDeLAdresse(), std::nullopt, false);
-        auto* ligne = new QWidget;
-        auto* lh = new QHBoxLayout(ligne);
-        lh->setContentsMargins(0, 0, 0, 0);
-        lh->setSpacing(8);
         QPointer<FeuilleServeurMcpModele> garde(m);
         auto* champ =
             saisie(QStringLiteral("adresse"), QStringLiteral("https://exemple.com/mcp"), m->adresse(), std::nullopt,
@@ -331,9 +335,6 @@ private:
                            garde->definirAdresse(t);
                    });
         adresseDejaMontree_ = true;
-        // Dans sa ligne avec le bouton, le champ n'est pas nommé par son libellé : il l'est ici.
-        champ->editeur()->setAccessibleName(QStringLiteral("Adresse"));
-        lh->addWidget(champ, 1);
         auto* verifier =
             new BoutonFeuille(m->titreDuBoutonVerifier(), std::nullopt,
                               m->ajout() ? AllureBoutonFeuille::principal : AllureBoutonFeuille::secondaire, false,
@@ -342,11 +343,20 @@ private:
                                       garde->verifier();
                               });
         verifier->setObjectName(QStringLiteral("verifier"));
+        // Le champ est remis au cadre seul, qui aligne alors ses textes sur le bord visible
+        // de la saisie, puis mis dans sa ligne avec le bouton ; celui-ci s'arrête au même bord.
+        auto* cadre = new ChampFeuille(QStringLiteral("Adresse"), !m->ajout(),
+                                       QStringLiteral("Une adresse https. Elle est chiffrée et jamais réaffichée : "
+                                                      "elle peut contenir un jeton."),
+                                       std::nullopt, std::nullopt, m->erreurDe(QStringLiteral("adresse")), champ);
+        auto* ligne = new QWidget;
+        delete cadre->layout()->replaceWidget(champ, ligne);
+        auto* lh = new QHBoxLayout(ligne);
+        lh->setContentsMargins(0, 0, anneauDeSaisie, 0);
+        lh->setSpacing(8);
+        lh->addWidget(champ, 1);
         lh->addWidget(verifier);
-        g->ajouter(new ChampFeuille(QStringLiteral("Adresse"), !m->ajout(),
-                                    QStringLiteral("Une adresse https. Elle est chiffrée et jamais réaffichée : elle "
-                                                   "peut contenir un jeton."),
-                                    std::nullopt, std::nullopt, m->erreurDe(QStringLiteral("adresse")), ligne));
+        g->ajouter(cadre);
         if (const auto reconnu = m->ligneReconnue()) {
             auto* r = new QWidget;
             r->setObjectName(QStringLiteral("reconnu"));

@@ -289,6 +289,9 @@ LigneDOutil::LigneDOutil(const VueOutil& o, const QList<VueComportement>& compor
         definitions->setSpacing(8);
         const auto boite = [](const QString& titre, const QString& texte, bool nouvelle) {
             auto* b = new BoiteDeDefinition(nouvelle);
+            b->setObjectName(nouvelle ? QStringLiteral("nouvelleDefinition") : QStringLiteral("definitionAcceptee"));
+            // Chacune la moitié de la colonne, quelle que soit la longueur de son texte.
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             auto* lb = new QVBoxLayout(b);
             lb->setContentsMargins(10, 8, 10, 8);
             lb->setSpacing(3);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,57 @@ TEST_F(FormatFixture, quandInfobulle) {
     EXPECT_EQ(Format::quandInfobulle(QString("2025-02-03T08:00:00Z"), maintenant), "3 février 2025");
     EXPECT_EQ(Format::quandInfobulle(QString("mauvais"), maintenant), "");
     EXPECT_EQ(Format::jourEnChiffres(QString("2025-03-04T08:00:00Z")), "04/03/2025");
+}
+
+// Les mois en toutes lettres, les heures sur 24, et le fuseau relu à chaque appel.
+TEST_F(FormatFixture, moisEnFrancaisHeuresSur24EtFuseauSuivi) {
+    struct Cas {
+        const char* fuseau;
+        const char* iso;
+        QString attendu;
+    };
+    for (const Cas& c : {Cas{"Europe/Paris", "2024-01-09T10:00:00Z", "9 janvier 2024"},
+                         Cas{"Europe/Paris", "2024-08-15T10:00:00Z", "15 août 2024"},
+                         Cas{"Europe/Paris", "2024-12-31T22:30:00Z", "31 décembre 2024"},
+                         Cas{"America/New_York", "2024-12-31T22:30:00Z", "31 décembre 2024"},
+                         Cas{"Asia/Tokyo", "2024-12-31T22:30:00Z", "1 janvier 2025"},
+                         Cas{"Europe/Paris", "2025-03-14T20:05:00Z", "Aujourd'hui à 21:05"},
+                         Cas{"America/New_York", "2025-03-14T20:05:00Z", "Aujourd'hui à 16:05"},
+                         Cas{"Europe/Paris", "2025-03-13T23:59:00Z", "Aujourd'hui à 00:59"},
+                         Cas{"Europe/Paris", "2025-03-14T11:00:00Z", "Aujourd'hui à 12:00"}}) {
+        fuseau.changer(c.fuseau);
+        EXPECT_EQ(Format::quandInfobulle(QString(c.iso), maintenant), c.attendu) << c.fuseau << " " << c.iso;
+    }
+    // L'heure courte d'aujourd'hui suit le fuseau d'un appel à l'autre.
+    fuseau.changer("Europe/Paris");
+    EXPECT_EQ(Format::quand(QString("2025-03-14T13:45:00Z"), maintenant), "14:45");
+    fuseau.changer("Europe/London");
+    EXPECT_EQ(Format::quand(QString("2025-03-14T13:45:00Z"), maintenant), "13:45");
+    fuseau.changer("Europe/Paris");
+}
+
+// Hors du fil principal, plusieurs fils à la fois : les mêmes textes.
+TEST_F(FormatFixture, lesDatesSeFormatentDansPlusieursFils) {
+    const QStringList isos = {"2025-03-14T08:30:00Z", "2025-03-13T17:02:00Z", "2025-02-03T08:00:00Z",
+                              "2024-11-05T12:00:00Z"};
+    QStringList attendus;
+    for (const QString& iso : isos)
+        attendus << Format::quandInfobulle(iso, maintenant) + u'|' + Format::quand(iso, maintenant) + u'|' +
+                        Format::jourEnChiffres(iso);
+    std::vector<QStringList> obtenus(4);
+    std::vector<std::thread> fils;
+    for (size_t i = 0; i < obtenus.size(); ++i)
+        fils.emplace_back([&, i] {
+            for (int tour = 0; tour < 50; ++tour)
+                for (const QString& iso : isos)
+                    obtenus[i] << Format::quandInfobulle(iso, maintenant) + u'|' + Format::quand(iso, maintenant) +
+                                      u'|' + Format::jourEnChiffres(iso);
+        });
+    for (std::thread& f : fils)
+        f.join();
+    for (const QStringList& o : obtenus)
+        for (qsizetype k = 0; k < o.size(); ++k)
+            ASSERT_EQ(o[k], attendus[k % attendus.size()]) << k;
 }
 
 TEST_F(FormatFixture, sectionsDeDates) {

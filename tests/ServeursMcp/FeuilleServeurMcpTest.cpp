@@ -699,5 +699,156 @@ TEST_F(FeuilleServeurMcpTest, lesRangeesDesModesSansAideGardentLeurHauteur) {
         const int haut = rangee->mapTo(f, QPoint(0, 0)).y();
         EXPECT_GT(haut, basPrecedent);
         basPrecedent = haut + rangee->height() - 1;
+        // Un lecteur d'écran la presse d'abord, et peut lui donner le focus.
+        QAccessibleInterface* acces = QAccessible::queryAccessibleInterface(rangee);
+        ASSERT_TRUE(acces && acces->actionInterface());
+        const QStringList actions = acces->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(actions.contains(QAccessibleActionInterface::setFocusAction()));
+        acces->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        EXPECT_TRUE(rangee->hasFocus());
     }
+}
+
+// La feuille de modification : chaque libellé de champ commence au même bord,
+// celui de la boîte visible des saisies, et « Vérifier » s'arrête à leur bord droit.
+TEST_F(FeuilleServeurMcpTest, lesLibellesDeLaModificationSAlignentSurLesSaisies) {
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array({S::serveur("s1", {{"nom", "Agenda"},
+                                                                           {"mode", "cle"},
+                                                                           {"description", "Mes rendez-vous."}})}),
+                                               {{"modes", modesServis()}})
+                                            .dump());
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        auto* vue = ouvrir(aspect);
+        vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+        toursDeFeuille();
+        FeuilleModale* f = vue->modification()->feuille();
+        ASSERT_TRUE(f);
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 1400);
+        toursDeFeuille();
+        auto* contenu = f->findChild<QWidget*>("contenuServeurMcp");
+        ASSERT_TRUE(contenu);
+        QMap<QString, int> bords;
+        for (Texte* t : contenu->findChildren<Texte*>())
+            if (t->accessibleDescription() == u"En-tête" && t->isVisibleTo(contenu))
+                bords.insert(t->text(), t->mapTo(contenu, QPoint(0, 0)).x());
+        for (const char* libelle : {"Nom", "Description", "Adresse", "Clé", "Compte"})
+            EXPECT_TRUE(bords.contains(libelle)) << libelle;
+        auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+        ASSERT_TRUE(nom);
+        // La boîte visible d'une saisie : 4 points en deçà de ses bords.
+        const int gauche = nom->mapTo(contenu, QPoint(0, 0)).x() + 4;
+        const int droite = nom->mapTo(contenu, QPoint(nom->width(), 0)).x() - 4;
+        for (auto it = bords.cbegin(); it != bords.cend(); ++it)
+            EXPECT_EQ(it.value(), gauche) << it.key().toStdString();
+        auto* adresse = f->findChild<SaisieDeFeuille*>("adresse");
+        auto* verifier = f->findChild<QWidget*>("verifier");
+        ASSERT_TRUE(adresse && verifier);
+        EXPECT_EQ(adresse->mapTo(contenu, QPoint(0, 0)).x() + 4, gauche);
+        EXPECT_EQ(verifier->mapTo(contenu, QPoint(verifier->width(), 0)).x(), droite);
+        // Le bouton reste centré sur la saisie.
+        EXPECT_EQ(verifier->mapTo(contenu, QPoint(0, verifier->height() / 2)).y(),
+                  adresse->mapTo(contenu, QPoint(0, adresse->height() / 2)).y());
+        Rendus::ecrire(f, "serveur-mcp-modification-alignee-" + Rendus::nomAspect(aspect));
+        touche(f, Qt::Key_Escape);
+        toursDeFeuille();
+    }
+}
+
+// Une définition proposée : les deux boîtes côte à côte, alignées en haut,
+// 8 points entre elles, chacune la moitié de la colonne du texte, que l'un
+// des deux textes soit court ou long, à toute largeur.
+TEST_F(FeuilleServeurMcpTest, lesDeuxDefinitionsPartagentLaColonneEnDeux) {
+    const QString courte = QStringLiteral("Ferme un ticket.");
+    QString longue;
+    while (longue.size() < 140)
+        longue += QStringLiteral("Ferme le ticket et ceux qui lui sont liés. ");
+    const QList<VueComportement> comportements{{"autoriser", "Autoriser", ""},
+                                               {"demander", "Demander", ""},
+                                               {"bloquer", "Bloquer", ""}};
+    const struct {
+        const char* cas;
+        QString acceptee;
+        QString nouvelle;
+        int largeur;
+    } cas[] = {
+        {"nouvelle longue", courte, longue, 720},
+        {"acceptée longue", longue, courte, 720},
+        {"deux courtes, étroite", courte, courte + QStringLiteral(" Et ses pièces."), 460},
+        {"nouvelle longue, étroite", courte, longue, 460},
+    };
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.cas) + " " + Rendus::nomAspect(aspect).toStdString());
+            VueOutil o;
+            o.nom = QStringLiteral("fermer_ticket");
+            o.description = c.acceptee;
+            o.comportement = QStringLiteral("demander");
+            o.etat = QStringLiteral("modifie");
+            o.etatLibelle = QStringLiteral("Modifié");
+            o.reglable = true;
+            o.propose = VueOutil::Proposition{c.nouvelle, QStringLiteral("e-2")};
+            Rendus::Feuille fond(aspect);
+            auto* l = new QVBoxLayout(&fond);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* ligne = new LigneDOutil(o, comportements, false, {}, {});
+            l->addWidget(ligne);
+            l->addStretch(1);
+            fond.resize(c.largeur, 500);
+            fond.show();
+            toursDeFeuille();
+            auto* acceptee = ligne->findChild<QWidget*>("definitionAcceptee");
+            auto* nouvelle = ligne->findChild<QWidget*>("nouvelleDefinition");
+            ASSERT_TRUE(acceptee && nouvelle && ligne->commande());
+            const QRect a(acceptee->mapTo(ligne, QPoint(0, 0)), acceptee->size());
+            const QRect n(nouvelle->mapTo(ligne, QPoint(0, 0)), nouvelle->size());
+            const int commande = ligne->commande()->mapTo(ligne, QPoint(0, 0)).x();
+            // La colonne du texte : de la marge de la rangée à 14 points de la commande.
+            EXPECT_EQ(a.left(), 14);
+            EXPECT_EQ(n.left() - a.right() - 1, 8);
+            EXPECT_EQ(n.right() + 1, commande - 14);
+            EXPECT_LE(std::abs(a.width() - n.width()), 1) << a.width() << " contre " << n.width();
+            EXPECT_EQ(a.top(), n.top());
+            // Chaque boîte est assez haute pour son texte.
+            EXPECT_GE(a.height(), acceptee->layout()->totalHeightForWidth(a.width()));
+            EXPECT_GE(n.height(), nouvelle->layout()->totalHeightForWidth(n.width()));
+            if (c.largeur == 720 && c.nouvelle == longue)
+                Rendus::ecrire(&fond, "outil-mcp-definitions-" + Rendus::nomAspect(aspect));
+        }
+}
+
+// Frappée touche à touche, l'adresse garde le clavier : la zone refaite à la
+// première lettre (« Vérifier » s'allume) rend le focus au champ neuf, curseur compris.
+TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array(), {{"modes", modesServis()}}).dump());
+    auto* vue = ouvrir(Aspect::clair);
+    ASSERT_TRUE(vue->boutonAjouter());
+    vue->boutonAjouter()->click();
+    toursDeFeuille();
+    FeuilleModale* f = vue->feuilleDAjout()->feuille();
+    ASSERT_TRUE(f);
+    f->activateWindow();
+    const auto adresse = [&] {
+        for (auto* s : f->findChildren<SaisieDeFeuille*>("adresse"))
+            if (s->isVisibleTo(f))
+                return s;
+        return static_cast<SaisieDeFeuille*>(nullptr);
+    };
+    ASSERT_TRUE(adresse());
+    adresse()->editeur()->setFocus();
+    toursDeFeuille();
+    const QString frappe = QStringLiteral("https://a.b/mcp");
+    for (qsizetype i = 0; i < frappe.size(); ++i) {
+        SCOPED_TRACE(frappe.left(i + 1).toStdString());
+        QWidget* cible = QApplication::focusWidget();
+        ASSERT_TRUE(cible);
+        touche(cible, 0, frappe.mid(i, 1));
+        toursDeFeuille();
+        ASSERT_TRUE(adresse());
+        EXPECT_EQ(adresse()->texte(), frappe.left(i + 1));
+        EXPECT_EQ(QApplication::focusWidget(), adresse()->editeur());
+    }
+    EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
 }
