@@ -1,5 +1,6 @@
 #include "UI/FeuillesDuChat/ListeDesModeles.h"
 
+#include "UI/Composants/Animateur.h"
 #include "UI/Composants/ColonneDeRangees.h"
 #include "UI/Theme.h"
 
@@ -75,6 +76,15 @@ void ListeDesModeles::ajouter(LigneModele* rangee) {
     rangee->definirPorteur(this);
     rangees_ << rangee;
     places_.append({rangee});
+    // Ce qui s'anime dans la rangée (la radio) redemande son image à chaque pas.
+    for (Animateur* a : rangee->findChildren<Animateur*>())
+        connect(a, &Animateur::change, this, [this, rangee] {
+            const int i = indexDe(rangee);
+            if (i < 0)
+                return;
+            places_[i].images[0] = places_[i].images[1] = {};
+            mettreAJourRangee(i);
+        });
 }
 
 void ListeDesModeles::vider() {
@@ -276,9 +286,10 @@ void ListeDesModeles::poser() {
 const QPixmap& ListeDesModeles::imageDe(Place& p, quint64 aspect) {
     const qreal echelle = devicePixelRatioF();
     const bool retenue = p.rangee->retenu();
-    if (!p.image.isNull() && p.imageLargeur == width() && p.imageRetenue == retenue && p.imageAspect == aspect &&
-        p.imageEchelle == echelle && qRound(p.image.height() / echelle) == p.hauteur)
-        return p.image;
+    for (const Image& im : p.images)
+        if (!im.pixels.isNull() && im.largeur == width() && im.retenue == retenue && im.aspect == aspect &&
+            im.echelle == echelle && qRound(im.pixels.height() / echelle) == p.hauteur)
+            return im.pixels;
     LigneModele* r = p.rangee;
     const QRect place(0, 0, width(), p.hauteur);
     r->setGeometry(place);
@@ -290,12 +301,9 @@ const QPixmap& ListeDesModeles::imageDe(Place& p, quint64 aspect) {
     image.setDevicePixelRatio(echelle);
     image.fill(Qt::transparent);
     r->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    p.image = image;
-    p.imageLargeur = width();
-    p.imageRetenue = retenue;
-    p.imageAspect = aspect;
-    p.imageEchelle = echelle;
-    return p.image;
+    p.images[1] = std::move(p.images[0]);
+    p.images[0] = {image, width(), retenue, aspect, echelle};
+    return p.images[0].pixels;
 }
 
 void ListeDesModeles::paintEvent(QPaintEvent* e) {

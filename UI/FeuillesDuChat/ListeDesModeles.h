@@ -66,6 +66,13 @@ private:
         bool retenue = false;
         int hauteur = 0;
     };
+    struct Image {
+        QPixmap pixels;
+        int largeur = -1;
+        bool retenue = false;
+        quint64 aspect = 0;
+        qreal echelle = 0;
+    };
     struct Place {
         LigneModele* rangee;
         bool montree = false;
@@ -73,12 +80,8 @@ private:
         int hauteur = 0;
         // Les deux dernières hauteurs lues (une barre de défilement qui paraît change la largeur).
         Hauteur memoire[2];
-        // L'image de la rangée et ce qu'elle montre.
-        QPixmap image;
-        int imageLargeur = -1;
-        bool imageRetenue = false;
-        quint64 imageAspect = 0;
-        qreal imageEchelle = 0;
+        // Les deux dernières images de la rangée et ce qu'elles montrent.
+        Image images[2];
     };
     int hauteurDe(Place& p, int largeur) const;
     int hauteurTotale(int largeur) const;
