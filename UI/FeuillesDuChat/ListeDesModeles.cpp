@@ -216,6 +216,10 @@ int ListeDesModeles::hauteurDe(Place& p, int largeur) const {
     for (const Hauteur& h : p.memoire)
         if (h.largeur == largeur && h.retenue == retenue)
             return h.hauteur;
+    // Jamais montrée, la rangée n'active pas sa disposition d'elle-même : ses
+    // sous-dispositions garderaient la hauteur d'un texte d'avant.
+    if (QLayout* l = p.rangee->layout())
+        l->activate();
     const int lue = p.rangee->hasHeightForWidth() ? p.rangee->heightForWidth(largeur) : -1;
     p.memoire[1] = p.memoire[0];
     p.memoire[0] = {largeur, retenue, lue >= 0 ? lue : p.rangee->sizeHint().height()};
