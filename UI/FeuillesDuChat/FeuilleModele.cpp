@@ -42,6 +42,20 @@ QString sousTitreDuChoix(const Session& session) {
     return ChoixDuModele([&b]() -> const Boot* { return b ? &*b : nullptr; }, std::nullopt, 0).sousTitre();
 }
 
+// Le contenu de la feuille : la largeur qu'il demande est celle qu'il a, et la
+// hauteur, celle de cette largeur. Le défilement du corps, qui mesure aussi la
+// taille voulue, relit alors les textes à leur largeur plutôt qu'à une autre,
+// qu'ils ne retiendraient pas.
+class ContenuDeLaFeuilleModele final : public QWidget {
+public:
+    QSize sizeHint() const override {
+        if (!layout())
+            return QWidget::sizeHint();
+        const int l = width() > 0 ? width() : layout()->sizeHint().width();
+        return {l, heightForWidth(l)};
+    }
+};
+
 }  // namespace
 
 // ---- BarreDeFiltresModele ----
@@ -123,7 +137,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
                              QWidget* parent)
     : FeuilleQuorel(u"Choisir un modèle"_qs, sousTitreDuChoix(session), std::nullopt, nullptr, std::nullopt, nullptr,
                     confirmationDuChoix([this] { appliquer(); }), TailleDeFeuille::moyenne, true,
-                    Detentes{Detente::grande()}, new QWidget, parent),
+                    Detentes{Detente::grande()}, new ContenuDeLaFeuilleModele, parent),
       session_(&session),
       modele_(&modele),
       niveau_(&niveau),
