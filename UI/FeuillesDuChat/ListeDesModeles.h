@@ -1,9 +1,9 @@
 #pragma once
 // La liste des modèles de la feuille « Choisir un modèle », peinte d'un seul
 // widget. Chaque rangée est une `LigneModele` jamais montrée, qui sert de
-// tampon : elle dit sa hauteur et se peint dans une image, retenue pour une
-// largeur, un état (retenue ou non) et un aspect. Filtrer ne fait que marquer
-// les rangées montrées ; la peinture ne copie que les images des rangées en vue.
+// tampon : elle dit sa hauteur et se peint dans une image, retenues pour ses
+// deux dernières largeurs, un état (retenue ou non) et un aspect. Filtrer marque
+// seulement les rangées montrées ; la peinture ne copie que les images en vue.
 // Le clavier passe d'une rangée montrée à l'autre (Tab, ↑↓, Début, Fin),
 // Espace choisit ; l'accessibilité lit chaque rangée montrée comme un enfant.
 
