@@ -133,19 +133,23 @@ void ColonneDeRangees::poser() {
 // quoi une demande de mise en page monte d'un niveau par tour, une hauteur
 // d'avant retenue plus haut sert encore, et la feuille se peint deux fois.
 void ColonneDeRangees::reposerLesAncetres() {
-    if (!isVisible())
+    reposerLesAncetres(this, passage_);
+}
+
+void ColonneDeRangees::reposerLesAncetres(QWidget* depuis, PassageDesAncetres& passage) {
+    if (!depuis->isVisible())
         return;
     // Une largeur qui change pendant le passage (une barre de défilement qui
     // paraît) change la hauteur des rangées : le passage se refait, borné.
-    if (enReposant_) {
-        encoreUneFois_ = true;
+    if (passage.enCours) {
+        passage.encore = true;
         return;
     }
-    enReposant_ = true;
+    passage.enCours = true;
     for (int tour = 0; tour < 3; ++tour) {
-        encoreUneFois_ = false;
+        passage.encore = false;
         QList<QPointer<QWidget>> ancetres;
-        for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        for (QWidget* w = depuis->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             ancetres << w;
             if (QLayout* l = w->layout())
                 l->invalidate();
@@ -160,10 +164,10 @@ void ColonneDeRangees::reposerLesAncetres() {
                 QCoreApplication::sendEvent(w, &demande);
             }
         }
-        if (!encoreUneFois_)
+        if (!passage.encore)
             break;
     }
-    enReposant_ = false;
+    passage.enCours = false;
 }
 
 bool ColonneDeRangees::event(QEvent* e) {

@@ -11,9 +11,19 @@
 
 #include <functional>
 
+// Un passage qui repose les dispositions des ancêtres d'un widget, et s'il
+// faut le refaire (une largeur qui change pendant le passage).
+struct PassageDesAncetres {
+    bool enCours = false;
+    bool encore = false;
+};
+
 class ColonneDeRangees final : public QWidget {
     Q_OBJECT
 public:
+    // Repose tout de suite les dispositions des ancêtres de `depuis`, du bas vers le haut.
+    static void reposerLesAncetres(QWidget* depuis, PassageDesAncetres& passage);
+
     explicit ColonneDeRangees(bool filets = true, QWidget* parent = nullptr);
 
     // Ajoute une rangée à la fin, cachée jusqu'au prochain `montrer`.
@@ -53,6 +63,5 @@ private:
     mutable QList<Place> places_;
     bool filets_;
     int hauteurAnnoncee_ = -1;
-    bool enReposant_ = false;
-    bool encoreUneFois_ = false;
+    PassageDesAncetres passage_;
 };

@@ -3,10 +3,10 @@
 #include "Core/Session/Session.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Cartes.h"
-#include "UI/Composants/ColonneDeRangees.h"
 #include "UI/Composants/CurseurDeNiveau.h"
 #include "UI/Composants/Texte.h"
 #include "UI/FeuillesDuChat/EnteteColonnesModele.h"
+#include "UI/FeuillesDuChat/ListeDesModeles.h"
 #include "UI/FeuillesDuChat/PuceDeFiltre.h"
 #include "UI/FeuillesDuChat/RechercheDeFeuille.h"
 #include "UI/Synthese/LigneModele.h"
@@ -41,6 +41,20 @@ QString sousTitreDuChoix(const Session& session) {
     const std::optional<Boot>& b = session.boot();
     return ChoixDuModele([&b]() -> const Boot* { return b ? &*b : nullptr; }, std::nullopt, 0).sousTitre();
 }
+
+// Le contenu de la feuille : la largeur qu'il demande est celle qu'il a, et la
+// hauteur, celle de cette largeur. Le défilement du corps, qui mesure aussi la
+// taille voulue, relit alors les textes à leur largeur plutôt qu'à une autre,
+// qu'ils ne retiendraient pas.
+class ContenuDeLaFeuilleModele final : public QWidget {
+public:
+    QSize sizeHint() const override {
+        if (!layout())
+            return QWidget::sizeHint();
+        const int l = width() > 0 ? width() : layout()->sizeHint().width();
+        return {l, heightForWidth(l)};
+    }
+};
 
 }  // namespace
 
@@ -123,7 +137,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
                              QWidget* parent)
     : FeuilleQuorel(u"Choisir un modèle"_qs, sousTitreDuChoix(session), std::nullopt, nullptr, std::nullopt, nullptr,
                     confirmationDuChoix([this] { appliquer(); }), TailleDeFeuille::moyenne, true,
-                    Detentes{Detente::grande()}, new QWidget, parent),
+                    Detentes{Detente::grande()}, new ContenuDeLaFeuilleModele, parent),
       session_(&session),
       modele_(&modele),
       niveau_(&niveau),
@@ -179,8 +193,8 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     vide->setContentsMargins(28, 28, 28, 28);
     vide_ = vide;
     liste_->ajouter(vide_);
-    colonne_ = new ColonneDeRangees(true, liste_);
-    liste_->ajouter(colonne_);
+    rangees_ = new ListeDesModeles(liste_);
+    liste_->ajouter(rangees_);
     blocPile->addWidget(liste_);
     blocPile->addWidget(new NoteDeFeuille(noteDuCache, bloc));
     pile->addWidget(bloc);
@@ -219,10 +233,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
 }
 
 QList<LigneModele*> FeuilleModele::lignes() const {
-    QList<LigneModele*> l;
-    for (QWidget* r : colonne_->rangeesMontrees())
-        l << static_cast<LigneModele*>(r);
-    return l;
+    return rangees_->rangeesMontrees();
 }
 
 void FeuilleModele::showEvent(QShowEvent* e) {
@@ -237,7 +248,7 @@ bool FeuilleModele::eventFilter(QObject* objet, QEvent* e) {
 }
 
 void FeuilleModele::refaireLesLignes() {
-    colonne_->vider();
+    rangees_->vider();
     const bool colonnes = choix_->colonnes();
     QPointer<ChoixDuModele> choix = choix_;
     for (const ChatModel& m : choix_->modeles()) {
@@ -248,9 +259,8 @@ void FeuilleModele::refaireLesLignes() {
                 if (choix)
                     choix->choisir(id);
             },
-            colonne_);
-        ligne->setFocusPolicy(Qt::StrongFocus);
-        colonne_->ajouter(ligne);
+            rangees_);
+        rangees_->ajouter(ligne);
     }
     colonnesPosees_ = colonnes;
 }
@@ -266,8 +276,7 @@ void FeuilleModele::ordonnerLeClavier() {
     };
     prenables(carteNiveau_);
     prenables(barre_);
-    for (QWidget* r : colonne_->rangees())
-        ordre << r;
+    ordre << rangees_;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -293,13 +302,14 @@ void FeuilleModele::revoir() {
         ordonnerLeClavier();
     const QSet<QString> ids = choix_->idsFiltres();
     const auto attente = choix_->enAttente();
-    for (QWidget* r : colonne_->rangees()) {
-        auto* ligne = static_cast<LigneModele*>(r);
+    for (LigneModele* ligne : rangees_->rangees()) {
         const bool retenu = attente && attente->id == ligne->modele().id;
-        if (ligne->retenu() != retenu)
+        if (ligne->retenu() != retenu) {
             ligne->definirRetenu(retenu);
+            rangees_->rafraichir(ligne);
+        }
     }
-    colonne_->montrer([&ids](QWidget* r) { return ids.contains(static_cast<LigneModele*>(r)->modele().id); });
+    rangees_->montrer([&ids](const LigneModele* r) { return ids.contains(r->modele().id); });
     const bool enteteVisible = choix_->colonnes() && !ids.isEmpty();
     entete_->setVisible(enteteVisible);
     filetEntete_->setVisible(enteteVisible);

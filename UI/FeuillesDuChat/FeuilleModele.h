@@ -15,9 +15,9 @@
 #include <optional>
 
 class CarteDeFeuille;
-class ColonneDeRangees;
 class CurseurDeNiveau;
 class LigneModele;
+class ListeDesModeles;
 class QVBoxLayout;
 class Session;
 class Texte;
@@ -59,7 +59,7 @@ public:
     QWidget* enteteDesColonnes() const { return entete_; }
     QWidget* listeVide() const { return vide_; }
     CarteDeFeuille* liste() const { return liste_; }
-    ColonneDeRangees* colonne() const { return colonne_; }
+    ListeDesModeles* rangees() const { return rangees_; }
     BarreDeFiltresModele* barre() const { return barre_; }
     Texte* detailDuCache() const { return cache_; }
     Texte* description() const { return description_; }
@@ -99,7 +99,7 @@ private:
     Texte* description_ = nullptr;
     // Les rangées de la mise en page courante, toutes construites ; le filtre
     // ne fait que les montrer ou les cacher.
-    ColonneDeRangees* colonne_ = nullptr;
+    ListeDesModeles* rangees_ = nullptr;
     // La mise en page des rangées posées ; rien : à refaire (démarrage relu).
     std::optional<bool> colonnesPosees_;
     // Le modèle dont le détail du cache et la description sont posés.

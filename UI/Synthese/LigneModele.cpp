@@ -58,9 +58,40 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.selectable = true;
-        s.selected = static_cast<const LigneModele*>(widget())->retenu();
+        s.selected = ligne()->retenu();
+        if (const PorteurDeLignes* p = ligne()->porteur()) {
+            const bool montree = p->estMontree(ligne());
+            s.invisible = !montree;
+            s.offscreen = !montree;
+            s.focusable = true;
+            s.focused = p->aLeFocus(ligne());
+        }
         return s;
     }
+    QRect rect() const override {
+        if (const PorteurDeLignes* p = ligne()->porteur())
+            return p->placeAEcran(ligne());
+        return QAccessibleWidget::rect();
+    }
+    QStringList actionNames() const override {
+        if (ligne()->porteur())
+            return {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()};
+        return QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        auto* l = static_cast<LigneModele*>(widget());
+        if (PorteurDeLignes* p = l->porteur()) {
+            if (action == QAccessibleActionInterface::pressAction())
+                l->click();
+            else if (action == QAccessibleActionInterface::setFocusAction())
+                p->focaliser(l);
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    const LigneModele* ligne() const { return static_cast<const LigneModele*>(widget()); }
 };
 
 QAccessibleInterface* fabriqueDeLignes(const QString& classe, QObject* objet) {

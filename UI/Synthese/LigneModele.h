@@ -4,11 +4,13 @@
 
 #include "Core/Modeles/Models/ChatModel.h"
 
+#include <QtCore/QRect>
 #include <QtWidgets/QAbstractButton>
 
 #include <functional>
 #include <optional>
 
+class LigneModele;
 class QHBoxLayout;
 class QVBoxLayout;
 class RadioDeFeuille;
@@ -47,6 +49,18 @@ private:
     bool focusClavier_ = false;
 };
 
+// Ce qui peint des rangées de modèle sans les montrer (elles lui servent de
+// tampons) : il dit où chacune se voit et lequel a le focus, pour l'accessibilité.
+class PorteurDeLignes {
+public:
+    virtual ~PorteurDeLignes() = default;
+    virtual bool estMontree(const LigneModele* ligne) const = 0;
+    // La place de la rangée à l'écran ; vide si elle est cachée.
+    virtual QRect placeAEcran(const LigneModele* ligne) const = 0;
+    virtual bool aLeFocus(const LigneModele* ligne) const = 0;
+    virtual void focaliser(LigneModele* ligne) = 0;
+};
+
 // Une rangée de modèle : nom, étiquettes, hébergement ; en colonnes (prix,
 // contexte, cache) dans une liste large, sinon la ligne de résumé.
 class LigneModele final : public LigneARadio {
@@ -62,6 +76,9 @@ public:
     const QList<Texte*>& valeurs() const { return valeurs_; }
     // "0,15 / 0,60 par million de jetons · contexte de 128 000 jetons" ; vide sans rien à dire.
     static QString detail(const ChatModel& modele);
+    // Le porteur qui la peint ; rien : elle se montre elle-même.
+    PorteurDeLignes* porteur() const { return porteur_; }
+    void definirPorteur(PorteurDeLignes* porteur) { porteur_ = porteur; }
 
 private:
     void poserHebergement();
@@ -70,4 +87,5 @@ private:
     bool colonnes_;
     Texte* hebergement_ = nullptr;
     QList<Texte*> valeurs_;
+    PorteurDeLignes* porteur_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "UI/Composeur/MenuDuPlus.h"
 #include "UI/FeuillesDuChat/FeuilleModele.h"
 #include "UI/FeuillesDuChat/FeuillesDeRessources.h"
+#include "UI/FeuillesDuChat/ListeDesModeles.h"
 #include "UI/FeuillesDuChat/PuceDeFiltre.h"
 #include "UI/Synthese/LigneModele.h"
 #include "tests/Session/BancSession.h"
@@ -149,9 +150,10 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     EXPECT_TRUE(f->lignes()[0]->retenu());
     ASSERT_TRUE(Tests::attendreQue([&] {
         for (qsizetype i = 1; i < f->lignes().size(); ++i)
-            if (f->lignes()[i]->y() != f->lignes()[i - 1]->geometry().bottom() + 2)
+            if (f->rangees()->placeDe(f->lignes()[i]).y() != f->rangees()->placeDe(f->lignes()[i - 1]).bottom() + 2)
                 return false;
-        return f->lignes()[5]->isVisible() && f->lignes()[5]->height() > 0;
+        return f->rangees()->placeDe(f->lignes()[5]).height() > 0 &&
+               f->rangees()->placeDe(f->lignes()[5]).bottom() < f->rangees()->height();
     }));
 
     // Tab mène de la recherche aux puces puis aux rangées, Espace choisit : rien
@@ -160,18 +162,23 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
     saisie->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(sa->focusWidget(), saisie);
     QStringList parcours;
-    for (int i = 0; i < 5 && !qobject_cast<LigneModele*>(sa->focusWidget()); ++i) {
+    for (int i = 0; i < 5 && sa->focusWidget() != f->rangees(); ++i) {
         QTest::keyClick(sa->focusWidget(), Qt::Key_Tab);
         if (auto* p = qobject_cast<PuceDeFiltre*>(sa->focusWidget()))
             parcours << p->text();
     }
     EXPECT_EQ(parcours, (QStringList{u"Raisonnement"_qs, u"Lit les images"_qs, u"Avec cache"_qs}));
-    ASSERT_EQ(sa->focusWidget(), f->lignes()[0]) << sa->focusWidget()->metaObject()->className() << " "
-                                                  << sa->focusWidget()->objectName().toStdString();
-    QTest::keyClick(f->lignes()[0], Qt::Key_Tab);
+    ASSERT_EQ(sa->focusWidget(), f->rangees()) << sa->focusWidget()->metaObject()->className() << " "
+                                               << sa->focusWidget()->objectName().toStdString();
+    EXPECT_EQ(f->rangees()->courante(), f->lignes()[0]);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(f->lignes()[0])->state().focused);
+    QTest::keyClick(f->rangees(), Qt::Key_Tab);
     LigneModele* claire = f->lignes()[1];
-    ASSERT_EQ(sa->focusWidget(), claire);
-    QTest::keyClick(claire, Qt::Key_Space);
+    ASSERT_EQ(sa->focusWidget(), f->rangees());
+    ASSERT_EQ(f->rangees()->courante(), claire);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(f->lignes()[0])->state().focused);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(claire)->state().focused);
+    QTest::keyClick(f->rangees(), Qt::Key_Space);
     EXPECT_EQ(confirmer->text(), u"Utiliser Claire Pro"_qs);
     EXPECT_TRUE(claire->retenu());
     EXPECT_EQ(claire->hebergement()->text(), u"Vos messages quittent l'Union européenne pour ce modèle."_qs);
