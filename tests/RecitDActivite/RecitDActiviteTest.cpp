@@ -594,7 +594,6 @@ TEST(RecitDActivite, unePenseeSeSelectionneEtSaSelectionSePeint) {
         EXPECT_TRUE(proche(image.pixelColor(a), attendu)) << image.pixelColor(a).name().toStdString() << " au lieu de "
                                                           << attendu.name().toStdString();
         EXPECT_TRUE(proche(image.pixelColor(b), fond)) << image.pixelColor(b).name().toStdString();
-        Rendus::saisir(p, u"recit-pensee-choisie-"_qs + Rendus::nomAspect(aspect) + u".png"_qs);
 
         // Tout au clavier ; un autre texte efface la sélection.
         QTest::keySequence(p, QKeySequence::SelectAll);
