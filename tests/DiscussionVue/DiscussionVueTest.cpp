@@ -18,7 +18,9 @@
 #include "UI/MessageVue/PiedDeReponse.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -206,6 +208,59 @@ TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
         EXPECT_EQ(vue.message(u"m3"_qs)->message().content, fil.detail()->messages[3].content);
         vue.hide();
     }
+}
+
+// La réponse en cours, relue à chaque sondage du service avec son récit : le
+// récit reste le même, son geste déplié le reste, la ligne en vol aussi.
+TEST_F(DiscussionVueTest, leRecitDeLaReponseEnCoursGardeSonPliAuxSondages) {
+    CorpsDeReponse::installerFabriqueDActivite(&ActivityRecitView::fabriquer);
+    connecter();
+    deposer(2);
+    J morceaux = J::array();
+    for (int i = 0; i < 8; ++i)
+        morceaux.push_back("Morceau " + std::to_string(i) + ". ");
+    serveur.deposer("/tour", J({{"scripte", true},
+                                {"mode", "file"},
+                                {"morceaux", morceaux},
+                                {"activiteEnCours", "demonstration"},
+                                {"activite", "demonstration"}})
+                                 .dump());
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {});
+    vue.resize(720, 900);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    laisserTourner();
+    saisie.definirTexte(u"Prépare le déménagement"_qs);
+    ASSERT_TRUE(vue.envoyer());
+    ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi(); }));
+    const auto recitEnCours = [&]() -> ActivityRecitView* {
+        auto* c = qobject_cast<CorpsDeReponse*>(vue.rangee(DiscussionVue::idEnCours));
+        return c ? qobject_cast<ActivityRecitView*>(c->recit()) : nullptr;
+    };
+    horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+    ASSERT_TRUE(Tests::attendreQue([&] { return recitEnCours() && !recitEnCours()->gestes().isEmpty(); }));
+    ActivityRecitView* recit = recitEnCours();
+    RecitDActivite::GesteDuRecit* geste = recit->gestes().value(0);
+    ASSERT_TRUE(geste->entete());
+    QTest::mouseClick(geste->entete(), Qt::LeftButton);
+    ASSERT_TRUE(geste->ouvert());
+    RecitDActivite::AgentEnVol* enVol = recit->enVol();
+    ASSERT_TRUE(enVol);
+
+    // Deux sondages de plus : le texte a grandi, le récit est resté le même.
+    for (int n = 0; n < 2; ++n) {
+        const auto texte = fil.detail()->runStatus->text;
+        horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+        ASSERT_TRUE(Tests::attendreQue([&] { return fil.detail()->runStatus->text != texte; }));
+        laisserTourner();
+        ASSERT_EQ(recitEnCours(), recit);
+        EXPECT_EQ(recit->gestes().value(0), geste);
+        EXPECT_TRUE(geste->ouvert());
+        EXPECT_EQ(recit->enVol(), enVol);
+    }
+    CorpsDeReponse::installerFabriqueDActivite({});
 }
 
 // Un fil court dans une grande fenêtre : chaque rangée garde sa hauteur et
