@@ -2,19 +2,19 @@
 
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/Animateur.h"
-#include "UI/RecitDActivite/MemesChamps.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
+#include "UI/RecitDActivite/MemesChamps.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
-#include <QtWidgets/QAccessibleWidget>
+#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
-#include <QtCore/QTextBoundaryFinder>
-#include <QtGui/QTextLayout>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -97,9 +97,7 @@ public:
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction())
             static_cast<QAbstractButton*>(widget())->click();
@@ -433,7 +431,11 @@ EnteteDuGeste::EnteteDuGeste(Picto picto, bool erreur, const QString& libelle, Q
     l->addWidget(chevron_, 0, Qt::AlignTop);
     setMinimumHeight(24 + 4);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    connect(rotation_, &Animateur::change, chevron_, &ChevronDuGeste::definirAngle);
+    connect(rotation_, &Animateur::change, this, [this](double t) {
+        chevron_->definirAngle(t >= 1 ? angleVise_
+                                      : angleDeDepart_ + (angleVise_ - angleDeDepart_) *
+                                                             DepliDuGeste::ressort(t * DepliDuGeste::dureeDuRessort / 1000.0));
+    });
     definir(picto, erreur, libelle);
     montrerOuvert(false);
 }
@@ -447,9 +449,13 @@ void EnteteDuGeste::definir(Picto picto, bool erreur, const QString& libelle) {
     setAccessibleName(libelle);
 }
 
-void EnteteDuGeste::montrerOuvert(bool ouvert) {
+void EnteteDuGeste::montrerOuvert(bool ouvert, bool anime) {
     setAccessibleDescription(ouvert ? u"Replier le détail"_qs : u"Déplier le détail"_qs);
-    rotation_->viser(ouvert ? 90 : 0, Theme::mouvementReduit() ? 0 : 500);
+    angleDeDepart_ = chevron_->angle();
+    angleVise_ = ouvert ? 90 : 0;
+    rotation_->viser(0, 0);
+    const bool dUnCoup = !anime || Theme::mouvementReduit() || angleDeDepart_ == angleVise_;
+    rotation_->viser(1, dUnCoup ? 0 : DepliDuGeste::dureeDuRessort, Animateur::Courbe::lineaire);
 }
 
 double EnteteDuGeste::angleDuChevron() const {
@@ -621,7 +627,7 @@ void GesteDuRecit::construire() {
         depli_ = new DepliDuGeste(this);
         pile_->addWidget(depli_);
         if (ouvert_) {
-            entete_->montrerOuvert(true);
+            entete_->montrerOuvert(true, false);
             remplirLaListe();
             depli_->ouvrir(true, false);
         }

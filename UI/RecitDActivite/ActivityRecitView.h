@@ -139,7 +139,8 @@ class EnteteDuGeste final : public BoutonBase {
 public:
     EnteteDuGeste(Picto picto, bool erreur, const QString& libelle, QWidget* parent = nullptr);
     void definir(Picto picto, bool erreur, const QString& libelle);
-    void montrerOuvert(bool ouvert);
+    // D'un coup sans `anime` (ou sous le mouvement réduit).
+    void montrerOuvert(bool ouvert, bool anime = true);
     double angleDuChevron() const;
     PictoDeLigne* picto() const { return picto_; }
     Texte* texte() const { return texte_; }
@@ -151,7 +152,10 @@ private:
     PictoDeLigne* picto_;
     Texte* texte_;
     class ChevronDuGeste* chevron_;
+    // Le quart de tour suit le ressort de la liste : de l'angle de départ à la cible.
     Animateur* rotation_;
+    double angleDeDepart_ = 0;
+    double angleVise_ = 0;
 };
 
 // La place de la liste dépliée d'un geste : elle s'ouvre et se ferme sur la

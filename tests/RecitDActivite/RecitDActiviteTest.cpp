@@ -531,9 +531,11 @@ TEST_F(LigneEnVol, laListeSeDeplieAuRessortSurLaHauteurDeLaListe) {
         QApplication::processEvents();
         EXPECT_TRUE(g->depli()->isVisible());
         EXPECT_DOUBLE_EQ(g->depli()->avancee(), reduit ? 1 : 0) << "sans mouvement réduit, le ressort part de 0";
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), reduit ? 90 : 0);
         avancer(DepliDuGeste::dureeDuRessort + 32);
         QApplication::processEvents();
         EXPECT_DOUBLE_EQ(g->depli()->avancee(), 1);
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), 90);
         EXPECT_EQ(g->depli()->height(), g->liste()->height());
         EXPECT_GT(g->liste()->height(), 20);
         EXPECT_GE(g->height(), avant + g->liste()->height());
@@ -543,6 +545,7 @@ TEST_F(LigneEnVol, laListeSeDeplieAuRessortSurLaHauteurDeLaListe) {
         QApplication::processEvents();
         EXPECT_FALSE(g->depli()->isVisible());
         EXPECT_DOUBLE_EQ(g->depli()->avancee(), 0);
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), 0);
         EXPECT_EQ(g->height(), avant);
     }
     Theme::definirMouvementReduit(false);
