@@ -38,6 +38,8 @@ struct Demonstration {
     bool bibliotheque = false;
     // Le démarrage sert le catalogue : modèles de tous les cas, niveaux, ressources, compte.
     bool catalogue = false;
+    // Chaque question reçoit une réponse qui tourne quelques sondages, son récit servi avec elle.
+    bool tourAvecRecit = false;
 };
 
 // Une réponse imposée à une route, à la place de son traitement habituel.

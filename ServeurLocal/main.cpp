@@ -44,6 +44,7 @@ constexpr const char* aide =
     "  --accord-ia         l'accord aux fournisseurs d'IA est demandé avant d'entrer\n"
     "  --catalogue         le démarrage sert six modèles, trois niveaux, des\n"
     "                      ressources et un compte connecté\n"
+    "  --tour-avec-recit   chaque réponse tourne trente relectures, avec le récit de l'agent\n"
     "  --fournisseurs LISTE  les fournisseurs de connexion offerts, séparés par des\n"
     "                      virgules (google,microsoft,apple ; « aucun » ; google,microsoft\n"
     "                      par défaut)\n";
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--catalogue") {
             demo.catalogue = true;
+            continue;
+        }
+        if (option == "--tour-avec-recit") {
+            demo.tourAvecRecit = true;
             continue;
         }
         if (option == "--vide") {

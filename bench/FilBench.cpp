@@ -10,13 +10,16 @@
 // en cours grandie de 200 caractères, appliquée comme un rechargement du
 // sondage (toute la liste reposée par identifiant, le décodage exclu), mise en
 // page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
-// à 500 messages. À la fin : les rapports.
+// à 500 messages. Le sondage d'un fil inchangé : ses messages relus (le récit
+// de chaque réponse avec des identités neuves) comparés à ceux montrés, champ à
+// champ, contre l'encodage de chacun. À la fin : les rapports.
 
 #include "Core/Modeles/Models/Conversation.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/ListeACles.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
+#include "UI/RecitDActivite/MemesChamps.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -235,6 +238,46 @@ void morceauNavigateur(benchmark::State& etat) {
     }
 }
 
+// Les messages d'un fil tels qu'un sondage les relit, chaque réponse avec son récit.
+QList<Message> relus(int n) {
+    QList<Message> l = messages(n);
+    ActivityGroup g;
+    g.thought = QStringLiteral("Je cherche le guide du déménagement dans la base de l'équipe.");
+    ActivityView a;
+    a.groups = {g, g, g};
+    for (qsizetype i = 1; i < l.size(); i += 2)
+        l[i].activity = a;
+    QList<Message> r;
+    r.reserve(l.size());
+    for (const Message& m : l)
+        r << Json::decoder<Message>(Json::encoder(m));
+    return r;
+}
+
+void sondageParChamps(benchmark::State& etat) {
+    const QList<Message> montres = relus(int(etat.range(0)));
+    const QList<Message> lus = relus(int(etat.range(0)));
+    for (auto _ : etat) {
+        int changes = 0;
+        for (qsizetype i = 0; i < lus.size(); ++i)
+            changes += MemesChamps::egaux(montres[i], lus[i]) ? 0 : 1;
+        benchmark::DoNotOptimize(changes);
+    }
+}
+
+void sondageEncode(benchmark::State& etat) {
+    QList<QByteArray> montres;
+    for (const Message& m : relus(int(etat.range(0))))
+        montres << Json::encoder(m);
+    const QList<Message> lus = relus(int(etat.range(0)));
+    for (auto _ : etat) {
+        int changes = 0;
+        for (qsizetype i = 0; i < lus.size(); ++i)
+            changes += Json::encoder(lus[i]) == montres[i] ? 0 : 1;
+        benchmark::DoNotOptimize(changes);
+    }
+}
+
 class Rapporteur final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -255,6 +298,8 @@ BENCHMARK(ouvertureFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ouvertureNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sondageEncode)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -272,5 +317,7 @@ int main(int argc, char** argv) {
     }
     std::printf("morceau à 500 / à 50 : %.2f (cible : pas plus cher)\n",
                 t("morceauFil/500") / std::max(1e-9, t("morceauFil/50")));
+    std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
+                t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;
 }

@@ -413,6 +413,17 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
         deposer("/misesAJour", Json{{"version", d.versionPubliee}}.dump());
     if (d.bibliotheque)
         remplirBibliotheque(email);
+    if (d.tourAvecRecit) {
+        Json morceaux = Json::array();
+        for (int i = 1; i <= 30; ++i)
+            morceaux.push_back("Morceau " + std::to_string(i) + ". ");
+        deposer("/tour", Json{{"scripte", true},
+                              {"mode", "file"},
+                              {"morceaux", morceaux},
+                              {"activiteEnCours", "demonstration"},
+                              {"activite", "demonstration"}}
+                             .dump());
+    }
 
     if (d.organisations.empty() && d.candidatures.empty())
         return;  // un espace à lui au premier démarrage

@@ -35,7 +35,9 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
+#include "UI/RecitDActivite/MemesChamps.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QAccessible>
@@ -59,9 +61,11 @@ struct Rangee {
     enum class Genre { message, provisoire, enCours, echec };
     QString id;
     Genre genre = Genre::message;
-    QByteArray empreinte;  // le contenu encodé : une rangée inchangée n'est pas refaite
     Message message;
     QString texte;
+    // Avec le message, de quoi savoir si la rangée a changé (sans rien encoder).
+    std::optional<MessageEnAttente> attente;
+    bool reprendre = false;
 };
 
 // La hauteur d'attente d'une rangée pas encore bâtie, à une largeur de colonne :
@@ -779,17 +783,13 @@ void DiscussionVue::remplir() {
     const auto ajouterMessages = [&](qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
             const Message& m = detail->messages[i];
-            const auto attente = fil_->attente(m.id);
             // Une question se refait quand « Reprendre » vient ou s'en va.
-            QByteArray empreinte = Json::encoder(m) + (attente ? Json::encoder(*attente) : QByteArray());
-            if (m.estDeLUtilisateur())
-                empreinte += fil_->peutReprendre() ? '1' : '0';
-            rangees << Rangee{m.id, Rangee::Genre::message, std::move(empreinte), m, {}};
+            rangees << Rangee{m.id, Rangee::Genre::message, m, {}, fil_->attente(m.id),
+                              m.estDeLUtilisateur() && fil_->peutReprendre()};
         }
     };
     const auto ajouterProvisoire = [&] {
-        rangees << Rangee{idProvisoire, Rangee::Genre::provisoire,
-                          provisoire->texte.toUtf8() + Json::encoder(provisoire->recette), questionProvisoire, {}};
+        rangees << Rangee{idProvisoire, Rangee::Genre::provisoire, questionProvisoire, {}, {}, false};
     };
     const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
     if (detail)
@@ -797,15 +797,15 @@ void DiscussionVue::remplir() {
     if (!tourServi && provisoire)
         ajouterProvisoire();
     if (fil_->enCours())
-        rangees << Rangee{idEnCours, Rangee::Genre::enCours, {}, Message{}, {}};
+        rangees << Rangee{idEnCours, Rangee::Genre::enCours, Message{}, {}, {}, false};
     if (detail)
         ajouterMessages(place, detail->messages.size());
     if (tourServi && provisoire)
         ajouterProvisoire();
     if (detail && detail->runStatus && detail->runStatus->echoue() && detail->runStatus->error)
-        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, {}, Message{}, *detail->runStatus->error};
+        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, Message{}, *detail->runStatus->error, {}, false};
     if (fil_->erreur())
-        rangees << Rangee{idErreur, Rangee::Genre::echec, {}, Message{}, *fil_->erreur()};
+        rangees << Rangee{idErreur, Rangee::Genre::echec, Message{}, *fil_->erreur(), {}, false};
 
     // La réponse en cours, tirée du statut du tour (lu quand elle se bâtit).
     const auto contenuEnCours = [this] {
@@ -832,7 +832,7 @@ void DiscussionVue::remplir() {
             case Rangee::Genre::message:
             case Rangee::Genre::provisoire: {
                 auto* v = new MessageVue(r.message, contexte(r.message), variante_, session_, revelation_);
-                v->setProperty("empreinte", r.empreinte);
+                etatsBatis_.insert(r.id, {r.attente, r.reprendre});
                 connect(v, &MessageVue::lienActive, this, &DiscussionVue::lienActive);
                 return v;
             }
@@ -853,7 +853,9 @@ void DiscussionVue::remplir() {
             case Rangee::Genre::provisoire: {
                 // Inchangée, la rangée reste telle quelle (son pli, sa sélection, sa copie).
                 auto* v = static_cast<MessageVue*>(w);
-                if (v->property("empreinte").toByteArray() != r.empreinte)
+                const auto bati = etatsBatis_.constFind(r.id);
+                if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre ||
+                    !MemesChamps::egaux(v->message(), r.message))
                     return false;
                 if (v->attente())
                     v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.id));
@@ -868,6 +870,14 @@ void DiscussionVue::remplir() {
             }
             return false;
         });
+
+    // Les rangées parties n'ont plus d'état à garder.
+    if (etatsBatis_.size() > rangees.size()) {
+        QSet<QString> ids;
+        for (const Rangee& r : rangees)
+            ids.insert(r.id);
+        etatsBatis_.removeIf([&](const auto& e) { return !ids.contains(e.key()); });
+    }
 
     // Sous la dernière réponse, la pièce de l'hôte.
     const Message* derniere = nullptr;

@@ -14,6 +14,7 @@
 #include "UI/MessageVue/MessageVue.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -243,6 +244,8 @@ private:
     QWidget* anneau_;
     QPointer<QWidget> cerne_;
     RevelationDuFil* revelation_;
+    // Par rangée bâtie d'un message : la file et « Reprendre » au moment où elle l'a été.
+    QHash<QString, std::pair<std::optional<MessageEnAttente>, bool>> etatsBatis_;
     std::unique_ptr<ListeACles> lignes_;
     std::unique_ptr<DefilementDeZone> defilement_;
     std::unique_ptr<AncrageDuFil> ancrage_;

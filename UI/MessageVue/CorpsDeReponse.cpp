@@ -228,12 +228,16 @@ CorpsDeReponse::CorpsDeReponse(ContenuDeReponse contenu, VarianteDuFil variante,
 
 void CorpsDeReponse::mettreAJour(ContenuDeReponse c) {
     // Dans l'ordre : le récit, le texte, l'attente, les sources ; chacun sous sa condition.
-    delete recit_;
-    recit_ = nullptr;
     if (recitMontre(c.activite) && fabriqueDActivite()) {
-        recit_ = fabriqueDActivite()(*c.activite, this);
-        recit_->setContentsMargins(0, 0, 0, 12);
-        pile_->insertWidget(0, recit_);
+        QWidget* recit = fabriqueDActivite()(*c.activite, recit_, this);
+        if (recit != recit_) {
+            delete recit_;
+            recit_ = recit;
+            recit_->setContentsMargins(0, 0, 0, 12);
+            pile_->insertWidget(0, recit_);
+        }
+    } else {
+        delete std::exchange(recit_, nullptr);
     }
     int rang = recit_ ? 1 : 0;
 

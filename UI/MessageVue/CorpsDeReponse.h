@@ -97,8 +97,10 @@ class CorpsDeReponse final : public QWidget {
     Q_OBJECT
 public:
     // Le récit de l'activité de l'agent vient de l'écran de discussion, qui
-    // l'installe ; sans lui, le corps n'en montre pas.
-    using FabriqueDActivite = std::function<QWidget*(const ActivityView&, QWidget* parent)>;
+    // l'installe ; sans lui, le corps n'en montre pas. La fabrique reçoit le
+    // récit déjà montré (nul la première fois) : elle le rend mis à jour, pour
+    // qu'il garde ses plis et son pouls, ou en rend un neuf.
+    using FabriqueDActivite = std::function<QWidget*(const ActivityView&, QWidget* existant, QWidget* parent)>;
     static void installerFabriqueDActivite(FabriqueDActivite fabrique);
     // Le récit se montre quand l'activité a des groupes, un plan ou un libellé en
     // attente (sa fin seule ne compte pas).

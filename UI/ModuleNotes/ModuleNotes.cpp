@@ -201,8 +201,7 @@ extern "C" Q_DECL_EXPORT QObject* quorel_brancher_les_notes(QObject* contexte) {
     // Et les feuilles que son composeur demande, celles de l'écran de discussion.
     DiscussionVue::installerFabriqueDeFeuilleDuComposeur(&ContenuDeFeuilleDuComposeur::creer);
     // Le récit de l'agent en tête de chaque réponse, à l'écran de discussion comme au panneau.
-    CorpsDeReponse::installerFabriqueDActivite(
-        [](const ActivityView& a, QWidget* parent) -> QWidget* { return new ActivityRecitView(a, parent); });
+    CorpsDeReponse::installerFabriqueDActivite(&ActivityRecitView::fabriquer);
 
     // « Lancer une recette » dans la barre de citation du composeur.
     ComposeurDeDiscussion::definirChoixDeRecette([](QWidget* vue, Session& s, std::optional<QString> noteId,

@@ -18,7 +18,9 @@
 #include "UI/MessageVue/PiedDeReponse.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -33,7 +35,7 @@ const std::string cheminTour = "/api/assistant/chat";
 class DiscussionVueTest : public BancSession {
 public:
     // Une conversation de `n` messages ; la dernière réponse cite une source.
-    void deposer(int n) {
+    void deposer(int n, const std::function<void(J&)>& retouche = {}) {
         J messages = J::array();
         for (int i = 0; i < n; ++i) {
             const bool question = i % 2 == 0;
@@ -48,6 +50,8 @@ public:
                 m["sources"] = J::array({{{"n", 1}, {"knowledge_base", "rh"}, {"document", "Guide RH"}}});
             messages.push_back(m);
         }
+        if (retouche)
+            retouche(messages);
         serveur.deposer("/conversations/c1", J({{"id", "c1"},
                                                 {"proprietaire", idCompte},
                                                 {"title", "Déménagement"},
@@ -152,6 +156,111 @@ TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
     const auto sous = vue.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(sous.begin(), sous.end(), [&](QLabel* l) { return l->text() == u"Sous "_qs + fin.id; }));
     EXPECT_FALSE(std::any_of(sous.begin(), sous.end(), [](QLabel* l) { return l->text() == u"Sous m11"_qs; }));
+}
+
+// Un sondage relit tout le fil : seule la rangée d'un message qui a changé se
+// refait ; un message relu à l'identique (son récit a des identités neuves)
+// garde la sienne, comme ses voisins.
+TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
+    connecter();
+    const auto avecRecit = [](J& messages) {
+        messages[3]["activity"] = {{"groups", J::array({{{"thought", "Je cherche le guide."}}})}};
+        messages[3]["footprint"] = {{"co2Grams", 0.5}, {"costEur", 0.01}};
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void(J&)> retouche;
+        bool refaite;
+    };
+    const std::vector<Cas> cas = {
+        {"rien n'a changé", [](J&) {}, false},
+        {"le texte", [](J& m) { m[3]["content"] = "Réponse 3, revue."; }, true},
+        {"la pensée du récit", [](J& m) { m[3]["activity"]["groups"][0]["thought"] = "Je lis le guide."; }, true},
+        {"un groupe de plus au récit",
+         [](J& m) { m[3]["activity"]["groups"].push_back({{"thought", "Puis j'écris."}}); }, true},
+        {"l'empreinte", [](J& m) { m[3]["footprint"]["co2Grams"] = 0.75; }, true},
+        {"une source", [](J& m) {
+             m[3]["sources"] = J::array({{{"n", 1}, {"knowledge_base", "rh"}, {"document", "Guide RH"}}});
+         }, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        deposer(6, avecRecit);
+        FilDeDiscussion fil(u"c1"_qs);
+        SaisieDuFil saisie;
+        DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {});
+        vue.resize(720, 900);
+        vue.show();
+        attendre(fil.ouvrirLeFil(session.get()));
+        laisserTourner();
+        MessageVue* question = vue.message(u"m2"_qs);
+        MessageVue* reponse = vue.message(u"m3"_qs);
+        ASSERT_TRUE(question && reponse);
+        deposer(6, [&](J& m) {
+            avecRecit(m);
+            c.retouche(m);
+        });
+        attendre(fil.recharger(true));
+        laisserTourner();
+        EXPECT_EQ(vue.message(u"m2"_qs), question);
+        EXPECT_EQ(vue.message(u"m3"_qs) != reponse, c.refaite);
+        ASSERT_TRUE(vue.message(u"m3"_qs));
+        EXPECT_EQ(vue.message(u"m3"_qs)->message().content, fil.detail()->messages[3].content);
+        vue.hide();
+    }
+}
+
+// La réponse en cours, relue à chaque sondage du service avec son récit : le
+// récit reste le même, son geste déplié le reste, la ligne en vol aussi.
+TEST_F(DiscussionVueTest, leRecitDeLaReponseEnCoursGardeSonPliAuxSondages) {
+    CorpsDeReponse::installerFabriqueDActivite(&ActivityRecitView::fabriquer);
+    connecter();
+    deposer(2);
+    J morceaux = J::array();
+    for (int i = 0; i < 8; ++i)
+        morceaux.push_back("Morceau " + std::to_string(i) + ". ");
+    serveur.deposer("/tour", J({{"scripte", true},
+                                {"mode", "file"},
+                                {"morceaux", morceaux},
+                                {"activiteEnCours", "demonstration"},
+                                {"activite", "demonstration"}})
+                                 .dump());
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {});
+    vue.resize(720, 900);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    laisserTourner();
+    saisie.definirTexte(u"Prépare le déménagement"_qs);
+    ASSERT_TRUE(vue.envoyer());
+    ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi(); }));
+    const auto recitEnCours = [&]() -> ActivityRecitView* {
+        auto* c = qobject_cast<CorpsDeReponse*>(vue.rangee(DiscussionVue::idEnCours));
+        return c ? qobject_cast<ActivityRecitView*>(c->recit()) : nullptr;
+    };
+    horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+    ASSERT_TRUE(Tests::attendreQue([&] { return recitEnCours() && !recitEnCours()->gestes().isEmpty(); }));
+    ActivityRecitView* recit = recitEnCours();
+    RecitDActivite::GesteDuRecit* geste = recit->gestes().value(0);
+    ASSERT_TRUE(geste->entete());
+    QTest::mouseClick(geste->entete(), Qt::LeftButton);
+    ASSERT_TRUE(geste->ouvert());
+    RecitDActivite::AgentEnVol* enVol = recit->enVol();
+    ASSERT_TRUE(enVol);
+
+    // Deux sondages de plus : le texte a grandi, le récit est resté le même.
+    for (int n = 0; n < 2; ++n) {
+        const auto texte = fil.detail()->runStatus->text;
+        horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+        ASSERT_TRUE(Tests::attendreQue([&] { return fil.detail()->runStatus->text != texte; }));
+        laisserTourner();
+        ASSERT_EQ(recitEnCours(), recit);
+        EXPECT_EQ(recit->gestes().value(0), geste);
+        EXPECT_TRUE(geste->ouvert());
+        EXPECT_EQ(recit->enVol(), enVol);
+    }
+    CorpsDeReponse::installerFabriqueDActivite({});
 }
 
 // Un fil court dans une grande fenêtre : chaque rangée garde sa hauteur et

@@ -20,6 +20,7 @@
 #include "UI/MessageVue/PastilleJointe.h"
 #include "UI/MessageVue/PiedDeReponse.h"
 #include "UI/MessageVue/PromotionSheet.h"
+#include "UI/RecitDActivite/ActivityRecitView.h"
 #include "Core/FilDeDiscussion/PromotionDeReponse.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/BoutonFeuille.h"
@@ -519,4 +520,73 @@ TEST_F(MessageVueTest, uneReponseAjouteeAuProjet) {
     sombre.show();
     QApplication::processEvents();
     Rendus::ecrire(feuilleSombre, "promotion-sombre");
+}
+
+// Un tour qui avance, relu à chaque sondage (identités neuves) : le corps garde
+// le même récit, son geste déplié reste déplié et le pouls de la ligne en vol
+// continue sans repartir. Rendus en clair et en sombre.
+TEST_F(MessageVueTest, unTourReluGardeSonRecitDeplie) {
+    CorpsDeReponse::installerFabriqueDActivite(&ActivityRecitView::fabriquer);
+    const auto tour = [](const char* autres, const char* enAttente) {
+        return Json::decoder<ActivityView>(
+            R"({"plan": {"done": 1, "total": 2, "steps": [{"title": "Chercher la salle", "status": "done"},
+              {"title": "Écrire le courriel", "status": "in_progress"}]},
+              "groups": [{"thought": "Je cherche d'abord une salle libre le 8 janvier."},
+              {"gesture": {"label": "Recherches", "items": [
+                {"action": "Chercher", "kind": "recherche", "params": [{"label": "Requête", "value": "salle"}],
+                 "blocks": []},
+                {"action": "Chercher encore", "kind": "recherche",
+                 "params": [{"label": "Requête", "value": "accès"}], "blocks": []}]}})" +
+            QByteArray(autres) + "], " + enAttente + "}");
+    };
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille fenetre(aspect);
+        auto* l = new QVBoxLayout(&fenetre);
+        l->setContentsMargins(16, 16, 16, 16);
+        ContenuDeReponse c;
+        c.activite = tour("", R"("pendingLabel": "Recherche en cours")");
+        c.attente = Plateforme::Horloge::courante().maintenant();
+        auto* corps = new CorpsDeReponse(c, VarianteDuFil::ecran, nullptr, {}, nullptr, &fenetre);
+        l->addWidget(corps);
+        l->addStretch();
+        fenetre.resize(520, 700);
+        fenetre.show();
+        QApplication::processEvents();
+        auto* recit = qobject_cast<ActivityRecitView*>(corps->recit());
+        ASSERT_TRUE(recit);
+        ASSERT_TRUE(recit->enVol() && recit->enVol()->pulse());
+        Theme::definirMouvementReduit(true);
+        recit->gestes().value(0)->basculer();
+        Theme::definirMouvementReduit(false);
+        for (int t = 0; t < 400; t += 16) {
+            horloge.avancer(16);
+            QApplication::processEvents();
+        }
+        const double opacite = recit->enVol()->robot()->opacite();
+        auto* enVol = recit->enVol();
+
+        c.activite = tour(R"(, {"gesture": {"items": [{"action": "Lire", "line": "Lecture du plan d'accès",
+            "kind": "lecture", "params": [], "blocks": []}]}})", R"("pendingLabel": "Rédaction du courriel")");
+        c.texte = u"Voici une salle libre le **8 janvier**."_qs;
+        corps->mettreAJour(c);
+        QApplication::processEvents();
+        ASSERT_EQ(corps->recit(), recit);
+        ASSERT_EQ(recit->gestes().size(), 2);
+        EXPECT_TRUE(recit->gestes()[0]->ouvert());
+        EXPECT_TRUE(recit->gestes()[0]->liste()->isVisible());
+        EXPECT_EQ(recit->enVol(), enVol);
+        EXPECT_TRUE(enVol->pulse());
+        EXPECT_DOUBLE_EQ(enVol->robot()->opacite(), opacite);
+        const int h = fenetre.layout()->totalHeightForWidth(520);
+        fenetre.resize(520, h > 0 ? h : 700);
+        QApplication::processEvents();
+        Rendus::saisir(&fenetre, u"reponse-en-cours-recit-"_qs + Rendus::nomAspect(aspect) + u".png"_qs);
+
+        // Sans activité, le récit s'en va.
+        c.activite.reset();
+        corps->mettreAJour(c);
+        EXPECT_EQ(corps->recit(), nullptr);
+    }
+    CorpsDeReponse::installerFabriqueDActivite({});
 }

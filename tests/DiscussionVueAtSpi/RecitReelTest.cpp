@@ -68,3 +68,56 @@ TEST_F(RecitReel, uneReponseMontreLeRecitDeLAgent) {
     patienter(800);
     capturer(u"recit-reel-deplie-sombre.png"_qs);
 }
+
+// Une réponse qui tourne, son récit relu à chaque sondage : le geste déplié
+// pendant qu'elle s'écrit le reste aux sondages suivants.
+TEST_F(RecitReel, laReponseEnCoursGardeSonGesteDeplieAuxSondages) {
+    Doublure doublure({u"--tour-avec-recit"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 15000))
+        << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    const std::string champ = "Écrire un message · « @ » pour citer ou lancer une recette";
+    ASSERT_TRUE(q.montre(champ)) << Accessibilite::decrire(q.pid());
+    const auto e = Accessibilite::trouver(q.pid(), champ);
+    ASSERT_TRUE(e && e->largeur > 0);
+    cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto c = Accessibilite::trouver(q.pid(), champ);
+            return c && c->focalise;
+        },
+        5000))
+        << Accessibilite::decrire(q.pid());
+    taper(u"Organise la salle"_qs);
+    touche(u"Return"_qs);
+
+    // Le récit de la réponse en cours ; son geste se déplie.
+    ASSERT_TRUE(q.montre("Recherches", 15000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Recherches")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Requête : déménagement 8 janvier", 5000)) << Accessibilite::decrire(q.pid());
+
+    // Deux sondages plus tard, la réponse a grandi et le geste est toujours déplié.
+    const auto morceauMontre = [&](int n) {
+        const std::string morceau = "Morceau " + std::to_string(n) + ".";
+        for (const auto& x : Accessibilite::elements(q.pid()))
+            if (x.nom.find(morceau) != std::string::npos)
+                return true;
+        return false;
+    };
+    int vu = 0;
+    for (int n = 1; n <= 30; ++n)
+        if (morceauMontre(n))
+            vu = n;
+    ASSERT_LT(vu, 28) << "la réponse tourne encore";
+    ASSERT_TRUE(attendre([&] { return morceauMontre(vu + 2); }, 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Requête : déménagement 8 janvier")) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Rédaction du courriel")) << Accessibilite::decrire(q.pid());
+    capturer(u"recit-reel-en-cours-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"recit-reel-en-cours-sombre.png"_qs);
+}

@@ -5,6 +5,9 @@
 
 #include "UI/RecitDActivite/ActivityRecitView.h"
 
+#include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Composants/Animateur.h"
+
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
@@ -57,9 +60,14 @@ QString indice(QWidget* w) {
 
 QStringList textesVisibles(QWidget* racine) {
     QStringList t;
-    for (auto* x : racine->findChildren<Texte*>())
-        if (x->isVisibleTo(racine))
+    for (auto* w : racine->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(racine))
+            continue;
+        if (auto* x = qobject_cast<Texte*>(w))
             t << x->text();
+        else if (auto* p = qobject_cast<PenseeDuRecit*>(w))
+            t << p->texte();
+    }
     return t;
 }
 
@@ -141,7 +149,6 @@ TEST(RecitDActivite, unGroupeSansPenseeNiGesteNeMontreRien) {
     EXPECT_TRUE(f.recit->gestes().isEmpty());
     ASSERT_EQ(f.recit->pensees().size(), 1);
     EXPECT_GT(f.recit->pensees()[0]->interligne(), 0);
-    EXPECT_TRUE(f.recit->pensees()[0]->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_FALSE(f.recit->plan());
     EXPECT_FALSE(f.recit->enVol());
 }
@@ -397,6 +404,252 @@ TEST(RecitDActivite, unRecitDecodeDeNouveauMontreSesGestesReplies) {
     EXPECT_EQ(indice(f.recit->gestes().value(0)->entete()), u"Déplier le détail"_qs);
 }
 
+// ---- Un récit relu : mis à jour sur place ----
+
+namespace {
+
+// Le tour d'un agent à trois moments : il pense, cherche (un geste repliable),
+// puis ajoute une lecture et change d'étape.
+const QByteArray recherche = R"({"label": "Recherches", "items": [
+    {"action": "Chercher", "kind": "recherche", "params": [{"label": "Requête", "value": "salle"}], "blocks": []},
+    {"action": "Chercher encore", "kind": "recherche", "params": [{"label": "Requête", "value": "accès"}],
+     "blocks": []}]})";
+
+QByteArray tour(const char* statut, const QByteArray& autresGroupes, const char* enAttente) {
+    return R"({"plan": {"done": 0, "total": 2, "steps": [{"title": "Chercher", "status": ")" + QByteArray(statut) +
+           R"("}, {"title": "Écrire", "status": "todo"}]}, "groups": [{"thought": "Je cherche la salle."},
+           {"gesture": )" + recherche + "}" + autresGroupes + "]" + enAttente + "}";
+}
+
+}  // namespace
+
+TEST_F(LigneEnVol, uneRelectureGardeLesPlisEtLePouls) {
+    Fenetre f(tour("in_progress", "", R"(, "pendingLabel": "Recherche en cours")"));
+    GesteDuRecit* geste = f.recit->gestes().value(0);
+    ASSERT_TRUE(geste && geste->entete());
+    geste->basculer();
+    AgentEnVol* enVol = f.recit->enVol();
+    ASSERT_TRUE(enVol && enVol->pulse());
+    Animateur* pouls = enVol->pouls();
+    avancer(AgentEnVol::dureeDuPouls / 2);
+    const double opacite = enVol->robot()->opacite();
+    ASSERT_LT(opacite, 0.95) << "le pouls a commencé";
+    const QWidget* etape = f.recit->plan()->etapes().value(1);
+    PenseeDuRecit* pensee = f.recit->pensees().value(0);
+    ASSERT_TRUE(pensee);
+    pensee->selectionner(3, 9);
+
+    // Relu de nouveau (identités neuves) : une lecture de plus, l'étape avance, le libellé change.
+    f.recit->definirActivite(lire(tour("done", R"(, {"gesture": {"items": [{"action": "Lire", "kind": "lecture",
+        "params": [], "blocks": []}]}})", R"(, "pendingLabel": "Lecture du guide")")));
+    QApplication::processEvents();
+    ASSERT_EQ(f.recit->gestes().size(), 2);
+    EXPECT_EQ(f.recit->gestes()[0], geste);
+    EXPECT_TRUE(geste->ouvert());
+    EXPECT_TRUE(geste->liste()->isVisible());
+    EXPECT_EQ(indice(geste->entete()), u"Replier le détail"_qs);
+    ASSERT_TRUE(f.recit->gestes()[1]->ligneSimple());
+    EXPECT_TRUE(f.recit->gestes()[1]->ligneSimple()->isVisible());
+    EXPECT_EQ(f.recit->pensees().value(0), pensee);
+    EXPECT_EQ(pensee->selection(), std::make_pair(3, 9));
+    // L'étape inchangée reste la même rangée ; celle qui a changé dit son nouveau statut.
+    EXPECT_EQ(f.recit->plan()->etapes().value(1), etape);
+    EXPECT_EQ(nom(f.recit->plan()->etapes().value(0)), u"Chercher, fait"_qs);
+    // Le pouls continue d'où il était, sans repartir de la pleine opacité.
+    ASSERT_EQ(f.recit->enVol(), enVol);
+    EXPECT_EQ(enVol->pouls(), pouls);
+    EXPECT_TRUE(enVol->pulse());
+    EXPECT_DOUBLE_EQ(enVol->robot()->opacite(), opacite);
+    EXPECT_EQ(enVol->texte()->text(), u"Lecture du guide"_qs);
+    EXPECT_EQ(nom(enVol), u"Lecture du guide"_qs);
+
+    // Le tour fini : plus de libellé en attente, le geste ajouté s'en va, le pli reste.
+    f.recit->definirActivite(lire(tour("done", "", "")));
+    QApplication::processEvents();
+    EXPECT_FALSE(f.recit->enVol());
+    ASSERT_EQ(f.recit->gestes().size(), 1);
+    EXPECT_TRUE(f.recit->gestes()[0]->ouvert());
+    EXPECT_EQ(textesVisibles(f.recit).count(u"Requête : "_qs), 2);
+}
+
+TEST(RecitDActivite, unGesteReluChangeDeFormeEtGardeSonPli) {
+    struct Cas {
+        const char* nom;
+        QByteArray avant, apres;
+        bool ligneApres;
+        QString texteDeTete;
+        int detailsApres;  // dans la liste dépliée, quand il en a une
+    };
+    const QByteArray avecParam = R"({"action": "Lire", "kind": "lecture",
+        "params": [{"label": "Document", "value": "Guide"}], "blocks": []})";
+    const QByteArray simple = item("Chercher");
+    const std::vector<Cas> cas = {
+        {"une ligne qui reçoit un second élément devient repliable", R"({"items": [)" + simple + "]}",
+         R"({"items": [)" + simple + "," + avecParam + "]}", false, u"Chercher"_qs, 1},
+        {"le libellé change : l'en-tête le dit", R"({"label": "A", "items": [)" + avecParam + "]}",
+         R"({"label": "B", "items": [)" + avecParam + "]}", false, u"B"_qs, 1},
+        {"un élément de plus dans la liste", R"({"label": "A", "items": [)" + avecParam + "]}",
+         R"({"label": "A", "items": [)" + avecParam + "," + avecParam + "]}", false, u"A"_qs, 2},
+        {"un bloc qui perd son détail redevient une ligne", R"({"items": [)" + avecParam + "]}",
+         R"({"items": [)" + simple + "]}", true, u"Chercher"_qs, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Fenetre f(unGeste(c.avant));
+        GesteDuRecit* g = f.recit->gestes().value(0);
+        ASSERT_TRUE(g);
+        if (g->entete())
+            g->basculer();
+        f.recit->definirActivite(lire(unGeste(c.apres)));
+        QApplication::processEvents();
+        ASSERT_EQ(f.recit->gestes().value(0), g);
+        if (c.ligneApres) {
+            ASSERT_TRUE(g->ligneSimple());
+            EXPECT_FALSE(g->entete());
+            EXPECT_EQ(nom(g->ligneSimple()), c.texteDeTete);
+            continue;
+        }
+        ASSERT_TRUE(g->entete());
+        EXPECT_EQ(nom(g->entete()), c.texteDeTete);
+        if (!g->ouvert())
+            g->basculer();
+        QApplication::processEvents();
+        ASSERT_TRUE(g->liste() && g->liste()->isVisible());
+        EXPECT_EQ(g->liste()->findChildren<DetailDuGeste*>().size(), c.detailsApres);
+    }
+}
+
+TEST_F(LigneEnVol, laListeSeDeplieAuRessortSurLaHauteurDeLaListe) {
+    for (const bool reduit : {false, true}) {
+        SCOPED_TRACE(reduit ? "mouvement réduit" : "mouvement");
+        Theme::definirMouvementReduit(reduit);
+        Fenetre f(unGeste(recherche));
+        GesteDuRecit* g = f.recit->gestes().value(0);
+        ASSERT_TRUE(g && g->depli());
+        const int avant = g->height();
+        g->basculer();
+        QApplication::processEvents();
+        EXPECT_TRUE(g->depli()->isVisible());
+        EXPECT_DOUBLE_EQ(g->depli()->avancee(), reduit ? 1 : 0) << "sans mouvement réduit, le ressort part de 0";
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), reduit ? 90 : 0);
+        avancer(DepliDuGeste::dureeDuRessort + 32);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(g->depli()->avancee(), 1);
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), 90);
+        EXPECT_EQ(g->depli()->height(), g->liste()->height());
+        EXPECT_GT(g->liste()->height(), 20);
+        EXPECT_GE(g->height(), avant + g->liste()->height());
+        g->basculer();
+        EXPECT_EQ(g->depli()->isVisible(), !reduit) << "replié, il se referme au ressort";
+        avancer(DepliDuGeste::dureeDuRessort + 32);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->depli()->isVisible());
+        EXPECT_DOUBLE_EQ(g->depli()->avancee(), 0);
+        EXPECT_DOUBLE_EQ(g->entete()->angleDuChevron(), 0);
+        EXPECT_EQ(g->height(), avant);
+    }
+    Theme::definirMouvementReduit(false);
+    // Le ressort : posé à la fin, sans dépasser de plus d'un pour cent en route.
+    EXPECT_DOUBLE_EQ(DepliDuGeste::ressort(0), 0);
+    EXPECT_NEAR(DepliDuGeste::ressort(DepliDuGeste::dureeDuRessort / 1000.0), 1, 0.002);
+    for (double t = 0; t < 1; t += 0.01)
+        EXPECT_LT(DepliDuGeste::ressort(t), 1.01) << t;
+}
+
+TEST(RecitDActivite, unePenseeSeSelectionneEtSaSelectionSePeint) {
+    Plateforme::PressePapiersEnMemoire pp;
+    Plateforme::PressePapiers::installer(&pp);
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Fenetre f(R"({"groups": [{"thought": "Je commence par chercher le guide dans la base."}]})", aspect);
+        PenseeDuRecit* p = f.recit->pensees().value(0);
+        ASSERT_TRUE(p);
+        // À la souris, du début de « commence » à la fin de « chercher ».
+        const QPoint depuis = p->rectangleDe(3).center().toPoint() - QPoint(2, 0);
+        const QPoint jusqua = p->rectangleDe(23).center().toPoint() + QPoint(2, 0);
+        QTest::mousePress(p, Qt::LeftButton, {}, depuis);
+        QMouseEvent glisse(QEvent::MouseMove, jusqua, p->mapToGlobal(jusqua), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(p, &glisse);
+        QTest::mouseRelease(p, Qt::LeftButton, {}, jusqua);
+        EXPECT_EQ(p->texteSelectionne(), u"commence par chercher"_qs);
+        QTest::keySequence(p, QKeySequence::Copy);
+        EXPECT_EQ(pp.texte(), u"commence par chercher"_qs);
+
+        // La sélection se peint : le fond de la sélection sur le fond de la page, et rien hors d'elle.
+        const QImage image = f.fenetre->grab(QRect(p->mapTo(f.fenetre.get(), QPoint()), p->size())).toImage();
+        const QColor fond = Theme::couleur(&Palette::fond, p);
+        const QColor choisi = p->fondDeSelection();
+        const auto melange = [&](double a) {
+            return QColor::fromRgbF(float(choisi.redF() * a + fond.redF() * (1 - a)),
+                                    float(choisi.greenF() * a + fond.greenF() * (1 - a)),
+                                    float(choisi.blueF() * a + fond.blueF() * (1 - a)));
+        };
+        const QColor attendu = melange(choisi.alphaF());
+        const auto proche = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+                   std::abs(a.blue() - b.blue()) <= 3;
+        };
+        const qreal dpr = image.devicePixelRatio();
+        const QRectF dedans = p->rectangleDe(12);  // l'espace après « commence »
+        const QRectF dehors = p->rectangleDe(33);  // l'espace après « guide »
+        const QPoint a((dedans.center() * dpr).toPoint());
+        const QPoint b((dehors.center() * dpr).toPoint());
+        EXPECT_TRUE(proche(image.pixelColor(a), attendu)) << image.pixelColor(a).name().toStdString() << " au lieu de "
+                                                          << attendu.name().toStdString();
+        EXPECT_TRUE(proche(image.pixelColor(b), fond)) << image.pixelColor(b).name().toStdString();
+
+        // Tout au clavier ; un autre texte efface la sélection.
+        QTest::keySequence(p, QKeySequence::SelectAll);
+        EXPECT_EQ(p->texteSelectionne(), p->texte());
+        p->definirTexte(u"Je lis le guide."_qs);
+        EXPECT_TRUE(p->texteSelectionne().isEmpty());
+    }
+    Plateforme::PressePapiers::installer(nullptr);
+}
+
+TEST(RecitDActivite, chaqueRangeeEstUnSeulElementAccessible) {
+    Theme::definirMouvementReduit(true);
+    Fenetre f(R"({"plan": {"done": 0, "total": 1, "steps": [{"title": "Chercher", "status": "todo"}]},
+        "groups": [{"thought": "Je cherche."}, {"gesture": {"label": "Recherches", "items": [
+          {"action": "Chercher", "kind": "recherche", "params": [{"label": "Requête", "value": "salle"}],
+           "blocks": []}]}}, {"gesture": {"items": [{"action": "Lire", "kind": "lecture", "params": [],
+           "blocks": []}]}}], "pendingLabel": "Lecture"})");
+    Theme::definirMouvementReduit(false);
+    GesteDuRecit* g = f.recit->gestes().value(0);
+    ASSERT_TRUE(g && g->entete());
+    g->basculer();
+    QApplication::processEvents();
+    struct Cas {
+        const char* nom;
+        QWidget* rangee;
+        QAccessible::Role role;
+        QString texte;
+    };
+    const std::vector<Cas> cas = {
+        {"l'étape", f.recit->plan()->etapes().value(0), QAccessible::StaticText, u"Chercher, à faire"_qs},
+        {"la pensée", f.recit->pensees().value(0), QAccessible::StaticText, u"Je cherche."_qs},
+        {"la ligne d'un geste", f.recit->gestes().value(1)->ligneSimple(), QAccessible::StaticText, u"Lire"_qs},
+        {"un paramètre", g->liste()->findChild<DetailDuGeste*>()->findChild<RangeeDuRecit*>(), QAccessible::StaticText, u"Requête : salle"_qs},
+        {"la ligne en vol", f.recit->enVol(), QAccessible::StaticText, u"Lecture"_qs},
+        {"l'en-tête d'un geste", g->entete(), QAccessible::Button, u"Recherches"_qs},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.rangee);
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c.rangee);
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->role(), c.role);
+        EXPECT_EQ(i->text(QAccessible::Name), c.texte);
+        EXPECT_EQ(i->childCount(), 0) << "ses libellés ne se lisent pas à côté d'elle";
+    }
+    // L'en-tête se presse par le bus.
+    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(g->entete())->actionInterface();
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(g->ouvert());
+}
+
 TEST(RecitDActivite, rendus) {
     const QByteArray json = R"({
       "plan": {"done": 1, "total": 3, "steps": [
@@ -425,8 +678,11 @@ TEST(RecitDActivite, rendus) {
         Fenetre f(json, aspect);
         const auto gestes = f.recit->gestes();
         ASSERT_EQ(gestes.size(), 3);
+        Theme::definirMouvementReduit(true);
         gestes[0]->basculer();
         gestes[2]->basculer();
+        Theme::definirMouvementReduit(false);
+        f.recit->pensees().value(0)->selectionner(3, 25);
         const int h = f.fenetre->layout()->totalHeightForWidth(440);
         f.fenetre->resize(440, h > 0 ? h : 900);
         QApplication::processEvents();
