@@ -469,6 +469,13 @@ AnnoncesParDessus::AnnoncesParDessus(Session& session, QWidget* hote, std::funct
     venueModale_ = new Animateur(0, this);
     connect(venueModale_, &Animateur::change, this, &AnnoncesParDessus::appliquerLaModale);
     hote->installEventFilter(this);
+    // Sous la modale, la fenêtre vit encore (une page qui arrive, le thème qui
+    // change) : son image floutée est refaite au changement d'aspect et chaque seconde.
+    flouARefaire_ = new QTimer(this);
+    flouARefaire_->setInterval(1000);
+    connect(flouARefaire_, &QTimer::timeout, this, &AnnoncesParDessus::refaireLeFlou);
+    connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this,
+            [this] { QTimer::singleShot(0, this, &AnnoncesParDessus::refaireLeFlou); });
     connect(&session, &Session::communicationsChangees, this, &AnnoncesParDessus::suivreLaSession);
     // Les poses de « discussion ouverte au téléphone » : relues au tour suivant, une fois.
     connect(&Chrome::Annonceur::instance(), &Chrome::Annonceur::pose, this, [this](QWidget* vue) {
@@ -675,6 +682,7 @@ void AnnoncesParDessus::presenter(std::optional<CommunicationServie> m) {
         couche_->show();
         couche_->raise();
         couche_->setFocus(Qt::OtherFocusReason);
+        flouARefaire_->start();
         if (session_)
             session_->communicationAffichee(c);
     }
@@ -796,14 +804,8 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
             placer();
             // L'hôte remonte ensuite ses propres couches : les annonces repassent dessus.
             QTimer::singleShot(0, this, &AnnoncesParDessus::placer);
-            if (couche_ && !couche_->fond().isNull()) {
-                // L'image floutée suit la taille : refaite sans les couches.
-                couche_->hide();
-                cadreCarte_->hide();
-                couche_->definirFond(flouter(hote_->grab().toImage(), 3));
-                couche_->show();
-                couche_->setFocus(Qt::OtherFocusReason);
-            }
+            // L'image floutée suit la taille.
+            refaireLeFlou();
             break;
         case QEvent::Show:
             if (!apparue_) {
@@ -822,6 +824,26 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
         }
     }
     return QObject::eventFilter(objet, evenement);
+}
+
+void AnnoncesParDessus::refaireLeFlou() {
+    if (!couche_ || !hote_ || couche_->fond().isNull()) {
+        flouARefaire_->stop();
+        return;
+    }
+    // Sans les couches (la carte est de toute façon cachée sous une modale) ;
+    // le focus pris dans la modale y revient.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool dedans = focus && (focus == couche_ || couche_->isAncestorOf(focus));
+    couche_->hide();
+    cadreCarte_->hide();
+    couche_->definirFond(flouter(hote_->grab().toImage(), 3));
+    couche_->show();
+    couche_->raise();
+    if (dedans && focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    else
+        couche_->setFocus(Qt::OtherFocusReason);
 }
 
 QImage AnnoncesParDessus::flouter(const QImage& image, double rayon) {
