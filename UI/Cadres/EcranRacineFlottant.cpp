@@ -10,6 +10,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -343,6 +344,19 @@ void EcranRacineFlottant::definirPiedDuDetail(QWidget* pied, double margeBasse) 
     if (!fondu_) {
         fondu_ = new FonduSousLePied(corps_->parentWidget(), corps_);
         defilement_->viewport()->installEventFilter(this);
+        // Au clavier, ce qui prend le focus sous le pied remonte au-dessus de lui.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focus) {
+            if (!pied_ || !pied_->isVisible() || !focus || !defilement_->widget() ||
+                !defilement_->widget()->isAncestorOf(focus))
+                return;
+            QWidget* zone = defilement_->viewport();
+            const int bas = focus->mapTo(zone, QPoint(0, focus->height())).y();
+            const int limite = zone->height() - pied_->height();
+            if (bas > limite) {
+                QScrollBar* barre = defilement_->verticalScrollBar();
+                barre->setValue(barre->value() + bas - limite);
+            }
+        });
     }
     pied->setParent(corps_);
     pied->installEventFilter(this);

@@ -794,6 +794,18 @@ TEST_F(AccueilViewTest, laGrandeColonneEtLeChampFlottantParDessusLaPage) {
         // Le fondu couvre la bande du champ, sous lui.
         ASSERT_NE(ecran->fonduDuPied(), nullptr);
         EXPECT_EQ(ecran->fonduDuPied()->geometry(), champ->geometry()) << largeur;
+        // Au clavier, le lien des projets pris en haut de page remonte au-dessus du champ.
+        barre->setValue(0);
+        tours();
+        QApplication::setActiveWindow(fenetre.get());
+        Lien* lien = nullptr;
+        for (TitreDeSection* t : projets->findChildren<TitreDeSection*>())
+            lien = t->lien();
+        ASSERT_NE(lien, nullptr);
+        ASSERT_GT(lien->mapTo(ecran, QPoint(0, 0)).y(), surLeChamp.top()) << largeur;
+        lien->setFocus(Qt::TabFocusReason);
+        tours();
+        EXPECT_LE(lien->mapTo(ecran, QPoint(0, lien->height())).y(), surLeChamp.top()) << largeur;
     }
 }
 
