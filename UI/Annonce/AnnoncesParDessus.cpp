@@ -831,19 +831,25 @@ void AnnoncesParDessus::refaireLeFlou() {
         flouARefaire_->stop();
         return;
     }
-    // Sans les couches (la carte est de toute façon cachée sous une modale) ;
-    // le focus pris dans la modale y revient.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    const bool dedans = focus && (focus == couche_ || couche_->isAncestorOf(focus));
-    couche_->hide();
-    cadreCarte_->hide();
-    couche_->definirFond(flouter(hote_->grab().toImage(), 3));
-    couche_->show();
-    couche_->raise();
-    if (dedans && focus)
-        focus->setFocus(Qt::OtherFocusReason);
-    else
-        couche_->setFocus(Qt::OtherFocusReason);
+    couche_->definirFond(flouter(imageSousLesCouches(), 3));
+}
+
+QImage AnnoncesParDessus::imageSousLesCouches() const {
+    // Peinte sans cacher les couches : le focus et le lecteur d'écran ne bougent pas.
+    const qreal dpr = hote_->devicePixelRatioF();
+    QPixmap image(QSize(int(std::ceil(hote_->width() * dpr)), int(std::ceil(hote_->height() * dpr))));
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    hote_->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject* o : hote_->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible() || w == cadreCarte_ || w == couche_ || w == coucheSortante_)
+            continue;
+        w->render(&p, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    p.end();
+    return image.toImage();
 }
 
 QImage AnnoncesParDessus::flouter(const QImage& image, double rayon) {

@@ -179,6 +179,7 @@ private:
     void laisserPartirLaModale();
     // Refait l'image floutée de la fenêtre sous la modale montrée, sans les couches.
     void refaireLeFlou();
+    QImage imageSousLesCouches() const;
 
     QPointer<Session> session_;
     QPointer<QWidget> hote_;

@@ -16,6 +16,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 using J = nlohmann::ordered_json;
@@ -536,15 +537,28 @@ TEST_F(BancParDessus, lesActionsTiennentEntieresDansLeCorps) {
 }
 
 // Sous la modale, l'image floutée suit la fenêtre : un contenu qui change
-// dessous (une page qui arrive) y paraît ; la modale reste là et se ferme encore.
+// dessous (une page qui arrive) y paraît, sans que le clavier ne quitte la modale.
 TEST_F(BancParDessus, leFlouSousLaModaleSuitLaFenetre) {
     AnnoncesParDessus* a = ouvrir();
+    // Un champ de la fenêtre sous la modale, qui prendrait le clavier s'il lui échappait.
+    auto* champ = new QLineEdit(hote.get());
+    hote->layout()->addWidget(champ);
+    champ->show();
     servir({{"modale", communication("m1", "modale")}});
     ASSERT_NE(a->modale(), nullptr);
     QApplication::processEvents();
+    QApplication::setActiveWindow(hote.get());
+    a->coucheDeModale()->setFocus();
+    ASSERT_TRUE(a->coucheDeModale()->hasFocus());
+    int changements = 0;
+    QObject garde;
+    QObject::connect(qApp, &QApplication::focusChanged, &garde, [&] { ++changements; });
     const QImage avant = a->coucheDeModale()->grab().toImage();
     contenu->hide();
     EXPECT_TRUE(Tests::attendreQue([&] { return a->coucheDeModale()->grab().toImage() != avant; }));
+    // L'image refaite, le clavier n'a pas bougé.
+    EXPECT_TRUE(a->coucheDeModale()->hasFocus());
+    EXPECT_EQ(changements, 0);
     ASSERT_NE(a->coucheDeModale(), nullptr);
     QTest::keyClick(a->coucheDeModale(), Qt::Key_Escape);
     EXPECT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); }));
