@@ -40,6 +40,8 @@ struct Demonstration {
     bool catalogue = false;
     // Chaque question reçoit une réponse qui tourne quelques sondages, son récit servi avec elle.
     bool tourAvecRecit = false;
+    // Les communications servent aussi une annonce modale (et la carte, si aucune).
+    bool annonceModale = false;
 };
 
 // Une réponse imposée à une route, à la place de son traitement habituel.
@@ -129,6 +131,8 @@ public:
     // La bibliothèque de la démonstration, autour de ce compte ; rien quand le
     // magasin a déjà des notes ou des conversations.
     void remplirBibliotheque(const std::string& email);
+    // Pose une annonce modale dans les communications servies (et une carte, s'il n'y en a pas).
+    void servirUneAnnonceModale();
     // Ce que le catalogue ajoute au démarrage (voir Demonstration::catalogue), à
     // déposer sous "/demo/demarrage" ; chaque clé remplace celle du démarrage.
     static std::string catalogue();

@@ -19,6 +19,7 @@ constexpr const char* aide =
     "Usage : quorel-serveur-local [--hote ADRESSE] [--port PORT] [--email ADRESSE]\n"
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
     "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
+    "                             [--annonce-modale]\n"
     "                             [--audio DOSSIER] [--medias-academie DOSSIER]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
@@ -45,6 +46,8 @@ constexpr const char* aide =
     "  --catalogue         le démarrage sert six modèles, trois niveaux, des\n"
     "                      ressources et un compte connecté\n"
     "  --tour-avec-recit   chaque réponse tourne trente relectures, avec le récit de l'agent\n"
+    "  --annonce-modale    les communications servent aussi une annonce modale\n"
+    "                      (et une carte, s'il n'y en a pas)\n"
     "  --fournisseurs LISTE  les fournisseurs de connexion offerts, séparés par des\n"
     "                      virgules (google,microsoft,apple ; « aucun » ; google,microsoft\n"
     "                      par défaut)\n";
@@ -144,6 +147,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--tour-avec-recit") {
             demo.tourAvecRecit = true;
+            continue;
+        }
+        if (option == "--annonce-modale") {
+            demo.annonceModale = true;
             continue;
         }
         if (option == "--vide") {

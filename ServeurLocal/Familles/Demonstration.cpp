@@ -387,6 +387,37 @@ std::string ServeurLocal::catalogue() {
     return serveur::catalogueDuDemarrage().dump();
 }
 
+void ServeurLocal::servirUneAnnonceModale() {
+    Json vue = Json::parse(lire("/rapports/communications"), nullptr, false);
+    if (!vue.is_object())
+        vue = Json{{"prochaineLectureS", 600}};
+    vue["modale"] = {{"id", "com_demo_modale"},
+                     {"forme", "modale"},
+                     {"genre", "nouveaute"},
+                     {"etiquette", "Nouveau"},
+                     {"titre", "Vos réunions, résumées pour vous"},
+                     {"message", "Quorel rédige le compte rendu de chaque réunion enregistrée : décisions, "
+                                 "actions et questions ouvertes, prêts à partager."},
+                     {"tuiles", Json::array({{{"valeur", "2 min"}, {"legende", "pour un compte rendu"}},
+                                             {{"valeur", "12"}, {"legende", "langues reconnues"}}})},
+                     {"boutons", Json::array({{{"rang", 1},
+                                               {"libelle", "Voir les projets"},
+                                               {"type", "page"},
+                                               {"cible", "projets"}},
+                                              {{"rang", 2},
+                                               {"libelle", "En savoir plus"},
+                                               {"type", "lien"},
+                                               {"cible", "https://quorel.example/nouveautes"},
+                                               {"style", "secondaire"}}})}};
+    if (!vue.contains("carte") || !vue["carte"].is_object())
+        vue["carte"] = {{"id", "com_demo_carte"},
+                        {"forme", "carte"},
+                        {"genre", "conseil"},
+                        {"titre", "Enregistrer sa première réunion"},
+                        {"message", "Trois minutes pour tout savoir de l'enregistrement et de la transcription."}};
+    deposer("/rapports/communications", vue.dump());
+}
+
 void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     const std::string id = idCompte(email);
     if (id.empty())
@@ -424,6 +455,8 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
                               {"activite", "demonstration"}}
                              .dump());
     }
+    if (d.annonceModale)
+        servirUneAnnonceModale();
 
     if (d.organisations.empty() && d.candidatures.empty())
         return;  // un espace à lui au premier démarrage

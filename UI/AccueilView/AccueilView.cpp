@@ -97,11 +97,14 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     charge_ = new ChargeDe<VueAccueil>(
         [this]() -> QWidget* {
             dispositionMontree_ = Chrome::valeurs(this).colonneDeDetail;
+            if (marges_)
+                poserLesMarges(*dispositionMontree_);
             return new FantomeDAccueil(*dispositionMontree_);
         },
         reessayer,
         [this](const VueAccueil& v) { return page(v); });
     auto* marges = new QWidget;
+    marges_ = marges;
     auto* m = new QVBoxLayout(marges);
     m->setContentsMargins(20, 0, 20, 0);
     m->addWidget(charge_);
@@ -173,15 +176,17 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
     o->setContentsMargins(0, 0, 0, 0);
     ecran_ = new EcranRacineFlottant(QStringLiteral("Accueil"), std::nullopt, relire, 76, ornement_, actions,
                                      porteCreer_, marges);
+    // La grande disposition : une colonne d'au plus 880 points, le champ
+    // flottant au bas, la page qui défile et s'efface dessous.
+    ecran_->definirColonneDuDetail(largeurDeLaColonne);
+    champ_ = new ChampFlottant(*modele_, this);
+    ecran_->definirPiedDuDetail(champ_, 160);
     suivreLEtat();
     pile_ = new PileRacine(ecran_, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     l->addWidget(pile_, 1);
-    // Le champ flottant de la grande disposition, sous la page.
-    champ_ = new ChampFlottant(*modele_, this);
-    l->addWidget(champ_);
 
     // Compacte, l'écran porte le salut servi ; vide avant la première réponse.
     connect(modele_, &AccueilModele::etatChange, this, [this] {
@@ -233,6 +238,7 @@ AccueilView::AccueilView(Session& session, std::function<void()> nouvelleNote, Q
         if (!modele)
             return;
         modele->definirEnDetail(v.colonneDeDetail);
+        poserLesMarges(v.colonneDeDetail);
         // La page et le squelette diffèrent d'une disposition à l'autre : refaits quand elle change.
         if (dispositionMontree_ && *dispositionMontree_ != v.colonneDeDetail)
             charge_->definirEtat(modele_->etat());
@@ -324,9 +330,18 @@ QWidget* AccueilView::contexte(const VueAccueil& vue, QWidget* parent) {
     return contexte;
 }
 
+void AccueilView::poserLesMarges(bool enDetail) {
+    // Grande : 32 points de côté et 36 en haut (le bas est la réserve sous le
+    // champ flottant) ; compacte : 20 de côté.
+    if (!marges_)
+        return;
+    marges_->layout()->setContentsMargins(enDetail ? QMargins(32, 36, 32, 0) : QMargins(20, 0, 20, 0));
+}
+
 QWidget* AccueilView::page(const VueAccueil& vue) {
     const bool enDetail = Chrome::valeurs(this).colonneDeDetail;
     dispositionMontree_ = enDetail;
+    poserLesMarges(enDetail);
     champEnCarte_ = nullptr;
     if (!enDetail) {
         // Compacte : le salut est le titre de l'écran ; le contexte, la bannière et
@@ -350,7 +365,6 @@ QWidget* AccueilView::page(const VueAccueil& vue) {
     }
     auto* p = colonne(40);
     p->setObjectName(QStringLiteral("page"));
-    p->layout()->setContentsMargins(0, 16, 0, 40);
     auto* salut = new QHBoxLayout;
     salut->setSpacing(20);
     if (QWidget* image = IllustrationDeLHeure::vue(vue.illustration, 64, p))

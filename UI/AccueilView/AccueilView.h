@@ -33,6 +33,9 @@ public:
     AccueilView(Session& session, std::function<void()> nouvelleNote, QWidget* parent = nullptr);
     ~AccueilView() override;
 
+    // La colonne de la grande disposition, marges comprises.
+    static constexpr double largeurDeLaColonne = 880;
+
     AccueilModele& modele() const { return *modele_; }
     EcranRacineFlottant* ecran() const { return ecran_; }
     ChargeDe<VueAccueil>* charge() const { return charge_; }
@@ -65,6 +68,7 @@ private:
     QWidget* page(const VueAccueil& vue);
     QWidget* sections(const VueAccueil& vue);
     QWidget* contexte(const VueAccueil& vue, QWidget* parent);
+    void poserLesMarges(bool enDetail);
     // Le titre et l'ornement compacts d'après l'état lu.
     void suivreLEtat();
     void suivreLaPile();
@@ -80,6 +84,7 @@ private:
     ChampFlottant* champ_ = nullptr;
     QPointer<ChampEnCarte> champEnCarte_;
     QWidget* ornement_ = nullptr;
+    QPointer<QWidget> marges_;
     // La disposition de la page ou du squelette posés.
     std::optional<bool> dispositionMontree_;
     QPointer<QWidget> porteAVenir_;

@@ -42,6 +42,85 @@ QFont faceDAffichage(double taille, double resserrement) {
     return f;
 }
 
+// La rangée des actions : chacune à sa taille, côte à côte depuis le bord de
+// tête ; celle qui ne tient plus passe à la ligne suivante plutôt que d'être
+// rognée. Chaque ligne centre ses actions en hauteur.
+class RangeeDActionsDAnnonce final : public QLayout {
+public:
+    RangeeDActionsDAnnonce(int ecart, int interligne, QWidget* parent)
+        : QLayout(parent), ecart_(ecart), interligne_(interligne) {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~RangeeDActionsDAnnonce() override {
+        while (QLayoutItem* e = takeAt(0))
+            delete e;
+    }
+    void addItem(QLayoutItem* e) override { elements_.append(e); }
+    int count() const override { return int(elements_.size()); }
+    QLayoutItem* itemAt(int i) const override { return elements_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < elements_.size() ? elements_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return disposer(QRect(0, 0, largeur, 0), false); }
+    QSize sizeHint() const override {
+        int l = 0;
+        int h = 0;
+        for (QLayoutItem* e : elements_) {
+            const QSize t = e->sizeHint();
+            l += t.width() + (l > 0 ? ecart_ : 0);
+            h = std::max(h, t.height());
+        }
+        return {l, h};
+    }
+    QSize minimumSize() const override {
+        int l = 0;
+        for (QLayoutItem* e : elements_)
+            l = std::max(l, e->sizeHint().width());
+        return {l, heightForWidth(l)};
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        disposer(r, true);
+    }
+
+private:
+    int disposer(const QRect& r, bool poser) const {
+        int y = r.y();
+        int debut = 0;
+        while (debut < elements_.size()) {
+            // Une ligne : au moins une action, puis tant que la suivante tient.
+            int fin = debut;
+            int largeur = 0;
+            int hauteur = 0;
+            while (fin < elements_.size()) {
+                const QSize t = elements_[fin]->sizeHint();
+                const int avec = largeur + (fin > debut ? ecart_ : 0) + t.width();
+                if (fin > debut && avec > r.width())
+                    break;
+                largeur = avec;
+                hauteur = std::max(hauteur, t.height());
+                ++fin;
+            }
+            if (poser) {
+                int x = r.x();
+                for (int i = debut; i < fin; ++i) {
+                    const QSize t = elements_[i]->sizeHint();
+                    elements_[i]->setGeometry(QRect(x, y + (hauteur - t.height()) / 2, t.width(), t.height()));
+                    x += t.width() + ecart_;
+                }
+            }
+            y += hauteur;
+            debut = fin;
+            if (debut < elements_.size())
+                y += interligne_;
+        }
+        return y - r.y();
+    }
+    int ecart_;
+    int interligne_;
+    QList<QLayoutItem*> elements_;
+};
+
 // Une tuile : sa valeur en grand, sa légende, sur le dégradé de son rang.
 class TuileDeCarteDAnnonce final : public QWidget {
 public:
@@ -144,9 +223,10 @@ CorpsDAnnonce::CorpsDAnnonce(CommunicationServie c, const GabaritDAnnonce& g,
         bas->addSpacing(int(g_.actionsHaut));
         actions_ = new QWidget(corps);
         actions_->setObjectName(QStringLiteral("actionsDAnnonce"));
-        auto* rangee = new QHBoxLayout(actions_);
-        rangee->setContentsMargins(0, 0, 0, 0);
-        rangee->setSpacing(int(g_.actionsEcart));
+        auto* rangee = new RangeeDActionsDAnnonce(int(g_.actionsEcart), 10, actions_);
+        QSizePolicy politiqueDesActions(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        politiqueDesActions.setHeightForWidth(true);
+        actions_->setSizePolicy(politiqueDesActions);
         for (const BoutonDeCommunication& b : connus) {
             auto action = [cliquer, b] {
                 if (cliquer)
@@ -159,15 +239,15 @@ CorpsDAnnonce::CorpsDAnnonce(CommunicationServie c, const GabaritDAnnonce& g,
                 bouton = new PiluleDAnnonce(b.libelle, g_.bouton, g_.boutonMarge, g_.boutonTexte, action, actions_);
             bouton->setObjectName(QStringLiteral("bouton:") + QString::number(b.rang));
             boutons_.append(bouton);
-            rangee->addWidget(bouton, 0, Qt::AlignVCenter);
+            rangee->addWidget(bouton);
         }
         if (reporter && c_.reporter) {
             report_ = new LienDAnnonce(*c_.reporter, g_.lien, g_.lienCouleur, reporter, actions_);
             report_->setObjectName(QStringLiteral("reporter"));
             boutons_.append(report_);
-            rangee->addWidget(report_, 0, Qt::AlignVCenter);
+            rangee->addWidget(report_);
         }
-        rangee->addStretch(1);
+        // Sans action, la rangée vide garde sa place (l'écart au-dessus compte encore).
         bas->addWidget(actions_);
     }
     pile->addWidget(corps);
@@ -389,6 +469,13 @@ AnnoncesParDessus::AnnoncesParDessus(Session& session, QWidget* hote, std::funct
     venueModale_ = new Animateur(0, this);
     connect(venueModale_, &Animateur::change, this, &AnnoncesParDessus::appliquerLaModale);
     hote->installEventFilter(this);
+    // Sous la modale, la fenêtre vit encore (une page qui arrive, le thème qui
+    // change) : son image floutée est refaite au changement d'aspect et chaque seconde.
+    flouARefaire_ = new QTimer(this);
+    flouARefaire_->setInterval(1000);
+    connect(flouARefaire_, &QTimer::timeout, this, &AnnoncesParDessus::refaireLeFlou);
+    connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this,
+            [this] { QTimer::singleShot(0, this, &AnnoncesParDessus::refaireLeFlou); });
     connect(&session, &Session::communicationsChangees, this, &AnnoncesParDessus::suivreLaSession);
     // Les poses de « discussion ouverte au téléphone » : relues au tour suivant, une fois.
     connect(&Chrome::Annonceur::instance(), &Chrome::Annonceur::pose, this, [this](QWidget* vue) {
@@ -595,6 +682,7 @@ void AnnoncesParDessus::presenter(std::optional<CommunicationServie> m) {
         couche_->show();
         couche_->raise();
         couche_->setFocus(Qt::OtherFocusReason);
+        flouARefaire_->start();
         if (session_)
             session_->communicationAffichee(c);
     }
@@ -716,14 +804,8 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
             placer();
             // L'hôte remonte ensuite ses propres couches : les annonces repassent dessus.
             QTimer::singleShot(0, this, &AnnoncesParDessus::placer);
-            if (couche_ && !couche_->fond().isNull()) {
-                // L'image floutée suit la taille : refaite sans les couches.
-                couche_->hide();
-                cadreCarte_->hide();
-                couche_->definirFond(flouter(hote_->grab().toImage(), 3));
-                couche_->show();
-                couche_->setFocus(Qt::OtherFocusReason);
-            }
+            // L'image floutée suit la taille.
+            refaireLeFlou();
             break;
         case QEvent::Show:
             if (!apparue_) {
@@ -742,6 +824,32 @@ bool AnnoncesParDessus::eventFilter(QObject* objet, QEvent* evenement) {
         }
     }
     return QObject::eventFilter(objet, evenement);
+}
+
+void AnnoncesParDessus::refaireLeFlou() {
+    if (!couche_ || !hote_ || couche_->fond().isNull()) {
+        flouARefaire_->stop();
+        return;
+    }
+    couche_->definirFond(flouter(imageSousLesCouches(), 3));
+}
+
+QImage AnnoncesParDessus::imageSousLesCouches() const {
+    // Peinte sans cacher les couches : le focus et le lecteur d'écran ne bougent pas.
+    const qreal dpr = hote_->devicePixelRatioF();
+    QPixmap image(QSize(int(std::ceil(hote_->width() * dpr)), int(std::ceil(hote_->height() * dpr))));
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    hote_->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject* o : hote_->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible() || w == cadreCarte_ || w == couche_ || w == coucheSortante_)
+            continue;
+        w->render(&p, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    p.end();
+    return image.toImage();
 }
 
 QImage AnnoncesParDessus::flouter(const QImage& image, double rayon) {

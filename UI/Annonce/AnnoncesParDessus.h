@@ -19,6 +19,8 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+
+class QTimer;
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
@@ -175,6 +177,9 @@ private:
     void appliquerLaCarte();
     void appliquerLaModale();
     void laisserPartirLaModale();
+    // Refait l'image floutée de la fenêtre sous la modale montrée, sans les couches.
+    void refaireLeFlou();
+    QImage imageSousLesCouches() const;
 
     QPointer<Session> session_;
     QPointer<QWidget> hote_;
@@ -193,6 +198,8 @@ private:
     CoucheDeModale* coucheSortante_ = nullptr;
     Animateur* venueCarte_ = nullptr;
     Animateur* venueModale_ = nullptr;
+    // Tant qu'une modale est montrée : l'image floutée suit ce qui change dessous.
+    QTimer* flouARefaire_ = nullptr;
 };
 
 // L'ombre portée d'une annonce, avec l'opacité et l'échelle de sa venue.

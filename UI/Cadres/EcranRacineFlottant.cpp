@@ -9,6 +9,8 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -31,6 +33,52 @@ protected:
 
 private:
     std::function<void()> placer_;
+};
+
+// Sous le pied flottant : le fond de la page repeint par-dessus le contenu,
+// transparent en haut de la bande, opaque dès 35 % de sa hauteur ; le contenu
+// paraît ainsi s'effacer. Les couleurs sont celles du thème au moment de peindre.
+class FonduSousLePied final : public QWidget {
+public:
+    explicit FonduSousLePied(QWidget* fond, QWidget* parent) : QWidget(parent), fond_(fond) {
+        setObjectName(QStringLiteral("fonduDuPied"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (width() <= 0 || height() <= 0)
+            return;
+        const qreal dpr = devicePixelRatioF();
+        QImage couche(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
+                      QImage::Format_ARGB32_Premultiplied);
+        couche.setDevicePixelRatio(dpr);
+        couche.fill(Qt::transparent);
+        {
+            QPainter c(&couche);
+            // Le fond comme le peint la page, à sa place sous cette bande.
+            const QPoint o = fond_ ? mapTo(fond_, QPoint(0, 0)) : QPoint();
+            const QRectF page = fond_ ? QRectF(fond_->rect()) : QRectF(rect());
+            c.translate(-o);
+            c.fillRect(page, Theme::couleur(&Palette::fond, this));
+            if (const auto v = LavisDuTheme::voile(Apparence::famille(), Theme::aspect(this), &Voiles::fond))
+                LavisDuTheme::dessiner(c, page, *v);
+            c.resetTransform();
+            c.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QLinearGradient g(0, 0, 0, height());
+            g.setColorAt(0, QColor(0, 0, 0, 0));
+            g.setColorAt(0.35, QColor(0, 0, 0, 255));
+            g.setColorAt(1, QColor(0, 0, 0, 255));
+            c.fillRect(QRectF(rect()), g);
+        }
+        QPainter p(this);
+        p.drawImage(QPointF(0, 0), couche);
+    }
+
+private:
+    QPointer<QWidget> fond_;
 };
 
 QHBoxLayout* rangeeNue(QWidget* w, int espace) {
@@ -186,7 +234,8 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
     porteur->setAutoFillBackground(false);
     auto* p = new QVBoxLayout(porteur);
     p->setContentsMargins(0, 0, 0, 0);
-    p->addWidget(::largeurLisible(colonne, largeurLisible));
+    porteColonne_ = ::largeurLisible(colonne, largeurLisible);
+    p->addWidget(porteColonne_);
     p->addStretch(1);
     defilement_->setWidget(porteur);
     porteur->setAutoFillBackground(false);
@@ -247,12 +296,23 @@ void EcranRacineFlottant::presenter(bool enDetail) {
         for (QWidget* w : {actions_.data(), flottant_.data()})
             if (w)
                 w->show();
-        bande_->show();
+        bande_->setVisible(!colonneDuDetail_);
         grandTitre_->hide();
         barre_->hide();
         porteFlottant_->hide();
         reserve_->setFixedHeight(0);
+        redefinirLargeurLisible(porteColonne_, colonneDuDetail_.value_or(largeurLisible),
+                                colonneDuDetail_ ? 0 : GouttiereDePage::marge);
+        if (pied_) {
+            pied_->show();
+            fondu_->show();
+        }
     } else {
+        redefinirLargeurLisible(porteColonne_, largeurLisible, GouttiereDePage::marge);
+        if (pied_) {
+            pied_->hide();
+            fondu_->hide();
+        }
         if (actions_) {
             fente->layout()->addWidget(actions_);
             actions_->show();
@@ -270,6 +330,67 @@ void EcranRacineFlottant::presenter(bool enDetail) {
         reserve_->setFixedHeight(int(reserveBasse_));
     }
     placerSurcouches();
+}
+
+void EcranRacineFlottant::definirColonneDuDetail(double largeur) {
+    colonneDuDetail_ = largeur;
+    presente_ = false;
+    presenter(enDetail_);
+}
+
+void EcranRacineFlottant::definirPiedDuDetail(QWidget* pied, double margeBasse) {
+    pied_ = pied;
+    margeBasseDuPied_ = margeBasse;
+    if (!fondu_) {
+        fondu_ = new FonduSousLePied(corps_->parentWidget(), corps_);
+        defilement_->viewport()->installEventFilter(this);
+        // Au clavier, ce qui prend le focus sous le pied remonte au-dessus de lui.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focus) {
+            if (!pied_ || !pied_->isVisible() || !focus || !defilement_->widget() ||
+                !defilement_->widget()->isAncestorOf(focus))
+                return;
+            QWidget* zone = defilement_->viewport();
+            const int bas = focus->mapTo(zone, QPoint(0, focus->height())).y();
+            const int limite = zone->height() - pied_->height();
+            if (bas > limite) {
+                QScrollBar* barre = defilement_->verticalScrollBar();
+                barre->setValue(barre->value() + bas - limite);
+            }
+        });
+    }
+    pied->setParent(corps_);
+    pied->installEventFilter(this);
+    presente_ = false;
+    presenter(enDetail_);
+}
+
+int EcranRacineFlottant::reserveDuBas() const {
+    return reserve_->height();
+}
+
+bool EcranRacineFlottant::eventFilter(QObject* o, QEvent* e) {
+    const bool pied = pied_ && o == pied_.data() && e->type() == QEvent::LayoutRequest;
+    const bool zone = o == defilement_->viewport() && e->type() == QEvent::Resize;
+    if (pied || zone)
+        placerLePied();
+    return QWidget::eventFilter(o, e);
+}
+
+void EcranRacineFlottant::placerLePied() {
+    if (!pied_ || !enDetail_)
+        return;
+    // Sur la largeur du contenu (la barre de défilement reste à découvert), au bas de la zone.
+    const QRect r = corps_->rect();
+    const int largeur = defilement_->viewport()->width() > 0 ? defilement_->viewport()->width() : r.width();
+    const int h = pied_->hasHeightForWidth() ? pied_->heightForWidth(largeur) : pied_->sizeHint().height();
+    pied_->setGeometry(0, r.height() - h, largeur, h);
+    fondu_->setGeometry(pied_->geometry());
+    fondu_->raise();
+    pied_->raise();
+    // Le dernier élément remonte au-dessus du pied.
+    const int reserve = std::max(int(std::ceil(margeBasseDuPied_)), h);
+    if (reserve_->height() != reserve)
+        reserve_->setFixedHeight(reserve);
 }
 
 void EcranRacineFlottant::placerSurcouches() {
@@ -305,6 +426,7 @@ void EcranRacineFlottant::placerSurcouches() {
             porteFlottant_->raise();
         }
     }
+    placerLePied();
     ajusterGrandTitre();
 }
 

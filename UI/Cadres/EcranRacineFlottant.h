@@ -99,8 +99,21 @@ public:
     void definirTitreCompact(const QString& titre);
     const QString& titreCompact() const { return titreCompact_; }
 
+    // En détail : la colonne tient au plus `largeur` (marges de l'écran
+    // comprises), centrée, sans gouttière ni bande du haut ; l'écran pose ses marges.
+    void definirColonneDuDetail(double largeur);
+    // En détail : `pied` flotte au bas de la zone, le contenu défile dessous et
+    // s'efface sur sa hauteur ; le bas de la colonne garde au moins
+    // `margeBasse` points, et jamais moins que la hauteur du pied.
+    void definirPiedDuDetail(QWidget* pied, double margeBasse);
+    QWidget* piedDuDetail() const { return pied_; }
+    QWidget* fonduDuPied() const { return fondu_; }
+    // La place laissée sous le contenu (la réserve du bas).
+    int reserveDuBas() const;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void presenter(bool enDetail);
@@ -130,4 +143,10 @@ private:
     QWidget* reserve_ = nullptr;
     QWidget* porteFlottant_ = nullptr;
     TirerPourRafraichir* rafraichir_;
+    QWidget* porteColonne_ = nullptr;
+    std::optional<double> colonneDuDetail_;
+    QPointer<QWidget> pied_;
+    double margeBasseDuPied_ = 0;
+    QWidget* fondu_ = nullptr;
+    void placerLePied();
 };

@@ -335,7 +335,16 @@ public:
         setSizePolicy(QSizePolicy::Expanding, contenu->sizePolicy().verticalPolicy());
         contenu->setParent(this);
     }
-    int largeurDuContenu(int w) const { return std::max(0, std::min(w - 2 * GouttiereDePage::marge, int(largeur_))); }
+    int largeurDuContenu(int w) const { return std::max(0, std::min(w - 2 * gouttiere_, int(largeur_))); }
+    void redefinir(double largeur, int gouttiere) {
+        if (largeur == largeur_ && gouttiere == gouttiere_)
+            return;
+        largeur_ = largeur;
+        gouttiere_ = gouttiere;
+        updateGeometry();
+        const int l = largeurDuContenu(width());
+        contenu_->setGeometry((width() - l) / 2, 0, l, height());
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override {
         const int l = largeurDuContenu(w);
@@ -343,11 +352,11 @@ public:
     }
     QSize sizeHint() const override {
         const QSize s = contenu_->sizeHint();
-        const int w = std::min(s.width(), int(largeur_)) + 2 * GouttiereDePage::marge;
+        const int w = std::min(s.width(), int(largeur_)) + 2 * gouttiere_;
         return {w, heightForWidth(w)};
     }
     QSize minimumSizeHint() const override {
-        return {2 * GouttiereDePage::marge, contenu_->minimumSizeHint().height()};
+        return {2 * gouttiere_, contenu_->minimumSizeHint().height()};
     }
 
 protected:
@@ -364,12 +373,18 @@ protected:
 private:
     QWidget* contenu_;
     double largeur_;
+    int gouttiere_ = GouttiereDePage::marge;
 };
 
 }  // namespace
 
 QWidget* largeurLisible(QWidget* contenu, double largeur, QWidget* parent) {
     return new LargeurLisible(contenu, largeur, parent);
+}
+
+void redefinirLargeurLisible(QWidget* porte, double largeur, int gouttiere) {
+    if (auto* l = dynamic_cast<LargeurLisible*>(porte))
+        l->redefinir(largeur, gouttiere);
 }
 
 // ---- TirerPourRafraichir ----

@@ -153,6 +153,8 @@ private:
 
 // Le contenu tenu à une largeur lisible, centré, à 20 points au moins des bords.
 QWidget* largeurLisible(QWidget* contenu, double largeur, QWidget* parent = nullptr);
+// Change la largeur et la gouttière d'une porte faite par `largeurLisible`.
+void redefinirLargeurLisible(QWidget* porte, double largeur, int gouttiere);
 namespace GouttiereDePage {
 inline constexpr int marge = 20;
 }

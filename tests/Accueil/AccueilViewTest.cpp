@@ -29,9 +29,12 @@
 #include "tests/UI/Rendus.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -749,4 +752,88 @@ TEST_F(AccueilViewTest, lInviteDuChampEnCarteRetrecitJusquA80PourCent) {
     carte->saisie()->setText(u"Bonjour"_qs);
     EXPECT_EQ(carte->tailleDeLInvite(), 16);
     delete carte;
+}
+
+// La grande disposition : la colonne tient au plus 880 points, ses marges de
+// 32 comprises, centrée ; le champ flottant se tient au bas par-dessus la page,
+// qui défile dessous jusqu'au bas de l'écran, et sa fin remonte au-dessus du champ.
+TEST_F(AccueilViewTest, laGrandeColonneEtLeChampFlottantParDessusLaPage) {
+    J accueil = accueilPlein("tasse", "Trois réunions aujourd'hui.");
+    J notes = J::array();
+    for (int i = 0; i < 24; ++i)
+        notes.push_back({{"id", "n" + std::to_string(i)}, {"titre", "Note " + std::to_string(i)}, {"quand", "hier"}});
+    accueil["notes"] = notes;
+    serveur.deposer("/accueil", accueil.dump());
+    for (const int largeur : {700, 1000, 1400}) {
+        AccueilView* vue = ouvrir(Aspect::clair, {largeur, 800});
+        EcranRacineFlottant* ecran = vue->ecran();
+        QWidget* zone = ecran->defilement()->viewport();
+        const auto* page = vue->findChild<QWidget*>(QStringLiteral("page"));
+        ASSERT_NE(page, nullptr) << largeur;
+        const int colonne = std::min(zone->width(), int(AccueilView::largeurDeLaColonne));
+        const QRect r(page->mapTo(zone, QPoint(0, 0)), page->size());
+        EXPECT_EQ(r.width(), colonne - 64) << largeur;
+        EXPECT_NEAR(r.left(), (zone->width() - colonne) / 2 + 32, 1) << largeur;
+        // Le champ au bas de l'écran, par-dessus la zone qui défile jusqu'en bas.
+        ChampFlottant* champ = vue->champ();
+        ASSERT_EQ(ecran->piedDuDetail(), champ);
+        ASSERT_TRUE(champ->isVisible());
+        const QRect surLeChamp(champ->mapTo(ecran, QPoint(0, 0)), champ->size());
+        const QRect surLaZone(zone->mapTo(ecran, QPoint(0, 0)), zone->size());
+        EXPECT_EQ(surLeChamp.bottom(), surLaZone.bottom()) << largeur;
+        EXPECT_GT(surLeChamp.top(), surLaZone.top()) << largeur;
+        EXPECT_GE(ecran->reserveDuBas(), std::max(160, champ->height())) << largeur;
+        // Tout en bas, les projets finissent au-dessus du champ.
+        QScrollBar* barre = ecran->defilement()->verticalScrollBar();
+        ASSERT_GT(barre->maximum(), 0) << largeur;
+        barre->setValue(barre->maximum());
+        tours();
+        const auto* projets = vue->findChild<QWidget*>(QStringLiteral("projets"));
+        const int finDesProjets = projets->mapTo(ecran, QPoint(0, projets->height())).y();
+        EXPECT_LE(finDesProjets, surLeChamp.top()) << largeur;
+        // Le fondu couvre la bande du champ, sous lui.
+        ASSERT_NE(ecran->fonduDuPied(), nullptr);
+        EXPECT_EQ(ecran->fonduDuPied()->geometry(), champ->geometry()) << largeur;
+        // Au clavier, le lien des projets pris en haut de page remonte au-dessus du champ.
+        barre->setValue(0);
+        tours();
+        QApplication::setActiveWindow(fenetre.get());
+        Lien* lien = nullptr;
+        for (TitreDeSection* t : projets->findChildren<TitreDeSection*>())
+            lien = t->lien();
+        ASSERT_NE(lien, nullptr);
+        ASSERT_GT(lien->mapTo(ecran, QPoint(0, 0)).y(), surLeChamp.top()) << largeur;
+        lien->setFocus(Qt::TabFocusReason);
+        tours();
+        EXPECT_LE(lien->mapTo(ecran, QPoint(0, lien->height())).y(), surLeChamp.top()) << largeur;
+    }
+}
+
+// Le fondu sous le champ : transparent en haut de sa bande, opaque dès 35 % de
+// sa hauteur, de la couleur de fond du thème lue en peignant, en clair et en sombre.
+TEST_F(AccueilViewTest, leFonduSousLeChampSuitLeTheme) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        AccueilView* vue = ouvrir(a, {1000, 800});
+        QWidget* fondu = vue->ecran()->fonduDuPied();
+        ASSERT_NE(fondu, nullptr);
+        ASSERT_TRUE(fondu->isVisible());
+        ASSERT_GT(fondu->height(), 20);
+        QImage image(fondu->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        fondu->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QColor fond = Theme::couleur(&Palette::fond, fondu);
+        const int x = fondu->width() / 2;
+        const int h = fondu->height();
+        EXPECT_LE(image.pixelColor(x, 0).alpha(), 8) << Rendus::nomAspect(a).toStdString();
+        EXPECT_GT(image.pixelColor(x, int(h * 0.2)).alpha(), 60) << Rendus::nomAspect(a).toStdString();
+        EXPECT_LT(image.pixelColor(x, int(h * 0.2)).alpha(), 200) << Rendus::nomAspect(a).toStdString();
+        for (const int y : {int(std::ceil(h * 0.36)), h / 2, h - 1}) {
+            const QColor c = image.pixelColor(x, y);
+            EXPECT_EQ(c.alpha(), 255) << y;
+            EXPECT_NEAR(c.red(), fond.red(), 2) << Rendus::nomAspect(a).toStdString() << " " << y;
+            EXPECT_NEAR(c.green(), fond.green(), 2) << Rendus::nomAspect(a).toStdString() << " " << y;
+            EXPECT_NEAR(c.blue(), fond.blue(), 2) << Rendus::nomAspect(a).toStdString() << " " << y;
+        }
+    }
 }

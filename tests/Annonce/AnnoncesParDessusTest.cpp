@@ -16,6 +16,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 using J = nlohmann::ordered_json;
@@ -488,4 +489,77 @@ TEST_F(BancParDessus, rendus) {
     horloge.avancer(120);
     QApplication::processEvents();
     Rendus::ecrire(hote.get(), QStringLiteral("annonces-modale-venue-clair"));
+}
+
+// Chaque action d'une carte ou d'une modale tient entière dans le corps, à ses
+// marges, sans en chevaucher une autre : celle qui ne tient plus sur la ligne
+// passe à la suivante plutôt que d'être rognée.
+TEST_F(BancParDessus, lesActionsTiennentEntieresDansLeCorps) {
+    struct Cas {
+        const char* nom;
+        J boutons;
+    };
+    const std::vector<Cas> cas = {
+        {"une pilule et un lien", J::array({boutonServi(1, "Découvrir", "page", "projets"),
+                                            boutonServi(2, "En savoir plus", "lien", "https://quorel.example/n",
+                                                        "secondaire")})},
+        {"une pilule longue et deux liens",
+         J::array({boutonServi(1, "Découvrir toutes les nouveautés", "page", "projets"),
+                   boutonServi(2, "En savoir plus", "lien", "https://quorel.example/n", "secondaire"),
+                   boutonServi(3, "Voir les projets", "page", "projets", "secondaire")})},
+    };
+    const auto verifier = [](CorpsDAnnonce* corps, const GabaritDAnnonce& g, const std::string& nom) {
+        const QRect dedans = corps->rect().adjusted(int(g.enteteCote), 0, -int(g.enteteCote), 0);
+        QList<QRect> places;
+        for (QAbstractButton* b : corps->boutons()) {
+            const std::string quoi = nom + " : " + b->text().toStdString();
+            const QRect r(b->mapTo(corps, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(dedans.contains(r)) << quoi;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << quoi;
+            for (const QRect& autre : places)
+                EXPECT_FALSE(r.intersects(autre)) << quoi;
+            places << r;
+        }
+        ASSERT_FALSE(places.isEmpty()) << nom;
+        // Le corps s'allonge avec ses lignes d'actions : la dernière reste au-dessus de son bas.
+        EXPECT_LE(places.last().bottom(), corps->height() - int(g.corpsBas)) << nom;
+    };
+    for (const Cas& c : cas) {
+        servir({{"carte", communication("c1", "carte", {{"boutons", c.boutons}, {"reporter", "Plus tard"}})}});
+        AnnoncesParDessus* a = ouvrir();
+        ASSERT_NE(a->carte(), nullptr) << c.nom;
+        verifier(a->carte(), GabaritDAnnonce::carte, std::string("carte, ") + c.nom);
+        servir({{"modale", communication("m1", "modale", {{"boutons", c.boutons}})}});
+        ASSERT_NE(a->modale(), nullptr) << c.nom;
+        QApplication::processEvents();
+        verifier(a->modale(), GabaritDAnnonce::modale, std::string("modale, ") + c.nom);
+    }
+}
+
+// Sous la modale, l'image floutée suit la fenêtre : un contenu qui change
+// dessous (une page qui arrive) y paraît, sans que le clavier ne quitte la modale.
+TEST_F(BancParDessus, leFlouSousLaModaleSuitLaFenetre) {
+    AnnoncesParDessus* a = ouvrir();
+    // Un champ de la fenêtre sous la modale, qui prendrait le clavier s'il lui échappait.
+    auto* champ = new QLineEdit(hote.get());
+    hote->layout()->addWidget(champ);
+    champ->show();
+    servir({{"modale", communication("m1", "modale")}});
+    ASSERT_NE(a->modale(), nullptr);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(hote.get());
+    a->coucheDeModale()->setFocus();
+    ASSERT_TRUE(a->coucheDeModale()->hasFocus());
+    int changements = 0;
+    QObject garde;
+    QObject::connect(qApp, &QApplication::focusChanged, &garde, [&] { ++changements; });
+    const QImage avant = a->coucheDeModale()->grab().toImage();
+    contenu->hide();
+    EXPECT_TRUE(Tests::attendreQue([&] { return a->coucheDeModale()->grab().toImage() != avant; }));
+    // L'image refaite, le clavier n'a pas bougé.
+    EXPECT_TRUE(a->coucheDeModale()->hasFocus());
+    EXPECT_EQ(changements, 0);
+    ASSERT_NE(a->coucheDeModale(), nullptr);
+    QTest::keyClick(a->coucheDeModale(), Qt::Key_Escape);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); }));
 }

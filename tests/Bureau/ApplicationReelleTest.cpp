@@ -530,6 +530,79 @@ TEST_F(ApplicationReelle, laCarteDAnnonceServieEnClairEtEnSombre) {
     capturer(u"annonces-carte-app-sombre.png"_qs);
 }
 
+// La modale servie par la doublure paraît seule au-dessus de la fenêtre
+// voilée (la carte attend), se lit sur le bus d'accessibilité et se ferme par
+// Échap ; la carte monte ensuite.
+TEST_F(ApplicationReelle, laModaleDAnnonceServieLueEtFermeeAuClavierEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs, u"--annonce-modale"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    const std::string titre = "Vos réunions, résumées pour vous";
+    ASSERT_TRUE(q.montre(titre, 20000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Quorel rédige le compte rendu de chaque réunion enregistrée : décisions, actions et "
+                         "questions ouvertes, prêts à partager.",
+                         5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("En savoir plus", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("2 min", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Fermer", 5000)) << Accessibilite::decrire(q.pid());
+    // Tant que la modale est là, la carte attend.
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion"));
+    ProgrammeReel::attendre([] { return false; }, 900);
+    capturer(u"annonces-modale-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"annonces-modale-app-sombre.png"_qs);
+    // Échap la ferme ; la carte servie monte à sa place.
+    ASSERT_TRUE(q.aLeClavier(titre)) << Accessibilite::decrire(q.pid());
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), titre); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Enregistrer sa première réunion", 5000)) << Accessibilite::decrire(q.pid());
+}
+
+// La grande disposition de l'accueil, défilée : la page passe sous le champ
+// flottant et s'y efface ; sa fin remonte au-dessus du champ.
+TEST_F(ApplicationReelle, lAccueilDefileSousLeChampFlottantEnClairEtEnSombre) {
+    Doublure doublure({u"--bibliotheque"_qs});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    seConnecter(q);
+    ASSERT_TRUE(q.montre("Voici ce qui vous attend.", 10000)) << Accessibilite::decrire(q.pid());
+    const QString id = q.fenetre(u"."_qs);
+    ASSERT_FALSE(id.isEmpty());
+    ProgrammeReel::xdotool({u"windowsize"_qs, u"--sync"_qs, id, u"1280"_qs, u"860"_qs});
+    const std::string invite = "Engager une nouvelle discussion";
+    ASSERT_TRUE(q.montre(invite, 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Dernières notes", 5000)) << Accessibilite::decrire(q.pid());
+    // La roulette sur la page, jusqu'en bas.
+    const auto notes = Accessibilite::trouver(q.pid(), "Dernières notes");
+    ASSERT_TRUE(notes);
+    ProgrammeReel::xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(notes->x + 40),
+                            QString::number(notes->y + 20)});
+    ProgrammeReel::xdotool({u"click"_qs, u"--repeat"_qs, u"30"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs});
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] {
+            const auto projets = Accessibilite::trouver(q.pid(), "Mes projets");
+            const auto champ = Accessibilite::trouver(q.pid(), invite);
+            return projets && champ && projets->y < champ->y;
+        },
+        5000))
+        << Accessibilite::decrire(q.pid());
+    // En bas de page, le champ reste là, au bas de la fenêtre.
+    const auto champ = Accessibilite::trouver(q.pid(), invite);
+    ASSERT_TRUE(champ);
+    const auto nouveau = Accessibilite::trouver(q.pid(), "Nouveau projet");
+    ASSERT_TRUE(nouveau) << Accessibilite::decrire(q.pid());
+    EXPECT_LT(nouveau->y + nouveau->hauteur, champ->y) << Accessibilite::decrire(q.pid());
+    ProgrammeReel::attendre([] { return false; }, 500);
+    capturer(u"accueil-defile-app-clair.png"_qs);
+    portail.definirSchema(1);
+    ProgrammeReel::attendre([] { return false; }, 800);
+    capturer(u"accueil-defile-app-sombre.png"_qs);
+}
+
 TEST_F(ApplicationReelle, lOngletPlusEnDispositionCompacte) {
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
