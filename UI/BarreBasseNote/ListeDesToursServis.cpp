@@ -189,10 +189,12 @@ void ListeDesToursServis::definirLargeurDesBulles(int largeur) {
 QSize ListeDesToursServis::taille(qsizetype indice) const {
     const Ligne& l = lignes_[indice];
     Mesure& m = mesures_[size_t(indice)];
-    if (m.pourLargeur == largeurMax_)
-        return m.taille;
+    for (const auto& [pour, retenue] : m.tailles)
+        if (pour == largeurMax_)
+            return retenue;
+    QSize resultat;
     if (l.repere) {
-        m.taille = QSize(0, hauteurDeLigne(policeRepere_) + 2 * kMargeRepere);
+        resultat = QSize(0, hauteurDeLigne(policeRepere_) + 2 * kMargeRepere);
     } else {
         const QString entete = enteteDe(l);
         if (!m.naturelle) {
@@ -210,10 +212,11 @@ QSize ListeDesToursServis::taille(qsizetype indice) const {
                               .height();
         const int hauteur =
             2 * kMargeY + texte + kEntreDeux + (entete.isEmpty() ? 0 : hauteurDeLigne(policeEntete_) + kEntreDeux);
-        m.taille = QSize(largeur, hauteur);
+        resultat = QSize(largeur, hauteur);
     }
-    m.pourLargeur = largeurMax_;
-    return m.taille;
+    m.tailles[size_t(m.plusAncienne)] = {largeurMax_, resultat};
+    m.plusAncienne = 1 - m.plusAncienne;
+    return resultat;
 }
 
 void ListeDesToursServis::replacer() {

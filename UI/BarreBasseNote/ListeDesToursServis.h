@@ -11,6 +11,7 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,10 +75,12 @@ protected:
     bool event(QEvent*) override;
 
 private:
+    // Deux tailles retenues par ligne, chacune pour une largeur des bulles : la
+    // barre de défilement qui paraît ou s'en va fait aller la vue de l'une à l'autre.
     struct Mesure {
         std::optional<double> naturelle;  // la largeur du texte sur une ligne
-        int pourLargeur = -1;             // la largeur des bulles de la taille retenue
-        QSize taille;
+        std::array<std::pair<int, QSize>, 2> tailles{{{-1, {}}, {-1, {}}}};
+        int plusAncienne = 0;
     };
     QSize taille(qsizetype indice) const;
     QRect cadreDe(qsizetype rang) const;

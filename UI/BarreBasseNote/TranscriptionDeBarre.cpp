@@ -1001,10 +1001,11 @@ std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourSer
 
 void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    dessinerCarteDePanneau(p,
-                           QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
-                                                   -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
-                           this);
+    // Le fil est transparent : chaque ligne repeinte repeint la carte dessous.
+    carte_.dessiner(p,
+                    QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
+                                            -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
+                    this);
 }
 
 bool PanneauTranscriptionDeBarre::recherche() const {

@@ -10,6 +10,7 @@
 #include "Core/QuiParle/NomsEnDirect.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -294,6 +295,7 @@ private:
     QWidget* zoneDirect_;
     QVBoxLayout* pileDirect_;
     PiedDeTranscription* pied_ = nullptr;
+    CarteDePanneauRetenue carte_;
     bool copieEnCours_ = false;
 };
 
