@@ -39,10 +39,12 @@ int hauteurDeLigne(const QFont& police) {
 }
 
 // Une ligne montrée, pour l'accessibilité : son texte, son cadre à l'écran.
+// Elle vit autant que la liste : une ligne que le filtre cache se dit invisible
+// et sans texte (une interface défunte laisserait sans réponse qui la lit).
 class LigneServieAccessible final : public QAccessibleInterface {
 public:
     LigneServieAccessible(ListeDesToursServis* liste, qsizetype ligne) : liste_(liste), ligne_(ligne) {}
-    bool isValid() const override { return liste_ && rang() >= 0; }
+    bool isValid() const override { return !liste_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return liste_ ? liste_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -116,11 +118,14 @@ public:
         const qsizetype r = liste()->rangEn(liste()->mapFromGlobal(QPoint(x, y)));
         return r < 0 ? nullptr : child(int(r));
     }
-    // Les lignes ont changé : leurs interfaces d'avant s'en vont.
+    // La liste s'en va : ses lignes aussi, dites détruites d'abord.
     void oublier() {
         for (QAccessible::Id id : std::as_const(enfants_))
-            if (QAccessible::accessibleInterface(id))
+            if (QAccessibleInterface* e = QAccessible::accessibleInterface(id)) {
+                QAccessibleEvent detruite(e, QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&detruite);
                 QAccessible::deleteAccessibleInterface(id);
+            }
         enfants_.clear();
     }
 
@@ -239,8 +244,6 @@ void ListeDesToursServis::replacer() {
 void ListeDesToursServis::prevenirLAccessibilite() {
     if (!QAccessible::isActive())
         return;
-    if (auto* a = dynamic_cast<ListeDesToursServisAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        a->oublier();
     QAccessibleEvent e(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&e);
 }

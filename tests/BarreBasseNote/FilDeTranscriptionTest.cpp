@@ -444,15 +444,17 @@ TEST_F(FilDeTranscription, LesToursServisDessinesSePlacentSAffichentEtSeLisent) 
         EXPECT_FALSE(enfant->state().invisible);
     }
     EXPECT_TRUE(a->child(1)->text(QAccessible::Description).startsWith(u"Nom lu dans la fenêtre"_qs));
-    // Le filtre change les enfants : celui d'un tour caché n'est plus valable.
-    const QAccessible::Id premier = QAccessible::uniqueId(a->child(1));
+    // Le filtre change les enfants : celui d'un tour caché reste lisible, invisible et sans texte.
+    QAccessibleInterface* premier = a->child(1);
     panneau->basculerRecherche();
     panneau->champ()->setText(u"après"_qs);
     ASSERT_EQ(a->childCount(), 2);
     EXPECT_EQ(a->child(1)->text(QAccessible::Name), noms[4]);
-    if (QAccessibleInterface* ancien = QAccessible::accessibleInterface(premier)) {
-        EXPECT_FALSE(ancien->isValid());
-    }
+    ASSERT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(premier)), premier);
+    EXPECT_TRUE(premier->isValid());
+    EXPECT_TRUE(premier->state().invisible);
+    EXPECT_TRUE(premier->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(a->indexOfChild(premier), -1);
     panneau->champ()->clear();
     EXPECT_EQ(a->childCount(), 5);
     pile->removeWidget(panneau.get());
