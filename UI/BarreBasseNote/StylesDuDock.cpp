@@ -378,6 +378,28 @@ void dessinerCarteDePanneau(QPainter& p, const QRectF& r, const QWidget* vue) {
     p.drawPath(bord);
 }
 
+void CarteDePanneauRetenue::dessiner(QPainter& p, const QRectF& rect, const QWidget* vue) {
+    const qreal echelle = vue->devicePixelRatioF();
+    const QRgb surface = surfaceDePastille(vue).rgba();
+    const QRgb bordure = bordureDePastille(vue).rgba();
+    const bool sombre = Theme::aspect(vue) == Aspect::sombre;
+    if (image_.isNull() || rect != rect_ || vue->size() != taille_ || echelle != echelle_ || surface != surface_ ||
+        bordure != bordure_ || sombre != sombre_) {
+        rect_ = rect;
+        taille_ = vue->size();
+        echelle_ = echelle;
+        surface_ = surface;
+        bordure_ = bordure;
+        sombre_ = sombre;
+        image_ = QPixmap((QSizeF(taille_) * echelle).toSize());
+        image_.setDevicePixelRatio(echelle);
+        image_.fill(Qt::transparent);
+        QPainter q(&image_);
+        dessinerCarteDePanneau(q, rect, vue);
+    }
+    p.drawPixmap(0, 0, image_);
+}
+
 void CarteDePanneau::paintEvent(QPaintEvent*) {
     QPainter p(this);
     dessinerCarteDePanneau(p, QRectF(rect()).adjusted(kMarge, kMarge / 2.0, -kMarge, -kMarge * 1.5), this);

@@ -12,6 +12,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -187,6 +188,21 @@ void dessinerFondDeLigne(QPainter& p, const QRectF& rect, const QWidget* vue, co
 // La carte d'un panneau : coins de 24, surface et bordure selon la carte, ombre.
 // `dessinerCarteDePanneau` peint la carte dans `rect` (la marge de l'ombre autour).
 void dessinerCarteDePanneau(QPainter& p, const QRectF& rect, const QWidget* vue);
+// La même carte peinte une fois par taille, échelle et couleurs, puis recopiée : son
+// ombre coûte bien plus que le contenu qu'un panneau repeint à chaque frappe.
+class CarteDePanneauRetenue {
+public:
+    void dessiner(QPainter& p, const QRectF& rect, const QWidget* vue);
+
+private:
+    QPixmap image_;
+    QRectF rect_;
+    QSize taille_;
+    qreal echelle_ = 0;
+    QRgb surface_ = 0;
+    QRgb bordure_ = 0;
+    bool sombre_ = false;
+};
 class CarteDePanneau final : public QWidget {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "Core/Transcription/LignesDeTranscription.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
+#include "UI/BarreBasseNote/ListeDesToursServis.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 #include "UI/BarreBasseNote/PremieresPages.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
@@ -135,9 +136,9 @@ BulleDuDirect bulleServie(const TourServi& t) {
     return b;
 }
 
+// Une bulle du direct (les tours servis sont dessinés par ListeDesToursServis).
 class VueDeBulle final : public QWidget {
 public:
-    VueDeBulle(const TourServi& t, QWidget* parent) : VueDeBulle(bulleServie(t), parent) {}
     VueDeBulle(const BulleDuDirect& b, QWidget* parent) : QWidget(parent), droite_(b.cote == CoteDeBulle::droite) {
         auto* pile = new QVBoxLayout(this);
         pile->setContentsMargins(12, 8, 12, 8);
@@ -706,6 +707,13 @@ PanneauTranscriptionDeBarre::PanneauTranscriptionDeBarre(ModeleEnregistreur& mod
     pileListe_->addStretch(1);
     zoneServie_ = zone(pileServie_);
     zoneDirect_ = zone(pileDirect_);
+    toursServis_ = new ListeDesToursServis(zoneServie_);
+    toursServis_->hide();
+    pileServie_->addWidget(toursServis_);
+    toursServis_->surEntree = [this](const ListeDesToursServis::Ligne& l) {
+        if (entrees_.renommer)
+            entrees_.renommer(l.bulle.locuteur);
+    };
     pileListe_->addWidget(zoneServie_);
     pileListe_->addWidget(zoneDirect_);
     auto* fin = new QWidget(liste_);
@@ -993,10 +1001,11 @@ std::optional<QString> PanneauTranscriptionDeBarre::entreeRenommer(const TourSer
 
 void PanneauTranscriptionDeBarre::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    dessinerCarteDePanneau(p,
-                           QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
-                                                   -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
-                           this);
+    // Le fil est transparent : chaque ligne repeinte repeint la carte dessous.
+    carte_.dessiner(p,
+                    QRectF(rect()).adjusted(CarteDePanneau::kMarge, CarteDePanneau::kMarge / 2.0,
+                                            -CarteDePanneau::kMarge, -CarteDePanneau::kMarge * 1.5),
+                    this);
 }
 
 bool PanneauTranscriptionDeBarre::recherche() const {
@@ -1057,7 +1066,11 @@ void PanneauTranscriptionDeBarre::montrerBulles() {
 
 void PanneauTranscriptionDeBarre::montrerServis() {
     // Toutes les lignes des pages, posées une fois ; le filtre ne fait que les montrer ou les cacher.
-    viderLaPile(pileServie_);
+    while (QLayoutItem* item = pileServie_->takeAt(0)) {
+        if (item->widget() != toursServis_)
+            delete item->widget();
+        delete item;
+    }
     lignesServies_.clear();
     plies_.clear();
     plies_.reserve(servis_.size());
@@ -1079,37 +1092,25 @@ void PanneauTranscriptionDeBarre::montrerServis() {
         precedents_ = boutonDePage(u"Charger les passages précédents"_qs, &PanneauTranscriptionDeBarre::precedents);
         ajouterEspace(6 - pileServie_->spacing());
     }
+    pileServie_->addWidget(toursServis_);
     const std::vector<LigneDeTranscription> lignes =
         lignesDeTranscription(std::vector<TranscriptionServie>(pages_.begin(), pages_.end()), {});
-    const int largeur = largeurDesBulles();
     // Un repère va avec le tour qui le suit : il part quand le filtre cache ce tour.
+    QList<ListeDesToursServis::Ligne> posees;
+    posees.reserve(qsizetype(lignes.size()));
     qsizetype tour = 0;
     for (const LigneDeTranscription& ligne : lignes) {
         if (ligne.cas == LigneDeTranscription::Cas::horodatage) {
-            auto* repere =
-                new Texte(ligne.libelle, Typographie::texte(11, QFont::Normal, Typographie::Dessin::chasseFixe),
-                          &Palette::encreTertiaire, zoneServie_);
-            repere->setAlignment(Qt::AlignHCenter);
-            repere->setContentsMargins(0, 6, 0, 6);
-            pileServie_->addWidget(repere);
-            lignesServies_.append({repere, tour, false});
+            posees.append({ligne.libelle, {}, std::nullopt});
+            lignesServies_.append({tour, false});
             continue;
         }
         const TourServi& t = ligne.tour;
-        auto* vue = new VueDeBulle(t, zoneServie_);
-        vue->setMaximumWidth(largeur);
-        if (const auto entree = entreeRenommer(t)) {
-            vue->setContextMenuPolicy(Qt::ActionsContextMenu);
-            auto* action = new QAction(*entree, vue);
-            connect(action, &QAction::triggered, this, [this, nom = t.locuteur] {
-                if (entrees_.renommer)
-                    entrees_.renommer(nom);
-            });
-            vue->addAction(action);
-        }
-        pileServie_->addWidget(vue, 0, t.cote == u"droite" ? Qt::AlignRight : Qt::AlignLeft);
-        lignesServies_.append({vue, tour++, true});
+        posees.append({std::nullopt, bulleServie(t), entreeRenommer(t)});
+        lignesServies_.append({tour++, true});
     }
+    toursServis_->definirLargeurDesBulles(largeurDesBulles());
+    toursServis_->poser(std::move(posees));
     if (!pages_.isEmpty() && pages_.last().suite) {
         ajouterEspace(6 - pileServie_->spacing());
         suite_ = boutonDePage(u"Charger la suite"_qs, &PanneauTranscriptionDeBarre::suite);
@@ -1129,33 +1130,19 @@ void PanneauTranscriptionDeBarre::filtrerServis() {
     aDesLignesServies_ = false;
     QList<bool> gardes;
     gardes.reserve(lignesServies_.size());
-    qsizetype changes = 0;
     for (const LigneServie& l : lignesServies_) {
         const auto& [texte, locuteur] = plies_[l.tour];
-        gardes.append(f.isEmpty() || texte.contains(f) || locuteur.contains(f));
-        changes += l.vue->isHidden() == gardes.constLast();
-    }
-    // Chaque vue montrée dans une zone visible remet aussitôt tout le fil en page : la
-    // zone cachée le temps des changements, il ne s'y remet qu'une fois.
-    const QWidget* focus = QApplication::focusWidget();
-    if (changes > 1 && zoneServie_->isVisible() && !(focus && zoneServie_->isAncestorOf(focus)))
-        zoneServie_->hide();
-    int rang = 0;
-    for (qsizetype i = 0; i < lignesServies_.size(); ++i) {
-        const LigneServie& l = lignesServies_[i];
-        const bool garde = gardes[i];
-        const QString nom = garde ? u"s-"_qs + QString::number(rang++) : QString();
-        if (l.vue->objectName() != nom)
-            l.vue->setObjectName(nom);
-        if (l.vue->isHidden() == garde)
-            l.vue->setVisible(garde);
+        const bool garde = f.isEmpty() || texte.contains(f) || locuteur.contains(f);
+        gardes.append(garde);
         if (garde) {
             aDesLignesServies_ = true;
             if (l.bulle)
                 montresServis_ << servis_[l.tour].texte;
         }
     }
-    zoneServie_->setVisible(pileServie_->count() > 0);
+    toursServis_->filtrer(gardes);
+    toursServis_->setVisible(aDesLignesServies_);
+    zoneServie_->setVisible(aDesLignesServies_ || precedents_ || suite_);
 }
 
 void PanneauTranscriptionDeBarre::montrerDirect() {
@@ -1226,11 +1213,12 @@ int PanneauTranscriptionDeBarre::largeurDesBulles() const {
 }
 
 bool PanneauTranscriptionDeBarre::eventFilter(QObject* objet, QEvent* e) {
-    if (defilement_ && objet == defilement_->viewport() && e->type() == QEvent::Resize)
-        for (QWidget* zone : {zoneServie_, zoneDirect_})
-            for (QWidget* w : zone->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (dynamic_cast<VueDeBulle*>(w))
-                    w->setMaximumWidth(largeurDesBulles());
+    if (defilement_ && objet == defilement_->viewport() && e->type() == QEvent::Resize) {
+        toursServis_->definirLargeurDesBulles(largeurDesBulles());
+        for (QWidget* w : zoneDirect_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (dynamic_cast<VueDeBulle*>(w))
+                w->setMaximumWidth(largeurDesBulles());
+    }
     if (defilement_ && ((objet == liste_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ||
                         (objet == defilement_->viewport() && e->type() == QEvent::Resize)))
         surDefilement();

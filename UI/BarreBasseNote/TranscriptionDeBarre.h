@@ -10,6 +10,7 @@
 #include "Core/QuiParle/NomsEnDirect.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
+#include "UI/BarreBasseNote/StylesDuDock.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
@@ -31,6 +32,7 @@ class API;
 namespace BarreBasseNote {
 
 class BoutonIconeDePanneau;
+class ListeDesToursServis;
 class VumetreEnDirect;
 
 // Une bulle du direct.
@@ -181,6 +183,8 @@ public:
     // filtre), puis le direct (refait à chaque changement du direct).
     QWidget* zoneServie() const { return zoneServie_; }
     QWidget* zoneDirect() const { return zoneDirect_; }
+    // Les tours servis et leurs repères, dessinés par une seule vue de la zone servie.
+    ListeDesToursServis* listeServie() const { return toursServis_; }
     // L'entrée de renommage d'un passage servi, s'il y en a une.
     std::optional<QString> entreeRenommer(const TourServi& tour) const;
     // La première page : les 200 derniers tours (404 : aucune transcription),
@@ -270,7 +274,6 @@ private:
     // Les lignes posées des tours servis, chacune avec l'indice de son tour ;
     // le texte et le locuteur de chaque tour, pliés pour le filtre.
     struct LigneServie {
-        QWidget* vue = nullptr;
         qsizetype tour = 0;
         bool bulle = false;
     };
@@ -288,9 +291,11 @@ private:
     QVBoxLayout* pileListe_;
     QWidget* zoneServie_;
     QVBoxLayout* pileServie_;
+    ListeDesToursServis* toursServis_;
     QWidget* zoneDirect_;
     QVBoxLayout* pileDirect_;
     PiedDeTranscription* pied_ = nullptr;
+    CarteDePanneauRetenue carte_;
     bool copieEnCours_ = false;
 };
 

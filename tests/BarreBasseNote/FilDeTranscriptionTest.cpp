@@ -6,6 +6,7 @@
 #include "Core/Session/Session.h"
 #include "Plateforme/MagasinCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "UI/BarreBasseNote/ListeDesToursServis.h"
 #include "UI/BarreBasseNote/PremieresPages.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/Texte.h"
@@ -14,11 +15,17 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QAccessible>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -210,8 +217,10 @@ protected:
         return n;
     }
     std::unique_ptr<PanneauTranscriptionDeBarre> ouvrir(QString cle, bool aUneTranscription = true,
-                                                        bool attendre = true) {
+                                                        bool attendre = true,
+                                                        std::function<void(const QString&)> renommer = {}) {
         PanneauTranscriptionDeBarre::Entrees e;
+        e.renommer = std::move(renommer);
         e.noteId = u"n1"_qs;
         e.aUneTranscription = aUneTranscription;
         e.enDirect = true;
@@ -224,12 +233,13 @@ protected:
         }
         return p;
     }
-    // Les lignes du fil dans l'ordre : repères et bulles ("s-…"), bulles du direct ("d-…").
+    // Les lignes du fil dans l'ordre : repères et bulles servis ("s-…"), bulles du direct ("d-…").
     static QStringList lignes(const PanneauTranscriptionDeBarre& p) {
         QStringList r;
-        QObjectList enfants = p.zoneServie()->children();
-        enfants += p.zoneDirect()->children();
-        for (QObject* o : enfants) {
+        if (!p.listeServie()->isHidden())
+            for (const auto& m : p.listeServie()->montrees())
+                r << m.identite + u' ' + m.texte;
+        for (QObject* o : p.zoneDirect()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->objectName().isEmpty())
                 continue;
@@ -294,13 +304,13 @@ TEST_F(FilDeTranscription, LesReperesServisSeMelentAuxBullesEtSuiventLeFiltre) {
               (QStringList{u"s-0 10:00"_qs, u"s-1 On ouvre le budget."_qs, u"s-2 Je partage l'écran."_qs,
                            u"s-3 10:40"_qs, u"s-4 Reprenons après la pause."_qs}));
     // L'en-tête d'un tour nommé : locuteur, marque lue, heure ; l'aide de la marque.
-    auto* premiere = panneau->findChild<QWidget*>(u"s-1"_qs);
-    ASSERT_TRUE(premiere);
-    const auto textes = premiere->findChildren<Texte*>();
-    ASSERT_EQ(textes.size(), 2);
-    EXPECT_EQ(textes[0]->text(), u"Alice Martin · lu à l'écran · 10:02"_qs);
-    EXPECT_TRUE(textes[0]->toolTip().startsWith(u"Nom lu dans la fenêtre de la visio"_qs));
-    EXPECT_EQ(panneau->findChild<QWidget*>(u"s-2"_qs)->findChildren<Texte*>().size(), 1);
+    ListeDesToursServis* liste = panneau->listeServie();
+    const auto premiere = liste->montree(1);
+    EXPECT_EQ(premiere.entete, u"Alice Martin · lu à l'écran · 10:02"_qs);
+    ASSERT_TRUE(premiere.aide);
+    EXPECT_TRUE(premiere.aide->startsWith(u"Nom lu dans la fenêtre de la visio"_qs));
+    EXPECT_TRUE(liste->montree(2).entete.isEmpty());
+    EXPECT_FALSE(liste->montree(2).aide);
     EXPECT_EQ(intervenants, QList<qint64>{2});
     panneau->resize(460, 420);
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
@@ -324,6 +334,131 @@ TEST_F(FilDeTranscription, LesReperesServisSeMelentAuxBullesEtSuiventLeFiltre) {
     // Des espaces seuls : aucun filtre.
     panneau->champ()->setText(u"   "_qs);
     EXPECT_EQ(lignes(*panneau).size(), 5);
+}
+
+TEST_F(FilDeTranscription, LesToursServisDessinesSePlacentSAffichentEtSeLisent) {
+    serveur.scripter("GET", chemin, {200, pageAvecReperes});
+    QStringList renommes;
+    panneau = ouvrir(u"n1|80||0"_qs, true, true, [&](const QString& nom) { renommes << nom; });
+    Rendus::Feuille f(Aspect::clair);
+    auto* pile = new QVBoxLayout(&f);
+    pile->addWidget(panneau.get());
+    f.resize(460, 420);
+    f.show();
+    pousser();
+    ListeDesToursServis* liste = panneau->listeServie();
+    ASSERT_EQ(liste->nombreDeMontrees(), 5);
+    // À droite les tours « droite », à gauche les autres, jamais plus larges que la largeur permise ;
+    // les repères sur toute la largeur ; 8 points entre deux lignes.
+    const int permise = int(0.8 * (panneau->defilement()->viewport()->width() - 32));
+    EXPECT_EQ(liste->largeurDesBulles(), permise);
+    enum class Place { gauche, droite, large };
+    const Place places[] = {Place::large, Place::gauche, Place::droite, Place::large, Place::gauche};
+    for (qsizetype rang = 0; rang < 5; ++rang) {
+        SCOPED_TRACE(rang);
+        const QRect c = liste->montree(rang).cadre;
+        switch (places[rang]) {
+        case Place::large:
+            EXPECT_EQ(c.left(), 0);
+            EXPECT_EQ(c.width(), liste->width());
+            break;
+        case Place::gauche:
+            EXPECT_EQ(c.left(), 0);
+            EXPECT_LE(c.width(), permise);
+            break;
+        case Place::droite:
+            EXPECT_EQ(c.right(), liste->width() - 1);
+            EXPECT_LE(c.width(), permise);
+            break;
+        }
+        if (rang > 0) {
+            EXPECT_EQ(c.top(), liste->montree(rang - 1).cadre.bottom() + 1 + ListeDesToursServis::kEspace);
+        }
+        EXPECT_EQ(liste->rangEn(c.center()), rang);
+    }
+    EXPECT_EQ(liste->height(), liste->montree(4).cadre.bottom() + 1);
+    // Une vue plus large permet des bulles plus larges ; plus étroites, leur texte passe à la ligne,
+    // et revenues à leur largeur, elles reprennent leur hauteur.
+    f.resize(640, 420);
+    pousser();
+    EXPECT_EQ(liste->largeurDesBulles(), int(0.8 * (panneau->defilement()->viewport()->width() - 32)));
+    EXPECT_GT(liste->largeurDesBulles(), permise);
+    const int hauteurLarge = liste->montree(1).cadre.height();
+    liste->definirLargeurDesBulles(90);
+    EXPECT_LE(liste->montree(1).cadre.width(), 90);
+    EXPECT_GT(liste->montree(1).cadre.height(), hauteurLarge);
+    EXPECT_EQ(liste->height(), liste->montree(4).cadre.bottom() + 1);
+    f.resize(460, 420);
+    pousser();
+    EXPECT_EQ(liste->largeurDesBulles(), permise);
+    EXPECT_EQ(liste->montree(1).cadre.height(), hauteurLarge);
+
+    // L'aide de la marque « lu », sur l'en-tête seul.
+    const QRect alice = liste->montree(1).cadre;
+    const QPoint surLEntete = alice.topLeft() + QPoint(16, 10);
+    EXPECT_TRUE(liste->aideEn(surLEntete).value_or(QString()).startsWith(u"Nom lu dans la fenêtre de la visio"_qs));
+    EXPECT_FALSE(liste->aideEn(QPoint(alice.left() + 16, alice.bottom() - 4)));
+    EXPECT_FALSE(liste->aideEn(liste->montree(4).cadre.topLeft() + QPoint(16, 10)));
+    QHelpEvent aide(QEvent::ToolTip, surLEntete, liste->mapToGlobal(surLEntete));
+    QApplication::sendEvent(liste, &aide);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), *liste->aideEn(surLEntete));
+    QToolTip::hideText();
+
+    // Le menu d'une bulle renomme son locuteur ; un repère n'en a pas.
+    const auto menuEn = [&](QPoint point) {
+        QString entree;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                entree = menu->actions().value(0)->text();
+                menu->actions().value(0)->trigger();
+                menu->close();
+            }
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, point, liste->mapToGlobal(point));
+        QApplication::sendEvent(liste, &e);
+        QApplication::processEvents();
+        return entree;
+    };
+    EXPECT_EQ(menuEn(alice.center()), u"Renommer « Alice Martin » (lu à l'écran)\u2026"_qs);
+    EXPECT_EQ(renommes, QStringList{u"Alice Martin"_qs});
+    EXPECT_TRUE(menuEn(liste->montree(0).cadre.center()).isEmpty());
+    EXPECT_EQ(renommes.size(), 1);
+
+    // Chaque ligne montrée est un enfant de la liste pour l'accessibilité : son texte, son cadre.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(liste);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::List);
+    ASSERT_EQ(a->childCount(), 5);
+    const QStringList noms{u"10:00"_qs, u"Alice Martin · lu à l'écran · 10:02, On ouvre le budget."_qs,
+                           u"Je partage l'écran."_qs, u"10:40"_qs, u"Bruno Petit · 10:41, Reprenons après la pause."_qs};
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* enfant = a->child(i);
+        ASSERT_TRUE(enfant && enfant->isValid()) << i;
+        EXPECT_EQ(enfant->text(QAccessible::Name), noms[i]) << i;
+        EXPECT_EQ(enfant->parent(), a);
+        EXPECT_EQ(a->indexOfChild(enfant), i);
+        EXPECT_EQ(enfant->rect(), QRect(liste->mapToGlobal(liste->montree(i).cadre.topLeft()),
+                                        liste->montree(i).cadre.size()));
+        EXPECT_EQ(a->childAt(enfant->rect().center().x(), enfant->rect().center().y()), enfant) << i;
+        EXPECT_FALSE(enfant->state().invisible);
+    }
+    EXPECT_TRUE(a->child(1)->text(QAccessible::Description).startsWith(u"Nom lu dans la fenêtre"_qs));
+    // Le filtre change les enfants : celui d'un tour caché reste lisible, invisible et sans texte.
+    QAccessibleInterface* premier = a->child(1);
+    panneau->basculerRecherche();
+    panneau->champ()->setText(u"après"_qs);
+    ASSERT_EQ(a->childCount(), 2);
+    EXPECT_EQ(a->child(1)->text(QAccessible::Name), noms[4]);
+    ASSERT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(premier)), premier);
+    EXPECT_TRUE(premier->isValid());
+    EXPECT_TRUE(premier->state().invisible);
+    EXPECT_TRUE(premier->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(a->indexOfChild(premier), -1);
+    panneau->champ()->clear();
+    EXPECT_EQ(a->childCount(), 5);
+    pile->removeWidget(panneau.get());
+    panneau->setParent(nullptr);
 }
 
 TEST_F(FilDeTranscription, LaPremierePageEstGardeeParCleDeLecture) {
@@ -666,11 +801,13 @@ TEST_F(PagesDeTranscription, UnDirectQuiGranditNeDeplacePasLesToursServisAffiche
 TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
     panneau = ouvrir(u"n1|1200||0"_qs);
     ASSERT_EQ(panneau->toursServis().size(), 200);
-    QPointer<QWidget> premier = panneau->zoneServie()->findChild<QWidget*>(u"s-0"_qs);
-    ASSERT_TRUE(premier);
+    QPointer<ListeDesToursServis> liste = panneau->listeServie();
+    const QRect premier = liste->montree(0).cadre;
     for (int n : {1, 2, 5}) {
         direct(n);
-        EXPECT_EQ(panneau->zoneServie()->findChild<QWidget*>(u"s-0"_qs), premier.data()) << n;
+        ASSERT_EQ(panneau->listeServie(), liste.data());
+        EXPECT_EQ(liste->montree(0).cadre, premier) << n;
+        EXPECT_EQ(liste->nombreDeMontrees(), 200) << n;
         EXPECT_EQ(panneau->zoneDirect()->findChildren<QWidget*>(QRegularExpression(u"^d-"_qs)).size(), n);
     }
     EXPECT_EQ(lignes(*panneau).size(), 200 + 5);
@@ -696,8 +833,8 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
     // qu'il écarte sans reposer ceux qu'il garde.
     panneau->basculerRecherche();
     panneau->champ()->setText(u"TOUR 119"_qs);
-    ASSERT_TRUE(premier);
-    EXPECT_TRUE(premier->isHidden());
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->rangDeLaLigne(0), -1);
     EXPECT_EQ(panneau->textesMontres(),
               (QStringList{u"tour 1190"_qs, u"tour 1191"_qs, u"tour 1192"_qs, u"tour 1193"_qs,
                            u"tour 1194"_qs, u"tour 1195"_qs, u"tour 1196"_qs, u"tour 1197"_qs, u"tour 1198"_qs,
