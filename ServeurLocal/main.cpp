@@ -20,7 +20,8 @@ constexpr const char* aide =
     "                             [--mot-de-passe MOT] [--nom NOM] [--deux-facteurs]\n"
     "                             [--magasin FICHIER [--vide]] [--bibliotheque]\n"
     "                             [--annonce-modale]\n"
-    "                             [--audio DOSSIER] [--medias-academie DOSSIER]\n"
+    "                             [--audio DOSSIER] [--lectures-du-traitement N]\n"
+    "                             [--medias-academie DOSSIER]\n"
     "  --hote           adresse de boucle locale (127.0.0.1 par défaut)\n"
     "  --port           port d'écoute (8765 par défaut ; 0 : un port libre)\n"
     "  --email          adresse du compte de démonstration (sinon QUOREL_DEMO_EMAIL)\n"
@@ -36,6 +37,8 @@ constexpr const char* aide =
     "                   des annonces\n"
     "  --audio DOSSIER  garde l'audio reçu des réunions dans ce dossier, un fichier\n"
     "                   par note (NOTE.flac)\n"
+    "  --lectures-du-traitement N  une réunion déposée se dit traitée à la N-ième lecture\n"
+    "                   de son état (au moins 3 ; 3 par défaut)\n"
     "  --medias-academie DOSSIER  sert les vidéos de l'académie de ce dossier\n"
     "                   (/academie/medias/NOM, par plages d'octets)\n"
     "  --organisation NOM  le compte est membre de cette organisation (répétable) :\n"
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
     Demonstration demo;
     std::string magasin;
     std::string audio;
+    int lectures = 0;
     std::string medias;
     bool vide = false;
     for (int i = 1; i < argc; ++i) {
@@ -179,6 +183,12 @@ int main(int argc, char** argv) {
             magasin = *v;
         } else if (option == "--audio") {
             audio = *v;
+        } else if (option == "--lectures-du-traitement") {
+            const auto n = lirePort(*v);
+            if (!n || *n < 3) {
+                return refuser("Nombre de lectures invalide : " + *v);
+            }
+            lectures = *n;
         } else if (option == "--medias-academie") {
             medias = *v;
         } else if (option == "--organisation") {
@@ -229,6 +239,9 @@ int main(int argc, char** argv) {
     }
     if (!audio.empty()) {
         serveur.garderLAudioDans(audio);
+    }
+    if (lectures > 0) {
+        serveur.deposer("/lecturesDuTraitement", std::to_string(lectures));
     }
     if (!medias.empty()) {
         serveur.deposer("/mediasAcademie", nlohmann::json(medias).dump());

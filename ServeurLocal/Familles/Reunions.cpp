@@ -161,10 +161,13 @@ void routesReunions(Routeur& r) {
         if ((*re)["close"].get<bool>()) {
             const int lectures = (*re)["lectures"].get<int>() + 1;
             (*re)["lectures"] = lectures;
-            if (lectures >= 3) {
+            // Hors du magasin : donnees["lecturesDuTraitement"], les lectures jusqu'à "termine" (3 sinon).
+            const Json& reglage = a.donnees["lecturesDuTraitement"];
+            const int derniere = reglage.is_number_integer() ? std::max(3, reglage.get<int>()) : 3;
+            if (lectures >= derniere) {
                 etat["etat"] = "termine";
                 etat["transcriptionId"] = "tr_" + a.params[0];
-            } else if (lectures == 2) {
+            } else if (lectures >= 2) {
                 etat["etat"] = "en_cours";
             }
         }

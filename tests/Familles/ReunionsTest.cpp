@@ -10,6 +10,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <vector>
+
 namespace {
 
 using J = nlohmann::ordered_json;
@@ -148,6 +150,29 @@ TEST_F(Reunions, leTraitementPasseParLAttenteEtLeCoursPuisSeTermine) {
     const auto r = derniere("/api/assistant/notes/reunions/n1");
     EXPECT_EQ(r.methode, "GET");
     EXPECT_EQ(r.corps, "");
+}
+
+// Le traitement peut durer davantage de lectures (un test qui doit voir sa ligne) ;
+// jamais moins de trois.
+TEST_F(Reunions, leTraitementDureLesLecturesDemandees) {
+    struct Cas {
+        const char* reglage;
+        std::vector<const char*> suite;
+    };
+    const Cas cas[] = {
+        {"5", {"en_attente", "en_cours", "en_cours", "en_cours", "termine", "termine"}},
+        {"1", {"en_attente", "en_cours", "termine"}},
+        {"\"7\"", {"en_attente", "en_cours", "termine"}},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        const QString note = QStringLiteral("d%1").arg(++n);
+        serveur.deposer("/lecturesDuTraitement", c.reglage);
+        deposer(note);
+        attendre(api->deposerFichierAudioReunion(&proprietaire, note, fichierAudio(10)));
+        for (const char* attendu : c.suite)
+            EXPECT_EQ(attendre(api->etatReunion(&proprietaire, note)).etat, QString::fromUtf8(attendu)) << c.reglage;
+    }
 }
 
 TEST_F(Reunions, lesReponsesIllisiblesEchouent) {

@@ -481,7 +481,9 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     const QString voixDeLaPhrase = dossier.filePath(u"phrase.wav"_qs);
     ASSERT_TRUE(BancSon::ecrireLaVoix(phrase, voixDeLaPhrase, voixDEspeak));
     const QString audio = dossier.filePath(u"audio"_qs);
-    Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio});
+    // Le traitement dure une douzaine de secondes : sa ligne se lit même sous charge.
+    Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs), u"--audio"_qs, audio,
+                       u"--lectures-du-traitement"_qs, u"7"_qs});
     ASSERT_FALSE(doublure.base().isEmpty());
     // La langue des réunions déjà choisie : l'anglais, dont le modèle est installé.
     QSettings(dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs), QSettings::IniFormat)
