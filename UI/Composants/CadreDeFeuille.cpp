@@ -20,6 +20,7 @@
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -285,12 +286,23 @@ void PiedDeFeuille::paintEvent(QPaintEvent*) {
 namespace {
 
 // Le défilement du corps : il veut la hauteur de son contenu et cède quand la feuille manque de place.
+// Son fil est posé sur le bord droit, dans la marge du contenu : que le fil
+// paraisse ou s'en aille, le contenu garde sa largeur et n'est pas reposé.
 class DefilementDeFeuille final : public QScrollArea {
 public:
-    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent) {
+    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent), fil_(new QScrollBar(Qt::Vertical, this)) {
         preparerDefilement(this);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        Theme::poserFilDeDefilement(fil_);
+        fil_->setFocusPolicy(Qt::NoFocus);
+        fil_->hide();
+        QScrollBar* barre = verticalScrollBar();
+        connect(barre, &QScrollBar::rangeChanged, fil_, [this] { suivre(); });
+        connect(barre, &QScrollBar::valueChanged, fil_, &QScrollBar::setValue);
+        connect(fil_, &QScrollBar::valueChanged, barre, &QScrollBar::setValue);
     }
+    QScrollBar* fil() const { return fil_; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override {
         const QWidget* w = widget();
@@ -315,6 +327,25 @@ protected:
         }
         return QScrollArea::eventFilter(o, e);
     }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        suivre();
+    }
+
+private:
+    // Le fil reprend la course et le pas de la barre (cachée) de la zone.
+    void suivre() {
+        const QScrollBar* barre = verticalScrollBar();
+        fil_->setRange(barre->minimum(), barre->maximum());
+        fil_->setPageStep(barre->pageStep());
+        fil_->setSingleStep(barre->singleStep());
+        fil_->setValue(barre->value());
+        const int l = fil_->sizeHint().width();
+        fil_->setGeometry(width() - l, 0, l, height());
+        fil_->setVisible(barre->maximum() > barre->minimum());
+        fil_->raise();
+    }
+    QScrollBar* fil_;
 };
 
 // La pile posée : sa hauteur pour une largeur est celle de sa mise en page,
@@ -360,6 +391,10 @@ CorpsDeFeuille::CorpsDeFeuille(bool defilant, bool nu, QWidget* parent) : QWidge
 
 void CorpsDeFeuille::ajouter(QWidget* w) {
     pose_->insertWidget(pose_->count() - 1, w);
+}
+
+QScrollBar* CorpsDeFeuille::fil() const {
+    return defilement_ ? static_cast<DefilementDeFeuille*>(defilement_)->fil() : nullptr;
 }
 
 int CorpsDeFeuille::heightForWidth(int largeur) const {

@@ -25,6 +25,7 @@ class BoutonRondDeFeuille;
 class QAbstractButton;
 class Texte;
 class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 
 enum class TailleDeFeuille { etroite, moyenne, large };
@@ -151,6 +152,9 @@ public:
     void ajouter(QWidget* w);
     QVBoxLayout* pose() const { return pose_; }
     QScrollArea* defilement() const { return defilement_; }
+    // Le fil posé sur le bord droit du défilement (montré quand le contenu
+    // dépasse) ; la barre de la zone reste cachée et tient la position.
+    QScrollBar* fil() const;
     int heightForWidth(int largeur) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

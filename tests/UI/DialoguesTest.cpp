@@ -4,10 +4,15 @@
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
+#include "tests/commun/Attendre.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <string>
 #include <vector>
@@ -553,4 +558,43 @@ TEST_F(DialoguesFixture, largeursEtBornesDeHauteur) {
         EXPECT_EQ(f.surface().size(), c.surface) << int(c.taille) << c.voulue;
         EXPECT_EQ(f.size(), c.surface.grownBy(FeuilleModale::margesOmbre()));
     }
+}
+
+// Le fil du corps défilant se pose dans la marge droite : le contenu garde sa
+// largeur, la molette et le fil font défiler la même zone.
+TEST_F(DialoguesFixture, leFilDuCorpsSePoseDansLaMargeEtSuitLaZone) {
+    CorpsDeFeuille corps(true, false);
+    auto* grand = new QWidget;
+    grand->setFixedHeight(1200);
+    corps.ajouter(grand);
+    corps.resize(420, 300);
+    corps.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&corps));
+    QScrollArea* zone = corps.defilement();
+    QScrollBar* fil = corps.fil();
+    ASSERT_NE(fil, nullptr);
+    ASSERT_TRUE(fil->isVisible());
+    EXPECT_FALSE(zone->verticalScrollBar()->isVisible());
+    EXPECT_EQ(zone->viewport()->width(), 420);
+    EXPECT_EQ(grand->width(), 420 - 48);
+    // Le fil tient au bord, à droite du contenu.
+    EXPECT_EQ(fil->geometry().right(), 419);
+    EXPECT_GE(fil->x(), grand->geometry().right());
+    EXPECT_EQ(fil->maximum(), zone->verticalScrollBar()->maximum());
+    EXPECT_GT(fil->maximum(), 0);
+
+    QWheelEvent molette(QPointF(100, 100), zone->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zone->viewport(), &molette);
+    EXPECT_GT(zone->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(fil->value(), zone->verticalScrollBar()->value());
+    fil->setValue(fil->maximum());
+    EXPECT_EQ(zone->verticalScrollBar()->value(), fil->maximum());
+    EXPECT_EQ(grand->mapTo(zone->viewport(), QPoint(0, 0)).y(), 18 - fil->maximum());
+
+    // Le contenu raccourci ôte le fil sans changer de largeur.
+    grand->setFixedHeight(100);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !fil->isVisible(); }));
+    EXPECT_EQ(zone->viewport()->width(), 420);
+    EXPECT_EQ(grand->width(), 420 - 48);
 }
