@@ -199,6 +199,7 @@ void PiedDeFeuille::definirIndication(std::optional<QString> indication) {
         delete indication_;
         indication_ = nullptr;
     }
+    retenue_.reset();
     updateGeometry();
     disposer();
 }
@@ -226,10 +227,26 @@ bool PiedDeFeuille::enLigne(int largeur) const {
 }
 
 int PiedDeFeuille::heightForWidth(int largeur) const {
+    // Les boutons se mesurent à chaque fois (leur texte change sans prévenir
+    // tout de suite) ; l'indication, seulement quand la largeur ou eux changent.
     const int hb = confirmer_->sizeHint().height();
-    if (enLigne(largeur))
-        return 14 + std::max(hb, hauteurIndication(largeur - 44 - 8 - largeurBoutons())) + 14;
-    return 14 + hauteurIndication(largeur - 44) + (indication_ ? 10 : 0) + hb + 14;
+    const int lb = largeurBoutons();
+    if (retenue_ && retenue_->largeur == largeur && retenue_->boutons == lb && retenue_->hauteurBoutons == hb)
+        return retenue_->hauteur;
+    const int texte =
+        indication_ ? int(std::ceil(QFontMetricsF(indication_->font()).horizontalAdvance(indication_->text()))) : 0;
+    const bool ligne = 24 + texte + (indication_ ? 8 : 0) + lb + 20 <= largeur;
+    const int h = ligne ? 14 + std::max(hb, hauteurIndication(largeur - 44 - 8 - lb)) + 14
+                        : 14 + hauteurIndication(largeur - 44) + (indication_ ? 10 : 0) + hb + 14;
+    retenue_ = HauteurDuPied{largeur, lb, hb, h};
+    return h;
+}
+
+bool PiedDeFeuille::event(QEvent* e) {
+    // Un bouton ou l'indication qui change de taille le signale ici.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        retenue_.reset();
+    return QWidget::event(e);
 }
 
 QSize PiedDeFeuille::sizeHint() const {

@@ -126,11 +126,20 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     int largeurBoutons() const;
+    // La hauteur calculée pour une largeur et des boutons de cette taille.
+    struct HauteurDuPied {
+        int largeur;
+        int boutons;
+        int hauteurBoutons;
+        int hauteur;
+    };
+    mutable std::optional<HauteurDuPied> retenue_;
     int hauteurIndication(int largeur) const;
     void disposer();
     QList<BoutonFeuille*> boutons_;

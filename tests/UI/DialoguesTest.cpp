@@ -6,6 +6,7 @@
 #include "UI/Composants/Texte.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtGui/QWheelEvent>
@@ -443,6 +444,39 @@ TEST_F(DialoguesFixture, piedEnLigneOuEnColonne) {
         }
         EXPECT_LE(confirmer->geometry().bottom(), pied.height() - 14);
     }
+}
+
+// La hauteur retenue du pied suit l'indication et le bouton qui confirme :
+// après chaque changement, c'est celle d'un pied neuf aux mêmes réglages.
+TEST_F(DialoguesFixture, laHauteurDuPiedSuitSesChangements) {
+    const QString moyenne = u"Une indication de longueur moyenne, posée près des boutons"_qs;
+    const QString longue = u"Cette indication est bien trop longue pour tenir à côté des trois boutons du pied"_qs;
+    const auto conf = [](std::optional<QString> indication, QString titre) {
+        return ConfirmationDeFeuille{titre, true, false, QString("Annuler"), indication, false, std::nullopt, {}};
+    };
+    PiedDeFeuille pied(conf(std::nullopt, u"Enregistrer"_qs), {}, fenetre.get());
+    pied.show();
+    const struct {
+        std::optional<QString> indication;
+        QString titre;
+    } etapes[] = {
+        {moyenne, u"Enregistrer"_qs},
+        {moyenne, u"Enregistrer et envoyer à toute l'équipe du projet"_qs},
+        {longue, u"Enregistrer et envoyer à toute l'équipe du projet"_qs},
+        {std::nullopt, u"Enregistrer"_qs},
+        {moyenne, u"Enregistrer"_qs},
+    };
+    QSet<int> hauteurs;
+    for (const auto& e : etapes) {
+        pied.definirIndication(e.indication);
+        pied.boutonConfirmer()->setText(e.titre);
+        PiedDeFeuille neuf(conf(e.indication, e.titre), {}, fenetre.get());
+        for (const int l : {520, 672})
+            EXPECT_EQ(pied.heightForWidth(l), neuf.heightForWidth(l)) << e.titre.toStdString() << " à " << l;
+        hauteurs << pied.heightForWidth(520);
+    }
+    // Les étapes passent bien d'une rangée à deux.
+    EXPECT_GT(hauteurs.size(), 1);
 }
 
 TEST_F(DialoguesFixture, fenetreVoileeTantQueLaFeuilleEstOuverte) {
