@@ -5,6 +5,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 
 #include <QtWidgets/QApplication>
@@ -14,14 +15,21 @@
 namespace {
 const char* const proprieteAspect = "quorel.aspect";
 bool reduit = false;
+
+// Les vues à l'aspect imposé, tenues à côté de leur propriété : chaque dessin
+// remonte ses parents, et lire une propriété par son nom coûte bien plus.
+QHash<const QObject*, Aspect>& aspectsImposes() {
+    static QHash<const QObject*, Aspect> imposes;
+    return imposes;
+}
 }  // namespace
 
 Aspect Theme::aspect(const QWidget* vue) {
-    for (const QWidget* w = vue; w; w = w->parentWidget()) {
-        const QVariant v = w->property(proprieteAspect);
-        if (v.isValid())
-            return v.toInt() == 1 ? Aspect::sombre : Aspect::clair;
-    }
+    const QHash<const QObject*, Aspect>& imposes = aspectsImposes();
+    if (!imposes.isEmpty())
+        for (const QWidget* w = vue; w; w = w->parentWidget())
+            if (const auto i = imposes.constFind(w); i != imposes.cend())
+                return *i;
     return SuiviApparence::partage().aspect();
 }
 
@@ -124,6 +132,14 @@ private:
 
 void Theme::imposerAspect(QWidget* fenetre, std::optional<Aspect> a) {
     fenetre->setProperty(proprieteAspect, a ? QVariant(*a == Aspect::sombre ? 1 : 0) : QVariant());
+    QHash<const QObject*, Aspect>& imposes = aspectsImposes();
+    if (a) {
+        if (!imposes.contains(fenetre))
+            QObject::connect(fenetre, &QObject::destroyed, [fenetre] { aspectsImposes().remove(fenetre); });
+        imposes.insert(fenetre, *a);
+    } else {
+        imposes.remove(fenetre);
+    }
     fenetre->update();
     // Les fenêtres surgies qu'elle porte se redessinent avec elle.
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -20,6 +20,7 @@
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void PiedDeFeuille::definirIndication(std::optional<QString> indication) {
         delete indication_;
         indication_ = nullptr;
     }
+    retenue_.reset();
     updateGeometry();
     disposer();
 }
@@ -225,10 +227,26 @@ bool PiedDeFeuille::enLigne(int largeur) const {
 }
 
 int PiedDeFeuille::heightForWidth(int largeur) const {
+    // Les boutons se mesurent à chaque fois (leur texte change sans prévenir
+    // tout de suite) ; l'indication, seulement quand la largeur ou eux changent.
     const int hb = confirmer_->sizeHint().height();
-    if (enLigne(largeur))
-        return 14 + std::max(hb, hauteurIndication(largeur - 44 - 8 - largeurBoutons())) + 14;
-    return 14 + hauteurIndication(largeur - 44) + (indication_ ? 10 : 0) + hb + 14;
+    const int lb = largeurBoutons();
+    if (retenue_ && retenue_->largeur == largeur && retenue_->boutons == lb && retenue_->hauteurBoutons == hb)
+        return retenue_->hauteur;
+    const int texte =
+        indication_ ? int(std::ceil(QFontMetricsF(indication_->font()).horizontalAdvance(indication_->text()))) : 0;
+    const bool ligne = 24 + texte + (indication_ ? 8 : 0) + lb + 20 <= largeur;
+    const int h = ligne ? 14 + std::max(hb, hauteurIndication(largeur - 44 - 8 - lb)) + 14
+                        : 14 + hauteurIndication(largeur - 44) + (indication_ ? 10 : 0) + hb + 14;
+    retenue_ = HauteurDuPied{largeur, lb, hb, h};
+    return h;
+}
+
+bool PiedDeFeuille::event(QEvent* e) {
+    // Un bouton ou l'indication qui change de taille le signale ici.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        retenue_.reset();
+    return QWidget::event(e);
 }
 
 QSize PiedDeFeuille::sizeHint() const {
@@ -285,12 +303,23 @@ void PiedDeFeuille::paintEvent(QPaintEvent*) {
 namespace {
 
 // Le défilement du corps : il veut la hauteur de son contenu et cède quand la feuille manque de place.
+// Son fil est posé sur le bord droit, dans la marge du contenu : que le fil
+// paraisse ou s'en aille, le contenu garde sa largeur et n'est pas reposé.
 class DefilementDeFeuille final : public QScrollArea {
 public:
-    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent) {
+    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent), fil_(new QScrollBar(Qt::Vertical, this)) {
         preparerDefilement(this);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        Theme::poserFilDeDefilement(fil_);
+        fil_->setFocusPolicy(Qt::NoFocus);
+        fil_->hide();
+        QScrollBar* barre = verticalScrollBar();
+        connect(barre, &QScrollBar::rangeChanged, fil_, [this] { suivre(); });
+        connect(barre, &QScrollBar::valueChanged, fil_, &QScrollBar::setValue);
+        connect(fil_, &QScrollBar::valueChanged, barre, &QScrollBar::setValue);
     }
+    QScrollBar* fil() const { return fil_; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override {
         const QWidget* w = widget();
@@ -315,6 +344,25 @@ protected:
         }
         return QScrollArea::eventFilter(o, e);
     }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        suivre();
+    }
+
+private:
+    // Le fil reprend la course et le pas de la barre (cachée) de la zone.
+    void suivre() {
+        const QScrollBar* barre = verticalScrollBar();
+        fil_->setRange(barre->minimum(), barre->maximum());
+        fil_->setPageStep(barre->pageStep());
+        fil_->setSingleStep(barre->singleStep());
+        fil_->setValue(barre->value());
+        const int l = fil_->sizeHint().width();
+        fil_->setGeometry(width() - l, 0, l, height());
+        fil_->setVisible(barre->maximum() > barre->minimum());
+        fil_->raise();
+    }
+    QScrollBar* fil_;
 };
 
 // La pile posée : sa hauteur pour une largeur est celle de sa mise en page,
@@ -360,6 +408,10 @@ CorpsDeFeuille::CorpsDeFeuille(bool defilant, bool nu, QWidget* parent) : QWidge
 
 void CorpsDeFeuille::ajouter(QWidget* w) {
     pose_->insertWidget(pose_->count() - 1, w);
+}
+
+QScrollBar* CorpsDeFeuille::fil() const {
+    return defilement_ ? static_cast<DefilementDeFeuille*>(defilement_)->fil() : nullptr;
 }
 
 int CorpsDeFeuille::heightForWidth(int largeur) const {

@@ -25,6 +25,7 @@ class BoutonRondDeFeuille;
 class QAbstractButton;
 class Texte;
 class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 
 enum class TailleDeFeuille { etroite, moyenne, large };
@@ -125,11 +126,20 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     int largeurBoutons() const;
+    // La hauteur calculée pour une largeur et des boutons de cette taille.
+    struct HauteurDuPied {
+        int largeur;
+        int boutons;
+        int hauteurBoutons;
+        int hauteur;
+    };
+    mutable std::optional<HauteurDuPied> retenue_;
     int hauteurIndication(int largeur) const;
     void disposer();
     QList<BoutonFeuille*> boutons_;
@@ -151,6 +161,9 @@ public:
     void ajouter(QWidget* w);
     QVBoxLayout* pose() const { return pose_; }
     QScrollArea* defilement() const { return defilement_; }
+    // Le fil posé sur le bord droit du défilement (montré quand le contenu
+    // dépasse) ; la barre de la zone reste cachée et tient la position.
+    QScrollBar* fil() const;
     int heightForWidth(int largeur) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -118,14 +118,19 @@ bool Texte::hasHeightForWidth() const {
 }
 
 int Texte::heightForWidth(int largeur) const {
-    const QString t = text();
-    HauteurRetenue& r = retenue_;
-    if (r.largeur == largeur && r.revision == revision_ && r.retour == wordWrap() && r.retrait == indent() &&
-        r.marge == margin() && r.alignement == int(alignment()) && r.marges == contentsMargins() &&
-        r.police == font() && r.texte == t)
-        return r.hauteur;
-    r = {largeur, t, font(), contentsMargins(), indent(), margin(), int(alignment()), wordWrap(), revision_,
-         calculerHauteur(largeur)};
+    DependancesDeHauteur d{text(),  font(),      contentsMargins(), indent(),
+                           margin(), int(alignment()), wordWrap(),        revision_};
+    if (!(d == dependances_)) {
+        dependances_ = std::move(d);
+        retenues_.fill({});
+        prochaineRetenue_ = 0;
+    }
+    for (const HauteurRetenue& r : retenues_)
+        if (r.largeur == largeur)
+            return r.hauteur;
+    HauteurRetenue& r = retenues_[prochaineRetenue_];
+    prochaineRetenue_ = (prochaineRetenue_ + 1) % largeursRetenues;
+    r = {largeur, calculerHauteur(largeur)};
     return r.hauteur;
 }
 
@@ -139,7 +144,7 @@ QSize Texte::sizeHint() const {
     const QSize base = QLabel::sizeHint();
     if (!dessinPropre())
         return base;
-    return {base.width(), int(std::ceil(poser(base.width(), nullptr)))};
+    return {base.width(), heightForWidth(base.width())};
 }
 
 QSize Texte::minimumSizeHint() const {

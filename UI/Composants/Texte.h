@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtWidgets/QLabel>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -58,10 +59,10 @@ private:
     bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty(); }
     int calculerHauteur(int largeur) const;
 
-    // La dernière hauteur calculée et ce dont elle dépend : une mise en page
-    // redemande la même largeur bien des fois, sans que rien n'ait changé.
-    struct HauteurRetenue {
-        int largeur = -1;
+    // Les dernières hauteurs calculées, une par largeur, et ce dont elles
+    // dépendent : une mise en page redemande les mêmes quelques largeurs bien
+    // des fois, sans que rien n'ait changé.
+    struct DependancesDeHauteur {
         QString texte;
         QFont police;
         QMargins marges;
@@ -70,9 +71,16 @@ private:
         int alignement = 0;
         bool retour = false;
         quint64 revision = 0;
+        bool operator==(const DependancesDeHauteur&) const = default;
+    };
+    static constexpr int largeursRetenues = 4;
+    struct HauteurRetenue {
+        int largeur = -1;
         int hauteur = 0;
     };
-    mutable HauteurRetenue retenue_;
+    mutable DependancesDeHauteur dependances_;
+    mutable std::array<HauteurRetenue, largeursRetenues> retenues_;
+    mutable int prochaineRetenue_ = 0;
     // Change avec l'interligne, les marques et les forts.
     quint64 revision_ = 0;
 };

@@ -91,7 +91,7 @@ TEST_F(AspectQuiChange, leDefilementDUneFeuilleSombreNeDessineRienDeClair) {
     pile->addWidget(corps);
     feuille.show();
     QApplication::processEvents();
-    QScrollBar* barre = corps->defilement()->verticalScrollBar();
+    QScrollBar* barre = corps->fil();
     ASSERT_TRUE(barre->isVisible());
     const QImage image = feuille.grab().toImage();
     const QRect zone(barre->mapTo(&feuille, QPoint(0, 0)), barre->size());

@@ -170,6 +170,9 @@ TEST(ColonneDeRangeesTest, leCorpsDUneFeuilleSuitLaColonneDansLesDeuxSens) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&corps));
     QScrollArea& defilement = *corps.defilement();
     QWidget* contenu = defilement.widget();
+    // Le fil se pose sur le bord : la largeur du contenu ne dépend pas de lui.
+    const int largeur = defilement.viewport()->width();
+    EXPECT_EQ(largeur, defilement.width());
     const auto montrer = [&](int n) {
         colonne->montrer([&](QWidget* w) { return rangees.indexOf(static_cast<RangeeDeTest*>(w)) < n; });
     };
@@ -180,7 +183,8 @@ TEST(ColonneDeRangeesTest, leCorpsDUneFeuilleSuitLaColonneDansLesDeuxSens) {
     for (const auto& c : cas) {
         montrer(c.montrees);
         EXPECT_EQ(colonne->height(), 60 * c.montrees + c.montrees - 1) << c.montrees;
-        EXPECT_EQ(defilement.verticalScrollBar()->isVisible(), c.barre) << c.montrees;
+        EXPECT_EQ(corps.fil()->isVisible(), c.barre) << c.montrees;
+        EXPECT_EQ(defilement.viewport()->width(), largeur) << c.montrees;
         EXPECT_EQ(contenu->height(),
                   std::max(defilement.viewport()->height(), contenu->heightForWidth(defilement.viewport()->width())))
             << c.montrees;

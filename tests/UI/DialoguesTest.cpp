@@ -4,10 +4,16 @@
 #include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
+#include "tests/commun/Attendre.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <string>
 #include <vector>
@@ -440,6 +446,39 @@ TEST_F(DialoguesFixture, piedEnLigneOuEnColonne) {
     }
 }
 
+// La hauteur retenue du pied suit l'indication et le bouton qui confirme :
+// après chaque changement, c'est celle d'un pied neuf aux mêmes réglages.
+TEST_F(DialoguesFixture, laHauteurDuPiedSuitSesChangements) {
+    const QString moyenne = u"Une indication de longueur moyenne, posée près des boutons"_qs;
+    const QString longue = u"Cette indication est bien trop longue pour tenir à côté des trois boutons du pied"_qs;
+    const auto conf = [](std::optional<QString> indication, QString titre) {
+        return ConfirmationDeFeuille{titre, true, false, QString("Annuler"), indication, false, std::nullopt, {}};
+    };
+    PiedDeFeuille pied(conf(std::nullopt, u"Enregistrer"_qs), {}, fenetre.get());
+    pied.show();
+    const struct {
+        std::optional<QString> indication;
+        QString titre;
+    } etapes[] = {
+        {moyenne, u"Enregistrer"_qs},
+        {moyenne, u"Enregistrer et envoyer à toute l'équipe du projet"_qs},
+        {longue, u"Enregistrer et envoyer à toute l'équipe du projet"_qs},
+        {std::nullopt, u"Enregistrer"_qs},
+        {moyenne, u"Enregistrer"_qs},
+    };
+    QSet<int> hauteurs;
+    for (const auto& e : etapes) {
+        pied.definirIndication(e.indication);
+        pied.boutonConfirmer()->setText(e.titre);
+        PiedDeFeuille neuf(conf(e.indication, e.titre), {}, fenetre.get());
+        for (const int l : {520, 672})
+            EXPECT_EQ(pied.heightForWidth(l), neuf.heightForWidth(l)) << e.titre.toStdString() << " à " << l;
+        hauteurs << pied.heightForWidth(520);
+    }
+    // Les étapes passent bien d'une rangée à deux.
+    EXPECT_GT(hauteurs.size(), 1);
+}
+
 TEST_F(DialoguesFixture, fenetreVoileeTantQueLaFeuilleEstOuverte) {
     auto* c = new ConfirmationQuorel("Titre", "Texte", QString("OK"), false, "Annuler", std::nullopt, {});
     QPointer<FeuilleModale> f = c->presenter(fenetre.get());
@@ -553,4 +592,43 @@ TEST_F(DialoguesFixture, largeursEtBornesDeHauteur) {
         EXPECT_EQ(f.surface().size(), c.surface) << int(c.taille) << c.voulue;
         EXPECT_EQ(f.size(), c.surface.grownBy(FeuilleModale::margesOmbre()));
     }
+}
+
+// Le fil du corps défilant se pose dans la marge droite : le contenu garde sa
+// largeur, la molette et le fil font défiler la même zone.
+TEST_F(DialoguesFixture, leFilDuCorpsSePoseDansLaMargeEtSuitLaZone) {
+    CorpsDeFeuille corps(true, false);
+    auto* grand = new QWidget;
+    grand->setFixedHeight(1200);
+    corps.ajouter(grand);
+    corps.resize(420, 300);
+    corps.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&corps));
+    QScrollArea* zone = corps.defilement();
+    QScrollBar* fil = corps.fil();
+    ASSERT_NE(fil, nullptr);
+    ASSERT_TRUE(fil->isVisible());
+    EXPECT_FALSE(zone->verticalScrollBar()->isVisible());
+    EXPECT_EQ(zone->viewport()->width(), 420);
+    EXPECT_EQ(grand->width(), 420 - 48);
+    // Le fil tient au bord, à droite du contenu.
+    EXPECT_EQ(fil->geometry().right(), 419);
+    EXPECT_GE(fil->x(), grand->geometry().right());
+    EXPECT_EQ(fil->maximum(), zone->verticalScrollBar()->maximum());
+    EXPECT_GT(fil->maximum(), 0);
+
+    QWheelEvent molette(QPointF(100, 100), zone->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zone->viewport(), &molette);
+    EXPECT_GT(zone->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(fil->value(), zone->verticalScrollBar()->value());
+    fil->setValue(fil->maximum());
+    EXPECT_EQ(zone->verticalScrollBar()->value(), fil->maximum());
+    EXPECT_EQ(grand->mapTo(zone->viewport(), QPoint(0, 0)).y(), 18 - fil->maximum());
+
+    // Le contenu raccourci ôte le fil sans changer de largeur.
+    grand->setFixedHeight(100);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !fil->isVisible(); }));
+    EXPECT_EQ(zone->viewport()->width(), 420);
+    EXPECT_EQ(grand->width(), 420 - 48);
 }

@@ -29,7 +29,10 @@ TEST(Texte, laHauteurRetenueSuitCeQuiLaChange) {
         Texte t(std::string_view(c.nom) == "texte" ? court : long_, Typographie::texte(13, QFont::Normal),
                 &Palette::encre);
         t.setWordWrap(true);
+        // Retenue à plusieurs largeurs : un changement les oublie toutes.
         const int avant = t.heightForWidth(80);
+        for (const int l : {140, 260, 80})
+            t.heightForWidth(l);
         EXPECT_EQ(t.heightForWidth(80), avant) << c.nom;
         c.changer(t);
         // La hauteur attendue : celle d'un texte neuf qui a les mêmes réglages.
@@ -40,7 +43,24 @@ TEST(Texte, laHauteurRetenueSuitCeQuiLaChange) {
             neuf.definirInterligne(t.interligne());
         if (!t.forts().isEmpty())
             neuf.definirForts(t.forts(), &Palette::encre);
-        EXPECT_EQ(t.heightForWidth(80), neuf.heightForWidth(80)) << c.nom;
+        for (const int l : {80, 140, 260})
+            EXPECT_EQ(t.heightForWidth(l), neuf.heightForWidth(l)) << c.nom << " à " << l;
         EXPECT_NE(t.heightForWidth(80), avant) << c.nom << " : la hauteur retenue n'a pas été recalculée";
     }
+}
+
+// Des largeurs tour à tour, plus qu'il n'en est retenu : chacune garde sa hauteur.
+TEST(Texte, desLargeursTourATourGardentChacuneLeurHauteur) {
+    const QString phrase = u"Une phrase assez longue pour passer sur plusieurs lignes selon la largeur"_qs;
+    Texte t(phrase, Typographie::texte(13, QFont::Normal), &Palette::encre);
+    t.setWordWrap(true);
+    t.definirInterligne(4);
+    const int largeurs[] = {60, 90, 130, 200, 320, 90, 60, 500, 130, 60};
+    for (const int l : largeurs) {
+        Texte neuf(phrase, t.font(), &Palette::encre);
+        neuf.setWordWrap(true);
+        neuf.definirInterligne(4);
+        EXPECT_EQ(t.heightForWidth(l), neuf.heightForWidth(l)) << l;
+    }
+    EXPECT_GT(t.heightForWidth(60), t.heightForWidth(500));
 }

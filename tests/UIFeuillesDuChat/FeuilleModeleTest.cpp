@@ -263,6 +263,7 @@ TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
     QScrollArea* defilement = f.corps()->defilement();
     QWidget* contenu = defilement->widget();
     QLineEdit* saisie = f.findChild<ChampRecherche*>()->saisie();
+    const int largeur = defilement->viewport()->width();
     const struct {
         const char* recherche;
         qsizetype lignes;
@@ -271,7 +272,8 @@ TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
     for (const auto& c : cas) {
         saisie->setText(QString::fromUtf8(c.recherche));
         ASSERT_EQ(f.lignes().size(), c.lignes) << c.recherche;
-        EXPECT_EQ(defilement->verticalScrollBar()->isVisible(), c.barre) << c.recherche;
+        EXPECT_EQ(f.corps()->fil()->isVisible(), c.barre) << c.recherche;
+        EXPECT_EQ(defilement->viewport()->width(), largeur) << c.recherche;
         EXPECT_EQ(contenu->width(), defilement->viewport()->width()) << c.recherche;
         EXPECT_EQ(contenu->height(),
                   std::max(defilement->viewport()->height(), contenu->heightForWidth(defilement->viewport()->width())))
