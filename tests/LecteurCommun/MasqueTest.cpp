@@ -89,13 +89,22 @@ TEST_F(Masque, unNoeudEtSesIdentifiants) {
 }
 
 TEST(MasqueProprietes, unNomAuHasardNeSortJamaisEnClair) {
-    auto* hasard = QRandomGenerator::global();
+    // Graine fixe : un échec se rejoue. Un mot que la sortie écrit d'elle-même
+    // (clés, rôles, marques du masque) n'en dirait rien : il est tiré à nouveau.
+    QRandomGenerator graine(20261220);
+    auto* hasard = &graine;
     const QString lettres = u("abcdefghijklmnopqrstuvwxyzéèàçôüABCDEFGHIJKLMNOPQRSTUVWXYZÉ");
+    const QString vocabulaire =
+        u("role AXWindow enfants AXStaticText titre identifiant classes ⟨texte ⟩ ⟨id ⟩ ⟨classe ⟩ , parle "
+          "Participants : (3) parle - ");
     const auto mot = [&] {
         QString m;
-        const int n = 4 + static_cast<int>(hasard->bounded(8));
-        for (int i = 0; i < n; ++i)
-            m += lettres[static_cast<qsizetype>(hasard->bounded(static_cast<int>(lettres.size())))];
+        do {
+            m.clear();
+            const int n = 4 + static_cast<int>(hasard->bounded(8));
+            for (int i = 0; i < n; ++i)
+                m += lettres[static_cast<qsizetype>(hasard->bounded(static_cast<int>(lettres.size())))];
+        } while (vocabulaire.contains(m, Qt::CaseInsensitive));
         return m;
     };
     const auto lexique = M::lexique(M::decoderLesMots(MOTS, 131072), "visio");

@@ -116,6 +116,9 @@ TEST_F(Activite, uneLecturePartieAvantUneAutreNeRepasseJamaisDevant) {
                      {.corps = R"({"evenements":)" + fil({"e1", "e2"}) + R"(,"suite":"2"})",
                       .delai = std::chrono::milliseconds(600)});
     auto lente = m.charger(u"n1"_qs, api1.get());
+    // La seconde ne part qu'une fois la première reçue : sinon, deux connexions
+    // ouvertes ensemble arrivent dans n'importe quel ordre.
+    ASSERT_TRUE(Tests::attendreQue([&] { return requetesSur(cheminN1).size() == 1u; }));
     deposerFil("n1", {"e0", "e1", "e2", "e3"});
     auto rapide = m.charger(u"n1"_qs, api1.get());
     Tests::attendreFin(std::move(rapide));
