@@ -67,7 +67,8 @@ bool bouclageLocal(const std::string& hote) {
     return inet_pton(AF_INET6, hote.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-std::optional<uint16_t> lirePort(const std::string& texte) {
+// Un entier de 0 à 65 535 écrit en chiffres seuls (un port, un nombre de lectures).
+std::optional<uint16_t> lireEntierCourt(const std::string& texte) {
     if (texte.empty() || texte.size() > 5 || texte.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         if (option == "--hote") {
             hote = *v;
         } else if (option == "--port") {
-            const auto p = lirePort(*v);
+            const auto p = lireEntierCourt(*v);
             if (!p) {
                 return refuser("Port invalide : " + *v);
             }
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
         } else if (option == "--audio") {
             audio = *v;
         } else if (option == "--lectures-du-traitement") {
-            const auto n = lirePort(*v);
+            const auto n = lireEntierCourt(*v);
             if (!n || *n < 3) {
                 return refuser("Nombre de lectures invalide : " + *v);
             }
