@@ -222,12 +222,30 @@ void CarteDeFeuille::ajouter(QWidget* w) {
 }
 
 void CarteDeFeuille::paintEvent(QPaintEvent*) {
+    const qreal echelle = devicePixelRatioF();
+    const QRgb bordure = Theme::couleur(&Palette::bordure, this).rgba();
+    const QRgb aplat = Theme::couleur(teinte_.value_or(&Palette::carte), this).rgba();
+    const auto pareil = [&](const FondRetenu& f) {
+        return !f.pixels.isNull() && f.taille == size() && f.echelle == echelle && f.bordure == bordure &&
+               f.aplat == aplat;
+    };
+    if (!pareil(fonds_[0])) {
+        std::swap(fonds_[0], fonds_[1]);
+        if (!pareil(fonds_[0])) {
+            QPixmap image((QSizeF(size()) * echelle).toSize());
+            image.setDevicePixelRatio(echelle);
+            image.fill(Qt::transparent);
+            QPainter q(&image);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(QPen(QColor::fromRgba(bordure), 1));
+            q.setBrush(QColor::fromRgba(aplat));
+            q.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
+            q.end();
+            fonds_[0] = {image, size(), echelle, bordure, aplat};
+        }
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-    p.setBrush(Theme::couleur(teinte_.value_or(&Palette::carte), this));
-    p.drawRoundedRect(r, 17.5, 17.5);
+    p.drawPixmap(0, 0, fonds_[0].pixels);
 }
 
 // ---- GroupeDeFeuille ----

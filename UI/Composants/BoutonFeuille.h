@@ -6,6 +6,7 @@
 #include "Boutons.h"
 #include "Core/Apparence/ThemeServi.h"
 
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 class QVBoxLayout;
@@ -81,8 +82,18 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Le fond peint une fois par taille, échelle et couleurs : une liste qui
+    // filtre fait aller la carte entre deux hauteurs, retenues toutes deux.
+    struct FondRetenu {
+        QPixmap pixels;
+        QSize taille;
+        qreal echelle = 0;
+        QRgb bordure = 0;
+        QRgb aplat = 0;
+    };
     std::optional<Role> teinte_;
     QVBoxLayout* pile_;
+    FondRetenu fonds_[2];
 };
 
 class GroupeDeFeuille final : public QWidget {

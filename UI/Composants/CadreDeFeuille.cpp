@@ -175,6 +175,9 @@ PiedDeFeuille::PiedDeFeuille(ConfirmationDeFeuille c, std::function<void()> ferm
 }
 
 void PiedDeFeuille::definirActive(bool active) {
+    // Inchangé, le bouton ne se repeint pas (une frappe de recherche le redit).
+    if (confirmer_->actif() == active)
+        return;
     confirmer_->definirActif(active);
 }
 
@@ -386,6 +389,9 @@ CorpsDeFeuille::CorpsDeFeuille(bool defilant, bool nu, QWidget* parent) : QWidge
     cadre->setSpacing(0);
     posee_ = new PileDuCorps;
     posee_->setAutoFillBackground(false);
+    // La pile ne peint rien d'elle-même : qu'elle change de hauteur, seuls ses
+    // enfants déplacés et la bande découverte se repeignent.
+    posee_->setAttribute(Qt::WA_StaticContents);
     // Une seule mise en page, sans sous-pile : sa hauteur pour une largeur
     // se relit dès qu'un élément change. Le ressort du bout la tient en haut.
     pose_ = new QVBoxLayout(posee_);

@@ -46,8 +46,10 @@ QString sousTitreDuChoix(const Session& session) {
 // hauteur, celle de cette largeur. Le défilement du corps, qui mesure aussi la
 // taille voulue, relit alors les textes à leur largeur plutôt qu'à une autre,
 // qu'ils ne retiendraient pas.
+// Il ne peint rien : une frappe qui change sa hauteur ne repeint que ce qui bouge.
 class ContenuDeLaFeuilleModele final : public QWidget {
 public:
+    ContenuDeLaFeuilleModele() { setAttribute(Qt::WA_StaticContents); }
     QSize sizeHint() const override {
         if (!layout())
             return QWidget::sizeHint();
@@ -174,6 +176,7 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
 
     // 3. La liste, puis sa note 8 points plus bas.
     auto* bloc = new QWidget(contenu());
+    bloc->setAttribute(Qt::WA_StaticContents);
     auto* blocPile = new QVBoxLayout(bloc);
     blocPile->setContentsMargins(0, 0, 0, 0);
     blocPile->setSpacing(8);

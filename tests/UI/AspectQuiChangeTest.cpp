@@ -2,6 +2,7 @@
 // relisent au dessin, les fenêtres surgies suivent celle qui les porte.
 #include "Rendus.h"
 #include "UI/Composants/BandeauToast.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Surgissants.h"
@@ -103,6 +104,38 @@ TEST_F(AspectQuiChange, leDefilementDUneFeuilleSombreNeDessineRienDeClair) {
     // La carte sombre est à 16 % de clarté ; le fil gris translucide reste sous la moitié.
     EXPECT_LT(plusClair, 0.5);
     Rendus::ecrire(&feuille, "feuille-defilante-sombre");
+}
+
+// La carte retient son fond : à chaque taille et dans chaque aspect, elle peint
+// ce que peint une carte neuve.
+TEST_F(AspectQuiChange, laCarteDeFeuillePeintSaTailleEtSonAspectDuMoment) {
+    Rendus::Feuille hote(Aspect::clair);
+    hote.resize(320, 240);
+    auto* carte = new CarteDeFeuille(14.0, std::nullopt, &hote);
+    auto* teintee = new CarteDeFeuille(14.0, &Palette::champ, &hote);
+    hote.show();
+    const struct {
+        QSize taille;
+        Aspect aspect;
+    } cas[] = {{{200, 120}, Aspect::clair}, {{200, 60}, Aspect::clair},  {{200, 120}, Aspect::clair},
+               {{200, 120}, Aspect::sombre}, {{200, 60}, Aspect::sombre}, {{260, 60}, Aspect::sombre},
+               {{260, 60}, Aspect::clair}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(QString("%1×%2 %3")
+                         .arg(c.taille.width())
+                         .arg(c.taille.height())
+                         .arg(c.aspect == Aspect::sombre ? "sombre" : "clair")
+                         .toStdString());
+        Theme::imposerAspect(&hote, c.aspect);
+        for (CarteDeFeuille* retenue : {carte, teintee}) {
+            retenue->resize(c.taille);
+            CarteDeFeuille neuve(14.0, retenue == teintee ? std::optional<Role>(&Palette::champ) : std::nullopt,
+                                 &hote);
+            neuve.resize(c.taille);
+            neuve.show();
+            EXPECT_EQ(retenue->grab().toImage(), neuve.grab().toImage());
+        }
+    }
 }
 
 TEST_F(AspectQuiChange, lesFenetresSurgiesSuiventLAspectDeLeurFenetre) {

@@ -29,6 +29,8 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
+#include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -278,6 +280,65 @@ TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
         EXPECT_EQ(contenu->height(),
                   std::max(defilement->viewport()->height(), contenu->heightForWidth(defilement->viewport()->width())))
             << c.recherche;
+    }
+}
+
+// Une frappe qui raccourcit la liste ne repeint pas ce qui reste en place
+// au-dessus ; et après chaque frappe, l'écran montre ce qu'une peinture entière donne.
+TEST_F(FeuillesDuComposeur, uneFrappeNeRepeintQueCeQuiBouge) {
+    struct Peintures final : QObject {
+        QSet<QObject*> peints;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                peints << o;
+            return false;
+        }
+    } peintures;
+    Liaison<std::optional<QString>> modele;
+    Liaison<qint64> niveau(3);
+    FeuilleModele f(*session, modele, niveau);
+    f.resize(600, 760);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Tests::attendreQue([&] { return f.lignes().size() == 6; }));
+    QLineEdit* saisie = f.findChild<ChampRecherche*>()->saisie();
+    auto* liste = f.findChild<ListeDesModeles*>();
+    QList<QWidget*> enPlace;
+    for (auto* p : f.findChildren<PuceDeFiltre*>())
+        enPlace << p;
+    enPlace << f.findChild<CurseurDeNiveau*>();
+    for (QWidget* w : std::as_const(enPlace))
+        ASSERT_NE(w, nullptr);
+    for (QWidget* w : f.findChildren<QWidget*>())
+        w->installEventFilter(&peintures);
+    // L'écran, hors du champ où le curseur clignote.
+    const QRect champ(saisie->mapTo(&f, QPoint()), saisie->size());
+    const auto sansLeChamp = [&](QImage i) {
+        i = i.convertToFormat(QImage::Format_RGB32);
+        QPainter p(&i);
+        p.fillRect(QRectF(champ.topLeft() * i.devicePixelRatio(), champ.size() * i.devicePixelRatio()), Qt::black);
+        return i;
+    };
+    const struct {
+        const char* recherche;
+        bool raccourcit;
+    } cas[] = {{"claire", true}, {"", false}, {"claire pro", true}, {"", false}};
+    for (const auto& [recherche, raccourcit] : cas) {
+        SCOPED_TRACE(recherche);
+        QApplication::processEvents();
+        peintures.peints.clear();
+        saisie->setText(QString::fromUtf8(recherche));
+        ASSERT_TRUE(Tests::attendreQue([&] { return peintures.peints.contains(liste); }));
+        if (raccourcit)
+            for (QWidget* w : std::as_const(enPlace))
+                EXPECT_FALSE(peintures.peints.contains(w)) << w->metaObject()->className();
+        QImage ecran;
+        QImage entiere;
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            ecran = sansLeChamp(f.screen()->grabWindow(f.winId()).toImage());
+            entiere = sansLeChamp(f.grab().toImage());
+            return ecran.size() == entiere.size() && ecran == entiere;
+        }));
     }
 }
 
