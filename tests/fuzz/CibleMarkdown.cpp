@@ -12,6 +12,7 @@
 #include "tests/fuzz/Cibles.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
@@ -29,7 +30,11 @@ struct Comptes {
     QHash<QString, qsizetype> chiffres;
 };
 
-void compter(Comptes& n, const QString& t, int signe) {
+// Ligne par ligne : le découpeur lit chaque ligne seule, et la segmentation de
+// Qt garde d'une ligne à l'autre l'état de certaines écritures (un « 0 » suivi
+// d'un signe y fait deux caractères après un ਨ et un saut de ligne, un seul
+// autrement).
+void compterLigne(Comptes& n, const QString& t, int signe) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, t);
     qsizetype debut = 0;
     for (qsizetype fin = graphemes.toNextBoundary(); fin > 0; fin = graphemes.toNextBoundary()) {
@@ -45,6 +50,11 @@ void compter(Comptes& n, const QString& t, int signe) {
             if (c >= 0x80 && QChar::category(c) != QChar::Separator_Space)
                 n.unites[c] += signe;
     }
+}
+
+void compter(Comptes& n, const QString& t, int signe) {
+    for (const QString& ligne : t.split(QRegularExpression(u"\\r\\n|\\r|\\n"_qs)))
+        compterLigne(n, ligne, signe);
 }
 
 // Les blancs ECMAScript que les règles peuvent ôter : ceux des lignes de
