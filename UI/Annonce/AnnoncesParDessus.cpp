@@ -438,6 +438,17 @@ protected:
         }
         QWidget::keyPressEvent(e);
     }
+    // Tab et Maj+Tab tournent dans la modale : rien dessous ne prend le clavier.
+    bool focusNextPrevChild(bool suivant) override {
+        QList<QWidget*> prenables{this};
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                prenables << w;
+        const qsizetype ici = std::max<qsizetype>(0, prenables.indexOf(QApplication::focusWidget()));
+        const qsizetype n = prenables.size();
+        prenables[(ici + (suivant ? 1 : n - 1)) % n]->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
 
 private:
     QImage fond_;

@@ -563,3 +563,34 @@ TEST_F(BancParDessus, leFlouSousLaModaleSuitLaFenetre) {
     QTest::keyClick(a->coucheDeModale(), Qt::Key_Escape);
     EXPECT_TRUE(Tests::attendreQue([&] { return !a->presentee().has_value(); }));
 }
+
+// Tab et Maj+Tab tournent dans la modale, par ses boutons et sa croix, sans
+// jamais donner le clavier au champ de la fenêtre dessous.
+TEST_F(BancParDessus, leClavierTourneDansLaModale) {
+    AnnoncesParDessus* a = ouvrir();
+    auto* champ = new QLineEdit(hote.get());
+    hote->layout()->addWidget(champ);
+    champ->show();
+    servir({{"modale", communication("m1", "modale",
+                                     {{"boutons", J::array({boutonServi(0, "Découvrir", "lien", "https://example.org/a"),
+                                                            boutonServi(1, "Voir", "lien", "https://example.org/b")})}})}});
+    ASSERT_NE(a->modale(), nullptr);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(hote.get());
+    a->coucheDeModale()->setFocus();
+    ASSERT_TRUE(a->coucheDeModale()->hasFocus());
+    for (const auto modificateur : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QSet<QWidget*> vus;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modificateur);
+            QWidget* ici = QApplication::focusWidget();
+            ASSERT_NE(ici, nullptr);
+            EXPECT_TRUE(ici == a->coucheDeModale() || a->coucheDeModale()->isAncestorOf(ici))
+                << "Tab " << i << " : " << ici->metaObject()->className();
+            vus << ici;
+        }
+        EXPECT_FALSE(champ->hasFocus());
+        // La couche, la croix et les deux boutons.
+        EXPECT_GE(vus.size(), 4) << (modificateur == Qt::ShiftModifier ? "Maj+Tab" : "Tab");
+    }
+}

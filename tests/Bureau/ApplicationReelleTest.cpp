@@ -554,8 +554,10 @@ TEST_F(ApplicationReelle, laModaleDAnnonceServieLueEtFermeeAuClavierEnClairEtEnS
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"annonces-modale-app-sombre.png"_qs);
-    // Échap la ferme ; la carte servie monte à sa place.
+    // Tab tourne dans la modale, puis Échap la ferme ; la carte servie monte à sa place.
     ASSERT_TRUE(q.aLeClavier(titre)) << Accessibilite::decrire(q.pid());
+    for (int i = 0; i < 5; ++i)
+        touche(u"Tab"_qs);
     touche(u"Escape"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] { return !Accessibilite::trouver(q.pid(), titre); }, 5000))
         << Accessibilite::decrire(q.pid());
