@@ -4,6 +4,8 @@
 # corpus de régression. Les découvertes vont dans build-fuzz/decouvertes/<cible>/ ;
 # une entrée qui casse une cible est à copier dans tests/fuzz/corpus/<cible>/.
 # Usage : scripts/fuzz.sh [secondes] [cible…]
+# QUOREL_FUZZ_GRAINE=n : les mêmes mutations d'un passage à l'autre (sinon une
+# graine au hasard, pour chercher plus loin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/preparer.sh
@@ -30,7 +32,7 @@ mener() {
   local cible=$1 decouvertes=build-fuzz/decouvertes/$1 journal=build-fuzz/decouvertes/$1.journal
   mkdir -p "$decouvertes"
   if build-fuzz/tests/fuzz/fuzz_"$cible" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$decouvertes/" -print_final_stats=1 \
+      -artifact_prefix="$decouvertes/" -print_final_stats=1 ${QUOREL_FUZZ_GRAINE:+-seed="$QUOREL_FUZZ_GRAINE"} \
       "$decouvertes" tests/fuzz/corpus/"$cible" >"$journal" 2>&1; then
     echo "== $cible ($secondes s) : $(sed -n 's/^stat::number_of_executed_units: *//p' "$journal") exécutions," \
       "entrée la plus lente $(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$journal") s"

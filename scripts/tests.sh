@@ -33,7 +33,9 @@ demarrer_son_de_test
 (cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -L temps-reel --repeat until-pass:3)
 
-# Chaque cible de fuzz, un court moment, depuis son corpus de régression.
+# Chaque cible de fuzz, un court moment, depuis son corpus de régression, d'une
+# graine fixe : ce passage rejoue les mêmes mutations ; chercher plus loin, c'est
+# scripts/fuzz.sh sans graine, plus longtemps.
 if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
-  QUOREL_TRAVAUX=$coeurs QUOREL_FUZZ_ENSEMBLE=1 bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
+  QUOREL_FUZZ_GRAINE=${QUOREL_FUZZ_GRAINE:-1} QUOREL_TRAVAUX=$coeurs QUOREL_FUZZ_ENSEMBLE=1 bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
 fi
