@@ -14,6 +14,7 @@
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -255,7 +256,14 @@ void BoutonBase::dessinerFocus(QPainter& p, const QRectF& forme, double rayon) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
-    p.drawRoundedRect(forme.adjusted(-2, -2, 2, 2), rayon + 2, rayon + 2);
+    // Autour de la forme ; une forme qui remplit le bouton a son anneau sur son
+    // bord, plutôt que rogné par le cadre.
+    const QRectF dedans = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QRectF anneau = forme.adjusted(-2, -2, 2, 2);
+    if (!dedans.contains(anneau))
+        anneau = anneau.intersected(dedans);
+    const double r = std::min({rayon + 2, anneau.width() / 2, anneau.height() / 2});
+    p.drawRoundedRect(anneau, r, r);
     p.restore();
 }
 

@@ -342,3 +342,42 @@ TEST(BoutonMenu, entree) {
     EXPECT_EQ(fois, 1);
     EXPECT_FALSE(a->property("quorel.destructif").toBool());
 }
+
+// Au clavier, l'anneau du focus se voit tout autour d'un rond, même quand le
+// rond remplit son cadre : en haut, en bas et sur les côtés.
+TEST_F(BoutonsFixture, lAnneauDuFocusDUnRondQuiRemplitSonCadre) {
+    for (const double cote : {28.0, 44.0}) {
+        Rendus::Feuille f(Aspect::clair);
+        auto* col = new QVBoxLayout(&f);
+        auto* avant = new BoutonDiscret("Avant", std::nullopt, 44);
+        auto* rond = new BoutonRond(Picto::loupe, BoutonRond::Allure::carte, cote, std::nullopt, QString("Rechercher"));
+        col->addWidget(avant);
+        col->addWidget(rond);
+        f.resize(200, 140);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        avant->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage sans = rond->grab().toImage();
+        rond->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage avec = rond->grab().toImage();
+        ASSERT_EQ(sans.size(), avec.size());
+        const int m = avec.width() / 2, n = avec.height() / 2;
+        const double d = (std::min(avec.width(), avec.height()) - cote) / 2;
+        // Une bande de trois points juste au-delà de la forme, ou sur son bord quand elle remplit le cadre.
+        const int bord = std::max(0, int(d) - 3);
+        auto change = [&](int x, int y) {
+            for (int k = 0; k < 4; ++k) {
+                const int dx = x == m ? 0 : (x < m ? k : -k), dy = y == n ? 0 : (y < n ? k : -k);
+                if (avec.pixel(x + dx, y + dy) != sans.pixel(x + dx, y + dy))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(change(m, bord)) << "en haut, côté " << cote;
+        EXPECT_TRUE(change(m, avec.height() - 1 - bord)) << "en bas, côté " << cote;
+        EXPECT_TRUE(change(bord, n)) << "à gauche, côté " << cote;
+        EXPECT_TRUE(change(avec.width() - 1 - bord, n)) << "à droite, côté " << cote;
+    }
+}
