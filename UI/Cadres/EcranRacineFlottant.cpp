@@ -369,6 +369,11 @@ int EcranRacineFlottant::reserveDuBas() const {
 }
 
 bool EcranRacineFlottant::eventFilter(QObject* o, QEvent* e) {
+    // La roulette que le pied ne prend pas fait défiler la page sous lui.
+    if (pied_ && o == pied_.data() && e->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(defilement_->viewport(), e);
+        return true;
+    }
     const bool pied = pied_ && o == pied_.data() && e->type() == QEvent::LayoutRequest;
     const bool zone = o == defilement_->viewport() && e->type() == QEvent::Resize;
     if (pied || zone)

@@ -578,9 +578,24 @@ TEST_F(ApplicationReelle, lAccueilDefileSousLeChampFlottantEnClairEtEnSombre) {
     const std::string invite = "Engager une nouvelle discussion";
     ASSERT_TRUE(q.montre(invite, 5000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.montre("Dernières notes", 5000)) << Accessibilite::decrire(q.pid());
-    // La roulette sur la page, jusqu'en bas.
+    // La roulette sur le champ flottant fait défiler la page dessous.
     const auto notes = Accessibilite::trouver(q.pid(), "Dernières notes");
     ASSERT_TRUE(notes);
+    {
+        const auto champ = Accessibilite::trouver(q.pid(), invite);
+        ASSERT_TRUE(champ);
+        ProgrammeReel::xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(champ->x + champ->largeur / 2),
+                                QString::number(champ->y + champ->hauteur / 2)});
+        ProgrammeReel::xdotool({u"click"_qs, u"--repeat"_qs, u"3"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs});
+        EXPECT_TRUE(ProgrammeReel::attendre(
+            [&] {
+                const auto n = Accessibilite::trouver(q.pid(), "Dernières notes");
+                return n && n->y < notes->y;
+            },
+            5000))
+            << Accessibilite::decrire(q.pid());
+    }
+    // La roulette sur la page, jusqu'en bas.
     ProgrammeReel::xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(notes->x + 40),
                             QString::number(notes->y + 20)});
     ProgrammeReel::xdotool({u"click"_qs, u"--repeat"_qs, u"30"_qs, u"--delay"_qs, u"20"_qs, u"5"_qs});
