@@ -184,12 +184,18 @@ TEST(PremierQuiTient, LaRangeeLacheLeNiveauQuandLaPlaceManque) {
     e.nomDuModele = QStringLiteral("Modèle au nom assez long");
     e.libelleDuNiveau = QStringLiteral("Très approfondi");
     barre->definirEtat(e);
-    PremierQuiTient conteneur(barre, {{{}, [&] { return barre->largeurPour(true, true); }, [&] { barre->poser(true, true); }},
-                                      {{}, [&] { return barre->largeurPour(true, false); }, [&] { barre->poser(true, false); }}});
+    // Dans une fenêtre : la taille d'un enfant change sur-le-champ, celle d'une
+    // fenêtre attend le serveur X, qui peut rendre une taille plus ancienne.
+    QWidget fenetre;
+    fenetre.resize(800, 100);
+    auto* conteneur = new PremierQuiTient(
+        barre, {{{}, [&] { return barre->largeurPour(true, true); }, [&] { barre->poser(true, true); }},
+                {{}, [&] { return barre->largeurPour(true, false); }, [&] { barre->poser(true, false); }}},
+        &fenetre);
+    fenetre.show();
     const int large = int(std::ceil(barre->largeurPour(true, true)));
     for (const auto& [largeur, niveau] : {std::pair{large, true}, std::pair{large - 1, false}, std::pair{80, false}}) {
-        conteneur.resize(largeur, 50);
-        conteneur.show();
+        conteneur->resize(largeur, 50);
         QApplication::processEvents();
         EXPECT_EQ(barre->niveauMontre(), niveau) << largeur;
         EXPECT_TRUE(barre->pilule()->isVisible()) << largeur;
