@@ -118,9 +118,9 @@ TEST_F(FenetreNoteTest, uneCleDeReunionSansReunionCreeUneNoteViergeQuiPartSiPers
 
     f->disparaitre();
     f.reset();
-    EXPECT_TRUE(Tests::attendreQue([&] { return !suppressions(id.toStdString()).empty(); }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/" + id.toStdString()).is_null(); }));
+    ASSERT_FALSE(suppressions(id.toStdString()).empty());
     EXPECT_EQ(suppressions(id.toStdString())[0].requete, "");
-    EXPECT_TRUE(magasin("/notes/" + id.toStdString()).is_null());
 }
 
 TEST_F(FenetreNoteTest, laReunionNoteePourLaCleDonneTitreEtEvenement) {
@@ -414,8 +414,9 @@ TEST_F(FenetreNoteTest, uneNoteEnregistreeResteQuelQueSoitLOrdreDeLArretEtDeLaFe
                 f->suivreLEnregistreur();
         }
         f.reset();
+        // La doublure note la requête avant de la servir : on attend la note ôtée de son magasin.
         if (c.supprimee)
-            EXPECT_TRUE(Tests::attendreQue([&] { return !suppressions(id.toStdString()).empty(); })) << c.nom;
+            EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/" + id.toStdString()).is_null(); })) << c.nom;
         else
             laisserPasser(200);
         EXPECT_EQ(!suppressions(id.toStdString()).empty(), c.supprimee) << c.nom;
