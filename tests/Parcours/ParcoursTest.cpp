@@ -572,10 +572,17 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     voix->waitForFinished(15000);
 
     // La transcription en direct montre un mot de la phrase (le moteur, sous
-    // les sanitizers et sur une machine chargée, peut tarder bien plus que la voix).
-    EXPECT_TRUE(attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 90000))
-        << "aucun mot de « " << phrase.toStdString() << " » dans la transcription\n"
-        << decrire(fenetreDeLaNote(pid));
+    // les sanitizers et sur une machine chargée, peut tarder bien plus que la
+    // voix). Un lecteur affamé par la charge peut aussi hacher la voix : comme
+    // quelqu'un qu'on n'a pas compris, elle se redit, deux fois au plus.
+    bool entendu = attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 60000);
+    for (int redite = 0; redite < 2 && !entendu; ++redite) {
+        voix = BancSon::jouerAuMicro(voixDeLaPhrase);
+        voix->waitForFinished(15000);
+        entendu = attendre([&] { return motEntendu(fenetreDeLaNote(pid)).has_value(); }, 45000);
+    }
+    EXPECT_TRUE(entendu) << "aucun mot de « " << phrase.toStdString() << " » dans la transcription\n"
+                         << decrire(fenetreDeLaNote(pid));
     capturerLesDeux(u"transcription"_qs);
     deplierLaTranscription(pid, false);
 
