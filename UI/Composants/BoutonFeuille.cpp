@@ -235,13 +235,14 @@ CarteDeFeuille::CarteDeFeuille(std::optional<double> rembourrage, std::optional<
 void CarteDeFeuille::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const QSize avant = e->oldSize();
-    if (!avant.isValid() || avant.width() != width()) {
+    const int bande = int(std::ceil(rayonDeCarte)) + 1;
+    // Plus basse que ses deux coins, la carte les arrondit moins : tout change.
+    if (!avant.isValid() || avant.width() != width() || std::min(avant.height(), height()) < 2 * bande) {
         update();
         return;
     }
     // À largeur égale, seuls les coins et le trait du bas bougent : la bande
     // du bas d'avant ou de maintenant, la plus haute des deux, jusqu'au bas.
-    const int bande = int(std::ceil(rayonDeCarte)) + 1;
     const int haut = std::max(0, std::min(avant.height(), height()) - bande);
     update(0, haut, width(), height() - haut);
 }
