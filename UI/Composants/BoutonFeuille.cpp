@@ -11,12 +11,17 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainterPath>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
 namespace {
+
+// Le rayon des coins d'une carte de feuille.
+constexpr double rayonDeCarte = 17.5;
 
 QColor melanger(const QColor& a, const QColor& b, double part) {
     return QColor::fromRgbF(
@@ -123,8 +128,12 @@ double BoutonFeuille::voileDeSurvol() const {
 }
 
 QSize BoutonFeuille::sizeHint() const {
+    // Le pied d'une feuille redemande cette taille à chaque mise en page :
+    // le titre ne se remesure que quand il change, ou sa police.
     const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
-    const double t = QFontMetricsF(f).horizontalAdvance(text());
+    if (!titreMesure_ || titreMesure_->texte != text() || titreMesure_->police != f)
+        titreMesure_ = LargeurDuTitre{text(), f, QFontMetricsF(f).horizontalAdvance(text())};
+    const double t = titreMesure_->largeur;
     const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
     const double marge = compact_ ? 12 : (allure_ == AllureBoutonFeuille::principal ? 18 : 16);
     const double l = marge + marque + (marque > 0 ? 7 : 0) + t + marge;
@@ -155,8 +164,12 @@ void BoutonFeuille::paintEvent(QPaintEvent*) {
     }
     if (const double v = voileDeSurvol(); v > 0)
         p.fillPath(capsule, Theme::avecOpacite(Theme::couleur(&Palette::encre, this), v));
+    // Le pied d'une feuille redemande cette taille à chaque mise en page :
+    // le titre ne se remesure que quand il change, ou sa police.
     const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
-    const double t = QFontMetricsF(f).horizontalAdvance(text());
+    if (!titreMesure_ || titreMesure_->texte != text() || titreMesure_->police != f)
+        titreMesure_ = LargeurDuTitre{text(), f, QFontMetricsF(f).horizontalAdvance(text())};
+    const double t = titreMesure_->largeur;
     const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
     double x = cadre.center().x() - (marque + (marque > 0 ? 7 : 0) + t) / 2;
     const double cy = cadre.center().y();
@@ -215,13 +228,30 @@ CarteDeFeuille::CarteDeFeuille(std::optional<double> rembourrage, std::optional<
     pile_->setSpacing(rembourrage ? 10 : 0);
     pile_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Une carte qui change de hauteur ne repeint que son bas (voir resizeEvent).
+    setAttribute(Qt::WA_StaticContents);
+}
+
+void CarteDeFeuille::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const QSize avant = e->oldSize();
+    const int bande = int(std::ceil(rayonDeCarte)) + 1;
+    // Plus basse que ses deux coins, la carte les arrondit moins : tout change.
+    if (!avant.isValid() || avant.width() != width() || std::min(avant.height(), height()) < 2 * bande) {
+        update();
+        return;
+    }
+    // À largeur égale, seuls les coins et le trait du bas bougent : la bande
+    // du bas d'avant ou de maintenant, la plus haute des deux, jusqu'au bas.
+    const int haut = std::max(0, std::min(avant.height(), height()) - bande);
+    update(0, haut, width(), height() - haut);
 }
 
 void CarteDeFeuille::ajouter(QWidget* w) {
     pile_->addWidget(w);
 }
 
-void CarteDeFeuille::paintEvent(QPaintEvent*) {
+void CarteDeFeuille::paintEvent(QPaintEvent* e) {
     const qreal echelle = devicePixelRatioF();
     const QRgb bordure = Theme::couleur(&Palette::bordure, this).rgba();
     const QRgb aplat = Theme::couleur(teinte_.value_or(&Palette::carte), this).rgba();
@@ -239,13 +269,31 @@ void CarteDeFeuille::paintEvent(QPaintEvent*) {
             q.setRenderHint(QPainter::Antialiasing);
             q.setPen(QPen(QColor::fromRgba(bordure), 1));
             q.setBrush(QColor::fromRgba(aplat));
-            q.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
+            q.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rayonDeCarte, rayonDeCarte);
             q.end();
             fonds_[0] = {image, size(), echelle, bordure, aplat};
         }
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, fonds_[0].pixels);
+    const QPixmap& fond = fonds_[0].pixels;
+    const int bande = int(std::ceil(rayonDeCarte)) + 1;
+    const QRect interieur(1, bande, width() - 2, height() - 2 * bande);
+    // D'un aplat opaque, l'intérieur se remplit sans mélange ; les bords et
+    // les coins viennent de l'image (à une échelle entière, l'intérieur de
+    // l'image est cet aplat, pixel pour pixel).
+    if (qAlpha(aplat) != 255 || echelle != std::floor(echelle) || interieur.width() <= 0 || interieur.height() <= 0) {
+        p.drawPixmap(0, 0, fond);
+        return;
+    }
+    const QRect zone = e->rect();
+    for (const QRect& morceau : {QRect(0, 0, width(), bande), QRect(0, height() - bande, width(), bande),
+                                 QRect(0, bande, 1, interieur.height()),
+                                 QRect(width() - 1, bande, 1, interieur.height())}) {
+        const QRect r = morceau & zone;
+        if (!r.isEmpty())
+            p.drawPixmap(r, fond, QRectF(QPointF(r.topLeft()) * echelle, QSizeF(r.size()) * echelle));
+    }
+    p.fillRect(interieur & zone, QColor::fromRgba(aplat));
 }
 
 // ---- GroupeDeFeuille ----

@@ -6,6 +6,7 @@
 #include "Boutons.h"
 #include "Core/Apparence/ThemeServi.h"
 
+#include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
@@ -54,6 +55,13 @@ private:
     bool actif_;
     bool enCours_;
     HaloMagnetique* halo_ = nullptr;
+    // La largeur du titre dans sa police, mesurée pour ce texte et cette police.
+    struct LargeurDuTitre {
+        QString texte;
+        QFont police;
+        double largeur = 0;
+    };
+    mutable std::optional<LargeurDuTitre> titreMesure_;
 };
 
 class BoutonRondDeFeuille final : public BoutonBase {
@@ -80,6 +88,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     // Le fond peint une fois par taille, échelle et couleurs : une liste qui

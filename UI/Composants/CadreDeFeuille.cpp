@@ -21,6 +21,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -305,12 +307,81 @@ void PiedDeFeuille::paintEvent(QPaintEvent*) {
 
 namespace {
 
+// Le fil du corps : la barre du style de l'application, peinte depuis son
+// image retenue tant qu'elle montre la même chose (une frappe qui fait
+// paraître le fil le repeint), et sa largeur voulue retenue jusqu'au
+// prochain changement de style.
+class FilDuCorps final : public QScrollBar {
+public:
+    explicit FilDuCorps(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+    QSize sizeHint() const override {
+        if (!taille_)
+            taille_ = QScrollBar::sizeHint();
+        return *taille_;
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::StyleChange:
+            case QEvent::FontChange:
+            case QEvent::PaletteChange:
+                taille_.reset();
+                image_ = {};
+                break;
+            default:
+                break;
+        }
+        return QScrollBar::event(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        // Saisi ou survolé, le fil se peint comme la barre le fait.
+        if (isSliderDown() || underMouse())
+            return QScrollBar::paintEvent(e);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const qreal echelle = devicePixelRatioF();
+        const Etat etat{option.rect.size(), echelle, option.minimum,       option.maximum,
+                        option.pageStep,    option.sliderPosition, int(option.state), isEnabled()};
+        if (image_.pixels.isNull() || !(image_.etat == etat)) {
+            QPixmap pixels((QSizeF(option.rect.size()) * echelle).toSize());
+            pixels.setDevicePixelRatio(echelle);
+            pixels.fill(Qt::transparent);
+            QPainter q(&pixels);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &q, this);
+            q.end();
+            image_ = {pixels, etat};
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, image_.pixels);
+    }
+
+private:
+    struct Etat {
+        QSize taille;
+        qreal echelle = 0;
+        int minimum = 0, maximum = 0, page = 0, position = 0, etat = 0;
+        bool actif = false;
+        bool operator==(const Etat&) const = default;
+    };
+    struct Image {
+        QPixmap pixels;
+        Etat etat;
+    };
+    mutable std::optional<QSize> taille_;
+    Image image_;
+};
+
 // Le défilement du corps : il veut la hauteur de son contenu et cède quand la feuille manque de place.
 // Son fil est posé sur le bord droit, dans la marge du contenu : que le fil
 // paraisse ou s'en aille, le contenu garde sa largeur et n'est pas reposé.
 class DefilementDeFeuille final : public QScrollArea {
 public:
-    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent), fil_(new QScrollBar(Qt::Vertical, this)) {
+    explicit DefilementDeFeuille(QWidget* parent) : QScrollArea(parent), fil_(new FilDuCorps(this)) {
+        // La barre cachée de la zone, que sa mise en page mesure à chaque passage, retient aussi sa largeur.
+        setVerticalScrollBar(new FilDuCorps(this));
         preparerDefilement(this);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -361,7 +432,9 @@ private:
         fil_->setSingleStep(barre->singleStep());
         fil_->setValue(barre->value());
         const int l = fil_->sizeHint().width();
-        fil_->setGeometry(width() - l, 0, l, height());
+        const QRect place(width() - l, 0, l, height());
+        if (fil_->geometry() != place)
+            fil_->setGeometry(place);
         fil_->setVisible(barre->maximum() > barre->minimum());
         fil_->raise();
     }

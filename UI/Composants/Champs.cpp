@@ -6,6 +6,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
@@ -151,10 +152,18 @@ QColor ChampRecherche::filet() const {
     return enCarte_ ? Theme::couleur(&Palette::bordure, this) : QColor(Qt::transparent);
 }
 
-void ChampRecherche::paintEvent(QPaintEvent*) {
+void ChampRecherche::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    FondCapsule::dessiner(p, QRectF(rect()), Theme::couleur(enCarte_ ? &Palette::carte : &Palette::champ, this),
-                          filet());
+    const QColor aplat = Theme::couleur(enCarte_ ? &Palette::carte : &Palette::champ, this);
+    // Une frappe ne repeint que le texte, loin des bouts arrondis et du filet :
+    // là, la capsule est son aplat, s'il est opaque.
+    const int rayon = int(std::ceil(height() / 2.0)) + 1;
+    const QRect milieu(rayon, 1, width() - 2 * rayon, height() - 2);
+    if (aplat.alpha() == 255 && milieu.contains(e->rect())) {
+        p.fillRect(e->rect(), aplat);
+        return;
+    }
+    FondCapsule::dessiner(p, QRectF(rect()), aplat, filet());
 }
 
 bool ChampRecherche::eventFilter(QObject* objet, QEvent* e) {

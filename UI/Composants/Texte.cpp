@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
+#include <QtWidgets/QStyle>
 
 #include <cmath>
 
@@ -154,6 +155,33 @@ QSize Texte::minimumSizeHint() const {
     return {base.width(), wordWrap() ? base.height() : sizeHint().height()};
 }
 
+void Texte::retenirLeDessin(bool retenir) {
+    retenir_ = retenir;
+    if (!retenir)
+        dessin_.reset();
+}
+
+bool Texte::peutRetenir() const {
+    // Le dessin simple de QLabel, sans cadre, retrait ni raccourci.
+    return retenir_ && frameWidth() == 0 && indent() <= 0 && !buddy() && textFormat() == Qt::PlainText;
+}
+
+void Texte::dessiner(QPainter& peintre, const QColor& c) const {
+    if (dessinPropre()) {
+        peintre.setPen(c);
+        poser(width(), &peintre);
+        return;
+    }
+    const int m = margin();
+    const QRect zone = contentsRect().adjusted(m, m, -m, -m);
+    const Qt::LayoutDirection sens = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    int drapeaux = int(QStyle::visualAlignment(sens, alignment())) |
+                   (sens == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (wordWrap())
+        drapeaux |= Qt::TextWordWrap;
+    style()->drawItemText(&peintre, zone, drapeaux, palette(), isEnabled(), text(), foregroundRole());
+}
+
 void Texte::paintEvent(QPaintEvent* e) {
     const QColor c = couleur();
     // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
@@ -162,6 +190,32 @@ void Texte::paintEvent(QPaintEvent* e) {
         for (const auto r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             p.setColor(r, c);
         setPalette(p);
+    }
+    if (peutRetenir()) {
+        const qreal echelle = devicePixelRatioF();
+        CleDuDessin cle{{text(), font(), contentsMargins(), indent(), margin(), int(alignment()), wordWrap(), revision_},
+                        size(),
+                        echelle,
+                        c.rgba(),
+                        fondDesMarques_ ? Theme::couleur(*fondDesMarques_, this).rgba() : 0,
+                        roleDesForts_ ? Theme::couleur(*roleDesForts_, this).rgba() : 0,
+                        isEnabled()};
+        if (!dessin_ || !(dessin_->cle == cle)) {
+            QPixmap pixels((QSizeF(size()) * echelle).toSize());
+            pixels.setDevicePixelRatio(echelle);
+            pixels.fill(Qt::transparent);
+            QPainter q(&pixels);
+            // Ce qu'un peintre ouvert sur le widget en prend.
+            q.setFont(font());
+            q.setPen(c);
+            q.setLayoutDirection(layoutDirection());
+            dessiner(q, c);
+            q.end();
+            dessin_ = DessinRetenu{pixels, std::move(cle)};
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, dessin_->pixels);
+        return;
     }
     if (!dessinPropre()) {
         QLabel::paintEvent(e);

@@ -7,6 +7,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QList>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
 
 #include <array>
@@ -35,6 +36,10 @@ public:
     // Des plages (début, fin exclue, en UTF-16) en gras et dans ce rôle.
     void definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role);
     const QList<std::pair<qsizetype, qsizetype>>& forts() const { return forts_; }
+
+    // Peint depuis une image retenue tant que rien de ce qu'il montre ne
+    // change : un texte que sa page déplace souvent ne se recompose pas.
+    void retenirLeDessin(bool retenir);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int largeur) const override;
@@ -83,4 +88,24 @@ private:
     mutable int prochaineRetenue_ = 0;
     // Change avec l'interligne, les marques et les forts.
     quint64 revision_ = 0;
+
+    // Dessine le texte comme sa peinture directe le fait, dans ce peintre.
+    void dessiner(QPainter& peintre, const QColor& couleur) const;
+    bool peutRetenir() const;
+    struct CleDuDessin {
+        DependancesDeHauteur dependances;
+        QSize taille;
+        qreal echelle = 0;
+        QRgb couleur = 0;
+        QRgb marques = 0;
+        QRgb forts = 0;
+        bool actif = true;
+        bool operator==(const CleDuDessin&) const = default;
+    };
+    struct DessinRetenu {
+        QPixmap pixels;
+        CleDuDessin cle;
+    };
+    std::optional<DessinRetenu> dessin_;
+    bool retenir_ = false;
 };

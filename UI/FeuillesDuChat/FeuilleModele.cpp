@@ -199,7 +199,8 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     rangees_ = new ListeDesModeles(liste_);
     liste_->ajouter(rangees_);
     blocPile->addWidget(liste_);
-    blocPile->addWidget(new NoteDeFeuille(noteDuCache, bloc));
+    auto* note = new NoteDeFeuille(noteDuCache, bloc);
+    blocPile->addWidget(note);
     pile->addWidget(bloc);
 
     // 4. Le cache du modèle en attente.
@@ -224,6 +225,9 @@ FeuilleModele::FeuilleModele(Session& session, Liaison<std::optional<QString>>& 
     description_->setObjectName(u"description"_qs);
     carteDescription_->ajouter(description_);
     pile->addWidget(carteDescription_);
+    // Les textes sous la liste suivent sa hauteur à chaque frappe : déplacés, ils ne se recomposent pas.
+    for (Texte* t : {note->texte(), cache_, noteCache_, description_})
+        t->retenirLeDessin(true);
     pile->addStretch(1);
 
     connect(choix_, &ChoixDuModele::change, this, &FeuilleModele::revoir);

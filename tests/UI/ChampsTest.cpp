@@ -2,6 +2,10 @@
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
+#include "tests/commun/Attendre.h"
+
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -172,4 +176,39 @@ TEST_F(ChampsFixture, planche) {
         f.resize(440, 420);
         Rendus::ecrire(&f, "planche-champs-" + Rendus::nomAspect(aspect));
     }
+}
+
+// Une frappe ne repeint que le texte tapé et l'aplat dessous : l'écran montre
+// toujours ce que donne une peinture entière de la capsule, sur une carte ou
+// non, dans chaque aspect.
+TEST_F(ChampsFixture, uneFrappeMontreLaCapsuleEntiere) {
+    const int clignotement = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille f(aspect);
+        f.setAttribute(Qt::WA_DontShowOnScreen, false);
+        auto* col = new QVBoxLayout(&f);
+        auto* libre = new ChampRecherche("Rechercher", false, false, false);
+        auto* surCarte = new ChampRecherche("Filtrer", true, true, false);
+        col->addWidget(libre);
+        col->addWidget(surCarte);
+        f.resize(300, 120);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        for (ChampRecherche* c : {libre, surCarte}) {
+            c->saisie()->setFocus();
+            for (const int touche : {Qt::Key_B, Qt::Key_U, Qt::Key_D, Qt::Key_Backspace}) {
+                QTest::keyClick(c->saisie(), Qt::Key(touche));
+                QImage ecran;
+                QImage entiere;
+                EXPECT_TRUE(Tests::attendreQue([&] {
+                    ecran = f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    entiere = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    return ecran.size() == entiere.size() && ecran == entiere;
+                })) << c->texte().toStdString();
+            }
+        }
+    }
+    QApplication::setCursorFlashTime(clignotement);
 }

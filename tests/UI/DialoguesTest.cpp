@@ -14,6 +14,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
+#include <QtGui/QScreen>
 
 #include <string>
 #include <vector>
@@ -631,4 +634,86 @@ TEST_F(DialoguesFixture, leFilDuCorpsSePoseDansLaMargeEtSuitLaZone) {
     EXPECT_TRUE(Tests::attendreQue([&] { return !fil->isVisible(); }));
     EXPECT_EQ(zone->viewport()->width(), 420);
     EXPECT_EQ(grand->width(), 420 - 48);
+}
+
+// Le fil peint sa poignée là où le style la place, et la suit quand la zone
+// défile ou que le contenu change de hauteur (son image retenue ne sert que
+// pour ce qu'elle montre).
+TEST_F(DialoguesFixture, leFilPeintSaPoigneeLaOuElleEst) {
+    CorpsDeFeuille corps(true, false);
+    auto* grand = new QWidget;
+    grand->setFixedHeight(1200);
+    corps.ajouter(grand);
+    corps.resize(420, 300);
+    corps.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&corps));
+    QScrollBar* fil = corps.fil();
+    ASSERT_TRUE(fil && fil->isVisible());
+    // Les rangées du fil où quelque chose est peint.
+    const auto peintes = [fil] {
+        const QImage i = fil->grab().toImage();
+        const qreal e = i.devicePixelRatio();
+        int haut = -1, bas = -1;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                if (qAlpha(i.pixel(x, y)) > 0) {
+                    if (haut < 0)
+                        haut = int(y / e);
+                    bas = int(y / e);
+                    break;
+                }
+        return std::pair(haut, bas);
+    };
+    const auto poignee = [fil] {
+        QStyleOptionSlider o;
+        o.initFrom(fil);
+        o.orientation = Qt::Vertical;
+        o.minimum = fil->minimum();
+        o.maximum = fil->maximum();
+        o.pageStep = fil->pageStep();
+        o.singleStep = fil->singleStep();
+        o.sliderPosition = o.sliderValue = fil->value();
+        o.subControls = QStyle::SC_All;
+        return fil->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, fil);
+    };
+    const struct {
+        int hauteur;
+        bool enBas;
+    } cas[] = {{1200, false}, {1200, true}, {600, false}, {1200, false}, {600, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.hauteur);
+        grand->setFixedHeight(c.hauteur);
+        ASSERT_TRUE(Tests::attendreQue([&] { return fil->maximum() == corps.defilement()->verticalScrollBar()->maximum() &&
+                                                    fil->maximum() > 0; }));
+        fil->setValue(c.enBas ? fil->maximum() : 0);
+        const QRect p = poignee();
+        ASSERT_TRUE(p.isValid());
+        const auto [haut, bas] = peintes();
+        EXPECT_EQ(haut, p.top());
+        EXPECT_EQ(bas, p.bottom());
+        EXPECT_EQ(c.enBas, bas > fil->height() - 6);
+    }
+}
+
+// Une carte qui change de hauteur ne repeint que son bas : l'écran montre
+// toujours ce que donne une peinture entière.
+TEST_F(DialoguesFixture, laCarteQuiChangeDeHauteurSePeintEntiere) {
+    Rendus::Feuille hote(Aspect::clair);
+    hote.setAttribute(Qt::WA_DontShowOnScreen, false);
+    hote.resize(320, 420);
+    auto* carte = new CarteDeFeuille(14.0, std::nullopt, &hote);
+    carte->setGeometry(20, 20, 280, 200);
+    hote.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hote));
+    for (const int hauteur : {120, 360, 60, 361, 200, 30}) {
+        SCOPED_TRACE(hauteur);
+        carte->resize(280, hauteur);
+        QImage ecran;
+        QImage entiere;
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            ecran = hote.screen()->grabWindow(hote.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            entiere = hote.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return ecran.size() == entiere.size() && ecran == entiere;
+        }));
+    }
 }

@@ -1,11 +1,14 @@
 // La hauteur d'un texte à une largeur, retenue d'une mise en page à l'autre :
-// tout ce qui la change la fait recalculer.
+// tout ce qui la change la fait recalculer. Le dessin retenu, comme le direct.
 
 #include "UI/Composants/Texte.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -63,4 +66,61 @@ TEST(Texte, desLargeursTourATourGardentChacuneLeurHauteur) {
         EXPECT_EQ(t.heightForWidth(l), neuf.heightForWidth(l)) << l;
     }
     EXPECT_GT(t.heightForWidth(60), t.heightForWidth(500));
+}
+
+// Le plus grand écart d'une composante entre deux images de même taille
+// (l'image retenue, posée ensuite, arrondit à un niveau près) ; 255 si les tailles diffèrent.
+namespace {
+int ecartDesImages(QImage a, QImage b) {
+    if (a.size() != b.size())
+        return 255;
+    a = a.convertToFormat(QImage::Format_ARGB32);
+    b = b.convertToFormat(QImage::Format_ARGB32);
+    int e = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            e = std::max({e, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return e;
+}
+}  // namespace
+
+// Un texte qui retient son dessin peint ce que peint le même texte peint
+// directement, et le suit quand ce qu'il montre change.
+TEST(Texte, leDessinRetenuPeintCommeLeDessinDirect) {
+    QWidget hote;
+    hote.resize(400, 200);
+    const QString phrase = u"Une phrase assez longue pour passer sur plusieurs lignes à cette largeur"_qs;
+    Texte retenu(phrase, Typographie::texte(15, QFont::DemiBold), &Palette::encre, &hote);
+    Texte direct(phrase, Typographie::texte(15, QFont::DemiBold), &Palette::encre, &hote);
+    retenu.retenirLeDessin(true);
+    hote.show();
+    const struct {
+        const char* nom;
+        std::function<void(Texte&)> changer;
+    } etapes[] = {
+        {"départ", [](Texte&) {}},
+        {"retour à la ligne", [](Texte& t) { t.setWordWrap(true); }},
+        {"largeur", [](Texte& t) { t.resize(140, t.heightForWidth(140)); }},
+        {"texte", [](Texte& t) { t.setText(u"Un autre texte, centré plus bas"_qs); }},
+        {"alignement", [](Texte& t) { t.setAlignment(Qt::AlignCenter); }},
+        {"marges", [](Texte& t) { t.setContentsMargins(6, 4, 6, 4); }},
+        {"rôle", [](Texte& t) { t.definirRole(&Palette::lien); }},
+        {"opacité", [](Texte& t) { t.definirOpacite(0.5); }},
+        {"police", [](Texte& t) { t.setFont(Typographie::texte(11, QFont::Normal)); }},
+        {"interligne", [](Texte& t) { t.definirInterligne(5); }},
+        {"forts", [](Texte& t) { t.definirForts({{0, 3}}, &Palette::encre); }},
+        {"éteint", [](Texte& t) { t.setEnabled(false); }},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.nom);
+        for (Texte* t : {&retenu, &direct}) {
+            e.changer(*t);
+            if (std::string_view(e.nom) == "départ")
+                t->resize(300, 60);
+        }
+        EXPECT_LE(ecartDesImages(retenu.grab().toImage(), direct.grab().toImage()), 2);
+    }
 }
