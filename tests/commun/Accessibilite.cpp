@@ -155,6 +155,32 @@ bool focaliser(long processus, const std::string& nom) {
     });
 }
 
+std::optional<TexteLu> texteDuFocus(long processus) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return std::nullopt;
+    // Le plus profond des focalisés, comme `focalise`.
+    AtspiAccessible* focus = nullptr;
+    parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
+        if (e.focalise) {
+            if (focus)
+                g_object_unref(focus);
+            focus = static_cast<AtspiAccessible*>(g_object_ref(a));
+        }
+        return false;
+    });
+    g_object_unref(app);
+    if (!focus)
+        return std::nullopt;
+    std::optional<TexteLu> lu;
+    if (AtspiText* t = atspi_accessible_get_text_iface(focus)) {
+        lu = TexteLu{texte(atspi_text_get_text(t, 0, -1, nullptr)), atspi_text_get_character_count(t, nullptr)};
+        g_object_unref(t);
+    }
+    g_object_unref(focus);
+    return lu;
+}
+
 bool dansLaFenetreActive(long processus, const std::string& nom) {
     AtspiAccessible* app = application(processus);
     if (!app)

@@ -34,6 +34,14 @@ std::string decrire(long processus);
 bool presser(long processus, const std::string& nom);
 // Donne le focus à l'élément de ce nom.
 bool focaliser(long processus, const std::string& nom);
+// Le texte de l'élément qui reçoit les touches (un champ : ce qui y est tapé)
+// et son nombre de caractères, seul lisible pour un mot de passe ; rien sans
+// focus ni texte.
+struct TexteLu {
+    std::string texte;
+    int caracteres = 0;
+};
+std::optional<TexteLu> texteDuFocus(long processus);
 // Vrai quand l'élément de ce nom est dans la fenêtre active de l'application :
 // celle qui reçoit les touches.
 bool dansLaFenetreActive(long processus, const std::string& nom);

@@ -233,10 +233,32 @@ public:
         // Le focus de Qt précède parfois celui du serveur X : une touche tapée
         // avant tomberait ailleurs.
         ASSERT_TRUE(aLeClavier("Adresse e-mail")) << Accessibilite::decrire(pid());
-        taper(email);
+        ASSERT_TRUE(saisir("Adresse e-mail", email)) << Accessibilite::decrire(pid());
         ASSERT_TRUE(tabulerJusqua("Mot de passe", 2)) << Accessibilite::decrire(pid());
-        taper(motDePasse);
+        ASSERT_TRUE(saisir("Mot de passe", motDePasse, true)) << Accessibilite::decrire(pid());
         touche(u"Return"_qs);
+    }
+    // Tape le texte dans le champ focalisé (de ce nom), puis relit le champ :
+    // sous charge, le serveur X perd parfois une touche. Un champ qui ne montre
+    // pas le texte (un mot de passe : son nombre de caractères) est vidé et
+    // retapé, trois fois au plus.
+    bool saisir(const std::string& champ, const QString& texte, bool secret = false) {
+        for (int essai = 0; essai < 3; ++essai) {
+            if (essai > 0)
+                touche(u"ctrl+a"_qs);
+            taper(texte);
+            const bool juste = attendre(
+                [&] {
+                    if (Accessibilite::focalise(pid()) != champ)
+                        return false;
+                    const auto lu = Accessibilite::texteDuFocus(pid());
+                    return lu && (secret ? lu->caracteres == texte.size() : QString::fromStdString(lu->texte) == texte);
+                },
+                3000);
+            if (juste)
+                return true;
+        }
+        return false;
     }
 
 private:
