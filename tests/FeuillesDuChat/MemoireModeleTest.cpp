@@ -98,7 +98,9 @@ TEST_F(MemoirePage_, uneRelectureDepasseeParLOubli) {
     serveur.scripter("GET", cheminMemoire,
                      ReponseScriptee{.corps = avant.dump(), .delai = std::chrono::milliseconds(800)});
     auto lente = m.charger();
-    ASSERT_TRUE(attendreRequetes(cheminMemoire, 1));
+    // La lente chez la doublure (après la première lecture) avant l'oubli : sinon la
+    // relecture de l'oubli pourrait prendre la réponse scriptée.
+    ASSERT_TRUE(attendreRequetes(cheminMemoire, 2));
     attendre(m.oublier(m.etat().valeur()->memories.at(0)));
     EXPECT_EQ(ids(m), (QStringList{u"b"_qs}));
     attendre(std::move(lente));
