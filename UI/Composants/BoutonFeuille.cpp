@@ -127,13 +127,21 @@ double BoutonFeuille::voileDeSurvol() const {
     return (actif_ && allure_ == AllureBoutonFeuille::destructif) ? 0.08 * survolAnime_->valeur() : 0;
 }
 
-QSize BoutonFeuille::sizeHint() const {
-    // Le pied d'une feuille redemande cette taille à chaque mise en page :
+QFont BoutonFeuille::policeDuTitre() const {
+    return Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
+}
+
+double BoutonFeuille::largeurDuTitre(const QFont& f) const {
+    // Le pied d'une feuille redemande sa taille à chaque mise en page :
     // le titre ne se remesure que quand il change, ou sa police.
-    const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
     if (!titreMesure_ || titreMesure_->texte != text() || titreMesure_->police != f)
         titreMesure_ = LargeurDuTitre{text(), f, QFontMetricsF(f).horizontalAdvance(text())};
-    const double t = titreMesure_->largeur;
+    return titreMesure_->largeur;
+}
+
+QSize BoutonFeuille::sizeHint() const {
+    const QFont f = policeDuTitre();
+    const double t = largeurDuTitre(f);
     const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
     const double marge = compact_ ? 12 : (allure_ == AllureBoutonFeuille::principal ? 18 : 16);
     const double l = marge + marque + (marque > 0 ? 7 : 0) + t + marge;
@@ -164,12 +172,8 @@ void BoutonFeuille::paintEvent(QPaintEvent*) {
     }
     if (const double v = voileDeSurvol(); v > 0)
         p.fillPath(capsule, Theme::avecOpacite(Theme::couleur(&Palette::encre, this), v));
-    // Le pied d'une feuille redemande cette taille à chaque mise en page :
-    // le titre ne se remesure que quand il change, ou sa police.
-    const QFont f = Typographie::texte(compact_ ? 12 : 13, QFont::DemiBold, Typographie::Dessin::defaut, 1.6);
-    if (!titreMesure_ || titreMesure_->texte != text() || titreMesure_->police != f)
-        titreMesure_ = LargeurDuTitre{text(), f, QFontMetricsF(f).horizontalAdvance(text())};
-    const double t = titreMesure_->largeur;
+    const QFont f = policeDuTitre();
+    const double t = largeurDuTitre(f);
     const double marque = enCours_ ? (compact_ ? 13 : 14) : (picto_ ? (compact_ ? 14 : 15) : 0);
     double x = cadre.center().x() - (marque + (marque > 0 ? 7 : 0) + t) / 2;
     const double cy = cadre.center().y();

@@ -55,6 +55,8 @@ private:
     bool actif_;
     bool enCours_;
     HaloMagnetique* halo_ = nullptr;
+    QFont policeDuTitre() const;
+    double largeurDuTitre(const QFont& police) const;
     // La largeur du titre dans sa police, mesurée pour ce texte et cette police.
     struct LargeurDuTitre {
         QString texte;
