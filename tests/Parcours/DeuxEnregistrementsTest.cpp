@@ -1,8 +1,8 @@
 // Deux réunions enregistrées en direct l'une après l'autre dans le même
 // lancement, en anglais, au micro et avec tout le son de l'ordinateur, la voix
 // d'espeak-ng jouée dans le micro virtuel du serveur de son de test. La
-// seconde s'arrête dès qu'elle a commencé, pendant que les décodeurs de ses
-// deux voies se mettent en route. Le programme répond toujours (bus
+// seconde s'arrête sitôt commencée, quand les décodeurs de ses deux voies se
+// mettent en route l'un après l'autre. Le programme répond toujours (bus
 // d'accessibilité, fenêtre repeinte) et les deux réunions sont déposées chez
 // la doublure avec leurs mots. Les captures vont dans
 // build/rendus/deux-enregistrements-*.png.
@@ -148,7 +148,7 @@ protected:
     QTemporaryDir dossier;
 };
 
-TEST_F(DeuxEnregistrements, LaSecondeArreteePendantQueSesDecodeursDemarrentEstDeposeeEtLeProgrammeRepond) {
+TEST_F(DeuxEnregistrements, LaSecondeArreteeSitotCommenceeEstDeposeeEtLeProgrammeRepond) {
     const QString voix = dossier.filePath(u"phrase.wav"_qs);
     ASSERT_TRUE(BancSon::ecrireLaVoix(phrase, voix, voixDEspeak));
     Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs)});
@@ -195,9 +195,9 @@ TEST_F(DeuxEnregistrements, LaSecondeArreteePendantQueSesDecodeursDemarrentEstDe
     capturer(u"deux-enregistrements-premiere-deposee.png"_qs);
 
     // La seconde : la voix joue déjà quand elle commence, et l'arrêt vient
-    // aussitôt, pendant que les décodeurs de ses deux voies se mettent en
-    // route (près d'une seconde chacun) ; ce qu'elles ont entendu jusque-là
-    // se décode à la fin.
+    // une seconde et demie après, quand ses deux décodeurs se mettent en
+    // route l'un après l'autre (près d'une seconde chacun, plus sous la
+    // charge) ; ce que les voies ont entendu jusque-là se décode à la fin.
     joueur = BancSon::jouerAuMicro(voix);
     patienter(300);
     commencer(pid, q);
