@@ -189,7 +189,8 @@ TEST_F(Fichiers, unLotSArreteAuFichierTropGros) {
     EXPECT_EQ(requetesSur(route).size(), 1u) << "ni le trop gros ni le suivant ne partent";
     EXPECT_FALSE(vue->findChild<QWidget*>(u"depotEnCours"_qs) &&
                  vue->findChild<QWidget*>(u"depotEnCours"_qs)->isVisible());
-    EXPECT_TRUE(bouton(u"ajouterUnFichier"_qs));
+    // Un enfant ajouté à une disposition montrée se montre au tour de boucle suivant.
+    EXPECT_TRUE(Tests::attendreQue([&] { return bouton(u"ajouterUnFichier"_qs) != nullptr; }));
 }
 
 TEST_F(Fichiers, uneProprieteSimplePoseChaqueFichierDansLOrdre) {
