@@ -129,8 +129,9 @@ TEST_F(Rendu, unePageDePlusDeDeuxMegaOctetsDonneAussiSonPdf) {
         grosse += QString(c.nombre, c.remplissage);
         grosse += QStringLiteral("--><p>Fin de la grosse page</p></body></html>");
         ASSERT_EQ(Plateforme::tientEnAdresseDeDonnees(grosse), c.tient);
-        if (c.remplissage == u'é')
+        if (c.remplissage == u'é') {
             ASSERT_LT(grosse.toUtf8().size(), 2 * 1024 * 1024 - 64 * 1024);
+        }
         RenduMoteur rendu;
         const QByteArray pdf = Tests::attendre(rendu.pdf(grosse));
         const QString chemin = dossier.filePath(QStringLiteral("grosse.pdf"));

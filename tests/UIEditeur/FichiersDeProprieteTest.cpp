@@ -122,8 +122,9 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
         ASSERT_TRUE(avant);
         Theme::imposerAspect(&hote, a);
         // Passée en sombre, la vue refait ses rangées après le dessin qui voit l'aspect changé.
-        if (a == Aspect::sombre)
+        if (a == Aspect::sombre) {
             ASSERT_TRUE(Tests::attendreQue([&] { return !avant; }));
+        }
         QAbstractButton* croix = croixDeSite();
         ASSERT_TRUE(croix);
         QApplication::processEvents();
