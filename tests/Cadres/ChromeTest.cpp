@@ -128,6 +128,47 @@ TEST_F(ChromeFixture, lEcranPousseSeFermeQuandLaGenerationChange) {
     EXPECT_FALSE(FermerQuandLaBarreChange::doitFermer(std::nullopt, 8));
 }
 
+// La barre latérale vide la pile de la colonne avant de changer de génération :
+// les écrans retirés, qui attendent leur destruction, apprennent encore la
+// nouvelle génération. Ni eux ni un écran poussé par-dessus ne ferment la fenêtre.
+TEST_F(ChromeFixture, unEcranDejaRetireNeFermeJamaisSaFenetre) {
+    enum class Avant { pileVidee, deuxPoussesSansVider, fermerUnRetire };
+    for (const Avant avant : {Avant::pileVidee, Avant::deuxPoussesSansVider, Avant::fermerUnRetire}) {
+        auto* colonne = new QWidget(fenetre.get());
+        colonne->resize(600, 400);
+        auto* l = new QVBoxLayout(colonne);
+        auto* pile = new PileDeNavigation(new QWidget, false, colonne);
+        l->addWidget(pile);
+        colonne->show();
+        Chrome::poser(colonne, &Chrome::Poses::generationDetail, 1);
+        auto* a = new QWidget;
+        Navigation::pousser(pile->racine(), a);
+        tour();
+        auto* b = new QWidget;
+        Navigation::pousser(a, b);
+        tour();
+        ASSERT_EQ(pile->profondeur(), 3);
+        QPointer<QWidget> retire = b;
+        if (avant == Avant::pileVidee) {
+            pile->revenirALaRacine();
+            Chrome::poser(colonne, &Chrome::Poses::generationDetail, 2);
+        } else if (avant == Avant::deuxPoussesSansVider) {
+            Chrome::poser(colonne, &Chrome::Poses::generationDetail, 2);
+        } else {
+            pile->revenir();
+            Navigation::fermer(b);
+        }
+        EXPECT_TRUE(fenetre->isVisible()) << int(avant);
+        EXPECT_EQ(pile->profondeur(), avant == Avant::fermerUnRetire ? 2 : 1) << int(avant);
+        // Les écrans retirés partent au tour suivant.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(retire) << int(avant);
+        EXPECT_TRUE(fenetre->isVisible()) << int(avant);
+        delete colonne;
+        fenetre->show();
+    }
+}
+
 TEST_F(ChromeFixture, sansGenerationPoseeRienNeSeFerme) {
     auto* pile = new PileDeNavigation(new QWidget, false, fenetre.get());
     pile->resize(400, 300);
