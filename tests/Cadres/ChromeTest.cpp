@@ -1,5 +1,6 @@
 #include "Commun.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 
 #include <QtCore/QSet>
@@ -167,6 +168,39 @@ TEST_F(ChromeFixture, unEcranDejaRetireNeFermeJamaisSaFenetre) {
         delete colonne;
         fenetre->show();
     }
+}
+
+// Une feuille hérite de la vue qui l'a présentée ; détruite avant elle (l'espace
+// changé défait les écrans), la feuille hérite de sa fenêtre, sans lire la vue morte.
+TEST_F(ChromeFixture, laFeuilleSurvitALaVueQuiLaPresentee) {
+    auto* vue = new QWidget(fenetre.get());
+    Chrome::poser(fenetre.get(), &Chrome::Poses::generationDetail, 4);
+    Chrome::poser(vue, &Chrome::Poses::generationDetail, 5);
+    auto* contenu = new QWidget;
+    auto* feuille = new FeuilleQuorel("Espaces", std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr,
+                                      std::nullopt, TailleDeFeuille::etroite, false, {Detente::grande()}, contenu);
+    QPointer<FeuilleModale> f = feuille->presenter(vue);
+    tour();
+    ASSERT_TRUE(f);
+    QList<int> vues;
+    Chrome::suivre(contenu, [&](const Chrome::Valeurs& v) { vues << v.generationDetail; });
+    contenu->ensurePolished();
+    EXPECT_EQ(Chrome::audessus(f), vue);
+    EXPECT_EQ(Chrome::valeurs(contenu).generationDetail, 5);
+
+    delete vue;
+    EXPECT_EQ(Chrome::audessus(f), fenetre.get());
+    Chrome::poser(fenetre.get(), &Chrome::Poses::generationDetail, 6);
+    EXPECT_EQ(Chrome::valeurs(contenu).generationDetail, 6);
+    EXPECT_EQ(vues.last(), 6);
+
+    // Retenue par le cadre aussi, la vue détruite ne retient plus rien.
+    auto* autre = new QWidget(fenetre.get());
+    Chrome::retenirPresentateur(f, autre);
+    EXPECT_EQ(Chrome::audessus(f), autre);
+    delete autre;
+    EXPECT_EQ(Chrome::audessus(f), fenetre.get());
+    delete f.data();
 }
 
 TEST_F(ChromeFixture, sansGenerationPoseeRienNeSeFerme) {
