@@ -248,26 +248,45 @@ TEST_F(OuverturesReelles, uneNoteATitresDepuisLaBibliothequePuisDepuisLaRecherch
     capturer(u"ouvertures-note-de-la-recherche.png"_qs);
 }
 
-// Un autre espace choisi dans « Mes espaces » défait les écrans de l'ancien :
-// le programme reste, dans le nouvel espace ; puis le premier de même.
+// Un autre espace choisi dans « Mes espaces » défait les écrans de l'ancien,
+// la barre latérale comprise : le programme reste, dans le nouvel espace, puis
+// revient au premier. « Mes espaces » s'ouvre en feuille depuis l'en-tête de
+// la barre latérale (la barre qui la présente part avec l'ancien espace), puis
+// comme page des réglages.
 TEST_F(OuverturesReelles, unAutreEspacePuisLePremierDansMesEspaces) {
-    for (const QString& vers : {O::secondEspace, O::premierEspace}) {
-        ASSERT_NO_FATAL_FAILURE(ouvrirLesReglages("Mes espaces", "Mes espaces"));
+    const auto actif = [&](const QString& nom) {
+        const auto rangee = espace(nom);
+        return rangee && rangee->coche;
+    };
+    const auto changer = [&](const QString& depuis, const QString& vers, bool enFeuille) {
+        if (enFeuille) {
+            ASSERT_TRUE(choisirDansLaBarre(depuis.toStdString()));
+            ASSERT_TRUE(O::attendreElement(pid(), [](const Element& e) { return e.role == "dialog"; }))
+                << Accessibilite::decrire(pid());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ouvrirLesReglages("Mes espaces", "Mes espaces"));
+        }
+        ASSERT_TRUE(actif(depuis)) << Accessibilite::decrire(pid());
         const auto rangee = espace(vers);
         ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
         ASSERT_FALSE(rangee->coche) << vers.toStdString();
         O::cliquerAuCentre(*rangee);
-        // Le nouvel espace revient à l'accueil.
+        // Le nouvel espace revient à l'accueil ; l'en-tête de la barre le nomme.
         ASSERT_TRUE(principaleMontre("Accueil", 30000)) << vers.toStdString();
-        ASSERT_NO_FATAL_FAILURE(ouvrirLesReglages("Mes espaces", "Mes espaces"));
-        const auto active = espace(vers);
-        ASSERT_TRUE(active) << Accessibilite::decrire(pid());
-        EXPECT_TRUE(active->coche) << vers.toStdString() << "\n" << Accessibilite::decrire(pid());
-        if (vers == O::secondEspace)
+        EXPECT_TRUE(O::attendreElement(pid(), [&](const Element& e) {
+            return e.role == "push button" && e.nom == vers.toStdString();
+        })) << Accessibilite::decrire(pid());
+        EXPECT_FALSE(Accessibilite::trouver(pid(), "", "dialog")) << Accessibilite::decrire(pid());
+    };
+    for (const bool enFeuille : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(changer(O::premierEspace, O::secondEspace, enFeuille)) << enFeuille;
+        if (enFeuille)
             capturer(u"ouvertures-second-espace.png"_qs);
-        ASSERT_TRUE(choisirDansLaBarre("Accueil"));
-        ASSERT_TRUE(principaleMontre("Accueil"));
+        ASSERT_NO_FATAL_FAILURE(changer(O::secondEspace, O::premierEspace, enFeuille)) << enFeuille;
     }
+    // Le premier espace est de nouveau l'espace actif.
+    ASSERT_NO_FATAL_FAILURE(ouvrirLesReglages("Mes espaces", "Mes espaces"));
+    EXPECT_TRUE(actif(O::premierEspace)) << Accessibilite::decrire(pid());
 }
 
 // Une page ouverte dans un autre écran, quittée par une rangée de la barre
