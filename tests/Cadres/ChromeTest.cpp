@@ -9,7 +9,24 @@
 using namespace Cadres;
 
 namespace {
-class ChromeFixture : public Fixture {};
+class ChromeFixture : public Fixture {
+protected:
+    // La colonne de détail, à la génération donnée, et sa pile de navigation.
+    struct Colonne {
+        QWidget* vue;
+        PileDeNavigation* pile;
+    };
+    Colonne colonneAvecSaPile(int generation) {
+        auto* colonne = new QWidget(fenetre.get());
+        colonne->resize(600, 400);
+        auto* l = new QVBoxLayout(colonne);
+        auto* pile = new PileDeNavigation(new QWidget, false, colonne);
+        l->addWidget(pile);
+        colonne->show();
+        Chrome::poser(colonne, &Chrome::Poses::generationDetail, generation);
+        return {colonne, pile};
+    }
+};
 }  // namespace
 
 TEST_F(ChromeFixture, sansCadreToutEstAuDefaut) {
@@ -92,13 +109,7 @@ TEST_F(ChromeFixture, feuilleEnPileFermeeDepuisTroisNiveaux) {
 }
 
 TEST_F(ChromeFixture, lEcranPousseSeFermeQuandLaGenerationChange) {
-    auto* colonne = new QWidget(fenetre.get());
-    colonne->resize(600, 400);
-    auto* l = new QVBoxLayout(colonne);
-    auto* pile = new PileDeNavigation(new QWidget, false, colonne);
-    l->addWidget(pile);
-    colonne->show();
-    Chrome::poser(colonne, &Chrome::Poses::generationDetail, 7);
+    const auto [colonne, pile] = colonneAvecSaPile(7);
 
     auto* a = new QWidget;
     Navigation::pousser(pile->racine(), a);
@@ -135,13 +146,7 @@ TEST_F(ChromeFixture, lEcranPousseSeFermeQuandLaGenerationChange) {
 TEST_F(ChromeFixture, unEcranDejaRetireNeFermeJamaisSaFenetre) {
     enum class Avant { pileVidee, deuxPoussesSansVider, fermerUnRetire };
     for (const Avant avant : {Avant::pileVidee, Avant::deuxPoussesSansVider, Avant::fermerUnRetire}) {
-        auto* colonne = new QWidget(fenetre.get());
-        colonne->resize(600, 400);
-        auto* l = new QVBoxLayout(colonne);
-        auto* pile = new PileDeNavigation(new QWidget, false, colonne);
-        l->addWidget(pile);
-        colonne->show();
-        Chrome::poser(colonne, &Chrome::Poses::generationDetail, 1);
+        const auto [colonne, pile] = colonneAvecSaPile(1);
         auto* a = new QWidget;
         Navigation::pousser(pile->racine(), a);
         tour();
