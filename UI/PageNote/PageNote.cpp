@@ -474,6 +474,11 @@ double PageNote::hauteurMinDuCorps() const {
 }
 
 void PageNote::majRail() {
+    // Les rappels de l'éditeur viennent dès son constructeur, avant que la page
+    // ait son éditeur et son rail : ils retiennent le sommaire et le rang, la
+    // fin de la construction pose le rail.
+    if (!construite_)
+        return;
     const QWidget* contenu = editeur_->parentWidget();
     const QPoint haut = contenu->mapTo(defilement_, QPoint(0, 0));
     const bool mesure = contenu->height() > 0;
