@@ -200,6 +200,10 @@ protected:
 
     long pid() const { return q->pid(); }
     std::vector<Fenetre> fenetres() const {
+        // Un programme figé ne répond qu'au bout du délai de chaque appel : le
+        // pas n'y voit rien, et la vérification qui suit le dit figé.
+        if (!Accessibilite::repond(pid(), 2000))
+            return {};
         std::vector<Fenetre> toutes = Accessibilite::fenetres(pid());
         // La fenêtre hors écran du moteur web n'est pas à l'utilisateur.
         toutes.erase(std::remove_if(toutes.begin(), toutes.end(),
@@ -304,13 +308,15 @@ protected:
             return true;
         return cliquerDansLaPrincipale("Plus") && montre("Réglages") && cliquerDansLaPrincipale("Réglages");
     }
+    // La fenêtre principale montre cet élément ; sans délai, sans tourner la
+    // boucle (un appel depuis la condition d'une attente : la boucle imbriquée
+    // ne verrait plus ses minuteries).
     bool montre(const std::string& nom, int delaiMs = 5000) {
-        return attendre(
-            [&] {
-                const auto p = principale();
-                return p && dans(*p, nom).has_value();
-            },
-            delaiMs);
+        const auto verifier = [this, nom] {
+            const auto p = principale();
+            return p && dans(*p, nom).has_value();
+        };
+        return delaiMs <= 0 ? verifier() : attendre(verifier, delaiMs);
     }
     void devantLaPrincipale() {
         retrouverLaPrincipale(fenetres());
@@ -578,16 +584,8 @@ protected:
         revenirALaPrincipale();
         const QStringList avant = notesDuMagasin().keys();
         if (!cliquerDansLaPrincipale("Nouvelle note")) {
-            if (!cliquerDansLaPrincipale("Accueil")) {
-                noter("saisie : ni « Nouvelle note » ni « Accueil »");
-                const auto p = principale();
-                preciser(p ? "principale « " + p->cadre.nom + " » " + std::to_string(p->elements.size()) + " éléments" : "pas de principale");
-                for (const Fenetre& f : fenetres())
-                    preciser(f.cadre.role + " « " + f.cadre.nom + " » " + std::to_string(f.cadre.x) + "," + std::to_string(f.cadre.y) + " " + std::to_string(f.cadre.largeur) + "x" + std::to_string(f.cadre.hauteur));
-                if (const auto r = sonde->rectangle(idPrincipale))
-                    preciser("X " + std::to_string(r->x()) + "," + std::to_string(r->y()) + " " + std::to_string(r->width()) + "x" + std::to_string(r->height()));
-                return;
-            }
+            if (!cliquerDansLaPrincipale("Accueil"))
+                return noter("saisie : ni « Nouvelle note » ni « Accueil »");
             montre("Nouvelle note");
             if (!cliquerDansLaPrincipale("Nouvelle note"))
                 return noter("saisie : pas de « Nouvelle note »");
