@@ -39,7 +39,7 @@ mener() {
   local g=$1 s=$2 journal=$sortie/$1.txt
   echo "== graine $g, $s s"
   if QUOREL_EXPLORATION_GRAINE=$g QUOREL_EXPLORATION_SECONDES=$s "$programme" >"$journal" 2>&1; then
-    tail -n 2 "$journal" | grep -F '[exploration]' || true
+    grep -F '[exploration]' "$journal" | tail -n 1
     rm -f "$journal"
     return 0
   fi
