@@ -423,9 +423,10 @@ protected:
                          {u"-p"_qs, QString::number(pid()), u"-batch"_qs, u"-ex"_qs, u"thread apply all bt 40"_qs},
                          &pile);
         } else if (QFile::exists(dossier.filePath(u"core"_qs))) {
+            // Le fil du plantage d'abord, puis tous : un autre a pu abîmer ce qu'il lisait.
             executerLong(u"gdb"_qs,
-                         {u"-batch"_qs, u"-ex"_qs, u"bt 40"_qs, QStringLiteral(QUOREL_PROGRAMME),
-                          dossier.filePath(u"core"_qs)},
+                         {u"-batch"_qs, u"-ex"_qs, u"bt 40"_qs, u"-ex"_qs, u"thread apply all bt 30"_qs,
+                          QStringLiteral(QUOREL_PROGRAMME), dossier.filePath(u"core"_qs)},
                          &pile);
             QFile::remove(dossier.filePath(u"core"_qs));
         }
@@ -441,7 +442,7 @@ protected:
                 if (ligne.startsWith(u'#') || ligne.startsWith(u"Thread "_qs) ||
                     ligne.startsWith(u"Program terminated"_qs))
                     utiles << ligne.left(300);
-            const qsizetype premier = utiles.indexOf(QRegularExpression(u"^Thread 1 "_qs));
+            const qsizetype premier = fige ? utiles.indexOf(QRegularExpression(u"^Thread 1 "_qs)) : 0;
             r += utiles.mid(std::max<qsizetype>(0, premier), 40).join(u'\n').toStdString() + "\n";
         }
         const QStringList sortie = q->journal().split(u'\n');
