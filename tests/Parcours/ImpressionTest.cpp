@@ -68,15 +68,16 @@ TEST_F(Impression, ctrlPImprimeLaNoteDeLaColonneDansLeFichierChoisi) {
     capturer(u"impression-note-dans-la-colonne.png"_qs);
 
     // Ctrl+P : le panneau du bureau, au clavier.
-    const QString chemin = dossier.filePath(u"note imprimée.pdf"_qs);
+    const QString chemin = dossier.filePath(u"note-imprimee.pdf"_qs);
     touche(u"ctrl+p"_qs);
     ASSERT_TRUE(q.montre("Print", 20000)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.aLeClavier("Print")) << Accessibilite::decrire(q.pid());
     capturer(u"impression-panneau.png"_qs);
     ASSERT_TRUE(q.tabulerJusqua("Output file:", 8) || Accessibilite::focaliser(q.pid(), "Output file:"))
         << Accessibilite::decrire(q.pid());
+    // Le chemin relu au bus avant Entrée : sous charge, le serveur X perd parfois une touche.
     touche(u"ctrl+a"_qs);
-    taper(chemin);
+    ASSERT_TRUE(q.saisir("Output file:", chemin)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
 
     ASSERT_TRUE(attendre([&] { return QFileInfo(chemin).size() > 0; }, 30000)) << "rien n'est écrit au chemin choisi\n"
