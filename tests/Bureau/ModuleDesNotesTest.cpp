@@ -48,6 +48,15 @@ ProprieteDeNote proprieteFichier() {
     return p;
 }
 
+// Le moteur web de ce processus réglé comme celui du programme sur l'écran de test.
+void preparerLeMoteurWeb() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    Tests::pourLeMoteurWeb(env);
+    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
+        if (env.contains(QString::fromLatin1(cle)))
+            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
+}
+
 bool montreUnePageDeNote(QWidget* page) {
     if (!page)
         return false;
@@ -124,11 +133,7 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     // Comme dans quorel, rien n'a demandé le contexte OpenGL commun au lancement.
     ASSERT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     ASSERT_EQ(QOpenGLContext::globalShareContext(), nullptr);
-    auto env = QProcessEnvironment::systemEnvironment();
-    Tests::pourLeMoteurWeb(env);
-    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
-        if (env.contains(QString::fromLatin1(cle)))
-            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
+    preparerLeMoteurWeb();
     ServeurLocal serveur;
     serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
     serveur.demarrer();
@@ -222,11 +227,7 @@ bool montreSaRecherche(QWidget* page) {
 TEST_F(BancBureau, sousX11LesMenusDeLaPrincipaleCommandentLaNoteDeLaColonne) {
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
-    auto env = QProcessEnvironment::systemEnvironment();
-    Tests::pourLeMoteurWeb(env);
-    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
-        if (env.contains(QString::fromLatin1(cle)))
-            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
+    preparerLeMoteurWeb();
     ServeurLocal serveur;
     serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
     serveur.demarrer();

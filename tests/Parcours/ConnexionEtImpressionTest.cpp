@@ -1,15 +1,21 @@
-// Le vrai programme relancé sur une session gardée que la doublure ne connaît
-// plus (relancée au même port, sans ses sessions) : l'écran de connexion a le
-// clavier dans l'adresse, qui montre celle du compte, avec le message de la
-// session refusée ; relancé encore, le programme n'envoie plus rien de cette
-// session et ne redit rien ; connecté au clavier, la session neuve reprend au
-// lancement suivant. Tout se lit de dehors : bus d'accessibilité et requêtes
-// reçues par la doublure. Les captures vont dans build/rendus/connexion-refusee-*.png.
+// Le vrai programme contre la doublure de ce processus, mené de dehors (bus
+// d'accessibilité, clavier, requêtes reçues par la doublure) :
+// - relancé sur une session gardée que la doublure ne connaît plus (relancée au
+//   même port, sans ses sessions) : l'écran de connexion a le clavier dans
+//   l'adresse, qui montre celle du compte, avec le message de la session
+//   refusée ; relancé encore, le programme n'envoie plus rien de cette session
+//   et ne redit rien ; connecté au clavier, la session neuve reprend ensuite ;
+// - Ctrl+P sur la note ouverte dans la colonne de l'écran des notes, le panneau
+//   d'impression du bureau mené au clavier (« Print to File (PDF) », le chemin
+//   tapé, Entrée) : le PDF écrit se lit par pdftotext et porte le texte de la note.
+// Les captures vont dans build/rendus/connexion-refusee-*.png et impression-*.png.
 
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
+
+#include <QtCore/QFileInfo>
 
 #include <chrono>
 #include <memory>
@@ -19,8 +25,11 @@ using namespace ProgrammeReel;
 namespace {
 
 constexpr const char* messageRefus = "Votre session n'est plus valide. Reconnectez-vous.";
+const QString titreAImprimer = u"Point budget du trimestre"_qs;
+const QString phraseAImprimer = u"Les chiffres du trimestre sont arrêtés"_qs;
 
-class ConnexionRefusee : public ::testing::Test {
+// La doublure de ce processus, avec le compte de Zoé, relançable au même port.
+class DoublureIci : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!pret())
@@ -69,6 +78,30 @@ protected:
     QTemporaryDir dossier;
     std::unique_ptr<ServeurLocal> serveur;
     uint16_t port_ = 0;
+};
+
+using ConnexionRefusee = DoublureIci;
+
+// Une note de Zoé à imprimer.
+class Impression : public DoublureIci {
+protected:
+    void SetUp() override {
+        DoublureIci::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            GTEST_SKIP() << "pdftotext absent (poppler-utils)";
+        const std::string note = R"({"id":"n1","title":")" + titreAImprimer.toStdString() + R"(","text":"# )" +
+                                 titreAImprimer.toStdString() + R"(\n\n)" + phraseAImprimer.toStdString() +
+                                 R"(.","version":1})";
+        serveur->deposer("/notes/n1", note);
+    }
+    static QString texteDuPdf(const QString& chemin) {
+        QProcess p;
+        p.start(u"pdftotext"_qs, {chemin, u"-"_qs});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
 };
 
 }  // namespace
@@ -135,4 +168,41 @@ TEST_F(ConnexionRefusee, uneSessionGardeeRefuseeLaisseLAdresseAuClavierEtNeRevie
         EXPECT_FALSE(Accessibilite::trouver(q.pid(), messageRefus));
         EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Adresse e-mail"));
     }
+}
+
+TEST_F(Impression, ctrlPImprimeLaNoteDeLaColonneDansLeFichierChoisi) {
+    Quorel q(base(), dossier);
+    q.seConnecter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
+
+    // L'écran des notes, puis la note dans sa colonne.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(titreAImprimer.toStdString(), 30000)) << Accessibilite::decrire(q.pid());
+    const auto rangee = Accessibilite::trouver(q.pid(), titreAImprimer.toStdString());
+    ASSERT_TRUE(rangee);
+    cliquer(rangee->x + rangee->largeur / 2, rangee->y + rangee->hauteur / 2);
+    ASSERT_TRUE(q.montre("Titre de la note", 30000)) << Accessibilite::decrire(q.pid());
+    capturer(u"impression-note-dans-la-colonne.png"_qs);
+
+    // Ctrl+P : le panneau du bureau, au clavier.
+    const QString chemin = dossier.filePath(u"note-imprimee.pdf"_qs);
+    touche(u"ctrl+p"_qs);
+    ASSERT_TRUE(q.montre("Print", 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Print")) << Accessibilite::decrire(q.pid());
+    capturer(u"impression-panneau.png"_qs);
+    ASSERT_TRUE(q.tabulerJusqua("Output file:", 8) || Accessibilite::focaliser(q.pid(), "Output file:"))
+        << Accessibilite::decrire(q.pid());
+    // Le chemin relu au bus avant Entrée : sous charge, le serveur X perd parfois une touche.
+    touche(u"ctrl+a"_qs);
+    ASSERT_TRUE(q.saisir("Output file:", chemin)) << Accessibilite::decrire(q.pid());
+    touche(u"Return"_qs);
+
+    ASSERT_TRUE(attendre([&] { return QFileInfo(chemin).size() > 0; }, 30000)) << "rien n'est écrit au chemin choisi\n"
+                                                                               << q.journal().toStdString();
+    // Le fichier fini (écrit d'un coup) : son texte est celui de la note.
+    const QString texte = texteDuPdf(chemin);
+    EXPECT_TRUE(texte.contains(phraseAImprimer)) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(titreAImprimer)) << texte.toStdString();
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Print")) << "le panneau s'est fermé";
 }
