@@ -158,7 +158,7 @@ TEST_F(VuesTest, aChaqueApparitionLAdresseALeClavier) {
     vider();
     tour();
     vue = poser(new ConnexionView(*session));
-    EXPECT_EQ(QApplication::focusWidget(), vue->champEmail());
+    ASSERT_EQ(QApplication::focusWidget(), vue->champEmail());
     EXPECT_EQ(vue->champEmail()->text(), QString::fromUtf8(email));
     // La touche Tab mène au mot de passe, où le mot de passe se tape.
     touche(QApplication::focusWidget(), Qt::Key_Tab);
