@@ -1019,10 +1019,24 @@ protected:
         for (const PasConnu& p : pas)
             poids.push_back(sans.count(p.nom) ? 0 : p.poids);
         std::discrete_distribution<int> choisir(poids.begin(), poids.end());
+        // Un premier tour prend chaque pas connu une fois, dans un ordre tiré :
+        // une marche courte passe ainsi partout, puis le hasard suit les poids.
+        std::vector<std::size_t> premierTour;
+        for (std::size_t i = 0; i < pas.size(); ++i)
+            if (poids[i] > 0)
+                premierTour.push_back(i);
+        std::shuffle(premierTour.begin(), premierTour.end(), hasard);
+        std::reverse(premierTour.begin(), premierTour.end());
         while (horloge.elapsed() < qint64(secondes) * 1000) {
             if (!entrer()) {
-                const PasConnu& p = pas[std::size_t(choisir(hasard))];
-                (this->*p.faire)();
+                std::size_t i = 0;
+                if (!premierTour.empty()) {
+                    i = premierTour.back();
+                    premierTour.pop_back();
+                } else {
+                    i = std::size_t(choisir(hasard));
+                }
+                (this->*pas[i].faire)();
             }
             if (verifier())
                 return;

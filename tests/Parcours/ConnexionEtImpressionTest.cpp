@@ -121,9 +121,9 @@ TEST_F(ConnexionRefusee, uneSessionGardeeRefuseeLaisseLAdresseAuClavierEtNeRevie
     oublierLesSessions();
     ReponseScriptee lente;
     lente.garderLaReponse = true;
-    lente.delai = std::chrono::milliseconds(3000);
+    lente.delai = std::chrono::milliseconds(10000);
     serveur->scripter("GET", "/api/assistant/bootstrap", lente);
-    lente.delai = std::chrono::milliseconds(8000);
+    lente.delai = std::chrono::milliseconds(20000);
     lente.fois = 0;
     serveur->scripter("GET", "/api/assistant/agenda", lente);
     {
