@@ -376,6 +376,10 @@ void ServeurLocal::Etat::traiter(const httplib::Request& req, httplib::Response&
         // Un retard seul : passé le délai, la route répond comme d'habitude.
         if (repondreScript(*script, recue.chemin, numero, connexion, res) && script->garderLaReponse) {
             router(req, recue, res);
+            // Appliquée, mais sa réponse se perd.
+            if (script->couper && connexion != nullptr) {
+                connexion->couper();
+            }
         }
     } else {
         router(req, recue, res);

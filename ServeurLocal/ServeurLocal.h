@@ -58,6 +58,7 @@ struct ReponseScriptee {
     bool couper = false;
     int fois = 1;  // nombre d'applications, puis le traitement habituel ; <= 0 : toujours
     // Garder la réponse de la route, rendue après `delai` (statut, corps et en-têtes ignorés).
+    // Avec `couper` : la route s'applique, puis la connexion se ferme sans réponse.
     // En dernier : les réponses écrites en liste ordonnée gardent leur sens.
     bool garderLaReponse = false;
 };

@@ -64,7 +64,17 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
       api_(api),
       bail_(bail),
       transport_(transport),
-      pressePapiers_(pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant()) {}
+      pressePapiers_(pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant()) {
+    // Une écriture de ce programme ailleurs que dans l'éditeur (l'ajout de
+    // l'assistant, une action) : l'éditeur reprend la note, sinon sa frappe
+    // suivante partirait d'une version dépassée.
+    CentreNotifications::defaut().observer(QStringLiteral("quorel.noteModifiee"), this, [this](const QVariantMap& i) {
+        if (!noteChargee_ || i.value(QStringLiteral("objet")).toString() != (noteDuCorps_ ? *noteDuCorps_ : note_).id)
+            return;
+        ++annonces_;
+        reprendreLaNoteServie();
+    });
+}
 
 NoteEditeurModele::~NoteEditeurModele() = default;
 
@@ -151,6 +161,7 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     noteDuCorps_ = note;
     titre_ = estSansTitre(note.title) ? QString() : note.title;
     markdown_ = corpsDeNote(note.text, note.title);
+    poserLeServi(markdown_, note.version, annonces_);
     blocs_ = parserBlocs(markdown_);
     if (bail_ && bail_->collaboratif())
         chargeCollab_ = ChargeCollabMac{++clesCollab_, note.id, markdown_, note.version, bail_->jeton()};
@@ -319,7 +330,7 @@ QCoro::Task<> NoteEditeurModele::suivreCompteRendu(QPointer<QObject> jeton) {
     };
     if (collabDuMac()) {
         suivreLaMiseEnPage();
-    } else if (etat_ == EtatNote::propre) {
+    } else if (sansAttente()) {
         // Sans modification en attente, la note relue est montrée entière : son
         // corps et sa version avec elle, sinon la frappe suivante ferait un faux conflit.
         adopterLaRelue(*lue);
@@ -333,8 +344,91 @@ void NoteEditeurModele::adopterLaRelue(const NoteDetail& lue) {
     courante_ = lue;
     noteDuCorps_ = lue;
     markdown_ = corpsDeNote(lue.text, lue.title);
-    version_ = lue.version;
+    poserLeServi(markdown_, lue.version, annonces_);
     blocs_ = parserBlocs(markdown_);
+}
+
+void NoteEditeurModele::poserLeServi(const QString& corps, const std::optional<QString>& version,
+                                     std::optional<qint64> annoncesVues) {
+    corpsServi_ = corps;
+    version_ = version;
+    envoisSansIssue_.clear();
+    // Une écriture réussie ne dit rien d'un ajout fait après elle : seule une lecture le prend.
+    if (annoncesVues)
+        annoncesPrises_ = std::max(annoncesPrises_, *annoncesVues);
+}
+
+bool NoteEditeurModele::sansAttente() const {
+    // « Enregistré » reste affiché quand on tape pendant une écriture : le corps le dit.
+    return !ecritureEnVol_ && (etat_ == EtatNote::propre || etat_ == EtatNote::enregistre) &&
+           normaliser(markdown_) == normaliser(corpsServi_);
+}
+
+std::optional<QString> NoteEditeurModele::ajoutALaFin(const QString& servi) const {
+    const QString s = normaliser(servi);
+    QStringList connus = envoisSansIssue_;
+    connus.prepend(normaliser(corpsServi_));
+    for (const QString& connu : connus) {
+        // Un paragraphe de plus au moins, après une fin de ligne.
+        if (s.size() > connu.size() && s.startsWith(connu) && (connu.isEmpty() || s[connu.size()] == u'\n')) {
+            const QString ajout = s.mid(connu.size()).trimmed();
+            if (!ajout.isEmpty())
+                return ajout;
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteEditeurModele::joindreLAjout(const QString& ajout) {
+    qsizetype fin = markdown_.size();
+    while (fin > 0 && markdown_[fin - 1].isSpace())
+        --fin;
+    markdown_ = fin == 0 ? ajout : markdown_.left(fin) + QStringLiteral("\n\n") + ajout;
+    blocs_ = parserBlocs(markdown_);
+}
+
+QCoro::Task<> NoteEditeurModele::reprendreLaNoteServie() {
+    if (!api_ || collabDuMac())
+        co_return;
+    QPointer<NoteEditeurModele> moi(this);
+    // Après les écritures en cours, et aucune ne part pendant la lecture.
+    while (ecritureEnVol_) {
+        co_await qCoro(this, &NoteEditeurModele::ecritureFinie);
+        if (!moi)
+            co_return;
+    }
+    // Une lecture partie depuis l'annonce l'a déjà prise.
+    if (!changementDuProgramme() || !noteDuCorps_)
+        co_return;
+    ecritureEnVol_ = true;
+    const QString id = noteDuCorps_->id;
+    const qint64 vues = annonces_;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (!moi)
+        co_return;
+    ecritureEnVol_ = false;
+    if (lue && noteDuCorps_ && noteDuCorps_->id == id && !collabDuMac()) {
+        const QString servi = corpsDeNote(lue->text, lue->title);
+        const QString s = normaliser(servi);
+        if (sansAttente()) {
+            // Rien en attente : la note servie est montrée entière.
+            adopterLaRelue(*lue);
+            annoncesPrises_ = std::max(annoncesPrises_, vues);
+            emit markdownChange();
+            emit noteChange();
+        } else if (s == normaliser(corpsServi_) || envoisSansIssue_.contains(s)) {
+            // Le corps n'a pas changé : la version suit, les modifications partiront dessus.
+            poserLeServi(servi, lue->version, vues);
+        } else if (const auto ajout = ajoutALaFin(servi)) {
+            joindreLAjout(*ajout);
+            poserLeServi(servi, lue->version, vues);
+            emit markdownChange();
+            marquerModifie();
+        }
+        // Sinon le corps a changé autrement, à côté des modifications : l'écriture
+        // qui vient dira le conflit.
+    }
+    emit ecritureFinie();
 }
 
 QCoro::Task<> NoteEditeurModele::renommer(QString de, QString vers) {
@@ -360,7 +454,7 @@ QCoro::Task<> NoteEditeurModele::renommer(QString de, QString vers) {
         co_return;
     reunion_ = lue->layout ? lue->layout->reunion : std::nullopt;
     annexes_ = lue->annexes.value_or(QList<NoteAnnexe>());
-    if (!collabDuMac() && etat_ == EtatNote::propre) {
+    if (!collabDuMac() && sansAttente()) {
         adopterLaRelue(*lue);
         emit markdownChange();
     }
@@ -444,7 +538,9 @@ void NoteEditeurModele::marquerModifie() {
         return;
     if (!bail_ || !bail_->peutEcrire() || collabDuMac())
         return;
-    if (normaliser(markdown_) == normaliser(corpsRecu()))
+    // Comparé au corps que le service tient : revenir au texte reçu après une
+    // écriture est une modification.
+    if (normaliser(markdown_) == normaliser(corpsServi_))
         return;
     NotesEnFenetre::partage().touchees.insert(noteDeLEditeur().id);
     poserEtat(EtatNote::modifie);
@@ -486,53 +582,105 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
     if (!api_)
         co_return false;
     poserEtat(EtatNote::enregistrement);
-    const QString texte = sourceDeNote(ecrite.title, markdown_);
-    const QString jeton = bail_ ? bail_->jeton() : QString();
-    auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
-    if (faite.annulee())
-        co_return false;  // l'éditeur est parti
-    if (faite) {
-        const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
-        if (*faite && montree.id == ecrite.id)
-            version_ = **faite;
-        majLe_ = maintenantIso();
-        poserEtat(EtatNote::enregistre);
-        if (recharger) {
-            [[maybe_unused]] auto relecture = recharger();
+    // Un refus de version que la relecture résout (une écriture de ce programme
+    // dont la réponse s'est perdue) renvoie le corps sur la version lue, deux fois au plus.
+    for (int renvois = 0;; ++renvois) {
+        const QString corps = markdown_;
+        const QString texte = sourceDeNote(ecrite.title, corps);
+        const QString jeton = bail_ ? bail_->jeton() : QString();
+        const QString envoye = normaliser(corps);
+        if (!envoisSansIssue_.contains(envoye))
+            envoisSansIssue_.append(envoye);
+        auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
+        if (faite.annulee())
+            co_return false;  // l'éditeur est parti
+        if (faite) {
+            const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+            if (montree.id == ecrite.id)
+                poserLeServi(corps, *faite ? **faite : version_);
+            majLe_ = maintenantIso();
+            poserEtat(EtatNote::enregistre);
+            if (recharger) {
+                [[maybe_unused]] auto relecture = recharger();
+            }
+            co_return true;
         }
-        co_return true;
+        if (faite.erreurAPI() && estModifieeAilleurs(*faite.erreurAPI())) {
+            const IssueDuRefus issue = co_await apresUnRefusDeVersion(ecrite.id);
+            switch (issue) {
+                case IssueDuRefus::renvoyer:
+                    if (renvois < 2)
+                        continue;
+                    // Refusée encore et encore : le texte reste, la frappe suivante le réécrit.
+                    poserEtat(EtatNote::echec);
+                    co_return false;
+                case IssueDuRefus::resolu:
+                    majLe_ = maintenantIso();
+                    poserEtat(EtatNote::enregistre);
+                    co_return true;
+                case IssueDuRefus::conflit:
+                    co_return true;
+                case IssueDuRefus::echec:
+                case IssueDuRefus::abandon:
+                    co_return false;
+            }
+        }
+        if (NotesSupprimeesIci::compteCommeEnregistre(ecrite.id, faite.statut())) {
+            poserEtat(EtatNote::enregistre);
+            co_return true;
+        }
+        // Un statut rendu : le service a refusé, ce corps n'a pas été appliqué.
+        if (faite.statut() > 0)
+            envoisSansIssue_.removeAll(envoye);
+        poserEtat(EtatNote::echec);
+        if (bail_)
+            bail_->perdu(faite);
+        if (const auto message = faite.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return false;
     }
-    if (faite.erreurAPI() && estModifieeAilleurs(*faite.erreurAPI())) {
-        co_await conflitDeVersion();
-        co_return true;
-    }
-    if (NotesSupprimeesIci::compteCommeEnregistre(ecrite.id, faite.statut())) {
-        poserEtat(EtatNote::enregistre);
-        co_return true;
-    }
-    poserEtat(EtatNote::echec);
-    if (bail_)
-        bail_->perdu(faite);
-    if (const auto message = faite.texte())
-        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
-    co_return false;
 }
 
-QCoro::Task<> NoteEditeurModele::conflitDeVersion() {
-    sauverLeTexte(messageDeConflit, markdown_);
-    // L'éditeur est passé à une autre note : rien à relire.
-    if ((noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id != noteDeLEditeur().id)
-        co_return;
-    const QString id = noteDeLEditeur().id;
-    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
-    if (lue.annulee())
-        co_return;
-    if (!lue) {
-        poserEtat(EtatNote::echec);
-        co_return;
+QCoro::Task<NoteEditeurModele::IssueDuRefus> NoteEditeurModele::apresUnRefusDeVersion(QString id) {
+    // L'éditeur est passé à une autre note : le texte est mis de côté, rien à relire.
+    if (noteDeLEditeur().id != id) {
+        sauverLeTexte(messageDeConflit, markdown_);
+        co_return IssueDuRefus::conflit;
     }
+    QPointer<NoteEditeurModele> moi(this);
+    const qint64 vues = annonces_;
+    auto lue = co_await essayer(api_->note(this, id, std::nullopt));
+    if (!moi || lue.annulee())
+        co_return IssueDuRefus::abandon;
+    if (!lue) {
+        // Illisible : le texte reste, la frappe suivante le réécrit.
+        poserEtat(EtatNote::echec);
+        if (const auto message = lue.texte())
+            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        co_return IssueDuRefus::echec;
+    }
+    const QString servi = corpsDeNote(lue->text, lue->title);
+    const QString s = normaliser(servi);
+    // Le corps servi est l'un de ceux que ce programme a envoyés, celui qu'il
+    // savait chez le service, ou celui qu'il tient : personne d'autre n'a écrit.
+    if (s == normaliser(corpsServi_) || envoisSansIssue_.contains(s) || s == normaliser(markdown_)) {
+        poserLeServi(servi, lue->version, vues);
+        co_return s == normaliser(markdown_) ? IssueDuRefus::resolu : IssueDuRefus::renvoyer;
+    }
+    // Un ajout de ce programme à la fin (l'assistant) : il se joint au texte.
+    if (changementDuProgramme()) {
+        if (const auto ajout = ajoutALaFin(servi)) {
+            joindreLAjout(*ajout);
+            poserLeServi(servi, lue->version, vues);
+            emit markdownChange();
+            co_return IssueDuRefus::renvoyer;
+        }
+    }
+    // Écrite par quelqu'un d'autre : le texte au presse-papiers, la version enregistrée montrée.
+    sauverLeTexte(messageDeConflit, markdown_);
     courante_ = *lue;
     prendreLaNote(*lue);
+    co_return IssueDuRefus::conflit;
 }
 
 QCoro::Task<> NoteEditeurModele::purger() {

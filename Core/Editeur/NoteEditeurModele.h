@@ -85,6 +85,8 @@ public:
     const NoteDetail& noteDeLEditeur() const;
     // Le corps reçu : le texte sans son titre de niveau 1.
     QString corpsRecu() const;
+    // Le corps que le service tient à `version`, tel que l'éditeur le sait.
+    const QString& corpsServi() const { return corpsServi_; }
     // Le bail est collaboratif et la page sait collaborer.
     bool collabDuMac() const;
 
@@ -122,6 +124,10 @@ public:
     void recevoirEtatDeLaPage(EtatNote etat, const std::optional<QString>& note);
     // Adopte une note servie : le corps reçu devient le corps édité.
     void prendreLaNote(const NoteDetail& note);
+    // Ce programme a changé la note ("quorel.noteModifiee") : relue après les
+    // écritures en cours, elle est prise sans modification en attente ; avec
+    // des modifications, seul un ajout à la fin du corps connu s'y joint.
+    QCoro::Task<> reprendreLaNoteServie();
 
     // L'icône de la note montrée (absente : aucune), annoncée par "quorel.iconeNote".
     void poserIcone(const std::optional<QString>& icone);
@@ -215,7 +221,21 @@ private:
     // Le suivi du compte rendu d'une réunion en traitement : une seule tâche,
     // remplacée à chaque adoption, finie avec l'éditeur, jamais attendue.
     QCoro::Task<> suivreCompteRendu(QPointer<QObject> jeton);
-    QCoro::Task<> conflitDeVersion();
+    // Ce que dit la note relue après un refus de version.
+    enum class IssueDuRefus { renvoyer, resolu, conflit, echec, abandon };
+    QCoro::Task<IssueDuRefus> apresUnRefusDeVersion(QString id);
+    // Le corps servi prolonge un corps connu du service par un ajout à la fin : cet ajout.
+    std::optional<QString> ajoutALaFin(const QString& servi) const;
+    // Joint l'ajout à la fin du corps édité.
+    void joindreLAjout(const QString& ajout);
+    // Le corps et la version servis deviennent ceux que le service tient ; une
+    // lecture dit aussi les annonces qu'elle a vues (celles d'avant son départ).
+    void poserLeServi(const QString& corps, const std::optional<QString>& version,
+                      std::optional<qint64> annoncesVues = std::nullopt);
+    // Une annonce de ce programme que nulle lecture n'a encore prise.
+    bool changementDuProgramme() const { return annoncesPrises_ < annonces_; }
+    // Aucune modification en attente ni écriture en cours : le corps est celui du service.
+    bool sansAttente() const;
     void poserEtat(EtatNote etat);
     void sauverLeTexte(const QString& message, const QString& texte);
     // La note relue montrée entière : corps, version et blocs avec elle.
@@ -235,6 +255,14 @@ private:
     std::optional<QString> majLe_;
     QString titre_;
     QString markdown_;
+    QString corpsServi_;
+    // Les corps envoyés (normalisés) dont aucune réponse n'a dit l'issue : le
+    // service a pu les appliquer.
+    QStringList envoisSansIssue_;
+    // Les modifications de la note par ce programme ailleurs que dans
+    // l'éditeur, annoncées, et celles qu'une lecture a prises.
+    qint64 annonces_ = 0;
+    qint64 annoncesPrises_ = 0;
     bool noteChargee_ = false;
     std::optional<bool> pageCollab_;
     EtatNote etat_ = EtatNote::propre;

@@ -108,6 +108,8 @@ public:
         titreFocalise_ = false;
         curseurAuDebut_ = true;
         ++curseurCorps_;
+        // La page sert la demande sans attendre un autre changement.
+        emit etatChange();
     }
 
     void definirTitre(const QString& titre);

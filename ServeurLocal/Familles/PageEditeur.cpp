@@ -61,11 +61,28 @@ const char* const finDePage = R"HTML(;
     // La bande en vue que l'application rapporte, gardée pour qui la lit.
     visible: function (haut, bas) { editeur.bande = [haut, bas]; },
     chercher: function () {},
-    focaliser: function () { zone.focus(); },
+    focaliser: function (ou) { placer(ou); },
     allerA: function () {},
     allerAuBloc: function () {}
   };
   window.quorelEditeur = editeur;
+  // Le curseur dans la zone, au début ("debut") ou à la fin.
+  function placer(ou) {
+    zone.focus();
+    var plage = document.createRange();
+    plage.selectNodeContents(zone);
+    plage.collapse(ou === 'debut');
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(plage);
+  }
+  // Un clic dans la page hors de la zone (sous sa dernière ligne, dans ses
+  // marges) y met le curseur, à la fin : la frappe qui suit va au corps.
+  document.addEventListener('mousedown', function (e) {
+    if (e.button !== 0 || zone.contains(e.target) || zone.contentEditable !== 'true') return;
+    e.preventDefault();
+    placer('fin');
+  });
   // Un hôte qui grandit avec la page ("hote": {"hauteurMin": n}) : la page tient au
   // moins n points et lui dit la hauteur de son contenu ("hauteur", "px") à chaque
   // changement ; sans hôte, elle remplit sa vue et ne dit rien.

@@ -497,9 +497,11 @@ void CoordinateurEditeurWeb::poserLaNote(bool apparenceChangee) {
     const bool collab = collabAChanger();
     if (aPose_ && dernierPose_ == e_->texte && !apparenceChangee && !presentationChangee && hauteurInchangee &&
         noteInchangee && !collab) {
-        // Rien de la note n'a changé : seulement ce qui a bougé autour.
+        // Rien de la note n'a changé : seulement ce qui a bougé autour, et le
+        // curseur demandé depuis (la page est posée : il se sert tout de suite).
         envoyerLesCommentaires(false);
         poserEnPartie();
+        servirLeCurseur();
         if (e_->pose) {
             QPointer<CoordinateurEditeurWeb> moi(this);
             const QString texte = e_->texte;

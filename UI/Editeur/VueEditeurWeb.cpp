@@ -40,6 +40,8 @@ void VueEditeurWeb::heberger(QWidget* page) {
         return;
     layout()->addWidget(page);
     surveiller(page);
+    // Le focus donné à la vue va à la page (puis à la surface du moteur) : sinon les touches tombent ici.
+    setFocusProxy(page);
     page->show();
 }
 
@@ -47,6 +49,7 @@ QWidget* VueEditeurWeb::liberer() {
     QWidget* page = page_;
     page_ = nullptr;
     if (page) {
+        setFocusProxy(nullptr);
         layout()->removeWidget(page);
         page->removeEventFilter(this);
         for (auto* enfant : page->findChildren<QWidget*>())

@@ -90,7 +90,11 @@ void ChampTitre::keyPressEvent(QKeyEvent* e) {
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            clearFocus();
+            // Entrée rend le focus au corps, le curseur au début, comme Tab.
+            if (entete_)
+                entete_->descendreDansLeCorps();
+            if (hasFocus())
+                clearFocus();
             e->accept();
             return;
         default:

@@ -1,8 +1,8 @@
 #pragma once
 // Le champ du titre d'une page de note : sans bordure, gras de 22 points, de
 // une à quatre lignes. Chaque touche et chaque clic sont des gestes ; Entrée
-// rend le focus, Tab descend dans le corps, une fin de ligne tapée ou collée
-// joint les lignes et rend le focus ; perdre le focus enregistre le titre.
+// et Tab descendent dans le corps, une fin de ligne tapée ou collée joint les
+// lignes et rend le focus ; perdre le focus enregistre le titre.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QPlainTextEdit>

@@ -5,6 +5,7 @@
 #include "Core/API/Familles/Notes.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Editeur/NoteEditeurModele.h"
+#include "Core/FilDeDiscussion/AjoutALaNote.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
@@ -832,4 +833,147 @@ TEST_F(NoteEditeurTest, leTitreChangeParLaPage) {
     autre.title = u"Autre"_qs;
     EXPECT_EQ(e.retitree(autre, u"X"_qs)->title, u"Autre"_qs);
     EXPECT_EQ(e.retitree(std::nullopt, u"X"_qs), std::nullopt);
+}
+
+// ---- Les écritures de ce programme ne sont jamais celles d'un autre ----
+
+namespace {
+
+// Frappe un corps et laisse partir son écriture (1,2 s plus tard), jusqu'à la fin de la file.
+void taperEtLaisserEcrire(BancBail& banc, NoteEditeurModele& e, const QString& corps) {
+    e.changerMarkdown(corps);
+    banc.avancer(NoteEditeurModele::pauseAvantEcritureMs);
+    Tests::attendreQue([&] { return e.etat() != EtatNote::modifie && e.etat() != EtatNote::enregistrement; });
+}
+
+QString texteDeLaDoublure(const BancBail& banc) {
+    return QString::fromStdString(banc.magasin("/notes/n1/text").get<std::string>());
+}
+
+}  // namespace
+
+TEST_F(NoteEditeurTest, uneEcritureAppliqueeDontLaReponseSePerdNePerdRienDeLaFrappeSuivante) {
+    // Le service applique l'écriture puis la réponse se perd ; le client de Qt
+    // renvoie la requête, que la version dépassée fait refuser : ces refus se
+    // perdent aussi (4 fois), ou arrivent entiers (1 fois).
+    for (const int fois : {1, 4}) {
+        SCOPED_TRACE(fois);
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\ndebut","version":"3"})");
+        serveur.oublierRequetes();
+        Toasts::partage().fermer();
+        pressePapiers.poser(u"rien"_qs, std::nullopt);
+        BailNote bail(std::nullopt, u"colonne"_qs, false);
+        Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+        NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+        Tests::attendre(e.poserNote(lireNote(api1.get())));
+
+        ReponseScriptee perdue;
+        perdue.garderLaReponse = true;
+        perdue.couper = true;
+        perdue.fois = fois;
+        serveur.scripter("PUT", cheminNote, perdue);
+        taperEtLaisserEcrire(*this, e, u"debut a1"_qs);
+        ASSERT_EQ(texteDeLaDoublure(*this), sourceDeNote(u"Point"_qs, u"debut a1"_qs)) << "appliquée";
+        for (const QString& suite : {u"debut a1 a2"_qs, u"debut a1 a2 a3"_qs, u"debut a1 a2 a3 fin"_qs})
+            taperEtLaisserEcrire(*this, e, suite);
+
+        EXPECT_EQ(e.etat(), EtatNote::enregistre);
+        EXPECT_EQ(e.markdown(), u"debut a1 a2 a3 fin"_qs);
+        EXPECT_EQ(texteDeLaDoublure(*this), sourceDeNote(u"Point"_qs, u"debut a1 a2 a3 fin"_qs));
+        EXPECT_EQ(pressePapiers.texte(), u"rien"_qs) << "aucun conflit";
+        EXPECT_FALSE(Toasts::partage().courant() &&
+                     Toasts::partage().courant()->texte == NoteEditeurModele::messageDeConflit);
+        EXPECT_EQ(e.version(), QString::fromStdString(magasin("/notes/n1/version").dump()));
+        serveur.oublierScripts();
+    }
+}
+
+TEST_F(NoteEditeurTest, lAjoutDeLAssistantEntreDansLEditeurEtLaFrappeSuivanteLeGarde) {
+    // Rien en attente, une frappe en attente, une écriture en vol pendant l'ajout.
+    enum class Moment { rienEnAttente, frappeEnAttente, ecritureEnVol };
+    for (const Moment moment : {Moment::rienEnAttente, Moment::frappeEnAttente, Moment::ecritureEnVol}) {
+        SCOPED_TRACE(int(moment));
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+        serveur.oublierScripts();
+        serveur.oublierRequetes();
+        Toasts::partage().fermer();
+        pressePapiers.poser(u"rien"_qs, std::nullopt);
+        BailNote bail(std::nullopt, u"colonne"_qs, false);
+        Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+        NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+        Tests::attendre(e.poserNote(lireNote(api1.get())));
+
+        QString attendu = u"Bonjour"_qs;
+        std::optional<QCoro::Task<bool>> enVol;
+        if (moment == Moment::frappeEnAttente) {
+            e.changerMarkdown(u"Bonjour à tous"_qs);
+            attendu = u"Bonjour à tous"_qs;
+        } else if (moment == Moment::ecritureEnVol) {
+            // Le service la traite après l'ajout : elle porte une version dépassée.
+            serveur.scripter("PUT", cheminNote, {.delai = std::chrono::milliseconds(400), .garderLaReponse = true});
+            e.changerMarkdown(u"Bonjour à tous"_qs);
+            enVol = e.enregistrer();
+            ASSERT_TRUE(Tests::attendreQue([&] { return ecritures().size() == 1; }));
+            attendu = u"Bonjour à tous"_qs;
+        }
+        Tests::attendre(AjoutALaNote::ajouter(*api1, &proprietaire, u"n1"_qs, u"La réponse de l'assistant."_qs, {},
+                                              AjoutALaNote::Porte{bail.jeton(), {}}));
+        ASSERT_TRUE(Toasts::partage().courant());
+        ASSERT_EQ(Toasts::partage().courant()->texte, AjoutALaNote::ajoute);
+        if (enVol) {
+            EXPECT_TRUE(Tests::attendre(std::move(*enVol)));
+        }
+        attendu += u"\n\nLa réponse de l'assistant."_qs;
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.markdown() == attendu; })) << e.markdown().toStdString();
+
+        taperEtLaisserEcrire(*this, e, attendu + u" Merci"_qs);
+        EXPECT_EQ(e.etat(), EtatNote::enregistre);
+        EXPECT_EQ(texteDeLaDoublure(*this), sourceDeNote(u"Point"_qs, attendu + u" Merci"_qs));
+        EXPECT_EQ(pressePapiers.texte(), u"rien"_qs) << "aucun conflit";
+        EXPECT_FALSE(Toasts::partage().courant() &&
+                     Toasts::partage().courant()->texte == NoteEditeurModele::messageDeConflit);
+    }
+}
+
+TEST_F(NoteEditeurTest, uneEcritureDQuelquUnDAutreResteUnConflit) {
+    // Un ajout à la fin venu d'ailleurs, sans annonce de ce programme ; puis
+    // une réécriture d'ailleurs après une annonce de ce programme.
+    for (const bool annoncee : {false, true}) {
+        SCOPED_TRACE(annoncee);
+        serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
+        Toasts::partage().fermer();
+        BailNote bail(std::nullopt, u"colonne"_qs, true);
+        NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+        Tests::attendre(e.poserNote(lireNote(api1.get())));
+        e.changerMarkdown(u"Bonjour, je tape"_qs);
+        if (annoncee) {
+            serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nTout autre","version":"4"})");
+            CentreNotifications::defaut().poster(u"quorel.noteModifiee"_qs, {{u"objet"_qs, u"n1"_qs}});
+            laisserPasser(100);
+            EXPECT_EQ(e.markdown(), u"Bonjour, je tape"_qs) << "rien ne se joint";
+        } else {
+            serveur.deposer("/notes/n1",
+                            R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour\n\nD'ailleurs","version":"4"})");
+        }
+        EXPECT_TRUE(Tests::attendre(e.enregistrer()));
+        EXPECT_EQ(pressePapiers.texte(), u"Bonjour, je tape"_qs);
+        ASSERT_TRUE(Toasts::partage().courant());
+        EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeConflit);
+        EXPECT_EQ(e.version(), u"4"_qs);
+    }
+}
+
+TEST_F(NoteEditeurTest, revenirAuTexteRecuApresUneEcritureLEcritAussi) {
+    BailNote bail(std::nullopt, u"colonne"_qs, true);
+    NoteEditeurModele e(api1.get(), &bail, nullptr, &pressePapiers);
+    Tests::attendre(e.poserNote(lireNote(api1.get())));
+    taperEtLaisserEcrire(*this, e, u"Bonjour, et plus"_qs);
+    ASSERT_EQ(ecritures().size(), 1u);
+    // La phrase ajoutée puis effacée : le service doit le savoir.
+    e.changerMarkdown(u"Bonjour"_qs);
+    EXPECT_EQ(e.etat(), EtatNote::modifie);
+    avancer(NoteEditeurModele::pauseAvantEcritureMs);
+    ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
+    ASSERT_EQ(ecritures().size(), 2u);
+    EXPECT_EQ(texteDeLaDoublure(*this), sourceDeNote(u"Point"_qs, u"Bonjour"_qs));
 }

@@ -9,6 +9,7 @@
 #include "Core/Editeur/PageCollab.h"
 #include "Core/Editeur/TransportCollabServi.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/Notifications.h"
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
@@ -19,19 +20,18 @@
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/EditeurBlocs/CartesDeBloc.h"
-#include "Core/Notifications.h"
 #include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/EnteteNote/BarreDePresencesVue.h"
 #include "UI/EnteteNote/ChampTitre.h"
 #include "UI/EnteteNote/EnteteNote.h"
 #include "UI/EnteteNote/PiecesDeTete.h"
 #include "UI/EnteteNote/SortieDuPartage.h"
+#include "UI/PaletteDeCaracteres/PaletteDeCaracteres.h"
 #include "UI/ReunionDeNote/ControlesDePropriete.h"
 #include "UI/ReunionDeNote/FeuillePropriete.h"
 #include "UI/ReunionDeNote/LigneDeProprietes.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/ReunionDeNote/MenuAjoutPropriete.h"
-#include "UI/PaletteDeCaracteres/PaletteDeCaracteres.h"
 #include "UI/SelecteurIconeNote/SelecteurIconeNote.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
@@ -173,9 +173,11 @@ TEST_F(EnteteVue, leTitreAuClavier) {
     // Une frappe est un geste : le titre connu est déclaré.
     EXPECT_TRUE(entete->gestes.titre.aFaitUnGeste);
     EXPECT_EQ(transport.titreDeclare, u"Revue produit");
-    // Entrée rend le focus et enregistre.
+    // Entrée rend le focus, demande le curseur au début du corps et enregistre.
     touche(champ, Qt::Key_Return);
     EXPECT_FALSE(champ->hasFocus());
+    EXPECT_EQ(page->curseurCorps(), 1);
+    EXPECT_TRUE(page->curseurAuDebut());
     EXPECT_TRUE(Tests::attendreQue([&] { return magasin("/notes/n1/title") == "Revue produit du jeudi"; }));
     EXPECT_EQ(champ->toPlainText(), u"Revue produit du jeudi");
 
@@ -196,7 +198,7 @@ TEST_F(EnteteVue, leTitreAuClavier) {
     touche(champ, Qt::Key_Tab, u"\t"_qs);
     EXPECT_EQ(champ->toPlainText(), u"Revue produit 2");
     EXPECT_EQ(descentes, 1);
-    EXPECT_EQ(page->curseurCorps(), 1);
+    EXPECT_EQ(page->curseurCorps(), 2);
     EXPECT_TRUE(page->curseurAuDebut());
 }
 
@@ -258,9 +260,8 @@ TEST_F(EnteteVue, unEmojiDeLaPaletteAuClavierDansLaBulle) {
     choix->boutonPalette()->setFocus();
     touche(choix->boutonPalette(), Qt::Key_Space, u" "_qs);
     // La palette s'ouvre sous le champ, dans la bulle qui reste ouverte ; le clavier passe à sa grille.
-    ASSERT_TRUE(Tests::attendreQue([&] {
-        return choix->palette() && QApplication::focusWidget() == choix->palette()->grille();
-    }));
+    ASSERT_TRUE(Tests::attendreQue(
+        [&] { return choix->palette() && QApplication::focusWidget() == choix->palette()->grille(); }));
     GrilleDeCaracteres* grille = choix->palette()->grille();
     laisserPasser(50);
     EXPECT_TRUE(bulle && bulle->isVisible());

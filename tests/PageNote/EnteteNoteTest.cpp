@@ -188,7 +188,11 @@ TEST_F(EnteteTest, tabDescendDansLeCorps) {
     QObject::connect(entete.get(), &EnteteNoteModele::descente, [&] { ++descente; });
     entete->focusDuTitre(true);
     page->definirTitre(u"Point revu"_qs);
+    // La page sert le curseur à son changement d'état : il est annoncé avec la demande.
+    qint64 curseurAnnonce = 0;
+    QObject::connect(page.get(), &PageNoteModele::etatChange, [&] { curseurAnnonce = page->curseurCorps(); });
     entete->descendreDansLeCorps();
+    EXPECT_EQ(curseurAnnonce, 1);
     EXPECT_EQ(descente, 1);
     EXPECT_FALSE(page->titreFocalise());
     EXPECT_TRUE(page->curseurAuDebut());

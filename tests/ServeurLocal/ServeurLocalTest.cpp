@@ -517,6 +517,19 @@ TEST_F(ServeurLocalTest, CouperFermeLaConnexionSansAucunOctet) {
     EXPECT_THAT(echangeBrut(port, requete), ::testing::StartsWith("HTTP/1.1 200 OK\r\n"));
 }
 
+TEST_F(ServeurLocalTest, GarderPuisCouperAppliqueLaRouteSansRienRepondre) {
+    const std::string session = sessionDe(ana, motAna);
+    ReponseScriptee perdue;
+    perdue.couper = true;
+    perdue.garderLaReponse = true;
+    serveur.scripter("POST", "/api/auth/sign-out", perdue);
+    const std::string requete = "POST /api/auth/sign-out HTTP/1.1\r\nHost: essai\r\nCookie: " + session +
+                                "\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+    EXPECT_EQ(echangeBrut(port, requete), "");
+    // La déconnexion a eu lieu : la session ne vaut plus.
+    EXPECT_EQ(lire("/api/assistant/me/profil", session)->status, 401);
+}
+
 TEST_F(ServeurLocalTest, ChaqueRequeteEstEnregistreeTelleQueRecue) {
     const std::string corps("\x00\xff{}\n", 5);
     const std::string octets =

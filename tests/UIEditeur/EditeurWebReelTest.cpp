@@ -2,8 +2,8 @@
 // sous l'écran X virtuel : la bande en vue et le rang du titre rapportés
 // d'une colonne qui défile, "montrer" et "menu" postés par la page, la
 // molette du moteur passée à la colonne ; puis les navigations telles que le
-// moteur les décrit (lien, formulaire, cadre secondaire, nouvelle fenêtre)
-// et le champ de fichiers.
+// moteur les décrit (lien, formulaire, cadre secondaire, nouvelle fenêtre),
+// le champ de fichiers, et le clavier donné au corps.
 
 #include "Core/API/API.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
@@ -20,6 +20,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
@@ -304,4 +307,63 @@ TEST_F(EditeurWebReel, leChampDeFichiersPasseParLeSelecteur) {
     ASSERT_TRUE(attendreQue([&] { return choix.size() == 2; }, 10000));
     EXPECT_FALSE(choix[1].plusieurs);
     EXPECT_EQ(evaluer(u"document.getElementById('fichiers').files.length"_qs).toInt(), 0);
+}
+
+// Le curseur demandé au corps, le clavier dans un autre champ de la fenêtre
+// (le titre de la note) : la page prend le focus de Qt et son curseur, et les
+// touches qui suivent vont au corps ; puis un clic dans la page sous la zone
+// d'une ligne met le curseur à la fin du corps.
+TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps) {
+    entrees.hauteurMin = 200;
+    ouvrir();
+    QWidget fenetre;
+    fenetre.resize(480, 320);
+    auto* pile = new QVBoxLayout(&fenetre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    auto* titre = new QLineEdit(&fenetre);
+    pile->addWidget(titre);
+    pile->addWidget(pont->widget(), 1);
+    fenetre.show();
+    fenetre.activateWindow();
+    titre->setFocus();
+    ASSERT_TRUE(attendreQue([&] { return titre->hasFocus(); }, 10000));
+    QStringList textes;
+    QObject::connect(pont.get(), &EditeurNoteWeb::texteChange, [&](const QString& t) { textes.append(t); });
+    const auto dansLaPage = [&] {
+        QWidget* f = QApplication::focusWidget();
+        QWidget* page = pont->vueEditeur()->page();
+        return f && page && (f == page || page->isAncestorOf(f));
+    };
+
+    // Rien d'autre ne change : la demande se sert sans attendre une pose complète.
+    entrees.curseur = 1;
+    entrees.curseurAuDebut = true;
+    pont->poser(entrees);
+    ASSERT_TRUE(attendreQue(dansLaPage, 10000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "aucun focus");
+    ASSERT_TRUE(attendreQue(
+        [&] { return evaluer(u"document.activeElement === document.querySelector('.ProseMirror')"_qs).toBool(); },
+        10000));
+    QTest::keyClicks(QApplication::focusWidget(), u"Oui "_qs);
+    ASSERT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour"_qs; }, 10000))
+        << textes.join(u" | "_qs).toStdString();
+
+    // Un clic sous la ligne, dans la page vide : la suite à la fin du corps.
+    titre->setFocus();
+    ASSERT_TRUE(attendreQue([&] { return titre->hasFocus(); }, 10000));
+    evaluer(u"document.body.insertAdjacentHTML('beforeend', '<div id=\"sous\"></div>')"_qs);
+    ASSERT_TRUE(attendreQue([&] { return surface() != nullptr; }));
+    ASSERT_TRUE(attendreQue(
+        [&] {
+            return fenetre.windowHandle() && fenetre.windowHandle()->isExposed() &&
+                   evaluer(u"document.elementFromPoint(200, 150) === document.body"_qs).toBool();
+        },
+        10000));
+    // Par la fenêtre, comme un clic du serveur X : le focus de Qt suit.
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      surface()->mapTo(&fenetre, QPoint(200, 150)));
+    ASSERT_TRUE(attendreQue(dansLaPage, 10000));
+    QTest::keyClicks(QApplication::focusWidget(), u" !"_qs);
+    EXPECT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour !"_qs; }, 10000))
+        << textes.join(u" | "_qs).toStdString();
 }

@@ -1,0 +1,278 @@
+// Ce que l'utilisateur tape dans une note arrive chez le service, dans le vrai
+// programme : le titre d'une note neuve, Entrée, puis le corps tapé après un
+// temps plus ou moins long ; un clic dans l'éditeur vide sous sa première
+// ligne ; « Ajouter à la note » depuis l'assistant de la note, puis un mot
+// tapé. La doublure tourne dans ce processus : son magasin se lit directement.
+
+#include "tests/commun/ProgrammeReel.h"
+
+#include "Plateforme/StockageCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/PortailDeTest.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+
+#include <optional>
+
+using namespace ProgrammeReel;
+using Accessibilite::Element;
+
+namespace {
+
+constexpr const char* champDuTitre = "Titre de la note";
+
+// Plus d'une ligne vide de suite ramenée à une.
+QString resserre(QString texte) {
+    static const QRegularExpression lignesVides(u"\n{3,}"_qs);
+    return texte.replace(lignesVides, u"\n\n"_qs);
+}
+
+class Frappe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+        serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
+        serveur.demarrer();
+        serveur.demontrer(Doublure::email.toStdString(), {});
+    }
+    void TearDown() override { serveur.arreter(); }
+
+    std::unique_ptr<Quorel> lancer() {
+        QProcessEnvironment ajouts;
+        ajouts.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu --force-renderer-accessibility"_qs);
+        return std::make_unique<Quorel>(QString::fromStdString(serveur.base()), dossier, QStringList{}, ajouts);
+    }
+
+    // Connecté, les pages de note prêtes.
+    void entrer(Quorel& q) {
+        q.seConnecter();
+        ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
+            << q.journal().toStdString();
+    }
+
+    // Les notes de la doublure, par id.
+    QJsonObject notes() const {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(serveur.lire("/notes"))).object();
+    }
+    // Le texte gardé de la note de ce titre ("" sans elle).
+    QString texteDe(const QString& titre) const {
+        const QJsonObject toutes = notes();
+        for (auto it = toutes.begin(); it != toutes.end(); ++it)
+            if (it.value().toObject().value(u"title"_qs).toString() == titre)
+                return it.value().toObject().value(u"text"_qs).toString();
+        return {};
+    }
+    std::string decrireLesNotes() const { return QJsonDocument(notes()).toJson().toStdString(); }
+
+    // Une note neuve par « Nouvelle note » de l'en-tête de la liste ; le champ du titre a le clavier.
+    ::testing::AssertionResult nouvelleNote(Quorel& q) {
+        const auto bouton = Accessibilite::trouver(q.pid(), "Nouvelle note", "push button");
+        if (!bouton)
+            return ::testing::AssertionFailure() << "pas de « Nouvelle note »\n" << Accessibilite::decrire(q.pid());
+        const qsizetype avant = notes().size();
+        cliquer(bouton->x + bouton->largeur / 2, bouton->y + bouton->hauteur / 2);
+        if (!attendre([&] { return notes().size() > avant; }, 15000))
+            return ::testing::AssertionFailure() << "aucune note créée\n" << decrireLesNotes();
+        if (!attendre(
+                [&] {
+                    const auto champ = Accessibilite::trouver(q.pid(), champDuTitre);
+                    return champ && champ->focalise;
+                },
+                15000))
+            return ::testing::AssertionFailure() << "le titre n'a pas le focus\n" << Accessibilite::decrire(q.pid());
+        if (!q.aLeClavier(champDuTitre))
+            return ::testing::AssertionFailure() << "la fenêtre n'a pas le clavier\n"
+                                                 << Accessibilite::decrire(q.pid());
+        // La page web de l'éditeur posée sous le titre.
+        if (!attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000))
+            return ::testing::AssertionFailure() << "pas de page web\n" << Accessibilite::decrire(q.pid());
+        return ::testing::AssertionSuccess();
+    }
+
+    ServeurLocal serveur;
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+};
+
+}  // namespace
+
+// Le titre, Entrée, puis le corps tapé 0,1 s, 0,8 s ou 3 s plus tard : il
+// arrive entier et dans l'ordre chez la doublure.
+TEST_F(Frappe, leCorpsTapeApresEntreeDansLeTitreArriveEntier) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    for (const int delai : {100, 800, 3000}) {
+        SCOPED_TRACE(delai);
+        ASSERT_TRUE(q->fenetre().size());
+        ASSERT_TRUE(nouvelleNote(*q));
+        const QString titre = u"Note %1"_qs.arg(delai);
+        const QString corps = u"Premier mot puis la suite %1"_qs.arg(delai);
+        taper(titre);
+        touche(u"Return"_qs);
+        patienter(delai);
+        taper(corps);
+        const QString attendu = u"# "_qs + titre + u"\n\n"_qs + corps + u"\n"_qs;
+        EXPECT_TRUE(attendre([&] { return texteDe(titre) == attendu; }, 20000))
+            << "attendu « " << attendu.toStdString() << " »\n"
+            << decrireLesNotes() << Accessibilite::decrire(q->pid());
+        capturer(u"frappe-apres-entree-%1.png"_qs.arg(delai));
+    }
+}
+
+// Un clic dans l'éditeur vide, loin sous la ligne de l'invite : le corps prend le clavier.
+TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    ASSERT_TRUE(q->fenetre().size());
+    ASSERT_TRUE(nouvelleNote(*q));
+    taper(u"Clic"_qs);
+    const auto editeur = Accessibilite::trouver(q->pid(), "Éditeur de la note");
+    ASSERT_TRUE(editeur) << Accessibilite::decrire(q->pid());
+    // Au milieu de la page web, bien sous la première ligne ; puis vers son bas, à gauche.
+    cliquer(editeur->x + editeur->largeur / 2, editeur->y + editeur->hauteur / 2);
+    taper(u"Au milieu"_qs);
+    EXPECT_TRUE(attendre([&] { return texteDe(u"Clic"_qs) == u"# Clic\n\nAu milieu\n"_qs; }, 20000))
+        << decrireLesNotes() << Accessibilite::decrire(q->pid());
+    capturer(u"frappe-clic-sous-la-ligne.png"_qs);
+}
+
+// La fenêtre de note qu'ouvre un enregistrement : le titre, Entrée, le corps,
+// un clic sous le texte et la suite ; puis Ctrl+. arrête l'enregistrement, le
+// clavier dans le corps.
+TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
+    if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+    // Le micro seul, une langue sans modèle : le son va dans un fichier.
+    const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
+    QDir().mkpath(QFileInfo(reglages).absolutePath());
+    QFile f(reglages);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
+    f.close();
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000))
+        << q->journal().toStdString();
+    ASSERT_TRUE(q->fenetre().size());
+    touche(u"ctrl+shift+r"_qs);
+    const auto enregistre = [&] {
+        for (const Element& e : Accessibilite::elements(q->pid()))
+            if (e.nom.rfind("Enregistrement en cours, ", 0) == 0 && e.role == "push button")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(attendre(enregistre, 30000)) << Accessibilite::decrire(q->pid()) << q->journal().toStdString();
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto champ = Accessibilite::trouver(q->pid(), champDuTitre);
+            return champ && champ->focalise;
+        },
+        15000))
+        << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->aLeClavier(champDuTitre));
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Note", "document web").has_value(); }, 20000));
+    taper(u"Reunion tapee"_qs);
+    touche(u"Return"_qs);
+    patienter(800);
+    taper(u"Le corps pendant la reunion"_qs);
+    EXPECT_TRUE(attendre(
+        [&] { return texteDe(u"Reunion tapee"_qs) == u"# Reunion tapee\n\nLe corps pendant la reunion\n"_qs; }, 20000))
+        << decrireLesNotes() << Accessibilite::decrire(q->pid());
+    // Un clic sous le texte, dans la page vide : la suite va à la fin du corps.
+    const auto editeur = Accessibilite::trouver(q->pid(), "Éditeur de la note");
+    ASSERT_TRUE(editeur) << Accessibilite::decrire(q->pid());
+    cliquer(editeur->x + editeur->largeur / 2, editeur->y + editeur->hauteur * 3 / 4);
+    taper(u" et la suite"_qs);
+    EXPECT_TRUE(attendre(
+        [&] {
+            return texteDe(u"Reunion tapee"_qs) == u"# Reunion tapee\n\nLe corps pendant la reunion et la suite\n"_qs;
+        },
+        20000))
+        << decrireLesNotes() << Accessibilite::decrire(q->pid());
+    capturer(u"frappe-fenetre-d-enregistrement.png"_qs);
+    // Plus de cinq secondes : l'arrêt ne demande pas de confirmation.
+    patienter(5500);
+    touche(u"ctrl+period"_qs);
+    EXPECT_TRUE(attendre([&] { return !enregistre(); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
+                                                                << Accessibilite::decrire(q->pid());
+}
+
+// « Ajouter à la note » depuis l'assistant de la note, puis un mot tapé : ni
+// conflit ni perte, la doublure garde la ligne, la réponse ajoutée et le mot.
+TEST_F(Frappe, lAjoutDeLAssistantPuisUnMotTapeSansConflit) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    ASSERT_TRUE(q->fenetre().size());
+    ASSERT_TRUE(nouvelleNote(*q));
+    taper(u"Ajout"_qs);
+    // Un clic sur la ligne de l'invite : le corps prend le clavier.
+    const auto page = Accessibilite::trouver(q->pid(), "Note", "document web");
+    ASSERT_TRUE(page) << Accessibilite::decrire(q->pid());
+    cliquer(page->x + 80, page->y + 22);
+    taper(u"Une ligne"_qs);
+    ASSERT_TRUE(attendre([&] { return texteDe(u"Ajout"_qs) == u"# Ajout\n\nUne ligne\n"_qs; }, 20000))
+        << decrireLesNotes();
+
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Demander à l'assistant")) << Accessibilite::decrire(q->pid());
+    const std::string composeur = "Écrire un message · « @ » pour citer ou lancer une recette";
+    ASSERT_TRUE(q->montre(composeur, 10000)) << Accessibilite::decrire(q->pid());
+    const auto champ = Accessibilite::trouver(q->pid(), composeur);
+    ASSERT_TRUE(champ);
+    cliquer(champ->x + champ->largeur / 2, champ->y + champ->hauteur / 2);
+    ASSERT_TRUE(attendre([&] {
+        const auto c = Accessibilite::trouver(q->pid(), composeur);
+        return c && c->focalise;
+    })) << Accessibilite::decrire(q->pid());
+    taper(u"Une question"_qs);
+    touche(u"Return"_qs);
+    std::optional<Element> ajouter;
+    ASSERT_TRUE(attendre(
+        [&] {
+            ajouter = Accessibilite::trouver(q->pid(), "Ajouter à la note", "push button");
+            return ajouter && ajouter->largeur > 0;
+        },
+        20000))
+        << Accessibilite::decrire(q->pid());
+    cliquer(ajouter->x + ajouter->largeur / 2, ajouter->y + ajouter->hauteur / 2);
+    // Les espaces avant les deux-points tombent ; la doublure joint l'ajout d'une ligne vide.
+    const QString ajoutee = u"# Ajout\n\nUne ligne\n\nBien reçu: Une question"_qs;
+    const auto texte = [&] { return resserre(texteDe(u"Ajout"_qs)); };
+    ASSERT_TRUE(attendre([&] { return texte() == ajoutee; }, 20000)) << decrireLesNotes();
+    // L'éditeur ouvert montre le paragraphe ajouté.
+    EXPECT_TRUE(attendre(
+        [&] {
+            for (const Element& e : Accessibilite::elements(q->pid()))
+                if (e.nom.find("Bien reçu: Une question") != std::string::npos && e.role != "push button" &&
+                    e.nom.find("Une ligne") != std::string::npos)
+                    return true;
+            return false;
+        },
+        10000))
+        << Accessibilite::decrire(q->pid());
+
+    // Un clic sur la première ligne du corps (le panneau couvre le bas de la page), la fin du corps, un mot.
+    cliquer(page->x + 80, page->y + 22);
+    touche(u"ctrl+End"_qs);
+    taper(u" Merci"_qs);
+    const auto conflit = [&] {
+        for (const Element& e : Accessibilite::elements(q->pid()))
+            if (e.nom.rfind("Cette note a été modifiée ailleurs", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(attendre([&] { return texte() == ajoutee + u" Merci\n"_qs || conflit(); }, 20000));
+    EXPECT_FALSE(conflit()) << Accessibilite::decrire(q->pid());
+    EXPECT_EQ(texte().toStdString(), (ajoutee + u" Merci\n"_qs).toStdString()) << decrireLesNotes();
+    capturer(u"frappe-ajout-de-l-assistant.png"_qs);
+}
