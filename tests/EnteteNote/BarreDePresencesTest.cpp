@@ -195,8 +195,13 @@ TEST_F(BarreDePresencesFenetre, leCercleQuiMeneAuTitre) {
     bouton->clearFocus();
     QApplication::processEvents();
     EXPECT_TRUE(proche(fenetre->grab().toImage().pixelColor(haut), role(&Palette::fond)));
-    bouton->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    // Sur l'écran partagé des tests, une autre fenêtre peut prendre l'activation :
+    // la fenêtre redevient active jusqu'à ce que le bouton tienne le focus.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QApplication::setActiveWindow(fenetre.get());
+        bouton->setFocus(Qt::TabFocusReason);
+        return bouton->hasFocus();
+    }));
     EXPECT_FALSE(proche(saisir(u"barre-de-presences-focus-clair"_qs).pixelColor(haut), role(&Palette::fond)));
     QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_TRUE(allees.isEmpty());
