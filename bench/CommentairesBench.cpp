@@ -130,7 +130,7 @@ struct Banc {
     // L'onglet bâti à neuf sur la vue du modèle, posé et montré.
     OngletCommentaires* poser() {
         auto* o = new OngletCommentaires(
-            &modele, [] { return QStringLiteral("n1"); }, [] { return static_cast<API*>(nullptr); }, &fenetre);
+            &modele, [] { return QStringLiteral("n1"); }, [] { return static_cast<API*>(nullptr); }, {}, &fenetre);
         fenetre.layout()->addWidget(o);
         o->show();
         return o;

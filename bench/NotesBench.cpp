@@ -107,7 +107,7 @@ struct Notre {
     Notre() {
         vue.setUniformItemSizes(false);
         vue.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        vue.setItemDelegate(new DelegueDeLaListe(&vue));
+        vue.setItemDelegate(new DelegueDeLaListe(nullptr, &vue));
         vue.setModel(&modele);
         vue.resize(360, 900);
         vue.show();

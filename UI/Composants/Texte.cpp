@@ -55,9 +55,10 @@ void Texte::definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role f
     update();
 }
 
-void Texte::definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role) {
+void Texte::definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role, QFont::Weight poids) {
     forts_ = std::move(plages);
     roleDesForts_ = role;
+    poidsDesForts_ = poids;
     ++revision_;
     updateGeometry();
     update();
@@ -74,7 +75,7 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     if (peintre && fondDesMarques_)
         marque.setBackground(Theme::avecOpacite(Theme::couleur(*fondDesMarques_, this), opaciteDesMarques_));
     QTextCharFormat fort;
-    fort.setFontWeight(QFont::Bold);
+    fort.setFontWeight(poidsDesForts_);
     if (peintre && roleDesForts_)
         fort.setForeground(Theme::couleur(*roleDesForts_, this));
     qsizetype debutParagraphe = 0;

@@ -33,8 +33,8 @@ public:
     // ce rôle à cette opacité ; le texte passe alors par son propre dessin.
     void definirMarques(QList<std::pair<qsizetype, qsizetype>> plages, Role fond, double opacite);
     const QList<std::pair<qsizetype, qsizetype>>& marques() const { return marques_; }
-    // Des plages (début, fin exclue, en UTF-16) en gras et dans ce rôle.
-    void definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role);
+    // Des plages (début, fin exclue, en UTF-16) en gras (ou à ce poids) et dans ce rôle.
+    void definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role, QFont::Weight poids = QFont::Bold);
     const QList<std::pair<qsizetype, qsizetype>>& forts() const { return forts_; }
 
     // Peint depuis une image retenue tant que rien de ce qu'il montre ne
@@ -61,6 +61,7 @@ private:
     double opaciteDesMarques_ = 1;
     QList<std::pair<qsizetype, qsizetype>> forts_;
     std::optional<Role> roleDesForts_;
+    QFont::Weight poidsDesForts_ = QFont::Bold;
     bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty(); }
     int calculerHauteur(int largeur) const;
 

@@ -63,38 +63,6 @@ private:
     Liaison<bool>* focus_;
 };
 
-// L'étiquette écrite de qui tient le bloc ; elle ne prend aucun clic.
-class EtiquetteDuVerrou final : public QWidget {
-public:
-    EtiquetteDuVerrou(QString texte, QWidget* parent) : QWidget(parent), texte_(std::move(texte)) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleName(QStringLiteral("En cours de modification sur ") + texte_);
-        resize(sizeHint());
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF fm(police());
-        return {int(std::ceil(fm.horizontalAdvance(texte_))) + 14, int(std::ceil(fm.height())) + 4};
-    }
-    const QString& texte() const { return texte_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
-        p.setBrush(Theme::couleur(&Palette::carte, this));
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        p.setFont(police());
-        p.setPen(Theme::couleur(&Palette::lien, this));
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, texte_);
-    }
-
-private:
-    static QFont police() { return Typographie::texte(11, QFont::Medium); }
-    QString texte_;
-};
-
 // La barre le long de la rangée tenue par quelqu'un d'autre.
 class FiletDuVerrou final : public QWidget {
 public:
@@ -374,7 +342,8 @@ void RangeeBloc::construireMarques() {
         pastille_ = new PastilleDeCollaborateur(p_.personne, nom, 20, 9, 0, this);
     }
     if (p_.verrou && !p_.verrou->isEmpty() && !p_.personne)
-        etiquette_ = new EtiquetteDuVerrou(*p_.verrou, this);
+        etiquette_ = new EtiquetteDeVerrou(*p_.verrou, std::nullopt,
+                                           QStringLiteral("En cours de modification sur ") + *p_.verrou, this);
     if (p_.verrou && !p_.verrou->isEmpty())
         filet_ = new FiletDuVerrou(p_.personne, this);
     Q_UNUSED(r);

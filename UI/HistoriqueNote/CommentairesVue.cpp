@@ -5,6 +5,7 @@
 #include "Core/Issue.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/NotesCollab/ComposeurDeCommentaire.h"
+#include "Core/NotesCollab/HistoriqueNote.h"
 #include "Core/NotesCollab/Mentions.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Composants/BoutonFeuille.h"
@@ -15,13 +16,18 @@
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/PressePapiers.h"
 #include "UI/Composants/Texte.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/HistoriqueNote/ActiviteVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAccessibleWidget>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
@@ -83,23 +89,6 @@ protected:
         }
     }
 };
-
-// Le corps d'un commentaire : les morceaux posés bout à bout, les mentions marquées.
-Texte* corpsDe(const MessageDeCommentaire& m, const QString& phraseSupprime, QWidget* parent) {
-    if (m.supprime)
-        return texte(phraseSupprime, 13, QFont::Normal, &Palette::encreAttenuee, parent);
-    QString tout;
-    QList<std::pair<qsizetype, qsizetype>> plages;
-    for (const auto& s : CommentairesNote::segments(m.texte, m.mentions)) {
-        if (s.mention)
-            plages.append({tout.size(), tout.size() + s.texte.size()});
-        tout += s.texte;
-    }
-    auto* t = texte(tout, 13, QFont::Normal, &Palette::encre, parent);
-    if (!plages.isEmpty())
-        t->definirMarques(plages, &Palette::lien, 0.14);
-    return t;
-}
 
 }  // namespace
 
@@ -215,91 +204,559 @@ void ComposeurDeCommentaire::suivre() {
     liste_->setVisible(!suggestions.isEmpty());
 }
 
+// ---- TexteCourt ----
+
+namespace {
+constexpr int lignesDuTexteCourt = 2;
+}  // namespace
+
+TexteCourt::TexteCourt(QString texte, double taille, Role role, QWidget* parent)
+    : QWidget(parent), texte_(std::move(texte)), police_(Typographie::texte(taille, QFont::Normal)), role_(role) {
+    QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
+    setAccessibleName(texte_);
+}
+
+void TexteCourt::definirTexte(const QString& t) {
+    if (t == texte_)
+        return;
+    texte_ = t;
+    setAccessibleName(t);
+    updateGeometry();
+    update();
+}
+
+void TexteCourt::definirBarre(bool barre) {
+    if (barre == barre_)
+        return;
+    barre_ = barre;
+    update();
+}
+
+qreal TexteCourt::poser(qreal largeur, QPainter* p) const {
+    const qreal utile = std::max<qreal>(1, largeur);
+    const QFontMetricsF fm(police_);
+    QTextLayout disposition(texte_, police_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    disposition.setTextOption(option);
+    disposition.beginLayout();
+    QList<QTextLine> lignes;
+    for (QTextLine l = disposition.createLine(); l.isValid(); l = disposition.createLine()) {
+        l.setLineWidth(utile);
+        l.setPosition(QPointF(0, fm.height() * lignes.size()));
+        lignes.append(l);
+    }
+    disposition.endLayout();
+    const int montrees = int(std::min<qsizetype>(lignes.size(), lignesDuTexteCourt));
+    if (p) {
+        p->setFont(police_);
+        p->setPen(Theme::couleur(role_, this));
+        for (int i = 0; i < montrees; ++i) {
+            const QTextLine& l = lignes[i];
+            // La dernière ligne montrée reprend tout ce qui reste, coupé d'une ellipse.
+            const bool coupee = i == montrees - 1 && lignes.size() > montrees;
+            const QString morceau =
+                coupee ? fm.elidedText(texte_.mid(l.textStart()).simplified(), Qt::ElideRight, utile)
+                       : texte_.mid(l.textStart(), l.textLength()).trimmed();
+            const qreal base = l.y() + fm.ascent();
+            p->drawText(QPointF(0, base), morceau);
+            if (barre_) {
+                const qreal y = base - fm.strikeOutPos();
+                p->save();
+                p->setPen(QPen(Theme::couleur(&Palette::encreTertiaire, this), std::max(1.0, fm.lineWidth())));
+                p->drawLine(QPointF(0, y), QPointF(fm.horizontalAdvance(morceau), y));
+                p->restore();
+            }
+        }
+    }
+    return std::max(1, montrees) * fm.height();
+}
+
+int TexteCourt::heightForWidth(int largeur) const {
+    return int(std::ceil(poser(largeur, nullptr)));
+}
+
+QSize TexteCourt::sizeHint() const {
+    const QFontMetricsF fm(police_);
+    const int l = int(std::ceil(std::min<qreal>(fm.horizontalAdvance(texte_), 260)));
+    return {l, heightForWidth(std::max(1, l))};
+}
+
+QSize TexteCourt::minimumSizeHint() const {
+    return {1, int(std::ceil(QFontMetricsF(police_).height()))};
+}
+
+void TexteCourt::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    poser(width(), &p);
+}
+
+// ---- CommentaireVue ----
+
+namespace {
+
+// Une vue remplacée : cachée tout de suite, détruite au tour suivant.
+void jeter(QWidget* w) {
+    if (!w)
+        return;
+    w->hide();
+    w->deleteLater();
+}
+
+// Une barre verticale de deux points, de ce rôle, aussi haute que sa rangée.
+class Barre final : public QWidget {
+public:
+    Barre(Role role, QWidget* parent) : QWidget(parent), role_(role) {
+        setFixedWidth(2);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::couleur(role_, this)); }
+
+private:
+    Role role_;
+};
+
+// Un bouton nu titré : le titre à cette taille, demi-gras, dans ce rôle.
+QAbstractButton* boutonTitre(const QString& titre, double taille, Role role, QWidget* parent) {
+    auto* b = new BoutonDeRangee(parent);
+    auto* l = new QHBoxLayout(b);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Texte::inerte(titre, taille, QFont::DemiBold, role, b));
+    b->setAccessibleName(titre);
+    return b;
+}
+
+// Le commentaire se lit d'un seul élément, sauf pendant sa modification ;
+// « Modifier » et « Supprimer » sont alors ses actions.
+class CommentaireAccessible final : public QAccessibleWidget {
+public:
+    explicit CommentaireAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ListItem) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !cellule()->enModification())
+            return cellule()->nomAccessible();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return cellule()->enModification() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int i) const override {
+        return cellule()->enModification() ? QAccessibleWidget::child(i) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return cellule()->enModification() ? QAccessibleWidget::indexOfChild(c) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        return cellule()->enModification() ? QAccessibleWidget::childAt(x, y) : nullptr;
+    }
+    QStringList actionNames() const override {
+        QStringList r;
+        if (cellule()->enModification())
+            return r;
+        if (cellule()->boutonModifier())
+            r << QStringLiteral("Modifier");
+        if (cellule()->boutonSupprimer())
+            r << QStringLiteral("Supprimer");
+        return r;
+    }
+    QString localizedActionName(const QString& nom) const override { return nom; }
+    void doAction(const QString& nom) override {
+        if (nom == QLatin1String("Modifier") && cellule()->boutonModifier())
+            cellule()->boutonModifier()->click();
+        else if (nom == QLatin1String("Supprimer") && cellule()->boutonSupprimer())
+            cellule()->boutonSupprimer()->click();
+    }
+
+private:
+    CommentaireVue* cellule() const { return static_cast<CommentaireVue*>(widget()); }
+};
+
+QAccessibleInterface* fabriqueDesCommentaires(const QString& classe, QObject* objet) {
+    if (classe == QLatin1String(CommentaireVue::staticMetaObject.className()) && objet && objet->isWidgetType())
+        return new CommentaireAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+
+PersonneDeNote personneDe(const AuteurDeCommentaire& a) {
+    return {a.cle, a.nom, a.initiales, a.couleur, a.image, a.moi};
+}
+
+}  // namespace
+
+CommentaireVue::CommentaireVue(const MessageDeCommentaire& message, const PhrasesDeCommentaires& phrases,
+                               QString noteId, CommentairesDeNoteModele* modele, std::function<API*()> api,
+                               std::function<void(const MessageDeCommentaire&)> aSupprimer, QWidget* parent)
+    : QWidget(parent),
+      message_(message),
+      phrases_(phrases),
+      noteId_(std::move(noteId)),
+      modele_(modele),
+      api_(std::move(api)),
+      aSupprimer_(std::move(aSupprimer)) {
+    static const bool installee = [] {
+        QAccessible::installFactory(fabriqueDesCommentaires);
+        return true;
+    }();
+    Q_UNUSED(installee);
+    setObjectName(QStringLiteral("commentaire-") + message.id);
+    rangee_ = new QHBoxLayout(this);
+    rangee_->setContentsMargins(0, 0, 0, 0);
+    rangee_->setSpacing(10);
+    construire();
+}
+
+void CommentaireVue::construire() {
+    while (QLayoutItem* i = rangee_->takeAt(0)) {
+        jeter(i->widget());
+        delete i;
+    }
+    modifier_ = nullptr;
+    supprimer_ = nullptr;
+    const MessageDeCommentaire& m = message_;
+    pastille_ = new PastilleDeCollaborateur(personneDe(m.auteur), m.auteur.nom, 24, 10, 0, this);
+    rangee_->addWidget(pastille_, 0, Qt::AlignTop);
+    colonne_ = new QWidget(this);
+    auto* colonne = new QVBoxLayout(colonne_);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(3);
+    // L'auteur, la date (la date et l'heure en infobulle), la marque d'un commentaire modifié.
+    auto* tete = new QHBoxLayout;
+    tete->setSpacing(6);
+    tete->addWidget(new Texte(m.auteur.nom, Typographie::texte(13, QFont::DemiBold), &Palette::encre, colonne_), 0,
+                    Qt::AlignBaseline);
+    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
+    date_ = new Texte(Format::quand(m.date, maintenant), Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire,
+                      colonne_);
+    date_->setToolTip(HistoriqueNote::dateEtHeureDeVersion(m.date, maintenant));
+    tete->addWidget(date_, 0, Qt::AlignBaseline);
+    modifie_ = nullptr;
+    if (m.modifie && !m.supprime && !phrases_.modifie.isEmpty()) {
+        modifie_ = new Texte(phrases_.modifie, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, colonne_);
+        tete->addWidget(modifie_, 0, Qt::AlignBaseline);
+    }
+    tete->addStretch(1);
+    colonne->addLayout(tete);
+    // Le corps : la phrase d'un commentaire supprimé (jamais son texte servi), ou le texte et ses mentions.
+    if (m.supprime) {
+        QFont italique = Typographie::texte(13, QFont::Normal);
+        italique.setItalic(true);
+        corps_ = new Texte(phrases_.supprime, italique, &Palette::encreAttenuee, colonne_);
+    } else {
+        QString tout;
+        QList<std::pair<qsizetype, qsizetype>> plages;
+        for (const auto& s : CommentairesNote::segments(m.texte, m.mentions)) {
+            if (s.mention)
+                plages.append({tout.size(), tout.size() + s.texte.size()});
+            tout += s.texte;
+        }
+        corps_ = new Texte(tout, Typographie::texte(13, QFont::Normal), &Palette::encre, colonne_);
+        if (!plages.isEmpty())
+            corps_->definirForts(plages, &Palette::lien, QFont::DemiBold);
+    }
+    corps_->setWordWrap(true);
+    corps_->setVisible(!modification_);
+    colonne->addWidget(corps_);
+    if (modification_) {
+        modification_->setParent(colonne_);
+        colonne->addWidget(modification_);
+        modification_->show();
+    }
+    if (!m.supprime && !modification_ && (m.peutModifier || m.peutSupprimer)) {
+        auto* gestes = new QHBoxLayout;
+        gestes->setContentsMargins(0, 1, 0, 0);
+        gestes->setSpacing(12);
+        if (m.peutModifier) {
+            modifier_ = boutonTitre(QStringLiteral("Modifier"), 11, &Palette::encreAttenuee, colonne_);
+            modifier_->setObjectName(QStringLiteral("modifier-") + m.id);
+            connect(modifier_, &QAbstractButton::clicked, this, &CommentaireVue::modificationDemandee);
+            gestes->addWidget(modifier_);
+        }
+        if (m.peutSupprimer) {
+            supprimer_ = boutonTitre(QStringLiteral("Supprimer"), 11, &Palette::encreAttenuee, colonne_);
+            supprimer_->setObjectName(QStringLiteral("supprimer-") + m.id);
+            connect(supprimer_, &QAbstractButton::clicked, this, [this] {
+                if (aSupprimer_)
+                    aSupprimer_(message_);
+            });
+            gestes->addWidget(supprimer_);
+        }
+        gestes->addStretch(1);
+        colonne->addLayout(gestes);
+    }
+    rangee_->addWidget(colonne_, 1);
+    setAccessibleName(nomAccessible());
+}
+
+void CommentaireVue::poser(const MessageDeCommentaire& message, const PhrasesDeCommentaires& phrases) {
+    if (message == message_ && phrases == phrases_)
+        return;
+    message_ = message;
+    phrases_ = phrases;
+    // Un commentaire supprimé entre-temps ne se modifie plus ; le brouillon de la modification reste sinon.
+    if (message_.supprime || !message_.peutModifier)
+        finirLaModification();
+    construire();
+}
+
+QString CommentaireVue::corps() const {
+    return corps_ ? corps_->text() : QString();
+}
+
+QString CommentaireVue::nomAccessible() const {
+    QStringList dit{message_.auteur.nom};
+    if (date_ && !date_->text().isEmpty())
+        dit << date_->text();
+    if (modifie_)
+        dit << modifie_->text();
+    dit << corps();
+    dit.removeAll(QString());
+    return dit.join(QStringLiteral(", "));
+}
+
+void CommentaireVue::definirSurligne(bool surligne) {
+    if (surligne == surligne_)
+        return;
+    surligne_ = surligne;
+    rangee_->setContentsMargins(surligne ? 6 : 0, surligne ? 4 : 0, surligne ? 6 : 0, surligne ? 4 : 0);
+    update();
+}
+
+void CommentaireVue::commencerLaModification() {
+    if (modification_ || message_.supprime || !message_.peutModifier)
+        return;
+    QPointer<CommentairesDeNoteModele> modele(modele_);
+    const auto api = api_;
+    const QString id = message_.id;
+    QPointer<CommentaireVue> moi(this);
+    modification_ = new ComposeurDeCommentaire(
+        noteId_, phrases_.commenter, false, true, QStringLiteral("Enregistrer"),
+        [modele, api, id, moi](QString texte, QStringList cles) -> QCoro::Task<bool> {
+            if (!modele)
+                co_return false;
+            auto envoi = modele->modifier(id, texte, cles, api ? api() : nullptr);
+            const bool fait = co_await envoi;
+            if (fait && moi)
+                moi->finirLaModification();
+            co_return fait;
+        },
+        [moi] {
+            if (moi)
+                moi->finirLaModification();
+        },
+        api_, this);
+    modification_->etat()->amorcer(message_.texte, message_.mentions);
+    construire();
+    modification_->prendreLeFocus();
+}
+
+void CommentaireVue::finirLaModification() {
+    if (!modification_)
+        return;
+    jeter(modification_);
+    modification_ = nullptr;
+    construire();
+}
+
+void CommentaireVue::paintEvent(QPaintEvent*) {
+    if (!surligne_)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.08));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
 // ---- CarteDeFil ----
 
 CarteDeFil::CarteDeFil(const FilDeCommentaires& fil, const CommentairesVue& vue, QString noteId,
                        CommentairesDeNoteModele* modele, std::function<API*()> api,
-                       std::function<void(const MessageDeCommentaire&)> aSupprimer, QWidget* parent)
-    : QWidget(parent), fil_(fil), noteId_(std::move(noteId)), modele_(modele), api_(std::move(api)) {
+                       std::function<void(const MessageDeCommentaire&)> aSupprimer,
+                       std::function<void(const QString&)> allerAuBloc, QWidget* parent)
+    : QWidget(parent),
+      fil_(fil),
+      noteId_(std::move(noteId)),
+      modele_(modele),
+      api_(std::move(api)),
+      aSupprimer_(std::move(aSupprimer)),
+      allerAuBloc_(std::move(allerAuBloc)) {
     setObjectName(QStringLiteral("fil-") + fil.id);
     colonne_ = new QVBoxLayout(this);
-    colonne_->setContentsMargins(12, 10, 12, 10);
-    colonne_->setSpacing(8);
-    const QString ancre = fil.extrait ? *fil.extrait
-                          : fil.ancre == QLatin1String("disparue") ? vue.phrases.blocSupprime
-                          : fil.ancre == QLatin1String("note")     ? vue.phrases.noteEntiere
-                                                                   : QString();
-    if (!ancre.isEmpty())
-        colonne_->addWidget(texte(ancre, 12, QFont::Normal, &Palette::encreAttenuee, this));
-    const QDateTime maintenant = Plateforme::Horloge::courante().maintenant();
+    colonne_->setContentsMargins(12, 12, 12, 12);
+    colonne_->setSpacing(10);
+    fil_ = FilDeCommentaires{};
+    poser(fil, vue);
+}
+
+void CarteDeFil::poser(const FilDeCommentaires& fil, const CommentairesVue& vue) {
+    const bool premier = fil_.id.isEmpty();
+    if (!premier && fil == fil_)
+        return suivre();
+    fil_ = fil;
+    construireLEntete(vue.phrases);
+    // Les cellules gardées par commentaire : une modification en cours survit à la relecture.
+    QHash<QString, CommentaireVue*> avant;
+    for (auto* c : std::as_const(cellules_))
+        avant.insert(c->message().id, c);
+    QList<CommentaireVue*> apres;
     for (const auto& m : fil.messages) {
-        auto* tete = new QHBoxLayout;
-        tete->setSpacing(6);
-        tete->addWidget(new PastilleDActeur(m.auteur.nom, m.auteur.initiales, QString(), m.auteur.couleur, 20, this));
-        tete->addWidget(new Texte(m.auteur.nom, Typographie::texte(12, QFont::DemiBold), &Palette::encre, this));
-        QString date = Format::quand(m.date, maintenant);
-        if (m.modifie && !m.supprime)
-            date += QStringLiteral(" · ") + vue.phrases.modifie;
-        tete->addWidget(new Texte(date, Typographie::texte(11, QFont::Normal), &Palette::encreTertiaire, this));
-        tete->addStretch(1);
-        colonne_->addLayout(tete);
-        auto* corps = corpsDe(m, vue.phrases.supprime, this);
-        corps_.append(corps);
-        colonne_->addWidget(corps);
-        if (!m.supprime && (m.peutModifier || m.peutSupprimer)) {
-            auto* gestes = new QHBoxLayout;
-            gestes->setContentsMargins(0, 1, 0, 0);
-            gestes->setSpacing(12);
-            const auto bouton = [&](const QString& titre, const QString& nom, std::function<void()> faire) {
-                auto* b = new BoutonDeRangee(this);
-                auto* l = new QHBoxLayout(b);
-                l->setContentsMargins(0, 0, 0, 0);
-                auto* t = new Texte(titre, Typographie::texte(11, QFont::Medium), &Palette::encreAttenuee, b);
-                t->setAttribute(Qt::WA_TransparentForMouseEvents);
-                l->addWidget(t);
-                b->setAccessibleName(titre);
-                b->setObjectName(nom + m.id);
-                connect(b, &QAbstractButton::clicked, this, std::move(faire));
-                gestes->addWidget(b);
-            };
-            if (m.peutModifier)
-                bouton(QStringLiteral("Modifier"), QStringLiteral("modifier-"), [this, m, corps] { modifier(m, corps); });
-            if (m.peutSupprimer)
-                bouton(QStringLiteral("Supprimer"), QStringLiteral("supprimer-"), [aSupprimer, m] {
-                    if (aSupprimer)
-                        aSupprimer(m);
-                });
-            gestes->addStretch(1);
-            colonne_->addLayout(gestes);
+        CommentaireVue* c = avant.take(m.id);
+        if (c) {
+            c->poser(m, vue.phrases);
+        } else {
+            c = new CommentaireVue(m, vue.phrases, noteId_, modele_, api_, aSupprimer_, this);
+            connect(c, &CommentaireVue::modificationDemandee, this, [this, c] {
+                // Une seule modification à la fois dans le fil : l'autre est fermée sans rien enregistrer.
+                for (auto* autre : std::as_const(cellules_))
+                    if (autre != c)
+                        autre->finirLaModification();
+                c->commencerLaModification();
+            });
         }
+        apres.append(c);
     }
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    if (fil.peutRepondre && !fil.resolu)
-        actions->addWidget(new BoutonFeuille(vue.phrases.repondre, std::nullopt, AllureBoutonFeuille::secondaire, true,
-                                             true, false, [this] { ouvrirLaReponse(); }, this));
-    if (fil.peutResoudre) {
+    for (auto* c : std::as_const(avant))
+        jeter(c);
+    cellules_ = apres;
+    jeter(resolu_);
+    resolu_ = nullptr;
+    if (fil.resolu && fil.resoluPhrase) {
+        resolu_ = texte(*fil.resoluPhrase, 12, QFont::Normal, &Palette::encreAttenuee, this);
+        resolu_->setObjectName(QStringLiteral("phraseResolue"));
+    }
+    construireLesActions(vue.phrases);
+    if (fil.resolu) {
+        if (!graphicsEffect()) {
+            auto* effet = new QGraphicsOpacityEffect(this);
+            effet->setOpacity(opacite());
+            setGraphicsEffect(effet);
+        }
+    } else if (graphicsEffect()) {
+        setGraphicsEffect(nullptr);
+    }
+    disposer();
+    suivre();
+}
+
+void CarteDeFil::construireLEntete(const PhrasesDeCommentaires& phrases) {
+    jeter(entete_);
+    entete_ = nullptr;
+    ancre_ = nullptr;
+    extrait_ = nullptr;
+    const bool disparue = fil_.ancre == QLatin1String("disparue");
+    const QString libelle = disparue                                 ? phrases.blocSupprime
+                            : fil_.ancre == QLatin1String("note") ? phrases.noteEntiere
+                                                                     : QString();
+    if (libelle.isEmpty() && !fil_.extrait)
+        return;
+    // L'en-tête d'un bloc encore là mène à lui ; sinon il ne fait rien.
+    const bool versLeBloc = fil_.ancre == QLatin1String("presente") && !fil_.bloc.isEmpty();
+    entete_ = versLeBloc ? new BoutonDeRangee(this) : new QWidget(this);
+    auto* l = new QVBoxLayout(entete_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    if (!libelle.isEmpty()) {
+        ancre_ = texte(libelle, 11, QFont::DemiBold, &Palette::encreAttenuee, entete_);
+        ancre_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(ancre_);
+    }
+    if (fil_.extrait) {
+        auto* rangee = new QHBoxLayout;
+        rangee->setSpacing(8);
+        rangee->addWidget(new Barre(&Palette::bordure, entete_));
+        extrait_ = new TexteCourt(*fil_.extrait, 12, &Palette::encreAttenuee, entete_);
+        extrait_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        extrait_->definirBarre(disparue);
+        rangee->addWidget(extrait_, 1);
+        l->addLayout(rangee);
+    }
+    if (versLeBloc) {
+        auto* b = static_cast<BoutonDeRangee*>(entete_);
+        b->setAccessibleName(fil_.extrait ? *fil_.extrait : libelle);
         QPointer<CommentairesDeNoteModele> m(modele_);
-        const auto apiDuFil = api_;
-        const QString id = fil.id;
-        const bool resolu = !fil.resolu;
-        resoudre_ = new BoutonFeuille(fil.resolu ? vue.phrases.rouvrir : vue.phrases.resoudre, std::nullopt,
-                                      AllureBoutonFeuille::secondaire, true, true, false,
-                                      [m, apiDuFil, id, resolu] {
-                                          if (m)
-                                              lancerEnFond(m->resoudre(id, resolu, apiDuFil ? apiDuFil() : nullptr));
-                                      },
-                                      this);
-        actions->addWidget(resoudre_);
+        const QString id = fil_.id;
+        const QString bloc = fil_.bloc;
+        const auto aller = allerAuBloc_;
+        connect(b, &QAbstractButton::clicked, this, [m, id, bloc, aller] {
+            if (m)
+                m->mettreEnAvant(id);
+            if (aller)
+                aller(bloc);
+        });
+    } else {
+        entete_->setAccessibleName(fil_.extrait ? *fil_.extrait : libelle);
     }
-    actions->addStretch(1);
-    colonne_->addLayout(actions);
+}
+
+void CarteDeFil::construireLesActions(const PhrasesDeCommentaires& phrases) {
+    jeter(actions_);
+    actions_ = nullptr;
+    repondre_ = nullptr;
+    resoudre_ = nullptr;
+    actions_ = new QWidget(this);
+    auto* l = new QHBoxLayout(actions_);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(14);
+    if (fil_.peutRepondre) {
+        repondre_ = boutonTitre(phrases.repondre, 12, &Palette::lien, actions_);
+        connect(repondre_, &QAbstractButton::clicked, this, &CarteDeFil::ouvrirLaReponse);
+        l->addWidget(repondre_);
+    }
+    if (fil_.peutResoudre) {
+        resoudre_ = boutonTitre(fil_.resolu ? phrases.rouvrir : phrases.resoudre, 12, &Palette::lien, actions_);
+        resoudre_->setEnabled(!enCours_);
+        connect(resoudre_, &QAbstractButton::clicked, this, &CarteDeFil::resoudre);
+        l->addWidget(resoudre_);
+    }
+    l->addStretch(1);
+}
+
+void CarteDeFil::disposer() {
+    while (colonne_->count() > 0)
+        delete colonne_->takeAt(0);
+    if (entete_)
+        colonne_->addWidget(entete_);
+    for (auto* c : std::as_const(cellules_)) {
+        colonne_->addWidget(c);
+        c->show();
+    }
+    if (resolu_)
+        colonne_->addWidget(resolu_);
+    // La rangée des gestes : « Répondre » tant que la réponse est fermée, « Résoudre » toujours.
+    if (repondre_)
+        repondre_->setVisible(!reponse_);
+    const bool gestes = fil_.peutResoudre || (fil_.peutRepondre && !reponse_);
+    colonne_->addWidget(actions_);
+    actions_->setVisible(gestes);
+    if (reponse_)
+        colonne_->addWidget(reponse_);
+}
+
+void CarteDeFil::suivre() {
+    const QSet<QString> nouveaux = modele_ ? modele_->nonLusAVoir() : QSet<QString>{};
+    for (auto* c : std::as_const(cellules_))
+        c->definirSurligne(nouveaux.contains(c->message().id));
+    update();
+}
+
+bool CarteDeFil::misEnAvant() const {
+    return modele_ && modele_->filMisEnAvant() == fil_.id;
+}
+
+CommentaireVue* CarteDeFil::cellule(const QString& commentaire) const {
+    for (auto* c : cellules_)
+        if (c->message().id == commentaire)
+            return c;
+    return nullptr;
 }
 
 QStringList CarteDeFil::corps() const {
     QStringList r;
-    for (auto* t : corps_)
-        r.append(t->text());
+    for (auto* c : cellules_)
+        r.append(c->corps());
     return r;
 }
 
@@ -309,69 +766,69 @@ void CarteDeFil::ouvrirLaReponse() {
         return;
     }
     QPointer<CommentairesDeNoteModele> m(modele_);
+    QPointer<CarteDeFil> moi(this);
     const auto api = api_;
     const QString fil = fil_.id;
+    const auto fermer = [moi] {
+        if (!moi || !moi->reponse_)
+            return;
+        jeter(moi->reponse_);
+        moi->reponse_ = nullptr;
+        moi->disposer();
+    };
     // Le focus se donne à l'ouverture, une fois : le champ ne le reprend pas à chaque apparition.
     reponse_ = new ComposeurDeCommentaire(
-        noteId_, QString(), false, true, QStringLiteral("Envoyer"),
-        [m, api, fil](QString texte, QStringList cles) -> QCoro::Task<bool> {
+        noteId_, modele_ && modele_->vue() ? modele_->vue()->phrases.repondre : QString(), false, true,
+        QStringLiteral("Envoyer"),
+        [m, api, fil, fermer](QString texte, QStringList cles) -> QCoro::Task<bool> {
             if (!m)
                 co_return false;
             auto envoi = m->commenter(texte, cles, fil, api ? api() : nullptr);
-            co_return co_await envoi;
+            const bool fait = co_await envoi;
+            if (fait)
+                fermer();
+            co_return fait;
         },
-        [this] {
-            if (reponse_)
-                reponse_->deleteLater();
-            reponse_ = nullptr;
-        },
-        api_, this);
-    colonne_->addWidget(reponse_);
+        fermer, api_, this);
+    disposer();
     reponse_->show();
     reponse_->prendreLeFocus();
 }
 
+void CarteDeFil::resoudre() {
+    // Une seule demande à la fois par fil.
+    if (enCours_ || !modele_)
+        return;
+    enCours_ = true;
+    if (resoudre_)
+        resoudre_->setEnabled(false);
+    lancerEnFond([](QPointer<CarteDeFil> moi, QPointer<CommentairesDeNoteModele> m, API* api, QString fil,
+                    bool resolu) -> QCoro::Task<> {
+        if (m)
+            co_await m->resoudre(fil, resolu, api);
+        if (!moi)
+            co_return;
+        moi->enCours_ = false;
+        if (moi->resoudre_)
+            moi->resoudre_->setEnabled(true);
+    }(this, modele_, api_ ? api_() : nullptr, fil_.id, !fil_.resolu));
+}
+
 QAbstractButton* CarteDeFil::boutonModifier(const QString& commentaire) const {
-    return findChild<QAbstractButton*>(QStringLiteral("modifier-") + commentaire);
+    const CommentaireVue* c = cellule(commentaire);
+    return c ? c->boutonModifier() : nullptr;
 }
 
 QAbstractButton* CarteDeFil::boutonSupprimer(const QString& commentaire) const {
-    return findChild<QAbstractButton*>(QStringLiteral("supprimer-") + commentaire);
+    const CommentaireVue* c = cellule(commentaire);
+    return c ? c->boutonSupprimer() : nullptr;
 }
 
-void CarteDeFil::modifier(const MessageDeCommentaire& m, Texte* corps) {
-    // Une seule modification à la fois dans le fil.
-    if (modification_) {
-        modification_->deleteLater();
-        modification_ = nullptr;
-    }
-    for (auto* t : corps_)
-        t->show();
-    QPointer<CommentairesDeNoteModele> modele(modele_);
-    const auto api = api_;
-    const QString id = m.id;
-    QPointer<Texte> texteMontre(corps);
-    const auto finir = [this, texteMontre] {
-        if (modification_)
-            modification_->deleteLater();
-        modification_ = nullptr;
-        if (texteMontre)
-            texteMontre->show();
-    };
-    modification_ = new ComposeurDeCommentaire(
-        noteId_, QString(), false, true, QStringLiteral("Enregistrer"),
-        [modele, api, id](QString texte, QStringList cles) -> QCoro::Task<bool> {
-            if (!modele)
-                co_return false;
-            auto envoi = modele->modifier(id, texte, cles, api ? api() : nullptr);
-            co_return co_await envoi;
-        },
-        finir, api_, this);
-    modification_->etat()->amorcer(m.texte, m.mentions);
-    colonne_->insertWidget(colonne_->indexOf(corps) + 1, modification_);
-    corps->hide();
-    modification_->show();
-    modification_->prendreLeFocus();
+ComposeurDeCommentaire* CarteDeFil::modification() const {
+    for (auto* c : cellules_)
+        if (c->modification())
+            return c->modification();
+    return nullptr;
 }
 
 void CarteDeFil::paintEvent(QPaintEvent*) {
@@ -380,16 +837,19 @@ void CarteDeFil::paintEvent(QPaintEvent*) {
     QPainterPath forme;
     forme.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     p.fillPath(forme, Theme::couleur(&Palette::carte, this));
-    const bool enAvant = modele_ && modele_->filMisEnAvant() == fil_.id;
-    p.setPen(QPen(Theme::couleur(enAvant ? &Palette::lien : &Palette::bordure, this), enAvant ? 2 : 1));
+    p.setPen(QPen(Theme::couleur(misEnAvant() ? &Palette::lien : &Palette::bordure, this), 1));
     p.drawPath(forme);
 }
-
 // ---- OngletCommentaires ----
 
 OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::function<QString()> noteId,
-                                       std::function<API*()> api, QWidget* parent)
-    : QWidget(parent), modele_(modele), noteId_(std::move(noteId)), api_(std::move(api)) {
+                                       std::function<API*()> api, std::function<void(const QString&)> allerAuBloc,
+                                       QWidget* parent)
+    : QWidget(parent),
+      modele_(modele),
+      noteId_(std::move(noteId)),
+      api_(std::move(api)),
+      allerAuBloc_(std::move(allerAuBloc)) {
     pile_ = new QStackedLayout(this);
     attente_ = new AttenteDeHistorique(libelleAttente, this);
     pile_->addWidget(attente_);
@@ -438,8 +898,31 @@ OngletCommentaires::OngletCommentaires(CommentairesDeNoteModele* modele, std::fu
     auto* pied = new QVBoxLayout(pied_);
     pied->setContentsMargins(16, 12, 16, 12);
     pied->setSpacing(8);
-    cible_ = texte(QString(), 11, QFont::DemiBold, &Palette::encreAttenuee, pied_);
-    pied->addWidget(cible_);
+    cibleNote_ = texte(QString(), 11, QFont::DemiBold, &Palette::encreAttenuee, pied_);
+    pied->addWidget(cibleNote_);
+    // La cible sur un bloc : la barre du lien, l'extrait, la croix qui ramène à la note entière.
+    cibleBloc_ = new QWidget(pied_);
+    auto* lb = new QHBoxLayout(cibleBloc_);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->setSpacing(6);
+    lb->addWidget(new Barre(&Palette::lien, cibleBloc_));
+    texteDuBloc_ = new TexteCourt(QString(), 12, &Palette::encreAttenuee, cibleBloc_);
+    lb->addWidget(texteDuBloc_, 1);
+    auto* croix = new BoutonDeRangee(cibleBloc_);
+    croix->setFixedSize(22, 22);
+    auto* lc = new QHBoxLayout(croix);
+    lc->setContentsMargins(0, 0, 0, 0);
+    auto* picto = new PictoVue(Picto::croix, 11, std::nullopt, std::nullopt, croix);
+    picto->definirRole(&Palette::encreAttenuee);
+    picto->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lc->addWidget(picto, 0, Qt::AlignCenter);
+    croix_ = croix;
+    connect(croix_, &QAbstractButton::clicked, this, [moi] {
+        if (moi && moi->modele_)
+            moi->modele_->cibler(CibleDeCommentaire::note());
+    });
+    lb->addWidget(croix_, 0, Qt::AlignVCenter);
+    pied->addWidget(cibleBloc_);
     lectureSeule_ = texte(QString(), 12, QFont::Normal, &Palette::encreAttenuee, pied_);
     pied->addWidget(lectureSeule_);
     composeur_ = new ComposeurDeCommentaire(
@@ -534,30 +1017,35 @@ void OngletCommentaires::suivre() {
     pile_->setCurrentWidget(contenu_);
     if (vue != montree_)
         reconstruire(*vue);
-    // La ligne de la cible du prochain fil.
+    // La ligne de la cible du prochain fil : la note entière, ou l'extrait du bloc visé et sa croix.
     const CibleDeCommentaire& c = modele_->cible();
-    QString ligne = vue->phrases.noteEntiere;
-    if (c.genre == CibleDeCommentaire::Genre::bloc) {
+    const bool surUnBloc = c.genre == CibleDeCommentaire::Genre::bloc;
+    cibleNote_->setText(vue->phrases.noteEntiere);
+    if (surUnBloc) {
         const auto fils = Commentaires::filsDu(*vue, c.bloc);
-        ligne = !fils.isEmpty() && fils.first().extrait ? *fils.first().extrait
-                : c.apercu                              ? *c.apercu
-                                                        : QString();
+        QString ligne = !fils.isEmpty() && fils.first().extrait ? *fils.first().extrait
+                        : c.apercu                              ? *c.apercu
+                                                                : QString();
         if (ligne.isEmpty())
             ligne = QStringLiteral("Sur ce bloc");
+        texteDuBloc_->definirTexte(ligne);
+        croix_->setAccessibleName(vue->phrases.noteEntiere);
     }
-    cible_->setText(ligne);
     composeur_->definirInvite(vue->phrases.commenter);
     const bool peut = vue->peutCommenter;
-    cible_->setVisible(peut);
+    cibleNote_->setVisible(peut && !surUnBloc);
+    cibleBloc_->setVisible(peut && surUnBloc);
     composeur_->setVisible(peut);
     lectureSeule_->setVisible(!peut && vue->phrases.lectureSeule);
     lectureSeule_->setText(vue->phrases.lectureSeule.value_or(QString()));
     pied_->setVisible(peut || vue->phrases.lectureSeule);
     for (auto* carte : cartes()) {
-        carte->update();
-        if (modele_->reponseDemandee() == carte->fil().id && carte->fil().peutRepondre) {
+        carte->suivre();
+        // Une réponse demandée pour ce fil : la demande est prise, la réponse ouverte s'il en accepte.
+        if (modele_->reponseDemandee() == carte->fil().id) {
             modele_->demanderLaReponse(std::nullopt);
-            carte->ouvrirLaReponse();
+            if (carte->fil().peutRepondre)
+                carte->ouvrirLaReponse();
         }
     }
     servir();
@@ -569,16 +1057,15 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
         delete liste_->takeAt(0);
     QHash<QString, CarteDeFil*> gardees;
     const auto poser = [&](const FilDeCommentaires& f) {
+        // Une carte se garde tant que son fil est servi : sa réponse en cours survit à la relecture.
         CarteDeFil* c = cartes_.take(f.id);
-        // Une carte se garde tant que son fil est servi à l'identique (une réponse ouverte survit).
-        if (c && !(c->fil() == f)) {
-            c->deleteLater();
-            c = nullptr;
-        }
-        if (!c)
+        if (c)
+            c->poser(f, vue);
+        else
             c = new CarteDeFil(
                 f, vue, noteId_ ? noteId_() : QString(), modele_, api_,
-                [this](const MessageDeCommentaire& m) { aSupprimer_.definir(m); }, liste_->parentWidget());
+                [this](const MessageDeCommentaire& m) { aSupprimer_.definir(m); }, allerAuBloc_,
+                liste_->parentWidget());
         c->show();
         gardees.insert(f.id, c);
         liste_->addWidget(c);
@@ -604,8 +1091,10 @@ void OngletCommentaires::reconstruire(const CommentairesVue& vue) {
             for (const auto& f : resolus)
                 poser(f);
     }
-    for (CarteDeFil* c : std::as_const(cartes_))
+    for (CarteDeFil* c : std::as_const(cartes_)) {
+        c->hide();
         c->deleteLater();
+    }
     cartes_ = gardees;
     liste_->addStretch(1);
 }
@@ -644,4 +1133,8 @@ void OngletCommentaires::servir() {
     if (cibleDuDefilement)
         if (CarteDeFil* c = cartes_.value(*cibleDuDefilement))
             defilement_->verticalScrollBar()->setValue(c->y() - 16);
+}
+
+QString OngletCommentaires::ligneDeCible() const {
+    return cibleBloc_->isVisibleTo(pied_) ? texteDuBloc_->texte() : cibleNote_->text();
 }

@@ -166,7 +166,7 @@ void VoletDeNote::suivre() {
         activite_ = new OngletActivite(activiteModele_, [this] { return noteId_; }, api_, cadre);
         cadre->layout()->addWidget(activite_);
     } else if (o == OngletDuVolet::commentaires && !commentairesVue_ && commentaires_) {
-        commentairesVue_ = new OngletCommentaires(commentaires_, [this] { return noteId_; }, api_, cadre);
+        commentairesVue_ = new OngletCommentaires(commentaires_, [this] { return noteId_; }, api_, allerAuBloc_, cadre);
         cadre->layout()->addWidget(commentairesVue_);
     }
 }

@@ -12,14 +12,18 @@
 #include "UI/Cadres/Chrome.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/PictoVue.h"
+#include "UI/Composants/Surgissants.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -229,6 +233,68 @@ QRect DelegueDeLaListe::triangle(const QRect& rangee, int profondeur) {
     return {r.left() + 14 * profondeur + 4, r.top() + 7, 22, 22};
 }
 
+QRect DelegueDeLaListe::boutonDeMenu(const QRect& rangee) {
+    const QRect r = interieur(rangee);
+    constexpr int cote = 24;
+    return {r.right() + 1 - 16 - cote, r.center().y() - cote / 2 + 1, cote, cote};
+}
+
+namespace {
+
+QFont policeDuTitre() {
+    return Typographie::texte(14, QFont::DemiBold);
+}
+
+// Le cadre du contenu d'une rangée de note : ses retraits, 8 points dessus et dessous, 44 au bout.
+QRect cadreDeNote(const QRect& rangee, const ModeleDeLaListe::Rangee& r) {
+    const int profondeur = r.ligne.profondeur;
+    const int gauche = r.imbriquee ? 14 * profondeur + 28 : 12 * profondeur + 16;
+    return interieur(rangee).adjusted(gauche, 8, -44, -8);
+}
+
+bool avecIcone(const ModeleDeLaListe::Rangee& r) {
+    return r.ligne.note.icone && !r.ligne.note.icone->isEmpty();
+}
+
+// La première ligne : l'icône, le titre coupé à la place qui reste, la marque de partage, les non-lus.
+struct PremiereLigne {
+    QRect titre;
+    QString titreMontre;
+    QRect partage;
+    QRect nonLus;
+};
+
+PremiereLigne premiereLigne(const QRect& rangee, const ModeleDeLaListe::Rangee& r) {
+    PremiereLigne l;
+    const QRect cadre = cadreDeNote(rangee, r);
+    int x = cadre.left();
+    const int y = cadre.top();
+    if (avecIcone(r))
+        x += 16 + 4;
+    const QSizeF compte = PiecesDeCommentaires::tailleDuCompte(r.nonLus);
+    const int largeurDuCompte = int(std::ceil(compte.width()));
+    const QFontMetrics fm(policeDuTitre());
+    const int reste = cadre.right() - x - (r.partageeParMoi ? 16 : 0) - (r.nonLus > 0 ? largeurDuCompte + 4 : 0);
+    l.titreMontre = fm.elidedText(r.titre, Qt::ElideRight, std::max(0, reste));
+    l.titre = QRect(x, y, std::max(0, reste), 20);
+    x += fm.horizontalAdvance(l.titreMontre) + 4;
+    if (r.partageeParMoi) {
+        l.partage = QRect(x, y + 4, 12, 12);
+        x += 16;
+    }
+    if (r.nonLus > 0)
+        l.nonLus = QRect(x, y + (20 - int(std::ceil(compte.height()))) / 2, largeurDuCompte,
+                         int(std::ceil(compte.height())));
+    return l;
+}
+
+}  // namespace
+
+DelegueDeLaListe::Pieces DelegueDeLaListe::pieces(const QRect& rangee, const ModeleDeLaListe::Rangee& r) {
+    const PremiereLigne l = premiereLigne(rangee, r);
+    return {l.partage, l.nonLus};
+}
+
 void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* vue = qobject_cast<const QWidget*>(option.widget);
     p->save();
@@ -278,43 +344,41 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
             p->drawRoundedRect(QRectF(interieur(option.rect)), 12, 12);
         }
         const int profondeur = r->ligne.profondeur;
-        const int gauche = r->imbriquee ? 14 * profondeur + 28 : 12 * profondeur + 16;
-        const QRect cadre = interieur(option.rect).adjusted(gauche, 8, -44, -8);
+        const QRect cadre = cadreDeNote(option.rect, *r);
         if (r->bascule)
             PictoVue::dessiner(*p, r->deplie ? Picto::chevronBas : Picto::chevronDroit,
                                QPointF(triangle(option.rect, profondeur).topLeft()) + QPointF(4.5, 4.5), 13,
                                Theme::couleur(&Palette::encreAttenuee, vue), 1.5);
         // Première ligne : icône, titre, marque de partage, non-lus.
-        int x = cadre.left();
+        const PremiereLigne ligne = premiereLigne(option.rect, *r);
         const int y1 = cadre.top();
-        if (const auto& icone = r->ligne.note.icone; icone && !icone->isEmpty()) {
+        if (avecIcone(*r)) {
+            const QString& icone = *r->ligne.note.icone;
             p->setFont(Typographie::texte(14, QFont::Normal));
             p->setPen(Theme::couleur(&Palette::encre, vue));
-            p->drawText(QRect(x, y1, 18, 20), Qt::AlignCenter, icone->startsWith(u"quorel:") ? QString() : *icone);
-            x += 16 + 4;
+            p->drawText(QRect(cadre.left(), y1, 18, 20), Qt::AlignCenter,
+                        icone.startsWith(u"quorel:") ? QString() : icone);
         }
-        const QFont titre = Typographie::texte(14, QFont::DemiBold);
-        p->setFont(titre);
+        p->setFont(policeDuTitre());
         p->setPen(Theme::couleur(r->sansTitre ? &Palette::encreAttenuee : &Palette::encre, vue));
-        const int reste = cadre.right() - x - (r->partageeParMoi ? 16 : 0) - (r->nonLus > 0 ? 24 : 0);
-        const QString t = QFontMetrics(titre).elidedText(r->titre, Qt::ElideRight, std::max(0, reste));
-        p->drawText(QRect(x, y1, std::max(0, reste), 20), Qt::AlignLeft | Qt::AlignVCenter, t);
-        x += QFontMetrics(titre).horizontalAdvance(t) + 4;
-        if (r->partageeParMoi) {
-            PictoVue::dessiner(*p, Picto::personnes, QPointF(x, y1 + 4), 12,
+        p->drawText(ligne.titre, Qt::AlignLeft | Qt::AlignVCenter, ligne.titreMontre);
+        if (r->partageeParMoi)
+            PictoVue::dessiner(*p, Picto::personnes, ligne.partage.topLeft(), 12,
                                Theme::couleur(&Palette::encreTertiaire, vue), 1.5);
-            x += 16;
-        }
-        if (r->nonLus > 0) {
-            const QString n = QString::number(r->nonLus);
-            const QFont petite = Typographie::texte(10, QFont::DemiBold);
-            const int l = std::max(16, QFontMetrics(petite).horizontalAdvance(n) + 8);
-            p->setPen(Qt::NoPen);
-            p->setBrush(Theme::couleur(&Palette::lien, vue));
-            p->drawRoundedRect(QRectF(x, y1 + 2, l, 16), 8, 8);
-            p->setFont(petite);
-            p->setPen(Qt::white);
-            p->drawText(QRect(x, y1 + 2, l, 16), Qt::AlignCenter, n);
+        if (r->nonLus > 0)
+            PiecesDeCommentaires::dessinerLeCompte(*p, ligne.nonLus.topLeft(), r->nonLus, vue);
+        // Le bouton « … » d'une note qui n'est pas partagée avec moi, survolée ou dont le menu est ouvert.
+        const bool menuOuvert = colonne_ && !colonne_->menuDe().isEmpty() && colonne_->menuDe() == r->ligne.identite();
+        if (!r->ligne.note.partage && ((option.state & QStyle::State_MouseOver) || menuOuvert)) {
+            const QRect b = boutonDeMenu(option.rect);
+            const auto pointeur = colonne_ ? colonne_->pointeur() : std::nullopt;
+            if (menuOuvert || (pointeur && b.contains(*pointeur))) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(Theme::couleur(&Palette::lavis, vue));
+                p->drawEllipse(QRectF(b));
+            }
+            PictoVue::dessiner(*p, Picto::pointsVerticaux, QPointF(b.topLeft()) + QPointF(5, 5), 14,
+                               Theme::couleur(&Palette::encreTertiaire, vue), 1.5);
         }
         // Deuxième ligne : la date, puis le résumé.
         int y = y1 + 20 + 2;
@@ -376,17 +440,398 @@ namespace {
 // Le glisser d'une rangée de note part avec son aperçu, en copie.
 class ListeDesNotes final : public QListView {
 public:
-    using QListView::QListView;
+    ListeDesNotes(ColonneDesNotes* colonne) : QListView(colonne), colonne_(colonne) {}
+    ColonneDesNotes* colonne() const { return colonne_; }
 
 protected:
     void startDrag(Qt::DropActions) override {
         GlisseurDeDossier::lancer(this, Picto::document);
     }
+
+private:
+    ColonneDesNotes* colonne_;
 };
+
+// ---- L'accessibilité de la liste ----
+//
+// La liste se lit comme une liste de rangées (une note, un en-tête de
+// section, « Charger la suite »), chacune tenue par son identité : une note
+// qui a des sous-pages est dépliable, et dépliée quand elles sont montrées ;
+// ses pièces sont ses enfants (le triangle, la marque de partage, les
+// non-lus, le bouton « … »). Les interfaces d'une rangée vivent avec la liste.
+
+class RangeeAccessible;
+
+// Une pièce d'une rangée de note : un bouton (le triangle, « … ») ou une marque.
+class PieceAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    enum class Genre { bascule, partage, nonLus, menu };
+    PieceAccessible(RangeeAccessible* rangee, Genre genre) : rangee_(rangee), genre_(genre) {}
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override {
+        return genre_ == Genre::bascule || genre_ == Genre::menu ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface && role() == QAccessible::Button
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& nom) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    Genre genre() const { return genre_; }
+
+private:
+    RangeeAccessible* rangee_;
+    Genre genre_;
+};
+
+class RangeeAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    RangeeAccessible(ListeDesNotes* liste, QString identite) : liste_(liste), identite_(std::move(identite)) {}
+    ~RangeeAccessible() override {
+        for (const QAccessible::Id id : std::as_const(pieces_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    ListeDesNotes* liste() const { return liste_; }
+    // Le rang de la rangée dans le modèle ; -1 quand elle n'y est plus.
+    int rang() const {
+        if (!liste_)
+            return -1;
+        auto* m = static_cast<ModeleDeLaListe*>(liste_->model());
+        if (identite_ != QLatin1String("suite"))
+            return m->rangDe(identite_);
+        // « Charger la suite » : la dernière rangée, quand elle est là.
+        const int derniere = m->rowCount() - 1;
+        return derniere >= 0 && m->index(derniere).data(ModeleDeLaListe::RoleSuite).toBool() ? derniere : -1;
+    }
+    const ModeleDeLaListe::Rangee* rangee() const {
+        const int i = rang();
+        return i >= 0 ? static_cast<ModeleDeLaListe*>(liste_->model())->rangee(i) : nullptr;
+    }
+    bool estUneNote() const {
+        const auto* r = rangee();
+        return r && r->ligne.genre == LigneRecentes::Genre::note;
+    }
+    // Le rectangle de la rangée dans la vue.
+    QRect cadre() const { return liste_->visualRect(liste_->model()->index(rang(), 0)); }
+    QPoint versLEcran(const QRect& r) const { return liste_->viewport()->mapToGlobal(r.topLeft()); }
+    // Les pièces montrées, dans l'ordre de la rangée.
+    QList<PieceAccessible*> pieces() const {
+        QList<PieceAccessible*> r;
+        const auto* n = rangee();
+        if (!n || n->ligne.genre != LigneRecentes::Genre::note)
+            return r;
+        using G = PieceAccessible::Genre;
+        QList<G> genres;
+        if (n->bascule)
+            genres << G::bascule;
+        if (n->partageeParMoi)
+            genres << G::partage;
+        if (n->nonLus > 0)
+            genres << G::nonLus;
+        if (!n->ligne.note.partage)
+            genres << G::menu;
+        for (const G g : genres)
+            r << piece(g);
+        return r;
+    }
+
+    bool isValid() const override { return rang() >= 0; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return liste_ ? liste_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(liste_.data()); }
+    QAccessibleInterface* child(int i) const override {
+        const auto p = pieces();
+        return i >= 0 && i < p.size() ? p[i] : nullptr;
+    }
+    int childCount() const override { return int(pieces().size()); }
+    int indexOfChild(const QAccessibleInterface* enfant) const override {
+        const auto p = pieces();
+        for (int i = 0; i < p.size(); ++i)
+            if (p[i] == enfant)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (auto* p : pieces())
+            if (p->rect().contains(x, y))
+                return p;
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        const auto* r = rangee();
+        const int i = rang();
+        if (i < 0)
+            return {};
+        const QString affiche = liste_->model()->index(i, 0).data(Qt::AccessibleTextRole).toString();
+        if (!r || r->ligne.genre != LigneRecentes::Genre::note)
+            return t == QAccessible::Name ? affiche : QString();
+        if (t == QAccessible::Name) {
+            QStringList dit{affiche};
+            if (r->partageeParMoi)
+                dit << QStringLiteral("Note partagée");
+            if (r->nonLus > 0)
+                dit << PiecesDeCommentaires::libelleDesNonLus(r->nonLus);
+            return dit.join(QStringLiteral(", "));
+        }
+        if (t == QAccessible::Description) {
+            QStringList dit{r->date, r->resume, r->chemin};
+            dit.removeAll(QString());
+            return dit.join(QStringLiteral(", "));
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = cadre();
+        return QRect(versLEcran(r), r.size());
+    }
+    QAccessible::Role role() const override {
+        const auto* r = rangee();
+        if (!r)
+            return rang() >= 0 ? QAccessible::Button : QAccessible::ListItem;
+        return r->ligne.genre == LigneRecentes::Genre::entete ? QAccessible::StaticText : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        if (!liste_->isVisible() || !cadre().intersects(liste_->viewport()->rect()))
+            s.invisible = true;
+        const auto* r = rangee();
+        if (r && r->ligne.genre == LigneRecentes::Genre::note) {
+            s.selectable = true;
+            s.focusable = true;
+            s.selected = r->choisie;
+            s.focused = liste_->hasFocus() && liste_->currentIndex().row() == rang();
+            s.expandable = r->bascule;
+            s.expanded = r->bascule && r->deplie;
+            s.collapsed = r->bascule && !r->deplie;
+        }
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface && role() != QAccessible::StaticText
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
+    }
+    QStringList actionNames() const override {
+        QStringList a{pressAction()};
+        if (const auto* r = rangee(); r && r->bascule)
+            a << (r->deplie ? decreaseAction() : increaseAction());
+        if (const auto* r = rangee(); r && r->ligne.genre == LigneRecentes::Genre::note && !r->ligne.note.partage)
+            a << showMenuAction();
+        return a;
+    }
+    QString localizedActionName(const QString& nom) const override {
+        if (nom == increaseAction())
+            return QStringLiteral("Déplier les sous-pages");
+        if (nom == decreaseAction())
+            return QStringLiteral("Replier les sous-pages");
+        if (nom == showMenuAction())
+            return QStringLiteral("Actions de la note");
+        return QAccessibleActionInterface::localizedActionName(nom);
+    }
+    void doAction(const QString& nom) override {
+        const int i = rang();
+        if (i < 0)
+            return;
+        const QModelIndex index = liste_->model()->index(i, 0);
+        if (nom == pressAction())
+            emit liste_->clicked(index);
+        else if (nom == increaseAction() || nom == decreaseAction())
+            liste_->colonne()->cliquer(index, DelegueDeLaListe::triangle(cadre(), rangee()->ligne.profondeur).center());
+        else if (nom == showMenuAction())
+            liste_->colonne()->ouvrirLeMenuDeLaNote(index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PieceAccessible* piece(PieceAccessible::Genre g) const {
+        const int cle = int(g);
+        if (const auto it = pieces_.constFind(cle); it != pieces_.cend())
+            if (auto* p = static_cast<PieceAccessible*>(QAccessible::accessibleInterface(*it)))
+                return p;
+        auto* p = new PieceAccessible(const_cast<RangeeAccessible*>(this), g);
+        pieces_.insert(cle, QAccessible::registerAccessibleInterface(p));
+        return p;
+    }
+    QPointer<ListeDesNotes> liste_;
+    QString identite_;
+    mutable QHash<int, QAccessible::Id> pieces_;
+};
+
+bool PieceAccessible::isValid() const {
+    if (!rangee_->isValid())
+        return false;
+    for (auto* p : rangee_->pieces())
+        if (p == this)
+            return true;
+    return false;
+}
+
+QWindow* PieceAccessible::window() const {
+    return rangee_->window();
+}
+
+QAccessibleInterface* PieceAccessible::parent() const {
+    return rangee_;
+}
+
+QString PieceAccessible::text(QAccessible::Text t) const {
+    const auto* r = rangee_->rangee();
+    if (!r || (t != QAccessible::Name && t != QAccessible::Description))
+        return {};
+    if (t == QAccessible::Description)
+        return {};
+    switch (genre_) {
+        case Genre::bascule:
+            return r->deplie ? QStringLiteral("Replier les sous-pages") : QStringLiteral("Déplier les sous-pages");
+        case Genre::partage:
+            return QStringLiteral("Note partagée");
+        case Genre::nonLus:
+            return PiecesDeCommentaires::libelleDesNonLus(r->nonLus);
+        case Genre::menu:
+            return QStringLiteral("Actions de la note ") + r->ligne.note.title;
+    }
+    return {};
+}
+
+QRect PieceAccessible::rect() const {
+    const auto* r = rangee_->rangee();
+    if (!r)
+        return {};
+    const QRect cadre = rangee_->cadre();
+    QRect ici;
+    switch (genre_) {
+        case Genre::bascule:
+            ici = DelegueDeLaListe::triangle(cadre, r->ligne.profondeur);
+            break;
+        case Genre::partage:
+            ici = DelegueDeLaListe::pieces(cadre, *r).partage;
+            break;
+        case Genre::nonLus:
+            ici = DelegueDeLaListe::pieces(cadre, *r).nonLus;
+            break;
+        case Genre::menu:
+            ici = DelegueDeLaListe::boutonDeMenu(cadre);
+            break;
+    }
+    return QRect(rangee_->versLEcran(ici), ici.size());
+}
+
+QAccessible::State PieceAccessible::state() const {
+    QAccessible::State s = rangee_->state();
+    s.selectable = s.selected = s.focusable = s.focused = false;
+    s.expandable = s.expanded = s.collapsed = false;
+    if (genre_ == Genre::bascule) {
+        const auto* r = rangee_->rangee();
+        s.expandable = true;
+        s.expanded = r && r->deplie;
+        s.collapsed = r && !r->deplie;
+    }
+    return s;
+}
+
+void PieceAccessible::doAction(const QString& nom) {
+    if (nom != pressAction())
+        return;
+    if (genre_ == Genre::bascule)
+        rangee_->doAction(rangee_->rangee() && rangee_->rangee()->deplie ? decreaseAction() : increaseAction());
+    else if (genre_ == Genre::menu)
+        rangee_->doAction(showMenuAction());
+}
+
+class ListeDesNotesAccessible final : public QAccessibleWidget {
+public:
+    explicit ListeDesNotesAccessible(ListeDesNotes* liste) : QAccessibleWidget(liste, QAccessible::List) {}
+    ~ListeDesNotesAccessible() override {
+        for (const QAccessible::Id id : std::as_const(rangees_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return liste() ? liste()->model()->rowCount() : 0; }
+    QAccessibleInterface* child(int i) const override {
+        if (!liste() || i < 0 || i >= childCount())
+            return nullptr;
+        const QModelIndex index = liste()->model()->index(i, 0);
+        const QString identite = index.data(ModeleDeLaListe::RoleSuite).toBool()
+                                     ? QStringLiteral("suite")
+                                     : index.data(ModeleDeLaListe::RoleIdentite).toString();
+        if (const auto it = rangees_.constFind(identite); it != rangees_.cend())
+            if (auto* r = QAccessible::accessibleInterface(*it))
+                return r;
+        // Les rangées parties n'ont plus d'interface : la liste n'en garde que pour celles qu'elle montre.
+        oublierLesAbsentes();
+        auto* r = new RangeeAccessible(liste(), identite);
+        rangees_.insert(identite, QAccessible::registerAccessibleInterface(r));
+        return r;
+    }
+    int indexOfChild(const QAccessibleInterface* enfant) const override {
+        for (auto it = rangees_.cbegin(); it != rangees_.cend(); ++it)
+            if (QAccessible::accessibleInterface(*it) == enfant)
+                return static_cast<const RangeeAccessible*>(enfant)->rang();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (!liste())
+            return nullptr;
+        const QPoint ici = liste()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex i = liste()->indexAt(ici);
+        return i.isValid() ? child(i.row()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const QModelIndex i = liste() ? liste()->currentIndex() : QModelIndex();
+        return liste() && liste()->hasFocus() && i.isValid() ? child(i.row()) : nullptr;
+    }
+
+private:
+    ListeDesNotes* liste() const { return static_cast<ListeDesNotes*>(widget()); }
+    void oublierLesAbsentes() const {
+        for (auto it = rangees_.begin(); it != rangees_.end();) {
+            auto* r = static_cast<RangeeAccessible*>(QAccessible::accessibleInterface(*it));
+            if (!r || !r->isValid()) {
+                if (r)
+                    QAccessible::deleteAccessibleInterface(*it);
+                it = rangees_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    mutable QHash<QString, QAccessible::Id> rangees_;
+};
+
+QAccessibleInterface* fabriqueDeLaListe(const QString& classe, QObject* objet) {
+    if (classe == QLatin1String("QListView"))
+        if (auto* liste = dynamic_cast<ListeDesNotes*>(objet))
+            return new ListeDesNotesAccessible(liste);
+    return nullptr;
+}
 
 }  // namespace
 
 ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(parent), modele_(modele) {
+    static const bool installee = [] {
+        QAccessible::installFactory(fabriqueDeLaListe);
+        return true;
+    }();
+    Q_UNUSED(installee);
     pile_ = new QStackedLayout(this);
     fantome_ = new FantomeDeListe(this);
     cadreEchec_ = new QWidget(this);
@@ -401,7 +846,7 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     liste_->setSpacing(0);
     liste_->viewport()->setAutoFillBackground(false);
     liste_->setAttribute(Qt::WA_TranslucentBackground);
-    liste_->setItemDelegate(new DelegueDeLaListe(liste_));
+    liste_->setItemDelegate(new DelegueDeLaListe(this, liste_));
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
     liste_->setAccessibleName(QStringLiteral("Notes"));
     liste_->setDragEnabled(true);
@@ -474,9 +919,28 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
                 modele_->basculerSousPages(r->ligne.note.id);
             return true;
         }
+        // Le bouton « … » d'une note survolée ouvre son menu, sans ouvrir la note.
+        if (r && r->ligne.genre == LigneRecentes::Genre::note && !r->ligne.note.partage &&
+            e->button() == Qt::LeftButton &&
+            DelegueDeLaListe::boutonDeMenu(liste_->visualRect(i)).contains(e->position().toPoint())) {
+            ouvrirLeMenuDeLaNote(i);
+            return true;
+        }
         // Un en-tête de section ne se choisit pas.
         if (i.isValid() && i.data(ModeleDeLaListe::RoleEntete).toBool())
             return true;
+    }
+    // Le pointeur sur la vue : le bouton « … » de sa rangée se marque sous lui.
+    if (objet == liste_->viewport() &&
+        (evenement->type() == QEvent::MouseMove || evenement->type() == QEvent::Leave)) {
+        const auto avant = pointeur_;
+        pointeur_ = evenement->type() == QEvent::MouseMove
+                        ? std::optional(static_cast<QMouseEvent*>(evenement)->position().toPoint())
+                        : std::nullopt;
+        for (const auto& p : {avant, pointeur_})
+            if (p)
+                if (const QModelIndex i = liste_->indexAt(*p); i.isValid())
+                    liste_->viewport()->update(liste_->visualRect(i));
     }
     // Le menu d'une rangée : l'ouvrir dans sa fenêtre ; renommer et supprimer une note qui n'est pas partagée avec moi.
     if (objet == liste_->viewport() && evenement->type() == QEvent::ContextMenu && modele_) {
@@ -505,12 +969,7 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
                     if (m)
                         lancerEnFond(m->deplacer(note.id, std::nullopt));
                 });
-            // Les dossiers et projets où la note peut aller, sauf le sien.
-            QList<CheminDossier> cibles;
-            if (const VueNotes* page = modele_->etat().valeur())
-                for (const auto& c : Rangement::ciblesDeRangement(*page))
-                    if (c.id != note.folderId)
-                        cibles.append(c);
+            const QList<CheminDossier> cibles = ciblesDe(note);
             if (!cibles.isEmpty()) {
                 QMenu* vers = menu.addMenu(QStringLiteral("Déplacer vers…"));
                 for (const auto& c : cibles)
@@ -563,6 +1022,72 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+QList<CheminDossier> ColonneDesNotes::ciblesDe(const ResumeNote& note) const {
+    // Les dossiers et projets où la note peut aller, sauf le sien.
+    QList<CheminDossier> cibles;
+    if (const VueNotes* page = modele_ ? modele_->etat().valeur() : nullptr)
+        for (const auto& c : Rangement::ciblesDeRangement(*page))
+            if (c.id != note.folderId)
+                cibles.append(c);
+    return cibles;
+}
+
+ElementsMenu ColonneDesNotes::elementsDuMenu(const ResumeNote& note) const {
+    QPointer<NotesView> m(modele_);
+    ElementsMenu e;
+    e << ElementMenu::actionPicto(QStringLiteral("Renommer"), Picto::crayon, [m, note] {
+        if (m)
+            m->demanderLeRenommage(note);
+    });
+    e << ElementMenu::separateur();
+    if (note.folderId)
+        e << ElementMenu::actionPicto(QStringLiteral("Sortir du dossier"), Picto::dossier, [m, note] {
+            if (m)
+                lancerEnFond(m->deplacer(note.id, std::nullopt));
+        });
+    for (const auto& c : ciblesDe(note))
+        e << ElementMenu::actionPicto(QStringLiteral("Déplacer vers ") + Rangement::libelleDeCible(c),
+                                      c.genre == QLatin1String("projet") ? Picto::personnes : Picto::dossier,
+                                      [m, note, id = c.id] {
+                                          if (m)
+                                              lancerEnFond(m->deplacer(note.id, id));
+                                      });
+    e << ElementMenu::separateur();
+    e << ElementMenu::actionPicto(
+        QStringLiteral("Supprimer"), Picto::corbeille,
+        [m, note] {
+            if (m)
+                m->poserASupprimer(note);
+        },
+        true);
+    return e;
+}
+
+QWidget* ColonneDesNotes::ouvrirLeMenuDeLaNote(const QModelIndex& i) {
+    const ModeleDeLaListe::Rangee* r = i.isValid() ? rangees_->rangee(i.row()) : nullptr;
+    if (!modele_ || !r || r->ligne.genre != LigneRecentes::Genre::note || r->ligne.note.partage)
+        return nullptr;
+    if (menuDeLaNote_)
+        menuDeLaNote_->close();
+    const ResumeNote note = r->ligne.note;
+    const QRect bouton = DelegueDeLaListe::boutonDeMenu(liste_->visualRect(i));
+    QPointer<ColonneDesNotes> moi(this);
+    // Le bouton reste montré tant que son menu est ouvert, même quand le pointeur a quitté la rangée.
+    menuDe_ = r->ligne.identite();
+    menuDeLaNote_ = Surgissants::menuAuPoint(
+        this, QStringLiteral("Actions de la note ") + note.title,
+        liste_->viewport()->mapToGlobal(bouton.bottomLeft() + QPoint(0, 4)), {},
+        [moi, note](const Surgissants::Fermer&) { return moi ? moi->elementsDuMenu(note) : ElementsMenu{}; });
+    connect(menuDeLaNote_, &QObject::destroyed, this, [moi] {
+        if (!moi)
+            return;
+        moi->menuDe_.clear();
+        moi->liste_->viewport()->update();
+    });
+    liste_->viewport()->update();
+    return menuDeLaNote_;
 }
 
 void ColonneDesNotes::suivre() {

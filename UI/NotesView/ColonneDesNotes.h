@@ -1,8 +1,12 @@
 #pragma once
 // La colonne des notes de la bibliothèque : le squelette tant que la liste se
 // lit, l'écran d'échec, puis les notes (une vue d'éléments peinte, aucune
-// fenêtre par rangée) terminées par « Charger la suite ».
+// fenêtre par rangée) terminées par « Charger la suite ». Une rangée survolée
+// montre son bouton « … » ; les aides techniques lisent chaque rangée, son
+// état déplié et ses pièces (le triangle, la marque de partage, les non-lus,
+// le bouton « … »).
 
+#include "Core/Apparence/ElementMenu.h"
 #include "Core/Modeles/Notes/VueNotes.h"
 #include "Core/NotesView/LignesDeLaListe.h"
 
@@ -82,14 +86,28 @@ private:
     QString libelleSuite_;
 };
 
+class ColonneDesNotes;
+
 class DelegueDeLaListe final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit DelegueDeLaListe(const ColonneDesNotes* colonne, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), colonne_(colonne) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Le triangle des sous-pages dans sa rangée.
     static QRect triangle(const QRect& rangee, int profondeur);
+    // Le bouton « … » d'une rangée de note : 24 points, à 16 points du bout de la rangée, centré.
+    static QRect boutonDeMenu(const QRect& rangee);
+    // Les pièces de la première ligne : la marque de partage et le compte des non-lus (vides sans elles).
+    struct Pieces {
+        QRect partage;
+        QRect nonLus;
+    };
+    static Pieces pieces(const QRect& rangee, const ModeleDeLaListe::Rangee& r);
+
+private:
+    const ColonneDesNotes* colonne_;
 };
 
 class ColonneDesNotes final : public QWidget {
@@ -103,6 +121,15 @@ public:
     void cliquer(const QModelIndex& i, QPoint point);
     // Le menu de rangée ouvert en ce moment (pendant son exécution) ; aucun sinon.
     QMenu* menuOuvert() const { return menuOuvert_; }
+    // Le menu « … » d'une rangée de note, ouvert sous son bouton ; la fenêtre du menu.
+    QWidget* ouvrirLeMenuDeLaNote(const QModelIndex& i);
+    QWidget* menuDeLaNote() const { return menuDeLaNote_; }
+    // L'identité de la rangée dont le menu « … » est ouvert ("" sans menu).
+    const QString& menuDe() const { return menuDe_; }
+    // La rangée survolée, et le point du pointeur dans la vue (absent hors d'elle).
+    std::optional<QPoint> pointeur() const { return pointeur_; }
+    // Les entrées du menu d'une note : renommer, sortir du dossier, déplacer, supprimer.
+    ElementsMenu elementsDuMenu(const ResumeNote& note) const;
     // Ce que montre la colonne : 0 le squelette, 1 l'échec, 2 la liste, 3 la liste vide.
     int montre() const;
 
@@ -111,6 +138,8 @@ protected:
 
 private:
     void suivre();
+    // Les dossiers et projets où la note peut aller (sauf le sien), dans l'ordre servi.
+    QList<CheminDossier> ciblesDe(const ResumeNote& note) const;
     // La suite est en vue et le filtre est blanc : elle se charge seule.
     void suiteEnVue();
 
@@ -123,6 +152,9 @@ private:
     ModeleDeLaListe* rangees_;
     QWidget* cadreVide_;
     QPointer<QMenu> menuOuvert_;
+    QPointer<QWidget> menuDeLaNote_;
+    QString menuDe_;
+    std::optional<QPoint> pointeur_;
     class EtatVide* vide_ = nullptr;
     QString texteVide_;
 };

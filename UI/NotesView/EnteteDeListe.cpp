@@ -2,12 +2,11 @@
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Composants/Boutons.h"
-#include "UI/Composants/Champs.h"
+#include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
@@ -74,9 +73,15 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     cadreDuChamp_ = new QWidget(this);
     auto* lc = new QVBoxLayout(cadreDuChamp_);
     lc->setContentsMargins(8, 8, 8, 8);
-    champ_ = new ChampRecherche(QStringLiteral("Filtrer toutes les notes"), false, true, true, cadreDuChamp_);
-    champ_->saisie()->setAccessibleName(QStringLiteral("Texte du filtre"));
-    champ_->saisie()->installEventFilter(this);
+    QPointer<NotesView> fermer(modele_);
+    // La croix et Échap ferment le champ et l'effacent, comme le bouton du filtre.
+    champ_ = new ChampDeRecherche(QStringLiteral("Filtrer toutes les notes"), QStringLiteral("Texte du filtre"),
+                                  QStringLiteral("Fermer le filtre"),
+                                  [fermer] {
+                                      if (fermer)
+                                          fermer->fermerLaRecherche();
+                                  },
+                                  cadreDuChamp_);
     lc->addWidget(champ_);
     pile->addWidget(cadreDuChamp_);
 
@@ -110,7 +115,7 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
         if (m)
             m->appliquerFiltre(std::nullopt);
     });
-    connect(champ_, &ChampRecherche::texteChange, this, [m](const QString& t) {
+    connect(champ_, &ChampDeRecherche::texteChange, this, [m](const QString& t) {
         if (m)
             m->poserFiltre(t);
     });
@@ -120,16 +125,6 @@ EnteteDeListe::EnteteDeListe(NotesView* modele, QWidget* parent) : QWidget(paren
     suivre();
 }
 
-bool EnteteDeListe::eventFilter(QObject* objet, QEvent* evenement) {
-    // Échap ferme le champ du filtre.
-    if (objet == champ_->saisie() && evenement->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Escape && modele_) {
-        modele_->fermerLaRecherche();
-        return true;
-    }
-    return QWidget::eventFilter(objet, evenement);
-}
-
 void EnteteDeListe::suivre() {
     const NotesView* m = modele_;
     if (!m)
@@ -137,6 +132,7 @@ void EnteteDeListe::suivre() {
     cadreDuChamp_->setVisible(m->rechercheOuverte());
     if (champ_->texte() != m->filtre())
         champ_->definirTexte(m->filtre());
+    champ_->definirEnCours(m->rechercheEnCours());
     const VueNotes* vue = m->etat().valeur();
     const bool avecPuce = m->filtrePropriete() && vue && vue->filtre && vue->filtre->libelle;
     puce_->setVisible(avecPuce);

@@ -1,5 +1,6 @@
 #pragma once
-// Le haut de la liste des notes : le champ du filtre, la puce du filtre par
+// Le haut de la liste des notes : le champ du filtre (son rouet pendant la
+// recherche du service, sa croix qui le ferme), la puce du filtre par
 // propriété et la phrase des notes partagées écartées. Le titre de la colonne
 // et ses boutons sont dans la barre (OutilsDeLaColonne).
 
@@ -9,7 +10,7 @@
 #include <QtWidgets/QWidget>
 
 class BoutonRond;
-class ChampRecherche;
+class ChampDeRecherche;
 class NotesView;
 class QLabel;
 class QVBoxLayout;
@@ -23,20 +24,17 @@ class EnteteDeListe final : public QWidget {
 public:
     explicit EnteteDeListe(NotesView* modele, QWidget* parent = nullptr);
 
-    ChampRecherche* champ() const { return champ_; }
+    ChampDeRecherche* champ() const { return champ_; }
     QWidget* puce() const { return puce_; }
     Texte* libelleDeLaPuce() const { return libellePuce_; }
     Texte* phrase() const { return phrase_; }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void suivre();
 
     QPointer<NotesView> modele_;
     QWidget* cadreDuChamp_;
-    ChampRecherche* champ_;
+    ChampDeRecherche* champ_;
     QWidget* puce_;
     Texte* libellePuce_;
     BoutonRond* retirer_;

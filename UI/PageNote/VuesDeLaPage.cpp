@@ -638,41 +638,101 @@ BoutonPartager::BoutonPartager(std::function<void()> action, QWidget* parent) : 
 
 // ---- BoutonCommentaires ----
 
-QString BoutonCommentaires::libelleDe(qint64 nonLus) {
-    if (nonLus <= 0)
-        return QStringLiteral("Commentaires");
-    return QStringLiteral("Commentaires, %1 non lus").arg(nonLus);
+namespace {
+constexpr double hauteurDeCapsule = 28;
+// Le point des non-lus dépasse d'un point en haut et à droite de la capsule.
+constexpr double debord = 1;
+
+QFont policeDuCompteDeFils() {
+    return Typographie::texte(12, QFont::Normal, Typographie::Dessin::defaut, 1.4);
+}
+}  // namespace
+
+QString BoutonCommentaires::libelleDe(const QString& titre, qint64 ouverts, qint64 nonLus) {
+    QString l = titre.isEmpty() ? QStringLiteral("Commentaires") : titre;
+    const auto pluriel = [](qint64 n) { return n >= 2 ? QStringLiteral("s") : QString(); };
+    if (ouverts > 0)
+        l += QStringLiteral(", %1 ouvert").arg(ouverts) + pluriel(ouverts);
+    if (nonLus > 0)
+        l += QStringLiteral(", %1 non lu").arg(nonLus) + pluriel(nonLus);
+    return l;
 }
 
 BoutonCommentaires::BoutonCommentaires(CommentairesDeNoteModele* commentaires, std::function<void()> action,
                                        QWidget* parent)
-    : QWidget(parent), commentaires_(commentaires) {
+    : BoutonBase(parent), commentaires_(commentaires) {
     setObjectName(QStringLiteral("boutonCommentaires"));
-    setFixedSize(28, 28);
-    bouton_ = new BoutonPicto(Picto::discussion, 15, libelleDe(0), this);
-    bouton_->setGeometry(0, 0, 28, 28);
-    const auto maj = [this] {
-        const qint64 n = commentaires_ ? commentaires_->nonLus() : 0;
-        bouton_->setAccessibleName(libelleDe(n));
-        bouton_->setToolTip(libelleDe(n));
-        update();
-    };
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (commentaires)
-        connect(commentaires, &CommentairesDeNoteModele::change, this, maj);
-    maj();
-    connect(bouton_, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        connect(commentaires, &CommentairesDeNoteModele::change, this, &BoutonCommentaires::suivre);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
     });
+    suivre();
+}
+
+void BoutonCommentaires::suivre() {
+    const CommentairesDeNoteModele* m = commentaires_;
+    const QString titre = m && m->vue() ? m->vue()->phrases.titre : QString();
+    const QString l = libelleDe(titre, m ? m->ouverts() : 0, m ? m->nonLus() : 0);
+    if (l != libelle_) {
+        libelle_ = l;
+        setAccessibleName(l);
+        setToolTip(l);
+    }
+    if (size() != sizeHint()) {
+        setFixedSize(sizeHint());
+        updateGeometry();
+    }
+    update();
+}
+
+QString BoutonCommentaires::compteMontre() const {
+    const qint64 n = commentaires_ ? commentaires_->ouverts() : 0;
+    return n >= 1 ? QString::number(n) : QString();
+}
+
+bool BoutonCommentaires::pointDesNonLus() const {
+    return commentaires_ && commentaires_->nonLus() >= 1;
+}
+
+QSize BoutonCommentaires::sizeHint() const {
+    double l = 10 + 14 + 10;
+    if (const QString n = compteMontre(); !n.isEmpty())
+        l += 5 + std::ceil(QFontMetricsF(policeDuCompteDeFils()).horizontalAdvance(n));
+    return {int(std::ceil(l + debord)), int(hauteurDeCapsule + debord)};
+}
+
+QRectF BoutonCommentaires::capsule() const {
+    return {0, debord, width() - debord, hauteurDeCapsule};
 }
 
 void BoutonCommentaires::paintEvent(QPaintEvent*) {
-    // Le point des non lus, au coin du bouton.
-    if (!commentaires_ || commentaires_->nonLus() <= 0)
-        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::couleur(&Palette::action, this));
-    p.drawEllipse(QRectF(width() - 9, 2, 7, 7));
+    const QRectF c = capsule();
+    const double r = c.height() / 2;
+    if (survole()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::couleur(&Palette::champ, this));
+        p.drawRoundedRect(c, r, r);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Theme::couleur(&Palette::bordure, this), 1));
+    p.drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
+    const QColor encre = Theme::couleur(Apparence::melange(&Palette::encre, &Palette::encreAttenuee, 0.52), this);
+    PictoVue::dessiner(p, Picto::discussion, QPointF(c.left() + 10, c.center().y() - 7), 14, encre);
+    if (const QString n = compteMontre(); !n.isEmpty()) {
+        p.setFont(policeDuCompteDeFils());
+        p.setPen(encre);
+        p.drawText(QRectF(c.left() + 10 + 14 + 5, c.top(), c.width(), c.height()), Qt::AlignLeft | Qt::AlignVCenter, n);
+    }
+    if (pointDesNonLus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::couleur(&Palette::lien, this));
+        p.drawEllipse(QRectF(c.right() - 8 + debord, c.top() - debord, 8, 8));
+    }
+    dessinerFocus(p, c, r);
 }

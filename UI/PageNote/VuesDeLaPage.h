@@ -218,19 +218,29 @@ private:
     QAbstractButton* bouton_;
 };
 
-// Le bouton des commentaires : il suit le nombre de non lus du modèle.
-class BoutonCommentaires final : public QWidget {
+// Le bouton des commentaires de la barre : une capsule, le pictogramme des
+// discussions et le nombre de fils ouverts, un point au coin tant qu'il y a
+// des non-lus ; il suit le modèle.
+class BoutonCommentaires final : public BoutonBase {
     Q_OBJECT
 public:
     BoutonCommentaires(CommentairesDeNoteModele* commentaires, std::function<void()> action, QWidget* parent = nullptr);
-    // « Commentaires », ou « Commentaires, N non lus ».
-    static QString libelleDe(qint64 nonLus);
-    BoutonPicto* bouton() const { return bouton_; }
+    // Le titre servi (sinon « Commentaires »), puis « , 3 ouverts » et « , 1 non lu ».
+    static QString libelleDe(const QString& titre, qint64 ouverts, qint64 nonLus);
+    QAbstractButton* bouton() { return this; }
+    // Le nombre montré (vide sans fil ouvert) et le point des non-lus.
+    QString compteMontre() const;
+    bool pointDesNonLus() const;
+    // La capsule (28 points de haut) dans le bouton, qui garde un point au-dessus et à droite pour le point.
+    QRectF capsule() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void suivre();
     QPointer<CommentairesDeNoteModele> commentaires_;
-    BoutonPicto* bouton_;
+    QString libelle_;
 };

@@ -17,7 +17,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/HistoriqueNote/HistoriqueDeNote.h"
 #include "UI/Theme.h"
-#include "tests/NotesCollab/BancBail.h"
+#include "tests/HistoriqueNote/VoletServi.h"
 #include "tests/UI/Clavier.h"
 
 #include <QtCore/QDir>
@@ -30,85 +30,10 @@
 
 using Tests::touche;
 
+using VoletServi = Tests::VoletServi;
+
 namespace {
-
-class Fond final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::couleur(&Palette::fond, this)); }
-};
-
 const std::string cheminN1 = "/api/assistant/notes/n1/activite";
-
-class VoletServi : public BancBail {
-protected:
-    void SetUp() override {
-        BancBail::SetUp();
-        const std::string aujourdhui = horloge.maintenant().toUTC().toString(Qt::ISODate).toStdString();
-        serveur.deposer("/historique/n1", R"({"taille":4,"evenements":[
-            {"id":"e1","phrase":"Zoé a modifié « Budget »","date":")" + aujourdhui + R"(","versionDu":")" + aujourdhui +
-                                              R"(","compte":"3 modifications",
-             "acteur":{"nom":"Zoé Martin","initiales":"ZM","couleur":2},
-             "extraits":[{"etat":"retrait","texte":"Ancien total"},{"etat":"ajout","texte":"Total revu"},
-                         {"etat":"modif","texte":"Titre"}],"enPlusPhrase":"et 2 autres changements"},
-            {"id":"e2","phrase":"L'assistant a rédigé la synthèse","date":")" + aujourdhui + R"(",
-             "acteur":{"nom":"Assistant","initiales":"AS","genre":"assistant","couleur":3}},
-            {"id":"e3","phrase":"Note déplacée","date":")" + aujourdhui + R"(",
-             "acteur":{"nom":"Système","genre":"systeme"}},
-            {"id":"e4","phrase":"Léo a commenté","date":")" + aujourdhui + R"(",
-             "acteur":{"nom":"Léo","initiales":"L","couleur":9}},
-            {"id":"e5","phrase":"Ana a ouvert la note","date":")" + aujourdhui + R"(",
-             "acteur":{"nom":"Ana","initiales":"","couleur":1}}]})");
-        serveur.oublierRequetes();
-
-        fenetre.resize(1000, 720);
-        auto* l = new QVBoxLayout(&fenetre);
-        l->setContentsMargins(0, 0, 0, 0);
-        HistoriqueDeNote::Entrees e;
-        e.activiteOuverte = &ouvert;
-        e.versionsOuvertes = &versions;
-        e.onglet = &onglet;
-        e.noteId = [this] { return note; };
-        e.jeton = [] { return std::nullopt; };
-        e.avantRestaurer = []() -> QCoro::Task<bool> { co_return true; };
-        e.api = [this] { return api1.get(); };
-        e.commentaires = &commentaires;
-        e.versionCommentaires = [this] { return marqueCommentaires; };
-        e.allerAuBloc = [](const QString&) {};
-        e.restauree = [](const NoteDetail&) {};
-        historique = new HistoriqueDeNote(new QWidget, e);
-        l->addWidget(historique);
-        fenetre.show();
-        laisserPasser();
-    }
-    void TearDown() override {
-        fenetre.hide();
-        BancBail::TearDown();
-    }
-
-    OngletActivite* onglet_() const { return historique->volet()->ongletActivite(); }
-    // Ce que montre l'onglet de l'activité ("" tant qu'il n'est pas construit).
-    QString montre() const { return onglet_() ? onglet_()->montre() : QString(); }
-    void ecrire(const QString& nom, Aspect a) {
-        Theme::imposerAspect(&fenetre, a);
-        for (auto* w : fenetre.findChildren<QWidget*>())
-            w->update();
-        laisserPasser(80);
-        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
-        const QString chemin = QStringLiteral(QUOREL_RENDUS) + u'/' + nom +
-                               (a == Aspect::sombre ? QStringLiteral("-sombre.png") : QStringLiteral("-clair.png"));
-        EXPECT_TRUE(fenetre.grab().save(chemin)) << chemin.toStdString();
-    }
-
-    Fond fenetre;
-    HistoriqueDeNote* historique = nullptr;
-    Liaison<bool> ouvert{false};
-    Liaison<bool> versions{false};
-    Liaison<OngletDuVolet> onglet{OngletDuVolet::commentaires};
-    QString note = u"n1"_qs;
-    CommentairesDeNoteModele commentaires;
-    std::optional<QString> marqueCommentaires;
-};
-
 }  // namespace
 
 TEST_F(VoletServi, lActiviteServieSesPiecesEtSesPagesPlusAnciennes) {
@@ -272,7 +197,7 @@ TEST_F(VoletServi, lOngletDesCommentairesAuClavier) {
     touche(c->enteteDesResolus(), Qt::Key_Space, u" "_qs);
     EXPECT_EQ(c->cartes().size(), 2);
     EXPECT_EQ(c->enteteDesResolus()->accessibleDescription(), u"Replier"_qs);
-    EXPECT_EQ(c->ligneDeCible()->text(), u"Toute la note"_qs);
+    EXPECT_EQ(c->ligneDeCible(), u"Toute la note"_qs);
     for (const Aspect a : {Aspect::clair, Aspect::sombre})
         ecrire(u"volet-commentaires-servis"_qs, a);
 
@@ -298,7 +223,7 @@ TEST_F(VoletServi, lOngletDesCommentairesAuClavier) {
     ASSERT_TRUE(f1);
     EXPECT_TRUE(Tests::attendreQue([&] { return f1->reponse() != nullptr; }));
     EXPECT_TRUE(Tests::attendreQue([&] { return f1->reponse()->champ()->focus(); })) << "la réponse prend le focus";
-    EXPECT_EQ(c->ligneDeCible()->text(), u"Le budget 2027"_qs);
+    EXPECT_EQ(c->ligneDeCible(), u"Le budget 2027"_qs);
 
     // Une demande de saisie sur un bloc sans fil : le pied prend le focus, son brouillon reste.
     champ->setFocus(Qt::TabFocusReason);
@@ -310,7 +235,7 @@ TEST_F(VoletServi, lOngletDesCommentairesAuClavier) {
     EXPECT_EQ(c->composeur(), pied) << "le même composeur";
     EXPECT_EQ(pied->champ()->texte(), u"Brouillon"_qs);
     EXPECT_TRUE(pied->champ()->focus());
-    EXPECT_EQ(c->ligneDeCible()->text(), u"Sur ce bloc"_qs);
+    EXPECT_EQ(c->ligneDeCible(), u"Sur ce bloc"_qs);
 }
 
 // « Modifier » remplace le texte par un composeur amorcé ; « Supprimer » demande

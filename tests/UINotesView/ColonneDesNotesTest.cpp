@@ -1,15 +1,18 @@
 // La colonne des notes hors écran contre la doublure : le squelette avant la
 // première page, l'échec, la liste et sa suite (au clic, et seule quand elle
-// paraît sans filtre), une page posée sans refaire les rangées déjà là ; rendus.
+// paraît sans filtre), une page posée sans refaire les rangées déjà là, les
+// rangées lues par les aides techniques, le menu « … » d'une note ; rendus.
 
 #include "Core/NotesView/NotesView.h"
 #include "UI/Cadres/Chargement.h"
+#include "UI/Composants/MenuQuorel.h"
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
 #include "tests/NotesCollab/BancBail.h"
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
@@ -220,6 +223,155 @@ TEST_F(ColonneDesNotesTest, lesSectionsLesSousPagesEtLeClavier) {
         QTest::keyClick(e.colonne->liste(), Qt::Key_Return);
         ASSERT_TRUE(m.demandeDeCurseur());
         EXPECT_EQ(m.demandeDeCurseur()->note, u"n1");
+        serveur.oublierRequetes();
+    }
+}
+
+namespace {
+
+// Une page de notes à sous-pages, partagée, non lue, partagée avec moi, dans un dossier.
+const char* notesAPieces = R"({
+    "n1":{"id":"n1","title":"Revue du trimestre","type":"note","updatedAt":"2026-01-01T10:00:00Z",
+          "sousTitre":"Chiffres et objectifs","partagee":true},
+    "n3":{"id":"n3","title":"Point client","type":"note","updatedAt":"2025-12-31T09:00:00Z","folderId":"f1",
+          "nonLus":1},
+    "n4":{"id":"n4","title":"Atelier","type":"note","updatedAt":"2025-12-31T08:00:00Z","partage":{"par":"Alice"},
+          "nonLus":2},
+    "s1":{"id":"s1","title":"Annexe chiffrée","type":"note","updatedAt":"2025-12-30T09:00:00Z","parent":"n1"}})";
+
+QStringList nomsDesEnfants(QAccessibleInterface* a) {
+    QStringList r;
+    for (int i = 0; i < a->childCount(); ++i)
+        r.append(a->child(i)->text(QAccessible::Name));
+    return r;
+}
+
+}  // namespace
+
+// Aux aides techniques, chaque rangée : la note (son titre, « Note partagée »,
+// ses non-lus), dépliable quand elle a des sous-pages et dépliée quand elles
+// sont montrées ; ses pièces (le triangle, la marque, les non-lus, « … ») ;
+// l'en-tête d'une section, un texte.
+TEST_F(ColonneDesNotesTest, lesRangeesSeLisentAuxAidesTechniques) {
+    avancer(12 * 3600 * 1000);
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"}}})");
+    serveur.deposer("/notes", notesAPieces);
+    serveur.oublierRequetes();
+    NotesView m(api1.get());
+    Ecran e(&m, Aspect::clair);
+    Tests::attendre(m.charger());
+    auto* rangees = e.colonne->rangees();
+    QAccessibleInterface* liste = QAccessible::queryAccessibleInterface(e.colonne->liste());
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->role(), QAccessible::List);
+    ASSERT_EQ(liste->childCount(), rangees->rowCount());
+    const auto rangee = [&](const QString& identite) { return liste->child(rangees->rangDe(identite)); };
+
+    QAccessibleInterface* entete = liste->child(0);
+    EXPECT_EQ(entete->role(), QAccessible::StaticText);
+    EXPECT_EQ(entete->text(QAccessible::Name), u"Aujourd'hui"_qs);
+
+    QAccessibleInterface* n1 = rangee(u"n1"_qs);
+    ASSERT_TRUE(n1);
+    EXPECT_EQ(n1->role(), QAccessible::ListItem);
+    EXPECT_EQ(n1->text(QAccessible::Name), u"Revue du trimestre, Note partagée"_qs);
+    EXPECT_TRUE(n1->state().expandable);
+    EXPECT_FALSE(n1->state().expanded);
+    EXPECT_EQ(nomsDesEnfants(n1), (QStringList{u"Déplier les sous-pages"_qs, u"Note partagée"_qs,
+                                              u"Actions de la note Revue du trimestre"_qs}));
+    EXPECT_TRUE(n1->rect().contains(n1->child(0)->rect())) << "le triangle dans sa rangée";
+    EXPECT_EQ(n1->child(0)->role(), QAccessible::Button);
+    EXPECT_TRUE(n1->child(0)->state().expandable);
+
+    QAccessibleInterface* n3 = rangee(u"n3"_qs);
+    EXPECT_EQ(n3->text(QAccessible::Name), u"Point client, 1 commentaire non lu"_qs);
+    EXPECT_FALSE(n3->state().expandable);
+    EXPECT_EQ(nomsDesEnfants(n3), (QStringList{u"1 commentaire non lu"_qs, u"Actions de la note Point client"_qs}));
+    EXPECT_TRUE(n3->rect().contains(n3->child(0)->rect()));
+    // Une note partagée avec moi n'a pas de menu.
+    QAccessibleInterface* n4 = rangee(u"n4"_qs);
+    EXPECT_EQ(nomsDesEnfants(n4), QStringList{u"2 commentaires non lus"_qs});
+
+    // Le triangle pressé par le bus déplie : la rangée est dépliée, le triangle dit « Replier ».
+    auto* action = n1->child(0)->actionInterface();
+    ASSERT_TRUE(action);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangees->rangDe(u"s1@1"_qs) >= 0; }));
+    n1 = rangee(u"n1"_qs);
+    EXPECT_TRUE(n1->state().expanded);
+    EXPECT_EQ(n1->child(0)->text(QAccessible::Name), u"Replier les sous-pages"_qs);
+    EXPECT_EQ(liste->childCount(), rangees->rowCount());
+    EXPECT_EQ(rangee(u"s1@1"_qs)->text(QAccessible::Name), u"Annexe chiffrée"_qs);
+    // La rangée pressée ouvre sa note ; retenue, elle est choisie.
+    rangee(u"n3"_qs)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m.idRetenu(), u"n3"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return rangee(u"n3"_qs)->state().selected; }));
+}
+
+// Le bouton « … » d'une note survolée : son menu (renommer, sortir du
+// dossier, déplacer vers chaque autre dossier, supprimer), le bouton gardé tant
+// que le menu est ouvert ; rien pour une note partagée avec moi. Rendus.
+TEST_F(ColonneDesNotesTest, leMenuDUneNoteSurvolee) {
+    avancer(12 * 3600 * 1000);
+    serveur.deposer("/arborescence", R"({"dossiers":{"f1":{"name":"Clients"},"f2":{"name":"Interne"}}})");
+    serveur.deposer("/notes", notesAPieces);
+    serveur.oublierRequetes();
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        NotesView m(api1.get());
+        Ecran e(&m, aspect);
+        e.feuille.resize(340, 300);
+        Tests::attendre(m.charger());
+        auto* rangees = e.colonne->rangees();
+        QListView* liste = e.colonne->liste();
+        const QModelIndex n3 = rangees->index(rangees->rangDe(u"n3"_qs));
+        const QRect bouton = DelegueDeLaListe::boutonDeMenu(liste->visualRect(n3));
+        EXPECT_EQ(bouton.size(), QSize(24, 24));
+        EXPECT_EQ(liste->visualRect(n3).right() - 8 - bouton.right(), 16);
+        QTest::mouseMove(liste->viewport(), bouton.center());
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, bouton.center());
+        QWidget* menu = e.colonne->menuDeLaNote();
+        ASSERT_TRUE(menu);
+        EXPECT_FALSE(m.ouvertureEnCours()) << "le bouton n'ouvre pas la note";
+        EXPECT_EQ(e.colonne->menuDe(), u"n3"_qs);
+        auto* panneau = menu->findChild<PanneauDeMenu*>();
+        ASSERT_TRUE(panneau);
+        EXPECT_EQ(panneau->accessibleName(), u"Actions de la note Point client"_qs);
+        QStringList titres;
+        for (const auto& x : panneau->nettoyes())
+            titres.append(x.genre == ElementMenu::Genre::separateur ? u"—"_qs : x.titre);
+        EXPECT_EQ(titres, (QStringList{u"Renommer"_qs, u"—"_qs, u"Sortir du dossier"_qs, u"Déplacer vers Interne"_qs,
+                                       u"—"_qs, u"Supprimer"_qs}));
+        EXPECT_TRUE(panneau->nettoyes().last().destructif);
+        Rendus::ecrire(&e.feuille, u"notes-rangee-menu-"_qs + Rendus::nomAspect(aspect));
+        // « Supprimer » demande la confirmation ; le menu fermé, le bouton part avec lui.
+        for (auto* l : panneau->lignes())
+            if (l->element().titre == u"Supprimer")
+                l->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.colonne->menuDeLaNote() == nullptr; }));
+        ASSERT_TRUE(Tests::attendreQue([&] { return m.aSupprimer().has_value(); }));
+        EXPECT_EQ(m.aSupprimer()->id, u"n3"_qs);
+        EXPECT_TRUE(e.colonne->menuDe().isEmpty());
+        m.poserASupprimer(std::nullopt);
+
+        // Une note hors dossier : pas de « Sortir du dossier », chaque dossier offert.
+        const QModelIndex n1 = rangees->index(rangees->rangDe(u"n1"_qs));
+        ASSERT_TRUE(e.colonne->ouvrirLeMenuDeLaNote(n1));
+        QStringList vers;
+        for (const auto& x : e.colonne->menuDeLaNote()->findChild<PanneauDeMenu*>()->nettoyes())
+            vers.append(x.titre);
+        EXPECT_FALSE(vers.contains(u"Sortir du dossier"_qs));
+        EXPECT_TRUE(vers.contains(u"Déplacer vers Clients"_qs));
+        EXPECT_TRUE(vers.contains(u"Déplacer vers Interne"_qs));
+        e.colonne->menuDeLaNote()->close();
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.colonne->menuDeLaNote() == nullptr; }));
+
+        // Partagée avec moi : ni menu, ni bouton ; le clic à sa place ouvre la note.
+        const QModelIndex n4 = rangees->index(rangees->rangDe(u"n4"_qs));
+        EXPECT_FALSE(e.colonne->ouvrirLeMenuDeLaNote(n4));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          DelegueDeLaListe::boutonDeMenu(liste->visualRect(n4)).center());
+        EXPECT_FALSE(e.colonne->menuDeLaNote());
+        EXPECT_EQ(m.idRetenu(), u"n4"_qs);
         serveur.oublierRequetes();
     }
 }

@@ -17,6 +17,7 @@
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
+#include "UI/NotesView/ChampDeRecherche.h"
 #include "UI/NotesView/ColonneDeLaNote.h"
 #include "UI/NotesView/ColonneDesDossiers.h"
 #include "UI/NotesView/ColonneDesNotes.h"
@@ -27,6 +28,7 @@
 #include "UI/NotesView/OutilsDeLaColonne.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Champs.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Racine/NavigationLaterale.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -418,6 +420,76 @@ TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
         ASSERT_TRUE(Tests::attendreQue([&] { return !e.m().listeEnCours(); }));
     }
     Defauts::standard().supprimer(NotesView::cleDossiersMasques);
+}
+
+// Le champ du filtre : un rouet à la place de sa croix tant que la recherche
+// du service tourne ; la croix (« Fermer le filtre ») ferme le champ et
+// l'efface, comme le bouton du filtre, marqué tant que le champ est ouvert.
+TEST_F(EcranDesNotesTest, leChampDuFiltreSonRouetEtSaCroix) {
+    IntentionsMac intentions;
+    // Le rouet en sombre d'abord, rendu, puis tout le champ en clair.
+    for (const Aspect aspect : {Aspect::sombre, Aspect::clair}) {
+    SCOPED_TRACE(aspect == Aspect::clair ? "clair" : "sombre");
+    Ecran e(api1.get(), intentions, aspect, 1100, true);
+    EnteteDeListe* entete = e.ecran->enteteDeListe();
+    OutilsDeLaColonne* outils = e.ecran->outils();
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.ecran->liste()->montre() == 2; }));
+    // Dans un dossier, le filtre cherche aussi dans tout l'espace.
+    e.m().choisirDossier(u"f1"_qs, true);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !e.m().listeEnCours(); }));
+    outils->filtrer()->click();
+    ChampDeRecherche* champ = entete->champ();
+    ASSERT_TRUE(champ->isVisibleTo(entete));
+    EXPECT_TRUE(outils->filtrer()->isChecked()) << "le bouton marqué tant que le champ est ouvert";
+    EXPECT_EQ(champ->height(), 32);
+    EXPECT_EQ(champ->saisie()->accessibleName(), u"Texte du filtre"_qs);
+    EXPECT_EQ(champ->saisie()->placeholderText(), u"Filtrer toutes les notes"_qs);
+    EXPECT_EQ(champ->boutonFermer()->accessibleName(), u"Fermer le filtre"_qs);
+    EXPECT_TRUE(champ->boutonFermer()->isVisibleTo(champ)) << "la croix, même sans texte";
+
+    ReponseScriptee lente;
+    lente.delai = std::chrono::milliseconds(400);
+    lente.garderLaReponse = true;
+    serveur.scripter("GET", "/api/assistant/notes/arbre", lente);
+    serveur.oublierRequetes();
+    champ->saisie()->setText(u"rendu"_qs);
+    avancer(NotesView::pauseDeRecherche);
+    ASSERT_TRUE(Tests::attendreQue([&] { return e.m().rechercheEnCours(); }));
+    EXPECT_TRUE(champ->enCours());
+    EXPECT_TRUE(champ->rouet()->isVisibleTo(champ));
+    EXPECT_FALSE(champ->boutonFermer()->isVisibleTo(champ));
+    Rendus::ecrire(&e.feuille, aspect == Aspect::clair ? u"notes-filtre-recherche-clair"_qs
+                                                       : u"notes-filtre-recherche-sombre"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !e.m().rechercheEnCours(); }));
+    EXPECT_FALSE(champ->rouet()->isVisibleTo(champ));
+    EXPECT_TRUE(champ->boutonFermer()->isVisibleTo(champ));
+    if (aspect == Aspect::sombre) {
+        e.m().fermerLaRecherche();
+        continue;
+    }
+
+    // La croix ferme le champ et l'efface.
+    champ->boutonFermer()->click();
+    EXPECT_FALSE(e.m().rechercheOuverte());
+    EXPECT_FALSE(champ->isVisibleTo(entete));
+    EXPECT_TRUE(e.m().filtre().isEmpty());
+    EXPECT_FALSE(outils->filtrer()->isChecked());
+    // Rouvert, puis le bouton du filtre le referme.
+    outils->filtrer()->click();
+    champ->saisie()->setText(u"x"_qs);
+    outils->filtrer()->click();
+    EXPECT_FALSE(champ->isVisibleTo(entete));
+    EXPECT_TRUE(e.m().filtre().isEmpty());
+    // Entrée dans le champ ne fait rien ; Échap le ferme.
+    outils->filtrer()->click();
+    champ->saisie()->setText(u"rendu"_qs);
+    QTest::keyClick(champ->saisie(), Qt::Key_Return);
+    EXPECT_TRUE(champ->isVisibleTo(entete));
+    EXPECT_EQ(e.m().filtre(), u"rendu"_qs);
+    QTest::keyClick(champ->saisie(), Qt::Key_Escape);
+    EXPECT_FALSE(champ->isVisibleTo(entete));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !e.m().rechercheEnCours(); }));
+    }
 }
 
 TEST_F(EcranDesNotesTest, lEnteteDesDossiersEtLeNouveauDossier) {

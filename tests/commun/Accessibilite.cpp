@@ -49,6 +49,8 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         e.coche = atspi_state_set_contains(etats, ATSPI_STATE_CHECKED);
         e.choisi = atspi_state_set_contains(etats, ATSPI_STATE_SELECTED);
         e.active = atspi_state_set_contains(etats, ATSPI_STATE_ACTIVE);
+        e.deployable = atspi_state_set_contains(etats, ATSPI_STATE_EXPANDABLE);
+        e.deploye = atspi_state_set_contains(etats, ATSPI_STATE_EXPANDED);
         g_object_unref(etats);
     }
     if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {

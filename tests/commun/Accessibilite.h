@@ -19,6 +19,8 @@ struct Element {
     bool coche = false;
     bool choisi = false;  // l'état « sélectionné » (une rangée retenue, une puce active)
     bool active = false;  // une fenêtre : celle qui reçoit les touches
+    bool deployable = false;  // se déplie (une rangée à sous-pages)
+    bool deploye = false;     // dépliée
     int x = 0, y = 0, largeur = 0, hauteur = 0;
 };
 
