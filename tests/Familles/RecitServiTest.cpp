@@ -3,6 +3,7 @@
 // démonstration, tous lisibles par le décodage strict du client.
 
 #include "Core/API/Familles/Tour.h"
+#include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/VuesServies/ActivityView.h"
 #include "ServeurLocal/Familles/Conversations.h"
 #include "tests/Familles/BancAssistant.h"
