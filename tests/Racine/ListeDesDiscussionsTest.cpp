@@ -114,6 +114,11 @@ TEST_F(ListeDesDiscussions, uneRangeePorteSonMenuSonInfobulleEtSaNote) {
                 EXPECT_TRUE(x.picto.has_value()) << x.titre.toStdString();
                 EXPECT_EQ(x.destructif, x.titre == u"Supprimer") << x.titre.toStdString();
             }
+        // Les rangées finissent d'entrer avant le rendu.
+        for (int t = 0; t < 800; t += 16) {
+            horloge.avancer(16);
+            QApplication::processEvents();
+        }
         Rendus::ecrire(&feuille, "discussions-rangees-" + Rendus::nomAspect(a));
     }
 }
