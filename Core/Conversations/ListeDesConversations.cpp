@@ -23,24 +23,13 @@ QCoro::Task<> Conversations::supprimerPuisRelire(QPointer<Session> session, QStr
         co_await relire();
 }
 
-Format::EtatConversation Conversations::etat(const ConversationSummary& c,
-                                             const std::optional<QString>& conversationLue) {
-    using E = Format::EtatConversation;
-    if (c.runStatus && c.runStatus->state == u"running")
-        return E::enCours;
-    if (c.runStatus && c.runStatus->state == u"failed")
-        return E::echec;
-    if (!c.unreadAt || c.unreadAt->isEmpty() || conversationLue == c.id)
-        return E::repos;
-    return E::nonLu;
-}
-
 ListeDesConversations::ListeDesConversations(Session& session, bool enDetail, QObject* parent)
     : QObject(parent), session_(&session), enDetail_(enDetail), trouvees_(new RechercheDeFils(this)) {
     connect(&session, &Session::conversationsChangees, this, &ListeDesConversations::change);
     connect(&session, &Session::conversationsChargeesChange, this, &ListeDesConversations::change);
     connect(&session, &Session::conversationsEncoreChange, this, &ListeDesConversations::change);
     connect(&session, &Session::conversationLueChangee, this, &ListeDesConversations::change);
+    connect(&session, &Session::filEnCreationChange, this, &ListeDesConversations::change);
     connect(trouvees_, &RechercheDeFils::trouveesChangees, this, &ListeDesConversations::change);
     connect(trouvees_, &RechercheDeFils::encoreChange, this, &ListeDesConversations::change);
 }
@@ -88,6 +77,19 @@ bool ListeDesConversations::encore() const {
     return session_ && session_->conversationsEncore();
 }
 
+void ListeDesConversations::definirEnDetail(bool enDetail) {
+    if (enDetail == enDetail_)
+        return;
+    enDetail_ = enDetail;
+    emit change();
+}
+
+std::optional<Session::FilEnCreation> ListeDesConversations::enCreation() const {
+    if (!recherche_.isEmpty() || !session_)
+        return std::nullopt;
+    return session_->filEnCreation();
+}
+
 bool ListeDesConversations::chargee() const {
     return session_ && session_->conversationsChargees();
 }
@@ -95,7 +97,7 @@ bool ListeDesConversations::chargee() const {
 std::optional<QString> ListeDesConversations::texteVide() const {
     if (!chargee() || !conversations().isEmpty())
         return std::nullopt;
-    if (recherche_.isEmpty() && session_ && session_->filEnCreation())
+    if (enCreation())
         return std::nullopt;
     if (!recherche_.isEmpty())
         return QStringLiteral("Aucun résultat. La recherche ne porte que sur les titres.");
@@ -183,6 +185,3 @@ void ListeDesConversations::supprimer(const ConversationSummary& c) {
     });
 }
 
-Format::EtatConversation ListeDesConversations::etat(const ConversationSummary& c) const {
-    return Conversations::etat(c, session_ ? session_->conversationLue() : std::nullopt);
-}

@@ -8,6 +8,7 @@
 #include "Core/Apparence/Format.h"
 #include "Core/Conversations/RechercheDeFils.h"
 #include "Core/Modeles/Models/Conversation.h"
+#include "Core/Session/Session.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -17,15 +18,11 @@
 #include <functional>
 #include <optional>
 
-class Session;
-
 namespace Conversations {
 // Supprime sur le service, puis relit ; un refus se dit d'abord en message
 // d'erreur. La demande appartient à la session et va à son terme même quand
 // l'écran qui l'a lancée s'en va (`relire` se garde lui-même).
 QCoro::Task<> supprimerPuisRelire(QPointer<Session> session, QString id, std::function<QCoro::Task<>()> relire);
-// L'état d'une rangée : en cours, en échec, non lue (sauf celle qu'on lit), au repos.
-Format::EtatConversation etat(const ConversationSummary& c, const std::optional<QString>& conversationLue);
 }  // namespace Conversations
 
 class ListeDesConversations final : public QObject {
@@ -40,8 +37,11 @@ public:
         bool operator==(const Section&) const = default;
     };
 
-    // `enDetail` : dans la colonne de détail (sinon la disposition compacte).
+    // `enDetail` : dans la colonne de détail (sinon la disposition compacte) ;
+    // l'écran le suit quand il change de place.
     ListeDesConversations(Session& session, bool enDetail, QObject* parent = nullptr);
+    bool enDetail() const { return enDetail_; }
+    void definirEnDetail(bool enDetail);
 
     QList<ConversationSummary> conversations() const;
     QList<Section> sections() const;
@@ -50,6 +50,8 @@ public:
     bool chargement() const { return chargement_; }
     const std::optional<QString>& erreur() const { return erreur_; }
     bool chargee() const;
+    // Le fil que la session crée, tant que la recherche est vide (une espace compte).
+    std::optional<Session::FilEnCreation> enCreation() const;
     // Le texte de l'état vide ; aucun quand il y a des rangées ou rien de chargé.
     std::optional<QString> texteVide() const;
     QString inviteDeRecherche() const;
@@ -64,7 +66,6 @@ public:
     void paraitre();
     void ouvrir(const ConversationSummary& c);
     void supprimer(const ConversationSummary& c);
-    Format::EtatConversation etat(const ConversationSummary& c) const;
 
 signals:
     void change();

@@ -102,6 +102,10 @@ void FilDeDiscussion::definirReglages(ReglagesDeSaisie reglages) {
     apresChangementDeReglages();
 }
 
+void FilDeDiscussion::signalerErreur(QString texte) {
+    publier(erreur_, OptionTexte(std::move(texte)), &FilDeDiscussion::erreurChangee);
+}
+
 void FilDeDiscussion::fermerResultat(const QString& actionId) {
     resultatsFermes_.insert(actionId);
     emit resultatsFermesChange();

@@ -129,6 +129,8 @@ public:
 
     // Écrits par les vues.
     void definirReglages(ReglagesDeSaisie reglages);
+    // Un refus de la vue (une pièce trop grosse) : il se dit comme un échec du fil.
+    void signalerErreur(QString texte);
     void fermerResultat(const QString& actionId);
     void messageAtteint();
 

@@ -1,5 +1,6 @@
 #include "Core/FilDeDiscussion/ReglagesDeSaisie.h"
 
+#include "Core/Modeles/VuesServies/VueComptes.h"
 #include "Core/Session/Session.h"
 
 namespace {
@@ -41,6 +42,13 @@ void ReglagesDeSaisie::garderCeQuiExiste(const Session& session) {
     connexionsCochees &= slugs(offert.connections);
     boitesCochees &= slugs(offert.mailboxes);
     servicesCoches &= services(session);
+}
+
+void ReglagesDeSaisie::suivreLeCompte(const std::optional<RessourceCompte>& compte) {
+    servicesCoches.clear();
+    if (compte)
+        for (const auto& service : compte->services)
+            servicesCoches.insert(service.cle);
 }
 
 QHash<QString, ReglagesDesNotes::Entree>& ReglagesDesNotes::parNote() {

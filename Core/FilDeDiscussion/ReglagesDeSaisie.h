@@ -10,6 +10,7 @@
 #include <optional>
 
 class Session;
+struct RessourceCompte;
 
 struct ReglagesDeSaisie {
     std::optional<QString> modele;
@@ -25,6 +26,8 @@ struct ReglagesDeSaisie {
     void partirDuDepart(const Session& session);
     // Ne garde des ensembles que ce que le démarrage offre encore.
     void garderCeQuiExiste(const Session& session);
+    // Tous les services du compte connecté cochés, et eux seuls ; aucun sans compte.
+    void suivreLeCompte(const std::optional<RessourceCompte>& compte);
     bool operator==(const ReglagesDeSaisie&) const = default;
 };
 

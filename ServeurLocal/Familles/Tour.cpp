@@ -68,6 +68,14 @@ Json activiteScriptee(const Json& reglage, const char* cle) {
     return v;
 }
 
+// Le récit d'une réponse qui tourne porte la fin du texte en train de s'écrire :
+// son dernier morceau.
+Json avecLaFin(Json activite, const std::string& dernierMorceau) {
+    if (activite.is_object())
+        activite["tail"] = dernierMorceau;
+    return activite;
+}
+
 // Le dernier message d'une réponse scriptée : activité, sources, fichier,
 // empreinte et avis de limite.
 void conclureLeScript(Json& conv, const std::string& texte, bool echec, const Json& activite = nullptr) {
@@ -116,7 +124,7 @@ void fluxScripte(Appel& a, const std::string& conversationId, std::vector<std::s
         else if (conv.contains("runStatus")) {
             conv["runStatus"]["text"] = texte;
             if (const Json enCours = activiteScriptee(reglage, "activiteEnCours"); !enCours.is_null())
-                conv["runStatus"]["activity"] = enCours;
+                conv["runStatus"]["activity"] = avecLaFin(enCours, jusquA > 0 ? morceaux[jusquA - 1] : std::string());
         }
     };
     a.res.status = 200;
@@ -268,7 +276,7 @@ void conversations::avancerLeScript(Appel& a, Json& conv) {
     texte += morceaux[rang];
     conv["runStatus"]["text"] = texte;
     if (const Json enCours = activiteScriptee(a.donnees["tour"], "activiteEnCours"); !enCours.is_null())
-        conv["runStatus"]["activity"] = enCours;
+        conv["runStatus"]["activity"] = avecLaFin(enCours, morceaux[rang]);
     script["rang"] = rang + 1;
     if (script.value("actionAuMorceau", int64_t{0}) == static_cast<int64_t>(rang + 1)) {
         const std::string id = conv.value("id", std::string());

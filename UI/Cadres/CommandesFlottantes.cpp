@@ -16,6 +16,7 @@
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 
@@ -133,6 +134,16 @@ PileFlottante::PileFlottante(Liaison<QString>& recherche, QString invite, QWidge
             champ_->definirTexte(recherche_->valeur());
     });
     Chrome::suivre(this, [this](const Chrome::Valeurs& v) { disposer(v.commandeDansLaBarre); });
+}
+
+void PileFlottante::definirInvite(QString invite) {
+    if (invite == invite_)
+        return;
+    invite_ = std::move(invite);
+    if (champ_) {
+        champ_->saisie()->setPlaceholderText(invite_);
+        champ_->saisie()->setAccessibleName(invite_);
+    }
 }
 
 void PileFlottante::disposer(bool dansLaBarre) {

@@ -68,6 +68,8 @@ public:
     bool dansLaBarre() const { return dansLaBarre_; }
     ChampRecherche* champ() const { return champ_; }
     QWidget* action() const { return action_; }
+    const QString& invite() const { return invite_; }
+    void definirInvite(QString invite);
 
 private:
     void disposer(bool dansLaBarre);

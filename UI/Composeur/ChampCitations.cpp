@@ -1,14 +1,20 @@
 #include "UI/Composeur/ChampCitations.h"
 
+#include "Core/API/API.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Composeur/MarqueursDeCitation.h"
 #include "Core/Dictee/Dictee.h"
+#include "Core/Issue.h"
+#include "Core/NotesCollab/Collage.h"
 #include "Core/NotesCollab/Mentions.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/PastilleCitation.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
@@ -397,8 +403,44 @@ bool ChampCitations::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void ChampCitations::insertFromMimeData(const QMimeData* source) {
+    // Le presse-papiers lui-même (Ctrl+V, le menu, Maj+Inser) : le collage ;
+    // un dépôt ou la sélection du clic du milieu : leur texte simple.
+    const QClipboard* pp = QGuiApplication::clipboard();
+    if (source && pp && source == pp->mimeData(QClipboard::Clipboard) && coller())
+        return;
     if (canInsertFromMimeData(source))
         textCursor().insertText(source->text(), formatTexte());
+}
+
+bool ChampCitations::coller() {
+    auto contenu = ContenuColle::lire(Plateforme::PressePapiers::courant());
+    if (!contenu)
+        return false;
+    const QTextCursor c = textCursor();
+    lancerEnFond(collerEnFond(this, std::move(*contenu), texteBrut(), c.selectionStart(), c.selectionEnd()));
+    return true;
+}
+
+QCoro::Task<> ChampCitations::collerEnFond(QPointer<ChampCitations> champ, ContenuColle contenu, QString avant,
+                                           int debut, int fin) {
+    const QString texte = co_await texteAColler(std::move(contenu), API::courante());
+    if (!champ || texte.isEmpty())
+        co_return;
+    champ->poserLeCollage(texte, avant, debut, fin);
+}
+
+void ChampCitations::poserLeCollage(const QString& texte, const QString& avant, int debut, int fin) {
+    // La sélection d'alors quand rien n'a changé depuis ; sinon la sélection d'à présent.
+    QTextCursor c = textCursor();
+    if (texteBrut() == avant && fin <= int(avant.size())) {
+        c.setPosition(debut);
+        c.setPosition(fin, QTextCursor::KeepAnchor);
+    }
+    c.beginEditBlock();
+    c.insertText(texte, formatTexte());
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 #include "ChampCitations.moc"

@@ -7,14 +7,18 @@
 // du dehors reconstruit le document et vide cet historique.
 
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QTextEdit>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class ObjetPastille;
+struct ContenuColle;
 
 class ChampCitations final : public QTextEdit {
     Q_OBJECT
@@ -42,6 +46,12 @@ public:
     bool insere(const QString& slug, const QString& ref);
     // Le texte dicté à la sélection, avec les espaces de la dictée.
     void pose(const QString& dictee);
+    // Un collage depuis le presse-papiers : un contenu riche ou de plusieurs
+    // lignes part au service, qui le rend en Markdown en 3 s au plus, sinon le
+    // texte brut ; il se pose en une étape d'annulation, en texte tapé (ses
+    // marqueurs restent du texte jusqu'à la prochaine reconstruction). Faux
+    // quand le presse-papiers ne tient ni texte ni contenu riche.
+    bool coller();
 
     // Le titre montré d'une citation : « Document cité » sans le sien.
     QString titreDe(const QString& slug, const QString& ref) const;
@@ -69,6 +79,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    static QCoro::Task<> collerEnFond(QPointer<ChampCitations> champ, ContenuColle contenu, QString avant, int debut,
+                                      int fin);
+    void poserLeCollage(const QString& texte, const QString& avant, int debut, int fin);
     void reconstruire(const QString& texte);
     void apresChangement();
     void signalerMention();

@@ -4,6 +4,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "Core/Session/Session.h"
+#include "UI/Cadres/Chargement.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/CommandesFlottantes.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
@@ -13,128 +14,44 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Lignes.h"
+#include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Racine/FeuillesDeConversation.h"
-#include "UI/Racine/RepereDOrigine.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
-#include <QtGui/QContextMenuEvent>
-#include <QtGui/QFontMetricsF>
-#include <QtGui/QPainter>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 
-namespace {
-QString titreDe(const ConversationSummary& c) {
-    return c.title ? *c.title : QStringLiteral("Sans titre");
-}
-}  // namespace
+// ---- LigneEnCreation ----
 
-// ---- RangeeConversation ----
-
-RangeeConversation::RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent)
-    : QAbstractButton(parent), c_(c), etat_(etat) {
-    setObjectName(QStringLiteral("RangeeConversation"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Marges de 8 autour d'une ligne de texte en 14.
-    setFixedHeight(int(std::ceil(QFontMetricsF(Typographie::texte(14, QFont::Normal)).height())) + 16);
-    rangee_ = new QHBoxLayout(this);
-    rangee_->setContentsMargins(8, 8, 36, 8);
-    rangee_->setSpacing(8);
-    pastille_ = new PastilleConversation(etat, c.runStatus ? c.runStatus->error : std::nullopt, this);
-    pastille_->setFixedSize(16, 16);
-    rangee_->addWidget(pastille_);
-    titre_ = Texte::inerte(titreDe(c), 14, QFont::Normal, &Palette::encre, this);
-    rangee_->addWidget(titre_, 1);
-    jour_ = Texte::inerte(Format::jourEnChiffres(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt)), 12,
-                          QFont::Normal, &Palette::encreAttenuee, this);
-    rangee_->addWidget(jour_);
-    poserRepere();
-    pastille_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setToolTip(titreDe(c));
-    setAccessibleName(libelleAccessible(c, etat));
+LigneEnCreation::LigneEnCreation(const QString& titre, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("LigneEnCreation"));
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(20, 12, 20, 12);
+    l->setSpacing(10);
+    auto* rouet = new Rouet(16, std::nullopt, this);
+    rouet->setFixedSize(16, 16);
+    rouet->setAccessibleName(QString());
+    l->addWidget(rouet, 0, Qt::AlignVCenter);
+    titre_ = Texte::inerte(QString(), 15, QFont::Normal, &Palette::encreAttenuee, this);
+    titre_->setAccessibleName(QString());
+    l->addWidget(titre_, 0, Qt::AlignVCenter);
+    l->addStretch(1);
+    definirTitre(titre);
 }
 
-void RangeeConversation::poserRepere() {
-    const bool voulu = c_.ancre && c_.ancre->type == u"note";
-    if (!voulu) {
-        delete repere_;
-        repere_ = nullptr;
-        return;
-    }
-    if (!repere_) {
-        repere_ = new RepereDOrigine(&Palette::encreAttenuee, 1, 12, true, this);
-        rangee_->insertWidget(rangee_->indexOf(jour_), repere_);
-    }
-    repere_->definir(*c_.ancre);
+void LigneEnCreation::definirTitre(const QString& titre) {
+    titre_->setText(titre);
+    // Un seul élément pour la lecture d'écran.
+    setAccessibleName(titre + QStringLiteral(", discussion en cours de création"));
 }
 
-void RangeeConversation::mettreAJour(const ConversationSummary& c, Format::EtatConversation etat) {
-    if (c == c_ && etat == etat_)
-        return;
-    const bool memeAncre = c.ancre == c_.ancre;
-    c_ = c;
-    etat_ = etat;
-    pastille_->definirEtat(etat, c.runStatus ? c.runStatus->error : std::nullopt);
-    titre_->setText(titreDe(c));
-    jour_->setText(Format::jourEnChiffres(c.lastMessageAt ? c.lastMessageAt : std::optional(c.updatedAt)));
-    if (!memeAncre)
-        poserRepere();
-    setToolTip(titreDe(c));
-    setAccessibleName(libelleAccessible(c, etat));
-}
-
-QString RangeeConversation::libelleAccessible(const ConversationSummary& c, Format::EtatConversation etat) {
-    QStringList parts{titreDe(c)};
-    if (c.ancre)
-        parts << RepereDOrigine::phrase(*c.ancre);
-    using E = Format::EtatConversation;
-    switch (etat) {
-    case E::enCours:
-        parts << QStringLiteral("Réponse en cours");
-        break;
-    case E::echec:
-        parts << (c.runStatus && c.runStatus->error ? *c.runStatus->error : QStringLiteral("La réponse a échoué"));
-        break;
-    case E::nonLu:
-        parts << QStringLiteral("Réponse non lue");
-        break;
-    case E::repos:
-        break;
-    }
-    return parts.join(u", "_qs);
-}
-
-void RangeeConversation::paintEvent(QPaintEvent*) {
-    if (!underMouse() && !isDown())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::avecOpacite(Theme::couleur(&Palette::encre, this), isDown() ? 0.08 : 0.05));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
-}
-
-void RangeeConversation::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
-    connect(menu.addAction(QStringLiteral("Ouvrir la discussion")), &QAction::triggered, this, &QAbstractButton::click);
-    const auto ouvrirNote = Chrome::valeurs(this).ouvrirNote;
-    if (c_.ancre && c_.ancre->versUneNote() && ouvrirNote) {
-        const QString note = c_.ancre->id;
-        connect(menu.addAction(QStringLiteral("Ouvrir la note")), &QAction::triggered, this,
-                [ouvrirNote, note] { ouvrirNote(note); });
-    }
-    menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("Renommer")), &QAction::triggered, this, &RangeeConversation::renommer);
-    connect(menu.addAction(QStringLiteral("Déplacer vers…")), &QAction::triggered, this, &RangeeConversation::deplacer);
-    connect(menu.addAction(QStringLiteral("Supprimer")), &QAction::triggered, this, &RangeeConversation::supprimer);
-    menu.exec(e->globalPos());
+QString LigneEnCreation::titre() const {
+    return titre_->text();
 }
 
 // ---- ConversationsView ----
@@ -143,7 +60,7 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     : QWidget(parent),
       session_(session),
       ecranDeFil_(std::move(ecranDeFil)),
-      modele_(new ListeDesConversations(session, true, this)) {
+      modele_(new ListeDesConversations(session, Chrome::valeurs(parent).colonneDeDetail, this)) {
     setObjectName(QStringLiteral("discussions"));
     QPointer<ListeDesConversations> modele(modele_);
     auto recharger = [modele]() -> QCoro::Task<> {
@@ -155,9 +72,9 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     colonne_->setContentsMargins(0, 0, 0, 0);
     colonne_->setSpacing(0);
     auto* bouton = new BoutonFlottant(QStringLiteral("Nouvelle discussion"), Picto::plus, [this] { ouvrirNouvelle(); });
-    auto* flottant = new PileFlottante(recherche_, modele_->inviteDeRecherche(), bouton);
+    flottant_ = new PileFlottante(recherche_, modele_->inviteDeRecherche(), bouton);
     ecran_ = new EcranRacineFlottant(QStringLiteral("Discussions"), std::nullopt, recharger, 76, nullptr, nullptr,
-                                     flottant, contenu_);
+                                     flottant_, contenu_);
     pile_ = new PileRacine(ecran_, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +82,11 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     connect(&recherche_, &LiaisonBase::change, this, [this] { modele_->definirRecherche(recherche_.valeur()); });
     connect(modele_, &ListeDesConversations::change, this, &ConversationsView::refaire);
     connect(modele_, &ListeDesConversations::ouvrirDemande, this, [this](const QString& id) { ouvrirFil(id); });
+    // Dans la colonne de détail ou dans un onglet : les textes de l'une ou de l'autre.
+    Chrome::suivre(this, [this](const Chrome::Valeurs& v) {
+        modele_->definirEnDetail(v.colonneDeDetail);
+        flottant_->definirInvite(modele_->inviteDeRecherche());
+    });
     QPointer<ConversationsView> moi(this);
     const FeuillesDeConversation::Apres apres = [moi]() -> QCoro::Task<> {
         if (moi)
@@ -176,13 +98,15 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
     new PresentantUneValeur<ConversationSummary>(this, rangement_, [this, apres](const ConversationSummary& c) {
         return static_cast<FeuilleDeDialogue*>(RangerSheet::creer(session_, c, apres));
     });
+    // Les demandes de la session : servies même quand un écran de discussion
+    // est poussé par-dessus la liste, qu'elles remplacent.
     nouvellesServies_ = session_.nouvelleDiscussionDemandee();
     connect(&session_, &Session::partageEnAttenteChange, this, [this] {
-        if (compacte() && isVisible())
+        if (compacte())
             reprendreLePartage();
     });
     connect(&session_, &Session::discussionAOuvrirChangee, this, [this] {
-        if (compacte() && isVisible())
+        if (compacte())
             ouvrirLaReprise();
     });
     connect(&session_, &Session::nouvelleDiscussionDemandeeChangee, this, [this] {
@@ -190,7 +114,7 @@ ConversationsView::ConversationsView(Session& session, EcranDeFil ecranDeFil, QW
             return;
         nouvellesServies_ = session_.nouvelleDiscussionDemandee();
         piecesPartagees_.clear();
-        ouvrirAuTourSuivant(std::nullopt);
+        remplacerAuTourSuivant(std::nullopt);
     });
     refaire();
 }
@@ -212,7 +136,7 @@ void ConversationsView::reprendreLePartage() {
     if (repris->pieces.isEmpty())
         return;
     piecesPartagees_ = repris->pieces;
-    ouvrirAuTourSuivant(repris->partage.conversationId);
+    remplacerAuTourSuivant(repris->partage.conversationId);
 }
 
 void ConversationsView::ouvrirLaReprise() {
@@ -221,20 +145,23 @@ void ConversationsView::ouvrirLaReprise() {
         return;
     session_.definirDiscussionAOuvrir(std::nullopt);
     piecesPartagees_.clear();
-    ouvrirAuTourSuivant(*id);
+    remplacerAuTourSuivant(*id);
 }
 
-void ConversationsView::ouvrirAuTourSuivant(std::optional<QString> id) {
+void ConversationsView::remplacerAuTourSuivant(std::optional<QString> id) {
+    // La pile revient d'abord à la liste : l'écran demandé s'y pousse à neuf.
+    if (QWidget* ancien = pousse_)
+        if (PileDeNavigation* p = PileDeNavigation::de(ancien))
+            p->retirer(ancien);
+    pousse_ = nullptr;
+    signalerLeFil();
     QTimer::singleShot(0, this, [this, id] {
         // Les pièces ne vont qu'au premier écran ouvert après leur reprise.
         const QList<PieceJointe> pieces = std::exchange(piecesPartagees_, {});
-        if (pieces.isEmpty()) {
+        if (pieces.isEmpty())
             ouvrirFil(id);
-            return;
-        }
-        if (ecranDeFil_)
-            if (QWidget* ecran = ecranDeFil_(id, pieces))
-                Navigation::pousser(this, ecran);
+        else
+            pousser(id, pieces);
     });
 }
 
@@ -246,6 +173,10 @@ QList<RangeeConversation*> ConversationsView::rangees() const {
             if (auto* x = w->findChild<RangeeConversation*>())
                 r << x;
     return r;
+}
+
+LigneEnCreation* ConversationsView::ligneEnCreation() const {
+    return enCreation_;
 }
 
 void ConversationsView::showEvent(QShowEvent* e) {
@@ -266,15 +197,48 @@ void ConversationsView::ouvrirFil(const std::optional<QString>& id) {
         ouvrir(id ? FilAOuvrir::existant(*id) : FilAOuvrir::nouveau(std::nullopt));
         return;
     }
-    if (ecranDeFil_)
-        if (QWidget* ecran = ecranDeFil_(id, {}))
-            Navigation::pousser(this, ecran);
+    pousser(id, {});
+}
+
+void ConversationsView::pousser(const std::optional<QString>& id, const QList<PieceJointe>& pieces) {
+    if (!ecranDeFil_)
+        return;
+    QWidget* ecran = ecranDeFil_(id, pieces);
+    if (!ecran)
+        return;
+    if (PileDeNavigation* pile = PileDeNavigation::de(this)) {
+        suivreLaPile(pile);
+        base_ = pile->profondeur();
+        pousse_ = ecran;
+    }
+    Navigation::pousser(this, ecran);
+    signalerLeFil();
+}
+
+void ConversationsView::suivreLaPile(PileDeNavigation* pile) {
+    if (pile == pileSuivie_)
+        return;
+    if (pileSuivie_)
+        disconnect(pileSuivie_, nullptr, this, nullptr);
+    pileSuivie_ = pile;
+    // Revenu sous l'écran poussé (ou l'écran parti) : aucun fil n'est plus ouvert d'ici.
+    connect(pile, &PileDeNavigation::profondeurChange, this, [this](int profondeur) {
+        if (pousse_ && profondeur > base_)
+            return;
+        pousse_ = nullptr;
+        signalerLeFil();
+    });
+}
+
+void ConversationsView::signalerLeFil() {
+    FilOuvertAuTelephone::signaler(this, !pousse_.isNull());
 }
 
 QString ConversationsView::formeDeLaListe(const QList<ListeDesConversations::Section>& sections) const {
     if (!modele_->chargee() || modele_->erreur() || modele_->texteVide())
         return {};
     QString f = modele_->encore() ? (modele_->chargement() ? u"c"_qs : u"e"_qs) : u"-"_qs;
+    f += modele_->enCreation() ? u'+' : u'.';
     for (const auto& section : sections) {
         f += u'\x1e' + section.cle + u'\x1f' + section.titre;
         for (const ConversationSummary& c : section.items)
@@ -286,6 +250,7 @@ QString ConversationsView::formeDeLaListe(const QList<ListeDesConversations::Sec
 void ConversationsView::refaire() {
     const QList<ListeDesConversations::Section> sections = modele_->sections();
     const QString forme = formeDeLaListe(sections);
+    const auto enCreation = modele_->enCreation();
     // Mêmes sections, mêmes rangées dans le même ordre : chaque rangée suit sa
     // conversation, la colonne ne bouge pas.
     if (!forme.isEmpty() && forme == formePosee_ &&
@@ -293,11 +258,14 @@ void ConversationsView::refaire() {
         qsizetype i = 0;
         for (const auto& section : sections)
             for (const ConversationSummary& c : section.items)
-                rangeesPosees_.at(i++)->mettreAJour(c, modele_->etat(c));
+                rangeesPosees_.at(i++)->mettreAJour(c);
+        if (enCreation_ && enCreation)
+            enCreation_->definirTitre(enCreation->titre);
         return;
     }
     formePosee_ = forme;
     rangeesPosees_.clear();
+    enCreation_ = nullptr;
     // Les rangées restent et suivent leur conversation ; le reste se refait.
     QHash<QString, QWidget*> anciens;
     while (QLayoutItem* item = colonne_->takeAt(0)) {
@@ -324,18 +292,24 @@ void ConversationsView::refaire() {
         }
         anciens.clear();
     };
+    QPointer<ListeDesConversations> modele(modele_);
     const auto& erreur = modele_->erreur();
     if (erreur) {
+        // Jamais chargée : l'écran d'échec et sa nouvelle tentative, rien d'autre.
         if (!modele_->chargee()) {
-            colonne_->addWidget(new EtatVide(*erreur, std::nullopt));
+            colonne_->addWidget(new EcranEchec(*erreur, [modele]() -> QCoro::Task<> {
+                if (modele)
+                    co_await modele->charger(false);
+            }));
+            colonne_->addStretch();
             lacher();
             return;
         }
-        auto* message = new QLabel(*erreur);
-        message->setObjectName(QStringLiteral("MessageErreur"));
-        colonne_->addWidget(message);
+        colonne_->addSpacing(12);
+        colonne_->addWidget(new MessageErreur(*erreur));
     }
     if (!modele_->chargee()) {
+        colonne_->addSpacing(18);
         colonne_->addWidget(new Squelette(4, true));
         colonne_->addStretch();
         lacher();
@@ -346,16 +320,20 @@ void ConversationsView::refaire() {
         lacher();
         return;
     }
+    if (enCreation) {
+        enCreation_ = new LigneEnCreation(enCreation->titre);
+        colonne_->addWidget(enCreation_);
+    }
     for (const auto& section : sections) {
         colonne_->addWidget(new EtiquetteGroupe(section.titre, 20));
         for (const ConversationSummary& c : section.items) {
             if (QWidget* ancien = anciens.take(c.id)) {
                 auto* r = ancien->findChild<RangeeConversation*>();
-                r->mettreAJour(c, modele_->etat(c));
+                r->mettreAJour(c);
                 colonne_->addWidget(ancien);
                 rangeesPosees_ << r;
             } else {
-                auto* r = new RangeeConversation(c, modele_->etat(c));
+                auto* r = new RangeeConversation(session_, c, true, true);
                 rangeesPosees_ << r;
                 auto* bord = new QWidget;
                 bord->setProperty("quorel.rangee", c.id);

@@ -1,55 +1,40 @@
 #pragma once
 // L'écran « Discussions » : la liste de `ListeDesConversations` en sections
-// de dates, sa recherche, « Charger la suite », « Nouvelle discussion », et
-// pour chaque rangée ouvrir, renommer, déplacer, supprimer. Une conversation
-// s'ouvre par l'action de la fenêtre quand elle en donne une, sinon l'écran
-// de discussion que donne `ecranDeFil` est poussé sur sa pile.
+// de dates, la rangée du fil que la session crée, sa recherche, « Charger la
+// suite », « Nouvelle discussion », et pour chaque rangée ouvrir, renommer,
+// déplacer, supprimer. Une conversation s'ouvre par l'action de la fenêtre
+// quand elle en donne une, sinon l'écran de discussion que donne `ecranDeFil`
+// est poussé sur sa pile ; une demande de la session (un partage, une
+// discussion à rouvrir, une nouvelle) retire d'abord l'écran poussé.
 
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/Conversations/ListeDesConversations.h"
 #include "UI/Composants/Liaison.h"
+#include "UI/Racine/RangeeConversation.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <optional>
 
 class EcranRacineFlottant;
+class PileDeNavigation;
+class PileFlottante;
 class PileRacine;
 class QVBoxLayout;
 class Session;
 
-// Une rangée : pastille d'état, titre, note d'origine, jour de l'activité.
-class RangeeConversation final : public QAbstractButton {
+// Le fil que la session crée : un rouet, son titre ; il ne se clique pas.
+class LigneEnCreation final : public QWidget {
     Q_OBJECT
 public:
-    RangeeConversation(const ConversationSummary& c, Format::EtatConversation etat, QWidget* parent = nullptr);
-    const ConversationSummary& conversation() const { return c_; }
-    // Une rangée déjà posée suit sa conversation sans être refaite ; rien ne
-    // bouge quand rien n'a changé.
-    void mettreAJour(const ConversationSummary& c, Format::EtatConversation etat);
-    static QString libelleAccessible(const ConversationSummary& c, Format::EtatConversation etat);
-
-signals:
-    void renommer();
-    void deplacer();
-    void supprimer();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void contextMenuEvent(QContextMenuEvent*) override;
+    explicit LigneEnCreation(const QString& titre, QWidget* parent = nullptr);
+    void definirTitre(const QString& titre);
+    QString titre() const;
 
 private:
-    void poserRepere();
-    ConversationSummary c_;
-    Format::EtatConversation etat_;
-    class QHBoxLayout* rangee_;
-    class PastilleConversation* pastille_;
     class Texte* titre_;
-    class RepereDOrigine* repere_ = nullptr;
-    class Texte* jour_;
 };
 
 class ConversationsView final : public QWidget {
@@ -62,14 +47,17 @@ public:
     ListeDesConversations& modele() const { return *modele_; }
     Liaison<QString>& recherche() { return recherche_; }
     QList<RangeeConversation*> rangees() const;
+    LigneEnCreation* ligneEnCreation() const;
+    PileFlottante* flottant() const { return flottant_; }
     void ouvrirNouvelle();
+    // L'écran de discussion que la liste a poussé sur sa pile ; aucun sinon.
+    QWidget* filPousse() const { return pousse_; }
+
+    // Les pièces partagées qui attendent l'écran qu'on ouvre pour elles.
+    const QList<PieceJointe>& piecesPartagees() const { return piecesPartagees_; }
 
 protected:
     void showEvent(QShowEvent*) override;
-
-public:
-    // Les pièces partagées qui attendent l'écran qu'on ouvre pour elles.
-    const QList<PieceJointe>& piecesPartagees() const { return piecesPartagees_; }
 
 private:
     void refaire();
@@ -77,12 +65,16 @@ private:
     // montre autre chose que des rangées (chargement, erreur, état vide).
     QString formeDeLaListe(const QList<ListeDesConversations::Section>& sections) const;
     void ouvrirFil(const std::optional<QString>& id);
+    void pousser(const std::optional<QString>& id, const QList<PieceJointe>& pieces);
+    void suivreLaPile(PileDeNavigation* pile);
+    void signalerLeFil();
     // En disposition compacte seulement (la vue racine les sert dans l'autre) :
     // un partage repris, une discussion à rouvrir, une nouvelle demandée.
     bool compacte() const;
     void reprendreLePartage();
     void ouvrirLaReprise();
-    void ouvrirAuTourSuivant(std::optional<QString> id);
+    // Retire l'écran poussé, puis ouvre au tour suivant celui qu'on demande.
+    void remplacerAuTourSuivant(std::optional<QString> id);
 
     Session& session_;
     EcranDeFil ecranDeFil_;
@@ -90,6 +82,7 @@ private:
     Liaison<QString> recherche_;
     Liaison<std::optional<ConversationSummary>> renommage_;
     Liaison<std::optional<ConversationSummary>> rangement_;
+    PileFlottante* flottant_;
     EcranRacineFlottant* ecran_;
     PileRacine* pile_;
     QWidget* contenu_;
@@ -98,5 +91,10 @@ private:
     // Ce que la colonne montre : une relecture de même forme suit sur place.
     QString formePosee_;
     QList<QPointer<RangeeConversation>> rangeesPosees_;
+    QPointer<LigneEnCreation> enCreation_;
     int nouvellesServies_ = 0;
+    // L'écran de discussion poussé d'ici, et la profondeur de la pile sous lui.
+    QPointer<QWidget> pousse_;
+    QPointer<PileDeNavigation> pileSuivie_;
+    int base_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "Core/Composeur/PiecesDuComposeur.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composeur/DepotDePieces.h"
 #include "UI/Composeur/MenuDuPlus.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 
@@ -75,6 +76,23 @@ QWidget* creer(DiscussionVue& vue, SaisieDuFil& saisie) {
             v->feuille().definir(FeuillesDeDiscussion::duComposeur(f));
     });
     relier(vue, *composeur);
+    // Un refus se dit au bout du fil.
+    QPointer<FilDeDiscussion> fil(vue.fil());
+    QObject::connect(pieces, &PiecesDuComposeur::refuse, composeur, [fil](const QString& texte) {
+        if (fil)
+            fil->signalerErreur(texte);
+    });
+    // Dans le volet d'une note, les fichiers déposés sur la vue rejoignent les
+    // pièces ; l'écran de discussion a sa propre zone.
+    if (vue.variante() != VarianteDuFil::panneau)
+        return composeur;
+    auto* depot = new DepotDePieces(
+        &vue, [p = QPointer<PiecesDuComposeur>(pieces)](const QList<QUrl>& adresses) {
+            if (p)
+                p->ajouterFichiers(adresses);
+        },
+        [v] { return v ? v->precisionDuDepot() : std::nullopt; });
+    QObject::connect(composeur, &QObject::destroyed, depot, &QObject::deleteLater);
     return composeur;
 }
 

@@ -25,6 +25,7 @@
 #include "UI/DiscussionVue/ReglesDuFil.h"
 #include "UI/Editeur/SignalementSheet.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
+#include "UI/MessageVue/MessageEchec.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
 #include "UI/Cadres/FeuilleQuorel.h"
@@ -87,7 +88,7 @@ int hauteurEstimee(const Rangee& r, int largeur) {
     case Rangee::Genre::enCours:
         return 80;
     case Rangee::Genre::echec:
-        return 20 * lignes(r.texte);
+        return 28 + 19 * lignes(r.texte);
     }
     return 40;
 }
@@ -166,6 +167,12 @@ private:
     QVariantAnimation* fondu_;
     double opacite_ = 1;
 };
+
+std::optional<RessourceCompte> compteDuDemarrage(const Session* session) {
+    if (!session || !session->boot())
+        return std::nullopt;
+    return session->boot()->resources.compte;
+}
 
 }  // namespace
 
@@ -319,6 +326,19 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
                                     [](const PieceJointe& p) { return p.estImage(); });
     if (fil_)
         modeleVu_ = fil_->modele();
+    // Un compte connecté ou changé : tous ses services sont cochés.
+    if (session_ && fil_) {
+        compteVu_ = compteDuDemarrage(session_);
+        connect(session_, &Session::bootChange, this, [this] {
+            auto compte = compteDuDemarrage(session_);
+            if (compte == compteVu_ || !fil_)
+                return;
+            compteVu_ = std::move(compte);
+            ReglagesDeSaisie r = fil_->reglages();
+            r.suivreLeCompte(compteVu_);
+            fil_->definirReglages(std::move(r));
+        });
+    }
     suivreLOuverture();
     remplir();
     connect(&feuille_, &LiaisonBase::change, this, &DiscussionVue::montrerLaFeuille);
@@ -632,6 +652,13 @@ QList<ImageEtModele::Modele> DiscussionVue::modelesDuComposeur(const Session* se
     return modeles;
 }
 
+std::optional<QString> DiscussionVue::precisionDuDepot() const {
+    if (!session_ || !session_->boot())
+        return std::nullopt;
+    const QString modele = fil_ && fil_->modele() ? *fil_->modele() : session_->boot()->defaultModel;
+    return ImageEtModele::precisionDeLaZoneDeDepot(modele, modelesDuComposeur(session_));
+}
+
 void DiscussionVue::surveillerLesImages() {
     const qsizetype images = saisie_ ? std::count_if(saisie_->pieces().begin(), saisie_->pieces().end(),
                                                      [](const PieceJointe& p) { return p.estImage(); })
@@ -753,10 +780,7 @@ void DiscussionVue::reprendre(Message m) {
 }
 
 QWidget* DiscussionVue::creerLigneDEchec(const QString& texte) {
-    auto* t = new Texte(texte, Typographie::texte(13, QFont::Normal), &Palette::destructif);
-    t->setWordWrap(true);
-    t->setAccessibleName(texte);
-    return t;
+    return new MessageEchec(texte);
 }
 
 void DiscussionVue::remplir() {
@@ -814,11 +838,11 @@ void DiscussionVue::remplir() {
         const std::optional<RunStatus> run = detail ? detail->runStatus : std::nullopt;
         if (run) {
             c.activite = run->activity;
-            c.texte = CitationToken::render(run->text.value_or(QString()), detail->citations);
+            c.texte = CitationToken::render(ReglesDuFil::texteEnCours(run), detail->citations);
             c.reprise = run->reprise.value_or(false);
             c.attenteDuModele = run->attenteDuModele;
         }
-        c.attente = fil_->debutDuTour().value_or(debutDeSecours_);
+        c.attente = ReglesDuFil::debutDeLAttente(run, fil_->debutDuTour().value_or(debutDeSecours_));
         return c;
     };
 
@@ -865,7 +889,7 @@ void DiscussionVue::remplir() {
                 static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours());
                 return true;
             case Rangee::Genre::echec:
-                static_cast<Texte*>(w)->setText(r.texte);
+                static_cast<MessageEchec*>(w)->definirTexte(r.texte);
                 return true;
             }
             return false;

@@ -7,6 +7,7 @@
 #include "Core/Apparence/PieceJointe.h"
 #include "Core/FilDeDiscussion/FeuilleDeDiscussion.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
+#include "Core/Modeles/VuesServies/VueComptes.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
 #include "Core/NotesCollab/ImageEtModele.h"
 #include "Core/PageNote/PageNoteModele.h"
@@ -152,6 +153,9 @@ public:
 
     // Les modèles de discussion du compte, et s'ils lisent les images.
     static QList<ImageEtModele::Modele> modelesDuComposeur(const Session* session);
+    VarianteDuFil variante() const { return variante_; }
+    // La note de la zone de dépôt quand le modèle du fil ne lit pas les images.
+    std::optional<QString> precisionDuDepot() const;
     // Retire du composeur les images que le modèle du fil ne lit pas, les met
     // de côté et le dit ; l'action du message, quand un autre modèle les lit,
     // passe le fil à ce modèle et les rend.
@@ -230,6 +234,7 @@ private:
     Liaison<std::optional<DemandeDEnvoi>> demande_;
     bool deplacer_ = true;
     QDateTime debutDeSecours_;
+    std::optional<RessourceCompte> compteVu_;
 
     QVBoxLayout* bande_;
     QWidget* composeur_ = nullptr;

@@ -1,5 +1,6 @@
 #include "UI/DiscussionVue/ReglesDuFil.h"
 
+#include "Core/Apparence/Format.h"
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 
 #include <algorithm>
@@ -48,4 +49,19 @@ QList<ReglesDuFil::MorceauDeQuestion> ReglesDuFil::attribue(const QString& texte
         l << MorceauDeQuestion{m.texte, lien};
     }
     return l;
+}
+
+QString ReglesDuFil::texteEnCours(const std::optional<RunStatus>& tour) {
+    if (!tour)
+        return {};
+    if (tour->activity && tour->activity->tail)
+        return *tour->activity->tail;
+    return tour->text.value_or(QString());
+}
+
+QDateTime ReglesDuFil::debutDeLAttente(const std::optional<RunStatus>& tour, const QDateTime& debutLocal) {
+    if (tour)
+        if (const auto servi = Format::date(tour->startedAt))
+            return *servi;
+    return debutLocal;
 }

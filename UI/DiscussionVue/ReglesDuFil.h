@@ -6,6 +6,7 @@
 #include "Core/Modeles/Models/Message.h"
 #include "Core/Modeles/RecetteDeMessage/RecetteDeMessage.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -36,5 +37,12 @@ struct MorceauDeQuestion {
     bool operator==(const MorceauDeQuestion&) const = default;
 };
 QList<MorceauDeQuestion> attribue(const QString& texte, const QList<Citation>& citations);
+
+// Le texte de la réponse en cours : la fin que donne son récit quand il en
+// porte une, sinon le texte du tour, sinon rien.
+QString texteEnCours(const std::optional<RunStatus>& tour);
+// Le début de son attente : le départ servi du tour quand il se lit, sinon
+// `debutLocal` (le début connu de ce client).
+QDateTime debutDeLAttente(const std::optional<RunStatus>& tour, const QDateTime& debutLocal);
 
 }  // namespace ReglesDuFil

@@ -5,8 +5,10 @@
 #include "Core/Projet/DocumentsDuVolet.h"
 #include "Core/Session/Session.h"
 #include "UI/Cadres/FeuilleQuorel.h"
-#include "UI/ConversationsView/ConversationsView.h"
 #include "UI/Racine/FeuillesDeConversation.h"
+#include "UI/Racine/RangeeConversation.h"
+
+#include <algorithm>
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/Dialogues.h"
 
@@ -507,7 +509,16 @@ QWidget* ProjetView::sectionConversations(const ProjetVue& vue) {
         resume.lastMessageAt = c.lastMessageAt;
         resume.origin = c.origin;
         resume.projectId = modele_->projetId();
-        auto* rangee = new RangeeConversation(resume, Format::EtatConversation::repos, rangees);
+        // L'état (en cours, en échec, non lue) et la note d'origine : ceux que la session connaît.
+        const auto& connues = modele_->session().conversations();
+        if (const auto it = std::find_if(connues.begin(), connues.end(),
+                                         [&](const ConversationSummary& s) { return s.id == c.id; });
+            it != connues.end()) {
+            resume.runStatus = it->runStatus;
+            resume.unreadAt = it->unreadAt;
+            resume.ancre = it->ancre;
+        }
+        auto* rangee = new RangeeConversation(modele_->session(), resume, false, false, rangees);
         rangee->setObjectName(QStringLiteral("conversation:") + c.id);
         const QString id = c.id;
         connect(rangee, &QAbstractButton::clicked, this, [this, id] { ouvrirConversation(id); });

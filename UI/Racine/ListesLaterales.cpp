@@ -2,6 +2,7 @@
 
 #include "NavigationLaterale.h"
 
+#include "Core/Conversations/LigneConversation.h"
 #include "Core/Conversations/ListeDesConversations.h"
 
 #include "Core/Annulation.h"
@@ -62,7 +63,7 @@ QList<ConversationSummary> ListesLaterales::duProjet(const QString& projetId) co
 }
 
 Format::EtatConversation ListesLaterales::etatDe(const ConversationSummary& c) const {
-    return Conversations::etat(c, session_ ? session_->conversationLue() : std::nullopt);
+    return LigneConversation::etat(c, session_ ? session_->conversationLue() : std::nullopt);
 }
 
 bool ListesLaterales::active(const ConversationSummary& c) const {

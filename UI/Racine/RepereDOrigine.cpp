@@ -1,5 +1,6 @@
 #include "RepereDOrigine.h"
 
+#include "Core/Conversations/LigneConversation.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
@@ -27,9 +28,7 @@ RepereDOrigine::RepereDOrigine(Role encre, double opacite, double taille, bool a
 }
 
 QString RepereDOrigine::phrase(const AncreDeConversation& ancre) {
-    if (ancre.accessible && !ancre.libelle.isEmpty())
-        return u"Née de la note « "_qs + ancre.libelle + u" »"_qs;
-    return QStringLiteral("Née d'une note qui n'est plus accessible");
+    return LigneConversation::phrase(ancre);
 }
 
 bool RepereDOrigine::libelleMontre() const {

@@ -7,9 +7,10 @@
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Etats.h"
-#include "UI/Composants/Surgissants.h"
+#include "UI/Composants/Dialogues.h"
+#include "UI/Racine/FeuillesDeConversation.h"
+#include "UI/Racine/RangeeConversation.h"
 
-#include <QtGui/QContextMenuEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QVBoxLayout>
 
@@ -32,6 +33,18 @@ DiscussionsDuVoletVue::DiscussionsDuVoletVue(Session& session, QString projetId,
     cadre_->ajouter(recherche);
     connect(recherche, &ChampRecherche::texteChange, modele_, &DiscussionsDuVolet::definirRecherche);
     connect(modele_, &DiscussionsDuVolet::change, this, &DiscussionsDuVoletVue::redessiner);
+    // Renommée ou rangée : la première page se relit (une conversation rangée ailleurs en part).
+    QPointer<DiscussionsDuVolet> modele(modele_);
+    const FeuillesDeConversation::Apres apres = [modele]() -> QCoro::Task<> {
+        if (modele)
+            co_await modele->charger(false);
+    };
+    new PresentantUneValeur<ConversationSummary>(this, renommage_, [this, apres](const ConversationSummary& c) {
+        return static_cast<FeuilleDeDialogue*>(RenommerSheet::creer(session_, c, apres));
+    });
+    new PresentantUneValeur<ConversationSummary>(this, rangement_, [this, apres](const ConversationSummary& c) {
+        return static_cast<FeuilleDeDialogue*>(RangerSheet::creer(session_, c, apres));
+    });
     redessiner();
 }
 
@@ -44,21 +57,8 @@ void DiscussionsDuVoletVue::showEvent(QShowEvent* e) {
         lancerEnFond(modele_->charger(false));
 }
 
-ElementsMenu DiscussionsDuVoletVue::menuDe(const QString& id) {
-    DiscussionsDuVolet* modele = modele_;
-    return {ElementMenu::actionPicto(QStringLiteral("Supprimer"), Picto::corbeille,
-                                     [modele, id] { lancerEnFond(modele->supprimer(id)); }, true)};
-}
-
-bool DiscussionsDuVoletVue::eventFilter(QObject* objet, QEvent* evenement) {
-    if (evenement->type() == QEvent::ContextMenu && objet->property("conversation").isValid()) {
-        const ElementsMenu menu = menuDe(objet->property("conversation").toString());
-        Surgissants::menuAuPoint(qobject_cast<QWidget*>(objet), QStringLiteral("Conversation"),
-                                 static_cast<QContextMenuEvent*>(evenement)->globalPos(), {},
-                                 [menu](const auto&) { return menu; });
-        return true;
-    }
-    return QWidget::eventFilter(objet, evenement);
+RangeeConversation* DiscussionsDuVoletVue::rangee(const QString& id) const {
+    return contenu_ ? contenu_->findChild<RangeeConversation*>(QStringLiteral("conversation:") + id) : nullptr;
 }
 
 void DiscussionsDuVoletVue::redessiner() {
@@ -79,13 +79,14 @@ void DiscussionsDuVoletVue::redessiner() {
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(8);
         for (const DiscussionsDuVolet::Section& s : modele_->sections()) {
-            l->addWidget(new EtiquetteGroupe(s.titre, 0));
+            auto* section = new QWidget;
+            auto* colonne = new QVBoxLayout(section);
+            colonne->setContentsMargins(0, 0, 0, 0);
+            colonne->setSpacing(0);
+            colonne->addWidget(new EtiquetteGroupe(s.titre, 0));
             for (const ConversationSummary& c : s.items) {
-                auto* rangee = new CarteRangee(Picto::discussion, c.title.value_or(QStringLiteral("Sans titre")),
-                                               std::nullopt, 1);
+                auto* rangee = new RangeeConversation(session_, c, false, false);
                 rangee->setObjectName(QStringLiteral("conversation:") + c.id);
-                rangee->setProperty("conversation", c.id);
-                rangee->installEventFilter(this);
                 const QString id = c.id;
                 QPointer<Session> session(&session_);
                 connect(rangee, &QAbstractButton::clicked, this, [this, session, id] {
@@ -96,8 +97,13 @@ void DiscussionsDuVoletVue::redessiner() {
                     if (ouvrir_)
                         ouvrir_(id);
                 });
-                l->addWidget(rangee);
+                connect(rangee, &RangeeConversation::renommer, this, [this, c] { renommage_.definir(c); });
+                connect(rangee, &RangeeConversation::deplacer, this, [this, c] { rangement_.definir(c); });
+                DiscussionsDuVolet* modele = modele_;
+                connect(rangee, &RangeeConversation::supprimer, this, [modele, id] { lancerEnFond(modele->supprimer(id)); });
+                colonne->addWidget(rangee);
             }
+            l->addWidget(section);
         }
         if (modele_->suiteMontree()) {
             suite_ = new Lien(modele_->chargement() ? QStringLiteral("Chargement…") : QStringLiteral("Charger la suite"));

@@ -1,12 +1,12 @@
 #pragma once
 // La page « Discussions » du volet : la recherche, les conversations en
 // sections de date, « Charger la suite », la note sur leur caractère privé ;
-// une rangée ouvre sa conversation, son menu la supprime. Elle dessine
-// `DiscussionsDuVolet`.
+// une rangée ouvre sa conversation, ses menus la renomment, la rangent dans
+// un projet ou la suppriment. Elle dessine `DiscussionsDuVolet`.
 
-#include "Core/Apparence/ElementMenu.h"
 #include "Core/Projet/DiscussionsDuVolet.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -15,6 +15,7 @@
 
 class ChampRecherche;
 class PageDeVolet;
+class RangeeConversation;
 
 class DiscussionsDuVoletVue final : public QWidget {
     Q_OBJECT
@@ -25,11 +26,13 @@ public:
     DiscussionsDuVolet& modele() const { return *modele_; }
     PageDeVolet* cadre() const { return cadre_; }
     Lien* lienDeSuite() const { return suite_; }
-    ElementsMenu menuDe(const QString& id);
+    RangeeConversation* rangee(const QString& id) const;
+    // La conversation dont la feuille du renommage ou du rangement est ouverte.
+    Liaison<std::optional<ConversationSummary>>& renommage() { return renommage_; }
+    Liaison<std::optional<ConversationSummary>>& rangement() { return rangement_; }
 
 protected:
     void showEvent(QShowEvent*) override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void redessiner();
@@ -41,4 +44,6 @@ private:
     QWidget* contenu_ = nullptr;
     QPointer<Lien> suite_;
     bool montre_ = false;
+    Liaison<std::optional<ConversationSummary>> renommage_;
+    Liaison<std::optional<ConversationSummary>> rangement_;
 };

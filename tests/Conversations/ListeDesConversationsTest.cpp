@@ -133,12 +133,41 @@ TEST_F(ListeDesConversationsTest, LEtatVideDitOuSeTrouveLeBouton) {
         bool enDetail;
         const char* texte;
     };
+    // La liste suit la place de l'écran : bâtie dans l'une, passée dans l'autre.
     for (const Cas& c : {Cas{true, "Aucune discussion pour le moment. « Nouvelle discussion » en ouvre une."},
                          Cas{false, "Aucune discussion pour le moment. Le bouton « + » en ouvre une."}}) {
-        auto& l = ouvrirLaListe(c.enDetail);
+        auto& l = ouvrirLaListe(!c.enDetail);
         attendre(l.charger(false));
+        int changes = 0;
+        QObject::connect(&l, &ListeDesConversations::change, [&] { ++changes; });
+        l.definirEnDetail(c.enDetail);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(l.enDetail(), c.enDetail);
         EXPECT_EQ(l.texteVide(), QString::fromUtf8(c.texte));
     }
+}
+
+// Le fil que la session crée tient la place de l'état vide, et la liste le
+// dit dès que la session le change ; une recherche le cache.
+TEST_F(ListeDesConversationsTest, LeFilEnCreationRemplaceLEtatVide) {
+    auto& l = ouvrirLaListe();
+    attendre(l.charger(false));
+    ASSERT_TRUE(l.texteVide());
+    int changes = 0;
+    QObject::connect(&l, &ListeDesConversations::change, [&] { ++changes; });
+    session->definirFilEnCreation(Session::FilEnCreation{u"Plan du trimestre"_qs, std::nullopt});
+    EXPECT_GE(changes, 1);
+    ASSERT_TRUE(l.enCreation());
+    EXPECT_EQ(l.enCreation()->titre, u"Plan du trimestre"_qs);
+    EXPECT_FALSE(l.texteVide());
+    l.definirRecherche(u" "_qs);
+    EXPECT_FALSE(l.enCreation());
+    l.definirRecherche(QString());
+    changes = 0;
+    session->definirFilEnCreation(std::nullopt);
+    EXPECT_GE(changes, 1);
+    EXPECT_FALSE(l.enCreation());
+    EXPECT_TRUE(l.texteVide());
 }
 
 TEST_F(ListeDesConversationsTest, UnePageALaFois) {

@@ -3,6 +3,7 @@
 // démonstration, tous lisibles par le décodage strict du client.
 
 #include "Core/API/Familles/Tour.h"
+#include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/VuesServies/ActivityView.h"
 #include "ServeurLocal/Familles/Conversations.h"
 #include "tests/Familles/BancAssistant.h"
@@ -77,9 +78,43 @@ TEST_F(RecitServi, uneReponseQuiTournePorteCeQueFaitLAgent) {
     const J etat = magasin("/conversations/c1/runStatus");
     EXPECT_EQ(etat["state"], "running");
     EXPECT_EQ(lireLeRecit(etat["activity"]).pendingLabel, u"Rédaction du courriel"_qs);
+    // La fin du texte qui s'écrit : le morceau parti.
+    EXPECT_EQ(lireLeRecit(etat["activity"]).tail, u"Un."_qs);
+    EXPECT_EQ(etat["text"], "Un.");
     proprio.reset();
     try {
         attendre(std::move(tache));
     } catch (const std::exception&) {
+    }
+}
+
+// En file (202), chaque lecture de la conversation avance d'un morceau : le
+// récit de l'état porte le dernier, le texte tous ceux partis ; une réponse
+// sans récit n'en porte aucun.
+TEST_F(RecitServi, laFinDuRecitSuitLeDernierMorceauLu) {
+    struct Cas {
+        const char* nom;
+        bool recit;
+    };
+    for (const Cas& c : {Cas{"avec récit", true}, Cas{"sans récit", false}}) {
+        SCOPED_TRACE(c.nom);
+        deposerConversation("c1");
+        J tour = {{"scripte", true}, {"mode", "file"}, {"morceaux", J::array({"Un. ", "Deux. ", "Trois."})}};
+        if (c.recit)
+            tour["activiteEnCours"] = "demonstration";
+        serveur.deposer("/tour", tour.dump());
+        attendre(api->send(&proprietaire, questionRacontee(QStringLiteral("Raconte"))));
+        for (const auto& [texte, fin] : {std::pair{"Un. ", "Un. "}, std::pair{"Un. Deux. ", "Deux. "}}) {
+            const ConversationDetail d = attendre(api->conversation(&proprietaire, u"c1"_qs, std::nullopt, std::nullopt, std::nullopt));
+            ASSERT_TRUE(d.runStatus);
+            EXPECT_EQ(d.runStatus->state, u"running"_qs);
+            EXPECT_EQ(d.runStatus->text, QString::fromUtf8(texte));
+            if (c.recit) {
+                ASSERT_TRUE(d.runStatus->activity);
+                EXPECT_EQ(d.runStatus->activity->tail, QString::fromUtf8(fin));
+            } else {
+                EXPECT_FALSE(d.runStatus->activity);
+            }
+        }
     }
 }

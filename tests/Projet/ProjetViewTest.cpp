@@ -401,3 +401,20 @@ TEST_F(ProjetViewTest, laLigneDuPartageTientSurUneLigne) {
         })) << phrase->width() << "×" << phrase->height();
     }
 }
+
+// Les rangées de la page disent l'état que la session connaît de leur
+// conversation : une non lue l'est aussi ici.
+TEST_F(ProjetViewTest, lesRangeesDisentLEtatConnuDeLaSession) {
+    remplir(0, 0, 2);
+    deposerConversation("c1", "Conversation 1", true);
+    serveur.deposer("/conversations/c1/projectId", "\"p1\"");
+    attendre(session->chargerConversations(false));
+    auto* vue = ouvrir();
+    const auto rangees = vue->findChild<QWidget*>("section:conversations")->findChildren<RangeeConversation*>();
+    ASSERT_EQ(rangees.size(), 2);
+    for (auto* r : rangees) {
+        SCOPED_TRACE(r->conversation().id.toStdString());
+        EXPECT_EQ(r->etat(), r->conversation().id == u"c1" ? Format::EtatConversation::nonLu
+                                                             : Format::EtatConversation::repos);
+    }
+}

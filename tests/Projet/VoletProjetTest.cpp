@@ -12,6 +12,7 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Theme.h"
 #include "UI/VoletProjet/DiscussionsDuVoletVue.h"
+#include "UI/Racine/RangeeConversation.h"
 #include "UI/VoletProjet/DocumentDuVoletVue.h"
 #include "UI/VoletProjet/DocumentsDuVoletVue.h"
 #include "UI/VoletProjet/FaitDuVoletVue.h"
@@ -310,9 +311,24 @@ TEST_F(VoletProjetTest, lesDiscussionsOuvrentLeurConversationParLaFenetre) {
     }
     auto* page = qobject_cast<DiscussionsDuVoletVue*>(fenetre->findChild<VoletProjet*>()->page());
     ASSERT_TRUE(page);
-    auto* rangee = page->findChild<CarteRangee*>("conversation:c2");
+    auto* rangee = page->rangee(u"c2"_qs);
     ASSERT_TRUE(rangee);
     rangee->click();
     EXPECT_EQ(conversations, QStringList{"c2"});
-    EXPECT_EQ(page->menuDe("c2").size(), 1);
+    // Ses menus la renomment, la rangent ailleurs ou la suppriment.
+    QStringList titres;
+    for (const ElementMenu& e : rangee->elements())
+        if (!e.titre.isEmpty())
+            titres << e.titre;
+    EXPECT_TRUE(titres.contains(u"Renommer"_qs) && titres.contains(u"Déplacer vers…"_qs) &&
+                titres.contains(u"Supprimer"_qs))
+        << titres.join(u" | "_qs).toStdString();
+    emit rangee->renommer();
+    ASSERT_TRUE(page->renommage().valeur());
+    EXPECT_EQ(page->renommage().valeur()->id, u"c2"_qs);
+    page->renommage().definir(std::nullopt);
+    emit rangee->deplacer();
+    ASSERT_TRUE(page->rangement().valeur());
+    EXPECT_EQ(page->rangement().valeur()->id, u"c2"_qs);
+    page->rangement().definir(std::nullopt);
 }

@@ -112,7 +112,8 @@ TEST_F(Discussions_, lesRangeesSuiventLeurConversationSansEtreRefaites) {
         apres.insert(r->conversation().id, r);
     EXPECT_EQ(apres.value("b1"), avant.value("b1"));
     EXPECT_EQ(apres.value("b1")->accessibleName(), u"Budget révisé"_qs);
-    EXPECT_EQ(apres.value("b1")->toolTip(), u"Budget révisé"_qs);
+    // L'infobulle : le titre, puis le moment de la dernière activité.
+    EXPECT_TRUE(apres.value("b1")->toolTip().startsWith(u"Budget révisé\n"_qs)) << apres.value("b1")->toolTip().toStdString();
     EXPECT_FALSE(apres.contains("b2"));
     ASSERT_TRUE(apres.value("b3"));
     QApplication::processEvents();
