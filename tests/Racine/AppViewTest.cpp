@@ -448,6 +448,7 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
         qint64 taille;
         bool jointe;
     };
+    // La pièce d'un octet de trop est posée dans la boîte comme l'extension le ferait.
     const QList<Cas_> table = {{"à la limite", 15'728'640, true}, {"un octet de trop", 15'728'641, false}};
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
@@ -458,9 +459,11 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
         toucher(petit);
         QFile f(gros);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(c.taille));
+        ASSERT_TRUE(f.resize(15'728'640));
         f.close();
         ASSERT_EQ(BoitePartage::deposer({petit, gros}, QString("c7")), 2);
+        QFile copie(*BoitePartage::cheminDePiece(BoitePartage::lireAttente()->pieces[1].fichier));
+        ASSERT_TRUE(copie.resize(c.taille));
         session->releverLePartage();
         EXPECT_EQ(modele->destination(), D::conversation("c7"));
         ASSERT_EQ(modele->piecesPartagees().size(), c.jointe ? 2 : 1);
@@ -473,6 +476,40 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
     // Les pièces ne vont qu'à la discussion ouverte pour elles : la suivante n'en a aucune.
     modele->allerA(D::de(Cas::nouvelleConversation));
     EXPECT_TRUE(modele->piecesPartagees().isEmpty());
+}
+
+// Une reprise de beaucoup de pièces ne tient jamais plus que sa limite : la
+// vue reçoit ce qui y entre, et le message nomme ce qui n'a pas été joint.
+TEST_F(Principale, uneRepriseDeDixPiecesNeTientQueSaLimite) {
+    connecter();
+    const QDir boite(*BoitePartage::racine());
+    QDir().mkpath(boite.filePath(BoitePartage::dossierPieces));
+    QByteArray attente = R"({"conversationId":"c7","pieces":[)";
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        attente += QByteArray(i ? "," : "") + R"({"id":")" + n + R"(","nom":"p)" + n +
+                   R"(.pdf","type":"application/pdf","fichier":"p)" + n + R"("})";
+        QFile f(boite.filePath("partage/pieces/p" + QString::number(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(15'000'000));
+    }
+    {
+        QFile f(boite.filePath(BoitePartage::fichierAttente));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(attente + "]}");
+    }
+    Toasts::partage().fermer();
+    session->releverLePartage();
+    EXPECT_EQ(modele->destination(), D::conversation("c7"));
+    qint64 tenu = 0;
+    for (const auto& p : modele->piecesPartagees())
+        tenu += p.donnees.size();
+    EXPECT_EQ(modele->piecesPartagees().size(), 4);
+    EXPECT_LE(tenu, BoitePartage::repriseMaximale);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_TRUE(Toasts::partage().courant()->texte.startsWith("« p4.pdf », « p5.pdf »"));
+    EXPECT_TRUE(Toasts::partage().courant()->texte.endsWith(" n'ont pas été joints : un partage tient 60 Mo au plus."));
+    EXPECT_FALSE(BoitePartage::lireAttente());
 }
 
 TEST_F(Principale, ouvrirUneNoteNeChangePasLaDestination) {
