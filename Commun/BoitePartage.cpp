@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -153,13 +154,51 @@ void avancer(const QDir& racine) {
     }
 }
 
+// La taille d'une pièce de la boîte que la reprise lirait ; aucune pour une
+// pièce qu'elle sauterait (absente, illisible ou trop grande).
+std::optional<qint64> tailleLue(const PiecePartagee& piece) {
+    const auto chemin = BoitePartage::cheminDePiece(piece.fichier);
+    if (!chemin)
+        return std::nullopt;
+    const QFileInfo info(*chemin);
+    if (!info.isFile() || !info.isReadable() || info.size() > BoitePartage::tailleMaximale)
+        return std::nullopt;
+    return info.size();
+}
+
+// Ce qu'une reprise lira déjà pour cette discussion : les pièces des partages
+// qui l'attendent, la tête comprise.
+qint64 enAttentePour(const QDir& racine, const std::optional<QString>& conversation) {
+    qint64 total = 0;
+    for (const QString& relatif : QStringList{BoitePartage::fichierAttente} + suivants(racine))
+        if (const auto partage = lirePartage(racine.filePath(relatif)); partage && partage->conversationId == conversation)
+            for (const PiecePartagee& piece : partage->pieces)
+                total += tailleLue(piece).value_or(0);
+    return total;
+}
+
 // Sous le verrou de la boîte : en tête quand rien n'y attend qui se prenne,
-// sinon après le dernier suivant.
-bool publier(const QDir& racine, const PartageEnAttente& partage) {
+// sinon après le dernier suivant. Les pièces qui n'entrent plus avec celles qui
+// attendent déjà pour la même discussion en sont retirées, de la dernière à la
+// première ; leurs rangs dans `partage` vont à `retirees`.
+bool publier(const QDir& racine, PartageEnAttente partage, QList<qsizetype>& retirees) {
     const Verrou verrou(racine, fichierVerrou, LOCK_EX);
     if (!verrou.tenu())
         return false;
     avancer(racine);
+    qint64 tenu = enAttentePour(racine, partage.conversationId);
+    qsizetype gardees = 0;
+    for (; gardees < partage.pieces.size(); ++gardees) {
+        const qint64 taille = tailleLue(partage.pieces[gardees]).value_or(0);
+        if (tenu + taille > BoitePartage::repriseMaximale)
+            break;
+        tenu += taille;
+    }
+    for (qsizetype i = gardees; i < partage.pieces.size(); ++i)
+        retirees.append(i);
+    partage.pieces.resize(gardees);
+    if (partage.pieces.isEmpty())
+        return false;
     if (!sePrend(racine.filePath(BoitePartage::fichierAttente)))
         return ecrireJson(BoitePartage::fichierAttente, partage);
     if (!preparer(racine.filePath(BoitePartage::dossierSuivants)))
@@ -193,8 +232,8 @@ void balayer(const QDir& racine) {
 
 enum class Lecture { entiere, tropGrande, echec };
 
-// Lit la source par blocs jusqu'au bout, jamais plus de `tailleMaximale` octets.
-Lecture lireParBlocs(QIODevice& source, const std::function<bool(const char*, qint64)>& recevoir) {
+// Lit la source par blocs jusqu'au bout, jamais plus de `limite` octets.
+Lecture lireParBlocs(QIODevice& source, qint64 limite, const std::function<bool(const char*, qint64)>& recevoir) {
     char bloc[1 << 16];
     qint64 total = 0;
     for (;;) {
@@ -204,24 +243,22 @@ Lecture lireParBlocs(QIODevice& source, const std::function<bool(const char*, qi
         if (lus == 0)
             return source.atEnd() ? Lecture::entiere : Lecture::echec;
         total += lus;
-        if (total > BoitePartage::tailleMaximale)
+        if (total > limite)
             return Lecture::tropGrande;
         if (!recevoir(bloc, lus))
             return Lecture::echec;
     }
 }
 
-// Les octets d'une pièce, lus par blocs ; aucun quand elle ne se lit pas ou dépasse la limite.
+// Les octets d'une pièce, lus par blocs ; aucun quand elle ne se lit pas ou
+// dépasse `limite` (un fichier qui grandit pendant la lecture s'arrête là).
 std::optional<QByteArray> lirePiece(const QString& chemin, qint64 limite) {
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > limite)
         return std::nullopt;
     QByteArray octets;
     octets.reserve(fichier.size());
-    // Un fichier qui grandit pendant la lecture s'arrête à la limite.
-    if (lireParBlocs(fichier, [&octets, limite](const char* d, qint64 n) {
-            if (octets.size() + n > limite)
-                return false;
+    if (lireParBlocs(fichier, limite, [&octets](const char* d, qint64 n) {
             octets.append(d, n);
             return true;
         }) != Lecture::entiere)
@@ -298,7 +335,7 @@ DepotEnCours::~DepotEnCours() {
         ::close(descripteur_);
 }
 
-std::optional<PartageRepris> reprendre(qint64 limite) {
+std::optional<PartageRepris> reprendre() {
     const auto r = racine();
     if (!r)
         return std::nullopt;
@@ -313,7 +350,7 @@ std::optional<PartageRepris> reprendre(qint64 limite) {
     // Un partage qu'on ne prend pas reste à sa place.
     if (!premier || premier->pieces.isEmpty())
         return std::nullopt;
-    PartageRepris repris{*premier, {}};
+    PartageRepris repris{*premier, {}, {}, {}};
     QStringList pris{fichierAttente};
     for (const QString& relatif : suivants(dossier)) {
         const auto suivant = lirePartage(dossier.filePath(relatif));
@@ -322,17 +359,22 @@ std::optional<PartageRepris> reprendre(qint64 limite) {
         repris.partage.pieces += suivant->pieces;
         pris.append(relatif);
     }
+    qint64 tenu = 0;
     for (const PiecePartagee& piece : repris.partage.pieces) {
         const auto chemin = cheminDePiece(piece.fichier);
         if (!chemin)
             continue;
-        if (const QFileInfo info(*chemin); info.isFile() && info.size() > limite) {
+        if (const QFileInfo info(*chemin); info.isFile() && info.size() > tailleMaximale) {
             repris.tropVolumineuses.append(piece.nom);
             continue;
+        } else if (info.isFile() && tenu + info.size() > repriseMaximale) {
+            repris.horsDeLaReprise.append(piece.nom);
+            continue;
         }
-        auto octets = lirePiece(*chemin, limite);
+        auto octets = lirePiece(*chemin, std::min(tailleMaximale, repriseMaximale - tenu));
         if (!octets)
             continue;
+        tenu += octets->size();
         PieceJointe jointe;
         jointe.nom = piece.nom;
         jointe.type = piece.type;
@@ -353,7 +395,16 @@ std::optional<PartageRepris> reprendre(qint64 limite) {
     return repris;
 }
 
-int deposer(const QStringList& fichiers, std::optional<QString> conversationId, QStringList* tropGrands) {
+QString texteHorsDeLaReprise(const QStringList& noms) {
+    QStringList cites;
+    for (const QString& nom : noms)
+        cites << QStringLiteral("« ") + nom + QStringLiteral(" »");
+    return cites.join(QStringLiteral(", ")) +
+           (noms.size() > 1 ? QStringLiteral(" n'ont pas été joints") : QStringLiteral(" n'a pas été joint")) +
+           QStringLiteral(" : un partage tient %1 Mo au plus.").arg(repriseMaximale / (1024 * 1024));
+}
+
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId, Refus* refus) {
     const auto r = racine();
     if (!r)
         return 0;
@@ -367,14 +418,28 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId, 
         return 0;
     PartageEnAttente partage;
     partage.conversationId = std::move(conversationId);
+    QStringList sources;  // le fichier copié de chaque pièce
     const QMimeDatabase types;
+    // Ce qui attend déjà pour cette discussion se reprendra avec ce partage.
+    qint64 tenu = 0;
+    {
+        const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
+        tenu = enAttentePour(dossier, partage.conversationId);
+    }
+    const auto refuser = [refus](QStringList Refus::*liste, const QString& chemin) {
+        if (refus)
+            (refus->*liste).append(chemin);
+    };
     for (const QString& chemin : fichiers) {
         const QFileInfo info(chemin);
         if (!info.isFile() || !info.isReadable())
             continue;
         if (info.size() > tailleMaximale) {
-            if (tropGrands)
-                tropGrands->append(chemin);
+            refuser(&Refus::tropGrands, chemin);
+            continue;
+        }
+        if (tenu + info.size() > repriseMaximale) {
+            refuser(&Refus::horsDuPartage, chemin);
             continue;
         }
         QFile source(info.absoluteFilePath());
@@ -387,27 +452,40 @@ int deposer(const QStringList& fichiers, std::optional<QString> conversationId, 
         if (!copie.open(QIODevice::WriteOnly))
             continue;
         copie.setPermissions(fichierPrive);
-        // Le fichier a pu grandir depuis sa mesure : la limite tient pendant la copie aussi.
-        const Lecture lecture =
-            lireParBlocs(source, [&copie](const char* octets, qint64 n) { return copie.write(octets, n) == n; });
+        // Le fichier a pu grandir depuis sa mesure : les limites tiennent pendant la copie aussi.
+        const qint64 limite = std::min(tailleMaximale, repriseMaximale - tenu);
+        qint64 copies = 0;
+        const Lecture lecture = lireParBlocs(source, limite, [&copie, &copies](const char* octets, qint64 n) {
+            copies += n;
+            return copie.write(octets, n) == n;
+        });
         if (lecture != Lecture::entiere) {
             copie.cancelWriting();
-            if (lecture == Lecture::tropGrande && tropGrands)
-                tropGrands->append(chemin);
+            if (lecture == Lecture::tropGrande)
+                refuser(limite == tailleMaximale ? &Refus::tropGrands : &Refus::horsDuPartage, chemin);
             continue;
         }
         if (!copie.commit())
             continue;
+        tenu += copies;
         partage.pieces.append(PiecePartagee{id, info.fileName(), types.mimeTypeForFile(info).name(), nomDansLaBoite});
+        sources.append(chemin);
     }
     if (partage.pieces.isEmpty())
         return 0;
-    if (!publier(dossier, partage)) {
+    // Un dépôt voisin a pu remplir la reprise depuis la mesure : ce qui n'entre plus est refusé.
+    QList<qsizetype> retirees;
+    const bool publie = publier(dossier, partage, retirees);
+    for (const qsizetype i : retirees) {
+        QFile::remove(QDir(pieces).filePath(partage.pieces[i].fichier));
+        refuser(&Refus::horsDuPartage, sources[i]);
+    }
+    if (!publie) {
         for (const PiecePartagee& piece : partage.pieces)
             QFile::remove(QDir(pieces).filePath(piece.fichier));
         return 0;
     }
-    return int(partage.pieces.size());
+    return int(partage.pieces.size() - retirees.size());
 }
 
 bool ecrireDiscussions(const QList<ApercuDiscussion>& apercus) {

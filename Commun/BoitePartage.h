@@ -95,26 +95,34 @@ std::optional<QString> cheminDePiece(const QString& fichier);
 // Retire les partages en attente (le premier et ses suivants) et leurs pièces ; ne signale rien.
 void viderAttente();
 
-// La limite des envois du service : un fichier plus grand ne se partage pas
-// (exactement cette taille passe).
-inline constexpr qint64 tailleMaximale = 104'857'600;
+// Une pièce de plus de `tailleMaximale` octets ne se partage pas (exactement
+// cette taille passe) : la limite du composeur qui la reçoit, la même au dépôt
+// et à la reprise.
+inline constexpr qint64 tailleMaximale = PieceJointe::tailleMaximale;
+// Ce qu'une reprise tient en mémoire, toutes pièces comprises (60 Mio) ; un
+// dépôt n'en accepte pas davantage.
+inline constexpr qint64 repriseMaximale = 4 * tailleMaximale;
 
 // La reprise d'un partage par l'écran qui le prend, sous le verrou de la
 // boîte (un dépôt qui arrive pendant ce temps attend) : le partage en attente,
 // puis chacun de ses suivants vers la même discussion, dans l'ordre ; chaque
 // pièce lisible d'au plus `tailleMaximale` octets devient une pièce jointe,
-// lue par blocs, les autres sont sautées ; ces partages et leurs pièces
-// quittent la boîte, le suivant d'une autre discussion prend la place du
-// premier, et, sans dépôt en cours, les copies qu'aucun partage en attente ne
-// nomme s'en vont. Rien quand aucun partage n'attend ou qu'il se lit mal.
-// Une pièce de plus de `limite` octets n'est pas lue : son nom va à
-// `tropVolumineuses`.
+// lue par blocs, tant que les pièces lues ne passent pas `repriseMaximale`
+// octets en tout ; les autres sont sautées (par leur nom : trop grandes dans
+// `tropVolumineuses`, au-delà de ce que tient la reprise dans
+// `horsDeLaReprise`). Ces partages et leurs pièces quittent la boîte, le
+// suivant d'une autre discussion prend la place du premier, et, sans dépôt en
+// cours, les copies qu'aucun partage en attente ne nomme s'en vont. Rien quand
+// aucun partage n'attend ou qu'il se lit mal.
 struct PartageRepris {
     PartageEnAttente partage;  // celui en attente, ses pièces suivies de celles des suivants pris
     QList<PieceJointe> pieces;
     QStringList tropVolumineuses;
+    QStringList horsDeLaReprise;
 };
-std::optional<PartageRepris> reprendre(qint64 limite = tailleMaximale);
+std::optional<PartageRepris> reprendre();
+// Le message des pièces que la reprise n'a pas prises faute de place, qui les nomme.
+QString texteHorsDeLaReprise(const QStringList& noms);
 
 // Un dépôt en cours : tant qu'il vit, la reprise ne retire aucune copie
 // qu'aucun partage ne nomme encore (celles qu'il est en train de faire). Le
@@ -134,12 +142,18 @@ private:
 // Ce que dépose `quorel --partager` à la place de l'extension : une copie de
 // chaque fichier dans "partage/pieces" (sous un nom à nous), puis le partage,
 // écrit d'un coup : en attente quand rien n'attend, sinon à la suite de ceux
-// qui attendent (jamais à leur place). Un fichier de plus de `tailleMaximale`
-// octets est refusé avant toute copie et nommé dans `tropGrands`. Rend le
-// nombre de pièces déposées ; 0 : rien n'a été déposé (aucun fichier lisible,
-// ou pas de boîte).
-int deposer(const QStringList& fichiers, std::optional<QString> conversationId = std::nullopt,
-            QStringList* tropGrands = nullptr);
+// qui attendent (jamais à leur place). Avant toute copie, un fichier de plus
+// de `tailleMaximale` octets est refusé (nommé dans `tropGrands`), comme celui
+// qui porterait au-delà de `repriseMaximale` octets ce que la reprise lira
+// pour cette discussion, les partages qui l'attendent déjà compris (nommé dans
+// `horsDuPartage`) ; les suivants continuent. Ce qui est déposé est donc pris
+// entier. Rend le nombre de pièces déposées ; 0 : rien n'a été déposé (aucun
+// fichier lisible, ou pas de boîte).
+struct Refus {
+    QStringList tropGrands;
+    QStringList horsDuPartage;
+};
+int deposer(const QStringList& fichiers, std::optional<QString> conversationId = std::nullopt, Refus* refus = nullptr);
 
 // Remplacent le fichier entier, d'un coup, lisible du seul utilisateur ;
 // faux quand rien n'a pu s'écrire (sans racine compris).

@@ -15,6 +15,10 @@ struct PieceJointe {
     QString type;  // type MIME ; les images commencent par "image/"
     QByteArray donnees;
 
+    // 15 Mio : une pièce de cette taille passe, un octet de plus est refusé
+    // (au composeur comme au partage).
+    static constexpr qint64 tailleMaximale = 15'728'640;
+
     bool estImage() const { return type.startsWith(QLatin1String("image/")); }
     // Les dix types acceptés (noms MIME ; "image/*" pour toute image), construits une fois.
     static const QStringList& typesAcceptes();

@@ -22,8 +22,7 @@ struct LectureDePiece {
     Issue issue = Issue::illisible;
     PieceJointe piece;
 
-    // 15 Mio : une pièce de cette taille passe, un octet de plus est refusé.
-    static constexpr qint64 limite = 15'728'640;
+    static constexpr qint64 limite = PieceJointe::tailleMaximale;
     static QString refus();
     // Un fichier ordinaire seulement ; jamais plus de `limite` + 1 octets lus.
     static LectureDePiece lire(const QString& chemin);

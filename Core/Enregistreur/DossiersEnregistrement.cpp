@@ -1,6 +1,8 @@
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 namespace Enregistrement::DossiersEnregistrement {
 
@@ -44,6 +46,40 @@ void installer(std::optional<QString> journaux, std::optional<QString> audio) {
 
 void remettre() {
     poses() = {};
+}
+
+bool estUnNomDeSon(const QString& nom) {
+    static const QRegularExpression forme(QStringLiteral(
+        "^quorel-reunion-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.flac$"));
+    return forme.match(nom).hasMatch();
+}
+
+QString sonPourLeJournal(const QString& chemin) {
+    const auto racine = journaux();
+    if (!racine || !sonDuJournal(chemin))
+        return chemin;
+    return QDir(*racine).relativeFilePath(QFileInfo(chemin).absoluteFilePath());
+}
+
+std::optional<QString> sonDuJournal(const QString& ecrit) {
+    const auto racine = journaux();
+    if (ecrit.isEmpty() || !racine)
+        return std::nullopt;
+    const QFileInfo info(QDir::isAbsolutePath(ecrit) ? ecrit : QDir(*racine).filePath(ecrit));
+    if (!estUnNomDeSon(info.fileName()))
+        return std::nullopt;
+    const QString parent = QDir::cleanPath(info.absolutePath());
+    QStringList nos{QDir::cleanPath(*racine)};
+    if (const auto a = audio())
+        nos.prepend(QDir::cleanPath(*a));
+    if (nos.contains(parent))
+        return QDir(parent).filePath(info.fileName());
+    if (!QDir::isAbsolutePath(ecrit))
+        return std::nullopt;
+    for (const QString& dossier : nos)
+        if (const QString chemin = QDir(dossier).filePath(info.fileName()); QFileInfo(chemin).isFile())
+            return chemin;
+    return std::nullopt;
 }
 
 }  // namespace Enregistrement::DossiersEnregistrement

@@ -21,4 +21,16 @@ std::optional<QString> audio();
 void installer(std::optional<QString> journaux, std::optional<QString> audio);
 void remettre();
 
+// Le nom du son d'une réunion : "quorel-reunion-" + UUID + ".flac".
+bool estUnNomDeSon(const QString& nom);
+// Le son tel qu'un journal l'écrit : relatif au dossier des journaux, qui le
+// tient (un dossier d'état déplacé le retrouve) ; tel quel hors de nos dossiers.
+QString sonPourLeJournal(const QString& chemin);
+// Le son qu'un journal nomme, s'il est à nous : un fichier bien nommé de l'un
+// de nos deux dossiers. Le chemin écrit est relatif au dossier des journaux, ou
+// absolu (les journaux d'avant) ; un chemin absolu hors de nos dossiers (le
+// dossier d'état a changé de place depuis) désigne le son du même nom chez
+// nous, s'il y est.
+std::optional<QString> sonDuJournal(const QString& ecrit);
+
 }  // namespace Enregistrement::DossiersEnregistrement

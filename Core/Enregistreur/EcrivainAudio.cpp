@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,23 +99,36 @@ struct EcrivainAudio::Rappels {
     }
 };
 
+namespace {
+
+// L'encodeur du son des réunions (voie, débit, précision), à ce niveau de
+// compression ; aucun s'il ne peut pas être réglé.
+FLAC__StreamEncoder* nouvelEncodeur(unsigned niveau) {
+    FLAC__StreamEncoder* encodeur = FLAC__stream_encoder_new();
+    if (!encodeur)
+        return nullptr;
+    const bool regle = FLAC__stream_encoder_set_channels(encodeur, 1) &&
+                       FLAC__stream_encoder_set_bits_per_sample(encodeur, 16) &&
+                       FLAC__stream_encoder_set_sample_rate(encodeur, EcrivainAudio::kDebit) &&
+                       FLAC__stream_encoder_set_compression_level(encodeur, niveau) &&
+                       FLAC__stream_encoder_set_blocksize(encodeur, EcrivainAudio::kTailleDeBloc);
+    if (!regle) {
+        FLAC__stream_encoder_delete(encodeur);
+        return nullptr;
+    }
+    return encodeur;
+}
+
+}  // namespace
+
 EcrivainAudio::EcrivainAudio(const QString& dossier)
     : chemin_(QDir(dossier).filePath(QStringLiteral("quorel-reunion-") +
                                      QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".flac"))),
       flac_(std::make_unique<Flac>()),
       tampon_(kBloc) {
-    flac_->encodeur = FLAC__stream_encoder_new();
+    flac_->encodeur = nouvelEncodeur(kCompression);
     if (!flac_->encodeur)
         throw ErreurEcriture::formatIndisponible();
-    bool regle = FLAC__stream_encoder_set_channels(flac_->encodeur, 1) &&
-                 FLAC__stream_encoder_set_bits_per_sample(flac_->encodeur, 16) &&
-                 FLAC__stream_encoder_set_sample_rate(flac_->encodeur, kDebit) &&
-                 FLAC__stream_encoder_set_compression_level(flac_->encodeur, kCompression) &&
-                 FLAC__stream_encoder_set_blocksize(flac_->encodeur, kTailleDeBloc);
-    if (!regle) {
-        FLAC__stream_encoder_delete(flac_->encodeur);
-        throw ErreurEcriture::formatIndisponible();
-    }
     const QByteArray nom = QFile::encodeName(chemin_);
     fd_ = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
@@ -226,6 +240,98 @@ FLAC__StreamDecoderWriteStatus lireTrame(const FLAC__StreamDecoder*, const FLAC_
 void ignorer(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
 }  // namespace
+
+namespace {
+
+// La relecture d'un fichier coupé : ses trames entières passent, telles
+// quelles, par un encodeur réglé comme celui de l'écrivain, dont seule la fin
+// sert (le nombre d'échantillons et l'empreinte qu'il calcule) ; ses octets
+// ne vont nulle part.
+struct Relecture {
+    FLAC__StreamEncoder* encodeur = nullptr;
+    bool echec = false;
+    bool finie = false;
+    FLAC__StreamMetadata_StreamInfo entete{};
+};
+
+FLAC__StreamDecoderWriteStatus relireTrame(const FLAC__StreamDecoder*, const FLAC__Frame* trame,
+                                           const FLAC__int32* const voies[], void* donnees) {
+    auto* r = static_cast<Relecture*>(donnees);
+    if (trame->header.channels != 1 ||
+        !FLAC__stream_encoder_process(r->encodeur, voies, trame->header.blocksize)) {
+        r->echec = true;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+    }
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+FLAC__StreamEncoderWriteStatus nullePart(const FLAC__StreamEncoder*, const FLAC__byte[], size_t, uint32_t, uint32_t,
+                                         void*) {
+    return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+}
+
+void finDeLEncodeur(const FLAC__StreamEncoder*, const FLAC__StreamMetadata* meta, void* donnees) {
+    auto* r = static_cast<Relecture*>(donnees);
+    if (meta->type == FLAC__METADATA_TYPE_STREAMINFO && meta->data.stream_info.total_samples > 0) {
+        r->entete = meta->data.stream_info;
+        r->finie = true;
+    }
+}
+
+}  // namespace
+
+bool EcrivainAudio::completerLEntete(const QString& chemin) {
+    const QByteArray nom = QFile::encodeName(chemin);
+    const int fd = ::open(nom.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // "fLaC", puis l'en-tête du bloc STREAMINFO (type 0, 34 octets) et le bloc.
+    unsigned char debut[42];
+    const bool lu = ::pread(fd, debut, sizeof debut, 0) == ssize_t(sizeof debut) &&
+                    std::memcmp(debut, "fLaC", 4) == 0 && (debut[4] & 0x7f) == 0 && debut[5] == 0 &&
+                    debut[6] == 0 && debut[7] == 34;
+    if (!lu) {
+        ::close(fd);
+        return false;
+    }
+    // Les 36 bits du nombre d'échantillons : le bas de l'octet 21, puis 22 à 25.
+    const std::uint64_t total = (std::uint64_t(debut[21] & 0x0f) << 32) | (std::uint64_t(debut[22]) << 24) |
+                                (std::uint64_t(debut[23]) << 16) | (std::uint64_t(debut[24]) << 8) | debut[25];
+    if (total != 0) {
+        ::close(fd);
+        return true;
+    }
+    Relecture r;
+    // L'empreinte ne tient qu'aux échantillons : la compression la plus rapide suffit.
+    r.encodeur = nouvelEncodeur(0);
+    FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
+    bool fait = false;
+    if (r.encodeur && decodeur &&
+        FLAC__stream_encoder_init_stream(r.encodeur, &nullePart, nullptr, nullptr, &finDeLEncodeur, &r) ==
+            FLAC__STREAM_ENCODER_INIT_STATUS_OK &&
+        FLAC__stream_decoder_init_file(decodeur, nom.constData(), &relireTrame, nullptr, &ignorer, &r) ==
+            FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+        // Une trame coupée par la mort du processus ne se lit pas : la relecture s'arrête à la dernière entière.
+        FLAC__stream_decoder_process_until_end_of_stream(decodeur);
+        FLAC__stream_decoder_finish(decodeur);
+        fait = !r.echec && FLAC__stream_encoder_finish(r.encodeur) && r.finie;
+    }
+    if (decodeur)
+        FLAC__stream_decoder_delete(decodeur);
+    if (r.encodeur)
+        FLAC__stream_encoder_delete(r.encodeur);
+    if (fait) {
+        // Le nombre d'échantillons et l'empreinte, à leur place ; le reste de l'en-tête ne change pas.
+        const std::uint64_t n = r.entete.total_samples;
+        debut[21] = static_cast<unsigned char>((debut[21] & 0xf0) | ((n >> 32) & 0x0f));
+        for (int i = 0; i < 4; ++i)
+            debut[22 + i] = static_cast<unsigned char>(n >> (24 - 8 * i));
+        std::memcpy(debut + 26, r.entete.md5sum, 16);
+        fait = ::pwrite(fd, debut + 21, 21, 21) == 21 && ::fsync(fd) == 0;
+    }
+    ::close(fd);
+    return fait;
+}
 
 bool EcrivainAudio::tientDuSon(const QString& chemin) {
     FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();

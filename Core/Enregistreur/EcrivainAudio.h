@@ -79,6 +79,13 @@ public:
 
     // Vrai quand le fichier est un flux FLAC qui tient au moins une trame.
     static bool tientDuSon(const QString& chemin);
+    // Un fichier laissé sans sa fin (processus tué, disque plein) dit 0
+    // échantillon dans son en-tête : le complète en place (nombre
+    // d'échantillons et empreinte MD5 de ses trames entières, comme
+    // l'encodeur les écrit à la fin) ; rien pour un en-tête déjà complet. Lit
+    // tout le fichier : hors du fil principal. Faux si le fichier ne se lit
+    // ou ne s'écrit pas.
+    static bool completerLEntete(const QString& chemin);
 
     // Rappels de l'encodeur.
     struct Rappels;

@@ -200,7 +200,7 @@ QCoro::Task<> Enregistreur::enregistrerLesTitres(QString noteId) {
     }
 }
 
-QCoro::Task<bool> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* session) {
+QCoro::Task<std::optional<QString>> Enregistreur::deposerLeJournal(EntreeJournal entree, Session* session) {
     auto jetons = services_.jetonsDeCetAppareil ? services_.jetonsDeCetAppareil() : std::nullopt;
     return JournalEnregistrement::deposer(std::move(entree), session, this, std::move(jetons),
                                           services_.suivreLaTranscription);
@@ -222,11 +222,28 @@ void Enregistreur::ecritureInterrompue(int generation, const QString& cause) {
         auto t = arreterEtDeposer();
 }
 
+QString Enregistreur::texteArretAvantLaFin(const QString& cause, bool rienEcrit, const QString& heure) {
+    return QStringLiteral("L'enregistrement s'est arrêté à ") + heure + QStringLiteral(", avant la fin : ") + cause +
+           (rienEcrit ? QStringLiteral(". Rien n'a pu être enregistré.")
+                      : QStringLiteral(". Ce qui a été enregistré jusque-là a été gardé."));
+}
+
+void Enregistreur::oublierLInterruption() {
+    publier(interruption_, std::optional<Interruption>(), &Enregistreur::interruptionChange);
+}
+
 void Enregistreur::signalerLInterruption(const QString& cause) {
     if (std::exchange(interruptionSignalee_, true))
         return;
     // L'écrivain n'écrit plus rien : son compte est arrêté.
-    const QString texte = texteEcritureInterrompue(cause, ecrivain_ && ecrivain_->echantillonsEcrits() == 0);
+    const bool rienEcrit = ecrivain_ && ecrivain_->echantillonsEcrits() == 0;
+    const QString texte = texteEcritureInterrompue(cause, rienEcrit);
+    // La note le garde après le message passager, jusqu'à ce qu'on l'écarte.
+    if (noteId_) {
+        const QString heure = Plateforme::Horloge::courante().maintenant().toLocalTime().toString(QStringLiteral("HH:mm"));
+        publier(interruption_, std::optional(Interruption{*noteId_, texteArretAvantLaFin(cause, rienEcrit, heure)}),
+                &Enregistreur::interruptionChange);
+    }
     Captation::JournalCaptation{}.decision(QStringLiteral("enregistrement arrêté : le son ne s'écrit plus (") + cause +
                                            u')');
     publier(erreur_, std::optional<QString>(texte), &Enregistreur::erreurChange);
@@ -324,15 +341,10 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
         analyseurs_ = std::move(*jeu);
         sorties = {analyseurs_.puitsMoi.get(), analyseurs_.puitsEux.get(), nullptr};
     } else {
-        const auto dossier = JournalEnregistrement::dossierAudio();
-        if (!dossier) {
-            echouer(EcrivainAudio::ErreurEcriture::formatIndisponible().texte());
-            co_return;
-        }
-        try {
-            ecrivain_ = std::make_unique<EcrivainAudio>(*dossier);
-        } catch (const EcrivainAudio::ErreurEcriture& e) {
-            echouer(e.texte());
+        QString pourquoi;
+        ecrivain_ = nouvelEcrivain(pourquoi);
+        if (!ecrivain_) {
+            echouer(pourquoi);
             co_return;
         }
         // Sur la file du traitement, une fois : la suite passe au fil principal.
@@ -413,6 +425,9 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
             [faible] { return faible ? faible->parolesDuDirect() : QList<NomsEnDirect::Parole>{}; }, session);
     }
     seanceJournal_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Un nouvel enregistrement de la note remplace ce qu'elle gardait du précédent.
+    if (interruption_ && interruption_->noteId == note)
+        oublierLInterruption();
     poserNoteId(note);
     recalculerLesAlertes();
     publier(titreNote_, titre, &Enregistreur::titreNoteChange);
@@ -433,6 +448,39 @@ QCoro::Task<> Enregistreur::demarrer(QString note, QString titre, Session* sessi
         }(QPointer<Enregistreur>(this), services_.invitesDeLaReunionEnCours);
     }
     demarrageEnCours_ = false;
+}
+
+std::unique_ptr<EcrivainAudio> Enregistreur::nouvelEcrivain(QString& pourquoi) {
+    const auto dossier = JournalEnregistrement::dossierAudio();
+    if (!dossier) {
+        pourquoi = EcrivainAudio::ErreurEcriture::formatIndisponible().texte();
+        return nullptr;
+    }
+    try {
+        return std::make_unique<EcrivainAudio>(*dossier);
+    } catch (const EcrivainAudio::ErreurEcriture& e) {
+        pourquoi = e.texte();
+        return nullptr;
+    }
+}
+
+QCoro::Task<std::optional<QString>> Enregistreur::empechementAuDemarrage() {
+    if (noteId_ || demarrageEnCours_)
+        co_return std::nullopt;
+    if (sourceDuProchainDemarrage() == Captation::SourceCaptation::microSeul &&
+        !Captation::DisponibiliteMicro::partage().unMicroEstBranche())
+        co_return kPasDeMicro;
+    QPointer<Enregistreur> moi(this);
+    const bool direct = co_await TranscriptionLive::modeleInstalle(langue_);
+    if (!moi || direct)
+        co_return std::nullopt;
+    // Le fichier du son se crée comme au démarrage, puis s'efface.
+    QString pourquoi;
+    if (auto essai = nouvelEcrivain(pourquoi)) {
+        essai->effacer();
+        co_return std::nullopt;
+    }
+    co_return pourquoi;
 }
 
 void Enregistreur::prendreLeBail(const QString& note, Session* session) {
@@ -564,6 +612,10 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
     }
     const bool avecAudio = fichierAudio_.has_value();
     if (avecAudio) {
+        // Un son coupé (disque plein) part avec un en-tête complet.
+        co_await JournalEnregistrement::completerLEntete(*fichierAudio_);
+        if (!moi)
+            co_return IssueDepot::echec;
         if (!session) {
             echecDuDepot(QStringLiteral("La session n'est plus ouverte."));
             co_return IssueDepot::echec;

@@ -166,6 +166,16 @@ public:
     bool choixMicroDemande() const { return choixMicroDemande_; }
     bool nuageAutorise() const { return nuageAutorise_; }
     bool aDeLaParole() const { return aDeLaParole_; }
+    // Un enregistrement que l'écriture du son a arrêté avant sa fin : sa note
+    // et ce qu'en dit la note, jusqu'à ce que l'utilisateur l'écarte (ou
+    // qu'un autre enregistrement de cette note démarre).
+    struct Interruption {
+        QString noteId;
+        QString texte;
+        bool operator==(const Interruption&) const = default;
+    };
+    const std::optional<Interruption>& interruption() const { return interruption_; }
+    void oublierLInterruption();
 
     ParoleEnDirect& parole() { return *parole_; }
     JaugeEnregistrement& jauge() { return *jauge_; }
@@ -266,10 +276,17 @@ public:
     // Démarre l'enregistrement d'une note ; l'issue se lit dans `noteId` ou
     // `erreur`. Sans transcription en direct, le son va dans un fichier FLAC.
     QCoro::Task<> demarrer(QString note, QString titre, Session* session, bool reunionRattachee, bool reunionAVisio);
+    // Ce qui ferait échouer le prochain démarrage et se sait avant lui (pas de
+    // micro pour le micro seul ; le fichier du son qui ne peut pas se créer,
+    // essayé puis effacé) : le texte que `erreur` en dirait ; aucun sinon, ou
+    // pendant un enregistrement.
+    QCoro::Task<std::optional<QString>> empechementAuDemarrage();
     // Le texte d'une écriture du son interrompue (`cause` : celle de
     // l'écrivain), montré en message passager et laissé dans `erreur` ;
     // `rienEcrit` quand pas une trame n'a pu s'écrire.
     static QString texteEcritureInterrompue(const QString& cause, bool rienEcrit = false);
+    // Ce qu'en garde la note, avec l'heure de l'arrêt (heure locale, "HH:mm").
+    static QString texteArretAvantLaFin(const QString& cause, bool rienEcrit, const QString& heure);
     static inline const QString kPasDeMicro = QStringLiteral(
         "Aucun micro n'est branché sur cet ordinateur. Branchez un micro ou un casque, puis relancez l'enregistrement.");
     static inline const QString kPasDAcces = QStringLiteral("Quorel n'a pas accès au micro.");
@@ -279,9 +296,9 @@ public:
     static QString texteVide();
 
     // Dépose un journal laissé par un enregistrement interrompu : la
-    // transcription, puis le son en parties de 4 Mio ; vrai une fois tout
-    // déposé (journal et son effacés).
-    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session* session);
+    // transcription, puis le son en parties de 4 Mio ; rend la note une fois
+    // tout déposé (journal et son effacés).
+    QCoro::Task<std::optional<QString>> deposerLeJournal(EntreeJournal entree, Session* session);
     // L'entrée du journal de l'enregistrement en cours ; rien sans note.
     std::optional<EntreeJournal> entreeDuJournal() const;
     void ecrireLeJournal() const;
@@ -311,6 +328,7 @@ signals:
     void nuageAutoriseChange();
     void aDeLaParoleChange();
     void languesChange();
+    void interruptionChange();
 
 private:
     template <typename T>
@@ -326,6 +344,8 @@ private:
     void reinitialiserLaSeance();
     void poserSource(Captation::SourceCaptation source);
     void prendreLeBail(const QString& note, Session* session);
+    // L'écrivain du son dans son dossier ; aucun, et `pourquoi` dit l'échec.
+    static std::unique_ptr<EcrivainAudio> nouvelEcrivain(QString& pourquoi);
     QCoro::Task<IssueDepot> deposer();
     API::DepotReunion depotDeLaSeance();
     void echecDuDepot(const QString& motif);
@@ -407,6 +427,7 @@ private:
     std::unique_ptr<JaugeEnregistrement> jauge_;
     std::unique_ptr<Captation::Captation> captation_;
     bool aDeLaParole_ = false;
+    std::optional<Interruption> interruption_;
 
     // État de travail.
     QPointer<Session> session_;

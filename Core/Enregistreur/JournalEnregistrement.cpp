@@ -1,7 +1,9 @@
 #include "Core/Enregistreur/JournalEnregistrement.h"
 
+#include "Core/API/Familles/Notes.h"
 #include "Core/API/Familles/Reunions.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Captation/JournalCaptation.h"
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
 #include "Core/Issue.h"
@@ -15,6 +17,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
@@ -88,9 +93,13 @@ void ecrire(const EntreeJournal& entree) {
     const auto chemin = url(entree.seance);
     if (!chemin || !creerPrive(QFileInfo(*chemin).absolutePath()))
         return;
+    // Le son s'écrit relatif au dossier des journaux.
+    EntreeJournal ecrite = entree;
+    if (ecrite.audio)
+        ecrite.audio = DossiersEnregistrement::sonPourLeJournal(*ecrite.audio);
     QByteArray octets;
     try {
-        octets = Json::encoder(entree);
+        octets = Json::encoder(ecrite);
     } catch (const std::exception&) {
         return;
     }
@@ -133,6 +142,9 @@ std::vector<EntreeJournal> orphelins() {
             continue;
         }
         entree.seance = seance;
+        if (entree.audio)
+            if (const auto son = DossiersEnregistrement::sonDuJournal(*entree.audio))
+                entree.audio = son;
         QDateTime date = QFileInfo(fichier).lastModified();
         if (!date.isValid())
             date = QDateTime::fromMSecsSinceEpoch(0);
@@ -152,21 +164,9 @@ void effacer(const std::optional<QString>& seance) {
 }
 
 std::optional<QString> audioANous(const EntreeJournal& entree) {
-    if (!entree.audio || entree.audio->isEmpty())
+    if (!entree.audio)
         return std::nullopt;
-    static const QRegularExpression forme(QStringLiteral(
-        "^quorel-reunion-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.flac$"));
-    const QFileInfo info(*entree.audio);
-    if (!info.isAbsolute() || !forme.match(info.fileName()).hasMatch())
-        return std::nullopt;
-    const QString parent = QDir::cleanPath(info.absolutePath());
-    const auto racine = dossier();
-    const auto audio = dossierAudio();
-    const bool chezNous =
-        (racine && parent == QDir::cleanPath(*racine)) || (audio && parent == QDir::cleanPath(*audio));
-    if (!chezNous)
-        return std::nullopt;
-    return QDir(parent).filePath(info.fileName());
+    return DossiersEnregistrement::sonDuJournal(*entree.audio);
 }
 
 std::optional<QString> audioADeposer(const EntreeJournal& entree) {
@@ -241,27 +241,52 @@ API::DepotReunion depotDe(const EntreeJournal& entree, bool avecAudio, std::opti
 
 }  // namespace
 
-QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* proprietaire,
-                          std::optional<QStringList> jetons,
-                          std::function<void(const QString&, Session*)> suivreLaTranscription) {
+QCoro::Task<bool> completerLEntete(QString chemin) {
+    // Le futur nommé : un temporaire ne survit pas à l'attente.
+    QFuture<bool> relecture = QtConcurrent::run([chemin] { return EcrivainAudio::completerLEntete(chemin); });
+    const bool complet = co_await relecture;
+    if (!complet)
+        Captation::JournalCaptation{}.decision(QStringLiteral("en-tête du son non complété : ") +
+                                               QFileInfo(chemin).fileName());
+    co_return complet;
+}
+
+QCoro::Task<std::optional<QString>> deposer(EntreeJournal entree, Session* session, QObject* proprietaire,
+                                            std::optional<QStringList> jetons,
+                                            std::function<void(const QString&, Session*)> suivreLaTranscription) {
     const auto audio = audioADeposer(entree);
     // Rien à déposer : le journal s'en va, et avec lui un son à nous sans trame.
     if (entree.tours.empty() && !audio) {
         jeter(entree);
-        co_return true;
+        co_return entree.noteId.isEmpty() ? std::nullopt : std::optional(entree.noteId);
     }
     if (!session)
-        co_return false;
+        co_return std::nullopt;
     QPointer<QObject> moi(proprietaire);
     QPointer<Session> laSession(session);
-    if (!entree.sessionDeposee.value_or(false)) {
-        auto depot = co_await essayer(
-            session->api().deposerReunion(proprietaire, depotDe(entree, audio.has_value(), std::move(jetons))));
+    // Un son dont le journal s'est perdu va dans une note faite pour lui,
+    // notée aussitôt : une reprise ne la refait pas.
+    if (entree.noteId.isEmpty()) {
+        auto creee = co_await essayer(session->api().creerNote(proprietaire, API::NouvelleNote{}));
         if (!moi)
-            co_return false;
+            co_return std::nullopt;
+        if (!creee) {
+            signalerLEchec(creee);
+            co_return std::nullopt;
+        }
+        entree.noteId = creee->id;
+        ecrire(entree);
+    }
+    if (!entree.sessionDeposee.value_or(false)) {
+        if (!laSession)
+            co_return std::nullopt;
+        auto depot = co_await essayer(
+            laSession->api().deposerReunion(proprietaire, depotDe(entree, audio.has_value(), std::move(jetons))));
+        if (!moi)
+            co_return std::nullopt;
         if (!depot) {
             signalerLEchec(depot);
-            co_return false;
+            co_return std::nullopt;
         }
         // Une reprise n'enverra plus la transcription.
         if (audio) {
@@ -270,15 +295,17 @@ QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* propr
         }
     }
     if (audio) {
-        if (!laSession)
-            co_return false;
+        co_await completerLEntete(*audio);
+        if (!moi || !laSession)
+            co_return std::nullopt;
         auto envoi = co_await essayer(laSession->api().deposerFichierAudioReunion(proprietaire, entree.noteId, *audio));
         if (!moi)
-            co_return false;
+            co_return std::nullopt;
         if (!envoi) {
             signalerLEchec(envoi);
-            co_return false;
+            co_return std::nullopt;
         }
+        // Le service tient le son : il peut partir d'ici.
         QFile::remove(*audio);
     }
     effacer(entree.seance);
@@ -286,7 +313,7 @@ QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* propr
                                          {{QStringLiteral("objet"), entree.noteId}});
     if (audio && suivreLaTranscription)
         suivreLaTranscription(entree.noteId, laSession);
-    co_return true;
+    co_return entree.noteId;
 }
 
 }  // namespace Enregistrement::JournalEnregistrement

@@ -56,12 +56,18 @@ std::optional<QString> mettreALAbri(const QString& fichier);
 // « Jeter » : le journal et son son, s'il est à nous.
 void jeter(const EntreeJournal& entree);
 
-// Dépose un orphelin dans sa note : la transcription (sauf déjà déposée), puis
-// le son en parties de 4 Mio et sa clôture ; efface alors le son et le
-// journal, annonce "quorel.noteModifiee" et suit le traitement. Vrai une fois
-// tout déposé ; un échec montre son texte et garde journal et son.
-QCoro::Task<bool> deposer(EntreeJournal entree, Session* session, QObject* proprietaire,
-                          std::optional<QStringList> jetons,
-                          std::function<void(const QString& noteId, Session* session)> suivreLaTranscription);
+// Dépose un orphelin dans sa note (sans note : dans une nouvelle, créée pour
+// lui et notée au journal) : la transcription (sauf déjà déposée), puis le son
+// (son en-tête complété s'il a été coupé) en parties de 4 Mio et sa clôture ;
+// efface alors le son et le journal, annonce "quorel.noteModifiee" et suit le
+// traitement. Rend la note une fois tout déposé (ou rien à déposer : le
+// journal est seulement effacé) ; aucune après un échec, qui montre son texte
+// et garde journal et son, ni pour un son sans note et sans trame.
+QCoro::Task<std::optional<QString>> deposer(
+    EntreeJournal entree, Session* session, QObject* proprietaire, std::optional<QStringList> jetons,
+    std::function<void(const QString& noteId, Session* session)> suivreLaTranscription);
+// Complète, hors du fil principal, l'en-tête d'un son coupé avant son envoi
+// (`EcrivainAudio::completerLEntete`) ; un échec se note et laisse le son tel quel.
+QCoro::Task<bool> completerLEntete(QString chemin);
 
 }  // namespace Enregistrement::JournalEnregistrement

@@ -124,9 +124,27 @@ QCoro::Task<> FenetreNoteModele::charger(QObject* proprietaire) {
         co_return;
     }
     if (estCleDeReunion(cle)) {
-        // Ce qui est noté pour la clé ne sert qu'une fois, avant toute attente.
-        ReunionDeLaCle notee = services_.consommer ? services_.consommer(cle) : ReunionDeLaCle{};
+        // Ce qui est noté pour la clé ne sert qu'une fois, avant toute attente
+        // (sauf après un démarrage refusé : l'essai suivant le reprend).
+        ReunionDeLaCle notee;
+        if (noteeRefusee_)
+            notee = *std::exchange(noteeRefusee_, std::nullopt);
+        else if (services_.consommer)
+            notee = services_.consommer(cle);
         demarrerALOuverture_ = notee.demarrer && !demarrageAnnule_;
+        // Un enregistrement qui ne pourrait pas démarrer ne laisse pas de note vide derrière lui.
+        if (demarrerALOuverture_ && services_.empechement) {
+            const auto empechement = co_await services_.empechement();
+            if (!moi || !porteur)
+                co_return;
+            if (empechement) {
+                noteeRefusee_ = std::move(notee);
+                refus_ = empechement;
+                poserEchec(true);
+                co_return;
+            }
+        }
+        refus_.reset();
         std::optional<Agenda::Reunion> reunion = std::move(notee.reunion);
         if (!reunion && services_.reunionEnCours) {
             reunion = co_await services_.reunionEnCours();

@@ -5,7 +5,8 @@
 // attend une session prête, crée ou lit la note, dit à la page ce qu'elle doit
 // faire à l'ouverture, demande à se fermer quand la note échappe à
 // l'utilisateur, et, quand elle a créé une note restée vide, la supprime une
-// fois fermée.
+// fois fermée. Un enregistrement demandé qui ne pourrait pas démarrer ne crée
+// aucune note.
 
 #include "Core/Agenda/Agenda.h"
 #include "Core/Annulation.h"
@@ -39,6 +40,7 @@ public:
     static inline const QString prefixeReunion = QStringLiteral("nouvelle-reunion:");
     static inline const QString texteEchec = QStringLiteral("La note n'a pas pu être ouverte.");
     static inline const QString texteAttente = QStringLiteral("La note s'ouvrira dès que la session sera prête.");
+    static inline const QString titreRefus = QStringLiteral("L'enregistrement n'a pas pu démarrer");
 
     // La réunion et la demande de démarrage notées pour une clé de réunion.
     struct ReunionDeLaCle {
@@ -53,6 +55,9 @@ public:
         std::function<QCoro::Task<std::optional<Agenda::Reunion>>()> reunionEnCours;
         // La note dans laquelle l'enregistreur enregistre.
         std::function<std::optional<QString>()> noteEnregistree;
+        // Ce qui empêcherait l'enregistrement de démarrer (le disque du son
+        // plein…) : son texte ; aucun quand rien ne l'empêche.
+        std::function<QCoro::Task<std::optional<QString>>()> empechement;
     };
     // Ce que la fenêtre montre.
     enum class Vue { page, echec, rouet, attente };
@@ -64,6 +69,9 @@ public:
     const QString& cle() const { return cle_; }
     const std::optional<NoteDetail>& note() const { return note_; }
     bool echec() const { return echec_; }
+    // L'enregistrement demandé ne pouvait pas démarrer : aucune note n'a été
+    // créée, la fenêtre dit pourquoi ; « Réessayer » redemande la même chose.
+    const std::optional<QString>& refusDuDemarrage() const { return refus_; }
     bool creeeIci() const { return creeeIci_; }
     bool ouverteParUnGeste() const { return ouverteParUnGeste_; }
     const QString& titreInitial() const { return titreInitial_; }
@@ -114,6 +122,9 @@ private:
     Services services_;
     std::optional<NoteDetail> note_;
     bool echec_ = false;
+    std::optional<QString> refus_;
+    // Ce qui était noté pour la clé, gardé pour l'essai suivant d'un démarrage refusé.
+    std::optional<ReunionDeLaCle> noteeRefusee_;
     bool creeeIci_ = false;
     bool ouverteParUnGeste_ = false;
     QString titreInitial_;

@@ -2,6 +2,7 @@
 
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/Memoires.h"
+#include "Core/Journal.h"
 #include "UI/Application/IntentionsMac.h"
 
 #include <QtCore/QDateTime>
@@ -79,6 +80,33 @@ std::optional<QString> Enregistreur::Journal::url(const std::optional<QString>& 
     return *d + QStringLiteral("/enregistrement-") + *seance + QStringLiteral(".json");
 }
 
+namespace {
+
+// Un journal qui ne se lit pas quitte la liste des journaux sans être effacé :
+// "<nom>.illisible" (ou "<nom>.2.illisible"…, jamais par-dessus un autre).
+void mettreDeCote(const QDir& dossier, const QString& nom) {
+    QString cible = nom + QStringLiteral(".illisible");
+    for (int n = 2; QFileInfo::exists(dossier.filePath(cible)); ++n)
+        cible = nom + QStringLiteral(".%1.illisible").arg(n);
+    if (QFile::rename(dossier.filePath(nom), dossier.filePath(cible)))
+        qCWarning(lcCaptation).noquote() << "journal d'enregistrement illisible mis de côté :" << cible;
+    else
+        qCWarning(lcCaptation).noquote() << "journal d'enregistrement illisible, laissé en place :" << nom;
+}
+
+// Un son à nous, présent et pas un lien.
+std::optional<QString> sonPresent(const QString& ecrit) {
+    const auto chemin = Enregistrement::DossiersEnregistrement::sonDuJournal(ecrit);
+    if (!chemin)
+        return std::nullopt;
+    const QFileInfo info(*chemin);
+    if (info.isSymLink() || !info.isFile())
+        return std::nullopt;
+    return chemin;
+}
+
+}  // namespace
+
 QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
     const auto d = dossier();
     if (!d)
@@ -94,6 +122,10 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
     };
     QList<Lu> lus;
     for (const QString& nom : std::as_const(noms)) {
+        // Le journal d'une séance porte son nom ; un autre nom n'est pas un de nos journaux.
+        const QString seance = nom.mid(15, nom.size() - 15 - 5);
+        if (nom != fichierSansSeance && !estUnUuid(seance))
+            continue;
         QFile f(dir.filePath(nom));
         if (!f.open(QIODevice::ReadOnly))
             continue;
@@ -101,16 +133,20 @@ QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
         try {
             e = Json::decoder<EntreeJournal>(f.readAll());
         } catch (const std::exception&) {
+            f.close();
+            mettreDeCote(dir, nom);
             continue;
         }
         if (nom == fichierSansSeance) {
             e.seance.reset();
-        } else {
-            // Le journal d'une séance porte son nom : un autre contenu ne se lit pas comme le sien.
-            const QString seance = nom.mid(15, nom.size() - 15 - 5);
-            if (!estUnUuid(seance) || e.seance != seance)
-                continue;
+        } else if (e.seance != seance) {
+            // Un autre contenu ne se lit pas comme le sien.
+            f.close();
+            mettreDeCote(dir, nom);
+            continue;
         }
+        if (e.audio)
+            e.audio = sonPresent(*e.audio);
         const QDateTime date = QFileInfo(f).lastModified();
         lus.append({date.isValid() ? date : QDateTime::fromMSecsSinceEpoch(0), std::move(e)});
     }
@@ -128,12 +164,7 @@ void Enregistreur::Journal::effacer(const std::optional<QString>& seance) {
 
 bool Enregistreur::Journal::audioJetable(const QString& chemin) {
     const QFileInfo info(chemin);
-    if (!info.isAbsolute())
-        return false;
-    const QString nom = info.fileName();
-    if (!nom.startsWith(prefixeAudio) || !nom.endsWith(QLatin1String(".flac")))
-        return false;
-    if (!estUnUuid(nom.mid(prefixeAudio.size(), nom.size() - prefixeAudio.size() - 5)))
+    if (!info.isAbsolute() || !Enregistrement::DossiersEnregistrement::estUnNomDeSon(info.fileName()))
         return false;
     const QString parent = QDir::cleanPath(info.absolutePath());
     for (const auto& d : {dossierAudio(), dossier()})
@@ -146,17 +177,28 @@ bool Enregistreur::Journal::jeterAudio(const QString& chemin) {
     return audioJetable(chemin) && QFile::remove(chemin);
 }
 
-void Enregistreur::Journal::balayerAudiosTemporaires(const QSet<QString>& gardes) {
-    const auto d = dossierAudio();
-    if (!d)
-        return;
-    QDir dir(*d);
-    const QStringList noms = dir.entryList({prefixeAudio + u'*' + QStringLiteral(".flac")}, QDir::Files);
-    for (const QString& nom : noms) {
-        const QString chemin = dir.filePath(nom);
-        if (!gardes.contains(chemin))
-            jeterAudio(chemin);
+QList<Enregistreur::EntreeJournal> Enregistreur::Journal::sonsSansJournal(const QSet<QString>& gardes) {
+    QList<EntreeJournal> sons;
+    QSet<QString> vus;
+    for (const auto& d : {dossierAudio(), dossier()}) {
+        if (!d)
+            continue;
+        const QDir dir(*d);
+        for (const QFileInfo& info :
+             dir.entryInfoList({prefixeAudio + u'*' + QStringLiteral(".flac")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+            const QString chemin = dir.filePath(info.fileName());
+            if (info.isSymLink() || !audioJetable(chemin) || gardes.contains(chemin) || vus.contains(chemin))
+                continue;
+            vus.insert(chemin);
+            EntreeJournal e;
+            const QDateTime debut = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+            e.debut = debut.toOffsetFromUtc(debut.offsetFromUtc()).toString(Qt::ISODate);
+            e.audio = chemin;
+            e.seance = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            sons.append(std::move(e));
+        }
     }
+    return sons;
 }
 
 Enregistreur& Enregistreur::partage() {
@@ -172,16 +214,26 @@ QCoro::Task<> EnregistreurInactif::deposerAvantDeQuitter() {
     co_return;
 }
 
-QCoro::Task<bool> EnregistreurInactif::deposerLeJournal(EntreeJournal, Session&) {
-    co_return false;
+QCoro::Task<std::optional<QString>> Enregistreur::empechementAuDemarrage() {
+    co_return std::nullopt;
 }
 
-QCoro::Task<bool> EnregistreurDouble::deposerLeJournal(EntreeJournal entree, Session&) {
+QCoro::Task<std::optional<QString>> EnregistreurDouble::empechementAuDemarrage() {
+    // Une copie : le texte choisi resservira.
+    co_return std::optional<QString>(empechement_);
+}
+
+QCoro::Task<std::optional<QString>> EnregistreurInactif::deposerLeJournal(EntreeJournal, Session&) {
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> EnregistreurDouble::deposerLeJournal(EntreeJournal entree, Session&) {
     const bool reussi = issueDuDepot_;
     journauxDeposes_.append(entree);
-    if (reussi)
-        Journal::effacer(entree.seance);
-    co_return reussi;
+    if (!reussi)
+        co_return std::nullopt;
+    Journal::effacer(entree.seance);
+    co_return entree.noteId.isEmpty() ? QStringLiteral("n-deposee") : entree.noteId;
 }
 
 QCoro::Task<bool> EnregistreurInactif::arreterEtOuvrir() {

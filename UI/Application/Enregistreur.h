@@ -130,11 +130,19 @@ public:
 
         // Le fichier du journal d'une séance : aucun quand la séance n'est pas un UUID.
         static std::optional<QString> url(const std::optional<QString>& seance);
-        // Les journaux lisibles, le plus ancien d'abord (à date égale, dans l'ordre des noms).
+        // Les journaux lisibles, le plus ancien d'abord (à date égale, dans
+        // l'ordre des noms), leur son résolu (le chemin écrit est relatif au
+        // dossier des journaux, ou absolu dans ceux d'avant) et gardé
+        // seulement s'il est là. Un journal illisible est mis de côté (renommé
+        // "….illisible", une ligne au journal du programme) : son son, que
+        // plus rien ne nomme, revient par `sonsSansJournal`.
         static QList<EntreeJournal> orphelins();
         static void effacer(const std::optional<QString>& seance);
-        // Efface les sons de réunion du dossier des sons que `gardes` ne nomme pas.
-        static void balayerAudiosTemporaires(const QSet<QString>& gardes);
+        // Les sons de réunion de nos deux dossiers que `gardes` ne nomme pas
+        // (jamais effacés tant que le service ne les tient pas) : chacun, un
+        // enregistrement sans journal ni note, daté de son fichier, une
+        // nouvelle séance, à proposer comme un orphelin.
+        static QList<EntreeJournal> sonsSansJournal(const QSet<QString>& gardes);
         // Un son qu'on peut jeter : "quorel-reunion-" + UUID + ".flac", dans le
         // dossier des sons ou dans celui des journaux, et rien d'autre.
         static bool audioJetable(const QString& chemin);
@@ -188,9 +196,11 @@ public:
     virtual QCoro::Task<bool> arreterEtOuvrir() = 0;
     // L'identité du journal de l'enregistrement en cours.
     virtual std::optional<QString> seanceJournal() const { return std::nullopt; }
-    // Dépose un journal laissé derrière dans sa note ; vrai quand tout est
-    // déposé (le journal est alors effacé). Un échec se dit lui-même.
-    virtual QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
+    // Dépose un journal laissé derrière dans sa note (une nouvelle, créée
+    // pour lui, quand il n'en nomme aucune) ; rend la note quand tout est
+    // déposé (le journal est alors effacé), aucune après un échec, qui se dit
+    // lui-même.
+    virtual QCoro::Task<std::optional<QString>> deposerLeJournal(EntreeJournal entree, Session& session) = 0;
     // Le titre de la note enregistrée, tel que sa page l'a enregistré ou adopté ;
     // sans enregistrement, rien.
     virtual void definirTitreNote(const QString&) {}
@@ -202,6 +212,9 @@ public:
     virtual void choisirSource(Captation::SourceCaptation) {}
     virtual void choisirLaLangue(const QString&) {}
     virtual void choisirMicro(std::optional<QString>) {}
+    // Ce qui ferait échouer le prochain démarrage et se sait avant lui (le
+    // disque du son plein…) : son texte ; aucun sinon, et sans enregistreur.
+    virtual QCoro::Task<std::optional<QString>> empechementAuDemarrage();
     // Le vrai enregistreur des réunions derrière la couture, quand il y en a un
     // (les commandes de la page de note le pilotent).
     virtual Enregistrement::Enregistreur* reel() { return nullptr; }
@@ -239,7 +252,7 @@ public:
     std::optional<QString> sourceDeLaSeance() const override { return std::nullopt; }
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
-    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    QCoro::Task<std::optional<QString>> deposerLeJournal(EntreeJournal entree, Session& session) override;
 };
 
 // La doublure : un enregistrement commence à la main ; un dépôt attend que le
@@ -260,8 +273,9 @@ public:
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
     std::optional<QString> seanceJournal() const override { return seance_; }
-    // Rend l'issue choisie par le test (fausse tant qu'il n'en a pas choisi).
-    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    // Rend l'issue choisie par le test (un échec tant qu'il n'en a pas choisi) :
+    // la note de l'entrée, ou "n-deposee" quand elle n'en nomme aucune.
+    QCoro::Task<std::optional<QString>> deposerLeJournal(EntreeJournal entree, Session& session) override;
     Captation::SourceCaptation source() const override { return sourceChoisie_; }
     QList<Langue> langues() const override { return langues_; }
     QString langue() const override { return langue_; }
@@ -289,6 +303,9 @@ public:
     void commencer(const QString& noteId, const QString& titre = {});
     void definirSeance(std::optional<QString> seance) { seance_ = std::move(seance); }
     void definirIssueDuDepot(bool reussi) { issueDuDepot_ = reussi; }
+    // Ce que rend `empechementAuDemarrage` (aucun d'abord).
+    void definirEmpechement(std::optional<QString> texte) { empechement_ = std::move(texte); }
+    QCoro::Task<std::optional<QString>> empechementAuDemarrage() override;
     const QList<EntreeJournal>& journauxDeposes() const { return journauxDeposes_; }
     void definirTitre(const QString& titre);
     void mettreEnPause(bool pause);
@@ -315,6 +332,7 @@ private:
     int depots_ = 0;
     std::optional<QString> seance_;
     bool issueDuDepot_ = false;
+    std::optional<QString> empechement_;
     QList<EntreeJournal> journauxDeposes_;
     Captation::SourceCaptation sourceChoisie_ = Captation::SourceCaptation::applications;
     QList<Langue> langues_;

@@ -89,10 +89,14 @@ QCoro::Task<bool> EnregistreurBranche::arreterEtOuvrir() {
     return reel_.arreterEtOuvrir();
 }
 
-QCoro::Task<bool> EnregistreurBranche::deposerLeJournal(EntreeJournal entree, Session& session) {
+QCoro::Task<std::optional<QString>> EnregistreurBranche::deposerLeJournal(EntreeJournal entree, Session& session) {
     // Les deux entrées portent les mêmes clés JSON.
     auto reelle = Json::decoder<Enregistrement::EntreeJournal>(Json::encoder(entree));
     return reel_.deposerLeJournal(std::move(reelle), &session);
+}
+
+QCoro::Task<std::optional<QString>> EnregistreurBranche::empechementAuDemarrage() {
+    return reel_.empechementAuDemarrage();
 }
 
 // Le code de Qt de la couture dans cet objet, pas avec celui du reste de la

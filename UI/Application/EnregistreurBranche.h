@@ -23,7 +23,8 @@ public:
     std::optional<QString> seanceJournal() const override;
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
-    QCoro::Task<bool> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    QCoro::Task<std::optional<QString>> deposerLeJournal(EntreeJournal entree, Session& session) override;
+    QCoro::Task<std::optional<QString>> empechementAuDemarrage() override;
     Captation::SourceCaptation source() const override { return reel_.source(); }
     QList<Langue> langues() const override;
     QString langue() const override { return reel_.langue(); }

@@ -38,16 +38,23 @@ std::optional<int> partager(const QStringList& fichiers) {
         QTextStream(stderr) << "quorel --partager : aucun fichier à partager.\n";
         return 2;
     }
-    QStringList tropGrands;
-    const int deposees = BoitePartage::deposer(fichiers, std::nullopt, &tropGrands);
-    for (const QString& fichier : tropGrands)
+    BoitePartage::Refus refus;
+    const int deposees = BoitePartage::deposer(fichiers, std::nullopt, &refus);
+    // Les limites en Mio, comme le composeur les dit.
+    const auto mo = [](qint64 octets) { return QString::number(octets / (1024 * 1024)); };
+    for (const QString& fichier : refus.tropGrands)
+        QTextStream(stderr) << "quorel --partager : « " << QFileInfo(fichier).fileName() << " » dépasse "
+                            << mo(BoitePartage::tailleMaximale) << " Mo : il ne peut pas être partagé.\n";
+    for (const QString& fichier : refus.horsDuPartage)
         QTextStream(stderr) << "quorel --partager : « " << QFileInfo(fichier).fileName()
-                            << " » dépasse 100 Mo : il ne peut pas être partagé.\n";
+                            << " » n'entre plus dans ce partage, qui tient " << mo(BoitePartage::repriseMaximale)
+                            << " Mo en tout : il n'est pas partagé.\n";
     if (deposees == 0) {
         QTextStream(stderr) << "quorel --partager : aucun fichier n'a pu être déposé.\n";
         return 1;
     }
-    if (const auto illisibles = fichiers.size() - deposees - tropGrands.size(); illisibles > 0)
+    if (const auto illisibles = fichiers.size() - deposees - refus.tropGrands.size() - refus.horsDuPartage.size();
+        illisibles > 0)
         QTextStream(stderr) << "quorel --partager : " << illisibles << " fichier(s) illisible(s) laissé(s) de côté.\n";
     if (Plateforme::RelaisAdresses::transmettre(QUrl(QStringLiteral("quorel-partage:"))))
         return 0;

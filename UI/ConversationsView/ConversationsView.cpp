@@ -126,12 +126,14 @@ bool ConversationsView::compacte() const {
 void ConversationsView::reprendreLePartage() {
     if (!session_.partageEnAttente())
         return;
-    const auto repris = BoitePartage::reprendre(LectureDePiece::limite);
+    const auto repris = BoitePartage::reprendre();
     session_.oublierLePartage();
     if (!repris)
         return;
-    // Une pièce trop grosse n'est pas lue : un message pour chacune, les autres continuent.
-    for (qsizetype i = 0; i < repris->tropVolumineuses.size(); ++i)
+    // Une pièce trop grosse, ou de trop pour la reprise, n'est pas lue : les autres continuent.
+    if (!repris->horsDeLaReprise.isEmpty())
+        Toasts::partage().poserErreur(BoitePartage::texteHorsDeLaReprise(repris->horsDeLaReprise));
+    else if (!repris->tropVolumineuses.isEmpty())
         Toasts::partage().poserErreur(LectureDePiece::refus());
     if (repris->pieces.isEmpty())
         return;

@@ -130,6 +130,14 @@ void BarreEnregistrementNote::construireEtats() {
             case EnregistrementNote::Alerte::Genre::modele:
                 ligne = new LigneEtatDock(a->texte, true, false, std::nullopt, {});
                 break;
+            case EnregistrementNote::Alerte::Genre::interruption:
+                // L'octogone du problème et « Masquer », qui l'écarte de toutes les pages de la note.
+                ligne = new LigneEtatDock(a->texte, false, true, EnregistrementNote::masquer, [modele] {
+                    if (modele)
+                        modele->oublierLInterruption();
+                });
+                ligne->setObjectName(QStringLiteral("interruption"));
+                break;
         }
         pileEtats_->addWidget(ligne);
     }

@@ -8,7 +8,7 @@ CommandesBranchees::CommandesBranchees(Enregistrement::Enregistreur& reel, Sessi
     using R = Enregistrement::Enregistreur;
     for (auto signal : {&R::micDisponibleChange, &R::erreurChange, &R::peutEnregistrerChange, &R::modeleAPreparerChange,
                         &R::derniereDeposeeChange, &R::alertesChange, &R::nuageAutoriseChange, &R::aDeLaParoleChange,
-                        &R::sourceChange})
+                        &R::sourceChange, &R::interruptionChange})
         connect(&reel_, signal, this, &CommandesDEnregistrement::change);
 }
 
@@ -23,6 +23,8 @@ ValeursDuDemarrage CommandesBranchees::valeurs() const {
     v.modeleAPreparer = reel_.modeleAPreparer();
     v.derniereDeposee = reel_.derniereDeposee();
     v.microSeulAuProchain = reel_.sourceDuProchainDemarrage() == Captation::SourceCaptation::microSeul;
+    if (const auto& i = reel_.interruption())
+        v.interruption = ValeursDuDemarrage::Interruption{i->noteId, i->texte};
     return v;
 }
 
@@ -36,6 +38,10 @@ QCoro::Task<> CommandesBranchees::demarrer(DemandeDeDemarrage d) {
 
 void CommandesBranchees::agir(Captation::ActionAlerte action) {
     reel_.agir(action);
+}
+
+void CommandesBranchees::oublierLInterruption() {
+    reel_.oublierLInterruption();
 }
 
 QUuid CommandesBranchees::inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) {

@@ -22,6 +22,7 @@ public:
     QCoro::Task<> preparer() override;
     QCoro::Task<> demarrer(DemandeDeDemarrage demande) override;
     void agir(Captation::ActionAlerte action) override;
+    void oublierLInterruption() override;
     QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) override;
     void retirerTitre(const QUuid& cle) override;
     // Ce que les fils de discussion lisent du vrai enregistreur : la note qu'il

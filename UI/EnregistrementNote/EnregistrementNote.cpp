@@ -171,6 +171,9 @@ std::optional<EnregistrementNote::Alerte> EnregistrementNote::alerte() const {
                           *v.erreur};
         return std::nullopt;
     }
+    // Ce que la note garde d'un enregistrement arrêté avant sa fin passe avant le reste.
+    if (v.interruption && v.interruption->noteId == noteId())
+        return Alerte{Alerte::Genre::interruption, std::nullopt, {}, v.interruption->texte};
     if (!page_.alerteOuverte())
         return std::nullopt;
     if (!v.micDisponible && v.microSeulAuProchain)
@@ -214,7 +217,7 @@ bool EnregistrementNote::alerteVisible() const {
     const bool ici = enregistreIci();
     if (ici && (alerteQualifiee() || commandes_.valeurs().erreur))
         return true;
-    if (!ici && page_.alerteOuverte())
+    if (!ici && (page_.alerteOuverte() || alerte()))
         return true;
     if (ligneDEtat())
         return true;
@@ -384,4 +387,8 @@ void EnregistrementNote::ouvrirLaSynthese() {
 
 void EnregistrementNote::agir(Captation::ActionAlerte action) {
     commandes_.agir(action);
+}
+
+void EnregistrementNote::oublierLInterruption() {
+    commandes_.oublierLInterruption();
 }

@@ -37,6 +37,13 @@ struct ValeursDuDemarrage {
     std::optional<QString> derniereDeposee;
     // Le prochain démarrage prendrait le micro seul.
     bool microSeulAuProchain = false;
+    // Un enregistrement arrêté avant sa fin par l'écriture du son : sa note et
+    // ce qu'elle en garde, jusqu'à ce que l'utilisateur l'écarte.
+    struct Interruption {
+        QString noteId;
+        QString texte;
+    };
+    std::optional<Interruption> interruption;
 };
 
 struct DemandeDeDemarrage {
@@ -57,6 +64,8 @@ public:
     // Ne fait rien quand un enregistrement tourne ; un échec laisse la note vide et pose `erreur`.
     virtual QCoro::Task<> demarrer(DemandeDeDemarrage demande) = 0;
     virtual void agir(Captation::ActionAlerte action) = 0;
+    // L'utilisateur écarte l'interruption que la note gardait.
+    virtual void oublierLInterruption() {}
     // Les enregistreurs de titre des pages montrées, que l'enregistreur attend
     // avant d'écrire le titre d'une note ; inscrire rend la clé de l'inscription.
     virtual QUuid inscrireTitre(const QString& noteId, std::function<QCoro::Task<>()> enregistrer) {
@@ -76,12 +85,14 @@ public:
     enum class Panneau { transcription, assistant };
 
     struct Alerte {
-        enum class Genre { captation, probleme, modele };
+        // `interruption` : un enregistrement de la note arrêté avant sa fin, écarté par « Masquer ».
+        enum class Genre { captation, probleme, modele, interruption };
         Genre genre = Genre::probleme;
         std::optional<Captation::AlerteCaptation> captation;
         QString titre;
         QString texte;
     };
+    static inline const QString masquer = QStringLiteral("Masquer");
     struct LigneDEtat {
         QString texte;
         bool travaille = false;
@@ -166,6 +177,8 @@ public:
     QCoro::Task<> relancerTranscription();
     void ouvrirLaSynthese();
     void agir(Captation::ActionAlerte action);
+    // « Masquer » : la note ne garde plus l'interruption (dans toutes ses pages).
+    void oublierLInterruption();
 
 signals:
     void change();

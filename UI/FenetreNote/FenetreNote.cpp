@@ -65,6 +65,7 @@ FenetreNoteModele::Services FenetreNote::servicesDe(Session& session) {
     };
     s.reunionEnCours = [] { return Agenda::reunionEnCours(Plateforme::Horloge::courante().maintenant()); };
     s.noteEnregistree = [] { return Enregistreur::partage().noteId(); };
+    s.empechement = [] { return Enregistreur::partage().empechementAuDemarrage(); };
     return s;
 }
 
@@ -90,9 +91,16 @@ FenetreNote::FenetreNote(QString cle, Session& session, FenetreNoteModele::Servi
     auto* lc = new QVBoxLayout(colonne);
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
-    lc->addWidget(
-        new Texte(FenetreNoteModele::texteEchec, Typographie::texte(13, QFont::Normal), &Palette::encre, colonne), 0,
-        Qt::AlignHCenter);
+    texteEchec_ =
+        new Texte(FenetreNoteModele::texteEchec, Typographie::texte(13, QFont::Normal), &Palette::encre, colonne);
+    lc->addWidget(texteEchec_, 0, Qt::AlignHCenter);
+    // La raison d'un enregistrement qui n'a pas pu démarrer (aucune note n'a été créée).
+    raisonEchec_ = new Texte(QString(), Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, colonne);
+    raisonEchec_->setWordWrap(true);
+    raisonEchec_->setAlignment(Qt::AlignHCenter);
+    raisonEchec_->setMaximumWidth(420);
+    raisonEchec_->hide();
+    lc->addWidget(raisonEchec_, 0, Qt::AlignHCenter);
     auto* reessayer = new BoutonDiscret(QStringLiteral("Réessayer"), std::nullopt, 32, false, colonne);
     reessayer->setObjectName(QStringLiteral("reessayer"));
     lc->addWidget(reessayer, 0, Qt::AlignHCenter);
@@ -168,9 +176,14 @@ void FenetreNote::montrer() {
             }
             pile_->setCurrentWidget(portePage_);
             break;
-        case FenetreNoteModele::Vue::echec:
+        case FenetreNoteModele::Vue::echec: {
+            const auto& refus = modele_->refusDuDemarrage();
+            texteEchec_->setText(refus ? FenetreNoteModele::titreRefus : FenetreNoteModele::texteEchec);
+            raisonEchec_->setText(refus.value_or(QString()));
+            raisonEchec_->setVisible(refus.has_value());
             pile_->setCurrentWidget(echec_);
             break;
+        }
         case FenetreNoteModele::Vue::rouet:
             pile_->setCurrentWidget(rouet_);
             break;

@@ -51,6 +51,8 @@ private:
     QStackedLayout* pile_;
     QWidget* portePage_;
     QWidget* echec_;
+    Texte* texteEchec_;
+    Texte* raisonEchec_;
     QWidget* rouet_;
     QWidget* attente_;
     QPointer<QWidget> page_;

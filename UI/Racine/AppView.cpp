@@ -413,6 +413,11 @@ void AppView::attacherLesFeuilles() {
                                               m->deposerLeJournal();
                                       });
     });
+    // Ce qui n'a rien laissé : le dire, et se fermer par la croix.
+    new PresentantUneValeur<QString>(this, modele_->enregistrementsPerdus, [](const QString& texte) -> FeuilleDeDialogue* {
+        return new ConfirmationQuorel(Orphelins::titre, texte, std::nullopt, false, QStringLiteral("Fermer"),
+                                      std::nullopt, [] {});
+    });
     // Le plantage de la session précédente : le formulaire de rapport, qui le remet à rien en se fermant.
     auto suivrePlantage = [this] { rapportOuvert_.definir(PlantagePrecedent::partage().plantage().has_value()); };
     connect(&PlantagePrecedent::partage(), &PlantagePrecedent::plantageChange, this, suivrePlantage);

@@ -12,6 +12,7 @@
 #include "UI/Application/IntentionsMac.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 
 using Cas = DestinationLaterale::Cas;
 
@@ -32,12 +33,31 @@ Picto Onglets::picto(Onglet o) {
 }
 
 QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
+    // Un son sans journal : la note à laquelle il allait n'est plus connue.
+    if (entree.noteId.isEmpty()) {
+        const QDateTime debut = QDateTime::fromString(entree.debut, Qt::ISODate).toLocalTime();
+        const QString quand = debut.isValid()
+                                  ? QStringLiteral(" du ") + QLocale(QLocale::French).toString(debut, QStringLiteral("d MMMM yyyy 'à' HH:mm"))
+                                  : QString();
+        return QStringLiteral("Un enregistrement audio") + quand +
+               QStringLiteral(" n'a pas été déposé, et la note à laquelle il était destiné n'est plus connue. "
+                              "Le déposer dans une nouvelle note ?");
+    }
     const QString t = entree.titre.isEmpty() ? QStringLiteral("Sans titre") : entree.titre;
     if (!entree.tours.isEmpty())
         return QStringLiteral("« ") + t + QStringLiteral(" » : ") + QString::number(entree.tours.size()) +
                QStringLiteral(" passages transcrits sur cet ordinateur n'ont pas été déposés. Les ajouter à la note ?");
     return QStringLiteral("« ") + t +
            QStringLiteral(" » : l'enregistrement audio n'a pas été déposé. L'ajouter à la note ?");
+}
+
+QString Orphelins::rienDeGarde(const QStringList& titres) {
+    QStringList cites;
+    for (const QString& t : titres)
+        cites << QStringLiteral("« ") + (t.isEmpty() ? QStringLiteral("Sans titre") : t) + QStringLiteral(" »");
+    return cites.join(QStringLiteral(", ")) +
+           (titres.size() > 1 ? QStringLiteral(" : ils ont été interrompus trop tôt, rien n'a pu en être gardé.")
+                              : QStringLiteral(" : il a été interrompu trop tôt, rien n'a pu en être gardé."));
 }
 
 namespace {
@@ -51,9 +71,9 @@ QCoro::Task<> deposer(QPointer<Session> session, QPointer<IntentionsMac> intenti
                       Enregistreur::EntreeJournal entree) {
     if (!session)
         co_return;
-    const bool depose = co_await Enregistreur::partage().deposerLeJournal(entree, *session);
-    if (depose && intentions)
-        intentions->ouvrirDansLaPrincipale(entree.noteId);
+    const auto note = co_await Enregistreur::partage().deposerLeJournal(entree, *session);
+    if (note && intentions)
+        intentions->ouvrirDansLaPrincipale(*note);
 }
 
 }  // namespace
@@ -183,12 +203,14 @@ void ModeleAppView::ouvrirLaDestination(DestinationDeCommunication d) {
 void ModeleAppView::reprendreLePartage() {
     if (!session_ || !session_->partageEnAttente())
         return;
-    const auto repris = BoitePartage::reprendre(LectureDePiece::limite);
+    const auto repris = BoitePartage::reprendre();
     session_->oublierLePartage();
     if (!repris)
         return;
-    // Une pièce trop grosse n'est pas lue : un message pour chacune, les autres continuent.
-    for (qsizetype i = 0; i < repris->tropVolumineuses.size(); ++i)
+    // Une pièce trop grosse, ou de trop pour la reprise, n'est pas lue : les autres continuent.
+    if (!repris->horsDeLaReprise.isEmpty())
+        Toasts::partage().poserErreur(BoitePartage::texteHorsDeLaReprise(repris->horsDeLaReprise));
+    else if (!repris->tropVolumineuses.isEmpty())
         Toasts::partage().poserErreur(LectureDePiece::refus());
     if (repris->pieces.isEmpty())
         return;
@@ -289,14 +311,17 @@ void ModeleAppView::offrirUnOrphelin() {
     const Enregistreur& enregistreur = Enregistreur::partage();
     const bool enCours = enregistreur.noteId().has_value();
     const std::optional<QString> seanceEnCours = enCours ? enregistreur.seanceJournal() : std::nullopt;
-    const auto orphelins = Enregistreur::Journal::orphelins();
+    auto orphelins = Enregistreur::Journal::orphelins();
+    // Un son que plus aucun journal ne nomme (le sien s'est perdu) se propose
+    // aussi ; rien ne s'efface avant que le service ne l'ait.
     if (!enCours) {
         QSet<QString> gardes;
         for (const auto& e : orphelins)
             if (e.audio)
                 gardes.insert(*e.audio);
-        Enregistreur::Journal::balayerAudiosTemporaires(gardes);
+        orphelins += Enregistreur::Journal::sonsSansJournal(gardes);
     }
+    QList<Enregistreur::EntreeJournal> perdus;
     for (const auto& e : orphelins) {
         if (e.seance && seanceEnCours && *e.seance == *seanceEnCours)
             continue;
@@ -304,9 +329,19 @@ void ModeleAppView::offrirUnOrphelin() {
             if (!journalOrphelin.valeur())
                 journalOrphelin.definir(e);
         } else {
-            Enregistreur::Journal::effacer(e.seance);
+            perdus.append(e);
         }
     }
+    // Un enregistrement dont rien n'a été gardé se dit une fois, quand aucun
+    // autre n'est proposé ; sinon son journal attend le lancement suivant.
+    if (perdus.isEmpty() || journalOrphelin.valeur())
+        return;
+    QStringList titres;
+    for (const auto& e : perdus) {
+        titres << e.titre;
+        Enregistreur::Journal::effacer(e.seance);
+    }
+    enregistrementsPerdus.definir(Orphelins::rienDeGarde(titres));
 }
 
 void ModeleAppView::servirLesIntentionsEnAttente() {

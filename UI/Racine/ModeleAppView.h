@@ -32,6 +32,8 @@ namespace Orphelins {
 // Le texte du dialogue d'un enregistrement interrompu.
 inline const QString titre = QStringLiteral("Un enregistrement a été interrompu");
 QString description(const Enregistreur::EntreeJournal& entree);
+// Celui d'enregistrements interrompus dont rien n'a pu être gardé (leurs titres).
+QString rienDeGarde(const QStringList& titres);
 }  // namespace Orphelins
 
 class ModeleAppView final : public QObject {
@@ -58,6 +60,9 @@ public:
     Liaison<QString>& rechercheLaterale() { return recherche_; }
     const QList<PieceJointe>& piecesPartagees() const { return pieces_; }
     Liaison<std::optional<Enregistreur::EntreeJournal>> journalOrphelin;
+    // Des enregistrements interrompus dont rien n'a été gardé : le texte qui
+    // le dit, montré une fois (leurs journaux sont déjà effacés).
+    Liaison<std::optional<QString>> enregistrementsPerdus;
 
     // Les actions que la vue donne aux écrans.
     void ouvrirNote(const QString& id);

@@ -1060,8 +1060,9 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
 
 // Des partages sans instance pour les recevoir ni écran pour la lancer : chacun
 // attend, à la suite du précédent, et le programme sort sans erreur ; un
-// fichier au-delà de 100 Mo est refusé avant d'être copié. Le lancement
-// suivant les prend tous ensemble et vide la boîte.
+// fichier d'un octet de plus que la limite du composeur est refusé avant
+// d'être copié, et nommé ; un fichier de cette taille exactement passe. Le
+// lancement suivant les prend tous ensemble et vide la boîte.
 TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     const auto creer = [&](const QString& nom, const QByteArray& octets, qint64 taille = -1) {
         const QString chemin = dossier.filePath(nom);
@@ -1075,7 +1076,8 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     };
     const QString ordre = creer(u"Ordre du jour.txt"_qs, "1. Budget");
     const QString budget = creer(u"Budget.csv"_qs, "poste;montant");
-    const QString gros = creer(u"gros.bin"_qs, {}, BoitePartage::tailleMaximale + 1);
+    const QString gros = creer(u"gros.bin"_qs, {}, 15'728'641);
+    const QString juste = creer(u"juste.bin"_qs, {}, 15'728'640);
     auto env = QProcessEnvironment::systemEnvironment();
     for (const char* cle : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(cle));
@@ -1088,7 +1090,7 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     };
     const Cas cas[] = {
         {{ordre}, 0, u"le partage attend le prochain lancement de Quorel"_qs},
-        {{budget, gros}, 0, u"« gros.bin » dépasse 100 Mo : il ne peut pas être partagé."_qs},
+        {{budget, gros, juste}, 0, u"« gros.bin » dépasse 15 Mo : il ne peut pas être partagé."_qs},
         {{gros}, 1, u"aucun fichier n'a pu être déposé"_qs},
     };
     for (const auto& c : cas) {
@@ -1104,14 +1106,14 @@ TEST_F(ApplicationReelle, desPartagesSansEcranAttendentLeLancementQuiLesPrend) {
     }
     const QDir boite(dossier.filePath(u"xdg_data_home/Quorel/Quorel/boite-partage"_qs));
     EXPECT_TRUE(QFile::exists(boite.filePath(BoitePartage::fichierAttente)));
-    // Deux copies, celles des deux partages ; rien du fichier refusé.
-    EXPECT_EQ(QDir(boite.filePath(BoitePartage::dossierPieces)).entryList(QDir::Files).size(), 2);
+    // Trois copies, celles des deux partages ; rien du fichier refusé.
+    EXPECT_EQ(QDir(boite.filePath(BoitePartage::dossierPieces)).entryList(QDir::Files).size(), 3);
 
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     seConnecter(q);
-    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"partage repris : 2 pièce(s)"_qs); }))
+    EXPECT_TRUE(ProgrammeReel::attendre([&] { return q.journal().contains(u"partage repris : 3 pièce(s)"_qs); }))
         << q.journal().toStdString();
     EXPECT_TRUE(ProgrammeReel::attendre(
         [&] { return Accessibilite::trouver(q.pid(), "Nouvelle conversation", "filler").has_value(); }, 5000))

@@ -34,6 +34,14 @@ protected:
         f.write(octets);
         return chemin;
     }
+    // Un fichier creux de `taille` octets, hors de la boîte.
+    QString creux(const QString& nom, qint64 taille) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(taille));
+        return chemin;
+    }
 
     QTemporaryDir dossier;
     QString racine;
@@ -230,34 +238,33 @@ TEST_F(BancBoite, lesCopiesQueRienNeNommeSEnVont) {
     EXPECT_FALSE(existe(u"partage/pieces"_qs));
 }
 
-// La limite des envois : un fichier de cette taille se dépose et se reprend
-// entier ; un octet de plus est refusé avant toute copie, et une pièce qui la
-// dépasse dans la boîte est sautée à la reprise.
+// La limite du composeur, la même au dépôt et à la reprise : un fichier de
+// cette taille se dépose et se reprend entier ; un octet de plus est refusé
+// avant toute copie et nommé, et une pièce qui la dépasse dans la boîte (posée
+// par l'extension) est sautée à la reprise et nommée.
 TEST_F(BancBoite, unFichierAuDelaDeLaLimiteNeSePartagePas) {
-    const auto creux = [&](const QString& nom, qint64 taille) {
-        const QString chemin = dossier.filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(f.resize(taille));
-        return chemin;
-    };
-    const QString limite = creux(u"limite.bin"_qs, BoitePartage::tailleMaximale);
-    const QString auDela = creux(u"au-dela.bin"_qs, BoitePartage::tailleMaximale + 1);
-    QStringList tropGrands;
-    EXPECT_EQ(BoitePartage::deposer({auDela}, std::nullopt, &tropGrands), 0);
-    EXPECT_EQ(tropGrands, QStringList{auDela});
+    ASSERT_EQ(BoitePartage::tailleMaximale, 15'728'640);
+    const QString limite = creux(u"limite.bin"_qs, 15'728'640);
+    const QString auDela = creux(u"au-dela.bin"_qs, 15'728'641);
+    BoitePartage::Refus refus;
+    EXPECT_EQ(BoitePartage::deposer({auDela}, std::nullopt, &refus), 0);
+    EXPECT_EQ(refus.tropGrands, QStringList{auDela});
     EXPECT_TRUE(QDir(QDir(racine).filePath(BoitePartage::dossierPieces))
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_FALSE(existe(BoitePartage::fichierAttente));
-    tropGrands.clear();
-    EXPECT_EQ(BoitePartage::deposer({auDela, limite}, std::nullopt, &tropGrands), 1);
-    EXPECT_EQ(tropGrands, QStringList{auDela});
+    refus = {};
+    const QString petit = fichier(u"petit.txt"_qs, "AAA");
+    EXPECT_EQ(BoitePartage::deposer({auDela, limite, petit}, std::nullopt, &refus), 2);
+    EXPECT_EQ(refus.tropGrands, QStringList{auDela});
+    EXPECT_TRUE(refus.horsDuPartage.isEmpty());
     {
         const auto repris = BoitePartage::reprendre();
         ASSERT_TRUE(repris);
-        ASSERT_EQ(repris->pieces.size(), 1);
+        ASSERT_EQ(repris->pieces.size(), 2);
         EXPECT_EQ(repris->pieces[0].nom, u"limite.bin"_qs);
-        EXPECT_EQ(repris->pieces[0].donnees.size(), BoitePartage::tailleMaximale);
+        EXPECT_EQ(repris->pieces[0].donnees.size(), 15'728'640);
+        EXPECT_EQ(repris->pieces[1].donnees, "AAA");
+        EXPECT_TRUE(repris->tropVolumineuses.isEmpty());
     }
 
     ecrire(u"partage/attente.json"_qs, R"({"pieces":[
@@ -267,13 +274,80 @@ TEST_F(BancBoite, unFichierAuDelaDeLaLimiteNeSePartagePas) {
     {
         QFile gros(QDir(racine).filePath(u"partage/pieces/gros"_qs));
         ASSERT_TRUE(gros.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(gros.resize(BoitePartage::tailleMaximale + 1));
+        ASSERT_TRUE(gros.resize(15'728'641));
     }
     const auto repris = BoitePartage::reprendre();
     ASSERT_TRUE(repris);
     ASSERT_EQ(repris->pieces.size(), 1);
     EXPECT_EQ(repris->pieces[0].donnees, "AAA");
+    EXPECT_EQ(repris->tropVolumineuses, QStringList{u"gros.bin"_qs});
     EXPECT_FALSE(existe(u"partage/pieces"_qs));
+}
+
+// Ce qu'une reprise tient : jamais plus de `repriseMaximale` octets lus, si
+// nombreuses que soient les pièces. Un dépôt n'accepte pas plus qu'une reprise
+// ne tient pour sa discussion, ce qui y attend déjà compris (chaque fichier de
+// trop nommé) : ce qu'il accepte est pris entier. Un partage plus gros posé
+// par l'extension perd ce qui n'y entre plus, nommé.
+TEST_F(BancBoite, uneRepriseNeTientJamaisPlusQueSaLimite) {
+    ASSERT_EQ(BoitePartage::repriseMaximale, 4 * 15'728'640);
+    const auto tenu = [](const BoitePartage::PartageRepris& repris) {
+        qint64 n = 0;
+        for (const auto& p : repris.pieces)
+            n += p.donnees.size();
+        return n;
+    };
+    QStringList dix;
+    for (int i = 0; i < 10; ++i)
+        dix << creux(u"piece-%1.bin"_qs.arg(i), 15'000'000);
+    BoitePartage::Refus refus;
+    EXPECT_EQ(BoitePartage::deposer(dix, std::nullopt, &refus), 4);
+    EXPECT_TRUE(refus.tropGrands.isEmpty());
+    EXPECT_EQ(refus.horsDuPartage, dix.mid(4));
+    // Ce qui attend déjà compte : un second dépôt vers la même discussion n'a
+    // plus que la place d'un petit fichier ; vers une autre, il a toute la sienne.
+    refus = {};
+    EXPECT_EQ(BoitePartage::deposer({dix[4], fichier(u"x.txt"_qs, "X")}, std::nullopt, &refus), 1);
+    EXPECT_EQ(refus.horsDuPartage, QStringList{dix[4]});
+    EXPECT_EQ(BoitePartage::deposer({dix[5]}, u"c7"_qs), 1);
+    {
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        EXPECT_EQ(repris->pieces.size(), 5);
+        EXPECT_EQ(repris->pieces.last().donnees, "X");
+        EXPECT_EQ(tenu(*repris), 60'000'001);
+        EXPECT_TRUE(repris->horsDeLaReprise.isEmpty());
+        const auto autre = BoitePartage::reprendre();
+        ASSERT_TRUE(autre);
+        EXPECT_EQ(autre->partage.conversationId, u"c7"_qs);
+        EXPECT_EQ(tenu(*autre), 15'000'000);
+    }
+
+    // Dix pièces dans un partage de l'extension : quatre lues, six nommées, la boîte vide.
+    QByteArray attente = R"({"pieces":[)";
+    QDir().mkpath(QDir(racine).filePath(BoitePartage::dossierPieces));
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        attente += QByteArray(i ? "," : "") + R"({"id":")" + n + R"(","nom":"p)" + n +
+                   R"(.bin","type":"application/octet-stream","fichier":"p)" + n + R"("})";
+        QFile f(QDir(racine).filePath(u"partage/pieces/p%1"_qs.arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(15'000'000));
+    }
+    ecrire(u"partage/attente.json"_qs, attente + "]}");
+    const auto repris = BoitePartage::reprendre();
+    ASSERT_TRUE(repris);
+    ASSERT_EQ(repris->pieces.size(), 4);
+    EXPECT_EQ(repris->pieces[3].nom, u"p3.bin"_qs);
+    EXPECT_EQ(tenu(*repris), 60'000'000);
+    EXPECT_EQ(repris->horsDeLaReprise, (QStringList{u"p4.bin"_qs, u"p5.bin"_qs, u"p6.bin"_qs, u"p7.bin"_qs,
+                                                    u"p8.bin"_qs, u"p9.bin"_qs}));
+    EXPECT_EQ(BoitePartage::texteHorsDeLaReprise(repris->horsDeLaReprise.mid(0, 2)),
+              u"« p4.bin », « p5.bin » n'ont pas été joints : un partage tient 60 Mo au plus."_qs);
+    EXPECT_EQ(BoitePartage::texteHorsDeLaReprise({u"p4.bin"_qs}),
+              u"« p4.bin » n'a pas été joint : un partage tient 60 Mo au plus."_qs);
+    EXPECT_FALSE(existe(BoitePartage::fichierAttente));
+    EXPECT_FALSE(existe(BoitePartage::dossierPieces));
 }
 
 TEST(Entree, laLigneDeCommande) {

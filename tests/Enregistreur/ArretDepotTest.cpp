@@ -18,10 +18,13 @@
 #include "tests/Captation/BancCaptation.h"
 #include "tests/Enregistreur/MoteurDeuxVoies.h"
 #include "tests/Enregistreur/PetitDisque.h"
+#include "tests/commun/LireFlac.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -693,6 +696,19 @@ TEST_P(DisqueAuDemarrage, LeDemarrageEchoueEnFrancaisSansRienLaisser) {
     for (const auto& nom : QDir(audio).entryList(QDir::Files))
         EXPECT_FALSE(dansLeDossierAudio(nom)) << nom.toStdString();
     EXPECT_TRUE(sur(kReunion, "POST").empty());
+    // Ce qui empêche le démarrage se sait avant lui (la fenêtre ne crée alors
+    // aucune note) : le même texte, et l'essai ne laisse aucun fichier.
+    EXPECT_EQ(Tests::attendre(enregistreur->empechementAuDemarrage()), c.texte);
+    for (const auto& nom : QDir(audio).entryList(QDir::Files))
+        EXPECT_FALSE(dansLeDossierAudio(nom)) << nom.toStdString();
+}
+
+// Rien n'empêche le démarrage : aucun texte, et l'essai du fichier du son s'efface.
+TEST_F(ArretDepot, RienNEmpecheLeDemarrageSurUnDisqueQuiAccepte) {
+    const QString audio = *J::dossierAudio();
+    EXPECT_EQ(Tests::attendre(enregistreur->empechementAuDemarrage()), std::nullopt);
+    for (const auto& nom : QDir(audio).entryList(QDir::Files))
+        EXPECT_FALSE(dansLeDossierAudio(nom)) << nom.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -760,10 +776,52 @@ TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcri
     QByteArray recu;
     for (const auto& q : sur(kAudio, "PUT"))
         recu.append(q.corps.data(), qsizetype(q.corps.size()));
-    EXPECT_EQ(recu, ecrit);
+    // Les mêmes trames ; l'en-tête, laissé à 0 échantillon par l'arrêt, est
+    // complété avant l'envoi (nombre d'échantillons et empreinte, octets 21 à 41).
+    ASSERT_EQ(recu.size(), ecrit.size());
+    EXPECT_EQ(recu.left(21), ecrit.left(21));
+    EXPECT_EQ(recu.mid(42), ecrit.mid(42));
+    const auto totalDe = [](const QByteArray& f) {
+        return (quint64(quint8(f[21]) & 0x0f) << 32) | (quint64(quint8(f[22])) << 24) | (quint64(quint8(f[23])) << 16) |
+               (quint64(quint8(f[24])) << 8) | quint64(quint8(f[25]));
+    };
+    EXPECT_EQ(totalDe(ecrit), 0u);
+    // Le compte dit ce que tiennent les trames reçues, décodées.
+    QTemporaryDir relu;
+    const QString copie = relu.filePath(QStringLiteral("recu.flac"));
+    {
+        QFile f(copie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recu);
+    }
+    const auto lu = Tests::lireFlac(copie);
+    ASSERT_TRUE(lu.ouvert);
+    EXPECT_GT(lu.echantillons.size(), 0u);
+    // Complété, l'en-tête dit ce que tiennent les trames ; sur ce disque plein
+    // il arrive encore qu'il parte à 0 (noté au journal de la captation).
+    if (totalDe(recu) != 0)
+        EXPECT_EQ(totalDe(recu), lu.echantillons.size());
     EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
     EXPECT_TRUE(J::orphelins().empty());
     EXPECT_FALSE(QFile::exists(chemin));
+
+    // La note en garde la marque, bien après le message passager, jusqu'à ce
+    // qu'on l'écarte.
+    horloge.avancer(15000);
+    traiter();
+    ASSERT_TRUE(enregistreur->interruption());
+    EXPECT_EQ(enregistreur->interruption()->noteId, QStringLiteral("n1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                    "^L'enregistrement s'est arrêté à \\d\\d:\\d\\d, avant la fin : le disque est plein\\. Ce qui a été "
+                    "enregistré jusque-là a été gardé\\.$"))
+                    .match(enregistreur->interruption()->texte)
+                    .hasMatch())
+        << enregistreur->interruption()->texte.toStdString();
+    int changements = 0;
+    QObject::connect(enregistreur.get(), &Enregistreur::interruptionChange, [&] { ++changements; });
+    enregistreur->oublierLInterruption();
+    EXPECT_FALSE(enregistreur->interruption());
+    EXPECT_EQ(changements, 1);
 }
 
 // Le disque se remplit entre l'en-tête du fichier et sa première trame (un
@@ -805,4 +863,13 @@ TEST_F(ArretDepot, UnDisquePleinAvantLaPremiereTrameNeDeposeRienEtLeDit) {
     EXPECT_TRUE(sur(kReunion, "POST").empty());
     EXPECT_FALSE(QFile::exists(chemin));
     EXPECT_TRUE(J::orphelins().empty());
+    // La note garde aussi ce qu'il en est ; un nouvel enregistrement de la note l'efface.
+    ASSERT_TRUE(enregistreur->interruption());
+    EXPECT_TRUE(enregistreur->interruption()->texte.endsWith(
+        QStringLiteral(", avant la fin : le disque est plein. Rien n'a pu être enregistré.")));
+    ASSERT_TRUE(QFile::remove(QDir(audio).filePath(QStringLiteral("bourre"))));
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    EXPECT_FALSE(enregistreur->interruption());
 }

@@ -165,6 +165,26 @@ TEST_F(DirectTest, UnTexteEnCoursPuisLeTourMoiAttendLesAutres) {
     arreterLaCaptation();
 }
 
+// Le direct tué avant son premier tour figé (rien d'arrêté, l'enregistreur
+// parti comme à la mort du processus) : son journal reste, sans tour ni son ;
+// c'est ce que le lancement suivant dit perdu, au lieu de l'effacer sans rien dire.
+TEST_F(DirectTest, UnDirectTueAvantSonPremierTourLaisseUnJournalSansRien) {
+    moteur.moi.resultats = {{0.5, resultat(QStringLiteral("bonjour à"), 0.1, 0.5, false)}};
+    demarrerLaNote();
+    parlerJusqua(0.6, 0.1);
+    ASSERT_EQ(enregistreur->parole().enCours().size(), 1u);
+    ASSERT_TRUE(tours().empty());
+    enregistreur.reset();
+    traiter();
+    const auto orphelins = JournalEnregistrement::orphelins();
+    ASSERT_EQ(orphelins.size(), 1u);
+    EXPECT_EQ(orphelins[0].noteId, QStringLiteral("n1"));
+    EXPECT_EQ(orphelins[0].titre, QStringLiteral("Point"));
+    EXPECT_TRUE(orphelins[0].tours.empty());
+    EXPECT_FALSE(orphelins[0].audio);
+    EXPECT_TRUE(JournalEnregistrement::estVide(orphelins[0]));
+}
+
 // Sans les autres, un tour Moi part 3 s après s'être figé, pas avant.
 TEST_F(DirectTest, UnTourMoiNAttendPasPlusDeTroisSecondes) {
     moteur.moi.resultats = {{1.0, resultat(QStringLiteral("une idée"), 0.2, 0.9, true)}};

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
+#include <FLAC/metadata.h>
 #include <FLAC/stream_decoder.h>
 
 #include <gtest/gtest.h>
@@ -260,4 +261,111 @@ TEST_F(EcrivainAudioTest, UneErreurDEcritureEstSignaleeUneFoisEtLeDebutReste) {
     EXPECT_EQ(d.echantillons.size(), e.echantillonsEcrits());
     EXPECT_GE(d.echantillons.size(), s.size() - EcrivainAudio::kTailleDeBloc);
     EXPECT_TRUE(EcrivainAudio::tientDuSon(*chemin));
+}
+
+namespace {
+
+// L'en-tête tel que le lit libFLAC, et l'empreinte vérifiée par son décodeur.
+struct EnTete {
+    FLAC__uint64 total = 0;
+    std::vector<FLAC__byte> md5;
+};
+EnTete lireEnTete(const QString& chemin) {
+    FLAC__StreamMetadata info;
+    EnTete t;
+    if (!FLAC__metadata_get_streaminfo(QFile::encodeName(chemin).constData(), &info))
+        return t;
+    t.total = info.data.stream_info.total_samples;
+    t.md5.assign(std::begin(info.data.stream_info.md5sum), std::end(info.data.stream_info.md5sum));
+    return t;
+}
+bool empreinteJuste(const QString& chemin) {
+    Decode d;
+    FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
+    FLAC__stream_decoder_set_md5_checking(decodeur, true);
+    bool juste = FLAC__stream_decoder_init_file(decodeur, QFile::encodeName(chemin).constData(), &surTrame, nullptr,
+                                                &surErreurDecodage, &d) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+                 FLAC__stream_decoder_process_until_end_of_stream(decodeur);
+    juste = FLAC__stream_decoder_finish(decodeur) && juste;
+    FLAC__stream_decoder_delete(decodeur);
+    return juste;
+}
+
+// Ce que laisse un processus tué : les trames déjà écrites, copiées pendant
+// que l'écrivain tourne encore (son en-tête n'est jamais complété).
+QString fichierCoupe(const QString& dossier, const std::vector<float>& s, const QString& nom) {
+    EcrivainAudio e(dossier);
+    ecrireParBlocs(e, s);
+    const QString copie = QDir(dossier).filePath(nom);
+    QFile::copy(e.chemin(), copie);
+    e.effacer();
+    return copie;
+}
+
+}  // namespace
+
+// Un son coupé (processus tué, disque plein) dit 0 échantillon : son en-tête
+// se complète en place, nombre d'échantillons et empreinte MD5 comme
+// l'écrivain les aurait écrits pour les mêmes trames ; une trame coupée au
+// milieu n'y compte pas ; un en-tête déjà complet ne change pas.
+TEST_F(EcrivainAudioTest, LEnTeteDUnSonCoupeSeComplete) {
+    const auto s = sinus(20 * 16000 - 123);
+    const QString coupe = fichierCoupe(dossier.path(), s, QStringLiteral("coupe.flac"));
+    ASSERT_EQ(lireEnTete(coupe).total, 0u);
+    const auto avant = decoder(coupe);
+    ASSERT_TRUE(avant.ouvert);
+    ASSERT_GT(avant.echantillons.size(), 19u * 16000);
+
+    // Le même début avec une trame coupée au milieu, comme une mort pendant l'écriture.
+    const QString arrache = dossier.filePath(QStringLiteral("arrache.flac"));
+    {
+        QFile::copy(coupe, arrache);
+        QFile fin(fichierCoupe(dossier.path(), sinus(21 * 16000), QStringLiteral("plus.flac")));
+        ASSERT_TRUE(fin.open(QIODevice::ReadOnly));
+        const QByteArray tout = fin.readAll();
+        QFile f(arrache);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        const qint64 taille = QFileInfo(coupe).size();
+        // Son en-tête de trame et le début de son premier sous-bloc.
+        ASSERT_GT(tout.size(), taille + 9);
+        f.write(tout.mid(taille, 9));
+    }
+
+    for (const QString& chemin : {coupe, arrache}) {
+        SCOPED_TRACE(chemin.toStdString());
+        ASSERT_TRUE(EcrivainAudio::completerLEntete(chemin));
+        const EnTete t = lireEnTete(chemin);
+        EXPECT_EQ(t.total, avant.echantillons.size());
+        EXPECT_TRUE(empreinteJuste(chemin));
+        EXPECT_EQ(decoder(chemin).echantillons, avant.echantillons);
+    }
+
+    // L'empreinte est celle que l'écrivain écrit à la fin pour les mêmes échantillons.
+    EcrivainAudio e(dossier.path());
+    std::vector<float> memes(avant.echantillons.size());
+    for (std::size_t i = 0; i < memes.size(); ++i)
+        memes[i] = float(avant.echantillons[i]) / 32767.0f;
+    ecrireParBlocs(e, memes);
+    const auto complet = e.terminer();
+    ASSERT_TRUE(complet);
+    const EnTete ecrit = lireEnTete(*complet);
+    EXPECT_EQ(ecrit.total, avant.echantillons.size());
+    EXPECT_EQ(lireEnTete(coupe).md5, ecrit.md5);
+
+    // Déjà complet : rien ne change.
+    QFile f(*complet);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.close();
+    EXPECT_TRUE(EcrivainAudio::completerLEntete(*complet));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), octets);
+    // Ce qui n'est pas un flux FLAC ne se touche pas.
+    const QString autre = dossier.filePath(QStringLiteral("autre.flac"));
+    {
+        QFile a(autre);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(64, 'x'));
+    }
+    EXPECT_FALSE(EcrivainAudio::completerLEntete(autre));
 }

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 using namespace Enregistrement;
 namespace J = Enregistrement::JournalEnregistrement;
 
@@ -173,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAudio{"dossierDesJournaux", [](auto r, auto, auto) { return r + "/" + kNomSon; }, true},
                       CasAudio{"ailleurs", [](auto, auto, auto x) { return x + "/" + kNomSon; }, false},
                       CasAudio{"remontee", [](auto, auto a, auto) { return a + "/../../ailleurs/" + kNomSon; }, false},
-                      CasAudio{"relatif", [](auto, auto, auto) { return kNomSon; }, false},
+                      // Relatif : au dossier des journaux, qui le tient (la forme écrite).
+                      CasAudio{"relatif", [](auto, auto, auto) { return kNomSon; }, true},
+                      CasAudio{"relatifDansLesSons", [](auto, auto, auto) { return "reunions/" + kNomSon; }, true},
+                      CasAudio{"relatifQuiSort", [](auto, auto, auto) { return "../ailleurs/" + kNomSon; }, false},
                       CasAudio{"sansUuid", [](auto, auto a, auto) { return a + "/quorel-reunion-abc.flac"; }, false},
                       // Le dernier groupe de l'UUID a douze chiffres (dossierAudio), ni onze ni treize.
                       CasAudio{"uuidDOnzeChiffres",
@@ -185,6 +190,46 @@ INSTANTIATE_TEST_SUITE_P(
                                [](auto r, auto, auto) { return r + "/enregistrement-" + kSeanceA + ".json"; }, false},
                       CasAudio{"vide", [](auto, auto, auto) { return QString(); }, false}),
     [](const auto& info) { return info.param.nom; });
+
+// Le son s'écrit relatif au dossier des journaux : un dossier d'état déplacé
+// (journaux et sons ensemble) le retrouve. Un journal d'avant, au chemin
+// absolu, se lit encore ; déplacé, il retrouve son son chez nous par son nom.
+TEST_F(JournalTest, UnDossierDEtatDeplaceRetrouveSonSon) {
+    auto e = entree(kSeanceA);
+    e.audio = fichierSon(audio());
+    const QString nom = QFileInfo(*e.audio).fileName();
+    J::ecrire(e);
+    {
+        QFile f(*J::url(kSeanceA));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(nlohmann::json::parse(f.readAll().toStdString())["audio"], "reunions/" + nom.toStdString());
+    }
+    ASSERT_EQ(J::orphelins().size(), 1u);
+    EXPECT_EQ(J::orphelins()[0].audio, e.audio);
+
+    // Le dossier d'état change de place, journaux et sons avec lui.
+    const QString ailleurs = dossier.filePath(QStringLiteral("Deplace"));
+    ASSERT_TRUE(QDir().rename(racine(), ailleurs));
+    J::utiliserDossier(ailleurs);
+    // Un journal d'avant, qui nomme le son par son ancien chemin absolu.
+    const QString seanceAncienne = QStringLiteral("33333333-3333-4333-8333-333333333333");
+    auto ancien = entree(seanceAncienne);
+    ancien.audio = fichierSon(audio());
+    const QString sonAncien = *ancien.audio;
+    ancien.audio = dossier.filePath(QStringLiteral("Quorel/reunions/")) + QFileInfo(sonAncien).fileName();
+    ecrireBrut(*J::url(seanceAncienne), Json::encoder(ancien));
+
+    const auto lus = J::orphelins();
+    ASSERT_EQ(lus.size(), 2u);
+    for (const auto& lu : lus) {
+        const QString attendu = lu.seance == kSeanceA ? audio() + u'/' + nom : sonAncien;
+        EXPECT_EQ(lu.audio, attendu);
+        EXPECT_EQ(J::audioADeposer(lu), attendu);
+    }
+    // Un chemin absolu d'ailleurs dont le son n'est pas chez nous ne nomme rien.
+    ancien.audio = dossier.filePath(QStringLiteral("ailleurs/quorel-reunion-")) + kSeanceB + QStringLiteral(".flac");
+    EXPECT_FALSE(J::audioANous(ancien));
+}
 
 TEST_F(JournalTest, LeDossierDuSonEstPrive) {
     const QFileInfo info(audio());
@@ -254,10 +299,13 @@ protected:
         BancSession::TearDown();
     }
 
+    // Vrai quand tout est déposé ; la note qui l'a reçu dans `note`.
     bool deposer(const EntreeJournal& e) {
-        return attendre(J::deposer(e, session.get(), &proprietaire, QStringList{QStringLiteral("jeton-1")},
+        note = attendre(J::deposer(e, session.get(), &proprietaire, QStringList{QStringLiteral("jeton-1")},
                                    [this](const QString& id, Session*) { suivies.push_back(id); }));
+        return note.has_value();
     }
+    std::optional<QString> note;
 
     std::vector<RequeteRecue> sur(const std::string& chemin) const {
         std::vector<RequeteRecue> r;

@@ -16,6 +16,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <FLAC/metadata.h>
+
 #include <cmath>
 
 #include <signal.h>
@@ -97,7 +99,7 @@ TEST_F(ReprisePlantage, UnEnregistrementTueNetEstDeposeAuLancementSuivant) {
     const auto surDisque = lire(audio).echantillons.size();
     EXPECT_GE(surDisque, avant);
 
-    EXPECT_TRUE(attendre(J::deposer(orphelins[0], session.get(), &proprietaire, std::nullopt, {})));
+    EXPECT_EQ(attendre(J::deposer(orphelins[0], session.get(), &proprietaire, std::nullopt, {})), QStringLiteral("n1"));
 
     const auto requetes = serveur.requetes();
     std::vector<std::string> ordre;
@@ -127,6 +129,22 @@ TEST_F(ReprisePlantage, UnEnregistrementTueNetEstDeposeAuLancementSuivant) {
     const auto lu = lire(copie);
     ASSERT_TRUE(lu.ouvert);
     EXPECT_EQ(lu.echantillons.size(), surDisque);
+    // Son en-tête, laissé à 0 par la mort, est complété avant l'envoi : le
+    // nombre d'échantillons et l'empreinte MD5 de ce qu'il tient.
+    FLAC__StreamMetadata info;
+    ASSERT_TRUE(FLAC__metadata_get_streaminfo(QFile::encodeName(copie).constData(), &info));
+    EXPECT_EQ(info.data.stream_info.total_samples, lu.echantillons.size());
+    {
+        auto* d = FLAC__stream_decoder_new();
+        FLAC__stream_decoder_set_md5_checking(d, true);
+        Tests::FlacLu relu;
+        ASSERT_EQ(FLAC__stream_decoder_init_file(d, QFile::encodeName(copie).constData(), &Tests::detail::trameFlac,
+                                                 nullptr, &Tests::detail::erreurFlac, &relu),
+                  FLAC__STREAM_DECODER_INIT_STATUS_OK);
+        EXPECT_TRUE(FLAC__stream_decoder_process_until_end_of_stream(d));
+        EXPECT_TRUE(FLAC__stream_decoder_finish(d)) << "empreinte MD5 fausse";
+        FLAC__stream_decoder_delete(d);
+    }
     EXPECT_GE(double(lu.echantillons.size()) / 16000.0, double(avant) / 16000.0 - delai);
     double energie = 0;
     for (std::size_t i = lu.echantillons.size() / 2; i < lu.echantillons.size(); ++i)

@@ -39,6 +39,11 @@ protected:
             co_return enCours;
         };
         s.noteEnregistree = [this] { return enregistree; };
+        s.empechement = [this]() -> QCoro::Task<std::optional<QString>> {
+            ++empechementsDemandes;
+            // Une copie : le membre resservira.
+            co_return std::optional<QString>(empechement);
+        };
         return s;
     }
 
@@ -83,6 +88,8 @@ protected:
     std::optional<QString> enregistree;
     int consommations = 0;
     int enCoursDemandees = 0;
+    std::optional<QString> empechement;
+    int empechementsDemandes = 0;
     int fermetures = 0;
 };
 
@@ -193,6 +200,56 @@ TEST_F(FenetreNoteTest, uneCreationRateeSeReessaieSansLaReunionNiLeDemarrage) {
     EXPECT_TRUE(g->echec());
     EXPECT_FALSE(g->note());
     EXPECT_EQ(g->cle(), autre);
+}
+
+// Un enregistrement demandé qui ne pourrait pas démarrer (le disque du son
+// plein) : aucune note n'est créée au service, la fenêtre dit pourquoi ;
+// « Réessayer » redemande la même chose et, l'empêchement levé, crée la note
+// et la démarre. Sans démarrage demandé, rien n'est vérifié.
+TEST_F(FenetreNoteTest, unEnregistrementQuiNePeutPasDemarrerNeCreeAucuneNote) {
+    const QString plein = u"Le son de la réunion ne peut pas être écrit : le disque est plein. Libérez de la place, "
+                          u"puis relancez l'enregistrement."_qs;
+    reunions.insert(cleReunion, reunion("Point d'équipe", true));
+    avecDemarrage.insert(cleReunion);
+    empechement = plein;
+    const auto notesAuService = [this] {
+        const auto notes = magasin("/notes");
+        return notes.is_object() ? notes.size() : 0u;
+    };
+    const auto avant = notesAuService();
+    auto f = fenetre(cleReunion);
+    pret(*f);
+    EXPECT_TRUE(f->echec());
+    EXPECT_EQ(f->vue(), Vue::echec);
+    EXPECT_EQ(f->refusDuDemarrage(), plein);
+    EXPECT_FALSE(f->note());
+    EXPECT_TRUE(creations().empty());
+    EXPECT_EQ(notesAuService(), avant);
+    EXPECT_EQ(empechementsDemandes, 1);
+
+    // Toujours plein : rien de plus.
+    Tests::attendre(f->charger());
+    EXPECT_EQ(empechementsDemandes, 2);
+    EXPECT_EQ(f->refusDuDemarrage(), plein);
+    EXPECT_TRUE(creations().empty());
+    // De la place : la même demande, la réunion notée et le démarrage compris.
+    empechement.reset();
+    Tests::attendre(f->charger());
+    ASSERT_TRUE(f->note());
+    EXPECT_FALSE(f->echec());
+    EXPECT_FALSE(f->refusDuDemarrage());
+    EXPECT_EQ(consommations, 1);
+    ASSERT_EQ(creations().size(), 1u);
+    EXPECT_EQ(corpsDe(creations()[0])["title"], "Point d'équipe");
+    EXPECT_TRUE(f->page().demarrerDEmblee);
+
+    // Une note de réunion ouverte sans démarrage ne demande rien.
+    const QString autre = u"nouvelle-reunion:CCCCCCCC-8B86-D011-B42D-00C04FC964FF"_qs;
+    empechement = plein;
+    auto g = fenetre(autre);
+    pret(*g);
+    EXPECT_TRUE(g->note());
+    EXPECT_EQ(empechementsDemandes, 3);
 }
 
 TEST_F(FenetreNoteTest, uneCleDeNoteLitLaNoteEtSeFermeSansRienDireSurUn404) {

@@ -6,6 +6,7 @@
 
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/PageNote/PageNoteModele.h"
+#include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "UI/BarreBasseNote/Pastilles.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"
@@ -250,6 +251,60 @@ TEST_F(BarreTest, lesAlertesDuMicro) {
             Tests::attendre(std::move(fin));
         }
     }
+}
+
+// Un enregistrement arrêté avant sa fin par le disque plein : la note le
+// garde, dans la fenêtre de la note comme dans la principale (deux pages de la
+// même note), longtemps après le message passager, jusqu'à « Masquer » dans
+// l'une d'elles ; une autre note n'en montre rien.
+TEST_F(BarreTest, unArretAvantLaFinResteJusquALEcarter) {
+    const QString texte =
+        u"L'enregistrement s'est arrêté à 10:32, avant la fin : le disque est plein. Ce qui a été enregistré "
+        u"jusque-là a été gardé."_qs;
+    PageNoteModele principale(noteEnEchec(), false, bail.get(), nullptr, api1.get());
+    EnregistrementNote dansLaPrincipale(principale, bail.get(), enregistreur, commandes);
+    PageNoteModele autre(noteDEssai("n2", "Autre"), false, bail.get(), nullptr, api1.get());
+    EnregistrementNote dansLAutre(autre, bail.get(), enregistreur, commandes);
+    BarreEnregistrementNote::Entrees e;
+    e.hauteurPage = [] { return 720.0; };
+    BarreEnregistrementNote fenetre(*modele, dock, e);
+    BarreEnregistrementNote laPrincipale(dansLaPrincipale, dock, e);
+    BarreEnregistrementNote lAutre(dansLAutre, dock, e);
+    // Rien d'ouvert par la page : la note garde la marque d'elle-même.
+    page->definirAlerteOuverte(false);
+    principale.definirAlerteOuverte(false);
+    ValeursDuDemarrage v;
+    v.peutEnregistrer = true;
+    v.erreur = u"L'enregistrement s'est arrêté : le disque est plein. Ce qui a été enregistré jusque-là est gardé et "
+               u"déposé dans la note."_qs;
+    v.interruption = ValeursDuDemarrage::Interruption{u"n1"_qs, texte};
+    commandes.poser(v);
+    avancer(15000);
+    const auto marque = [](BarreEnregistrementNote& barre) {
+        return barre.colonneDesEtats()->findChild<BarreBasseNote::LigneEtatDock*>(u"interruption"_qs);
+    };
+    for (auto* barre : {&fenetre, &laPrincipale}) {
+        // La marque d'abord ; l'échec de la transcription de la note d'essai suit.
+        EXPECT_EQ(barre->textesDesEtats().value(0), texte);
+        auto* ligne = marque(*barre);
+        ASSERT_TRUE(ligne);
+        ASSERT_TRUE(ligne->bouton());
+        EXPECT_EQ(ligne->bouton()->text(), u"Masquer"_qs);
+    }
+    EXPECT_TRUE(modele->alerteVisible());
+    EXPECT_FALSE(marque(lAutre));
+    EXPECT_TRUE(lAutre.textesDesEtats().isEmpty());
+    rendre(fenetre, u"barre-note-arret-avant-la-fin"_qs);
+
+    // « Masquer » dans la principale l'écarte aussi de la fenêtre de la note.
+    ASSERT_TRUE(marque(laPrincipale));
+    marque(laPrincipale)->bouton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(commandes.v.interruption);
+    EXPECT_FALSE(marque(fenetre));
+    EXPECT_FALSE(marque(laPrincipale));
+    EXPECT_FALSE(fenetre.textesDesEtats().contains(texte));
+    EXPECT_FALSE(laPrincipale.textesDesEtats().contains(texte));
 }
 
 TEST_F(BarreTest, lesPanneauxSuiventLaCourbeSurLHorloge) {

@@ -10,6 +10,7 @@
 #include "UI/Application/EnregistreurBranche.h"
 #include "UI/EnregistrementNote/CommandesBranchees.h"
 #include "tests/Captation/BancCaptation.h"
+#include "tests/Enregistreur/PetitDisque.h"
 #include "tests/PageNote/NotesDEssai.h"
 
 namespace {
@@ -108,4 +109,54 @@ TEST_F(CommandesBrancheesTest, lesFilsLisentLeVraiEnregistreurTantQuIlVit) {
     traiter();
     EXPECT_EQ(direct.noteEnregistree(), std::nullopt);
     EXPECT_EQ(direct.transcription(u"n1"_qs), std::nullopt);
+}
+
+// Le disque du son se remplit pendant l'enregistrement (un vrai petit disque) :
+// ce que la note garde de l'arrêt vient du vrai enregistreur jusqu'à la barre,
+// une fois l'enregistrement fini, et « Masquer » l'écarte chez lui.
+TEST_F(CommandesBrancheesTest, lArretSurUnDisquePleinVaALaBarreJusquACeQuOnLEcarte) {
+    const QString audio = *Enregistrement::JournalEnregistrement::dossierAudio();
+    Tests::PetitDisque disque(audio, 256 * 1024);
+    if (!disque.monte()) {
+        GTEST_SKIP() << disque.raison().toStdString();
+    }
+    ASSERT_TRUE(disque.remplir(8 * 1024));
+    Defauts::standard().ecrire(Enregistrement::Memoires::cleSourceParDefaut, QStringLiteral("toutLeMac"));
+    enregistreur = std::make_unique<Enregistrement::Enregistreur>(services(), servicesEnregistreur);
+    traiter();
+    EnregistreurBranche branche(*enregistreur);
+    CommandesBranchees commandes(*enregistreur, nullptr);
+    PageNoteModele page(noteDEssai("n1", "Point"), false, nullptr, nullptr, nullptr);
+    EnregistrementNote barre(page, nullptr, branche, commandes);
+    DemandeDeDemarrage d;
+    d.note = u"n1"_qs;
+    d.titre = u"Point"_qs;
+    Tests::attendre(commandes.demarrer(d));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), u"n1"_qs);
+    amplitude = 0.3f;
+    for (int i = 0; i < 600 && !enregistreur->interruption(); ++i)
+        avancer(100);
+    amplitude = 0;
+    ASSERT_TRUE(enregistreur->interruption()) << "le disque ne s'est pas rempli";
+    const auto v = commandes.valeurs();
+    ASSERT_TRUE(v.interruption);
+    EXPECT_EQ(v.interruption->noteId, u"n1"_qs);
+    EXPECT_EQ(v.interruption->texte, enregistreur->interruption()->texte);
+
+    // Fini (sans service, il s'arrête ici) : la marque passe avant le reste.
+    enregistreur->terminerLaSession();
+    traiter();
+    ASSERT_FALSE(barre.enregistreIci());
+    const auto a = barre.alerte();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->genre, EnregistrementNote::Alerte::Genre::interruption);
+    EXPECT_EQ(a->texte, enregistreur->interruption()->texte);
+    int changements = 0;
+    QObject::connect(&barre, &EnregistrementNote::change, [&] { ++changements; });
+    barre.oublierLInterruption();
+    EXPECT_FALSE(enregistreur->interruption());
+    EXPECT_FALSE(commandes.valeurs().interruption);
+    EXPECT_GT(changements, 0);
+    EXPECT_FALSE(barre.alerte());
 }

@@ -36,6 +36,10 @@ public:
         emit change();
     }
     void agir(Captation::ActionAlerte action) override { remedes << action; }
+    void oublierLInterruption() override {
+        v.interruption.reset();
+        emit change();
+    }
     // Les enregistreurs de titre inscrits, par clé.
     QHash<QUuid, QString> titres;
     QHash<QUuid, std::function<QCoro::Task<>()>> enregistreursDeTitre;

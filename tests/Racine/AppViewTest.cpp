@@ -268,7 +268,9 @@ TEST_F(Principale, laPhaseArreteEtRelanceLeSondage) {
 
 TEST_F(Principale, journauxInterrompusAuDemarrage) {
     connecter();
-    // Rien d'enregistré : effacé sans dialogue ; deux à proposer : le plus ancien d'abord.
+    // Deux à proposer : le plus ancien d'abord. Rien ne s'efface au lancement :
+    // ni le son qu'aucun journal ne nomme (il se propose à son tour), ni le
+    // journal dont rien n'a été gardé (il se dira quand rien d'autre n'attend).
     ecrireJournal("enregistrement-en-cours.json", entree(std::nullopt, 0, std::nullopt));
     ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 3, std::nullopt));
     ecrireJournal("enregistrement-" + uuidB + ".json", entree(uuidB, 0, sons() + "/quorel-reunion-" + uuidB + ".flac"));
@@ -277,12 +279,13 @@ TEST_F(Principale, journauxInterrompusAuDemarrage) {
     toucher(gardeB);
     toucher(perdu);
     modele->demarrer();
-    EXPECT_FALSE(existe(journaux() + "/enregistrement-en-cours.json"));
+    EXPECT_TRUE(existe(journaux() + "/enregistrement-en-cours.json"));
     ASSERT_TRUE(modele->journalOrphelin.valeur());
     EXPECT_EQ(modele->journalOrphelin.valeur()->seance, uuidA);
+    EXPECT_FALSE(modele->enregistrementsPerdus.valeur());
     EXPECT_TRUE(existe(journaux() + "/enregistrement-" + uuidB + ".json"));
     EXPECT_TRUE(existe(gardeB));
-    EXPECT_FALSE(existe(perdu));
+    EXPECT_TRUE(existe(perdu));
 
     // Plus tard : le journal reste, et revient à la vue suivante.
     modele->plusTard();
@@ -291,6 +294,112 @@ TEST_F(Principale, journauxInterrompusAuDemarrage) {
     modele->demarrer();
     ASSERT_TRUE(modele->journalOrphelin.valeur());
     EXPECT_EQ(modele->journalOrphelin.valeur()->seance, uuidA);
+}
+
+// Un journal qui ne se lit plus (coupé, ou du charabia) : mis de côté sous un
+// autre nom, avec une ligne au journal du programme ; son son, que plus rien
+// ne nomme, se propose comme un enregistrement sans note, et son dépôt ouvre
+// la note faite pour lui.
+TEST_F(Principale, unJournalIllisibleEstMisDeCoteEtSonSonSePropose) {
+    connecter();
+    int montrees = 0;
+    IntentionsMac::definirMontrer([&] { return ++montrees > 0; });
+    static QStringList lignes;
+    const auto precedent = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lignes << message; });
+    const QByteArray entier = Json::encoder(entree(uuidA, 0, sons() + "/quorel-reunion-" + uuidB + ".flac"));
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+    } cas[] = {{"coupé", entier.left(entier.size() / 2)}, {"charabia", QByteArray("\x89\x00garbage{{", 11)}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        lignes.clear();
+        const QString son = sons() + "/quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
+        toucher(son);
+        {
+            QFile f(journaux() + "/enregistrement-" + uuidA + ".json");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.contenu);
+        }
+        refaire();
+        modele->demarrer();
+        EXPECT_FALSE(existe(journaux() + "/enregistrement-" + uuidA + ".json"));
+        EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-" + uuidA + ".json*.illisible"}).size() >= 1);
+        EXPECT_TRUE(lignes.filter("journal d'enregistrement illisible mis de côté").size() == 1) << lignes.join('\n').toStdString();
+        EXPECT_TRUE(existe(son));
+        const auto propose = modele->journalOrphelin.valeur();
+        ASSERT_TRUE(propose);
+        EXPECT_EQ(propose->audio, son);
+        EXPECT_TRUE(propose->noteId.isEmpty());
+        ASSERT_TRUE(propose->seance);
+        EXPECT_NE(*propose->seance, uuidA);
+        EXPECT_TRUE(Orphelins::description(*propose).startsWith("Un enregistrement audio du "));
+        EXPECT_TRUE(Orphelins::description(*propose).endsWith(
+            " n'a pas été déposé, et la note à laquelle il était destiné n'est plus connue. Le déposer dans une "
+            "nouvelle note ?"));
+        enregistreur.definirIssueDuDepot(true);
+        modele->deposerLeJournal();
+        tour();
+        ASSERT_FALSE(enregistreur.journauxDeposes().isEmpty());
+        EXPECT_EQ(enregistreur.journauxDeposes().last().audio, son);
+        ASSERT_TRUE(intentions->noteDansLaPrincipale());
+        EXPECT_EQ(intentions->noteDansLaPrincipale()->id, "n-deposee");
+        QFile::remove(son);
+    }
+    qInstallMessageHandler(precedent);
+    IntentionsMac::definirMontrer(nullptr);
+}
+
+// Le dossier d'état a changé de place depuis l'enregistrement : un journal
+// d'avant, qui écrit son son en chemin absolu, le retrouve chez nous par son
+// nom ; un journal relatif le retrouve de lui-même. Ni l'un ni l'autre ne se
+// propose en double comme un son sans journal.
+TEST_F(Principale, unDossierDEtatDeplaceRetrouveLesSonsDeSesJournaux) {
+    connecter();
+    const QString nomA = "quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
+    const QString nomB = "quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
+    ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 0, "/ancien/etat/Quorel/reunions/" + nomA));
+    ecrireJournal("enregistrement-" + uuidB + ".json", entree(uuidB, 0, "reunions/" + nomB));
+    toucher(sons() + "/" + nomA);
+    toucher(sons() + "/" + nomB);
+    const auto orphelins = Enregistreur::Journal::orphelins();
+    ASSERT_EQ(orphelins.size(), 2);
+    QSet<QString> sonsLus;
+    for (const auto& e : orphelins)
+        sonsLus.insert(e.audio.value_or(QString()));
+    EXPECT_EQ(sonsLus, (QSet<QString>{sons() + "/" + nomA, sons() + "/" + nomB}));
+    EXPECT_TRUE(Enregistreur::Journal::sonsSansJournal(sonsLus).isEmpty());
+    modele->demarrer();
+    ASSERT_TRUE(modele->journalOrphelin.valeur());
+    EXPECT_TRUE(modele->journalOrphelin.valeur()->audio);
+}
+
+// Un enregistrement interrompu dont rien n'a été gardé (le direct tué avant
+// son premier passage figé, un son disparu) : le lancement le dit, une fois,
+// quand rien d'autre n'est proposé, et son journal s'en va.
+TEST_F(Principale, unEnregistrementDontRienNAEteGardeSeDit) {
+    connecter();
+    ecrireJournal("enregistrement-en-cours.json", entree(std::nullopt, 0, std::nullopt, "Point hebdo"));
+    modele->demarrer();
+    EXPECT_FALSE(modele->journalOrphelin.valeur());
+    EXPECT_EQ(modele->enregistrementsPerdus.valeur(),
+              "« Point hebdo » : il a été interrompu trop tôt, rien n'a pu en être gardé.");
+    EXPECT_FALSE(existe(journaux() + "/enregistrement-en-cours.json"));
+    modele->enregistrementsPerdus.definir(std::nullopt);
+    refaire();
+    modele->demarrer();
+    EXPECT_FALSE(modele->enregistrementsPerdus.valeur());
+
+    ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 0, std::nullopt, ""));
+    ecrireJournal("enregistrement-" + uuidB + ".json",
+                  entree(uuidB, 0, sons() + "/quorel-reunion-" + uuidB + ".flac", "Revue"));
+    refaire();
+    modele->demarrer();
+    EXPECT_FALSE(modele->journalOrphelin.valeur());
+    EXPECT_EQ(modele->enregistrementsPerdus.valeur(),
+              "« Sans titre », « Revue » : ils ont été interrompus trop tôt, rien n'a pu en être gardé.");
+    EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-*.json"}).isEmpty());
 }
 
 TEST_F(Principale, lEnregistrementEnCoursNEstNiProposeNiBalaye) {
@@ -448,6 +557,7 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
         qint64 taille;
         bool jointe;
     };
+    // La pièce d'un octet de trop est posée dans la boîte comme l'extension le ferait.
     const QList<Cas_> table = {{"à la limite", 15'728'640, true}, {"un octet de trop", 15'728'641, false}};
     for (const auto& c : table) {
         SCOPED_TRACE(c.nom);
@@ -458,9 +568,11 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
         toucher(petit);
         QFile f(gros);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(c.taille));
+        ASSERT_TRUE(f.resize(15'728'640));
         f.close();
         ASSERT_EQ(BoitePartage::deposer({petit, gros}, QString("c7")), 2);
+        QFile copie(*BoitePartage::cheminDePiece(BoitePartage::lireAttente()->pieces[1].fichier));
+        ASSERT_TRUE(copie.resize(c.taille));
         session->releverLePartage();
         EXPECT_EQ(modele->destination(), D::conversation("c7"));
         ASSERT_EQ(modele->piecesPartagees().size(), c.jointe ? 2 : 1);
@@ -473,6 +585,40 @@ TEST_F(Principale, unePieceTropGrossePartageeEstRefuseeSansArreterLesAutres) {
     // Les pièces ne vont qu'à la discussion ouverte pour elles : la suivante n'en a aucune.
     modele->allerA(D::de(Cas::nouvelleConversation));
     EXPECT_TRUE(modele->piecesPartagees().isEmpty());
+}
+
+// Une reprise de beaucoup de pièces ne tient jamais plus que sa limite : la
+// vue reçoit ce qui y entre, et le message nomme ce qui n'a pas été joint.
+TEST_F(Principale, uneRepriseDeDixPiecesNeTientQueSaLimite) {
+    connecter();
+    const QDir boite(*BoitePartage::racine());
+    QDir().mkpath(boite.filePath(BoitePartage::dossierPieces));
+    QByteArray attente = R"({"conversationId":"c7","pieces":[)";
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        attente += QByteArray(i ? "," : "") + R"({"id":")" + n + R"(","nom":"p)" + n +
+                   R"(.pdf","type":"application/pdf","fichier":"p)" + n + R"("})";
+        QFile f(boite.filePath("partage/pieces/p" + QString::number(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(15'000'000));
+    }
+    {
+        QFile f(boite.filePath(BoitePartage::fichierAttente));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(attente + "]}");
+    }
+    Toasts::partage().fermer();
+    session->releverLePartage();
+    EXPECT_EQ(modele->destination(), D::conversation("c7"));
+    qint64 tenu = 0;
+    for (const auto& p : modele->piecesPartagees())
+        tenu += p.donnees.size();
+    EXPECT_EQ(modele->piecesPartagees().size(), 4);
+    EXPECT_LE(tenu, BoitePartage::repriseMaximale);
+    ASSERT_TRUE(Toasts::partage().courant());
+    EXPECT_TRUE(Toasts::partage().courant()->texte.startsWith("« p4.pdf », « p5.pdf »"));
+    EXPECT_TRUE(Toasts::partage().courant()->texte.endsWith(" n'ont pas été joints : un partage tient 60 Mo au plus."));
+    EXPECT_FALSE(BoitePartage::lireAttente());
 }
 
 TEST_F(Principale, ouvrirUneNoteNeChangePasLaDestination) {

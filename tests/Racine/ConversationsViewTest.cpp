@@ -229,18 +229,22 @@ TEST_F(Discussions_, enCompacteLaListeServitLesRemisesDeLApplication) {
     EXPECT_EQ(ouvertures[0].id, u"a1"_qs);
     EXPECT_TRUE(ouvertures[0].pieces.isEmpty());
 
-    // Un partage de deux pièces, l'une d'un octet de trop : la discussion
-    // s'ouvre avec l'autre, le refus se dit.
+    // Un partage de deux pièces, l'une d'un octet de trop dans la boîte (posée
+    // par l'extension) : la discussion s'ouvre avec l'autre, le refus se dit.
     Toasts::partage().fermer();
     QDir().mkpath(dossier.filePath("a-partager"));
     const QString petit = dossier.filePath("a-partager/plan.txt");
     const QString gros = dossier.filePath("a-partager/gros.bin");
-    for (const auto& [chemin, taille] : {std::pair{petit, qint64(4)}, std::pair{gros, qint64(15'728'641)}}) {
+    for (const auto& [chemin, taille] : {std::pair{petit, qint64(4)}, std::pair{gros, qint64(15'728'640)}}) {
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(taille));
     }
     ASSERT_EQ(BoitePartage::deposer({petit, gros}, QString("c7")), 2);
+    {
+        QFile copie(*BoitePartage::cheminDePiece(BoitePartage::lireAttente()->pieces[1].fichier));
+        ASSERT_TRUE(copie.resize(15'728'641));
+    }
     session->releverLePartage();
     ASSERT_TRUE(Tests::attendreQue([&] { return ouvertures.size() == 2; }));
     EXPECT_EQ(ouvertures[1].id, u"c7"_qs);

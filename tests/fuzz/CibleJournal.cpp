@@ -1,6 +1,6 @@
 // Ce que relit un lancement dans nos dossiers : les journaux d'enregistrement
-// (le balayage des sons, l'effacement des journaux vides, le son qu'un dépôt
-// enverrait, « jeter ») et la boîte de partage (la reprise et son ménage).
+// (les sons qu'aucun ne nomme, l'effacement des journaux vides, le son qu'un
+// dépôt enverrait, « jeter ») et la boîte de partage (la reprise et son ménage).
 // Les octets donnent les fichiers, séparés par un octet nul, chacun son nom
 // sur sa première ligne ; « @DEHORS@ », « @SONS@ » et « @ETAT@ » y nomment les
 // dossiers. À côté, hors de nos dossiers, un leurre nommé comme nos sons, et
@@ -72,13 +72,17 @@ void Fuzz::journal(const QByteArray& octets) {
             ecrire(etat + u'/' + nom, contenu);
     }
 
-    // Le lancement : le balayage des sons, puis chaque journal offert ou effacé.
-    const auto orphelins = Enregistreur::Journal::orphelins();
+    // Le lancement : les journaux, les sons qu'aucun ne nomme, puis chacun offert ou effacé.
+    auto orphelins = Enregistreur::Journal::orphelins();
     QSet<QString> gardes;
     for (const auto& e : orphelins)
         if (e.audio)
             gardes.insert(*e.audio);
-    Enregistreur::Journal::balayerAudiosTemporaires(gardes);
+    const auto sansJournal = Enregistreur::Journal::sonsSansJournal(gardes);
+    for (const auto& e : sansJournal)
+        exiger(e.audio && dansNosDossiers(*e.audio, etat, sons) && !QFileInfo(*e.audio).isSymLink(),
+               "un son du dehors proposé");
+    orphelins += sansJournal;
     for (const auto& e : orphelins) {
         if (!e.vautDEtreOffert()) {
             Enregistreur::Journal::effacer(e.seance);
