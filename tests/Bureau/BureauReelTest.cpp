@@ -15,6 +15,8 @@
 #include "tests/commun/PortailDeTest.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtCore/QEventLoop>
 #include <QtCore/QMutex>
 #include <QtCore/QProcess>
@@ -625,6 +627,43 @@ TEST(ProgrammeQuorel, horsEcranLeProgrammeEtSesPagesWebVivent) {
     ::kill(pid_t(quorel.processId()), SIGTERM);
     EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     EXPECT_EQ(quorel.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+}
+
+// Des réglages abîmés au lancement (fin d'octets nuls d'une écriture coupée) :
+// le programme dit ce qu'il a remis, garde le reste, et laisse un fichier lisible,
+// fermé aux autres dans un dossier fermé aux autres.
+TEST(ProgrammeQuorel, desReglagesAbimesSontRemisEtDitsAuLancement) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    const QString reglages = dossier.filePath(u"config/Quorel/Quorel.ini"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(reglages).absolutePath()));
+    {
+        QFile f(reglages);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nquorel.essai=garde\n" + QByteArray(200, '\0'));
+    }
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray sortie;
+    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    EXPECT_TRUE(attendre([&] { return sortie.contains("réglages illisibles : 1 clé(s) gardée(s)"); }, 30000))
+        << sortie.toStdString();
+    ::kill(pid_t(quorel.processId()), SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
+    QSettings relu(reglages, QSettings::IniFormat);
+    EXPECT_EQ(relu.value(u"quorel.essai"_qs).toString(), u"garde"_qs);
+    QFile brut(reglages);
+    ASSERT_TRUE(brut.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(brut.readAll().contains('\0'));
+    EXPECT_EQ(QFileInfo(reglages).permissions() & 0x0ff, QFileDevice::Permissions{});
+    EXPECT_EQ(QFileInfo(QFileInfo(reglages).absolutePath()).permissions() & 0x0ff, QFileDevice::Permissions{});
+    EXPECT_EQ(QDir(QFileInfo(reglages).absolutePath()).entryList({u"Quorel.ini.illisible-*"_qs}).size(), 1);
 }
 
 // Les liens d'une vue passent par la politique, puis par le vrai xdg-open,
