@@ -87,8 +87,8 @@ std::optional<QString> Defauts::verifier() {
         return std::nullopt;
     // Ce qui se lit encore est gardé, l'ancien fichier mis de côté.
     reglages_.reset();
-    const QString cote =
-        chemin + QStringLiteral(".illisible-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString cote = chemin + QStringLiteral(".illisible-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(chemin, cote))
         QFile::remove(chemin);
     QList<std::pair<QString, QVariant>> lus;
@@ -112,10 +112,10 @@ std::optional<QString> Defauts::verifier() {
     neufs->sync();
     reglages_ = std::move(neufs);
     const QString ligne =
-        lus.isEmpty()
-            ? QStringLiteral("Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine.")
-            : QStringLiteral("Une partie de vos réglages était illisible : elle a été remise à sa valeur d'origine, "
-                             "le reste est gardé.");
+        lus.isEmpty() ? QStringLiteral("Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine.")
+                      : QStringLiteral(
+                            "Une partie de vos réglages était illisible : elle a été remise à sa valeur d'origine, "
+                            "le reste est gardé.");
     qCWarning(lcReglages).noquote() << "réglages illisibles :" << lus.size() << "clé(s) gardée(s), l'ancien fichier"
                                     << "mis de côté sous" << QFileInfo(cote).fileName();
     return ligne;
