@@ -28,7 +28,6 @@ void moteurWebSansGPU() {
         return;
     options = (options.trimmed() + " --disable-gpu").trimmed();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", options);
-    qCDebug(lcModules) << "moteur web sans GPU";
 }
 
 }  // namespace
