@@ -6,6 +6,7 @@
 #include "MesureDuDemarrage.h"
 #include "PlateformeLinux.h"
 
+#include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
 #include "Core/JournalSession/JournalSession.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Quorel est déjà ouvert.\n";
         return 0;
     }
+    // Des réglages illisibles sont remis avant toute lecture ; l'utilisateur
+    // l'apprend une fois la fenêtre là.
+    const std::optional<QString> reglagesRemis = Defauts::standard().verifier();
     // L'écran de la session précédente est copié avant que rien ne l'écrase.
     MemoireDEcran::preparer(Defauts::standard());
     Surveillance::demarrer();
@@ -143,7 +147,9 @@ int main(int argc, char** argv) {
         calendriers->retenir();
     QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
-    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers] {
+    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers, reglagesRemis] {
+        if (reglagesRemis)
+            Toasts::partage().poser({.texte = *reglagesRemis, .nature = Toasts::Nature::avertissement});
         reunions.brancher();
         if (calendriers)
             calendriers->liberer();

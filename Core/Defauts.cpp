@@ -1,13 +1,125 @@
 #include "Defauts.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QUtf8StringView>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcReglages, "fr.quorel.assistant.reglages")
+
+namespace {
+
+constexpr auto proprietaireSeul = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Le fichier (0600), et le dossier (0700) quand il est le nôtre, fermés aux
+// autres ; un fichier absent est créé vide : QSaveFile garde les droits de
+// celui qu'il remplace.
+void fermerAuxAutres(const QString& chemin, bool dossierANous) {
+    const QString dossier = QFileInfo(chemin).absolutePath();
+    QDir().mkpath(dossier);
+    if (dossierANous)
+        QFile::setPermissions(dossier, proprietaireSeul | QFileDevice::ExeOwner);
+    QFile fichier(chemin);
+    if (!fichier.exists() && !fichier.open(QIODevice::WriteOnly))
+        return;
+    fichier.close();
+    const auto groupeEtAutres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (fichier.permissions() & groupeEtAutres)
+        fichier.setPermissions(proprietaireSeul);
+}
+
+// Du texte UTF-8 sans caractère de contrôle (hors tabulation).
+bool estDuTexte(const QByteArray& ligne) {
+    if (!QUtf8StringView(ligne).isValidUtf8())
+        return false;
+    return std::none_of(ligne.cbegin(), ligne.cend(),
+                        [](char c) { return (uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7f; });
+}
+
+}  // namespace
+
 Defauts& Defauts::standard() {
     static Defauts defauts;
     return defauts;
 }
 
-Defauts::Defauts()
-    : reglages_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorel"),
-                                            QStringLiteral("Quorel"))) {}
+Defauts::Defauts() {
+    ouvrir(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorel"),
+                                       QStringLiteral("Quorel")),
+           true);
+}
+
+void Defauts::ouvrir(std::unique_ptr<QSettings> reglages, bool dossierANous) {
+    fermerAuxAutres(reglages->fileName(), dossierANous);
+    reglages_ = std::move(reglages);
+}
+
+QString Defauts::chemin() const {
+    std::lock_guard garde(verrou_);
+    return reglages_->fileName();
+}
+
+std::optional<QString> Defauts::verifier() {
+    std::lock_guard garde(verrou_);
+    const QString chemin = reglages_->fileName();
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Le fichier que QSettings écrit est du texte : une ligne d'octets nuls
+    // ou de binaire vient d'une écriture coupée ou d'un fichier abîmé.
+    QByteArray lisibles;
+    bool toutSeLit = true;
+    for (QByteArray ligne : fichier.readAll().split('\n')) {
+        if (ligne.endsWith('\r'))
+            ligne.chop(1);
+        if (estDuTexte(ligne))
+            lisibles += ligne + '\n';
+        else
+            toutSeLit = false;
+    }
+    fichier.close();
+    if (toutSeLit && reglages_->status() != QSettings::FormatError)
+        return std::nullopt;
+    // Ce qui se lit encore est gardé, l'ancien fichier mis de côté.
+    reglages_.reset();
+    const QString cote = chemin + QStringLiteral(".illisible-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(chemin, cote))
+        QFile::remove(chemin);
+    QList<std::pair<QString, QVariant>> lus;
+    {
+        const QString brouillon = chemin + QStringLiteral(".lisible");
+        QFile f(brouillon);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.setPermissions(proprietaireSeul);
+            f.write(lisibles);
+            f.close();
+            const QSettings anciens(brouillon, QSettings::IniFormat);
+            for (const QString& cle : anciens.allKeys())
+                lus.append({cle, anciens.value(cle)});
+        }
+        QFile::remove(brouillon);
+    }
+    fermerAuxAutres(chemin, false);
+    auto neufs = std::make_unique<QSettings>(chemin, QSettings::IniFormat);
+    for (const auto& [cle, valeur] : lus)
+        neufs->setValue(cle, valeur);
+    neufs->sync();
+    reglages_ = std::move(neufs);
+    const QString ligne =
+        lus.isEmpty() ? QStringLiteral("Vos réglages étaient illisibles : ils ont été remis à leur valeur d'origine.")
+                      : QStringLiteral(
+                            "Une partie de vos réglages était illisible : elle a été remise à sa valeur d'origine, "
+                            "le reste est gardé.");
+    qCWarning(lcReglages).noquote() << "réglages illisibles :" << lus.size() << "clé(s) gardée(s), l'ancien fichier"
+                                    << "mis de côté sous" << QFileInfo(cote).fileName();
+    return ligne;
+}
 
 std::optional<QVariant> Defauts::valeur(const QString& cle) const {
     std::lock_guard garde(verrou_);
@@ -40,5 +152,5 @@ void Defauts::supprimer(const QString& cle) {
 
 void Defauts::utiliserFichier(const QString& chemin) {
     std::lock_guard garde(verrou_);
-    reglages_ = std::make_unique<QSettings>(chemin, QSettings::IniFormat);
+    ouvrir(std::make_unique<QSettings>(chemin, QSettings::IniFormat), false);
 }

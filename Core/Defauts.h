@@ -1,7 +1,8 @@
 #pragma once
 // Les réglages locaux de l'utilisateur (clés "quorel.…"), sur QSettings.
 // Aucune valeur par défaut n'est enregistrée : chaque lecteur donne la sienne.
-// Sûrs d'un fil à l'autre : chaque accès se fait sous un verrou.
+// Sûrs d'un fil à l'autre : chaque accès se fait sous un verrou. Le fichier
+// est récrit par renommage (QSaveFile), fermé aux autres (0600, dossier 0700).
 
 #include <QtCore/QSettings>
 #include <QtCore/QString>
@@ -24,8 +25,16 @@ public:
     // Les tests travaillent sur un fichier à eux.
     void utiliserFichier(const QString& chemin);
 
+    // Au lancement : un fichier illisible est mis de côté (renommé), ce qui
+    // s'en lisait encore est gardé, le reste revient à l'usage. Rend la ligne
+    // à dire à l'utilisateur (aussi écrite au journal), rien si tout se lisait.
+    std::optional<QString> verifier();
+
+    QString chemin() const;
+
 private:
     Defauts();
+    void ouvrir(std::unique_ptr<QSettings> reglages, bool dossierANous);
     mutable std::mutex verrou_;
     std::unique_ptr<QSettings> reglages_;
 };

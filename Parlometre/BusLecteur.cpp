@@ -4,6 +4,8 @@
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusVariant>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace Lecteur {
 
 BusLecteur::BusLecteur(QDBusConnection bus, std::unique_ptr<EtatDuService> etat, const Admission& admission,
@@ -39,10 +41,17 @@ bool BusLecteur::publier() {
     return bus_.registerService(QString::fromLatin1(NOM));
 }
 
-std::optional<std::int64_t> BusLecteur::admettre(const QDBusMessage& m) {
+std::optional<std::int64_t> BusLecteur::admettre(const QDBusMessage& m, QLatin1StringView signature) {
     const QString appelant = m.service();
     m.setDelayedReply(true);
     repos_.start();
+    // Qt remet à une méthode qui lit le message un appel chargé d'autres arguments : refusé.
+    if (m.signature() != signature) {
+        bus_.send(m.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("« %1 » ne prend pas ces arguments (« %2 »).").arg(m.member(), m.signature())));
+        return std::nullopt;
+    }
     auto verdict = verdicts_.constFind(appelant);
     if (verdict == verdicts_.cend()) {
         // Ce que le démon du bus sait de l'appelant.
@@ -86,25 +95,25 @@ void BusLecteur::travailler(const QDBusMessage& m, std::function<QByteArray(Etat
 }
 
 QByteArray BusLecteur::autorisation(const QDBusMessage& m) {
-    if (admettre(m))
+    if (admettre(m, ""_L1))
         travailler(m, [](EtatDuService& e) { return Protocole::reponse(e.autorisation()); });
     return {};
 }
 
 QByteArray BusLecteur::demanderLAccord(const QDBusMessage& m) {
-    if (admettre(m))
+    if (admettre(m, ""_L1))
         travailler(m, [](EtatDuService& e) { return Protocole::reponse(e.demanderLAccord()); });
     return {};
 }
 
 QByteArray BusLecteur::ouvrir(const QByteArray& demande, const QDBusMessage& m) {
-    if (const auto jeton = admettre(m))
+    if (const auto jeton = admettre(m, "ay"_L1))
         travailler(m, [demande, j = *jeton](EtatDuService& e) { return Protocole::reponse(e.ouvrir(demande, j)); });
     return {};
 }
 
 QByteArray BusLecteur::observer(qlonglong periodeMs, const QDBusMessage& m) {
-    const auto jeton = admettre(m);
+    const auto jeton = admettre(m, "x"_L1);
     if (!jeton)
         return {};
     auto matiere = std::make_shared<MatiereDeReleve>();
@@ -119,13 +128,13 @@ QByteArray BusLecteur::observer(qlonglong periodeMs, const QDBusMessage& m) {
 }
 
 QByteArray BusLecteur::prendreLesReleves(const QDBusMessage& m) {
-    if (const auto jeton = admettre(m))
+    if (const auto jeton = admettre(m, ""_L1))
         travailler(m, [j = *jeton](EtatDuService& e) { return Protocole::reponse(e.prendreLesReleves(j)); });
     return {};
 }
 
 QByteArray BusLecteur::fermer(const QDBusMessage& m) {
-    const auto jeton = admettre(m);
+    const auto jeton = admettre(m, ""_L1);
     if (!jeton)
         return {};
     // Une lecture en cours s'arrête à son prochain élément.

@@ -48,8 +48,9 @@ private slots:
     void proprietaireChange(const QString& nom, const QString& ancien, const QString& nouveau);
 
 private:
-    // Le jeton de l'appelant admis, ou rien (l'erreur AccessDenied est alors partie).
-    std::optional<std::int64_t> admettre(const QDBusMessage& m);
+    // Le jeton de l'appelant admis dont l'appel porte exactement les arguments
+    // de `signature`, ou rien (l'erreur InvalidArgs ou AccessDenied est alors partie).
+    std::optional<std::int64_t> admettre(const QDBusMessage& m, QLatin1StringView signature);
     void travailler(const QDBusMessage& m, std::function<QByteArray(EtatDuService&)> travail,
                     std::function<void(EtatDuService&)> ensuite = {});
 

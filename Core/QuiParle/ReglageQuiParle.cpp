@@ -76,9 +76,13 @@ void ecrire(const QString& nom, const QByteArray& donnees) {
     const auto chemin = fichier(nom);
     if (!chemin)
         return;
-    QDir().mkpath(QFileInfo(*chemin).absolutePath());
+    const auto proprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // Le dossier créé ici est le nôtre : fermé aux autres, comme le fichier.
+    const QString dossier = QFileInfo(*chemin).absolutePath();
+    if (!QFileInfo::exists(dossier) && QDir().mkpath(dossier))
+        QFile::setPermissions(dossier, proprietaire | QFileDevice::ExeOwner);
     QSaveFile f(*chemin);
-    if (f.open(QIODevice::WriteOnly) && f.write(donnees) == donnees.size())
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(proprietaire) && f.write(donnees) == donnees.size())
         f.commit();
 }
 

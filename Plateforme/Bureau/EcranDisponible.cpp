@@ -29,6 +29,9 @@ bool ecranDisponible(const QProcessEnvironment& env) {
         return serveurXJoignable(x);
     if (plateforme.startsWith(u"wayland"))
         return wayland;
+    // Hors écran, aucune fenêtre ne se voit.
+    if (plateforme == u"offscreen")
+        return false;
     return true;
 }
 

@@ -7,8 +7,9 @@
 namespace Plateforme {
 
 // Vrai quand la plateforme que Qt prendrait a son écran : pour X11, le
-// serveur de DISPLAY répond ; pour Wayland, WAYLAND_DISPLAY est posé ; une
-// autre plateforme nommée par QT_QPA_PLATFORM (hors écran…) est laissée à Qt.
+// serveur de DISPLAY répond ; pour Wayland, WAYLAND_DISPLAY est posé ; hors
+// écran ("offscreen"), jamais ; une autre plateforme nommée par
+// QT_QPA_PLATFORM est laissée à Qt.
 bool ecranDisponible(const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment());
 
 }  // namespace Plateforme

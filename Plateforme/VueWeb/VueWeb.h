@@ -69,7 +69,8 @@ struct DemandeDeFichiers {
 };
 
 // Sans politique posée : toute navigation est suivie, aucune fenêtre n'est
-// ouverte, aucun fichier n'est choisi.
+// ouverte, aucun fichier n'est choisi ; les scripts tournent, le réseau est ouvert.
+// Les scripts et le réseau se lisent à chaque chargement.
 struct PolitiqueDePage {
     // Vrai : la navigation est suivie ; faux : elle est annulée.
     std::function<bool(const DemandeDeNavigation&)> naviguer;
@@ -80,6 +81,11 @@ struct PolitiqueDePage {
     // Vrai : un clic droit sur une sélection offre « Copier », et rien
     // d'autre ; sans sélection, aucun menu. Faux : jamais de menu.
     bool menuDeCopie = false;
+    // Faux : aucun script de la page ne tourne.
+    bool scripts = true;
+    // Faux : rien ne part sur le réseau ni ne se lit ailleurs ; seule une
+    // adresse "data:" se charge (la page donnée ainsi, et ce qu'elle porte en elle).
+    bool reseau = true;
 };
 
 // L'adresse "data:" que le moteur bâtit pour une page donnée (son HTML en

@@ -16,6 +16,8 @@
 #include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineCore/QWebEngineUrlRequestInfo>
+#include <QtWebEngineCore/QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
@@ -120,6 +122,17 @@ public:
         tampon->setData(*page);
         tampon->open(QIODevice::ReadOnly);
         job->reply("text/html;charset=utf-8", tampon);
+    }
+};
+
+// Une page fermée au réseau : toute requête hors d'une adresse "data:" est
+// bloquée (image, feuille de style, police, cadre, formulaire, fetch, socket).
+class VueWebMoteur::FermeAuReseau final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.requestUrl().scheme() != QLatin1String("data"))
+            info.block(true);
     }
 };
 
@@ -305,7 +318,18 @@ void VueWebMoteur::poserCookie(const QNetworkCookie& cookie, const QUrl& origine
     profil_->cookieStore()->setCookie(cookie, origine);
 }
 
+void VueWebMoteur::appliquerLaPolitique() {
+    // Fermés, les scripts et le réseau le restent pour la page.
+    if (!politique().scripts)
+        page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    if (!politique().reseau && !fermeAuReseau_) {
+        fermeAuReseau_ = new FermeAuReseau(this);
+        page_->setUrlRequestInterceptor(fermeAuReseau_);
+    }
+}
+
 void VueWebMoteur::charger(const QUrl& adresse, qint64 delaiMs) {
+    appliquerLaPolitique();
     adresse_ = adresse;
     delai_ = delaiMs;
     echeance_.reset();
@@ -336,6 +360,7 @@ void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
     // lit aucun fichier local.
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    appliquerLaPolitique();
     adresse_ = base;
     delai_ = 0;
     echeance_.reset();

@@ -44,10 +44,13 @@ public:
     class Pont;
     class Page;
     class ServeurDePages;
+    class FermeAuReseau;
     // Le schéma privé sous lequel une vue sert ses grandes pages.
     static inline const QString schemaDesPages = QStringLiteral("quorel-page");
 
 private:
+    // Les scripts et le réseau que la politique ferme, avant chaque chargement.
+    void appliquerLaPolitique();
     void suivre(const QWebEngineLoadingInfo& info);
     void terminer(const FinDeChargement& fin);
     // L'adresse que la page vise, rapportée sur la base de sa page servie.
@@ -63,6 +66,7 @@ private:
     QPointer<QWebEngineView> vue_;
     QWebChannel* canal_ = nullptr;
     Pont* pont_ = nullptr;
+    FermeAuReseau* fermeAuReseau_ = nullptr;
     QUrl adresse_;
     qint64 delai_ = 0;
     bool enChargement_ = false;

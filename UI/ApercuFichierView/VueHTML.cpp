@@ -9,6 +9,10 @@ VueHTML::VueHTML(std::unique_ptr<Plateforme::VueWeb> page, const QString& code, 
     l->setContentsMargins(0, 0, 0, 0);
     Plateforme::PolitiqueDePage politique;
     politique.naviguer = [this](const Plateforme::DemandeDeNavigation& d) { return decider(d); };
+    // Une page générée ne lance aucun script et ne charge rien hors d'elle-même :
+    // elle ne peut rien envoyer de ce qu'elle montre.
+    politique.scripts = false;
+    politique.reseau = false;
     // Aucune fenêtre, aucun fichier : la politique par défaut n'en donne pas.
     page_->poserPolitique(std::move(politique));
     // Le fond blanc d'une page qui n'en donne pas.

@@ -2,8 +2,9 @@
 // Une page HTML servie, montrée dans une vue web isolée : un profil privé à
 // elle seule (rien ne survit à la vue, rien ne se partage), la page chargée
 // sans adresse de base, et aucune navigation hors du chargement qu'elle a
-// elle-même lancé (lien, formulaire, script, cadre : refusés). Le même code
-// ne recharge pas la page ; un autre la remplace.
+// elle-même lancé (lien, formulaire, script, cadre : refusés). La page ne lance
+// aucun script et rien ne part sur le réseau : seule son adresse "data:" se
+// charge. Le même code ne recharge pas la page ; un autre la remplace.
 //
 // Le module des pages la construit sur le moteur web ; les tests, sur la
 // doublure.

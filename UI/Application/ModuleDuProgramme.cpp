@@ -6,6 +6,7 @@
 #include <QtCore/QLibrary>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QObject>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
 
 // De Qt, sans en-tête public : le contexte commun des contextes OpenGL.
@@ -18,14 +19,30 @@ const ModuleDuProgramme::Description ModuleDuProgramme::reunions{QUOREL_MODULE_R
 const ModuleDuProgramme::Description ModuleDuProgramme::notes{QUOREL_MODULE_NOTES, "quorel_brancher_les_notes",
                                                               "pas de pages de note", "pages de note branchées", true};
 
+namespace {
+
+// Le moteur web lit ses options à sa première page : sans GPU, il rend en logiciel.
+void moteurWebSansGPU() {
+    QByteArray options = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (options.split(' ').contains("--disable-gpu"))
+        return;
+    options = (options.trimmed() + " --disable-gpu").trimmed();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", options);
+}
+
+}  // namespace
+
 void ModuleDuProgramme::partagerLesContextesGL() {
     if (QOpenGLContext::globalShareContext())
         return;
     auto* contexte = new QOpenGLContext(QCoreApplication::instance());
-    if (contexte->create())
-        qt_gl_set_global_share_context(contexte);
-    else
-        delete contexte;
+    // Hors écran, le moteur tomberait en préparant son OpenGL : il n'en a pas.
+    const bool horsEcran = QGuiApplication::platformName() == u"offscreen";
+    if (horsEcran || !contexte->create())
+        moteurWebSansGPU();
+    // Même sans OpenGL, le moteur lit le format du contexte commun : un
+    // contexte non valide lui dit de rendre sans.
+    qt_gl_set_global_share_context(contexte);
 }
 
 QString ModuleDuProgramme::cheminInstalle(const char* fichier) {

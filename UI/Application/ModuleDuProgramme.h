@@ -35,7 +35,8 @@ public:
     // Le contexte OpenGL commun avec lequel partagent ceux créés ensuite.
     // Demandé dès le lancement (Qt::AA_ShareOpenGLContexts), il chargerait
     // la pile OpenGL avant la première image : il est créé juste avant le
-    // module qui le veut, quand aucune fenêtre n'a encore de contexte.
+    // module qui le veut, quand aucune fenêtre n'a encore de contexte. Hors
+    // écran, ou sans OpenGL, le moteur web rendra sans GPU.
     static void partagerLesContextesGL();
 
     // Sans chemin : celui de l'installation.

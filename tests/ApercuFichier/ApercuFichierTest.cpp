@@ -416,6 +416,9 @@ TEST(VueHTML, unSeulChargementParCodeEtAucuneNavigationEnSuite) {
     EXPECT_EQ(adresse.scheme(), u"data"_qs);
     EXPECT_EQ(QByteArray::fromBase64(adresse.path().section(u',', 1).toLatin1()), QByteArray("<p>Un</p>"));
     EXPECT_EQ(page->fond, QColor(Qt::white));
+    // Ni scripts ni réseau (le vrai moteur : tests/VueWeb).
+    EXPECT_FALSE(page->politique().scripts);
+    EXPECT_FALSE(page->politique().reseau);
     // La navigation du chargement lancé passe ; la suivante (un lien, un script) non.
     EXPECT_TRUE(page->naviguer({adresse, false, true}));
     EXPECT_FALSE(vue.barriere().attendLaPage);

@@ -16,8 +16,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QProcess>
+#include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -236,7 +238,9 @@ TEST(EcranDisponible, selonLaPlateformeEtSonEcran) {
         {"Wayland", {{u"WAYLAND_DISPLAY"_qs, u"wayland-0"_qs}}, true},
         {"xcb demandé, Wayland seul", {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"WAYLAND_DISPLAY"_qs, u"w"_qs}}, false},
         {"Wayland demandé, X seul", {{u"QT_QPA_PLATFORM"_qs, u"wayland;xcb"_qs}, {u"DISPLAY"_qs, u":4242"_qs}}, false},
-        {"hors écran", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}}, true},
+        {"hors écran", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}}, false},
+        {"hors écran, Xvfb là", {{u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs}, {u"DISPLAY"_qs, x.affichage()}}, false},
+        {"une autre plateforme nommée", {{u"QT_QPA_PLATFORM"_qs, u"vnc"_qs}}, true},
         {"Xvfb", {{u"DISPLAY"_qs, x.affichage()}}, !x.affichage().isEmpty()},
         {"Xvfb par xcb",
          {{u"QT_QPA_PLATFORM"_qs, u"xcb"_qs}, {u"DISPLAY"_qs, x.affichage()}},
@@ -538,9 +542,13 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
 TEST(ProgrammeQuorel, unPartageSansInstancePourLeRecevoirLanceLApplication) {
     if (!busDeTest())
         GTEST_SKIP() << "pas de bus de session de test";
+    Xvfb x;
+    if (x.affichage().isEmpty())
+        GTEST_SKIP() << "Xvfb manque";
     QTemporaryDir dossier;
     auto env = environnement(dossier);
-    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    env.insert(u"DISPLAY"_qs, x.affichage());
     const auto lancee = [] {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"fr.quorel.assistant"_qs).value();
     };
@@ -559,6 +567,103 @@ TEST(ProgrammeQuorel, unPartageSansInstancePourLeRecevoirLanceLApplication) {
         ::kill(pid_t(quorel.processId()), SIGTERM);
         EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
+}
+
+// Hors écran ("offscreen"), un partage sans instance pour le recevoir fait
+// comme sans écran : il attend le prochain lancement, et rien ne se lance.
+TEST(ProgrammeQuorel, unPartageHorsEcranAttendLeProchainLancement) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(u"Ordre du jour.txt"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1. Budget");
+    }
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    const auto lancee = [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(u"fr.quorel.assistant"_qs).value();
+    };
+    ASSERT_FALSE(lancee());
+    for (const QStringList& arguments : {QStringList{u"--partager"_qs, fichier}, QStringList{u"quorel-partage:"_qs}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess quorel;
+        quorel.setProcessEnvironment(env);
+        EXPECT_EQ(executer(quorel, QStringLiteral(QUOREL_PROGRAMME), arguments, 20000), 0);
+        EXPECT_TRUE(quorel.readAllStandardError().contains("le partage attend le prochain lancement de Quorel"));
+        EXPECT_FALSE(lancee());
+    }
+    BoitePartage::installerRacine(dossier.filePath(u"donnees/Quorel/Quorel/boite-partage"_qs));
+    const auto repris = BoitePartage::reprendre();
+    BoitePartage::remettre();
+    ASSERT_TRUE(repris);
+    EXPECT_EQ(repris->pieces.size(), 1);
+}
+
+// Hors écran, le programme se lance et vit : son moteur web rend sans GPU
+// (sans quoi il s'arrête en préparant son OpenGL, deux secondes plus tard).
+TEST(ProgrammeQuorel, horsEcranLeProgrammeEtSesPagesWebVivent) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    // Le moteur tel que l'utilisateur le lance, sans le « --disable-gpu » des tests.
+    env.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs);
+    env.insert(u"QT_LOGGING_RULES"_qs, u"fr.quorel.assistant.modules.debug=true"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray sortie;
+    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    EXPECT_TRUE(attendre([&] { return sortie.contains("pages de note branchées"); }, 30000)) << sortie.toStdString();
+    attendre([&] { return quorel.state() != QProcess::Running; }, 6000);
+    EXPECT_EQ(quorel.state(), QProcess::Running)
+        << quorel.exitStatus() << " " << quorel.exitCode() << " " << sortie.toStdString();
+    ::kill(pid_t(quorel.processId()), SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
+    EXPECT_EQ(quorel.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+}
+
+// Des réglages abîmés au lancement (fin d'octets nuls d'une écriture coupée) :
+// le programme dit ce qu'il a remis, garde le reste, et laisse un fichier lisible,
+// fermé aux autres dans un dossier fermé aux autres.
+TEST(ProgrammeQuorel, desReglagesAbimesSontRemisEtDitsAuLancement) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    const QString reglages = dossier.filePath(u"config/Quorel/Quorel.ini"_qs);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(reglages).absolutePath()));
+    {
+        QFile f(reglages);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nquorel.essai=garde\n" + QByteArray(200, '\0'));
+    }
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray sortie;
+    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    EXPECT_TRUE(attendre([&] { return sortie.contains("réglages illisibles : 1 clé(s) gardée(s)"); }, 30000))
+        << sortie.toStdString();
+    ::kill(pid_t(quorel.processId()), SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
+    QSettings relu(reglages, QSettings::IniFormat);
+    EXPECT_EQ(relu.value(u"quorel.essai"_qs).toString(), u"garde"_qs);
+    QFile brut(reglages);
+    ASSERT_TRUE(brut.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(brut.readAll().contains('\0'));
+    EXPECT_EQ(QFileInfo(reglages).permissions() & 0x0ff, QFileDevice::Permissions{});
+    EXPECT_EQ(QFileInfo(QFileInfo(reglages).absolutePath()).permissions() & 0x0ff, QFileDevice::Permissions{});
+    EXPECT_EQ(QDir(QFileInfo(reglages).absolutePath()).entryList({u"Quorel.ini.illisible-*"_qs}).size(), 1);
 }
 
 // Les liens d'une vue passent par la politique, puis par le vrai xdg-open,

@@ -160,3 +160,33 @@ TEST_F(ServiceReel, uneDemandeDUnAutreProtocoleEstRefusee) {
     EXPECT_EQ(r["lisibles"].size(), 0u);
     EXPECT_EQ(json(appeler(bus, "ouvrir", {QByteArray("pas du json")}))["refus"], "protocole");
 }
+
+// Chaque méthode ne prend que ses arguments : un appel qui en porte d'autres
+// est refusé sans effet (Qt refuse lui-même ceux des méthodes à arguments ;
+// le service, ceux des méthodes qui n'en ont pas) ; le même appel, juste, passe.
+TEST_F(ServiceReel, unAppelAvecDesArgumentsEnTropEstRefuse) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    struct Cas {
+        const char* methode;
+        QVariantList enTrop;
+        QVariantList justes;
+    };
+    const QList<Cas> cas = {
+        {"autorisation", {QStringLiteral("x"), QStringLiteral("y")}, {}},
+        {"autorisation", {qlonglong(1)}, {}},
+        {"demanderLAccord", {QStringLiteral("x")}, {}},
+        {"ouvrir", {QByteArray("pas du json"), QStringLiteral("x")}, {QByteArray("pas du json")}},
+        {"observer", {qlonglong(500), qlonglong(500)}, {qlonglong(500)}},
+        {"prendreLesReleves", {true}, {}},
+        {"fermer", {QStringLiteral("x")}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.methode);
+        const QDBusMessage r = appeler(bus, c.methode, c.enTrop);
+        EXPECT_EQ(r.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(appeler(bus, c.methode, c.justes).type(), QDBusMessage::ReplyMessage);
+    }
+    const QDBusMessage r = appeler(bus, "autorisation", {QStringLiteral("x"), QStringLiteral("y")});
+    EXPECT_EQ(r.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(r.errorMessage().toStdString(), "« autorisation » ne prend pas ces arguments (« ss »).");
+}

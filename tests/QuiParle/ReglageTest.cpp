@@ -52,6 +52,21 @@ TEST_F(Reglage, lesReglesIllisiblesSontRefuseesEtLesAnciennesRestent) {
     EXPECT_EQ(R::reglesEnCache(), std::nullopt);
 }
 
+// Les règles et les mots gardés sont fermés aux autres, leur dossier aussi.
+TEST_F(Reglage, lesFichiersGardesSontFermesAuxAutres) {
+    R::garderLesRegles(REGLES_VERIFIEES);
+    R::garderLesMots(MOTS);
+    const auto proprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto autres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char* nom : {"regles-qui-parle.json", "mots-qui-parle.json"}) {
+        SCOPED_TRACE(nom);
+        ASSERT_TRUE(QFile::exists(chemin(nom)));
+        EXPECT_EQ(QFile::permissions(chemin(nom)) & (autres | proprietaire), proprietaire);
+    }
+    EXPECT_EQ(QFile::permissions(dossier.filePath("donnees")) & autres, QFileDevice::Permissions{});
+}
+
 TEST_F(Reglage, desMotsIllisiblesEffacentLesMots) {
     R::garderLesMots(MOTS);
     EXPECT_EQ(R::motsEnCache(), MOTS);
