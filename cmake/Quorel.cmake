@@ -3,7 +3,10 @@
 set(QUOREL_AVERTISSEMENTS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 if(QUOREL_SANITIZERS)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O2 sous les sanitizers : g++ 12 y voit des lectures non initialisées qui
+  # n'existent pas (std::optional, std::function) ; hors sanitizers, l'avertissement reste.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tout pour les tests sur une Debian 12 neuve : paquets, une construction sous
-# AddressSanitizer et UBSan, tous les tests, puis un court passage de fuzz.
+# AddressSanitizer et UBSan dans l'optimisation des utilisateurs, tous les tests,
+# puis un court passage de fuzz.
 #   scripts/tests.sh                      tout
 #   QUOREL_SANS_ASAN=1 scripts/tests.sh   sans les sanitizers (construction plus rapide)
 #   QUOREL_SANS_FUZZ=1 scripts/tests.sh   sans le passage de fuzz
@@ -11,11 +12,12 @@ cd "$racine"
 source scripts/preparer.sh
 coeurs=$(nproc)
 
-# Une seule construction, déboguée et peu optimisée : les sanitizers y voient
-# tout le code, visuel compris, pour le coût d'une construction.
+# Une seule construction, optimisée comme celle des utilisateurs (RelWithDebInfo,
+# -O2 et NDEBUG ; des informations de débogage réduites) : les sanitizers y voient
+# tout le code, visuel compris, tel qu'il tourne chez eux.
 sanitizers=ON
 [ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF >/dev/null
 cmake --build build -j "$coeurs"
 

@@ -93,7 +93,8 @@ QCoro::Task<QString> transcrire(QString fichier, QObject* appelant) {
     std::unique_ptr<LecteurDeDictee> lecteur = format ? LecteurDeDictee::creer(*audio, *format) : nullptr;
     if (!lecteur)
         throw RefusDeDictee(nonTranscrite());
-    std::shared_ptr<Plateforme::AnalyseMoteur> analyse = moteur().creerAnalyse(*l);
+    // Libérée hors du fil principal, dans une attente bornée, comme celle du direct.
+    std::shared_ptr<Plateforme::AnalyseMoteur> analyse = Plateforme::partagerAnalyse(moteur().creerAnalyse(*l));
     if (!analyse)
         throw RefusDeDictee(nonTranscrite());
     struct Texte {

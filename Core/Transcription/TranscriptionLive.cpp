@@ -31,7 +31,9 @@ QString ErreurTranscription::description() const {
 }
 
 TranscriptionLive::TranscriptionLive(QString locale, Plateforme::MoteurTranscription& moteur)
-    : locale_(std::move(locale)), moteur_(moteur), analyseur_(moteur.creerAnalyse(locale_)) {}
+    : locale_(std::move(locale)),
+      moteur_(moteur),
+      analyseur_(Plateforme::partagerAnalyse(moteur.creerAnalyse(locale_))) {}
 
 TranscriptionLive::~TranscriptionLive() {
     if (analyseur_)

@@ -4,9 +4,11 @@
 #include <QtCore/QFileInfo>
 
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 #include <unicode/locid.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,6 +26,22 @@ constexpr const char* kSilenceFinale = "30";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
+}
+
+// Le journal de la bibliothèque est un état du processus : un "-logfn" par
+// décodeur ouvre un fichier et ferme celui d'avant, qu'un autre fil ferme
+// aussi ou écrit encore (deux fclose du même FILE, des fils bloqués sur ses
+// verrous). Il se coupe donc une fois, avant le premier fil d'analyse.
+void couperLeJournal() {
+    static std::once_flag une;
+    std::call_once(une, [] { err_set_logfp(nullptr); });
+}
+
+// La mise en route et la libération d'un décodeur passent une à une dans le
+// processus : elles écrivent des tables globales de la bibliothèque.
+std::timed_mutex& verrouDesDecodeurs() {
+    static std::timed_mutex verrou;
+    return verrou;
 }
 
 }  // namespace
@@ -206,6 +224,7 @@ public:
         }
         surResultat_ = std::move(surResultat);
         surEchec_ = std::move(surEchec);
+        couperLeJournal();
         fil_ = std::thread([this] { tourner(); });
         return true;
     }
@@ -259,17 +278,41 @@ public:
     }
 
 private:
+    // Le verrou des décodeurs, attendu tant que l'analyse n'est pas annulée.
+    std::optional<std::unique_lock<std::timed_mutex>> prendreLeVerrou() {
+        std::unique_lock verrou(verrouDesDecodeurs(), std::defer_lock);
+        while (!verrou.try_lock_for(std::chrono::milliseconds(50)))
+            if (annule_.load())
+                return std::nullopt;
+        return verrou;
+    }
+
+    void liberer(ps_decoder_t* ps, cmd_ln_t* config) {
+        std::lock_guard verrou(verrouDesDecodeurs());
+        if (ps)
+            ps_free(ps);
+        if (config)
+            cmd_ln_free_r(config);
+    }
+
     void tourner() {
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modele_->acoustique.toLocal8Bit().constData(),
-                                       "-lm", modele_->langage.toLocal8Bit().constData(), "-dict",
-                                       modele_->dictionnaire.toLocal8Bit().constData(), "-vad_postspeech",
-                                       kSilenceFinale, "-logfn", "/dev/null", nullptr);
-        ps_decoder_t* ps = config ? ps_init(config) : nullptr;
-        if (!ps || ps_start_stream(ps) < 0 || ps_start_utt(ps) < 0) {
-            if (ps)
-                ps_free(ps);
-            if (config)
-                cmd_ln_free_r(config);
+        cmd_ln_t* config = nullptr;
+        ps_decoder_t* ps = nullptr;
+        bool pret = false;
+        {
+            auto verrou = prendreLeVerrou();
+            if (!verrou)
+                return;
+            const QByteArray acoustique = modele_->acoustique.toLocal8Bit();
+            const QByteArray langage = modele_->langage.toLocal8Bit();
+            const QByteArray dictionnaire = modele_->dictionnaire.toLocal8Bit();
+            config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-lm", langage.constData(),
+                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, nullptr);
+            ps = config ? ps_init(config) : nullptr;
+            pret = ps && ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
+        }
+        if (!pret) {
+            liberer(ps, config);
             echouer(QStringLiteral("Le modèle de transcription n'a pas pu être chargé."));
             return;
         }
@@ -352,8 +395,7 @@ private:
                 }
             }
         }
-        ps_free(ps);
-        cmd_ln_free_r(config);
+        liberer(ps, config);
     }
 
     // Le résultat de l'énoncé en cours : ses mots sans les bruits ni les

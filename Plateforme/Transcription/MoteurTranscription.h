@@ -58,7 +58,8 @@ struct ResultatMoteur {
 };
 
 // Une analyse, pour une langue. Les rappels viennent du fil de l'analyse, dans
-// l'ordre, un à la fois ; aucun après `annuler` ni après la destruction.
+// l'ordre, un à la fois ; aucun après `annuler` ni après la destruction. La
+// destruction peut attendre le fil du moteur : `partagerAnalyse` la borne.
 class AnalyseMoteur {
 public:
     using SurResultat = std::function<void(const ResultatMoteur&)>;
@@ -78,6 +79,12 @@ public:
     // Arrête tout, tout de suite : plus aucun résultat.
     virtual void annuler() = 0;
 };
+
+// L'analyse partagée : quand le dernier la lâche, elle est annulée puis
+// détruite sur un fil à elle, que l'appelant n'attend que `kAttenteFinMs` au
+// plus ; au-delà, la destruction s'achève à côté et l'analyse vit jusque-là.
+std::shared_ptr<AnalyseMoteur> partagerAnalyse(std::unique_ptr<AnalyseMoteur> analyse);
+inline constexpr int kAttenteFinMs = 250;
 
 // Ce que rend une demande d'installation.
 struct InstallationModele {

@@ -11,21 +11,47 @@ std::int64_t MoteurTranscriptionEnMemoire::Journal::trames() const {
     return n;
 }
 
+void MoteurTranscriptionEnMemoire::Loquet::ouvrir() {
+    {
+        std::lock_guard verrou(m_);
+        ouvert_ = true;
+    }
+    cv_.notify_all();
+}
+
+bool MoteurTranscriptionEnMemoire::Loquet::attendre(std::chrono::milliseconds ms) {
+    std::unique_lock verrou(m_);
+    return cv_.wait_for(verrou, ms, [this] { return ouvert_; });
+}
+
 namespace {
+
+using Blocage = MoteurTranscriptionEnMemoire::Blocage;
 
 class AnalyseEnMemoire final : public AnalyseMoteur {
 public:
     AnalyseEnMemoire(std::shared_ptr<MoteurTranscriptionEnMemoire::Journal> journal, FormatMoteur format,
                      std::vector<MoteurTranscriptionEnMemoire::Prevu> prevus, std::optional<double> echecA,
-                     QString texteEchec, bool pendante, std::optional<QString> refus)
+                     QString texteEchec, bool pendante, std::optional<QString> refus, Blocage blocage,
+                     std::shared_ptr<MoteurTranscriptionEnMemoire::Loquet> loquet)
         : journal_(std::move(journal)),
           format_(format),
           prevus_(std::move(prevus)),
           echecA_(echecA),
           texteEchec_(std::move(texteEchec)),
-          pendante_(pendante),
-          refus_(std::move(refus)) {
+          pendante_(pendante || blocage != Blocage::aucun),
+          refus_(std::move(refus)),
+          blocage_(blocage),
+          loquet_(std::move(loquet)) {
         std::stable_sort(prevus_.begin(), prevus_.end(), [](auto& a, auto& b) { return a.temps < b.temps; });
+        if (blocage_ == Blocage::auDemarrage)
+            prevus_.clear();
+    }
+
+    ~AnalyseEnMemoire() override {
+        if (blocage_ != Blocage::aucun && journal_->demarree)
+            loquet_->attendre(std::chrono::milliseconds(MoteurTranscriptionEnMemoire::kSecoursMs));
+        journal_->detruite = true;
     }
 
     bool demarrer(SurResultat surResultat, SurEchec surEchec, QString* erreur) override {
@@ -101,6 +127,8 @@ private:
     QString texteEchec_;
     bool pendante_;
     std::optional<QString> refus_;
+    Blocage blocage_;
+    std::shared_ptr<MoteurTranscriptionEnMemoire::Loquet> loquet_;
     bool echoue_ = false;
     SurResultat surResultat_;
     SurEchec surEchec_;
@@ -132,7 +160,7 @@ std::unique_ptr<AnalyseMoteur> MoteurTranscriptionEnMemoire::creerAnalyse(const 
         analyses_.push_back(journal);
     }
     return std::make_unique<AnalyseEnMemoire>(journal, format.value_or(FormatMoteur{}), resultats, echecA, texteEchec,
-                                              finalisationPendante, refusAuDemarrage);
+                                              finalisationPendante, refusAuDemarrage, blocage, loquet);
 }
 
 void MoteurTranscriptionEnMemoire::rendre(const QString& id) {

@@ -2,11 +2,15 @@
 // La doublure du moteur de transcription : des langues et des installations
 // écrites d'avance, des résultats rendus quand l'audio fourni atteint un
 // temps donné, un échec à un temps donné, une finalisation qui peut rester
-// pendante jusqu'à l'annulation. Tout est rendu sur le fil qui fournit (ou
-// qui finalise), pendant l'appel.
+// pendante jusqu'à l'annulation, une analyse qui reste bloquée dans sa mise en
+// route ou dans sa fin. Tout est rendu sur le fil qui fournit (ou qui
+// finalise), pendant l'appel.
 
 #include "Plateforme/Transcription/MoteurTranscription.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace Plateforme {
@@ -20,6 +24,25 @@ public:
         ResultatMoteur resultat;
     };
 
+    // Où une analyse reste bloquée, comme le fil d'un moteur qui ne revient
+    // pas : au démarrage, elle ne rend rien ; à la fin, elle rend ses
+    // résultats mais sa finalisation reste pendante. Dans les deux cas, sa
+    // destruction attend l'ouverture de `loquet` (comme on attend un fil),
+    // `kSecoursMs` au plus.
+    enum class Blocage { aucun, auDemarrage, aLaFin };
+    class Loquet {
+    public:
+        void ouvrir();
+        // Vrai quand il s'est ouvert avant `ms`.
+        bool attendre(std::chrono::milliseconds ms);
+
+    private:
+        std::mutex m_;
+        std::condition_variable cv_;
+        bool ouvert_ = false;
+    };
+    static constexpr int kSecoursMs = 10000;
+
     // Ce qu'une analyse a vu.
     struct Journal {
         QString langue;
@@ -29,6 +52,8 @@ public:
         bool finalisationDemandee = false;
         bool annulee = false;
         bool finalisee = false;
+        // Sa destruction, sur le fil qui l'a faite.
+        std::atomic<bool> detruite{false};
         std::int64_t trames() const;
     };
 
@@ -43,6 +68,8 @@ public:
     std::optional<double> echecA;
     QString texteEchec = QStringLiteral("échec de l'analyse");
     bool finalisationPendante = false;
+    Blocage blocage = Blocage::aucun;
+    std::shared_ptr<Loquet> loquet = std::make_shared<Loquet>();
     InstallationModele reponseInstallation{InstallationModele::Genre::installe, {}};
     std::optional<QString> equivalenteScript;  // sinon : la langue offerte de même texte
     QString remedeScript;

@@ -16,6 +16,7 @@
 #include "Plateforme/Transcription/MoteurTranscriptionEnMemoire.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "tests/Captation/BancCaptation.h"
+#include "tests/Enregistreur/MoteurDeuxVoies.h"
 #include "tests/Enregistreur/PetitDisque.h"
 
 #include <QtCore/QDir>
@@ -23,6 +24,9 @@
 #include <QtCore/QFileInfo>
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
 
 using namespace Enregistrement;
 namespace J = Enregistrement::JournalEnregistrement;
@@ -537,6 +541,114 @@ TEST_F(ArretDepot, SurLaRouteDuDirectLeDernierTexteEnCoursDevientUnTour) {
     EXPECT_FALSE(enregistreur->noteId());
     EXPECT_TRUE(J::orphelins().empty());
 }
+
+// ---- Un moteur qui ne revient pas ----
+
+// Une voie dont l'analyse reste bloquée, dans sa mise en route (elle ne rend
+// rien) ou dans sa fin (elle a rendu ses mots, sa finalisation ne vient
+// pas), sa destruction attendant comme on attend un fil : l'arrêt ne l'attend
+// pas plus que ses bornes, dépose ce qui a été transcrit, et l'analyse lâchée
+// finit à côté quand elle revient.
+struct CasVoieBloquee {
+    const char* nom;
+    Plateforme::MoteurTranscriptionEnMemoire::Blocage moi;
+    Plateforme::MoteurTranscriptionEnMemoire::Blocage eux;
+    std::vector<std::string> deposes;  // voie:texte
+};
+
+void PrintTo(const CasVoieBloquee& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class VoieBloquee : public ArretDepot, public ::testing::WithParamInterface<CasVoieBloquee> {
+protected:
+    VoieBloquee() {
+        Defauts::standard().ecrire(Memoires::cleSourceParDefaut, QStringLiteral("toutLeMac"));
+        poserProcessus({Captation::Banc::processus(Captation::Banc::kPidVisio, false, true)});
+        for (auto* m : {&moteurs.moi, &moteurs.eux})
+            m->installees = {QStringLiteral("fr-FR")};
+        moteurs.moi.resultats = {{0.5, {QStringLiteral("bonjour à tous"), 0.1, 0.5, true, {}}}};
+        moteurs.eux.resultats = {{0.5, {QStringLiteral("merci beaucoup"), 0.1, 0.5, true, {}}}};
+        moteurs.moi.blocage = GetParam().moi;
+        moteurs.eux.blocage = GetParam().eux;
+        Plateforme::MoteurTranscription::installer(&moteurs);
+    }
+    ~VoieBloquee() override {
+        // Ce qui resterait bloqué revient avant la fin du cas.
+        moteurs.moi.loquet->ouvrir();
+        moteurs.eux.loquet->ouvrir();
+        enregistreur.reset();
+        traiter();
+        detruites(5000);
+    }
+    // Toutes les analyses créées ont fini leur destruction, `ms` au plus.
+    bool detruites(int ms) {
+        const auto toutes = [this] {
+            for (auto* m : {&moteurs.moi, &moteurs.eux})
+                for (const auto& a : m->analyses())
+                    if (!a->detruite)
+                        return false;
+            return true;
+        };
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!toutes() && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return toutes();
+    }
+    MoteurDeuxVoies moteurs;
+};
+
+TEST_P(VoieBloquee, LArretNeLAttendPasEtDeposeCeQuiEstTranscrit) {
+    enregistreur->choisirLaLangue(QStringLiteral("fr-FR"));
+    Tests::attendre(enregistreur->demarrer(QStringLiteral("n1"), QStringLiteral("Point"), session.get(), true, false));
+    traiter();
+    ASSERT_EQ(enregistreur->noteId(), QStringLiteral("n1"));
+    ASSERT_TRUE(enregistreur->enDirect());
+    ASSERT_EQ(moteurs.moi.analyses().size(), 1u);
+    ASSERT_EQ(moteurs.eux.analyses().size(), 1u);
+    amplitude = 0.3f;
+    amplitudeEux = 0.3f;
+    avancer(1500);
+    amplitude = 0;
+    amplitudeEux = 0;
+    serveur.oublierRequetes();
+
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::depose);
+    const auto duree =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut).count();
+    // Une destruction attendue jusqu'au bout prendrait kSecoursMs.
+    EXPECT_LT(duree, 2000) << "l'arrêt a attendu une analyse bloquée";
+    EXPECT_FALSE(enregistreur->noteId());
+    EXPECT_FALSE(enregistreur->depotEnCours());
+
+    ASSERT_EQ(sur(kReunion, "POST").size(), 1u);
+    const auto depot = nlohmann::json::parse(sur(kReunion, "POST")[0].corps);
+    std::vector<std::string> deposes;
+    for (const auto& s : depot["segments"])
+        deposes.push_back(s["voie"].get<std::string>() + ":" + s["texte"].get<std::string>());
+    std::sort(deposes.begin(), deposes.end());
+    EXPECT_EQ(deposes, GetParam().deposes);
+    EXPECT_TRUE(J::orphelins().empty());
+
+    // Les analyses lâchées finissent seules quand leur moteur revient.
+    moteurs.moi.loquet->ouvrir();
+    moteurs.eux.loquet->ouvrir();
+    EXPECT_TRUE(detruites(2000));
+    for (auto* m : {&moteurs.moi, &moteurs.eux})
+        for (const auto& a : m->analyses())
+            EXPECT_TRUE(a->annulee);
+}
+
+using B = Plateforme::MoteurTranscriptionEnMemoire::Blocage;
+INSTANTIATE_TEST_SUITE_P(
+    Arret, VoieBloquee,
+    ::testing::Values(
+        CasVoieBloquee{"MoiBloqueeALaFin", B::aLaFin, B::aucun, {"micro:bonjour à tous", "systeme:merci beaucoup"}},
+        CasVoieBloquee{"EuxBloqueeAuDemarrage", B::aucun, B::auDemarrage, {"micro:bonjour à tous"}},
+        CasVoieBloquee{
+            "LesDeuxBloqueesALaFin", B::aLaFin, B::aLaFin, {"micro:bonjour à tous", "systeme:merci beaucoup"}}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- Le disque du son plein ----
 

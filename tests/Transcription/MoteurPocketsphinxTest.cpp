@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -351,5 +352,75 @@ INSTANTIATE_TEST_SUITE_P(
         CasEnonces{"sans pause en deçà de la borne",
                    QStringLiteral("the weather today is very good and we will go to the park in the afternoon"),
                    MoteurPocketsphinx::kEnonceMaxS, true}));
+
+// Les deux voies d'un enregistrement mettent leur décodeur en route au même
+// instant, pendant qu'une autre paire démarre aussi (la paire d'avant d'un
+// changement de langue ou d'une relance), plusieurs fois de suite dans le même
+// processus : chaque décodeur démarre, décode et finit. La bibliothèque a un
+// état global (son journal) que deux mises en route à la fois ne doivent pas
+// se disputer.
+TEST(DeuxVoiesTest, lesDecodeursDeDeuxPairesMisEnRouteEnsembleFinissentChaqueFois) {
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    const QByteArray maison = qgetenv("XDG_DATA_HOME"), dossiers = qgetenv("XDG_DATA_DIRS");
+    QTemporaryDir vide;
+    qputenv("XDG_DATA_HOME", vide.path().toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", "/usr/share");
+    // Une seconde de parole (ou de son sans voix sans espeak-ng), puis un peu de silence.
+    std::vector<float> voie =
+        Tests::syntheseVocale() ? Tests::parole(QStringLiteral("good morning"), 16000) : std::vector<float>();
+    voie.resize(voie.size() + 8000, 0.0f);
+    std::vector<std::int16_t> entiers(voie.size());
+    for (std::size_t i = 0; i < voie.size(); ++i)
+        entiers[i] = std::int16_t(std::clamp(std::lround(voie[i] * 32767.0f), -32768L, 32767L));
+
+    MoteurPocketsphinx moteur;
+    constexpr int kDecodeurs = 4;
+    constexpr int kTours = 6;
+    struct Fin {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<bool> issues;
+        int echecs = 0;
+    };
+    for (int tour = 0; tour < kTours; ++tour) {
+        auto fin = std::make_shared<Fin>();
+        std::vector<std::shared_ptr<AnalyseMoteur>> decodeurs;
+        for (int v = 0; v < kDecodeurs; ++v)
+            decodeurs.push_back(partagerAnalyse(moteur.creerAnalyse(QStringLiteral("en-US"))));
+        for (const auto& a : decodeurs) {
+            QString erreur;
+            ASSERT_TRUE(a->demarrer(
+                {},
+                [fin](const QString&) {
+                    std::lock_guard verrou(fin->m);
+                    ++fin->echecs;
+                },
+                &erreur))
+                << erreur.toStdString();
+        }
+        for (const auto& a : decodeurs) {
+            for (std::size_t i = 0; i + 1600 <= entiers.size(); i += 1600)
+                a->fournir(BlocMoteur{
+                    {}, std::vector<std::int16_t>(entiers.begin() + i, entiers.begin() + i + 1600), std::int64_t(i)});
+            a->finaliser([fin](bool ok) {
+                {
+                    std::lock_guard verrou(fin->m);
+                    fin->issues.push_back(ok);
+                }
+                fin->cv.notify_all();
+            });
+        }
+        std::unique_lock verrou(fin->m);
+        const bool finies =
+            fin->cv.wait_for(verrou, std::chrono::seconds(20), [&] { return fin->issues.size() == decodeurs.size(); });
+        ASSERT_TRUE(finies) << "au tour " << tour << ", " << fin->issues.size() << " décodeur(s) sur " << kDecodeurs
+                            << " ont fini";
+        EXPECT_EQ(fin->issues, std::vector<bool>(kDecodeurs, true)) << "au tour " << tour;
+        EXPECT_EQ(fin->echecs, 0) << "au tour " << tour;
+    }
+    qputenv("XDG_DATA_HOME", maison);
+    qputenv("XDG_DATA_DIRS", dossiers);
+}
 
 }  // namespace
