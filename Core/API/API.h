@@ -384,7 +384,7 @@ public:
     // DELETE sans l'identifiant, avec RetraitEntree).
     static QString cheminDeLEspace(const QString& conversationId);
     QCoro::Task<QUrl> telechargerEntree(QObject* proprietaire, QString conversationId, QString nom);
-    // Le résultat pour tout statut sauf 401 (APIError::http(401, "Session expirée.")).
+    // Le résultat pour tout statut sauf 401 (APIError::httpAvecTexte(401, "Session expirée.")).
     QCoro::Task<ResultatAnonymisation> anonymiser(QObject* proprietaire, DemandeAnonymisation demande);
     QCoro::Task<CollageConverti> collage(QObject* proprietaire, std::optional<QString> html, QString texte);
     QCoro::Task<CopieDeReponse> copieDeReponse(QObject* proprietaire, QString markdown);
