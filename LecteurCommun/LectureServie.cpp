@@ -1,5 +1,6 @@
 #include "LecteurCommun/LectureServie.h"
 
+#include "Core/Json/Json.h"
 #include "LecteurCommun/MoteurDeLecture.h"
 
 #include <nlohmann/json.hpp>
@@ -8,11 +9,11 @@ namespace LectureServie {
 
 namespace {
 // Un objet réécrit compact, les clés triées (nlohmann::json les range ainsi).
-std::optional<QByteArray> reecrire(const nlohmann::json& objet) {
+std::optional<QByteArray> reecrire(const Json::Valeur& objet) {
     if (!objet.is_object())
         return std::nullopt;
     try {
-        const std::string texte = objet.dump();
+        const std::string texte = nlohmann::json(objet).dump();
         return QByteArray(texte.data(), qsizetype(texte.size()));
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
@@ -27,9 +28,10 @@ std::optional<LectureDecoupee> decouper(const QByteArray& donnees) {
         return std::nullopt;
     if (Lecteur::MoteurDeLecture::imbrication(donnees) > MAX_IMBRICATION)
         return std::nullopt;
-    const auto document = nlohmann::json::parse(donnees.begin(), donnees.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object() || document.empty())
+    const auto lu = Json::essayerDeLire(donnees);
+    if (!lu || !lu->is_object() || lu->empty())
         return std::nullopt;
+    const Json::Valeur& document = *lu;
     const auto regles = document.find("regles");
     if (regles == document.end())
         return std::nullopt;

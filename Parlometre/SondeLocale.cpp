@@ -59,7 +59,7 @@ bool creerPrive(const QString& chemin) {
 
 // Les clés triées, comme l'encodeur de la sonde les écrit.
 QByteArray trie(const Json::Valeur& v) {
-    return QByteArray::fromStdString(nlohmann::json::parse(v.dump()).dump());
+    return QByteArray::fromStdString(nlohmann::json(v).dump());
 }
 
 int retirerUn(const char* chemin, const struct stat*, int type, struct FTW*) {

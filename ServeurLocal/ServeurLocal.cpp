@@ -260,6 +260,10 @@ struct ServeurLocal::Etat {
     bool repondreScript(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
                         serveur::Connexion* connexion, httplib::Response& res);
     void router(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res);
+    // Le corps scripté en flux, compté à mesure qu'il part ; un client parti
+    // avant la fin marque la requête abandonnée.
+    void servirEnFlux(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
+                      const std::string& type, httplib::Response& res);
 
     void connexionEmail(const httplib::Request& req, httplib::Response& res);
     void envoyerCode(const httplib::Request& req, httplib::Response& res);
@@ -464,8 +468,61 @@ bool ServeurLocal::Etat::repondreScript(const ReponseScriptee& script, const std
             res.set_header(nom, valeur);
         }
     }
-    res.set_content(script.corps, type);
+    if (script.corpsEnFlux > 0) {
+        servirEnFlux(script, chemin, numero, type, res);
+    } else {
+        res.set_content(script.corps, type);
+    }
     return true;
+}
+
+void ServeurLocal::Etat::servirEnFlux(const ReponseScriptee& script, const std::string& chemin, uint64_t numero,
+                                      const std::string& type, httplib::Response& res) {
+    // Le motif répété jusqu'à 64 Kio au moins : le corps part par grands morceaux.
+    const std::string unite = script.corps.empty() ? std::string("x") : script.corps;
+    std::string motif;
+    while (motif.size() < 64 * 1024) {
+        motif += unite;
+    }
+    const uint64_t total = script.corpsEnFlux;
+    // Écrit le morceau qui commence à `debut` ; faux quand le client est parti.
+    auto ecrire = [this, chemin, numero, motif, total](size_t debut, httplib::DataSink& sink) {
+        const size_t place = debut % motif.size();
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(motif.size() - place, total - debut));
+        const bool ecrit = sink.write(motif.data() + place, n);
+        {
+            std::lock_guard verrouille(verrou);
+            for (auto& [k, r] : recues) {
+                if (k == numero) {
+                    if (ecrit) {
+                        r.octetsEnvoyes += n;
+                    } else {
+                        r.abandonnee = true;
+                    }
+                }
+            }
+            if (!ecrit) {
+                abandons.insert(chemin);
+            }
+        }
+        if (!ecrit) {
+            changement.notify_all();
+        }
+        return ecrit;
+    };
+    if (script.longueurAnnoncee) {
+        res.set_content_provider(
+            static_cast<size_t>(total), type,
+            [ecrire](size_t debut, size_t, httplib::DataSink& sink) { return ecrire(debut, sink); });
+    } else {
+        res.set_chunked_content_provider(type, [ecrire, total](size_t debut, httplib::DataSink& sink) {
+            if (debut >= total) {
+                sink.done();
+                return true;
+            }
+            return ecrire(debut, sink);
+        });
+    }
 }
 
 void ServeurLocal::Etat::router(const httplib::Request& req, const RequeteRecue& recue, httplib::Response& res) {

@@ -61,6 +61,12 @@ struct ReponseScriptee {
     // Avec `couper` : la route s'applique, puis la connexion se ferme sans réponse.
     // En dernier : les réponses écrites en liste ordonnée gardent leur sens.
     bool garderLaReponse = false;
+    // Plus de 0 : un corps de ce nombre d'octets servi au fil de l'eau, `corps`
+    // répété (des "x" quand il est vide), jamais tenu en mémoire ; sa longueur
+    // annoncée (Content-Length) ou non (par morceaux). Ce qui part vraiment se
+    // lit dans RequeteRecue::octetsEnvoyes.
+    std::uint64_t corpsEnFlux = 0;
+    bool longueurAnnoncee = true;
 };
 
 struct RequeteRecue {
@@ -69,7 +75,9 @@ struct RequeteRecue {
     std::string requete;  // texte brut après '?', sans le '?'
     std::vector<std::pair<std::string, std::string>> entetes;  // tels que reçus, dans l'ordre
     std::string corps;
-    bool abandonnee = false;  // le client a fermé la connexion avant la réponse
+    // Le client a fermé la connexion avant la réponse, ou avant la fin d'un corps servi en flux.
+    bool abandonnee = false;
+    std::uint64_t octetsEnvoyes = 0;  // d'un corps servi en flux, remis à la socket
 
     // Première valeur de l'en-tête (nom sans casse), "" quand il manque.
     std::string entete(std::string_view nom) const;

@@ -13,7 +13,7 @@ source scripts/preparer.sh
 secondes=${1:-60}
 shift || true
 cibles=("$@")
-[ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme rtf lecteur arbreax journal bureau liens page)
+[ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme rtf lecteur arbreax journal bureau refus liens page)
 travaux=${QUOREL_TRAVAUX:-2}
 
 # Sans le contrôle des appels de fonction d'UBSan : clang 14 ne sait pas l'émettre

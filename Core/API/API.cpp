@@ -127,19 +127,27 @@ API::Requete API::request(const QString& chemin, const QByteArray& methode, std:
 
 // ---- Envoi et jugement ----
 
-QCoro::Task<API::Reponse> API::runAvecReponse(QObject* proprietaire, Requete requete) {
+QCoro::Task<API::Reponse> API::runAvecReponse(QObject* proprietaire, Requete requete, QIODevice* sortie) {
     ReponseEnCours envoi(requete.corps ? reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps)
                                        : reseau_.sendCustomRequest(requete.reseau, requete.methode),
-                         transfertEntierMs);
+                         transfertEntierMs, requete.plafond, sortie);
     co_await envoi.attendre(proprietaire);
     QNetworkReply* reponse = envoi.reponse();
 
     Reponse r;
     r.statut = envoi.statut();
-    r.corps = reponse->readAll();
     r.entetes = reponse->rawHeaderPairs();
+    if (envoi.tropLong())
+        refuserTropLong(r.statut, requete);
+    r.corps = envoi.corps();
     juger(r.statut, r.corps, requete);
     co_return r;
+}
+
+void API::refuserTropLong(int statut, const Requete& envoyee) const {
+    qCInfo(lcApi) << "réponse de plus de" << envoyee.plafond << "octets, interrompue";
+    juger(statut, {}, envoyee);
+    throw APIError::decoding();
 }
 
 void API::juger(int statut, const QByteArray& corps, const Requete& envoyee) const {

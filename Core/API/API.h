@@ -144,10 +144,21 @@ public:
 
     // ---- Le cadre des requêtes ----
 
+    // Les octets d'un corps de réponse gardés en mémoire au plus, selon la
+    // famille de la réponse. Au-delà, le transfert est interrompu sans lire le
+    // reste : une réponse 2xx est « Réponse illisible. », une autre « Erreur »
+    // et son statut. Les fichiers téléchargés vont au disque, au fil de l'eau.
+    struct Plafond {
+        static constexpr qint64 json = 64LL * 1024 * 1024;  // une discussion porte ses pièces (15 Mio chacune)
+        static constexpr qint64 image = 32LL * 1024 * 1024;
+        static constexpr qint64 document = 256LL * 1024 * 1024;  // une note exportée, rendue en octets
+    };
+
     struct Requete {
         QNetworkRequest reseau;
         QByteArray methode;
         std::optional<QByteArray> corps;  // absent : aucun corps (un GET sans corps)
+        qint64 plafond = Plafond::json;   // du corps de la réponse
     };
 
     struct Reponse {
@@ -165,7 +176,10 @@ public:
     // Envoie une requête construite et juge la réponse. Lève APIError, ou
     // Annulation::Annulee quand `proprietaire` disparaît avant la fin
     // (le transfert est alors interrompu). Un propriétaire nul : le client lui-même.
-    QCoro::Task<Reponse> runAvecReponse(QObject* proprietaire, Requete requete);
+    // Avec `sortie`, le corps d'un 2xx y est écrit au fil de l'eau (le corps
+    // rendu est vide) ; une écriture qui échoue interrompt le transfert et se
+    // lit sur la sortie.
+    QCoro::Task<Reponse> runAvecReponse(QObject* proprietaire, Requete requete, QIODevice* sortie = nullptr);
 
     template <typename T>
     QCoro::Task<T> get(QObject* proprietaire, QString chemin) {
@@ -199,6 +213,9 @@ public:
     // Juge une réponse reçue hors de runAvecReponse (corps lus en flux, fichiers) :
     // contrôle de la session perdue, puis, hors 2xx, organisation perdue et APIError::http.
     void juger(int statut, const QByteArray& corps, const Requete& envoyee) const;
+    // Une réponse dont le corps passait le plafond : jugée sur son statut, sans
+    // corps (hors 2xx : APIError::http), sinon APIError::decoding. Lève toujours.
+    [[noreturn]] void refuserTropLong(int statut, const Requete& envoyee) const;
 
     // "?nom=valeur&…", valeurs encodées (lettres, chiffres, "-._~" gardés) ;
     // "" sans aucun item.
@@ -340,6 +357,9 @@ public:
     // Les octets reçus, posés dans le dossier privé des téléchargements.
     QCoro::Task<QUrl> download(QObject* proprietaire, QString fileId, QString filename);
     QCoro::Task<QUrl> downloadPdf(QObject* proprietaire, QString chemin, QString filename);
+    // Le corps d'un 2xx écrit au fil de l'eau, d'un coup à sa place, dans le
+    // fichier reçu `nom` (DepotLocal) ; rend son adresse.
+    QCoro::Task<QUrl> telechargerDans(QObject* proprietaire, Requete requete, QString nom);
 
     // ---- Dictée et thème ----
     // [Dictee]
@@ -364,7 +384,7 @@ public:
     // DELETE sans l'identifiant, avec RetraitEntree).
     static QString cheminDeLEspace(const QString& conversationId);
     QCoro::Task<QUrl> telechargerEntree(QObject* proprietaire, QString conversationId, QString nom);
-    // Le résultat pour tout statut sauf 401 (APIError::http(401, "Session expirée.")).
+    // Le résultat pour tout statut sauf 401 (APIError::httpAvecTexte(401, "Session expirée.")).
     QCoro::Task<ResultatAnonymisation> anonymiser(QObject* proprietaire, DemandeAnonymisation demande);
     QCoro::Task<CollageConverti> collage(QObject* proprietaire, std::optional<QString> html, QString texte);
     QCoro::Task<CopieDeReponse> copieDeReponse(QObject* proprietaire, QString markdown);

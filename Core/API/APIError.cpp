@@ -12,22 +12,26 @@ bool blanc(const QString& s) {
 }
 
 std::optional<Json::Valeur> objetJson(const QString& texte) {
-    try {
-        Json::Valeur v = Json::lire(texte.toUtf8());
-        if (v.is_object())
-            return v;
-    } catch (const Json::ErreurDecodage&) {
-    }
+    auto v = Json::essayerDeLire(texte.toUtf8());
+    if (v && v->is_object())
+        return v;
     return std::nullopt;
 }
 
 }  // namespace
 
-APIError::APIError(Genre g, int statut, QString corps)
-    : genre_(g), statut_(statut), corps_(std::move(corps)), what_(errorDescription().toStdString()) {}
+APIError::APIError(Genre g, int statut, QString corps, bool texteDuClient)
+    : genre_(g),
+      statut_(statut),
+      corps_(std::move(corps)),
+      texteDuClient_(texteDuClient),
+      what_(errorDescription().toStdString()) {}
 
 APIError APIError::http(int statut, QString corps) {
     return APIError(Genre::http, statut, std::move(corps));
+}
+APIError APIError::httpAvecTexte(int statut, QString texte) {
+    return APIError(Genre::http, statut, std::move(texte), true);
 }
 APIError APIError::transport() {
     return APIError(Genre::transport, 0, {});
@@ -48,7 +52,7 @@ QString APIError::errorDescription() const {
         case Genre::encodage:
             return QStringLiteral("La requête n'a pas pu être préparée.");
         case Genre::http: {
-            const QString p = phrase(corps_);
+            const QString p = texteDuClient_ ? corps_ : phrase(corps_);
             return p.isEmpty() ? QStringLiteral("Erreur %1").arg(statut_) : p;
         }
     }
@@ -62,10 +66,10 @@ const char* APIError::what() const noexcept {
 QString APIError::phrase(const QString& corps) {
     const QString t = corps.trimmed();
     if (!t.startsWith(u'{'))
-        return t;
+        return {};
     const auto objet = objetJson(t);
     if (!objet)
-        return t;
+        return {};
     for (const char* cle : {"message", "error"}) {
         const auto it = objet->find(cle);
         if (it != objet->end() && it->is_string()) {
@@ -74,7 +78,7 @@ QString APIError::phrase(const QString& corps) {
                 return texte;
         }
     }
-    return t;
+    return {};
 }
 
 bool estModifieeAilleurs(const std::exception& erreur) {

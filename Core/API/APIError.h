@@ -14,6 +14,9 @@ public:
     enum class Genre { http, transport, decoding, encodage };
 
     static APIError http(int statut, QString corps);
+    // Un refus HTTP dont le texte est le nôtre (« Session expirée. »…) : il est
+    // à la fois le corps et le texte montré, tel quel.
+    static APIError httpAvecTexte(int statut, QString texte);
     static APIError transport();
     static APIError decoding();
     static APIError encodage();
@@ -26,14 +29,17 @@ public:
     QString errorDescription() const;
     const char* what() const noexcept override;
 
-    // Le message du serveur dans un corps d'erreur, sinon le corps rogné.
+    // Le message du serveur dans un corps d'erreur : le "message", sinon
+    // l'"error", d'un objet JSON. Vide pour tout autre corps (texte brut, page
+    // HTML, JSON sans message), qui n'est jamais montré.
     static QString phrase(const QString& corps);
 
 private:
-    APIError(Genre g, int statut, QString corps);
+    APIError(Genre g, int statut, QString corps, bool texteDuClient = false);
     Genre genre_;
     int statut_;
     QString corps_;
+    bool texteDuClient_;
     std::string what_;
 };
 

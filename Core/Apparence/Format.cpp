@@ -249,9 +249,10 @@ std::optional<QDateTime> Format::date(const std::optional<QString>& iso) {
     const auto m = complet.match(*iso);
     if (m.hasMatch()) {
         const QDate j(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        // Les millièmes écrits, les chiffres suivants tronqués (.0049999999 : 4 ms).
         int ms = 0;
         if (m.hasCaptured(7))
-            ms = int(std::floor(QStringLiteral("0.").append(m.captured(7)).toDouble() * 1000 + 1e-6));
+            ms = m.captured(7).left(3).leftJustified(3, u'0').toInt();
         const QTime h(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
         if (!j.isValid() || !h.isValid())
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "ImagesDistantes.h"
 
 #include "Core/API/API.h"
+#include "Core/API/AttenteReponse.h"
 #include "Core/Annulation.h"
 
 #include <QtCore/QPointer>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int delaiSansDonneesMs = 60'000;
+constexpr qint64 transfertEntierMs = 900 * 1000;
 
 int portEffectif(const QUrl& u) {
     return u.port(u.scheme() == QLatin1String("https") ? 443 : (u.scheme() == QLatin1String("http") ? 80 : -1));
@@ -30,67 +32,21 @@ QNetworkAccessManager& reseauNu() {
     return *reseau;
 }
 
-struct Etat {
-    bool repris = false;
-    bool annule = false;
-};
-
-// Attend la fin d'une réponse, ou le départ du propriétaire (transfert interrompu).
-struct AttenteNue {
-    QPointer<QNetworkReply> reponse;
-    QPointer<QObject> proprietaire;
-    std::shared_ptr<Etat> etat;
-
-    bool await_ready() const noexcept { return !reponse || reponse->isFinished(); }
-    void await_suspend(std::coroutine_handle<> h) {
-        auto e = etat;
-        QNetworkReply* r = reponse;
-        QObject::connect(r, &QNetworkReply::finished, r, [e, h] {
-            if (!std::exchange(e->repris, true))
-                h.resume();
-        });
-        QObject::connect(r, &QObject::destroyed, [e, h] {
-            if (!std::exchange(e->repris, true)) {
-                e->annule = true;
-                Annulation::detail::reprendrePlusTard(h);
-            }
-        });
-        if (proprietaire) {
-            QObject::connect(proprietaire, &QObject::destroyed, r, [e, h, r] {
-                if (std::exchange(e->repris, true))
-                    return;
-                e->annule = true;
-                r->abort();
-                Annulation::detail::reprendrePlusTard(h);
-            });
-        }
-    }
-    void await_resume() const noexcept {}
-};
-
 QCoro::Task<QByteArray> telechargerNu(QObject* proprietaire, QUrl adresse) {
     QNetworkRequest requete(adresse);
     requete.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     requete.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     requete.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* brute = reseauNu().get(requete);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
-    AttenteNue attente{QPointer<QNetworkReply>(brute), QPointer<QObject>(proprietaire), std::make_shared<Etat>()};
-    const auto etat = attente.etat;
-    co_await attente;
-    if (etat->annule || !attente.reponse) {
-        if (!attente.reponse)
-            (void)menage.release();
-        throw Annulation::Annulee{};
-    }
-    const QVariant statut = brute->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statut.isValid())
-        throw APIError::transport();
-    const int s = statut.toInt();
+    // Lue sous le plafond des images, comme celles du service.
+    APIDetail::ReponseEnCours transfert(reseauNu().get(requete), transfertEntierMs, API::Plafond::image);
+    co_await transfert.attendre(proprietaire);
+    const int s = transfert.statut();
     if (s < 200 || s > 299)
         throw APIError::http(s, QString());
-    co_return brute->readAll();
+    if (transfert.tropLong())
+        throw APIError::decoding();
+    co_return transfert.corps();
 }
 
 }  // namespace
@@ -107,6 +63,7 @@ QCoro::Task<QByteArray> ImagesDistantes::telecharger(API* api, QObject* propriet
         // Une redirection ne quitte pas le service : les en-têtes la suivraient.
         requete.reseau.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                     QNetworkRequest::SameOriginRedirectPolicy);
+        requete.plafond = API::Plafond::image;
         const API::Reponse r = co_await api->runAvecReponse(proprietaire, std::move(requete));
         co_return r.corps;
     }

@@ -50,7 +50,7 @@ EtatSourdines MagasinSourdines::lireSourdines() {
     if (const auto v = Defauts::standard().valeur(cle)) {
         const QByteArray donnees = v->toByteArray();
         try {
-            const auto json = Json::Valeur::parse(donnees.constBegin(), donnees.constEnd());
+            const auto json = Json::lire(donnees);
             EtatSourdines etat;
             Json::decoder(json, etat);
             return etat;

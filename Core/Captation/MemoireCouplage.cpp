@@ -1,6 +1,7 @@
 #include "MemoireCouplage.h"
 
 #include "Core/Defauts.h"
+#include "Core/Json/Json.h"
 #include "Plateforme/Horloge.h"
 
 #include <QtCore/QVariantMap>
@@ -47,9 +48,10 @@ QByteArray CouplageMemorise::encoder() const {
 }
 
 std::optional<CouplageMemorise> CouplageMemorise::decoder(const QByteArray& json) {
-    const auto j = nlohmann::json::parse(json.constBegin(), json.constEnd(), nullptr, false);
-    if (!j.is_object())
+    const auto lu = Json::essayerDeLire(json);
+    if (!lu || !lu->is_object())
         return std::nullopt;
+    const Json::Valeur& j = *lu;
     const auto nombre = [&](const char* cle) -> std::optional<double> {
         const auto it = j.find(cle);
         if (it == j.end() || !it->is_number())

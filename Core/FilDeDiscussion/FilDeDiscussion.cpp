@@ -1036,7 +1036,9 @@ QCoro::Task<QList<PieceJointe>> FilDeDiscussion::imagesAReprendre(Message messag
                 continue;
             octets = *decode;
         } else {
-            auto lu = co_await essayer(session->api().runAvecReponse(session, session->api().request(image.path, "GET")));
+            API::Requete requete = session->api().request(image.path, "GET");
+            requete.plafond = API::Plafond::image;
+            auto lu = co_await essayer(session->api().runAvecReponse(session, std::move(requete)));
             if (!session)
                 co_return l;
             if (!lu)

@@ -96,6 +96,14 @@ Valeur lire(const QByteArray& octets) {
     }
 }
 
+std::optional<Valeur> essayerDeLire(const QByteArray& octets) {
+    try {
+        return lire(octets);
+    } catch (const ErreurDecodage&) {
+        return std::nullopt;
+    }
+}
+
 QByteArray ecrire(const Valeur& v) {
     try {
         QByteArray rapide;

@@ -456,8 +456,12 @@ private:
 
 // ---- Entrées et sorties ----
 
-// Lit un texte JSON entier (UTF-8 strict) ; lève ErreurDecodage.
+// Lit un texte JSON entier (UTF-8 strict) ; lève ErreurDecodage. Toute
+// lecture d'octets venus du dehors (service, pairs, fichiers) passe par ici :
+// un texte trop imbriqué (Profondeur.h) est refusé avant d'être lu.
 Valeur lire(const QByteArray& octets);
+// De même, sans lever : rien quand le texte ne se lit pas.
+std::optional<Valeur> essayerDeLire(const QByteArray& octets);
 // Écrit une valeur en texte JSON compact ; lève ErreurEncodage.
 QByteArray ecrire(const Valeur& v);
 

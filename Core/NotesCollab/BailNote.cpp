@@ -229,7 +229,11 @@ void BailNote::perdu(const Issue<void>& echec) {
             ++a;
         while (b > a && rogne(titulaire[b - 1]))
             --b;
-        titulaire = titulaire.mid(a, b - a);
+        // Un titulaire que le refus ne nomme pas : comme sans marqueur.
+        if (b > a)
+            titulaire = titulaire.mid(a, b - a);
+        else
+            titulaire = autreAppareil;
     }
     poserEtat(Etat::ailleurs(titulaire));
 }

@@ -132,11 +132,11 @@ const char* codeDeRefus(const QString& motif) {
 namespace {
 // Un objet dont "releves" est une liste non vide (de n'importe quoi).
 bool desRelevesAEnvoyer(const QByteArray& donnees) {
-    const auto d = nlohmann::json::parse(donnees.begin(), donnees.end(), nullptr, false);
-    if (d.is_discarded() || !d.is_object())
+    const auto d = Json::essayerDeLire(donnees);
+    if (!d || !d->is_object())
         return false;
-    const auto r = d.find("releves");
-    return r != d.end() && r->is_array() && !r->empty();
+    const auto r = d->find("releves");
+    return r != d->end() && r->is_array() && !r->empty();
 }
 }  // namespace
 

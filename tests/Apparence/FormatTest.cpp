@@ -35,6 +35,10 @@ protected:
 TEST_F(FormatFixture, lireUneDate) {
     EXPECT_EQ(Format::date(QString("2025-03-14T09:30:05.123Z"))->toMSecsSinceEpoch(),
               QDateTime::fromString("2025-03-14T09:30:05.123Z", Qt::ISODateWithMs).toMSecsSinceEpoch());
+    // Les millièmes écrits ; les chiffres suivants ne font pas monter d'un cran.
+    EXPECT_EQ(Format::date(QString("2025-03-14T09:30:05.0049999999Z"))->time().msec(), 4);
+    EXPECT_EQ(Format::date(QString("2025-03-14T09:30:05.005Z"))->time().msec(), 5);
+    EXPECT_EQ(Format::date(QString("2025-03-14T09:30:05.5Z"))->time().msec(), 500);
     EXPECT_EQ(Format::date(QString("2025-03-14T09:30:05+01:00")),
               QDateTime::fromString("2025-03-14T08:30:05Z", Qt::ISODate));
     // Un jour seul : minuit, heure de l'appareil.
@@ -126,7 +130,9 @@ TEST_F(FormatFixture, sectionsDeDates) {
                          Cas{QString("2025-03-20T01:00:00Z"), {"jour-0", "Aujourd'hui"}},
                          Cas{QString("2025-03-13T12:00:00Z"), {"jour-1", "Hier"}},
                          Cas{QString("2025-03-08T12:00:00Z"), {"semaine", "7 derniers jours"}},
+                         Cas{QString("2025-03-07T12:00:00Z"), {"mois", "30 derniers jours"}},
                          Cas{QString("2025-02-13T12:00:00Z"), {"mois", "30 derniers jours"}},
+                         Cas{QString("2025-02-12T12:00:00Z"), {"m-2025-2", "Février 2025"}},
                          Cas{QString("2024-11-05T12:00:00Z"), {"m-2024-11", "Novembre 2024"}},
                          Cas{std::nullopt, {"ancien", "Plus ancien"}}, Cas{QString("x"), {"ancien", "Plus ancien"}}})
         EXPECT_EQ(Format::sectionDate(c.iso), c.attendue) << c.iso.value_or("absent").toStdString();
@@ -174,12 +180,12 @@ TEST(Format, co2EtDistances) {
         double v;
         const char* attendu;
     };
-    for (const Cas& c :
-         {Cas{0, "0 g"}, Cas{-3, "0 g"}, Cas{std::nan(""), "0 g"}, Cas{9.999, "10 g"}, Cas{1.234, "1,23 g"},
-          Cas{999.4, "999 g"}, Cas{1500, "1,5 kg"}, Cas{12345, "12,3 kg"}, Cas{2500000, "2,5 t"}})
+    for (const Cas& c : {Cas{0, "0 g"}, Cas{-3, "0 g"}, Cas{std::nan(""), "0 g"}, Cas{9.999, "10 g"},
+                         Cas{1.234, "1,23 g"}, Cas{999.4, "999 g"}, Cas{1000, "1 kg"}, Cas{1234, "1,23 kg"},
+                         Cas{1500, "1,5 kg"}, Cas{12345, "12,3 kg"}, Cas{2500000, "2,5 t"}})
         EXPECT_EQ(Format::co2(c.v), c.attendu) << c.v;
-    for (const Cas& c : {Cas{0, "0 m"}, Cas{0.5, "500 m"}, Cas{0.0004, "0 m"}, Cas{12.4, "12 km"}, Cas{3.25, "3,3 km"},
-                         Cas{-1, "0 m"}})
+    for (const Cas& c : {Cas{0, "0 m"}, Cas{0.5, "500 m"}, Cas{0.0004, "0 m"}, Cas{1, "1 km"}, Cas{12.4, "12 km"},
+                         Cas{3.25, "3,3 km"}, Cas{-1, "0 m"}})
         EXPECT_EQ(Format::km(c.v), c.attendu) << c.v;
     EXPECT_EQ(Format::km(1234.5), "1" + fine + "235 km");
 }
@@ -215,6 +221,7 @@ TEST(Format, marquesDeProjet) {
     EXPECT_EQ(Format::initialeProjet("   "), "?");
     EXPECT_EQ(Format::initialeProjet("\nx"), "\n");
     EXPECT_EQ(Format::glypheProjet(QString("lucide:folder"), "budget"), "B");
+    EXPECT_EQ(Format::glypheProjet(QString("lucide:🚀"), "budget"), "B");
     EXPECT_EQ(Format::glypheProjet(QString(" 🚀 "), "x"), "🚀");
     EXPECT_EQ(Format::glypheProjet(QString("AB"), "x"), "X");
     EXPECT_EQ(Format::glypheProjet(QString("#"), "y"), "Y");

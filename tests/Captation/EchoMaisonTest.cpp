@@ -387,10 +387,15 @@ TEST_F(MemoireDurable, EntreesEtrangeresLuesCommeRien) {
     dico.insert("micro-a|sortie-a", QStringLiteral("{\"delai\":0.1,\"gain\":0.3,\"date\":0}"));  // du texte
     dico.insert("x|y", QByteArray("{\"delai\":0.1,"));                                           // JSON coupé
     dico.insert("x|z", QByteArray("{\"delai\":\"0.1\",\"gain\":0.3,\"date\":0}"));               // mauvais type
+    // Bon par ailleurs, mais imbriqué vingt mille fois : refusé avant d'être lu.
+    dico.insert(
+        "x|w", "{\"delai\":0.1,\"gain\":0.3,\"date\":0,\"x\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}");
     Defauts::standard().ecrire(MemoireCouplageDefaults::kCle, dico);
     EXPECT_FALSE(m.lire(kPaireA));
     EXPECT_FALSE(m.lire(CoupleAppareils{"x", "y"}));
     EXPECT_FALSE(m.lire(CoupleAppareils{"x", "z"}));
+    EXPECT_FALSE(CouplageMemorise::decoder(dico.value("x|w").toByteArray()));
+    EXPECT_TRUE(CouplageMemorise::decoder("{\"delai\":0.1,\"gain\":0.3,\"date\":0,\"x\":[[]]}"));
     EXPECT_TRUE(m.lire(kPaireB));
 
     // Un nombre sans forme JSON n'est pas écrit.

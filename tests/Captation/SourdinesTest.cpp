@@ -185,12 +185,15 @@ TEST_F(Magasin, sansRienUnEtatVideEstEcrit) {
 }
 
 TEST_F(Magasin, documentIllisibleNeFaitTairePersonne) {
-    for (const char* donnees :
-         {"pas du json", R"({"sourdines":[]})", R"({"sourdines":[{"cle":1,"nom":"x"}],"heritees":[]})"}) {
+    // Le dernier, bon par ailleurs, est imbriqué vingt mille fois : refusé avant d'être lu.
+    for (const QByteArray& donnees :
+         {QByteArray("pas du json"), QByteArray(R"({"sourdines":[]})"),
+          QByteArray(R"({"sourdines":[{"cle":1,"nom":"x"}],"heritees":[]})"),
+          R"({"sourdines":[],"heritees":["Visio"],"x":)" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}"}) {
         MagasinSourdines::oublierCache();
-        Defauts::standard().ecrire(MagasinSourdines::cle, QByteArray(donnees));
-        EXPECT_EQ(MagasinSourdines::sourdines(), EtatSourdines{}) << donnees;
-        EXPECT_EQ(stocke(), QByteArray(donnees)) << donnees;  // gardé jusqu'à la prochaine écriture
+        Defauts::standard().ecrire(MagasinSourdines::cle, donnees);
+        EXPECT_EQ(MagasinSourdines::sourdines(), EtatSourdines{}) << donnees.left(80).toStdString();
+        EXPECT_EQ(stocke(), donnees);  // gardé jusqu'à la prochaine écriture
     }
 }
 

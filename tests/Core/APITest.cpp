@@ -249,6 +249,77 @@ TEST_F(APIContreServeur, reponsesIllisibles) {
     }
 }
 
+// Une réponse JSON au-delà de son plafond est refusée dès qu'il est passé (ou
+// dès l'annonce de sa longueur) : le reste n'est jamais lu, ni par nous ni
+// d'avance par la pile HTTP (une requête avec corps y part plus tard qu'un
+// GET). La doublure compte ce qu'elle a pu remettre à la socket avant que le
+// client ne coupe.
+TEST_F(APIContreServeur, uneReponseAuDelaDeSonPlafondEstRefuseeSansQueLeResteNeSoitLu) {
+    constexpr std::uint64_t total = 1ULL << 30;
+    // Ce que les tampons de la boucle locale et de Qt absorbent après la coupure.
+    constexpr std::uint64_t tampons = 16ULL << 20;
+    const std::uint64_t plafond = API::Plafond::json;
+    struct Cas {
+        const char* nom;
+        int statut;
+        bool longueurAnnoncee;
+        APIError::Genre genre;
+        QString texte;
+        std::uint64_t auPlus;
+    };
+    const Cas cas[] = {
+        {"2xx annoncé", 200, true, APIError::Genre::decoding, QStringLiteral("Réponse illisible."), tampons},
+        {"2xx au fil de l'eau", 200, false, APIError::Genre::decoding, QStringLiteral("Réponse illisible."),
+         plafond + tampons},
+        {"refus annoncé", 500, true, APIError::Genre::http, QStringLiteral("Erreur 500"), tampons},
+        {"refus au fil de l'eau", 503, false, APIError::Genre::http, QStringLiteral("Erreur 503"), plafond + tampons},
+    };
+    int n = 0;
+    for (const char* methode : {"GET", "POST"})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(methode) + " " + c.nom);
+            const std::string chemin = "/api/assistant/enorme/" + std::to_string(n++);
+            ReponseScriptee r{c.statut, R"({"message":"Trop long.","x":")"};
+            r.corpsEnFlux = total;
+            r.longueurAnnoncee = c.longueurAnnoncee;
+            serveur.scripter(methode, chemin, r);
+            const auto e = erreurDe([&] {
+                if (methode == std::string("GET"))
+                    Tests::attendre(api->get<Vide>(&proprietaire, QString::fromStdString(chemin)));
+                else
+                    Tests::attendre(api->sendVoid(&proprietaire, QString::fromStdString(chemin), "POST", Vide{}));
+            });
+            EXPECT_EQ(e.genre(), c.genre);
+            EXPECT_EQ(e.errorDescription(), c.texte);
+            ASSERT_TRUE(serveur.attendreAbandon(chemin, 10s));
+            const auto recue = derniere(chemin);
+            EXPECT_TRUE(recue.abandonnee);
+            EXPECT_LT(recue.octetsEnvoyes, c.auPlus);
+        }
+}
+
+// La borne même : un corps de tout juste le plafond se lit, un octet de plus non.
+TEST_F(APIContreServeur, lePlafondDUneRequeteEstSaBorneExacte) {
+    constexpr qint64 plafond = 1000;
+    for (const bool annoncee : {true, false}) {
+        for (const qint64 taille : {plafond, plafond + 1}) {
+            SCOPED_TRACE(std::to_string(taille) + (annoncee ? " annoncés" : " au fil de l'eau"));
+            ReponseScriptee r{200, "x"};
+            r.corpsEnFlux = static_cast<std::uint64_t>(taille);
+            r.longueurAnnoncee = annoncee;
+            serveur.scripter("GET", "/api/assistant/borne", r);
+            API::Requete requete = api->request(QStringLiteral("/api/assistant/borne"), "GET");
+            requete.plafond = plafond;
+            auto lue = [&] { return Tests::attendre(api->runAvecReponse(&proprietaire, requete)); };
+            if (taille <= plafond) {
+                EXPECT_EQ(lue().corps, QByteArray(plafond, 'x'));
+            } else {
+                EXPECT_EQ(erreurDe(lue).genre(), APIError::Genre::decoding);
+            }
+        }
+    }
+}
+
 TEST_F(APIContreServeur, unCorpsQuiNePeutSEcrireFaitEchouerLAppelSansRienEnvoyer) {
     const auto e = erreurDe([&] {
         Tests::attendre(api->sendVoid(&proprietaire, QStringLiteral("/api/assistant/mesure"), "PUT",

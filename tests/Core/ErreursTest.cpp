@@ -15,8 +15,17 @@ TEST(APIError, texteDeChaqueErreur) {
         {"décodage", APIError::decoding(), QStringLiteral("Réponse illisible.")},
         {"500 vide", APIError::http(500, {}), QStringLiteral("Erreur 500")},
         {"503 d'espaces", APIError::http(503, QStringLiteral("   ")), QStringLiteral("Erreur 503")},
+        // Un corps qui n'est pas l'erreur JSON du service n'est jamais montré.
         {"texte brut entouré de fins de ligne", APIError::http(502, QStringLiteral("\n Indisponible \r\n")),
-         QStringLiteral("Indisponible")},
+         QStringLiteral("Erreur 502")},
+        {"texte brut du serveur", APIError::http(500, QStringLiteral("Internal Server Error")),
+         QStringLiteral("Erreur 500")},
+        {"page HTML",
+         APIError::http(503, QStringLiteral("<html><head><title>503 Service Unavailable</title></head>"
+                                            "<body><h1>Service Unavailable</h1></body></html>\n")),
+         QStringLiteral("Erreur 503")},
+        {"texte du client", APIError::httpAvecTexte(401, QStringLiteral("Session expirée.")),
+         QStringLiteral("Session expirée.")},
         {"message JSON", APIError::http(401, QStringLiteral(R"({"message":"Mot de passe incorrect."})")),
          QStringLiteral("Mot de passe incorrect.")},
         {"message blanc puis error", APIError::http(400, QStringLiteral(R"({"message":"  ","error":"Refusé"})")),
@@ -25,10 +34,21 @@ TEST(APIError, texteDeChaqueErreur) {
          QStringLiteral("\n")},
         {"message gardé sans rognage", APIError::http(400, QStringLiteral(R"({"message":" Oups "})")),
          QStringLiteral(" Oups ")},
+        {"message de tabulations", APIError::http(400, QStringLiteral("{\"message\":\"\\t\"}")),
+         QStringLiteral("Erreur 400")},
+        {"message de tabulations puis error",
+         APIError::http(400, QStringLiteral("{\"message\":\"\\t\\t\",\"error\":\"e\"}")), QStringLiteral("e")},
         {"message nombre sans error", APIError::http(400, QStringLiteral(R"({"message":3})")),
-         QStringLiteral(R"({"message":3})")},
-        {"liste JSON", APIError::http(400, QStringLiteral(R"(["a"])")), QStringLiteral(R"(["a"])")},
-        {"JSON cassé", APIError::http(400, QStringLiteral(R"({"message":)")), QStringLiteral(R"({"message":)")},
+         QStringLiteral("Erreur 400")},
+        {"liste JSON", APIError::http(400, QStringLiteral(R"(["a"])")), QStringLiteral("Erreur 400")},
+        {"JSON cassé", APIError::http(400, QStringLiteral(R"({"message":)")), QStringLiteral("Erreur 400")},
+        {"JSON sans message", APIError::http(409, QStringLiteral(R"({"code":"bail_perdu"})")),
+         QStringLiteral("Erreur 409")},
+        // U+FEFF n'est pas un blanc : le corps ne commence pas par « { ».
+        {"marque d'ordre avant l'objet", APIError::http(400, QStringLiteral("\uFEFF{\"message\":\"Oups\"}")),
+         QStringLiteral("Erreur 400")},
+        {"blancs avant l'objet", APIError::http(400, QStringLiteral(" \n{\"message\":\"Oups\"}")),
+         QStringLiteral("Oups")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -50,6 +70,7 @@ TEST(APIError, modifieeAilleursSeulementPourUn409AvecSonCode) {
         {"autre statut", APIError::http(412, QStringLiteral(R"({"code":"modifiee_ailleurs"})")), false},
         {"pas du JSON", APIError::http(409, QStringLiteral("modifiee_ailleurs")), false},
         {"code en majuscules", APIError::http(409, QStringLiteral(R"({"code":"MODIFIEE_AILLEURS"})")), false},
+        {"code qui n'est pas un texte", APIError::http(409, QStringLiteral(R"({"code":5})")), false},
         {"transport", APIError::transport(), false},
         {"décodage", APIError::decoding(), false},
     };
@@ -76,7 +97,7 @@ TEST(RefusDeServeur, repliSurLeTexteDeLErreur) {
     EXPECT_FALSE(r->champ);
     r = RefusDeServeur::depuis(APIError::http(500, QStringLiteral("<html>panne</html>")));
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->message, u"<html>panne</html>");
+    EXPECT_EQ(r->message, u"Erreur 500");
     EXPECT_EQ(r->statut, 500);
     EXPECT_EQ(RefusDeServeur::lire(400, QStringLiteral(R"(["x"])"), QStringLiteral("repli")).message, u"repli");
 }

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Exemples, FenetreSansPreuve,
                          ::testing::Values(CasFenetre{9.5, 11.5, true}, CasFenetre{7.0, 9.0, true},
                                            CasFenetre{11.0, 13.0, true}, CasFenetre{4.0, 6.99, false},
                                            CasFenetre{13.01, 15.0, false},
+                                           // un tour instantané, au bord même de la fenêtre
+                                           CasFenetre{7.0, 7.0, true},
                                            // seul le dernier mot tombe dans la fenêtre
                                            CasFenetre{5.0, 7.0, false}));
 
@@ -187,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Exemples, SansPreuve,
                                                     "nous irons demain matin tôt", DecisionDedoublonnage::garder()},
                                            // deux jetons : moins que le minimum de la couverture
                                            CasTexte{"deuxJetons", "oui merci", "oui merci",
-                                                    DecisionDedoublonnage::garder()}),
+                                                    DecisionDedoublonnage::garder()},
+                                           // trois jetons, le minimum, tous parmi ceux des autres
+                                           CasTexte{"troisJetons", "demain et nous puis irons", "nous irons demain",
+                                                    DecisionDedoublonnage::retirer({})}),
                          [](const auto& info) { return info.param.nom; });
 
 struct CasCourt {
@@ -245,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Exemples, TourLongPartFaible,
 struct CasOrphelin {
     double part;
     const char* restant;
+    const char* eux = "un deux trois quatre cinq six sept huit neuf onze";
+    const char* moi = "un deux trois quatre cinq six sept huit neuf dix";
 };
 
 class RegleDesOrphelins : public ::testing::TestWithParam<CasOrphelin> {};
@@ -252,14 +259,21 @@ class RegleDesOrphelins : public ::testing::TestWithParam<CasOrphelin> {};
 TEST_P(RegleDesOrphelins, UnResteCourtPartAvecLeTour) {
     Dedoublonneur d;
     const auto p = preuves(stable(0.0), partConstante(GetParam().part));
-    d.euxFige(eux("un deux trois quatre cinq six sept huit neuf onze", 10, 20), p);
-    EXPECT_EQ(d.moiFige(moi("un deux trois quatre cinq six sept huit neuf dix", 10, 20), p),
+    d.euxFige(eux(GetParam().eux, 10, 20), p);
+    EXPECT_EQ(d.moiFige(moi(GetParam().moi, 10, 20), p),
               DecisionDedoublonnage::retirer(QString::fromUtf8(GetParam().restant)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, RegleDesOrphelins,
-                         ::testing::Values(CasOrphelin{0.85, ""}, CasOrphelin{0.8, ""}, CasOrphelin{0.5, "dix"},
-                                           CasOrphelin{0.79, "dix"}));
+INSTANTIATE_TEST_SUITE_P(
+    Exemples, RegleDesOrphelins,
+    ::testing::Values(
+        CasOrphelin{0.85, ""}, CasOrphelin{0.8, ""}, CasOrphelin{0.5, "dix"}, CasOrphelin{0.79, "dix"},
+        // un reste de deux jetons, le plus long qui part avec le tour
+        CasOrphelin{0.85, "", "un deux trois quatre cinq six sept huit onze douze",
+                    "un deux trois quatre cinq six sept huit neuf dix"},
+        // trois : il reste
+        CasOrphelin{0.85, "treize quatorze quinze", "un deux trois quatre cinq six sept huit neuf dix onze douze seize",
+                    "un deux trois quatre cinq six sept huit neuf dix onze douze treize quatorze quinze"}));
 
 TEST(Dedoublonneur, UnTourEuxTardifRetireLeTourMoiDejaPublie) {
     Dedoublonneur d;
@@ -297,7 +311,8 @@ TEST_P(RetourSurMoi, TrenteSecondesEnArriere) {
     EXPECT_EQ(retraits.size(), GetParam().retire ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, RetourSurMoi, ::testing::Values(CasRetour{69, false}, CasRetour{70.5, true}));
+INSTANTIATE_TEST_SUITE_P(Exemples, RetourSurMoi,
+                         ::testing::Values(CasRetour{69, false}, CasRetour{70, true}, CasRetour{70.5, true}));
 
 struct CasMemoire {
     double memoire;

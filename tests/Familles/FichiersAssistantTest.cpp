@@ -6,6 +6,7 @@
 #include "tests/Familles/BancAssistant.h"
 #include "tests/commun/Aides.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -146,4 +147,33 @@ TEST(DepotLocal, unNomSur) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(FichiersDeNote::nomSur(c.nom, QStringLiteral("fichier")), c.attendu) << c.nom.toStdString();
+}
+
+// Un téléchargement plus gros que le plafond des réponses lues en mémoire va
+// au disque au fil de l'eau, entier ; un refus en route (lui aussi au-delà du
+// plafond) ne touche pas au fichier déjà là et ne laisse rien à côté.
+TEST_F(FichiersAssistant, unGrosTelechargementVaAuDisqueEntierEtUnRefusNeLaisseRien) {
+    const std::uint64_t taille = std::uint64_t(API::Plafond::json) + (16ULL << 20);
+    ReponseScriptee gros{200, "0123456789abcdef", {{"Content-Type", "application/octet-stream"}}};
+    gros.corpsEnFlux = taille;
+    gros.longueurAnnoncee = false;
+    serveur.scripter("GET", "/api/files/gros", gros);
+    const QUrl local = attendre(api->download(&proprietaire, QStringLiteral("gros"), QStringLiteral("Gros.bin")));
+    QFile f(local.toLocalFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(std::uint64_t(f.size()), taille);
+    EXPECT_EQ(f.read(20), QByteArray("0123456789abcdef0123"));
+    f.close();
+
+    ReponseScriptee refus{500, ""};
+    refus.corpsEnFlux = taille;
+    refus.longueurAnnoncee = false;
+    serveur.scripter("GET", "/api/files/gros", refus);
+    const APIError e =
+        erreurDe([&] { attendre(api->download(&proprietaire, QStringLiteral("gros"), QStringLiteral("Gros.bin"))); });
+    EXPECT_EQ(e.errorDescription(), QStringLiteral("Erreur 500"));
+    EXPECT_EQ(std::uint64_t(QFileInfo(local.toLocalFile()).size()), taille);
+    const QStringList voisins = QDir(QFileInfo(local.toLocalFile()).absolutePath())
+                                    .entryList({QStringLiteral("Gros.bin*")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(voisins, QStringList{QStringLiteral("Gros.bin")});
 }

@@ -237,9 +237,14 @@ TEST_F(FichiersDeNoteBanc, lesRefusDeLEnvoi) {
          APIError::Genre::http,
          413,
          QStringLiteral("Trop lourd.")},
-        {"500", {500, "Panne"}, APIError::Genre::http, 500, QStringLiteral("Panne")},
+        {"500", {500, "Panne"}, APIError::Genre::http, 500, QStringLiteral("Erreur 500")},
         {"url vide", {200, R"({"id":"f","url":""})"}, APIError::Genre::decoding, 0, QString()},
         {"illisible", {200, "pas du json"}, APIError::Genre::decoding, 0, QString()},
+        {"réponse au-delà du plafond",
+         {200, "x", {}, {}, false, 1, false, std::uint64_t(API::Plafond::json) + 1, false},
+         APIError::Genre::decoding,
+         0,
+         QString()},
     };
     for (const auto& c : cas) {
         serveur.scripter("POST", "/api/assistant/notes/fichier", c.reponse);
@@ -351,12 +356,13 @@ TEST_F(FichiersDeNoteBanc, lesRefusDuTelechargement) {
         ReponseScriptee reponse;
         int statut;
         QString texte;
+        std::optional<QString> corps = {};
     };
     const Cas cas[] = {
         {"disparu", {404, R"({"message":"Introuvable."})"}, 404, FichiersDeNote::plusDisponible},
         {"refus expliqué", {403, R"({"message":"Accès refusé."})"}, 403, QStringLiteral("Accès refusé.")},
-        {"panne", {500, "Panne du stockage"}, 500, QStringLiteral("Panne du stockage")},
-        {"corps long", {502, std::string(5000, 'z')}, 502, QString(4096, u'z')},
+        {"panne", {500, "Panne du stockage"}, 500, QStringLiteral("Erreur 500"), QStringLiteral("Panne du stockage")},
+        {"corps long", {502, std::string(5000, 'z')}, 502, QStringLiteral("Erreur 502"), QString(4096, u'z')},
     };
     for (const auto& c : cas) {
         serveur.scripter("GET", "/api/files/f1", c.reponse);
@@ -364,6 +370,9 @@ TEST_F(FichiersDeNoteBanc, lesRefusDuTelechargement) {
             erreurDe([&] { attendre(api->telechargerFichierJoint(&proprietaire, QStringLiteral("f1"), QString())); });
         EXPECT_EQ(e.statut(), c.statut) << c.nom;
         EXPECT_EQ(e.errorDescription(), c.texte) << c.nom;
+        if (c.corps) {
+            EXPECT_EQ(e.corps(), *c.corps) << c.nom;
+        }
         EXPECT_EQ(corpsEnPlace(), QStringList()) << c.nom;
     }
 }

@@ -146,6 +146,16 @@ TEST_F(Tour, lesAutresStatutsSeJugentCommeLeCadre) {
             EXPECT_EQ(e.errorDescription(), c.texte);
         }
     }
+    // Un refus au-delà du plafond des réponses : interrompu dès qu'il le passe,
+    // jugé sur son seul statut.
+    ReponseScriptee enorme{500, R"({"message":"Trop long.","x":")"};
+    enorme.corpsEnFlux = 1ULL << 30;
+    enorme.longueurAnnoncee = false;
+    serveur.scripter("POST", "/api/assistant/chat", enorme);
+    const APIError e = erreurDe([&] { attendre(api->send(&proprietaire, question(QStringLiteral("q")))); });
+    EXPECT_EQ(e.errorDescription(), QStringLiteral("Erreur 500"));
+    ASSERT_TRUE(serveur.attendreAbandon("/api/assistant/chat", std::chrono::seconds(10)));
+    EXPECT_LT(derniere("/api/assistant/chat").octetsEnvoyes, std::uint64_t(API::Plafond::json) + (16ULL << 20));
 }
 
 TEST_F(Tour, uneOrganisationPerdueEstSignaleeAvantLErreur) {

@@ -31,6 +31,7 @@ TEST(LectureServie, lesLimitesDeTailleEtDImbrication) {
     ASSERT_EQ(Lecteur::MoteurDeLecture::imbrication(niveaux(34)), 34);
     EXPECT_TRUE(LectureServie::decouper(niveaux(34)));
     EXPECT_FALSE(LectureServie::decouper(niveaux(35)));
+    EXPECT_FALSE(LectureServie::decouper(niveaux(20000)));
 }
 
 TEST(LectureServie, cequiEstRefuseOuAccepte) {

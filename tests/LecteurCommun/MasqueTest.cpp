@@ -52,6 +52,9 @@ TEST_F(Masque, lesTextes) {
         // Un nombre passe en clair jusqu'à trois chiffres, pas à quatre.
         {"Participants (999)", "Participants (999)"},
         {"Participants (1000)", "Participants (⟨texte 9⟩)"},
+        // Deux nombres dans les libellés passent ; le libellé qui porterait le troisième devient un jeton.
+        {"Salle 12, Salle 13", "Salle 12, Salle 13"},
+        {"Salle 12, Salle 13, Salle 14", "Salle 12, Salle 13, ⟨texte 10⟩"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(masquer(c.texte).toStdString(), std::string(c.masque)) << c.texte;

@@ -141,6 +141,7 @@ TEST(Regles, betaAbsentEtBetaVideDifferent) {
 TEST(Regles, profondeurLue) {
     EXPECT_EQ(profondeurLue(std::nullopt), 8);
     EXPECT_EQ(profondeurLue(100), 20);
+    EXPECT_EQ(profondeurLue(21), 20);
     EXPECT_EQ(profondeurLue(20), 20);
     EXPECT_EQ(profondeurLue(1), 1);
     EXPECT_EQ(profondeurLue(0), 0);

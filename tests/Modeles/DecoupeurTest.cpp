@@ -47,6 +47,7 @@ TEST(Decoupeur, casDeBase) {
     comparer(u"#### x"_qs, {{N::paragraphe, u"#### x"_qs}});
     comparer(u"#x"_qs, {{N::paragraphe, u"#x"_qs}});
     comparer(u"### x"_qs, {{N::titre3, u"x"_qs}});
+    comparer(u"## x"_qs, {{N::titre2, u"x"_qs}});
     comparer(u"# Plan <!--couleur:rose-->"_qs, {{N::titre1, u"Plan"_qs, 0, 0, 0, u"rose"_qs}});
     comparer(u"---"_qs, {{N::separateur, u""_qs}});
     comparer(u"- - -"_qs, {{N::puce, u"- -"_qs}});
@@ -65,6 +66,8 @@ TEST(Decoupeur, code) {
     comparer(u"```\nx\n```\n\n<!--id:code12-->\ny"_qs,
              {{N::code, u"x"_qs, 0, 0, 0, {}, u"code12"_qs}, {N::paragraphe, u"y"_qs}});
     comparer(u"```\nx\n~~~\n```  "_qs, {{N::code, u"x\n~~~"_qs}});
+    // Une clôture suivie d'un texte ne ferme pas : elle fait partie du code.
+    comparer(u"```\n```python\nx\n```\ny"_qs, {{N::code, u"```python\nx"_qs}, {N::paragraphe, u"y"_qs}});
 }
 
 TEST(Decoupeur, listes) {
@@ -153,6 +156,12 @@ TEST(Decoupeur, conteneurs) {
          {N::depliable, u"N"_qs, 2},
          {N::brut, o + u"\n\nx\n\n</details>"_qs, 3},
          {N::paragraphe, u"fin"_qs, 0}});
+    // Deux conteneurs côte à côte, chacun avec son contenu.
+    comparer(o + u"\n\n- a\n\n</details>\n"_qs + o + u"\n\n- b\n\n</details>"_qs,
+             {{N::depliable, u"N"_qs, 0}, {N::puce, u"a"_qs, 1}, {N::depliable, u"N"_qs, 0}, {N::puce, u"b"_qs, 1}});
+    // Un dépliable HTML sur une ligne est un bloc à lui seul.
+    comparer(u"<details><summary>A</summary>b</details>\n<p>x</p>"_qs,
+             {{N::brut, u"<details><summary>A</summary>b</details>"_qs}, {N::brut, u"<p>x</p>"_qs}});
     // Un conteneur qui ne ferme pas reste du texte brut.
     comparer(o + u"\n\nx"_qs, {{N::brut, o}, {N::paragraphe, u"x"_qs}});
     // Le dépliable HTML garde son identifiant.

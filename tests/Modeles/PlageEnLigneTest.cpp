@@ -16,10 +16,16 @@ TEST(PlageEnLigne, pairesDeBalises) {
     ASSERT_EQ(fond.size(), 1);
     EXPECT_EQ(fond[0].couleur, u"fond-rouge"_qs);
     EXPECT_TRUE(plagesEnLigne(u"<span data-couleur=\"noir\">a</span>").isEmpty());
+    // Un retour chariot sépare le nom de la balise de son attribut comme une espace.
+    EXPECT_EQ(plagesEnLigne(u"<span\rdata-couleur=\"rouge\">a</span>"_qs),
+              (QList<PlageEnLigne>{{N::couleur, u"rouge"_qs, 27, 28, {0, 27, 28, 35}}}));
     for (const char16_t* t :
          {u"<SPAN data-couleur=\"rouge\">a</SPAN>", u"<span class=\"x\" data-couleur=\"rouge\">a</span>",
-          u"<span data-couleur=\"rouge2\">a</span>", u"<spandata-couleur=\"rouge\">a</span>", u"<u>sans fin",
-          u"</u>seul"}) {
+          u"<span data-couleur=\"rouge2\">a</span>", u"<spandata-couleur=\"rouge\">a</span>",
+          u"<span data-couleur=\"\">a</span>",
+          u"<span\x0e"
+          u"data-couleur=\"rouge\">a</span>",
+          u"<u>sans fin", u"</u>seul"}) {
         SCOPED_TRACE(QString::fromUtf16(t).toStdString());
         EXPECT_TRUE(plagesEnLigne(QString::fromUtf16(t)).isEmpty());
     }
@@ -67,6 +73,10 @@ TEST(PlageEnLigne, marqueurs) {
     EXPECT_TRUE(plagesEnLigne(u"<!--couleur:noir-->").isEmpty());
     EXPECT_TRUE(plagesEnLigne(u"<!-- couleur:bleu -->").isEmpty());
     EXPECT_TRUE(plagesEnLigne(u"<!--id:ab12cd id:ab12ce-->").isEmpty());
+    // Une valeur vide : les deux tirets de la fin ne comptent pas pour elle.
+    EXPECT_TRUE(plagesEnLigne(u"<!--couleur:-->").isEmpty());
+    EXPECT_TRUE(plagesEnLigne(u"<!--id:-->").isEmpty());
+    EXPECT_TRUE(plagesEnLigne(u"<!--id:ab12c-->").isEmpty());
     EXPECT_EQ(plagesEnLigne(u"<!--couleur:fond-bleu id:ab12cd-->").size(), 1);
     EXPECT_EQ(natureDePlage(u"souligne"), N::souligne);
     EXPECT_FALSE(natureDePlage(u"gras"));
@@ -79,6 +89,13 @@ TEST(PlageEnLigne, sansMiseEnForme) {
     EXPECT_EQ(sansMiseEnForme(u"Titre <!--id:ab12cd-->"_qs), u"Titre"_qs);
     EXPECT_EQ(sansMiseEnForme(u"<details open data-id=\"ab12cd\"><summary>x</summary>"_qs),
               u"<details open><summary>x</summary>"_qs);
+    // Cinq caractères : pas un identifiant (six au moins), l'attribut reste.
+    EXPECT_EQ(sansMiseEnForme(u"<details data-id=\"ab12cd\"><summary>x</summary><details open data-id=\"ab12c\">"_qs),
+              u"<details><summary>x</summary><details open data-id=\"ab12c\">"_qs);
+    // Une couleur vide n'est pas une balise : elle reste, sa fermante part.
+    EXPECT_EQ(sansMiseEnForme(u"<span data-couleur=\"\">x</span>"_qs), u"<span data-couleur=\"\">x"_qs);
+    // Un marqueur sans valeur n'en est pas un : il reste, le suivant part.
+    EXPECT_EQ(sansMiseEnForme(u"a <!--couleur:--> b<!--id:ab12cd-->"_qs), u"a <!--couleur:--> b"_qs);
     EXPECT_EQ(sansMiseEnForme(rouge + u"👩🏽‍💻</span> et <u>là</u></mark>"_qs), u"👩🏽‍💻 et là"_qs);
     EXPECT_EQ(sansMiseEnForme(u"<span data-couleur=\"noir\">x</span>"_qs), u"x"_qs);
     EXPECT_EQ(sansMiseEnForme(u"<!--couleur:noir--> y"_qs), u" y"_qs);

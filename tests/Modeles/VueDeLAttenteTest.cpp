@@ -37,6 +37,11 @@ TEST(VueDeLAttente, laFileDUnRefus) {
         {QStringLiteral("<html><body>Erreur</body></html>"), std::nullopt},
         {QStringLiteral("{pas du json"), std::nullopt},
         {QStringLiteral("[{\"enAttente\":[]}]"), std::nullopt},
+        // Imbriqué vingt mille fois : refusé avant d'être lu (la pile n'y suffirait pas).
+        {QStringLiteral("{\"a\":") + QString(20000, u'[') + QString(20000, u']') + QStringLiteral(",\"b\":0}"),
+         std::nullopt},
+        {QStringLiteral("{\"enAttente\":[],\"a\":") + QString(20000, u'[') + QString(20000, u']') + u'}', std::nullopt},
+        {QStringLiteral("{\"enAttente\":[],\"a\":[[[]]]}"), 0},
     };
     for (const auto& c : cas) {
         const auto file = VueDeLAttente::duRefus(c.corps);

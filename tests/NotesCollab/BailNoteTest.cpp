@@ -223,6 +223,8 @@ TEST_F(BailNoteTest, leRefusDUneEcriture) {
         {"exclusif, rogné", false, 409, "La note est ouverte en modification sur  . Tablette .. ",
          Etat::ailleurs(u"Tablette"_qs)},
         {"exclusif, sans marqueur", false, 409, "Conflit.", Etat::ailleurs(u"un autre appareil"_qs)},
+        {"exclusif, titulaire vide", false, 409, "Cette note est ouverte en modification sur . ",
+         Etat::ailleurs(u"un autre appareil"_qs)},
         {"exclusif, 403", false, 403, "Cette note est ouverte en modification sur Mac.", std::nullopt},
         {"collaboratif, client ancien", true, 409,
          "La note est ouverte en modification sur Bureau (version précédente de l'application).",

@@ -144,6 +144,9 @@ TEST_F(BancQuiParle, lesRelevesPartentTelsQuelsDansLeursBornes) {
     attendre(RelevesQuiParle::envoyer(QByteArray("[1]"), session.get()));
     attendre(RelevesQuiParle::envoyer(std::nullopt, session.get()));
     attendre(RelevesQuiParle::envoyer(QByteArray(R"({"releves":[{}]})"), nullptr));
+    // Une liste non vide, mais imbriquée vingt mille fois : refusée avant d'être lue.
+    attendre(RelevesQuiParle::envoyer("{\"releves\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}",
+                                      session.get()));
     EXPECT_EQ(envois(), 0);
     const QByteArray juste = relevesDeTaille(524288);
     attendre(RelevesQuiParle::envoyer(juste, session.get()));

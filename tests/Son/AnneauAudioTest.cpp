@@ -78,6 +78,11 @@ TEST(AnneauAudio, unBlocQuiDepasseraitLaFinDuMagasinRepartAuDebutSiLeConsommateu
     EXPECT_TRUE(vus[0].apresPerte);
     // À l'emplacement 0 : les trames 900 à 999 restent inutilisées.
     EXPECT_EQ(vus[0].echantillons.data(), base);
+    // Vider un anneau vide ne rend pas au producteur la place déjà libérée.
+    EXPECT_TRUE(vider(a).empty());
+    ecrire(a, 800);
+    EXPECT_EQ(vider(a).size(), 1u);
+    EXPECT_EQ(a.debordementsPublies(), 1);
 }
 
 TEST(AnneauAudio, plusDEnTeteLibreFaitPerdreLeBlocEtMarqueSeulementLeSuivant) {
@@ -118,6 +123,8 @@ TEST(AnneauAudio, lesTamponsRemplissentLesCanauxDansLOrdre) {
         {"plan sans données", 2, {{1, 8, gauche}, {1, 8, nullptr}}, {1, 0, 2, 0}},
         {"tampon plus court que le bloc", 1, {{1, 4, court}}, {7, 0}},
         {"canaux qu'aucun tampon n'atteint", 3, {{1, 8, gauche}}, {1, 0, 0, 2, 0, 0}},
+        // Un tampon aux canaux de l'anneau, après un premier : il ne remplit que ce qui reste.
+        {"un plan puis un stéréo", 2, {{1, 8, gauche}, {2, 16, stereo}}, {1, 1, 2, 3}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

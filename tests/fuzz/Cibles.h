@@ -24,6 +24,7 @@ void lecteur(const QByteArray& octets);
 void arbreax(const QByteArray& octets);
 void journal(const QByteArray& octets);
 void bureau(const QByteArray& octets);
+void refus(const QByteArray& octets);
 void liens(const QByteArray& octets);
 void page(const QByteArray& octets);
 

@@ -44,8 +44,7 @@ QString API::cheminDeLEspace(const QString& conversationId) {
 
 QCoro::Task<QUrl> API::telechargerEntree(QObject* proprietaire, QString conversationId, QString nom) {
     const QString chemin = cheminDuTelechargement(conversationId, nom);
-    const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
-    co_return DepotLocal::poser(nom, reponse.corps);
+    co_return co_await telechargerDans(proprietaire, request(chemin, "GET"), nom);
 }
 
 QCoro::Task<API::ResultatAnonymisation> API::anonymiser(QObject* proprietaire, DemandeAnonymisation demande) {
@@ -60,7 +59,7 @@ QCoro::Task<API::ResultatAnonymisation> API::anonymiser(QObject* proprietaire, D
     // refus autre que 401 porte encore un résultat à lire.
     const auto reponse = co_await essayer(runAvecReponse(proprietaire, std::move(r)));
     if (reponse.sessionPerdue())
-        throw APIError::http(401, QStringLiteral("Session expirée."));
+        throw APIError::httpAvecTexte(401, QStringLiteral("Session expirée."));
     if (const auto refus = reponse.corps())
         co_return decoderReponse<ResultatAnonymisation>(refus->toUtf8());
     reponse.relancer();

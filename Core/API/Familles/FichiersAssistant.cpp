@@ -3,6 +3,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 
+#include <memory>
+
 namespace {
 
 const QString racineFichiers = QStringLiteral("/api/assistant/files/");
@@ -31,20 +33,18 @@ bool surLeService(const QUrl& base, const QString& chemin) {
 
 }  // namespace
 
-namespace DepotLocal {
-
-QUrl poser(const QString& nom, const QByteArray& octets) {
+QCoro::Task<QUrl> API::telechargerDans(QObject* proprietaire, Requete requete, QString nom) {
     const QString chemin = FichiersPoses::destination(nom);
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        throw Erreur("Le fichier n'a pas pu être écrit.");
-    fichier.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (fichier.write(octets) != octets.size() || !fichier.commit())
-        throw Erreur("Le fichier n'a pas pu être écrit.");
-    return QUrl::fromLocalFile(chemin);
+    // Écrit à côté, mis à sa place au commit ; abandonné sans commit (refus, coupure).
+    auto fichier = std::make_unique<QSaveFile>(chemin);
+    if (!fichier->open(QIODevice::WriteOnly))
+        throw DepotLocal::Erreur("Le fichier n'a pas pu être écrit.");
+    fichier->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    co_await runAvecReponse(proprietaire, std::move(requete), fichier.get());
+    if (!fichier->commit())
+        throw DepotLocal::Erreur("Le fichier n'a pas pu être écrit.");
+    co_return QUrl::fromLocalFile(chemin);
 }
-
-}  // namespace DepotLocal
 
 QCoro::Task<API::Files> API::files(QObject* proprietaire, qint64 offset, qint64 limit) {
     co_return co_await get<Files>(proprietaire, cheminDesPages(offset, limit));
@@ -85,16 +85,14 @@ QCoro::Task<ApercuFichier> API::apercuFichier(QObject* proprietaire, QString id)
 }
 
 QCoro::Task<QUrl> API::download(QObject* proprietaire, QString fileId, QString filename) {
-    const Reponse reponse =
-        co_await runAvecReponse(proprietaire, request(QStringLiteral("/api/files/") + segment(fileId), "GET"));
-    co_return DepotLocal::poser(filename, reponse.corps);
+    co_return co_await telechargerDans(proprietaire, request(QStringLiteral("/api/files/") + segment(fileId), "GET"),
+                                       filename);
 }
 
 QCoro::Task<QUrl> API::downloadPdf(QObject* proprietaire, QString chemin, QString filename) {
     if (!surLeService(base(), chemin))
         throw DepotLocal::Erreur(QStringLiteral("Le PDF n'a pas pu être téléchargé."));
-    const Reponse reponse = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
-    co_return DepotLocal::poser(filename, reponse.corps);
+    co_return co_await telechargerDans(proprietaire, request(chemin, "GET"), filename);
 }
 
 // Les codecs JSON des enregistrements de l'en-tête, compilés ici une fois.

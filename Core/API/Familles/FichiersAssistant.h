@@ -27,14 +27,12 @@ struct API::DemandeDeLienDeFichier {
 QUOREL_JSON(API::DemandeDeLienDeFichier, confirme)
 QUOREL_JSON_EXTERNE(API::DemandeDeLienDeFichier)
 
-// Les fichiers reçus posés sur le disque, là où `FichiersPoses::destination`
-// les place : un nom venu du service ne choisit jamais de dossier.
+// Les fichiers reçus posés sur le disque (API::telechargerDans), là où
+// `FichiersPoses::destination` les place : un nom venu du service ne choisit
+// jamais de dossier. Écrits à côté puis mis à leur place, lisibles du seul
+// utilisateur ; un échec d'écriture lève Erreur.
 namespace DepotLocal {
 
 using Erreur = ErreurFichier;
-
-// Écrit les octets d'un coup (à côté, puis à la place), lisibles du seul
-// utilisateur ; rend l'adresse du fichier ; lève Erreur.
-QUrl poser(const QString& nom, const QByteArray& octets);
 
 }  // namespace DepotLocal

@@ -118,43 +118,28 @@ using APIDetail::ReponseEnCours;
 
 struct Recu {
     int statut = 0;
-    QByteArray corps;  // sans fichier de sortie
+    QByteArray corps;  // hors du fichier de sortie : un statut hors 2xx, ou sans fichier
     QList<QPair<QByteArray, QByteArray>> entetes;
-    bool ecritureEchouee = false;
+    bool tropLong = false;  // corps au-delà du plafond de la requête, non lu
 };
 
 // Envoie `requete` (corps lu de `envoi` quand il est donné) et attend la
-// réponse entière ; son corps va dans `sortie` quand il est donné. Lève
-// Annulee ou APIError::transport ; le statut n'est pas jugé ici.
+// réponse entière ; le corps d'un 2xx va dans `sortie` quand il est donné.
+// Lève Annulee, APIError::transport ou ErreurFichier ; le statut n'est pas jugé ici.
 QCoro::Task<Recu> transferer(QNetworkAccessManager* reseau, QObject* proprietaire, API::Requete requete,
                              QIODevice* envoi, QFile* sortie) {
     ReponseEnCours transfert(envoi ? reseau->sendCustomRequest(requete.reseau, requete.methode, envoi)
                                    : reseau->sendCustomRequest(requete.reseau, requete.methode),
-                             transfertEntierMs);
-    QNetworkReply* brute = transfert.reponse();
-    auto recu = std::make_shared<Recu>();
-    if (sortie) {
-        QObject::connect(brute, &QIODevice::readyRead, brute, [brute, sortie, recu] {
-            const QByteArray octets = brute->readAll();
-            if (!recu->ecritureEchouee && sortie->write(octets) != octets.size()) {
-                recu->ecritureEchouee = true;
-                brute->abort();
-            }
-        });
-    }
+                             transfertEntierMs, requete.plafond, sortie);
     co_await transfert.attendre(proprietaire);
-    if (recu->ecritureEchouee)
+    if (transfert.ecritureEchouee())
         throw ErreurFichier(sortie->errorString());
-    recu->statut = transfert.statut();
-    if (sortie) {
-        const QByteArray reste = brute->readAll();
-        if (sortie->write(reste) != reste.size())
-            throw ErreurFichier(sortie->errorString());
-    } else {
-        recu->corps = brute->readAll();
-    }
-    recu->entetes = brute->rawHeaderPairs();
-    co_return std::move(*recu);
+    Recu recu;
+    recu.statut = transfert.statut();
+    recu.corps = transfert.corps();
+    recu.tropLong = transfert.tropLong();
+    recu.entetes = transfert.reponse()->rawHeaderPairs();
+    co_return recu;
 }
 
 std::optional<QString> enteteDe(const Recu& r, QByteArrayView nom) {
@@ -269,11 +254,13 @@ QCoro::Task<FichierDepose> API::deposerFichierDeNote(QObject* proprietaire, QStr
         throw ErreurFichier(corps->errorString());
     const Recu recu = co_await transferer(&reseau_, proprietaire, r, corps.get(), nullptr);
     corps.reset();
+    if (recu.tropLong)
+        refuserTropLong(recu.statut, r);
 
     if (recu.statut == 413 && texteUtf8OuVide(recu.corps).trimmed().isEmpty()) {
         signalerSiSessionPerdue(recu.statut, r);
         OrganisationPerdue::signaler(recu.statut, texteUtf8OuVide(recu.corps));
-        throw APIError::http(413, FichiersDeNote::tropGros);
+        throw APIError::httpAvecTexte(413, FichiersDeNote::tropGros);
     }
     juger(recu.statut, recu.corps, r);
     const auto depose = decoderReponse<FichierDepose>(recu.corps);
@@ -294,11 +281,10 @@ QCoro::Task<QString> API::telechargerFichierJoint(QObject* proprietaire, QString
 
     signalerSiSessionPerdue(recu.statut, r);
     if (recu.statut == 404)
-        throw APIError::http(404, FichiersDeNote::plusDisponible);
+        throw APIError::httpAvecTexte(404, FichiersDeNote::plusDisponible);
     if (recu.statut < 200 || recu.statut > 299) {
-        QString texte;
-        if (brut->open(QIODevice::ReadOnly))
-            texte = QString::fromUtf8(brut->read(debutDuCorpsDErreur));
+        // Le corps d'un refus reste en mémoire, sous le plafond ; vide au-delà.
+        const QString texte = QString::fromUtf8(recu.corps.left(debutDuCorpsDErreur));
         OrganisationPerdue::signaler(recu.statut, texte);
         throw APIError::http(recu.statut, texte);
     }

@@ -200,7 +200,9 @@ QCoro::Task<QString> API::lectureDeNote(QObject* proprietaire, QString id, Theme
 
 QCoro::Task<API::NoteExportee> API::exporterNote(QObject* proprietaire, QString id, QString format) {
     const QString chemin = cheminNote(id, QStringLiteral("/export")) + requete({{QStringLiteral("format"), format}});
-    const Reponse r = co_await runAvecReponse(proprietaire, request(chemin, "GET"));
+    Requete requete = request(chemin, "GET");
+    requete.plafond = Plafond::document;
+    const Reponse r = co_await runAvecReponse(proprietaire, std::move(requete));
     NoteExportee e;
     e.octets = r.corps;
     const auto type = r.entete("Content-Type");

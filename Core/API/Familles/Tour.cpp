@@ -1,5 +1,6 @@
 #include "Core/API/Familles/Tour.h"
 
+#include "Core/API/AttenteReponse.h"
 #include "Core/API/Familles/AidesDesFamilles.h"
 #include "Core/Session/OrganisationPerdue.h"
 #include "Plateforme/Horloge.h"
@@ -143,6 +144,7 @@ QCoro::Task<API::TurnOutcome> API::send(QObject* proprietaire, TurnBody turn) {
     const Requete requete = request(QStringLiteral("/api/assistant/chat"), "POST", corps);
 
     QNetworkReply* brute = reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps);
+    APIDetail::bornerLeTampon(brute);
     QPointer<QNetworkReply> reponse(brute);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> menage(brute, [](QNetworkReply* r) { r->deleteLater(); });
     auto etat = std::make_shared<EtatFlux>();
@@ -194,10 +196,12 @@ QCoro::Task<API::TurnOutcome> API::send(QObject* proprietaire, TurnBody turn) {
         co_return TurnOutcome::fini(conversationId);
     }
 
-    // 3. Toute autre réponse, courte, lue en entier.
-    QByteArray lu;
+    // 3. Toute autre réponse, courte, lue en entier sous le plafond de la requête.
+    APIDetail::LectureDuCorps lecture{requete.plafond, nullptr, {}};
     while (reponse && !etat->annule && !reponse->isFinished()) {
-        lu += reponse->readAll();
+        lecture.lire(reponse);
+        if (lecture.tropLong)
+            break;
         AttenteFlux attente{reponse, proprio, avecProprietaire, etat};
         co_await attente;
     }
@@ -207,7 +211,10 @@ QCoro::Task<API::TurnOutcome> API::send(QObject* proprietaire, TurnBody turn) {
     }
     if (etat->annule)
         throw Annulation::Annulee{};
-    lu += reponse->readAll();
+    lecture.lire(reponse);
+    if (lecture.tropLong)
+        refuserTropLong(*statut, requete);
+    const QByteArray& lu = lecture.corps;
     if (etat->expire || erreurDeTransport(reponse->error()))
         throw APIError::transport();
     if (*statut < 200 || *statut > 299) {

@@ -87,14 +87,13 @@ std::optional<QList<MessageEnAttente>> VueDeLAttente::duRefus(const QString& cor
     const QString rogne = corps.trimmed();
     if (!rogne.startsWith(u'{'))
         return std::nullopt;
-    const QByteArray octets = rogne.toUtf8();
-    const auto v = Json::Valeur::parse(octets.constData(), octets.constData() + octets.size(), nullptr, false);
-    if (v.is_discarded() || !v.is_object())
+    const auto v = Json::essayerDeLire(rogne.toUtf8());
+    if (!v || !v->is_object())
         return std::nullopt;
-    const auto it = v.find("enAttente");
-    if (it == v.end() || !it->is_array())
+    const auto it = v->find("enAttente");
+    if (it == v->end() || !it->is_array())
         return std::nullopt;
-    return Json::decoder<VueDeLAttente>(v).enAttente;
+    return Json::decoder<VueDeLAttente>(*v).enAttente;
 }
 
 qsizetype placeDeLAttente(const QList<QString>& messages, const QList<QString>& enAttente) {
