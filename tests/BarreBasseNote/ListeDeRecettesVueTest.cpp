@@ -170,9 +170,9 @@ TEST(LigneDeRecette, BadgeEtGestesDuClicDroit) {
     EXPECT_EQ(grisee.accessibleDescription(), u"Pas ici."_qs);
 }
 
-// Une rangée grisée garde son clic droit ; la description tient en deux
-// lignes au plus ; l'entrée et la sortie du pointeur sont dites toutes deux.
-TEST(LigneDeRecette, GriseeElleGardeSesGestesEtSaDescriptionTientEnDeuxLignes) {
+// Une rangée grisée : la description tient en deux lignes au plus ; l'entrée
+// et la sortie du pointeur sont dites toutes deux.
+TEST(LigneDeRecette, GriseeSaDescriptionTientEnDeuxLignesEtLeSurvolEstDit) {
     LigneDeRecette::Entrees e;
     e.recette = recette("c1", "note");
     e.recette.copieDe = u"r1"_qs;
@@ -206,18 +206,8 @@ TEST(LigneDeRecette, GriseeElleGardeSesGestesEtSaDescriptionTientEnDeuxLignes) {
         Rendus::ecrire(&fenetre, u"ligne-de-recette-grisee-"_qs + Rendus::nomAspect(a));
     }
 
-    // Le clic droit passe par la fenêtre, comme celui de l'utilisateur.
-    const QSet<QWidget*> avant(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
-    QTest::mouseClick(fenetre.windowHandle(), Qt::RightButton, {}, l->mapTo(&fenetre, l->rect().center()));
-    QWidget* menu = nullptr;
-    ASSERT_TRUE(Tests::attendreQue([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!avant.contains(w) && w->isVisible())
-                menu = w;
-        return menu != nullptr;
-    }));
-    menu->close();
-
+    // Seuls comptent les deux envois qui suivent.
+    survols.clear();
     QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(l, &entree);
     QEvent sortie(QEvent::Leave);
