@@ -29,11 +29,11 @@ QCoro::Task<> PreferencesDAgendaModele::charger() {
     if (!session_)
         co_return;
     QPointer<PreferencesDAgendaModele> garde(this);
-    const int generation = session_->generationEspace();
+    const int compte = session_->generationCompte();
     auto lu = co_await essayer(
         session_->api().get<VuePreferencesDAgenda>(this, QStringLiteral("/api/assistant/me/agenda")));
-    // Les calendriers d'un espace quitté ne se montrent pas.
-    if (!garde || lu.annulee() || !session_ || session_->generationEspace() != generation)
+    // Une lecture partie sous un autre compte ne dit rien de celui-ci.
+    if (!garde || lu.annulee() || !session_ || session_->generationCompte() != compte)
         co_return;
     if (lu) {
         etat_ = Chargement<VuePreferencesDAgenda>::pret(*lu);
@@ -102,23 +102,41 @@ QCoro::Task<> PreferencesDAgendaModele::reconnecter(QString compte) {
     QPointer<PreferencesDAgendaModele> garde(this);
     QPointer<Session> session(session_);
     AuthentificationWeb web = web_;
-    const int generation = session ? session->generationEspace() : 0;
-    // Le retour d'une reconnexion lancée dans un autre espace ne dit rien ici.
-    const auto memeEspace = [&] { return garde && session && session->generationEspace() == generation; };
     const auto finir = [&] {
         if (garde)
             definirEnCours(std::nullopt);
     };
+    if (!session) {
+        finir();
+        co_return;
+    }
+    // Le client est relu à la session après chaque attente : elle peut être
+    // partie, ou son compte avoir changé pendant que le navigateur était ouvert.
+    const int generation = session->generationCompte();
+    const auto tient = [&] { return session && session->generationCompte() == generation; };
+    // La feuille partie, la reconnexion finit sans relire ce qu'elle montrait.
+    const auto relire = [&]() -> QCoro::Task<> {
+        if (garde)
+            co_await garde->charger();
+    };
     auto adresse = co_await essayer(session->api().adresseConnexionCompte(session, compte));
+    if (!tient()) {
+        finir();
+        co_return;
+    }
     if (!adresse) {
-        if (const auto texte = Comptes::texteDeRefus(adresse); texte && memeEspace())
+        if (const auto texte = Comptes::texteDeRefus(adresse))
             Toasts::partage().poserErreur(texte);
         finir();
         co_return;
     }
     auto retour = co_await essayer(web.ouvrirEtRendre(*adresse));
+    if (!tient()) {
+        finir();
+        co_return;
+    }
     if (!retour) {
-        if (const auto texte = Comptes::texteDeRefus(retour); texte && memeEspace())
+        if (const auto texte = Comptes::texteDeRefus(retour))
             Toasts::partage().poserErreur(texte);
         finir();
         co_return;
@@ -127,10 +145,14 @@ QCoro::Task<> PreferencesDAgendaModele::reconnecter(QString compte) {
     const auto suite = ServeursMcp::suiteDuRetour(retour->toString(QUrl::FullyEncoded));
     if (suite && suite->fin) {
         auto fin = co_await essayer(session->api().terminerCompte(session, *suite->fin));
+        if (!tient()) {
+            finir();
+            co_return;
+        }
         if (!fin) {
-            if (const auto texte = Comptes::texteDeRefus(fin); texte && memeEspace()) {
+            if (const auto texte = Comptes::texteDeRefus(fin)) {
                 Toasts::partage().poserErreur(texte);
-                co_await charger();
+                co_await relire();
             }
             finir();
             co_return;
@@ -139,12 +161,8 @@ QCoro::Task<> PreferencesDAgendaModele::reconnecter(QString compte) {
     } else if (suite) {
         resultat = suite->etat;
     }
-    if (!memeEspace()) {
-        finir();
-        co_return;
-    }
-    co_await charger();
-    if (!memeEspace()) {
+    co_await relire();
+    if (!tient()) {
         finir();
         co_return;
     }

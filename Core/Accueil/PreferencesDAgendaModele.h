@@ -3,8 +3,9 @@
 // préférences servies, lues à chaque apparition ; chaque changement envoyé
 // aussitôt, un seul à la fois, son bloc d'agenda rendu à l'accueil avec la
 // page d'où l'on a réglé ; la reconnexion d'un compte d'agenda par le
-// navigateur. Toute réponse partie avant un changement d'espace est écartée :
-// la lecture et la reconnexion comme les changements.
+// navigateur. La réponse d'un changement parti avant un changement d'espace
+// est écartée ; la lecture et la reconnexion ne valent que pour le compte
+// sous lequel elles sont parties.
 
 #include "Core/Chargement.h"
 #include "Core/ConnexionGoogle/AuthentificationWeb.h"

@@ -94,16 +94,27 @@ void direLeRetour(const QString& etat) {
 
 QCoro::Task<> EcranServeursMcp::menerLaConnexion(QPointer<ModeleServeursMcp> modele, QPointer<Session> session,
                                                  AuthentificationWeb web, QString id) {
-    // Les requêtes tiennent au modèle, qui vit jusqu'à la fin de l'action.
-    API& api = session->api();
+    // Les requêtes tiennent au modèle, qui vit jusqu'à la fin de l'action. Le
+    // client est relu à la session après chaque attente : elle peut être partie,
+    // ou son compte avoir changé pendant que la page de connexion était ouverte.
     const auto finir = [&] {
         if (modele)
             modele->rendre();
     };
-    auto adresse = co_await essayer(api.adresseConnexionServeur(modele, id));
+    if (!session) {
+        finir();
+        co_return;
+    }
+    const int compte = session->generationCompte();
+    const auto tient = [&] { return session && session->generationCompte() == compte; };
+    auto adresse = co_await essayer(session->api().adresseConnexionServeur(modele, id));
     Issue<QUrl> retour = Issue<QUrl>::reussite(QUrl());
-    if (adresse)
+    if (adresse && tient())
         retour = co_await essayer(web.ouvrirEtRendre(*adresse));
+    if (!tient()) {
+        finir();
+        co_return;
+    }
     const Issue<>* echec = !adresse ? static_cast<const Issue<>*>(&adresse) : &retour;
     if (!*echec) {
         if (echec->echouee()) {
@@ -112,7 +123,7 @@ QCoro::Task<> EcranServeursMcp::menerLaConnexion(QPointer<ModeleServeursMcp> mod
                 refus = RefusDeServeur::depuis(*e);
             Comptes::poser(refus ? refus->message : echec->texte().value_or(QString()), Toasts::Nature::erreur);
             if (refus && (refus->statut == 404 || refus->code == u"outils") && modele)
-                co_await modele->charger(api);
+                co_await modele->charger(session->api());
         }
         finir();
         co_return;
@@ -120,7 +131,11 @@ QCoro::Task<> EcranServeursMcp::menerLaConnexion(QPointer<ModeleServeursMcp> mod
 
     const auto suite = ServeursMcp::suiteDuRetour(retour->toString(QUrl::FullyEncoded));
     if (suite && suite->fin) {
-        auto fin = co_await essayer(api.terminerServeur(modele, *suite->fin));
+        auto fin = co_await essayer(session->api().terminerServeur(modele, *suite->fin));
+        if (!tient()) {
+            finir();
+            co_return;
+        }
         if (fin) {
             if (modele)
                 modele->publier(fin->vue);
@@ -129,14 +144,15 @@ QCoro::Task<> EcranServeursMcp::menerLaConnexion(QPointer<ModeleServeursMcp> mod
             if (const auto texte = Comptes::texteDeRefus(fin))
                 Comptes::poser(*texte, Toasts::Nature::erreur);
             if (modele)
-                co_await modele->charger(api);
+                co_await modele->charger(session->api());
         }
         finir();
         co_return;
     }
     if (modele)
-        co_await modele->charger(api);
-    direLeRetour(suite ? suite->etat : QStringLiteral("erreur"));
+        co_await modele->charger(session->api());
+    if (tient())
+        direLeRetour(suite ? suite->etat : QStringLiteral("erreur"));
     finir();
 }
 

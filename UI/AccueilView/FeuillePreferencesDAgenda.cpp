@@ -31,7 +31,7 @@ FeuillePreferencesDAgenda::FeuillePreferencesDAgenda(Session& session, qint64 pa
 FeuillePreferencesDAgenda::FeuillePreferencesDAgenda(QWidget* contenu, PreferencesDAgendaModele* modele,
                                                      QWidget* parent)
     : FeuilleQuorel(QStringLiteral("Préférences de l'agenda"), std::nullopt, std::nullopt, nullptr, std::nullopt,
-                    nullptr, std::nullopt, TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, contenu,
+                    nullptr, std::nullopt, TailleDeFeuille::etroite, true, Detentes{Detente::moyenne(), Detente::grande()}, contenu,
                     parent),
       modele_(modele) {
     setObjectName(QStringLiteral("FeuillePreferencesDAgenda"));
@@ -48,11 +48,16 @@ FeuillePreferencesDAgenda::FeuillePreferencesDAgenda(QWidget* contenu, Preferenc
     // « Sur cet ordinateur » : hors de la lecture, jamais éteints.
     auto* groupe = new GroupeDeFeuille(QStringLiteral("Sur cet ordinateur"), std::nullopt, std::nullopt, false, contenu);
     auto& barre = ReglageBarreDesMenus::partage();
-    groupe->ajouter(new CarteBascule(
+    auto* icone = new CarteBascule(
         std::nullopt, QStringLiteral("Afficher Quorel dans la zone de notification"),
         QStringLiteral("Nouvelle conversation, nouvelle note, vos prochaines réunions et l'enregistrement en cours, "
                        "depuis n'importe quelle application."),
-        barre.affiche(), false, false, [](bool actif) { ReglageBarreDesMenus::partage().definir(actif); }));
+        barre.affiche(), false, false, [](bool actif) { ReglageBarreDesMenus::partage().definir(actif); });
+    icone->setObjectName(QStringLiteral("barreDesMenus"));
+    // Le réglage change aussi ailleurs (les réglages, le menu de l'icône) : l'interrupteur le suit.
+    connect(&barre, &ReglageBarreDesMenus::afficheChange, icone,
+            [icone] { icone->definirActif(ReglageBarreDesMenus::partage().affiche()); });
+    groupe->ajouter(icone);
     // Le réglage écrit, puis relu dans l'interrupteur.
     auto carte = std::make_shared<QPointer<CarteBascule>>();
     auto* proposer = new CarteBascule(
@@ -82,7 +87,14 @@ void FeuillePreferencesDAgenda::refaire() {
         delete e->widget();
         delete e;
     }
-    setWindowTitle(modele_->titre());
+    // Le titre servi, dans l'en-tête de la feuille et pour l'accessibilité.
+    const QString titre = modele_->titre();
+    if (entete()->titre()->text() != titre) {
+        entete()->titre()->setText(titre);
+        setAccessibleName(titre);
+        if (QWidget* fenetre = window(); fenetre != this)
+            fenetre->setAccessibleName(titre);
+    }
     const auto& etat = modele_->etat();
     const bool occupe = modele_->enCours().has_value();
     if (etat.estEnCours()) {

@@ -129,7 +129,9 @@ LigneDeRecette::LigneDeRecette(Entrees entrees, QWidget* parent)
     colonne->addLayout(ligneTitre);
     if (!r.description.isEmpty()) {
         auto* d = texte(r.description, 12.5, QFont::Normal, &Palette::encreAttenuee, this);
+        d->setObjectName(QStringLiteral("description"));
         d->setWordWrap(true);
+        d->definirLignesMax(2);
         colonne->addWidget(d);
     }
     if (!entrees_.mentions.isEmpty()) {
@@ -209,6 +211,21 @@ void LigneDeRecette::enterEvent(QEnterEvent* e) {
     QAbstractButton::enterEvent(e);
     if (entrees_.survoler)
         entrees_.survoler(true);
+}
+
+void LigneDeRecette::leaveEvent(QEvent* e) {
+    QAbstractButton::leaveEvent(e);
+    if (entrees_.survoler)
+        entrees_.survoler(false);
+}
+
+bool LigneDeRecette::event(QEvent* e) {
+    // Un bouton éteint ne reçoit pas le clic droit : une recette grisée garde pourtant ses gestes.
+    if (e->type() == QEvent::ContextMenu && !isEnabled()) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(e));
+        return true;
+    }
+    return QAbstractButton::event(e);
 }
 
 void LigneDeRecette::contextMenuEvent(QContextMenuEvent* e) {

@@ -63,7 +63,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent*) override;
     void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:

@@ -123,7 +123,7 @@ FeuilleFormulaire::FeuilleFormulaire(QString titre, std::optional<QString> sousT
                                      bool destructif, bool aValider, Detentes detentes, std::function<void()> fermer,
                                      std::function<void()> action, QWidget* contenu, QWidget* parent)
     : FeuilleDeDialogue(240, parent), taille_(taille) {
-    definirPresentation(taille, false, Feuilles::hauteurFixe(detentes));
+    definirPresentation(taille, false, detentes);
     ajouter(new PoigneeDeFeuille(this));
     const bool echapFerme = !aValider || !annulerTitre;
     entete_ = new EnteteDeFeuille(titre, sousTitre, nullptr, fermer, std::nullopt, echapFerme, nullptr, this);

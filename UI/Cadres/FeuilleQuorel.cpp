@@ -12,7 +12,7 @@ FeuilleQuorel::FeuilleQuorel(QString titre, std::optional<QString> sousTitre, st
                              TailleDeFeuille taille, bool defilant, Detentes detentes, QWidget* contenu,
                              QWidget* parent)
     : FeuilleDeDialogue(240, parent), contenu_(contenu), taille_(taille) {
-    definirPresentation(taille, false, Feuilles::hauteurFixe(detentes));
+    definirPresentation(taille, false, detentes);
     ajouter(new PoigneeDeFeuille(this));
     QWidget* zoneAction = nullptr;
     if (actionTitre && action) {
@@ -61,6 +61,6 @@ FeuilleActions::FeuilleActions(QString titre, std::optional<QString> note, QList
 
 FeuilleModale* presentationDeFeuille(QWidget* vue, FeuilleDeDialogue* feuille, TailleDeFeuille taille,
                                      const Detentes& detentes, bool compacte) {
-    feuille->definirPresentation(taille, compacte, Feuilles::hauteurFixe(detentes));
+    feuille->definirPresentation(taille, compacte, detentes);
     return feuille->presenter(vue);
 }

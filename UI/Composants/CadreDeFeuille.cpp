@@ -536,6 +536,27 @@ std::optional<double> Feuilles::hauteurFixe(const Detentes& detentes) {
     return h;
 }
 
+bool Feuilles::offreLaMoyenne(const Detentes& detentes) {
+    return std::any_of(detentes.begin(), detentes.end(), [](const Detente& d) { return d.moitie; });
+}
+
+bool Feuilles::offreLaGrande(const Detentes& detentes) {
+    return std::any_of(detentes.begin(), detentes.end(), [](const Detente& d) { return !d.moitie && !d.hauteur; });
+}
+
+double Feuilles::hauteurMoyenne(const QWidget* vue) {
+    // La feuille modale est une fenêtre posée sur celle qu'elle couvre.
+    const QWidget* fenetre = vue ? vue->window() : nullptr;
+    if (qobject_cast<const FeuilleModale*>(fenetre) && fenetre->parentWidget())
+        fenetre = fenetre->parentWidget()->window();
+    double h = 0;
+    if (fenetre && !qobject_cast<const FeuilleModale*>(fenetre))
+        h = fenetre->height();
+    else if (const QScreen* ecran = vue ? vue->screen() : QGuiApplication::primaryScreen())
+        h = ecran->availableGeometry().height();
+    return std::clamp(std::floor(h / 2), double(hauteurMin(false)), double(hauteurMax));
+}
+
 // ---- FeuilleModale ----
 
 // Le voile posé sur la fenêtre que la feuille bloque ; il suit sa taille.

@@ -189,10 +189,15 @@ private:
 };
 
 // Les hauteurs qu'une feuille peut prendre : la grande (celle que demande
-// son contenu, dans les bornes de sa classe) ou une hauteur fixe.
+// son contenu, dans les bornes de sa classe), la moyenne (la moitié de la
+// fenêtre qu'elle couvre, dans les mêmes bornes) ou une hauteur fixe. Avec la
+// moyenne et la grande, la feuille s'ouvre à la moyenne et prend la grande dès
+// que l'on fait défiler son contenu.
 struct Detente {
     std::optional<double> hauteur;
+    bool moitie = false;
     static Detente grande() { return {}; }
+    static Detente moyenne() { return {std::nullopt, true}; }
     static Detente fixe(double h) { return {h}; }
     friend bool operator==(const Detente&, const Detente&) = default;
 };
@@ -201,6 +206,11 @@ using Detentes = QList<Detente>;
 namespace Feuilles {
 // La hauteur fixe que donnent les détentes, quand elles n'en permettent pas d'autre.
 std::optional<double> hauteurFixe(const Detentes& detentes);
+bool offreLaMoyenne(const Detentes& detentes);
+bool offreLaGrande(const Detentes& detentes);
+// La hauteur moyenne d'une feuille posée sur la fenêtre de `vue` (ou, sans
+// fenêtre, sur l'écran) : la moitié de sa hauteur, entre 240 et 760 points.
+double hauteurMoyenne(const QWidget* vue);
 }  // namespace Feuilles
 
 class VoileDeFeuille;

@@ -8,6 +8,8 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -48,6 +50,42 @@ void FeuilleDeDialogue::definirPresentation(TailleDeFeuille taille, bool compact
     taille_ = taille;
     compacte_ = compacte;
     hauteurFixe_ = hauteurFixe;
+    moyenne_ = false;
+    grande_ = true;
+}
+
+void FeuilleDeDialogue::definirPresentation(TailleDeFeuille taille, bool compacte, const Detentes& detentes) {
+    definirPresentation(taille, compacte, Feuilles::hauteurFixe(detentes));
+    moyenne_ = Feuilles::offreLaMoyenne(detentes);
+    grande_ = Feuilles::offreLaGrande(detentes);
+    if (moyenne_)
+        suivreLesDefilements();
+}
+
+double FeuilleDeDialogue::detente() const {
+    if (hauteurFixe_)
+        return *hauteurFixe_;
+    if (aLaMoyenne())
+        return Feuilles::hauteurMoyenne(this);
+    return hauteur_ > 0 ? hauteur_ : defaut_;
+}
+
+void FeuilleDeDialogue::agrandir() {
+    if (!aLaMoyenne() || !grande_)
+        return;
+    agrandie_ = true;
+    emit detenteChange();
+}
+
+void FeuilleDeDialogue::suivreLesDefilements() {
+    for (QAbstractScrollArea* zone : findChildren<QAbstractScrollArea*>())
+        connect(zone->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeuilleDeDialogue::defilementChange,
+                Qt::UniqueConnection);
+}
+
+void FeuilleDeDialogue::defilementChange(int valeur) {
+    if (valeur > 0)
+        agrandir();
 }
 
 void FeuilleDeDialogue::fermer() {
@@ -56,6 +94,8 @@ void FeuilleDeDialogue::fermer() {
 
 bool FeuilleDeDialogue::event(QEvent* e) {
     const bool r = QWidget::event(e);
+    if (e->type() == QEvent::Show && moyenne_)
+        suivreLesDefilements();
     if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
         mesurer();
     return r;

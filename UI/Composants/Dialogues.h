@@ -24,8 +24,13 @@ class FeuilleDeDialogue : public QWidget {
     Q_OBJECT
 public:
     double hauteur() const { return hauteur_; }
-    // La hauteur fixe de la présentation, sinon celle mesurée.
-    double detente() const { return hauteurFixe_ ? *hauteurFixe_ : hauteur_ > 0 ? hauteur_ : defaut_; }
+    // La hauteur fixe de la présentation, sinon la moyenne tant qu'elle tient,
+    // sinon celle mesurée.
+    double detente() const;
+    // À la moyenne, la grande offerte : la feuille n'a pas encore été agrandie.
+    bool aLaMoyenne() const { return moyenne_ && !(grande_ && agrandie_); }
+    // Prend la grande détente, quand elle est offerte.
+    void agrandir();
     EnteteDeFeuille* entete() const { return entete_; }
     PiedDeFeuille* pied() const { return pied_; }
     const QList<QWidget*>& ordreDuClavier() const { return ordre_; }
@@ -33,6 +38,7 @@ public:
     // compacte, sauf présentation choisie).
     FeuilleModale* presenter(QWidget* vue);
     void definirPresentation(TailleDeFeuille taille, bool compacte, std::optional<double> hauteurFixe);
+    void definirPresentation(TailleDeFeuille taille, bool compacte, const Detentes& detentes);
 
 signals:
     void detenteChange();
@@ -58,6 +64,13 @@ private:
     TailleDeFeuille taille_ = TailleDeFeuille::etroite;
     bool compacte_ = true;
     std::optional<double> hauteurFixe_;
+    bool moyenne_ = false;
+    bool grande_ = true;
+    bool agrandie_ = false;
+    // Faire défiler le contenu d'une feuille à la moyenne l'agrandit.
+    void suivreLesDefilements();
+private slots:
+    void defilementChange(int valeur);
 };
 
 class ConfirmationQuorel final : public FeuilleDeDialogue {

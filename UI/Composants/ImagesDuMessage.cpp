@@ -423,7 +423,7 @@ bool ImagesDuMessage::ouvrir(int index) {
 
 CarteDePartage::CarteDePartage(QWidget* controle, QWidget* parent)
     : FeuilleQuorel(titre, sousTitre, std::nullopt, nullptr, std::nullopt, nullptr, std::nullopt,
-                    TailleDeFeuille::etroite, true, Detentes{Detente::grande()}, new CarteDeFeuille(14), parent),
+                    TailleDeFeuille::etroite, true, Detentes{Detente::moyenne()}, new CarteDeFeuille(14), parent),
       controle_(controle) {
     setObjectName(QStringLiteral("carteDePartage"));
     auto* carte = static_cast<CarteDeFeuille*>(contenu());
@@ -438,7 +438,7 @@ CarteDePartage::CarteDePartage(QWidget* controle, QWidget* parent)
 }
 
 QDialog* CarteDePartage::presenter(QWidget* vue) {
-    return presentationDeFeuille(vue, this, TailleDeFeuille::etroite, Detentes{Detente::grande()}, false);
+    return presentationDeFeuille(vue, this, TailleDeFeuille::etroite, Detentes{Detente::moyenne()}, false);
 }
 
 // ---- PartageImage ----

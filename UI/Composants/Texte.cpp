@@ -64,7 +64,20 @@ void Texte::definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role rol
     update();
 }
 
-qreal Texte::poser(qreal largeur, QPainter* peintre) const {
+void Texte::definirLignesMax(int lignes) {
+    lignesMax_ = std::max(0, lignes);
+    ++revision_;
+    updateGeometry();
+    update();
+}
+
+int Texte::lignesPosees(int largeur) const {
+    int n = 0;
+    poser(largeur, nullptr, &n);
+    return n;
+}
+
+qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes) const {
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
     QTextOption option(alignment());
@@ -79,7 +92,11 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
     if (peintre && roleDesForts_)
         fort.setForeground(Theme::couleur(*roleDesForts_, this));
     qsizetype debutParagraphe = 0;
+    int posees = 0;
+    bool coupe = false;
     for (const QString& paragraphe : text().split(u'\n')) {
+        if (coupe)
+            break;
         // Les plages de ce paragraphe, ramenées à ses positions.
         const auto dansLeParagraphe = [&](const QList<std::pair<qsizetype, qsizetype>>& plages,
                                           const QTextCharFormat& format) {
@@ -94,24 +111,48 @@ qreal Texte::poser(qreal largeur, QPainter* peintre) const {
         };
         const QList<QTextLayout::FormatRange> formats = dansLeParagraphe(marques_, marque);
         const QList<QTextLayout::FormatRange> gras = dansLeParagraphe(forts_, fort);
+        const qsizetype debutIci = debutParagraphe;
         debutParagraphe += paragraphe.size() + 1;
         QTextLayout disposition(paragraphe, font());
         disposition.setTextOption(option);
         // Le gras change la largeur des mots : il entre dans la disposition.
         disposition.setFormats(gras);
         disposition.beginLayout();
-        for (QTextLine ligne = disposition.createLine(); ligne.isValid(); ligne = disposition.createLine()) {
+        // La dernière ligne permise : quand du texte la suit, elle finit en points de suspension.
+        std::optional<QTextLine> derniere;
+        while (lignesMax_ == 0 || posees < lignesMax_) {
+            QTextLine ligne = disposition.createLine();
+            if (!ligne.isValid())
+                break;
             ligne.setLineWidth(utile);
             if (!premiere)
                 y += interligne_;
             premiere = false;
             ligne.setPosition(QPointF(m.left(), y));
             y += ligne.height();
+            ++posees;
+            if (lignesMax_ > 0 && posees == lignesMax_)
+                derniere = ligne;
         }
         disposition.endLayout();
-        if (peintre)
+        coupe = derniere && (derniere->textStart() + derniere->textLength() < paragraphe.size() ||
+                             debutParagraphe <= text().size());
+        if (!peintre)
+            continue;
+        if (!coupe) {
             disposition.draw(peintre, QPointF(), formats);
+            continue;
+        }
+        // Les lignes d'avant telles quelles ; la dernière porte le reste du texte, coupé.
+        for (int i = 0; i + 1 < disposition.lineCount(); ++i)
+            disposition.lineAt(i).draw(peintre, QPointF());
+        const QString reste = text().mid(debutIci + derniere->textStart()).replace(u'\n', u' ');
+        peintre->setFont(font());
+        peintre->drawText(QPointF(derniere->x(), derniere->y() + derniere->ascent()),
+                          QFontMetricsF(font()).elidedText(reste, Qt::ElideRight, utile));
     }
+    if (lignes)
+        *lignes = posees;
     return y + m.bottom();
 }
 

@@ -36,6 +36,11 @@ public:
     // Des plages (début, fin exclue, en UTF-16) en gras (ou à ce poids) et dans ce rôle.
     void definirForts(QList<std::pair<qsizetype, qsizetype>> plages, Role role, QFont::Weight poids = QFont::Bold);
     const QList<std::pair<qsizetype, qsizetype>>& forts() const { return forts_; }
+    // Au plus ce nombre de lignes, la dernière coupée de points de suspension ; 0 : sans limite.
+    void definirLignesMax(int lignes);
+    int lignesMax() const { return lignesMax_; }
+    // Les lignes posées à cette largeur (après la limite).
+    int lignesPosees(int largeur) const;
 
     // Peint depuis une image retenue tant que rien de ce qu'il montre ne
     // change : un texte que sa page déplace souvent ne se recompose pas.
@@ -51,7 +56,7 @@ protected:
 
 private:
     // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
-    qreal poser(qreal largeur, QPainter* peintre) const;
+    qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr) const;
 
     CouleurDynamique couleur_;
     double opacite_ = 1;
@@ -62,7 +67,10 @@ private:
     QList<std::pair<qsizetype, qsizetype>> forts_;
     std::optional<Role> roleDesForts_;
     QFont::Weight poidsDesForts_ = QFont::Bold;
-    bool dessinPropre() const { return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty(); }
+    int lignesMax_ = 0;
+    bool dessinPropre() const {
+        return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty() || lignesMax_ > 0;
+    }
     int calculerHauteur(int largeur) const;
 
     // Les dernières hauteurs calculées, une par largeur, et ce dont elles

@@ -7,11 +7,17 @@
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
 #include "UI/Typographie.h"
 
 #include <QtGui/QShowEvent>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -21,6 +27,51 @@ QWidget* porteur() {
     l->setContentsMargins(0, 0, 0, 0);
     return w;
 }
+
+// L'adresse publique : du texte à sélectionner, sur toute la largeur, qui
+// passe à la ligne autant qu'il faut, au milieu d'un mot s'il le faut (une
+// adresse n'a guère d'espace où se replier).
+class AdresseDuLien final : public QTextEdit {
+public:
+    AdresseDuLien(const QString& adresse, QWidget* parent) : QTextEdit(parent) {
+        setReadOnly(true);
+        setTabChangesFocus(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFont(Typographie::texte(13, QFont::Normal));
+        document()->setDocumentMargin(0);
+        setPlainText(adresse);
+        setAccessibleName(adresse);
+        viewport()->setAutoFillBackground(false);
+        Theme::suivrePalette(this, [](QPalette& p, const QWidget* w) {
+            p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, w));
+            p.setColor(QPalette::Base, Qt::transparent);
+        });
+        QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        politique.setHeightForWidth(true);
+        setSizePolicy(politique);
+    }
+    QString texte() const { return toPlainText(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override {
+        const std::unique_ptr<QTextDocument> d(document()->clone());
+        d->setDefaultTextOption(document()->defaultTextOption());
+        d->setTextWidth(std::max(1, largeur));
+        return int(std::ceil(d->size().height()));
+    }
+    QSize sizeHint() const override { return {240, heightForWidth(width() > 0 ? width() : 240)}; }
+    QSize minimumSizeHint() const override { return {1, heightForWidth(width() > 0 ? width() : 240)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTextEdit::resizeEvent(e);
+        updateGeometry();
+    }
+};
 
 }  // namespace
 
@@ -32,7 +83,7 @@ FeuilleLienDeFichier::FeuilleLienDeFichier(Session& session, GeneratedFile fichi
                                                   if (modele_)
                                                       lancerEnFond(modele_->creer(false));
                                               }},
-                    TailleDeFeuille::moyenne, true, Detentes{Detente::grande()}, porteur(), parent),
+                    TailleDeFeuille::moyenne, true, Detentes{Detente::moyenne(), Detente::grande()}, porteur(), parent),
       modele_(new LienDeFichierModele(session, std::move(fichier), this)) {
     setObjectName(QStringLiteral("FeuilleLienDeFichier"));
     QPointer<LienDeFichierModele> m(modele_);
@@ -76,13 +127,8 @@ QWidget* FeuilleLienDeFichier::contenuDe(const VueLienDeFichier& v) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(16);
     auto* carte = new CarteDeFeuille(12.0, std::nullopt, w);
-    auto* texte = new Texte(*adresse, Typographie::texte(13, QFont::Normal), &Palette::encre, carte);
+    auto* texte = new AdresseDuLien(*adresse, carte);
     texte->setObjectName(QStringLiteral("adresse"));
-    texte->setTextFormat(Qt::PlainText);
-    // Une adresse n'a pas d'espace où se replier : une ligne, sélectionnable.
-    texte->setWordWrap(false);
-    texte->setMinimumWidth(1);
-    texte->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     carte->ajouter(texte);
     l->addWidget(carte);
 

@@ -38,7 +38,7 @@ FeuilleFormulaire* MotDePasseSheet::creer(Session& session, bool aUnMotDePasse, 
 
     auto* f = new FeuilleFormulaire(
         modele->titre(), modele->sousTitre(), TailleDeFeuille::etroite, modele->actionTitre(), modele->actionActive(),
-        false, QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::grande()},
+        false, QStringLiteral("Annuler"), std::nullopt, false, true, Detentes{Detente::moyenne(), Detente::grande()},
         [contenu] { Feuilles::fermer(contenu); }, [modele] { modele->valider(); }, contenu, parent);
     f->setObjectName(QStringLiteral("motDePasseSheet"));
     modele->setParent(f);

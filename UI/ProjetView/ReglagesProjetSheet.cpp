@@ -6,6 +6,7 @@
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Cartes.h"
 #include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Champs.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Liaison.h"
@@ -32,13 +33,9 @@ ChoixDeChampVue::ChoixDeChampVue(std::optional<QString> valeur, QString vide, Ch
       choix_(std::move(choix)),
       choisir_(std::move(choisir)) {
     const QString affiche = libelle();
-    VoletDeMenu::Etiquette etiquette = [this, affiche](QPainter& p, const QRectF& r, bool surligne) {
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forme;
-        forme.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.fillPath(forme, Theme::couleur(&Palette::carte, this));
-        p.setPen(QPen(Theme::couleur(surligne ? &Palette::lien : &Palette::bordure, this), 1));
-        p.drawPath(forme);
+    // Le creux d'un champ, le même menu ouvert ou fermé.
+    VoletDeMenu::Etiquette etiquette = [this, affiche](QPainter& p, const QRectF& r, bool) {
+        CreuxDeChamp::dessiner(p, r, 12, this);
         const QFont police = Typographie::texte(15, QFont::Normal);
         p.setFont(police);
         p.setPen(Theme::couleur(&Palette::encre, this));

@@ -644,7 +644,8 @@ TEST_F(PreferencesDAgendaTest, lesReponsesDUnEspaceQuitteSontEcartees) {
         EXPECT_TRUE(poses.isEmpty());
         EXPECT_EQ(*f->etat().valeur(), avant);
     }
-    // La lecture : les calendriers de l'espace quitté ne se montrent pas.
+    // La lecture ne tient qu'au compte : servie après un changement d'espace,
+    // elle se montre, la feuille ne reste pas sur son squelette.
     {
         auto f = feuille(0);
         ReponseScriptee lent;
@@ -661,7 +662,27 @@ TEST_F(PreferencesDAgendaTest, lesReponsesDUnEspaceQuitteSontEcartees) {
         ASSERT_TRUE(attendreRequetes("/api/assistant/me/agenda", 1));
         attendre(session->basculerEspace(u"o1"_qs));
         ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
-        EXPECT_TRUE(f->etat().estEnCours());
+        EXPECT_FALSE(f->etat().estEnCours());
+        EXPECT_NE(f->etat().valeur(), nullptr);
+    }
+    // Partie sous un compte qui s'en va : elle n'en montre rien.
+    {
+        auto f = feuille(0);
+        ReponseScriptee lent;
+        lent.garderLaReponse = true;
+        lent.delai = 400ms;
+        serveur.scripter("GET", "/api/assistant/me/agenda", lent);
+        serveur.oublierRequetes();
+        bool fini = false;
+        auto lecture = [&]() -> QCoro::Task<> {
+            co_await f->charger();
+            fini = true;
+        };
+        lancerEnFond(lecture());
+        ASSERT_TRUE(attendreRequetes("/api/assistant/me/agenda", 1));
+        attendre(session->deconnexion());
+        ASSERT_TRUE(Tests::attendreQue([&] { return fini; }));
+        EXPECT_EQ(f->etat().valeur(), nullptr);
     }
 }
 

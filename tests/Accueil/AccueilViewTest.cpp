@@ -8,6 +8,9 @@
 #include "UI/AccueilView/PiecesDAccueil.h"
 #include "UI/AccueilView/SectionAVenir.h"
 #include "UI/AccueilView/FeuillePreferencesDAgenda.h"
+#include "UI/Application/EtatBarreDesMenus.h"
+#include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Cadres/Chargement.h"
@@ -426,7 +429,20 @@ TEST_F(AccueilViewTest, laFeuilleDesPreferencesDepuisLEnTete) {
         EXPECT_TRUE(t.contains(u"Sur cet ordinateur"_qs) || t.contains(u"SUR CET ORDINATEUR"_qs)) << t.join(u'|').toStdString();
         EXPECT_TRUE(t.contains(u"Afficher Quorel dans la zone de notification"_qs));
         EXPECT_TRUE(t.contains(u"Proposer d'enregistrer les réunions"_qs));
+        // Le titre servi dans l'en-tête ; la feuille ouverte à la hauteur moyenne.
+        EXPECT_EQ(feuille->entete()->titre()->text(), u"Agenda de l'accueil"_qs);
+        EXPECT_EQ(feuille->accessibleName(), u"Agenda de l'accueil"_qs);
+        EXPECT_TRUE(feuille->aLaMoyenne());
         Rendus::ecrire(feuille, QStringLiteral("accueil-preferences-agenda-") + Rendus::nomAspect(a));
+        // Le réglage de la zone de notification changé ailleurs : l'interrupteur le suit.
+        auto* barre = feuille->findChild<CarteBascule*>(u"barreDesMenus"_qs);
+        ASSERT_NE(barre, nullptr);
+        const bool avant = ReglageBarreDesMenus::partage().affiche();
+        EXPECT_EQ(barre->actif(), avant);
+        ReglageBarreDesMenus::partage().definir(!avant);
+        EXPECT_EQ(barre->actif(), !avant);
+        ReglageBarreDesMenus::partage().definir(avant);
+        EXPECT_EQ(barre->actif(), avant);
         Feuilles::fermer(feuille);
         ASSERT_TRUE(Tests::attendreQue([&] { return vue->preferences()->dialogue() == nullptr; }));
     }

@@ -16,9 +16,12 @@
 #include "UI/Composants/Dialogues.h"
 #include "tests/commun/Attendre.h"
 
+#include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,51 @@ TEST(LigneDeRecette, BadgeEtGestesDuClicDroit) {
     EXPECT_FALSE(grisee.isEnabled());
     EXPECT_EQ(grisee.toolTip(), u"Pas ici."_qs);
     EXPECT_EQ(grisee.accessibleDescription(), u"Pas ici."_qs);
+}
+
+// Une rangée grisée : la description tient en deux lignes au plus ; l'entrée
+// et la sortie du pointeur sont dites toutes deux.
+TEST(LigneDeRecette, GriseeSaDescriptionTientEnDeuxLignesEtLeSurvolEstDit) {
+    LigneDeRecette::Entrees e;
+    e.recette = recette("c1", "note");
+    e.recette.copieDe = u"r1"_qs;
+    e.recette.modifiable = true;
+    e.recette.description = u"Une description assez longue pour passer bien au-delà de deux lignes dans une "
+                            "rangée étroite : elle parle de la réunion, de ses points, de ses décisions et de "
+                            "tout ce qui reste à faire après."_qs;
+    e.raison = u"Pas ici."_qs;
+    e.revenir = [] {};
+    QList<bool> survols;
+    e.survoler = [&](bool dedans) { survols << dedans; };
+    QWidget fenetre;
+    auto* pile = new QVBoxLayout(&fenetre);
+    auto* l = new LigneDeRecette(e, &fenetre);
+    pile->addWidget(l);
+    pile->addStretch();
+    fenetre.resize(300, 200);
+    fenetre.show();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.windowHandle() && fenetre.windowHandle()->isExposed(); }));
+    ASSERT_FALSE(l->isEnabled());
+
+    auto* d = l->findChild<Texte*>(u"description"_qs);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->lignesPosees(d->width()), 2);
+    Texte libre(e.recette.description, d->font(), &Palette::encreAttenuee);
+    libre.setWordWrap(true);
+    EXPECT_GT(libre.lignesPosees(d->width()), 2);
+    EXPECT_LT(d->height(), libre.heightForWidth(d->width()));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(&fenetre, a);
+        Rendus::ecrire(&fenetre, u"ligne-de-recette-grisee-"_qs + Rendus::nomAspect(a));
+    }
+
+    // Seuls comptent les deux envois qui suivent.
+    survols.clear();
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(l, &entree);
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(l, &sortie);
+    EXPECT_EQ(survols, (QList<bool>{true, false}));
 }
 
 TEST_F(ListeDeRecettesVue, LesFiltresLaRechercheEtLEtatVide) {

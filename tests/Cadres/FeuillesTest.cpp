@@ -9,6 +9,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 using namespace Cadres;
 
@@ -283,6 +285,50 @@ TEST_F(FeuillesFixture, uneFeuillePlusLargeQueSaFenetreResteALEcran) {
             EXPECT_EQ(visible.right(), zone.right());
             break;
         }
+        delete f.data();
+    }
+}
+
+// La détente moyenne : la moitié de la fenêtre couverte, dans les bornes de la
+// classe ; seule, elle tient la feuille à cette hauteur ; avec la grande, la
+// feuille s'y ouvre et prend la grande dès que son contenu défile.
+TEST_F(FeuillesFixture, laDetenteMoyenneEtSonAgrandissement) {
+    EXPECT_EQ(Feuilles::hauteurFixe({Detente::moyenne()}), std::nullopt);
+    EXPECT_TRUE(Feuilles::offreLaMoyenne({Detente::moyenne(), Detente::grande()}));
+    EXPECT_FALSE(Feuilles::offreLaGrande({Detente::moyenne()}));
+    EXPECT_FALSE(Feuilles::offreLaMoyenne({Detente::grande(), Detente::fixe(300)}));
+    const struct {
+        const char* nom;
+        int hauteurFenetre;
+        Detentes detentes;
+        int contenu;
+        int ouverte;  // la hauteur de la surface à l'ouverture
+        int apresDefilement;
+    } cas[] = {
+        {"moyenne seule, contenu court", 640, {Detente::moyenne()}, 40, 320, 320},
+        {"moyenne seule, contenu long", 640, {Detente::moyenne()}, 1200, 320, 320},
+        {"moyenne et grande, contenu long", 640, {Detente::moyenne(), Detente::grande()}, 1200, 320, 760},
+        {"moyenne et grande, contenu court", 640, {Detente::moyenne(), Detente::grande()}, 40, 320, 320},
+        // La moitié d'une fenêtre basse passerait sous les 240 points de la classe.
+        {"fenêtre basse", 400, {Detente::moyenne()}, 40, 240, 240},
+        {"fenêtre haute", 1700, {Detente::moyenne()}, 40, 760, 760},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fenetre->resize(900, c.hauteurFenetre);
+        tour();
+        auto* contenu = new QWidget;
+        contenu->setFixedHeight(c.contenu);
+        auto* feuille = new FeuilleQuorel("Titre", std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr,
+                                          std::nullopt, TailleDeFeuille::etroite, true, c.detentes, contenu);
+        QPointer<FeuilleModale> f = feuille->presenter(fenetre.get());
+        tour();
+        ASSERT_TRUE(ouverte(f));
+        EXPECT_EQ(f->surface().height(), c.ouverte);
+        if (QScrollBar* barre = feuille->corps()->defilement()->verticalScrollBar(); barre->maximum() > 0)
+            barre->setValue(40);
+        tour();
+        EXPECT_EQ(f->surface().height(), c.apresDefilement);
         delete f.data();
     }
 }

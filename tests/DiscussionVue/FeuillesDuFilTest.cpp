@@ -24,6 +24,7 @@
 #include "UI/MessageVue/ReglagesDeLaDiscussion.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
+#include "tests/UI/Rendus.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QCursor>
@@ -330,6 +331,45 @@ TEST_F(FeuillesDuFilTest, lePartageDUneCarteOuvreSonLienPublic) {
     EXPECT_EQ(feuillesVisibles(), 1);
     premiere->reject();
     ASSERT_TRUE(Tests::attendreQue([&] { return !carte->lienPublic(); }));
+}
+
+// Une longue adresse publique passe à la ligne sur toute la largeur, sans
+// rien couper ; la feuille s'ouvre à la hauteur moyenne.
+TEST_F(FeuillesDuFilTest, uneLongueAdressePubliquePasseALaLigne) {
+    connecter();
+    const std::string url = "https://partage.example.org/public/f1/" + std::string(160, 'a') + "?jeton=" +
+                            std::string(40, '7');
+    serveur.scripter("GET", "/api/assistant/files/f1/lien",
+                     {200, J({{"permis", true}, {"actif", true}, {"url", url}}).dump()});
+    GeneratedFile f;
+    f.id = u"f1"_qs;
+    f.filename = u"Budget.xlsx"_qs;
+    f.format = u"xlsx"_qs;
+    f.bytes = 2048;
+    QWidget fenetre;
+    fenetre.resize(700, 700);
+    fenetre.show();
+    auto* feuille = new FeuilleLienDeFichier(*session, f);
+    QPointer<FeuilleModale> m = feuille->presenter(&fenetre);
+    ASSERT_TRUE(m);
+    QWidget* adresse = nullptr;
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        adresse = feuille->findChild<QWidget*>(u"adresse"_qs);
+        return adresse && adresse->isVisible();
+    }));
+    QApplication::processEvents();
+    EXPECT_TRUE(feuille->aLaMoyenne());
+    const int uneLigne = QFontMetrics(adresse->font()).height();
+    EXPECT_GE(adresse->height(), 3 * uneLigne);
+    EXPECT_GE(adresse->parentWidget()->width() - adresse->width(), 0);
+    EXPECT_GT(adresse->width(), adresse->parentWidget()->width() / 2);
+    EXPECT_EQ(adresse->accessibleName(), QString::fromStdString(url));
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(m, a);
+        QApplication::processEvents();
+        Rendus::ecrire(m, u"feuille-lien-public-long-"_qs + Rendus::nomAspect(a));
+    }
+    delete m.data();
 }
 
 TEST_F(FeuillesDuFilTest, lesActionsDUnMessageViennentEnFondu) {

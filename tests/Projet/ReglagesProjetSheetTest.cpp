@@ -9,6 +9,8 @@
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/ChampFeuille.h"
+#include "UI/Composants/Champs.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
@@ -20,6 +22,7 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -188,4 +191,40 @@ TEST_F(ReglagesProjetSheetTest, unMembreQuitteLeProjet) {
     EXPECT_EQ(derniere("/api/assistant/projets/p1/membres", "DELETE").requete, "self=1");
     EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
     EXPECT_FALSE(vue->feuilleDesReglages()->feuille());
+}
+
+// Le choix d'un champ se dessine dans le creux d'un champ, le même fermé ou
+// ouvert : son fond et son filet ne changent pas à l'ouverture.
+TEST(ChoixDeChampVue, leCreuxDUnChampOuvertOuFerme) {
+    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(a).toStdString());
+        QWidget fenetre;
+        auto* l = new QVBoxLayout(&fenetre);
+        auto* choix = new ChoixDeChampVue(std::nullopt, u"Aucune"_qs, {{u"a"_qs, u"Premier"_qs}},
+                                          [](std::optional<QString>) {}, &fenetre);
+        l->addWidget(choix);
+        fenetre.resize(320, 60);
+        Theme::imposerAspect(&fenetre, a);
+        fenetre.show();
+        QApplication::processEvents();
+        const QImage ferme = choix->menu()->grab().toImage();
+        // La référence : le creux seul, à la même taille.
+        QImage creux(choix->menu()->size(), QImage::Format_ARGB32_Premultiplied);
+        creux.fill(Qt::transparent);
+        {
+            QPainter p(&creux);
+            CreuxDeChamp::dessiner(p, QRectF(creux.rect()), 12, choix->menu());
+        }
+        const QPoint fond(creux.width() / 2, 3);
+        const QPoint filet(creux.width() / 2, 0);
+        const QImage fermeE = ferme.scaled(creux.size());
+        EXPECT_EQ(fermeE.pixelColor(fond), creux.pixelColor(fond));
+        Rendus::ecrire(&fenetre, u"choix-de-champ-"_qs + Rendus::nomAspect(a));
+        choix->menu()->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return choix->menu()->ouvert(); }));
+        const QImage ouvert = choix->menu()->grab().toImage().scaled(creux.size());
+        EXPECT_EQ(ouvert.pixelColor(filet), fermeE.pixelColor(filet));
+        EXPECT_EQ(ouvert.pixelColor(fond), fermeE.pixelColor(fond));
+        Rendus::ecrire(&fenetre, u"choix-de-champ-ouvert-"_qs + Rendus::nomAspect(a));
+    }
 }

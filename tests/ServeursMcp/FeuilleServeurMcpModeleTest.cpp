@@ -714,6 +714,25 @@ TEST_F(FeuilleServeurMcpModeleTest, laFeuilleFermeePendantLEnvoiFinitSonTravail)
     EXPECT_EQ(serveurs->etat().valeur()->serveurs.size(), 1);
 }
 
+// La feuille fermée pendant la sonde : la sonde va à son terme (le service
+// n'en voit pas l'abandon), puis le modèle s'en va.
+TEST_F(FeuilleServeurMcpModeleTest, laFeuilleFermeePendantLaSondeLaMeneASonTerme) {
+    auto& f = ouvrir();
+    ReponseScriptee lente;
+    lente.delai = 300ms;
+    lente.corps = sondeServie("a.example.org", "aucun").dump();
+    serveur.scripter("POST", routeSonde, lente);
+    f.definirAdresse("https://a.example.org/mcp");
+    f.verifier();
+    ASSERT_TRUE(f.sondeEnCours());
+    QPointer<FeuilleServeurMcpModele> garde(feuille.get());
+    FeuilleServeurMcpModele::detruireQuandLibre(feuille.release());
+    ASSERT_TRUE(garde);
+    ASSERT_TRUE(Tests::attendreQue([&] { return garde.isNull(); }, 5000));
+    EXPECT_EQ(nombre(routeSonde), 1);
+    EXPECT_FALSE(serveur.attendreAbandon(routeSonde, std::chrono::milliseconds(0)));
+}
+
 TEST_F(FeuilleServeurMcpModeleTest, laDoublureProposeUnEmetteurExterieurEtRefuseUnIdentifiant) {
     auto& f = ouvrir();
     // Sans réponse scriptée : la route de la doublure elle-même.
