@@ -128,15 +128,10 @@ API::Requete API::request(const QString& chemin, const QByteArray& methode, std:
 // ---- Envoi et jugement ----
 
 QCoro::Task<API::Reponse> API::runAvecReponse(QObject* proprietaire, Requete requete, QIODevice* sortie) {
-    if (sansSessionPourPartir(requete))
-        throw Annulation::Annulee();
     ReponseEnCours envoi(requete.corps ? reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps)
                                        : reseau_.sendCustomRequest(requete.reseau, requete.methode),
                          transfertEntierMs, requete.plafond, sortie);
-    const auto coupee = couperALaFinDeLaSession(envoi.reponse(), requete);
     co_await envoi.attendre(proprietaire);
-    if (*coupee)
-        throw Annulation::Annulee();
     QNetworkReply* reponse = envoi.reponse();
 
     Reponse r;
@@ -237,38 +232,6 @@ void API::clearSession() {
     auto& magasin = Plateforme::MagasinCookies::partage();
     for (const auto& c : magasin.cookiesPour(base_))
         magasin.supprimer(c);
-    sessionFinie_ = true;
-    delete porteurDeSession_;
-    porteurDeSession_ = new QObject(this);
-}
-
-bool API::sansSessionPourPartir(const Requete& requete) const {
-    if (hasSession())
-        return false;
-    // Née d'une session qui n'est plus, ou vers l'assistant, qui en exige une,
-    // une fois la session finie ici.
-    return marqueAuDepart(requete).has_value() ||
-           (sessionFinie_ && requete.reseau.url().path().startsWith(QLatin1String("/api/assistant")));
-}
-
-std::shared_ptr<bool> API::couperALaFinDeLaSession(QNetworkReply* reponse, const Requete& requete) {
-    auto coupee = std::make_shared<bool>(false);
-    if (!reponse || !marqueAuDepart(requete))
-        return coupee;
-    // Hors de la pile de la déconnexion : l'attente reprend au tour suivant.
-    QPointer<QNetworkReply> r(reponse);
-    connect(porteurDeSession_, &QObject::destroyed, reponse, [r, coupee] {
-        if (!r || r->isFinished())
-            return;
-        *coupee = true;
-        QMetaObject::invokeMethod(
-            r, [r] {
-                if (r)
-                    r->abort();
-            },
-            Qt::QueuedConnection);
-    });
-    return coupee;
 }
 
 std::optional<QString> API::marqueDuJeton() const {

@@ -178,8 +178,7 @@ public:
     // (le transfert est alors interrompu). Un propriétaire nul : le client lui-même.
     // Avec `sortie`, le corps d'un 2xx y est écrit au fil de l'eau (le corps
     // rendu est vide) ; une écriture qui échoue interrompt le transfert et se
-    // lit sur la sortie. Une session finie, rien ne part plus vers l'assistant
-    // sans session, ni ce qui était né d'elle : l'un et l'autre finissent en annulation.
+    // lit sur la sortie.
     QCoro::Task<Reponse> runAvecReponse(QObject* proprietaire, Requete requete, QIODevice* sortie = nullptr);
 
     template <typename T>
@@ -252,13 +251,7 @@ public:
     // ---- La session par cookie ----
 
     bool hasSession() const;
-    // Oublie la session et interrompt les requêtes parties avec elle.
     void clearSession();
-    // La requête ne peut pas partir : elle exige une session et n'en a pas, ou
-    // elle est née d'une session finie depuis.
-    bool sansSessionPourPartir(const Requete& requete) const;
-    // Interrompt `reponse` (en annulation pour qui l'attend) quand la session finit.
-    std::shared_ptr<bool> couperALaFinDeLaSession(QNetworkReply* reponse, const Requete& requete);
     // Les empreintes triées des cookies de session, jointes par "," ; nullopt sans cookie.
     std::optional<QString> marqueDuJeton() const;
     static Requete marquer(Requete requete, const std::optional<QString>& jeton);
@@ -771,10 +764,6 @@ private:
 
     QUrl base_;
     QNetworkAccessManager reseau_;
-    // Vit le temps d'une session : sa destruction coupe les requêtes parties avec elle.
-    QObject* porteurDeSession_ = new QObject(this);
-    // Une session a fini ici, et aucune n'est revenue depuis (sans cookie de session).
-    bool sessionFinie_ = false;
 };
 
 QUOREL_JSON(API::SignIn, email, password)

@@ -201,48 +201,6 @@ TEST_F(BancSession, leDemarrageNEstReluQuUneFoisParMinute) {
 
 // ---- Déconnexion ----
 
-// La session finie, rien ne part plus vers l'assistant : ni ce qui attendait
-// sa réponse (interrompu, en annulation, sans rien montrer), ni ce qui part
-// ensuite ; la doublure ne voit aucune requête après la fin.
-namespace {
-// Vrai quand la lecture finit en annulation.
-QCoro::Task<bool> annulee(API& api, QObject* proprietaire, QString chemin) {
-    co_return (co_await essayer(api.sendVoid(proprietaire, chemin, "GET"))).annulee();
-}
-}  // namespace
-
-TEST_F(BancSession, apresLaFinDeLaSessionAucuneRequeteNePartSansElle) {
-    for (const bool perdue : {false, true}) {
-        SCOPED_TRACE(perdue ? "session perdue" : "déconnexion voulue");
-        if (session->etat() != Session::Etat::deconnecte())
-            attendre(session->deconnexion());
-        connecter();
-        serveur.oublierRequetes();
-        ReponseScriptee lente;
-        lente.delai = 600ms;
-        lente.corps = "{}";
-        serveur.scripter("GET", "/api/assistant/en-vol", lente);
-        auto enVol = annulee(session->api(), &proprietaire, "/api/assistant/en-vol");
-        ASSERT_TRUE(attendreRequetes("/api/assistant/en-vol", 1));
-        if (perdue) {
-            ReponseScriptee refus;
-            refus.statut = 401;
-            serveur.scripter("GET", "/api/assistant/projets", refus);
-            attendre(session->chargerProjets());
-            ASSERT_TRUE(Tests::attendreQue([&] { return session->etat() == Session::Etat::deconnecte(); }));
-        } else {
-            attendre(session->deconnexion());
-        }
-        serveur.oublierRequetes();
-        EXPECT_TRUE(attendre(std::move(enVol)));
-        EXPECT_TRUE(attendre(annulee(session->api(), &proprietaire, "/api/assistant/projets")));
-        laisserTourner(300);
-        for (const RequeteRecue& r : serveur.requetes())
-            ADD_FAILURE() << "partie sans session : " << r.methode << ' ' << r.chemin;
-        serveur.oublierScripts();
-    }
-}
-
 TEST_F(BancSession, laDeconnexionOublieLeCompte) {
     connecter();
     attendre(session->chargerProfilSiBesoin());

@@ -142,8 +142,6 @@ QCoro::Task<API::TurnOutcome> API::send(QObject* proprietaire, TurnBody turn) {
         // Sans corps : le cadre envoie "{}".
     }
     const Requete requete = request(QStringLiteral("/api/assistant/chat"), "POST", corps);
-    if (sansSessionPourPartir(requete))
-        throw Annulation::Annulee{};
 
     QNetworkReply* brute = reseau_.sendCustomRequest(requete.reseau, requete.methode, *requete.corps);
     APIDetail::bornerLeTampon(brute);
