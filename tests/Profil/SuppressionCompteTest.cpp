@@ -111,7 +111,8 @@ TEST_F(SuppressionCompteTest, unRefusRemplaceLaVueEtEffaceLaSaisie) {
     };
     const Cas cas[] = {
         {403, R"({"error":""})", u""_qs},
-        {403, R"(pas du JSON)", u"pas du JSON"_qs},
+        // Un corps qui n'est pas l'erreur JSON du service ne se montre jamais.
+        {403, R"(pas du JSON)", u"Erreur 403"_qs},
         {500, "", u"Erreur 500"_qs},
     };
     for (const Cas& c : cas) {
