@@ -113,7 +113,14 @@ TEST_F(RecitReel, laReponseEnCoursGardeSonGesteDeplieAuxSondages) {
         if (morceauMontre(n))
             vu = n;
     ASSERT_LT(vu, 28) << "la réponse tourne encore";
-    ASSERT_TRUE(attendre([&] { return morceauMontre(vu + 2); }, 15000)) << Accessibilite::decrire(q.pid());
+    // La réponse en cours montre la fin de son texte : un morceau d'au moins deux plus loin.
+    const auto plusLoin = [&] {
+        for (int n = vu + 2; n <= 30; ++n)
+            if (morceauMontre(n))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(attendre(plusLoin, 15000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Requête : déménagement 8 janvier")) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Rédaction du courriel")) << Accessibilite::decrire(q.pid());
     capturer(u"recit-reel-en-cours-clair.png"_qs);
