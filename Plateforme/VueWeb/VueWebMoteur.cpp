@@ -387,10 +387,12 @@ void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
 }
 
 void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {
+    // Les scripts de la page fermés, les nôtres passent dans un monde à part.
+    const auto monde = politique().scripts ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     if (fin)
-        page_->runJavaScript(source, QWebEngineScript::MainWorld, fin);
+        page_->runJavaScript(source, monde, fin);
     else
-        page_->runJavaScript(source, QWebEngineScript::MainWorld);
+        page_->runJavaScript(source, monde);
 }
 
 void VueWebMoteur::suivre(const QWebEngineLoadingInfo& info) {

@@ -12,6 +12,8 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -145,7 +147,8 @@ protected:
     }
     // Le son laissé par le processus tué, et les secondes qui y manquent.
     QByteArray sonLaisse(const QJsonObject& entree, const Duree& enregistre, const QString& journal) {
-        const QString audio = entree.value(u"audio"_qs).toString();
+        // Le journal nomme le son relatif à son dossier.
+        const QString audio = QFileInfo(journal).dir().filePath(entree.value(u"audio"_qs).toString());
         QFile fa(audio);
         if (!fa.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "pas de son laissé : " << audio.toStdString();
