@@ -193,7 +193,14 @@ protected:
         for (const auto& r : requetes)
             if (r.methode == "PUT" && r.chemin == cheminDuSon(noteId).toStdString())
                 recu.append(r.corps.data(), qsizetype(r.corps.size()));
-        EXPECT_EQ(recu, surLeDisque);
+        // L'en-tête d'un son coupé est complété avant l'envoi (échantillons,
+        // empreinte : le bloc STREAMINFO, jusqu'à l'octet 42), une trame coupée
+        // à la fin retirée ; le reste part tel quel.
+        constexpr qsizetype finDuStreaminfo = 42;
+        ASSERT_GT(recu.size(), finDuStreaminfo);
+        ASSERT_LE(recu.size(), surLeDisque.size());
+        EXPECT_EQ(recu.left(8), surLeDisque.left(8));
+        EXPECT_EQ(recu.mid(finDuStreaminfo), surLeDisque.mid(finDuStreaminfo, recu.size() - finDuStreaminfo));
         const QString copie = dossier.filePath(u"recu.flac"_qs);
         {
             QFile f(copie);
