@@ -20,6 +20,7 @@
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Application/QuorelApp.h"
+#include "UI/Composants/ZoneDefilanteAccessible.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/Theme.h"
 
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
     Surveillance::demarrer();
     SondeDeMiseEnPage::armer();
     // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
-    // animations et la taille du texte qui suivent le bureau.
+    // animations et la taille du texte qui suivent le bureau ; les zones
+    // défilantes qu'un lecteur d'écran parcourt sans faire planter le programme.
     Theme::preparerLeDemarrage(plateforme.schema());
+    ZonesDefilantesAccessibles::installer();
     if (RelanceSilencieuse::consommer(Defauts::standard())) {
         RelanceAuCalme::masqueeParLaRelance = true;
         RelanceAuCalme::fenetreAFermer = true;

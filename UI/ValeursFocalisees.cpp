@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+
 ValeursFocalisees& ValeursFocalisees::partagees() {
     static ValeursFocalisees* v = new ValeursFocalisees;
     return *v;
@@ -38,4 +40,16 @@ std::function<void()> ValeursFocalisees::valeur(Cle cle) const {
         if (it.key()->window() == active && it->contains(int(cle)))
             return it->value(int(cle));
     return {};
+}
+
+void ValeursFocalisees::prendreLesTouches(QWidget* fenetre) {
+    preneurs_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    if (fenetre && !preneurs_.contains(fenetre))
+        preneurs_.append(fenetre);
+}
+
+bool ValeursFocalisees::touchesPrises(const QWidget* source) const {
+    const QWidget* fenetre = source ? source->window() : nullptr;
+    return fenetre && std::any_of(preneurs_.cbegin(), preneurs_.cend(),
+                                  [fenetre](const QPointer<QWidget>& p) { return p.data() == fenetre; });
 }

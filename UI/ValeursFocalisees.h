@@ -3,10 +3,12 @@
 // cette fenêtre (imprimer, chercher dans la note, l'assistant, la
 // transcription), et la pause que mène Ctrl+P pendant qu'elle enregistre sa
 // note. Une valeur se lit pour la fenêtre active : celle où se trouve, à ce
-// moment, le widget qui l'a publiée.
+// moment, le widget qui l'a publiée. Une fenêtre dont les menus
+// portent ces commandes le dit : leurs touches sont alors à ses menus.
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -30,6 +32,11 @@ public:
     // La valeur publiée depuis la fenêtre active ; absente sans fenêtre ou sans publication.
     std::function<void()> valeur(Cle cle) const;
 
+    // Les menus de `fenetre` portent les commandes publiées, avec leurs touches.
+    void prendreLesTouches(QWidget* fenetre);
+    // Les menus de la fenêtre de `source` portent ses commandes : elle n'en garde pas les touches.
+    bool touchesPrises(const QWidget* source) const;
+
 signals:
     // Une valeur paraît ou disparaît, ou la fenêtre active change.
     void changement();
@@ -37,4 +44,5 @@ signals:
 private:
     ValeursFocalisees();
     QHash<QWidget*, QHash<int, std::function<void()>>> valeurs_;
+    QList<QPointer<QWidget>> preneurs_;
 };

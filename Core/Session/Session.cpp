@@ -34,6 +34,11 @@ const QString cheminProfil = QStringLiteral("/api/assistant/me/profil");
 const QString envoiDuCode = QStringLiteral("/api/auth/two-factor/send-otp");
 const QString verificationDuCode = QStringLiteral("/api/auth/two-factor/verify-otp");
 
+// L'adresse du compte connecté et le service qui l'a reçue, gardées d'un
+// lancement à l'autre : quand le service refuse la session gardée, l'écran de
+// connexion la reprend.
+const QString cleAdresse = QStringLiteral("quorel.session.adresse");
+
 constexpr qint64 sondageCalme = 15000;
 constexpr qint64 sondageEnVol = 2500;
 constexpr qint64 relectureAmorcageMs = 60000;
@@ -42,6 +47,23 @@ constexpr qint64 apercusMax = 12;
 // Une tâche lancée sans attendre, dont l'échec ne dit rien.
 QCoro::Task<> sansSuite(QCoro::Task<> tache) {
     co_await essayer(std::move(tache));
+}
+
+std::optional<QString> adresseGardee(const QString& serveur) {
+    const auto v = Defauts::standard().valeur(cleAdresse);
+    if (!v)
+        return std::nullopt;
+    const QStringList l = v->toStringList();
+    if (l.size() != 2 || l[0] != serveur || l[1].isEmpty())
+        return std::nullopt;
+    return l[1];
+}
+
+void garderLAdresse(const QString& serveur, const std::optional<QString>& adresse) {
+    if (adresse && !adresse->isEmpty())
+        Defauts::standard().ecrire(cleAdresse, QStringList{serveur, *adresse});
+    else
+        Defauts::standard().supprimer(cleAdresse);
 }
 
 CouleursPartage couleursDe(const Palette& p) {
@@ -71,6 +93,7 @@ Session::Session(QObject* parent) : Session(Serveur::actuel(), parent) {}
 Session::Session(QUrl base, QObject* parent) : QObject(parent), serveur_(base.toString()) {
     Defauts::standard().supprimer(QStringLiteral("quorel.serveur"));
     api_ = new API(base, this);
+    adresseDeConnexion_ = adresseGardee(serveur_);
     JournalSession::noter(QStringLiteral("lancement"), base);
 
     // Les signaux peuvent venir d'un autre fil : la réaction part toujours au
@@ -139,6 +162,9 @@ QCoro::Task<> Session::demarrer() {
         co_await apresConnexion(true);
         co_return;
     }
+    // Sans session, l'adresse gardée n'est plus celle d'aucun compte.
+    adresseDeConnexion_.reset();
+    garderLAdresse(serveur_, std::nullopt);
     definirEtat(Etat::deconnecte());
 }
 
@@ -158,6 +184,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
         if (!garde || !actuel(avant))
             co_return;
         JournalSession::noter(QStringLiteral("connexion"), api_->base());
+        garderLAdresse(serveur_, adresseDuCompte());
     }
 
     const Jeton j = jeton();
@@ -173,7 +200,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
         co_return;
     }
     if (lu.statut() != 400) {
-        echecDAmorcage(lu);
+        co_await echecDAmorcage(lu);
         co_return;
     }
 
@@ -181,7 +208,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
     if (organisations.annulee() || !actuel(j))
         co_return;
     if (!organisations) {
-        echecDAmorcage(organisations);
+        co_await echecDAmorcage(organisations);
         co_return;
     }
     if (organisations->size() == 1) {
@@ -197,7 +224,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
     if (candidatures.annulee() || !actuel(j))
         co_return;
     if (!candidatures) {
-        echecDAmorcage(candidatures);
+        co_await echecDAmorcage(candidatures);
         co_return;
     }
     if (!candidatures->candidates.isEmpty()) {
@@ -217,16 +244,16 @@ Session::Etat Session::etatApresAmorcage() {
     return Etat::pret();
 }
 
-void Session::echecDAmorcage(const Issue<>& echec) {
+QCoro::Task<> Session::echecDAmorcage(const Issue<>& echec) {
     arreterSondage();
-    if (echec.sessionPerdue()) {
-        definirErreur(sessionInvalide);
-        adresseAReprendre_ = adresseDuCompte();
-        definirEtat(Etat::deconnecte());
-        return;
+    if (!echec.sessionPerdue()) {
+        definirErreur(std::nullopt);
+        definirEtat(Etat::injoignable());
+        co_return;
     }
-    definirErreur(std::nullopt);
-    definirEtat(Etat::injoignable());
+    // Le service ne connaît plus la session : elle est quittée comme en cours
+    // de route, sans requête de déconnexion.
+    co_await quitterLaSessionRefusee(false);
 }
 
 void Session::semerConversations() {
@@ -267,7 +294,7 @@ QCoro::Task<> Session::choisirOrganisation(Organization organisation) {
         if (!active.sessionPerdue() && etat_.est(Etat::Genre::choixOrganisation))
             definirErreur(active.texte());
         else
-            echecDAmorcage(active);
+            co_await echecDAmorcage(active);
         co_return;
     }
 
@@ -277,7 +304,7 @@ QCoro::Task<> Session::choisirOrganisation(Organization organisation) {
     if (lu.annulee() || !actuel(j))
         co_return;
     if (!lu) {
-        echecDAmorcage(lu);
+        co_await echecDAmorcage(lu);
         co_return;
     }
     retenirAmorcage(std::move(*lu));
@@ -402,6 +429,8 @@ QCoro::Task<> Session::connexionSociale(FournisseurDeConnexion fournisseur) {
         definirErreur(issue.erreur.isEmpty() ? std::nullopt : OptionTexte(issue.erreur));
         co_return;
     }
+    // L'adresse du compte viendra de son profil.
+    adresseDeConnexion_.reset();
     co_await apresConnexion(false);
 }
 
@@ -415,7 +444,7 @@ QCoro::Task<> Session::choisirAuDepart(Corps choix) {
         co_return;
     if (!choisi) {
         if (choisi.sessionPerdue())
-            echecDAmorcage(choisi);
+            co_await echecDAmorcage(choisi);
         else
             definirErreur(choisi.texte());
         co_return;
@@ -490,7 +519,7 @@ QCoro::Task<> Session::rafraichirAmorcage() {
             co_return;
         }
     } else if (!boot_) {
-        echecDAmorcage(lu);
+        co_await echecDAmorcage(lu);
         co_return;
     }
     co_await chargerNomEspace();
@@ -510,21 +539,28 @@ Session::OptionTexte Session::adresseDuCompte() const {
     return adresseDeConnexion_;
 }
 
-QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre) {
+QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre, bool prevenirLeService) {
     QPointer<Session> garde(this);
     // Toute lecture partie avant ce point sera écartée à son retour.
     ++generationCompte_;
     JournalSession::noter(QStringLiteral("déconnexion"), api_->base());
-    co_await api_->signOut(this);
-    if (!garde)
-        co_return;
+    garderLAdresse(serveur_, std::nullopt);
+    if (prevenirLeService) {
+        co_await api_->signOut(this);
+        if (!garde)
+            co_return;
+    } else {
+        api_->clearSession();
+    }
     oublierHorsSession();
     if (profil_) {
         profil_.reset();
         emit profilChange();
     }
     definirBoot(std::nullopt);
-    if (quiParle_)
+    // Une session refusée au démarrage laisse l'accord des voix à la
+    // prochaine connexion, qui le met de côté avant tout.
+    if (quiParle_ && prevenirLeService)
         co_await quiParle_->oublierLeCompte();
     if (!garde)
         co_return;
@@ -701,12 +737,18 @@ QCoro::Task<Session::OptionTexte> Session::retirerAccordIA() {
 // ---- Session ou organisation perdue ----
 
 QCoro::Task<> Session::perdreLaSession() {
-    if (etat_.est(Etat::Genre::deconnecte) || etat_.est(Etat::Genre::codeDemande) || perteEnCours_)
+    if (etat_.est(Etat::Genre::deconnecte) || etat_.est(Etat::Genre::codeDemande))
+        co_return;
+    co_await quitterLaSessionRefusee(true);
+}
+
+QCoro::Task<> Session::quitterLaSessionRefusee(bool prevenirLeService) {
+    if (perteEnCours_)
         co_return;
     QPointer<Session> garde(this);
     perteEnCours_ = true;
     arreterSondage();
-    co_await seDeconnecter(adresseDuCompte());
+    co_await seDeconnecter(adresseDuCompte(), prevenirLeService);
     if (!garde)
         co_return;
     definirErreur(sessionInvalide);
@@ -730,7 +772,9 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
     }
     viderLEspacePerdu();
     if (!organisations) {
-        echecDAmorcage(organisations);
+        co_await echecDAmorcage(organisations);
+        if (!garde)
+            co_return;
         perteDOrganisationEnCours_ = false;
         co_return;
     }
@@ -1012,6 +1056,7 @@ QCoro::Task<> Session::chargerProfilSiBesoin() {
         co_return;
     profil_ = std::move(*lu);
     emit profilChange();
+    garderLAdresse(serveur_, adresseDuCompte());
 }
 
 QCoro::Task<> Session::rendreQuiParle() {

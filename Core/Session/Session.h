@@ -353,7 +353,8 @@ private:
     template <typename T>
     void publier(T& membre, T valeur, void (Session::*signal)());
     Etat etatApresAmorcage();
-    void echecDAmorcage(const Issue<>& echec);
+    // Un 401 quitte la session refusée (sans requête de déconnexion) ; tout autre échec mène à injoignable.
+    QCoro::Task<> echecDAmorcage(const Issue<>& echec);
     void semerConversations();
     // Publie la liste lue : la suite quand `encore` la dit, chargée, déposée pour l'extension.
     void publierConversations(std::optional<bool> encore);
@@ -361,8 +362,14 @@ private:
     void retenirAmorcage(Boot boot);
 
     QCoro::Task<> perdreLaSession();
+    // La session que le service refuse, quittée une fois : le cookie et le
+    // contexte du compte oubliés, l'adresse du compte laissée à l'écran de
+    // connexion, puis le message. Sans `prevenirLeService` (la route du
+    // démarrage), aucune requête de déconnexion ne part : le cookie est
+    // seulement oublié ici, et l'accord des voix attend la connexion suivante.
+    QCoro::Task<> quitterLaSessionRefusee(bool prevenirLeService);
     // La déconnexion, qui laisse à l'écran de connexion l'adresse donnée.
-    QCoro::Task<> seDeconnecter(OptionTexte adresseAReprendre);
+    QCoro::Task<> seDeconnecter(OptionTexte adresseAReprendre, bool prevenirLeService = true);
     // L'adresse du compte de la session : celle du profil, sinon celle de la connexion.
     OptionTexte adresseDuCompte() const;
     QCoro::Task<bool> rienARendre(const Issue<>& issue);
@@ -414,7 +421,8 @@ private:
     QHash<QString, int> affichages_;
     bool mentionIA_ = true;
     OptionProfil profil_;
-    // L'adresse qui a ouvert la session, telle que tapée.
+    // L'adresse qui a ouvert la session, telle que tapée (au lancement, celle
+    // que le lancement d'avant a gardée pour ce service).
     OptionTexte adresseDeConnexion_;
     OptionTexte adresseAReprendre_;
     OptionFil filEnCreation_;

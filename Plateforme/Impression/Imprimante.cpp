@@ -10,6 +10,14 @@
 namespace Plateforme {
 
 namespace {
+
+// Le code rendu par le panneau, une seule fois.
+class Reponse final : public QObject {
+    Q_OBJECT
+signals:
+    void rendue(int code);
+};
+
 Imprimante*& installee() {
     static Imprimante* i = nullptr;
     return i;
@@ -29,11 +37,19 @@ QCoro::Task<QPrinter*> ImprimanteDuBureau::choisir(QWidget* fenetre) {
     // Une imprimante pour la vie du programme : ses réglages restent d'une impression à l'autre.
     static QPrinter imprimante(QPrinter::HighResolution);
     QPointer<QPrintDialog> panneau = new QPrintDialog(&imprimante, fenetre ? fenetre : QApplication::activeWindow());
-    panneau->setAttribute(Qt::WA_DeleteOnClose);
     panneau->setWindowModality(fenetre ? Qt::WindowModal : Qt::ApplicationModal);
+    // La réponse passe par un objet d'ici : l'attente d'un signal du panneau
+    // reprend par la file du panneau, qu'une destruction viderait (sa fenêtre
+    // fermée pendant qu'il est ouvert, par exemple) ; le panneau parti vaut un renoncement.
+    Reponse reponse;
+    QObject::connect(panneau.data(), &QDialog::finished, &reponse, &Reponse::rendue);
+    QObject::connect(panneau.data(), &QObject::destroyed, &reponse,
+                     [&reponse] { emit reponse.rendue(QDialog::Rejected); });
     panneau->open();
-    const int reponse = co_await qCoro(panneau.data(), &QDialog::finished);
-    co_return reponse == QDialog::Accepted ? &imprimante : nullptr;
+    const int code = co_await qCoro(&reponse, &Reponse::rendue);
+    if (panneau)
+        panneau->deleteLater();
+    co_return code == QDialog::Accepted ? &imprimante : nullptr;
 }
 
 ImprimanteEnPdf::ImprimanteEnPdf(QString chemin) : imprimante_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -49,3 +65,5 @@ QCoro::Task<QPrinter*> ImprimanteEnPdf::choisir(QWidget*) {
 }
 
 }  // namespace Plateforme
+
+#include "Imprimante.moc"

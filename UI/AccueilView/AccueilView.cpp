@@ -293,6 +293,10 @@ void AccueilView::nouvelleRecette() {
 }
 
 AccueilView::~AccueilView() {
+    // L'écran poussé part avec la pile sans faire revenir le modèle : la pile
+    // relue toucherait l'écran racine et le champ, défaits avant lui.
+    if (pousse_)
+        disconnect(pousse_, &QObject::destroyed, this, nullptr);
     // La pile et ses écrans poussés partent pendant que l'écran est entier.
     delete pile_;
 }

@@ -99,6 +99,8 @@ CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, Mis
     connect(&misesAJour_, &MisesAJour::redemarrageDemandeChange, this, &CommandesQuorel::actualiser);
     connect(&session, &Session::etatChange, this, &CommandesQuorel::actualiser);
     connect(&ValeursFocalisees::partagees(), &ValeursFocalisees::changement, this, &CommandesQuorel::actualiser);
+    // Les touches des commandes d'une page de cette fenêtre sont à ces menus.
+    ValeursFocalisees::partagees().prendreLesTouches(barre->window());
     actualiser();
 }
 

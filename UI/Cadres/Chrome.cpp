@@ -4,12 +4,9 @@
 #include "UI/Composants/CadreDeFeuille.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
 namespace {
-
-using Feuilles::proprietePresentateur;
 
 class PortePoses final : public QObject {
 public:
@@ -156,17 +153,14 @@ void Chrome::changement(QWidget* vue) {
 QWidget* Chrome::audessus(const QWidget* vue) {
     if (!vue)
         return nullptr;
-    if (vue->isWindow()) {
-        const QVariant p = vue->property(proprietePresentateur);
-        if (p.isValid())
-            if (auto* w = qobject_cast<QWidget*>(p.value<QObject*>()))
-                return w;
-    }
+    if (vue->isWindow())
+        if (QWidget* w = Feuilles::presentateur(vue))
+            return w;
     return vue->parentWidget();
 }
 
 void Chrome::retenirPresentateur(QWidget* fenetre, QWidget* presentateur) {
-    fenetre->setProperty(proprietePresentateur, QVariant::fromValue<QObject*>(presentateur));
+    Feuilles::retenirPresentateur(fenetre, presentateur);
     changement(fenetre);
 }
 

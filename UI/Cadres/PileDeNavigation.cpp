@@ -75,6 +75,13 @@ QWidget* PileDeNavigation::ecranDe(const QWidget* vue) const {
     return nullptr;
 }
 
+bool PileDeNavigation::aRetire(const QWidget* vue) const {
+    for (const QWidget* w = vue; w && w != this; w = w->parentWidget())
+        if (w->parentWidget() == this)
+            return w != barre_ && ecrans_->indexOf(const_cast<QWidget*>(w)) < 0;
+    return false;
+}
+
 PileDeNavigation* PileDeNavigation::de(const QWidget* vue) {
     for (const QWidget* w = vue ? vue->parentWidget() : nullptr; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (auto* p = qobject_cast<PileDeNavigation*>(const_cast<QWidget*>(w)))
@@ -86,6 +93,10 @@ PileDeNavigation* PileDeNavigation::de(const QWidget* vue) {
 
 void Navigation::fermer(QWidget* vue) {
     for (PileDeNavigation* p = PileDeNavigation::de(vue); p; p = PileDeNavigation::de(p)) {
+        // Déjà retiré de sa pile (vidée, ou l'écran d'avant retiré avec lui) : il part
+        // au tour suivant, il n'y a plus rien à fermer ; surtout pas sa fenêtre.
+        if (p->aRetire(vue))
+            return;
         QWidget* ecran = p->ecranDe(vue);
         if (ecran && ecran != p->racine()) {
             p->retirer(ecran);

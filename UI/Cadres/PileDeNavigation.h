@@ -33,6 +33,8 @@ public:
     BarreDeFenetre* barre() const { return barre_; }
     // L'écran de la pile qui contient `vue`, s'il y en a un.
     QWidget* ecranDe(const QWidget* vue) const;
+    // Vrai quand `vue` est dans un écran déjà retiré de la pile, qui attend d'être détruit.
+    bool aRetire(const QWidget* vue) const;
 
     // La pile la plus proche au-dessus de `vue`, dans sa fenêtre.
     static PileDeNavigation* de(const QWidget* vue);
@@ -48,6 +50,7 @@ private:
 namespace Navigation {
 // La fermeture qui revient à l'endroit de `vue` : l'écran poussé qui la
 // contient quitte sa pile ; à la racine, sa feuille (ou sa fenêtre) se ferme.
+// Un écran déjà retiré de sa pile ne ferme rien.
 void fermer(QWidget* vue);
 // Pousse `destination` (repliable) sur la pile de `depuis`.
 void pousser(QWidget* depuis, QWidget* destination);

@@ -31,6 +31,8 @@
 namespace {
 
 const char* const proprieteTouche = "quorel.touche";
+// La propriété de la feuille qui retient la vue qui l'a présentée.
+const char* const proprietePresentateur = "quorel.presentateur";
 
 QFont face(double taille, QFont::Weight poids) {
     return Typographie::texte(taille, poids);
@@ -50,6 +52,14 @@ int Feuilles::largeur(TailleDeFeuille taille) {
             return 672;
     }
     return 520;
+}
+
+void Feuilles::retenirPresentateur(QWidget* feuille, QWidget* vue) {
+    feuille->setProperty(proprietePresentateur, QVariant::fromValue(QPointer<QWidget>(vue)));
+}
+
+QWidget* Feuilles::presentateur(const QWidget* feuille) {
+    return feuille ? feuille->property(proprietePresentateur).value<QPointer<QWidget>>().data() : nullptr;
 }
 
 void Feuilles::marquer(QAbstractButton* bouton, Touche touche) {

@@ -43,8 +43,11 @@ enum class Touche { aucune, entree, echap };
 void marquer(QAbstractButton* bouton, Touche touche);
 Touche touche(const QAbstractButton* bouton);
 
-// La propriété de la feuille qui retient la vue qui l'a présentée.
-inline constexpr const char* proprietePresentateur = "quorel.presentateur";
+// La feuille retient la vue qui la présente, par un pointeur gardé : le lien
+// tombe quand la vue est détruite avant la feuille.
+void retenirPresentateur(QWidget* feuille, QWidget* vue);
+// La vue qui a présenté la feuille, tant qu'elle vit ; sinon aucune.
+QWidget* presentateur(const QWidget* feuille);
 
 // Ferme la présentation qui montre `vue` : la feuille modale qui la porte,
 // sinon sa fenêtre.

@@ -80,7 +80,7 @@ void FeuilleDeDialogue::mesurer() {
 
 FeuilleModale* FeuilleDeDialogue::presenter(QWidget* vue) {
     auto* f = new FeuilleModale(vue, taille_, compacte_);
-    f->setProperty(Feuilles::proprietePresentateur, QVariant::fromValue<QObject*>(vue));
+    Feuilles::retenirPresentateur(f, vue);
     f->definirContenu(this);
     f->definirDetente([this] { return detente(); });
     f->definirOrdreDuClavier(ordre_);

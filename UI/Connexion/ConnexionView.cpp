@@ -108,6 +108,16 @@ ConnexionView::ConnexionView(Session& session, QWidget* parent)
     [[maybe_unused]] auto t = modele_->chargerFournisseurs();
 }
 
+void ConnexionView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // À chaque apparition de l'écran, le clavier va à l'adresse, que la
+    // fenêtre soit déjà active ou qu'elle le devienne ensuite.
+    if (montre_)
+        return;
+    montre_ = true;
+    email_->setFocus(Qt::OtherFocusReason);
+}
+
 void ConnexionView::suivreErreur() {
     const auto& erreur = session_.erreur();
     message_->texte()->setText(erreur.value_or(QString()));

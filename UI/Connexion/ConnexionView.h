@@ -39,6 +39,9 @@ public:
     Texte* ligneServeur() const { return serveur_; }
     FeuilleModale* feuilleOubli() const { return feuille_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void suivreErreur();
     void suivreBoutons();
@@ -59,4 +62,5 @@ private:
     Texte* mention_;
     Texte* serveur_ = nullptr;
     QPointer<FeuilleModale> feuille_;
+    bool montre_ = false;
 };

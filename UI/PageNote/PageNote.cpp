@@ -381,6 +381,38 @@ void PageNote::construireLesRaccourcis() {
     raccourcis_ << pause_ << arret_ << demarrer_ << suivant_ << precedent_ << echap_;
 }
 
+void PageNote::publierLesCommandes() {
+    using Cle = ValeursFocalisees::Cle;
+    auto& valeurs = ValeursFocalisees::partagees();
+    const ActionsDeLaPage a = modele_->actions();
+    const bool auxMenus = valeurs.touchesPrises(this);
+    const struct {
+        QAction* action;
+        QKeySequence touches;
+        Cle cle;
+        bool offerte;
+        std::function<void()> faire;
+    } commandes[] = {
+        // Imprimer reste offert pendant l'enregistrement : seul Ctrl+P va à la pause.
+        {imprimerNote_, QKeySequence(Qt::CTRL | Qt::Key_P), Cle::imprimerNote, a.imprimer && bool(imprimer),
+         [this] {
+             if (imprimer)
+                 imprimer();
+         }},
+        {rechercherNote_, QKeySequence(Qt::CTRL | Qt::Key_F), Cle::rechercherNote, a.rechercher,
+         [this] { rechercherNote_->trigger(); }},
+        {assistantDeNote_, QKeySequence(Qt::CTRL | Qt::Key_J), Cle::assistantDeNote, a.assistant,
+         [this] { assistantDeNote_->trigger(); }},
+        {transcriptionDeNote_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), Cle::transcriptionDeNote,
+         a.transcription, [this] { transcriptionDeNote_->trigger(); }},
+    };
+    for (const auto& c : commandes) {
+        // Deux raccourcis pareils s'annulent : avec des menus qui la portent, la touche est à eux.
+        c.action->setShortcut(auxMenus ? QKeySequence() : c.touches);
+        valeurs.publier(this, c.cle, c.offerte ? c.faire : std::function<void()>());
+    }
+}
+
 void PageNote::majEtat() {
     // Une vue qu'on cache avec le focus le rend à la page : ses raccourcis restent à portée.
     const auto cacher = [this](QWidget* vue, bool montre) {
@@ -415,6 +447,7 @@ void PageNote::majEtat() {
     rechercherNote_->setEnabled(a.rechercher);
     assistantDeNote_->setEnabled(a.assistant);
     transcriptionDeNote_->setEnabled(a.transcription);
+    publierLesCommandes();
 
     // Les onglets : le membre de l'onglet montré seulement, l'autre reste en place, replié.
     const bool notes = modele_->onglet() == OngletNote::notes;
@@ -474,6 +507,11 @@ double PageNote::hauteurMinDuCorps() const {
 }
 
 void PageNote::majRail() {
+    // Les rappels de l'éditeur viennent dès son constructeur, avant que la page
+    // ait son éditeur et son rail : ils retiennent le sommaire et le rang, la
+    // fin de la construction pose le rail.
+    if (!construite_)
+        return;
     const QWidget* contenu = editeur_->parentWidget();
     const QPoint haut = contenu->mapTo(defilement_, QPoint(0, 0));
     const bool mesure = contenu->height() > 0;
@@ -579,6 +617,8 @@ void PageNote::paintEvent(QPaintEvent*) {
 
 void PageNote::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Montrée dans sa fenêtre : ses menus, s'il y en a, prennent les touches des commandes.
+    publierLesCommandes();
     if (e->spontaneous() || ouverte_)
         return;
     ouverte_ = true;

@@ -202,6 +202,10 @@ private:
     QCoro::Task<> passerA(NoteDetail note, QPointer<QObject> jeton);
     void quitter();
     void construireLesRaccourcis();
+    // Les quatre commandes des menus (imprimer, chercher, l'assistant, la
+    // transcription), publiées quand la page les offre ; leurs touches restent
+    // à la page tant que sa fenêtre n'a pas de menus qui les portent.
+    void publierLesCommandes();
     QWidget* construireLaRangee(bool enFenetre);
     void majRangee();
     void majEtat();

@@ -57,7 +57,7 @@ void ChoixDeRecette::choisir(const RecetteVue& recette) {
 FeuilleModale* ChoixDeRecette::presenter(QWidget* vue, API& api, std::optional<QString> noteId,
                                          QString rechercheInitiale, std::function<void(const RecetteVue&)> choisir) {
     auto* f = new FeuilleModale(vue, TailleDeFeuille::moyenne, false);
-    f->setProperty(Feuilles::proprietePresentateur, QVariant::fromValue<QObject*>(vue));
+    Feuilles::retenirPresentateur(f, vue);
     f->setAccessibleName(kTitre);
     auto* choix = new ChoixDeRecette(api, std::move(noteId), std::move(rechercheInitiale), std::move(choisir));
     f->definirContenu(choix);

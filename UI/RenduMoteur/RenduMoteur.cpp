@@ -6,6 +6,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryFile>
+#include <QtPrintSupport/QPrinter>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineSettings>
@@ -90,17 +91,23 @@ QCoro::Task<QWebEngineView*> RenduMoteur::poser(QString html) {
     co_return vue.data();
 }
 
-QCoro::Task<QByteArray> RenduMoteur::pdf(QString html) {
-    QWebEngineView* vue = co_await poser(html);
+QCoro::Task<QByteArray> RenduMoteur::pdfDe(QWebEngineView* vue, QPageLayout miseEnPage, QPageRanges pages) {
     Attente attente;
-    vue->page()->printToPdf([a = QPointer<Attente>(&attente)](const QByteArray& octets) {
-        if (a)
-            emit a->octets(octets);
-    });
+    vue->page()->printToPdf(
+        [a = QPointer<Attente>(&attente)](const QByteArray& octets) {
+            if (a)
+                emit a->octets(octets);
+        },
+        miseEnPage, pages);
     const QByteArray octets = co_await qCoro(&attente, &Attente::octets);
     if (octets.isEmpty())
         throw ErreurFichier(QStringLiteral("Le PDF n'a pas pu être créé."));
     co_return octets;
+}
+
+QCoro::Task<QByteArray> RenduMoteur::pdf(QString html) {
+    QWebEngineView* vue = co_await poser(html);
+    co_return co_await pdfDe(vue, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {});
 }
 
 QCoro::Task<> RenduMoteur::imprimer(QString html) {
@@ -110,6 +117,22 @@ QCoro::Task<> RenduMoteur::imprimer(QString html) {
     QPrinter* imprimante = co_await Plateforme::Imprimante::courante().choisir(fenetre);
     if (!imprimante || !garde)
         co_return;
+    // Vers un fichier : le PDF du moteur à la mise en page choisie (son texte y
+    // reste), écrit au chemin du panneau. L'impression du moteur n'y écrirait
+    // que des images de pages.
+    if (imprimante->outputFormat() == QPrinter::PdfFormat) {
+        const QString chemin = imprimante->outputFileName();
+        if (chemin.isEmpty())
+            throw ErreurFichier(QStringLiteral("Aucun fichier n'a été choisi pour le PDF."));
+        const QByteArray octets = co_await pdfDe(garde, imprimante->pageLayout(), imprimante->pageRanges());
+        try {
+            ExportNote::ecrire(chemin, octets);
+        } catch (const ErreurFichier&) {
+            throw ErreurFichier(QStringLiteral("Le PDF n'a pas pu être enregistré dans « %1 ».").arg(chemin));
+        }
+        co_return;
+    }
+    // Vers une imprimante : la même page, à la même mise en page, rendue par le moteur.
     garde->print(imprimante);
     const bool ok = co_await qCoro(garde.data(), &QWebEngineView::printFinished);
     if (!ok)

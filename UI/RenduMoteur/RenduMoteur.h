@@ -2,13 +2,16 @@
 // Le rendu de l'export d'une note sur le moteur web : le HTML servi posé dans
 // une page hors écran de 816 × 1054 points, dans son propre profil privé,
 // sans script, sans autre navigation que son propre chargement ; son PDF par
-// le moteur, ou son impression sur l'imprimante que choisit l'utilisateur.
+// le moteur, ou son impression sur l'imprimante que choisit l'utilisateur (un
+// fichier PDF choisi reçoit le PDF du moteur, texte compris).
 
 #include "Core/PageNote/ExportNote.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageRanges>
 
 #include <memory>
 
@@ -31,6 +34,8 @@ public:
 
 private:
     QCoro::Task<QWebEngineView*> poser(QString html);
+    // Le PDF de la page posée, à cette mise en page, ces pages seulement (aucune : toutes).
+    static QCoro::Task<QByteArray> pdfDe(QWebEngineView* vue, QPageLayout miseEnPage, QPageRanges pages);
     QPointer<QWidget> hote_;
     QWebEngineProfile* profil_;
     std::unique_ptr<QWebEngineView> vue_;

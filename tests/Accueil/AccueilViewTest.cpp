@@ -541,8 +541,9 @@ TEST_F(AccueilViewTest, laPastilleEtLaBasculeDUnAgenda) {
                          Cas{u"#3366CCFF"_qs, std::nullopt}, Cas{std::nullopt, std::nullopt}}) {
         const auto point = LigneDAgendaAffiche::couleurDuPoint(c.couleur);
         EXPECT_EQ(point.has_value(), c.point.has_value()) << c.couleur.value_or(u"—"_qs).toStdString();
-        if (point && c.point)
+        if (point && c.point) {
             EXPECT_EQ(point->rgb(), c.point->rgb());
+        }
     }
     QList<bool> demandes;
     for (const bool desactive : {false, true}) {
@@ -677,6 +678,27 @@ TEST_F(AccueilViewTest, laDispositionCompacteASonChampEnCarteEtSonOrnement) {
         // Sans fil à ouvrir, l'écran pousse sa propre discussion neuve.
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().nouvellePoussee(); }));
         session->definirMessageAEnvoyer(std::nullopt);
+    }
+}
+
+// L'accueil qui part avec un écran poussé : l'écran part avec la pile sans
+// faire relire la pile à un accueil dont le champ est déjà défait.
+TEST_F(AccueilViewTest, unEcranPousseQuiPartAvecLAccueilNeRelitPasLaPile) {
+    serveur.deposer("/accueil", accueilPlein("tasse", "").dump());
+    const std::vector<std::pair<const char*, std::function<void(AccueilModele&)>>> cas = {
+        {"discussion neuve", [](AccueilModele& m) { m.pousserNouvelleDiscussion(); }},
+        {"recherche", [](AccueilModele& m) { m.ouvrirLaRecherche(); }},
+    };
+    for (const auto& [nom, pousser] : cas) {
+        SCOPED_TRACE(nom);
+        AccueilView* vue = ouvrir(Aspect::clair, {420, 900}, true, false);
+        pousser(vue->modele());
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->pousse() != nullptr; }));
+        QPointer<ChampFlottant> champ(vue->champ());
+        int relecturesSansChamp = 0;
+        QObject::connect(&vue->modele(), &AccueilModele::pileChangee, [&] { relecturesSansChamp += champ.isNull(); });
+        fenetre.reset();
+        EXPECT_EQ(relecturesSansChamp, 0);
     }
 }
 

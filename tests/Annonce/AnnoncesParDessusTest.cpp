@@ -137,8 +137,9 @@ TEST(AnnoncesParDessus, carteAMontrer) {
          }) {
         const auto carte = AnnoncesParDessus::carteAMontrer(c.presentee, c.communications, c.compacte, c.filOuvert);
         EXPECT_EQ(carte.has_value(), c.montree) << c.nom;
-        if (carte)
+        if (carte) {
             EXPECT_EQ(carte->id, u"c"_qs) << c.nom;
+        }
     }
 }
 

@@ -7,20 +7,30 @@
 #include "Banc.h"
 
 #include "Core/Session/Session.h"
+#include "Plateforme/Impression/Imprimante.h"
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/ApercuFichierView/ApercuFichierSheet.h"
 #include "UI/ApercuFichierView/VueHTML.h"
+#include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/FenetrePrincipale.h"
+#include "UI/Application/IntentionsMac.h"
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/FenetreNote/FenetreNote.h"
+#include "UI/NotesView/PageDeLaColonne.h"
 #include "UI/ReunionDeNote/LignePropriete.h"
 #include "UI/Theme.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
@@ -36,6 +46,15 @@ ProprieteDeNote proprieteFichier() {
     p.type = QStringLiteral("fichier");
     p.multiple = true;
     return p;
+}
+
+// Le moteur web de ce processus réglé comme celui du programme sur l'écran de test.
+void preparerLeMoteurWeb() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    Tests::pourLeMoteurWeb(env);
+    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
+        if (env.contains(QString::fromLatin1(cle)))
+            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
 }
 
 bool montreUnePageDeNote(QWidget* page) {
@@ -114,11 +133,7 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     // Comme dans quorel, rien n'a demandé le contexte OpenGL commun au lancement.
     ASSERT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     ASSERT_EQ(QOpenGLContext::globalShareContext(), nullptr);
-    auto env = QProcessEnvironment::systemEnvironment();
-    Tests::pourLeMoteurWeb(env);
-    for (const char* cle : {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
-        if (env.contains(QString::fromLatin1(cle)))
-            qputenv(cle, env.value(QString::fromLatin1(cle)).toUtf8());
+    preparerLeMoteurWeb();
     ServeurLocal serveur;
     serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
     serveur.demarrer();
@@ -181,6 +196,118 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
     ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.page() != nullptr; }, 20000));
     EXPECT_EQ(fenetre.page()->objectName(), u"provisoire"_qs);
     FenetrePrincipale::ouvrir = {};
+    serveur.arreter();
+}
+
+namespace {
+
+// Les commandes de la page dans la colonne : ses actions, par leur texte.
+QAction* actionDeLaPage(QWidget* page, const QString& texte) {
+    for (auto* w : page->findChildren<QWidget*>())
+        if (qstrcmp(w->metaObject()->className(), "PageNote") == 0)
+            for (QAction* a : w->actions())
+                if (a->text() == texte)
+                    return a;
+    return nullptr;
+}
+
+bool montreSaRecherche(QWidget* page) {
+    for (auto* w : page->findChildren<QWidget*>())
+        if (qstrcmp(w->metaObject()->className(), "BarreDeRechercheDeNote") == 0 && w->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// Une note ouverte dans la colonne de la fenêtre principale : ses menus
+// offrent les commandes de la note (la transcription quand elle en a une) et en
+// portent les touches, que la page ne leur dispute pas ; Ctrl+P imprime la note.
+// Sans note, ou une autre fenêtre active, les commandes sont grises.
+TEST_F(BancBureau, sousX11LesMenusDeLaPrincipaleCommandentLaNoteDeLaColonne) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    preparerLeMoteurWeb();
+    ServeurLocal serveur;
+    serveur.ajouterCompte({"zoe@example.org", "correct cheval", "Zoé", false});
+    serveur.demarrer();
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point budget","text":"# Point budget\n\nLes chiffres du )"
+                                 R"(trimestre","version":1,"annexes":[{"kind":"transcription","chars":120}]})");
+    Session session(QUrl(QString::fromStdString(serveur.base())));
+    Tests::attendre(session.connexion(QStringLiteral("zoe@example.org"), QStringLiteral("correct cheval")));
+    ASSERT_TRUE(session.etat().est(Session::Etat::Genre::pret));
+    const QString pdf = dossier.filePath(QStringLiteral("note.pdf"));
+    Plateforme::ImprimanteEnPdf imprimante(pdf);
+    Plateforme::Imprimante::installer(&imprimante);
+    {
+        ModuleDuProgramme module(ModuleDuProgramme::notes, QStringLiteral(QUOREL_MODULE_NOTES_DE_TEST));
+        ASSERT_TRUE(module.brancher(&session));
+        ASSERT_TRUE(PagesDeLaColonne::fabrique());
+        QMainWindow principale;
+        principale.resize(900, 700);
+        auto* commandes = new CommandesQuorel(principale.menuBar(), IntentionsMac::partagees(), MisesAJour::partagee(),
+                                              session, [] {});
+        auto* centre = new QWidget;
+        auto* pile = new QVBoxLayout(centre);
+        pile->setContentsMargins(0, 0, 0, 0);
+        principale.setCentralWidget(centre);
+        principale.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&principale));
+        principale.activateWindow();
+        ASSERT_TRUE(Tests::attendreQue([&] { return QApplication::activeWindow() == &principale; }));
+        const QStringList noms = {u"Imprimer…"_qs, u"Rechercher dans la note…"_qs, u"Demander à l'assistant"_qs,
+                                  u"Transcription"_qs};
+        const auto actives = [&] {
+            QStringList l;
+            for (const QString& nom : noms)
+                if (commandes->commande(nom)->isEnabled())
+                    l << nom;
+            return l;
+        };
+        Tests::tourDeBoucle();
+        EXPECT_EQ(actives(), QStringList()) << "sans note, rien à commander";
+
+        ArgumentsDePage a;
+        QObject proprietaire;
+        a.note = Tests::attendre(session.api().note(&proprietaire, u"n1"_qs, std::nullopt));
+        a.chemins = {CheminDossier{}};
+        QWidget* page = PagesDeLaColonne::fabrique()(a, centre);
+        pile->addWidget(page);
+        page->show();
+        ASSERT_TRUE(Tests::attendreQue([&] { return actives() == noms; }, 20000))
+            << actives().join(u", ").toStdString();
+        // Les touches sont aux menus : la page ne garde pas les siennes.
+        for (const QString& nom : noms) {
+            QAction* aLaPage = actionDeLaPage(page, nom);
+            ASSERT_TRUE(aLaPage) << nom.toStdString();
+            EXPECT_TRUE(aLaPage->shortcut().isEmpty()) << nom.toStdString();
+            EXPECT_FALSE(commandes->commande(nom)->shortcut().isEmpty()) << nom.toStdString();
+        }
+        // Ctrl+F, du menu, ouvre la recherche de la note.
+        page->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(Tests::attendreQue([&] { return montreSaRecherche(page); }));
+        // Ctrl+P, du menu, imprime la note de la colonne.
+        QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(Tests::attendreQue([&] { return QFileInfo(pdf).size() > 0; }, 30000)) << "rien d'imprimé";
+        EXPECT_EQ(imprimante.demandes(), 1);
+        QProcess lecture;
+        lecture.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        lecture.waitForFinished(20000);
+        EXPECT_TRUE(QString::fromUtf8(lecture.readAllStandardOutput()).contains(u"Les chiffres du trimestre"_qs));
+
+        // Une autre fenêtre active : plus rien à commander d'ici.
+        QWidget autre;
+        autre.resize(200, 100);
+        autre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&autre));
+        autre.activateWindow();
+        ASSERT_TRUE(Tests::attendreQue([&] { return QApplication::activeWindow() == &autre; }));
+        EXPECT_TRUE(Tests::attendreQue([&] { return actives().isEmpty(); }));
+        delete page;
+        Tests::tourDeBoucle();
+    }
+    Plateforme::Imprimante::installer(nullptr);
     serveur.arreter();
 }
 

@@ -1,5 +1,6 @@
 #include "Commun.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/FeuilleQuorel.h"
 #include "UI/Cadres/PileDeNavigation.h"
 
 #include <QtCore/QSet>
@@ -8,7 +9,24 @@
 using namespace Cadres;
 
 namespace {
-class ChromeFixture : public Fixture {};
+class ChromeFixture : public Fixture {
+protected:
+    // La colonne de détail, à la génération donnée, et sa pile de navigation.
+    struct Colonne {
+        QWidget* vue;
+        PileDeNavigation* pile;
+    };
+    Colonne colonneAvecSaPile(int generation) {
+        auto* colonne = new QWidget(fenetre.get());
+        colonne->resize(600, 400);
+        auto* l = new QVBoxLayout(colonne);
+        auto* pile = new PileDeNavigation(new QWidget, false, colonne);
+        l->addWidget(pile);
+        colonne->show();
+        Chrome::poser(colonne, &Chrome::Poses::generationDetail, generation);
+        return {colonne, pile};
+    }
+};
 }  // namespace
 
 TEST_F(ChromeFixture, sansCadreToutEstAuDefaut) {
@@ -91,13 +109,7 @@ TEST_F(ChromeFixture, feuilleEnPileFermeeDepuisTroisNiveaux) {
 }
 
 TEST_F(ChromeFixture, lEcranPousseSeFermeQuandLaGenerationChange) {
-    auto* colonne = new QWidget(fenetre.get());
-    colonne->resize(600, 400);
-    auto* l = new QVBoxLayout(colonne);
-    auto* pile = new PileDeNavigation(new QWidget, false, colonne);
-    l->addWidget(pile);
-    colonne->show();
-    Chrome::poser(colonne, &Chrome::Poses::generationDetail, 7);
+    const auto [colonne, pile] = colonneAvecSaPile(7);
 
     auto* a = new QWidget;
     Navigation::pousser(pile->racine(), a);
@@ -126,6 +138,74 @@ TEST_F(ChromeFixture, lEcranPousseSeFermeQuandLaGenerationChange) {
     EXPECT_TRUE(FermerQuandLaBarreChange::doitFermer(7, 8));
     EXPECT_FALSE(FermerQuandLaBarreChange::doitFermer(8, 8));
     EXPECT_FALSE(FermerQuandLaBarreChange::doitFermer(std::nullopt, 8));
+}
+
+// La barre latérale vide la pile de la colonne avant de changer de génération :
+// les écrans retirés, qui attendent leur destruction, apprennent encore la
+// nouvelle génération. Ni eux ni un écran poussé par-dessus ne ferment la fenêtre.
+TEST_F(ChromeFixture, unEcranDejaRetireNeFermeJamaisSaFenetre) {
+    enum class Avant { pileVidee, deuxPoussesSansVider, fermerUnRetire };
+    for (const Avant avant : {Avant::pileVidee, Avant::deuxPoussesSansVider, Avant::fermerUnRetire}) {
+        const auto [colonne, pile] = colonneAvecSaPile(1);
+        auto* a = new QWidget;
+        Navigation::pousser(pile->racine(), a);
+        tour();
+        auto* b = new QWidget;
+        Navigation::pousser(a, b);
+        tour();
+        ASSERT_EQ(pile->profondeur(), 3);
+        QPointer<QWidget> retire = b;
+        if (avant == Avant::pileVidee) {
+            pile->revenirALaRacine();
+            Chrome::poser(colonne, &Chrome::Poses::generationDetail, 2);
+        } else if (avant == Avant::deuxPoussesSansVider) {
+            Chrome::poser(colonne, &Chrome::Poses::generationDetail, 2);
+        } else {
+            pile->revenir();
+            Navigation::fermer(b);
+        }
+        EXPECT_TRUE(fenetre->isVisible()) << int(avant);
+        EXPECT_EQ(pile->profondeur(), avant == Avant::fermerUnRetire ? 2 : 1) << int(avant);
+        // Les écrans retirés partent au tour suivant.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(retire) << int(avant);
+        EXPECT_TRUE(fenetre->isVisible()) << int(avant);
+        delete colonne;
+        fenetre->show();
+    }
+}
+
+// Une feuille hérite de la vue qui l'a présentée ; détruite avant elle (l'espace
+// changé défait les écrans), la feuille hérite de sa fenêtre, sans lire la vue morte.
+TEST_F(ChromeFixture, laFeuilleSurvitALaVueQuiLaPresentee) {
+    auto* vue = new QWidget(fenetre.get());
+    Chrome::poser(fenetre.get(), &Chrome::Poses::generationDetail, 4);
+    Chrome::poser(vue, &Chrome::Poses::generationDetail, 5);
+    auto* contenu = new QWidget;
+    auto* feuille = new FeuilleQuorel("Espaces", std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr,
+                                      std::nullopt, TailleDeFeuille::etroite, false, {Detente::grande()}, contenu);
+    QPointer<FeuilleModale> f = feuille->presenter(vue);
+    tour();
+    ASSERT_TRUE(f);
+    QList<int> vues;
+    Chrome::suivre(contenu, [&](const Chrome::Valeurs& v) { vues << v.generationDetail; });
+    contenu->ensurePolished();
+    EXPECT_EQ(Chrome::audessus(f), vue);
+    EXPECT_EQ(Chrome::valeurs(contenu).generationDetail, 5);
+
+    delete vue;
+    EXPECT_EQ(Chrome::audessus(f), fenetre.get());
+    Chrome::poser(fenetre.get(), &Chrome::Poses::generationDetail, 6);
+    EXPECT_EQ(Chrome::valeurs(contenu).generationDetail, 6);
+    EXPECT_EQ(vues.last(), 6);
+
+    // Retenue par le cadre aussi, la vue détruite ne retient plus rien.
+    auto* autre = new QWidget(fenetre.get());
+    Chrome::retenirPresentateur(f, autre);
+    EXPECT_EQ(Chrome::audessus(f), autre);
+    delete autre;
+    EXPECT_EQ(Chrome::audessus(f), fenetre.get());
+    delete f.data();
 }
 
 TEST_F(ChromeFixture, sansGenerationPoseeRienNeSeFerme) {

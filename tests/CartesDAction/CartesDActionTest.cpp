@@ -193,12 +193,18 @@ TEST_F(CartesDActionTest, laPileApresLesMessagesEtUneApprobationQuiPartUneFois) 
     EXPECT_EQ(message->reconstructions(), faites);
     EXPECT_TRUE(objet->hasFocus());
 
-    // Deux clics de suite : une seule décision part, avec l'objet retouché.
+    // Deux clics de suite : une seule décision part, avec l'objet retouché. Le
+    // premier refait la carte (la décision en vol) : le second tombe sur le
+    // bouton refait, éteint, et une décision de plus ne part pas non plus.
     BoutonFeuille* envoyer = message->boutonDApprobation();
     ASSERT_NE(envoyer, nullptr);
     EXPECT_EQ(envoyer->text(), u"Envoyer"_qs);
     envoyer->click();
-    envoyer->click();
+    BoutonFeuille* refait = message->boutonDApprobation();
+    ASSERT_NE(refait, nullptr);
+    EXPECT_FALSE(refait->isEnabled());
+    refait->click();
+    EXPECT_FALSE(message->trancher(true));
     ASSERT_TRUE(Tests::attendreQue([&] { return statut("a-message") == "executed"; }));
     ASSERT_TRUE(Tests::attendreQue([&] { return fil.cartes().enCours().isEmpty(); }));
     EXPECT_EQ(postes(), 1);

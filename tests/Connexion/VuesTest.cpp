@@ -142,6 +142,29 @@ TEST_F(VuesTest, apresUneSessionPerdueLAdresseEstLa) {
     ASSERT_TRUE(Tests::attendreQue([&] { return session->etat().est(Genre::pret); }));
 }
 
+// À chaque apparition de l'écran, vide ou avec l'adresse reprise après une
+// session perdue, le clavier est dans l'adresse : ce qu'on tape y va.
+TEST_F(VuesTest, aChaqueApparitionLAdresseALeClavier) {
+    QApplication::setActiveWindow(fenetre.get());
+    auto* vue = poser(new ConnexionView(*session));
+    EXPECT_EQ(QApplication::focusWidget(), vue->champEmail());
+    EXPECT_TRUE(vue->champEmail()->text().isEmpty());
+
+    connecter();
+    scripter("GET", "/api/assistant/projets", 401);
+    attendre(session->chargerProjets());
+    ASSERT_TRUE(Tests::attendreQue([&] { return session->etat() == Session::Etat::deconnecte(); }));
+    laisserTourner();
+    vider();
+    tour();
+    vue = poser(new ConnexionView(*session));
+    ASSERT_EQ(QApplication::focusWidget(), vue->champEmail());
+    EXPECT_EQ(vue->champEmail()->text(), QString::fromUtf8(email));
+    // La touche Tab mène au mot de passe, où le mot de passe se tape.
+    touche(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vue->champMotDePasse());
+}
+
 TEST_F(VuesTest, unMauvaisMotDePasseSAffiche) {
     auto* vue = poser(new ConnexionView(*session));
     taper(vue->champEmail(), QString::fromUtf8(email));

@@ -108,8 +108,9 @@ TEST_F(EnteteDeDiscussion, unFilNeufDansUnProjetMontreLeProjetAvantToutEnvoi) {
         EXPECT_EQ(ecran.aideDuFil(), std::optional(c.aide)) << c.nom;
         EXPECT_EQ(ecran.glyphe().has_value(), c.glyphe) << c.nom;
         ASSERT_EQ(ecran.filet().has_value(), c.filet) << c.nom;
-        if (c.filet)
+        if (c.filet) {
             EXPECT_NEAR(ecran.filet()->alphaF(), 0.35, 0.01) << c.nom;
+        }
         ASSERT_TRUE(ecran.projet()) << c.nom;
         EXPECT_EQ(ecran.projet()->id, u"p1"_qs) << c.nom;
     }

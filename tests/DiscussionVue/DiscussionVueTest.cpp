@@ -20,6 +20,7 @@
 #include "tests/UI/Rendus.h"
 #include "UI/RecitDActivite/ActivityRecitView.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -193,8 +194,8 @@ TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
         vue.show();
         attendre(fil.ouvrirLeFil(session.get()));
         laisserTourner();
-        MessageVue* question = vue.message(u"m2"_qs);
-        MessageVue* reponse = vue.message(u"m3"_qs);
+        QPointer<MessageVue> question = vue.message(u"m2"_qs);
+        QPointer<MessageVue> reponse = vue.message(u"m3"_qs);
         ASSERT_TRUE(question && reponse);
         deposer(6, [&](J& m) {
             avecRecit(m);
@@ -202,8 +203,8 @@ TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
         });
         attendre(fil.recharger(true));
         laisserTourner();
-        EXPECT_EQ(vue.message(u"m2"_qs), question);
-        EXPECT_EQ(vue.message(u"m3"_qs) != reponse, c.refaite);
+        EXPECT_EQ(vue.message(u"m2"_qs), question.data());
+        EXPECT_EQ(vue.message(u"m3"_qs) != reponse.data(), c.refaite);
         ASSERT_TRUE(vue.message(u"m3"_qs));
         EXPECT_EQ(vue.message(u"m3"_qs)->message().content, fil.detail()->messages[3].content);
         vue.hide();

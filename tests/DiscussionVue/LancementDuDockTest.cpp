@@ -237,13 +237,14 @@ TEST_F(LancementDuDockTest, laRangeeEntreEnFonduSaufMouvementReduit) {
             EXPECT_EQ(fondu->startValue().toDouble(), 0.0);
             EXPECT_EQ(fondu->easingCurve().type(), QEasingCurve::OutCubic);
         }
-        if (!reduit)
+        if (!reduit) {
             ASSERT_TRUE(Tests::attendreQue(
                 [&] {
                     return std::all_of(pastilles.begin(), pastilles.end(),
                                        [](const QPointer<QAbstractButton>& b) { return b && !b->graphicsEffect(); });
                 },
                 3000));
+        }
         // La même vue publiée encore : les mêmes recettes, pas de nouveau fondu.
         RecettesDeNote::poser(*panneau.recettes()->vue(), u"note:n1"_qs);
         laisserTourner();

@@ -48,6 +48,13 @@ protected:
         return Tests::attendreQue([&] { return requetes().size() >= n; });
     }
     static qint64 nombre(const NotesView& v) { return ids(v).size(); }
+    // Un dossier servi qui répond au critère. dossiers() rend une copie : le
+    // début et la fin se prennent sur la même.
+    template <typename Critere>
+    static bool unDossier(const NotesView& v, Critere critere) {
+        const QList<DossierListe> dossiers = v.dossiers();
+        return std::any_of(dossiers.cbegin(), dossiers.cend(), critere);
+    }
     // Retient la prochaine lecture de l'arbre `ms` millisecondes (la route répond ensuite).
     void retarder(int ms, int fois = 1) {
         ReponseScriptee r;
@@ -1246,7 +1253,7 @@ TEST_F(NotesViewTest, creerEtRenommerUnDossier) {
     ASSERT_TRUE(v.dossierChoisi());
     const QString nouveau = *v.dossierChoisi();
     EXPECT_EQ(v.dossierADefiler(), nouveau);
-    EXPECT_TRUE(std::any_of(v.dossiers().begin(), v.dossiers().end(), [&](const DossierListe& d) { return d.id == nouveau; }));
+    EXPECT_TRUE(unDossier(v, [&](const DossierListe& d) { return d.id == nouveau; }));
     // À la racine : « name » seul ; pendant la création d'une note, rien, et le nom est perdu.
     v.ouvrirNouveauDossier(std::nullopt);
     v.poserNomDuDossier(u"Archives"_qs);
@@ -1268,8 +1275,7 @@ TEST_F(NotesViewTest, creerEtRenommerUnDossier) {
     EXPECT_EQ(corpsDe(renommages[0]), nlohmann::ordered_json::parse(R"({"name":"Clients"})"));
     v.poserNouveauNom(u" Grands comptes "_qs);
     Tests::attendre(v.renommer(CheminDossier{u"f1"_qs, u"Clients"_qs}));
-    EXPECT_TRUE(std::any_of(v.dossiers().begin(), v.dossiers().end(),
-                            [](const DossierListe& d) { return d.id == u"f1" && d.name == u"Grands comptes"; }));
+    EXPECT_TRUE(unDossier(v, [](const DossierListe& d) { return d.id == u"f1" && d.name == u"Grands comptes"; }));
 }
 
 TEST_F(NotesViewTest, deplacerDesNotesEtDesDossiers) {
@@ -1314,6 +1320,5 @@ TEST_F(NotesViewTest, deplacerDesNotesEtDesDossiers) {
     Tests::attendre(v.deposer(u"dossier:f2"_qs, std::nullopt));
     ASSERT_EQ(patchs("/api/assistant/notes/dossiers/f2").size(), 1u);
     EXPECT_EQ(corpsDe(patchs("/api/assistant/notes/dossiers/f2")[0]), nlohmann::ordered_json::parse(R"({"parentId":null})"));
-    EXPECT_TRUE(std::any_of(v.dossiers().begin(), v.dossiers().end(),
-                            [](const DossierListe& d) { return d.id == u"f2" && !d.parentId; }));
+    EXPECT_TRUE(unDossier(v, [](const DossierListe& d) { return d.id == u"f2" && !d.parentId; }));
 }

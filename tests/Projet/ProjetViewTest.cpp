@@ -93,8 +93,9 @@ protected:
         fenetre->resize(900, 1100);
         fenetre->show();
         tours();
-        if (attendreLaPage)
+        if (attendreLaPage) {
             EXPECT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur() != nullptr; }));
+        }
         tours();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return vue;

@@ -23,6 +23,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
+#include <chrono>
+
 using J = nlohmann::ordered_json;
 using Tests::touche;
 
@@ -117,9 +119,17 @@ TEST_F(ReglagesProjetSheetTest, unGerantEnregistreAuClavier) {
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
         auto* vue = ouvrir(aspect);
+        // En sombre, la liste des membres arrive après l'ouverture de l'ajout.
+        if (aspect == Aspect::sombre) {
+            ReponseScriptee lente;
+            lente.delai = std::chrono::milliseconds(150);
+            lente.garderLaReponse = true;
+            serveur.scripter("GET", "/api/assistant/projets/p1/membres", lente);
+        }
         FeuilleModale* f = ouvrirLesReglages(vue);
         ASSERT_TRUE(f);
-        // Les membres : « Vous » sans « Retirer », les autres avec ; puis les candidats.
+        // Les membres : « Vous » sans « Retirer », les autres avec ; puis les
+        // candidats, quand la liste lue est arrivée.
         ASSERT_TRUE(Tests::attendreQue([&] { return f->findChild<QWidget*>("acces") != nullptr; }));
         ASSERT_TRUE(attendreRequetes("/api/assistant/projets/p1/membres", 1));
         toursDeReglages();
@@ -133,8 +143,8 @@ TEST_F(ReglagesProjetSheetTest, unGerantEnregistreAuClavier) {
         auto* ajouter = f->findChild<BoutonFeuille*>("ajouterPersonne");
         ASSERT_TRUE(ajouter);
         ajouter->click();
+        EXPECT_TRUE(Tests::attendreQue([&] { return f->findChild<LigneNavigation*>("candidat:m3") != nullptr; }));
         toursDeReglages();
-        EXPECT_TRUE(f->findChild<LigneNavigation*>("candidat:m3"));
         f->resize(Feuilles::largeur(TailleDeFeuille::large), 1000);
         toursDeReglages();
         Rendus::ecrire(f, "reglages-projet-" + Rendus::nomAspect(aspect));

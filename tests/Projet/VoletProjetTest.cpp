@@ -99,8 +99,9 @@ TEST_F(VoletProjetTest, lesDocumentsParPagesPuisLeDocumentEtLeRetour) {
     page->lienDeSuite()->click();
     tourner();
     // Pendant la lecture, le lien ne repart pas.
-    if (page->lienDeSuite())
+    if (page->lienDeSuite()) {
         EXPECT_FALSE(page->lienDeSuite()->isEnabled());
+    }
     ASSERT_TRUE(Tests::attendreQue([&] { return page->modele().items().size() == 3; }));
     tourner();
     EXPECT_EQ(nombre("/api/assistant/projets/p1/documents"), 1);

@@ -3,6 +3,7 @@
 // lien n'a rien chargé), sa première page en rendu par pdftoppm ; l'impression
 // dans un fichier par l'imprimante de la doublure ; un renoncement n'imprime rien.
 
+#include "Core/Issue.h"
 #include "Plateforme/Impression/Imprimante.h"
 #include "Plateforme/VueWeb/VueWeb.h"
 #include "UI/RenduMoteur/RenduMoteur.h"
@@ -14,8 +15,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -129,8 +134,9 @@ TEST_F(Rendu, unePageDePlusDeDeuxMegaOctetsDonneAussiSonPdf) {
         grosse += QString(c.nombre, c.remplissage);
         grosse += QStringLiteral("--><p>Fin de la grosse page</p></body></html>");
         ASSERT_EQ(Plateforme::tientEnAdresseDeDonnees(grosse), c.tient);
-        if (c.remplissage == u'é')
+        if (c.remplissage == u'é') {
             ASSERT_LT(grosse.toUtf8().size(), 2 * 1024 * 1024 - 64 * 1024);
+        }
         RenduMoteur rendu;
         const QByteArray pdf = Tests::attendre(rendu.pdf(grosse));
         const QString chemin = dossier.filePath(QStringLiteral("grosse.pdf"));
@@ -141,5 +147,82 @@ TEST_F(Rendu, unePageDePlusDeDeuxMegaOctetsDonneAussiSonPdf) {
         const QString texte = texteDuPdf(chemin);
         EXPECT_TRUE(texte.contains(QStringLiteral("Début de la grosse page")));
         EXPECT_TRUE(texte.contains(QStringLiteral("Fin de la grosse page")));
+    }
+}
+
+namespace {
+
+// Le panneau d'impression du bureau, ouvert par l'impression : rempli comme
+// par l'utilisateur, « Print to File (PDF) » et le chemin tapé, puis « Print »
+// (ou « Cancel »). Rien quand il ne paraît pas.
+bool repondreAuPanneau(const QString& chemin, bool imprimer) {
+    QPrintDialog* panneau = nullptr;
+    if (!Tests::attendreQue([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QPrintDialog*>(w); p && p->isVisible())
+                    panneau = p;
+            return panneau != nullptr;
+        }))
+        return false;
+    auto* imprimantes = panneau->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fichier = panneau->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!imprimantes || !fichier)
+        return false;
+    imprimantes->setCurrentIndex(imprimantes->count() - 1);
+    fichier->setText(chemin);
+    if (imprimer)
+        panneau->accept();
+    else
+        panneau->reject();
+    return true;
+}
+
+}  // namespace
+
+// Le vrai panneau du bureau, modal à la fenêtre de la note : le PDF paraît au
+// chemin choisi et porte le texte de la note ; un renoncement n'écrit rien ; un
+// dossier parti avant l'écriture se dit en français, sans rien laisser.
+TEST_F(Rendu, lePanneauDuBureauImprimeAuCheminChoisi) {
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    fenetre.show();
+    RenduMoteur rendu(&fenetre);
+    struct Cas {
+        const char* nom;
+        bool imprimer;
+        bool dossierParti;
+        bool ecrit;
+        std::optional<QString> erreur;
+    };
+    const Cas cas[] = {
+        {"imprimé dans un fichier", true, false, true, std::nullopt},
+        {"renoncé", false, false, false, std::nullopt},
+        {"dossier parti", true, true, false, u"Le PDF n'a pas pu être enregistré dans « %1 »."_qs},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir ici;
+        const QString chemin = ici.filePath(QStringLiteral("choisi.pdf"));
+        std::optional<QString> erreur;
+        bool fini = false;
+        auto mener = [&]() -> QCoro::Task<> {
+            auto issue = co_await essayer(rendu.imprimer(html));
+            erreur = issue.texte();
+            fini = true;
+        };
+        auto tache = mener();
+        ASSERT_TRUE(repondreAuPanneau(chemin, c.imprimer));
+        if (c.dossierParti) {
+            ASSERT_TRUE(ici.remove());
+        }
+        ASSERT_TRUE(Tests::attendreQue([&] { return fini; }, 20000)) << "l'impression ne finit pas";
+        Tests::attendreFin(std::move(tache));
+        EXPECT_EQ(erreur, c.erreur ? std::optional<QString>(c.erreur->arg(chemin)) : std::nullopt);
+        ASSERT_EQ(QFile::exists(chemin), c.ecrit);
+        if (c.ecrit) {
+            const QString texte = texteDuPdf(chemin);
+            EXPECT_TRUE(texte.contains(QStringLiteral("Décisions du comité"))) << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("ECRIT-PAR-SCRIPT")));
+        }
     }
 }

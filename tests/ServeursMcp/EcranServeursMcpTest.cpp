@@ -146,8 +146,9 @@ TEST_F(EcranServeursMcpTest, laConnexionEtSesIssues) {
         EXPECT_EQ(nombre("/api/assistant/me/serveurs/s1/outils"), 0);
         EXPECT_EQ(nombre("/api/assistant/me/serveurs"), c.lectures);
         EXPECT_EQ(nombre("/api/assistant/me/serveurs/terminer"), c.fins);
-        if (c.fins)
+        if (c.fins) {
             EXPECT_EQ(e.modele().etat().valeur()->serveurs[0].etat, "actif");
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -450,9 +451,10 @@ TEST_F(FeuilleServeurMcpTest, uneReponseGardeLesRangeesInchangees) {
     toursDeFeuille();
     auto* liste = f->findChild<ListeDOutils*>("listeDOutils");
     ASSERT_TRUE(liste);
-    LigneDOutil* lire = liste->ligne("lire");
-    LigneDOutil* creer = liste->ligne("creer");
-    LigneDOutil* fermer = liste->ligne("fermer");
+    // Gardées : une rangée refaite ne se confond pas avec l'ancienne dont elle reprendrait l'adresse.
+    QPointer<LigneDOutil> lire = liste->ligne("lire");
+    QPointer<LigneDOutil> creer = liste->ligne("creer");
+    QPointer<LigneDOutil> fermer = liste->ligne("fermer");
     ASSERT_TRUE(lire && creer && fermer);
     ASSERT_TRUE(lire->description()->lien());
     lire->description()->lien()->click();

@@ -6,8 +6,12 @@
 #include "Core/Annulation.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/AuthentificationNavigateur.h"
+#include "Plateforme/MagasinCookies.h"
+#include "Plateforme/StockageCookies.h"
 #include "tests/Session/BancSession.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QUrlQuery>
 
 using Genre = Session::Etat::Genre;
@@ -327,4 +331,115 @@ TEST_F(BancSession, lActivationRefuseeLaisseLeChoix) {
     attendre(session->choisirOrganisation(organisation("o2", "Acme")));
     EXPECT_EQ(session->etat(), Session::Etat::pret());
     EXPECT_EQ(session->nomEspace(), u"Acme"_qs);
+}
+
+// ---- Une session gardée que le service refuse ----
+
+namespace {
+
+// La boîte à cookies du processus écrite dans un fichier du banc, et relue
+// comme à un nouveau lancement du programme.
+class BancDesLancements : public BancSession {
+protected:
+    void SetUp() override {
+        BancSession::SetUp();
+        Plateforme::MagasinCookies::partage().utiliserStockage(
+            std::make_unique<Plateforme::StockageCookiesFichier>(cheminCookies()));
+    }
+    void TearDown() override {
+        Plateforme::MagasinCookies::partage().utiliserStockage(nullptr);
+        BancSession::TearDown();
+    }
+    QString cheminCookies() const { return dossier.filePath(u"cookies"_qs); }
+    QByteArray surLeDisque() const {
+        QFile f(cheminCookies());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Le programme quitté puis relancé : une session neuve sur la boîte relue du disque.
+    void relancer() {
+        session.reset();
+        QCoreApplication::processEvents();
+        auto& boite = Plateforme::MagasinCookies::partage();
+        boite.utiliserStockage(nullptr);
+        for (const auto& c : boite.tous())
+            boite.supprimer(c);
+        boite.utiliserStockage(std::make_unique<Plateforme::StockageCookiesFichier>(cheminCookies()));
+        session = std::make_unique<Session>(QUrl(QString::fromStdString(serveur.base())));
+        session->lierQuiParle(&quiParle);
+        serveur.oublierRequetes();
+    }
+    void refuserLeDemarrage() {
+        ReponseScriptee refus;
+        refus.statut = 401;
+        refus.corps = R"({"error":"Non connecté."})";
+        serveur.scripter("GET", "/api/assistant/bootstrap", refus);
+    }
+};
+
+}  // namespace
+
+TEST_F(BancDesLancements, uneSessionGardeeRefuseeEstOublieeSurLeDisqueEtLAdresseReprise) {
+    struct Cas {
+        const char* nom;
+        std::function<void(BancDesLancements&)> avant;
+        std::optional<QString> adresse;
+    };
+    const Cas cas[] = {
+        {"connectée par son adresse au lancement d'avant", [](BancDesLancements& b) { b.connecter(); },
+         QString::fromUtf8(email)},
+        // Après une déconnexion voulue, la session d'un autre client n'a pas d'adresse connue.
+        {"déconnectée, puis une session d'ailleurs",
+         [](BancDesLancements& b) {
+             b.connecter();
+             b.attendre(b.session->deconnexion());
+             b.garderUneSession();
+         },
+         std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.avant(*this);
+        ASSERT_TRUE(surLeDisque().contains("better-auth.session_token"));
+        quiParle.oublis.clear();
+
+        relancer();
+        refuserLeDemarrage();
+        attendre(session->demarrer());
+        laisserTourner();
+        EXPECT_EQ(session->etat(), Session::Etat::deconnecte());
+        EXPECT_EQ(session->erreur(), sessionInvalide);
+        EXPECT_EQ(session->adresseAReprendre(), c.adresse);
+        // Oubliée ici, dans la boîte et sur le disque, sans requête de déconnexion.
+        EXPECT_FALSE(session->api().hasSession());
+        EXPECT_FALSE(surLeDisque().contains("better-auth.session_token"));
+        EXPECT_EQ(nombre("/api/auth/sign-out"), 0);
+        EXPECT_TRUE(quiParle.oublis.isEmpty());
+
+        // Le lancement suivant n'envoie rien et ne redit rien.
+        relancer();
+        attendre(session->demarrer());
+        laisserTourner();
+        EXPECT_EQ(session->etat(), Session::Etat::deconnecte());
+        EXPECT_FALSE(session->erreur());
+        EXPECT_TRUE(serveur.requetes().empty());
+    }
+}
+
+// L'adresse gardée sert aussi quand le service refuse en cours de route une
+// session reprise au lancement, avant que le profil ne soit lu.
+TEST_F(BancDesLancements, uneSessionRepriseRefuseeEnRouteRendAussiLAdresse) {
+    connecter();
+    relancer();
+    attendre(session->demarrer());
+    ASSERT_EQ(session->etat(), Session::Etat::pret());
+    ReponseScriptee refus;
+    refus.statut = 401;
+    serveur.scripter("GET", "/api/assistant/projets", refus);
+    attendre(session->chargerProjets());
+    ASSERT_TRUE(Tests::attendreQue([&] { return session->etat() == Session::Etat::deconnecte(); }));
+    laisserTourner();
+    EXPECT_EQ(session->erreur(), sessionInvalide);
+    EXPECT_EQ(session->adresseAReprendre(), QString::fromUtf8(email));
+    EXPECT_EQ(nombre("/api/auth/sign-out"), 1);
+    EXPECT_FALSE(surLeDisque().contains("better-auth.session_token"));
 }

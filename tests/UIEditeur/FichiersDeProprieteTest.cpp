@@ -122,8 +122,9 @@ TEST_F(Fichiers, videOuAjouterEtLesRangeesDesValeurs) {
         ASSERT_TRUE(avant);
         Theme::imposerAspect(&hote, a);
         // Passée en sombre, la vue refait ses rangées après le dessin qui voit l'aspect changé.
-        if (a == Aspect::sombre)
+        if (a == Aspect::sombre) {
             ASSERT_TRUE(Tests::attendreQue([&] { return !avant; }));
+        }
         QAbstractButton* croix = croixDeSite();
         ASSERT_TRUE(croix);
         QApplication::processEvents();
@@ -189,7 +190,8 @@ TEST_F(Fichiers, unLotSArreteAuFichierTropGros) {
     EXPECT_EQ(requetesSur(route).size(), 1u) << "ni le trop gros ni le suivant ne partent";
     EXPECT_FALSE(vue->findChild<QWidget*>(u"depotEnCours"_qs) &&
                  vue->findChild<QWidget*>(u"depotEnCours"_qs)->isVisible());
-    EXPECT_TRUE(bouton(u"ajouterUnFichier"_qs));
+    // Un enfant ajouté à une disposition montrée se montre au tour de boucle suivant.
+    EXPECT_TRUE(Tests::attendreQue([&] { return bouton(u"ajouterUnFichier"_qs) != nullptr; }));
 }
 
 TEST_F(Fichiers, uneProprieteSimplePoseChaqueFichierDansLOrdre) {

@@ -329,9 +329,10 @@ TEST_F(FeuillesDuComposeur, uneFrappeNeRepeintQueCeQuiBouge) {
         peintures.peints.clear();
         saisie->setText(QString::fromUtf8(recherche));
         ASSERT_TRUE(Tests::attendreQue([&] { return peintures.peints.contains(liste); }));
-        if (raccourcit)
+        if (raccourcit) {
             for (QWidget* w : std::as_const(enPlace))
                 EXPECT_FALSE(peintures.peints.contains(w)) << w->metaObject()->className();
+        }
         QImage ecran;
         QImage entiere;
         EXPECT_TRUE(Tests::attendreQue([&] {

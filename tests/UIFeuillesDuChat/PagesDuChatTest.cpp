@@ -241,10 +241,12 @@ TEST_F(PagesDuChat, lesEtatsDeLaMemoire) {
         EXPECT_EQ(desactivee != nullptr, c.desactivee);
         EXPECT_EQ(explication != nullptr, c.explication);
         EXPECT_EQ(vue->findChild<EtatVide*>() != nullptr, c.vide);
-        if (desactivee)
+        if (desactivee) {
             EXPECT_EQ(desactivee->text(), MemoireModele::desactivee);
-        if (explication)
+        }
+        if (explication) {
             EXPECT_TRUE(explication->text().endsWith(u"Un clic droit sur une entrée permet de l'oublier."_qs));
+        }
         EXPECT_EQ(vue->cartes().size(), qsizetype(c.liste.size()));
         for (auto* carte : vue->cartes())
             if (carte->entree().id == u"b"_qs) {

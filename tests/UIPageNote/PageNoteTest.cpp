@@ -16,6 +16,7 @@
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
+#include "UI/Editeur/RailSommaire.h"
 #include "UI/PageNote/PageNote.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
@@ -428,6 +429,35 @@ TEST_F(PageNoteVue, dansUneFenetreDeNoteLaBarreEnHaut) {
     touche(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(page->modele()->onglet(), OngletNote::synthese);
     rendre(u"page-note-fenetre"_qs);
+}
+
+// Une note à titres dont le texte est connu quand sa page se construit (rouverte,
+// ou venue d'un résultat de recherche) : l'éditeur donne le sommaire dès son
+// constructeur, avant que la page ait son éditeur et son rail ; le rail se
+// montre une fois la page construite, puis suit le texte.
+TEST_F(PageNoteVue, uneNoteATitresConnueALaConstructionMontreSonRail) {
+    serveur.deposer("/notes/n3", R"({"id":"n3","title":"Port","text":"# Port\n\n## Ordre du jour\n\nLe quai.)"
+                                 R"(\n\n## Décisions\n\nDeux grues.\n\n## Suite\n\nLundi.","version":"2"})");
+    const NoteDetail note = lire(u"n3"_qs);
+    ASSERT_TRUE(note.text.contains(u"## Décisions"_qs));
+    page = new PageNote(colonne(note), sansEcran(), &fenetre);
+    fenetre.layout()->addWidget(page);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    const auto rail = [&]() -> RailSommaire* {
+        for (auto* r : page->findChildren<RailSommaire*>())
+            if (r->parentWidget()->objectName() == u"zone-de-la-page-de-note")
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(rail());
+    EXPECT_TRUE(Tests::attendreQue([&] { return rail()->isVisible(); }, 5000));
+    EXPECT_EQ(rail()->barres().size(), 3);
+    // Le texte change : le rail suit, et part avec le dernier titre.
+    page->modeleEditeur()->changerMarkdown(u"## Ordre du jour\n\nLe quai.\n\n## Suite\n\nLundi."_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return rail()->barres().size() == 2; }, 5000));
+    page->modeleEditeur()->changerMarkdown(u"Plus aucun titre."_qs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return !rail()->isVisible(); }, 5000));
 }
 
 // Pendant l'enregistrement de sa note, et seulement alors, la page dit aux

@@ -48,6 +48,7 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         e.actif = atspi_state_set_contains(etats, ATSPI_STATE_ENABLED);
         e.coche = atspi_state_set_contains(etats, ATSPI_STATE_CHECKED);
         e.choisi = atspi_state_set_contains(etats, ATSPI_STATE_SELECTED);
+        e.active = atspi_state_set_contains(etats, ATSPI_STATE_ACTIVE);
         g_object_unref(etats);
     }
     if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {
@@ -202,6 +203,65 @@ bool dansLaFenetreActive(long processus, const std::string& nom) {
     }
     g_object_unref(app);
     return trouve;
+}
+
+std::vector<Fenetre> fenetres(long processus) {
+    std::vector<Fenetre> liste;
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return liste;
+    const gint n = atspi_accessible_get_child_count(app, nullptr);
+    for (gint i = 0; i < n; ++i) {
+        AtspiAccessible* fenetre = atspi_accessible_get_child_at_index(app, i, nullptr);
+        if (!fenetre)
+            continue;
+        // Le cadre se lit à la profondeur 1 : caché, il ne se visite pas.
+        Fenetre f;
+        bool premier = true;
+        parcourir(fenetre, 1, [&](AtspiAccessible*, const Element& e) {
+            if (premier)
+                f.cadre = e;
+            else
+                f.elements.push_back(e);
+            premier = false;
+            return false;
+        });
+        g_object_unref(fenetre);
+        if (!premier)
+            liste.push_back(std::move(f));
+    }
+    g_object_unref(app);
+    return liste;
+}
+
+std::optional<Element> auPoint(const std::vector<Element>& elements, int x, int y) {
+    std::optional<Element> meilleur;
+    for (const Element& e : elements) {
+        if (x < e.x || y < e.y || x >= e.x + e.largeur || y >= e.y + e.hauteur)
+            continue;
+        if (!meilleur || long(e.largeur) * e.hauteur <= long(meilleur->largeur) * meilleur->hauteur)
+            meilleur = e;
+    }
+    return meilleur;
+}
+
+bool repond(long processus, int delaiMs) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return false;
+    // Sans copie gardée, l'appel va jusqu'à l'application, qui répond de son
+    // fil principal ; puis les délais de la bibliothèque reviennent.
+    atspi_accessible_clear_cache(app);
+    atspi_set_timeout(delaiMs, delaiMs);
+    GError* erreur = nullptr;
+    const gint n = atspi_accessible_get_child_count(app, &erreur);
+    atspi_set_timeout(800, 15000);
+    g_object_unref(app);
+    if (erreur) {
+        g_error_free(erreur);
+        return false;
+    }
+    return n >= 0;
 }
 
 Repere::Repere(long processus, const std::function<bool(const Element&)>& choisir) {

@@ -18,6 +18,7 @@ struct Element {
     bool actif = true;
     bool coche = false;
     bool choisi = false;  // l'état « sélectionné » (une rangée retenue, une puce active)
+    bool active = false;  // une fenêtre : celle qui reçoit les touches
     int x = 0, y = 0, largeur = 0, hauteur = 0;
 };
 
@@ -45,6 +46,19 @@ std::optional<TexteLu> texteDuFocus(long processus);
 // Vrai quand l'élément de ce nom est dans la fenêtre active de l'application :
 // celle qui reçoit les touches.
 bool dansLaFenetreActive(long processus, const std::string& nom);
+
+// Une fenêtre de l'application (un cadre, un dialogue, un menu ouvert…) et ses
+// éléments visibles, en profondeur.
+struct Fenetre {
+    Element cadre;
+    std::vector<Element> elements;
+};
+std::vector<Fenetre> fenetres(long processus);
+// Le plus petit des éléments qui couvre ce point de l'écran : celui qu'un clic y atteint.
+std::optional<Element> auPoint(const std::vector<Element>& elements, int x, int y);
+// Vrai quand l'application répond au bus dans ce délai (son fil principal
+// n'est pas bloqué) ; faux sans elle.
+bool repond(long processus, int delaiMs = 2000);
 
 // Un élément trouvé une fois par un parcours, dont le nom se relit ensuite au
 // bus sans reparcourir l'application : assez vite pour suivre ce qui change

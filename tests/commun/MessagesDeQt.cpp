@@ -30,6 +30,9 @@ constexpr std::array motifs = {
     "Cannot be used without QApplication",
     "Multiple socket notifiers for same socket",
     "which already has a layout",
+    "postEvent: Unexpected null receiver",
+    "Thread tried to wait on itself",
+    "QWidget::setMinimumSize: Negative sizes",
 };
 
 QtMessageHandler precedent = nullptr;

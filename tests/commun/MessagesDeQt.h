@@ -12,7 +12,7 @@ namespace Tests {
 // À poser au début du main, avant l'application.
 void surveillerLesMessagesDeQt();
 
-// Un tel avertissement ?
+// Un tel avertissement ? Les tests du vrai programme lisent aussi sa sortie ainsi.
 bool ditLeProgrammeMalForme(const QString& message);
 
 // Le code de sortie du main : celui des tests, ou 1 quand un tel avertissement

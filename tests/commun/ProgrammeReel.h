@@ -6,8 +6,11 @@
 // l'écran capturé dans les rendus. Une cible s'en sert par
 // quorel_programme_reel(cible) (tests/CMakeLists.txt), qui définit
 // QUOREL_PROGRAMME, QUOREL_DOUBLURE, QUOREL_CAPTURE et QUOREL_RENDUS.
+// Un avertissement de Qt qui dit le programme mal formé, dans ce que le
+// programme écrit, fait échouer le test qui l'a lancé.
 
 #include "tests/commun/Accessibilite.h"
+#include "tests/commun/MessagesDeQt.h"
 #include "tests/commun/MoteurWebDeTest.h"
 
 #include <QtCore/QDir>
@@ -173,10 +176,21 @@ public:
                 processus_.waitForFinished(2000);
             }
         }
+        journal_ += QString::fromUtf8(processus_.readAll());
+        for (const QString& ligne : malFormes())
+            ADD_FAILURE() << "Qt dit le programme quorel mal formé : " << ligne.toStdString();
     }
     long pid() const { return long(processus_.processId()); }
     QProcess& processus() { return processus_; }
     const QString& journal() const { return journal_; }
+    // Les lignes de sa sortie où Qt dit le programme mal formé, chacune une fois.
+    QStringList malFormes() const {
+        QStringList lignes;
+        for (const QString& ligne : journal_.split(u'\n'))
+            if (Tests::ditLeProgrammeMalForme(ligne) && !lignes.contains(ligne))
+                lignes << ligne;
+        return lignes;
+    }
 
     // Au-delà, un programme qui vit sans montrer sa fenêtre ne la montrera plus.
     static constexpr int kLancementMaxMs = 90000;
