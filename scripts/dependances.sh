@@ -6,6 +6,8 @@ set -euo pipefail
 paquets=(
   # construction
   build-essential cmake ninja-build ccache pkg-config
+  # l'éditeur de liens de LLVM, plus rapide que ld.bfd (cmake/Quorel.cmake)
+  lld
   # tests et mesures
   libgtest-dev libgmock-dev libbenchmark-dev
   # la référence des mesures du retrait de l'écho (bench_echo)

@@ -1,5 +1,8 @@
-// GIO d'abord : ses en-têtes nomment des membres comme les mots réservés de Qt.
+// Ses en-têtes nomment des membres comme les mots réservés de Qt, que les
+// en-têtes précompilés ont déjà lus.
+#undef signals
 #include <gio/gio.h>
+#define signals Q_SIGNALS
 
 #include "Plateforme/Messagerie/Messagerie.h"
 
