@@ -158,6 +158,8 @@ function(quorel_entetes_precompiles)
         string(APPEND pch _visuel)
       endif()
       target_precompile_headers(${cible} REUSE_FROM ${pch})
+      # L'en-tête du JSON y déclare ses instanciations : elles sont dans LecteurJson.
+      target_link_libraries(${cible} PRIVATE LecteurJson)
       # Les dossiers d'en-têtes de la précompilation : refusée, elle se relit.
       get_target_property(bibliotheques ${pch} QUOREL_PCH_BIBLIOTHEQUES)
       foreach(bibliotheque IN LISTS bibliotheques)
