@@ -271,8 +271,11 @@ TEST_F(EcranDesNotesTest, rendus) {
             FilDeContexte* f = e.barre->fil();
             return f && f->colonne()->width() > 0 && !f->miettes().isEmpty();
         }));
+        // Sous charge, la mise en page des maillons peut venir un tour de boucle après.
         FilDeContexte* fil = e.barre->fil();
-        EXPECT_GE(fil->miettes().front()->x(), fil->colonne()->geometry().right() + 24);
+        EXPECT_TRUE(Tests::attendreQue([&] {
+            return fil->miettes().front()->x() >= fil->colonne()->geometry().right() + 24;
+        })) << fil->miettes().front()->x() << " contre " << fil->colonne()->geometry().right();
         Rendus::ecrire(&e.feuille, u"notes-note-ouverte-etroite-"_qs + Rendus::nomAspect(aspect));
     }
 }
