@@ -1,7 +1,8 @@
 // La page de l'éditeur d'une note ("/editeur-note"), la nôtre : une zone
 // éditable sous ".ProseMirror", l'objet `window.quorelEditeur` que l'application
-// appelle, et les messages "pret", "texte", "hauteur", "etatEcriture" et "purgee"
-// postés au récepteur "quorel". Réglages dans le magasin, sous "/pageEditeur" :
+// appelle, et les messages "pret", "texte", "hauteur", "blocs" (où sont ses
+// blocs), "etatEcriture" et "purgee" postés au récepteur "quorel". Réglages
+// dans le magasin, sous "/pageEditeur" :
 // "muette" (la page ne poste rien), "collab" (elle collabore : ses blocs,
 // "reserver", "operations", "refus", "conflit" ; voir PageEditeurCollab.cpp).
 
@@ -32,7 +33,8 @@ const char* const debutDePage = R"HTML(<!doctype html>
 
 const char* const finDePage = R"HTML(;
   var zone = document.querySelector('.ProseMirror');
-  var etat = { note: null, collab: null };
+  // Sans bloc, rien à dire : une page sans id de bloc ne poste pas "blocs".
+  var etat = { note: null, collab: null, blocsDits: '[]' };
   function poster(m) {
     if (reglages.muette) return;
     var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorel;
@@ -56,7 +58,8 @@ const char* const finDePage = R"HTML(;
       mesurer();
       return true;
     },
-    commentaires: function () {},
+    // Les fils par bloc : la page redit où sont ses blocs, l'application pose leurs pastilles.
+    commentaires: function () { etat.blocsDits = '[]'; direLesBlocs(); },
     purger: function () { poster({ type: 'purgee', ok: true }); },
     // La bande en vue que l'application rapporte, gardée pour qui la lit.
     visible: function (haut, bas) { editeur.bande = [haut, bas]; },
@@ -100,7 +103,23 @@ const char* const finDePage = R"HTML(;
     etat.ditePx = px;
     poster({ type: 'hauteur', px: px });
   }
-  if (window.ResizeObserver) new ResizeObserver(mesurer).observe(document.body);
+  // Où sont les blocs qui ont un id (en points de la vue), dit quand cela change.
+  function direLesBlocs() {
+    var blocs = [];
+    Array.prototype.forEach.call(zone.querySelectorAll('[data-bloc]'), function (d) {
+      var r = d.getBoundingClientRect();
+      blocs.push({ id: d.dataset.bloc, haut: r.top, bas: r.bottom, droite: r.right });
+    });
+    var dit = JSON.stringify(blocs);
+    if (dit === etat.blocsDits) return;
+    etat.blocsDits = dit;
+    var m = { type: 'blocs', blocs: blocs };
+    if (etat.note) m.note = etat.note;
+    poster(m);
+  }
+  editeur.direLesBlocs = direLesBlocs;
+  if (window.ResizeObserver) new ResizeObserver(function () { mesurer(); direLesBlocs(); }).observe(document.body);
+  window.addEventListener('scroll', direLesBlocs);
   zone.addEventListener('input', function () {
     var m = { type: 'texte', markdown: zone.innerText };
     if (etat.note) m.note = etat.note;

@@ -35,6 +35,7 @@ const char* const scriptCollabDeLaPage = R"JS(
     });
     while (zone.firstChild) zone.removeChild(zone.firstChild);
     ordre.forEach(function (d) { zone.appendChild(d); });
+    editeur.direLesBlocs();
   }
   function adopter(blocs) {
     if (!Array.isArray(blocs)) return;

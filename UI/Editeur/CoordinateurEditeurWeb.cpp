@@ -9,6 +9,7 @@
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
+#include "UI/Editeur/PastillesDesBlocs.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/Theme.h"
 
@@ -71,6 +72,11 @@ CoordinateurEditeurWeb::CoordinateurEditeurWeb(Plateforme::VueWeb* vue, QObject*
     connect(vue, &Plateforme::VueWeb::message, this, &CoordinateurEditeurWeb::recevoir);
     connect(vue, &Plateforme::VueWeb::chargementFini, this, &CoordinateurEditeurWeb::fini);
     vueEditeur_->heberger(vue->widget());
+    pastilles_ = new PastillesDesBlocs(vueEditeur_, vue->widget(), this);
+    pastilles_->surClic = [this](const QString& bloc) {
+        if (e_ && e_->surFilsDuBloc)
+            e_->surFilsDuBloc(bloc);
+    };
     brancherLaVue();
     // L'aspect de la vue change (mode choisi, bureau, fenêtre) : le fond de la vue et la page le reçoivent sans
     // attendre une autre pose.
@@ -558,6 +564,8 @@ void CoordinateurEditeurWeb::poserLaNote(bool apparenceChangee) {
     derniereLecture_ = e_->lectureSeule;
     dernierMode_ = mode;
     dernierHote_ = hauteur;
+    if (!noteInchangee)
+        pastilles_->oublierLesPlaces();
     derniereNotePosee_ = e_->noteOuverte;
     derniersFichiers_ = e_->fichiersPourLaPage;
     dernieresPages_ = std::pair(e_->pagesPourLaPage, e_->creerPages);
@@ -596,6 +604,7 @@ ChargeDeCommentaires CoordinateurEditeurWeb::commentairesDeLaNote() const {
 
 void CoordinateurEditeurWeb::envoyerLesCommentaires(bool force) {
     const ChargeDeCommentaires c = commentairesDeLaNote();
+    pastilles_->poserLesComptes(c.compteurs, c.ouvert);
     if (!force && derniersCommentaires_ == c)
         return;
     derniersCommentaires_ = c;
@@ -649,6 +658,7 @@ void CoordinateurEditeurWeb::devenirPrete(bool collab) {
     dernierHote_.reset();
     aPose_ = false;
     derniersCommentaires_.reset();
+    pastilles_->oublierLesPlaces();
     cleCollabPosee_.reset();
     noteCollab_.reset();
     collabDit_ = false;
@@ -720,6 +730,11 @@ void CoordinateurEditeurWeb::recevoir(const MessageDePage& m) {
         const QJsonValue total = o.value(QStringLiteral("total")), courant = o.value(QStringLiteral("courant"));
         if (total.isDouble() && courant.isDouble() && e_ && e_->surRecherche)
             e_->surRecherche(total.toInt(), courant.toInt());
+    } else if (type == QLatin1String("blocs") && aPose_) {
+        if (!noteAccordee())
+            return;
+        if (auto places = PastillesDesBlocs::lire(o.value(QStringLiteral("blocs"))))
+            pastilles_->poserLesPlaces(std::move(*places));
     } else if (type == QLatin1String("commenter")) {
         if (!noteAccordee() || !e_ || !e_->surCommenter)
             return;

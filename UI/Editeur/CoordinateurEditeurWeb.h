@@ -19,6 +19,8 @@
 
 #include <memory>
 
+class PastillesDesBlocs;
+
 class CoordinateurEditeurWeb final : public EditeurNoteWeb {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ public:
     std::optional<qint64> cleCollabPosee() const { return cleCollabPosee_; }
     PageCollab* pageCollab() const;
     VueEditeurWeb* vueEditeur() const { return vueEditeur_; }
+    PastillesDesBlocs* pastilles() const { return pastilles_; }
 
 private:
     class Page;
@@ -119,6 +122,7 @@ private:
 
     QPointer<Plateforme::VueWeb> vue_;
     QPointer<VueEditeurWeb> vueEditeur_;
+    PastillesDesBlocs* pastilles_ = nullptr;
     std::unique_ptr<Page> page_;
     std::optional<EntreesEditeurNoteWeb> e_;
     QUrl adresse_;

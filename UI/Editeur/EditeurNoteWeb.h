@@ -52,6 +52,8 @@ struct EntreesEditeurNoteWeb {
     ModeDeNote modeDuRole = ModeDeNote::ecriture;
     ChargeDeCommentaires commentairesPourLaPage;
     std::function<void(const std::optional<QString>& bloc)> surCommenter;
+    // La pastille des fils d'un bloc cliquée : ses fils dans l'onglet des commentaires.
+    std::function<void(const QString& bloc)> surFilsDuBloc;
     std::optional<QString> noteOuverte;
     bool alimente = true;
     std::function<void(const QString& texte)> pose;

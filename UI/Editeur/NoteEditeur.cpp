@@ -279,6 +279,11 @@ void NoteEditeur::poserLaVue() {
         if (m)
             m->surCommenter(bloc);
     };
+    QPointer<CommentairesDeNoteModele> commentaires = modele_->commentaires();
+    e.surFilsDuBloc = [commentaires](const QString& bloc) {
+        if (commentaires)
+            commentaires->demander(CibleDeCommentaire::duBloc(bloc), std::nullopt, false, false);
+    };
     e.pose = [m](const QString& texte) {
         if (m)
             m->pose(texte);

@@ -14,6 +14,7 @@
 #include "Core/API/Familles/Notes.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/MenuQuorel.h"
 #include "tests/commun/Attendre.h"
 
 #include <QtGui/QEnterEvent>
@@ -37,6 +38,22 @@ RecetteVue recette(const char* id, const char* origine) {
     r.libelle = r.id;
     r.origine = QString::fromUtf8(origine);
     return r;
+}
+
+// Le panneau de menu surgissant ouvert, s'il y en a un.
+PanneauDeMenu* menuSurgi() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            if (auto* p = w->findChild<PanneauDeMenu*>())
+                return p;
+    return nullptr;
+}
+
+void fermerLesMenusSurgis() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::Popup))
+            w->close();
+    QApplication::processEvents();
 }
 
 class ListeDeRecettesVue : public Rendus::AvecHorloge {
@@ -332,4 +349,51 @@ TEST_F(ListeDeRecettesVue, RevenirALaVersionQuorelSeConfirme) {
         return true;
     }));
     EXPECT_TRUE(ids().contains(u"r_compte_rendu"_qs));
+}
+
+// Une recette grisée garde ses gestes : le vrai clic droit, passé par la
+// fenêtre, sur son titre comme sur le bord de sa rangée, ouvre son menu, et
+// l'entrée choisie agit.
+TEST_F(ListeDeRecettesVue, LeClicDroitSurUneRangeeGriseeOuvreSesGestes) {
+    serveur.scripter("POST", "/api/assistant/recettes/copie", {200, R"({"id":"copie-1"})"});
+    ouvrir();
+    LigneDeRecette* grisee = feuille->rangees().at(0);
+    ASSERT_EQ(grisee->recette().id, u"r_compte_rendu"_qs);
+    ASSERT_FALSE(grisee->isEnabled()) << "elle écrit la note : grisée ici";
+    Texte* titre = nullptr;
+    for (Texte* t : grisee->findChildren<Texte*>())
+        if (t->text() == grisee->recette().libelle)
+            titre = t;
+    ASSERT_TRUE(titre);
+    QWidget* fenetre = feuille->window();
+    ASSERT_TRUE(Tests::attendreQue([&] { return fenetre->windowHandle() && fenetre->windowHandle()->isExposed(); }));
+    struct Cas {
+        const char* nom;
+        QPoint ou;
+    };
+    const Cas cas[] = {
+        {"sur le titre", titre->mapTo(fenetre, titre->rect().center())},
+        {"sur le bord de la rangée", grisee->mapTo(fenetre, QPoint(4, grisee->height() / 2))},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTest::mousePress(fenetre->windowHandle(), Qt::RightButton, {}, c.ou);
+        PanneauDeMenu* menu = menuSurgi();
+        ASSERT_TRUE(menu);
+        QStringList titres;
+        for (LigneDeMenu* l : menu->lignes())
+            titres << l->element().titre;
+        EXPECT_EQ(titres, QStringList{u"Modifier"_qs});
+        fermerLesMenusSurgis();
+        QTest::mouseRelease(fenetre->windowHandle(), Qt::RightButton, {}, c.ou);
+    }
+    // « Modifier » : la copie est faite, la feuille se ferme et la copie s'ouvre.
+    QTest::mousePress(fenetre->windowHandle(), Qt::RightButton, {}, cas[0].ou);
+    PanneauDeMenu* menu = menuSurgi();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->lignes().size(), 1);
+    menu->lignes()[0]->click();
+    QTest::mouseRelease(fenetre->windowHandle(), Qt::RightButton, {}, cas[0].ou);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !ouvertes.isEmpty(); }));
+    EXPECT_EQ(ouvertes, QStringList{u"copie-1"_qs});
 }

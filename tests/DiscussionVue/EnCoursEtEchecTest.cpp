@@ -9,6 +9,7 @@
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composeur/DepotDePieces.h"
 #include "UI/Composeur/ZoneDeDepot.h"
+#include "UI/DiscussionVue/AncrageDuFil.h"
 #include "UI/DiscussionVue/ComposeurDuFil.h"
 #include "UI/DiscussionVue/DiscussionVue.h"
 #include "UI/DiscussionVue/ReglesDuFil.h"
@@ -21,6 +22,8 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -30,14 +33,25 @@ using J = nlohmann::ordered_json;
 
 class EnCoursEtEchec : public BancSession {
 public:
-    void deposer(const J& runStatus) {
+    // `n` messages, la question « Où en est-on ? » en dernier.
+    void deposer(const J& runStatus, int n = 1) {
+        J messages = J::array();
+        for (int i = 0; i < n; ++i) {
+            const bool question = (n - 1 - i) % 2 == 0;
+            messages.push_back({{"id", "m" + std::to_string(i)},
+                                {"role", question ? "user" : "assistant"},
+                                {"content", i == n - 1 ? std::string("Où en est-on ?")
+                                            : question ? "Question " + std::to_string(i)
+                                                       : "Réponse " + std::to_string(i) + " : la salle, l'équipe, les accès."},
+                                {"files", J::array()},
+                                {"position", i}});
+        }
         J conv = {{"id", "c1"},
                   {"proprietaire", idCompte},
                   {"title", "Déménagement"},
                   {"updatedAt", "2026-01-01T10:00:00Z"},
                   {"origin", "assistant"},
-                  {"messages", J::array({{{"id", "m0"}, {"role", "user"}, {"content", "Où en est-on ?"},
-                                          {"files", J::array()}, {"position", 0}}})},
+                  {"messages", messages},
                   {"enAttente", J::array()}};
         if (!runStatus.is_null())
             conv["runStatus"] = runStatus;
@@ -173,6 +187,79 @@ TEST_F(EnCoursEtEchec, lesLignesDEchecDuTourEtDuFil) {
         }
         fil.quitter();
     }
+}
+
+// Le fil suit son bas pendant qu'une réponse s'écrit : un nouveau texte du
+// tour l'y ramène ; le récit seul (sa fin comprise) ne le bouge pas, même
+// quand la réponse en grandit ; remonté par l'utilisateur, il reste où il
+// l'a mis, et revenu au bas, il le suit de nouveau.
+TEST_F(EnCoursEtEchec, leFilSuitLeTexteDuTourPasSonRecit) {
+    connecter();
+    const std::string phrase = "Le déménagement se prépare en trois temps : la salle, l'équipe et les accès. ";
+    std::string texte = "Un. ", fin = phrase;
+    const auto run = [&] {
+        return J{{"state", "running"},
+                 {"text", texte},
+                 {"activity", {{"groups", J::array()}, {"pendingLabel", "Rédaction"}, {"tail", fin}}}};
+    };
+    deposer(run(), 41);
+    FilDeDiscussion fil(u"c1"_qs);
+    SaisieDuFil saisie;
+    DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran, {});
+    vue.resize(640, 520);
+    vue.show();
+    attendre(fil.ouvrirLeFil(session.get()));
+    QScrollBar* barre = vue.zone()->verticalScrollBar();
+    const auto poser = [&] {
+        laisserTourner();
+        horloge.avancer(AncrageDuFil::dureeVersLeBas);
+        horloge.avancer(AncrageDuFil::delaiSecondBas);
+        laisserTourner();
+    };
+    poser();
+    ASSERT_GT(barre->maximum(), 0) << "le fil défile";
+    ASSERT_EQ(barre->maximum() - barre->value(), 0) << "l'ouverture arrive au bas";
+
+    struct Etape {
+        const char* nom;
+        std::optional<int> defilement;  // où l'utilisateur met le fil avant le relevé
+        bool nouveauTexte;
+        bool auBas;  // sinon : le fil n'a pas bougé
+    };
+    const Etape etapes[] = {
+        {"au bas, le texte change : le fil descend", std::nullopt, true, true},
+        {"au bas, le récit seul change : le fil ne bouge pas", std::nullopt, false, false},
+        {"le texte suivant le ramène au bas", std::nullopt, true, true},
+        {"remonté, le texte change : le fil ne bouge pas", -300, true, false},
+        {"revenu au bas, le texte change : le fil suit", 0, true, true},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.nom);
+        if (e.defilement) {
+            // Un défilement qui n'est pas le nôtre : celui de l'utilisateur.
+            barre->setValue(*e.defilement < 0 ? barre->value() + *e.defilement : barre->maximum());
+            laisserTourner();
+        }
+        const int avant = barre->value();
+        const int hauteur = barre->maximum();
+        if (e.nouveauTexte)
+            texte += "Encore. ";
+        fin += phrase + phrase + phrase;
+        deposer(run(), 41);
+        horloge.avancer(FilDeDiscussion::intervalleDeSondage);
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            const auto& d = fil.detail();
+            return d && d->runStatus && d->runStatus->activity &&
+                   d->runStatus->activity->tail == QString::fromStdString(fin);
+        }));
+        poser();
+        ASSERT_GT(barre->maximum(), hauteur) << "la réponse en cours a grandi";
+        if (e.auBas)
+            EXPECT_EQ(barre->maximum() - barre->value(), 0);
+        else
+            EXPECT_EQ(barre->value(), avant);
+    }
+    fil.quitter();
 }
 
 // Un compte connecté ou changé au démarrage relu : tous ses services sont

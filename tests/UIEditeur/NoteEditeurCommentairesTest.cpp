@@ -7,11 +7,15 @@
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/PastillesDesBlocs.h"
+#include "UI/Editeur/VueEditeurWeb.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
 #include "tests/NotesCollab/BancBail.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -129,4 +133,93 @@ TEST_F(NoteEditeurCommentaires, leDroitDeCommenterSuitLAccesDuLecteur) {
     EXPECT_EQ(recues().last(), (QJsonObject{{u"compteurs"_qs, QJsonObject{{u"blocaa1"_qs, 7}}},
                                             {u"ouvert"_qs, QJsonValue::Null},
                                             {u"peutCommenter"_qs, false}}));
+}
+
+// Les pastilles des fils à côté des blocs que la page dit : une par bloc qui a
+// au moins un fil, son compte et son nom lu ; à droite du bloc, sinon dans la
+// vue quand la marge manque ; elles suivent la page qui se remet en page ; le
+// bloc mis en avant a la sienne plus soutenue ; un clic demande les fils du
+// bloc à l'onglet des commentaires, sans bascule ni saisie.
+TEST_F(NoteEditeurCommentaires, lesPastillesDesFilsSuiventLeursBlocs) {
+    VueEditeurWeb* hote = pont.vueEditeur();
+    hote->resize(700, 600);
+    hote->show();
+    const QString origine =
+        QUrl(QString::fromStdString(serveur.base())).toString(QUrl::RemovePath | QUrl::StripTrailingSlash);
+    const auto dire = [&](const QJsonArray& blocs, const QJsonValue& note = QJsonValue::Undefined) {
+        QJsonObject o{{u"type"_qs, u"blocs"_qs}, {u"blocs"_qs, blocs}};
+        if (!note.isUndefined())
+            o.insert(u"note"_qs, note);
+        vue.jouer({QJsonDocument(o).toJson(QJsonDocument::Compact), origine, true});
+    };
+    const auto bloc = [](const char* id, double haut, double droite) {
+        return QJsonObject{{u"id"_qs, QString::fromUtf8(id)}, {u"haut"_qs, haut}, {u"bas"_qs, haut + 24},
+                           {u"droite"_qs, droite}};
+    };
+    commentaires.poserLeResume(resume({{u"blocaa1"_qs, 3}, {u"blocbb2"_qs, 1}, {u"bloccc3"_qs, 0}}), u"n1"_qs);
+    dire({bloc("blocaa1", 12, 560), bloc("blocbb2", 60, 690), bloc("bloccc3", 100, 560), bloc("blocdd4", 140, 560),
+          bloc("x", 180, 560)});
+
+    PastillesDesBlocs* p = pont.pastilles();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pastilles().size(), 2) << "ni un bloc sans fil, ni un bloc sans compte, ni un id illisible";
+    struct Cas {
+        const char* bloc;
+        qint64 compte;
+        QString nom;
+        int gauche;
+        int haut;
+    };
+    const int largeurDe1 = PastilleDeCommentaires(1, false).sizeHint().width();
+    const Cas cas[] = {
+        {"blocaa1", 3, u"3 fils de commentaires ouverts"_qs, 560 + PastillesDesBlocs::ecart, 12},
+        // 690 + 8 déborde : la pastille se range au bord de la vue.
+        {"blocbb2", 1, u"1 fil de commentaires ouvert"_qs, 700 - PastillesDesBlocs::marge - largeurDe1, 60},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.bloc);
+        PastilleDeCommentaires* x = p->pastille(QString::fromUtf8(c.bloc));
+        ASSERT_TRUE(x);
+        EXPECT_EQ(x->compte(), c.compte);
+        EXPECT_EQ(x->accessibleName(), c.nom);
+        EXPECT_EQ(x->parentWidget(), hote);
+        EXPECT_TRUE(x->isVisibleTo(hote));
+        EXPECT_FALSE(x->surligne());
+        EXPECT_EQ(x->geometry().left(), c.gauche);
+        EXPECT_LE(x->geometry().right(), 700 - PastillesDesBlocs::marge);
+        EXPECT_LE(std::abs(x->geometry().center().y() - (c.haut + 12)), 1);
+    }
+
+    // La page se remet en page : les pastilles suivent leurs blocs.
+    PastilleDeCommentaires* premiere = p->pastille(u"blocaa1"_qs);
+    dire({bloc("blocbb2", 20, 400), bloc("blocaa1", 300, 500)});
+    ASSERT_EQ(p->pastille(u"blocaa1"_qs), premiere) << "la même pastille, déplacée";
+    EXPECT_EQ(premiere->geometry().left(), 500 + PastillesDesBlocs::ecart);
+    EXPECT_LE(std::abs(premiere->geometry().center().y() - 312), 1);
+    EXPECT_EQ(p->pastille(u"blocbb2"_qs)->geometry().left(), 400 + PastillesDesBlocs::ecart);
+    // Les blocs d'une autre note ne bougent rien.
+    dire({bloc("blocaa1", 500, 100)}, u"n2"_qs);
+    EXPECT_EQ(premiere->geometry().left(), 500 + PastillesDesBlocs::ecart);
+
+    // Le bloc mis en avant : sa pastille plus soutenue.
+    commentaires.commenter(u"blocbb2"_qs);
+    ASSERT_TRUE(p->pastille(u"blocbb2"_qs));
+    EXPECT_TRUE(p->pastille(u"blocbb2"_qs)->surligne());
+    EXPECT_FALSE(p->pastille(u"blocaa1"_qs)->surligne());
+
+    // Le clic : les fils du bloc dans l'onglet, sans basculer le volet ni prendre la saisie.
+    const qint64 avant = commentaires.compteurDeDemandes();
+    QTest::mouseClick(p->pastille(u"blocaa1"_qs), Qt::LeftButton, {}, p->pastille(u"blocaa1"_qs)->rect().center());
+    ASSERT_TRUE(commentaires.demande());
+    EXPECT_EQ(commentaires.demande()->numero, avant + 1);
+    EXPECT_EQ(commentaires.demande()->cible, CibleDeCommentaire::duBloc(u"blocaa1"_qs));
+    EXPECT_FALSE(commentaires.demande()->fil);
+    EXPECT_FALSE(commentaires.demande()->bascule);
+    EXPECT_FALSE(commentaires.demande()->saisie);
+
+    // Un fil de moins sur le bloc : son compte suit ; plus aucun : plus de pastille.
+    commentaires.poserLeResume(resume({{u"blocaa1"_qs, 2}}), u"n1"_qs);
+    ASSERT_TRUE(p->pastille(u"blocaa1"_qs));
+    EXPECT_EQ(p->pastille(u"blocaa1"_qs)->compte(), 2);
+    EXPECT_FALSE(p->pastille(u"blocbb2"_qs));
 }

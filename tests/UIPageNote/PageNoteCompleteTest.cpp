@@ -3,7 +3,8 @@
 // tient lieu de colonne des notes, menée au clavier (le titre tapé et
 // enregistré, Tab vers le corps, la recherche jusqu'à la page, le menu et un
 // export, l'enregistrement par les commandes en mémoire) ; puis dans les
-// fenêtres de note, par clé de note et par clé de réunion ; rendus en clair
+// fenêtres de note, par clé de note et par clé de réunion ; les pastilles des
+// fils des blocs et leur clic vers le volet ; rendus en clair
 // et en sombre.
 
 #include "Core/Apparence/Toasts.h"
@@ -29,6 +30,10 @@
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
+#include "UI/Editeur/PastillesDesBlocs.h"
+#include "UI/EditeurBlocs/MarquesDePartage.h"
+#include "UI/HistoriqueNote/CommentairesVue.h"
+#include "Core/NotesCollab/Commentaires.h"
 #include "UI/Editeur/Reserve.h"
 #include "UI/EnregistrementNote/BarreEnregistrementNote.h"
 #include "UI/EnteteNote/ChampTitre.h"
@@ -944,4 +949,62 @@ TEST_F(PageNoteCompleteVue, apresUnArretLaFenetreGardeSaNoteLaRelitEtNeLaRangePa
     laisserPasser(500);
     EXPECT_EQ(requetes("DELETE"), 0);
     EXPECT_FALSE(magasin("/notes/" + id.toStdString()).is_null());
+}
+
+// La page de l'éditeur en collaboration dans la page de note complète : les
+// fils servis sur deux blocs donnent leurs pastilles à côté d'eux dès que les
+// commentaires sont lus ; un clic sur l'une ouvre le volet sur l'onglet des
+// commentaires, visant son bloc, et sa pastille passe au lavis soutenu.
+// Rendus en clair et en sombre.
+TEST_F(PageNoteCompleteVue, laPastilleDUnBlocOuvreSesFilsDansLeVolet) {
+    serveur.deposer("/pageEditeur", R"({"collab":true})");
+    ouvrirEnColonne();
+    PageNote* page = complete->page();
+    ASSERT_TRUE(Tests::attendreQue([&] { return page->bail()->noteTenue() == u"n1"_qs; }));
+    const auto lireLesIds = [&] {
+        return evaluer(vue, u"Array.prototype.map.call(document.querySelectorAll('[data-bloc]'), "
+                            "function (d) { return d.dataset.bloc; })"_qs)
+            .toStringList();
+    };
+    ASSERT_TRUE(Tests::attendreQue([&] { return lireLesIds().size() >= 3; }, 20000));
+    const QStringList ids = lireLesIds();
+    const auto fil = [](const char* id, const QString& bloc, const char* texte) {
+        return nlohmann::ordered_json{{"id", id},
+                                      {"bloc", bloc.toStdString()},
+                                      {"ancre", "presente"},
+                                      {"resolu", false},
+                                      {"messages", {{{"id", std::string("c_") + id}, {"texte", texte}, {"nonLu", false}}}},
+                                      {"peutResoudre", true},
+                                      {"peutRepondre", true}};
+    };
+    serveur.deposer("/commentaires/n1",
+                    nlohmann::ordered_json{{"fils",
+                                            {fil("f1", ids[1], "Qui vient ?"), fil("f2", ids[1], "Et la salle ?"),
+                                             fil("f3", ids[2], "Le budget est-il validé ?")}}}
+                        .dump());
+    CommentairesDeNoteModele* commentaires = page->commentaires();
+    ASSERT_TRUE(commentaires);
+    Tests::attendre(commentaires->lire(api1.get(), false));
+    PastillesDesBlocs* pastilles = pont->pastilles();
+    ASSERT_TRUE(Tests::attendreQue([&] { return pastilles->pastilles().size() == 2; }, 10000));
+    EXPECT_EQ(pastilles->pastille(ids[1])->compte(), 2);
+    EXPECT_EQ(pastilles->pastille(ids[2])->compte(), 1);
+    EXPECT_FALSE(pastilles->pastille(ids[0]));
+    rendre(&fenetre, vue, u"note-complete-pastilles-des-blocs"_qs);
+
+    auto* historique = complete->findChild<HistoriqueDeNote*>();
+    ASSERT_TRUE(historique);
+    VoletDeNote* volet = historique->volet();
+    EXPECT_FALSE(volet->isVisible());
+    PastilleDeCommentaires* deux = pastilles->pastille(ids[1]);
+    QTest::mouseClick(deux, Qt::LeftButton, {}, deux->rect().center());
+    ASSERT_TRUE(Tests::attendreQue([&] { return volet->isVisible(); }));
+    EXPECT_EQ(volet->ongletMontre(), OngletDuVolet::commentaires);
+    EXPECT_EQ(commentaires->cible(), CibleDeCommentaire::duBloc(ids[1]));
+    OngletCommentaires* onglet = volet->ongletCommentaires();
+    ASSERT_TRUE(onglet);
+    EXPECT_TRUE(Tests::attendreQue([&] { return onglet->cibleDuBloc()->isVisible(); }));
+    EXPECT_TRUE(Tests::attendreQue([&] { return pastilles->pastille(ids[1]) && pastilles->pastille(ids[1])->surligne(); }));
+    EXPECT_FALSE(pastilles->pastille(ids[2])->surligne());
+    rendre(&fenetre, vue, u"note-complete-pastille-ouverte"_qs);
 }
