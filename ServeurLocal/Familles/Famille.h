@@ -222,6 +222,16 @@ inline std::string rogne(const std::string& s) {
     return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
 }
 
+// Le titre d'une note tel qu'on le montre : « Sans titre » pour un titre vide
+// ou sans nom (« Nouvelle note », « Sans titre », en toute casse), sinon rogné.
+inline std::string titreMontre(const std::string& titre) {
+    std::string t = rogne(titre);
+    std::string bas = t;
+    for (auto& c : bas)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return bas.empty() || bas == "nouvelle note" || bas == "sans titre" ? std::string("Sans titre") : t;
+}
+
 // L'entier qu'est tout le texte, rien s'il ne l'est pas.
 inline std::optional<int64_t> entierDe(const std::string& texte) {
     int64_t n = 0;
