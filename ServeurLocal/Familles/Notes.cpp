@@ -8,6 +8,7 @@
 
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/BlocsCollab.h"
+#include "ServeurLocal/Familles/ExportDeNote.h"
 #include "ServeurLocal/Familles/Famille.h"
 #include "ServeurLocal/Familles/NotesServies.h"
 
@@ -111,13 +112,6 @@ std::string echapperHtml(const std::string& s) {
         }
     }
     return r;
-}
-
-std::string pageHtml(const Json& n, const std::string& theme) {
-    const std::string titre = echapperHtml(texteNotes(n, "title"));
-    return "<!DOCTYPE html><html lang=\"fr\" data-theme=\"" + theme + "\"><head><meta charset=\"utf-8\"><title>" +
-           titre + "</title></head><body><h1>" + titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
-           "</pre></body></html>";
 }
 
 // La page du mode lecture : la note, puis un lien de chaque sorte (une autre
@@ -517,13 +511,13 @@ void routesNotes(Routeur& r) {
         const std::string format = a.param("format");
         std::string corps, type;
         if (format == "md") {
-            corps = "# " + texteNotes(*n, "title") + "\n\n" + texteNotes(*n, "text");
+            corps = markdownDExport(*n);
             type = "text/markdown; charset=utf-8";
         } else if (format == "html") {
-            corps = pageHtml(*n, "clair");
+            corps = htmlDExport(*n);
             type = "text/html; charset=utf-8";
         } else if (format == "docx") {
-            corps = "PK\x03\x04" + texteNotes(*n, "text");
+            corps = docxDExport(*n);
             type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
         } else {
             return a.refuser(400, "Format inconnu.");
