@@ -383,6 +383,22 @@ std::string domaineDe(const std::string& email) {
 
 }  // namespace
 
+Json serveur::carteDAnnonceDeDemonstration() {
+    // Un genre et une destination que le programme connaît : le bouton se montre et s'ouvre.
+    return {{"id", "com_demo_premiere_reunion"},
+            {"forme", "carte"},
+            {"genre", "nouveaute"},
+            {"etiquette", "Premiers pas"},
+            {"titre", "Enregistrer sa première réunion"},
+            {"message", "Ouvrez une nouvelle note et appuyez sur Enregistrer : la transcription s'écrit pendant "
+                        "que vous parlez."},
+            {"boutons", Json::array({{{"rang", 1},
+                                      {"libelle", "Essayer maintenant"},
+                                      {"type", "fonction"},
+                                      {"cible", "nouvelle_note"}}})},
+            {"reporter", "Plus tard"}};
+}
+
 std::string ServeurLocal::catalogue() {
     return serveur::catalogueDuDemarrage().dump();
 }
@@ -410,11 +426,7 @@ void ServeurLocal::servirUneAnnonceModale() {
                                                {"cible", "https://quorel.example/nouveautes"},
                                                {"style", "secondaire"}}})}};
     if (!vue.contains("carte") || !vue["carte"].is_object())
-        vue["carte"] = {{"id", "com_demo_carte"},
-                        {"forme", "carte"},
-                        {"genre", "conseil"},
-                        {"titre", "Enregistrer sa première réunion"},
-                        {"message", "Trois minutes pour tout savoir de l'enregistrement et de la transcription."}};
+        vue["carte"] = serveur::carteDAnnonceDeDemonstration();
     deposer("/rapports/communications", vue.dump());
 }
 

@@ -129,6 +129,9 @@ Json accordServi(Appel& a);
 // caches de tous les cas), des niveaux, des ressources et un compte connecté ;
 // déposé sous donnees["demo"]["demarrage"], dont chaque clé remplace la sienne.
 Json catalogueDuDemarrage();
+// La carte d'annonce de la démonstration : son bouton mène à une nouvelle note,
+// où se lance l'enregistrement ; « Plus tard » la reporte (Familles/Demonstration.cpp).
+Json carteDAnnonceDeDemonstration();
 
 // Les familles de routes ; chacune dans son fichier de ce dossier.
 void routesConversations(Routeur&);
