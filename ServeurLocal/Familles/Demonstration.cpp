@@ -6,6 +6,7 @@
 // le flux des versions sert donnees["misesAJour"].
 // ServeurLocal::demontrer la prépare pour le programme quorel-serveur-local.
 
+#include "ServeurLocal/Familles/ExportDeNote.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <cctype>
@@ -18,29 +19,6 @@ namespace {
 
 Json demo(Appel& a) {
     return a.donnees.contains("demo") && a.donnees["demo"].is_object() ? a.donnees["demo"] : Json::object();
-}
-
-std::string html(const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            default:
-                r += c;
-        }
-    }
-    return r;
 }
 
 // La page d'autorisation : elle renvoie aussitôt au retour de l'application
@@ -63,7 +41,7 @@ Traitement page(const char* famille, bool serveurs) {
         a.res.set_content(
             "<!doctype html><meta charset=\"utf-8\"><title>Connexion</title>"
             "<p>Connexion autorisée. <a href=\"" +
-                html(retour) + "\">Revenir à Quorel</a></p>",
+                echapperXml(retour) + "\">Revenir à Quorel</a></p>",
             "text/html; charset=utf-8");
     };
 }

@@ -9,11 +9,6 @@ namespace serveur {
 
 namespace {
 
-std::string texteDeNote(const Json& n, const char* cle) {
-    const auto it = n.find(cle);
-    return it != n.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // Un morceau de texte d'une même mise en forme.
 struct Morceau {
     std::string texte;
@@ -131,35 +126,10 @@ std::vector<Bloc> blocsDe(const std::string& markdown) {
     return blocs;
 }
 
-std::string echapper(const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-        switch (c) {
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '&':
-                r += "&amp;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            default:
-                // Les caractères de contrôle n'ont pas leur place dans du XML.
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                    r += c;
-        }
-    }
-    return r;
-}
-
 std::string enHtml(const std::vector<Morceau>& morceaux) {
     std::string r;
     for (const Morceau& m : morceaux) {
-        std::string t = echapper(m.texte);
+        std::string t = echapperXml(m.texte);
         if (m.code)
             t = "<code>" + t + "</code>";
         if (m.italique)
@@ -264,7 +234,7 @@ std::string paragrapheWord(const Bloc& b) {
                                             : "☐\t";
     }
     if (!prefixe.empty())
-        p += "<w:r><w:t xml:space=\"preserve\">" + echapper(prefixe) + "</w:t></w:r>";
+        p += "<w:r><w:t xml:space=\"preserve\">" + echapperXml(prefixe) + "</w:t></w:r>";
     for (const Morceau& m : b.morceaux) {
         p += "<w:r>";
         if (m.gras || m.italique || m.code) {
@@ -277,20 +247,45 @@ std::string paragrapheWord(const Bloc& b) {
                 p += "<w:i/>";
             p += "</w:rPr>";
         }
-        p += "<w:t xml:space=\"preserve\">" + echapper(m.texte) + "</w:t></w:r>";
+        p += "<w:t xml:space=\"preserve\">" + echapperXml(m.texte) + "</w:t></w:r>";
     }
     return p + "</w:p>";
 }
 
 }  // namespace
 
+std::string echapperXml(const std::string& s) {
+    std::string r;
+    for (const char c : s) {
+        switch (c) {
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '&':
+                r += "&amp;";
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            default:
+                // Les caractères de contrôle n'ont pas leur place dans du XML.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                    r += c;
+        }
+    }
+    return r;
+}
+
 std::string markdownDExport(const Json& note) {
-    const std::string texte = texteDeNote(note, "text");
+    const std::string texte = texteDe(note, "text");
     const size_t premiere = texte.find_first_not_of(" \t\r\n");
     // Le texte gardé commence d'ordinaire par le titre de la note : il n'est pas redit.
     if (premiere != std::string::npos && texte.compare(premiere, 2, "# ") == 0)
         return texte.substr(premiere);
-    const std::string titre = titreMontre(texteDeNote(note, "title"));
+    const std::string titre = titreMontre(texteDe(note, "title"));
     return "# " + titre + "\n\n" + texte.substr(premiere == std::string::npos ? texte.size() : premiere);
 }
 
@@ -332,7 +327,7 @@ std::string htmlDExport(const Json& note) {
     }
     fermer();
     return "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\"><title>" +
-           echapper(titreMontre(texteDeNote(note, "title"))) +
+           echapperXml(titreMontre(texteDe(note, "title"))) +
            "</title><style>"
            "@page{size:A4;margin:2cm}"
            "body{margin:48px auto;max-width:680px;padding:0 32px;font:15px/1.55 sans-serif;color:#1d1d1f}"

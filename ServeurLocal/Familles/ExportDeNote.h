@@ -15,6 +15,9 @@ std::string markdownDExport(const Json& note);
 // Une page HTML autonome : le Markdown mis en forme (titres, listes, tâches,
 // paragraphes, gras, italique, code), avec ses marges de page.
 std::string htmlDExport(const Json& note);
+// Le texte sûr dans du HTML ou du XML : < > & " échappés, les caractères de
+// contrôle (sauf la tabulation) retirés.
+std::string echapperXml(const std::string& s);
 // Un document Word (OOXML) : une archive zip écrite ici, sans compression.
 std::string docxDExport(const Json& note);
 

@@ -91,35 +91,12 @@ bool contientSansCasse(const std::string& botte, const std::string& aiguille) {
     return it != botte.end();
 }
 
-std::string echapperHtml(const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-        switch (c) {
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '&':
-                r += "&amp;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            default:
-                r += c;
-        }
-    }
-    return r;
-}
-
 // La page du mode lecture : la note, puis un lien de chaque sorte (une autre
 // note et son bloc, un fichier joint, une adresse ailleurs, une ancre, une
 // nouvelle fenêtre), un script, un formulaire, un rafraîchissement et un
 // cadre. Chaque lien occupe une rangée de 40 pixels, dans cet ordre.
 std::string pageDeLecture(const Json& n, const std::string& theme) {
-    const std::string titre = echapperHtml(texteNotes(n, "title"));
+    const std::string titre = echapperXml(texteNotes(n, "title"));
     const bool sombre = theme == "sombre";
     return std::string("<!DOCTYPE html><html lang=\"fr\" data-theme=\"") + theme +
            "\"><head><meta charset=\"utf-8\"><title>" + titre +
@@ -138,7 +115,7 @@ std::string pageDeLecture(const Json& n, const std::string& theme) {
            "style=\"height:36px;width:200px\">Envoyer</button></form>"
            "<iframe src=\"/assistant/notes/cadre\"></iframe>"
            "<h1>" +
-           titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
+           titre + "</h1><pre>" + echapperXml(texteNotes(n, "text")) +
            "</pre><div style=\"height:3000px\"></div><h2 id=\"suite\">Suite</h2></body></html>";
 }
 
