@@ -334,7 +334,8 @@ std::string htmlDExport(const Json& note) {
            "h1{font-size:26px;margin:0 0 16px}h2{font-size:20px;margin:24px 0 8px}h3{font-size:17px;margin:20px 0 6px}"
            "p{margin:0 0 10px}ul,ol{margin:0 0 10px;padding-left:24px}li.tache{list-style:none;margin-left:-20px}"
            "code{font-family:monospace;background:#f2f2f2;padding:0 3px;border-radius:3px}"
-           "@media print{body{margin:0;max-width:none;padding:0}}"
+           // Le moteur du programme met en PDF sans marges de page : le corps porte les siennes.
+           "@media print{body{margin:0;max-width:none;padding:2cm}}"
            "</style></head><body>" +
            corps + "</body></html>";
 }
