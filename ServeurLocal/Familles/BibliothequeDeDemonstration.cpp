@@ -7,6 +7,7 @@
 
 #include "ServeurLocal/ServeurLocal.h"
 #include "ServeurLocal/Familles/Conversations.h"
+#include "ServeurLocal/Familles/Famille.h"
 
 #include <nlohmann/json.hpp>
 
@@ -401,15 +402,7 @@ void ServeurLocal::remplirBibliotheque(const std::string& email) {
                                                     {"type", "page"},
                                                     {"cible", "projets"}}})},
                           {"reporter", "Plus tard"}};
-    const Json carte = {{"id", "com_demo_academie"},
-                        {"forme", "carte"},
-                        {"genre", "conseil"},
-                        {"titre", "Enregistrer sa première réunion"},
-                        {"message", "Trois minutes pour tout savoir de l'enregistrement et de la transcription."},
-                        {"boutons", Json::array({{{"rang", 1},
-                                                  {"libelle", "Regarder"},
-                                                  {"type", "page"},
-                                                  {"cible", "academie"}}})}};
+    const Json carte = serveur::carteDAnnonceDeDemonstration();
 
     // Les documents des bases de connaissances partagées, avec leurs facettes.
     const auto documentDeBase = [](const char* base, const char* nomDeBase, const char* id, const char* nom,

@@ -6,6 +6,7 @@
 // le flux des versions sert donnees["misesAJour"].
 // ServeurLocal::demontrer la prépare pour le programme quorel-serveur-local.
 
+#include "ServeurLocal/Familles/ExportDeNote.h"
 #include "ServeurLocal/Familles/Famille.h"
 
 #include <cctype>
@@ -18,29 +19,6 @@ namespace {
 
 Json demo(Appel& a) {
     return a.donnees.contains("demo") && a.donnees["demo"].is_object() ? a.donnees["demo"] : Json::object();
-}
-
-std::string html(const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            default:
-                r += c;
-        }
-    }
-    return r;
 }
 
 // La page d'autorisation : elle renvoie aussitôt au retour de l'application
@@ -63,7 +41,7 @@ Traitement page(const char* famille, bool serveurs) {
         a.res.set_content(
             "<!doctype html><meta charset=\"utf-8\"><title>Connexion</title>"
             "<p>Connexion autorisée. <a href=\"" +
-                html(retour) + "\">Revenir à Quorel</a></p>",
+                echapperXml(retour) + "\">Revenir à Quorel</a></p>",
             "text/html; charset=utf-8");
     };
 }
@@ -383,6 +361,22 @@ std::string domaineDe(const std::string& email) {
 
 }  // namespace
 
+Json serveur::carteDAnnonceDeDemonstration() {
+    // Un genre et une destination que le programme connaît : le bouton se montre et s'ouvre.
+    return {{"id", "com_demo_premiere_reunion"},
+            {"forme", "carte"},
+            {"genre", "nouveaute"},
+            {"etiquette", "Premiers pas"},
+            {"titre", "Enregistrer sa première réunion"},
+            {"message", "Ouvrez une nouvelle note et appuyez sur Enregistrer : la transcription s'écrit pendant "
+                        "que vous parlez."},
+            {"boutons", Json::array({{{"rang", 1},
+                                      {"libelle", "Essayer maintenant"},
+                                      {"type", "fonction"},
+                                      {"cible", "nouvelle_note"}}})},
+            {"reporter", "Plus tard"}};
+}
+
 std::string ServeurLocal::catalogue() {
     return serveur::catalogueDuDemarrage().dump();
 }
@@ -410,11 +404,7 @@ void ServeurLocal::servirUneAnnonceModale() {
                                                {"cible", "https://quorel.example/nouveautes"},
                                                {"style", "secondaire"}}})}};
     if (!vue.contains("carte") || !vue["carte"].is_object())
-        vue["carte"] = {{"id", "com_demo_carte"},
-                        {"forme", "carte"},
-                        {"genre", "conseil"},
-                        {"titre", "Enregistrer sa première réunion"},
-                        {"message", "Trois minutes pour tout savoir de l'enregistrement et de la transcription."}};
+        vue["carte"] = serveur::carteDAnnonceDeDemonstration();
     deposer("/rapports/communications", vue.dump());
 }
 

@@ -236,7 +236,7 @@ void accueil(Appel& a) {
     Json notes = Json::array();
     for (const Json* n : recents(a.donnees, "notes", 5, [](const Json&) { return true; }))
         notes.push_back({{"id", texteDe(*n, "id", "")},
-                         {"titre", texteDe(*n, "title", "Sans titre")},
+                         {"titre", titreMontre(texteDe(*n, "title", ""))},
                          {"quand", quandCourt(texteDe(*n, "updatedAt", ""))}});
     Json discussions = Json::array();
     for (const Json* c : recents(a.donnees, "conversations", 5,

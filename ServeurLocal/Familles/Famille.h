@@ -129,6 +129,9 @@ Json accordServi(Appel& a);
 // caches de tous les cas), des niveaux, des ressources et un compte connecté ;
 // déposé sous donnees["demo"]["demarrage"], dont chaque clé remplace la sienne.
 Json catalogueDuDemarrage();
+// La carte d'annonce de la démonstration : son bouton mène à une nouvelle note,
+// où se lance l'enregistrement ; « Plus tard » la reporte (Familles/Demonstration.cpp).
+Json carteDAnnonceDeDemonstration();
 
 // Les familles de routes ; chacune dans son fichier de ce dossier.
 void routesConversations(Routeur&);
@@ -220,6 +223,16 @@ inline std::string rogne(const std::string& s) {
     if (debut == std::string::npos)
         return {};
     return s.substr(debut, s.find_last_not_of(" \t\r\n") - debut + 1);
+}
+
+// Le titre d'une note tel qu'on le montre : « Sans titre » pour un titre vide
+// ou sans nom (« Nouvelle note », « Sans titre », en toute casse), sinon rogné.
+inline std::string titreMontre(const std::string& titre) {
+    std::string t = rogne(titre);
+    std::string bas = t;
+    for (auto& c : bas)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return bas.empty() || bas == "nouvelle note" || bas == "sans titre" ? std::string("Sans titre") : t;
 }
 
 // L'entier qu'est tout le texte, rien s'il ne l'est pas.

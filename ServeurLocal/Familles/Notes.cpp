@@ -8,6 +8,7 @@
 
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/BlocsCollab.h"
+#include "ServeurLocal/Familles/ExportDeNote.h"
 #include "ServeurLocal/Familles/Famille.h"
 #include "ServeurLocal/Familles/NotesServies.h"
 
@@ -90,42 +91,12 @@ bool contientSansCasse(const std::string& botte, const std::string& aiguille) {
     return it != botte.end();
 }
 
-std::string echapperHtml(const std::string& s) {
-    std::string r;
-    for (const char c : s) {
-        switch (c) {
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '&':
-                r += "&amp;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            default:
-                r += c;
-        }
-    }
-    return r;
-}
-
-std::string pageHtml(const Json& n, const std::string& theme) {
-    const std::string titre = echapperHtml(texteNotes(n, "title"));
-    return "<!DOCTYPE html><html lang=\"fr\" data-theme=\"" + theme + "\"><head><meta charset=\"utf-8\"><title>" +
-           titre + "</title></head><body><h1>" + titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
-           "</pre></body></html>";
-}
-
 // La page du mode lecture : la note, puis un lien de chaque sorte (une autre
 // note et son bloc, un fichier joint, une adresse ailleurs, une ancre, une
 // nouvelle fenêtre), un script, un formulaire, un rafraîchissement et un
 // cadre. Chaque lien occupe une rangée de 40 pixels, dans cet ordre.
 std::string pageDeLecture(const Json& n, const std::string& theme) {
-    const std::string titre = echapperHtml(texteNotes(n, "title"));
+    const std::string titre = echapperXml(texteNotes(n, "title"));
     const bool sombre = theme == "sombre";
     return std::string("<!DOCTYPE html><html lang=\"fr\" data-theme=\"") + theme +
            "\"><head><meta charset=\"utf-8\"><title>" + titre +
@@ -144,7 +115,7 @@ std::string pageDeLecture(const Json& n, const std::string& theme) {
            "style=\"height:36px;width:200px\">Envoyer</button></form>"
            "<iframe src=\"/assistant/notes/cadre\"></iframe>"
            "<h1>" +
-           titre + "</h1><pre>" + echapperHtml(texteNotes(n, "text")) +
+           titre + "</h1><pre>" + echapperXml(texteNotes(n, "text")) +
            "</pre><div style=\"height:3000px\"></div><h2 id=\"suite\">Suite</h2></body></html>";
 }
 
@@ -517,13 +488,13 @@ void routesNotes(Routeur& r) {
         const std::string format = a.param("format");
         std::string corps, type;
         if (format == "md") {
-            corps = "# " + texteNotes(*n, "title") + "\n\n" + texteNotes(*n, "text");
+            corps = markdownDExport(*n);
             type = "text/markdown; charset=utf-8";
         } else if (format == "html") {
-            corps = pageHtml(*n, "clair");
+            corps = htmlDExport(*n);
             type = "text/html; charset=utf-8";
         } else if (format == "docx") {
-            corps = "PK\x03\x04" + texteNotes(*n, "text");
+            corps = docxDExport(*n);
             type = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
         } else {
             return a.refuser(400, "Format inconnu.");

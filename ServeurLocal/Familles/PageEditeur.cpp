@@ -1,8 +1,9 @@
 // La page de l'éditeur d'une note ("/editeur-note"), la nôtre : une zone
-// éditable sous ".ProseMirror", l'objet `window.quorelEditeur` que l'application
-// appelle, et les messages "pret", "texte", "hauteur", "blocs" (où sont ses
-// blocs), "etatEcriture" et "purgee" postés au récepteur "quorel". Réglages
-// dans le magasin, sous "/pageEditeur" :
+// éditable en texte simple sous ".ProseMirror" (son invite le dit : le
+// Markdown s'y tape à la main), l'objet `window.quorelEditeur` que
+// l'application appelle, et les messages "pret", "texte", "hauteur", "blocs"
+// (où sont ses blocs), "etatEcriture" et "purgee" postés au récepteur "quorel".
+// Réglages dans le magasin, sous "/pageEditeur" :
 // "muette" (la page ne poste rien), "collab" (elle collabore : ses blocs,
 // "reserver", "operations", "refus", "conflit" ; voir PageEditeurCollab.cpp).
 
@@ -33,6 +34,8 @@ const char* const debutDePage = R"HTML(<!doctype html>
 
 const char* const finDePage = R"HTML(;
   var zone = document.querySelector('.ProseMirror');
+  var invite = 'Page de démonstration, en texte simple : écrivez en Markdown, # pour un titre, - pour une liste, ' +
+    '- [ ] pour une tâche.';
   // Sans bloc, rien à dire : une page sans id de bloc ne poste pas "blocs".
   var etat = { note: null, collab: null, blocsDits: '[]' };
   function poster(m) {
@@ -45,7 +48,8 @@ const char* const finDePage = R"HTML(;
       if (!p) return false;
       if (typeof p.mode === 'string') document.body.className = p.mode;
       if ('noteOuverte' in p) etat.note = p.noteOuverte;
-      if (typeof p.placeholder === 'string') zone.setAttribute('data-placeholder', p.placeholder);
+      // Cette page n'a pas de menu « / » : son invite dit ce qu'elle fait, à la place de celle de l'application.
+      if (typeof p.placeholder === 'string') zone.setAttribute('data-placeholder', p.placeholder ? invite : '');
       if ('lectureSeule' in p || 'modeDeNote' in p)
         zone.contentEditable = (p.lectureSeule || p.modeDeNote === 'lecture') ? 'false' : 'true';
       // En collaboration, les blocs viennent du service, pas du Markdown posé.

@@ -1,6 +1,8 @@
 // Les réunions déposées : le dépôt de la transcription, l'audio reçu partie par
 // partie (ordre et tailles vérifiés), la clôture, puis un traitement qui passe
-// de "en_attente" à "en_cours" puis à "termine" au fil des lectures.
+// de "en_attente" à "en_cours" puis à "termine" au fil des lectures. Une note
+// garde toutes ses réunions : la dernière sous donnees["reunions"][note], les
+// précédentes dans sa liste "precedentes".
 
 #include "ServeurLocal/Familles/NotesServies.h"
 #include "ServeurLocal/MagasinGarde.h"
@@ -99,8 +101,19 @@ void routesReunions(Routeur& r) {
             noteId = nouvelId("n_");
         }
         const std::string id = nouvelId("reu_");
-        a.donnees["reunions"][noteId] = {{"id", id},    {"depot", corps}, {"parties", Json::array()},
-                                         {"octets", 0}, {"close", false}, {"lectures", 0}};
+        // Une note enregistrée une seconde fois garde ses réunions d'avant, de la
+        // plus ancienne à la plus récente ; les routes par note suivent la dernière.
+        Json precedentes = Json::array();
+        if (Json* avant = reunion(a, noteId); avant != nullptr && avant->is_object()) {
+            Json ancienne = *avant;
+            if (ancienne.contains("precedentes") && ancienne["precedentes"].is_array())
+                precedentes = ancienne["precedentes"];
+            ancienne.erase("precedentes");
+            precedentes.push_back(std::move(ancienne));
+        }
+        a.donnees["reunions"][noteId] = {{"id", id},       {"depot", corps},          {"parties", Json::array()},
+                                         {"octets", 0},    {"close", false},          {"lectures", 0},
+                                         {"precedentes", std::move(precedentes)}};
         a.repondre(200, {{"id", id}, {"etat", "en_attente"}});
     });
 

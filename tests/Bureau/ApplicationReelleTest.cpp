@@ -510,8 +510,7 @@ TEST_F(ApplicationReelle, lAcademieEtSaVideoDepuisLaBarreLateraleEnClairEtEnSomb
 }
 
 // La carte servie par la doublure monte en bas à droite de la principale, en
-// clair et en sombre (son bouton vise une page que le programme ne connaît pas :
-// il n'est pas montré).
+// clair et en sombre, avec son bouton et son lien de report.
 TEST_F(ApplicationReelle, laCarteDAnnonceServieEnClairEtEnSombre) {
     Doublure doublure({u"--bibliotheque"_qs});
     ASSERT_FALSE(doublure.base().isEmpty());
@@ -519,9 +518,12 @@ TEST_F(ApplicationReelle, laCarteDAnnonceServieEnClairEtEnSombre) {
     seConnecter(q);
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
     ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 15000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("Trois minutes pour tout savoir de l'enregistrement et de la transcription.", 5000))
+    EXPECT_TRUE(q.montre("Ouvrez une nouvelle note et appuyez sur Enregistrer : la transcription s'écrit pendant "
+                         "que vous parlez.",
+                         5000))
         << Accessibilite::decrire(q.pid());
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Regarder"));
+    EXPECT_TRUE(q.montre("Essayer maintenant", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Plus tard", 5000)) << Accessibilite::decrire(q.pid());
     // Sa venue dure une demi-seconde.
     ProgrammeReel::attendre([] { return false; }, 900);
     capturer(u"annonces-carte-app-clair.png"_qs);

@@ -39,6 +39,12 @@ std::optional<Accessibilite::Element> contenant(long processus, const std::strin
 void ouvrirLaConversationAuxActions(Quorel& q) {
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    // La carte servie par la bibliothèque, en bas à droite, se reporte d'abord :
+    // elle couvre les rangées des discussions de l'accueil.
+    ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 15000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus tard")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion"); }, 5000))
+        << Accessibilite::decrire(q.pid());
     const std::string sujet = "Préparer la réunion avec l'Atelier Lumière";
     ASSERT_TRUE(attendre([&] { return contenant(q.pid(), sujet).has_value(); }, 15000))
         << Accessibilite::decrire(q.pid());

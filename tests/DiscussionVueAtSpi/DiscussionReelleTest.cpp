@@ -104,6 +104,12 @@ TEST_F(DiscussionReelle, lePanneauDUneNotePrendLeComposeurEtEnvoieLaQuestion) {
     Quorel q(doublure.base(), dossier);
     q.seConnecter();
     ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
+    // La carte servie par la bibliothèque, en bas à droite, se reporte d'abord :
+    // elle couvre le champ du composeur du panneau.
+    ASSERT_TRUE(q.montre("Enregistrer sa première réunion", 15000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Plus tard")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Enregistrer sa première réunion"); }, 5000))
+        << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
         << q.journal().toStdString();
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());

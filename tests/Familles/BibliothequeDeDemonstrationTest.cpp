@@ -97,6 +97,15 @@ TEST_F(BibliothequeDeDemonstration, chaqueFamilleSeDecodeChezLeClient) {
     EXPECT_EQ(annonces.banniere->emplacements, (QStringList{u"accueil"_qs, u"discussion"_qs, u"note"_qs}));
     ASSERT_TRUE(annonces.carte);
     EXPECT_TRUE(annonces.carte->lisible());
+    // Chacune a un bouton que le programme sait suivre, et se reporte.
+    for (const auto& [place, c] : {std::pair{"bannière", annonces.banniere}, std::pair{"carte", annonces.carte}}) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(Communications::boutonsConnus(*c).size(), c->boutons.size());
+        EXPECT_FALSE(Communications::boutonsConnus(*c).isEmpty());
+        EXPECT_TRUE(c->reporter);
+    }
+    EXPECT_EQ(Communications::action(annonces.carte->boutons.value(0)),
+              ActionDeCommunication{DestinationDeCommunication::nouvelleNote});
 }
 
 TEST_F(BibliothequeDeDemonstration, unMagasinHabiteGardeCeQuIlA) {

@@ -179,6 +179,29 @@ TEST_F(EspaceDeTravail, laCompactionEstUnPostSansCorps) {
     EXPECT_EQ(erreurDe([&] { attendre(api->compacter(&proprietaire, QStringLiteral("c2"))); }).statut(), 409);
 }
 
+// Une note sans titre s'appelle « Sans titre » à l'accueil comme dans la liste
+// des notes, que son titre soit vide ou celui d'une note qu'on vient de créer.
+TEST_F(EspaceDeTravail, lAccueilNommeSansTitreLesNotesQuiNEnOntPas) {
+    struct Cas {
+        const char* titre;
+        const char* montre;
+    };
+    const Cas cas[] = {
+        {"Nouvelle note", "Sans titre"},    {"  nouvelle NOTE\t", "Sans titre"}, {"", "Sans titre"},
+        {"   ", "Sans titre"},              {"Sans titre", "Sans titre"},       {"Nouvelle note 2", "Nouvelle note 2"},
+        {"  Point du lundi ", "Point du lundi"}, {"Nouvelles notes", "Nouvelles notes"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.titre);
+        serveur.deposer("/notes", J{{"n1", {{"id", "n1"}, {"title", c.titre}, {"text", ""}, {"version", 1},
+                                            {"updatedAt", "2026-02-01T10:00:00.000Z"}}}}
+                                      .dump());
+        const auto vue = attendre(api->get<VueAccueil>(&proprietaire, QStringLiteral("/api/assistant/accueil")));
+        ASSERT_EQ(vue.notes.size(), 1);
+        EXPECT_EQ(vue.notes[0].titre, QString::fromUtf8(c.montre));
+    }
+}
+
 TEST_F(EspaceDeTravail, lAccueilMontreLesDiscussionsRecentesDuCompte) {
     deposerConversation("c2", {{"title", "Plus récente"}, {"updatedAt", "2026-02-01T10:00:00.000Z"}});
     deposerConversation("c3", {{"proprietaire", "quelqu-un-d-autre"}, {"updatedAt", "2026-03-01T10:00:00.000Z"}});

@@ -7,6 +7,11 @@
 #include "tests/Familles/Banc.h"
 #include "tests/commun/Aides.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
 using Tests::t;
 
 namespace {
@@ -166,6 +171,90 @@ TEST_F(NotesTest, exporterUneNote) {
               }).statut(),
               400);
     EXPECT_EQ(requeteDe("/api/assistant/notes/n1/export"), "format=md%26format%3Dhtml");
+}
+
+// Chaque export s'ouvre dans son programme et ressemble à la note : le titre
+// une fois, les titres, listes et tâches mis en forme, un vrai document Word.
+TEST_F(NotesTest, lesExportsDisentLeTitreUneFoisEtMettentEnForme) {
+    serveur.deposer("/notes/n9", nlohmann::json{{"id", "n9"}, {"title", "Plan"}, {"version", 1},
+                                                {"text", "# Plan\n\n## Ordre du jour\n\n- lait\n- [ ] appeler Léa\n"
+                                                         "- [x] réserver\n1. un\n\nUn **gras** et `code` <b>\n"
+                                                         "sur deux lignes\n"}}
+                                      .dump());
+    const auto compter = [](const QByteArray& botte, const char* aiguille) { return botte.count(aiguille); };
+
+    const auto md = attendre(api->exporterNote(&proprietaire, u"n9"_qs, u"md"_qs));
+    EXPECT_TRUE(md.octets.startsWith("# Plan\n\n## Ordre du jour")) << md.octets.toStdString();
+    EXPECT_EQ(compter(md.octets, "Plan"), 1);
+
+    const auto html = attendre(api->exporterNote(&proprietaire, u"n9"_qs, u"html"_qs));
+    const QByteArray& h = html.octets;
+    EXPECT_EQ(compter(h, "<h1>"), 1) << h.toStdString();
+    EXPECT_EQ(compter(h, "Plan"), 2) << h.toStdString();  // le <title> et le <h1>
+    EXPECT_FALSE(h.contains("<pre>"));
+    EXPECT_FALSE(h.contains("## ")) << h.toStdString();
+    for (const char* attendu :
+         {"<h1>Plan</h1>", "<h2>Ordre du jour</h2>", "<ul><li>lait</li>", "<input type=\"checkbox\" disabled> appeler Léa",
+          "<input type=\"checkbox\" disabled checked> réserver", "</ul><ol><li>un</li></ol>",
+          "<p>Un <strong>gras</strong> et <code>code</code> &lt;b&gt; sur deux lignes</p>", "@page{size:A4;margin:2cm}",
+          "font:15px/1.55 sans-serif"})
+        EXPECT_TRUE(h.contains(attendu)) << attendu << "\n" << h.toStdString();
+
+    // Le document Word : une archive que lit le zip de Python, ses parties OOXML,
+    // et le texte de la note, titre compris une seule fois.
+    const auto docx = attendre(api->exporterNote(&proprietaire, u"n9"_qs, u"docx"_qs));
+    EXPECT_EQ(docx.nom, u"Plan.docx");
+    ASSERT_TRUE(docx.octets.startsWith("PK\x03\x04"));
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath(u"Plan.docx"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(docx.octets);
+    f.close();
+    if (QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
+        GTEST_SKIP() << "pas de python3 pour relire l'archive";
+    QProcess python;
+    python.start(u"python3"_qs, {u"-c"_qs, uR"py(
+import sys, zipfile, xml.etree.ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+noms = set(z.namelist())
+for n in ("[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml", "word/_rels/document.xml.rels"):
+    assert n in noms, n
+for n in noms:
+    ET.fromstring(z.read(n))
+w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+doc = ET.fromstring(z.read("word/document.xml"))
+for p in doc.iter(w + "p"):
+    style = p.find(w + "pPr/" + w + "pStyle")
+    print((style.get(w + "val") if style is not None else "-") + "|" + "".join(t.text or "" for t in p.iter(w + "t")))
+)py"_qs, f.fileName()});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              u"Titre1|Plan\nTitre2|Ordre du jour\n-|•\tlait\n-|☐\tappeler Léa\n-|☑\tréserver\n-|1.\tun\n"
+              "-|Un gras et code <b> sur deux lignes\n"_qs);
+}
+
+// Sans titre en tête de son texte, l'export le met, une fois ; une note sans nom s'y appelle « Sans titre ».
+TEST_F(NotesTest, lExportMarkdownMetLeTitreQuiManque) {
+    struct Cas {
+        const char* titre;
+        const char* texte;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"Budget", "Chiffres", "# Budget\n\nChiffres"},
+        {"Budget", "\n\n# Budget\n\nChiffres", "# Budget\n\nChiffres"},
+        {"Budget", "## Partie\n\nChiffres", "# Budget\n\n## Partie\n\nChiffres"},
+        {"Nouvelle note", "", "# Sans titre\n\n"},
+        {"", "Texte", "# Sans titre\n\nTexte"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        serveur.deposer("/notes/n8",
+                        nlohmann::json{{"id", "n8"}, {"title", c.titre}, {"text", c.texte}, {"version", 1}}.dump());
+        EXPECT_EQ(attendre(api->exporterNote(&proprietaire, u"n8"_qs, u"md"_qs)).octets, QByteArray(c.attendu));
+    }
 }
 
 TEST_F(NotesTest, laTranscriptionParPages) {

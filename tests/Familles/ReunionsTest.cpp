@@ -152,6 +152,43 @@ TEST_F(Reunions, leTraitementPasseParLAttenteEtLeCoursPuisSeTermine) {
     EXPECT_EQ(r.corps, "");
 }
 
+// Une note enregistrée deux puis trois fois garde chacune de ses réunions, dans
+// l'ordre : la dernière répond, les autres restent telles qu'elles ont fini.
+TEST_F(Reunions, uneNoteEnregistreeDeNouveauGardeSesReunionsPrecedentes) {
+    const QString note = QStringLiteral("n1");
+    std::vector<std::string> ids;
+    for (int fois = 1; fois <= 3; ++fois) {
+        SCOPED_TRACE(fois);
+        API::DepotReunion d;
+        d.debut = QStringLiteral("2026-12-17T0%1:30:00+01:00").arg(fois);
+        d.noteId = note;
+        d.titre = QStringLiteral("Séance %1").arg(fois);
+        d.audio = API::DepotReunion::TypeAudio{};
+        attendre(api->deposerReunion(&proprietaire, d));
+        ids.push_back(magasin("/reunions/n1/id").get<std::string>());
+        // Une réunion neuve attend son audio, quoi qu'ait fait la précédente.
+        EXPECT_EQ(attendre(api->etatReunion(&proprietaire, note)).etat, u"en_attente");
+        attendre(api->deposerFichierAudioReunion(&proprietaire, note, fichierAudio(10 * fois)));
+        EXPECT_EQ(magasin("/reunions/n1/octets"), 10 * fois);
+        EXPECT_EQ(magasin("/reunions/n1/depot/titre"), "Séance " + std::to_string(fois));
+
+        const J precedentes = magasin("/reunions/n1/precedentes");
+        ASSERT_EQ(precedentes.size(), size_t(fois - 1));
+        for (int i = 0; i < fois - 1; ++i) {
+            EXPECT_EQ(precedentes[i]["id"], ids[i]) << i;
+            EXPECT_EQ(precedentes[i]["depot"]["titre"], "Séance " + std::to_string(i + 1)) << i;
+            EXPECT_EQ(precedentes[i]["octets"], 10 * (i + 1)) << i;
+            EXPECT_EQ(precedentes[i]["close"], true) << i;
+            EXPECT_FALSE(precedentes[i].contains("precedentes")) << i;
+        }
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[1], ids[2]);
+    // Une autre note n'hérite de rien.
+    deposer(QStringLiteral("n2"));
+    EXPECT_TRUE(magasin("/reunions/n2/precedentes").empty());
+}
+
 // Le traitement peut durer davantage de lectures (un test qui doit voir sa ligne) ;
 // jamais moins de trois.
 TEST_F(Reunions, leTraitementDureLesLecturesDemandees) {

@@ -6,6 +6,7 @@
 #include "Core/Issue.h"
 #include "Plateforme/Impression/Imprimante.h"
 #include "Plateforme/VueWeb/VueWeb.h"
+#include "ServeurLocal/Familles/ExportDeNote.h"
 #include "UI/RenduMoteur/RenduMoteur.h"
 #include "tests/commun/Attendre.h"
 
@@ -15,6 +16,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWebEngineWidgets/QWebEngineView>
@@ -84,6 +86,66 @@ TEST_F(Rendu, lePdfDuMoteurPorteLeTexteSansLeScript) {
                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
                        QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
                        chemin, QStringLiteral(QUOREL_RENDUS) + QStringLiteral("/export-pdf-page1")});
+}
+
+// L'export HTML d'une note servi par la doublure, mis en PDF comme le fait le
+// programme : le titre une fois, les listes en puces, une police sans chasse
+// fixe, et des marges autour du texte (la page ne touche pas les bords).
+TEST_F(Rendu, lExportHtmlDeLaDoublureDonneUnPdfMisEnFormeAvecSesMarges) {
+    for (const char* outil : {"pdftoppm", "pdffonts"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(outil)).isEmpty())
+            GTEST_SKIP() << outil << " absent";
+    const std::string page = serveur::htmlDExport(
+        {{"id", "n1"},
+         {"title", "Point budget"},
+         {"text", "# Point budget\n\n- reporter la salle\n- [ ] appeler Léa\n\nDécisions du **comité**, une ligne assez "
+                  "longue pour aller d'un bord à l'autre de la page si rien ne la retenait dans ses marges.\n"}});
+    RenduMoteur rendu;
+    const QByteArray pdf = Tests::attendre(rendu.pdf(QString::fromStdString(page)));
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const QString chemin = dossier.filePath(QStringLiteral("note.pdf"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+
+    const QString texte = texteDuPdf(chemin);
+    EXPECT_EQ(texte.count(QStringLiteral("Point budget")), 1) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("reporter la salle"))) << texte.toStdString();
+    for (const char* brut : {"# ", "- reporter", "**", "- [ ]"})
+        EXPECT_FALSE(texte.contains(QString::fromUtf8(brut))) << brut << "\n" << texte.toStdString();
+    QProcess polices;
+    polices.start(QStringLiteral("pdffonts"), {chemin});
+    ASSERT_TRUE(polices.waitForFinished(20000));
+    const QString listePolices = QString::fromUtf8(polices.readAllStandardOutput());
+    EXPECT_FALSE(listePolices.contains(QStringLiteral("Mono"), Qt::CaseInsensitive)) << listePolices.toStdString();
+
+    // La première page à 72 points par pouce : rien d'encré à moins d'1,5 cm (42 points) des bords.
+    const QString image = dossier.filePath(QStringLiteral("page"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
+                                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                 QStringLiteral("-singlefile"), chemin, image}),
+              0);
+    const QImage p(image + QStringLiteral(".pgm"));
+    ASSERT_FALSE(p.isNull());
+    int gauche = p.width(), droite = -1, haut = p.height();
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (qGray(p.pixel(x, y)) < 160) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+            }
+    ASSERT_GE(droite, 0) << "une page blanche";
+    EXPECT_GE(gauche, 42);
+    EXPECT_GE(haut, 42);
+    EXPECT_LE(droite, p.width() - 42);
+    QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                       chemin, QStringLiteral(QUOREL_RENDUS) + QStringLiteral("/export-note-doublure-pdf-page1")});
 }
 
 TEST_F(Rendu, lImpressionPartSurLImprimanteChoisieEtUnRenoncementNImprimeRien) {

@@ -367,3 +367,27 @@ TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps
     EXPECT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour !"_qs; }, 10000))
         << textes.join(u" | "_qs).toStdString();
 }
+
+// La page de démonstration est en texte simple : son invite le dit (pas de menu
+// « / » promis), une note vide la montre, une note écrite ou en lecture non.
+TEST_F(EditeurWebReel, lInviteDeLaPageDitCeQuElleFait) {
+    const QString invite = u"Page de démonstration, en texte simple : écrivez en Markdown, # pour un titre, - pour une "
+                           "liste, - [ ] pour une tâche."_qs;
+    entrees.texte = u"Bonjour"_qs;
+    entrees.placeholder = u"Écrivez, ou tapez / pour un titre, une liste ou une tâche."_qs;
+    ouvrir();
+    const QString lire = u"document.querySelector('.ProseMirror').getAttribute('data-placeholder')"_qs;
+    const QString montre = u"getComputedStyle(document.querySelector('.ProseMirror'), '::before').content"_qs;
+    EXPECT_EQ(evaluer(lire).toString(), invite);
+    EXPECT_EQ(evaluer(montre).toString(), u"none"_qs);
+    // Vidée, la zone montre l'invite de la page.
+    entrees.texte = QString();
+    pont->poser(entrees);
+    ASSERT_TRUE(attendreQue([&] { return evaluer(montre).toString() == u'"' + invite + u'"'; }, 10000))
+        << evaluer(montre).toString().toStdString();
+    // Sans invite demandée, aucune.
+    entrees.placeholder = QString();
+    pont->poser(entrees);
+    EXPECT_TRUE(attendreQue([&] { return evaluer(lire).toString().isEmpty(); }, 10000))
+        << evaluer(lire).toString().toStdString();
+}
