@@ -117,7 +117,7 @@ TEST_F(BrouillonsTest, laFrappePendantUnePanneEstGardeeEtPartDElleMemeAuRetourDu
             avancer(attente);
             ASSERT_TRUE(Tests::attendreQue([&] { return ecritures() > avant && e.etat() == EtatNote::echec; }));
         }
-        EXPECT_EQ(montres, QStringList{NoteEditeurModele::messageDePanne});
+        EXPECT_EQ(montres.join(u'\n').toStdString(), NoteEditeurModele::messageDePanne.toStdString());
         EXPECT_TRUE(QFileInfo::exists(*fichier));
 
         // Le service répond : le texte part sans aucune frappe.
@@ -199,7 +199,7 @@ TEST_F(BrouillonsTest, unePhraseParPanneDansLesDeuxFenetres) {
     };
     enPanne();
     taper(u"a"_qs);
-    EXPECT_EQ(montres, QStringList{NoteEditeurModele::messageDePanne});
+    EXPECT_EQ(montres.join(u'\n').toStdString(), NoteEditeurModele::messageDePanne.toStdString());
 
     // Une écriture réussit : la panne est finie ; la suivante se dit de nouveau, une fois.
     serveur.oublierScripts();
@@ -207,7 +207,8 @@ TEST_F(BrouillonsTest, unePhraseParPanneDansLesDeuxFenetres) {
     ASSERT_TRUE(Tests::attendreQue([&] { return principale.etat() == EtatNote::enregistre; }));
     enPanne();
     taper(u"b"_qs);
-    EXPECT_EQ(montres, (QStringList{NoteEditeurModele::messageDePanne, NoteEditeurModele::messageDePanne}));
+    EXPECT_EQ(montres.join(u'\n').toStdString(),
+              (NoteEditeurModele::messageDePanne + u'\n' + NoteEditeurModele::messageDePanne).toStdString());
     for (const QString& m : montres)
         EXPECT_FALSE(m.contains(u"<"_qs) || m.contains(u"Internal"_qs));
 }
