@@ -66,6 +66,18 @@ bool estUnePanne(const Issue<void>& issue) {
     return s == 0 || s == 408 || s == 429 || s >= 500;
 }
 
+// Une phrase par panne, pour toute écriture de note (corps, titre, mise en
+// page) : la nôtre quand le service ne répond pas, sinon son refus.
+void direLaPanneUneFois(const Issue<void>& issue) {
+    if (panneDite())
+        return;
+    const auto message = estUnePanne(issue) ? std::optional<QString>(NoteEditeurModele::messageDePanne) : issue.texte();
+    if (!message)
+        return;
+    panneDite() = true;
+    Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+}
+
 // Les éditeurs vivants, pour la dernière écriture avant de quitter.
 QList<QPointer<NoteEditeurModele>>& vivants() {
     static QList<QPointer<NoteEditeurModele>> liste;
@@ -191,14 +203,8 @@ void NoteEditeurModele::apresUnEchec(const Issue<void>* issue) {
     // La session perdue : rien ne repart avant la reconnexion.
     if (!issue || !issue->sessionPerdue())
         reessayer(reessai_.nouveau(), delaiDeReessai(echecsDeSuite_));
-    if (!issue || panneDite())
-        return;
-    // Une phrase par panne : la nôtre quand le service ne répond pas, sinon son refus.
-    const auto message = estUnePanne(*issue) ? std::optional<QString>(messageDePanne) : issue->texte();
-    if (!message)
-        return;
-    panneDite() = true;
-    Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+    if (issue)
+        direLaPanneUneFois(*issue);
 }
 
 void NoteEditeurModele::finirLaPanne() {
@@ -842,10 +848,10 @@ QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
             co_return;
         if (bail_)
             bail_->perdu(faite);
-        if (const auto message = faite.texte())
-            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        direLaPanneUneFois(faite);
         co_return;
     }
+    finirLaPanne();
     NoteDetail copie = noteDeLEditeur();
     const QString ancien = copie.title;
     copie.title = t;
@@ -887,14 +893,14 @@ QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> 
     mepEnAttente_ = false;
     if (faite) {
         mepRecue_ = mep;
+        finirLaPanne();
         co_return;
     }
     if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
         co_return;
     if (bail_)
         bail_->perdu(faite);
-    if (const auto message = faite.texte())
-        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+    direLaPanneUneFois(faite);
 }
 
 void NoteEditeurModele::disparaitre() {

@@ -199,6 +199,16 @@ TEST_F(BrouillonsTest, unePhraseParPanneDansLesDeuxFenetres) {
     };
     enPanne();
     taper(u"a"_qs);
+    // Le titre changé pendant la panne ne se dit pas non plus.
+    serveur.scripter("PATCH", routeDeN1, {.statut = 503, .corps = "<html>503</html>", .fois = 0});
+    principale.changerTitre(u"Point du lundi"_qs);
+    Tests::attendre(principale.enregistrerTitre());
+    ASSERT_TRUE(Tests::attendreQue([&] {
+        for (const auto& q : requetesSur(routeDeN1))
+            if (q.methode == "PATCH")
+                return true;
+        return false;
+    }));
     EXPECT_EQ(montres.join(u'\n').toStdString(), NoteEditeurModele::messageDePanne.toStdString());
 
     // Une écriture réussit : la panne est finie ; la suivante se dit de nouveau, une fois.
