@@ -198,8 +198,10 @@ QCoro::Task<> reprendre(API* api, QObject* proprietaire, Plateforme::PressePapie
         }
         // Inchangée depuis la frappe, hormis nos propres envois : personne d'autre n'a écrit.
         if (servi == NoteEditeurModele::normaliser(b.servi) || b.envoyes.contains(servi)) {
-            auto faite = co_await essayer(api->enregistrerNote(proprietaire, b.note, sourceDeNote(lue->title, b.corps),
-                                                               std::nullopt, lue->version));
+            // Avec le jeton du bail de l'éditeur : celui d'un programme arrêté est le nôtre.
+            const auto bail = b.bail.isEmpty() ? std::nullopt : std::optional<QString>(b.bail);
+            auto faite = co_await essayer(
+                api->enregistrerNote(proprietaire, b.note, sourceDeNote(lue->title, b.corps), bail, lue->version));
             if (!moi || faite.annulee())
                 co_return;
             if (faite) {

@@ -30,10 +30,13 @@ struct BrouillonDeNote {
     QString servi;
     QStringList envoyes;
     std::optional<QString> version;
+    // Le jeton du bail de l'éditeur (gardé d'un lancement à l'autre pour son rôle) :
+    // le bail qu'un programme arrêté tient encore est le sien.
+    QString bail;
     QString quand;
     bool operator==(const BrouillonDeNote&) const = default;
 };
-QUOREL_JSON(BrouillonDeNote, note, titre, corps, servi, envoyes, version, quand)
+QUOREL_JSON(BrouillonDeNote, note, titre, corps, servi, envoyes, version, bail, quand)
 
 namespace BrouillonsDeNote {
 

@@ -234,6 +234,7 @@ void NoteEditeurModele::garderLeBrouillon() {
                               .servi = corpsServi_,
                               .envoyes = envoisSansIssue_,
                               .version = version_,
+                              .bail = bail_ ? bail_->jeton() : QString(),
                               .quand = maintenantIso()});
 }
 

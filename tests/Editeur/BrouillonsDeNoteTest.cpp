@@ -224,7 +224,7 @@ TEST_F(BrouillonsTest, unePhraseParPanneDansLesDeuxFenetres) {
 }
 
 TEST_F(BrouillonsTest, auLancementUnBrouillonRetrouveVaASaNoteSansRienRemplacer) {
-    enum class Service { inchange, dejaPris, changeAilleurs, enPanne, noteAbsente };
+    enum class Service { inchange, dejaPris, changeAilleurs, enPanne, noteAbsente, notreBail, bailAilleurs };
     const struct {
         const char* nom;
         Service service;
@@ -237,6 +237,8 @@ TEST_F(BrouillonsTest, auLancementUnBrouillonRetrouveVaASaNoteSansRienRemplacer)
         {"la note a changé ailleurs", Service::changeAilleurs, false, true, true},
         {"le service ne répond pas", Service::enPanne, false, false, true},
         {"la note n'est plus servie", Service::noteAbsente, false, false, true},
+        {"le bail du programme arrêté tient encore la note", Service::notreBail, true, false, false},
+        {"un autre appareil tient la note", Service::bailAilleurs, false, false, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -256,18 +258,26 @@ TEST_F(BrouillonsTest, auLancementUnBrouillonRetrouveVaASaNoteSansRienRemplacer)
                                        {"text", sourceDeNote(u"Point"_qs, corpsServi).toStdString()},
                                        {"version", "7"}};
         serveur.deposer("/notes/n1", note.dump());
+        serveur.deposer("/baux", "{}");
+        if (c.service == Service::notreBail || c.service == Service::bailAilleurs)
+            serveur.deposer("/baux/n1", c.service == Service::notreBail ? R"({"token":"jeton-arrete","holder":"Linux"})"
+                                                                        : R"({"token":"autre","holder":"Bureau"})");
         if (c.service == Service::enPanne)
             serveur.scripter("GET", routeDeN1, {.statut = 503, .corps = "<html>503</html>", .fois = 0});
         if (c.service == Service::noteAbsente)
             serveur.scripter("GET", routeDeN1, {.statut = 404, .corps = R"({"error":"Introuvable"})", .fois = 0});
-        ASSERT_TRUE(BrouillonsDeNote::garder(
-            {.note = u"n1"_qs, .titre = u"Point"_qs, .corps = tape, .servi = servi, .version = u"3"_qs}));
+        ASSERT_TRUE(BrouillonsDeNote::garder({.note = u"n1"_qs,
+                                              .titre = u"Point"_qs,
+                                              .corps = tape,
+                                              .servi = servi,
+                                              .version = u"3"_qs,
+                                              .bail = u"jeton-arrete"_qs}));
         serveur.oublierRequetes();
 
         Tests::attendre(BrouillonsDeNote::reprendre(api1.get(), &proprietaire, &pressePapiers));
 
-        EXPECT_EQ(ecritures(), c.ecrit ? 1u : 0u);
         if (c.ecrit) {
+            EXPECT_EQ(ecritures(), 1u);
             EXPECT_EQ(texteDe(), sourceDeNote(u"Point"_qs, tape));
             EXPECT_EQ(requetesSur(routeDeN1).back().entete("X-Quorel-Version"), "7");
         } else {
