@@ -177,6 +177,8 @@ void Session::retenirAmorcage(Boot boot) {
 
 QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
     QPointer<Session> garde(this);
+    // Une session est là de nouveau : les écrans peuvent lire.
+    sansSession_ = false;
     const Jeton avant = jeton();
     if (!depuisUneSessionGardee) {
         if (quiParle_)
@@ -490,7 +492,7 @@ QCoro::Task<> Session::entrerDansLEspace() {
 // ---- Démarrage relu ----
 
 QCoro::Task<> Session::relireLAmorcageAuRetour() {
-    if (!etat_.est(Etat::Genre::pret))
+    if (!etat_.est(Etat::Genre::pret) || sansSession_)
         co_return;
     const QDateTime now = maintenant();
     if (amorcageLuLe_) {
@@ -543,6 +545,7 @@ QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre, bool preveni
     QPointer<Session> garde(this);
     // Toute lecture partie avant ce point sera écartée à son retour.
     ++generationCompte_;
+    finirLaSession();
     JournalSession::noter(QStringLiteral("déconnexion"), api_->base());
     garderLAdresse(serveur_, std::nullopt);
     if (prevenirLeService) {
@@ -570,6 +573,14 @@ QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre, bool preveni
     adresseDeConnexion_.reset();
     adresseAReprendre_ = std::move(adresseAReprendre);
     definirEtat(Etat::deconnecte());
+}
+
+void Session::finirLaSession() {
+    arreterSondage();
+    if (sansSession_)
+        return;
+    sansSession_ = true;
+    emit sessionFinie();
 }
 
 void Session::oublierHorsSession() {
@@ -802,6 +813,8 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
 // ---- Conversations ----
 
 QCoro::Task<> Session::chargerConversations(bool suite) {
+    if (sansSession_)
+        co_return;
     const Jeton j = jeton();
     const qint64 offset = suite ? conversations_.size() : 0;
     const QString sansRecherche;
@@ -820,6 +833,8 @@ QCoro::Task<> Session::rafraichirConversations() {
 }
 
 QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
+    if (sansSession_)
+        co_return;
     const Jeton j = jeton();
     const QString sansRecherche;
     const auto page = co_await essayer(api_->conversations(proprietaire, 0, sansRecherche, std::nullopt));
@@ -853,7 +868,7 @@ void Session::publierConversations(std::optional<bool> encore) {
 }
 
 void Session::demarrerSondage() {
-    if (!etat_.est(Etat::Genre::pret) || sondage_)
+    if (!etat_.est(Etat::Genre::pret) || sondage_ || sansSession_)
         return;
     sondage_ = new QObject(this);
     [[maybe_unused]] auto t = boucleDeSondage(sondage_);
@@ -1023,6 +1038,8 @@ QCoro::Task<> Session::chargerProjets() {
 }
 
 QCoro::Task<std::optional<Issue<API::Projets>>> Session::lireProjets() {
+    if (sansSession_)
+        co_return std::nullopt;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
     const int numero = ++projetsDemandes_;
@@ -1047,7 +1064,7 @@ std::optional<Projet> Session::projetConnu(const OptionTexte& id) const {
 }
 
 QCoro::Task<> Session::chargerProfilSiBesoin() {
-    if (profil_ || !etat_.est(Etat::Genre::pret))
+    if (profil_ || sansSession_ || !etat_.est(Etat::Genre::pret))
         co_return;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
