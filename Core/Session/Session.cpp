@@ -20,6 +20,7 @@
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/SessionPerdue.h"
+#include "Plateforme/MagasinCookies.h"
 
 #include <QtCore/QMetaObject>
 #include <vector>
@@ -28,6 +29,8 @@ namespace {
 
 const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
 const QString aucuneOrganisation = QStringLiteral("Ce compte n'appartient à aucune organisation.");
+const QString sessionGardeeIllisible =
+    QStringLiteral("La session gardée sur cet ordinateur était illisible. Reconnectez-vous.");
 const QString accordNonEnregistre = QStringLiteral("L'accord n'a pas pu être enregistré. Réessayez.");
 const QString cheminProjets = QStringLiteral("/api/assistant/projets");
 const QString cheminProfil = QStringLiteral("/api/assistant/me/profil");
@@ -158,6 +161,8 @@ void Session::definirBoot(OptionBoot boot) {
 QCoro::Task<> Session::demarrer() {
     if (etat_.est(Etat::Genre::pret) || etat_.est(Etat::Genre::accordIA))
         co_return;
+    // Des cookies gardés illisibles : écartés au chargement, le reste gardé.
+    const bool gardeIllisible = Plateforme::MagasinCookies::partage().prendreGardeIllisible();
     if (api_->hasSession()) {
         co_await apresConnexion(true);
         co_return;
@@ -165,6 +170,11 @@ QCoro::Task<> Session::demarrer() {
     // Sans session, l'adresse gardée n'est plus celle d'aucun compte.
     adresseDeConnexion_.reset();
     garderLAdresse(serveur_, std::nullopt);
+    // La session gardée ne se lisait plus : l'utilisateur l'apprend ici.
+    if (gardeIllisible) {
+        JournalSession::noter(QStringLiteral("session gardée illisible, écartée"), api_->base());
+        definirErreur(sessionGardeeIllisible);
+    }
     definirEtat(Etat::deconnecte());
 }
 

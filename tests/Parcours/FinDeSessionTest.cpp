@@ -82,8 +82,7 @@ TEST_F(FinDeSession, rienNePartDesEcransUneFoisLaSessionFinie) {
         for (; i < recues.size(); ++i)
             if (!(recues[i].methode == "POST" && recues[i].chemin == "/api/auth/sign-out") &&
                 recues[i].chemin != "/api/assistant/capacites")
-                ADD_FAILURE() << "partie après la fin de la session : " << recues[i].methode << ' '
-                              << recues[i].chemin;
+                ADD_FAILURE() << "partie après la fin de la session : " << recues[i].methode << ' ' << recues[i].chemin;
         capturer(QStringLiteral("fin-de-session-%1.png").arg(c.revoquee ? u"revoquee"_qs : u"deconnexion"_qs));
     }
 }

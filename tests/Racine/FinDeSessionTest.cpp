@@ -22,7 +22,8 @@ protected:
         Enregistreur::installer(&enregistreur);
         EcransDeDestination::brancher(DestinationLaterale::Cas::accueil,
                                       [](const DestinationLaterale&, Session& s, QWidget* parent) {
-                                          return new AccueilView(s, [] {}, parent);
+                                          return new AccueilView(
+                                              s, [] {}, parent);
                                       });
     }
     void TearDown() override {
@@ -33,7 +34,9 @@ protected:
         Banc::Racine::TearDown();
     }
     // La boucle tourne `ms` millisecondes réelles (les réponses de la doublure arrivent).
-    static void laisser(int ms) { Tests::attendreQue([] { return false; }, ms); }
+    static void laisser(int ms) {
+        Tests::attendreQue([] { return false; }, ms);
+    }
     static void tour() {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
@@ -110,8 +113,7 @@ TEST_F(FinDeSession_, aucunEcranNeDemandePlusRienApresLaFinDeLaSession) {
         }
         for (; i < recues.size(); ++i)
             if (!(recues[i].methode == "POST" && recues[i].chemin == "/api/auth/sign-out"))
-                ADD_FAILURE() << "partie après la fin de la session : " << recues[i].methode << ' '
-                              << recues[i].chemin;
+                ADD_FAILURE() << "partie après la fin de la session : " << recues[i].methode << ' ' << recues[i].chemin;
         serveur.oublierRequetes();
     }
 }
