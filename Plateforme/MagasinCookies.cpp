@@ -7,6 +7,7 @@
 #include <QtNetwork/QNetworkAccessManager>
 
 #include <algorithm>
+#include <utility>
 
 namespace Plateforme {
 
@@ -74,10 +75,17 @@ void MagasinCookies::utiliserStockage(std::unique_ptr<StockageCookies> stockage)
 
     const std::optional<QByteArray> lu = stockage_->lire();
     dernierEcrit_ = lu.value_or(QByteArray());
+    gardeIllisible_ = false;
     Changement changement(*this);
     if (!lu)
         return;
-    const QList<QNetworkCookie> gardes = deserialiser(*lu, Horloge::courante().maintenant());
+    qsizetype illisibles = 0;
+    const QList<QNetworkCookie> gardes = deserialiser(*lu, Horloge::courante().maintenant(), &illisibles);
+    if (illisibles > 0) {
+        // Le reste est récrit seul à la fin du changement.
+        gardeIllisible_ = true;
+        qCWarning(journalCookies) << illisibles << "ligne(s) illisible(s) dans les cookies gardés, écartée(s)";
+    }
     const QList<QNetworkCookie> presents = allCookies();
     qsizetype repris = 0;
     for (const QNetworkCookie& cookie : gardes) {
@@ -96,6 +104,11 @@ QList<QNetworkCookie> MagasinCookies::cookiesPour(const QUrl& url) const {
 
 bool MagasinCookies::supprimer(const QNetworkCookie& cookie) {
     return deleteCookie(cookie);
+}
+
+bool MagasinCookies::prendreGardeIllisible() {
+    QMutexLocker verrou(&mutex_);
+    return std::exchange(gardeIllisible_, false);
 }
 
 QList<QNetworkCookie> MagasinCookies::tous() const {
@@ -163,19 +176,30 @@ QByteArray MagasinCookies::serialiser(const QList<QNetworkCookie>& cookies, cons
     return contenu;
 }
 
-QList<QNetworkCookie> MagasinCookies::deserialiser(const QByteArray& contenu, const QDateTime& maintenant) {
+QList<QNetworkCookie> MagasinCookies::deserialiser(const QByteArray& contenu, const QDateTime& maintenant,
+                                                   qsizetype* illisibles) {
     QList<QNetworkCookie> cookies;
     qsizetype ecartes = 0;
+    qsizetype abimees = 0;
     for (const QByteArray& ligne : contenu.split('\n')) {
         if (ligne.trimmed().isEmpty())
             continue;
         const std::optional<QNetworkCookie> lu = lireLigne(ligne);
-        if (!lu || lu->isSessionCookie() || lu->domain().isEmpty() || echu(*lu, maintenant)) {
+        // Une ligne écrite ici a toujours son échéance et son domaine : sans
+        // eux, elle a été coupée ou abîmée.
+        if (!lu || lu->isSessionCookie() || lu->domain().isEmpty()) {
+            ++ecartes;
+            ++abimees;
+            continue;
+        }
+        if (echu(*lu, maintenant)) {
             ++ecartes;
             continue;
         }
         cookies += *lu;
     }
+    if (illisibles)
+        *illisibles = abimees;
     if (ecartes > 0)
         qCInfo(journalCookies) << ecartes << "cookie(s) gardé(s) écarté(s) (échus ou illisibles)";
     return cookies;

@@ -34,13 +34,18 @@ public:
     QList<QNetworkCookie> cookiesPour(const QUrl& url) const;
     bool supprimer(const QNetworkCookie& cookie);
     QList<QNetworkCookie> tous() const;
+    // Vrai une fois quand le dernier stockage chargé gardait des lignes
+    // illisibles (coupées, abîmées) : elles ont été écartées, le reste gardé.
+    bool prendreGardeIllisible();
 
     // `gestionnaire` se sert de cette boîte, sans en devenir le parent.
     void brancher(QNetworkAccessManager& gestionnaire);
 
     // Le contenu écrit dans le stockage : une ligne par cookie persistant non échu.
     static QByteArray serialiser(const QList<QNetworkCookie>& cookies, const QDateTime& maintenant);
-    static QList<QNetworkCookie> deserialiser(const QByteArray& contenu, const QDateTime& maintenant);
+    // `illisibles` : le nombre de lignes qui ne se relisent pas (les échues n'en sont pas).
+    static QList<QNetworkCookie> deserialiser(const QByteArray& contenu, const QDateTime& maintenant,
+                                              qsizetype* illisibles = nullptr);
 
     QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const override;
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override;
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<StockageCookies> stockage_;
     QByteArray dernierEcrit_;
     int profondeur_ = 0;
+    bool gardeIllisible_ = false;
 };
 
 }  // namespace Plateforme

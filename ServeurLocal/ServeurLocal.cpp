@@ -815,6 +815,14 @@ void ServeurLocal::oublierRequetes() {
     etat_->abandons.clear();
 }
 
+void ServeurLocal::revoquerLesSessions() {
+    {
+        std::lock_guard verrouille(etat_->verrou);
+        etat_->sessions.clear();
+    }
+    etat_->garder();
+}
+
 bool ServeurLocal::attendreAbandon(const std::string& chemin, std::chrono::milliseconds limite) {
     std::unique_lock verrouille(etat_->verrou);
     return etat_->changement.wait_for(verrouille, limite, [&] { return etat_->abandons.count(chemin) > 0; });

@@ -117,6 +117,8 @@ public:
 
     std::vector<RequeteRecue> requetes() const;  // dans l'ordre d'arrivée
     void oublierRequetes();
+    // Retire toutes les sessions ouvertes : leurs cookies sont refusés (401) dès la requête suivante.
+    void revoquerLesSessions();
     // Vrai dès qu'une requête sur ce chemin a été abandonnée par son client.
     bool attendreAbandon(const std::string& chemin, std::chrono::milliseconds limite);
 

@@ -48,6 +48,7 @@ AccueilModele::AccueilModele(Session& session, QObject* parent) : QObject(parent
         if (montre_)
             servirLaRecherche();
     });
+    connect(&session, &Session::sessionFinie, this, &AccueilModele::finDeSession);
 }
 
 void AccueilModele::definirEnDetail(bool enDetail) {
@@ -56,12 +57,13 @@ void AccueilModele::definirEnDetail(bool enDetail) {
 
 QCoro::Task<> AccueilModele::lire() {
     // Une seule lecture à la fois : celle qui arrive pendant une autre ne l'attend pas.
-    if (lectureEnVol_ || !session_)
+    if (lectureEnVol_ || !session_ || session_->sansSession())
         co_return;
     QPointer<AccueilModele> garde(this);
     lectureEnVol_ = true;
     const int generation = session_->generationEspace();
-    const auto lu = co_await essayer(session_->api().get<VueAccueil>(this, QStringLiteral("/api/assistant/accueil")));
+    const auto lu =
+        co_await essayer(session_->api().get<VueAccueil>(lecture_.nouveau(), QStringLiteral("/api/assistant/accueil")));
     if (!garde)
         co_return;
     lectureEnVol_ = false;
@@ -107,12 +109,20 @@ void AccueilModele::apparaitre() {
         return;
     montre_ = true;
     servirLaRecherche();
-    lancerEnFond(veiller(veille_.nouveau()));
+    if (session_ && !session_->sansSession())
+        lancerEnFond(veiller(veille_.nouveau()));
 }
 
 void AccueilModele::disparaitre() {
     montre_ = false;
     veille_.annuler();
+}
+
+void AccueilModele::finDeSession() {
+    veille_.annuler();
+    lecture_.annuler();
+    ++demandeDePage_;
+    pageEnVol_ = false;
 }
 
 void AccueilModele::applicationActivee() {
@@ -288,7 +298,7 @@ void AccueilModele::revenirAAujourdhui() {
 }
 
 void AccueilModele::allerALaPage(qint64 page) {
-    if (page == 0 || !session_) {
+    if (page == 0 || !session_ || session_->sansSession()) {
         revenirAAujourdhui();
         return;
     }

@@ -90,6 +90,9 @@ public:
     void apparaitre();
     // L'écran s'en va : la veille s'arrête.
     void disparaitre();
+    // La session finit : la veille s'arrête, la lecture en vol est abandonnée ;
+    // rien ne repart avant qu'une session revienne.
+    void finDeSession();
     // L'application redevient active : une lecture si l'écran est montré.
     void applicationActivee();
 
@@ -175,6 +178,8 @@ private:
     bool lectureEnVol_ = false;
     bool montre_ = false;
     Annulation::Remplacable veille_{this};
+    // Le propriétaire de la lecture en vol : la fin de la session l'abandonne.
+    Annulation::Remplacable lecture_{this};
     std::optional<QString> discussion_;
     bool nouvelle_ = false;
     std::optional<QString> projet_;

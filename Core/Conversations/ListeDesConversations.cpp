@@ -127,7 +127,7 @@ QCoro::Task<> ListeDesConversations::chercherApres(int jeton) {
 
 QCoro::Task<> ListeDesConversations::charger(bool suite) {
     QPointer<ListeDesConversations> garde(this);
-    if (!session_ || (suite && suiteEnRoute_))
+    if (!session_ || session_->sansSession() || (suite && suiteEnRoute_))
         co_return;
     suiteEnRoute_ = suiteEnRoute_ || suite;
     chargement_ = true;

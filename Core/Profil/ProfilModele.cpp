@@ -19,7 +19,10 @@ void toast(const QString& texte, Toasts::Nature nature) {
 
 }  // namespace
 
-ProfilModele::ProfilModele(Session& session, QObject* parent) : QObject(parent), session_(&session) {}
+ProfilModele::ProfilModele(Session& session, QObject* parent) : QObject(parent), session_(&session) {
+    // La session finie, la lecture en vol est abandonnée : son refus ne se montre pas.
+    connect(&session, &Session::sessionFinie, this, [this] { lecture_.annuler(); });
+}
 
 void ProfilModele::definirPrenom(QString prenom) {
     if (prenom == prenom_)
@@ -86,10 +89,10 @@ void ProfilModele::adopter(Profil profil) {
 }
 
 QCoro::Task<> ProfilModele::charger() {
-    if (!session_)
+    if (!session_ || session_->sansSession())
         co_return;
     QPointer<ProfilModele> garde(this);
-    QCoro::Task<Profil> tache = session_->api().get<Profil>(this, cheminDuProfil);
+    QCoro::Task<Profil> tache = session_->api().get<Profil>(lecture_.nouveau(), cheminDuProfil);
     auto lu = co_await essayer(std::move(tache));
     if (!garde || lu.annulee())
         co_return;

@@ -5,6 +5,7 @@
 // appartiennent à la session : l'écran parti, ils vont à leur terme et
 // n'écrivent que dans un modèle encore en vie. La lecture vit avec l'écran.
 
+#include "Core/Annulation.h"
 #include "Core/Chargement.h"
 #include "Core/Modeles/Models/Profil.h"
 
@@ -69,4 +70,6 @@ private:
     QString nom_;
     bool enCours_ = false;
     std::optional<QString> choixPhoto_;
+    // Le propriétaire de la lecture en vol.
+    Annulation::Remplacable lecture_{this};
 };

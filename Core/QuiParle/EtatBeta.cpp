@@ -56,7 +56,8 @@ void EtatBeta::oublier() {
 }
 
 QCoro::Task<> EtatBeta::charger(Session* s) {
-    if (!s)
+    // Sans session, rien ne part avant la connexion suivante.
+    if (!s || s->sansSession())
         co_return;
     const QPointer<Session> session = s;
     const int compte = s->generationCompte();

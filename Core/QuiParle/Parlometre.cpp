@@ -313,7 +313,8 @@ QCoro::Task<> Parlometre::retirerLaSonde(Lecteur::NiveauDAcces, Lecteur::NiveauD
 }
 
 QCoro::Task<> Parlometre::rafraichirLesRegles(Session* s) {
-    if (!s)
+    // Sans session, rien ne part avant la connexion suivante.
+    if (!s || s->sansSession())
         co_return;
     // La génération du compte, prise avant d'attendre : ce qui revient sous
     // un autre compte ne touche ni aux règles ni au niveau.

@@ -20,6 +20,7 @@
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/SessionPerdue.h"
+#include "Plateforme/MagasinCookies.h"
 
 #include <QtCore/QMetaObject>
 #include <vector>
@@ -28,6 +29,8 @@ namespace {
 
 const QString sessionInvalide = QStringLiteral("Votre session n'est plus valide. Reconnectez-vous.");
 const QString aucuneOrganisation = QStringLiteral("Ce compte n'appartient à aucune organisation.");
+const QString sessionGardeeIllisible =
+    QStringLiteral("La session gardée sur cet ordinateur était illisible. Reconnectez-vous.");
 const QString accordNonEnregistre = QStringLiteral("L'accord n'a pas pu être enregistré. Réessayez.");
 const QString cheminProjets = QStringLiteral("/api/assistant/projets");
 const QString cheminProfil = QStringLiteral("/api/assistant/me/profil");
@@ -158,6 +161,8 @@ void Session::definirBoot(OptionBoot boot) {
 QCoro::Task<> Session::demarrer() {
     if (etat_.est(Etat::Genre::pret) || etat_.est(Etat::Genre::accordIA))
         co_return;
+    // Des cookies gardés illisibles : écartés au chargement, le reste gardé.
+    const bool gardeIllisible = Plateforme::MagasinCookies::partage().prendreGardeIllisible();
     if (api_->hasSession()) {
         co_await apresConnexion(true);
         co_return;
@@ -165,6 +170,11 @@ QCoro::Task<> Session::demarrer() {
     // Sans session, l'adresse gardée n'est plus celle d'aucun compte.
     adresseDeConnexion_.reset();
     garderLAdresse(serveur_, std::nullopt);
+    // La session gardée ne se lisait plus : l'utilisateur l'apprend ici.
+    if (gardeIllisible) {
+        JournalSession::noter(QStringLiteral("session gardée illisible, écartée"), api_->base());
+        definirErreur(sessionGardeeIllisible);
+    }
     definirEtat(Etat::deconnecte());
 }
 
@@ -177,6 +187,8 @@ void Session::retenirAmorcage(Boot boot) {
 
 QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
     QPointer<Session> garde(this);
+    // Une session est là de nouveau : les écrans peuvent lire.
+    sansSession_ = false;
     const Jeton avant = jeton();
     if (!depuisUneSessionGardee) {
         if (quiParle_)
@@ -490,7 +502,7 @@ QCoro::Task<> Session::entrerDansLEspace() {
 // ---- Démarrage relu ----
 
 QCoro::Task<> Session::relireLAmorcageAuRetour() {
-    if (!etat_.est(Etat::Genre::pret))
+    if (!etat_.est(Etat::Genre::pret) || sansSession_)
         co_return;
     const QDateTime now = maintenant();
     if (amorcageLuLe_) {
@@ -543,6 +555,7 @@ QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre, bool preveni
     QPointer<Session> garde(this);
     // Toute lecture partie avant ce point sera écartée à son retour.
     ++generationCompte_;
+    finirLaSession();
     JournalSession::noter(QStringLiteral("déconnexion"), api_->base());
     garderLAdresse(serveur_, std::nullopt);
     if (prevenirLeService) {
@@ -570,6 +583,14 @@ QCoro::Task<> Session::seDeconnecter(OptionTexte adresseAReprendre, bool preveni
     adresseDeConnexion_.reset();
     adresseAReprendre_ = std::move(adresseAReprendre);
     definirEtat(Etat::deconnecte());
+}
+
+void Session::finirLaSession() {
+    arreterSondage();
+    if (sansSession_)
+        return;
+    sansSession_ = true;
+    emit sessionFinie();
 }
 
 void Session::oublierHorsSession() {
@@ -802,6 +823,8 @@ QCoro::Task<> Session::perdreLOrganisation(OptionTexte phrase) {
 // ---- Conversations ----
 
 QCoro::Task<> Session::chargerConversations(bool suite) {
+    if (sansSession_)
+        co_return;
     const Jeton j = jeton();
     const qint64 offset = suite ? conversations_.size() : 0;
     const QString sansRecherche;
@@ -820,6 +843,8 @@ QCoro::Task<> Session::rafraichirConversations() {
 }
 
 QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
+    if (sansSession_)
+        co_return;
     const Jeton j = jeton();
     const QString sansRecherche;
     const auto page = co_await essayer(api_->conversations(proprietaire, 0, sansRecherche, std::nullopt));
@@ -853,7 +878,7 @@ void Session::publierConversations(std::optional<bool> encore) {
 }
 
 void Session::demarrerSondage() {
-    if (!etat_.est(Etat::Genre::pret) || sondage_)
+    if (!etat_.est(Etat::Genre::pret) || sondage_ || sansSession_)
         return;
     sondage_ = new QObject(this);
     [[maybe_unused]] auto t = boucleDeSondage(sondage_);
@@ -1023,6 +1048,8 @@ QCoro::Task<> Session::chargerProjets() {
 }
 
 QCoro::Task<std::optional<Issue<API::Projets>>> Session::lireProjets() {
+    if (sansSession_)
+        co_return std::nullopt;
     QPointer<Session> garde(this);
     const Jeton j = jeton();
     const int numero = ++projetsDemandes_;
@@ -1047,7 +1074,7 @@ std::optional<Projet> Session::projetConnu(const OptionTexte& id) const {
 }
 
 QCoro::Task<> Session::chargerProfilSiBesoin() {
-    if (profil_ || !etat_.est(Etat::Genre::pret))
+    if (profil_ || sansSession_ || !etat_.est(Etat::Genre::pret))
         co_return;
     QPointer<Session> garde(this);
     const Jeton j = jeton();

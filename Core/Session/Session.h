@@ -208,6 +208,9 @@ public:
     int tirageNouvelleConversation() const { return tirageNouvelleConversation_; }
     // Le sondage des conversations tourne.
     bool sondageEnCours() const { return !sondage_.isNull(); }
+    // La session a fini (déconnexion voulue ou session perdue), et aucune
+    // connexion ne l'a encore rendue : les écrans ne lancent plus rien.
+    bool sansSession() const { return sansSession_; }
 
     // L'identification des voix ; rien n'est fait sans lien. La session ne le possède pas.
     void lierQuiParle(LienQuiParle* lien) { quiParle_ = lien; }
@@ -331,6 +334,9 @@ signals:
     void nouvelleNoteDemandeeChangee();
     void nouvelleDiscussionDemandeeChangee();
     void tirageNouvelleConversationChange();
+    // La session finit (au début de la déconnexion, voulue ou non) : les
+    // écrans arrêtent leurs minuteries et abandonnent leurs lectures en cours.
+    void sessionFinie();
 
 private:
     // Ce qu'une lecture retient avant d'attendre : une réponse d'une autre
@@ -370,6 +376,8 @@ private:
     QCoro::Task<> quitterLaSessionRefusee(bool prevenirLeService);
     // La déconnexion, qui laisse à l'écran de connexion l'adresse donnée.
     QCoro::Task<> seDeconnecter(OptionTexte adresseAReprendre, bool prevenirLeService = true);
+    // Le début de la fin : le sondage arrêté, `sansSession`, puis `sessionFinie`.
+    void finirLaSession();
     // L'adresse du compte de la session : celle du profil, sinon celle de la connexion.
     OptionTexte adresseDuCompte() const;
     QCoro::Task<bool> rienARendre(const Issue<>& issue);
@@ -407,6 +415,7 @@ private:
     OptionPartage partageEnAttente_;
     API* api_ = nullptr;
     bool perteEnCours_ = false;
+    bool sansSession_ = false;
     bool perteDOrganisationEnCours_ = false;
     std::shared_ptr<AuthentificationWeb> authWeb_;
     std::optional<QDateTime> amorcageLuLe_;

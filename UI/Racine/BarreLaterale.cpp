@@ -521,7 +521,7 @@ void BarreLaterale::showEvent(QShowEvent* e) {
 }
 
 void BarreLaterale::chargerLeProfil() {
-    if (profilDemande_ || !session_)
+    if (profilDemande_ || !session_ || session_->sansSession())
         return;
     profilDemande_ = true;
     lireProfil(this, session_->api(), [this](std::optional<Profil> p) {

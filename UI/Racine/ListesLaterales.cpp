@@ -121,7 +121,7 @@ void ListesLaterales::supprimer(const ConversationSummary& c) {
 
 QCoro::Task<> ListesLaterales::charger(bool suite) {
     QPointer<ListesLaterales> garde(this);
-    if (!session_)
+    if (!session_ || session_->sansSession())
         co_return;
     const QString texte = recherche_.valeur();
     Issue<> issue;
@@ -138,7 +138,7 @@ QCoro::Task<> ListesLaterales::charger(bool suite) {
 
 QCoro::Task<> ListesLaterales::premierChargement() {
     QPointer<ListesLaterales> garde(this);
-    if (!session_)
+    if (!session_ || session_->sansSession())
         co_return;
     if (!session_->conversationsChargees()) {
         co_await charger(false);

@@ -286,6 +286,10 @@ void ModeleAppView::suivreLaSession() {
         }
     });
     connect(s, &Session::generationEspaceChangee, this, [this] {
+        // L'espace vidé par la fin de la session n'est pas un autre espace :
+        // rien ne se refait (chaque écran neuf lirait sans session).
+        if (session_ && session_->sansSession())
+            return;
         navigation_->revenirALAccueil();
         definirRetenu(Onglet::accueil);
         emit espaceChange();

@@ -210,6 +210,48 @@ TEST_F(MagasinCookiesFichierTest, UnContenuGardeEchuOuIllisibleEstEcarte) {
     EXPECT_EQ(boite->cookiesPour(QUrl(QStringLiteral("http://127.0.0.1:9/"))).size(), 1);
 }
 
+// Ce qui ne se relit pas (une ligne coupée par une écriture interrompue, des
+// octets abîmés) se dit une fois, une seule ; une ligne échue n'est pas
+// illisible. Le reste est gardé et le stockage récrit sans la ligne abîmée.
+TEST_F(MagasinCookiesFichierTest, DesLignesGardeesIllisiblesSeDisentUneFoisEtLeResteEstGarde) {
+    const QByteArray bon = "bon=1; expires=Fri, 01-Jan-2100 00:00:00 GMT; domain=127.0.0.1; path=/\n";
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        bool illisible;
+        QStringList gardes;
+    } cas[] = {
+        {"lisible", bon, false, {u"bon"_qs}},
+        {"une échue seulement",
+         "vieux=1; expires=Thu, 01-Jan-2015 00:00:00 GMT; domain=127.0.0.1; path=/\n" + bon,
+         false,
+         {u"bon"_qs}},
+        {"vide", "", false, {}},
+        {"coupée après la valeur", bon + "better-auth.session_token=abc.de", true, {u"bon"_qs}},
+        {"coupée dans les attributs",
+         "jeton=abc; expires=Fri, 01-Jan-2100 00:00:00 GMT; dom\n" + bon,
+         true,
+         {u"bon"_qs}},
+        {"octets abîmés", QByteArray("\x00\xff\xfe\x01garbage", 12), true, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenu);
+        f.close();
+        auto boite = nouvelleBoite();
+        EXPECT_EQ(noms(boite->tous()), c.gardes);
+        EXPECT_EQ(boite->prendreGardeIllisible(), c.illisible);
+        EXPECT_FALSE(boite->prendreGardeIllisible()) << "dit une seule fois";
+        // Récrit sans ce qui ne se lisait pas.
+        qsizetype illisibles = -1;
+        EXPECT_EQ(noms(MagasinCookies::deserialiser(surLeDisque(), QDateTime::currentDateTimeUtc(), &illisibles)),
+                  c.gardes);
+        EXPECT_EQ(illisibles, 0);
+    }
+}
+
 // La boîte sur la doublure du stockage, pour voir chaque écriture.
 class MagasinCookiesEcritureTest : public ::testing::Test {
 protected:
