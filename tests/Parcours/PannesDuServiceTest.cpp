@@ -49,8 +49,8 @@ long pointeEnMio(long pid) {
 
 // Un texte montré qui reprend un corps reçu : du balisage, le 500 ou le 503 du relais.
 bool corpsBrut(const QString& texte) {
-    return texte.contains(u'<') || texte.contains(u"Internal Server Error"_qs) ||
-           texte.contains(u"Service Temporarily"_qs) || texte.contains(u"\"error\""_qs);
+    return texte.contains(u'<') || texte.contains(u"Internal Server Error"_qs, Qt::CaseInsensitive) ||
+           texte.contains(u"Service Temporarily"_qs, Qt::CaseInsensitive) || texte.contains(u"\"error\""_qs);
 }
 
 class Pannes : public ::testing::Test {
