@@ -5,6 +5,7 @@
 #include "Core/API/Familles/Notes.h"
 #include "Core/API/Familles/Reunions.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/BrouillonsDeNote.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Core/Modeles/NotesBlocs/Decoupeur.h"
@@ -52,6 +53,37 @@ QCoro::Task<> sansSuite(QCoro::Task<> tache) {
     co_await essayer(std::move(tache));
 }
 
+// Une panne des écritures de note déjà dite : plus rien n'en est montré avant
+// qu'une écriture réussisse, quelle que soit la note ou la fenêtre.
+bool& panneDite() {
+    static bool dite = false;
+    return dite;
+}
+
+// Pas de réponse, ou une réponse de panne (délai, trop de demandes, 5xx).
+bool estUnePanne(const Issue<void>& issue) {
+    const int s = issue.statut();
+    return s == 0 || s == 408 || s == 429 || s >= 500;
+}
+
+// Une phrase par panne, pour toute écriture de note (corps, titre, mise en
+// page) : la nôtre quand le service ne répond pas, sinon son refus.
+void direLaPanneUneFois(const Issue<void>& issue) {
+    if (panneDite())
+        return;
+    const auto message = estUnePanne(issue) ? std::optional<QString>(NoteEditeurModele::messageDePanne) : issue.texte();
+    if (!message)
+        return;
+    panneDite() = true;
+    Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+}
+
+// Les éditeurs vivants, pour la dernière écriture avant de quitter.
+QList<QPointer<NoteEditeurModele>>& vivants() {
+    static QList<QPointer<NoteEditeurModele>> liste;
+    return liste;
+}
+
 QString maintenantIso() {
     return Plateforme::Horloge::courante().maintenant().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
@@ -65,6 +97,7 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
       bail_(bail),
       transport_(transport),
       pressePapiers_(pressePapiers ? pressePapiers : &Plateforme::PressePapiers::courant()) {
+    vivants().append(this);
     // Une écriture de ce programme ailleurs que dans l'éditeur (l'ajout de
     // l'assistant, une action) : l'éditeur reprend la note, sinon sa frappe
     // suivante partirait d'une version dépassée.
@@ -76,7 +109,37 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
     });
 }
 
-NoteEditeurModele::~NoteEditeurModele() = default;
+NoteEditeurModele::~NoteEditeurModele() {
+    vivants().removeIf([this](const QPointer<NoteEditeurModele>& e) { return !e || e == this; });
+}
+
+bool NoteEditeurModele::texteEnAttente() {
+    for (const auto& e : vivants())
+        if (e && !e->collabDuMac() &&
+            (e->etat_ == EtatNote::modifie || e->etat_ == EtatNote::echec || e->etat_ == EtatNote::enregistrement))
+            return true;
+    return false;
+}
+
+QCoro::Task<> NoteEditeurModele::enregistrerAvantDeQuitter(qint64 limiteMs) {
+    for (const auto& e : vivants()) {
+        if (!e || e->collabDuMac() || (e->etat_ != EtatNote::modifie && e->etat_ != EtatNote::echec))
+            continue;
+        e->differe_.annuler();
+        e->reessai_.annuler();
+        sansSuite([](QPointer<NoteEditeurModele> ed) -> QCoro::Task<> {
+            if (ed)
+                co_await ed->enregistrer();
+        }(e));
+    }
+    QObject garde;
+    const qint64 debut = Plateforme::Horloge::courante().monotoneMs();
+    while (texteEnAttente() && Plateforme::Horloge::courante().monotoneMs() - debut < limiteMs) {
+        auto attente = co_await essayer(Annulation::attendre(&garde, 50));
+        if (attente.annulee())
+            co_return;
+    }
+}
 
 QString NoteEditeurModele::normaliser(const QString& corps) {
     // Un seul passage : fins de ligne CR et CR LF en LF, espaces et tabulations
@@ -127,6 +190,54 @@ bool NoteEditeurModele::collabDuMac() const {
     return bail_ && bail_->collaboratif() && pageCollab_.value_or(false);
 }
 
+qint64 NoteEditeurModele::delaiDeReessai(int echecsDeSuite) {
+    qint64 d = premierReessaiMs;
+    for (int i = 1; i < echecsDeSuite && d < dernierReessaiMs; ++i)
+        d *= 2;
+    return std::min(d, dernierReessaiMs);
+}
+
+void NoteEditeurModele::apresUnEchec(const Issue<void>* issue) {
+    poserEtat(EtatNote::echec);
+    ++echecsDeSuite_;
+    // La session perdue : rien ne repart avant la reconnexion.
+    if (!issue || !issue->sessionPerdue())
+        reessayer(reessai_.nouveau(), delaiDeReessai(echecsDeSuite_));
+    if (issue)
+        direLaPanneUneFois(*issue);
+}
+
+void NoteEditeurModele::finirLaPanne() {
+    panneDite() = false;
+}
+
+void NoteEditeurModele::apresUneReussite() {
+    echecsDeSuite_ = 0;
+    reessai_.annuler();
+    finirLaPanne();
+}
+
+QCoro::Task<> NoteEditeurModele::reessayer(QPointer<QObject> jeton, qint64 delai) {
+    auto attente = co_await essayer(Annulation::attendre(jeton, delai));
+    if (attente.annulee() || !jeton)
+        co_return;
+    // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+    if (etat_ == EtatNote::echec)
+        co_await enregistrer();
+}
+
+void NoteEditeurModele::garderLeBrouillon() {
+    const NoteDetail& n = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
+    BrouillonsDeNote::garder({.note = n.id,
+                              .titre = n.title,
+                              .corps = markdown_,
+                              .servi = corpsServi_,
+                              .envoyes = envoisSansIssue_,
+                              .version = version_,
+                              .bail = bail_ ? bail_->jeton() : QString(),
+                              .quand = maintenantIso()});
+}
+
 void NoteEditeurModele::poserEtat(EtatNote etat) {
     etat_ = etat;
     emit etatChange();
@@ -158,6 +269,8 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
     if (etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
         sauverLeTexte(messageDeTexteSauve, markdown_);
     differe_.annuler();
+    reessai_.annuler();
+    echecsDeSuite_ = 0;
     noteDuCorps_ = note;
     titre_ = estSansTitre(note.title) ? QString() : note.title;
     markdown_ = corpsDeNote(note.text, note.title);
@@ -539,11 +652,16 @@ void NoteEditeurModele::marquerModifie() {
     if (!bail_ || !bail_->peutEcrire() || collabDuMac())
         return;
     // Comparé au corps que le service tient : revenir au texte reçu après une
-    // écriture est une modification.
-    if (normaliser(markdown_) == normaliser(corpsServi_))
+    // écriture est une modification. Revenu au corps du service, rien n'est à garder.
+    if (normaliser(markdown_) == normaliser(corpsServi_)) {
+        BrouillonsDeNote::oublier((noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur()).id);
         return;
+    }
     NotesEnFenetre::partage().touchees.insert(noteDeLEditeur().id);
     poserEtat(EtatNote::modifie);
+    garderLeBrouillon();
+    // L'écriture différée tient lieu de nouvel essai.
+    reessai_.annuler();
     attendreEtEnregistrer(differe_.nouveau());
 }
 
@@ -589,8 +707,12 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
         const QString texte = sourceDeNote(ecrite.title, corps);
         const QString jeton = bail_ ? bail_->jeton() : QString();
         const QString envoye = normaliser(corps);
-        if (!envoisSansIssue_.contains(envoye))
+        if (!envoisSansIssue_.contains(envoye)) {
             envoisSansIssue_.append(envoye);
+            // Le service peut le prendre sans qu'on le sache : le brouillon le dit.
+            if (BrouillonsDeNote::lire(ecrite.id))
+                garderLeBrouillon();
+        }
         auto faite = co_await essayer(api_->enregistrerNote(this, ecrite.id, texte, jeton, version_));
         if (faite.annulee())
             co_return false;  // l'éditeur est parti
@@ -598,6 +720,8 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
             const NoteDetail& montree = noteDuCorps_ ? *noteDuCorps_ : noteDeLEditeur();
             if (montree.id == ecrite.id)
                 poserLeServi(corps, *faite ? **faite : version_);
+            BrouillonsDeNote::oublier(ecrite.id, corps);
+            apresUneReussite();
             majLe_ = maintenantIso();
             poserEtat(EtatNote::enregistre);
             if (recharger) {
@@ -611,10 +735,12 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
                 case IssueDuRefus::renvoyer:
                     if (renvois < 2)
                         continue;
-                    // Refusée encore et encore : le texte reste, la frappe suivante le réécrit.
-                    poserEtat(EtatNote::echec);
+                    // Refusée encore et encore : le texte reste, un nouvel essai le réécrit.
+                    apresUnEchec(nullptr);
                     co_return false;
                 case IssueDuRefus::resolu:
+                    BrouillonsDeNote::oublier(ecrite.id, markdown_);
+                    apresUneReussite();
                     majLe_ = maintenantIso();
                     poserEtat(EtatNote::enregistre);
                     co_return true;
@@ -626,17 +752,16 @@ QCoro::Task<bool> NoteEditeurModele::ecrire() {
             }
         }
         if (NotesSupprimeesIci::compteCommeEnregistre(ecrite.id, faite.statut())) {
+            BrouillonsDeNote::oublier(ecrite.id);
             poserEtat(EtatNote::enregistre);
             co_return true;
         }
         // Un statut rendu : le service a refusé, ce corps n'a pas été appliqué.
         if (faite.statut() > 0)
             envoisSansIssue_.removeAll(envoye);
-        poserEtat(EtatNote::echec);
         if (bail_)
             bail_->perdu(faite);
-        if (const auto message = faite.texte())
-            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        apresUnEchec(&faite);
         co_return false;
     }
 }
@@ -653,10 +778,8 @@ QCoro::Task<NoteEditeurModele::IssueDuRefus> NoteEditeurModele::apresUnRefusDeVe
     if (!moi || lue.annulee())
         co_return IssueDuRefus::abandon;
     if (!lue) {
-        // Illisible : le texte reste, la frappe suivante le réécrit.
-        poserEtat(EtatNote::echec);
-        if (const auto message = lue.texte())
-            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        // Illisible : le texte reste, un nouvel essai le réécrit.
+        apresUnEchec(&lue);
         co_return IssueDuRefus::echec;
     }
     const QString servi = corpsDeNote(lue->text, lue->title);
@@ -726,10 +849,10 @@ QCoro::Task<> NoteEditeurModele::enregistrerTitre() {
             co_return;
         if (bail_)
             bail_->perdu(faite);
-        if (const auto message = faite.texte())
-            Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+        direLaPanneUneFois(faite);
         co_return;
     }
+    finirLaPanne();
     NoteDetail copie = noteDeLEditeur();
     const QString ancien = copie.title;
     copie.title = t;
@@ -771,14 +894,14 @@ QCoro::Task<> NoteEditeurModele::attendreEtEcrireLaMiseEnPage(QPointer<QObject> 
     mepEnAttente_ = false;
     if (faite) {
         mepRecue_ = mep;
+        finirLaPanne();
         co_return;
     }
     if (faite.statut() == 404 && NotesSupprimeesIci::contient(id))
         co_return;
     if (bail_)
         bail_->perdu(faite);
-    if (const auto message = faite.texte())
-        Toasts::partage().poser({.texte = *message, .nature = Toasts::Nature::erreur});
+    direLaPanneUneFois(faite);
 }
 
 void NoteEditeurModele::disparaitre() {

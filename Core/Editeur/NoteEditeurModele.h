@@ -7,6 +7,7 @@
 
 #include "Core/Annulation.h"
 #include "Core/Editeur/TransportCollab.h"
+#include "Core/Issue.h"
 #include "Core/Modeles/Diagnostics/VueSignalements.h"
 #include "Core/Modeles/Notes/MiseEnPageNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
@@ -44,12 +45,27 @@ public:
     static constexpr qint64 pauseAvantEcritureMs = 1200;
     static constexpr qint64 pauseAvantMiseEnPageMs = 400;
     static constexpr qint64 periodeDuSuiviMs = 4000;
+    // Une écriture ratée repart d'elle-même : 1 s, puis le double à chaque échec, 30 s au plus.
+    static constexpr qint64 premierReessaiMs = 1000;
+    static constexpr qint64 dernierReessaiMs = 30000;
+    static qint64 delaiDeReessai(int echecsDeSuite);
+    // Un éditeur vivant tient un texte que le service n'a pas encore pris.
+    static bool texteEnAttente();
+    // Avant de quitter : une dernière écriture de chaque texte en attente,
+    // attendue `limiteMs` au plus ; ce qui ne part pas reste gardé sur le disque.
+    static QCoro::Task<> enregistrerAvantDeQuitter(qint64 limiteMs);
+    static constexpr qint64 derniereEcritureMs = 3000;
+    // La panne dite est finie : la suivante se dira (une écriture a réussi, ou un test repart).
+    static void finirLaPanne();
     static inline const QString messageDeFermeture = QStringLiteral(
         "La note n'a pas pu être enregistrée en la refermant. Votre texte a été copié dans le "
         "presse-papiers.");
     static inline const QString messageDeConflit = QStringLiteral(
         "Cette note a été modifiée ailleurs. Votre texte a été copié dans le presse-papiers ; la version "
         "enregistrée est affichée.");
+    // Dit une fois par panne (jusqu'à ce qu'une écriture réussisse), pour toutes les notes.
+    static inline const QString messageDePanne = QStringLiteral(
+        "Le service ne répond pas : votre texte est gardé sur cet appareil et sera enregistré dès son retour.");
     static inline const QString messageDeTexteSauve = QStringLiteral(
         "La dernière modification de la note n'a pas pu être enregistrée. Votre texte a été copié dans "
         "le presse-papiers.");
@@ -215,6 +231,13 @@ signals:
 
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
+    // Une écriture ratée : le nouvel essai est prévu, la panne dite une fois
+    // (rien n'est dit sans issue).
+    void apresUnEchec(const Issue<void>* issue);
+    void apresUneReussite();
+    QCoro::Task<> reessayer(QPointer<QObject> jeton, qint64 delai);
+    // Le corps tapé, gardé sur le disque tant que le service ne l'a pas pris.
+    void garderLeBrouillon();
     QCoro::Task<bool> ecrire();
     QCoro::Task<> attendreEtEcrireLaMiseEnPage(QPointer<QObject> jeton, MiseEnPageNote mep);
     QCoro::Task<> fermer(bool titre, bool corps, QString texte);
@@ -269,6 +292,8 @@ private:
     Annulation::Remplacable differe_{this};
     Annulation::Remplacable differeMep_{this};
     Annulation::Remplacable suivi_{this};
+    Annulation::Remplacable reessai_{this};
+    int echecsDeSuite_ = 0;
     std::optional<MiseEnPageReunion> reunion_;
     QList<NoteAnnexe> annexes_;
     QList<BlocNote> blocs_;

@@ -1,6 +1,7 @@
 #include "DelegueMac.h"
 
 #include "Core/API/API.h"
+#include "Core/Editeur/NoteEditeurModele.h"
 #include "Core/JournalSession/JournalSession.h"
 #include "Core/Session/Serveur.h"
 #include "UI/Application/Enregistreur.h"
@@ -32,14 +33,17 @@ void DelegueMac::lancementTermine() {
 
 namespace {
 QCoro::Task<> deposerPuisSortir(QPointer<DelegueMac> delegue, HoteDuDelegue* hote) {
-    co_await Enregistreur::partage().deposerAvantDeQuitter();
+    // Le texte des notes d'abord : ce qui ne part pas reste gardé sur le disque.
+    co_await NoteEditeurModele::enregistrerAvantDeQuitter(NoteEditeurModele::derniereEcritureMs);
+    if (Enregistreur::partage().noteId())
+        co_await Enregistreur::partage().deposerAvantDeQuitter();
     if (delegue)
         hote->accepterLaSortie();
 }
 }  // namespace
 
 DelegueMac::Sortie DelegueMac::doitSeTerminer() {
-    if (!Enregistreur::partage().noteId())
+    if (!Enregistreur::partage().noteId() && !NoteEditeurModele::texteEnAttente())
         return Sortie::maintenant;
     deposerPuisSortir(QPointer<DelegueMac>(this), &hote_);
     return Sortie::plusTard;

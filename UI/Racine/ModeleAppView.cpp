@@ -5,6 +5,7 @@
 #include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Composeur/PiecesDuComposeur.h"
+#include "Core/Editeur/BrouillonsDeNote.h"
 #include "Core/Annulation.h"
 #include "Core/Issue.h"
 #include "Core/Journal.h"
@@ -301,6 +302,8 @@ void ModeleAppView::demarrer() {
     session_->releverLePartage();
     enTache(Annulation::lier(this, session_->rendreQuiParle()));
     offrirUnOrphelin();
+    // Le texte tapé que le service n'avait pas pris quand le programme s'est arrêté.
+    enTache(Annulation::lier(this, BrouillonsDeNote::reprendre(&session_->api(), this)));
     servirLesIntentionsEnAttente();
     if (!reguliere_ && (session_->partageEnAttente() || session_->discussionAOuvrir()))
         definirRetenu(Onglet::discussions);

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         BancBail::SetUp();
         Toasts::partage().fermer();
+        NoteEditeurModele::finirLaPanne();
         serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","text":"# Point\n\nBonjour","version":"3"})");
     }
 
@@ -160,7 +161,7 @@ TEST_F(NoteEditeurTest, unEchecGardeLeTexteEtLaFrappeSuivanteLEcrit) {
     avancer(1200);
     ASSERT_TRUE(attendreEtat(e, EtatNote::echec));
     EXPECT_EQ(e.markdown(), u"Important");
-    EXPECT_EQ(Toasts::partage().courant()->texte, u"Panne du service.");
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDePanne);
     EXPECT_EQ(bail.etat(), BailNote::Etat::inconnu()) << "seul un 409 touche au bail";
 
     e.changerMarkdown(u"Important !"_qs);

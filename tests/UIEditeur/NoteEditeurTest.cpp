@@ -190,7 +190,7 @@ TEST(SigneDEnregistrement, lesLibellesEtLesDetails) {
     SigneDEnregistrement signe;
     signe.poser(EtatNote::echec, std::nullopt);
     EXPECT_EQ(signe.accessibleName(), u"Échec de l'enregistrement"_qs);
-    EXPECT_EQ(signe.toolTip(), u"Échec de l'enregistrement · la prochaine frappe réessaie"_qs);
+    EXPECT_EQ(signe.toolTip(), u"Échec de l'enregistrement · un nouvel essai part de lui-même"_qs);
     signe.poser(EtatNote::propre, std::nullopt);
     EXPECT_EQ(signe.toolTip(), u"Enregistré"_qs);
     signe.poser(EtatNote::enregistre, u"2026-03-05"_qs);

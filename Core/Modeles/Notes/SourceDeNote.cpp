@@ -107,7 +107,7 @@ QString detailEtatNote(EtatNote etat, const std::optional<QString>& quand) {
         case EtatNote::enregistrement:
             return u"Enregistrement en cours…"_qs;
         case EtatNote::echec:
-            return u"Échec de l'enregistrement · la prochaine frappe réessaie"_qs;
+            return u"Échec de l'enregistrement · un nouvel essai part de lui-même"_qs;
         case EtatNote::propre:
         case EtatNote::enregistre:
             break;
