@@ -278,6 +278,8 @@ void Enregistreur::reinitialiserLaSeance() {
     publier(langueEnPreparation_, std::optional<QString>(), &Enregistreur::langueEnPreparationChange);
     langueAAnnoncer_.reset();
     motifDuDepot_.reset();
+    nouvelEssai_.reset();
+    attentesDuDepot_.remettre();
     publier(depotEnEchec_, false, &Enregistreur::depotEnEchecChange);
     fichierAudio_.reset();
     sessionDeposee_ = false;
@@ -539,6 +541,8 @@ QString Enregistreur::texteTraitement() {
 QCoro::Task<IssueDepot> Enregistreur::arreterEtDeposer() {
     if (!noteId_ || !session_ || depotEnCours_)
         co_return IssueDepot::echec;
+    // Un essai demandé remplace le nouvel essai prévu.
+    nouvelEssai_.reset();
     publier(depotEnCours_, true, &Enregistreur::depotEnCoursChange);
     QPointer<Enregistreur> moi(this);
     if (!depotEnEchec_) {
@@ -597,14 +601,14 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         if (!moi)
             co_return IssueDepot::echec;
         if (!session) {
-            echecDuDepot(QStringLiteral("La session n'est plus ouverte."));
+            echecDuDepot(QStringLiteral("La session n'est plus ouverte."), false);
             co_return IssueDepot::echec;
         }
         auto depot = co_await essayer(session->api().deposerReunion(this, depotDeLaSeance()));
         if (!moi)
             co_return IssueDepot::echec;
         if (!depot) {
-            echecDuDepot(depot.texte().value_or(QString()));
+            echecDuDepot(depot.texte().value_or(QString()), NouvelEssai::peutReparer(depot));
             co_return IssueDepot::echec;
         }
         sessionDeposee_ = true;
@@ -617,14 +621,14 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         if (!moi)
             co_return IssueDepot::echec;
         if (!session) {
-            echecDuDepot(QStringLiteral("La session n'est plus ouverte."));
+            echecDuDepot(QStringLiteral("La session n'est plus ouverte."), false);
             co_return IssueDepot::echec;
         }
         auto envoi = co_await essayer(session->api().deposerFichierAudioReunion(this, note, *fichierAudio_));
         if (!moi)
             co_return IssueDepot::echec;
         if (!envoi) {
-            echecDuDepot(envoi.texte().value_or(QString()));
+            echecDuDepot(envoi.texte().value_or(QString()), NouvelEssai::peutReparer(envoi));
             co_return IssueDepot::echec;
         }
         if (ecrivain_)
@@ -644,7 +648,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
     co_return IssueDepot::depose;
 }
 
-void Enregistreur::echecDuDepot(const QString& motif) {
+void Enregistreur::echecDuDepot(const QString& motif, bool reparable) {
     if (fichierAudio_) {
         if (const auto abrite = JournalEnregistrement::mettreALAbri(*fichierAudio_))
             fichierAudio_ = abrite;
@@ -652,6 +656,21 @@ void Enregistreur::echecDuDepot(const QString& motif) {
     ecrireLeJournal();
     publier(enPause_, true, &Enregistreur::enPauseChange);
     motifDuDepot_ = motif;
+    // Le nouvel essai, de plus en plus loin ; un refus qu'il ne réparerait
+    // pas attend « Réessayer le dépôt ».
+    nouvelEssai_.reset();
+    if (reparable) {
+        const qint64 attente = attentesDuDepot_.apresUnEchec();
+        Captation::JournalCaptation{}.decision(QStringLiteral("dépôt manqué : nouvel essai dans ") +
+                                               QString::number(attente / 1000) + QStringLiteral(" s"));
+        nouvelEssai_ = Plateforme::Horloge::courante().programmer(attente, this, [this] {
+            nouvelEssaiPasse_ = std::move(nouvelEssai_);
+            if (depotEnEchec_ && !depotEnCours_) [[maybe_unused]]
+                auto t = arreterEtDeposer();
+        });
+    } else {
+        Captation::JournalCaptation{}.decision(QStringLiteral("dépôt refusé : pas de nouvel essai sans geste"));
+    }
     publier(depotEnEchec_, true, &Enregistreur::depotEnEchecChange);
     recalculerLesAlertes();
     publier(depotEnCours_, false, &Enregistreur::depotEnCoursChange);
@@ -693,7 +712,7 @@ API::DepotReunion Enregistreur::depotDeLaSeance() {
 }
 
 void Enregistreur::reessayerDepot() {
-    if (!depotEnEchec_)
+    if (!depotEnEchec_ || depotEnCours_)
         return;
     [[maybe_unused]] auto t = arreterEtDeposer();
 }
@@ -724,6 +743,8 @@ void Enregistreur::cloreLaParole(double fin) {
 
 void Enregistreur::terminerLaSession() {
     bail_.reset();
+    nouvelEssai_.reset();
+    attentesDuDepot_.remettre();
     arreterLeMinuteur();
     poserNoteId(std::nullopt);
     publier(enPause_, false, &Enregistreur::enPauseChange);

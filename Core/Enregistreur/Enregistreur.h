@@ -14,6 +14,7 @@
 #include "Core/Enregistreur/ParoleEnDirect.h"
 #include "Core/Enregistreur/Tour.h"
 #include "Core/Modeles/QuiParle/ChronologieQuiParle.h"
+#include "Core/NouvelEssai.h"
 #include "Core/QuiParle/NomsEnDirect.h"
 #include "Core/Transcription/TranscriptionLive.h"
 #include "Plateforme/Horloge.h"
@@ -198,9 +199,14 @@ public:
     QCoro::Task<bool> arreterEtOuvrir();
     // Arrête l'enregistrement et le dépose (la transcription, puis le son en
     // parties de 4 Mio et sa clôture), puis suit son traitement ; après un
-    // échec, reprend le dépôt là où le service l'a laissé.
+    // échec, reprend le dépôt là où le service l'a laissé. Un échec qu'un
+    // nouvel essai peut réparer (`NouvelEssai::peutReparer`) se retente seul
+    // après 2 s, puis 4 s, 8 s… au plus 60 s ; un autre refus attend le geste.
     QCoro::Task<IssueDepot> arreterEtDeposer();
-    // Relance le dépôt après un échec ; sinon rien.
+    static constexpr qint64 kPremierEssaiDuDepotMs = 2000;
+    static constexpr qint64 kEssaiDuDepotMaxMs = 60000;
+    // Relance le dépôt tout de suite après un échec, sans attendre le nouvel
+    // essai prévu ; sinon rien.
     void reessayerDepot();
     // Sans note, rend tout de suite ; pendant un dépôt, attend sa fin ; sinon
     // arrête et dépose.
@@ -348,7 +354,8 @@ private:
     static std::unique_ptr<EcrivainAudio> nouvelEcrivain(QString& pourquoi);
     QCoro::Task<IssueDepot> deposer();
     API::DepotReunion depotDeLaSeance();
-    void echecDuDepot(const QString& motif);
+    // `reparable` : un nouvel essai est prévu.
+    void echecDuDepot(const QString& motif, bool reparable);
     void recalculerLesAlertes();
     void surFin(const Captation::EvenementFin& evenement);
     void fermerMicroRendu();
@@ -460,6 +467,11 @@ private:
     std::optional<ChronologieQuiParle> chronologieDeLaSeance_;
     std::optional<QString> titreLuDeLaSeance_;
     std::unique_ptr<QObject> bail_;  // propriétaire de l'entretien du bail
+    // Le nouvel essai prévu d'un dépôt manqué ; celui qui sonne reste en vie
+    // jusqu'au suivant.
+    NouvelEssai::Attentes attentesDuDepot_{kPremierEssaiDuDepotMs, kEssaiDuDepotMaxMs};
+    std::unique_ptr<Plateforme::Echeance> nouvelEssai_;
+    std::unique_ptr<Plateforme::Echeance> nouvelEssaiPasse_;
 
     // La route du direct.
     bool routeDirecte_ = false;

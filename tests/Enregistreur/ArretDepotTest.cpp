@@ -25,6 +25,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
@@ -226,6 +227,221 @@ TEST_F(ArretDepot, UnePartieRefuseeSeReprendDepuisLIndexZeroSansLaTranscription)
     // aucun rendu du bail après un dépôt réussi
     for (const auto& q : sur(kBail, "POST"))
         EXPECT_FALSE(nlohmann::json::parse(q.corps).value("relacher", false));
+}
+
+// ---- Les nouveaux essais d'un dépôt manqué ----
+
+namespace {
+
+// Le contenu d'un fichier ; vide s'il ne se lit pas.
+QByteArray contenuDe(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Une route du service qui refuse tant que le test ne lève pas la panne.
+struct CasNouvelEssai {
+    const char* nom;
+    std::string methode;
+    std::string chemin;
+    ReponseScriptee refus;
+    int echecs;    // avant que la panne ne cesse
+    bool retente;  // un nouvel essai peut réparer ce refus
+    bool sessionGardee = true;
+};
+
+void PrintTo(const CasNouvelEssai& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class NouvelEssaiDuDepot : public ArretDepot, public ::testing::WithParamInterface<CasNouvelEssai> {
+protected:
+    NouvelEssaiDuDepot() {
+        serveur.garderLAudioDans(recus.path().toStdString());
+        QObject::connect(enregistreur.get(), &Enregistreur::depotEnCoursChange, &temoin, [this] {
+            if (!enregistreur->depotEnCours() && enregistreur->depotEnEchec())
+                ++echecs;
+        });
+    }
+    // Le dépôt en cours va à son terme (son suivi compris), le temps virtuel
+    // passant par pas de 500 ms.
+    void finirLeDepot() {
+        for (int i = 0; i < 400 && enregistreur->depotEnCours(); ++i) {
+            Tests::attendreQue([] { return false; }, 5);
+            horloge.avancer(500);
+            traiter();
+        }
+    }
+    // Attend, sans faire passer le temps virtuel, que le `n`-ième échec soit rendu.
+    bool echecRendu(int n) {
+        return Tests::attendreQue([&] { return echecs >= n && !enregistreur->depotEnCours(); }, 5000) && echecs == n;
+    }
+    QTemporaryDir recus;
+    int echecs = 0;
+};
+
+// Un dépôt manqué que le service pourrait accepter plus tard se retente seul,
+// 2 s après le premier échec, puis 4 s, 8 s… : rien ne part une milliseconde
+// avant, l'essai part à l'heure ; la panne levée, le dépôt se termine sans
+// geste et le service tient le son entier. Un refus qu'un nouvel essai ne
+// réparerait pas ne se retente jamais seul, et « Réessayer le dépôt » reste.
+TEST_P(NouvelEssaiDuDepot, SeRetenteSeulOuAttendLeGeste) {
+    const auto& c = GetParam();
+    enregistrer(0.3f);
+    ReponseScriptee refus = c.refus;
+    refus.fois = 0;  // jusqu'à la fin de la panne
+    serveur.scripter(c.methode, c.chemin, refus);
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    ASSERT_TRUE(echecRendu(1));
+    ASSERT_TRUE(enregistreur->fichierAudio());
+    const QByteArray son = contenuDe(*enregistreur->fichierAudio());
+    ASSERT_FALSE(son.isEmpty());
+
+    if (c.retente) {
+        qint64 attente = Enregistreur::kPremierEssaiDuDepotMs;
+        for (int n = 1; n <= c.echecs; ++n) {
+            SCOPED_TRACE("échec " + std::to_string(n));
+            ASSERT_TRUE(echecRendu(n));
+            EXPECT_TRUE(enregistreur->depotEnEchec());
+            if (n == c.echecs)
+                serveur.oublierScripts();
+            const auto essais = sur(c.chemin, c.methode).size();
+            horloge.avancer(attente - 1);
+            traiter();
+            Tests::attendreQue([] { return false; }, 20);
+            EXPECT_FALSE(enregistreur->depotEnCours());
+            EXPECT_EQ(sur(c.chemin, c.methode).size(), essais);
+            horloge.avancer(1);
+            EXPECT_TRUE(enregistreur->depotEnCours()) << "pas de nouvel essai après " << attente << " ms";
+            attente *= 2;
+        }
+        finirLeDepot();
+        EXPECT_EQ(echecs, c.echecs);
+        EXPECT_FALSE(enregistreur->depotEnEchec());
+        EXPECT_FALSE(enregistreur->noteId());
+        EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+        EXPECT_EQ(contenuDe(recus.filePath(QStringLiteral("n1.flac"))), son);
+        EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+        EXPECT_TRUE(J::orphelins().empty());
+        return;
+    }
+
+    // Aucun nouvel essai seul, même dix minutes plus tard.
+    const auto essais = sur(c.chemin, c.methode).size();
+    for (int i = 0; i < 60; ++i) {
+        horloge.avancer(10000);
+        traiter();
+        Tests::attendreQue([] { return false; }, 2);
+    }
+    EXPECT_EQ(sur(c.chemin, c.methode).size(), essais);
+    EXPECT_EQ(echecs, 1);
+    EXPECT_TRUE(enregistreur->depotEnEchec());
+    EXPECT_TRUE(enRegle());
+    ASSERT_FALSE(enregistreur->alertes().empty());
+    EXPECT_EQ(enregistreur->alertes()[0].action(), Captation::ActionAlerte::reessayerDepot);
+    // Le geste, lui, essaie encore : la panne levée, le dépôt se termine.
+    if (!c.sessionGardee)
+        return;
+    serveur.oublierScripts();
+    enregistreur->agir(Captation::ActionAlerte::reessayerDepot);
+    EXPECT_TRUE(enregistreur->depotEnCours());
+    finirLeDepot();
+    EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+    EXPECT_EQ(contenuDe(recus.filePath(QStringLiteral("n1.flac"))), son);
+}
+
+namespace {
+
+ReponseScriptee refusDe(int statut, std::string corps = R"({"error":"Refus du service."})") {
+    return ReponseScriptee{statut, std::move(corps)};
+}
+
+ReponseScriptee coupure() {
+    ReponseScriptee r;
+    r.couper = true;
+    return r;
+}
+
+ReponseScriptee pageDeFrontal() {
+    ReponseScriptee r{503, "<html><body><h1>503 Service Unavailable</h1></body></html>"};
+    r.entetes = {{"Content-Type", "text/html"}};
+    return r;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NouvelEssaiDuDepot,
+    ::testing::Values(CasNouvelEssai{"ConnexionCoupee", "PUT", kAudio, coupure(), 3, true},
+                      CasNouvelEssai{"PageDeFrontal503", "PUT", kAudio, pageDeFrontal(), 2, true},
+                      CasNouvelEssai{"Erreur500", "PUT", kAudio, refusDe(500), 1, true},
+                      CasNouvelEssai{"TranscriptionEn500", "POST", kReunion, refusDe(500), 2, true},
+                      CasNouvelEssai{"Delai408", "PUT", kAudio, refusDe(408), 1, true},
+                      CasNouvelEssai{"TropDeDemandes429", "PUT", kAudio, refusDe(429), 1, true},
+                      CasNouvelEssai{"Refus499", "PUT", kAudio, refusDe(499), 1, false},
+                      CasNouvelEssai{"Refus400", "PUT", kAudio, refusDe(400), 1, false},
+                      CasNouvelEssai{"Refus409", "PUT", kAudio, refusDe(409), 1, false},
+                      CasNouvelEssai{"Refus428", "PUT", kAudio, refusDe(428), 1, false},
+                      CasNouvelEssai{"Interdit403", "PUT", kAudio, refusDe(403), 1, false},
+                      CasNouvelEssai{"TranscriptionInterdite403", "POST", kReunion, refusDe(403), 1, false},
+                      CasNouvelEssai{"SessionPerdue401", "PUT", kAudio,
+                                     refusDe(401, R"({"error":"Session expirée."})"), 1, false, false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// Les attentes doublent jusqu'à 60 s (32 s, puis 60 s et non 64 s) ; le
+// bouton essaie aussitôt sans attendre l'essai prévu, qui ne part pas en plus ;
+// après un dépôt réussi, le premier échec du suivant attend de nouveau 2 s.
+TEST_F(NouvelEssaiDuDepot, LesAttentesDoublentJusquAuPlafondEtRepartentApresUnDepot) {
+    enregistrer(0.3f);
+    ReponseScriptee panne{500, R"({"error":"panne"})"};
+    panne.fois = 0;
+    serveur.scripter("PUT", kAudio, panne);
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    const std::vector<qint64> attentes{2000, 4000, 8000, 16000, 32000, 60000, 60000};
+    for (std::size_t n = 0; n < attentes.size(); ++n) {
+        SCOPED_TRACE("échec " + std::to_string(n + 1));
+        ASSERT_TRUE(echecRendu(int(n) + 1));
+        EXPECT_TRUE(horloge.echeanceDans(attentes[n]));
+        if (n + 1 == attentes.size())
+            break;
+        horloge.avancer(attentes[n]);
+        EXPECT_TRUE(enregistreur->depotEnCours());
+    }
+    // Le geste n'attend pas l'essai prévu 60 s après le septième échec, et
+    // celui-ci ne part pas en plus : le suivant vient 60 s après le geste.
+    horloge.avancer(30000);
+    traiter();
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    const auto essais = sur(kAudio, "PUT").size();
+    enregistreur->reessayerDepot();
+    EXPECT_TRUE(enregistreur->depotEnCours());
+    ASSERT_TRUE(echecRendu(int(attentes.size()) + 1));
+    EXPECT_EQ(sur(kAudio, "PUT").size(), essais + 1);
+    serveur.oublierScripts();
+    horloge.avancer(30000);
+    traiter();
+    Tests::attendreQue([] { return false; }, 20);
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    EXPECT_EQ(sur(kAudio, "PUT").size(), essais + 1);
+    horloge.avancer(29999);
+    EXPECT_FALSE(enregistreur->depotEnCours());
+    horloge.avancer(1);
+    EXPECT_TRUE(enregistreur->depotEnCours());
+    finirLeDepot();
+    EXPECT_EQ(enregistreur->derniereDeposee(), QStringLiteral("n1"));
+    EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
+
+    // Un autre enregistrement : son premier échec attend 2 s, pas 60.
+    echecs = 0;
+    enregistrer(0.3f);
+    serveur.scripter("PUT", kAudio, panne);
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    ASSERT_TRUE(echecRendu(1));
+    EXPECT_TRUE(horloge.echeanceDans(2000));
+    horloge.avancer(2000);
+    EXPECT_TRUE(enregistreur->depotEnCours());
 }
 
 // Une transcription refusée : la reprise la renvoie, puis 4 Mio tout juste en
@@ -725,6 +941,9 @@ INSTANTIATE_TEST_SUITE_P(
 // s'arrête là et le dit en français (message passager et `erreur`, qui reste
 // après le dépôt) ; ce que le fichier tenait est déposé tel quel.
 TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcrit) {
+    // Un fil du réservoir commun né avant le disque, comme après un cas
+    // d'avant dans le même processus : l'en-tête s'y complète aussi.
+    QtConcurrent::run([] {}).waitForFinished();
     const QString audio = *J::dossierAudio();
     Tests::PetitDisque disque(audio, 256 * 1024);
     if (!disque.monte()) {
@@ -797,10 +1016,8 @@ TEST_F(ArretDepot, UnDisquePleinEnCoursArreteLEnregistrementEtDeposeCeQuiEstEcri
     const auto lu = Tests::lireFlac(copie);
     ASSERT_TRUE(lu.ouvert);
     EXPECT_GT(lu.echantillons.size(), 0u);
-    // Complété, l'en-tête dit ce que tiennent les trames ; sur ce disque plein
-    // il arrive encore qu'il parte à 0 (noté au journal de la captation).
-    if (totalDe(recu) != 0)
-        EXPECT_EQ(totalDe(recu), lu.echantillons.size());
+    // Complété, l'en-tête dit ce que tiennent les trames reçues.
+    EXPECT_EQ(totalDe(recu), lu.echantillons.size());
     EXPECT_EQ(sur(kAudio, "POST").size(), 1u);
     EXPECT_TRUE(J::orphelins().empty());
     EXPECT_FALSE(QFile::exists(chemin));

@@ -2,11 +2,14 @@
 // Un petit disque pour les tests : un tmpfs monté sur un dossier, dans un
 // espace de montage propre au fil du test (rien n'en sort ; il disparaît avec
 // le processus). Monter demande CAP_SYS_ADMIN : sans, `raison` dit pourquoi
-// et le test passe son tour. Le fil du test ouvre tous les fichiers du cas.
+// et le test passe son tour. Seuls le fil du test et les fils qu'il crée
+// ensuite voient le disque : les fils du réservoir commun (QtConcurrent), nés
+// avant, sont refaits à la séparation.
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QThreadPool>
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +45,9 @@ public:
                 return;
             }
             separe = true;
+            // Un fil né avant la séparation garde l'ancien espace : il ne
+            // trouverait pas les fichiers du disque par leur chemin.
+            QThreadPool::globalInstance()->waitForDone();
         }
         const QByteArray options = "size=" + QByteArray::number(taille) + ",mode=0700";
         const unsigned long drapeaux = MS_NOSUID | MS_NODEV | (lectureSeule ? MS_RDONLY : 0);
