@@ -287,6 +287,11 @@ TEST_F(Pannes, unEnregistrementDeposePendantLesPannesArriveEntier) {
               << " après la fin des pannes ; mémoire de pointe : " << pointeEnMio(q->pid()) << " Mio" << std::endl;
     RecordProperty("secondesDeReprise", std::to_string(depose ? secondes : -1));
     RecordProperty("memoireDePointeMio", int(pointeEnMio(q->pid())));
+    // Le sort de chaque requête du dépôt, depuis le début des pannes.
+    for (const auto& p : relais->passages())
+        if (p.chemin.startsWith("/api/assistant/notes/reunions"))
+            std::cout << "  " << p.ms << " ms " << p.methode.toStdString() << " " << p.chemin.toStdString() << " : "
+                      << PhaseDeFaute::nom(p.genre) << std::endl;
     ecrireLesMessages(montres);
     ASSERT_TRUE(depose) << "le dépôt ne reprend pas de lui-même\n" << Accessibilite::decrire(q->pid());
 
