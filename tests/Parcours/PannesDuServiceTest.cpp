@@ -250,14 +250,18 @@ TEST_F(Pannes, unEnregistrementDeposePendantLesPannesArriveEntier) {
     const QSet<std::string> avant = nomsMontres(*q);
 
     // Les pannes commencent ; l'arrêt tombe dans le 500, le dépôt traverse la suite.
-    relais->programmer(PhaseDeFaute::pannesDUneMinute());
     QStringList montres;
+    relais->programmer(PhaseDeFaute::pannesDUneMinute());
     patienter(15000);
     const double auMoins = double(depuisLeJournal.elapsed()) / 1000.0;
     ASSERT_TRUE(Accessibilite::presser(q->pid(), "Arrêter l'enregistrement")) << Accessibilite::decrire(q->pid());
     // La pastille s'en va à l'arrêt ; la borne haute du son se prend là (20 s au plus).
     const bool arrete = attendre(
-        [&] { return !Accessibilite::trouver(q->pid(), "Arrêter l'enregistrement", "push button").has_value(); },
+        [&] {
+            releverLesMessages(*q, avant, montres, {});
+            const auto pastille = Accessibilite::trouver(q->pid(), "Arrêter l'enregistrement", "push button");
+            return !pastille || !pastille->visible;
+        },
         20000);
     capturer(u"pannes-depot-arret.png"_qs);
     if (!arrete)
@@ -287,11 +291,12 @@ TEST_F(Pannes, unEnregistrementDeposePendantLesPannesArriveEntier) {
               << " après la fin des pannes ; mémoire de pointe : " << pointeEnMio(q->pid()) << " Mio" << std::endl;
     RecordProperty("secondesDeReprise", std::to_string(depose ? secondes : -1));
     RecordProperty("memoireDePointeMio", int(pointeEnMio(q->pid())));
-    // Le sort de chaque requête du dépôt, depuis le début des pannes.
+    // Le sort de chaque requête du dépôt, en millisecondes depuis le début des pannes.
     for (const auto& p : relais->passages())
         if (p.chemin.startsWith("/api/assistant/notes/reunions"))
             std::cout << "  " << p.ms << " ms " << p.methode.toStdString() << " " << p.chemin.toStdString() << " : "
-                      << PhaseDeFaute::nom(p.genre) << std::endl;
+                      << PhaseDeFaute::nom(p.genre) << (p.statut ? " " + std::to_string(p.statut) : std::string())
+                      << std::endl;
     ecrireLesMessages(montres);
     ASSERT_TRUE(depose) << "le dépôt ne reprend pas de lui-même\n" << Accessibilite::decrire(q->pid());
 

@@ -135,9 +135,11 @@ struct RelaisDeFautes::Etat {
         }
         return trouvee;
     }
-    void noter(const QByteArray& methode, const QByteArray& chemin, Genre genre) {
+    void noter(const QByteArray& methode, const QByteArray& chemin, const PhaseDeFaute& phase) {
         QMutexLocker l(&verrou);
-        passages.append({depuis.elapsed(), methode, chemin, genre});
+        const bool aStatut = phase.genre == Genre::repondre || phase.genre == Genre::enorme;
+        passages.append(
+            {depuis.elapsed() - (programme ? debutMs : 0), methode, chemin, phase.genre, aStatut ? phase.statut : 0});
     }
 };
 
@@ -362,7 +364,7 @@ private:
         methode_ = ligne.value(0);
         chemin_ = ligne.value(1).split('?').front();
         phase_ = etat_->phasePour(chemin_);
-        etat_->noter(methode_, chemin_, phase_.genre);
+        etat_->noter(methode_, chemin_, phase_);
         enTeteRequete_ = fermant(entete, {});
         corpsRequete_ = requete_.mid(fin, finDuCorps - fin);
         switch (phase_.genre) {

@@ -82,10 +82,11 @@ public:
     bool programmeFini() const;
 
     struct Passage {
-        qint64 ms = 0;  // depuis la création du relais
+        qint64 ms = 0;  // depuis le début du dernier programme (sans programme : la création du relais)
         QByteArray methode;
         QByteArray chemin;
         PhaseDeFaute::Genre genre = PhaseDeFaute::Genre::passer;
+        int statut = 0;  // d'un refus imposé ou d'un corps énorme
     };
     // Chaque requête reçue, dans l'ordre, et le sort qu'elle a eu.
     QList<Passage> passages() const;
