@@ -20,9 +20,6 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace BrouillonsDeNote {
 
 namespace {
@@ -37,19 +34,6 @@ struct Pose {
 Pose& pose() {
     static Pose p;
     return p;
-}
-
-// Un dossier à nous seuls : pas un lien, à notre utilisateur, 0700.
-bool dossierPrive(const QString& chemin) {
-    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
-        return false;
-    struct stat s {};
-    const QByteArray nom = QFile::encodeName(chemin);
-    if (::lstat(nom.constData(), &s) != 0 && (::mkdir(nom.constData(), 0700) != 0 || ::lstat(nom.constData(), &s) != 0))
-        return false;
-    if (!S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
-        return false;
-    return (s.st_mode & 0777) == 0700 || ::chmod(nom.constData(), 0700) == 0;
 }
 
 std::optional<BrouillonDeNote> lireFichier(const QString& chemin) {
@@ -102,7 +86,7 @@ std::optional<QString> fichier(const QString& note) {
 
 bool garder(const BrouillonDeNote& brouillon) {
     const auto chemin = fichier(brouillon.note);
-    if (!chemin || !dossierPrive(*dossier()))
+    if (!chemin || !Enregistrement::DossiersEnregistrement::dossierPrive(*dossier()))
         return false;
     QByteArray octets;
     try {

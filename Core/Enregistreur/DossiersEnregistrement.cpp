@@ -1,8 +1,12 @@
 #include "Core/Enregistreur/DossiersEnregistrement.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Enregistrement::DossiersEnregistrement {
 
@@ -38,6 +42,18 @@ std::optional<QString> audio() {
     if (poses().installes)
         return poses().audio;
     return racineDEtat() + QStringLiteral("/Quorel/reunions");
+}
+
+bool dossierPrive(const QString& chemin) {
+    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
+        return false;
+    struct stat s {};
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (::lstat(nom.constData(), &s) != 0 && (::mkdir(nom.constData(), 0700) != 0 || ::lstat(nom.constData(), &s) != 0))
+        return false;
+    if (!S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
+        return false;
+    return (s.st_mode & 0777) == 0700 || ::chmod(nom.constData(), 0700) == 0;
 }
 
 void installer(std::optional<QString> journaux, std::optional<QString> audio) {

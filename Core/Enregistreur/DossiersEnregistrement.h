@@ -16,6 +16,10 @@ std::optional<QString> journaux();
 // "<état>/Quorel/reunions", le son des réunions.
 std::optional<QString> audio();
 
+// Crée le dossier (et ses parents) au besoin ; vrai quand il est à nous seuls :
+// pas un lien, à notre utilisateur, 0700.
+bool dossierPrive(const QString& chemin);
+
 // Les tests posent leurs dossiers (aucun : ni journal ni son) ; `remettre`
 // rend ceux du programme.
 void installer(std::optional<QString> journaux, std::optional<QString> audio);

@@ -10,6 +10,7 @@
 #include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -17,14 +18,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Enregistrement::JournalEnregistrement {
 
@@ -38,24 +35,6 @@ bool estUnUuid(const QString& texte) {
     static const QRegularExpression forme(
         QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     return forme.match(texte).hasMatch();
-}
-
-// Un dossier à nous seuls : pas un lien, à notre utilisateur, 0700.
-bool dossierPrive(const QString& chemin) {
-    struct stat s {};
-    const QByteArray nom = QFile::encodeName(chemin);
-    if (::lstat(nom.constData(), &s) != 0 && (::mkdir(nom.constData(), 0700) != 0 || ::lstat(nom.constData(), &s) != 0))
-        return false;
-    if (!S_ISDIR(s.st_mode) || s.st_uid != ::getuid())
-        return false;
-    if ((s.st_mode & 0777) != 0700 && ::chmod(nom.constData(), 0700) != 0)
-        return false;
-    return true;
-}
-
-// Le dossier et ses parents ; le dernier, à nous seuls.
-bool creerPrive(const QString& chemin) {
-    return QDir().mkpath(QFileInfo(chemin).absolutePath()) && dossierPrive(chemin);
 }
 
 }  // namespace
@@ -73,7 +52,7 @@ std::optional<QString> dossier() {
 
 std::optional<QString> dossierAudio() {
     const auto chemin = DossiersEnregistrement::audio();
-    if (!chemin || !creerPrive(*chemin))
+    if (!chemin || !DossiersEnregistrement::dossierPrive(*chemin))
         return std::nullopt;
     return chemin;
 }
@@ -91,7 +70,7 @@ std::optional<QString> url(const std::optional<QString>& seance) {
 
 void ecrire(const EntreeJournal& entree) {
     const auto chemin = url(entree.seance);
-    if (!chemin || !creerPrive(QFileInfo(*chemin).absolutePath()))
+    if (!chemin || !DossiersEnregistrement::dossierPrive(QFileInfo(*chemin).absolutePath()))
         return;
     // Le son s'écrit relatif au dossier des journaux.
     EntreeJournal ecrite = entree;
@@ -187,7 +166,7 @@ std::optional<QString> mettreALAbri(const QString& fichier) {
     const QString cible = QDir(*racine).filePath(info.fileName());
     if (QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(*racine))
         return QDir::cleanPath(info.absoluteFilePath());
-    if (!creerPrive(*racine))
+    if (!DossiersEnregistrement::dossierPrive(*racine))
         return std::nullopt;
     QFile::remove(cible);
     if (!QFile::rename(fichier, cible))

@@ -158,8 +158,11 @@ TEST_F(FrappeEnPanne, ceQuiEstTapePendantUnePanneArriveAuLancementSuivant) {
             EXPECT_EQ(mode(QFileInfo(brouillons().front()).absolutePath()), 0700);
             capturer(u"frappe-en-panne-%1.png"_qs.arg(QString::fromLatin1(c.nom).toLower()));
 
+            const size_t avantLArret = ecritures(id);
             ::kill(pid_t(q->pid()), c.signal);
             ASSERT_TRUE(q->processus().waitForFinished(15000));
+            if (c.signal == SIGTERM)
+                EXPECT_GT(ecritures(id), avantLArret) << "une dernière écriture tentée avant de quitter";
             EXPECT_TRUE(noteDe(titre).second.endsWith(u"Avant\n"_qs)) << "rien n'est arrivé pendant la panne";
         }
         ASSERT_EQ(brouillons().size(), 1u) << "gardé après l'arrêt";
