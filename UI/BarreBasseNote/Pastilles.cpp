@@ -412,6 +412,8 @@ RangeeDuDock::RangeeDuDock(QWidget* gauche, QWidget* assistant, double largeur, 
     r->setSpacing(8);
     if (gauche) {
         gauche->setParent(this);
+        // Elle garde son libellé entier : l'assistant cède la place qui manque.
+        gauche->setSizePolicy(QSizePolicy::Fixed, gauche->sizePolicy().verticalPolicy());
         r->addWidget(gauche, 0, Qt::AlignVCenter);
     }
     if (assistant) {

@@ -426,6 +426,11 @@ PastilleAssistant::PastilleAssistant(std::optional<RecetteVue> recette, bool etr
     auto* libelle =
         new Texte(u"Demander à l'assistant"_qs, Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee);
     libelle->setAccessibleName({});
+    // Dans une rangée serrée, le libellé s'abrège : la pastille de gauche reste entière.
+    libelle->setWordWrap(true);
+    libelle->definirLignesMax(1);
+    libelle->setMinimumWidth(24);
+    fond_->setMinimumWidth(16 + 16 + 6 + 24 + 6);
     fond_->ajouter(libelle, 1);
     connect(fond_, &QAbstractButton::clicked, this, [this] {
         if (ouvrir_)

@@ -532,8 +532,12 @@ void PageNote::majRail() {
 int PageNote::hauteurDuDock() const {
     if (!barreBasse_)
         return 0;
-    // La hauteur que le dock demande ; sans disposition, celle qu'on lui a fixée.
-    const int demandee = std::max(barreBasse_->sizeHint().height(), barreBasse_->minimumHeight());
+    // La hauteur que le dock demande à la largeur de la zone (un texte qui
+    // passe à la ligne l'allonge) ; sans disposition, celle qu'on lui a fixée.
+    const int largeur = defilement_->parentWidget()->width();
+    const int voulue = barreBasse_->hasHeightForWidth() && largeur > 0 ? barreBasse_->heightForWidth(largeur)
+                                                                        : barreBasse_->sizeHint().height();
+    const int demandee = std::max(voulue, barreBasse_->minimumHeight());
     return demandee > 0 ? demandee : barreBasse_->height();
 }
 

@@ -7,6 +7,7 @@
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 #include "UI/BarreBasseNote/Pastilles.h"
+#include "UI/BarreBasseNote/Recettes.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
@@ -245,6 +246,37 @@ TEST_F(VuesDuDock, LaRepriseDuDepotSeGriseEtSEteintPendantUnDepot) {
     QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(4, 4), p.mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(p.ouvrir(), &clic);
     EXPECT_FALSE(panneauOuvert());
+}
+
+// Dans la rangée d'une fenêtre de note à sa plus petite largeur (500 points,
+// dont la rangée tient 448 entre ses marges) comme à 700, la pastille d'un
+// dépôt manqué garde « Réessayer le dépôt » entier : c'est l'assistant qui cède.
+TEST_F(VuesDuDock, UneRangeeSerreeGardeLaPastilleDeGaucheEntiere) {
+    ModeleEnregistreur modele;
+    modele.modifier([](ValeursEnregistreur& v) { v.depotEnEchec = true; });
+    for (const int largeur : {500 - 52, 700 - 52}) {
+        SCOPED_TRACE(largeur);
+        auto* pastille =
+            new PastilleDirect(modele, {FormeDuDock::depotEchec, true, OndesDuDock::inactives, {}}, 0, {});
+        auto* assistant = new PastilleAssistant(std::nullopt, false, true, {}, std::nullopt, nullptr);
+        // La rangée prend la largeur que lui laisse la barre, même sous ce qu'elle voudrait.
+        QWidget cadre;
+        cadre.setFixedWidth(largeur);
+        auto* pile = new QVBoxLayout(&cadre);
+        pile->setContentsMargins(0, 0, 0, 0);
+        auto* rangee = new RangeeDuDock(pastille, assistant);
+        pile->addWidget(rangee);
+        cadre.resize(largeur, rangee->sizeHint().height());
+        cadre.show();
+        QApplication::processEvents();
+        ASSERT_EQ(rangee->width(), largeur);
+        ASSERT_TRUE(pastille->reessai());
+        EXPECT_GE(pastille->width(), pastille->sizeHint().width());
+        EXPECT_GE(pastille->reessai()->width(), pastille->reessai()->sizeHint().width());
+        EXPECT_LE(assistant->geometry().right(), largeur - 1);
+        for (Aspect a : {Aspect::clair, Aspect::sombre})
+            rendre(&cadre, u"rangee-depot-echec-"_qs + QString::number(largeur), a, QSize(largeur + 32, 90));
+    }
 }
 
 TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {

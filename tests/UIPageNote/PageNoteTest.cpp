@@ -216,6 +216,21 @@ TEST_F(PageNoteVue, ouvreLaNoteSousSonBailEtRepondAuClavier) {
     page->poserBarreBasse(dock);
     laisserPasser(50);
     EXPECT_EQ(dock->geometry().bottom(), page->height() - 1 - (page->barre() ? page->barre()->height() : 0));
+    // Un dock dont le texte passe à la ligne prend la hauteur de ses lignes à cette largeur, ni plus ni moins.
+    auto* dockQuiPlie = new QWidget;
+    auto* pileDuDock = new QVBoxLayout(dockQuiPlie);
+    auto* long_ = new QLabel(QString(u"Le dépôt a échoué : le service n'a pas répondu. Rien n'est perdu, réessayez. "_qs)
+                                 .repeated(6),
+                             dockQuiPlie);
+    long_->setWordWrap(true);
+    pileDuDock->addWidget(long_);
+    page->poserBarreBasse(dockQuiPlie);
+    laisserPasser(50);
+    ASSERT_NE(dockQuiPlie->heightForWidth(dockQuiPlie->width()), dockQuiPlie->sizeHint().height());
+    EXPECT_EQ(dockQuiPlie->height(), dockQuiPlie->heightForWidth(dockQuiPlie->width()));
+    page->poserBarreBasse(dock = new QWidget);
+    dock->setFixedHeight(60);
+    laisserPasser(50);
     EXPECT_EQ(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
     page->definirMenuPropriete(true);
     EXPECT_NE(page->findChild<QWidget*>(u"contenuDeLaNote"_qs)->graphicsEffect(), nullptr);
