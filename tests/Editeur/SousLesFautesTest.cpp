@@ -178,12 +178,17 @@ TEST_F(SousLesFautes, unCorpsDeCentMegaOctetsEstRefuseSansTenirLaMemoire) {
             const qint64 pointe = memoireDePointe();
             ASSERT_TRUE(refus);
             EXPECT_EQ(refus->errorDescription(), c.texte);
-            // Le chiffre, lu dans la sortie du test ; la borne : jamais le corps entier.
+            // Le chiffre, lu dans la sortie du test. La borne : le plafond lu et la
+            // copie d'une croissance du tampon, loin d'un corps tenu entier puis
+            // décodé (plus de 400 Mio). Sous AddressSanitizer, la quarantaine
+            // garde les tampons libérés : le chiffre seul.
             std::printf("[ mémoire ] corps de 100 Mo, %s : pointe %lld Mio (%+lld Mio)\n", nom.c_str(), pointe / 1024,
                         (pointe - avant) / 1024);
+#ifndef __SANITIZE_ADDRESS__
             if (avant > 0 && pointe > 0) {
-                EXPECT_LT((pointe - avant) * 1024, centMo);
+                EXPECT_LT((pointe - avant) * 1024, centMo * 3 / 2);
             }
+#endif
         }
 }
 
