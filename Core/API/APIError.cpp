@@ -11,6 +11,20 @@ bool blanc(const QString& s) {
     return true;
 }
 
+// La raison d'un statut en anglais, telle qu'un frontal ou un cadriciel la
+// met dans son JSON : ce ne sont pas les mots du service.
+bool raisonHttp(const QString& s) {
+    static const char* const raisons[] = {
+        "Bad Request", "Unauthorized", "Forbidden", "Not Found", "Method Not Allowed", "Request Timeout",
+        "Conflict", "Payload Too Large", "Too Many Requests", "Internal Server Error", "Not Implemented",
+        "Bad Gateway", "Service Unavailable", "Gateway Timeout", "Unknown Error"};
+    const QString t = s.trimmed();
+    for (const char* r : raisons)
+        if (t.compare(QLatin1String(r), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 std::optional<Json::Valeur> objetJson(const QString& texte) {
     auto v = Json::essayerDeLire(texte.toUtf8());
     if (v && v->is_object())
@@ -74,7 +88,7 @@ QString APIError::phrase(const QString& corps) {
         const auto it = objet->find(cle);
         if (it != objet->end() && it->is_string()) {
             const QString texte = Json::depuisUtf8(it->get_ref<const std::string&>());
-            if (!blanc(texte))
+            if (!blanc(texte) && !raisonHttp(texte))
                 return texte;
         }
     }

@@ -1,5 +1,6 @@
 #include "Core/Enregistreur/Enregistreur.h"
 
+#include "Core/API/APIError.h"
 #include "Core/API/Familles/Bail.h"
 #include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
@@ -27,6 +28,15 @@ namespace Enregistrement {
 namespace {
 
 Enregistreur* instance = nullptr;
+
+// Le motif d'un dépôt refusé : une panne sans mots du service se dit en français.
+QString motifDEchec(const Issue<>& issue) {
+    const int statut = issue.statut();
+    const bool panne = statut >= 500 || statut == 408 || statut == 429;
+    if (panne && issue.corps() && APIError::phrase(*issue.corps()).isEmpty())
+        return QStringLiteral("Le service n'a pas répondu.");
+    return issue.texte().value_or(QString());
+}
 
 }  // namespace
 
@@ -608,7 +618,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         if (!moi)
             co_return IssueDepot::echec;
         if (!depot) {
-            echecDuDepot(depot.texte().value_or(QString()), NouvelEssai::peutReparer(depot));
+            echecDuDepot(motifDEchec(depot), NouvelEssai::peutReparer(depot));
             co_return IssueDepot::echec;
         }
         sessionDeposee_ = true;
@@ -628,7 +638,7 @@ QCoro::Task<IssueDepot> Enregistreur::deposer() {
         if (!moi)
             co_return IssueDepot::echec;
         if (!envoi) {
-            echecDuDepot(envoi.texte().value_or(QString()), NouvelEssai::peutReparer(envoi));
+            echecDuDepot(motifDEchec(envoi), NouvelEssai::peutReparer(envoi));
             co_return IssueDepot::echec;
         }
         if (ecrivain_)

@@ -20,6 +20,13 @@ TEST(APIError, texteDeChaqueErreur) {
          QStringLiteral("Erreur 502")},
         {"texte brut du serveur", APIError::http(500, QStringLiteral("Internal Server Error")),
          QStringLiteral("Erreur 500")},
+        // La raison du statut dans le JSON d'un frontal : pas les mots du service.
+        {"raison du statut en JSON", APIError::http(500, QStringLiteral(R"({"error":"Internal Server Error"})")),
+         QStringLiteral("Erreur 500")},
+        {"raison en casse libre", APIError::http(503, QStringLiteral(R"({"message":" service unavailable "})")),
+         QStringLiteral("Erreur 503")},
+        {"mots du service au statut 500", APIError::http(500, QStringLiteral(R"({"error":"Disque du service plein."})")),
+         QStringLiteral("Disque du service plein.")},
         {"page HTML",
          APIError::http(503, QStringLiteral("<html><head><title>503 Service Unavailable</title></head>"
                                             "<body><h1>Service Unavailable</h1></body></html>\n")),

@@ -110,8 +110,7 @@ TEST_F(SousLesFautes, chaquePanneDonneUnRefusEnFrancaisJamaisLeCorpsBrut) {
     };
     const Cas cas[] = {
         {"retardée", PhaseDeFaute::retarder(600), std::nullopt, {}},
-        {"500 en JSON", PhaseDeFaute::repondre(500, PhaseDeFaute::corps500), G::http,
-         QStringLiteral("Internal Server Error")},
+        {"500 en JSON", PhaseDeFaute::repondre(500, PhaseDeFaute::corps500), G::http, QStringLiteral("Erreur 500")},
         {"503 d'un frontal", PhaseDeFaute::repondre(503, PhaseDeFaute::page503, "text/html"), G::http,
          QStringLiteral("Erreur 503")},
         {"502 en texte", PhaseDeFaute::repondre(502, "Bad Gateway\n", "text/plain"), G::http,

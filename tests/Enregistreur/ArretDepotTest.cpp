@@ -157,6 +157,32 @@ const std::string k4Mio = std::to_string(4 * 1024 * 1024);
 
 }  // namespace
 
+// Le motif d'un dépôt refusé par une panne : les mots du service s'il en a, sinon
+// une phrase à nous ; jamais la raison anglaise du statut ni une page.
+struct MotifAttendu {
+    int statut;
+    const char* corps;
+    const char* motif;
+};
+class MotifDuDepot : public ArretDepot, public ::testing::WithParamInterface<MotifAttendu> {};
+
+TEST_P(MotifDuDepot, NeMontreQueLesMotsDuService) {
+    enregistrer(0.3f);
+    serveur.scripter("PUT", kAudio, {GetParam().statut, GetParam().corps});
+    EXPECT_EQ(mener(enregistreur->arreterEtDeposer()), IssueDepot::echec);
+    ASSERT_TRUE(enregistreur->motifDuDepot());
+    EXPECT_EQ(*enregistreur->motifDuDepot(), QString::fromUtf8(GetParam().motif));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MotifDuDepot,
+                         ::testing::Values(MotifAttendu{500, R"({"error":"Internal Server Error"})", "Le service n'a pas répondu."},
+                                           MotifAttendu{503, "<html><body><h1>503 Service Unavailable</h1></body></html>",
+                                                        "Le service n'a pas répondu."},
+                                           MotifAttendu{429, "", "Le service n'a pas répondu."},
+                                           MotifAttendu{500, R"({"error":"Disque du service plein."})",
+                                                        "Disque du service plein."},
+                                           MotifAttendu{400, R"({"error":"Bad Request"})", "Erreur 400"}));
+
 // Une partie refusée : l'échec garde tout, le son rangé à côté du journal ; la
 // reprise ne renvoie pas la transcription et repart de l'index 0 : 9 Mio en
 // trois parties, la clôture, puis le suivi jusqu'à la fin du traitement.
