@@ -6,6 +6,7 @@
 #include "MesureDuDemarrage.h"
 #include "PlateformeLinux.h"
 
+#include "Commun/BoitePartage.h"
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     // Des réglages illisibles sont remis avant toute lecture ; l'utilisateur
     // l'apprend une fois la fenêtre là.
     const std::optional<QString> reglagesRemis = Defauts::standard().verifier();
+    const std::optional<QString> partagesMisDeCote = BoitePartage::verifier();
     // L'écran de la session précédente est copié avant que rien ne l'écrase.
     MemoireDEcran::preparer(Defauts::standard());
     Surveillance::demarrer();
@@ -147,9 +149,10 @@ int main(int argc, char** argv) {
         calendriers->retenir();
     QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
-    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers, reglagesRemis] {
-        if (reglagesRemis)
-            Toasts::partage().poser({.texte = *reglagesRemis, .nature = Toasts::Nature::avertissement});
+    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers, reglagesRemis, partagesMisDeCote] {
+        for (const auto& ligne : {reglagesRemis, partagesMisDeCote})
+            if (ligne)
+                Toasts::partage().poser({.texte = *ligne, .nature = Toasts::Nature::avertissement});
         reunions.brancher();
         if (calendriers)
             calendriers->liberer();

@@ -1,8 +1,11 @@
 #include "BoitePartage.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
 #include <QtCore/QSet>
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+
+Q_LOGGING_CATEGORY(lcBoitePartage, "fr.quorel.assistant.partage")
 
 namespace {
 
@@ -126,6 +131,23 @@ std::optional<PartageEnAttente> lirePartage(const QString& chemin) {
     } catch (const Json::ErreurDecodage&) {
         return std::nullopt;
     }
+}
+
+// Un partage qui n'est pas un objet JSON entier (écriture coupée, fichier
+// abîmé) est renommé à côté, fermé aux autres ; faux s'il se lit ou manque.
+bool mettreDeCoteSiIllisible(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(fichier.readAll()).isObject())
+        return false;
+    fichier.close();
+    const QString cote = chemin + QStringLiteral(".illisible-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (QFile::rename(chemin, cote))
+        QFile::setPermissions(cote, fichierPrive);
+    else
+        QFile::remove(chemin);
+    qCWarning(lcBoitePartage).noquote() << "partage illisible mis de côté sous" << QFileInfo(cote).fileName();
+    return true;
 }
 
 bool sePrend(const QString& chemin) {
@@ -302,6 +324,30 @@ std::optional<PartageEnAttente> lireAttente() {
     if (!r)
         return std::nullopt;
     return lirePartage(QDir(*r).filePath(fichierAttente));
+}
+
+std::optional<QString> verifier() {
+    const auto r = racine();
+    if (!r)
+        return std::nullopt;
+    const QDir dossier(*r);
+    if (!QFileInfo(dossier.filePath(QStringLiteral("partage"))).isDir())
+        return std::nullopt;
+    const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
+    if (!verrou.tenu())
+        return std::nullopt;
+    int misDeCote = 0;
+    for (const QString& relatif : QStringList{fichierAttente} + suivants(dossier))
+        misDeCote += mettreDeCoteSiIllisible(dossier.filePath(relatif)) ? 1 : 0;
+    if (misDeCote == 0)
+        return std::nullopt;
+    // Le premier suivant lisible prend la tête laissée vide.
+    avancer(dossier);
+    const QString dit =
+        misDeCote == 1
+            ? QStringLiteral("Un partage reçu était illisible : il a été mis de côté")
+            : QStringLiteral("%1 partages reçus étaient illisibles : ils ont été mis de côté").arg(misDeCote);
+    return dit + QStringLiteral(", les autres sont gardés.");
 }
 
 std::optional<QString> cheminDePiece(const QString& fichier) {

@@ -89,6 +89,10 @@ void remettre();
 
 // Le partage en attente, lu entier ; aucun quand il manque ou se lit mal.
 std::optional<PartageEnAttente> lireAttente();
+// Au lancement : le partage en attente ou un suivant illisible (tronqué,
+// abîmé) est mis de côté, renommé, les autres gardés. Rend la ligne à dire à
+// l'utilisateur (aussi écrite au journal), rien si tout se lisait.
+std::optional<QString> verifier();
 // L'emplacement d'une pièce, toujours dans "partage/pieces" : un nom qui
 // n'est pas un seul segment ("/", ".", "..") n'en donne aucun.
 std::optional<QString> cheminDePiece(const QString& fichier);

@@ -2,8 +2,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QStringDecoder>
+
+Q_LOGGING_CATEGORY(journalDemarrage, "fr.quorel.assistant.demarrage")
 
 namespace Plateforme {
 
@@ -32,6 +36,50 @@ std::optional<QString> argumentExec(const QString& chemin) {
     protege.replace(u"\\"_qs, u"\\\\"_qs);
     return u'"' + protege + u'"';
 }
+// L'entrée se lit strictement : du texte UTF-8 dont le premier groupe est
+// "[Desktop Entry]", de type Application, avec une commande, ni cachée ni
+// éteinte. Tout autre contenu (tronqué, abîmé) ne démarre rien : il compte
+// comme éteint.
+bool entreeLisible(QFile& fichier) {
+    constexpr qint64 tailleMaximale = 64 * 1024;
+    if (fichier.size() > tailleMaximale)
+        return false;
+    const QByteArray octets = fichier.read(tailleMaximale);
+    if (octets.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texte = utf8(octets);
+    if (utf8.hasError())
+        return false;
+    bool groupe = false, application = false, commande = false;
+    for (QString ligne : texte.split(u'\n')) {
+        ligne = ligne.trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(u'#'))
+            continue;
+        if (ligne.startsWith(u'[')) {
+            if (groupe)
+                break;
+            if (ligne != u"[Desktop Entry]")
+                return false;
+            groupe = true;
+            continue;
+        }
+        if (!groupe)
+            return false;
+        const qsizetype egal = ligne.indexOf(u'=');
+        if (egal <= 0)
+            return false;
+        const QString cle = ligne.left(egal).trimmed();
+        const QString valeur = ligne.mid(egal + 1).trimmed();
+        if (cle == u"Type")
+            application = valeur == u"Application";
+        else if (cle == u"Exec")
+            commande = !valeur.isEmpty();
+        else if ((cle == u"Hidden" && valeur == u"true") || (cle == u"X-GNOME-Autostart-enabled" && valeur == u"false"))
+            return false;
+    }
+    return groupe && application && commande;
+}
 }  // namespace
 
 DemarrageAutomatique& DemarrageAutomatique::courant() {
@@ -55,7 +103,17 @@ QString DemarrageAutomatiqueXdg::chemin() const {
 }
 
 bool DemarrageAutomatiqueXdg::actif() const {
-    return QFile::exists(chemin());
+    QFile fichier(chemin());
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    if (entreeLisible(fichier))
+        return true;
+    if (!illisibleDit_) {
+        illisibleDit_ = true;
+        qCWarning(journalDemarrage) << "entrée de démarrage automatique illisible : comptée comme éteinte, récrite"
+                                    << "au prochain réglage";
+    }
+    return false;
 }
 
 std::optional<QString> DemarrageAutomatiqueXdg::poser(bool actif) {
@@ -72,6 +130,8 @@ std::optional<QString> DemarrageAutomatiqueXdg::poser(bool actif) {
     QSaveFile fichier(chemin());
     if (!fichier.open(QIODevice::WriteOnly))
         return QStringLiteral("L'entrée de démarrage automatique n'a pas pu être écrite.");
+    // La session de l'utilisateur la lit sous son propre compte : rien de plus que lui.
+    fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString texte = QStringLiteral("[Desktop Entry]\nType=Application\nName=Quorel\nExec=") + *exec +
                           QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     fichier.write(texte.toUtf8());

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -288,6 +289,22 @@ bool ecrirePrive(const QString& chemin, const QByteArray& octets) {
     return f.commit();
 }
 
+// Un fichier de rapport qui n'est pas un objet JSON entier (écriture coupée,
+// fichier abîmé) est mis de côté sous un autre nom, fermé aux autres, jamais
+// proposé ni envoyé ; faux s'il se lit.
+bool mettreDeCoteSiIllisible(const QString& chemin, const QByteArray& octets) {
+    if (QJsonDocument::fromJson(octets).isObject())
+        return false;
+    const QString cote = chemin + QStringLiteral(".illisible-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (QFile::rename(chemin, cote))
+        QFile::setPermissions(cote, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+        QFile::remove(chemin);
+    qCWarning(lcRapports).noquote() << "rapport de plantage illisible mis de côté sous" << QFileInfo(cote).fileName();
+    return true;
+}
+
 ClientDeRapportsLinux* clientDuProcessus = nullptr;
 
 }  // namespace
@@ -356,10 +373,14 @@ struct ClientDeRapportsLinux::Etat {
             QFile f(d.filePath(nom));
             if (!f.open(QIODevice::ReadOnly))
                 continue;
+            const QByteArray corps = f.readAll();
+            f.close();
+            if (mettreDeCoteSiIllisible(f.fileName(), corps))
+                continue;
             QNetworkRequest requete(adresse);
             requete.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             requete.setTransferTimeout(30000);
-            QNetworkReply* reponse = reseau->post(requete, f.readAll());
+            QNetworkReply* reponse = reseau->post(requete, corps);
             const QString chemin = f.fileName();
             QObject::connect(reponse, &QNetworkReply::finished, reponse, [reponse, chemin] {
                 const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -402,8 +423,9 @@ void ClientDeRapportsLinux::demarrer(ReglagesDeRapports reglages) {
     QFile rapport(etat_->rapport());
     if (rapport.open(QIODevice::ReadOnly)) {
         fin = FinPrecedente::plantage;
-        evenement = lireRapport(rapport.readAll());
+        const QByteArray octets = rapport.readAll();
         rapport.close();
+        evenement = mettreDeCoteSiIllisible(rapport.fileName(), octets) ? std::nullopt : lireRapport(octets);
         if (evenement && etat_->reglages.filtreEvenement)
             evenement = etat_->reglages.filtreEvenement(std::move(*evenement));
         // L'identifiant entre dans un nom de fichier : le filtre ne l'a pas changé de forme.

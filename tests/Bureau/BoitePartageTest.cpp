@@ -98,6 +98,50 @@ TEST_F(BancBoite, unPartageQuOnNePrendPasResteASaPlace) {
     EXPECT_TRUE(existe(u"secret"_qs));
 }
 
+// Au lancement, un partage tronqué ou abîmé, en tête comme à la suite, est mis
+// de côté (renommé, 0600) et dit ; les partages lisibles restent et se reprennent.
+TEST_F(BancBoite, unPartageIllisibleEstMisDeCoteEtLesAutresGardes) {
+    const QByteArray lisible =
+        R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
+    struct Cas {
+        QString illisible;
+        QByteArray octets;
+    };
+    const Cas cas[] = {
+        {u"partage/attente.json"_qs, lisible.left(lisible.size() / 2)},
+        {u"partage/attente.json"_qs, QByteArray(40, '\0')},
+        {u"partage/suivants/0000000001.json"_qs, lisible.left(lisible.size() - 1)},
+    };
+    for (const auto& [illisible, octets] : cas) {
+        SCOPED_TRACE(illisible.toStdString() + " : " + octets.toHex().toStdString());
+        QDir(racine).removeRecursively();
+        EXPECT_FALSE(BoitePartage::verifier());
+        ecrire(u"partage/pieces/a"_qs, "AAA");
+        ecrire(u"partage/attente.json"_qs, lisible);
+        ecrire(u"partage/suivants/0000000001.json"_qs, lisible);
+        ecrire(u"partage/suivants/0000000002.json"_qs, lisible);
+        EXPECT_FALSE(BoitePartage::verifier());
+        ecrire(illisible, octets);
+
+        const auto ligne = BoitePartage::verifier();
+        ASSERT_TRUE(ligne);
+        EXPECT_TRUE(ligne->startsWith(u"Un partage reçu était illisible"_qs)) << ligne->toStdString();
+        const QFileInfo info(QDir(racine).filePath(illisible));
+        const QFileInfoList cote = QDir(info.path()).entryInfoList({info.fileName() + u".illisible-*"_qs}, QDir::Files);
+        ASSERT_EQ(cote.size(), 1);
+        EXPECT_EQ(cote.first().permissions() & 0x0077, 0);
+        QFile f(cote.first().filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), octets);
+        EXPECT_FALSE(BoitePartage::verifier());
+        // Les deux partages lisibles se reprennent ensemble (tous deux nomment la même pièce).
+        const auto repris = BoitePartage::reprendre();
+        ASSERT_TRUE(repris);
+        ASSERT_EQ(repris->pieces.size(), 2);
+        EXPECT_EQ(repris->pieces.last().donnees, "AAA");
+    }
+}
+
 TEST_F(BancBoite, sansBoiteRienNeSeFait) {
     BoitePartage::installerRacine(std::nullopt);
     EXPECT_FALSE(BoitePartage::reprendre());

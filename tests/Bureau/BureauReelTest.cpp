@@ -666,6 +666,42 @@ TEST(ProgrammeQuorel, desReglagesAbimesSontRemisEtDitsAuLancement) {
     EXPECT_EQ(QDir(QFileInfo(reglages).absolutePath()).entryList({u"Quorel.ini.illisible-*"_qs}).size(), 1);
 }
 
+// Un partage abîmé dans la boîte au lancement (écriture coupée) : le programme
+// le met de côté et le dit ; le partage lisible qui le suivait prend la tête.
+TEST(ProgrammeQuorel, unPartageAbimeEstMisDeCoteEtDitAuLancement) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    QTemporaryDir dossier;
+    const QString partage = dossier.filePath(u"donnees/Quorel/Quorel/boite-partage/partage"_qs);
+    ASSERT_TRUE(QDir().mkpath(partage + u"/suivants"_qs));
+    const QByteArray lisible =
+        R"({"conversationId":"c9","pieces":[{"id":"1","nom":"a.txt","type":"text/plain","fichier":"a"}]})";
+    for (const auto& [nom, octets] :
+         {std::pair{u"/attente.json"_qs, lisible.left(30)}, std::pair{u"/suivants/0000000001.json"_qs, lisible}}) {
+        QFile f(partage + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray sortie;
+    QObject::connect(&quorel, &QProcess::readyRead, [&] { sortie += quorel.readAll(); });
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    EXPECT_TRUE(
+        attendre([&] { return sortie.contains("partage illisible mis de côté sous attente.json.illisible-"); }, 30000))
+        << sortie.toStdString();
+    ::kill(pid_t(quorel.processId()), SIGTERM);
+    EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
+    EXPECT_EQ(QDir(partage).entryList({u"attente.json.illisible-*"_qs}).size(), 1);
+    QFile tete(partage + u"/attente.json"_qs);
+    ASSERT_TRUE(tete.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tete.readAll(), lisible);
+}
+
 // Les liens d'une vue passent par la politique, puis par le vrai xdg-open,
 // jusqu'au gestionnaire d'adresses web du bureau : ici, une entrée qui note
 // ce qu'elle reçoit.

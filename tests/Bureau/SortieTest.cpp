@@ -206,6 +206,44 @@ TEST(DemarrageAutomatique, uneEntreeDuBureauDansLeDossierAutostart) {
     EXPECT_FALSE(erreur->isEmpty());
 }
 
+// L'entrée se lit strictement : tronquée ou abîmée, elle compte comme éteinte,
+// et le réglage suivant la récrit entière, lisible de l'utilisateur seul.
+TEST(DemarrageAutomatique, uneEntreeIllisibleCompteCommeEteinteEtSeRecrit) {
+    const QByteArray entiere = "[Desktop Entry]\nType=Application\nName=Quorel\nExec=\"/usr/bin/quorel\"\n";
+    struct Cas {
+        QByteArray octets;
+        bool actif;
+    };
+    const Cas cas[] = {
+        {entiere, true},
+        {"# posée à la main\n\n" + entiere + "[Desktop Action x]\nExec=\n", true},
+        {entiere.left(entiere.indexOf("Exec")), false},  // tronquée avant la commande
+        {entiere.left(entiere.indexOf("Application")), false},
+        {"", false},
+        {QByteArray(200, '\0'), false},
+        {"\xff\xfe" + entiere, false},
+        {"Type=Application\nExec=quorel\n", false},
+        {entiere + "Hidden=true\n", false},
+        {entiere + "X-GNOME-Autostart-enabled=false\n", false},
+        {entiere + "pas une cle\n", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.octets.toHex().toStdString());
+        QTemporaryDir dossier;
+        const QString autostart = dossier.filePath(u"autostart"_qs);
+        Plateforme::DemarrageAutomatiqueXdg demarrage(u"/usr/bin/quorel"_qs, autostart);
+        ASSERT_TRUE(QDir().mkpath(autostart));
+        QFile entree(demarrage.chemin());
+        ASSERT_TRUE(entree.open(QIODevice::WriteOnly));
+        entree.write(c.octets);
+        entree.close();
+        EXPECT_EQ(demarrage.actif(), c.actif);
+        EXPECT_FALSE(demarrage.poser(true));
+        EXPECT_TRUE(demarrage.actif());
+        EXPECT_EQ(QFileInfo(demarrage.chemin()).permissions() & 0x0077, 0);
+    }
+}
+
 // La ligne Exec telle qu'écrite : d'abord protégée entre guillemets, puis
 // chaque barre oblique inverse doublée (une valeur texte de l'entrée).
 TEST(DemarrageAutomatique, laLigneExecResteUnSeulArgumentEtUneSeuleLigne) {

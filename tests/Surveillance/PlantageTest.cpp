@@ -223,6 +223,55 @@ TEST_F(Plantage, unIdentifiantQuiNEstPasDuProgrammeEstRefuse) {
     EXPECT_TRUE(serveur.requetes().empty());
 }
 
+// Un rapport tronqué ou abîmé, au plantage comme en attente d'envoi, est mis
+// de côté (0600) : ni proposé au crochet, ni envoyé ; un rapport lisible voisin part.
+TEST_F(Plantage, unRapportIllisibleEstMisDeCoteSansEtreEnvoye) {
+    const QByteArray lisible =
+        QJsonDocument(QJsonObject{{"id", "0123456789abcdef0123456789abcdef"}}).toJson(QJsonDocument::Compact);
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+    };
+    const Cas cas[] = {
+        {"plantage.json", lisible.left(lisible.size() / 2)},
+        {"plantage.json", QByteArray(64, '\0')},
+        {"envoi-0123456789abcdef0123456789abcdee.json", lisible.left(lisible.size() - 1)},
+        {"envoi-0123456789abcdef0123456789abcdee.json", "\x89PNG\r\n"},
+    };
+    for (const auto& [nom, octets] : cas) {
+        SCOPED_TRACE(std::string(nom) + " : " + octets.toHex().toStdString());
+        QDir(chemin()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(chemin()));
+        const auto poser = [&](const QString& fichier, const QByteArray& contenu) {
+            QFile f(chemin() + u'/' + fichier);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(contenu);
+        };
+        poser(QString::fromLatin1(nom), octets);
+        poser(QStringLiteral("envoi-0123456789abcdef0123456789abcdef.json"), lisible);
+        const auto avant = serveur.requetes().size();
+
+        ClientDeRapportsLinux client(chemin());
+        Issue issue;
+        client.demarrer(reglages(adresse, issue));
+        ASSERT_TRUE(Tests::attendreQue([&] { return serveur.requetes().size() > avant; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(issue.evenement);
+        EXPECT_EQ(serveur.requetes().size(), avant + 1);
+        EXPECT_EQ(serveur.requetes().back().corps, lisible.toStdString());
+        EXPECT_FALSE(QFile::exists(chemin() + u'/' + QString::fromLatin1(nom)));
+        const QFileInfoList cote =
+            QDir(chemin()).entryInfoList({QString::fromLatin1(nom) + QStringLiteral(".illisible-*")}, QDir::Files);
+        ASSERT_EQ(cote.size(), 1);
+        EXPECT_EQ(cote.first().permissions() & 0x0077, 0);
+        QFile f(cote.first().filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), octets);
+        EXPECT_EQ(QFileInfo(chemin()).permissions() & 0x0077, 0);
+        client.terminer();
+    }
+}
+
 TEST_F(Plantage, finInconnueQuandLeProgrammeNaPasFini) {
     {
         ClientDeRapportsLinux premier(chemin());
