@@ -319,6 +319,19 @@ void remettre() {
     reglage() = {};
 }
 
+namespace {
+// Le dossier de la boîte, s'il en a déjà reçu une.
+std::optional<QDir> boiteExistante() {
+    const auto r = racine();
+    if (!r)
+        return std::nullopt;
+    QDir dossier(*r);
+    if (!QFileInfo(dossier.filePath(QStringLiteral("partage"))).isDir())
+        return std::nullopt;
+    return dossier;
+}
+}  // namespace
+
 std::optional<PartageEnAttente> lireAttente() {
     const auto r = racine();
     if (!r)
@@ -327,12 +340,10 @@ std::optional<PartageEnAttente> lireAttente() {
 }
 
 std::optional<QString> verifier() {
-    const auto r = racine();
-    if (!r)
+    const auto boite = boiteExistante();
+    if (!boite)
         return std::nullopt;
-    const QDir dossier(*r);
-    if (!QFileInfo(dossier.filePath(QStringLiteral("partage"))).isDir())
-        return std::nullopt;
+    const QDir& dossier = *boite;
     const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
     if (!verrou.tenu())
         return std::nullopt;
@@ -382,12 +393,10 @@ DepotEnCours::~DepotEnCours() {
 }
 
 std::optional<PartageRepris> reprendre() {
-    const auto r = racine();
-    if (!r)
+    const auto boite = boiteExistante();
+    if (!boite)
         return std::nullopt;
-    const QDir dossier(*r);
-    if (!QFileInfo(dossier.filePath(QStringLiteral("partage"))).isDir())
-        return std::nullopt;
+    const QDir& dossier = *boite;
     const Verrou verrou(dossier, fichierVerrou, LOCK_EX);
     if (!verrou.tenu())
         return std::nullopt;
