@@ -7,9 +7,9 @@
 //   documents ; l'export s'y écrit ;
 // - sans dossier des documents, la boîte s'ouvre dans le dossier personnel,
 //   jamais dans le dossier courant du processus ;
-// - avec un portail du bureau qui offre ses boîtes de fichiers, la boîte est
-//   demandée au portail (titre, dossier de départ) et le fichier qu'il répond
-//   est joint, sans boîte de Qt.
+// - avec un portail du bureau qui offre ses boîtes de fichiers, elles lui sont
+//   demandées (titre, dossier des documents, nom proposé) : l'export s'écrit au
+//   fichier qu'il répond, la pièce qu'il répond est jointe, sans boîte de Qt.
 // Les captures vont dans build/rendus/boite-*.png, claires et sombres.
 
 #include "Plateforme/StockageCookies.h"
@@ -101,6 +101,44 @@ protected:
         ASSERT_TRUE(ligne);
         cliquer(ligne->x + ligne->largeur / 2, ligne->y + ligne->hauteur / 2);
     }
+    // La note dans sa fenêtre (le menu de sa rangée sur l'écran des notes),
+    // puis « Plus d'actions », « Markdown ».
+    void exporterEnMarkdown(Quorel& q) {
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.montre(titreDeLaNote.toStdString(), 30000)) << Accessibilite::decrire(q.pid());
+        const auto rangee = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString());
+        ASSERT_TRUE(rangee);
+        cliquer(rangee->x + rangee->largeur / 2, rangee->y + rangee->hauteur / 2);
+        ASSERT_TRUE(attendre([&] {
+            const auto item = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString(), "list item");
+            return item && item->visible;
+        })) << Accessibilite::decrire(q.pid());
+        const auto item = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString(), "list item");
+        xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(item->x + item->largeur / 2),
+                 QString::number(item->y + item->hauteur / 2), u"click"_qs, u"3"_qs});
+        ASSERT_TRUE(q.montre("Ouvrir dans une fenêtre", 10000)) << Accessibilite::decrire(q.pid());
+        const auto ouvrirEnFenetre = Accessibilite::trouver(q.pid(), "Ouvrir dans une fenêtre");
+        cliquer(ouvrirEnFenetre->x + ouvrirEnFenetre->largeur / 2, ouvrirEnFenetre->y + ouvrirEnFenetre->hauteur / 2);
+        std::optional<Accessibilite::Element> plus;
+        ASSERT_TRUE(attendre(
+            [&] {
+                for (const auto& f : Accessibilite::fenetres(q.pid()))
+                    if (f.cadre.role == "frame" && f.cadre.nom != "Quorel" && f.cadre.active)
+                        for (const auto& e : f.elements)
+                            if (e.nom == "Plus d'actions" && e.actif) {
+                                plus = e;
+                                return true;
+                            }
+                return false;
+            },
+            30000))
+            << Accessibilite::decrire(q.pid());
+        cliquer(plus->x + plus->largeur / 2, plus->y + plus->hauteur / 2);
+        ASSERT_TRUE(q.montre("Markdown", 10000)) << Accessibilite::decrire(q.pid());
+        const auto markdown = Accessibilite::trouver(q.pid(), "Markdown");
+        ASSERT_TRUE(markdown);
+        cliquer(markdown->x + markdown->largeur / 2, markdown->y + markdown->hauteur / 2);
+    }
     std::optional<Accessibilite::Fenetre> attendreLaBoite(Quorel& q, const std::string& titre) {
         std::optional<Accessibilite::Fenetre> f;
         attendre(
@@ -150,42 +188,8 @@ TEST_F(BoitesEnFrancais, laPieceJointeEtLExportSOuvrentEnFrancaisDansLesDocument
     touche(u"Escape"_qs);
     ASSERT_TRUE(attendre([&] { return !boite(q.pid(), "Joindre un document"); })) << Accessibilite::decrire(q.pid());
 
-    // La note dans sa fenêtre, puis « Plus d'actions », « Markdown ».
-    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.montre(titreDeLaNote.toStdString(), 30000)) << Accessibilite::decrire(q.pid());
-    const auto rangee = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString());
-    ASSERT_TRUE(rangee);
-    cliquer(rangee->x + rangee->largeur / 2, rangee->y + rangee->hauteur / 2);
-    // La note dans sa fenêtre (le menu de sa rangée), où « Plus d'actions » offre l'export.
-    ASSERT_TRUE(attendre([&] {
-        const auto item = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString(), "list item");
-        return item && item->visible;
-    })) << Accessibilite::decrire(q.pid());
-    const auto item = Accessibilite::trouver(q.pid(), titreDeLaNote.toStdString(), "list item");
-    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(item->x + item->largeur / 2),
-             QString::number(item->y + item->hauteur / 2), u"click"_qs, u"3"_qs});
-    ASSERT_TRUE(q.montre("Ouvrir dans une fenêtre", 10000)) << Accessibilite::decrire(q.pid());
-    const auto ouvrirEnFenetre = Accessibilite::trouver(q.pid(), "Ouvrir dans une fenêtre");
-    cliquer(ouvrirEnFenetre->x + ouvrirEnFenetre->largeur / 2, ouvrirEnFenetre->y + ouvrirEnFenetre->hauteur / 2);
-    std::optional<Accessibilite::Element> plus;
-    ASSERT_TRUE(attendre(
-        [&] {
-            for (const auto& f : Accessibilite::fenetres(q.pid()))
-                if (f.cadre.role == "frame" && f.cadre.nom != "Quorel" && f.cadre.active)
-                    for (const auto& e : f.elements)
-                        if (e.nom == "Plus d'actions" && e.actif) {
-                            plus = e;
-                            return true;
-                        }
-            return false;
-        },
-        30000))
-        << Accessibilite::decrire(q.pid());
-    cliquer(plus->x + plus->largeur / 2, plus->y + plus->hauteur / 2);
-    ASSERT_TRUE(q.montre("Markdown", 10000)) << Accessibilite::decrire(q.pid());
-    const auto markdown = Accessibilite::trouver(q.pid(), "Markdown");
-    ASSERT_TRUE(markdown);
-    cliquer(markdown->x + markdown->largeur / 2, markdown->y + markdown->hauteur / 2);
+    exporterEnMarkdown(q);
+    ASSERT_FALSE(HasFatalFailure());
 
     auto enregistrement = attendreLaBoite(q, "Exporter la note");
     ASSERT_TRUE(enregistrement) << Accessibilite::decrire(q.pid());
@@ -245,7 +249,7 @@ TEST_F(BoitesEnFrancais, sansDossierDesDocumentsLaBoiteSOuvreDansLeDossierPerson
     EXPECT_TRUE(attendre([&] { return !boite(q.pid(), "Joindre un document"); }));
 }
 
-TEST_F(BoitesEnFrancais, avecLePortailDuBureauLaBoiteLuiEstDemandee) {
+TEST_F(BoitesEnFrancais, avecLePortailDuBureauLesBoitesLuiSontDemandees) {
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString rapport = QDir(documents).filePath(u"rapport-du-salon.txt"_qs);
     {
@@ -253,23 +257,21 @@ TEST_F(BoitesEnFrancais, avecLePortailDuBureauLaBoiteLuiEstDemandee) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Stand B12, 40 visiteurs.\n");
     }
-    portail.offrirLesFichiers(rapport);
+    portail.offrirLesFichiers();
     ASSERT_TRUE(portail.ouvrir(false));
     Quorel q(base(), dossier, {}, environnement());
     connecter(q);
     ASSERT_FALSE(HasFatalFailure());
+
+    // La pièce jointe : le fichier répondu est joint, sans boîte de Qt.
+    portail.repondre(rapport);
     joindre(q);
     ASSERT_FALSE(HasFatalFailure());
-
     ASSERT_TRUE(attendre([&] { return !portail.boites().isEmpty(); }, 20000)) << "le portail n'est pas demandé\n"
                                                                               << Accessibilite::decrire(q.pid());
-    const auto demandee = portail.boites().first();
-    EXPECT_EQ(demandee.methode, u"OpenFile"_qs);
-    EXPECT_EQ(demandee.titre, u"Joindre un document"_qs);
-    if (!demandee.dossier.isEmpty()) {
-        EXPECT_EQ(demandee.dossier, documents);
-    }
-    // Le fichier répondu est joint, et aucune boîte de Qt ne s'est montrée.
+    const auto ouverture = portail.boites().first();
+    EXPECT_EQ(ouverture.methode, u"OpenFile"_qs);
+    EXPECT_EQ(ouverture.titre, u"Joindre un document"_qs);
     EXPECT_TRUE(attendre(
         [&] {
             for (const auto& e : Accessibilite::elements(q.pid()))
@@ -280,5 +282,27 @@ TEST_F(BoitesEnFrancais, avecLePortailDuBureauLaBoiteLuiEstDemandee) {
         15000))
         << Accessibilite::decrire(q.pid());
     EXPECT_FALSE(boite(q.pid(), "Joindre un document"));
-    EXPECT_EQ(portail.boites().size(), 1);
+
+    // L'export : le portail reçoit le titre, les documents et le nom proposé ;
+    // la note s'écrit au fichier qu'il répond, sans boîte de Qt.
+    const QString exporte = QDir(documents).filePath(u"pilotage-exporte.md"_qs);
+    portail.repondre(exporte);
+    exporterEnMarkdown(q);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(attendre([&] { return portail.boites().size() >= 2; }, 20000)) << "le portail n'est pas demandé\n"
+                                                                               << Accessibilite::decrire(q.pid());
+    const auto enregistrement = portail.boites().at(1);
+    EXPECT_EQ(enregistrement.methode, u"SaveFile"_qs);
+    EXPECT_EQ(enregistrement.titre, u"Exporter la note"_qs);
+    EXPECT_EQ(enregistrement.dossier, documents);
+    EXPECT_EQ(enregistrement.nom, titreDeLaNote + u".md"_qs);
+    ASSERT_TRUE(attendre([&] { return QFileInfo(exporte).size() > 0; }, 30000)) << q.journal().toStdString();
+    {
+        QFile f(exporte);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(phraseDeLaNote));
+    }
+    EXPECT_FALSE(boite(q.pid(), "Exporter la note"));
+
+    EXPECT_EQ(portail.boites().size(), 2);
 }

@@ -82,10 +82,11 @@ public:
     }
     int requetes() const { return requetes_; }
 
-    // Avant ouvrir() : le portail offre ses boîtes de fichiers ; chacune répond
-    // ce fichier (vide : l'utilisateur renonce).
-    void offrirLesFichiers(const QString& choisi) {
-        fichiers_ = true;
+    // Avant ouvrir() : le portail offre ses boîtes de fichiers.
+    void offrirLesFichiers() { fichiers_ = true; }
+    // Le fichier que répondront les boîtes suivantes (vide : l'utilisateur renonce).
+    void repondre(const QString& choisi) {
+        QMutexLocker verrou(&mutex_);
         choisi_ = choisi;
     }
     // Une boîte demandée au portail : SaveFile ou OpenFile, son titre, et ses options lues.
@@ -131,8 +132,10 @@ public:
             QByteArray dossier = options.value(u"current_folder"_qs).toByteArray();
             if (dossier.endsWith('\0'))
                 dossier.chop(1);
+            QString choisi;
             {
                 QMutexLocker verrou(&mutex_);
+                choisi = choisi_;
                 boites_.append({membre, args[1].toString(), QString::fromLocal8Bit(dossier),
                                 options.value(u"current_name"_qs).toString()});
             }
@@ -142,7 +145,6 @@ public:
                 chemin + u"/request/"_qs + emetteur + u'/' + options.value(u"handle_token"_qs).toString();
             connexion.send(message.createReply(QVariant::fromValue(QDBusObjectPath(requete))));
             // La réponse un moment après, comme quand l'utilisateur choisit.
-            const QString choisi = choisi_;
             QDBusConnection c = connexion;
             QTimer::singleShot(300, this, [c, requete, choisi]() mutable {
                 QDBusMessage reponse =
@@ -196,7 +198,7 @@ private:
     std::atomic<int> requetes_{0};
     bool raccourcis_ = false;
     QString session_;
-    bool fichiers_ = false;
+    std::atomic<bool> fichiers_{false};
     QString choisi_;
     mutable QMutex mutex_;
     QList<BoiteDemandee> boites_;
