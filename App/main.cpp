@@ -16,6 +16,7 @@
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
+#include "Plateforme/Fichiers/BoitesDuBureau.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/Entree.h"
@@ -108,8 +109,10 @@ int main(int argc, char** argv) {
 
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
-    QApplication app(argc, argv);
+    Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
+    QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
     nommer();
+    Plateforme::traduireLesBoitesDeQt(app);
     PlateformeLinux plateforme;
     if (!plateforme.seule()) {
         // L'instance en marche se rouvre, avec le jeton d'activation de ce lancement.

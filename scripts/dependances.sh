@@ -16,6 +16,8 @@ paquets=(
   clang-14 libclang-rt-14-dev
   # Qt et coroutines
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev
+  # les boîtes de Qt en français, et celles de fichiers par le portail du bureau
+  qt6-translations-l10n qt6-xdgdesktopportal-platformtheme
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin qt6-webchannel-dev
   qcoro-qt6-dev
   # l'aperçu des fichiers joints : les PDF (Qt PDF) et les images WebP

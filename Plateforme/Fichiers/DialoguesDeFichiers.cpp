@@ -1,5 +1,6 @@
 #include "Plateforme/Fichiers/DialoguesDeFichiers.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
@@ -22,6 +23,14 @@ TypeDeFichiers TypeDeFichiers::duFiltre(const QString& filtre) {
 QString DialoguesDeFichiers::dossierDesTelechargements() {
     const QString dossier = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     return !dossier.isEmpty() && QFileInfo(dossier).isDir() ? dossier : QString();
+}
+
+QString DialoguesDeFichiers::dossierDeDepart(const QString& demande) {
+    for (const QString& dossier :
+         {demande, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+        if (!dossier.isEmpty() && QFileInfo(dossier).isDir())
+            return dossier;
+    return QDir::rootPath();
 }
 
 DialoguesDeFichiers& DialoguesDeFichiers::courant() {

@@ -39,7 +39,7 @@ struct DemandeDEnregistrement {
     std::optional<TypeDeFichiers> type;
     // L'extension ajoutée à un nom saisi sans elle (vide : aucune).
     QString extension;
-    // Le dossier où s'ouvre la boîte (vide : celui du bureau).
+    // Le dossier où s'ouvre la boîte (vide ou absent : celui des documents).
     QString dossier;
     bool operator==(const DemandeDEnregistrement&) const = default;
 };
@@ -55,6 +55,10 @@ public:
 
     // Le dossier des téléchargements de l'utilisateur quand il existe, sinon vide.
     static QString dossierDesTelechargements();
+    // Où s'ouvre une boîte : le dossier demandé s'il existe, sinon celui des
+    // documents de l'utilisateur, sinon son dossier personnel ; jamais le
+    // dossier courant du processus.
+    static QString dossierDeDepart(const QString& demande = {});
 
     // Celles du processus : la doublure tant qu'aucune autre n'est installée.
     static DialoguesDeFichiers& courant();

@@ -21,6 +21,7 @@ QStringList DialoguesDeFichiersQt::ouvrir(const DemandeDOuverture& demande, QWid
     QFileDialog boite(fenetreDe(parent), demande.titre);
     boite.setAcceptMode(QFileDialog::AcceptOpen);
     boite.setFileMode(demande.plusieurs ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    boite.setDirectory(dossierDeDepart());
     QStringList filtres;
     for (const TypeDeFichiers& t : demande.types)
         filtres.append(filtre(t));
@@ -35,8 +36,7 @@ std::optional<QString> DialoguesDeFichiersQt::enregistrer(const DemandeDEnregist
     QFileDialog boite(fenetreDe(parent), demande.titre);
     boite.setAcceptMode(QFileDialog::AcceptSave);
     boite.setFileMode(QFileDialog::AnyFile);
-    if (!demande.dossier.isEmpty())
-        boite.setDirectory(demande.dossier);
+    boite.setDirectory(dossierDeDepart(demande.dossier));
     boite.setNameFilter(demande.type ? filtre(*demande.type) : QStringLiteral("Tous les fichiers (*)"));
     if (!demande.extension.isEmpty())
         boite.setDefaultSuffix(demande.extension);

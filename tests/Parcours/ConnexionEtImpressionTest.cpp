@@ -6,7 +6,7 @@
 //   refusée ; relancé encore, le programme n'envoie plus rien de cette session
 //   et ne redit rien ; connecté au clavier, la session neuve reprend ensuite ;
 // - Ctrl+P sur la note ouverte dans la colonne de l'écran des notes, le panneau
-//   d'impression du bureau mené au clavier (« Print to File (PDF) », le chemin
+//   d'impression du bureau, en français, mené au clavier (le fichier de sortie
 //   tapé, Entrée) : le PDF écrit se lit par pdftotext et porte le texte de la note.
 // Les captures vont dans build/rendus/connexion-refusee-*.png et impression-*.png.
 
@@ -188,14 +188,14 @@ TEST_F(Impression, ctrlPImprimeLaNoteDeLaColonneDansLeFichierChoisi) {
     // Ctrl+P : le panneau du bureau, au clavier.
     const QString chemin = dossier.filePath(u"note-imprimee.pdf"_qs);
     touche(u"ctrl+p"_qs);
-    ASSERT_TRUE(q.montre("Print", 20000)) << Accessibilite::decrire(q.pid());
-    ASSERT_TRUE(q.aLeClavier("Print")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Imprimer", 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Imprimer")) << Accessibilite::decrire(q.pid());
     capturer(u"impression-panneau.png"_qs);
-    ASSERT_TRUE(q.tabulerJusqua("Output file:", 8) || Accessibilite::focaliser(q.pid(), "Output file:"))
+    ASSERT_TRUE(q.tabulerJusqua("Fichier de sortie :", 8) || Accessibilite::focaliser(q.pid(), "Fichier de sortie :"))
         << Accessibilite::decrire(q.pid());
     // Le chemin relu au bus avant Entrée : sous charge, le serveur X perd parfois une touche.
     touche(u"ctrl+a"_qs);
-    ASSERT_TRUE(q.saisir("Output file:", chemin)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.saisir("Fichier de sortie :", chemin)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);
 
     ASSERT_TRUE(attendre([&] { return QFileInfo(chemin).size() > 0; }, 30000)) << "rien n'est écrit au chemin choisi\n"
@@ -204,5 +204,5 @@ TEST_F(Impression, ctrlPImprimeLaNoteDeLaColonneDansLeFichierChoisi) {
     const QString texte = texteDuPdf(chemin);
     EXPECT_TRUE(texte.contains(phraseAImprimer)) << texte.toStdString();
     EXPECT_TRUE(texte.contains(titreAImprimer)) << texte.toStdString();
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Print")) << "le panneau s'est fermé";
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Imprimer")) << "le panneau s'est fermé";
 }

@@ -2,10 +2,14 @@
 // Un portail du bureau pour les tests, sur sa propre connexion au bus de
 // session et son propre fil : les réglages (clair ou sombre) et, à la
 // demande, les raccourcis globaux, dont les réponses partent avant même le
-// retour de l'appel qui les demande.
+// retour de l'appel qui les demande, et les boîtes de fichiers, qui répondent
+// le fichier que le test a choisi un moment après le retour de l'appel.
 
 #include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMessage>
@@ -78,6 +82,25 @@ public:
     }
     int requetes() const { return requetes_; }
 
+    // Avant ouvrir() : le portail offre ses boîtes de fichiers.
+    void offrirLesFichiers() { fichiers_ = true; }
+    // Le fichier que répondront les boîtes suivantes (vide : l'utilisateur renonce).
+    void repondre(const QString& choisi) {
+        QMutexLocker verrou(&mutex_);
+        choisi_ = choisi;
+    }
+    // Une boîte demandée au portail : SaveFile ou OpenFile, son titre, et ses options lues.
+    struct BoiteDemandee {
+        QString methode;
+        QString titre;
+        QString dossier;  // current_folder
+        QString nom;      // current_name
+    };
+    QList<BoiteDemandee> boites() const {
+        QMutexLocker verrou(&mutex_);
+        return boites_;
+    }
+
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connexion) override {
@@ -92,6 +115,46 @@ public:
                 return true;
             }
             connexion.send(message.createErrorReply(u"org.freedesktop.portal.Error.NotFound"_qs, u"absent"_qs));
+            return true;
+        }
+        if (interface == u"org.freedesktop.DBus.Properties" && membre == u"Get" && args.size() == 2 &&
+            args[0].toString() == u"org.freedesktop.portal.FileChooser") {
+            if (fichiers_)
+                connexion.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(3))))));
+            else
+                connexion.send(message.createErrorReply(QDBusError::UnknownInterface, u"absent"_qs));
+            return true;
+        }
+        if (fichiers_ && interface == u"org.freedesktop.portal.FileChooser" &&
+            (membre == u"SaveFile" || membre == u"OpenFile") && args.size() == 3) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(args[2]);
+            // Les chemins vont en octets terminés par un zéro.
+            QByteArray dossier = options.value(u"current_folder"_qs).toByteArray();
+            if (dossier.endsWith('\0'))
+                dossier.chop(1);
+            QString choisi;
+            {
+                QMutexLocker verrou(&mutex_);
+                choisi = choisi_;
+                boites_.append({membre, args[1].toString(), QString::fromLocal8Bit(dossier),
+                                options.value(u"current_name"_qs).toString()});
+            }
+            QString emetteur = message.service().mid(1);
+            emetteur.replace(u'.', u'_');
+            const QString requete =
+                chemin + u"/request/"_qs + emetteur + u'/' + options.value(u"handle_token"_qs).toString();
+            connexion.send(message.createReply(QVariant::fromValue(QDBusObjectPath(requete))));
+            // La réponse un moment après, comme quand l'utilisateur choisit.
+            QDBusConnection c = connexion;
+            QTimer::singleShot(300, this, [c, requete, choisi]() mutable {
+                QDBusMessage reponse =
+                    QDBusMessage::createSignal(requete, u"org.freedesktop.portal.Request"_qs, u"Response"_qs);
+                QVariantMap resultats;
+                if (!choisi.isEmpty())
+                    resultats.insert(u"uris"_qs, QStringList{QUrl::fromLocalFile(choisi).toString()});
+                reponse << uint(choisi.isEmpty() ? 1 : 0) << resultats;
+                c.send(reponse);
+            });
             return true;
         }
         if (interface == u"org.freedesktop.DBus.Properties" && membre == u"Get" && args.size() == 2 &&
@@ -135,6 +198,10 @@ private:
     std::atomic<int> requetes_{0};
     bool raccourcis_ = false;
     QString session_;
+    std::atomic<bool> fichiers_{false};
+    QString choisi_;
+    mutable QMutex mutex_;
+    QList<BoiteDemandee> boites_;
 };
 
 }  // namespace Tests
