@@ -161,7 +161,7 @@ TEST_F(ClavierReel, entreeEtEntreeDuPaveOuvrentUneRangeeDeLaBarre) {
 
 // Le corps d'une note a le clavier : Tab en sort vers les boutons de la page
 // (« Enregistrer », puis « Demander à l'assistant ») et Maj+Tab y revient,
-// puis en sort par le haut.
+// puis en sort par le haut ; Entrée sur un bouton de la barre le presse.
 TEST_F(ClavierReel, tabQuitteLeCorpsDUneNoteVersSesBoutons) {
     const auto q = lancer();
     ASSERT_NO_FATAL_FAILURE(entrer(*q));
@@ -198,6 +198,11 @@ TEST_F(ClavierReel, tabQuitteLeCorpsDUneNoteVersSesBoutons) {
                 return true;
         return false;
     })) << Accessibilite::decrire(q->pid());
+    // Tab ramène à « Demander à l'assistant », qu'Entrée ouvre comme un clic.
+    ASSERT_TRUE(q->tabulerJusqua("Demander à l'assistant", 12)) << Accessibilite::decrire(q->pid());
+    touche(u"Return"_qs);
+    EXPECT_TRUE(q->montre("Écrire un message · « @ » pour citer ou lancer une recette", 10000))
+        << Accessibilite::decrire(q->pid());
 }
 
 // Le clavier dans le corps d'une note de la fenêtre principale : Ctrl+R y
