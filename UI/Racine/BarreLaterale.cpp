@@ -308,6 +308,8 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab va aux rangées (la zone les fait venir en vue), jamais à la zone elle-même, invisible.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);

@@ -152,6 +152,21 @@ TEST_F(ClavierReel, entreeEtEntreeDuPaveOuvrentUneRangeeDeLaBarre) {
             return cadre.has_value();
         })) << Accessibilite::decrire(q->pid());
     }
+    // Maj+Tab depuis la première rangée va à un contrôle nommé, pas à la zone
+    // qui fait défiler la barre (un arrêt sans rien à voir).
+    ASSERT_TRUE(Accessibilite::focaliser(q->pid(), "Nouvelle conversation"));
+    ASSERT_TRUE(attendre([&] { return Clavier::boutonFocalise(q->pid(), "Nouvelle conversation"); }));
+    touche(u"shift+Tab"_qs);
+    std::optional<Element> arrivee;
+    ASSERT_TRUE(attendre([&] {
+        arrivee.reset();
+        for (const Element& e : Accessibilite::elements(q->pid()))
+            if (e.focalise)
+                arrivee = e;
+        return arrivee && arrivee->nom != "Nouvelle conversation";
+    })) << Accessibilite::decrire(q->pid());
+    EXPECT_NE(arrivee->role, "scroll pane") << Accessibilite::decrire(q->pid());
+    EXPECT_FALSE(arrivee->nom.empty()) << arrivee->role << "\n" << Accessibilite::decrire(q->pid());
     // L'anneau du focus venu de Tab sur une rangée, clair puis sombre.
     ASSERT_TRUE(Accessibilite::focaliser(q->pid(), "Notes"));
     ASSERT_TRUE(attendre([&] { return Clavier::boutonFocalise(q->pid(), "Notes"); }));
