@@ -22,6 +22,7 @@
 #include <QtWebEngineCore/QWebEngineUrlScheme>
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 namespace Plateforme {
@@ -57,6 +58,14 @@ const char* const relaisIsole = R"JS(
     var m = [e.data.quorelMessage, String(e.origin), e.source === window];
     if (pont) pont.recevoir(m[0], m[1], m[2]); else enAttente.push(m);
   }, true);
+  // Tab (ou Maj+Tab) tapé dans un texte éditable, que la page n'a pas pris :
+  // le clavier quitte la page vers les contrôles de la fenêtre.
+  window.addEventListener('keydown', function (e) {
+    if (!e.isTrusted || e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey ||
+        e.isComposing || !e.target || !e.target.isContentEditable) return;
+    e.preventDefault();
+    if (pont) pont.tabuler(!e.shiftKey);
+  }, false);
   new QWebChannel(qt.webChannelTransport, function (canal) {
     pont = canal.objects.quorel;
     enAttente.forEach(function (m) { pont.recevoir(m[0], m[1], m[2]); });
@@ -98,6 +107,8 @@ public:
     Q_INVOKABLE void recevoir(const QString& corps, const QString& origine, bool cadrePrincipal) {
         emit vue_->message(MessageDePage{corps.toUtf8(), origine, cadrePrincipal});
     }
+    // Tab dans la page, qu'elle n'a pas pris : le focus passe au contrôle suivant de la fenêtre.
+    Q_INVOKABLE void tabuler(bool suivant) { vue_->sortirAuClavier(suivant); }
 
 private:
     VueWebMoteur* vue_;
@@ -384,6 +395,13 @@ void VueWebMoteur::chargerPage(const QString& html, const QUrl& base) {
     pageServie_ = QUrl(schemaDesPages + QStringLiteral("://") + jeton_ + u'/');
     baseServie_ = base;
     page_->load(pageServie_);
+}
+
+void VueWebMoteur::sortirAuClavier(bool suivant) {
+    // Seulement tant que le clavier est encore dans la page.
+    QWidget* focus = QApplication::focusWidget();
+    if (vue_ && focus && (focus == vue_ || vue_->isAncestorOf(focus)))
+        vue_->passerLeFocus(suivant);
 }
 
 void VueWebMoteur::evaluer(const QString& source, std::function<void(const QVariant&)> fin) {

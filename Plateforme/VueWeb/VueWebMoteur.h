@@ -15,7 +15,7 @@ class QWebChannel;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
-class QWebEngineView;
+class VueWebSousCalques;
 
 namespace Plateforme {
 
@@ -59,11 +59,13 @@ private:
     bool estSonChargement(const QUrl& adresse, bool lien, bool cadrePrincipal);
     void montrerLeMenu(const QPoint& position);
     ServeurDePages* serveurDePages();
+    // Le clavier quitte la page vers le contrôle suivant (ou précédent) de la fenêtre.
+    void sortirAuClavier(bool suivant);
 
     std::shared_ptr<ProfilWeb> profilPartage_;
     QWebEngineProfile* profil_ = nullptr;
     Page* page_ = nullptr;
-    QPointer<QWebEngineView> vue_;
+    QPointer<VueWebSousCalques> vue_;
     QWebChannel* canal_ = nullptr;
     Pont* pont_ = nullptr;
     FermeAuReseau* fermeAuReseau_ = nullptr;

@@ -12,6 +12,8 @@ class VueWebSousCalques : public QWebEngineView {
     Q_OBJECT
 public:
     explicit VueWebSousCalques(QWidget* parent = nullptr);
+    // Le focus au contrôle suivant (ou précédent) de la chaîne de la fenêtre, hors de la page.
+    void passerLeFocus(bool suivant) { QWidget::focusNextPrevChild(suivant); }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -122,8 +122,10 @@ SectionDeDock::SectionDeDock(QWidget* parent) : QAbstractButton(parent), rangee_
     rangee_->setSpacing(10);
     rangee_->setAlignment(Qt::AlignVCenter);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     CurseurMain::appliquer(this);
+    // Entrée comme Espace, et l'anneau du focus venu du clavier ; un clic ne le prend pas.
+    new ClavierDeRangee(this);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
@@ -144,11 +146,16 @@ bool SectionDeDock::hitButton(const QPoint& pos) const {
 }
 
 void SectionDeDock::paintEvent(QPaintEvent*) {
-    if (!isDown() || !isEnabled())
+    const bool appui = isDown() && isEnabled();
+    const bool focus = ClavierDeRangee::focusClavier(this);
+    if (!appui && !focus)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Theme::couleur(&Palette::champ, this));
+    if (appui)
+        p.fillRect(rect(), Theme::couleur(&Palette::champ, this));
+    if (focus)
+        AnneauDeFocus::dessiner(p, this, QRectF(rect()), height() / 2.0);
 }
 
 void SectionDeDock::enterEvent(QEnterEvent* e) {

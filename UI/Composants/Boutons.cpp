@@ -239,8 +239,7 @@ void BoutonBase::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void BoutonBase::focusInEvent(QFocusEvent* e) {
-    focusClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
-                    e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
+    focusClavier_ = AnneauDeFocus::venuDuClavier(e->reason());
     QAbstractButton::focusInEvent(e);
 }
 
@@ -250,21 +249,76 @@ void BoutonBase::focusOutEvent(QFocusEvent* e) {
 }
 
 void BoutonBase::dessinerFocus(QPainter& p, const QRectF& forme, double rayon) {
-    if (!focusClavier())
-        return;
+    if (focusClavier())
+        AnneauDeFocus::dessiner(p, this, forme, rayon);
+}
+
+// ---- L'anneau du focus, le clavier des rangées ----
+
+bool AnneauDeFocus::venuDuClavier(Qt::FocusReason raison) {
+    return raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason || raison == Qt::ShortcutFocusReason ||
+           raison == Qt::OtherFocusReason;
+}
+
+void AnneauDeFocus::dessiner(QPainter& p, const QWidget* vue, const QRectF& forme, double rayon) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, this), 0.55), 2));
-    // Autour de la forme ; une forme qui remplit le bouton a son anneau sur son
+    p.setPen(QPen(Theme::avecOpacite(Theme::couleur(&Palette::lien, vue), 0.55), 2));
+    // Autour de la forme ; une forme qui remplit la vue a son anneau sur son
     // bord, plutôt que rogné par le cadre.
-    const QRectF dedans = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF dedans = QRectF(vue->rect()).adjusted(1, 1, -1, -1);
     QRectF anneau = forme.adjusted(-2, -2, 2, 2);
     if (!dedans.contains(anneau))
         anneau = anneau.intersected(dedans);
     const double r = std::min({rayon + 2, anneau.width() / 2, anneau.height() / 2});
     p.drawRoundedRect(anneau, r, r);
     p.restore();
+}
+
+ClavierDeRangee::ClavierDeRangee(QAbstractButton* rangee) : QObject(rangee) {
+    rangee->setFocusPolicy(Qt::StrongFocus);
+    rangee->installEventFilter(this);
+}
+
+bool ClavierDeRangee::focusClavier(const QWidget* rangee) {
+    if (!rangee->hasFocus())
+        return false;
+    const auto* clavier = rangee->findChild<ClavierDeRangee*>(QString(), Qt::FindDirectChildrenOnly);
+    return clavier && clavier->clavier_;
+}
+
+bool ClavierDeRangee::eventFilter(QObject* objet, QEvent* e) {
+    auto* rangee = static_cast<QAbstractButton*>(objet);
+    switch (e->type()) {
+        case QEvent::FocusIn:
+            clavier_ = AnneauDeFocus::venuDuClavier(static_cast<QFocusEvent*>(e)->reason());
+            rangee->update();
+            break;
+        case QEvent::FocusOut:
+            clavier_ = false;
+            rangee->update();
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                !(k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+                if (!k->isAutoRepeat() && rangee->isEnabled())
+                    rangee->click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const int touche = static_cast<QKeyEvent*>(e)->key();
+            if (touche == Qt::Key_Return || touche == Qt::Key_Enter)
+                return true;
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
 }
 
 void BoutonBase::faireTourner(bool enCours) {

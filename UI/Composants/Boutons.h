@@ -21,6 +21,7 @@
 class Animateur;
 class HaloMagnetique;
 class QGraphicsOpacityEffect;
+class QPainter;
 
 // ---- Les styles : ce que reçoit un bouton des écrans pour se comporter
 // comme ceux de la trousse ----
@@ -47,6 +48,30 @@ public:
 private:
     // L'effet appartient au bouton : un autre effet posé ensuite le détruit.
     QPointer<QGraphicsOpacityEffect> effet_;
+};
+
+// L'anneau du focus venu du clavier : `lien` à 0,55, 2 points, autour de la
+// forme (sur son bord quand elle remplit la vue).
+namespace AnneauDeFocus {
+void dessiner(QPainter& p, const QWidget* vue, const QRectF& forme, double rayon);
+// Un focus reçu par Tab, Maj+Tab, un raccourci ou le programme (pas par un clic).
+bool venuDuClavier(Qt::FocusReason raison);
+}  // namespace AnneauDeFocus
+
+// Le clavier d'une rangée peinte à la main (un QAbstractButton nu) : Entrée et
+// celle du pavé la pressent comme Espace, et elle se repeint quand son focus
+// change ; `focusClavier` dit si l'anneau se montre.
+class ClavierDeRangee final : public QObject {
+    Q_OBJECT
+public:
+    explicit ClavierDeRangee(QAbstractButton* rangee);
+    static bool focusClavier(const QWidget* rangee);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    bool clavier_ = false;
 };
 
 // Le style ordinaire : la main, et l'étiquette à 0,62 pendant l'appui.

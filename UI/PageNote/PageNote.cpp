@@ -21,6 +21,7 @@
 #include "UI/Editeur/EditeurNoteWeb.h"
 #include "UI/Editeur/NoteEditeur.h"
 #include "UI/Editeur/RailSommaire.h"
+#include "UI/Editeur/VueEditeurWeb.h"
 #include "UI/PageNote/VuesDeLaPage.h"
 #include "UI/Theme.h"
 #include "UI/ValeursFocalisees.h"
@@ -751,6 +752,73 @@ void PageNote::remplacer(QPointer<QWidget>& place, QWidget* vue, QVBoxLayout* da
 void PageNote::poserEntete(QWidget* entete) {
     remplacer(entete_, entete, pileTete_, 0);
     majGeometrie();
+}
+
+namespace {
+
+bool prendTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() && !w->focusProxy();
+}
+
+bool dans(const QWidget* parent, const QWidget* w) {
+    return parent && w && (parent == w || parent->isAncestorOf(w));
+}
+
+// Les contrôles de `zone` que Tab atteint, dans l'ordre de la chaîne du focus.
+QList<QWidget*> prenablesDe(QWidget* zone) {
+    QList<QWidget*> liste;
+    QWidget* w = zone;
+    do {
+        if (dans(zone, w) && prendTab(w))
+            liste << w;
+        w = w->nextInFocusChain();
+    } while (w && w != zone);
+    return liste;
+}
+
+// Le premier contrôle de la chaîne après (ou avant) `depart` qui n'est pas dans `zone`.
+QWidget* horsDe(QWidget* zone, QWidget* depart, bool suivant) {
+    for (QWidget* w = suivant ? depart->nextInFocusChain() : depart->previousInFocusChain(); w && w != depart;
+         w = suivant ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (!dans(zone, w) && w->window() == zone->window() && prendTab(w))
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool PageNote::focusNextPrevChild(bool suivant) {
+    // Le titre rend Tab au corps : sans cet ordre, Tab tournerait entre le
+    // titre, le corps et ce qui les suit dans la chaîne, sans atteindre la barre.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* barre = barreBasse_.data();
+    auto* corps = findChild<VueEditeurWeb*>();
+    if (!focus || !barre || !barre->isVisible() || !dans(this, focus))
+        return QWidget::focusNextPrevChild(suivant);
+    const QList<QWidget*> boutons = prenablesDe(barre);
+    if (boutons.isEmpty())
+        return QWidget::focusNextPrevChild(suivant);
+    const Qt::FocusReason raison = suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (suivant && corps && dans(corps, focus)) {
+        boutons.first()->setFocus(raison);
+        return true;
+    }
+    const qsizetype i = boutons.indexOf(focus);
+    if (i < 0)
+        return QWidget::focusNextPrevChild(suivant);
+    if (suivant ? i + 1 < boutons.size() : i > 0) {
+        boutons[suivant ? i + 1 : i - 1]->setFocus(raison);
+        return true;
+    }
+    if (!suivant && corps && corps->isVisible()) {
+        corps->setFocus(raison);
+        return true;
+    }
+    if (QWidget* dehors = horsDe(this, focus, suivant)) {
+        dehors->setFocus(raison);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(suivant);
 }
 
 void PageNote::poserBarreBasse(QWidget* barre) {

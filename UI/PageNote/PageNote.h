@@ -194,6 +194,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // Tab du corps passe aux boutons de la barre du bas, puis hors de la page ;
+    // Maj+Tab les remonte jusqu'au corps.
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     QCoro::Task<> ouvrir();

@@ -43,16 +43,26 @@ constexpr double opaciteSurvol = 0.6;
 }  // namespace
 
 void Barre::peindreFond(QWidget* vue, bool retenue, bool survolee) {
-    if (!retenue && !survolee)
+    const bool focus = ClavierDeRangee::focusClavier(vue);
+    if (!retenue && !survolee && !focus)
         return;
     QPainter p(vue);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    QColor c = Theme::couleur(&Palette::navSurface, vue);
-    if (!retenue)
-        c.setAlphaF(c.alphaF() * opaciteSurvol);
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(vue->rect()), 8, 8);
+    if (retenue || survolee) {
+        QColor c = Theme::couleur(&Palette::navSurface, vue);
+        if (!retenue)
+            c.setAlphaF(c.alphaF() * opaciteSurvol);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(vue->rect()), 8, 8);
+    }
+    if (focus)
+        AnneauDeFocus::dessiner(p, vue, QRectF(vue->rect()), 8);
+}
+
+void Barre::habillerRangee(QAbstractButton* rangee) {
+    BoutonQuorel::habiller(rangee);
+    new ClavierDeRangee(rangee);
 }
 
 namespace {
@@ -180,7 +190,7 @@ RangeeDeNavigation::RangeeDeNavigation(const QString& libelle, Picto picto, bool
     l->addWidget(picto_);
     l->addWidget(libelle_);
     l->addStretch();
-    BoutonQuorel::habiller(this);
+    Barre::habillerRangee(this);
 }
 
 void RangeeDeNavigation::definirActive(bool active) {
@@ -251,7 +261,7 @@ RangeeDeuxEtages::RangeeDeuxEtages(const QString& titre, const std::optional<QSt
         fin->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(fin);
     }
-    BoutonQuorel::habiller(this);
+    Barre::habillerRangee(this);
 }
 
 void RangeeDeuxEtages::definirActive(bool active) {
@@ -298,6 +308,8 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab va aux rangées (la zone les fait venir en vue), jamais à la zone elle-même, invisible.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);

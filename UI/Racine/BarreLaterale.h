@@ -36,8 +36,11 @@ QString initiales(const std::optional<Profil>& profil);
 QString titreDuCompte(const std::optional<Profil>& profil);
 // L'initiale de l'espace, en capitale ("?" sans nom).
 QString initialeDEspace(const std::optional<QString>& nom);
-// Le fond d'une rangée : `navSurface` en plein quand elle est retenue, à 60 % sous le pointeur.
+// Le fond d'une rangée : `navSurface` en plein quand elle est retenue, à 60 % sous le pointeur ;
+// l'anneau du focus par-dessus quand le clavier l'y a mise.
 void peindreFond(QWidget* vue, bool retenue, bool survolee);
+// Le style et le clavier d'une rangée : la main, l'appui, Entrée comme Espace, l'anneau du focus.
+void habillerRangee(QAbstractButton* rangee);
 }  // namespace Barre
 
 // Une rangée de navigation : pictogramme, libellé, fond retenu ou survolé.

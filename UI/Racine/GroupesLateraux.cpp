@@ -46,6 +46,15 @@ QString titreDe(const ConversationSummary& c) {
 }  // namespace
 
 
+// ---- BoutonSansDessin ----
+
+void BoutonSansDessin::paintEvent(QPaintEvent*) {
+    if (!ClavierDeRangee::focusClavier(this))
+        return;
+    QPainter p(this);
+    AnneauDeFocus::dessiner(p, this, QRectF(rect()), height() / 2.0);
+}
+
 // ---- LigneDeFil ----
 
 LigneDeFil::LigneDeFil(ListesLaterales& listes, bool sous, QWidget* parent)
@@ -60,7 +69,7 @@ LigneDeFil::LigneDeFil(ListesLaterales& listes, bool sous, QWidget* parent)
     diese_->hide();
     note_ = new RepereDOrigine(&Palette::navEncre, 0.55, 14, false, this);
     note_->hide();
-    BoutonQuorel::habiller(this);
+    Barre::habillerRangee(this);
     connect(this, &QAbstractButton::clicked, this, [this] { listes_.ouvrir(c_.id); });
     actions_ = new ActionsAuSurvol(this, QStringLiteral("Options de la conversation"), 4, [this] { return elements(); });
 }
@@ -208,7 +217,7 @@ RangeeDeProjet::RangeeDeProjet(const Projet& projet, QWidget* parent) : QAbstrac
     l->setSpacing(8);
     l->addWidget(new VignetteProjet(projet, 20, this));
     l->addStretch(1);
-    BoutonQuorel::habiller(this);
+    Barre::habillerRangee(this);
 }
 
 void RangeeDeProjet::definirActive(bool active) {
@@ -279,7 +288,7 @@ GroupeLateral::GroupeLateral(const std::optional<QString>& titre, std::optional<
             pictoAction_->setAttribute(Qt::WA_TransparentForMouseEvents);
             pictoAction_->move(2, 2);
             b->setFixedSize(20, 20);
-            BoutonQuorel::habiller(b);
+            Barre::habillerRangee(b);
             connect(b, &QAbstractButton::clicked, this, [this] {
                 // Une copie : l'action peut en poser une autre pendant qu'elle s'exécute.
                 if (const auto faire = faire_)
@@ -466,7 +475,7 @@ QWidget* GroupeDesProjets::construire(const Projet& p) {
     picto->definirRole(&Palette::navEncreAttenuee);
     picto->setAttribute(Qt::WA_TransparentForMouseEvents);
     picto->move(0, 8);
-    BoutonQuorel::habiller(chevron);
+    Barre::habillerRangee(chevron);
     const QString id = p.id;
     connect(chevron, &QAbstractButton::clicked, this, [this, id] { listes_.basculerProjet(id); });
     h->addWidget(chevron);

@@ -72,14 +72,14 @@ private:
     ActionsAuSurvol* actions_;
 };
 
-// Un bouton sans dessin propre : son contenu le dessine.
+// Un bouton sans dessin propre : son contenu le dessine ; lui, l'anneau du focus.
 class BoutonSansDessin final : public QAbstractButton {
     Q_OBJECT
 public:
     using QAbstractButton::QAbstractButton;
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override;
 };
 
 // Le bouton d'un projet : sa vignette et son nom, en évidence quand le projet est la destination.
