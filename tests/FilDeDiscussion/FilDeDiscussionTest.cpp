@@ -488,6 +488,51 @@ TEST_F(FilDeDiscussionTest, arreterUneReponse) {
     }
 }
 
+// Arrêtée en route, la réponse garde ce qu'elle avait déjà écrit, et le fil
+// relu la montre ; arrêtée avant d'avoir rien écrit, elle n'ajoute rien.
+TEST_F(FilDeDiscussionTest, uneReponseArreteeGardeCeQuElleAvaitEcrit) {
+    struct Cas {
+        const char* nom;
+        bool ecrite;  // la réponse a écrit son premier morceau avant l'arrêt
+    };
+    connecter();
+    for (const Cas& c : {Cas{"déjà un morceau écrit", true}, Cas{"rien d'écrit", false}}) {
+        SCOPED_TRACE(c.nom);
+        FilDeDiscussion fil(u"c1"_qs);
+        QStringList avant;
+        if (c.ecrite) {
+            deposer("c1", 2);
+            regler({{"scripte", true}, {"mode", "file"}, {"morceaux", {"Premier morceau. ", "Second. ", "Fin."}}});
+            attendre(fil.ouvrirLeFil(session.get()));
+            ASSERT_TRUE(fil.envoyer(u"Et ensuite ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+            ASSERT_TRUE(fini(fil));
+        } else {
+            deposer("c1", 2, {{"runStatus", {{"state", "running"}, {"jobId", "job_1"}}}});
+            attendre(fil.ouvrirLeFil(session.get()));
+        }
+        ASSERT_TRUE(fil.detail() && estEnCours(fil.detail()->runStatus));
+        const QString ecrit = fil.detail()->runStatus->text.value_or(QString());
+        EXPECT_EQ(ecrit.isEmpty(), !c.ecrite) << ecrit.toStdString();
+        avant = ids(fil.detail());
+        const int lus = lectures("c1");
+        fil.arreter();
+        ASSERT_TRUE(Tests::attendreQue([&] { return lectures("c1") > lus; }));
+        laisserTourner(200);
+        ASSERT_TRUE(fil.detail());
+        EXPECT_FALSE(estEnCours(fil.detail()->runStatus));
+        const QList<Message> messages = fil.detail()->messages;
+        ASSERT_EQ(messages.size(), avant.size() + (c.ecrite ? 1 : 0));
+        if (c.ecrite) {
+            EXPECT_EQ(messages.last().role, u"assistant"_qs);
+            EXPECT_EQ(messages.last().content, ecrit);
+        }
+        // Relue plus tard, la conversation ne reprend pas la réponse arrêtée.
+        attendre(fil.recharger(false));
+        EXPECT_EQ(fil.detail()->messages.size(), messages.size());
+        serveur.oublierRequetes();
+    }
+}
+
 TEST_F(FilDeDiscussionTest, unRembobinageCoupeEtUneCoupeRefuseeSeDefait) {
     struct Cas {
         const char* nom;
