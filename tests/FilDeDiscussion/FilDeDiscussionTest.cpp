@@ -206,6 +206,26 @@ TEST_F(FilDeDiscussionTest, laRouteDe200RelitUneFoisSansSonder) {
     }
 }
 
+// Une recette lancée sans texte : la question relue garde sa recette (libellé
+// et consigne servis), et la conversation neuve en prend le nom.
+TEST_F(FilDeDiscussionTest, laRecetteLanceeSansTexteResteSurLaQuestionRelue) {
+    connecter();
+    FilDeDiscussion fil(std::nullopt);
+    attendre(fil.ouvrirLeFil(session.get()));
+    ASSERT_TRUE(fil.envoyer(QString(), {}, RecetteLancee{u"r_compte_rendu"_qs, u"Compte rendu"_qs}, std::nullopt,
+                            std::nullopt, {}, {}));
+    ASSERT_TRUE(fini(fil));
+    ASSERT_TRUE(fil.detail());
+    ASSERT_FALSE(fil.detail()->messages.isEmpty());
+    const Message& question = fil.detail()->messages.first();
+    EXPECT_TRUE(question.estDeLUtilisateur());
+    ASSERT_TRUE(question.recette);
+    EXPECT_EQ(question.recette->id, u"r_compte_rendu"_qs);
+    EXPECT_EQ(question.recette->libelle, u"Compte rendu"_qs);
+    EXPECT_EQ(question.recette->corps(), CorpsDeRecette::consigne);
+    EXPECT_EQ(fil.detail()->title, std::optional(u"Compte rendu"_qs));
+}
+
 TEST_F(FilDeDiscussionTest, unTourQuiNEstPasPartiRendLaQuestion) {
     struct Cas {
         const char* nom;
