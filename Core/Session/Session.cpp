@@ -865,6 +865,14 @@ QCoro::Task<> Session::rafraichirDepuis(QObject* proprietaire) {
 }
 
 void Session::publierConversations(std::optional<bool> encore) {
+    // Une conversation montrée à l'écran est lue : la réponse venue pendant
+    // qu'elle se montrait ne la laisse pas marquée non lue.
+    for (auto& c : conversations_) {
+        if (!c.unreadAt || !affichages_.contains(c.id))
+            continue;
+        c.unreadAt.reset();
+        [[maybe_unused]] auto t = sansSuite(api_->markRead(this, c.id));
+    }
     emit conversationsChangees();
     if (encore && *encore != conversationsEncore_) {
         conversationsEncore_ = *encore;

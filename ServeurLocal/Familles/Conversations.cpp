@@ -235,8 +235,14 @@ void arreter(Appel& a) {
     Json* c = trouver(a, a.params[0]);
     if (c == nullptr)
         return introuvable(a);
-    if (c->contains("runStatus") && (*c)["runStatus"].value("state", std::string()) == "running")
+    if (c->contains("runStatus") && (*c)["runStatus"].value("state", std::string()) == "running") {
+        // La réponse arrêtée garde ce qu'elle avait déjà écrit.
+        const Json& ecrit = (*c)["runStatus"].contains("text") ? (*c)["runStatus"]["text"] : Json();
+        if (ecrit.is_string() && !ecrit.get<std::string>().empty())
+            ajouterMessage(*c, "assistant", ecrit.get<std::string>());
         (*c)["runStatus"] = {{"state", "cancelled"}};
+        c->erase("script");
+    }
     a.ok();
 }
 

@@ -132,6 +132,10 @@ Json catalogueDuDemarrage();
 // La carte d'annonce de la démonstration : son bouton mène à une nouvelle note,
 // où se lance l'enregistrement ; « Plus tard » la reporte (Familles/Demonstration.cpp).
 Json carteDAnnonceDeDemonstration();
+// La recette qu'une question lance, telle que le message la garde : son id,
+// son libellé et sa description tirés des recettes du compte, et le texte
+// de la question ; null quand l'id n'est d'aucune recette (Familles/Synthese.cpp).
+Json recetteDuMessage(Appel& a, const std::string& id, const std::string& texte);
 
 // Les familles de routes ; chacune dans son fichier de ce dossier.
 void routesConversations(Routeur&);

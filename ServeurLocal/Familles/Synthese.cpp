@@ -148,6 +148,16 @@ Json vueRecettes(Appel& a, const std::string& ancre, const std::string& q, const
 
 }  // namespace
 
+Json recetteDuMessage(Appel& a, const std::string& id, const std::string& texte) {
+    const Json* x = recette(recettes(a), id);
+    if (x == nullptr)
+        return nullptr;
+    Json r{{"id", id}, {"libelle", texteSynthese(*x, "libelle")}, {"texte", texte}};
+    if (const std::string description = texteSynthese(*x, "description"); !description.empty())
+        r["consigne"] = description;
+    return r;
+}
+
 void routesSynthese(Routeur& r) {
     r.magasin("synthese", {"recettes"});
     // ---- Synthèse ----

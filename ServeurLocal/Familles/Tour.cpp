@@ -115,6 +115,9 @@ void fluxScripte(Appel& a, const std::string& conversationId, std::vector<std::s
         if (!toutes.is_object() || !toutes.contains(conversationId))
             return;
         Json& conv = toutes[conversationId];
+        // Arrêtée entre-temps : la réponse a gardé son texte, le flux n'écrit plus rien.
+        if (!conv.contains("runStatus") || conv["runStatus"].value("state", std::string()) != "running")
+            return;
         std::string texte;
         for (size_t i = 0; i < jusquA && i < morceaux.size(); ++i)
             texte += morceaux[i];
@@ -156,6 +159,11 @@ void tour(Appel& a) {
     if (messages == corps.end() || !messages->is_array() || messages->empty() || !messages->back().is_object())
         return a.refuser(400, "Aucune question.", "question_manquante");
     const std::string question = texteDe(messages->back());
+    // La recette lancée part seule, sans texte : le message la garde.
+    Json recette = nullptr;
+    if (const auto r = corps.find("recette"); r != corps.end() && r->is_object() && r->contains("id") &&
+                                              (*r)["id"].is_string())
+        recette = recetteDuMessage(a, (*r)["id"].get<std::string>(), question);
 
     Json* c = nullptr;
     if (corps.contains("conversationId")) {
@@ -168,6 +176,8 @@ void tour(Appel& a) {
         Json modele = Json::object();
         if (!question.empty())
             modele["title"] = question.substr(0, 60);
+        else if (!recette.is_null())
+            modele["title"] = recette["libelle"];
         for (const char* cle : {"model", "niveau", "personalityId", "projectId"})
             if (corps.contains(cle))
                 modele[cle] = corps[cle];
@@ -184,6 +194,8 @@ void tour(Appel& a) {
     }
     const std::string conversationId = (*c)["id"];
     const std::string messageId = conversations::ajouterMessage(*c, "user", question);
+    if (!recette.is_null())
+        (*c)["messages"].back()["recette"] = recette;
 
     // Une réponse tourne déjà : la question attend son tour.
     if (c->contains("runStatus") && (*c)["runStatus"].value("state", std::string()) == "running") {
@@ -228,6 +240,8 @@ void tour(Appel& a) {
         if (!toutes.is_object() || !toutes.contains(conversationId))
             return;
         Json& conv = toutes[conversationId];
+        if (!conv.contains("runStatus") || conv["runStatus"].value("state", std::string()) != "running")
+            return;
         conversations::ajouterMessage(conv, "assistant", reponse);
         conv["runStatus"] = {{"state", "completed"}};
         conv["unreadAt"] = maintenant();

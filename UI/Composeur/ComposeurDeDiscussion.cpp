@@ -476,6 +476,9 @@ void ComposeurDeDiscussion::refairePieces() {
         const QUuid id = p.id;
         auto* vignette = new VignettePiece(p, [this, id] { pieces_.retirer(id); }, rangee_);
         lignePieces_->addWidget(vignette);
+        // Montrée tout de suite : la rangée déjà visible mesure ses vignettes
+        // avant que Qt ne les montre, et une vignette cachée ne compte pas.
+        vignette->show();
     }
     lignePieces_->addStretch();
     rangee_->setVisible(!pieces_.pieces().isEmpty());

@@ -20,6 +20,7 @@
 #include "tests/Composeur/DicteeEnMemoire.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
+#include "UI/Composants/ImagesDuMessage.h"
 #include "UI/Composeur/PremierQuiTient.h"
 #include "tests/UI/Rendus.h"
 #include "tests/commun/Attendre.h"
@@ -557,4 +558,55 @@ TEST_F(BancDeDictee, Rendus) {
     feuille = nullptr;
     Enregistreur::installer(&enregistreur);
     Theme::definirMouvementReduit(false);
+}
+
+// La rangée des pièces se refait à chaque changement alors qu'elle est déjà
+// montrée : elle garde la hauteur de ses vignettes, et chacune se retire.
+TEST_F(BancDuComposeur, LaRangeeDesPiecesGardeSaHauteurQuandElleChange) {
+    ComposeurDeDiscussion* c = poser();
+    auto piece = [](const char* nom, const char* type) {
+        PieceJointe p;
+        p.nom = QString::fromUtf8(nom);
+        p.type = QString::fromUtf8(type);
+        p.donnees = "x";
+        return p;
+    };
+    const PieceJointe document = piece("notes.pdf", "application/pdf");
+    const PieceJointe image = piece("photo.png", "image/png");
+    struct Pas {
+        const char* quoi;
+        QList<PieceJointe> pieces;
+    };
+    const Pas pas[] = {
+        {"un document, la rangée apparaît", {document}},
+        {"une image en plus, la rangée déjà montrée", {document, image}},
+        {"l'image écartée, le document reste", {document}},
+    };
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(p.quoi);
+        ecran->pieces().remplacer(p.pieces);
+        QApplication::processEvents();
+        ASSERT_TRUE(c->rangeeDesPieces()->isVisible());
+        const auto vignettes = c->rangeeDesPieces()->findChildren<VignettePiece*>();
+        qsizetype montrees = 0;
+        for (VignettePiece* v : vignettes) {
+            if (!v->isVisible())
+                continue;
+            ++montrees;
+            EXPECT_GE(c->rangeeDesPieces()->height(), v->sizeHint().height());
+            EXPECT_TRUE(v->boutonRetirer()->isVisible());
+        }
+        EXPECT_EQ(montrees, p.pieces.size());
+    }
+    // Le document resté se retire par sa croix ; la rangée s'efface.
+    const auto vignettes = c->rangeeDesPieces()->findChildren<VignettePiece*>();
+    VignettePiece* reste = nullptr;
+    for (VignettePiece* v : vignettes)
+        if (v->isVisible())
+            reste = v;
+    ASSERT_TRUE(reste);
+    QTest::mouseClick(reste->boutonRetirer(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(ecran->pieces().pieces().isEmpty());
+    EXPECT_FALSE(c->rangeeDesPieces()->isVisible());
 }

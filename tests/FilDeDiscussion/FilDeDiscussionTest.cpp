@@ -206,6 +206,26 @@ TEST_F(FilDeDiscussionTest, laRouteDe200RelitUneFoisSansSonder) {
     }
 }
 
+// Une recette lancée sans texte : la question relue garde sa recette (libellé
+// et consigne servis), et la conversation neuve en prend le nom.
+TEST_F(FilDeDiscussionTest, laRecetteLanceeSansTexteResteSurLaQuestionRelue) {
+    connecter();
+    FilDeDiscussion fil(std::nullopt);
+    attendre(fil.ouvrirLeFil(session.get()));
+    ASSERT_TRUE(fil.envoyer(QString(), {}, RecetteLancee{u"r_compte_rendu"_qs, u"Compte rendu"_qs}, std::nullopt,
+                            std::nullopt, {}, {}));
+    ASSERT_TRUE(fini(fil));
+    ASSERT_TRUE(fil.detail());
+    ASSERT_FALSE(fil.detail()->messages.isEmpty());
+    const Message& question = fil.detail()->messages.first();
+    EXPECT_TRUE(question.estDeLUtilisateur());
+    ASSERT_TRUE(question.recette);
+    EXPECT_EQ(question.recette->id, u"r_compte_rendu"_qs);
+    EXPECT_EQ(question.recette->libelle, u"Compte rendu"_qs);
+    EXPECT_EQ(question.recette->corps(), CorpsDeRecette::consigne);
+    EXPECT_EQ(fil.detail()->title, std::optional(u"Compte rendu"_qs));
+}
+
 TEST_F(FilDeDiscussionTest, unTourQuiNEstPasPartiRendLaQuestion) {
     struct Cas {
         const char* nom;
@@ -484,6 +504,51 @@ TEST_F(FilDeDiscussionTest, arreterUneReponse) {
             EXPECT_TRUE(Tests::attendreQue([&] { return !fil.sondageEnCours(); }));
         }
         EXPECT_FALSE(toast());
+        serveur.oublierRequetes();
+    }
+}
+
+// Arrêtée en route, la réponse garde ce qu'elle avait déjà écrit, et le fil
+// relu la montre ; arrêtée avant d'avoir rien écrit, elle n'ajoute rien.
+TEST_F(FilDeDiscussionTest, uneReponseArreteeGardeCeQuElleAvaitEcrit) {
+    struct Cas {
+        const char* nom;
+        bool ecrite;  // la réponse a écrit son premier morceau avant l'arrêt
+    };
+    connecter();
+    for (const Cas& c : {Cas{"déjà un morceau écrit", true}, Cas{"rien d'écrit", false}}) {
+        SCOPED_TRACE(c.nom);
+        FilDeDiscussion fil(u"c1"_qs);
+        QStringList avant;
+        if (c.ecrite) {
+            deposer("c1", 2);
+            regler({{"scripte", true}, {"mode", "file"}, {"morceaux", {"Premier morceau. ", "Second. ", "Fin."}}});
+            attendre(fil.ouvrirLeFil(session.get()));
+            ASSERT_TRUE(fil.envoyer(u"Et ensuite ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+            ASSERT_TRUE(fini(fil));
+        } else {
+            deposer("c1", 2, {{"runStatus", {{"state", "running"}, {"jobId", "job_1"}}}});
+            attendre(fil.ouvrirLeFil(session.get()));
+        }
+        ASSERT_TRUE(fil.detail() && estEnCours(fil.detail()->runStatus));
+        const QString ecrit = fil.detail()->runStatus->text.value_or(QString());
+        EXPECT_EQ(ecrit.isEmpty(), !c.ecrite) << ecrit.toStdString();
+        avant = ids(fil.detail());
+        const int lus = lectures("c1");
+        fil.arreter();
+        ASSERT_TRUE(Tests::attendreQue([&] { return lectures("c1") > lus; }));
+        laisserTourner(200);
+        ASSERT_TRUE(fil.detail());
+        EXPECT_FALSE(estEnCours(fil.detail()->runStatus));
+        const QList<Message> messages = fil.detail()->messages;
+        ASSERT_EQ(messages.size(), avant.size() + (c.ecrite ? 1 : 0));
+        if (c.ecrite) {
+            EXPECT_EQ(messages.last().role, u"assistant"_qs);
+            EXPECT_EQ(messages.last().content, ecrit);
+        }
+        // Relue plus tard, la conversation ne reprend pas la réponse arrêtée.
+        attendre(fil.recharger(false));
+        EXPECT_EQ(fil.detail()->messages.size(), messages.size());
         serveur.oublierRequetes();
     }
 }

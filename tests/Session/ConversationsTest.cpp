@@ -166,6 +166,47 @@ TEST_F(BancSession, lesNonLusEtLaLecture) {
     EXPECT_EQ(serveur.requetes().size(), 1u);
 }
 
+// Une réponse arrive dans une conversation montrée : le rafraîchissement qui
+// apporte sa marque la lit aussitôt, ici et au service ; une conversation
+// qu'aucun fil ne montre, ou qui ne se montre plus, garde la sienne.
+TEST_F(BancSession, uneReponseVenueDansLaConversationMontreeLaLaisseLue) {
+    connecter();
+    deposerConversation("a", "A");
+    deposerConversation("b", "B");
+    attendre(session->chargerConversations(false));
+    session->regarderLaConversation(u"a"_qs);
+    auto nonLue = [&](const char* id) {
+        for (const auto& c : session->conversations())
+            if (c.id == QString::fromUtf8(id))
+                return c.unreadAt.has_value();
+        ADD_FAILURE() << id;
+        return false;
+    };
+    struct Pas {
+        const char* quoi;
+        bool montree;  // « a » encore montrée au rafraîchissement
+        bool aNonLue;
+        int lecturesDeA;
+    };
+    const Pas pas[] = {
+        {"réponse pendant que a se montre", true, false, 1},
+        {"réponse après que a ne se montre plus", false, true, 1},
+    };
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(p.quoi);
+        if (!p.montree)
+            session->quitterLaConversation(u"a"_qs);
+        deposerConversation("a", "A", true);
+        deposerConversation("b", "B", true);
+        attendre(session->rafraichirConversations());
+        EXPECT_EQ(nonLue("a"), p.aNonLue);
+        EXPECT_TRUE(nonLue("b"));
+        laisserTourner();
+        EXPECT_EQ(nombre("/api/assistant/conversations/a/read"), p.lecturesDeA);
+        EXPECT_EQ(nombre("/api/assistant/conversations/b/read"), 0);
+    }
+}
+
 TEST_F(BancSession, laConversationLueSuitLesFenetres) {
     struct Pas {
         const char* geste;

@@ -1,0 +1,198 @@
+// Le vrai programme contre la doublure, de dehors : un document puis une image
+// joints sur un compte dont aucun modèle ne lit les images (le document reste
+// montré et se retire), la recette « Compte rendu » du panneau d'une note qui
+// garde sa carte dans le fil, la réponse venue dans la discussion ouverte qui
+// la laisse lue ; les captures en clair et en sombre.
+
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+using namespace ProgrammeReel;
+
+namespace {
+
+class PiecesEtLectureReelles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+    QTemporaryDir fichiers;
+};
+
+const std::string champDuFil = "Écrire un message · « @ » pour citer ou lancer une recette";
+const std::string boutonDuPlus = "Ajouter une pièce ou changer de modèle";
+
+bool cliquerAuMilieu(long processus, const std::string& nom) {
+    const auto e = Accessibilite::trouver(processus, nom);
+    if (!e || e->largeur <= 0)
+        return false;
+    cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+    return true;
+}
+
+// Un élément dont le nom contient ce texte, hors de ceux qu'on écarte.
+bool contient(long processus, const std::string& texte, const std::vector<std::string>& ecartes = {}) {
+    for (const auto& e : Accessibilite::elements(processus))
+        if (e.nom.find(texte) != std::string::npos &&
+            std::find(ecartes.begin(), ecartes.end(), e.nom) == ecartes.end())
+            return true;
+    return false;
+}
+
+// La boîte de fichiers de ce titre ouverte, le chemin tapé puis validé.
+bool choisirDansLaBoite(long processus, const std::string& titre, const QString& chemin) {
+    const bool ouverte = attendre(
+        [&] {
+            for (const auto& f : Accessibilite::fenetres(processus))
+                if (f.cadre.nom == titre && f.cadre.active)
+                    return true;
+            return false;
+        },
+        10000);
+    if (!ouverte)
+        return false;
+    patienter(300);
+    taper(chemin);
+    touche(u"Return"_qs);
+    return attendre(
+        [&] {
+            for (const auto& f : Accessibilite::fenetres(processus))
+                if (f.cadre.nom == titre)
+                    return false;
+            return true;
+        },
+        10000);
+}
+
+// Une rangée du « + » choisie au clavier : le panneau ouvert, puis la rangée pressée.
+bool choisirAuPlus(long processus, const std::string& rangee) {
+    if (!cliquerAuMilieu(processus, boutonDuPlus))
+        return false;
+    if (!attendre([&] { return Accessibilite::trouver(processus, rangee).has_value(); }, 5000))
+        return false;
+    return Accessibilite::presser(processus, rangee);
+}
+
+}  // namespace
+
+// Le compte de la doublure n'a que « Rapide », qui ne lit pas les images.
+TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable) {
+    const QString document = fichiers.filePath(u"ordre-du-jour.txt"_qs);
+    {
+        QFile f(document);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Points à aborder lundi.\n");
+    }
+    const QString image = fichiers.filePath(u"tableau.png"_qs);
+    {
+        QImage i(32, 32, QImage::Format_RGB32);
+        i.fill(Qt::darkCyan);
+        ASSERT_TRUE(i.save(image));
+    }
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(champDuFil)) << Accessibilite::decrire(q.pid());
+
+    ASSERT_TRUE(choisirAuPlus(q.pid(), "Joindre un document")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirDansLaBoite(q.pid(), "Joindre un document", document)) << Accessibilite::decrire(q.pid());
+    const std::string retirer = "Retirer ordre-du-jour.txt";
+    ASSERT_TRUE(q.montre(retirer, 5000)) << Accessibilite::decrire(q.pid());
+
+    ASSERT_TRUE(choisirAuPlus(q.pid(), "Ajouter une image")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirDansLaBoite(q.pid(), "Choisir une photo", image)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "ne lit pas les images"); }, 5000))
+        << Accessibilite::decrire(q.pid());
+    capturer(u"pieces-image-refusee-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"pieces-image-refusee-sombre.png"_qs);
+    portail.definirSchema(2);
+
+    // Le document reste dans la rangée, à sa taille, et sa croix se clique.
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Retirer tableau.png"));
+    const auto croix = Accessibilite::trouver(q.pid(), retirer);
+    ASSERT_TRUE(croix) << Accessibilite::decrire(q.pid());
+    EXPECT_GT(croix->hauteur, 10) << Accessibilite::decrire(q.pid());
+    const auto vue = Accessibilite::auPoint(Accessibilite::elements(q.pid()), croix->x + croix->largeur / 2,
+                                            croix->y + croix->hauteur / 2);
+    ASSERT_TRUE(vue) << Accessibilite::decrire(q.pid());
+    EXPECT_EQ(vue->nom, retirer) << "la croix est couverte ou hors de la rangée";
+    cliquer(croix->x + croix->largeur / 2, croix->y + croix->hauteur / 2);
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), retirer); }, 5000))
+        << Accessibilite::decrire(q.pid());
+}
+
+// La recette part seule ; la bulle relue du service garde sa carte.
+TEST_F(PiecesEtLectureReelles, laRecetteDuPanneauGardeSaCarteDansLeFil) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
+        << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle note")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Demander à l'assistant", 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Demander à l'assistant")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(champDuFil, 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Compte rendu", 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Compte rendu")) << Accessibilite::decrire(q.pid());
+    // La carte relue porte la consigne de la recette : la bulle n'est pas vide.
+    EXPECT_TRUE(q.montre("Voir la consigne de la recette", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return contient(q.pid(), "Bien reçu"); }, 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Voir la consigne de la recette", 2000)) << Accessibilite::decrire(q.pid());
+    capturer(u"recette-du-panneau-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"recette-du-panneau-sombre.png"_qs);
+}
+
+// La réponse arrive pendant que la discussion est ouverte : une fois quittée,
+// sa rangée ne se dit pas non lue.
+TEST_F(PiecesEtLectureReelles, laReponseVenueDansLaDiscussionOuverteLaLaisseLue) {
+    Doublure doublure;
+    ASSERT_FALSE(doublure.base().isEmpty());
+    Quorel q(doublure.base(), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation")) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Nouvelle conversation")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(champDuFil)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerAuMilieu(q.pid(), champDuFil));
+    ASSERT_TRUE(attendre([&] {
+        const auto e = Accessibilite::trouver(q.pid(), champDuFil);
+        return e && e->focalise;
+    }, 5000)) << Accessibilite::decrire(q.pid());
+    taper(u"Point sur le budget"_qs);
+    touche(u"Return"_qs);
+    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "Bien reçu : Point sur le budget"); }, 15000))
+        << Accessibilite::decrire(q.pid());
+    // La rangée de la discussion dans la barre latérale.
+    ASSERT_TRUE(attendre([&] { return contient(q.pid(), "Point sur le budget", {champDuFil}); }, 10000));
+    patienter(1500);
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Accueil")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), champDuFil); }, 10000))
+        << Accessibilite::decrire(q.pid());
+    patienter(3000);
+    EXPECT_FALSE(contient(q.pid(), "Réponse non lue")) << Accessibilite::decrire(q.pid());
+    capturer(u"discussion-lue-apres-la-reponse-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"discussion-lue-apres-la-reponse-sombre.png"_qs);
+}
