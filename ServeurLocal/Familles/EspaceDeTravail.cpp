@@ -1,10 +1,12 @@
 #include "ServeurLocal/Familles/Conversations.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
+#include <set>
 #include <vector>
 
 namespace serveur {
@@ -96,6 +98,28 @@ std::optional<std::string> base64(const std::string& texte) {
     return bourrage <= 2 ? std::optional(r) : std::nullopt;
 }
 
+// Huit chiffres hexadécimaux en minuscules, tirés de la valeur (FNV-1a sur 32 bits).
+std::string empreinte(const std::string& valeur) {
+    uint32_t h = 2166136261u;
+    for (const unsigned char c : valeur) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    char r[9];
+    std::snprintf(r, sizeof r, "%08x", h);
+    return r;
+}
+
+// Un prénom courant ou une civilité, puis un nom qui commence par une capitale.
+const std::regex& motifDesPersonnes() {
+    static const std::regex motif(
+        R"((?:\b(?:M\.|Mme|Mlle|Jean|Marie|Pierre|Paul|Jacques|Michel|Anne|Sophie|Claire|Julie|Camille|Thomas|Nicolas|)"
+        R"(Lucas|Léa|Emma|Louis|Hugo|Chloé|Manon|Sarah|Laura|Antoine|Julien|Céline|Isabelle|Nathalie|François|Zoé|)"
+        R"(Luc|Marc|Alain|Philippe|Catherine|Christine|Sylvie|Martine|Inès|Jules|Adam|Nina|Ana)))"
+        R"((?:-[A-Z][a-z]+)? (?:[A-Z]|É)[^\s,.;:!?()<>\[\]"]+)");
+    return motif;
+}
+
 // Les refus arrivent eux aussi comme un résultat.
 void anonymiser(Appel& a) {
     const Json corps = a.corps();
@@ -117,17 +141,19 @@ void anonymiser(Appel& a) {
     const auto veut = [&](const char* k) { return std::find(cles.begin(), cles.end(), k) != cles.end(); };
     std::string texte = *octets;
     int64_t trouves = 0;
-    std::string table = "jeton,valeur\n";
-    const auto remplacer = [&](const std::regex& motif, const char* genre) {
+    std::string table = "jeton,valeur,type\n";
+    std::set<std::string> tabules;
+    const auto remplacer = [&](const std::regex& motif, const std::string& genre) {
         std::string sortie;
         auto debut = texte.cbegin();
-        int rang = 0;
         for (std::sregex_iterator it(texte.begin(), texte.end(), motif), fin; it != fin; ++it) {
             sortie.append(debut, texte.cbegin() + it->position());
-            const std::string jeton =
-                mode == "token" ? "<" + std::string(genre) + "_" + std::to_string(++rang) + ">" : std::string("[…]");
-            if (mode == "token")
-                table += jeton + "," + it->str() + "\n";
+            const std::string valeur = it->str();
+            // Un jeton stable : la même valeur du même genre donne toujours le même.
+            const std::string jeton = mode == "token" ? "<" + genre + ":" + empreinte(genre + '\x1f' + valeur) + ">"
+                                                      : std::string("[…]");
+            if (mode == "token" && tabules.insert(jeton).second)
+                table += jeton + "," + valeur + "," + genre + "\n";
             sortie += jeton;
             debut = texte.cbegin() + it->position() + it->length();
             ++trouves;
@@ -139,6 +165,8 @@ void anonymiser(Appel& a) {
         remplacer(std::regex(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})"), "EMAIL");
     if (veut("telephone"))
         remplacer(std::regex(R"(\b0[1-9](?:[ .]?[0-9]{2}){4}\b)"), "TELEPHONE");
+    if (veut("personne"))
+        remplacer(motifDesPersonnes(), "PERSONNE");
     Json r = {{"ok", true},
               {"filename", "anonymise-" + corps["filename"].get<std::string>()},
               {"content", texte},

@@ -311,7 +311,12 @@ void RestaurationForm::refaire() {
         auto* texte = new Texte(resultat_->texte, Typographie::texte(14, QFont::Normal), &Palette::encre);
         texte->setObjectName(QStringLiteral("texteRestaure"));
         texte->setWordWrap(true);
+        texte->definirInterligne(4);
         texte->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // Toute la largeur de la carte, le texte depuis le bord de début.
+        texte->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        texte->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+        carte->contenu()->setAlignment(Qt::Alignment());
         carte->contenu()->addWidget(texte);
         auto* groupe = new GroupeChamp(QStringLiteral("Texte restauré"), resume(*resultat_), carte);
         resultatVue_ = groupe;

@@ -5,6 +5,7 @@
 
 #include "Core/Anonymiser/AnonymisationModele.h"
 #include "Core/DossierPrive.h"
+#include "Core/NotesCollab/Anonymiseur.h"
 #include "tests/Session/BancSession.h"
 
 #include <QtCore/QDir>
@@ -137,6 +138,30 @@ TEST_F(BancAnonymisation, unFichierEnvoyeEtSonResultat) {
     EXPECT_EQ(e[0]["tokenFormat"], "angle");
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(e[0]["dataBase64"].get<std::string>())),
               QByteArray("Écrire à zoe@exemple.fr ou au 06 12 34 56 78."));
+}
+
+// Ce que la doublure anonymise se restaure ici avec sa table : des jetons que
+// la restauration reconnaît, stables pour une même valeur, chaque catégorie choisie.
+TEST_F(BancAnonymisation, ceQuiEstAnonymiseSeRestaureAvecSaTable) {
+    attendre(modele->chargerTypes());
+    modele->definirMode(u"token"_qs);
+    modele->basculer(u"personne"_qs);
+    const QString original = u"Jean Dupont écrit à zoe@exemple.fr, puis Mme Lefèvre au 06 12 34 56 78 ; "
+                             u"Jean Dupont relance zoe@exemple.fr."_qs;
+    envoyer(original.toUtf8());
+    ASSERT_TRUE(modele->resultat());
+    const auto& r = *modele->resultat();
+    ASSERT_TRUE(r.content && r.mappingCsv);
+    for (const char* valeur : {"Jean Dupont", "zoe@exemple.fr", "Mme Lefèvre", "06 12 34 56 78"})
+        EXPECT_FALSE(r.content->contains(QString::fromUtf8(valeur))) << valeur << " | " << r.content->toStdString();
+    EXPECT_EQ(r.entitiesFound, 6);
+    // Une rangée par jeton, chacun au format strict de la table.
+    const auto lignes = Anonymiseur::lignesDeTable(*r.mappingCsv);
+    EXPECT_EQ(lignes.size(), 4) << r.mappingCsv->toStdString();
+    const auto restauration = Anonymiseur::restaurer(*r.content, *r.mappingCsv);
+    EXPECT_EQ(restauration.texte, original);
+    EXPECT_EQ(restauration.restaures, 6);
+    EXPECT_TRUE(restauration.nonResolus.isEmpty());
 }
 
 TEST_F(BancAnonymisation, unFichierIllisibleNePartPas) {

@@ -158,6 +158,13 @@ TEST_F(BancAnonymiserView, laRestaurationSurPlace) {
     EXPECT_TRUE(textes.contains(u"2 valeur(s) remise(s) en place. 1 jeton(s) sont restés tels quels : ils ne figurent "
                                 u"pas dans la table."_qs))
         << textes.join(u'|').toStdString();
+    // Le texte remis prend la largeur de sa carte et toutes ses lignes.
+    const auto* remis = form->findChild<Texte*>(u"texteRestaure"_qs);
+    ASSERT_NE(remis, nullptr);
+    const QWidget* carte = remis->parentWidget();
+    EXPECT_GE(remis->width(), carte->width() - 2 * 14 - 1);
+    EXPECT_GE(remis->height(), remis->heightForWidth(remis->width()));
+    EXPECT_GT(remis->lignesPosees(remis->width()), 0);
     Rendus::ecrire(fenetre.get(), u"anonymiser-restauration-clair"_qs);
 
     // Une table qui n'est pas de l'UTF-8 : la ligne d'erreur, l'ancienne table gardée.

@@ -10,6 +10,7 @@
 #include "tests/commun/Aides.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 using Tests::lireFichier;
 
@@ -90,7 +91,11 @@ TEST_F(EspaceDeTravail, lAnonymisationRemplaceLesDonneesDuDocument) {
     const auto r = attendre(api->anonymiser(&proprietaire, d));
     EXPECT_EQ(r.ok, true);
     EXPECT_EQ(r.entitiesFound, 2);
-    EXPECT_EQ(r.content, QStringLiteral("Écrire à <EMAIL_1> ou au <TELEPHONE_1>."));
+    ASSERT_TRUE(r.content);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Écrire à <EMAIL:[0-9a-f]{8}> ou au <TELEPHONE:[0-9a-f]{8}>\\.$"))
+                    .match(*r.content)
+                    .hasMatch())
+        << r.content->toStdString();
     ASSERT_TRUE(r.mappingCsv);
     EXPECT_NE(r.mappingCsv->indexOf(QStringLiteral("zoe@example.org")), -1);
     const J corps = corpsDe(derniere("/api/assistant/anonymiser"));
