@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
             return *code;
     }
 
+    // Le moteur web ne tend son arbre d'accessibilité aux aides techniques
+    // (un lecteur d'écran lit le corps d'une note) que si on le lui demande ;
+    // il ne le bâtit que quand une aide est là.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);

@@ -26,6 +26,8 @@ public:
 signals:
     // Un clic sur l'icône elle-même.
     void activee();
+    // Un hôte est arrivé ou parti : hoteDisponible() peut avoir changé.
+    void hoteChange();
 };
 
 class IconeDeZoneQt final : public IconeDeZone {

@@ -41,7 +41,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
-#include <QtDBus/QDBusServiceWatcher>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
@@ -397,10 +396,8 @@ void QuorelApp::lancer() {
     ouvrir(FenetrePrincipale::identifiant, {});
     construireMenuDeLIcone();
     connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
-    auto* veille =
-        new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
-                                QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(veille, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { suivreLIcone(); });
+    if (options_.icone)
+        connect(options_.icone, &Plateforme::IconeDeZone::hoteChange, this, &QuorelApp::suivreLIcone);
     suivreLIcone();
 
     delegue_->lancementTermine();

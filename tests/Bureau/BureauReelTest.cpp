@@ -27,11 +27,13 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusVariant>
 #include <QtWidgets/QLabel>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -322,8 +324,9 @@ class Observateur final : public QObject {
     Q_PROPERTY(int ProtocolVersion READ version)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ elements)
 public:
-    bool hote() const { return true; }
+    bool hote() const { return hote_.loadRelaxed() != 0; }
     int version() const { return 0; }
+    QAtomicInt hote_{1};
     QStringList elements() const {
         QMutexLocker l(&verrou);
         return elements_;
@@ -407,6 +410,63 @@ TEST(ProgrammeQuorel, sousXvfbLIconeSInscritEtSIGTERMPasseParLaRegleDeSortie) {
     connexion.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
     connexion.unregisterObject(u"/StatusNotifierWatcher"_qs);
     QDBusConnection::disconnectFromBus(u"observateur-zone"_qs);
+    QMetaObject::invokeMethod(observateur, &QObject::deleteLater);
+    fil.quit();
+    fil.wait();
+}
+
+// La zone de notification lancée après le programme : l'observateur d'abord,
+// sans hôte, puis l'hôte qui s'y inscrit ; l'icône s'inscrit alors.
+TEST(ProgrammeQuorel, uneZoneLanceeApresLeProgrammeRecoitSonIcone) {
+    if (!busDeTest())
+        GTEST_SKIP() << "pas de bus de session de test";
+    Xvfb x;
+    if (x.affichage().isEmpty())
+        GTEST_SKIP() << "pas de Xvfb";
+    if (QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+        GTEST_SKIP() << "pas de xdotool";
+    QTemporaryDir dossier;
+    auto env = environnement(dossier);
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    env.insert(u"DISPLAY"_qs, x.affichage());
+    QProcess quorel;
+    quorel.setProcessEnvironment(env);
+    quorel.start(QStringLiteral(QUOREL_PROGRAMME), {});
+    ASSERT_TRUE(quorel.waitForStarted(10000));
+    // La fenêtre à l'écran : le programme a déjà cherché la zone, sans la trouver.
+    QProcess recherche;
+    auto envX = QProcessEnvironment::systemEnvironment();
+    envX.insert(u"DISPLAY"_qs, x.affichage());
+    recherche.setProcessEnvironment(envX);
+    ASSERT_EQ(executer(recherche, u"xdotool"_qs,
+                       {u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Quorel$"_qs}),
+              0);
+
+    QThread fil;
+    fil.start();
+    auto* observateur = new Observateur;
+    observateur->hote_.storeRelaxed(0);
+    observateur->moveToThread(&fil);
+    auto connexion = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"observateur-zone-tardive"_qs);
+    ASSERT_TRUE(connexion.registerObject(u"/StatusNotifierWatcher"_qs, observateur,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(connexion.registerService(u"org.kde.StatusNotifierWatcher"_qs));
+    QTest::qWait(1500);
+    EXPECT_TRUE(observateur->elements().isEmpty());
+    // L'hôte s'inscrit plus tard ; l'observateur le dit.
+    observateur->hote_.storeRelaxed(1);
+    ASSERT_TRUE(connexion.send(QDBusMessage::createSignal(u"/StatusNotifierWatcher"_qs,
+                                                          u"org.kde.StatusNotifierWatcher"_qs,
+                                                          u"StatusNotifierHostRegistered"_qs)));
+    EXPECT_TRUE(attendre([&] { return !observateur->elements().isEmpty(); }, 30000))
+        << quorel.readAllStandardError().toStdString();
+
+    ::kill(pid_t(quorel.processId()), SIGTERM);
+    if (!quorel.waitForFinished(10000))
+        quorel.kill();
+    connexion.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
+    connexion.unregisterObject(u"/StatusNotifierWatcher"_qs);
+    QDBusConnection::disconnectFromBus(u"observateur-zone-tardive"_qs);
     QMetaObject::invokeMethod(observateur, &QObject::deleteLater);
     fil.quit();
     fil.wait();
