@@ -4,9 +4,11 @@
 #include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -148,6 +150,26 @@ void CompositeurDuBureau::relire() {
         return;
     present_ = p;
     emit presenceChange(p);
+}
+
+void marquerOmbrePropre(QWindow* fenetre, const QMargins& marges) {
+    xcb_connection_t* c = connexionX11();
+    if (c == nullptr || fenetre == nullptr)
+        return;
+    static const char nom[] = "_GTK_FRAME_EXTENTS";
+    auto* atome = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nom)), nom), nullptr);
+    if (atome == nullptr)
+        return;
+    const auto id = xcb_window_t(fenetre->winId());
+    if (marges.isNull()) {
+        xcb_delete_property(c, id, atome->atom);
+    } else {
+        const uint32_t valeurs[4] = {uint32_t(std::max(0, marges.left())), uint32_t(std::max(0, marges.right())),
+                                     uint32_t(std::max(0, marges.top())), uint32_t(std::max(0, marges.bottom()))};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atome->atom, XCB_ATOM_CARDINAL, 32, 4, valeurs);
+    }
+    free(atome);
+    xcb_flush(c);
 }
 
 }  // namespace Plateforme

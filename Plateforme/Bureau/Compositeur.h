@@ -4,7 +4,10 @@
 // transparent se peint en noir ; ses fenêtres se dessinent alors opaques.
 // La réponse suit l'arrivée et le départ du compositeur.
 
+#include <QtCore/QMargins>
 #include <QtCore/QObject>
+
+class QWindow;
 
 namespace Plateforme {
 
@@ -68,5 +71,11 @@ public:
 private:
     bool present_;
 };
+
+// Dit au gestionnaire de fenêtres et au compositeur quelle part de la fenêtre
+// est l'ombre qu'elle dessine elle-même (_GTK_FRAME_EXTENTS sous X11) : ils
+// n'en tracent pas une seconde autour de toute la fenêtre, comme d'une boîte.
+// Des marges nulles retirent la marque ; ailleurs qu'X11, rien.
+void marquerOmbrePropre(QWindow* fenetre, const QMargins& marges);
 
 }  // namespace Plateforme

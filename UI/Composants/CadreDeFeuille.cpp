@@ -5,6 +5,7 @@
 #include "Cartes.h"
 #include "Composition.h"
 #include "DefilementCentre.h"
+#include "Plateforme/Bureau/Compositeur.h"
 #include "Texte.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -670,6 +671,8 @@ FeuilleModale::FeuilleModale(QWidget* parent, TailleDeFeuille taille, bool compa
     Composition::suivre(this, [this, dehors, ombre, coins] {
         dehors->setContentsMargins(margesOmbre());
         ombre->setEnabled(Composition::translucide());
+        if (windowHandle())
+            Plateforme::marquerOmbrePropre(windowHandle(), margesOmbre());
         ajuster();
         surface_->update();
         coins->update();
@@ -774,6 +777,9 @@ void FeuilleModale::placer() {
 
 void FeuilleModale::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Avant que la fenêtre paraisse : un compositeur qui ombre les fenêtres
+    // n'ajoute pas la sienne autour des marges de l'ombre de la feuille.
+    Plateforme::marquerOmbrePropre(windowHandle(), margesOmbre());
     majOmbre();
     placer();
     if (!voile_ && parentWidget())
