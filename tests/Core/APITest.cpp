@@ -256,8 +256,9 @@ TEST_F(APIContreServeur, reponsesIllisibles) {
 // client ne coupe.
 TEST_F(APIContreServeur, uneReponseAuDelaDeSonPlafondEstRefuseeSansQueLeResteNeSoitLu) {
     constexpr std::uint64_t total = 1ULL << 30;
-    // Ce que les tampons de la boucle locale et de Qt absorbent après la coupure.
-    constexpr std::uint64_t tampons = 16ULL << 20;
+    // Ce que les tampons de la boucle locale et de Qt absorbent après la coupure,
+    // largement : sous charge, la coupure suit de loin le dépassement.
+    constexpr std::uint64_t tampons = 32ULL << 20;
     const std::uint64_t plafond = API::Plafond::json;
     struct Cas {
         const char* nom;

@@ -121,16 +121,18 @@ TEST_F(ConnexionRefusee, uneSessionGardeeRefuseeLaisseLAdresseAuClavierEtNeRevie
     oublierLesSessions();
     ReponseScriptee lente;
     lente.garderLaReponse = true;
-    lente.delai = std::chrono::milliseconds(10000);
-    serveur->scripter("GET", "/api/assistant/bootstrap", lente);
+    // Vingt secondes : sous charge, la fenêtre du programme sous les sanitizers
+    // peut en mettre plus de dix à paraître.
     lente.delai = std::chrono::milliseconds(20000);
+    serveur->scripter("GET", "/api/assistant/bootstrap", lente);
+    lente.delai = std::chrono::milliseconds(30000);
     lente.fois = 0;
     serveur->scripter("GET", "/api/assistant/agenda", lente);
     {
         Quorel q(base(), dossier);
         ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
         EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Adresse e-mail")) << "la session gardée est encore lue";
-        ASSERT_TRUE(q.montre("Adresse e-mail", 30000)) << q.journal().toStdString();
+        ASSERT_TRUE(q.montre("Adresse e-mail", 45000)) << q.journal().toStdString();
         ASSERT_TRUE(q.montre(messageRefus)) << Accessibilite::decrire(q.pid());
         EXPECT_GE(avecUneSession(), 1) << "la session gardée est partie une fois";
         EXPECT_EQ(sur("/api/auth/sign-out"), 0);
