@@ -24,16 +24,52 @@ cmake --build build -j "$coeurs"
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
 source scripts/son-de-test.sh
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+
 demarrer_environnement_de_test
 trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
+# La liste des cas de chaque programme de tests se relève une fois, avant que
+# plusieurs ctest ne la lisent ensemble.
+(cd build && ctest -N >/dev/null)
 
-(cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$coeurs" -LE temps-reel)
+# Les tests passent en plusieurs groupes à la fois, chacun dans son propre
+# environnement (bus, écran et serveur de son à lui) : ceux qui lancent le vrai
+# programme sur le bus ne passent qu'un par un dans un environnement. Les
+# parcours du vrai programme ont le leur, un par un ; les autres groupes leur
+# laissent le processeur d'abord (nice), leurs attentes se comptant en secondes
+# de voix jouée.
+parcours='^(parcours|exploration)$'
+groupes=$(( coeurs >= 8 ? 2 : 1 ))
+pids=()
+journaux=()
+groupe() {
+  local journal=$1
+  shift
+  (
+    demarrer_environnement_de_test
+    trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
+    demarrer_son_de_test
+    cd build && "$@"
+  ) >"$journal" 2>&1 &
+  pids+=($!)
+  journaux+=("$journal")
+}
+groupe build/tests-parcours.log ctest --output-on-failure -L "$parcours"
+for g in $(seq "$groupes"); do
+  groupe "build/tests-$g.log" nice -n 10 ctest --output-on-failure -j $(( (coeurs + groupes - 1) / groupes )) \
+    -I "$g,,$groupes" -LE "temps-reel|$parcours"
+done
+trap 'kill "${pids[@]}" 2>/dev/null || true; arreter_son_de_test; arreter_environnement_de_test' EXIT
+etat=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || etat=1
+  cat "${journaux[$i]}"
+done
+[ "$etat" -eq 0 ] || exit 1
 # Les instants mesurés sur le vrai serveur de son, seuls : un cycle perdu en
 # chemin peut décaler pour de bon la suite d'un quantum ; un échec se rejoue.
-(cd build && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -L temps-reel --repeat until-pass:3)
+(cd build && ctest --output-on-failure -L temps-reel --repeat until-pass:3)
 
 # Chaque cible de fuzz, un court moment, depuis son corpus de régression, d'une
 # graine fixe : ce passage rejoue les mêmes mutations ; chercher plus loin, c'est
