@@ -1,5 +1,7 @@
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 
+#include "Plateforme/Horloge.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QPainter>
@@ -7,6 +9,7 @@
 #include <QtGui/QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace BarreBasseNote {
 
@@ -17,6 +20,31 @@ bool fenetreVisible(const QWidget* vue) {
     return w && w->isExposed();
 }
 
+// ---- La cadence des images ----
+
+CadenceDImages::CadenceDImages(QWidget* vue)
+    : QObject(vue), vue_(vue), derniere_(std::numeric_limits<qint64>::min() / 2) {}
+
+CadenceDImages::~CadenceDImages() = default;
+
+void CadenceDImages::demander() {
+    if (attente_)
+        return;
+    const qint64 reste = derniere_ + kPeriodeMs - Plateforme::Horloge::courante().monotoneMs();
+    if (reste <= 0) {
+        vue_->update();
+        return;
+    }
+    attente_ = Plateforme::Horloge::courante().programmer(reste, this, [this] {
+        Echeances::liberer(attente_);
+        vue_->update();
+    });
+}
+
+void CadenceDImages::peinte() {
+    derniere_ = Plateforme::Horloge::courante().monotoneMs();
+}
+
 // ---- Les ondes ----
 
 OndesEnDirect::OndesEnDirect(Jauge& jauge, QWidget* parent) : QWidget(parent), jauge_(&jauge) {
@@ -25,7 +53,13 @@ OndesEnDirect::OndesEnDirect(Jauge& jauge, QWidget* parent) : QWidget(parent), j
     connect(&jauge, &Jauge::niveauxEnDirectChange, this, &OndesEnDirect::recevoir);
     posees_ = hauteurs(jauge.niveauxEnDirect(), Theme::mouvementReduit());
     barres_.viser({posees_.begin(), posees_.end()}, false);
-    connect(&barres_, &BarresGlissantes::change, this, qOverload<>(&QWidget::update));
+    connect(&barres_, &BarresGlissantes::change, this, &OndesEnDirect::glisser);
+}
+
+// Chaque pas du glissement ne demande une image que s'il change ce qui est peint.
+void OndesEnDirect::glisser() {
+    if (barres_.montrees() != peintes_)
+        cadence_.demander();
 }
 
 std::array<double, 4> OndesEnDirect::hauteurs(const QList<Niveau>& niveaux, bool sobre) {
@@ -62,11 +96,13 @@ void OndesEnDirect::showEvent(QShowEvent* e) {
 }
 
 void OndesEnDirect::paintEvent(QPaintEvent*) {
+    cadence_.peinte();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::couleur(&Palette::succes, this));
     const QList<double> montrees = barres_.montrees();
+    peintes_ = montrees;
     for (qsizetype i = 0; i < montrees.size(); ++i) {
         const double h = montrees[i];
         const double r = std::min(h / 2, 1.5);
@@ -155,7 +191,7 @@ void VumetreEnDirect::tracer() {
         return;
     dernier_ = std::move(t);
     ++dessins_;
-    update();
+    cadence_.demander();
 }
 
 void VumetreEnDirect::resizeEvent(QResizeEvent* e) {
@@ -170,6 +206,7 @@ void VumetreEnDirect::showEvent(QShowEvent* e) {
 }
 
 void VumetreEnDirect::paintEvent(QPaintEvent*) {
+    cadence_.peinte();
     if (!dernier_)
         return;
     QPainter p(this);
