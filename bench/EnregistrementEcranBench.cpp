@@ -8,8 +8,10 @@
 // langue sans modèle) puis sur celle du direct (l'anglais, dont le modèle est
 // là).
 //
-//   bench_enregistrement_ecran [SECONDES] [--fichier|--direct] [--detail] [--capture BASE]
+//   bench_enregistrement_ecran [SECONDES] [--fichier|--direct] [--transcription] [--detail]
+//                              [--capture BASE]
 //
+// --transcription déplie aussi le panneau de la transcription en direct (Maj+Ctrl+T).
 // --detail donne aussi les fils qui ont le plus coûté ; --capture garde
 // l'écran du début de la mesure dans BASE-fichier.png, BASE-direct.png. Il tourne sous
 // l'environnement et le son de test (scripts/environnement-de-test.sh,
@@ -222,7 +224,7 @@ struct Mesure {
 // ---- Un enregistrement ----
 
 Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ecran, const QString& parole,
-               const QTemporaryDir& dossier, const QString& capture) {
+               const QTemporaryDir& dossier, const QString& capture, bool transcription) {
     // L'état et le cache à neuf à chaque route : le journal de l'enregistrement y paraît.
     QTemporaryDir etat;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -308,7 +310,10 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
         return echec("l'enregistrement n'a pas commencé");
     }
     // La fenêtre de la note montrée, ses décodeurs en route.
-    attendre([] { return false; }, direct ? 8000 : 5000);
+    attendre([] { return false; }, 3000);
+    if (transcription)
+        executer(u"xdotool"_qs, {u"key"_qs, u"ctrl+shift+t"_qs});
+    attendre([] { return false; }, direct ? 5000 : 2000);
 #ifdef QUOREL_CAPTURE
     if (!capture.isEmpty())
         executer(QStringLiteral(QUOREL_CAPTURE), {capture + (direct ? u"-direct.png"_qs : u"-fichier.png"_qs)});
@@ -359,7 +364,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     int secondes = 20;
-    bool fichier = true, direct = true, detail = false;
+    bool fichier = true, direct = true, detail = false, transcription = false;
     QString capture;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -369,6 +374,8 @@ int main(int argc, char** argv) {
             direct = false;
         else if (a == u"--direct")
             fichier = false;
+        else if (a == u"--transcription")
+            transcription = true;
         else if (a == u"--detail")
             detail = true;
         else if (a.toInt() > 0)
@@ -411,11 +418,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("un enregistrement de %d s, la note à l'écran, OpenGL logiciel, tout l'arbre des processus\n",
-                secondes);
+    std::printf("un enregistrement de %d s, la note à l'écran%s, OpenGL logiciel, tout l'arbre des processus\n",
+                secondes, transcription ? " et sa transcription dépliée" : "");
     bool atteint = true;
     const auto route = [&](bool enDirect) {
-        const Mesure m = mesurer(enDirect, secondes, base, ecran, parole, dossier, capture);
+        const Mesure m = mesurer(enDirect, secondes, base, ecran, parole, dossier, capture, transcription);
         const double cible = enDirect ? 40 : 10;
         if (m.partCoeur < 0) {
             std::printf("  route %-8s  la mesure a échoué\n", enDirect ? "directe" : "fichier");

@@ -9,7 +9,6 @@
 #include <QtGui/QWindow>
 
 #include <algorithm>
-#include <limits>
 
 namespace BarreBasseNote {
 
@@ -22,27 +21,22 @@ bool fenetreVisible(const QWidget* vue) {
 
 // ---- La cadence des images ----
 
-CadenceDImages::CadenceDImages(QWidget* vue)
-    : QObject(vue), vue_(vue), derniere_(std::numeric_limits<qint64>::min() / 2) {}
+CadenceDImages::CadenceDImages(QWidget* vue) : QObject(vue), vue_(vue) {}
 
 CadenceDImages::~CadenceDImages() = default;
 
+// Les images tombent aux multiples de la période sur l'horloge monotone : les
+// vues d'une même fenêtre (ondes, vumètre) peignent ensemble, en une seule
+// recomposition.
 void CadenceDImages::demander() {
     if (attente_)
         return;
-    const qint64 reste = derniere_ + kPeriodeMs - Plateforme::Horloge::courante().monotoneMs();
-    if (reste <= 0) {
-        vue_->update();
-        return;
-    }
+    const qint64 maintenant = Plateforme::Horloge::courante().monotoneMs();
+    const qint64 reste = kPeriodeMs - maintenant % kPeriodeMs;
     attente_ = Plateforme::Horloge::courante().programmer(reste, this, [this] {
         Echeances::liberer(attente_);
         vue_->update();
     });
-}
-
-void CadenceDImages::peinte() {
-    derniere_ = Plateforme::Horloge::courante().monotoneMs();
 }
 
 // ---- Les ondes ----
@@ -96,7 +90,6 @@ void OndesEnDirect::showEvent(QShowEvent* e) {
 }
 
 void OndesEnDirect::paintEvent(QPaintEvent*) {
-    cadence_.peinte();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -206,7 +199,6 @@ void VumetreEnDirect::showEvent(QShowEvent* e) {
 }
 
 void VumetreEnDirect::paintEvent(QPaintEvent*) {
-    cadence_.peinte();
     if (!dernier_)
         return;
     QPainter p(this);

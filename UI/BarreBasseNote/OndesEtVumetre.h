@@ -29,19 +29,17 @@ namespace BarreBasseNote {
 bool fenetreVisible(const QWidget* vue);
 
 // Au plus une image de la vue par période, sur l'horloge du programme : une
-// demande faite avant la fin de la période attend cette fin.
+// demande attend la fin de la période en cours, et l'image montre l'état du
+// moment.
 class CadenceDImages final : public QObject {
 public:
     static constexpr int kPeriodeMs = 50;
     explicit CadenceDImages(QWidget* vue);
     ~CadenceDImages() override;
     void demander();
-    // À appeler depuis le paintEvent de la vue.
-    void peinte();
 
 private:
     QWidget* vue_;
-    qint64 derniere_;
     std::unique_ptr<Plateforme::Echeance> attente_;
 };
 
