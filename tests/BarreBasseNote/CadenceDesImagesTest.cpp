@@ -3,6 +3,7 @@
 // glissement des barres et le tracé restent ceux des relevés ; la dernière
 // image montre toujours l'état d'arrivée.
 
+#include "Plateforme/Horloge.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
@@ -15,16 +16,19 @@ using namespace BarreBasseNote;
 
 namespace {
 
-// Compte les images peintes d'une vue.
+// Compte les images peintes d'une vue, et garde leurs instants.
 class ImagesPeintes final : public QObject {
 public:
     explicit ImagesPeintes(QWidget* vue) { vue->installEventFilter(this); }
     int n = 0;
+    QList<qint64> instants;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++n;
+            instants.append(Plateforme::Horloge::courante().monotoneMs());
+        }
         return false;
     }
 };
@@ -101,4 +105,27 @@ TEST_F(CadenceDesImages, LeVumetreFondLesRelevesTropRapprochesEnUneImage) {
     derouler(500, 10, 50, [&](int) { jauge.ajouter({float(++i % 7) / 7 + 0.1f, 0.5f}); });
     EXPECT_GE(images.n, 9);
     EXPECT_LE(images.n, 11);
+}
+
+// Les ondes et le vumètre d'une même fenêtre peignent aux mêmes instants (les
+// multiples de la période), quel que soit le moment des relevés : une seule
+// recomposition de la fenêtre pour les deux.
+TEST_F(CadenceDesImages, LesOndesEtLeVumetreDUneFenetrePeignentEnsemble) {
+    Jauge jauge;
+    QWidget fenetre;
+    auto* ondes = new OndesEnDirect(jauge, &fenetre);
+    auto* vue = new VumetreEnDirect(jauge, true, true, &fenetre);
+    vue->setGeometry(0, 20, 98, 18);
+    fenetre.resize(120, 60);
+    fenetre.show();
+    QApplication::processEvents();
+    ImagesPeintes imagesOndes(ondes), imagesVue(vue);
+    int i = 0;
+    // Des relevés décalés de la période : toutes les 37 ms.
+    derouler(1000, 1, 37, [&](int) { jauge.ajouter({float(++i % 7) / 7 + 0.1f, 0.5f}); });
+    ASSERT_GE(imagesVue.n, 10);
+    ASSERT_GE(imagesOndes.n, 10);
+    for (const ImagesPeintes* images : {&imagesOndes, &imagesVue})
+        for (qint64 t : images->instants)
+            EXPECT_EQ(t % CadenceDImages::kPeriodeMs, 0) << t;
 }
