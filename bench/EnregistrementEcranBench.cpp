@@ -4,7 +4,8 @@
 // graphique), enregistre une réunion neuve (Maj+Ctrl+R) pendant qu'un son de
 // parole passe dans le micro de test. Sur une durée fixe, il relève dans /proc
 // le temps de processeur de tout l'arbre des processus (ceux du moteur web
-// compris) et ses changements de contexte, sur la route du fichier (une
+// compris) et ses changements de contexte, puis, dans la même passe, le même
+// enregistrement la note réduite (l'ancre) ; sur la route du fichier (une
 // langue sans modèle) puis sur celle du direct (l'anglais, dont le modèle est
 // là).
 //
@@ -43,8 +44,8 @@
 #include <random>
 #include <set>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -219,7 +220,42 @@ struct Mesure {
     double partCoeur = -1;  // en % d'un cœur
     double changementsParSeconde = 0;
     std::vector<std::pair<double, QByteArray>> fils;  // les plus chers d'abord
+    double ancre = -1;                                // le même enregistrement, la note réduite
 };
+
+// La part d'un cœur de l'arbre et ses changements de contexte sur `secondes`.
+Mesure mesurerLArbre(int pid, int secondes) {
+    const long tops = sysconf(_SC_CLK_TCK);
+    const auto avant = releverLesFils(pid);
+    const qint64 tempsAvant = tempsDeLArbre(pid);
+    const auto debut = std::chrono::steady_clock::now();
+    attendre([] { return false; }, secondes * 1000);
+    const qint64 tempsApres = tempsDeLArbre(pid);
+    const auto apres = releverLesFils(pid);
+    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+
+    Mesure m;
+    m.partCoeur = 100.0 * double(tempsApres - tempsAvant) / double(tops) / duree;
+    qint64 changements = 0;
+    std::map<QByteArray, double> parNom;
+    for (const auto& [cle, f] : apres) {
+        const auto it = avant.find(cle);
+        const Fil zero;
+        const Fil& a = it == avant.end() ? zero : it->second;
+        changements += f.changements - a.changements;
+        QByteArray nom = f.nom;
+        // Les fils d'une même réserve (llvmpipe-0, -1…) comptent ensemble.
+        while (!nom.isEmpty() && std::isdigit(static_cast<unsigned char>(nom.back())))
+            nom.chop(1);
+        parNom[f.processus + " / " + nom] += 100.0 * double(f.temps - a.temps) / double(tops) / duree;
+    }
+    m.changementsParSeconde = double(changements) / duree;
+    for (const auto& [nom, part] : parNom)
+        m.fils.push_back({part, nom});
+    std::sort(m.fils.begin(), m.fils.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+
+    return m;
+}
 
 // ---- Un enregistrement ----
 
@@ -279,8 +315,9 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
     QString fenetre;
     const bool montree = attendre(
         [&] {
-            return executer(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid),
-                                            u"--name"_qs, u"^Quorel$"_qs},
+            return executer(u"xdotool"_qs,
+                            {u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs,
+                             u"^Quorel$"_qs},
                             &fenetre) == 0 &&
                    !fenetre.isEmpty();
         },
@@ -309,6 +346,14 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
         joueur.waitForFinished();
         return echec("l'enregistrement n'a pas commencé");
     }
+    // La fenêtre de la note, qui vient de s'ouvrir devant.
+    QString fenetreNote;
+    attendre(
+        [&] {
+            return executer(u"xdotool"_qs, {u"getactivewindow"_qs}, &fenetreNote) == 0 && !fenetreNote.isEmpty() &&
+                   fenetreNote != fenetre.section(u'\n', 0, 0);
+        },
+        10000);
     // La fenêtre de la note montrée, ses décodeurs en route.
     attendre([] { return false; }, 3000);
     if (transcription)
@@ -321,34 +366,13 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
 
     // Pour un profil pris de dehors pendant la mesure (perf record -p).
     std::fprintf(stderr, "mesure du processus %d pendant %d s\n", pid, secondes);
-    const long tops = sysconf(_SC_CLK_TCK);
-    const auto avant = releverLesFils(pid);
-    const qint64 tempsAvant = tempsDeLArbre(pid);
-    const auto debut = std::chrono::steady_clock::now();
-    attendre([] { return false; }, secondes * 1000);
-    const qint64 tempsApres = tempsDeLArbre(pid);
-    const auto apres = releverLesFils(pid);
-    const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-
-    Mesure m;
-    m.partCoeur = 100.0 * double(tempsApres - tempsAvant) / double(tops) / duree;
-    qint64 changements = 0;
-    std::map<QByteArray, double> parNom;
-    for (const auto& [cle, f] : apres) {
-        const auto it = avant.find(cle);
-        const Fil zero;
-        const Fil& a = it == avant.end() ? zero : it->second;
-        changements += f.changements - a.changements;
-        QByteArray nom = f.nom;
-        // Les fils d'une même réserve (llvmpipe-0, -1…) comptent ensemble.
-        while (!nom.isEmpty() && std::isdigit(static_cast<unsigned char>(nom.back())))
-            nom.chop(1);
-        parNom[f.processus + " / " + nom] += 100.0 * double(f.temps - a.temps) / double(tops) / duree;
+    Mesure m = mesurerLArbre(pid, secondes);
+    // L'ancre, dans la même passe : le même enregistrement, la note réduite.
+    if (!fenetreNote.isEmpty()) {
+        executer(u"xdotool"_qs, {u"windowminimize"_qs, u"--sync"_qs, fenetreNote});
+        attendre([] { return false; }, 2000);
+        m.ancre = mesurerLArbre(pid, secondes).partCoeur;
     }
-    m.changementsParSeconde = double(changements) / duree;
-    for (const auto& [nom, part] : parNom)
-        m.fils.push_back({part, nom});
-    std::sort(m.fils.begin(), m.fils.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
 
     if (quorel.state() == QProcess::NotRunning)
         return echec("quorel s'est arrêté pendant la mesure");
@@ -434,6 +458,9 @@ int main(int argc, char** argv) {
         std::printf("  route %-8s %6.1f %% d'un cœur, %7.0f changements de contexte/s (cible : au plus %.0f %%) %s\n",
                     enDirect ? "directe" : "fichier", m.partCoeur, m.changementsParSeconde, cible,
                     ok ? "atteinte" : "MANQUÉE");
+        if (m.ancre >= 0)
+            std::printf("    la note réduite (ancre, même passe) : %.1f %% d'un cœur ; note à l'écran / ancre : %.1f\n",
+                        m.ancre, m.ancre > 0 ? m.partCoeur / m.ancre : 0.0);
         if (detail)
             for (size_t i = 0; i < std::min<size_t>(10, m.fils.size()); ++i)
                 std::printf("      %6.1f %%  %s\n", m.fils[i].first, m.fils[i].second.constData());
