@@ -1,5 +1,7 @@
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
 
+#include "Plateforme/Horloge.h"
+#include "UI/Composants/Animateur.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QPainter>
@@ -17,6 +19,26 @@ bool fenetreVisible(const QWidget* vue) {
     return w && w->isExposed();
 }
 
+// ---- La cadence des images ----
+
+CadenceDImages::CadenceDImages(QWidget* vue) : QObject(vue), vue_(vue) {}
+
+CadenceDImages::~CadenceDImages() = default;
+
+// Les images tombent aux multiples de la période sur l'horloge monotone : les
+// vues d'une même fenêtre (ondes, vumètre) peignent ensemble, en une seule
+// recomposition.
+void CadenceDImages::demander() {
+    if (attente_)
+        return;
+    const qint64 maintenant = Plateforme::Horloge::courante().monotoneMs();
+    const qint64 reste = kPeriodeMs - maintenant % kPeriodeMs;
+    attente_ = Plateforme::Horloge::courante().programmer(reste, this, [this] {
+        Echeances::liberer(attente_);
+        vue_->update();
+    });
+}
+
 // ---- Les ondes ----
 
 OndesEnDirect::OndesEnDirect(Jauge& jauge, QWidget* parent) : QWidget(parent), jauge_(&jauge) {
@@ -25,7 +47,13 @@ OndesEnDirect::OndesEnDirect(Jauge& jauge, QWidget* parent) : QWidget(parent), j
     connect(&jauge, &Jauge::niveauxEnDirectChange, this, &OndesEnDirect::recevoir);
     posees_ = hauteurs(jauge.niveauxEnDirect(), Theme::mouvementReduit());
     barres_.viser({posees_.begin(), posees_.end()}, false);
-    connect(&barres_, &BarresGlissantes::change, this, qOverload<>(&QWidget::update));
+    connect(&barres_, &BarresGlissantes::change, this, &OndesEnDirect::glisser);
+}
+
+// Chaque pas du glissement ne demande une image que s'il change ce qui est peint.
+void OndesEnDirect::glisser() {
+    if (barres_.montrees() != peintes_)
+        cadence_.demander();
 }
 
 std::array<double, 4> OndesEnDirect::hauteurs(const QList<Niveau>& niveaux, bool sobre) {
@@ -67,6 +95,7 @@ void OndesEnDirect::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::couleur(&Palette::succes, this));
     const QList<double> montrees = barres_.montrees();
+    peintes_ = montrees;
     for (qsizetype i = 0; i < montrees.size(); ++i) {
         const double h = montrees[i];
         const double r = std::min(h / 2, 1.5);
@@ -155,7 +184,7 @@ void VumetreEnDirect::tracer() {
         return;
     dernier_ = std::move(t);
     ++dessins_;
-    update();
+    cadence_.demander();
 }
 
 void VumetreEnDirect::resizeEvent(QResizeEvent* e) {
