@@ -455,9 +455,11 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
         if (lire("/demarrage/" + id).empty()) {
             const std::string org = "org_demo_espace";
             Json membres = {{id, {{"role", "owner"}, {"email", email}, {"nom", nomDuCompte(email)}}}};
-            for (const auto& [cle, nom, adresse] : {std::tuple{"usr_demo_ana", "Ana Martin", "ana@example.org"},
-                                                    std::tuple{"usr_demo_leo", "Léo Petit", "leo@example.org"}})
-                membres[cle] = {{"role", "member"}, {"email", adresse}, {"nom", nom}};
+            // Ana en est aussi propriétaire : le compte reste libre d'être supprimé.
+            for (const auto& [cle, nom, adresse, role] :
+                 {std::tuple{"usr_demo_ana", "Ana Martin", "ana@example.org", "owner"},
+                  std::tuple{"usr_demo_leo", "Léo Petit", "leo@example.org", "member"}})
+                membres[cle] = {{"role", role}, {"email", adresse}, {"nom", nom}};
             deposer(
                 "/organisations/" + org,
                 Json{{"id", org}, {"name", "Espace de " + nomDuCompte(email)}, {"slug", "espace"}, {"membres", membres}}

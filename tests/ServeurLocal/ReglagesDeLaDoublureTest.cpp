@@ -122,6 +122,8 @@ TEST_F(ReglagesDeLaDoublure, leTransfertNommeLEspaceEtDitCeQuiManqueJusquAuColle
             EXPECT_FALSE(vue.contains("cible")) << c.email;
         }
     }
+    // Une autre propriétaire : la suppression du compte n'est pas bloquée.
+    EXPECT_EQ(appeler("GET", "/api/assistant/me/suppression")["peut"], true);
     // Le collègue reçoit le contenu.
     appeler("POST", "/api/assistant/me/transfert",
             {{"organisation", org}, {"email", "ana@example.org"}, {"motDePasse", motZoe}});
