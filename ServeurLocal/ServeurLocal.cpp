@@ -702,6 +702,7 @@ void ServeurLocal::Etat::famille(const httplib::Request& req, const RequeteRecue
         serveur::Appel appel{req, recue, res, params, c != nullptr ? &utilisateur : nullptr, donnees, verrou};
         if (c != nullptr)
             appel.nouvelleSession = [this, c, &res] { ouvrirSession(*c, res); };
+        appel.capacites = &capacites;
         route->traitement(appel);
         if (!appel.passe) {
             return;
@@ -914,4 +915,10 @@ std::string ServeurLocal::idCompte(const std::string& email) const {
     std::lock_guard verrouille(etat_->verrou);
     const auto* c = etat_->compte(enMinusculesServeurLocal(email));
     return c != nullptr ? c->id : std::string();
+}
+
+std::string ServeurLocal::nomDuCompte(const std::string& email) const {
+    std::lock_guard verrouille(etat_->verrou);
+    const auto* c = etat_->compte(enMinusculesServeurLocal(email));
+    return c != nullptr ? c->demo.nom : std::string();
 }

@@ -159,6 +159,8 @@ public:
     std::string lire(const std::string& pointeur) const;
     // L'identifiant du compte de cette adresse ("" s'il n'existe pas).
     std::string idCompte(const std::string& email) const;
+    // Le nom affiché du compte de cette adresse ("" sans compte).
+    std::string nomDuCompte(const std::string& email) const;
 
     struct Etat;
 

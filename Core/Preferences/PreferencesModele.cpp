@@ -7,13 +7,71 @@
 #include "Core/Issue.h"
 #include "Core/Session/Session.h"
 
+namespace {
+
+// Les consignes tapées et pas encore enregistrées, gardées au-delà de l'écran :
+// revenir sur « Mes préférences » les retrouve tant que le service sert encore
+// le texte d'où elles partent. La fin de la session les oublie.
+struct Brouillon {
+    QPointer<Session> session;
+    QString espace;
+    QString base;
+    QString texte;
+    QMetaObject::Connection fin;
+};
+
+std::optional<Brouillon>& brouillon() {
+    static std::optional<Brouillon> b;
+    return b;
+}
+
+void oublierLeBrouillon() {
+    auto& b = brouillon();
+    if (b)
+        QObject::disconnect(b->fin);
+    b.reset();
+}
+
+QString espaceDe(const Session& session) {
+    return session.boot() ? session.boot()->org.id : QString();
+}
+
+}  // namespace
+
 PreferencesModele::PreferencesModele(Session& session, QObject* parent) : QObject(parent), session_(&session) {}
 
 void PreferencesModele::definirPrompt(QString prompt) {
     if (prompt == prompt_)
         return;
     prompt_ = std::move(prompt);
+    retenirLeBrouillon();
     emit promptChange();
+}
+
+void PreferencesModele::retenirLeBrouillon() {
+    if (!session_ || !etat_.valeur())
+        return;
+    auto& b = brouillon();
+    if (prompt_ == promptInitial_) {
+        if (b && b->session == session_)
+            oublierLeBrouillon();
+        return;
+    }
+    if (!b || b->session != session_) {
+        oublierLeBrouillon();
+        b = Brouillon{session_, {}, {}, {}, {}};
+        b->fin = connect(session_, &Session::sessionFinie, session_, [] { oublierLeBrouillon(); });
+    }
+    b->espace = espaceDe(*session_);
+    b->base = promptInitial_;
+    b->texte = prompt_;
+}
+
+std::optional<QString> PreferencesModele::brouillonPour(const QString& servi) const {
+    const auto& b = brouillon();
+    if (!session_ || !b || b->session != session_ || b->espace != espaceDe(*session_) || b->base != servi)
+        return std::nullopt;
+    return b->texte;
 }
 
 std::optional<CharteLivrables> PreferencesModele::charte() const {
@@ -51,7 +109,7 @@ QCoro::Task<> PreferencesModele::charger() {
     const bool garderLeChamp = prompt_ != promptInitial_;
     promptInitial_ = lu->prompt;
     if (!garderLeChamp)
-        prompt_ = lu->prompt;
+        prompt_ = brouillonPour(lu->prompt).value_or(lu->prompt);
     emit promptChange();
     auto luCharte = co_await essayer(std::move(charte));
     if (!garde)
@@ -59,6 +117,7 @@ QCoro::Task<> PreferencesModele::charger() {
     delete proprietaireCharte.data();
     DonneesPreferences d{lu->prompt, luCharte ? std::optional(std::move(*luCharte)) : std::nullopt};
     etat_ = Chargement<DonneesPreferences>::pret(std::move(d));
+    retenirLeBrouillon();
     emit etatChange();
 }
 
@@ -87,6 +146,7 @@ QCoro::Task<> PreferencesModele::envoyer() {
         if (issue) {
             promptInitial_ = envoye;
             enregistre_ = true;
+            retenirLeBrouillon();
             emit promptChange();
         } else {
             Toasts::partage().poserErreur(issue.texte());

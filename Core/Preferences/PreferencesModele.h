@@ -4,6 +4,8 @@
 // consigne servie pour référence et garde un champ que l'utilisateur a
 // changé ; un enregistrement prend pour référence le texte envoyé, et un
 // second attend la fin du premier. Les envois appartiennent à la session.
+// Un texte tapé et pas enregistré survit à l'écran : il revient à la lecture
+// suivante tant que le service sert encore le texte d'où il part.
 
 #include "Core/Chargement.h"
 #include "Core/Modeles/Models/CharteLivrables.h"
@@ -47,6 +49,10 @@ signals:
 
 private:
     QCoro::Task<> envoyer();
+    // Le texte tapé qui diffère de la référence survit à l'écran (rien sinon).
+    void retenirLeBrouillon();
+    // Le texte gardé d'un écran précédent, quand il part de ce texte servi.
+    std::optional<QString> brouillonPour(const QString& servi) const;
 
     QPointer<Session> session_;
     Chargement<DonneesPreferences> etat_ = Chargement<DonneesPreferences>::enCours();

@@ -6,6 +6,7 @@
 #include "Core/ConnexionSociale/FournisseurDeConnexion.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Texte/Caracteres.h"
+#include "Core/Profil/ProfilPublie.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Fichiers/ChoixDePhotos.h"
 
@@ -53,11 +54,30 @@ QString ProfilModele::compteExterne() const {
     return QStringLiteral("un compte externe");
 }
 
+QList<FournisseurDeConnexion> ProfilModele::fournisseursOfferts(const Profil* p) {
+    // Un profil qui n'en dit rien : tous ; sinon ceux que la connexion offre.
+    if (!p || (!p->googleDisponible && !p->microsoftDisponible && !p->appleDisponible))
+        return Fournisseurs::tous();
+    QList<FournisseurDeConnexion> offerts;
+    for (const FournisseurDeConnexion f : Fournisseurs::tous()) {
+        const std::optional<bool>& d = f == FournisseurDeConnexion::google      ? p->googleDisponible
+                                       : f == FournisseurDeConnexion::microsoft ? p->microsoftDisponible
+                                                                                : p->appleDisponible;
+        if (d.value_or(false))
+            offerts.append(f);
+    }
+    return offerts;
+}
+
 QString ProfilModele::noteConnexion() const {
-    const QString deuxFacteurs =
-        QStringLiteral("La double authentification se règle sur le portail web, et ne couvre pas la connexion avec ") +
-        Fournisseurs::phrase(Fournisseurs::tous(), QStringLiteral("ou")) + u'.';
     const Profil* p = profil();
+    const QList<FournisseurDeConnexion> offerts = fournisseursOfferts(p);
+    const QString deuxFacteurs =
+        offerts.isEmpty()
+            ? QStringLiteral("La double authentification se règle sur le portail web.")
+            : QStringLiteral(
+                  "La double authentification se règle sur le portail web, et ne couvre pas la connexion avec ") +
+                  Fournisseurs::phrase(offerts, QStringLiteral("ou")) + u'.';
     if (p && p->aUnMotDePasse == false)
         return QStringLiteral("Ce compte se connecte avec ") + compteExterne() +
                QStringLiteral(". Définir un mot de passe vous donne un second chemin, indépendant d'un tiers. ") +
@@ -80,6 +100,8 @@ bool ProfilModele::feuilleDeChangement() const {
 }
 
 void ProfilModele::montrer(Profil profil) {
+    // La barre latérale et les autres écrans suivent le nom et la photo rendus.
+    ProfilPublie::partage().publier(profil);
     etat_ = Chargement<Profil>::pret(std::move(profil));
     emit etatChange();
 }

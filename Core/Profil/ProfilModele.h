@@ -7,6 +7,7 @@
 
 #include "Core/Annulation.h"
 #include "Core/Chargement.h"
+#include "Core/ConnexionSociale/FournisseurDeConnexion.h"
 #include "Core/Modeles/Models/Profil.h"
 
 #include <QtCore/QObject>
@@ -35,6 +36,8 @@ public:
     bool identiteModifiee() const;
     QString compteExterne() const;
     QString noteConnexion() const;
+    // Les fournisseurs que l'écran de connexion offre, d'après le profil (tous quand il n'en dit rien).
+    static QList<FournisseurDeConnexion> fournisseursOfferts(const Profil* profil);
     // Le prénom puis le nom du profil (un caractère perçu de chacun), sinon le
     // premier de l'adresse ; en capitales.
     static QString initiales(const Profil& profil);

@@ -3,7 +3,8 @@
 //
 // donnees["compte"][idCompte] : {"prenom", "nom", "marketingOptin",
 //   "aUnMotDePasse", "empreinteMotDePasse" (SHA-256 en hexadécimal, jamais le
-//   mot de passe), "image", "usage": {période: {...}}, "transferts": [...],
+//   mot de passe), "image", "usage": {période: {...}} (un relevé imposé),
+//   "questions": [instants en secondes des questions posées], "transferts": [...],
 //   "supprime"}. Les organisations et leurs membres sont ceux du démarrage
 //   (donnees["organisations"]). La doublure ne voit pas le mot de passe de la
 //   connexion : tant qu'aucun n'a été posé ici, tout mot de passe non vide passe.
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 namespace serveur {
@@ -66,9 +68,13 @@ Json profil(Appel& a) {
     p["deuxFacteurs"] = false;
     p["marketingOptin"] = c["marketingOptin"];
     p["aUnMotDePasse"] = c["aUnMotDePasse"];
-    p["googleDisponible"] = true;
-    p["microsoftDisponible"] = true;
-    p["appleDisponible"] = false;
+    // Les fournisseurs que l'écran de connexion offre, et eux seuls.
+    const Json offerts = a.capacites != nullptr ? Json::parse(*a.capacites, nullptr, false) : Json();
+    for (const char* f : {"google", "microsoft", "apple"}) {
+        const bool offert =
+            offerts.is_object() && offerts.contains(f) && offerts[f].is_boolean() && offerts[f].get<bool>();
+        p[std::string(f) + "Disponible"] = offert;
+    }
     return p;
 }
 
@@ -134,11 +140,16 @@ std::string refusDePreuve(const Json& vue, const Json& c, const Json& corps) {
     return texteDe(corps, "mot") == texteDe(vue, "mot") ? "" : "Le mot de confirmation ne correspond pas.";
 }
 
-Json vueTransfert(Appel& a, const std::string& organisation, const std::string& email) {
+Json vueTransfert(Appel& a, std::string organisation, const std::string& email) {
     const Json& c = compte(a);
+    const auto miennes = mesOrganisations(a);
+    // Sans choix, la vue nomme la seule organisation du compte : l'adresse du
+    // membre se saisit tout de suite (avec plusieurs, on choisit d'abord).
+    if (organisation.empty() && miennes.size() == 1)
+        organisation = miennes.front().first;
     Json organisations = Json::array();
     const Json* choisie = nullptr;
-    for (const auto& [id, org] : mesOrganisations(a)) {
+    for (const auto& [id, org] : miennes) {
         organisations.push_back({{"id", id}, {"nom", texteDe(*org, "name")}});
         if (id == organisation)
             choisie = org;
@@ -159,7 +170,12 @@ Json vueTransfert(Appel& a, const std::string& organisation, const std::string& 
                 cible = true;
             }
         }
-        if (!adresse.empty() && !cible && bloquants.empty())
+        if (adresse.empty())
+            bloquants.push_back({{"code", "personne_manquante"},
+                                 {"message",
+                                  "Indiquez l'adresse du membre de cette organisation qui reprend votre "
+                                  "contenu."}});
+        else if (!cible && bloquants.empty())
             bloquants.push_back(
                 {{"code", "personne_inconnue"}, {"message", "Aucun membre de cette organisation n'a cette adresse."}});
     }
@@ -174,7 +190,53 @@ Json vueTransfert(Appel& a, const std::string& organisation, const std::string& 
     return vue;
 }
 
+// Ce qu'une question coûte, à la louche de la doublure.
+constexpr double co2ParQuestion = 2.5;     // grammes
+constexpr double coutParQuestion = 0.004;  // euros
+constexpr int64_t uneJournee = 24 * 3600;
+constexpr int64_t conservationDesQuestions = 366 * uneJournee;
+
+int64_t secondesMaintenant() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// La consommation des `jours` derniers jours : les questions posées depuis.
+Json usageCompte(const Json& c, int jours) {
+    int64_t n = 0;
+    const int64_t depuis = secondesMaintenant() - jours * uneJournee;
+    if (c.contains("questions") && c["questions"].is_array())
+        for (const auto& q : c["questions"])
+            if (q.is_number_integer() && q.get<int64_t>() > depuis)
+                ++n;
+    return {{"requests", n},
+            {"co2Grams", static_cast<double>(n) * co2ParQuestion},
+            {"costEur", static_cast<double>(n) * coutParQuestion}};
+}
+
 }  // namespace
+
+void compterUneQuestion(Appel& a) {
+    auto& c = compte(a);
+    const int64_t t = secondesMaintenant();
+    Json gardees = Json::array();
+    if (c.contains("questions") && c["questions"].is_array())
+        for (const auto& q : c["questions"])
+            if (q.is_number_integer() && q.get<int64_t>() > t - conservationDesQuestions)
+                gardees.push_back(q);
+    gardees.push_back(t);
+    c["questions"] = std::move(gardees);
+}
+
+std::string prenomDuCompte(const Appel& a) {
+    const auto comptes = a.donnees.find("compte");
+    if (comptes != a.donnees.end() && comptes->is_object()) {
+        const auto c = comptes->find(a.utilisateur->id);
+        if (c != comptes->end() && c->is_object() && c->contains("prenom"))
+            return texteDe(*c, "prenom");
+    }
+    return a.utilisateur->nom;
+}
 
 void routesCompte(Routeur& r) {
     r.magasin("compte", {"compte"});
@@ -275,7 +337,7 @@ void routesCompte(Routeur& r) {
         if (periode != "semaine" && periode != "mois" && periode != "annee")
             return a.refuser(400, "Période inconnue.", "periode_inconnue");
         const Json& c = compte(a);
-        Json usage = {{"requests", 0}, {"co2Grams", 0.0}, {"costEur", 0.0}};
+        Json usage = usageCompte(c, periode == "semaine" ? 7 : periode == "mois" ? 30 : 365);
         if (c.contains("usage") && c["usage"].contains(periode))
             usage = c["usage"][periode];
         a.repondre(200, {{"usage", usage}});

@@ -114,6 +114,7 @@ void amorcage(Appel& a) {
     // Lu avant toute référence au magasin : la lecture de l'accord y ajoute des clés.
     const Json demo = a.donnees.contains("demo") ? a.donnees["demo"] : Json::object();
     const Json accord = demo.value("accordIA", false) ? accordServi(a) : Json();
+    const Json personnalites = personnalitesServies(a);
     auto& d = etatDemarrage(a);
     if (!d["active"].is_string())
         return a.repondre(400, {{"error", "Aucune organisation n'est active."}, {"code", "aucune_organisation"}});
@@ -144,12 +145,14 @@ void amorcage(Appel& a) {
                                           {"reasoningEfforts", Json::array({"low", "medium"})}}})},
                  {"defaultModel", "quorel-rapide"},
                  {"resources", ressources(org)},
-                 {"personalities", Json::array()},
+                 {"personalities", personnalites["personalities"]},
                  {"prefs", d.contains("prefs") ? d["prefs"] : Json::object()},
                  {"projects", Json::array()},
                  {"conversations", Json::array()}};
     if (!accord.is_null())
         boot["accordIA"] = accord;
+    if (personnalites.contains("defaultPersonalityId"))
+        boot["defaultPersonalityId"] = personnalites["defaultPersonalityId"];
     if (demo.contains("demarrage") && demo["demarrage"].is_object())
         for (const auto& [cle, valeur] : demo["demarrage"].items())
             boot[cle] = valeur;

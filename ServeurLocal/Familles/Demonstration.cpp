@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <tuple>
 
 namespace serveur {
 
@@ -287,7 +288,7 @@ Json serveursDeDemonstration() {
                     {"modeLibelle", mode},
                     {"etat", etat},
                     {"etatLibelle", libelle},
-                    {"resume", "0 outils"},
+                    {"resume", "0 outil"},
                     {"outils", Json::array()},
                     {"description", ""}};
     };
@@ -448,8 +449,25 @@ void ServeurLocal::demontrer(const std::string& email, const Demonstration& d) {
     if (d.annonceModale)
         servirUneAnnonceModale();
 
-    if (d.organisations.empty() && d.candidatures.empty())
-        return;  // un espace à lui au premier démarrage
+    if (d.organisations.empty() && d.candidatures.empty()) {
+        // Un espace à lui, avec deux collègues à qui confier son contenu ; gardé
+        // d'un lancement à l'autre.
+        if (lire("/demarrage/" + id).empty()) {
+            const std::string org = "org_demo_espace";
+            Json membres = {{id, {{"role", "owner"}, {"email", email}, {"nom", nomDuCompte(email)}}}};
+            // Ana en est aussi propriétaire : le compte reste libre d'être supprimé.
+            for (const auto& [cle, nom, adresse, role] :
+                 {std::tuple{"usr_demo_ana", "Ana Martin", "ana@example.org", "owner"},
+                  std::tuple{"usr_demo_leo", "Léo Petit", "leo@example.org", "member"}})
+                membres[cle] = {{"role", role}, {"email", adresse}, {"nom", nom}};
+            deposer(
+                "/organisations/" + org,
+                Json{{"id", org}, {"name", "Espace de " + nomDuCompte(email)}, {"slug", "espace"}, {"membres", membres}}
+                    .dump());
+            deposer("/demarrage/" + id, Json{{"active", org}, {"servie", org}}.dump());
+        }
+        return;
+    }
     deposer("/demarrage/" + id, Json{{"active", nullptr}}.dump());
     int n = 0;
     for (const auto& nom : d.organisations) {

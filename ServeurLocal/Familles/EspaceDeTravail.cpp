@@ -275,7 +275,7 @@ void accueil(Appel& a) {
     Json projets = Json::array();
     for (const Json* p : recents(a.donnees, "projets", 5, [](const Json&) { return true; }))
         projets.push_back({{"id", texteDe(*p, "id", "")}, {"nom", texteDe(*p, "name", "Projet")}, {"meta", ""}});
-    const std::string nom = a.utilisateur != nullptr ? a.utilisateur->nom : std::string();
+    const std::string nom = a.utilisateur != nullptr ? prenomDuCompte(a) : std::string();
     a.repondre(200, {{"salut", nom.empty() ? "Bonjour" : "Bonjour " + nom},
                      {"contexte", "Voici ce qui vous attend."},
                      {"illustration", "tasse"},

@@ -59,6 +59,8 @@ struct Appel {
     bool passe = false;
     // Ouvre une session neuve pour l'utilisateur et en pose le cookie sur la réponse.
     std::function<void()> nouvelleSession;
+    // Les moyens de connexion offerts ("/api/assistant/capacites"), en JSON.
+    const std::string* capacites = nullptr;
 };
 
 enum class Acces {
@@ -123,6 +125,16 @@ std::string decoderPourcent(std::string_view s);
 // (faux hors démonstration).
 std::string adresseDeConnexion(Appel& a, const std::string& genre, const std::string& sceau, const std::string& repli);
 bool connecteursDeDemonstration(Appel& a, Json& vue);
+// Une question posée à l'assistant par le compte : sa consommation la compte
+// (Familles/Compte.cpp).
+void compterUneQuestion(Appel& a);
+// Le prénom du compte tel que son profil le donne, lu sans rien créer ; son nom
+// de connexion tant que le profil n'en a pas (Familles/Compte.cpp).
+std::string prenomDuCompte(const Appel& a);
+// Les personnalités du compte et sa personnalité par défaut, comme la liste les
+// sert ({"personalities", "defaultPersonalityId"?}) ; le démarrage les reprend
+// (Familles/Personnalites.cpp).
+Json personnalitesServies(Appel& a);
 // L'écran de l'accord tel que le compte le voit (Familles/Rapports.cpp).
 Json accordServi(Appel& a);
 // Un démarrage de démonstration plus riche : des modèles (prix, contextes et

@@ -135,16 +135,7 @@ Json consigneVue(Appel& a) {
 }
 
 void routesDesPersonnalites(Routeur& r) {
-    r.ajouter("GET", "/api/assistant/personalities", [](Appel& a) {
-        Json& reg = reglages(a);
-        Json liste = Json::array();
-        for (const auto& p : reg["liste"])
-            liste.push_back(personnaliteVue(p));
-        Json vue = {{"personalities", liste}};
-        if (reg.contains("parDefaut") && reg["parDefaut"].is_string())
-            vue["defaultPersonalityId"] = reg["parDefaut"];
-        a.repondre(200, vue);
-    });
+    r.ajouter("GET", "/api/assistant/personalities", [](Appel& a) { a.repondre(200, personnalitesServies(a)); });
 
     r.ajouter("POST", "/api/assistant/personalities", [](Appel& a) {
         const Json c = a.corps();
@@ -267,6 +258,17 @@ void routesDesConsignes(Routeur& r) {
 }
 
 }  // namespace
+
+Json personnalitesServies(Appel& a) {
+    Json& reg = reglages(a);
+    Json liste = Json::array();
+    for (const auto& p : reg["liste"])
+        liste.push_back(personnaliteVue(p));
+    Json vue = {{"personalities", liste}};
+    if (reg.contains("parDefaut") && reg["parDefaut"].is_string())
+        vue["defaultPersonalityId"] = reg["parDefaut"];
+    return vue;
+}
 
 void routesPersonnalites(Routeur& r) {
     r.magasin("personnalites", {"personnalites", "personnalitesOrganisation"});

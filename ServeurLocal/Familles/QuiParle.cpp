@@ -16,15 +16,16 @@ Json& etatQuiParle(Appel& a) {
         q = Json::object();
     }
     if (!q.contains("beta")) {
+        // Les noms des personnes qui parlent sont de la bêta : rien sans elle.
         q["beta"] = {{"beta", false},
                      {"proposee", true},
-                     {"niveau", "beta"},
+                     {"niveau", "aucun"},
                      {"releves", {{"nombre", 0}, {"conservationJours", 30}}}};
     }
     if (!q.contains("regles")) {
         // Le document de lecture servi : niveau, règles (sans application) et mots.
         q["regles"] = {
-            {"niveau", "beta"},
+            {"niveau", texteDe(q["beta"], "niveau")},
             {"regles", {{"version", 1}, {"edition", "2026-12"}, {"applications", Json::array()}}},
             {"mots", {{"version", 1}, {"edition", "2026-12"}, {"jeux", Json::object()}, {"hotes", Json::array()}}}};
     }
@@ -56,6 +57,12 @@ void routesQuiParle(Routeur& r) {
             return a.refuser(403, "L'essai n'est pas ouvert à ce compte.");
         }
         vue["beta"] = beta->get<bool>();
+        // Le niveau de la bêta la suit ; un niveau d'une autre sorte reste.
+        const std::string niveau = texteDe(vue, "niveau");
+        if (niveau == "aucun" || niveau == "beta") {
+            vue["niveau"] = beta->get<bool>() ? "beta" : "aucun";
+            etatQuiParle(a)["regles"]["niveau"] = vue["niveau"];
+        }
         if (beta->get<bool>()) {
             vue["depuis"] = maintenant();
         } else {

@@ -5,7 +5,8 @@
 //   "formulaire"        le formulaire du rapport d'erreur servi
 //   "rapportsErreur"    les rapports reçus (liste)
 //   "mesure"            { idCompte: bool }
-//   "accordIA"          { "vue": l'écran servi, "acceptations": { idCompte: {"version", "le"} } }
+//   "accordIA"          { "vue": l'écran servi, "acceptations": { idCompte: {"version", "le"} },
+//                         "amorces": { idCompte: vrai } (l'accord d'une démonstration sans accord à l'entrée) }
 //   "communications"    la vue servie (bannière, modale, carte, prochaineLectureS)
 //   "gestes"            les gestes reçus (liste)
 //   "academie"          { "page": …, "videos": { id: page de la vidéo }, "lectures": { id: [relevés] } }
@@ -154,7 +155,7 @@ Json& rapports(Appel& a) {
     poser("academie", academieDeDemonstration());
     // Les sous-clés d'abord : ajouter une clé plus tard déplacerait ses voisines
     // (l'objet garde ses clés dans un vecteur) sous les références d'un traitement.
-    for (const char* cle : {"vue", "acceptations"}) {
+    for (const char* cle : {"vue", "acceptations", "amorces"}) {
         if (!r["accordIA"].contains(cle)) {
             r["accordIA"][cle] = std::string_view(cle) == "vue" ? accordDeDemonstration() : Json::object();
         }
@@ -311,12 +312,29 @@ Json vueDeLAccord(Json& r, const std::string& compte) {
     return vue;
 }
 
+// Une démonstration qui ne demande pas l'accord à l'entrée vaut accord donné
+// (une fois par compte : un retrait reste un retrait).
+void accordDeLaDemonstration(Appel& a, Json& r) {
+    const auto demo = a.donnees.find("demo");
+    if (demo == a.donnees.end() || !demo->is_object() || demo->value("accordIA", false))
+        return;
+    const std::string& compte = a.utilisateur->id;
+    if (r["accordIA"]["amorces"].contains(compte))
+        return;
+    r["accordIA"]["amorces"][compte] = true;
+    r["accordIA"]["acceptations"][compte] = {{"version", r["accordIA"]["vue"].value("version", "")},
+                                             {"le", maintenant()}};
+}
+
 void lireLAccord(Appel& a) {
-    a.repondre(200, vueDeLAccord(rapports(a), a.utilisateur->id));
+    Json& r = rapports(a);
+    accordDeLaDemonstration(a, r);
+    a.repondre(200, vueDeLAccord(r, a.utilisateur->id));
 }
 
 void repondreALAccord(Appel& a) {
     Json& r = rapports(a);
+    accordDeLaDemonstration(a, r);
     const Json corps = a.corps();
     if (!corps.contains("accepter") || !corps["accepter"].is_boolean()) {
         a.refuser(400, "Réponse illisible.");

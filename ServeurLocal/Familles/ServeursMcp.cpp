@@ -52,6 +52,11 @@ Json outilServi(const Json& vu) {
             {"reglable", true}};
 }
 
+// « 1 outil », « 3 outils » : le nombre s'accorde.
+std::string resumeDesOutils(size_t n) {
+    return std::to_string(n) + (n > 1 ? " outils" : " outil");
+}
+
 // Le serveur de cet identifiant, ou nullptr (404 déjà répondu).
 Json* trouverServeursMcp(Appel& a, Json& e) {
     for (auto& s : e["vue"]["serveurs"])
@@ -124,7 +129,7 @@ void routesServeursMcp(Routeur& r) {
                                         {"modeLibelle", mode},
                                         {"etat", mode == "oauth" ? "a_connecter" : "actif"},
                                         {"etatLibelle", mode == "oauth" ? "À connecter" : "Actif"},
-                                        {"resume", std::to_string(outils.size()) + " outils"},
+                                        {"resume", resumeDesOutils(outils.size())},
                                         {"outils", outils},
                                         {"description", texteServeursMcp(corps, "description")}});
         a.repondre(200, e["vue"]);

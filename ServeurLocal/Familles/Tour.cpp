@@ -159,6 +159,8 @@ void tour(Appel& a) {
     if (messages == corps.end() || !messages->is_array() || messages->empty() || !messages->back().is_object())
         return a.refuser(400, "Aucune question.", "question_manquante");
     const std::string question = texteDe(messages->back());
+    // Compté avant toute référence au magasin : le compte qu'on y ajoute déplacerait ses voisines.
+    compterUneQuestion(a);
     // La recette lancée part seule, sans texte : le message la garde.
     Json recette = nullptr;
     if (const auto r = corps.find("recette"); r != corps.end() && r->is_object() && r->contains("id") &&

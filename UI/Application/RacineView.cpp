@@ -152,13 +152,30 @@ void RacineView::suivre() {
     if (!premier_ && etat == montre_ && ecran_)
         return;
     premier_ = false;
+    using G = Session::Etat::Genre;
+    const bool versLAccord = etat.est(G::accordIA) && montre_.est(G::pret);
     montre_ = etat;
-    QWidget* nouveau = fabrique_.ecran(etat, *session_, this);
-    pile_->addWidget(nouveau);
+    // La vue principale reste derrière l'accord redemandé : l'accord donné, on
+    // retrouve la page qu'on avait quittée.
+    QWidget* nouveau = nullptr;
+    if (etat.est(G::pret) && gardee_) {
+        nouveau = gardee_;
+        gardee_ = nullptr;
+    } else {
+        nouveau = fabrique_.ecran(etat, *session_, this);
+        pile_->addWidget(nouveau);
+    }
     pile_->setCurrentWidget(nouveau);
-    if (ecran_) {
+    if (ecran_ && versLAccord) {
+        gardee_ = ecran_;
+    } else if (ecran_) {
         pile_->removeWidget(ecran_);
         ecran_->deleteLater();
+    }
+    if (gardee_ && !etat.est(G::accordIA)) {
+        pile_->removeWidget(gardee_);
+        gardee_->deleteLater();
+        gardee_ = nullptr;
     }
     ecran_ = nouveau;
 }

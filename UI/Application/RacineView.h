@@ -48,6 +48,7 @@ private:
     FabriqueDEcrans& fabrique_;
     QStackedLayout* pile_;
     QPointer<QWidget> ecran_;
+    QPointer<QWidget> gardee_;  // la vue principale, derrière l'accord redemandé
     Session::Etat montre_;
     bool premier_ = true;
 };

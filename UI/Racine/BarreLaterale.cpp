@@ -1,12 +1,13 @@
 #include "BarreLaterale.h"
 
+#include "Core/Profil/ProfilPublie.h"
 #include "EcransDeDestination.h"
 #include "FeuillesDeConversation.h"
-#include "UI/ProjetsView/NouveauProjetSheet.h"
-#include "UI/EspacesView/EspacesView.h"
 #include "GroupesLateraux.h"
 #include "ListesLaterales.h"
 #include "NavigationLaterale.h"
+#include "UI/EspacesView/EspacesView.h"
+#include "UI/ProjetsView/NouveauProjetSheet.h"
 
 #include "Core/API/API.h"
 #include "Core/Defauts.h"
@@ -384,6 +385,14 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     connect(&navigation_, &NavigationLaterale::destinationChangee, this, &BarreLaterale::suivreLaDestination);
     connect(&session, &Session::nomEspaceChange, this, &BarreLaterale::refaireEntete);
     connect(&session, &Session::logoEspaceChange, this, &BarreLaterale::refaireEntete);
+    // Un profil que « Mon profil » vient d'enregistrer remplace celui de la barre
+    // (celui du même compte seulement).
+    connect(&ProfilPublie::partage(), &ProfilPublie::publie, this, [this](const Profil& p) {
+        if (!profil_ || profil_->id != p.id || profil_ == p)
+            return;
+        profil_ = p;
+        refaireCompte();
+    });
     connect(this, &BarreLaterale::espacesDemandes, this, [this] { espacesOuverts.definir(true); });
     attacherLesFeuilles();
 }

@@ -1,5 +1,7 @@
 #include "GroupesLateraux.h"
 
+#include "UI/Racine/RangeeConversation.h"
+
 #include "BarreLaterale.h"
 #include "NavigationLaterale.h"
 #include "RepereDOrigine.h"
@@ -143,7 +145,17 @@ ElementsMenu LigneDeFil::elements() const {
     e << ElementMenu::separateur();
     e << entree(QStringLiteral("Renommer"), Picto::crayon, [listes, c] { listes->renommage.definir(c); });
     e << entree(QStringLiteral("Déplacer vers…"), Picto::dossier, [listes, c] { listes->rangement.definir(c); });
-    e << entree(QStringLiteral("Supprimer"), Picto::corbeille, [listes, c] { listes->supprimer(c); }, true);
+    e << entree(
+        QStringLiteral("Supprimer"), Picto::corbeille,
+        [moi, listes, c] {
+            if (moi)
+                RangeeConversation::demanderLaSuppression(const_cast<LigneDeFil*>(moi.data()), c,
+                                                          [l = QPointer<ListesLaterales>(listes), c] {
+                                                              if (l)
+                                                                  l->supprimer(c);
+                                                          });
+        },
+        true);
     return e;
 }
 

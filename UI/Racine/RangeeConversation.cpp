@@ -5,6 +5,7 @@
 #include "Plateforme/Horloge.h"
 #include "UI/Cadres/Chrome.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Surgissants.h"
@@ -149,9 +150,31 @@ ElementsMenu RangeeConversation::elements() const {
     e << ElementMenu::separateur();
     e << ElementMenu::actionPicto(QStringLiteral("Renommer"), Picto::crayon, si(&RangeeConversation::renommer));
     e << ElementMenu::actionPicto(QStringLiteral("Déplacer vers…"), Picto::dossier, si(&RangeeConversation::deplacer));
-    e << ElementMenu::actionPicto(QStringLiteral("Supprimer"), Picto::corbeille, si(&RangeeConversation::supprimer),
-                                  true);
+    const ConversationSummary c = c_;
+    e << ElementMenu::actionPicto(
+        QStringLiteral("Supprimer"), Picto::corbeille,
+        [moi, c] {
+            if (moi)
+                demanderLaSuppression(moi, c, [moi] {
+                    if (moi)
+                        emit moi->supprimer();
+                });
+        },
+        true);
     return e;
+}
+
+void RangeeConversation::demanderLaSuppression(QWidget* depuis, const ConversationSummary& c,
+                                               std::function<void()> supprimer) {
+    if (!depuis)
+        return;
+    const QString titre = c.title && !c.title->trimmed().isEmpty() ? *c.title : QStringLiteral("Nouvelle discussion");
+    auto* feuille = new ConfirmationQuorel(
+        titreDeLaConfirmation(),
+        QStringLiteral("« ") + titre +
+            QStringLiteral(" » et ses messages seront supprimés. Cette action est définitive."),
+        QStringLiteral("Supprimer"), true, QStringLiteral("Annuler"), std::nullopt, std::move(supprimer));
+    feuille->presenter(depuis->window());
 }
 
 QSize RangeeConversation::sizeHint() const {

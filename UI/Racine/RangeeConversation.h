@@ -12,7 +12,9 @@
 #include "Core/Modeles/Models/Conversation.h"
 
 #include <QtCore/QPointer>
+
 #include <QtWidgets/QAbstractButton>
+#include <functional>
 
 class ActionsAuSurvol;
 class PastilleConversation;
@@ -44,12 +46,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // « Supprimer » demande d'abord : la suppression ne part qu'une fois confirmée.
+    static void demanderLaSuppression(QWidget* depuis, const ConversationSummary& c, std::function<void()> supprimer);
+    static QString titreDeLaConfirmation() { return QStringLiteral("Supprimer la discussion ?"); }
+
     static constexpr int margeGauche = 8;
     static constexpr int margeDroite = 36;
     static constexpr int margeVerticale = 8;
 
 signals:
-    // Un clic (ou « Ouvrir la discussion ») : `clicked`.
+    // Un clic (ou « Ouvrir la discussion ») : `clicked`. `supprimer` vient après la confirmation.
     void renommer();
     void deplacer();
     void supprimer();

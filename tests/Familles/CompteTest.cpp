@@ -239,7 +239,8 @@ TEST_F(BancCompte, leTransfertDUnChoix) {
         std::optional<QString> cible;
     };
     const Cas cas[] = {
-        {"rien de choisi", u""_qs, u"   "_qs, "", false, std::nullopt},
+        // Rien de choisi : la vue nomme la seule organisation du compte.
+        {"rien de choisi", u""_qs, u"   "_qs, "", true, std::nullopt},
         {"organisation seule", u"o1"_qs, std::nullopt, "organisation=o1", true, std::nullopt},
         {"les deux", u"o1"_qs, u" Bob@example.org "_qs, "organisation=o1&email=Bob%40example.org", true, u"Bob"_qs},
         // Un "&" ou un "=" dans une valeur ne fabrique pas un autre paramètre.

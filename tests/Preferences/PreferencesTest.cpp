@@ -60,6 +60,44 @@ TEST_F(PreferencesTest, lEnregistrementEtLaLectureQuiGardeLaFrappe) {
     EXPECT_TRUE(m.enregistre());
 }
 
+// Revenir sur l'écran retrouve la consigne tapée et pas enregistrée ; elle part
+// une fois enregistrée, quand le service sert un autre texte, ou à la sortie.
+TEST_F(PreferencesTest, laConsigneTapeeSurvitAuRetourEnArriere) {
+    const auto rouvrir = [&] {
+        auto m = std::make_unique<PreferencesModele>(*session);
+        attendre(m->charger());
+        return m;
+    };
+    {
+        auto m = rouvrir();
+        m->definirPrompt(u"Réponds en trois phrases."_qs);
+    }
+    {
+        auto m = rouvrir();
+        EXPECT_EQ(m->prompt(), u"Réponds en trois phrases."_qs);
+        EXPECT_EQ(m->promptInitial(), u""_qs);
+        EXPECT_TRUE(m->modifie());
+        m->enregistrerPrompt();
+        ASSERT_TRUE(Tests::attendreQue([&] { return m->enregistre(); }));
+    }
+    {
+        auto m = rouvrir();
+        EXPECT_FALSE(m->modifie());
+        m->definirPrompt(u"Tutoie-moi."_qs);
+    }
+    // Écrit ailleurs entre-temps : le texte servi l'emporte.
+    serveur.deposer("/personnalites/" + serveur.idCompte(email) + "/prompt", R"("Vouvoie-moi.")");
+    {
+        auto m = rouvrir();
+        EXPECT_EQ(m->prompt(), u"Vouvoie-moi."_qs);
+        EXPECT_FALSE(m->modifie());
+        m->definirPrompt(u"Sois bref."_qs);
+    }
+    attendre(session->deconnexion());
+    connecter();
+    EXPECT_EQ(rouvrir()->prompt(), u"Vouvoie-moi."_qs);
+}
+
 TEST_F(PreferencesTest, laFrappePendantLEnvoiEtLeSecondEnregistrement) {
     PreferencesModele m(*session);
     attendre(m.charger());

@@ -264,6 +264,32 @@ TEST_F(ProfilTest, laConnexionSelonLeMotDePasse) {
     }
 }
 
+// La note ne nomme que les fournisseurs que l'écran de connexion offre ; un
+// profil qui n'en dit rien les nomme tous.
+TEST_F(ProfilTest, laNoteNeNommeQueLesFournisseursOfferts) {
+    const QString debut = u"La double authentification se règle sur le portail web"_qs;
+    const struct {
+        const char* champs;
+        QString note;
+    } cas[] = {
+        {R"("googleDisponible":true,"microsoftDisponible":true,"appleDisponible":false)",
+         debut + u", et ne couvre pas la connexion avec Google ou Microsoft."_qs},
+        {R"("googleDisponible":false,"appleDisponible":true)",
+         debut + u", et ne couvre pas la connexion avec Apple."_qs},
+        {R"("googleDisponible":false,"microsoftDisponible":false,"appleDisponible":false)", debut + u"."_qs},
+        {R"("aUnMotDePasse":true)", debut + u", et ne couvre pas la connexion avec Google, Microsoft ou Apple."_qs},
+    };
+    for (const auto& c : cas) {
+        ReponseScriptee r;
+        r.corps = std::string(R"({"id":"u","email":"zoe@example.org","nom":"","prenom":"","nomComplet":"",)") +
+                  c.champs + "}";
+        serveur.scripter("GET", cheminProfil, r);
+        auto m = charge();
+        ASSERT_TRUE(m->etat().valeur()) << c.champs;
+        EXPECT_EQ(m->noteConnexion(), c.note) << c.champs;
+    }
+}
+
 TEST(ProfilTextes, initiales) {
     const struct {
         QString prenom, nom, email, initiales;

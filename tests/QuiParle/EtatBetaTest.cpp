@@ -132,6 +132,8 @@ TEST_F(BancQuiParle, ceQuiRevientApresLaSortieDuCompteEstLaisse) {
 
 TEST_F(BancQuiParle, lesRelevesPartentTelsQuelsDansLeursBornes) {
     servirLaLecture("beta");
+    // Un compte inscrit à la bêta : la vue que rend chaque envoi garde son niveau.
+    serveur.deposer("/quiParle/beta", vueBeta("beta"));
     connecter(A);
     Defauts::standard().ecrire(QStringLiteral("quorel.quiParle.actif"), true);
     attendre(parlometre->rafraichirLesRegles(session.get()));

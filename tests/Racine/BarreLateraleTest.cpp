@@ -2,6 +2,8 @@
 
 #include "Core/Defauts.h"
 #include "Core/Notifications.h"
+#include "Core/Profil/ProfilModele.h"
+#include "Core/Profil/ProfilPublie.h"
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Fuseau.h"
@@ -229,6 +231,32 @@ TEST_F(Barre_, rangeeDuCompte) {
     compte->click();
     EXPECT_EQ(nav->destination(), D::de(Cas::profil));
     EXPECT_TRUE(compte->active());
+}
+
+// Le nom enregistré dans « Mon profil » se lit aussitôt dans la rangée du
+// compte ; un profil d'un autre compte n'y entre pas.
+TEST_F(Barre_, leNomEnregistreDansLeProfilSeLitAussitot) {
+    connecter();
+    montrer();
+    ASSERT_TRUE(attendreLeProfil());
+    auto titre = [&] {
+        auto* compte = qobject_cast<RangeeDeuxEtages*>(barre->compte());
+        return compte ? compte->titre()->text() : QString();
+    };
+    EXPECT_EQ(titre(), "Zoé Martin");
+    ProfilModele profil(*session);
+    Tests::attendre(profil.charger());
+    profil.definirPrenom(u"Camille"_qs);
+    profil.definirNom(u"Roux"_qs);
+    profil.enregistrer();
+    EXPECT_TRUE(Tests::attendreQue([&] { return titre() == "Camille Roux"; })) << titre().toStdString();
+
+    Profil autre = *barre->profil();
+    autre.id = u"usr_autre"_qs;
+    autre.nomComplet = u"Quelqu'un d'autre"_qs;
+    ProfilPublie::partage().publier(autre);
+    QApplication::processEvents();
+    EXPECT_EQ(titre(), "Camille Roux");
 }
 
 TEST_F(Barre_, profilEnEchecGardeLAttente) {

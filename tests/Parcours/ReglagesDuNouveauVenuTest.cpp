@@ -1,0 +1,216 @@
+// Les réglages tels qu'un nouveau venu les trouve, dans le vrai programme contre
+// la doublure de démonstration : la page des prestataires d'IA montre l'accord
+// donné, son retrait mène à la porte de l'accord et l'accord redonné ramène à
+// la page ; le transfert nomme l'espace et dit ce qui manque jusqu'au collègue ;
+// les noms des personnes qui parlent n'apparaissent qu'avec la bêta ; le nom
+// enregistré dans « Mon profil » se voit aussitôt dans la barre et à l'accueil ;
+// la version se lit entière. Les captures vont dans
+// build/rendus/reglages-nouveau-venu-*.png.
+
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/MessagesDeQt.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace ProgrammeReel;
+using Accessibilite::Element;
+
+// Un espace de noms à lui : les parcours se compilent par lots, avec les aides des autres fichiers.
+namespace ReglagesDuNouveauVenu {
+
+void cliquerAuCentre(const Element& e) {
+    cliquer(e.x + e.largeur / 2, e.y + e.hauteur / 2);
+}
+
+// Le premier élément dont le nom commence par `debut`.
+std::optional<Element> commencantPar(long pid, const std::string& debut) {
+    for (const Element& e : Accessibilite::elements(pid))
+        if (e.nom.rfind(debut, 0) == 0)
+            return e;
+    return std::nullopt;
+}
+
+// Le champ de saisie que désigne ce libellé : lui-même quand il porte ce nom,
+// sinon le premier champ sous le libellé ; cliqué pour recevoir les touches.
+bool cliquerLeChamp(long pid, const std::string& libelle) {
+    const auto tous = Accessibilite::elements(pid);
+    const auto champ = [](const Element& e) { return e.role == "text" || e.role == "entry"; };
+    std::optional<Element> l;
+    for (const Element& e : tous)
+        if (e.nom == libelle && (!l || champ(e)))
+            l = e;
+    if (!l)
+        return false;
+    std::optional<Element> vise = champ(*l) ? l : std::nullopt;
+    for (const Element& e : tous)
+        if (!vise && champ(e) && e.y >= l->y && std::abs(e.x - l->x) < 40)
+            vise = e;
+    if (!vise)
+        return false;
+    cliquerAuCentre(*vise);
+    patienter(200);
+    return true;
+}
+
+}  // namespace ReglagesDuNouveauVenu
+
+namespace {
+
+namespace R = ReglagesDuNouveauVenu;
+
+class ReglagesDansLeProgramme : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+        doublure = std::make_unique<Doublure>();
+        ASSERT_FALSE(doublure->base().isEmpty()) << doublure->sortie().toStdString();
+        q = std::make_unique<Quorel>(doublure->base(), dossier);
+        q->seConnecter();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+    }
+    void TearDown() override {
+        if (!q)
+            return;
+        for (const QString& ligne : q->journal().split(u'\n'))
+            EXPECT_FALSE(Tests::ditLeProgrammeMalForme(ligne)) << ligne.toStdString();
+        q.reset();
+        doublure.reset();
+    }
+    long pid() const { return q->pid(); }
+
+    // Le bouton de ce nom le plus à gauche : celui de la barre latérale.
+    ::testing::AssertionResult choisirDansLaBarre(const std::string& nom) {
+        std::optional<Element> gauche;
+        for (const Element& e : Accessibilite::elements(pid()))
+            if (e.nom == nom && (!gauche || e.x < gauche->x))
+                gauche = e;
+        if (!gauche)
+            return ::testing::AssertionFailure() << "pas de « " << nom << " »\n" << Accessibilite::decrire(pid());
+        R::cliquerAuCentre(*gauche);
+        return ::testing::AssertionSuccess();
+    }
+    // Une rangée des réglages ouverte par son nom.
+    ::testing::AssertionResult ouvrirLesReglagesPuis(const std::string& rangee) {
+        if (auto r = choisirDansLaBarre("Réglages"); !r)
+            return r;
+        if (!q->montre(rangee, 20000))
+            return ::testing::AssertionFailure() << "pas de « " << rangee << " »\n" << Accessibilite::decrire(pid());
+        if (!Accessibilite::presser(pid(), rangee))
+            return ::testing::AssertionFailure() << "« " << rangee << " » ne se presse pas";
+        return ::testing::AssertionSuccess();
+    }
+
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+    std::unique_ptr<Doublure> doublure;
+    std::unique_ptr<Quorel> q;
+};
+
+}  // namespace
+
+// La page montre l'accord que la démonstration tient pour donné, sans porte ;
+// retiré, l'accord est redemandé dans toute la fenêtre ; redonné, on retrouve
+// la page qu'on avait quittée.
+TEST_F(ReglagesDansLeProgramme, lAccordRetireEtRedonneRameneALaPageDesPrestataires) {
+    ASSERT_TRUE(ouvrirLesReglagesPuis("Prestataires d'IA"));
+    ASSERT_TRUE(q->montre("Retirer mon accord", 20000)) << Accessibilite::decrire(pid());
+    EXPECT_FALSE(q->montre("J'accepte", 0));
+    EXPECT_TRUE(R::commencantPar(pid(), "Accord donné le ")) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-prestataires.png"_qs);
+
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Retirer mon accord"));
+    ASSERT_TRUE(q->montre("Retirer votre accord ?", 10000)) << Accessibilite::decrire(pid());
+    patienter(800);  // la feuille finit d'entrer
+    // Le bouton de la confirmation : celui de la fenêtre qui porte sa question.
+    std::optional<Element> confirmer;
+    for (const auto& f : Accessibilite::fenetres(pid())) {
+        const bool question = std::any_of(f.elements.begin(), f.elements.end(),
+                                          [](const Element& e) { return e.nom == "Retirer votre accord ?"; });
+        for (const Element& e : f.elements)
+            if (question && e.nom == "Retirer mon accord" && e.role == "push button")
+                confirmer = e;
+    }
+    ASSERT_TRUE(confirmer) << Accessibilite::decrire(pid());
+    R::cliquerAuCentre(*confirmer);
+    ASSERT_TRUE(q->montre("J'accepte", 20000)) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-porte-de-l-accord.png"_qs);
+
+    ASSERT_TRUE(Accessibilite::presser(pid(), "J'accepte"));
+    // De retour sur la page, l'accord de nouveau donné.
+    ASSERT_TRUE(q->montre("Retirer mon accord", 20000)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(q->montre("Prestataires d'IA", 0));
+    EXPECT_FALSE(q->montre("J'accepte", 0));
+    EXPECT_FALSE(q->montre("Bonjour Zoé Martin", 0)) << "l'accueil au lieu de la page";
+}
+
+// La feuille du transfert nomme l'espace et, jusqu'à l'adresse d'un collègue,
+// dit pourquoi elle ne transfère pas ; l'adresse d'Ana la nomme.
+TEST_F(ReglagesDansLeProgramme, leTransfertDitCeQuiManqueJusquAuCollegue) {
+    // « Mon profil » : la rangée du compte, au pied de la barre latérale.
+    ASSERT_TRUE(choisirDansLaBarre("Zoé Martin"));
+    ASSERT_TRUE(q->montre("Transférer mes données", 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Transférer mes données"));
+    const std::string champ = "Adresse de la personne qui reprend votre contenu";
+    ASSERT_TRUE(q->montre(champ, 20000)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(q->montre("Ce qui empêche le transfert", 5000)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(R::commencantPar(pid(), "Indiquez l'adresse du membre")) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-transfert-vide.png"_qs);
+
+    ASSERT_TRUE(R::cliquerLeChamp(pid(), champ)) << Accessibilite::decrire(pid());
+    taper(u"ana@example.org"_qs);
+    ASSERT_TRUE(q->montre("Ce qui passe à Ana Martin", 20000)) << Accessibilite::decrire(pid());
+    EXPECT_FALSE(q->montre("Ce qui empêche le transfert", 0));
+    capturer(u"reglages-nouveau-venu-transfert-ana.png"_qs);
+}
+
+// « Nommer les personnes qui parlent » n'est offert qu'une fois la bêta qui le
+// couvre activée.
+TEST_F(ReglagesDansLeProgramme, lesNomsDesPersonnesQuiParlentAttendentLaBeta) {
+    ASSERT_TRUE(choisirDansLaBarre("Réglages"));
+    ASSERT_TRUE(q->montre("Fonctionnalités en bêta", 20000)) << Accessibilite::decrire(pid());
+    patienter(1500);
+    EXPECT_FALSE(q->montre("Nommer les personnes qui parlent", 0)) << Accessibilite::decrire(pid());
+    // Au clavier : l'interrupteur peut être sous le bord de l'écran qui défile.
+    ASSERT_TRUE(Accessibilite::focaliser(pid(), "Fonctionnalités en bêta")) << Accessibilite::decrire(pid());
+    touche(u"space"_qs);
+    ASSERT_TRUE(q->montre("Activer la bêta", 10000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Activer la bêta"));
+    EXPECT_TRUE(q->montre("Nommer les personnes qui parlent", 20000)) << Accessibilite::decrire(pid());
+}
+
+// Le nom enregistré se lit aussitôt dans la barre latérale et dans le salut de
+// l'accueil ; la version de l'application se lit entière dans les réglages.
+TEST_F(ReglagesDansLeProgramme, leNomEnregistreSeVoitDansLaBarreEtALAccueil) {
+    ASSERT_TRUE(choisirDansLaBarre("Zoé Martin"));
+    ASSERT_TRUE(q->montre("Prénom", 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(R::cliquerLeChamp(pid(), "Prénom")) << Accessibilite::decrire(pid());
+    touche(u"ctrl+a"_qs);
+    taper(u"Camille"_qs);
+    ASSERT_TRUE(R::cliquerLeChamp(pid(), "Nom")) << Accessibilite::decrire(pid());
+    touche(u"ctrl+a"_qs);
+    taper(u"Roux"_qs);
+    ASSERT_TRUE(attendre([&] { return Accessibilite::presser(pid(), "Enregistrer"); }, 5000));
+    ASSERT_TRUE(q->montre("Profil enregistré.", 10000)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(q->montre("Camille Roux", 5000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(choisirDansLaBarre("Accueil"));
+    EXPECT_TRUE(q->montre("Bonjour Camille", 20000)) << Accessibilite::decrire(pid());
+
+    ASSERT_TRUE(choisirDansLaBarre("Réglages"));
+    ASSERT_TRUE(q->montre("Rechercher une mise à jour", 20000)) << Accessibilite::decrire(pid());
+    const auto version = R::commencantPar(pid(), "0.");
+    ASSERT_TRUE(version) << Accessibilite::decrire(pid());
+    EXPECT_EQ(version->nom.find('?'), std::string::npos) << version->nom;
+}
