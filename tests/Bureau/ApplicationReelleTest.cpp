@@ -66,7 +66,7 @@ TEST_F(ApplicationReelle, connexionAuClavierPuisLaVuePrincipaleEnClairEtEnSombre
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
     ASSERT_FALSE(q.fenetre().isEmpty());
-    ASSERT_TRUE(q.montre("Adresse e-mail")) << q.journal().toStdString();
+    ASSERT_TRUE(q.montre("Adresse e-mail", Quorel::kLancementMaxMs)) << q.journal().toStdString();
     capturer(u"application-connexion-clair.png"_qs);
     seConnecter(q);
     // Prête : la barre latérale est là.

@@ -242,7 +242,9 @@ public:
     // L'écran de connexion au clavier seul : l'adresse a le focus, Tab mène au mot de passe, Entrée envoie.
     void seConnecter(const QString& email = Doublure::email, const QString& motDePasse = Doublure::motDePasse) {
         ASSERT_FALSE(fenetre().isEmpty()) << journal_.toStdString();
-        ASSERT_TRUE(montre("Adresse e-mail")) << journal_.toStdString();
+        // Le premier lancement d'un environnement de test attend aussi que son
+        // bus d'accessibilité démarre : sous charge, bien plus que d'habitude.
+        ASSERT_TRUE(montre("Adresse e-mail", kLancementMaxMs)) << journal_.toStdString();
         ASSERT_TRUE(focalise("Adresse e-mail")) << Accessibilite::decrire(pid());
         // Le focus de Qt précède parfois celui du serveur X : une touche tapée
         // avant tomberait ailleurs.
