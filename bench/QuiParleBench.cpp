@@ -31,7 +31,8 @@ AccumulateurQuiParle pleine() {
 }
 
 void BM_DemandeDesNomsAuxLimites(benchmark::State& state) {
-    const AccumulateurQuiParle a = pleine();
+    // Bâtie une fois : le banc rappelle la fonction à chaque essai du nombre de tours.
+    static const AccumulateurQuiParle a = pleine();
     QList<NomsEnDirect::Parole> paroles;
     for (int i = 0; i < 2000; ++i)
         paroles.append({QUuid::createUuid(), i * 5.0, i * 5.0 + 4.5, i % 2 == 0});
