@@ -5,9 +5,10 @@
 // tableau), la dernière réponse en cours, dans la colonne du fil : la liste
 // paresseuse tenue par identifiant dans sa zone qui défile, des `MessageVue`,
 // le corps de la réponse en cours, aux écarts de l'écran. L'ouverture : posée,
-// amenée en bas, bâtie près de la vue, mise en page à 900 points et peinte,
-// contre setHtml, mise en page et peinture. Un morceau de réponse : la réponse
-// en cours grandie de 200 caractères, appliquée comme un rechargement du
+// amenée en bas, bâtie près de la vue, mise en page à 900 points et repeinte
+// par la fenêtre montrée là où elle a changé (le chemin de l'écran), contre
+// setHtml, mise en page et peinture. Un morceau de réponse : la même réponse
+// en cours grandie de 200 caractères à chaque tour, appliquée comme un rechargement du
 // sondage (toute la liste reposée par identifiant, le décodage exclu), mise en
 // page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
 // à 500 messages. Le sondage d'un fil inchangé : ses messages relus (le récit
@@ -21,8 +22,6 @@
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RecitDActivite/MemesChamps.h"
 
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
@@ -90,6 +89,13 @@ void vider() {
         QCoreApplication::sendPostedEvents();
 }
 
+// Le chemin de l'écran : la fenêtre montrée se repeint par son gestionnaire,
+// seulement là où quelque chose a changé, dans sa mémoire d'image.
+void repeindre() {
+    vider();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 // La colonne du fil : la zone qui défile, la liste paresseuse par identifiant,
 // une `MessageVue` par message et le corps de la réponse en cours au bout.
 struct Colonne {
@@ -104,7 +110,6 @@ struct Colonne {
         zone.setWidget(contenu);
         liste = std::make_unique<ListeACles>(colonne);
         liste->rendreParesseuse({&zone, 900, {}});
-        zone.setAttribute(Qt::WA_DontShowOnScreen);
         zone.show();
     }
     struct Rangee {
@@ -141,14 +146,12 @@ struct Colonne {
             });
     }
     // Au bas, comme l'ancrage l'y amène dans la même relecture (les dispositions
-    // posées, puis la barre au bout) ; les rangées proches se bâtissent, puis la vue est peinte.
-    void peindreLeBas(QImage& image) {
+    // posées, puis la barre au bout) ; les rangées proches se bâtissent, puis ce qui a changé est repeint.
+    void peindreLeBas() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         zone.verticalScrollBar()->setValue(zone.verticalScrollBar()->maximum());
-        vider();
-        QPainter p(&image);
-        zone.viewport()->render(&p);
+        repeindre();
     }
     QScrollArea zone;
     QVBoxLayout* colonne;
@@ -159,13 +162,11 @@ struct Navigateur {
     Navigateur() {
         vue.setFixedSize(largeur, hauteurVue);
         vue.setFrameShape(QFrame::NoFrame);
+        vue.show();
     }
-    void peindre(QImage& image) {
-        vue.document()->setTextWidth(largeur);
+    void peindre() {
         vue.document()->size();  // la mise en page entière
-        vider();
-        QPainter p(&image);
-        vue.viewport()->render(&p);
+        repeindre();
     }
     QTextBrowser vue;
 };
@@ -174,12 +175,10 @@ std::map<std::string, double> temps;
 
 void ouvertureFil(benchmark::State& etat) {
     const QList<Message> l = messages(int(etat.range(0)));
-    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : etat) {
         auto c = std::make_unique<Colonne>();
         c->poser(l);
-        c->peindreLeBas(image);
-        benchmark::DoNotOptimize(image.bits());
+        c->peindreLeBas();
         // La colonne se défait hors mesure.
         etat.PauseTiming();
         c.reset();
@@ -192,29 +191,34 @@ void ouvertureNavigateur(benchmark::State& etat) {
     QString tout;
     for (const auto& m : l)
         tout += html(m.content);
-    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : etat) {
         Navigateur n;
         n.vue.setHtml(tout);
-        n.peindre(image);
-        benchmark::DoNotOptimize(image.bits());
+        n.peindre();
     }
 }
 
+// Un seul morceau mesuré par tour, sur la même réponse en cours : le fil
+// revient hors mesure à son état de départ, quelle que soit sa taille, et le
+// nombre de tours ne change pas ce qui est mesuré.
 void morceauFil(benchmark::State& etat) {
     QList<Message> l = messages(int(etat.range(0)));
+    const QString depart = l.last().content;
     Colonne c;
     c.poser(l);
-    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
-    c.peindreLeBas(image);
+    c.peindreLeBas();
     const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
                                            "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
                                 .leftJustified(200, u'.');
     for (auto _ : etat) {
-        l.last().content += morceau;
+        etat.PauseTiming();
+        l.last().content = depart;
         c.poser(l);
-        c.peindreLeBas(image);
-        benchmark::DoNotOptimize(image.bits());
+        c.peindreLeBas();
+        etat.ResumeTiming();
+        l.last().content = depart + morceau;
+        c.poser(l);
+        c.peindreLeBas();
     }
 }
 
@@ -225,16 +229,23 @@ void morceauNavigateur(benchmark::State& etat) {
         tout += html(m.content);
     Navigateur n;
     n.vue.setHtml(tout);
-    QImage image(largeur, hauteurVue, QImage::Format_ARGB32_Premultiplied);
-    n.peindre(image);
+    n.peindre();
     const QString morceau = html(QString(200, u'a'));
+    QTextCursor c(n.vue.document());
+    c.movePosition(QTextCursor::End);
+    const int fin = c.position();
     for (auto _ : etat) {
-        QTextCursor c(n.vue.document());
-        c.movePosition(QTextCursor::End);
+        c.setPosition(fin);
         c.insertHtml(morceau);
         n.vue.verticalScrollBar()->setValue(n.vue.verticalScrollBar()->maximum());
-        n.peindre(image);
-        benchmark::DoNotOptimize(image.bits());
+        n.peindre();
+        // Le morceau retiré hors mesure : chaque tour ajoute le même au même texte.
+        etat.PauseTiming();
+        c.setPosition(fin);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        n.peindre();
+        etat.ResumeTiming();
     }
 }
 
@@ -309,14 +320,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
     auto t = [](const char* nom) { return temps.count(nom) ? temps[nom] : 0.0; };
+    const auto dire = [](bool atteinte) { return atteinte ? "atteinte" : "manquée"; };
     for (const char* n : {"50", "500"}) {
         const std::string s(n);
         const double o = t(("ouvertureFil/" + s).c_str()) / std::max(1e-9, t(("ouvertureNavigateur/" + s).c_str()));
         const double m = t(("morceauFil/" + s).c_str()) / std::max(1e-9, t(("morceauNavigateur/" + s).c_str()));
-        std::printf("%s messages : ouverture %.2f × le navigateur (cible 3), morceau %.2f × (cible 2)\n", n, o, m);
+        std::printf("%s messages : ouverture %.2f × le navigateur (cible ≤ 3 : %s), morceau %.2f × (cible ≤ 2 : %s)\n",
+                    n, o, dire(o <= 3), m, dire(m <= 2));
     }
-    std::printf("morceau à 500 / à 50 : %.2f (cible : pas plus cher)\n",
-                t("morceauFil/500") / std::max(1e-9, t("morceauFil/50")));
+    const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
+    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s)\n", r, dire(r <= 1.0));
     std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
                 t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;

@@ -18,11 +18,14 @@
 #include <QtCore/QTemporaryDir>
 
 #include <unistd.h>
+#include <cstdio>
 #include <ctime>
 
 using namespace Lecteur;
 
 namespace {
+
+double partDUnCoeur = -1;
 
 const QByteArray REGLES =
     R"J({"version":1,"edition":"bench-1","applications":[{"cle":"visio-test","verifie":["visio-test"],"retardMs":0,
@@ -156,7 +159,8 @@ void uneMinuteObservee(benchmark::State& s) {
             if (reste > 0)
                 QThread::msleep(static_cast<unsigned long>(reste));
         }
-        s.counters["partDUnCoeur"] = (cpu() - cpuAvant) / (static_cast<double>(mur.nsecsElapsed()) / 1e9);
+        partDUnCoeur = (cpu() - cpuAvant) / (static_cast<double>(mur.nsecsElapsed()) / 1e9);
+        s.counters["partDUnCoeur"] = partDUnCoeur;
     }
 }
 BENCHMARK(uneMinuteObservee)->Unit(benchmark::kSecond)->Iterations(1);
@@ -168,5 +172,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (partDUnCoeur >= 0)
+        std::printf("une minute observée : %.1f %% d'un cœur (cible ≤ 5 %%) : %s\n", 100 * partDUnCoeur,
+                    partDUnCoeur <= 0.05 ? "atteinte" : "manquée");
     return 0;
 }

@@ -7,8 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
+
+double partDuTic = -1;
 
 AccumulateurQuiParle pleine() {
     AccumulateurQuiParle a;
@@ -28,7 +31,8 @@ AccumulateurQuiParle pleine() {
 }
 
 void BM_DemandeDesNomsAuxLimites(benchmark::State& state) {
-    const AccumulateurQuiParle a = pleine();
+    // Bâtie une fois : le banc rappelle la fonction à chaque essai du nombre de tours.
+    static const AccumulateurQuiParle a = pleine();
     QList<NomsEnDirect::Parole> paroles;
     for (int i = 0; i < 2000; ++i)
         paroles.append({QUuid::createUuid(), i * 5.0, i * 5.0 + 4.5, i % 2 == 0});
@@ -46,10 +50,19 @@ void BM_DemandeDesNomsAuxLimites(benchmark::State& state) {
     state.counters["noms"] = 200;
     state.counters["octets"] = double(octets);
     // La part de l'échéance de 0,5 s qu'elle prend (visée : moins de 0,05).
-    state.counters["part_du_tic"] = secondes / double(state.iterations()) / 0.5;
+    partDuTic = secondes / double(state.iterations()) / 0.5;
+    state.counters["part_du_tic"] = partDuTic;
 }
 BENCHMARK(BM_DemandeDesNomsAuxLimites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (partDuTic >= 0)
+        std::printf("part de l'échéance de 0,5 s : %.4f (cible < 0,05) : %s\n", partDuTic,
+                    partDuTic < 0.05 ? "atteinte" : "manquée");
+    return 0;
+}

@@ -190,7 +190,9 @@ int main(int argc, char** argv) {
     std::printf("latence médiane : %.1f ms (dont l'attente de %.0f ms)\n", mediane(latences), attente);
     std::printf("de la fin de la construction à la fin de la peinture : %.1f ms\n", mediane(bastis));
     std::printf("réponse nue médiane : %.1f ms\n", mediane(nues));
-    std::printf("rapport (latence − attente) / nue : %.2f (cible ≤ 2)\n", mediane(rapports));
-    std::printf("part du client : %.1f ms (cible < 16)\n", mediane(parts));
+    const auto dire = [](bool atteinte) { return atteinte ? "atteinte" : "manquée"; };
+    const double rapport = mediane(rapports), part = mediane(parts);
+    std::printf("rapport (latence − attente) / nue : %.2f (cible ≤ 2 : %s)\n", rapport, dire(rapport <= 2));
+    std::printf("part du client : %.1f ms (cible < 16 : %s)\n", part, dire(part < 16));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Core/QuiParle/NomsEnDirect.h"
 
 #include "Core/QuiParle/AccumulateurQuiParle.h"
+#include "Core/Json/EcritureDirecte.h"
 #include "LecteurCommun/Pliage.h"
 
 #include <cmath>
@@ -8,15 +9,25 @@
 namespace NomsEnDirect {
 
 std::optional<QByteArray> encoder(const Demande& demande) {
+    // Écrit d'un trait, sans arbre : le corps fait des centaines de kilo-octets à chaque envoi.
     try {
-        Json::Valeur corps = Json::Valeur::object();
-        Json::encoder(corps["chronologie"], demande.chronologie);
-        Json::Valeur& paroles = corps["paroles"] = Json::Valeur::array();
+        QByteArray corps;
+        corps.reserve(64 + 24 * demande.chronologie.instants.size() + 32 * demande.paroles.size());
+        corps.append(R"({"chronologie":)");
+        Json::ecrireDirectement(corps, demande.chronologie);
+        corps.append(R"(,"paroles":[)");
         const auto temps = [](double t) { return std::isfinite(t) ? arrondirAuCentieme(t) : 0.0; };
-        for (const auto& p : demande.paroles)
-            paroles.push_back(Json::Valeur::array({temps(p.t0), temps(p.t1), p.systeme ? 0 : 1}));
-        const std::string texte = corps.dump();
-        return QByteArray(texte.data(), qsizetype(texte.size()));
+        bool premiere = true;
+        for (const auto& p : demande.paroles) {
+            corps.append(premiere ? "[" : ",[");
+            premiere = false;
+            Json::ecrireDirectement(corps, temps(p.t0));
+            corps.append(',');
+            Json::ecrireDirectement(corps, temps(p.t1));
+            corps.append(p.systeme ? ",0]" : ",1]");
+        }
+        corps.append("]}");
+        return corps;
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -11,6 +11,8 @@
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusVariant>
 
+#include <dbus/dbus.h>
+
 namespace Plateforme {
 
 namespace {
@@ -26,35 +28,30 @@ struct Reponse {
     QList<QVariant> arguments;
 };
 
+// Les réponses lues par libdbus : les textes et chemins en QString, les
+// structures et listes en QVariantList, les dictionnaires en QVariantMap.
 QList<ElementAX> elements(const QVariant& v) {
     QList<ElementAX> l;
-    if (!v.canConvert<QDBusArgument>())
-        return l;
-    const QDBusArgument arg = v.value<QDBusArgument>();
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QString bus;
-        QDBusObjectPath chemin;
-        arg.beginStructure();
-        arg >> bus >> chemin;
-        arg.endStructure();
-        l << ElementAX{bus, chemin.path()};
+    for (const QVariant& e : v.toList()) {
+        const QVariantList paire = e.toList();
+        if (paire.size() == 2)
+            l << ElementAX{paire[0].toString(), paire[1].toString()};
     }
-    arg.endArray();
     return l;
 }
 
 QMap<QString, QString> dictionnaire(const QVariant& v) {
     QMap<QString, QString> m;
-    if (v.canConvert<QDBusArgument>())
-        v.value<QDBusArgument>() >> m;
+    const QVariantMap d = v.toMap();
+    for (auto it = d.cbegin(); it != d.cend(); ++it)
+        m.insert(it.key(), it.value().toString());
     return m;
 }
 
 QList<quint32> etats(const QVariant& v) {
     QList<quint32> l;
-    if (v.canConvert<QDBusArgument>())
-        v.value<QDBusArgument>() >> l;
+    for (const QVariant& e : v.toList())
+        l << e.toUInt();
     return l;
 }
 
@@ -62,6 +59,98 @@ QVariant deballer(QVariant v) {
     while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
     return v;
+}
+
+// Une valeur D-Bus en QVariant ; une variante est dépliée.
+QVariant lireValeur(DBusMessageIter* it) {
+    switch (dbus_message_iter_get_arg_type(it)) {
+        case DBUS_TYPE_STRING:
+        case DBUS_TYPE_OBJECT_PATH:
+        case DBUS_TYPE_SIGNATURE: {
+            const char* t = nullptr;
+            dbus_message_iter_get_basic(it, &t);
+            return QString::fromUtf8(t);
+        }
+        case DBUS_TYPE_BOOLEAN: {
+            dbus_bool_t b = 0;
+            dbus_message_iter_get_basic(it, &b);
+            return bool(b);
+        }
+        case DBUS_TYPE_INT32: {
+            dbus_int32_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return int(n);
+        }
+        case DBUS_TYPE_UINT32: {
+            dbus_uint32_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return uint(n);
+        }
+        case DBUS_TYPE_INT16: {
+            dbus_int16_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return int(n);
+        }
+        case DBUS_TYPE_UINT16: {
+            dbus_uint16_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return uint(n);
+        }
+        case DBUS_TYPE_BYTE: {
+            unsigned char n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return uint(n);
+        }
+        case DBUS_TYPE_INT64: {
+            dbus_int64_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return qlonglong(n);
+        }
+        case DBUS_TYPE_UINT64: {
+            dbus_uint64_t n = 0;
+            dbus_message_iter_get_basic(it, &n);
+            return qulonglong(n);
+        }
+        case DBUS_TYPE_DOUBLE: {
+            double d = 0;
+            dbus_message_iter_get_basic(it, &d);
+            return d;
+        }
+        case DBUS_TYPE_VARIANT: {
+            DBusMessageIter dedans;
+            dbus_message_iter_recurse(it, &dedans);
+            return lireValeur(&dedans);
+        }
+        case DBUS_TYPE_ARRAY: {
+            DBusMessageIter dedans;
+            dbus_message_iter_recurse(it, &dedans);
+            if (dbus_message_iter_get_element_type(it) == DBUS_TYPE_DICT_ENTRY) {
+                QVariantMap m;
+                for (; dbus_message_iter_get_arg_type(&dedans) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&dedans)) {
+                    DBusMessageIter entree;
+                    dbus_message_iter_recurse(&dedans, &entree);
+                    const QString cle = lireValeur(&entree).toString();
+                    dbus_message_iter_next(&entree);
+                    m.insert(cle, lireValeur(&entree));
+                }
+                return m;
+            }
+            QVariantList l;
+            for (; dbus_message_iter_get_arg_type(&dedans) != DBUS_TYPE_INVALID; dbus_message_iter_next(&dedans))
+                l << lireValeur(&dedans);
+            return l;
+        }
+        case DBUS_TYPE_STRUCT: {
+            DBusMessageIter dedans;
+            dbus_message_iter_recurse(it, &dedans);
+            QVariantList l;
+            for (; dbus_message_iter_get_arg_type(&dedans) != DBUS_TYPE_INVALID; dbus_message_iter_next(&dedans))
+                l << lireValeur(&dedans);
+            return l;
+        }
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -187,79 +276,172 @@ QString AccessibiliteAtSpi::role(quint32 r) {
     }
 }
 
-bool AccessibiliteAtSpi::connecter() {
-    if (connecte_ && QDBusConnection(nom_).isConnected())
-        return true;
-    if (connecte_)
-        QDBusConnection::disconnectFromBus(nom_);
-    connecte_ = false;
-    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    const QDBusMessage r = session_.call(m, QDBus::Block, 2000);
-    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
-        return false;
-    const QDBusConnection c = QDBusConnection::connectToBus(r.arguments().first().toString(), nom_);
-    connecte_ = true;
-    return c.isConnected();
-}
+// La connexion au bus d'accessibilité par libdbus, lue sur le fil qui
+// questionne : ni aller-retour par le fil de Qt DBus, ni conversion en QDBusMessage.
+class ConnexionDirecte {
+public:
+    explicit ConnexionDirecte(const QString& adresse) {
+        dbus_threads_init_default();
+        DBusError e;
+        dbus_error_init(&e);
+        c_ = dbus_connection_open_private(adresse.toUtf8().constData(), &e);
+        if (c_) {
+            dbus_connection_set_exit_on_disconnect(c_, FALSE);
+            if (!dbus_bus_register(c_, &e)) {
+                dbus_connection_close(c_);
+                dbus_connection_unref(c_);
+                c_ = nullptr;
+            }
+        }
+        dbus_error_free(&e);
+    }
+    ~ConnexionDirecte() {
+        if (!c_)
+            return;
+        dbus_connection_close(c_);
+        dbus_connection_unref(c_);
+    }
+    ConnexionDirecte(const ConnexionDirecte&) = delete;
+    ConnexionDirecte& operator=(const ConnexionDirecte&) = delete;
+    bool connectee() const { return c_ && dbus_connection_get_is_connected(c_); }
+    DBusConnection* c() const { return c_; }
+    // Les messages que personne n'attend (signaux du bus) ne s'amassent pas.
+    void vider() {
+        while (dbus_connection_get_dispatch_status(c_) == DBUS_DISPATCH_DATA_REMAINS)
+            dbus_connection_dispatch(c_);
+    }
 
-bool AccessibiliteAtSpi::fiable() {
-    return connecter();
-}
+private:
+    DBusConnection* c_ = nullptr;
+};
 
 // Les questions sur un élément partent ensemble, puis chaque réponse s'attend
 // au plus le délai d'un appel : un aller-retour par élément, non un par attribut.
 class Questions {
 public:
-    Questions(const QString& nomConnexion, int delaiMs, const ElementAX& e)
-        : c_(nomConnexion), delaiMs_(delaiMs), e_(e) {}
+    Questions(std::shared_ptr<ConnexionDirecte> connexion, int delaiMs, const ElementAX& e)
+        : c_(std::move(connexion)), delaiMs_(delaiMs), e_(e) {}
+    ~Questions() {
+        for (auto& a : attentes_)
+            if (a.appel) {
+                dbus_pending_call_cancel(a.appel);
+                dbus_pending_call_unref(a.appel);
+            }
+    }
+    Questions(const Questions&) = delete;
+    Questions& operator=(const Questions&) = delete;
+
     void poser(const QString& cle, const QString& interface, const QString& methode,
                const QList<QVariant>& arguments = {}) {
-        if (!c_.isConnected() || attentes_.contains(cle))
+        if (!c_ || !c_->connectee() || attentes_.contains(cle))
             return;
-        QDBusMessage m = QDBusMessage::createMethodCall(e_.bus, e_.chemin, interface, methode);
-        m.setArguments(arguments);
-        attentes_.insert(cle, c_.asyncCall(m, delaiMs_));
+        DBusMessage* m = dbus_message_new_method_call(e_.bus.toUtf8().constData(), e_.chemin.toUtf8().constData(),
+                                                      interface.toUtf8().constData(), methode.toUtf8().constData());
+        if (!m)
+            return;
+        DBusMessageIter it;
+        dbus_message_iter_init_append(m, &it);
+        for (const QVariant& v : arguments) {
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray t = v.toString().toUtf8();
+                const char* p = t.constData();
+                dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &p);
+            } else {
+                const dbus_int32_t n = v.toInt();
+                dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &n);
+            }
+        }
+        DBusPendingCall* appel = nullptr;
+        if (dbus_connection_send_with_reply(c_->c(), m, &appel, delaiMs_) && appel)
+            attentes_.insert(cle, {appel, {}});
+        dbus_message_unref(m);
     }
     Reponse reponse(const QString& cle) {
-        if (!c_.isConnected())
+        if (!c_ || !c_->connectee())
             return {CodesAX::desactive, {}};
         auto it = attentes_.find(cle);
         if (it == attentes_.end())
             return {CodesAX::echec, {}};
-        it->waitForFinished();
-        const QDBusMessage r = it->reply();
-        if (r.type() == QDBusMessage::ErrorMessage)
-            return {AccessibiliteAtSpi::code(r.errorName()), {}};
-        if (r.type() != QDBusMessage::ReplyMessage)
-            return {CodesAX::echec, {}};
-        return {CodesAX::succes, r.arguments()};
+        if (it->appel) {
+            dbus_pending_call_block(it->appel);
+            DBusMessage* r = dbus_pending_call_steal_reply(it->appel);
+            dbus_pending_call_unref(it->appel);
+            it->appel = nullptr;
+            it->lue = lire(r);
+            if (r)
+                dbus_message_unref(r);
+            c_->vider();
+        }
+        return it->lue;
     }
 
 private:
-    QDBusConnection c_;
+    Reponse lire(DBusMessage* r) const {
+        if (!r)
+            return {c_->connectee() ? CodesAX::echec : CodesAX::desactive, {}};
+        if (dbus_message_get_type(r) == DBUS_MESSAGE_TYPE_ERROR)
+            return {AccessibiliteAtSpi::code(QString::fromUtf8(dbus_message_get_error_name(r))), {}};
+        if (dbus_message_get_type(r) != DBUS_MESSAGE_TYPE_METHOD_RETURN)
+            return {CodesAX::echec, {}};
+        Reponse lu;
+        DBusMessageIter it;
+        if (dbus_message_iter_init(r, &it))
+            for (; dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_INVALID; dbus_message_iter_next(&it))
+                lu.arguments << lireValeur(&it);
+        return lu;
+    }
+
+    struct Attente {
+        DBusPendingCall* appel = nullptr;
+        Reponse lue;
+    };
+    std::shared_ptr<ConnexionDirecte> c_;
     int delaiMs_;
     ElementAX e_;
-    QHash<QString, QDBusPendingCall> attentes_;
+    QHash<QString, Attente> attentes_;
 };
 
 namespace {
 
-Reponse appeler(const QString& nomConnexion, int delaiMs, const ElementAX& e, const QString& interface,
-                const QString& methode, const QList<QVariant>& arguments = {}) {
-    Questions q(nomConnexion, delaiMs, e);
+Reponse appeler(const std::shared_ptr<ConnexionDirecte>& connexion, int delaiMs, const ElementAX& e,
+                const QString& interface, const QString& methode, const QList<QVariant>& arguments = {}) {
+    Questions q(connexion, delaiMs, e);
     q.poser(methode, interface, methode, arguments);
     return q.reponse(methode);
 }
 
 }  // namespace
 
+bool AccessibiliteAtSpi::connecter() {
+    if (connecte_ && QDBusConnection(nom_).isConnected() && directe_ && directe_->connectee())
+        return true;
+    if (connecte_)
+        QDBusConnection::disconnectFromBus(nom_);
+    connecte_ = false;
+    directe_.reset();
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    const QDBusMessage r = session_.call(m, QDBus::Block, 2000);
+    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
+        return false;
+    const QString adresse = r.arguments().first().toString();
+    const QDBusConnection c = QDBusConnection::connectToBus(adresse, nom_);
+    connecte_ = true;
+    // Les questions aux éléments passent par libdbus ; Qt DBus ne sert plus qu'à trouver le processus d'un nom.
+    directe_ = std::make_shared<ConnexionDirecte>(adresse);
+    return c.isConnected() && directe_->connectee();
+}
+
+bool AccessibiliteAtSpi::fiable() {
+    return connecter();
+}
+
 std::optional<ElementAX> AccessibiliteAtSpi::application(std::int32_t pid) {
     if (!connecter())
         return std::nullopt;
     const ElementAX racine{QStringLiteral("org.a11y.atspi.Registry"),
                            QStringLiteral("/org/a11y/atspi/accessible/root")};
-    const Reponse r = appeler(nom_, delaiMs_, racine, ACCESSIBLE, QStringLiteral("GetChildren"));
+    const Reponse r = appeler(directe_, delaiMs_, racine, ACCESSIBLE, QStringLiteral("GetChildren"));
     if (r.erreur != CodesAX::succes || r.arguments.isEmpty())
         return std::nullopt;
     QDBusConnection c(nom_);
@@ -287,7 +469,7 @@ void AccessibiliteAtSpi::precharger(const QList<ElementAX>& elements, const QStr
 std::shared_ptr<Questions> AccessibiliteAtSpi::poser(const ElementAX& e, const QStringList& noms) {
     // Les attributs d'une application : ses fenêtres et l'interrupteur du bureau.
     const bool estApplication = noms.contains(QLatin1String("AXWindows"));
-    auto questions = std::make_shared<Questions>(nom_, delaiMs_, e);
+    auto questions = std::make_shared<Questions>(directe_, delaiMs_, e);
     Questions& q = *questions;
     q.poser(QStringLiteral("role"), ACCESSIBLE, QStringLiteral("GetRole"));
     for (const QString& nom : noms) {
@@ -365,7 +547,7 @@ ReponseAX AccessibiliteAtSpi::attributs(const ElementAX& e, const QStringList& n
     };
     const auto fenetreActive = [&]() -> ValeurAX {
         for (const ElementAX& f : lesEnfants()) {
-            const Reponse s = appeler(nom_, delaiMs_, f, ACCESSIBLE, QStringLiteral("GetState"));
+            const Reponse s = appeler(directe_, delaiMs_, f, ACCESSIBLE, QStringLiteral("GetState"));
             if (s.erreur != CodesAX::succes)
                 continue;
             const auto bits = etats(s.arguments.value(0));

@@ -15,6 +15,7 @@
 namespace Plateforme {
 
 class Questions;
+class ConnexionDirecte;
 
 class AccessibiliteAtSpi final : public Accessibilite {
 public:
@@ -50,6 +51,7 @@ private:
     int delaiMs_;
     QString nom_;
     bool connecte_ = false;
+    std::shared_ptr<ConnexionDirecte> directe_;
     QHash<QString, Avance> avance_;
     QElapsedTimer horloge_;
 };

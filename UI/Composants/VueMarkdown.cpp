@@ -472,6 +472,7 @@ QTextDocument* BlocMarkdown::document(Aspect aspect) const {
         if (retour_ && largeur > 0)
             doc_->setTextWidth(largeur);
         cle_ = cle;
+        hauteurs_.clear();
     }
     return doc_.get();
 }
@@ -480,18 +481,33 @@ QString BlocMarkdown::texte() const {
     return document(Aspect::clair)->toPlainText();
 }
 
+// Poser la largeur refait toute la mise en page du document, même quand elle
+// ne change pas : on ne la pose que si elle change.
+void BlocMarkdown::mettreLaLargeur(QTextDocument* d, qreal largeur) const {
+    if (d->textWidth() != largeur)
+        d->setTextWidth(largeur);
+}
+
 int BlocMarkdown::heightForWidth(int largeur) const {
     QTextDocument* d = document(Theme::aspect(this));
     const QMargins m = contentsMargins();
-    d->setTextWidth(std::max(1, largeur - m.left() - m.right()));
-    return int(std::ceil(d->size().height())) + m.top() + m.bottom();
+    const int l = std::max(1, largeur - m.left() - m.right());
+    for (const auto& [cle, hauteur] : hauteurs_)
+        if (cle == l)
+            return hauteur + m.top() + m.bottom();
+    mettreLaLargeur(d, l);
+    const int h = int(std::ceil(d->size().height()));
+    if (hauteurs_.size() >= 4)
+        hauteurs_.removeFirst();
+    hauteurs_.append({l, h});
+    return h + m.top() + m.bottom();
 }
 
 QSize BlocMarkdown::sizeHint() const {
     QTextDocument* d = document(Theme::aspect(this));
     const QMargins m = contentsMargins();
     if (!retour_) {
-        d->setTextWidth(-1);
+        mettreLaLargeur(d, -1);
         return {int(std::ceil(d->idealWidth())) + m.left() + m.right() + 1,
                 int(std::ceil(d->size().height())) + m.top() + m.bottom()};
     }
@@ -508,7 +524,7 @@ void BlocMarkdown::paintEvent(QPaintEvent*) {
     QTextDocument* d = document(Theme::aspect(this));
     const QMargins m = contentsMargins();
     if (retour_)
-        d->setTextWidth(std::max(1, width() - m.left() - m.right()));
+        mettreLaLargeur(d, std::max(1, width() - m.left() - m.right()));
     p.translate(m.left(), m.top());
     QAbstractTextDocumentLayout::PaintContext contexte;
     if (selection_.first != selection_.second) {

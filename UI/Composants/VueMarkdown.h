@@ -63,6 +63,9 @@ private:
     Remplir remplir_;
     mutable std::unique_ptr<QTextDocument> doc_;
     mutable std::optional<std::pair<Aspect, int>> cle_;
+    // Les hauteurs déjà calculées du document, par largeur de texte (le document ne change plus une fois rempli).
+    mutable QList<std::pair<int, int>> hauteurs_;
+    void mettreLaLargeur(QTextDocument* d, qreal largeur) const;
 };
 
 class VueMarkdown final : public QWidget {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // Le sondage des voix a aussi son état, ses effets et ses événements : pas de
 // « using namespace » ici, ces noms-là se distinguent.
 using NomsEnDirect::bulles;
@@ -133,6 +135,50 @@ TEST(NomsEnDirect, leCorpsDeLaDemande) {
     ASSERT_TRUE(corps);
     EXPECT_EQ(corps->toStdString(), R"({"chronologie":{"version":1,"regles":"ed","noms":["A"],"soi":[],)"
                                     R"("instants":[{"t":1.5,"parle":[0]}]},"paroles":[[0.0,1.13,0],[0.0,2.13,1]]})");
+}
+
+// Le corps s'écrit d'un trait : octet pour octet celui de l'arbre JSON écrit par dump().
+TEST(NomsEnDirect, leCorpsEcritDUnTraitEstCeluiDeLArbre) {
+    const auto parArbre = [](const Demande& d) -> std::optional<std::string> {
+        try {
+            Json::Valeur corps = Json::Valeur::object();
+            Json::encoder(corps["chronologie"], d.chronologie);
+            Json::Valeur& paroles = corps["paroles"] = Json::Valeur::array();
+            const auto temps = [](double t) { return std::isfinite(t) ? std::round(std::max(t, 0.0) * 100.0) / 100.0 : 0.0; };
+            for (const auto& p : d.paroles)
+                paroles.push_back(Json::Valeur::array({temps(p.t0), temps(p.t1), p.systeme ? 0 : 1}));
+            return corps.dump();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const QString seule = QString(QChar(0xD800)) + "x";  // une moitié de paire seule
+    const InstantQuiParle complet{0.1, QString("visio"), {0, 1}, QList<qint64>{0, 1, 2}, QList<qint64>{2}, {}};
+    const InstantQuiParle aveugle{1e21, {}, {}, {}, {}, QString("fenetre-masquee")};
+    const InstantQuiParle petits{1e-7, QString(), {}, QList<qint64>{}, {}, {}};
+    const QList<Parole> paroles{systeme(1, 3.0, 123456789.014),     {id(2), -5, 0.005, false},
+                                systeme(3, std::nan(""), INFINITY), systeme(4, 1e300, 2.675)};
+    const struct {
+        const char* cas;
+        Demande demande;
+    } cas[] = {
+        {"vide", {ChronologieQuiParle{}, {}}},
+        {"échappements et unicode",
+         {ChronologieQuiParle{1, "r\"\\\n\t\x01/é", {"Zoé « Ünal »", "😀", seule}, {0, 2}, {complet}}, paroles}},
+        {"grands nombres", {ChronologieQuiParle{-9223372036854775807LL, "", {"A"}, {}, {aveugle, petits}}, paroles}},
+        {"instants mêlés", {ChronologieQuiParle{1, "ed", {"A", "B", "C"}, {1}, {complet, aveugle, petits, complet}}, {}}},
+    };
+    for (const auto& c : cas) {
+        const auto attendu = parArbre(c.demande);
+        ASSERT_TRUE(attendu) << c.cas;
+        const auto corps = encoder(c.demande);
+        ASSERT_TRUE(corps) << c.cas;
+        EXPECT_EQ(corps->toStdString(), *attendu) << c.cas;
+    }
+    // Un instant au temps non fini ne s'écrit pas : rien, comme l'arbre.
+    const ChronologieQuiParle infini{1, "", {"A"}, {}, {{INFINITY, {}, {0}, {}, {}, {}}}};
+    EXPECT_FALSE(parArbre({infini, {}}));
+    EXPECT_EQ(encoder({infini, {}}), std::nullopt);
 }
 
 TEST(NomsEnDirect, lesBullesFusionnentUneMemePersonneProche) {

@@ -351,3 +351,29 @@ TEST(VueMarkdown, plancheDeLaSelectionEtDesLignesRepliees) {
         Rendus::ecrire(&f, "markdown-selection-" + Rendus::nomAspect(aspect));
     }
 }
+
+// La hauteur d'un bloc pour une largeur ne dépend pas des largeurs demandées
+// avant : la même qu'un bloc neuf, dans n'importe quel ordre, au-delà des
+// quelques largeurs retenues.
+TEST(VueMarkdown, laHauteurDUnBlocNeDependQueDeSaLargeur) {
+    const QString texte = u"Le déménagement se prépare en **trois temps** : la salle, l'équipe et les accès, comme "
+                          "le rappelle le guide interne, et chacun sait ce qu'il lui reste à faire avant le "
+                          "8 janvier, date à laquelle tout doit être prêt."_qs;
+    const auto paragraphe = [](const VueMarkdown& v) {
+        const QList<BlocMarkdown*> p = blocs(v, QStringLiteral("paragraphe"));
+        EXPECT_EQ(p.size(), 1);
+        return p.value(0);
+    };
+    const QList<int> largeurs{600, 200, 600, 90, 200, 350, 600, 1000, 90, 140, 350};
+    QMap<int, int> neuves;
+    for (const int l : largeurs) {
+        VueMarkdown neuve(texte);
+        neuves[l] = paragraphe(neuve)->heightForWidth(l);
+    }
+    EXPECT_GT(neuves[90], neuves[1000]);
+    VueMarkdown v(texte);
+    BlocMarkdown* b = paragraphe(v);
+    ASSERT_TRUE(b);
+    for (const int l : largeurs)
+        EXPECT_EQ(b->heightForWidth(l), neuves[l]) << l;
+}
