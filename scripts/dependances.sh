@@ -39,7 +39,7 @@ paquets=(
   # des tests, l'outil de référence des mesures
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng pocketsphinx
   # bureau
-  libatspi2.0-dev libecal2.0-dev evolution-data-server dbus dbus-x11 xdg-utils
+  libatspi2.0-dev libdbus-1-dev libecal2.0-dev evolution-data-server dbus dbus-x11 xdg-utils
   # raccourci global (saisie X11 de la touche)
   libxcb1-dev libxcb-keysyms1-dev
   # interface : images vectorielles et emoji en couleur
