@@ -161,6 +161,10 @@ void RacineView::suivre() {
         ecran_->deleteLater();
     }
     ecran_ = nouveau;
+    // Hors de l'écran principal, aucun en-tête ne titre la fenêtre : elle reprend le nom du programme,
+    // pas celui du dernier écran vu avant la déconnexion.
+    if (!etat.est(Session::Etat::Genre::pret) && window() != this)
+        window()->setWindowTitle(FenetrePrincipale::titreDuProgramme);
 }
 
 void RacineView::paintEvent(QPaintEvent*) {
