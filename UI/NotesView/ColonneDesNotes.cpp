@@ -445,6 +445,16 @@ class ListeDesNotes final : public QListView {
 public:
     ListeDesNotes(ColonneDesNotes* colonne) : QListView(colonne), colonne_(colonne) {}
     ColonneDesNotes* colonne() const { return colonne_; }
+    // Le fil de défilement, fin et transparent, passe sur la marge de droite des rangées au lieu
+    // de leur prendre leur largeur : les titres gardent la place que la colonne leur donne.
+    void laisserLeFilParDessus() {
+        QScrollBar* barre = verticalScrollBar();
+        const int sous = barre->maximum() > barre->minimum() ? barre->sizeHint().width() : 0;
+        if (viewportMargins().right() != -sous)
+            setViewportMargins(0, 0, -sous, 0);
+        if (QWidget* porte = barre->parentWidget(); porte && porte != this)
+            porte->raise();
+    }
 
 protected:
     void startDrag(Qt::DropActions) override {
@@ -844,6 +854,8 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
+    connect(liste_->verticalScrollBar(), &QScrollBar::rangeChanged, liste_,
+            [liste = static_cast<ListeDesNotes*>(liste_)] { liste->laisserLeFilParDessus(); });
     liste_->setMouseTracking(true);
     liste_->setUniformItemSizes(false);
     liste_->setSpacing(0);

@@ -89,3 +89,31 @@ TEST_F(NotesDuNouveauVenu, unDossierVerrouilleDitPourquoiIlNAPasDeMenu) {
         Rendus::ecrire(&feuille, u"notes-dossier-verrouille-"_qs + Rendus::nomAspect(aspect));
     }
 }
+
+// Le fil de défilement de la liste passe sur la marge des rangées : elles gardent toute la largeur
+// de la colonne, que le fil soit là (longue liste) ou non (liste courte).
+TEST_F(NotesDuNouveauVenu, leFilDeDefilementNePrendPasLaLargeurDesRangees) {
+    for (const int n : {50, 2}) {
+        serveur.deposer("/notes", notesDeLaBibliotheque(n, "Point d'avancement Atelier Lumière · semaine "));
+        NotesView m(api1.get());
+        Rendus::Feuille feuille(Aspect::clair);
+        auto* l = new QVBoxLayout(&feuille);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* colonne = new ColonneDesNotes(&m, &feuille);
+        l->addWidget(colonne);
+        feuille.resize(288, 400);
+        feuille.show();
+        Tests::attendre(m.charger());
+        ASSERT_TRUE(Tests::attendreQue([&] { return colonne->montre() == 2; }));
+        QApplication::processEvents();
+        QListView* liste = colonne->liste();
+        EXPECT_EQ(liste->verticalScrollBar()->maximum() > 0, n == 50);
+        EXPECT_EQ(liste->viewport()->width(), liste->width()) << n;
+        EXPECT_EQ(liste->visualRect(liste->model()->index(1, 0)).width(), liste->width()) << n;
+        // Le titre coupé se lit en entier dans la bulle de sa rangée.
+        EXPECT_EQ(liste->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
+                  u"Point d'avancement Atelier Lumière · semaine 1"_qs);
+        if (n == 50)
+            Rendus::ecrire(&feuille, u"notes-liste-titres-longs-clair"_qs);
+    }
+}
