@@ -33,7 +33,7 @@ constexpr const char* aide =
     "                     tout est oublié à l'arrêt\n"
     "  --vide           part d'un magasin vide (le fichier de --magasin est remplacé)\n"
     "  --bibliotheque   un magasin vide reçoit une bibliothèque de démonstration :\n"
-    "                   dossiers, quelque 150 notes, un projet, des conversations,\n"
+    "                   dossiers, 147 notes, un projet, des conversations,\n"
     "                   des annonces\n"
     "  --audio DOSSIER  garde l'audio reçu des réunions dans ce dossier, un fichier\n"
     "                   par note (NOTE.flac)\n"

@@ -1252,6 +1252,14 @@ QCoro::Task<> NotesView::rafraichirALaMain() {
 }
 
 std::optional<qint64> NotesView::compteDeLaColonne() const {
+    // Sous un filtre, l'en-tête compte la liste filtrée : les notes montrées pour un texte,
+    // le total servi pour une propriété.
+    if (const VueNotes* page = etat_.valeur(); page && !listeEnCours_) {
+        if (!sansEspacesAuxBouts(filtre_).isEmpty())
+            return qint64(notesAffichees().size());
+        if (filtrePropriete_ && page->filtre)
+            return page->total;
+    }
     if (!comptes_)
         return std::nullopt;
     if (const auto selection = colonne().selection)

@@ -172,7 +172,8 @@ public:
     QCoro::Task<> rafraichirALaMain();
     bool rafraichissement() const { return rafraichissement_; }
     bool creationDeNoteEnCours() const { return creation_ == CreationNotes::note; }
-    // Le compte du titre de la colonne : celui du dossier choisi, sinon de toutes ; aucun avant le service.
+    // Le compte du titre de la colonne : celui de la liste filtrée sous un filtre, sinon celui du dossier
+    // choisi, sinon de toutes ; aucun avant le service.
     std::optional<qint64> compteDeLaColonne() const;
 
     // ---- Créer, renommer, l'icône ----

@@ -191,7 +191,8 @@ Json texteDeNote(const Serie& s, int rang) {
 
 Json note(const std::string& id, const std::string& titre, const Json& texte, const std::string& dossier,
           const std::string& quand) {
-    Json n = {{"id", id}, {"title", titre}, {"text", texte}, {"version", 1}, {"type", "note"}, {"updatedAt", quand}};
+    Json n = {{"id", id},          {"title", titre},     {"text", texte}, {"version", 1},
+              {"type", "note"},    {"updatedAt", quand}, {"docDate", quand}};
     if (!dossier.empty())
         n["folderId"] = dossier;
     return n;

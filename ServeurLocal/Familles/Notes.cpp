@@ -61,6 +61,9 @@ Json servieNotes(const Json& n) {
         s["type"] = "note";
     if (!s.contains("updatedAt") || !s["updatedAt"].is_string())
         s["updatedAt"] = "2026-01-01T00:00:00.000Z";
+    // La date de la note : celle de sa création ; une note gardée d'avant prend sa dernière modification.
+    if (!s.contains("docDate") || !s["docDate"].is_string())
+        s["docDate"] = s["updatedAt"];
     return s;
 }
 
@@ -595,6 +598,7 @@ void routesNotes(Routeur& r) {
             titre = reunion ? texteNotes(c["evenement"], "titre") : "";
         Json n{{"id", id},     {"title", titre.empty() ? "Sans titre" : titre}, {"text", texteNotes(c, "text")},
                {"version", 1}, {"type", reunion ? "reunion" : "note"},          {"updatedAt", maintenant()}};
+        n["docDate"] = n["updatedAt"];
         if (!dossier.empty())
             n["folderId"] = dossier;
         if (c.contains("parentId"))
@@ -629,15 +633,17 @@ void routesNotes(Routeur& r) {
         if (c.contains("folderId") && c["folderId"].is_string() &&
             confirmationDemandee(a, c["folderId"].get<std::string>(), vrai(c, "confirme")))
             return;
-        if (c.contains("title"))
+        // Un nouveau titre est une modification ; ranger la note dans un dossier n'en est pas une.
+        if (c.contains("title") && c["title"] != n->value("title", Json())) {
             (*n)["title"] = c["title"];
+            (*n)["updatedAt"] = maintenant();
+        }
         if (c.contains("folderId")) {
             if (c["folderId"].is_null())
                 n->erase("folderId");
             else
                 (*n)["folderId"] = c["folderId"];
         }
-        (*n)["updatedAt"] = maintenant();
         Json reponse{{"ok", true},
                      {"note", servieNotes(*n)},
                      {"title", texteNotes(*n, "title")},

@@ -143,7 +143,8 @@ Json vuePartage(Appel& a, const std::string& id) {
         {"reglages", p["reglages"]},
         {"externeAutorise", true},
         {"roles", rolesOfferts()},
-        {"lien", {{"url", "/notes/" + id}}},
+        // L'adresse entière de la note, de la même origine que le lien public.
+        {"lien", {{"url", "https://quorel.example/notes/" + id}}},
         {"plafond", {{"max", 50}, {"reste", 50 - static_cast<int>(p["personnes"].size())}}},
         {"phrases", {{"lien", "Seules les personnes invitées peuvent ouvrir la note."}}},
         {"accesGeneral", acces},

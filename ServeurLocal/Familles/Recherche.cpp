@@ -89,6 +89,64 @@ bool passeLesFiltres(const Json& doc, const Json& corps) {
     return true;
 }
 
+// Le texte d'un Markdown tel qu'un extrait le montre : sans marques de titre, de liste, de
+// tâche, de citation ni d'emphase, ses lignes mises bout à bout.
+std::string sansMarkdown(const std::string& markdown) {
+    std::string sortie;
+    std::size_t debut = 0;
+    while (debut <= markdown.size()) {
+        std::size_t fin = markdown.find('\n', debut);
+        if (fin == std::string::npos)
+            fin = markdown.size();
+        std::string ligne = markdown.substr(debut, fin - debut);
+        debut = fin + 1;
+        std::size_t i = ligne.find_first_not_of(" \t");
+        if (i == std::string::npos)
+            continue;
+        ligne.erase(0, i);
+        const auto retirer = [&ligne](const std::string& marque) {
+            if (ligne.rfind(marque, 0) != 0)
+                return false;
+            ligne.erase(0, marque.size());
+            return true;
+        };
+        if (ligne[0] == '#') {
+            const std::size_t n = ligne.find_first_not_of('#');
+            if (n != std::string::npos && ligne[n] == ' ')
+                ligne.erase(0, n + 1);
+        } else if (!retirer("> ") && (retirer("- ") || retirer("* ") || retirer("+ "))) {
+            for (const char* tache : {"[ ] ", "[x] ", "[X] "})
+                if (retirer(tache))
+                    break;
+        }
+        std::string propre;
+        for (std::size_t k = 0; k < ligne.size(); ++k) {
+            if ((ligne[k] == '*' || ligne[k] == '_') && k + 1 < ligne.size() && ligne[k + 1] == ligne[k]) {
+                ++k;
+                continue;
+            }
+            if (ligne[k] == '`')
+                continue;
+            propre += ligne[k];
+        }
+        if (propre.empty())
+            continue;
+        if (!sortie.empty())
+            sortie += ' ';
+        sortie += propre;
+    }
+    return sortie;
+}
+
+// Les premiers octets d'un texte UTF-8, sans couper un caractère.
+std::string debutDe(const std::string& texte, std::size_t octets) {
+    if (texte.size() <= octets)
+        return texte;
+    while (octets > 0 && (static_cast<unsigned char>(texte[octets]) & 0xC0) == 0x80)
+        --octets;
+    return texte.substr(0, octets);
+}
+
 Json trouve(const Json& doc) {
     Json r = {{"knowledge_base", texteDe(doc, "knowledge_base")}};
     if (doc.contains("knowledge_base_name"))
@@ -98,7 +156,7 @@ Json trouve(const Json& doc) {
         if (doc.contains(cle))
             r[cle] = doc[cle];
     const std::string texte = texteDe(doc, "text");
-    r["snippet"] = texte.substr(0, 120);
+    r["snippet"] = debutDe(sansMarkdown(texte), 120);
     if (doc.contains("source_url"))
         r["source_url"] = doc["source_url"];
     if (doc.contains("date"))
@@ -286,7 +344,7 @@ void routesGlobale(Routeur& r) {
                     continue;
                 Json e = {{"cle", "n:" + id}, {"titre", texteDe(n, "title")}};
                 if (contenu && !titre)
-                    e["extrait"] = extrait(texteDe(n, "text"), q);
+                    e["extrait"] = extrait(sansMarkdown(texteDe(n, "text")), q);
                 e["cible"] = {{"type", "note"}, {"id", id}};
                 notes.push_back(std::move(e));
             }
@@ -306,7 +364,7 @@ void routesGlobale(Routeur& r) {
                     cible["baseNom"] = d["knowledge_base_name"];
                 Json e = {{"cle", "k:" + base + ":" + referenceDe(d)}, {"titre", texteDe(d, "document")}};
                 if (contenu && !titre)
-                    e["extrait"] = extrait(texteDe(d, "text"), q);
+                    e["extrait"] = extrait(sansMarkdown(texteDe(d, "text")), q);
                 e["cible"] = cible;
                 docs.push_back(std::move(e));
             }

@@ -14,6 +14,8 @@
 namespace FenetrePrincipale {
 
 inline const QString identifiant = QStringLiteral("principale");
+// Le titre de la fenêtre principale tant qu'aucun écran à en-tête ne la titre (la connexion et ses étapes).
+inline const QString titreDuProgramme = QStringLiteral("Quorel");
 // L'action qui ouvre une fenêtre d'une scène ("principale", ou "note" avec sa clé).
 using Ouvrir = std::function<void(const QString& scene, const QString& valeur)>;
 // En ligne : un module chargé ensuite qui en porte une copie ne la refait pas.

@@ -61,7 +61,7 @@ QCoro::Task<> demarrerLaSession(QPointer<Session> session) {
 
 FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(FenetrePrincipale::identifiant);
-    setWindowTitle(QStringLiteral("Quorel"));
+    setWindowTitle(FenetrePrincipale::titreDuProgramme);
     // Étroite, elle passe à la disposition compacte.
     setMinimumSize(AppView::largeurMin, 600);
     racine_ = new RacineView(app.session(), app.fabrique(), this);

@@ -178,6 +178,10 @@ void RacineView::suivre() {
         gardee_ = nullptr;
     }
     ecran_ = nouveau;
+    // Hors de l'écran principal, aucun en-tête ne titre la fenêtre : elle reprend le nom du programme,
+    // pas celui du dernier écran vu avant la déconnexion.
+    if (!etat.est(Session::Etat::Genre::pret) && window() != this)
+        window()->setWindowTitle(FenetrePrincipale::titreDuProgramme);
 }
 
 void RacineView::paintEvent(QPaintEvent*) {

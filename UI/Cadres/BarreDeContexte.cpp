@@ -378,7 +378,8 @@ bool TitreDeBarre::eventFilter(QObject* o, QEvent* e) {
 MietteParente::MietteParente(Miette miette, QWidget* parent) : QAbstractButton(parent), miette_(std::move(miette)) {
     setText(miette_.libelle);
     setAccessibleName(miette_.libelle);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // La miette garde son nom entier : quand la barre manque de place, c'est le titre qui se coupe.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (miette_.action) {
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("Revenir à « ") + miette_.libelle + QStringLiteral(" »"));

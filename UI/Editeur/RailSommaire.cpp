@@ -3,6 +3,7 @@
 #include "Core/Apparence/Apparence.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Composants/Cartes.h"
+#include "UI/Composants/VoletDeMenu.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -202,8 +203,23 @@ void RailSommaire::placerLaCarte() {
         return;
     QWidget* hote = carte_->parentWidget();
     const QPoint coin = hote == this ? QPoint(width(), 0) : mapTo(hote, QPoint(width(), 0));
-    carte_->move(coin.x() - carte_->width() + FondDeMenu::margesOmbre(FondDeMenu::Ombre::sommaire).right(),
-                 coin.y() - FondDeMenu::margesOmbre(FondDeMenu::Ombre::sommaire).top());
+    const QMargins ombre = FondDeMenu::margesOmbre(FondDeMenu::Ombre::sommaire);
+    QRect cadre(QPoint(coin.x() - carte_->width() + ombre.right(), coin.y() - ombre.top()), carte_->size());
+    // Un bouton « Plus d'actions » de la fenêtre sous la carte resterait hors d'atteinte de la souris :
+    // la carte descend sous lui, toujours alignée sur le bord du rail.
+    QList<QRect> aEviter;
+    for (const auto* b : window()->findChildren<BoutonPlusDActions*>())
+        if (b->isVisible())
+            aEviter.append(QRect(hote->mapFromGlobal(b->mapToGlobal(QPoint(0, 0))), b->size()));
+    for (bool bouge = true; bouge;) {
+        bouge = false;
+        for (const QRect& r : aEviter)
+            if (cadre.marginsRemoved(ombre).intersects(r)) {
+                cadre.moveTop(r.bottom() + 1 + 4 - ombre.top());
+                bouge = true;
+            }
+    }
+    carte_->move(cadre.topLeft());
 }
 
 QList<LigneDeSommaire*> RailSommaire::lignes() const {

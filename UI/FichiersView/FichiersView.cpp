@@ -91,6 +91,8 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
                       Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee, identite_);
     meta_->setObjectName(QStringLiteral("meta"));
     meta_->setTextFormat(Qt::PlainText);
+    // Une longue origine passe à la ligne : la disposition de la rangée ne tient qu'à la largeur offerte.
+    meta_->setWordWrap(true);
     textes->addWidget(meta_);
     textes->addStretch(1);
     id->addLayout(textes, 1);
@@ -168,8 +170,8 @@ RangeeFichier::RangeeFichier(GeneratedFile fichier, FichiersModele* modele, std:
 }
 
 int RangeeFichier::largeurDeLaLigne() const {
-    // Le nom se replie sur deux lignes ; la ligne des détails, elle, reste entière.
-    const int textes = std::max(largeurMinimaleDuNom, meta_->sizeHint().width());
+    // Le nom se replie sur deux lignes, la ligne des détails aussi : ni l'un ni l'autre ne choisit la disposition.
+    const int textes = largeurMinimaleDuNom;
     const int identite = vignette_->sizeHint().width() + 10 + textes + 8;
     const int boutons = voir_->sizeHint().width() + 6 + telecharger_->sizeHint().width() + 6 +
                         partager_->sizeHint().width() + 6 + supprimer_->sizeHint().width() +

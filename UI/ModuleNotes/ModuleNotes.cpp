@@ -97,6 +97,7 @@ public:
             p->demanderCurseur(*a.demandeDeCurseur);
         a_ = a;
     }
+    QWidget* actionsDeBarre() const override { return page_->page()->actionsDeBarre(); }
 
 private:
     ArgumentsDePage a_;

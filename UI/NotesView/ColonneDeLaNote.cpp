@@ -61,6 +61,7 @@ ColonneDeLaNote::ColonneDeLaNote(NotesView* modele, QWidget* parent) : QWidget(p
     connect(modele_, &NotesView::change, this, &ColonneDeLaNote::suivre);
     connect(&AnnonceDesPages::partagee(), &AnnonceDesPages::fabriqueChangee, this, [this] {
         delete page_.data();
+        emit pageChangee();
         suivre();
     });
     suivre();
@@ -112,7 +113,10 @@ void ColonneDeLaNote::suivre() {
         return;
     if (!m->ouverte()) {
         // La page part avec la note : son bail est rendu.
+        const bool avait = page_;
         delete page_.data();
+        if (avait)
+            emit pageChangee();
         montre_ = m->ouvertureEnCours() ? Montre::attente : Montre::vide;
         pile_->setCurrentIndex(montre_ == Montre::attente ? 1 : 0);
         return;
@@ -125,6 +129,7 @@ void ColonneDeLaNote::suivre() {
         if (page_) {
             hote_->layout()->addWidget(page_);
             page_->show();
+            emit pageChangee();
         }
     }
     // La page vient à l'écran : la miette « note » des rapports de plantage.

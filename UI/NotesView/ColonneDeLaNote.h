@@ -41,6 +41,10 @@ public:
     // Les arguments que reçoit la page de la note ouverte.
     ArgumentsDePage arguments() const;
 
+signals:
+    // La page est venue ou partie : l'en-tête de l'écran reprend ses actions.
+    void pageChangee();
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 

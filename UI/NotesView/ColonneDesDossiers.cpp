@@ -77,6 +77,10 @@ QVariant ModeleDesDossiers::data(const QModelIndex& index, int role) const {
             return r.genre == Genre::dossier ? r.dossier.name : r.nomAccessible();
         case Qt::AccessibleTextRole:
             return r.nomAccessible();
+        // Un dossier fermé n'a ni menu ni dépôt : la bulle et la description disent pourquoi.
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return r.genre == Genre::dossier && r.ferme() ? QVariant(texteDuDossierFerme) : QVariant();
         case RoleIdentite:
             return r.identite();
         default:

@@ -26,6 +26,8 @@ class ModeleDesDossiers final : public QAbstractListModel {
 public:
     enum Roles { RoleIdentite = Qt::UserRole + 1 };
     using QAbstractListModel::QAbstractListModel;
+    static inline const QString texteDuDossierFerme =
+        QStringLiteral("Dossier verrouillé : on n'y crée ni n'y dépose de note, et il ne se déplace pas ; il n'a donc pas de menu.");
 
     // Les mêmes rangées : seules celles qui changent sont refaites.
     void appliquer(QList<RangeeDeDossiers> rangees);

@@ -27,6 +27,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -195,6 +196,8 @@ QVariant ModeleDeLaListe::data(const QModelIndex& index, int role) const {
             return entete;
         case RoleChoisie:
             return r && r->choisie;
+        case Qt::ToolTipRole:
+            return r && !entete && !r->sansTitre ? QVariant(r->titre) : QVariant();
         default:
             return {};
     }
@@ -442,6 +445,16 @@ class ListeDesNotes final : public QListView {
 public:
     ListeDesNotes(ColonneDesNotes* colonne) : QListView(colonne), colonne_(colonne) {}
     ColonneDesNotes* colonne() const { return colonne_; }
+    // Le fil de défilement, fin et transparent, passe sur la marge de droite des rangées au lieu
+    // de leur prendre leur largeur : les titres gardent la place que la colonne leur donne.
+    void laisserLeFilParDessus() {
+        QScrollBar* barre = verticalScrollBar();
+        const int sous = barre->maximum() > barre->minimum() ? barre->sizeHint().width() : 0;
+        if (viewportMargins().right() != -sous)
+            setViewportMargins(0, 0, -sous, 0);
+        if (QWidget* porte = barre->parentWidget(); porte && porte != this)
+            porte->raise();
+    }
 
 protected:
     void startDrag(Qt::DropActions) override {
@@ -841,6 +854,8 @@ ColonneDesNotes::ColonneDesNotes(NotesView* modele, QWidget* parent) : QWidget(p
     liste_->setFrameShape(QFrame::NoFrame);
     liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Theme::poserFilDeDefilement(liste_->verticalScrollBar());
+    connect(liste_->verticalScrollBar(), &QScrollBar::rangeChanged, liste_,
+            [liste = static_cast<ListeDesNotes*>(liste_)] { liste->laisserLeFilParDessus(); });
     liste_->setMouseTracking(true);
     liste_->setUniformItemSizes(false);
     liste_->setSpacing(0);
@@ -929,6 +944,17 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
         // Un en-tête de section ne se choisit pas.
         if (i.isValid() && i.data(ModeleDeLaListe::RoleEntete).toBool())
             return true;
+    }
+    // Un titre coupé se lit en entier dans sa bulle.
+    if (objet == liste_->viewport() && evenement->type() == QEvent::ToolTip) {
+        auto* e = static_cast<QHelpEvent*>(evenement);
+        const QModelIndex i = liste_->indexAt(e->pos());
+        const QString bulle = i.isValid() ? i.data(Qt::ToolTipRole).toString() : QString();
+        if (bulle.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(e->globalPos(), bulle, liste_->viewport(), liste_->visualRect(i));
+        return true;
     }
     // Le pointeur sur la vue : le bouton « … » de sa rangée se marque sous lui.
     if (objet == liste_->viewport() &&
@@ -1111,6 +1137,13 @@ void ColonneDesNotes::suivre() {
         return;
     }
     rangees_->appliquer(*modele_);
+    // Sous un autre filtre, les premiers résultats sont en vue, pas le décalage de l'ancienne liste.
+    const QString filtre = modele_->filtre().trimmed();
+    if (filtre != filtreVu_ || !FiltreDeNotes::memeListe(modele_->filtrePropriete(), proprieteVue_)) {
+        filtreVu_ = filtre;
+        proprieteVue_ = modele_->filtrePropriete();
+        liste_->scrollToTop();
+    }
     if (rangees_->rowCount() == 0) {
         const QString texte = modele_->texteVide();
         if (!vide_ || texteVide_ != texte) {

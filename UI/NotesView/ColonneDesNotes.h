@@ -157,4 +157,7 @@ private:
     std::optional<QPoint> pointeur_;
     class EtatVide* vide_ = nullptr;
     QString texteVide_;
+    // Les filtres de la dernière liste posée : un autre filtre ramène la liste en haut.
+    QString filtreVu_;
+    std::optional<FiltreDeNotes> proprieteVue_;
 };

@@ -154,6 +154,7 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
 
     note_ = new ColonneDeLaNote(modele_, rangee);
     rangee_->addWidget(note_, 1);
+    connect(note_, &ColonneDeLaNote::pageChangee, this, &EcranDesNotes::refaireLEntete);
 
     // Les outils des colonnes : à l'écran, prêtés à la barre ; ils se calent sur ces deux sondes.
     outils_ = new OutilsDeLaColonne(modele_, this);
@@ -195,8 +196,18 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
 }
 
 EcranDesNotes::~EcranDesNotes() {
-    // L'en-tête d'abord : la barre rend les outils à l'écran, qui les défait avec lui.
+    // L'en-tête d'abord : la barre rend les outils à l'écran, qui les défait avec lui ; la page reprend ses actions.
+    rendreLesActions();
     delete entete_.data();
+}
+
+void EcranDesNotes::rendreLesActions() {
+    if (actionsDeLaPage_ && pageDesActions_ && actionsDeLaPage_->parentWidget() != pageDesActions_) {
+        actionsDeLaPage_->hide();
+        actionsDeLaPage_->setParent(pageDesActions_);
+    }
+    actionsDeLaPage_ = nullptr;
+    pageDesActions_ = nullptr;
 }
 
 void EcranDesNotes::servirLaNouvelleNote() {
@@ -279,12 +290,17 @@ void EcranDesNotes::refaireLEntete() {
     const bool renommable = ouverte && !m->enAttente(*m->ouverte());
     // Le bouton « Nouvelle note » tant qu'aucune note n'est ouverte ni en route.
     const bool bouton = !ouverte && !m->ouvertureEnCours();
+    // Une note ouverte : les actions de sa page (partage, commentaires, dossier, menu, fenêtre, fermeture).
+    PageDeLaColonne* page = ouverte ? note_->page() : nullptr;
+    QWidget* actionsDeLaPage = page ? page->actionsDeBarre() : nullptr;
     const QString cle = titre + QChar(0x1f) + glyphe.value_or(QString()) + QChar(0x1f) + QChar(ouverte ? u'1' : u'0') +
                         QChar(renommable ? u'1' : u'0') + QChar(bouton ? u'1' : u'0') +
-                        (ouverte ? m->ouverte()->id : QString());
+                        (ouverte ? m->ouverte()->id : QString()) + QChar(0x1f) +
+                        QString::number(quintptr(actionsDeLaPage), 16);
     if (entete_ && cle == cleDeLEntete_)
         return;
     cleDeLEntete_ = cle;
+    rendreLesActions();
     delete entete_.data();
     QList<Miette> fil;
     QPointer<NotesView> pm(modele_);
@@ -303,11 +319,23 @@ void EcranDesNotes::refaireLEntete() {
         };
     }
     QWidget* actions = nullptr;
-    if (bouton)
+    if (bouton) {
         actions = new BoutonFlottant(QStringLiteral("Nouvelle note"), Picto::plus, [pm] {
             if (pm)
                 lancerEnFond(pm->creerNote(pm->colonne().creerDans, false));
         });
+    } else if (actionsDeLaPage) {
+        // Prêtées dans une boîte à l'en-tête, qui la défait avec lui : la page les reprend avant.
+        auto* porte = new QWidget;
+        porte->setObjectName(QStringLiteral("actionsDeLaNote"));
+        auto* l = new QHBoxLayout(porte);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(actionsDeLaPage);
+        actionsDeLaPage->setVisible(renommable);
+        actionsDeLaPage_ = actionsDeLaPage;
+        pageDesActions_ = page;
+        actions = porte;
+    }
     entete_ = new EnteteEcran(titre, fil, std::nullopt, glyphe, renommer, std::nullopt, nullptr, std::nullopt,
                               std::nullopt, ColonneDeBarre{m->bordDuFilet(), outils_}, actions, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, entete_);

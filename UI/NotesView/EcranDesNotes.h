@@ -87,6 +87,10 @@ private:
     QPointer<IntentionsMac> intentions_;
     QPointer<EnteteEcran> entete_;
     QString cleDeLEntete_;
+    // Les actions de la page ouverte, prêtées à l'en-tête, et la page à qui les rendre.
+    QPointer<QWidget> actionsDeLaPage_;
+    QPointer<QWidget> pageDesActions_;
+    void rendreLesActions();
     QPointer<QWidget> feuilleDeRangement_;
     QPointer<QWidget> feuilleDeSuppression_;
     QPointer<QWidget> feuilleDeDossier_;

@@ -37,6 +37,9 @@ public:
     // Les arguments de la note ouverte, à chaque changement : la même page
     // passe à une autre note.
     virtual void suivre(const ArgumentsDePage& arguments) = 0;
+    // Les actions que la page confie à la barre de la fenêtre (partage, commentaires,
+    // dossier, « Plus d'actions », fenêtre, fermeture) ; la page les garde et les reprend.
+    virtual QWidget* actionsDeBarre() const { return nullptr; }
 };
 
 namespace PagesDeLaColonne {

@@ -122,7 +122,8 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
     ligneTitre->addSpacing(4);
     const QString quand = Format::quand(resultat.date, maintenant);
     if (!quand.isEmpty()) {
-        date_ = texte(quand, 12, QFont::Normal, &Palette::encreTertiaire, this, Typographie::Dessin::chasseFixe);
+        // La face du texte, dont les chiffres ont tous la même chasse.
+        date_ = texte(quand, 12, QFont::Normal, &Palette::encreTertiaire, this);
         date_->setObjectName(QStringLiteral("date"));
         ligneTitre->addWidget(date_, 0, Qt::AlignBaseline);
         lu << quand;

@@ -21,6 +21,8 @@
 #include "UI/Typographie.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 
 namespace {
@@ -67,10 +69,25 @@ ApercuDocumentView::ApercuDocumentView(Session& session, DocumentTrouve trouve, 
             filOuvert_(modele_->discussion().has_value());
     });
     charge_->definirEtat(modele_->etat());
+    // Le clavier vient à l'aperçu montré : Échap y répond.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ApercuDocumentView::keyPressEvent(QKeyEvent* e) {
+    // Échap quitte l'aperçu, comme son bouton de retour.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        Navigation::fermer(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ApercuDocumentView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Poussé (ou revenu d'une discussion), l'aperçu prend le clavier s'il est ailleurs.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
     // Une lecture par apparition de l'écran : revenir d'une discussion poussée n'en refait pas.
     if (charge1_)
         return;
@@ -99,7 +116,7 @@ QWidget* ApercuDocumentView::contenu(const ApercuDocument& apercu) {
     rangee->addSpacing(4);
     if (apercu.date) {
         auto* date = texte(Format::quand(apercu.date, Plateforme::Horloge::courante().maintenant()), 12, QFont::Normal,
-                           &Palette::encreTertiaire, w, Typographie::Dessin::chasseFixe);
+                           &Palette::encreTertiaire, w);
         date->setObjectName(QStringLiteral("date"));
         rangee->addWidget(date);
     }

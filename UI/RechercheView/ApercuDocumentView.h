@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QWidget* contenu(const ApercuDocument& apercu);

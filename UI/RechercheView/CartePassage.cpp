@@ -56,10 +56,13 @@ CartePassage::CartePassage(DocumentTrouve document, QString requete, std::functi
                           &Palette::encreTertiaire, bouton));
     entete->addLayout(noms, 1);
     entete->addSpacing(4);
-    if (document.date)
-        entete->addWidget(texte(Format::quand(document.date, Plateforme::Horloge::courante().maintenant()), 12,
-                                QFont::Normal, &Palette::encreTertiaire, bouton, Typographie::Dessin::chasseFixe),
-                          0, Qt::AlignVCenter);
+    if (document.date) {
+        // La face du texte, dont les chiffres ont tous la même chasse.
+        auto* date = texte(Format::quand(document.date, Plateforme::Horloge::courante().maintenant()), 12,
+                           QFont::Normal, &Palette::encreTertiaire, bouton);
+        date->setObjectName(QStringLiteral("date"));
+        entete->addWidget(date, 0, Qt::AlignVCenter);
+    }
     auto* chevron = new PictoVue(Picto::chevronDroit, 15, std::nullopt, std::nullopt, bouton);
     chevron->definirRole(&Palette::encreTertiaire);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -214,6 +214,19 @@ TEST_F(Barre, maillonsEtChevrons) {
     EXPECT_TRUE(vide->miettes().isEmpty());
 }
 
+// Serré, le fil garde le nom entier de la miette « Notes » ; c'est le titre qui se coupe.
+TEST_F(Barre, laMietteGardeSonNomQuandLeTitreSeCoupe) {
+    QList<Miette> fil = {{"Notes", [] {}}};
+    auto* f = new FilDeContexte(fil, "Brasserie du Port : suivi hebdomadaire · semaine 44", std::nullopt,
+                                std::nullopt, nullptr, std::nullopt, fenetre.get());
+    f->resize(160, 32);
+    f->show();
+    QApplication::processEvents();
+    auto* miette = f->miettes().front();
+    EXPECT_EQ(miette->width(), miette->sizeHint().width());
+    EXPECT_LT(f->titre()->width(), f->titre()->sizeHint().width());
+}
+
 TEST_F(Barre, colonneNonMesureeSansLargeurMaisAvecSonEcart) {
     auto* contenu = new QWidget;
     contenu->setMinimumWidth(50);

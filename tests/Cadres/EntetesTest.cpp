@@ -6,9 +6,13 @@
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Texte.h"
+#include "UI/Theme.h"
+#include "UI/Typographie.h"
 
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -304,4 +308,31 @@ TEST_F(EntetesFixture, laColonnePreteeRevientASonProprietaire) {
     delete barre.data();
     ASSERT_TRUE(contenu);
     EXPECT_EQ(contenu->parentWidget(), proprietaire);
+}
+
+// Un écran poussé à la racine d'une feuille : la feuille prend la hauteur de tout son texte, même
+// arrivé après sa présentation (le contenu chargé), sans rien laisser sous le bord.
+TEST_F(EntetesFixture, lEcranPousseDansUneFeuilleMontreToutSonTexte) {
+    auto* contenu = new QWidget;
+    auto* l = new QVBoxLayout(contenu);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* ecranPousse = new EcranPousse(QStringLiteral("Mes espaces"), QStringLiteral("Aide"), {}, contenu);
+    auto* feuille = new FeuilleEnPile(TailleDeFeuille::moyenne, ecranPousse);
+    QPointer<FeuilleModale> f = feuille->presenterSur(fenetre.get());
+    tour();
+    // Le contenu arrive : plusieurs paragraphes qui passent à la ligne.
+    for (int i = 0; i < 8; ++i) {
+        auto* t = new Texte(QStringLiteral("Un paragraphe assez long pour passer à la ligne dans la feuille, "
+                                           "qui dit ce que chaque espace garde et ce qu'il partage (%1).")
+                                .arg(i),
+                            Typographie::texte(14, QFont::Normal), &Palette::encre, contenu);
+        t->setWordWrap(true);
+        l->addWidget(t);
+    }
+    for (int i = 0; i < 5; ++i)
+        tour();
+    QScrollArea* defilement = ecranPousse->defilement();
+    EXPECT_EQ(defilement->verticalScrollBar()->maximum(), 0) << feuille->height();
+    EXPECT_GE(defilement->viewport()->height(), defilement->widget()->height());
+    delete f.data();
 }

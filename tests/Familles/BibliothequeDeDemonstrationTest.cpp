@@ -9,6 +9,8 @@
 #include "Core/Modeles/VuesServies/VueCommunications.h"
 #include "tests/Familles/Banc.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 namespace {
@@ -32,6 +34,15 @@ TEST_F(BibliothequeDeDemonstration, chaqueFamilleSeDecodeChezLeClient) {
                                                    std::nullopt, false));
     EXPECT_EQ(page.total, 150);
     EXPECT_TRUE(page.hasMore);
+    // L'en-tête de la liste compte les notes sans leurs sous-pages : le README dit le même nombre.
+    ASSERT_TRUE(page.comptes);
+    QFile lisezMoi(QString::fromUtf8(QUOREL_README));
+    ASSERT_TRUE(lisezMoi.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(lisezMoi.readAll()).simplified();
+    const auto dit = QRegularExpression(QStringLiteral("bibliothèque de démonstration .*? (\\d+) notes"))
+                         .match(readme);
+    ASSERT_TRUE(dit.hasMatch());
+    EXPECT_EQ(dit.captured(1).toLongLong(), page.comptes->toutes);
     const NoteDetail mere = attendre(api->note(&proprietaire, u"n_demo_001"_qs, std::nullopt));
     EXPECT_TRUE(mere.title.startsWith(u"Point d'avancement Atelier Lumière"_qs)) << mere.title.toStdString();
     EXPECT_TRUE(mere.text.contains(u"## Décisions"_qs));

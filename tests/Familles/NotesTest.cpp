@@ -7,6 +7,7 @@
 #include "tests/Familles/Banc.h"
 #include "tests/commun/Aides.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -563,6 +564,57 @@ TEST_F(NotesTest, renommerEtRanger) {
                   attendre(api->modifierNote(&proprietaire, QStringLiteral("n1"), titre, QStringLiteral("moi"), false));
               }).statut(),
               409);
+}
+
+// Ranger une note ne la date pas comme une modification ; la renommer, si.
+TEST_F(NotesTest, rangerUneNoteGardeSaDateEtSaPlace) {
+    const std::string avant = "2026-03-04T10:00:00.000Z";
+    serveur.deposer("/notes/n2/updatedAt", J(avant).dump());
+    serveur.deposer("/notes/n4", J{{"id", "n4"}, {"title", "Plus récente"}, {"text", ""}, {"version", 1},
+                                   {"updatedAt", "2026-03-05T10:00:00.000Z"}}
+                                     .dump());
+    API::PatchNote dansD2;
+    dansD2.folderId = QStringLiteral("d2");
+    const RangementRendu range =
+        attendre(api->rangerNote(&proprietaire, QStringLiteral("n2"), dansD2, std::nullopt, false));
+    ASSERT_TRUE(range.note);
+    EXPECT_EQ(range.note->updatedAt, QString::fromStdString(avant));
+    EXPECT_EQ(magasin("/notes/n2/updatedAt"), avant);
+    // Sa place dans la liste, la plus récente d'abord, ne change pas.
+    const VueNotes page = attendre(
+        api->arbreNotes(&proprietaire, 0, 50, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false));
+    ASSERT_FALSE(page.notes.value_or(QList<ResumeNote>()).isEmpty());
+    EXPECT_EQ(page.notes->front().id, u"n4");
+
+    // Le même titre renvoyé n'est pas une modification ; un nouveau titre l'est.
+    API::PatchNote memeTitre;
+    memeTitre.title = QStringLiteral("Budget");
+    attendre(api->modifierNote(&proprietaire, QStringLiteral("n2"), memeTitre, std::nullopt, false));
+    EXPECT_EQ(magasin("/notes/n2/updatedAt"), avant);
+    API::PatchNote titre;
+    titre.title = QStringLiteral("Budget 2027");
+    attendre(api->modifierNote(&proprietaire, QStringLiteral("n2"), titre, std::nullopt, false));
+    EXPECT_GT(magasin("/notes/n2/updatedAt").get<std::string>(), avant);
+}
+
+// La note servie porte sa propre date : celle de sa création, sinon sa dernière modification.
+TEST_F(NotesTest, uneNoteServieDitSaDate) {
+    serveur.deposer("/notes/n2/updatedAt", J("2026-03-04T10:00:00.000Z").dump());
+    const NoteDetail gardee = attendre(api->note(&proprietaire, QStringLiteral("n2"), std::nullopt));
+    EXPECT_EQ(gardee.docDate, QStringLiteral("2026-03-04T10:00:00.000Z"));
+
+    const API::NoteCreee creee =
+        attendre(api->creerNote(&proprietaire, API::NouvelleNote{t("Neuve"), t(""), std::nullopt, std::nullopt,
+                                                                 false, std::nullopt}));
+    const std::string jour = magasin("/notes/" + creee.id.toStdString() + "/docDate").get<std::string>();
+    EXPECT_EQ(jour.substr(0, 10), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    // Modifiée plus tard, elle garde le jour de sa création.
+    serveur.deposer("/notes/" + creee.id.toStdString() + "/docDate", J("2026-02-01T09:00:00.000Z").dump());
+    API::PatchNote titre;
+    titre.title = QStringLiteral("Neuve, retitrée");
+    attendre(api->modifierNote(&proprietaire, creee.id, titre, std::nullopt, false));
+    const NoteDetail lue = attendre(api->note(&proprietaire, creee.id, std::nullopt));
+    EXPECT_EQ(lue.docDate, QStringLiteral("2026-02-01T09:00:00.000Z"));
 }
 
 TEST_F(NotesTest, retirerDuProjet) {

@@ -27,6 +27,8 @@ public:
 TEST_F(Partage, inviterUnMembreEtUneAdresseDUnCoup) {
     const auto avant = attendre(api->partageDeNote(&proprietaire, QStringLiteral("n1")));
     EXPECT_TRUE(avant.personnes.isEmpty());
+    // « Copier le lien » copie une adresse entière, qu'un autre programme sait ouvrir.
+    EXPECT_EQ(avant.lienUrl, u"https://quorel.example/notes/n1");
     ASSERT_FALSE(avant.roles.isEmpty());
     ASSERT_TRUE(avant.accesGeneral.has_value());
     EXPECT_EQ(avant.accesGeneral->mode, u"invites");

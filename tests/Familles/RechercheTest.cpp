@@ -170,6 +170,33 @@ TEST_F(BancRecherche, rechercheGlobaleEnDeuxEtapes) {
     EXPECT_EQ(rien.vide, u"Aucun résultat pour « zzz »."_qs);
 }
 
+// Les extraits et les passages se lisent comme du texte : aucune marque de Markdown n'y reste,
+// et un passage coupé ne coupe pas un caractère.
+TEST_F(BancRecherche, lesExtraitsSansMarkdown) {
+    serveur.deposer("/notes", R"({"n1": {"id":"n1","title":"Point","version":1,
+        "text":"## Contexte\n\nNous avons parlé des **congés** d'été.\n\n- [ ] Envoyer le compte rendu\n- Garder"}})");
+    serveur.deposer("/recherche", R"({"documents": [{"knowledge_base": "rh", "document": "Guide", "document_id": "g1",
+        "text": "# Guide d'accueil\n\n> La première semaine : le __matériel__ et les `contacts`, pour éééééééééééééééééééééééééééééééééééééééééééééééééééé."}]})");
+    const auto contenu = attendre(api->rechercheGlobale(&proprietaire, u"congés"_qs, EtapeRecherche::contenu));
+    ASSERT_FALSE(contenu.sections.isEmpty());
+    const auto& note = contenu.sections[0].resultats.value(0);
+    ASSERT_TRUE(note.extrait);
+    EXPECT_EQ(note.texteExtrait(),
+              u"Contexte Nous avons parlé des congés d'été. Envoyer le compte rendu Garder"_qs);
+
+    API::DemandeRecherche derniers;
+    derniers.mode = u"browse"_qs;
+    const auto r = attendre(api->rechercher(&proprietaire, derniers));
+    ASSERT_EQ(r.results.size(), 1);
+    const QString passage = r.results[0].snippet;
+    EXPECT_TRUE(passage.startsWith(u"Guide d'accueil La première semaine : le matériel et les contacts, pour é"_qs))
+        << passage.toStdString();
+    // Coupé à 120 octets au plus, sur un caractère entier.
+    EXPECT_LE(passage.toUtf8().size(), 120);
+    EXPECT_FALSE(passage.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(passage.endsWith(u'é'));
+}
+
 TEST_F(BancRecherche, reponsesIllisibles) {
     struct Cas {
         const char* quoi;

@@ -13,10 +13,12 @@
 #include "UI/Composants/VueMarkdown.h"
 #include "UI/RechercheView/ApercuDocumentView.h"
 #include "tests/Session/BancSession.h"
+#include "tests/UI/Clavier.h"
 #include "tests/Recherche/VuesDeRecherche.h"
 #include "tests/UI/FeuilleAvecBarre.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -111,6 +113,10 @@ TEST_F(ApercuDocumentViewTest, ceQueMontreChaqueApercu) {
         const QStringList textes = textesDe(contenu);
         EXPECT_EQ(contenu->findChild<Texte*>(u"base"_qs)->text(), c.base);
         EXPECT_EQ(contenu->findChild<Texte*>(u"date"_qs) != nullptr, c.date);
+        // La date dans la face du texte, pas dans une chasse fixe.
+        if (const auto* date = contenu->findChild<Texte*>(u"date"_qs)) {
+            EXPECT_FALSE(QFontInfo(date->font()).fixedPitch()) << QFontInfo(date->font()).family().toStdString();
+        }
         EXPECT_EQ(contenu->findChild<BoutonPrincipal*>(u"demarrer"_qs) != nullptr, c.proposer);
         EXPECT_EQ(textes.contains(ApercuDocumentView::explication), c.proposer);
         EXPECT_EQ(contenu->findChild<QAbstractButton*>(u"ressource"_qs) != nullptr, c.ressource);
@@ -162,5 +168,23 @@ TEST_F(ApercuDocumentViewTest, voirLaRessourceDUneNoteFermeLApercu) {
     ASSERT_EQ(pile->profondeur(), 2);
     vue->charge()->vue()->findChild<QAbstractButton*>(u"ressource"_qs)->click();
     EXPECT_EQ(notes, QStringList{u"n7"_qs});
+    EXPECT_TRUE(Tests::attendreQue([&] { return pile->profondeur() == 1; }));
+}
+
+// Échap quitte l'aperçu comme son retour ; sous une discussion poussée, c'est elle qui reste.
+TEST_F(ApercuDocumentViewTest, echapQuitteLApercu) {
+    auto* vue = ouvrir(trouve(u"rh"_qs, u"Charte"_qs, u"d9"_qs), true);
+    ASSERT_EQ(pile->profondeur(), 2);
+    fenetre->activateWindow();
+    vue->charge()->vue()->findChild<BoutonPrincipal*>(u"demarrer"_qs)->click();
+    tours();
+    ASSERT_EQ(pile->profondeur(), 3);
+    Tests::touche(vue->discussionPoussee(), Qt::Key_Escape);
+    tours();
+    EXPECT_EQ(pile->profondeur(), 3);
+    pile->retirer(vue->discussionPoussee());
+    ASSERT_TRUE(Tests::attendreQue([&] { return pile->profondeur() == 2 && vue->isVisible(); }));
+    // La touche vient d'un enfant de l'aperçu qui ne la prend pas.
+    Tests::touche(vue->charge(), Qt::Key_Escape);
     EXPECT_TRUE(Tests::attendreQue([&] { return pile->profondeur() == 1; }));
 }

@@ -26,6 +26,7 @@
 #include "tests/UI/FeuilleAvecBarre.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -247,7 +248,9 @@ TEST_F(RechercheGlobaleViewTest, lesTitresPuisLeContenuDansLOrdreServi) {
     ASSERT_NE(budget->extrait(), nullptr);
     EXPECT_EQ(budget->extrait()->text(), u"Le budget d'Orion est tenu."_qs);
     EXPECT_EQ(budget->extrait()->forts(), (QList<std::pair<qsizetype, qsizetype>>{{12, 17}}));
-    EXPECT_NE(budget->date(), nullptr);
+    ASSERT_NE(budget->date(), nullptr);
+    // La date dans la face du texte, pas dans une chasse fixe.
+    EXPECT_FALSE(QFontInfo(budget->date()->font()).fixedPitch());
     EXPECT_EQ(budget->detail()->text(), u"Lancement Orion"_qs);
     EXPECT_EQ(vue->lignes()[1]->extrait(), nullptr);
     EXPECT_EQ(vue->lignes()[1]->date(), nullptr);

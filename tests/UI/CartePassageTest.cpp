@@ -10,6 +10,7 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -59,6 +60,18 @@ TEST(CartePassage, cequElleMontre) {
         EXPECT_EQ(carte.passage() != nullptr, c.passage);
         EXPECT_EQ(carte.lien() != nullptr, c.lien);
     }
+}
+
+// La date du document : la face du texte, pas une chasse fixe ; ses chiffres ont tous la même chasse.
+TEST(CartePassage, laDateDansLaFaceDuTexte) {
+    Rendus::Feuille hote(Aspect::clair);
+    CartePassage carte(trouve(u"x"_qs, u"2026-01-05"_qs, std::nullopt), QString(), {}, &hote);
+    auto* date = carte.findChild<Texte*>(u"date"_qs);
+    ASSERT_NE(date, nullptr);
+    EXPECT_FALSE(QFontInfo(date->font()).fixedPitch()) << QFontInfo(date->font()).family().toStdString();
+    const QFontMetricsF fm(date->font());
+    for (const QChar c : u"123456789"_qs)
+        EXPECT_EQ(fm.horizontalAdvance(c), fm.horizontalAdvance(u'0')) << QString(c).toStdString();
 }
 
 TEST(CartePassage, lesMotsMarquesEtLesGestes) {

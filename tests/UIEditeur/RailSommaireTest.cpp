@@ -132,3 +132,33 @@ TEST_F(RailSommaireTest, rendus) {
         EXPECT_TRUE(hote.grab().save(QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom)));
     }
 }
+
+// Le bouton « Plus d'actions » qui tombe sous la carte reste à la souris : la carte s'ouvre
+// dessous, toujours alignée sur le bord du rail ; sans bouton, elle reste au coin du rail.
+TEST_F(RailSommaireTest, laCarteNeCouvreJamaisPlusDActions) {
+    for (const bool avecBouton : {false, true}) {
+        QWidget hote;
+        hote.resize(400, 600);
+        auto* rail = new RailSommaire(titres({1, 2, 2, 1}), 1, {}, &hote);
+        rail->setGeometry(400 - 24, 40, 24, 48);
+        BoutonPlusDActions* plus = nullptr;
+        if (avecBouton) {
+            plus = new BoutonPlusDActions(QStringLiteral("Plus d'actions"), 26, true, nullptr, false, true,
+                                          [] { return ElementsMenu{}; }, &hote);
+            plus->setGeometry(400 - 30, 60, 26, 26);
+        }
+        hote.show();
+        QApplication::processEvents();
+        rail->survolerLeRail(true);
+        ASSERT_TRUE(rail->ouvert());
+        const QMargins ombre = FondDeMenu::margesOmbre(FondDeMenu::Ombre::sommaire);
+        const QRect carte = rail->carte()->geometry().marginsRemoved(ombre);
+        EXPECT_EQ(carte.right(), rail->geometry().right()) << avecBouton;
+        if (plus) {
+            EXPECT_FALSE(carte.intersects(plus->geometry())) << carte.y();
+            EXPECT_GT(carte.top(), plus->geometry().bottom());
+        } else {
+            EXPECT_EQ(carte.top(), rail->geometry().top());
+        }
+    }
+}

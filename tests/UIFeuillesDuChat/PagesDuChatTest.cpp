@@ -158,6 +158,28 @@ TEST_F(PagesDuChat, uneRangeeEtSesDeuxDispositions) {
     EXPECT_TRUE(r->telecharger()->isVisibleTo(r));
 }
 
+// Deux rangées de la même page, l'une d'origine courte, l'autre d'origine longue :
+// à chaque largeur, elles posent leurs boutons de la même façon.
+TEST_F(PagesDuChat, laDispositionDesRangeesNeTientPasALaLongueurDeLeurOrigine) {
+    J tous = {{"f1", fichier(1, {{"originLabel", "Discussion « Budget »"}})},
+              {"f2", fichier(2, {{"originLabel", "Discussion « Préparer la réunion avec l'Atelier Lumière et "
+                                                 "la Brasserie du Port pour le lancement du printemps »"}})}};
+    serveur.deposer("/fichiers", tous.dump());
+    auto* vue = poser<FichiersView>(840, 500);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees().size() == 2; }));
+    for (const int largeur : {840, 720, 600, 420}) {
+        fenetre->resize(largeur, 500);
+        laisserTourner(50);
+        const auto rangees = vue->rangees();
+        EXPECT_EQ(rangees[0]->large(), rangees[1]->large()) << largeur;
+        EXPECT_EQ(rangees[0]->voir()->isVisibleTo(rangees[0]), rangees[1]->voir()->isVisibleTo(rangees[1]))
+            << largeur;
+    }
+    fenetre->resize(720, 500);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->rangees()[0]->large() && vue->rangees()[1]->large(); }));
+    rendre(u"fichiers-origines-longue-et-courte"_qs);
+}
+
 TEST_F(PagesDuChat, laLigneDuDetailDansLaFaceDuTexteAuxChiffresDeMemeChasse) {
     deposerFichiers(1);
     auto* vue = poser<FichiersView>(720, 500);

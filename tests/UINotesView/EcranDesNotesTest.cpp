@@ -402,14 +402,18 @@ TEST_F(EcranDesNotesTest, lEnteteDeLaListe) {
         entete->champ()->saisie()->setText(u"rendu 1"_qs);
         QApplication::processEvents();
         EXPECT_EQ(e.m().notesAffichees().size(), 4);  // 1, 10, 11, 12
+        // Le compte du titre est celui de la liste filtrée, puis revient à toutes une fois le filtre fermé.
+        EXPECT_EQ(outils->compte()->text(), u"(4)");
         QTest::keyClick(entete->champ()->saisie(), Qt::Key_Escape);
         EXPECT_FALSE(entete->champ()->isVisibleTo(entete));
         EXPECT_TRUE(e.m().filtre().isEmpty());
+        EXPECT_EQ(outils->compte()->text(), u"(13)");
         // Un filtre par propriété : la puce au libellé servi, la phrase des partagées écartées.
         e.m().appliquerFiltre(FiltreDeNotes{std::nullopt, std::nullopt, u"statut"_qs, u"fait"_qs});
         EXPECT_FALSE(entete->puce()->isVisibleTo(entete));
         ASSERT_TRUE(Tests::attendreQue([&] { return entete->puce()->isVisibleTo(entete); }));
         EXPECT_EQ(entete->libelleDeLaPuce()->text(), u"Statut : Fait");
+        EXPECT_EQ(outils->compte()->text(), u"(2)");
         ASSERT_TRUE(entete->phrase()->isVisibleTo(entete));
         Rendus::ecrire(&e.feuille, u"notes-filtre-"_qs + Rendus::nomAspect(aspect));
         // La croix de la puce retire le filtre.

@@ -1,0 +1,117 @@
+// Le vrai programme contre la bibliothèque de la démonstration, comme un
+// nouveau venu : une note ouverte dans la colonne offre dans la barre de la
+// fenêtre le partage, les commentaires, « Plus d'actions », la fenêtre et la
+// fermeture ; la carte du sommaire ne couvre aucun « Plus d'actions » ;
+// après la déconnexion, la fenêtre reprend le titre de l'écran de connexion.
+
+#include "Plateforme/StockageCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+using namespace ProgrammeReel;
+
+namespace {
+
+class NotesDuNouveauVenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+        serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
+        Demonstration d;
+        d.bibliotheque = true;
+        serveur.demontrer(Doublure::email.toStdString(), d);
+        serveur.demarrer("127.0.0.1", 0);
+    }
+    void TearDown() override {
+        serveur.arreter();
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+    QString base() const { return QString::fromStdString(serveur.base()); }
+
+    // Le titre de la fenêtre de cet identifiant, tel que le gestionnaire de fenêtres le lit.
+    static QString titreDe(const QString& fenetre) {
+        QString titre;
+        xdotool({u"getwindowname"_qs, fenetre}, &titre);
+        return titre.trimmed();
+    }
+
+    // Connecté, la carte d'annonce reportée, sur l'écran des notes avec la première note ouverte.
+    void ouvrirUneNote(Quorel& q) {
+        ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
+        q.seConnecter();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(q.montre("Notes", 30000)) << q.journal().toStdString();
+        if (q.montre("Plus tard", 5000))
+            Accessibilite::presser(q.pid(), "Plus tard");
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.montre(premiere, 20000)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(Accessibilite::presser(q.pid(), premiere)) << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.montre("Sommaire de la note", 30000)) << Accessibilite::decrire(q.pid());
+    }
+
+    static inline const std::string premiere = "Brasserie du Port : suivi hebdomadaire · semaine 44";
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+    ServeurLocal serveur;
+};
+
+}  // namespace
+
+TEST_F(NotesDuNouveauVenu, laNoteDeLaColonneOffreSesActionsDansLaBarre) {
+    Quorel q(base(), dossier);
+    ouvrirUneNote(q);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* nom : {"Partager", "Plus d'actions", "Ouvrir dans une fenêtre", "Fermer la note"})
+        EXPECT_TRUE(q.montre(nom, 10000)) << nom << "\n" << Accessibilite::decrire(q.pid());
+    capturer(u"notes-colonne-actions-de-la-barre.png"_qs);
+    // « Fermer la note » ferme la colonne, et ses actions partent avec elle.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Fermer la note"));
+    EXPECT_TRUE(q.montre("Nouvelle note", 10000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), "Ouvrir dans une fenêtre"); }, 10000));
+}
+
+TEST_F(NotesDuNouveauVenu, laCarteDuSommaireNeCouvreAucunPlusDActions) {
+    Quorel q(base(), dossier);
+    ouvrirUneNote(q);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto rail = Accessibilite::trouver(q.pid(), "Sommaire de la note");
+    ASSERT_TRUE(rail);
+    // Le pointeur posé sur le rail ouvre la carte des sections.
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(rail->x + rail->largeur / 2),
+             QString::number(rail->y + rail->hauteur / 2)});
+    ASSERT_TRUE(q.montre("Sections de la note", 10000)) << Accessibilite::decrire(q.pid());
+    const auto elements = Accessibilite::elements(q.pid());
+    int boutons = 0;
+    for (const auto& e : elements) {
+        if (e.nom != "Plus d'actions" || !e.visible)
+            continue;
+        ++boutons;
+        const auto touche = Accessibilite::auPoint(elements, e.x + e.largeur / 2, e.y + e.hauteur / 2);
+        ASSERT_TRUE(touche);
+        EXPECT_EQ(touche->nom, e.nom) << e.x << "," << e.y;
+    }
+    EXPECT_GE(boutons, 1) << Accessibilite::decrire(q.pid());
+    capturer(u"notes-carte-du-sommaire.png"_qs);
+}
+
+TEST_F(NotesDuNouveauVenu, apresLaDeconnexionLaFenetreReprendLeTitreDeLaConnexion) {
+    Quorel q(base(), dossier);
+    const QString fenetre = q.fenetre();
+    ASSERT_FALSE(fenetre.isEmpty()) << q.journal().toStdString();
+    EXPECT_EQ(titreDe(fenetre), u"Quorel");
+    q.seConnecter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(q.montre("Réglages", 30000)) << q.journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Réglages")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Se déconnecter", 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(attendre([&] { return titreDe(fenetre) == u"Réglages"; }, 5000)) << titreDe(fenetre).toStdString();
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Se déconnecter")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Adresse e-mail", 30000)) << q.journal().toStdString();
+    EXPECT_TRUE(attendre([&] { return titreDe(fenetre) == u"Quorel"; }, 5000)) << titreDe(fenetre).toStdString();
+}
