@@ -23,7 +23,12 @@ std::optional<AttributsDeBloc> lireAttributs(QStringView interieur) {
         return std::nullopt;
     AttributsDeBloc a;
     bool vus[3] = {false, false, false};
-    for (QStringView jeton : interieur.split(u' ')) {
+    for (qsizetype debut = 0; debut <= interieur.size();) {
+        qsizetype blanc = interieur.indexOf(u' ', debut);
+        if (blanc < 0)
+            blanc = interieur.size();
+        const QStringView jeton = interieur.sliced(debut, blanc - debut);
+        debut = blanc + 1;
         const qsizetype deuxPoints = jeton.indexOf(u':');
         if (deuxPoints < 1)
             return std::nullopt;
@@ -57,7 +62,7 @@ std::optional<AttributsDeBloc> lireAttributs(QStringView interieur) {
 
 std::optional<AttributsDeBloc> ligneDAttributs(QStringView ligne) {
     const QStringView t = Caracteres::sansBlancs(ligne);
-    if (t.size() <= 6 || !t.startsWith(u"<!--") || !t.endsWith(u"-->"))
+    if (t.size() <= 6 || t[0] != u'<' || !t.startsWith(u"<!--") || !t.endsWith(u"-->"))
         return std::nullopt;
     const QStringView interieur = t.mid(4, t.size() - 7);
     if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
@@ -65,24 +70,29 @@ std::optional<AttributsDeBloc> ligneDAttributs(QStringView ligne) {
     return lireAttributs(interieur);
 }
 
-TexteEtAttributs attributsEnFin(QStringView texte) {
+VueEtAttributs vueSansAttributsEnFin(QStringView texte) {
     qsizetype fin = texte.size();
     while (fin > 0 && Caracteres::estEspaceOuTab(texte[fin - 1]))
         --fin;
-    const auto inchange = [&] { return TexteEtAttributs{texte.toString(), {}}; };
-    if (fin < 7 || texte.mid(fin - 3, 3) != u"-->")
-        return inchange();
+    const VueEtAttributs inchange{texte, {}};
+    if (fin < 7 || texte[fin - 1] != u'>' || texte.mid(fin - 3, 3) != u"-->")
+        return inchange;
     const qsizetype debut = texte.left(fin - 3).lastIndexOf(u"<!--", fin - 7);
     if (debut < 0)
-        return inchange();
+        return inchange;
     const QStringView interieur = texte.mid(debut + 4, fin - 3 - (debut + 4));
     if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
-        return inchange();
-    const auto a = lireAttributs(interieur);
+        return inchange;
+    auto a = lireAttributs(interieur);
     if (!a)
-        return inchange();
+        return inchange;
     qsizetype avant = debut;
     while (avant > 0 && Caracteres::estEspaceOuTab(texte[avant - 1]))
         --avant;
-    return {texte.left(avant).toString(), *a};
+    return {texte.left(avant), std::move(*a)};
+}
+
+TexteEtAttributs attributsEnFin(QStringView texte) {
+    VueEtAttributs v = vueSansAttributsEnFin(texte);
+    return {v.texte.toString(), std::move(v.attributs)};
 }

@@ -21,20 +21,55 @@ bool estVide(QStringView l) {
     return sansEspaces(l).isEmpty();
 }
 
+// Une image commence par "![", un fichier ou une sous-page par "[".
+bool peutEtreUnLien(QStringView t) {
+    return !t.isEmpty() && (t[0] == u'!' || t[0] == u'[');
+}
+
 // Image, fichier ou sous-page sur une ligne, attributs de fin retirés.
 bool estLigneDeLien(QStringView t) {
-    const QString texte = attributsEnFin(t).texte;
+    if (!peutEtreUnLien(t))
+        return false;
+    const QStringView texte = vueSansAttributsEnFin(t).texte;
     return lireImage(sansBlancsDeFinPourImage(texte)) || lireSousPage(sansBlancsDeFinJS(texte)) ||
            lireFichier(sansBlancsDeFinJS(texte));
+}
+
+// Le texte d'un bloc, son commentaire d'attributs final retiré.
+TexteEtAttributs sansAttributsEnFin(QString texte) {
+    VueEtAttributs v = vueSansAttributsEnFin(texte);
+    // Le texte lu est un début du texte : il se coupe sur place.
+    texte.truncate(v.texte.size());
+    return {std::move(texte), std::move(v.attributs)};
 }
 
 class Decoupeur {
 public:
     explicit Decoupeur(QStringView markdown) {
-        QString texte = markdown.toString();
-        texte.replace(u"\r\n"_qs, u"\n"_qs);
-        texte.replace(u'\r', u'\n');
-        lignes = texte.split(u'\n');
+        // Les lignes sont des vues du texte, recopié seulement pour ses fins de ligne "\r".
+        QStringView texte = markdown;
+        if (markdown.contains(u'\r')) {
+            normalise.resize(markdown.size());
+            QChar* ecrit = normalise.data();
+            for (qsizetype k = 0; k < markdown.size(); ++k) {
+                if (markdown[k] != u'\r')
+                    *ecrit++ = markdown[k];
+                else if (k + 1 >= markdown.size() || markdown[k + 1] != u'\n')
+                    *ecrit++ = u'\n';
+            }
+            normalise.truncate(ecrit - normalise.constData());
+            texte = normalise;
+        }
+        lignes.reserve(texte.count(u'\n') + 1);
+        for (qsizetype debut = 0;;) {
+            const qsizetype saut = texte.indexOf(u'\n', debut);
+            if (saut < 0) {
+                lignes.append(texte.sliced(debut));
+                break;
+            }
+            lignes.append(texte.sliced(debut, saut - debut));
+            debut = saut + 1;
+        }
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -59,13 +94,21 @@ public:
     }
 
 private:
-    QStringList lignes;
+    QString normalise;
+    QList<QStringView> lignes;
     QList<BlocNote> out;
     qsizetype i = 0;
     QList<qint64> retraits;
     qsizetype derniereFermeture = -1;
     std::array<QHash<qsizetype, qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
+
+    // Les lignes de a à b (exclue) telles qu'écrites, sauts de ligne compris.
+    QStringView suite(qsizetype a, qsizetype b) const {
+        if (a >= b)
+            return {};
+        return QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size());
+    }
 
     void pousser(BlocNote b, qint64 d) {
         b.profondeur = d;
@@ -162,7 +205,7 @@ private:
                     const qsizetype j = *it;
                     BlocNote b;
                     b.nature = NatureBloc::brut;
-                    b.texte = lignes.mid(i, j - i + 1).join(u'\n');
+                    b.texte = suite(i, j + 1).toString();
                     b.identifiant = identifiantDuDepliable(b.texte);
                     retraits.clear();
                     i = j + 1;
@@ -174,42 +217,44 @@ private:
                 lireBrut(d);
                 continue;
             }
-            const TexteEtAttributs ae = attributsEnFin(T);
-            if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
-                BlocNote b;
-                b.nature = NatureBloc::image;
-                b.texte = img->alt;
-                b.cible = img->cible;
-                b.legende = img->legende;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
-            }
-            const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
-            if (const auto sp = lireSousPage(sansFin)) {
-                BlocNote b;
-                b.nature = NatureBloc::souspage;
-                b.texte = sp->titre;
-                b.cible = sp->cible;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
-            }
-            if (const auto f = lireFichier(sansFin)) {
-                BlocNote b;
-                b.nature = NatureBloc::fichier;
-                b.texte = f->nom;
-                b.cible = f->cible;
-                b.legende = f->legende;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
+            if (peutEtreUnLien(T)) {
+                const VueEtAttributs ae = vueSansAttributsEnFin(T);
+                if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
+                    BlocNote b;
+                    b.nature = NatureBloc::image;
+                    b.texte = img->alt;
+                    b.cible = img->cible;
+                    b.legende = img->legende;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
+                const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
+                if (const auto sp = lireSousPage(sansFin)) {
+                    BlocNote b;
+                    b.nature = NatureBloc::souspage;
+                    b.texte = sp->titre;
+                    b.cible = sp->cible;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
+                if (const auto f = lireFichier(sansFin)) {
+                    BlocNote b;
+                    b.nature = NatureBloc::fichier;
+                    b.texte = f->nom;
+                    b.cible = f->cible;
+                    b.legende = f->legende;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
             }
             if (estSeparateur(T)) {
                 retraits.clear();
@@ -221,11 +266,11 @@ private:
                 continue;
             }
             if (const auto niveauT = niveauTitre(T)) {
-                const TexteEtAttributs t = attributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
+                const VueEtAttributs t = vueSansAttributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
                 retraits.clear();
                 BlocNote b;
                 b.nature = *niveauT == 1 ? NatureBloc::titre1 : *niveauT == 2 ? NatureBloc::titre2 : NatureBloc::titre3;
-                b.texte = t.texte;
+                b.texte = t.texte.toString();
                 b.couleur = t.attributs.couleur;
                 b.identifiant = t.attributs.id;
                 ++i;
@@ -250,8 +295,9 @@ private:
         b.nature = NatureBloc::code;
         b.langue = sansEspaces(T.mid(cloture.size())).toString();
         const QChar c = cloture[0];
-        QStringList contenu;
         ++i;
+        const qsizetype premiere = i;
+        qsizetype derniere = i;
         while (i < lignes.size()) {
             const QStringView t = sansEspaces(lignes[i]);
             qsizetype run = 0;
@@ -261,31 +307,31 @@ private:
                 ++i;
                 break;
             }
-            contenu.append(lignes[i]);
             ++i;
+            derniere = i;
         }
-        b.texte = contenu.join(u'\n');
+        b.texte = suite(premiere, derniere).toString();
         retraits.clear();
         attributsApres(b);
         pousser(std::move(b), d);
     }
 
     void lireBrut(qint64 d) {
-        QStringList pris;
+        const qsizetype premiere = i;
+        const auto tableau = [&] { return i - premiere >= 2 && estLigneDeTirets(lignes[premiere + 1]); };
         while (i < lignes.size()) {
-            const QString& l = lignes[i];
+            const QStringView l = lignes[i];
             if (estVide(l) || !estBrut(l))
                 break;
-            if (pris.size() >= 2 && estLigneDeTirets(pris[1]) && ligneDAttributs(l))
+            if (tableau() && ligneDAttributs(l))
                 break;
-            pris.append(l);
             ++i;
         }
         retraits.clear();
         BlocNote b;
-        b.texte = pris.join(u'\n');
+        b.texte = suite(premiere, i).toString();
         b.identifiant = identifiantDuDepliable(b.texte);
-        if (pris.size() >= 2 && estLigneDeTirets(pris[1])) {
+        if (tableau()) {
             b.nature = NatureBloc::tableau;
             attributsApres(b);
         } else {
@@ -301,24 +347,31 @@ private:
             niveauL = niveauDansLaListe(retraits, c.largeur);
         else
             retraits.clear();
-        BlocNote b;
+        // Le bloc (et son identité tirée) seulement pour un élément de liste.
+        NatureBloc nature;
+        bool coche = false;
+        qint64 depart = 0;
         QStringView texte;
         if (const auto k = apresCase(c.reste)) {
-            b.nature = NatureBloc::aCocher;
-            b.coche = k->coche;
+            nature = NatureBloc::aCocher;
+            coche = k->coche;
             texte = k->texte;
         } else if (const auto p = apresPuce(c.reste)) {
-            b.nature = NatureBloc::puce;
+            nature = NatureBloc::puce;
             texte = *p;
         } else if (const auto num = apresNumero(c.reste)) {
-            b.nature = NatureBloc::numero;
-            b.depart = departDeSuite(out, niveauL, num->numero, d);
+            nature = NatureBloc::numero;
+            depart = departDeSuite(out, niveauL, num->numero, d);
             texte = num->texte;
         } else {
             return false;
         }
-        const TexteEtAttributs t = attributsEnFin(texte);
-        b.texte = t.texte;
+        BlocNote b;
+        b.nature = nature;
+        b.coche = coche;
+        b.depart = depart;
+        const VueEtAttributs t = vueSansAttributsEnFin(texte);
+        b.texte = t.texte.toString();
         b.indent = niveauL;
         b.couleur = t.attributs.couleur;
         b.identifiant = t.attributs.id;
@@ -328,18 +381,20 @@ private:
     }
 
     void lireCitation(qint64 d) {
-        QStringList contenu;
-        while (i < lignes.size()) {
+        QString contenu;
+        for (bool premiere = true; i < lignes.size(); premiere = false) {
             QStringView t = sansEspaces(lignes[i]);
             if (!t.startsWith(u'>'))
                 break;
             t = t.mid(1);
             if (!t.isEmpty() && Caracteres::estEspaceOuTab(t[0]))
                 t = t.mid(1);
-            contenu.append(t.toString());
+            if (!premiere)
+                contenu += u'\n';
+            contenu += t;
             ++i;
         }
-        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+        const TexteEtAttributs t = sansAttributsEnFin(std::move(contenu));
         BlocNote b;
         b.nature = NatureBloc::citation;
         b.texte = t.texte;
@@ -357,21 +412,24 @@ private:
     }
 
     void lireParagraphe(qint64 d) {
-        QStringList contenu;
+        QString contenu;
+        const qsizetype premiere = i;
         while (i < lignes.size()) {
             const QStringView l = lignes[i];
             const QStringView t = sansEspaces(l);
             if (t.isEmpty() || estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') ||
                 niveauTitre(t) || ouvreUneListe(l) || estLigneDeLien(t))
                 break;
-            contenu.append(t.toString());
+            if (i > premiere)
+                contenu += u'\n';
+            contenu += t;
             ++i;
         }
-        if (contenu.isEmpty()) {
-            contenu.append(sansEspaces(lignes[i]).toString());
+        if (i == premiere) {
+            contenu = sansEspaces(lignes[i]).toString();
             ++i;
         }
-        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+        const TexteEtAttributs t = sansAttributsEnFin(std::move(contenu));
         BlocNote b;
         b.texte = t.texte;
         b.couleur = t.attributs.couleur;

@@ -195,6 +195,8 @@ bool estBaliseEnLigne(QStringView s) {
 
 bool estBrut(QStringView ligne) {
     const QStringView t = Caracteres::sansBlancs(ligne);
+    if (t.isEmpty() || (t[0] != u'<' && t[0] != u'|' && t[0] != u':'))
+        return false;
     if (estBaliseEnLigne(t))
         return false;
     return Caracteres::commencePar(t, u"<") || Caracteres::commencePar(t, u"|") || Caracteres::commencePar(t, u":::");

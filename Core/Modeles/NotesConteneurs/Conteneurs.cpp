@@ -95,7 +95,7 @@ std::optional<OuvertureDeConteneur> lireOuvertureDeConteneur(QStringView ligne) 
     return o;
 }
 
-bool fermeUnConteneur(const QStringList& lignes, qsizetype i) {
+bool fermeUnConteneur(const QList<QStringView>& lignes, qsizetype i) {
     if (i <= 0 || i >= lignes.size())
         return false;
     if (!Caracteres::sansBlancs(lignes[i - 1]).isEmpty())
@@ -160,7 +160,7 @@ QString identifiantDuDepliable(QStringView texte) {
     return valeur.toString();
 }
 
-QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes) {
+QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) {
     struct Ouverte {
         qsizetype ligne;
         bool premiere;

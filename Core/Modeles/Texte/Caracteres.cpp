@@ -5,7 +5,10 @@
 namespace Caracteres {
 
 bool estBlanc(QChar u) {
-    return u == u'\t' || u.category() == QChar::Separator_Space;
+    // En ASCII, le seul Zs est l'espace.
+    if (u.unicode() < 0x80)
+        return u == u' ' || u == u'\t';
+    return u.category() == QChar::Separator_Space;
 }
 
 bool estBlancJS(QChar u) {
@@ -90,6 +93,9 @@ bool estNombre(QStringView s, qsizetype p) {
     if (p >= s.size())
         return false;
     char32_t c = s[p].unicode();
+    // En ASCII, les seuls nombres sont les chiffres.
+    if (c < 0x80)
+        return c >= u'0' && c <= u'9';
     if (s[p].isHighSurrogate() && p + 1 < s.size() && s[p + 1].isLowSurrogate())
         c = QChar::surrogateToUcs4(s[p], s[p + 1]);
     const auto cat = QChar::category(c);
