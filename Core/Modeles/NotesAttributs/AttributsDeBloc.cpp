@@ -61,6 +61,9 @@ std::optional<AttributsDeBloc> lireAttributs(QStringView interieur) {
 }
 
 std::optional<AttributsDeBloc> ligneDAttributs(QStringView ligne) {
+    // Le rognage n'ôte que des blancs : un autre premier caractère que "<" suffit à conclure.
+    if (!ligne.isEmpty() && ligne[0] != u'<' && !Caracteres::estBlanc(ligne[0]))
+        return std::nullopt;
     const QStringView t = Caracteres::sansBlancs(ligne);
     if (t.size() <= 6 || t[0] != u'<' || !t.startsWith(u"<!--") || !t.endsWith(u"-->"))
         return std::nullopt;

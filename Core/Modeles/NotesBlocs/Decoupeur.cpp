@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 
 #include <array>
+#include <cstring>
 
 using Caracteres::sansEspaces;
 
@@ -43,33 +44,48 @@ TexteEtAttributs sansAttributsEnFin(QString texte) {
     return {std::move(texte), std::move(v.attributs)};
 }
 
+// Appelle f sur chaque "\n" et chaque "\r" du texte ; f peut avancer la position.
+// Quatre unités à la fois tant qu'aucune n'est sous U+000E.
+template <typename F>
+void pourChaqueFinDeLigne(const QChar* p, const QChar* fin, F&& f) {
+    constexpr quint64 uns = 0x0001000100010001ULL;
+    while (p != fin) {
+        for (quint64 x; fin - p >= 4; p += 4) {
+            std::memcpy(&x, p, sizeof x);
+            if (((x - uns * 0x0E) & ~x & (uns * 0x8000)) != 0)
+                break;
+        }
+        if (p == fin)
+            break;
+        if (*p == u'\n' || *p == u'\r')
+            f(p);
+        ++p;
+    }
+}
+
 class Decoupeur {
 public:
     explicit Decoupeur(QStringView markdown) {
-        // Les lignes sont des vues du texte, recopié seulement pour ses fins de ligne "\r".
-        QStringView texte = markdown;
-        if (markdown.contains(u'\r')) {
-            normalise.resize(markdown.size());
-            QChar* ecrit = normalise.data();
-            for (qsizetype k = 0; k < markdown.size(); ++k) {
-                if (markdown[k] != u'\r')
-                    *ecrit++ = markdown[k];
-                else if (k + 1 >= markdown.size() || markdown[k + 1] != u'\n')
-                    *ecrit++ = u'\n';
+        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n" ; un
+        // passage compte les coupures (au plus), un autre pose les vues.
+        const QChar* const debut = markdown.data();
+        const QChar* const fin = debut + markdown.size();
+        qsizetype coupures = 0;
+        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& ) { ++coupures; });
+        lignes.resize(coupures + 1);
+        QStringView* pose = lignes.data();
+        const QChar* ligne = debut;
+        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& p) {
+            *pose++ = QStringView(ligne, p);
+            if (*p == u'\r') {
+                retours = true;
+                if (p + 1 != fin && p[1] == u'\n')
+                    ++p;
             }
-            normalise.truncate(ecrit - normalise.constData());
-            texte = normalise;
-        }
-        lignes.reserve(texte.count(u'\n') + 1);
-        for (qsizetype debut = 0;;) {
-            const qsizetype saut = texte.indexOf(u'\n', debut);
-            if (saut < 0) {
-                lignes.append(texte.sliced(debut));
-                break;
-            }
-            lignes.append(texte.sliced(debut, saut - debut));
-            debut = saut + 1;
-        }
+            ligne = p + 1;
+        });
+        *pose++ = QStringView(ligne, fin);
+        lignes.resize(pose - lignes.constData());
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -94,8 +110,9 @@ public:
     }
 
 private:
-    QString normalise;
     QList<QStringView> lignes;
+    // Le texte a des fins de ligne "\r" : ses lignes ne se suivent pas par "\n" seul.
+    bool retours = false;
     QList<BlocNote> out;
     qsizetype i = 0;
     QList<qint64> retraits;
@@ -103,14 +120,32 @@ private:
     std::array<QHash<qsizetype, qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
 
-    // Les lignes de a à b (exclue) telles qu'écrites, sauts de ligne compris.
-    QStringView suite(qsizetype a, qsizetype b) const {
+    // Les lignes de a à b (exclue) jointes par "\n".
+    QString suite(qsizetype a, qsizetype b) const {
         if (a >= b)
             return {};
-        return QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size());
+        if (!retours)
+            return QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size()).toString();
+        return joindre(a, b, [](QStringView l) { return l; });
     }
 
-    void pousser(BlocNote b, qint64 d) {
+    // Une part de chaque ligne de a à b (exclue), jointes par "\n", en une seule allocation.
+    template <typename Part>
+    QString joindre(qsizetype a, qsizetype b, Part part) const {
+        qsizetype n = b - a - 1;
+        for (qsizetype k = a; k < b; ++k)
+            n += part(lignes[k]).size();
+        QString r;
+        r.reserve(n);
+        for (qsizetype k = a; k < b; ++k) {
+            if (k > a)
+                r += u'\n';
+            r += part(lignes[k]);
+        }
+        return r;
+    }
+
+    void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
         out.append(std::move(b));
     }
@@ -205,7 +240,7 @@ private:
                     const qsizetype j = *it;
                     BlocNote b;
                     b.nature = NatureBloc::brut;
-                    b.texte = suite(i, j + 1).toString();
+                    b.texte = suite(i, j + 1);
                     b.identifiant = identifiantDuDepliable(b.texte);
                     retraits.clear();
                     i = j + 1;
@@ -310,7 +345,7 @@ private:
             ++i;
             derniere = i;
         }
-        b.texte = suite(premiere, derniere).toString();
+        b.texte = suite(premiere, derniere);
         retraits.clear();
         attributsApres(b);
         pousser(std::move(b), d);
@@ -329,7 +364,7 @@ private:
         }
         retraits.clear();
         BlocNote b;
-        b.texte = suite(premiere, i).toString();
+        b.texte = suite(premiere, i);
         b.identifiant = identifiantDuDepliable(b.texte);
         if (tableau()) {
             b.nature = NatureBloc::tableau;
@@ -381,20 +416,17 @@ private:
     }
 
     void lireCitation(qint64 d) {
-        QString contenu;
-        for (bool premiere = true; i < lignes.size(); premiere = false) {
-            QStringView t = sansEspaces(lignes[i]);
-            if (!t.startsWith(u'>'))
-                break;
-            t = t.mid(1);
+        const qsizetype debut = i;
+        while (i < lignes.size() && sansEspaces(lignes[i]).startsWith(u'>'))
+            ++i;
+        // La ligne sans son chevron ni le blanc qui le suit.
+        const auto dedans = [](QStringView l) {
+            QStringView t = sansEspaces(l).mid(1);
             if (!t.isEmpty() && Caracteres::estEspaceOuTab(t[0]))
                 t = t.mid(1);
-            if (!premiere)
-                contenu += u'\n';
-            contenu += t;
-            ++i;
-        }
-        const TexteEtAttributs t = sansAttributsEnFin(std::move(contenu));
+            return t;
+        };
+        const TexteEtAttributs t = sansAttributsEnFin(joindre(debut, i, dedans));
         BlocNote b;
         b.nature = NatureBloc::citation;
         b.texte = t.texte;
@@ -412,24 +444,20 @@ private:
     }
 
     void lireParagraphe(qint64 d) {
-        QString contenu;
+        // La première ligne est prise quoi qu'elle soit. Le niveau y a déjà écarté
+        // les autres formes : seul un numéro trop long pour une liste la laisse seule.
         const qsizetype premiere = i;
-        while (i < lignes.size()) {
+        const bool seule = ouvreUneListe(lignes[i]);
+        ++i;
+        while (!seule && i < lignes.size()) {
             const QStringView l = lignes[i];
             const QStringView t = sansEspaces(l);
             if (t.isEmpty() || estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') ||
                 niveauTitre(t) || ouvreUneListe(l) || estLigneDeLien(t))
                 break;
-            if (i > premiere)
-                contenu += u'\n';
-            contenu += t;
             ++i;
         }
-        if (i == premiere) {
-            contenu = sansEspaces(lignes[i]).toString();
-            ++i;
-        }
-        const TexteEtAttributs t = sansAttributsEnFin(std::move(contenu));
+        const TexteEtAttributs t = sansAttributsEnFin(joindre(premiere, i, sansEspaces));
         BlocNote b;
         b.texte = t.texte;
         b.couleur = t.attributs.couleur;

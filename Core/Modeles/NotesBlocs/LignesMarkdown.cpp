@@ -194,6 +194,8 @@ bool estBaliseEnLigne(QStringView s) {
 }
 
 bool estBrut(QStringView ligne) {
+    if (!ligne.isEmpty() && ligne[0] != u'<' && ligne[0] != u'|' && ligne[0] != u':' && !Caracteres::estBlanc(ligne[0]))
+        return false;
     const QStringView t = Caracteres::sansBlancs(ligne);
     if (t.isEmpty() || (t[0] != u'<' && t[0] != u'|' && t[0] != u':'))
         return false;

@@ -56,7 +56,7 @@ std::optional<AttributDOuverture> attributDOuverture(QStringView unites, qsizety
 }
 
 std::optional<OuvertureDeConteneur> lireOuvertureDeConteneur(QStringView ligne) {
-    if (!ligne.startsWith(u"<details"))
+    if (ligne.isEmpty() || ligne[0] != u'<' || !ligne.startsWith(u"<details"))
         return std::nullopt;
     qsizetype p = 8;
     OuvertureDeConteneur o;
@@ -170,7 +170,12 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) 
     for (qsizetype n = 0; n < lignes.size(); ++n) {
         const QStringView l = lignes[n];
         bool premiere = true;
-        qsizetype k = l.indexOf(u'<');
+        // La plupart des lignes n'ont pas de balise : une boucle simple, sans appel.
+        qsizetype k = 0;
+        while (k < l.size() && l[k] != u'<')
+            ++k;
+        if (k == l.size())
+            continue;
         while (k >= 0) {
             qsizetype p = k + 1;
             const bool fermante = p < l.size() && l[p] == u'/';

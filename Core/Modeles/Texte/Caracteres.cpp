@@ -4,17 +4,8 @@
 
 namespace Caracteres {
 
-bool estBlanc(QChar u) {
-    // En ASCII, le seul Zs est l'espace.
-    if (u.unicode() < 0x80)
-        return u == u' ' || u == u'\t';
+bool estBlancHorsAscii(QChar u) {
     return u.category() == QChar::Separator_Space;
-}
-
-bool estBlancJS(QChar u) {
-    const char16_t c = u.unicode();
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 bool estBlancOuFinDeLigne(char32_t c) {
@@ -35,7 +26,7 @@ bool limiteEvidente(QStringView s, qsizetype p) {
 
 }  // namespace
 
-bool limite(QStringView s, qsizetype p) {
+bool limiteSelonLesGraphemes(QStringView s, qsizetype p) {
     if (p <= 0 || p >= s.size())
         return p == 0 || p == s.size();
     if (limiteEvidente(s, p))
@@ -117,7 +108,7 @@ QStringView rogner(QStringView s, P garder) {
 }  // namespace
 
 QStringView sansBlancs(QStringView s) {
-    return rogner(s, estBlanc);
+    return rogner(s, [](QChar u) { return estBlanc(u); });
 }
 QStringView sansEspaces(QStringView s) {
     return rogner(s, estEspaceOuTab);
