@@ -7,6 +7,17 @@
 
 namespace {
 
+// "-->" ou "<!--" dans le texte.
+bool bordDeCommentaire(QStringView t) {
+    for (qsizetype k = 0; k + 2 < t.size(); ++k) {
+        if (t[k] == u'-' && t[k + 1] == u'-' && t[k + 2] == u'>')
+            return true;
+        if (t[k] == u'<' && k + 3 < t.size() && t[k + 1] == u'!' && t[k + 2] == u'-' && t[k + 3] == u'-')
+            return true;
+    }
+    return false;
+}
+
 bool identifiantValide(QStringView v) {
     if (v.size() < 6 || v.size() > 16)
         return false;
@@ -24,13 +35,16 @@ std::optional<AttributsDeBloc> lireAttributs(QStringView interieur) {
     AttributsDeBloc a;
     bool vus[3] = {false, false, false};
     for (qsizetype debut = 0; debut <= interieur.size();) {
-        qsizetype blanc = interieur.indexOf(u' ', debut);
-        if (blanc < 0)
-            blanc = interieur.size();
+        // Des jetons courts : des boucles simples plutôt que des recherches.
+        qsizetype blanc = debut;
+        while (blanc < interieur.size() && interieur[blanc] != u' ')
+            ++blanc;
         const QStringView jeton = interieur.sliced(debut, blanc - debut);
         debut = blanc + 1;
-        const qsizetype deuxPoints = jeton.indexOf(u':');
-        if (deuxPoints < 1)
+        qsizetype deuxPoints = 0;
+        while (deuxPoints < jeton.size() && jeton[deuxPoints] != u':')
+            ++deuxPoints;
+        if (deuxPoints < 1 || deuxPoints == jeton.size())
             return std::nullopt;
         const QStringView cle = jeton.left(deuxPoints);
         const QStringView valeur = jeton.mid(deuxPoints + 1);
@@ -68,7 +82,7 @@ std::optional<AttributsDeBloc> ligneDAttributs(QStringView ligne) {
     if (t.size() <= 6 || t[0] != u'<' || !t.startsWith(u"<!--") || !t.endsWith(u"-->"))
         return std::nullopt;
     const QStringView interieur = t.mid(4, t.size() - 7);
-    if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
+    if (bordDeCommentaire(interieur))
         return std::nullopt;
     return lireAttributs(interieur);
 }
@@ -80,11 +94,15 @@ VueEtAttributs vueSansAttributsEnFin(QStringView texte) {
     const VueEtAttributs inchange{texte, {}};
     if (fin < 7 || texte[fin - 1] != u'>' || texte.mid(fin - 3, 3) != u"-->")
         return inchange;
-    const qsizetype debut = texte.left(fin - 3).lastIndexOf(u"<!--", fin - 7);
+    // Le dernier "<!--" qui finit avant le "-->" final.
+    qsizetype debut = fin - 7;
+    while (debut >= 0 && !(texte[debut] == u'<' && texte[debut + 1] == u'!' && texte[debut + 2] == u'-' &&
+                           texte[debut + 3] == u'-'))
+        --debut;
     if (debut < 0)
         return inchange;
     const QStringView interieur = texte.mid(debut + 4, fin - 3 - (debut + 4));
-    if (interieur.contains(u"-->") || interieur.contains(u"<!--"))
+    if (bordDeCommentaire(interieur))
         return inchange;
     auto a = lireAttributs(interieur);
     if (!a)

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 using Caracteres::sansEspaces;
 
@@ -98,9 +99,8 @@ public:
     QList<BlocNote> decouper() {
         niveau(0, false);
         QSet<QString> vus;
-        for (BlocNote& b : out) {
-            if (b.identifiant.isEmpty())
-                continue;
+        for (const qsizetype k : avecIdentifiant) {
+            BlocNote& b = out[k];
             if (vus.contains(b.identifiant))
                 b.identifiant.clear();
             else
@@ -119,6 +119,9 @@ private:
     qsizetype derniereFermeture = -1;
     std::array<QHash<qsizetype, qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
+    std::vector<qsizetype> visites;
+    // Les blocs qui portent un identifiant, dans l'ordre : les doublons y sont cherchés.
+    std::vector<qsizetype> avecIdentifiant;
 
     // Les lignes de a à b (exclue) jointes par "\n".
     QString suite(qsizetype a, qsizetype b) const {
@@ -147,6 +150,8 @@ private:
 
     void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
+        if (!b.identifiant.isEmpty())
+            avecIdentifiant.push_back(out.size());
         out.append(std::move(b));
     }
 
@@ -176,13 +181,16 @@ private:
         const qsizetype r = niveau(d, true);
         issues[d].insert(k, r);
         out.resize(blocs);
+        while (!avecIdentifiant.empty() && avecIdentifiant.back() >= blocs)
+            avecIdentifiant.pop_back();
         i = reprise;
         retraits.clear();
         return r;
     }
 
     qsizetype niveau(qint64 d, bool sondage) {
-        QList<qsizetype> visites;
+        // Les lignes vues à ce niveau, au-dessus de celles des niveaux appelants.
+        const std::size_t base = visites.size();
         qsizetype resultat = -1;
         const qsizetype n = lignes.size();
         while (i < n) {
@@ -199,11 +207,17 @@ private:
                         break;
                     }
                 }
-                visites.append(i);
+                visites.push_back(i);
                 if (fermeUnConteneur(lignes, i)) {
                     resultat = i;
                     break;
                 }
+            }
+            // Une lettre ASCII en tête n'ouvre aucune autre forme : un paragraphe.
+            if (Caracteres::estLettreASCII(T[0])) {
+                retraits.clear();
+                lireParagraphe(d);
+                continue;
             }
             if (ligneDAttributs(T)) {
                 ++i;
@@ -320,8 +334,9 @@ private:
             }
             lireParagraphe(d);
         }
-        for (qsizetype v : visites)
-            issues[d].insert(v, resultat);
+        for (std::size_t k = base; k < visites.size(); ++k)
+            issues[d].insert(visites[k], resultat);
+        visites.resize(base);
         return resultat;
     }
 
@@ -377,11 +392,12 @@ private:
 
     bool lireElementDeListe(QStringView L, qint64 d) {
         const Creux c = creux(L);
-        qint64 niveauL = 0;
-        if (estElementDeListe(c.reste))
-            niveauL = niveauDansLaListe(retraits, c.largeur);
-        else
+        // Hors de la forme stricte, ni case, ni puce, ni numéro ne se lisent.
+        if (!estElementDeListe(c.reste)) {
             retraits.clear();
+            return false;
+        }
+        const qint64 niveauL = niveauDansLaListe(retraits, c.largeur);
         // Le bloc (et son identité tirée) seulement pour un élément de liste.
         NatureBloc nature;
         bool coche = false;
@@ -447,13 +463,16 @@ private:
         // La première ligne est prise quoi qu'elle soit. Le niveau y a déjà écarté
         // les autres formes : seul un numéro trop long pour une liste la laisse seule.
         const qsizetype premiere = i;
-        const bool seule = ouvreUneListe(lignes[i]);
+        const bool seule = !Caracteres::estLettreASCII(sansEspaces(lignes[i])[0]) && ouvreUneListe(lignes[i]);
         ++i;
         while (!seule && i < lignes.size()) {
             const QStringView l = lignes[i];
             const QStringView t = sansEspaces(l);
-            if (t.isEmpty() || estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') ||
-                niveauTitre(t) || ouvreUneListe(l) || estLigneDeLien(t))
+            if (t.isEmpty())
+                break;
+            if (!Caracteres::estLettreASCII(t[0]) &&
+                (estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') || niveauTitre(t) ||
+                 ouvreUneListe(l) || estLigneDeLien(t)))
                 break;
             ++i;
         }

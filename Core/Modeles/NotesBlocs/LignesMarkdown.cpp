@@ -232,5 +232,10 @@ bool motA(QStringView unites, qsizetype p, QStringView mot) {
 }
 
 bool litteralA(QStringView unites, qsizetype p, QStringView litteral) {
-    return p >= 0 && p + litteral.size() <= unites.size() && unites.mid(p, litteral.size()) == litteral;
+    if (p < 0 || p + litteral.size() > unites.size())
+        return false;
+    for (qsizetype k = 0; k < litteral.size(); ++k)
+        if (unites[p + k] != litteral[k])
+            return false;
+    return true;
 }

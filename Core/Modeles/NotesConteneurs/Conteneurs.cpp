@@ -4,6 +4,8 @@
 #include "Core/Modeles/NotesCouleurs/Teintes.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
+#include <cstring>
+
 using Caracteres::estBlancJS;
 using Caracteres::estEspaceOuTab;
 
@@ -30,6 +32,21 @@ bool baliseImbriquee(QStringView titre) {
         }
     }
     return false;
+}
+
+// La position du premier "<" de l, ou sa taille : quatre unités à la fois.
+qsizetype premierChevron(QStringView l) {
+    constexpr quint64 uns = 0x0001000100010001ULL;
+    qsizetype k = 0;
+    for (quint64 x; l.size() - k >= 4; k += 4) {
+        std::memcpy(&x, l.data() + k, sizeof x);
+        const quint64 y = x ^ (uns * u'<');
+        if (((y - uns) & ~y & (uns * 0x8000)) != 0)
+            break;
+    }
+    while (k < l.size() && l[k] != u'<')
+        ++k;
+    return k;
 }
 
 qsizetype sauteBlancsJS(QStringView u) {
@@ -170,10 +187,8 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) 
     for (qsizetype n = 0; n < lignes.size(); ++n) {
         const QStringView l = lignes[n];
         bool premiere = true;
-        // La plupart des lignes n'ont pas de balise : une boucle simple, sans appel.
-        qsizetype k = 0;
-        while (k < l.size() && l[k] != u'<')
-            ++k;
+        // La plupart des lignes n'ont pas de balise.
+        qsizetype k = premierChevron(l);
         if (k == l.size())
             continue;
         while (k >= 0) {
