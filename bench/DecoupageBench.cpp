@@ -81,10 +81,11 @@ void documentCmark(benchmark::State& etat) {
     etat.SetBytesProcessed(etat.iterations() * utf8.size());
 }
 
-BENCHMARK(decoupage)->Unit(benchmark::kMillisecond);
-BENCHMARK(decoupageDepuisUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(blocsCmark)->Unit(benchmark::kMillisecond);
-BENCHMARK(documentCmark)->Unit(benchmark::kMillisecond);
+// Une seconde par mesure : la machine peut être partagée.
+BENCHMARK(decoupage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(decoupageDepuisUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(blocsCmark)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(documentCmark)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

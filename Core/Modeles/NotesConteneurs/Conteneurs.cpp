@@ -34,10 +34,9 @@ bool baliseImbriquee(QStringView titre) {
     return false;
 }
 
-// La position du premier "<" de l, ou sa taille : quatre unités à la fois.
-qsizetype premierChevron(QStringView l) {
+// La position du premier "<" de l à partir de k, ou -1 : quatre unités à la fois.
+qsizetype chevronSuivant(QStringView l, qsizetype k) {
     constexpr quint64 uns = 0x0001000100010001ULL;
-    qsizetype k = 0;
     for (quint64 x; l.size() - k >= 4; k += 4) {
         std::memcpy(&x, l.data() + k, sizeof x);
         const quint64 y = x ^ (uns * u'<');
@@ -46,7 +45,7 @@ qsizetype premierChevron(QStringView l) {
     }
     while (k < l.size() && l[k] != u'<')
         ++k;
-    return k;
+    return k < l.size() ? k : -1;
 }
 
 qsizetype sauteBlancsJS(QStringView u) {
@@ -187,10 +186,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) 
     for (qsizetype n = 0; n < lignes.size(); ++n) {
         const QStringView l = lignes[n];
         bool premiere = true;
-        // La plupart des lignes n'ont pas de balise.
-        qsizetype k = premierChevron(l);
-        if (k == l.size())
-            continue;
+        qsizetype k = chevronSuivant(l, 0);
         while (k >= 0) {
             qsizetype p = k + 1;
             const bool fermante = p < l.size() && l[p] == u'/';
@@ -203,7 +199,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) 
                     chevron = l.indexOf(u'>', q);
             }
             if (chevron < 0) {
-                k = l.indexOf(u'<', k + 1);
+                k = chevronSuivant(l, k + 1);
                 continue;
             }
             if (!fermante) {
@@ -214,7 +210,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) 
                     fins.insert(o.ligne, n);
             }
             premiere = false;
-            k = l.indexOf(u'<', chevron + 1);
+            k = chevronSuivant(l, chevron + 1);
         }
     }
     return fins;
