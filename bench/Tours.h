@@ -21,8 +21,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                temps[r.run_name.str()].push_back(r.GetAdjustedCPUTime());
+                temps[nom(r)].push_back(r.GetAdjustedCPUTime());
         ConsoleReporter::ReportRuns(runs);
+    }
+    // Le nom de la mesure et ses arguments, sans ses réglages (durée, répétitions).
+    static std::string nom(const Run& r) {
+        return r.run_name.args.empty() ? r.run_name.function_name
+                                       : r.run_name.function_name + "/" + r.run_name.args;
     }
     // Le rapport des deux mesures à chaque tour ; vide si l'une manque.
     std::vector<double> rapports(const std::string& mesure, const std::string& ancre) const {
@@ -47,7 +52,8 @@ inline bool passer(int& argc, char** argv, Rapporteur& rapporteur) {
     return true;
 }
 
-// Chaque tour et le verdict : la cible est atteinte quand chaque tour la tient.
+// Chaque tour et le verdict : la cible est atteinte quand chaque tour la tient ;
+// sans cible, les tours seuls, pour situer.
 template <typename Tient>
 void verdict(const char* quoi, const std::vector<double>& rapports, const char* cible, Tient tient) {
     if (rapports.empty())
@@ -58,8 +64,11 @@ void verdict(const char* quoi, const std::vector<double>& rapports, const char* 
         std::printf(" %.2f", r);
         atteinte = atteinte && tient(r);
     }
-    std::printf(" (cible : %s, à chacun des %zu tours) : %s\n", cible, rapports.size(),
-                atteinte ? "atteinte" : "manquée");
+    if (cible == nullptr)
+        std::printf("\n");
+    else
+        std::printf(" (cible : %s, à chacun des %zu tours) : %s\n", cible, rapports.size(),
+                    atteinte ? "atteinte" : "manquée");
 }
 
 }  // namespace Tours
