@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using Caracteres::sansEspaces;
@@ -99,12 +100,11 @@ public:
     QList<BlocNote> decouper() {
         niveau(0, false);
         QSet<QString> vus;
-        for (const qsizetype k : avecIdentifiant) {
-            BlocNote& b = out[k];
-            if (vus.contains(b.identifiant))
-                b.identifiant.clear();
+        for (const auto& [k, identifiant] : avecIdentifiant) {
+            if (vus.contains(identifiant))
+                out[k].identifiant.clear();
             else
-                vus.insert(b.identifiant);
+                vus.insert(identifiant);
         }
         return std::move(out);
     }
@@ -120,8 +120,9 @@ private:
     std::array<QHash<qsizetype, qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
     std::vector<qsizetype> visites;
-    // Les blocs qui portent un identifiant, dans l'ordre : les doublons y sont cherchés.
-    std::vector<qsizetype> avecIdentifiant;
+    // Les blocs qui portent un identifiant et cet identifiant, dans l'ordre : les
+    // doublons y sont cherchés sans revenir aux blocs.
+    std::vector<std::pair<qsizetype, QString>> avecIdentifiant;
 
     // Les lignes de a à b (exclue) jointes par "\n".
     QString suite(qsizetype a, qsizetype b) const {
@@ -151,7 +152,7 @@ private:
     void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
         if (!b.identifiant.isEmpty())
-            avecIdentifiant.push_back(out.size());
+            avecIdentifiant.emplace_back(out.size(), b.identifiant);
         out.append(std::move(b));
     }
 
@@ -181,7 +182,7 @@ private:
         const qsizetype r = niveau(d, true);
         issues[d].insert(k, r);
         out.resize(blocs);
-        while (!avecIdentifiant.empty() && avecIdentifiant.back() >= blocs)
+        while (!avecIdentifiant.empty() && avecIdentifiant.back().first >= blocs)
             avecIdentifiant.pop_back();
         i = reprise;
         retraits.clear();
