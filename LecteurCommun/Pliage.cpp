@@ -33,8 +33,26 @@ QString pliageDeCasse(const QString& s) {
     return QString(reinterpret_cast<const QChar*>(sortie.data()), n);
 }
 
+// Sous U+0300, ni marque qui s'attache ni écriture à syllabes : chaque unité
+// est un caractère à elle seule, sauf « \r\n ».
+bool sousLesMarques(const QString& texte) {
+    for (QChar u : texte)
+        if (u.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
 template <typename F>
 void pourChaqueCaractere(const QString& texte, F&& f) {
+    if (sousLesMarques(texte)) {
+        const qsizetype n = texte.size();
+        for (qsizetype debut = 0; debut < n;) {
+            const qsizetype fin = texte[debut] == u'\r' && debut + 1 < n && texte[debut + 1] == u'\n' ? debut + 2 : debut + 1;
+            f(debut, fin);
+            debut = fin;
+        }
+        return;
+    }
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, texte);
     qsizetype debut = 0;
     while (debut < texte.size()) {
@@ -71,6 +89,9 @@ bool estMarque(char32_t c) {
 }
 
 bool estEspaceBlanc(char32_t c) {
+    // White_Space en ASCII : les contrôles de tabulation à retour chariot, l'espace.
+    if (c < 0x80)
+        return c == U' ' || (c >= 0x09 && c <= 0x0D);
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
@@ -118,6 +139,11 @@ std::u32string Pliage::plierCaractere(QStringView c) {
 }
 
 Pliage::Pliage(const QString& texte) {
+    // Un scalaire par unité le plus souvent : un seul tirage de mémoire par suite.
+    const auto n = static_cast<std::size_t>(texte.size());
+    scalaires.reserve(n);
+    debuts.reserve(n);
+    fins.reserve(n);
     pourChaqueCaractere(texte, [&](qsizetype i, qsizetype j) {
         const QStringView c = QStringView(texte).mid(i, j - i);
         if (estEspaceBlanc(premierScalaire(c))) {

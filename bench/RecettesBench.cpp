@@ -1,13 +1,13 @@
 // Le marquage du passage cherché dans 200 titres de recettes, à côté d'un
 // QString::indexOf sans casse sur les mêmes titres :
 //   cmake --build <dossier> --target bench_recettes && <dossier>/bench/bench_recettes
-// Visé : moins de 20 fois le temps d'indexOf.
+// Trois tours de toutes les mesures ; visé : moins de 20 fois le temps d'indexOf à chaque tour.
 
 #include "Core/ListeDeRecettes/SurlignageDeTitre.h"
 
 #include <QtCore/QStringList>
 
-#include <benchmark/benchmark.h>
+#include "Tours.h"
 
 namespace {
 
@@ -49,4 +49,12 @@ void indexOfSansCasse(benchmark::State& etat) {
 
 BENCHMARK(surlignage);
 BENCHMARK(indexOfSansCasse);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    Tours::Rapporteur rapporteur;
+    if (!Tours::passer(argc, argv, rapporteur))
+        return 1;
+    Tours::verdict("surlignage / indexOf sans casse", rapporteur.rapports("surlignage", "indexOfSansCasse"),
+                   "moins de 20", [](double r) { return r < 20.0; });
+    return 0;
+}

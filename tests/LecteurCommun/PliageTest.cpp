@@ -1,6 +1,8 @@
 #include "LecteurCommun/Pliage.h"
 #include "LecteurCommun/ReglesDeLecture.h"
 
+#include <QtCore/QTextBoundaryFinder>
+
 #include <gtest/gtest.h>
 
 using namespace Lecteur;
@@ -34,6 +36,37 @@ TEST(Pliage, casseAccentsChasseEtApostrophes) {
     const QString t = utf8("e\u0301");
     EXPECT_EQ(Pliage(t).fins.back(), t.size());
     EXPECT_EQ(Pliage(utf8("\r\nAna")).scalaires, U"ana");
+}
+
+// Les caractères lus sans segmenteur (textes sous U+0300) sont ceux de Qt :
+// chaque paire d'unités dans les deux ordres, « \r\n » compris.
+TEST(Pliage, lesCaracteresSontLesGraphemesDeQt) {
+    const auto graphemes = [](const QString& t) {
+        QStringList r;
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
+        qsizetype debut = 0;
+        for (qsizetype fin = f.toNextBoundary(); fin > 0; fin = f.toNextBoundary()) {
+            r << t.mid(debut, fin - debut);
+            debut = fin;
+        }
+        return r;
+    };
+    for (char16_t a = 0; a < 0x300; ++a) {
+        QString t;
+        for (char16_t b = 0; b < 0x300; ++b)
+            t.append(QChar(a)).append(QChar(b));
+        t.append(QChar(a));
+        const QStringList attendus = graphemes(t);
+        ASSERT_EQ(caracteres(t), attendus) << int(a);
+    }
+    for (const char* t : {"a\r\nb\r\r\n\n", "Le\u0301o \u00e9t\u00e9", "\U0001F469\u200D\U0001F4BB\r\n!",
+                          "\u0928\n0\u0a3c", "\u00a9\u200d\u00ae"})
+        EXPECT_EQ(caracteres(utf8(t)), graphemes(utf8(t))) << t;
+    // Les bornes d'un pliage suivent « \r\n » d'un bloc.
+    const Pliage p(utf8("a\r\nb"));
+    EXPECT_EQ(p.scalaires, U"a b");
+    EXPECT_EQ(p.debuts[1], 1);
+    EXPECT_EQ(p.fins[1], 3);
 }
 
 TEST(Pliage, tientPlie) {

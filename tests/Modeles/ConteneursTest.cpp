@@ -53,7 +53,7 @@ TEST(Conteneurs, ouvertures) {
 }
 
 TEST(Conteneurs, fermeturesEtDepliables) {
-    const QStringList l = {u""_qs, u"</details>  "_qs, u"x"_qs, u"  </details>"_qs, u""_qs, u"</details>x"_qs};
+    const QList<QStringView> l = {u"", u"</details>  ", u"x", u"  </details>", u"", u"</details>x"};
     EXPECT_FALSE(fermeUnConteneur(l, 0));
     EXPECT_TRUE(fermeUnConteneur(l, 1));
     EXPECT_FALSE(fermeUnConteneur(l, 3));

@@ -27,3 +27,11 @@ struct TexteEtAttributs {
 };
 // Le texte d'un bloc sans son commentaire d'attributs final.
 TexteEtAttributs attributsEnFin(QStringView texte);
+
+struct VueEtAttributs {
+    // Un début du texte lu.
+    QStringView texte;
+    AttributsDeBloc attributs;
+};
+// La même lecture, sans copier le texte.
+VueEtAttributs vueSansAttributsEnFin(QStringView texte);

@@ -9,9 +9,29 @@
 #include <array>
 
 QUuid nouvelleIdentite() {
-    // Un tirage par bloc : le générateur global suffit, sans appel système.
-    std::array<quint32, 4> m;
-    QRandomGenerator::global()->fillRange(m.data(), m.size());
+    // Un tirage par bloc, sans appel système ni verrou : un xoshiro256** par
+    // fil, semé une fois du générateur global (l'identité ne sert qu'en mémoire).
+    thread_local std::array<quint64, 4> etat = [] {
+        std::array<quint64, 4> e;
+        do
+            QRandomGenerator::global()->fillRange(e.data(), e.size());
+        while (e == std::array<quint64, 4>{});
+        return e;
+    }();
+    const auto tirer = [] {
+        const auto rotation = [](quint64 x, int k) { return (x << k) | (x >> (64 - k)); };
+        const quint64 r = rotation(etat[1] * 5, 7) * 9;
+        const quint64 t = etat[1] << 17;
+        etat[2] ^= etat[0];
+        etat[3] ^= etat[1];
+        etat[1] ^= etat[2];
+        etat[0] ^= etat[3];
+        etat[2] ^= t;
+        etat[3] = rotation(etat[3], 45);
+        return r;
+    };
+    const quint64 a = tirer(), b = tirer();
+    const std::array<quint32, 4> m = {quint32(a), quint32(a >> 32), quint32(b), quint32(b >> 32)};
     QUuid u(m[0], static_cast<ushort>(m[1]), static_cast<ushort>(m[1] >> 16), static_cast<uchar>(m[2]),
             static_cast<uchar>(m[2] >> 8), static_cast<uchar>(m[2] >> 16), static_cast<uchar>(m[2] >> 24),
             static_cast<uchar>(m[3]), static_cast<uchar>(m[3] >> 8), static_cast<uchar>(m[3] >> 16),

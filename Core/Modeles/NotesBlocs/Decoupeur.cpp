@@ -12,6 +12,9 @@
 #include <QtCore/QSet>
 
 #include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 using Caracteres::sansEspaces;
 
@@ -21,20 +24,70 @@ bool estVide(QStringView l) {
     return sansEspaces(l).isEmpty();
 }
 
+// Une image commence par "![", un fichier ou une sous-page par "[".
+bool peutEtreUnLien(QStringView t) {
+    return !t.isEmpty() && (t[0] == u'!' || t[0] == u'[');
+}
+
 // Image, fichier ou sous-page sur une ligne, attributs de fin retirés.
 bool estLigneDeLien(QStringView t) {
-    const QString texte = attributsEnFin(t).texte;
+    if (!peutEtreUnLien(t))
+        return false;
+    const QStringView texte = vueSansAttributsEnFin(t).texte;
     return lireImage(sansBlancsDeFinPourImage(texte)) || lireSousPage(sansBlancsDeFinJS(texte)) ||
            lireFichier(sansBlancsDeFinJS(texte));
+}
+
+// Le texte d'un bloc, son commentaire d'attributs final retiré.
+TexteEtAttributs sansAttributsEnFin(QString texte) {
+    VueEtAttributs v = vueSansAttributsEnFin(texte);
+    // Le texte lu est un début du texte : il se coupe sur place.
+    texte.truncate(v.texte.size());
+    return {std::move(texte), std::move(v.attributs)};
+}
+
+// Appelle f sur chaque "\n" et chaque "\r" du texte ; f peut avancer la position.
+// Quatre unités à la fois tant qu'aucune n'est sous U+000E.
+template <typename F>
+void pourChaqueFinDeLigne(const QChar* p, const QChar* fin, F&& f) {
+    constexpr quint64 uns = 0x0001000100010001ULL;
+    while (p != fin) {
+        for (quint64 x; fin - p >= 4; p += 4) {
+            std::memcpy(&x, p, sizeof x);
+            if (((x - uns * 0x0E) & ~x & (uns * 0x8000)) != 0)
+                break;
+        }
+        if (p == fin)
+            break;
+        if (*p == u'\n' || *p == u'\r')
+            f(p);
+        ++p;
+    }
 }
 
 class Decoupeur {
 public:
     explicit Decoupeur(QStringView markdown) {
-        QString texte = markdown.toString();
-        texte.replace(u"\r\n"_qs, u"\n"_qs);
-        texte.replace(u'\r', u'\n');
-        lignes = texte.split(u'\n');
+        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n" ; un
+        // passage compte les coupures (au plus), un autre pose les vues.
+        const QChar* const debut = markdown.data();
+        const QChar* const fin = debut + markdown.size();
+        qsizetype coupures = 0;
+        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& ) { ++coupures; });
+        lignes.resize(coupures + 1);
+        QStringView* pose = lignes.data();
+        const QChar* ligne = debut;
+        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& p) {
+            *pose++ = QStringView(ligne, p);
+            if (*p == u'\r') {
+                retours = true;
+                if (p + 1 != fin && p[1] == u'\n')
+                    ++p;
+            }
+            ligne = p + 1;
+        });
+        *pose++ = QStringView(ligne, fin);
+        lignes.resize(pose - lignes.constData());
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -47,28 +100,59 @@ public:
     QList<BlocNote> decouper() {
         niveau(0, false);
         QSet<QString> vus;
-        for (BlocNote& b : out) {
-            if (b.identifiant.isEmpty())
-                continue;
-            if (vus.contains(b.identifiant))
-                b.identifiant.clear();
+        for (const auto& [k, identifiant] : avecIdentifiant) {
+            if (vus.contains(identifiant))
+                out[k].identifiant.clear();
             else
-                vus.insert(b.identifiant);
+                vus.insert(identifiant);
         }
         return std::move(out);
     }
 
 private:
-    QStringList lignes;
+    QList<QStringView> lignes;
+    // Le texte a des fins de ligne "\r" : ses lignes ne se suivent pas par "\n" seul.
+    bool retours = false;
     QList<BlocNote> out;
     qsizetype i = 0;
     QList<qint64> retraits;
     qsizetype derniereFermeture = -1;
     std::array<QHash<qsizetype, qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
+    std::vector<qsizetype> visites;
+    // Les blocs qui portent un identifiant et cet identifiant, dans l'ordre : les
+    // doublons y sont cherchés sans revenir aux blocs.
+    std::vector<std::pair<qsizetype, QString>> avecIdentifiant;
 
-    void pousser(BlocNote b, qint64 d) {
+    // Les lignes de a à b (exclue) jointes par "\n".
+    QString suite(qsizetype a, qsizetype b) const {
+        if (a >= b)
+            return {};
+        if (!retours)
+            return QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size()).toString();
+        return joindre(a, b, [](QStringView l) { return l; });
+    }
+
+    // Une part de chaque ligne de a à b (exclue), jointes par "\n", en une seule allocation.
+    template <typename Part>
+    QString joindre(qsizetype a, qsizetype b, Part part) const {
+        qsizetype n = b - a - 1;
+        for (qsizetype k = a; k < b; ++k)
+            n += part(lignes[k]).size();
+        QString r;
+        r.reserve(n);
+        for (qsizetype k = a; k < b; ++k) {
+            if (k > a)
+                r += u'\n';
+            r += part(lignes[k]);
+        }
+        return r;
+    }
+
+    void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
+        if (!b.identifiant.isEmpty())
+            avecIdentifiant.emplace_back(out.size(), b.identifiant);
         out.append(std::move(b));
     }
 
@@ -98,13 +182,16 @@ private:
         const qsizetype r = niveau(d, true);
         issues[d].insert(k, r);
         out.resize(blocs);
+        while (!avecIdentifiant.empty() && avecIdentifiant.back().first >= blocs)
+            avecIdentifiant.pop_back();
         i = reprise;
         retraits.clear();
         return r;
     }
 
     qsizetype niveau(qint64 d, bool sondage) {
-        QList<qsizetype> visites;
+        // Les lignes vues à ce niveau, au-dessus de celles des niveaux appelants.
+        const std::size_t base = visites.size();
         qsizetype resultat = -1;
         const qsizetype n = lignes.size();
         while (i < n) {
@@ -121,11 +208,17 @@ private:
                         break;
                     }
                 }
-                visites.append(i);
+                visites.push_back(i);
                 if (fermeUnConteneur(lignes, i)) {
                     resultat = i;
                     break;
                 }
+            }
+            // Une lettre ASCII en tête n'ouvre aucune autre forme : un paragraphe.
+            if (Caracteres::estLettreASCII(T[0])) {
+                retraits.clear();
+                lireParagraphe(d);
+                continue;
             }
             if (ligneDAttributs(T)) {
                 ++i;
@@ -162,7 +255,7 @@ private:
                     const qsizetype j = *it;
                     BlocNote b;
                     b.nature = NatureBloc::brut;
-                    b.texte = lignes.mid(i, j - i + 1).join(u'\n');
+                    b.texte = suite(i, j + 1);
                     b.identifiant = identifiantDuDepliable(b.texte);
                     retraits.clear();
                     i = j + 1;
@@ -174,42 +267,44 @@ private:
                 lireBrut(d);
                 continue;
             }
-            const TexteEtAttributs ae = attributsEnFin(T);
-            if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
-                BlocNote b;
-                b.nature = NatureBloc::image;
-                b.texte = img->alt;
-                b.cible = img->cible;
-                b.legende = img->legende;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
-            }
-            const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
-            if (const auto sp = lireSousPage(sansFin)) {
-                BlocNote b;
-                b.nature = NatureBloc::souspage;
-                b.texte = sp->titre;
-                b.cible = sp->cible;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
-            }
-            if (const auto f = lireFichier(sansFin)) {
-                BlocNote b;
-                b.nature = NatureBloc::fichier;
-                b.texte = f->nom;
-                b.cible = f->cible;
-                b.legende = f->legende;
-                b.identifiant = ae.attributs.id;
-                retraits.clear();
-                ++i;
-                pousser(std::move(b), d);
-                continue;
+            if (peutEtreUnLien(T)) {
+                const VueEtAttributs ae = vueSansAttributsEnFin(T);
+                if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
+                    BlocNote b;
+                    b.nature = NatureBloc::image;
+                    b.texte = img->alt;
+                    b.cible = img->cible;
+                    b.legende = img->legende;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
+                const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
+                if (const auto sp = lireSousPage(sansFin)) {
+                    BlocNote b;
+                    b.nature = NatureBloc::souspage;
+                    b.texte = sp->titre;
+                    b.cible = sp->cible;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
+                if (const auto f = lireFichier(sansFin)) {
+                    BlocNote b;
+                    b.nature = NatureBloc::fichier;
+                    b.texte = f->nom;
+                    b.cible = f->cible;
+                    b.legende = f->legende;
+                    b.identifiant = ae.attributs.id;
+                    retraits.clear();
+                    ++i;
+                    pousser(std::move(b), d);
+                    continue;
+                }
             }
             if (estSeparateur(T)) {
                 retraits.clear();
@@ -221,11 +316,11 @@ private:
                 continue;
             }
             if (const auto niveauT = niveauTitre(T)) {
-                const TexteEtAttributs t = attributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
+                const VueEtAttributs t = vueSansAttributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
                 retraits.clear();
                 BlocNote b;
                 b.nature = *niveauT == 1 ? NatureBloc::titre1 : *niveauT == 2 ? NatureBloc::titre2 : NatureBloc::titre3;
-                b.texte = t.texte;
+                b.texte = t.texte.toString();
                 b.couleur = t.attributs.couleur;
                 b.identifiant = t.attributs.id;
                 ++i;
@@ -240,8 +335,9 @@ private:
             }
             lireParagraphe(d);
         }
-        for (qsizetype v : visites)
-            issues[d].insert(v, resultat);
+        for (std::size_t k = base; k < visites.size(); ++k)
+            issues[d].insert(visites[k], resultat);
+        visites.resize(base);
         return resultat;
     }
 
@@ -250,8 +346,9 @@ private:
         b.nature = NatureBloc::code;
         b.langue = sansEspaces(T.mid(cloture.size())).toString();
         const QChar c = cloture[0];
-        QStringList contenu;
         ++i;
+        const qsizetype premiere = i;
+        qsizetype derniere = i;
         while (i < lignes.size()) {
             const QStringView t = sansEspaces(lignes[i]);
             qsizetype run = 0;
@@ -261,31 +358,31 @@ private:
                 ++i;
                 break;
             }
-            contenu.append(lignes[i]);
             ++i;
+            derniere = i;
         }
-        b.texte = contenu.join(u'\n');
+        b.texte = suite(premiere, derniere);
         retraits.clear();
         attributsApres(b);
         pousser(std::move(b), d);
     }
 
     void lireBrut(qint64 d) {
-        QStringList pris;
+        const qsizetype premiere = i;
+        const auto tableau = [&] { return i - premiere >= 2 && estLigneDeTirets(lignes[premiere + 1]); };
         while (i < lignes.size()) {
-            const QString& l = lignes[i];
+            const QStringView l = lignes[i];
             if (estVide(l) || !estBrut(l))
                 break;
-            if (pris.size() >= 2 && estLigneDeTirets(pris[1]) && ligneDAttributs(l))
+            if (tableau() && ligneDAttributs(l))
                 break;
-            pris.append(l);
             ++i;
         }
         retraits.clear();
         BlocNote b;
-        b.texte = pris.join(u'\n');
+        b.texte = suite(premiere, i);
         b.identifiant = identifiantDuDepliable(b.texte);
-        if (pris.size() >= 2 && estLigneDeTirets(pris[1])) {
+        if (tableau()) {
             b.nature = NatureBloc::tableau;
             attributsApres(b);
         } else {
@@ -296,29 +393,37 @@ private:
 
     bool lireElementDeListe(QStringView L, qint64 d) {
         const Creux c = creux(L);
-        qint64 niveauL = 0;
-        if (estElementDeListe(c.reste))
-            niveauL = niveauDansLaListe(retraits, c.largeur);
-        else
+        // Hors de la forme stricte, ni case, ni puce, ni numéro ne se lisent.
+        if (!estElementDeListe(c.reste)) {
             retraits.clear();
-        BlocNote b;
+            return false;
+        }
+        const qint64 niveauL = niveauDansLaListe(retraits, c.largeur);
+        // Le bloc (et son identité tirée) seulement pour un élément de liste.
+        NatureBloc nature;
+        bool coche = false;
+        qint64 depart = 0;
         QStringView texte;
         if (const auto k = apresCase(c.reste)) {
-            b.nature = NatureBloc::aCocher;
-            b.coche = k->coche;
+            nature = NatureBloc::aCocher;
+            coche = k->coche;
             texte = k->texte;
         } else if (const auto p = apresPuce(c.reste)) {
-            b.nature = NatureBloc::puce;
+            nature = NatureBloc::puce;
             texte = *p;
         } else if (const auto num = apresNumero(c.reste)) {
-            b.nature = NatureBloc::numero;
-            b.depart = departDeSuite(out, niveauL, num->numero, d);
+            nature = NatureBloc::numero;
+            depart = departDeSuite(out, niveauL, num->numero, d);
             texte = num->texte;
         } else {
             return false;
         }
-        const TexteEtAttributs t = attributsEnFin(texte);
-        b.texte = t.texte;
+        BlocNote b;
+        b.nature = nature;
+        b.coche = coche;
+        b.depart = depart;
+        const VueEtAttributs t = vueSansAttributsEnFin(texte);
+        b.texte = t.texte.toString();
         b.indent = niveauL;
         b.couleur = t.attributs.couleur;
         b.identifiant = t.attributs.id;
@@ -328,18 +433,17 @@ private:
     }
 
     void lireCitation(qint64 d) {
-        QStringList contenu;
-        while (i < lignes.size()) {
-            QStringView t = sansEspaces(lignes[i]);
-            if (!t.startsWith(u'>'))
-                break;
-            t = t.mid(1);
+        const qsizetype debut = i;
+        while (i < lignes.size() && sansEspaces(lignes[i]).startsWith(u'>'))
+            ++i;
+        // La ligne sans son chevron ni le blanc qui le suit.
+        const auto dedans = [](QStringView l) {
+            QStringView t = sansEspaces(l).mid(1);
             if (!t.isEmpty() && Caracteres::estEspaceOuTab(t[0]))
                 t = t.mid(1);
-            contenu.append(t.toString());
-            ++i;
-        }
-        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+            return t;
+        };
+        const TexteEtAttributs t = sansAttributsEnFin(joindre(debut, i, dedans));
         BlocNote b;
         b.nature = NatureBloc::citation;
         b.texte = t.texte;
@@ -357,21 +461,23 @@ private:
     }
 
     void lireParagraphe(qint64 d) {
-        QStringList contenu;
-        while (i < lignes.size()) {
+        // La première ligne est prise quoi qu'elle soit. Le niveau y a déjà écarté
+        // les autres formes : seul un numéro trop long pour une liste la laisse seule.
+        const qsizetype premiere = i;
+        const bool seule = !Caracteres::estLettreASCII(sansEspaces(lignes[i])[0]) && ouvreUneListe(lignes[i]);
+        ++i;
+        while (!seule && i < lignes.size()) {
             const QStringView l = lignes[i];
             const QStringView t = sansEspaces(l);
-            if (t.isEmpty() || estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') ||
-                niveauTitre(t) || ouvreUneListe(l) || estLigneDeLien(t))
+            if (t.isEmpty())
                 break;
-            contenu.append(t.toString());
+            if (!Caracteres::estLettreASCII(t[0]) &&
+                (estBrut(l) || estSeparateur(t) || estCloture(t) || t.startsWith(u'>') || niveauTitre(t) ||
+                 ouvreUneListe(l) || estLigneDeLien(t)))
+                break;
             ++i;
         }
-        if (contenu.isEmpty()) {
-            contenu.append(sansEspaces(lignes[i]).toString());
-            ++i;
-        }
-        const TexteEtAttributs t = attributsEnFin(contenu.join(u'\n'));
+        const TexteEtAttributs t = sansAttributsEnFin(joindre(premiere, i, sansEspaces));
         BlocNote b;
         b.texte = t.texte;
         b.couleur = t.attributs.couleur;

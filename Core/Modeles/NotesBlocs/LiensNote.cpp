@@ -104,7 +104,16 @@ std::optional<LigneImage> lireImage(QStringView u) {
     return r;
 }
 
-std::optional<LienSeul> lienSeul(QStringView u) {
+namespace {
+
+// Un lien seul lu en vues de la ligne : rien n'est copié avant qu'il tienne.
+struct VueDuLien {
+    QStringView nom;
+    QStringView cible;
+    std::optional<QStringView> titreBrut;
+};
+
+std::optional<VueDuLien> lireLien(QStringView u) {
     if (u.size() <= 3 || u[0] != u'[')
         return std::nullopt;
     qsizetype k = 1;
@@ -112,8 +121,8 @@ std::optional<LienSeul> lienSeul(QStringView u) {
         ++k;
     if (k >= u.size() || u[k] == u'[')
         return std::nullopt;
-    LienSeul r;
-    r.nom = u.mid(1, k - 1).toString();
+    VueDuLien r;
+    r.nom = u.mid(1, k - 1);
     if (k + 1 >= u.size() || u[k + 1] != u'(')
         return std::nullopt;
     qsizetype p = k + 2;
@@ -122,7 +131,7 @@ std::optional<LienSeul> lienSeul(QStringView u) {
         ++p;
     if (p >= u.size())
         return std::nullopt;
-    r.cible = u.mid(debut, p - debut).toString();
+    r.cible = u.mid(debut, p - debut);
     if (estBlancJS(u[p])) {
         while (p < u.size() && estBlancJS(u[p]))
             ++p;
@@ -131,13 +140,31 @@ std::optional<LienSeul> lienSeul(QStringView u) {
         const auto fin = finDuTitre(u, p, true);
         if (!fin)
             return std::nullopt;
-        const QStringView brut = u.mid(p + 1, *fin - p - 1);
-        r.titreBrut = brut.toString();
-        r.legende = deseChappeLegende(brut);
+        r.titreBrut = u.mid(p + 1, *fin - p - 1);
         p = *fin + 1;
     }
     if (p != u.size() - 1 || u[p] != u')')
         return std::nullopt;
+    return r;
+}
+
+QString legendeDuLien(const VueDuLien& v) {
+    return v.titreBrut ? deseChappeLegende(*v.titreBrut) : QString();
+}
+
+}  // namespace
+
+std::optional<LienSeul> lienSeul(QStringView u) {
+    const auto v = lireLien(u);
+    if (!v)
+        return std::nullopt;
+    LienSeul r;
+    r.nom = v->nom.toString();
+    r.cible = v->cible.toString();
+    if (v->titreBrut) {
+        r.titreBrut = v->titreBrut->toString();
+        r.legende = legendeDuLien(*v);
+    }
     return r;
 }
 
@@ -156,17 +183,17 @@ QString deseChappeLegende(QStringView titre) {
 }
 
 std::optional<LienFichier> lireFichier(QStringView ligne) {
-    auto l = lienSeul(ligne);
+    const auto l = lireLien(ligne);
     if (!l || !fichierInterne(l->cible))
         return std::nullopt;
-    return LienFichier{l->nom, l->cible, l->legende};
+    return LienFichier{l->nom.toString(), l->cible.toString(), legendeDuLien(*l)};
 }
 
 std::optional<LienSousPage> lireSousPage(QStringView ligne) {
-    auto l = lienSeul(ligne);
-    if (!l || l->titreBrut != u"page"_qs || !sousPageInterne(l->cible))
+    const auto l = lireLien(ligne);
+    if (!l || !l->titreBrut || *l->titreBrut != u"page" || !sousPageInterne(l->cible))
         return std::nullopt;
-    return LienSousPage{l->nom, l->cible};
+    return LienSousPage{l->nom.toString(), l->cible.toString()};
 }
 
 bool fichierInterne(QStringView cible) {

@@ -194,7 +194,11 @@ bool estBaliseEnLigne(QStringView s) {
 }
 
 bool estBrut(QStringView ligne) {
+    if (!ligne.isEmpty() && ligne[0] != u'<' && ligne[0] != u'|' && ligne[0] != u':' && !Caracteres::estBlanc(ligne[0]))
+        return false;
     const QStringView t = Caracteres::sansBlancs(ligne);
+    if (t.isEmpty() || (t[0] != u'<' && t[0] != u'|' && t[0] != u':'))
+        return false;
     if (estBaliseEnLigne(t))
         return false;
     return Caracteres::commencePar(t, u"<") || Caracteres::commencePar(t, u"|") || Caracteres::commencePar(t, u":::");
@@ -228,5 +232,10 @@ bool motA(QStringView unites, qsizetype p, QStringView mot) {
 }
 
 bool litteralA(QStringView unites, qsizetype p, QStringView litteral) {
-    return p >= 0 && p + litteral.size() <= unites.size() && unites.mid(p, litteral.size()) == litteral;
+    if (p < 0 || p + litteral.size() > unites.size())
+        return false;
+    for (qsizetype k = 0; k < litteral.size(); ++k)
+        if (unites[p + k] != litteral[k])
+            return false;
+    return true;
 }

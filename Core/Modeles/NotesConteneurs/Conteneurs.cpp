@@ -4,6 +4,8 @@
 #include "Core/Modeles/NotesCouleurs/Teintes.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
+#include <cstring>
+
 using Caracteres::estBlancJS;
 using Caracteres::estEspaceOuTab;
 
@@ -32,6 +34,20 @@ bool baliseImbriquee(QStringView titre) {
     return false;
 }
 
+// La position du premier "<" de l à partir de k, ou -1 : quatre unités à la fois.
+qsizetype chevronSuivant(QStringView l, qsizetype k) {
+    constexpr quint64 uns = 0x0001000100010001ULL;
+    for (quint64 x; l.size() - k >= 4; k += 4) {
+        std::memcpy(&x, l.data() + k, sizeof x);
+        const quint64 y = x ^ (uns * u'<');
+        if (((y - uns) & ~y & (uns * 0x8000)) != 0)
+            break;
+    }
+    while (k < l.size() && l[k] != u'<')
+        ++k;
+    return k < l.size() ? k : -1;
+}
+
 qsizetype sauteBlancsJS(QStringView u) {
     qsizetype p = 0;
     while (p < u.size() && estBlancJS(u[p]))
@@ -56,7 +72,7 @@ std::optional<AttributDOuverture> attributDOuverture(QStringView unites, qsizety
 }
 
 std::optional<OuvertureDeConteneur> lireOuvertureDeConteneur(QStringView ligne) {
-    if (!ligne.startsWith(u"<details"))
+    if (ligne.isEmpty() || ligne[0] != u'<' || !ligne.startsWith(u"<details"))
         return std::nullopt;
     qsizetype p = 8;
     OuvertureDeConteneur o;
@@ -95,7 +111,7 @@ std::optional<OuvertureDeConteneur> lireOuvertureDeConteneur(QStringView ligne) 
     return o;
 }
 
-bool fermeUnConteneur(const QStringList& lignes, qsizetype i) {
+bool fermeUnConteneur(const QList<QStringView>& lignes, qsizetype i) {
     if (i <= 0 || i >= lignes.size())
         return false;
     if (!Caracteres::sansBlancs(lignes[i - 1]).isEmpty())
@@ -160,7 +176,7 @@ QString identifiantDuDepliable(QStringView texte) {
     return valeur.toString();
 }
 
-QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes) {
+QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) {
     struct Ouverte {
         qsizetype ligne;
         bool premiere;
@@ -170,7 +186,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes) {
     for (qsizetype n = 0; n < lignes.size(); ++n) {
         const QStringView l = lignes[n];
         bool premiere = true;
-        qsizetype k = l.indexOf(u'<');
+        qsizetype k = chevronSuivant(l, 0);
         while (k >= 0) {
             qsizetype p = k + 1;
             const bool fermante = p < l.size() && l[p] == u'/';
@@ -183,7 +199,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes) {
                     chevron = l.indexOf(u'>', q);
             }
             if (chevron < 0) {
-                k = l.indexOf(u'<', k + 1);
+                k = chevronSuivant(l, k + 1);
                 continue;
             }
             if (!fermante) {
@@ -194,7 +210,7 @@ QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes) {
                     fins.insert(o.ligne, n);
             }
             premiere = false;
-            k = l.indexOf(u'<', chevron + 1);
+            k = chevronSuivant(l, chevron + 1);
         }
     }
     return fins;

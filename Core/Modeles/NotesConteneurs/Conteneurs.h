@@ -29,7 +29,7 @@ struct AttributDOuverture {
 std::optional<AttributDOuverture> attributDOuverture(QStringView unites, qsizetype p, QStringView nom, bool tiretPermis,
                                                      qsizetype longueurMin, qsizetype longueurMax);
 
-bool fermeUnConteneur(const QStringList& lignes, qsizetype i);
+bool fermeUnConteneur(const QList<QStringView>& lignes, qsizetype i);
 bool estDepliable(QStringView texte);
 
 struct BornesDOuvrante {
@@ -46,7 +46,7 @@ std::optional<PositionDataId> dataId(QStringView unites);
 
 QString identifiantDuDepliable(QStringView texte);
 // Ligne qui ouvre un dépliable → ligne de sa balise fermante.
-QHash<qsizetype, qsizetype> finsDesDepliables(const QStringList& lignes);
+QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes);
 
 // La profondeur de chaque bloc d'après les conteneurs qui l'entourent vraiment.
 QList<qint64> profondeursEffectives(const QList<BlocNote>& blocs);

@@ -4,14 +4,8 @@
 
 namespace Caracteres {
 
-bool estBlanc(QChar u) {
-    return u == u'\t' || u.category() == QChar::Separator_Space;
-}
-
-bool estBlancJS(QChar u) {
-    const char16_t c = u.unicode();
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+bool estBlancHorsAscii(QChar u) {
+    return u.category() == QChar::Separator_Space;
 }
 
 bool estBlancOuFinDeLigne(char32_t c) {
@@ -32,7 +26,7 @@ bool limiteEvidente(QStringView s, qsizetype p) {
 
 }  // namespace
 
-bool limite(QStringView s, qsizetype p) {
+bool limiteSelonLesGraphemes(QStringView s, qsizetype p) {
     if (p <= 0 || p >= s.size())
         return p == 0 || p == s.size();
     if (limiteEvidente(s, p))
@@ -90,6 +84,9 @@ bool estNombre(QStringView s, qsizetype p) {
     if (p >= s.size())
         return false;
     char32_t c = s[p].unicode();
+    // En ASCII, les seuls nombres sont les chiffres.
+    if (c < 0x80)
+        return c >= u'0' && c <= u'9';
     if (s[p].isHighSurrogate() && p + 1 < s.size() && s[p + 1].isLowSurrogate())
         c = QChar::surrogateToUcs4(s[p], s[p + 1]);
     const auto cat = QChar::category(c);
@@ -111,7 +108,7 @@ QStringView rogner(QStringView s, P garder) {
 }  // namespace
 
 QStringView sansBlancs(QStringView s) {
-    return rogner(s, estBlanc);
+    return rogner(s, [](QChar u) { return estBlanc(u); });
 }
 QStringView sansEspaces(QStringView s) {
     return rogner(s, estEspaceOuTab);

@@ -13,14 +13,21 @@
 
 namespace Caracteres {
 
-// Séparateur d'espace (Zs) ou tabulation.
-bool estBlanc(QChar u);
+bool estBlancHorsAscii(QChar u);
+// Séparateur d'espace (Zs) ou tabulation ; en ASCII, le seul Zs est l'espace.
+inline bool estBlanc(QChar u) {
+    return u.unicode() < 0x80 ? u == u' ' || u == u'\t' : estBlancHorsAscii(u);
+}
 // Espace ou tabulation, exactement.
 inline bool estEspaceOuTab(QChar u) {
     return u == u' ' || u == u'\t';
 }
 // Blanc ou fin de ligne ECMAScript (une unité UTF-16).
-bool estBlancJS(QChar u);
+inline bool estBlancJS(QChar u) {
+    const char16_t c = u.unicode();
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
 // Blanc, espace ou fin de ligne au sens large (White_Space et sauts de ligne).
 bool estBlancOuFinDeLigne(char32_t c);
 
@@ -36,8 +43,18 @@ inline bool estAlnumASCII(QChar u) {
     return estLettreASCII(u) || (u >= u'0' && u <= u'9');
 }
 
+bool limiteSelonLesGraphemes(QStringView s, qsizetype p);
 // Vrai quand la position p de s est une limite de graphème (début et fin compris).
-bool limite(QStringView s, qsizetype p);
+// Entre deux unités ASCII qui ne forment pas "\r\n", la limite est sûre sans table.
+inline bool limite(QStringView s, qsizetype p) {
+    if (p > 0 && p < s.size()) {
+        const char16_t avant = s[p - 1].unicode();
+        const char16_t apres = s[p].unicode();
+        if (avant < 0x80 && apres < 0x80 && !(avant == u'\r' && apres == u'\n'))
+            return true;
+    }
+    return limiteSelonLesGraphemes(s, p);
+}
 // La fin du graphème qui commence en p.
 qsizetype finDuCaractere(QStringView s, qsizetype p);
 // Le nombre de graphèmes de s.
