@@ -331,7 +331,9 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
           Rangee{"Réglages", "etroite-reglages"}}) {
         ASSERT_TRUE(choisirLOnglet("Plus")) << Accessibilite::decrire(pid());
         ASSERT_TRUE(q->montre("Anonymiser un document", 10000)) << Accessibilite::decrire(pid());
-        ASSERT_TRUE(Accessibilite::presser(pid(), r.nom)) << r.nom << "\n" << Accessibilite::decrire(pid());
+        const auto rangee = Accessibilite::trouver(pid(), r.nom, "push button");
+        ASSERT_TRUE(rangee) << r.nom << "\n" << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*rangee);
         ASSERT_TRUE(q->montre("Retour", 10000)) << r.nom << "\n" << Accessibilite::decrire(pid());
         patienter(1200);
         verifierQueToutTient(r.nom);
@@ -340,6 +342,36 @@ TEST_F(FenetresEtroitesReelles, aSeptCentsPointsLesOngletsEtChaqueEcranTient) {
         ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(pid(), "Retour", "push button"); }, 10000))
             << r.nom << "\n" << Accessibilite::decrire(pid());
     }
+    // L'usage et le profil, poussés depuis les réglages de l'onglet « Plus ».
+    for (const Rangee& r : {Rangee{"Mesure d'usage", "etroite-usage"}, Rangee{"Zoé Martin", "etroite-profil"}}) {
+        ASSERT_TRUE(choisirLOnglet("Plus")) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(q->montre("Anonymiser un document", 10000)) << Accessibilite::decrire(pid());
+        // La rangée, pas la fenêtre que le dernier écran a titrée « Réglages ».
+        const auto reglages = Accessibilite::trouver(pid(), "Réglages", "push button");
+        ASSERT_TRUE(reglages) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*reglages);
+        ASSERT_TRUE(q->montre(r.nom, 10000)) << r.nom << "\n" << Accessibilite::decrire(pid());
+        const auto rangee = FE::attendreElement(pid(), [&](const Element& e) {
+            return e.nom == r.nom && (e.role == "push button" || e.role == "list item");
+        });
+        ASSERT_TRUE(rangee) << r.nom << "\n" << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*rangee);
+        patienter(1500);
+        verifierQueToutTient(r.nom);
+        capturerLesDeux(QString::fromUtf8(r.fichier));
+        // Retour jusqu'à l'onglet.
+        for (int i = 0; i < 3 && Accessibilite::trouver(pid(), "Retour", "push button"); ++i) {
+            Accessibilite::presser(pid(), "Retour");
+            patienter(600);
+        }
+    }
+    // Une nouvelle discussion, depuis l'onglet des discussions.
+    ASSERT_TRUE(choisirLOnglet("Discussions"));
+    ASSERT_TRUE(q->montre("Nouvelle discussion", 10000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Nouvelle discussion"));
+    patienter(1500);
+    verifierQueToutTient("nouvelle discussion");
+    capturerLesDeux(u"etroite-nouvelle-conversation"_qs);
 }
 
 // Sur un écran de 1280 × 720 : la fenêtre principale tient dans l'écran, et
@@ -420,4 +452,30 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
                                                      << FE::decrireElement(fenetre->cadre);
     }
     capturerLesDeux(u"petit-ecran-fenetre-de-note"_qs);
+
+    // Le volet des commentaires, en feuille dans cette fenêtre étroite : il s'y tient.
+    std::optional<Element> commentaires;
+    for (const Element& e : fenetre->elements)
+        if (e.role == "push button" && FE::commencePar(e.nom, "Commentaires"))
+            commentaires = e;
+    ASSERT_TRUE(commentaires) << Accessibilite::decrire(pid());
+    FE::cliquerAuCentre(*commentaires);
+    std::optional<Accessibilite::Fenetre> feuille;
+    attendre(
+        [&] {
+            for (auto& f : Accessibilite::fenetres(pid()))
+                if (f.cadre.role == "dialog")
+                    feuille = f;
+            return feuille.has_value();
+        },
+        10000);
+    ASSERT_TRUE(feuille) << Accessibilite::decrire(pid());
+    patienter(800);
+    for (const Element& e : feuille->elements) {
+        if (e.role == "push button" && e.largeur > 0) {
+            EXPECT_TRUE(FE::dedans(e, fenetre->cadre, 2))
+                << FE::decrireElement(e) << " hors de " << FE::decrireElement(fenetre->cadre);
+        }
+    }
+    capturerLesDeux(u"petit-ecran-fenetre-de-note-commentaires"_qs);
 }
