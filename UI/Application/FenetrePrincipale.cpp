@@ -7,6 +7,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+
 namespace FenetrePrincipale {
 
 namespace {
@@ -91,7 +93,8 @@ bool montrer() {
 
 }  // namespace FenetrePrincipale
 
-AjusteurFenetrePrincipale::AjusteurFenetrePrincipale(QWidget* fenetre) : QObject(fenetre) {
+AjusteurFenetrePrincipale::AjusteurFenetrePrincipale(QWidget* fenetre, Forme forme)
+    : QObject(fenetre), forme_(forme) {
     fenetre->installEventFilter(this);
 }
 
@@ -102,11 +105,12 @@ bool AjusteurFenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement) {
             dejaAjustee_ = fenetre;
             QPointer<QWidget> f(fenetre);
             // Cachée, pas fermée : sans icône de la zone, fermer la principale quitterait.
-            RelanceAuCalme::fermerSiRetour([f] {
-                if (f)
-                    f->hide();
-                RelanceAuCalme::planifier();
-            });
+            if (forme_ == Forme::remplir)
+                RelanceAuCalme::fermerSiRetour([f] {
+                    if (f)
+                        f->hide();
+                    RelanceAuCalme::planifier();
+                });
             // Dans l'événement même : Qt l'envoie avant de demander l'affichage,
             // la fenêtre apparaît donc à sa taille, sans course avec le gestionnaire.
             ajuster(fenetre);
@@ -154,8 +158,24 @@ void AjusteurFenetrePrincipale::ajuster(QWidget* fenetre) {
     const QMargins cadre = cadreDe(fenetre);
     // Sans décor connu encore (il arrive après l'apparition), on attend le premier.
     attendreLeCadre_ = cadre.isNull();
-    fenetre->resize(zone.size().shrunkBy(cadre));
-    fenetre->move(zone.topLeft());
+    if (forme_ == Forme::remplir) {
+        fenetre->resize(zone.size().shrunkBy(cadre));
+        fenetre->move(zone.topLeft());
+        return;
+    }
+    const QRect exterieur = fenetre->frameGeometry();
+    const QRect tenu = tenirDans(QRect(exterieur.topLeft(), fenetre->size().grownBy(cadre)), zone);
+    if (tenu.size() != fenetre->size().grownBy(cadre))
+        fenetre->resize(tenu.size().shrunkBy(cadre));
+    if (tenu.topLeft() != exterieur.topLeft())
+        fenetre->move(tenu.topLeft());
+}
+
+QRect AjusteurFenetrePrincipale::tenirDans(QRect cadre, const QRect& zone) {
+    cadre.setSize(cadre.size().boundedTo(zone.size()));
+    cadre.moveLeft(std::clamp(cadre.left(), zone.left(), zone.left() + zone.width() - cadre.width()));
+    cadre.moveTop(std::clamp(cadre.top(), zone.top(), zone.top() + zone.height() - cadre.height()));
+    return cadre;
 }
 
 namespace TitreDeFenetre {

@@ -6,6 +6,7 @@
 #include <QtCore/QMargins>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -41,12 +42,17 @@ bool uneFenetreOuverte();
 
 // Posé sur la fenêtre principale : à sa première apparition, elle remplit la
 // zone utile de son écran, décor compris (sauf en plein écran) ; après une
-// relance silencieuse, elle se ferme une fois.
+// relance silencieuse, elle se ferme une fois. Posé sur une fenêtre de note
+// (`tenir`), elle garde sa taille tant qu'elle tient dans la zone utile, et s'y
+// réduit et s'y replace sinon.
 class AjusteurFenetrePrincipale final : public QObject {
     Q_OBJECT
 public:
-    explicit AjusteurFenetrePrincipale(QWidget* fenetre);
+    enum class Forme { remplir, tenir };
+    explicit AjusteurFenetrePrincipale(QWidget* fenetre, Forme forme = Forme::remplir);
     QWidget* dejaAjustee() const { return dejaAjustee_; }
+    // Le cadre (décor compris) réduit à la zone puis ramené dedans.
+    static QRect tenirDans(QRect cadre, const QRect& zone);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -55,6 +61,7 @@ private:
     static QMargins cadreDe(const QWidget* fenetre);
     void ajuster(QWidget* fenetre);
     void ajusterAuTourSuivant(QWidget* fenetre);
+    Forme forme_;
     QPointer<QWidget> dejaAjustee_;
     // Le premier ajustement s'est fait sans décor : le suivant se fait avec lui.
     bool attendreLeCadre_ = false;

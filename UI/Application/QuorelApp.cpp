@@ -94,6 +94,8 @@ FenetreDeNote::FenetreDeNote(QuorelApp& app, QString cle) : cle_(std::move(cle))
     setObjectName(QStringLiteral("note:") + cle_);
     setWindowTitle(QStringLiteral("Note"));
     resize(500, 780);
+    // Sur un petit écran, la fenêtre tient dans la zone utile, sa barre du bas comprise.
+    new AjusteurFenetrePrincipale(this, AjusteurFenetrePrincipale::Forme::tenir);
     // La page provisoire des écrans tient lieu de page de note tant qu'aucune
     // fabrique de page n'est branchée.
     QPointer<QWidget> provisoire = app.fabrique().fenetreDeNote(cle_, app.session(), this);

@@ -200,7 +200,8 @@ QSize tailleDuLibelleNu(const QString& texte, bool enAttente) {
     return {static_cast<int>(std::ceil(l)) + 2, 22};
 }
 
-void dessinerLibelleNu(QPainter& p, const QRectF& cadre, const QWidget* vue, const QString& texte, bool enAttente) {
+QString dessinerLibelleNu(QPainter& p, const QRectF& cadre, const QWidget* vue, const QString& texte,
+                          bool enAttente) {
     const QColor c = Theme::couleur(&Palette::encreAttenuee, vue);
     double x = cadre.left();
     const double cy = cadre.center().y();
@@ -213,11 +214,24 @@ void dessinerLibelleNu(QPainter& p, const QRectF& cadre, const QWidget* vue, con
     p.setFont(police);
     p.setPen(c);
     const double largeurTexte = std::max(0.0, std::min(m.horizontalAdvance(texte), cadre.right() - x - 15));
-    p.drawText(QRectF(x, cadre.top(), largeurTexte, cadre.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               m.elidedText(texte, Qt::ElideRight, largeurTexte + 0.5));
+    const QString montre = m.elidedText(texte, Qt::ElideRight, largeurTexte + 0.5);
+    p.drawText(QRectF(x, cadre.top(), largeurTexte, cadre.height()), Qt::AlignVCenter | Qt::AlignLeft, montre);
     x += largeurTexte + 4;
     PictoVue::dessiner(p, Picto::chevronBas, QPointF(x, cy - 5.5), 11, c);
+    return montre;
 }
+
+namespace {
+// Un libellé peint coupé : son texte entier en infobulle du volet qui le porte.
+void infobulleSiCoupe(const QWidget* vue, const QString& entier, const QString& montre) {
+    auto* volet = const_cast<QWidget*>(vue);
+    if (!volet)
+        return;
+    const QString voulue = montre == entier ? QString() : entier;
+    if (volet->toolTip() != voulue)
+        volet->setToolTip(voulue);
+}
+}  // namespace
 
 VoletDeMenu* menuLangue(ModeleEnregistreur& modele, bool nu, QWidget* parent) {
     QPointer<ModeleEnregistreur> m(&modele);
@@ -227,7 +241,8 @@ VoletDeMenu* menuLangue(ModeleEnregistreur& modele, bool nu, QWidget* parent) {
         const auto& v = m->valeurs();
         const QWidget* vue = dynamic_cast<QWidget*>(p.device());
         if (nu) {
-            dessinerLibelleNu(p, cadre, vue, v.nomDeLaLangue, langueEnPreparation(v).has_value());
+            infobulleSiCoupe(vue, v.nomDeLaLangue,
+                             dessinerLibelleNu(p, cadre, vue, v.nomDeLaLangue, langueEnPreparation(v).has_value()));
             return;
         }
         p.setRenderHint(QPainter::Antialiasing);
@@ -239,8 +254,9 @@ VoletDeMenu* menuLangue(ModeleEnregistreur& modele, bool nu, QWidget* parent) {
         p.setFont(police);
         p.setPen(Theme::couleur(&Palette::encre, vue));
         const QRectF texte = cadre.adjusted(10, 0, -10 - 12 - 6, 0);
-        p.drawText(texte, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(police).elidedText(v.nomDeLaLangue, Qt::ElideRight, texte.width()));
+        const QString montre = QFontMetricsF(police).elidedText(v.nomDeLaLangue, Qt::ElideRight, texte.width());
+        p.drawText(texte, Qt::AlignVCenter | Qt::AlignLeft, montre);
+        infobulleSiCoupe(vue, v.nomDeLaLangue, montre);
         PictoVue::dessiner(p, Picto::chevronBas, QPointF(cadre.right() - 10 - 12, cadre.center().y() - 6), 12,
                            Theme::couleur(&Palette::encreAttenuee, vue));
     };

@@ -37,7 +37,8 @@ std::vector<Captation::IdentiteApplication> auMicro(const ValeursEnregistreur& v
 ElementsMenu elementsSource(ModeleEnregistreur& modele, const LectureDuMenu& lecture);
 
 // Le libellé nu : un rouet (facultatif), le texte, le chevron bas.
-void dessinerLibelleNu(QPainter& p, const QRectF& cadre, const QWidget* vue, const QString& texte, bool enAttente);
+// Rend le texte tel qu'il est peint (coupé d'une ellipse quand il ne tient pas).
+QString dessinerLibelleNu(QPainter& p, const QRectF& cadre, const QWidget* vue, const QString& texte, bool enAttente);
 QSize tailleDuLibelleNu(const QString& texte, bool enAttente);
 
 // Le menu de la langue : libellé nu (`nu`) ou champ en capsule.

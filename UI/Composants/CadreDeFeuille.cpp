@@ -731,14 +731,27 @@ void FeuilleModale::definirDetente(std::function<double()> detente) {
     ajuster();
 }
 
+QSize FeuilleModale::placeDansLaFenetre(const QSize& fenetre) {
+    return {std::max(1, fenetre.width() - 2 * margeDansLaFenetre),
+            std::max(1, fenetre.height() - 2 * margeDansLaFenetre)};
+}
+
 void FeuilleModale::ajuster() {
-    const int l = Feuilles::largeur(taille_);
+    // Dans une fenêtre plus étroite ou plus basse que sa classe, la feuille s'y
+    // tient : sa largeur et sa hauteur prennent au plus la place de la fenêtre.
+    const QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
+    const std::optional<QSize> place =
+        fenetre && fenetre != this ? std::optional(placeDansLaFenetre(fenetre->size())) : std::nullopt;
+    const int l = place ? std::min(Feuilles::largeur(taille_), std::max(place->width(), largeurPlancher))
+                        : Feuilles::largeur(taille_);
     double h = 0;
     if (detente_)
         h = detente_();
     else if (contenu_)
         h = contenu_->hasHeightForWidth() ? contenu_->heightForWidth(l) : contenu_->sizeHint().height();
-    const int hauteur = std::clamp(int(std::ceil(h)), Feuilles::hauteurMin(compacte_), Feuilles::hauteurMax);
+    int hauteur = std::clamp(int(std::ceil(h)), Feuilles::hauteurMin(compacte_), Feuilles::hauteurMax);
+    if (place)
+        hauteur = std::min(hauteur, std::max(place->height(), Feuilles::hauteurMin(compacte_)));
     const QMargins m = margesOmbre();
     setFixedSize(l + m.left() + m.right(), hauteur + m.top() + m.bottom());
     if (isVisible())
@@ -758,6 +771,12 @@ void FeuilleModale::placer() {
     int x = g.center().x() - width() / 2;
     // Un peu au-dessus du centre, jamais au-dessus de la fenêtre.
     int y = std::max(g.top() - m.top() + 24, g.top() + (g.height() - height()) / 3);
+    // Jamais sous le bas de l'intérieur de la fenêtre quand elle y tient.
+    const QRect interieur = fenetre->geometry();
+    const int basVisible = y + height() - m.bottom();
+    if (basVisible > interieur.bottom() - margeDansLaFenetre)
+        y = std::max(interieur.top() + margeDansLaFenetre - m.top(),
+                     y - (basVisible - (interieur.bottom() - margeDansLaFenetre)));
     // La feuille reste à l'écran : plus large que sa fenêtre posée au bord,
     // elle se range contre ce bord plutôt que d'en perdre une part.
     QScreen* ecran = fenetre->screen();
@@ -781,7 +800,8 @@ void FeuilleModale::showEvent(QShowEvent* e) {
     // n'ajoute pas la sienne autour des marges de l'ombre de la feuille.
     Plateforme::marquerOmbrePropre(windowHandle(), margesOmbre());
     majOmbre();
-    placer();
+    // La fenêtre a pu changer de taille depuis le contenu posé.
+    ajuster();
     if (!voile_ && parentWidget())
         voile_ = new VoileDeFeuille(parentWidget()->window());
     // Sans champ qui la demande, la feuille garde le focus : Entrée va au

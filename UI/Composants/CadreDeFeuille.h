@@ -232,6 +232,13 @@ public:
     void ajuster();
     // Le rectangle de la feuille dans la fenêtre (hors ombre).
     QRect surface() const;
+    // La place que la fenêtre laisse à la feuille : sa taille moins une marge
+    // de chaque côté ; la feuille n'en sort pas, sauf à passer sous
+    // `largeurPlancher` (ou la hauteur minimale de sa classe) : une fenêtre plus
+    // étroite encore la laisse déborder, à l'écran.
+    static QSize placeDansLaFenetre(const QSize& fenetre);
+    static constexpr int margeDansLaFenetre = 12;
+    static constexpr int largeurPlancher = 360;
     static constexpr double rayon = 22;
     static QMargins margesOmbre();
     QWidget* voile() const;

@@ -2,6 +2,7 @@
 
 #include "UI/Theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QStyle>
@@ -77,7 +78,41 @@ int Texte::lignesPosees(int largeur) const {
     return n;
 }
 
-qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes) const {
+bool Texte::coupeA(int largeur) const {
+    if (lignesMax_ == 0)
+        return false;
+    bool coupe = false;
+    poser(largeur, nullptr, nullptr, &coupe);
+    return coupe;
+}
+
+void Texte::suivreLaCoupe() {
+    QWidget* porteur = this;
+    while (porteur->testAttribute(Qt::WA_TransparentForMouseEvents) && porteur->parentWidget() &&
+           !porteur->isWindow())
+        porteur = porteur->parentWidget();
+    const QString actuelle = porteur->toolTip();
+    if (coupeA(width())) {
+        if (actuelle.isEmpty() || actuelle == infobulleDeCoupe_) {
+            infobulleDeCoupe_ = text();
+            if (actuelle != infobulleDeCoupe_)
+                porteur->setToolTip(infobulleDeCoupe_);
+        }
+    } else if (!infobulleDeCoupe_.isEmpty()) {
+        if (actuelle == infobulleDeCoupe_)
+            porteur->setToolTip(QString());
+        infobulleDeCoupe_.clear();
+    }
+}
+
+bool Texte::event(QEvent* e) {
+    // Avant que l'infobulle ne se montre : elle suit la largeur présente.
+    if (e->type() == QEvent::ToolTip || e->type() == QEvent::Resize)
+        suivreLaCoupe();
+    return QLabel::event(e);
+}
+
+qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte) const {
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
     QTextOption option(alignment());
@@ -135,8 +170,10 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes) const {
                 derniere = ligne;
         }
         disposition.endLayout();
+        // Sur une seule ligne sans retour, la ligne porte tout : elle est coupée quand elle déborde.
         coupe = derniere && (derniere->textStart() + derniere->textLength() < paragraphe.size() ||
-                             debutParagraphe <= text().size());
+                             debutParagraphe <= text().size() ||
+                             (!wordWrap() && derniere->naturalTextWidth() > utile + 0.5));
         if (!peintre)
             continue;
         if (!coupe) {
@@ -153,6 +190,8 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes) const {
     }
     if (lignes)
         *lignes = posees;
+    if (coupeDuTexte)
+        *coupeDuTexte = coupe;
     return y + m.bottom();
 }
 
@@ -225,6 +264,8 @@ void Texte::dessiner(QPainter& peintre, const QColor& c) const {
 }
 
 void Texte::paintEvent(QPaintEvent* e) {
+    if (lignesMax_ > 0)
+        suivreLaCoupe();
     const QColor c = couleur();
     // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
     if (palette().color(foregroundRole()) != c) {

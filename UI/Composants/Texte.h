@@ -41,6 +41,9 @@ public:
     int lignesMax() const { return lignesMax_; }
     // Les lignes posées à cette largeur (après la limite).
     int lignesPosees(int largeur) const;
+    // Vrai quand, à cette largeur, la limite des lignes coupe le texte ; un
+    // texte coupé montre alors son texte entier en infobulle.
+    bool coupeA(int largeur) const;
 
     // Peint depuis une image retenue tant que rien de ce qu'il montre ne
     // change : un texte que sa page déplace souvent ne se recompose pas.
@@ -53,10 +56,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
-    qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr) const;
+    qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr, bool* coupe = nullptr) const;
+    // L'infobulle du texte entier quand il est coupé, sur lui ou, posé dans un
+    // bouton fait d'enfants, sur le premier parent qui prend la souris ; une
+    // infobulle posée par d'autres reste.
+    void suivreLaCoupe();
+    QString infobulleDeCoupe_;
 
     CouleurDynamique couleur_;
     double opacite_ = 1;

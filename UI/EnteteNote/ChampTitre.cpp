@@ -19,6 +19,8 @@ ChampTitre::ChampTitre(EnteteNoteModele* entete, QWidget* parent) : QPlainTextEd
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
+    // Le titre passe à la ligne entre les mots, jamais au milieu d'un mot.
+    setWordWrapMode(QTextOption::WordWrap);
     setPlaceholderText(EnteteNoteModele::sansTitre);
     QFont police = Typographie::texte(22, QFont::Bold);
     setFont(police);

@@ -67,8 +67,9 @@ OutilsDeLaColonne::OutilsDeLaColonne(NotesView* modele, QWidget* parent) : QWidg
     lt->setContentsMargins(4, 0, 4, 0);
     lt->setSpacing(4);
     titre_ = new Texte(QString(), Typographie::texte(14, QFont::DemiBold), &Palette::encre, groupeDuTitre_);
-    // Le titre se serre (coupé) avant le compte, jamais coupé.
+    // Le titre se serre (coupé d'une ellipse) avant le compte, jamais coupé.
     titre_->setMinimumWidth(1);
+    titre_->definirLignesMax(1);
     compte_ = new Texte(QString(), Typographie::texte(14, QFont::Normal), &Palette::encreAttenuee, groupeDuTitre_);
     compte_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     lt->addWidget(titre_, 0, Qt::AlignBaseline);

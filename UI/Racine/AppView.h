@@ -83,8 +83,10 @@ public:
     ModeleAppView& modele() { return *modele_; }
     // La classe de largeur suit la largeur de la vue : compacte sous
     // `largeurReguliere`, régulière au-delà ; `definirCompacte` l'impose (essais).
+    // La disposition côte à côte veut la largeur d'une fenêtre principale
+    // entière : la barre latérale, puis les colonnes des notes.
     void definirCompacte(bool compacte);
-    static constexpr int largeurReguliere = 700;
+    static constexpr int largeurReguliere = 900;
     // La plus petite largeur de la fenêtre principale, en disposition compacte.
     static constexpr int largeurMin = 420;
 

@@ -117,6 +117,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
     auto* titre = texte(resultat.titre, 14, QFont::Medium, &Palette::encre, this);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setWordWrap(false);
+    titre->definirLignesMax(1);
     titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ligneTitre->addWidget(titre, 1, Qt::AlignBaseline);
     ligneTitre->addSpacing(4);
@@ -134,6 +135,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
         detail_ = texte(*resultat.detail, 12, QFont::Normal, &Palette::encreTertiaire, this);
         detail_->setObjectName(QStringLiteral("detail"));
         detail_->setWordWrap(false);
+        detail_->definirLignesMax(1);
         detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         colonne->addWidget(detail_);
         lu << *resultat.detail;

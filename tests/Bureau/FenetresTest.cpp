@@ -155,6 +155,37 @@ TEST(AjusteurFenetrePrincipale, laPremiereApparitionRemplitLEcranUneFois) {
     EXPECT_EQ(pleinEcran->geometry(), pleinEcran->screen()->geometry());
 }
 
+// Une fenêtre de note garde sa taille quand elle tient dans la zone utile ;
+// plus haute ou plus large, elle s'y réduit ; débordante, elle y revient.
+TEST(AjusteurFenetrePrincipale, uneFenetreDeNoteTientDansLaZoneUtile) {
+    const QRect zone(0, 0, 1280, 720);
+    const struct {
+        QRect cadre;
+        QRect attendu;
+    } cas[] = {{{100, 50, 500, 600}, {100, 50, 500, 600}},
+               {{100, 50, 500, 808}, {100, 0, 500, 720}},
+               {{100, 0, 500, 720}, {100, 0, 500, 720}},
+               {{1000, 300, 500, 600}, {780, 120, 500, 600}},
+               {{-20, -5, 1400, 300}, {0, 0, 1280, 300}}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cadre.y());
+        EXPECT_EQ(AjusteurFenetrePrincipale::tenirDans(c.cadre, zone), c.attendu);
+    }
+    const QRect decale(1440, 24, 1280, 696);
+    EXPECT_EQ(AjusteurFenetrePrincipale::tenirDans({1500, 0, 500, 808}, decale), QRect(1500, 24, 500, 696));
+
+    // Sur l'écran de test : la fenêtre de note, plus haute que la zone, s'y réduit.
+    auto note = fenetre(u"note:n_1"_qs);
+    new AjusteurFenetrePrincipale(note.get(), AjusteurFenetrePrincipale::Forme::tenir);
+    const QRect utile = note->screen()->availableGeometry();
+    note->resize(500, utile.height() + 200);
+    note->show();
+    tourDeBoucle();
+    EXPECT_LE(note->frameGeometry().height(), utile.height());
+    EXPECT_TRUE(utile.contains(note->frameGeometry())) << note->frameGeometry().y();
+    EXPECT_EQ(note->width(), 500);
+}
+
 TEST(TitreDeFenetre, auTourSuivantEtJamaisVide) {
     auto f = fenetre(u"principale"_qs);
     f->setWindowTitle(u"Quorel"_qs);
@@ -901,6 +932,7 @@ TEST_F(BancPrincipaleX11, sousX11LaPremiereTailleTientDansLEcranEtSeRetrecitEnCo
     } cas[] = {{AppView::largeurReguliere, true},
                {AppView::largeurReguliere - 1, false},
                {AppView::largeurMin, false},
+               {700, false},
                {1000, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.largeur);

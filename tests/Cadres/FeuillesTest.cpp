@@ -235,11 +235,13 @@ TEST_F(FeuillesFixture, laGrandeDetenteSuitLeContenu) {
         const int marges = defilant ? 18 + 22 : 0;
         EXPECT_EQ(feuille->corps()->heightForWidth(600), 300 + marges) << defilant;
         EXPECT_GE(f->surface().height(), 300 + marges + feuille->entete()->height()) << defilant;
-        // Trop haut pour la feuille : le corps défile dans les 760 points.
+        // Trop haut pour la feuille : le corps défile dans les 760 points, ou
+        // dans la hauteur de sa fenêtre quand elle est plus basse.
         if (defilant) {
             contenu->setFixedHeight(2000);
             tour();
-            EXPECT_EQ(f->surface().height(), 760);
+            EXPECT_EQ(f->surface().height(),
+                      std::min(760, fenetre->height() - 2 * FeuilleModale::margeDansLaFenetre));
         }
         delete f.data();
     }
@@ -289,6 +291,36 @@ TEST_F(FeuillesFixture, uneFeuillePlusLargeQueSaFenetreResteALEcran) {
     }
 }
 
+// Une fenêtre de note (500 de large) ou une fenêtre basse : la feuille de la
+// classe moyenne s'y tient, en largeur comme en hauteur, centrée sur elle.
+TEST_F(FeuillesFixture, uneFeuilleSeTientDansUneFenetreDeNote) {
+    const QRect zone = fenetre->screen()->availableGeometry();
+    const struct {
+        const char* nom;
+        QSize taille;
+    } cas[] = {{"fenêtre de note", {500, 780}}, {"basse", {std::min(900, zone.width() - 80), 420}}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fenetre->setGeometry(QRect(zone.topLeft() + QPoint(40, 30), c.taille));
+        tour();
+        auto* haut = new QWidget;
+        haut->setMinimumHeight(900);
+        auto* feuille = new FeuilleQuorel("Historique", std::nullopt, std::nullopt, nullptr, std::nullopt, nullptr,
+                                          std::nullopt, TailleDeFeuille::moyenne, true, {Detente::grande()}, haut);
+        QPointer<FeuilleModale> f = feuille->presenter(fenetre.get());
+        tour();
+        ASSERT_TRUE(ouverte(f));
+        const QRect visible(f->mapToGlobal(f->surface().topLeft()), f->surface().size());
+        const QRect interieur = fenetre->geometry();
+        EXPECT_TRUE(interieur.contains(visible))
+            << visible.x() << "," << visible.y() << " " << visible.width() << "×" << visible.height() << " dans "
+            << interieur.x() << "," << interieur.y() << " " << interieur.width() << "×" << interieur.height();
+        EXPECT_EQ(visible.width(), std::min(600, c.taille.width() - 2 * FeuilleModale::margeDansLaFenetre));
+        EXPECT_NEAR(visible.center().x(), interieur.center().x(), 1);
+        delete f.data();
+    }
+}
+
 // La détente moyenne : la moitié de la fenêtre couverte, dans les bornes de la
 // classe ; seule, elle tient la feuille à cette hauteur ; avec la grande, la
 // feuille s'y ouvre et prend la grande dès que son contenu défile.
@@ -307,7 +339,11 @@ TEST_F(FeuillesFixture, laDetenteMoyenneEtSonAgrandissement) {
     } cas[] = {
         {"moyenne seule, contenu court", 640, {Detente::moyenne()}, 40, 320, 320},
         {"moyenne seule, contenu long", 640, {Detente::moyenne()}, 1200, 320, 320},
-        {"moyenne et grande, contenu long", 640, {Detente::moyenne(), Detente::grande()}, 1200, 320, 760},
+        // La grande détente, dans une fenêtre de 640 : au plus la fenêtre moins ses marges.
+        {"moyenne et grande, contenu long", 640, {Detente::moyenne(), Detente::grande()}, 1200, 320,
+         640 - 2 * FeuilleModale::margeDansLaFenetre},
+        {"moyenne et grande, contenu long, fenêtre haute", 900, {Detente::moyenne(), Detente::grande()}, 1200, 450,
+         760},
         {"moyenne et grande, contenu court", 640, {Detente::moyenne(), Detente::grande()}, 40, 320, 320},
         // La moitié d'une fenêtre basse passerait sous les 240 points de la classe.
         {"fenêtre basse", 400, {Detente::moyenne()}, 40, 240, 240},

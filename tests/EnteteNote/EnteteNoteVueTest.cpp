@@ -40,7 +40,9 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextDocumentFragment>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -771,5 +773,27 @@ TEST(SegmentsDeLaNote, lesCouleursDesSegmentsSuiventUnChangementDAspect) {
         // Le segment courant sur le fond des champs de l'aspect d'arrivée, l'autre à son encre atténuée.
         EXPECT_TRUE(boutons[0]->styleSheet().contains(champ)) << boutons[0]->styleSheet().toStdString();
         EXPECT_TRUE(boutons[1]->styleSheet().contains(attenuee)) << boutons[1]->styleSheet().toStdString();
+    }
+}
+
+// Étroit, le titre passe à la ligne entre ses mots : un mot plus large que le
+// champ reste entier sur sa ligne, jamais coupé en deux.
+TEST(ChampTitreEtroit, leTitreNeSeCoupeJamaisAuMilieuDUnMot) {
+    ChampTitre champ(nullptr);
+    champ.setPlainText(u"Brasserie du Port : suivi hebdomadaire"_qs);
+    for (const int largeur : {120, 200, 420}) {
+        SCOPED_TRACE(largeur);
+        champ.resize(largeur, 200);
+        champ.show();
+        QCoreApplication::processEvents();
+        const QString texte = champ.toPlainText();
+        const QTextLayout* disposition = champ.document()->firstBlock().layout();
+        ASSERT_TRUE(disposition);
+        ASSERT_GE(disposition->lineCount(), 1);
+        for (int i = 1; i < disposition->lineCount(); ++i) {
+            const int debut = disposition->lineAt(i).textStart();
+            EXPECT_TRUE(texte.at(debut - 1).isSpace()) << texte.left(debut).toStdString() << " | "
+                                                       << texte.mid(debut).toStdString();
+        }
     }
 }

@@ -148,6 +148,9 @@ TEST_F(HistoriqueVue, leVoletACoteDuContenuSesOngletsAuClavierEtSaCroix) {
 }
 
 TEST_F(HistoriqueVue, laVisionneuseDesVersionsEnFeuilleFermeeParEchap) {
+    // Assez haute pour la feuille de la visionneuse (une fenêtre plus basse la tient plus basse).
+    fenetre.resize(1000, 700);
+    laisserPasser();
     versions.definir(true);
     ASSERT_TRUE(Tests::attendreQue([] { return visionneuseMontree() != nullptr; }));
     VisionneuseDeVersions* v = visionneuseMontree();
@@ -203,6 +206,11 @@ TEST_F(HistoriqueVue, leVoletEnFeuilleQuandLaPlaceManque) {
             if (c.largeur == 500) {
                 auto* cadre = qobject_cast<FeuilleModale*>(f->window());
                 ASSERT_TRUE(cadre);
+                // Dans une fenêtre de note, la feuille du volet se tient dans la fenêtre.
+                const QRect dedans(cadre->mapToGlobal(cadre->surface().topLeft()), cadre->surface().size());
+                EXPECT_LE(dedans.width(), 500 - 2 * FeuilleModale::margeDansLaFenetre);
+                EXPECT_GE(dedans.left(), fenetre.geometry().left()) << dedans.left();
+                EXPECT_LE(dedans.right(), fenetre.geometry().right()) << dedans.right();
                 for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
                     Theme::imposerAspect(&fenetre, a);
                     ecrire(cadre, u"volet-note-feuille"_qs, a);

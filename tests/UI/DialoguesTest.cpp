@@ -587,7 +587,9 @@ TEST_F(DialoguesFixture, largeursEtBornesDeHauteur) {
         {TailleDeFeuille::etroite, true, 50, {520, 50}},
         {TailleDeFeuille::etroite, false, 50, {520, 240}},
         {TailleDeFeuille::moyenne, false, 400, {600, 400}},
-        {TailleDeFeuille::large, true, 2000, {672, 760}},
+        // Au plus 760, et jamais plus haute que sa fenêtre moins ses marges.
+        {TailleDeFeuille::large, true, 2000,
+         {672, std::min(760, fenetre->height() - 2 * FeuilleModale::margeDansLaFenetre)}},
     };
     for (const Cas& c : cas) {
         FeuilleModale f(fenetre.get(), c.taille, c.compacte);

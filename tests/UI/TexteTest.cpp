@@ -4,6 +4,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Typographie.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -123,4 +124,44 @@ TEST(Texte, leDessinRetenuPeintCommeLeDessinDirect) {
         }
         EXPECT_LE(ecartDesImages(retenu.grab().toImage(), direct.grab().toImage()), 2);
     }
+}
+
+// Limité à une ligne, avec ou sans retour, un texte qui ne tient pas est coupé
+// (il finit en ellipse) et montre son
+// texte entier en infobulle, sur lui ou, posé dans un bouton fait d'enfants,
+// sur le bouton ; à sa largeur, plus d'infobulle. Une infobulle posée par
+// d'autres reste.
+TEST(Texte, coupeSurUneLigneIlFinitEnEllipseEtSeMontreEntierEnInfobulle) {
+    const QString titre = u"Comité de direction du jeudi"_qs;
+    for (const bool retour : {false, true}) {
+        SCOPED_TRACE(retour);
+        QWidget bouton;
+        bouton.resize(400, 40);
+        bouton.show();
+        auto* t = Texte::inerte(titre, 14, QFont::DemiBold, &Palette::encre, &bouton);
+        t->setWordWrap(retour);
+        t->definirLignesMax(1);
+        t->show();
+        const int entiere = QFontMetrics(t->font()).horizontalAdvance(titre) + 4;
+        const struct {
+            int largeur;
+            bool coupe;
+        } cas[] = {{entiere / 2, true}, {entiere + 20, false}, {entiere - 30, true}};
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.largeur);
+            t->resize(c.largeur, 24);
+            EXPECT_EQ(t->coupeA(c.largeur), c.coupe);
+            EXPECT_EQ(bouton.toolTip(), c.coupe ? titre : QString());
+            EXPECT_TRUE(t->toolTip().isEmpty());
+        }
+    }
+    // Un texte qui prend la souris porte lui-même l'infobulle ; une infobulle d'autrui reste.
+    Texte seul(titre, Typographie::texte(14, QFont::Normal), &Palette::encre);
+    seul.definirLignesMax(1);
+    seul.show();
+    seul.resize(60, 24);
+    EXPECT_EQ(seul.toolTip(), titre);
+    seul.setToolTip(u"Autre chose"_qs);
+    seul.resize(40, 24);
+    EXPECT_EQ(seul.toolTip(), u"Autre chose");
 }
