@@ -36,9 +36,9 @@ demarrer_son_de_test
 # Les tests passent en plusieurs groupes à la fois, chacun dans son propre
 # environnement (bus, écran et serveur de son à lui) : ceux qui lancent le vrai
 # programme sur le bus ne passent qu'un par un dans un environnement. Les
-# parcours du vrai programme ont le leur, un par un ; les autres groupes leur
-# laissent le processeur d'abord (nice), leurs attentes se comptant en secondes
-# de voix jouée.
+# parcours du vrai programme ont leurs groupes à eux, un cas à la fois dans
+# chacun ; les autres leur laissent le processeur d'abord (nice), leurs
+# attentes se comptant en secondes de voix jouée.
 parcours='^(parcours|exploration)$'
 groupes=$(( coeurs >= 8 ? 2 : 1 ))
 pids=()
@@ -55,7 +55,9 @@ groupe() {
   pids+=($!)
   journaux+=("$journal")
 }
-groupe build/tests-parcours.log ctest --output-on-failure -L "$parcours"
+for g in $(seq "$groupes"); do
+  groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L "$parcours" -I "$g,,$groupes"
+done
 for g in $(seq "$groupes"); do
   groupe "build/tests-$g.log" nice -n 10 ctest --output-on-failure -j $(( (coeurs + groupes - 1) / groupes )) \
     -I "$g,,$groupes" -LE "temps-reel|$parcours"
