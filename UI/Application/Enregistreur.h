@@ -164,6 +164,9 @@ public:
     virtual std::optional<QString> derniereDeposee() const = 0;
     // La source de la séance en main, par son nom ("microSeul", "applications", "toutLeMac").
     virtual std::optional<QString> sourceDeLaSeance() const = 0;
+    // L'enregistrement en main transcrit sur l'appareil ; faux sur la route du
+    // fichier, où la transcription vient du service après l'arrêt.
+    virtual bool transcritSurLAppareil() const { return true; }
     // Une langue de la transcription offerte au choix, un micro du menu.
     struct Langue {
         QString id;

@@ -5,6 +5,7 @@
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
+#include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/Composition.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
@@ -137,6 +138,17 @@ ReglagesAuClicDroit::ReglagesAuClicDroit(QWidget* ancre, ModeleEnregistreur& mod
         if (moi)
             moi->ouvrir();
     });
+    // Le volet grandit avec ce qu'il montre (la langue, le téléchargement),
+    // une fois son contenu refait.
+    connect(&modele, &ModeleEnregistreur::change, this, [moi] {
+        QMetaObject::invokeMethod(
+            moi,
+            [moi] {
+                if (moi && moi->ouvert())
+                    moi->poserLeVolet();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool ReglagesAuClicDroit::eventFilter(QObject* objet, QEvent* e) {
@@ -187,6 +199,15 @@ void ReglagesAuClicDroit::ouvrir() {
         pile->addWidget(new ReglagesEnregistrement(*modele_, cadre));
         volet_ = cadre;
     }
+    poserLeVolet();
+    volet_->show();
+    volet_->raise();
+    qApp->installEventFilter(this);
+}
+
+void ReglagesAuClicDroit::poserLeVolet() {
+    if (!volet_ || !ancre_)
+        return;
     volet_->adjustSize();
     // Au-dessus de la pastille, la flèche sur son bord haut.
     Surgissants::Pose pose;
@@ -194,9 +215,6 @@ void ReglagesAuClicDroit::ouvrir() {
     pose.cote = Surgissants::Cote::dessus;
     pose.ecart = 6;
     Surgissants::poser(volet_, pose);
-    volet_->show();
-    volet_->raise();
-    qApp->installEventFilter(this);
 }
 
 // ---- Enregistrer ----
@@ -407,6 +425,7 @@ PastilleTranscription::PastilleTranscription(NoteBarre::EtatDuDock::Gauche gauch
 
 RangeeDuDock::RangeeDuDock(QWidget* gauche, QWidget* assistant, double largeur, QWidget* parent)
     : QWidget(parent), largeur_(largeur) {
+    BandeauToast::garderDegage(this);
     auto* r = new QHBoxLayout(this);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(8);

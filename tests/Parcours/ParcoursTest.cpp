@@ -656,10 +656,10 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(attendre(
         [&] {
             const Elements p = principale(pid);
-            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+            return dans(p, "Titre de la note") && dans(p, "Reprendre", "push button");
         },
         20000))
-        << "la note ne passe pas dans la principale, dock au repos\n"
+        << "la note ne passe pas dans la principale, dock au repos, prêt à reprendre\n"
         << Accessibilite::decrire(pid);
     verifierLeTitreEtLeCorps(pid, "après l'arrêt");
     // L'arrêt ouvre la note dans la fenêtre principale, à la place de sa fenêtre de note.
@@ -675,7 +675,7 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
 
     // De nouveau depuis le dock, en français : sans modèle sur l'appareil, le son va dans un fichier.
     page = fenetreDeLaNote(pid);
-    const auto enregistrer = dans(page, "Enregistrer", "push button");
+    const auto enregistrer = dans(page, "Reprendre", "push button");
     ASSERT_TRUE(enregistrer) << decrire(page);
     xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(enregistrer->x + enregistrer->largeur / 2),
              QString::number(enregistrer->y + enregistrer->hauteur / 2), u"click"_qs, u"3"_qs});
@@ -811,7 +811,8 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(attendre(
         [&] {
             const Elements p = principale(pid);
-            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+            return dans(p, "Titre de la note") &&
+                   (dans(p, "Enregistrer", "push button") || dans(p, "Reprendre", "push button"));
         },
         20000))
         << Accessibilite::decrire(pid);
