@@ -311,8 +311,10 @@ protected:
         }
         p.setFont(Typographie::texte(12, choisie ? QFont::DemiBold : QFont::Normal));
         p.setPen(Theme::couleur(choisie ? &Palette::encre : &Palette::encreAttenuee, this));
-        p.drawText(QRectF(rect()).adjusted(8 + 12 + 6, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   text());
+        // Trop étroite, la rangée finit son titre par des points de suspension.
+        const QRectF place = QRectF(rect()).adjusted(8 + 12 + 6, 0, -8, 0);
+        p.drawText(place, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(text(), Qt::ElideRight, int(place.width())));
     }
 };
 }  // namespace

@@ -22,6 +22,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace BarreBasseNote {
 
 using NoteBarre::FormeDuDock;
@@ -102,6 +104,8 @@ void ReglagesEnregistrement::construire() {
             ModeleEnregistreur::faire(m->gestes.choisirSource, s);
     });
     section(u"Source"_qs, liste_);
+    // 280 points, ou plus quand le titre d'une source (en gras, choisi) le demande.
+    setFixedWidth(std::max(280, liste_->sizeHint().width() + 28));
     if (!v.langues.isEmpty())
         langue_ = section(u"Langue parlée"_qs, menuLangue(*modele_, false));
     if (v.modeleAPreparer) {
@@ -208,6 +212,8 @@ void ReglagesAuClicDroit::ouvrir() {
 void ReglagesAuClicDroit::poserLeVolet() {
     if (!volet_ || !ancre_)
         return;
+    if (QLayout* pile = volet_->layout())
+        pile->invalidate();
     volet_->adjustSize();
     // Au-dessus de la pastille, la flèche sur son bord haut.
     Surgissants::Pose pose;

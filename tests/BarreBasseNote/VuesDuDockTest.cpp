@@ -311,6 +311,7 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     ASSERT_TRUE(reglages);
     EXPECT_FALSE(reglages->avecLangue());
     EXPECT_FALSE(reglages->avecTelechargement());
+    const int hauteurSansLangue = p.reglages()->volet()->height();
     // Les langues arrivent, puis le modèle se télécharge : le volet suit.
     modele.modifier([](ValeursEnregistreur& v) {
         v.langues = {{u"fr"_qs, u"Français"_qs, true}};
@@ -319,6 +320,16 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     });
     EXPECT_TRUE(reglages->avecLangue());
     EXPECT_TRUE(reglages->avecTelechargement());
+    // Le volet grandit avec ce qu'il montre : la langue n'est pas sous son bord.
+    QApplication::processEvents();
+    EXPECT_GE(p.reglages()->volet()->height(), hauteurSansLangue + 40);
+    // Le titre le plus long, choisi (en gras), tient dans le volet.
+    modele.modifier([](ValeursEnregistreur& v) { v.source = Captation::SourceCaptation::toutLeMac; });
+    QApplication::processEvents();
+    reglages = p.reglages()->volet()->findChild<ReglagesEnregistrement*>();
+    for (auto* rangee : reglages->findChildren<QAbstractButton*>())
+        if (rangee->text().startsWith(u"Micro + tout"_qs))
+            EXPECT_GE(rangee->width(), rangee->sizeHint().width()) << rangee->text().toStdString();
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(a);
         auto* pile = new QVBoxLayout(&f);

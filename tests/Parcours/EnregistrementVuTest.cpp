@@ -309,6 +309,65 @@ TEST_F(EnregistrementVu, enFrancaisSansModeleLeSonPartEtLaTranscriptionRevientAp
     touche(u"Escape"_qs);
 }
 
+// Une note neuve, avant tout enregistrement : « Source et langue… » charge les
+// langues et les montre, la source choisie entière dans le volet.
+TEST_F(EnregistrementVu, laSourceEtLaLangueDUneNoteNeuveSeMontrentEntieres) {
+    Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs)});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    {
+        // Le titre le plus long, choisi.
+        QSettings reglages(dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs), QSettings::IniFormat);
+        reglages.setValue(u"quorel.captation.sourceParDefaut"_qs, u"toutLeMac"_qs);
+    }
+    const auto q = lancer(doublure.base());
+    const long pid = q->pid();
+    ASSERT_TRUE(Accessibilite::presser(pid, "Nouvelle note")) << Accessibilite::decrire(pid);
+    std::optional<Element> enregistrer;
+    ASSERT_TRUE(attendre(
+        [&] {
+            enregistrer = dans(Accessibilite::elements(pid), "Enregistrer", "push button");
+            return enregistrer.has_value();
+        },
+        20000))
+        << Accessibilite::decrire(pid);
+    patienter(800);
+    enregistrer = dans(Accessibilite::elements(pid), "Enregistrer", "push button");
+    ASSERT_TRUE(enregistrer) << Accessibilite::decrire(pid);
+    cliquerSur(*enregistrer, 3);
+    std::optional<Element> entree;
+    ASSERT_TRUE(attendre(
+        [&] {
+            entree = dans(Accessibilite::elements(pid), "Source et langue…", "menu item");
+            return entree.has_value();
+        },
+        5000))
+        << Accessibilite::decrire(pid);
+    cliquerSur(*entree);
+    std::optional<Accessibilite::Fenetre> volet;
+    ASSERT_TRUE(attendre(
+        [&] {
+            for (auto& f : Accessibilite::fenetres(pid))
+                if (dans(f.elements, "Langue parlée") && commencantPar(f.elements, "Langue parlée : Français")) {
+                    volet = f;
+                    return true;
+                }
+            return false;
+        },
+        10000))
+        << "le volet n'a pas de section des langues\n"
+        << Accessibilite::decrire(pid);
+    // La source choisie et le menu des langues tiennent dans le cadre du volet.
+    for (const char* nom : {"Micro + tout le son de l'ordinateur", "Langue parlée : "}) {
+        const auto e = commencantPar(volet->elements, nom);
+        ASSERT_TRUE(e) << nom << "\n" << decrire(volet->elements);
+        EXPECT_GE(e->x, volet->cadre.x) << nom;
+        EXPECT_LE(e->x + e->largeur, volet->cadre.x + volet->cadre.largeur) << nom;
+        EXPECT_LE(e->y + e->hauteur, volet->cadre.y + volet->cadre.hauteur) << nom;
+    }
+    capturerLesDeux(u"note-neuve-source-et-langue"_qs);
+    touche(u"Escape"_qs);
+}
+
 // En direct, en anglais : les mots s'affichent, et après l'arrêt la
 // transcription déposée reste à un clic. Pendant la réunion, une langue à
 // télécharger fait monter un message qui laisse voir l'arrêt, la source et la langue.
@@ -354,7 +413,12 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
     if (!francais)
         capturer(u"enregistrement-vu-menu-des-langues.png"_qs);
     ASSERT_TRUE(francais) << Accessibilite::decrire(pid);
-    cliquerSur(*francais);
+    // Au clavier, comme le parcours principal : le pointeur écarté, la flèche du
+    // haut va à la dernière ligne, le français sans modèle.
+    xdotool({u"mousemove"_qs, u"--sync"_qs, u"700"_qs, u"300"_qs});
+    patienter(300);
+    touche(u"Up"_qs);
+    touche(u"Return"_qs);
     std::optional<Element> message;
     ASSERT_TRUE(attendre(
         [&] {
@@ -362,7 +426,7 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
             return message.has_value();
         },
         15000))
-        << Accessibilite::decrire(pid);
+        << Accessibilite::decrire(pid) << q->journal().toStdString();
     patienter(600);
     message = commencantPar(Accessibilite::elements(pid), "La langue « ");
     ASSERT_TRUE(message) << Accessibilite::decrire(pid);
