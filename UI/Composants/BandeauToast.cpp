@@ -200,7 +200,8 @@ double BandeauToast::margeEffective() const {
     for (QWidget* w : hote->findChildren<QWidget*>()) {
         if (!w->property(proprieteDegagee).toBool() || !w->isVisibleTo(hote) || w->window() != window())
             continue;
-        const QRect zone(w->mapTo(this, QPoint(0, 0)), w->size());
+        // Une sœur ou une cousine du bandeau : par l'écran, pas par la parenté.
+        const QRect zone(mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
         if (zone.right() < gauche || zone.left() > width() - 20)
             continue;
         const double bas = height() - marge;
