@@ -393,51 +393,57 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
     }
     ASSERT_TRUE(entendu) << decrire(Accessibilite::elements(pid));
 
-    // Le français, sans modèle ici : son téléchargement échoue, et le message le dit
-    // au-dessus du pied.
-    std::optional<Element> francais;
-    for (int essai = 0; essai < 2 && !francais; ++essai) {
-        const auto langue = commencantPar(fenetreDeLaNote(pid), "Langue parlée : ", "push button");
-        ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
-        cliquerSur(*langue);
-        attendre(
+    // Le français, sans modèle ici : son téléchargement échoue, et le message le
+    // dit au-dessus du pied de la note, en clair puis en sombre.
+    const auto choisirLeFrancais = [&](const QString& rendu) {
+        std::optional<Element> francais;
+        for (int essai = 0; essai < 2 && !francais; ++essai) {
+            const auto langue = commencantPar(fenetreDeLaNote(pid), "Langue parlée : ", "push button");
+            ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
+            cliquerSur(*langue);
+            attendre(
+                [&] {
+                    for (const Element& e : Accessibilite::elements(pid))
+                        if (e.role.find("menu item") != std::string::npos &&
+                            QString::fromStdString(e.nom).startsWith(u"français"_qs, Qt::CaseInsensitive))
+                            francais = e;
+                    return francais.has_value();
+                },
+                8000);
+        }
+        ASSERT_TRUE(francais) << Accessibilite::decrire(pid);
+        // Au clavier, comme le parcours principal : le pointeur écarté, la flèche du
+        // haut va à la dernière ligne, le français sans modèle.
+        xdotool({u"mousemove"_qs, u"--sync"_qs, u"700"_qs, u"300"_qs});
+        patienter(300);
+        touche(u"Up"_qs);
+        touche(u"Return"_qs);
+        Elements note;
+        std::optional<Element> message;
+        ASSERT_TRUE(attendre(
             [&] {
-                for (const Element& e : Accessibilite::elements(pid))
-                    if (e.role.find("menu item") != std::string::npos &&
-                        QString::fromStdString(e.nom).startsWith(u"français"_qs, Qt::CaseInsensitive))
-                        francais = e;
-                return francais.has_value();
+                note = fenetreDeLaNote(pid);
+                message = commencantPar(note, "La langue « ");
+                return message.has_value();
             },
-            8000);
-    }
-    if (!francais)
-        capturer(u"enregistrement-vu-menu-des-langues.png"_qs);
-    ASSERT_TRUE(francais) << Accessibilite::decrire(pid);
-    // Au clavier, comme le parcours principal : le pointeur écarté, la flèche du
-    // haut va à la dernière ligne, le français sans modèle.
-    xdotool({u"mousemove"_qs, u"--sync"_qs, u"700"_qs, u"300"_qs});
-    patienter(300);
-    touche(u"Up"_qs);
-    touche(u"Return"_qs);
-    std::optional<Element> message;
-    ASSERT_TRUE(attendre(
-        [&] {
-            message = commencantPar(Accessibilite::elements(pid), "La langue « ");
-            return message.has_value();
-        },
-        15000))
-        << Accessibilite::decrire(pid) << q->journal().toStdString();
-    patienter(600);
-    message = commencantPar(Accessibilite::elements(pid), "La langue « ");
-    ASSERT_TRUE(message) << Accessibilite::decrire(pid);
-    const Elements pied = Accessibilite::elements(pid);
-    for (const char* debut : {"Arrêter l'enregistrement", "Source : ", "Langue parlée : "}) {
-        const auto commande = commencantPar(pied, debut, "push button");
-        ASSERT_TRUE(commande) << debut << "\n" << decrire(pied);
-        EXPECT_FALSE(seCroisent(*message, *commande)) << "le message couvre « " << commande->nom << " »\n"
-                                                      << decrire(pied);
-    }
-    capturerLesDeux(u"message-de-langue"_qs);
+            15000))
+            << Accessibilite::decrire(pid) << q->journal().toStdString();
+        capturer(u"enregistrement-vu-message-de-langue-"_qs + rendu + u".png"_qs);
+        for (const char* debut : {"Arrêter l'enregistrement", "Source : ", "Langue parlée : "}) {
+            const auto commande = commencantPar(note, debut, "push button");
+            ASSERT_TRUE(commande) << debut << "\n" << decrire(note);
+            EXPECT_FALSE(seCroisent(*message, *commande)) << "le message couvre « " << commande->nom << " »\n"
+                                                          << decrire(note);
+        }
+        // Le message parti avant le suivant.
+        attendre([&] { return !commencantPar(fenetreDeLaNote(pid), "La langue « "); }, 10000);
+    };
+    choisirLeFrancais(u"clair"_qs);
+    portail.definirSchema(1);
+    patienter(900);
+    choisirLeFrancais(u"sombre"_qs);
+    portail.definirSchema(2);
+    patienter(900);
 
     arreter(pid);
     rouvrirLaTranscription(pid, [](const Elements& e) { return montreUnMot(e); });

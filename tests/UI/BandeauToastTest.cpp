@@ -149,6 +149,10 @@ TEST_F(BandeauFixture, ilMonteAuDessusDUneZoneGardeeDegagee) {
     ASSERT_TRUE(c->isVisible());
     EXPECT_EQ(c->geometry().bottom() + 1, 380 - 8);
     EXPECT_FALSE(c->geometry().intersects(pied->geometry()));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(hote.get(), a);
+        Rendus::ecrire(hote.get(), u"toast-au-dessus-du-pied-"_qs + Rendus::nomAspect(a));
+    }
     // Caché, le pied ne compte plus : le message revient à sa marge.
     pied->hide();
     Toasts::partage().poser(message("Encore.", Toasts::Nature::avertissement));
