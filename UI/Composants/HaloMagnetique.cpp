@@ -41,8 +41,9 @@ void HaloMagnetique::definirRetrait(double retrait) {
 }
 
 void HaloMagnetique::suivreLesParents() {
-    QWidget* depart = parentWidget();
-    if (!controle_ || !depart)
+    // Les parents du contrôle tels qu'ils sont maintenant : il a pu changer de parent.
+    QWidget* depart = controle_ ? controle_->parentWidget() : nullptr;
+    if (!depart)
         return;
     // Le premier parent qui contient la lueur entière, sinon la fenêtre.
     QWidget* hote = depart;
@@ -81,7 +82,8 @@ double HaloMagnetique::opacite() const {
 void HaloMagnetique::placer() {
     if (!controle_ || !parentWidget())
         return;
-    const QPoint origine = controle_->mapTo(parentWidget(), QPoint(0, 0));
+    // Par l'écran : l'hôte n'est pas toujours un parent du contrôle.
+    const QPoint origine = parentWidget()->mapFromGlobal(controle_->mapToGlobal(QPoint(0, 0)));
     setGeometry(QRect(origine, controle_->size()).adjusted(-marge, -marge, marge, marge));
     raise();
 }

@@ -134,3 +134,24 @@ TEST_F(HaloFixture, unParentSerreNeLaCoupePasEtCacheeElleSEteint) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(lueur.isNull());
 }
+
+// Un contrôle qui change de parent après sa lueur : elle le retrouve chez son
+// nouveau parent à sa prochaine apparition, sans passer par l'ancien.
+TEST_F(HaloFixture, unControleQuiChangeDeParentGardeSaLueurAutourDeLui) {
+    auto* avant = new QWidget(feuille.get());
+    avant->setGeometry(0, 0, 100, 100);
+    auto* bouton = new QWidget(avant);
+    bouton->setGeometry(10, 10, 60, 30);
+    avant->show();
+    QPointer<HaloMagnetique> lueur = new HaloMagnetique(bouton, true);
+    auto* apres = new QWidget(feuille.get());
+    apres->setGeometry(100, 0, 180, 120);
+    apres->show();
+    bouton->setParent(apres);
+    bouton->setGeometry(40, 40, 60, 30);
+    bouton->show();
+    ASSERT_FALSE(lueur.isNull());
+    EXPECT_TRUE(lueur->parentWidget() == apres || lueur->parentWidget() == feuille.get());
+    const QPoint origine = lueur->parentWidget()->mapTo(feuille.get(), lueur->geometry().topLeft());
+    EXPECT_EQ(origine, QPoint(140 - 28, 40 - 28));
+}
