@@ -293,7 +293,8 @@ public:
     bool choisie = false;
     QSize sizeHint() const override {
         const QFontMetricsF m(Typographie::texte(12, QFont::DemiBold));
-        return {static_cast<int>(8 + 12 + 6 + m.horizontalAdvance(text()) + 8),
+        // Arrondie au-dessus : un titre qui tient juste n'est pas raccourci.
+        return {static_cast<int>(std::ceil(8 + 12 + 6 + m.horizontalAdvance(text()) + 8)),
                 static_cast<int>(std::ceil(m.height())) + 12};
     }
 

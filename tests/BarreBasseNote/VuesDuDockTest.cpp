@@ -13,6 +13,7 @@
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
 
@@ -328,8 +329,12 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     QApplication::processEvents();
     reglages = p.reglages()->volet()->findChild<ReglagesEnregistrement*>();
     for (auto* rangee : reglages->findChildren<QAbstractButton*>())
-        if (rangee->text().startsWith(u"Micro + tout"_qs))
-            EXPECT_GE(rangee->width(), rangee->sizeHint().width()) << rangee->text().toStdString();
+        if (rangee->text().startsWith(u"Micro + tout"_qs)) {
+            // La place du titre (la rangée moins la coche et ses marges) le tient entier, en gras.
+            const QFontMetrics gras(Typographie::texte(12, QFont::DemiBold));
+            EXPECT_EQ(gras.elidedText(rangee->text(), Qt::ElideRight, rangee->width() - (8 + 12 + 6 + 8)),
+                      rangee->text());
+        }
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(a);
         auto* pile = new QVBoxLayout(&f);
