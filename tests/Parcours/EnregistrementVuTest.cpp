@@ -396,38 +396,42 @@ TEST_F(EnregistrementVu, enDirectLaTranscriptionResteAPorteeEtLeMessageDUneLangu
     // Le français, sans modèle ici : son téléchargement échoue, et le message le
     // dit au-dessus du pied de la note, en clair puis en sombre.
     const auto choisirLeFrancais = [&](const QString& rendu) {
-        std::optional<Element> francais;
-        for (int essai = 0; essai < 2 && !francais; ++essai) {
-            const auto langue = commencantPar(fenetreDeLaNote(pid), "Langue parlée : ", "push button");
-            ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
-            cliquerSur(*langue);
-            attendre(
-                [&] {
-                    for (const Element& e : Accessibilite::elements(pid))
-                        if (e.role.find("menu item") != std::string::npos &&
-                            QString::fromStdString(e.nom).startsWith(u"français"_qs, Qt::CaseInsensitive))
-                            francais = e;
-                    return francais.has_value();
-                },
-                8000);
-        }
-        ASSERT_TRUE(francais) << Accessibilite::decrire(pid);
-        // Au clavier, comme le parcours principal : le pointeur écarté, la flèche du
-        // haut va à la dernière ligne, le français sans modèle.
-        xdotool({u"mousemove"_qs, u"--sync"_qs, u"700"_qs, u"300"_qs});
-        patienter(300);
-        touche(u"Up"_qs);
-        touche(u"Return"_qs);
+        // Le message ne dure que quelques secondes, et une lecture du bus en prend
+        // une : manqué, le choix se refait (il redit le même message), trois fois au plus.
         Elements note;
         std::optional<Element> message;
-        ASSERT_TRUE(attendre(
-            [&] {
-                note = fenetreDeLaNote(pid);
-                message = commencantPar(note, "La langue « ");
-                return message.has_value();
-            },
-            15000))
-            << Accessibilite::decrire(pid) << q->journal().toStdString();
+        for (int fois = 0; fois < 3 && !message; ++fois) {
+            std::optional<Element> francais;
+            for (int essai = 0; essai < 2 && !francais; ++essai) {
+                const auto langue = commencantPar(fenetreDeLaNote(pid), "Langue parlée : ", "push button");
+                ASSERT_TRUE(langue) << Accessibilite::decrire(pid);
+                cliquerSur(*langue);
+                attendre(
+                    [&] {
+                        for (const Element& e : Accessibilite::elements(pid))
+                            if (e.role.find("menu item") != std::string::npos &&
+                                QString::fromStdString(e.nom).startsWith(u"français"_qs, Qt::CaseInsensitive))
+                                francais = e;
+                        return francais.has_value();
+                    },
+                    8000);
+            }
+            ASSERT_TRUE(francais) << Accessibilite::decrire(pid);
+            // Au clavier, comme le parcours principal : le pointeur écarté, la flèche du
+            // haut va à la dernière ligne, le français sans modèle.
+            xdotool({u"mousemove"_qs, u"--sync"_qs, u"700"_qs, u"300"_qs});
+            patienter(300);
+            touche(u"Up"_qs);
+            touche(u"Return"_qs);
+            attendre(
+                [&] {
+                    note = fenetreDeLaNote(pid);
+                    message = commencantPar(note, "La langue « ");
+                    return message.has_value();
+                },
+                6000);
+        }
+        ASSERT_TRUE(message) << Accessibilite::decrire(pid) << q->journal().toStdString();
         capturer(u"enregistrement-vu-message-de-langue-"_qs + rendu + u".png"_qs);
         for (const char* debut : {"Arrêter l'enregistrement", "Source : ", "Langue parlée : "}) {
             const auto commande = commencantPar(note, debut, "push button");

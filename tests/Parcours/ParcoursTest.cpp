@@ -409,10 +409,18 @@ bool enregistre(const Elements& page) {
 
 // Passe la transcription dépliée, ou repliée, par son raccourci.
 void deplierLaTranscription(long pid, bool depliee) {
-    const auto arret = [&] { return dans(fenetreDeLaNote(pid), "Arrêter l'enregistrement", "push button"); };
-    if (arret().has_value() != depliee)
+    // Dépliée : l'arrêt du pied, et plus de pastille qui offre de l'ouvrir (la barre
+    // latérale de la fenêtre principale a aussi son bouton d'arrêt).
+    const auto ouverte = [&] {
+        const Elements page = fenetreDeLaNote(pid);
+        const bool pastille = std::any_of(page.begin(), page.end(), [](const Element& e) {
+            return e.nom.find("Ouvrir la transcription") != std::string::npos;
+        });
+        return dans(page, "Arrêter l'enregistrement", "push button").has_value() && !pastille;
+    };
+    if (ouverte() != depliee)
         touche(u"ctrl+shift+t"_qs);
-    EXPECT_TRUE(attendre([&] { return arret().has_value() == depliee; }, 5000)) << decrire(fenetreDeLaNote(pid));
+    EXPECT_TRUE(attendre([&] { return ouverte() == depliee; }, 5000)) << decrire(fenetreDeLaNote(pid));
     patienter(500);
 }
 
@@ -674,6 +682,13 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     capturerLesDeux(u"apres-arret"_qs);
 
     // De nouveau depuis le dock, en français : sans modèle sur l'appareil, le son va dans un fichier.
+    // La transcription de la note, restée ouverte, se replie : la pastille de reprise porte les réglages.
+    if (dans(fenetreDeLaNote(pid), "Replier la transcription", "push button"))
+        EXPECT_TRUE(Accessibilite::presser(pid, "Replier la transcription"));
+    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Ouvrir la transcription", "push button").has_value(); },
+                         10000))
+        << decrire(fenetreDeLaNote(pid));
+    patienter(500);
     page = fenetreDeLaNote(pid);
     const auto enregistrer = dans(page, "Reprendre", "push button");
     ASSERT_TRUE(enregistrer) << decrire(page);
