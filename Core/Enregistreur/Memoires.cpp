@@ -2,7 +2,6 @@
 
 #include "Core/Defauts.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QVariantMap>
 
 namespace Enregistrement::Memoires {
@@ -12,7 +11,8 @@ using Captation::SourceCaptation;
 QString langueMemorisee() {
     if (const auto lue = Defauts::standard().texte(cleLangue); lue && !lue->isEmpty())
         return *lue;
-    return QLocale::system().bcp47Name();
+    // La langue de l'interface, jamais celle qu'un modèle installé imposerait.
+    return QStringLiteral("fr-FR");
 }
 
 std::optional<SourceCaptation> sourceDepuis(const QString& texte) {

@@ -15,7 +15,7 @@ inline const QString cleSourceParDefaut = QStringLiteral("quorel.captation.sourc
 inline const QString cleSourceParApplication = QStringLiteral("quorel.captation.sourceParApplication");
 inline const QString cleEnPersonne = QStringLiteral("quorel.reunion.enPersonne");
 
-// La langue retenue ; sinon celle de l'utilisateur, en BCP 47.
+// La langue retenue ; sinon celle de l'interface, le français ("fr-FR").
 QString langueMemorisee();
 // La source retenue ; l'ancien réglage « en personne » est converti une fois.
 Captation::SourceCaptation sourceParDefaut();

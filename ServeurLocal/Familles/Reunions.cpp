@@ -2,14 +2,21 @@
 // partie (ordre et tailles vérifiés), la clôture, puis un traitement qui passe
 // de "en_attente" à "en_cours" puis à "termine" au fil des lectures. Une note
 // garde toutes ses réunions : la dernière sous donnees["reunions"][note], les
-// précédentes dans sa liste "precedentes".
+// précédentes dans sa liste "precedentes". Ce qu'une réunion apporte va aussi à
+// sa note, comme le service le ferait : ses tours dans la transcription servie
+// et son annexe, une séance de plus dans la mise en page "reunion" ; pour un son
+// sans tours, à la fin du traitement (la doublure ne transcrit pas : un tour dit
+// ce qu'elle a reçu).
 
 #include "ServeurLocal/Familles/NotesServies.h"
 #include "ServeurLocal/MagasinGarde.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace serveur {
 
@@ -37,6 +44,135 @@ bool lireIndex(const std::string& texte, size_t& index) {
     }
     index = std::strtoul(texte.c_str(), nullptr, 10);
     return true;
+}
+
+// La durée d'un son FLAC d'après son en-tête (STREAMINFO) ; 0 quand il ne la dit pas.
+double dureeDuFlac(const std::string& octets) {
+    if (octets.size() < 42 || octets.compare(0, 4, "fLaC") != 0 || (octets[4] & 0x7f) != 0) {
+        return 0;
+    }
+    const auto o = [&](size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(octets[i])); };
+    // Après les 4 octets de l'en-tête du bloc : débit sur 20 bits à l'octet 18, puis 36 bits d'échantillons.
+    const std::uint64_t debit = (o(18) << 12) | (o(19) << 4) | (o(20) >> 4);
+    const std::uint64_t echantillons = ((o(21) & 0x0f) << 32) | (o(22) << 24) | (o(23) << 16) | (o(24) << 8) | o(25);
+    return debit == 0 ? 0 : static_cast<double>(echantillons) / static_cast<double>(debit);
+}
+
+std::string dureeDite(double secondes) {
+    const long total = std::lround(std::max(0.0, secondes));
+    const long minutes = total / 60;
+    const long reste = total % 60;
+    std::string texte = minutes > 0 ? std::to_string(minutes) + " min " : std::string();
+    return texte + (reste < 10 && minutes > 0 ? "0" : "") + std::to_string(reste) + " s";
+}
+
+// Ajoute à la note ces tours d'une séance commencée à `debut` et longue de
+// `duree` secondes ; `etat` devient celui du traitement dans sa mise en page.
+// Chaque écriture relit son chemin depuis le magasin : une clé ajoutée à un
+// objet déplace ses voisines.
+void verserALaNote(Appel& a, const std::string& noteId, const Json& segments, const Json& debut, double duree,
+                   const std::string& etat) {
+    if (noteDuMagasin(a, noteId) == nullptr) {
+        return;
+    }
+    Json transcription = Json::object();
+    if (a.donnees.contains("transcriptions") && a.donnees["transcriptions"].is_object() &&
+        a.donnees["transcriptions"].contains(noteId) && a.donnees["transcriptions"][noteId].is_object()) {
+        transcription = a.donnees["transcriptions"][noteId];
+    }
+    Json tours = transcription.value("tours", Json::array());
+    Json layout = Json::object();
+    if (Json* n = noteDuMagasin(a, noteId); n->contains("layout") && (*n)["layout"].is_object()) {
+        layout = (*n)["layout"];
+    }
+    Json reunion = layout.contains("reunion") && layout["reunion"].is_object() ? layout["reunion"] : Json::object();
+    Json sessions = reunion.value("sessions", Json::array());
+    Json toursDeMiseEnPage = reunion.value("tours", Json::array());
+    const auto seance = static_cast<std::int64_t>(sessions.size());
+    const auto premier = static_cast<std::int64_t>(tours.size());
+    std::string texte;
+    if (a.donnees.contains("annexes") && a.donnees["annexes"].is_object() && a.donnees["annexes"].contains(noteId) &&
+        a.donnees["annexes"][noteId].is_object() && a.donnees["annexes"][noteId].contains("transcription") &&
+        a.donnees["annexes"][noteId]["transcription"].is_string()) {
+        texte = a.donnees["annexes"][noteId]["transcription"].get<std::string>();
+    }
+    const double decalage = reunion.value("duree", 0.0);
+    std::vector<std::string> locuteurs;
+    for (const auto& t : tours) {
+        if (t.contains("locuteur") && t["locuteur"].is_string() &&
+            std::find(locuteurs.begin(), locuteurs.end(), t["locuteur"].get<std::string>()) == locuteurs.end()) {
+            locuteurs.push_back(t["locuteur"].get<std::string>());
+        }
+    }
+    for (const auto& s : segments) {
+        const std::string locuteur = s.value("locuteur", std::string());
+        const std::string voie = s.value("voie", std::string());
+        const bool moi = voie == "micro" || (voie.empty() && locuteur != "Eux" && locuteur != "Doublure");
+        tours.push_back({{"cote", moi ? "droite" : "gauche"},
+                         {"locuteur", locuteur},
+                         {"texte", s.value("texte", std::string())},
+                         {"t0", decalage + s.value("t0", 0.0)},
+                         {"seance", seance}});
+        toursDeMiseEnPage.push_back(
+            {{"t0", decalage + s.value("t0", 0.0)}, {"t1", decalage + s.value("t1", 0.0)}, {"locuteur", locuteur}});
+        if (std::find(locuteurs.begin(), locuteurs.end(), locuteur) == locuteurs.end()) {
+            locuteurs.push_back(locuteur);
+        }
+        texte += (texte.empty() ? "" : "\n") + locuteur + " : " + s.value("texte", std::string());
+    }
+    transcription["tours"] = tours;
+    transcription["intervenants"] = static_cast<std::int64_t>(locuteurs.size());
+    sessions.push_back({{"debut", debut},
+                        {"duree", duree},
+                        {"premierTour", premier},
+                        {"tours", static_cast<std::int64_t>(segments.size())}});
+    reunion["etat"] = etat;
+    reunion["phase"] = "transcription";
+    if (!reunion.contains("debut")) {
+        reunion["debut"] = debut;
+    }
+    reunion["duree"] = decalage + duree;
+    reunion["tours"] = toursDeMiseEnPage;
+    reunion["sessions"] = sessions;
+    layout["reunion"] = reunion;
+    if (!layout.contains("version")) {
+        layout["version"] = 1;
+    }
+    if (!layout.contains("tableaux")) {
+        layout["tableaux"] = Json::array();
+    }
+    a.donnees["transcriptions"][noteId] = transcription;
+    Json& note = *noteDuMagasin(a, noteId);
+    note["layout"] = layout;
+    if (texte.empty()) {
+        return;
+    }
+    // La note liste son annexe et sa longueur en caractères, comme sa lecture la sert.
+    size_t caracteres = 0;
+    for (char c : texte) {
+        caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    Json annexes = Json::array();
+    if (note.contains("annexes") && note["annexes"].is_array()) {
+        for (const auto& x : note["annexes"]) {
+            if (!x.is_object() || x.value("kind", std::string()) != "transcription") {
+                annexes.push_back(x);
+            }
+        }
+    }
+    annexes.push_back({{"kind", "transcription"}, {"chars", caracteres}});
+    note["annexes"] = annexes;
+    a.donnees["annexes"][noteId]["transcription"] = texte;
+}
+
+// L'état du traitement dans la mise en page de la note, sans rien y ajouter.
+void poserLEtat(Appel& a, const std::string& noteId, const std::string& etat) {
+    Json* n = noteDuMagasin(a, noteId);
+    if (n == nullptr || !n->contains("layout") || !(*n)["layout"].is_object() ||
+        !(*n)["layout"].contains("reunion") || !(*n)["layout"]["reunion"].is_object()) {
+        return;
+    }
+    (*n)["layout"]["reunion"]["etat"] = etat;
 }
 
 }  // namespace
@@ -114,6 +250,16 @@ void routesReunions(Routeur& r) {
         a.donnees["reunions"][noteId] = {{"id", id},       {"depot", corps},          {"parties", Json::array()},
                                          {"octets", 0},    {"close", false},          {"lectures", 0},
                                          {"precedentes", std::move(precedentes)}};
+        // Des tours sans son : la note les a aussitôt ; un son attend sa fin de traitement.
+        const bool avecAudio = corps.contains("audio") && corps["audio"].is_object();
+        if (!avecAudio && !segments->empty()) {
+            double duree = 0;
+            for (const auto& s : *segments) {
+                duree = std::max(duree, s.value("t1", 0.0));
+            }
+            verserALaNote(a, noteId, *segments, *debut, duree, "termine");
+            a.donnees["reunions"][noteId]["versee"] = true;
+        }
         a.repondre(200, {{"id", id}, {"etat", "en_attente"}});
     });
 
@@ -150,6 +296,9 @@ void routesReunions(Routeur& r) {
         }
         parties.push_back(taille);
         (*re)["octets"] = (*re)["octets"].get<size_t>() + taille;
+        if (index == 0) {
+            (*re)["secondes"] = dureeDuFlac(a.req.body);
+        }
         a.ok();
     });
 
@@ -184,8 +333,28 @@ void routesReunions(Routeur& r) {
                 etat["etat"] = "en_cours";
             }
         }
-        // Une seconde par mégaoctet d'audio, pour la forme.
-        etat["duree"] = static_cast<double>((*re)["octets"].get<size_t>()) / 1048576.0;
+        // La durée que dit l'en-tête du son ; sinon une seconde par mégaoctet, pour la forme.
+        const double secondes = re->value("secondes", 0.0);
+        etat["duree"] = secondes > 0 ? secondes : static_cast<double>((*re)["octets"].get<size_t>()) / 1048576.0;
+        const std::string noteId = a.params[0];
+        if ((*re)["close"].get<bool>() && !re->value("versee", false)) {
+            if (etat["etat"] == "termine") {
+                (*re)["versee"] = true;
+                const Json debut = (*re)["depot"].value("debut", Json());
+                const double duree = etat["duree"].get<double>();
+                const Json tour = Json::array({{{"t0", 0.0},
+                                                {"t1", duree},
+                                                {"locuteur", "Doublure"},
+                                                {"texte", "Son reçu (" + dureeDite(duree) +
+                                                              "). La doublure du service garde le son sans le "
+                                                              "transcrire : un vrai service écrirait ici ce qui a "
+                                                              "été dit."}}});
+                const Json reponse = etat;
+                verserALaNote(a, noteId, tour, debut, duree, "termine");
+                return a.repondre(200, reponse);
+            }
+            poserLEtat(a, noteId, etat["etat"].get<std::string>());
+        }
         a.repondre(200, etat);
     });
 }

@@ -164,6 +164,9 @@ public:
     virtual std::optional<QString> derniereDeposee() const = 0;
     // La source de la séance en main, par son nom ("microSeul", "applications", "toutLeMac").
     virtual std::optional<QString> sourceDeLaSeance() const = 0;
+    // L'enregistrement en main transcrit sur l'appareil ; faux sur la route du
+    // fichier, où la transcription vient du service après l'arrêt.
+    virtual bool transcritSurLAppareil() const { return true; }
     // Une langue de la transcription offerte au choix, un micro du menu.
     struct Langue {
         QString id;
@@ -270,6 +273,8 @@ public:
     // Posée par un dépôt terminé avec succès.
     std::optional<QString> derniereDeposee() const override { return derniereDeposee_; }
     std::optional<QString> sourceDeLaSeance() const override { return source_; }
+    bool transcritSurLAppareil() const override { return surLAppareil_; }
+    void definirSurLAppareil(bool surLAppareil) { surLAppareil_ = surLAppareil; }
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;
     std::optional<QString> seanceJournal() const override { return seance_; }
@@ -329,6 +334,7 @@ private:
     std::optional<QString> traitement_;
     std::optional<QString> derniereDeposee_;
     std::optional<QString> source_;
+    bool surLAppareil_ = true;
     int depots_ = 0;
     std::optional<QString> seance_;
     bool issueDuDepot_ = false;

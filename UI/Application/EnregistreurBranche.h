@@ -20,6 +20,7 @@ public:
     std::optional<QString> traitement() const override { return reel_.traitement(); }
     std::optional<QString> derniereDeposee() const override { return reel_.derniereDeposee(); }
     std::optional<QString> sourceDeLaSeance() const override;
+    bool transcritSurLAppareil() const override { return reel_.enDirect(); }
     std::optional<QString> seanceJournal() const override;
     QCoro::Task<> deposerAvantDeQuitter() override;
     QCoro::Task<bool> arreterEtOuvrir() override;

@@ -383,7 +383,7 @@ TranscriptionDIndicateur::TranscriptionDIndicateur(Enregistreur& enregistreur, d
 void TranscriptionDIndicateur::suivre() {
     if (enregistreur_)
         dessin_->definir(bullesDuDirect(enregistreur_->parole(), enregistreur_->sourceDeLaSeance()),
-                         texteSansBulle(false));
+                         texteSansBulle(enregistreur_->transcritSurLAppareil()));
 }
 
 QSize TranscriptionDIndicateur::sizeHint() const {

@@ -309,7 +309,8 @@ public:
     bool choisie = false;
     QSize sizeHint() const override {
         const QFontMetricsF m(Typographie::texte(12, QFont::DemiBold));
-        return {static_cast<int>(8 + 12 + 6 + m.horizontalAdvance(text()) + 8),
+        // Arrondie au-dessus : un titre qui tient juste n'est pas raccourci.
+        return {static_cast<int>(std::ceil(8 + 12 + 6 + m.horizontalAdvance(text()) + 8)),
                 static_cast<int>(std::ceil(m.height())) + 12};
     }
 
@@ -327,8 +328,10 @@ protected:
         }
         p.setFont(Typographie::texte(12, choisie ? QFont::DemiBold : QFont::Normal));
         p.setPen(Theme::couleur(choisie ? &Palette::encre : &Palette::encreAttenuee, this));
-        p.drawText(QRectF(rect()).adjusted(8 + 12 + 6, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   text());
+        // Trop étroite, la rangée finit son titre par des points de suspension.
+        const QRectF place = QRectF(rect()).adjusted(8 + 12 + 6, 0, -8, 0);
+        p.drawText(place, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(text(), Qt::ElideRight, int(place.width())));
     }
 };
 }  // namespace

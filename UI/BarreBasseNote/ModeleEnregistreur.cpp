@@ -52,6 +52,7 @@ void ModeleEnregistreur::brancher(::Enregistreur& e) {
             v.depotEnCours = e.depotEnCours();
             v.depotEnEchec = e.depotEnEchec();
             v.sourceDeLaSeance = e.sourceDeLaSeance();
+            v.surLAppareil = e.transcritSurLAppareil();
             v.source = e.source();
             v.langues.clear();
             for (const ::Enregistreur::Langue& l : e.langues())

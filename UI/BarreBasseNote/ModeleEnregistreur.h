@@ -79,6 +79,8 @@ struct ValeursEnregistreur {
     bool depotEnCours = false;
     bool depotEnEchec = false;
     std::optional<QString> sourceDeLaSeance;
+    // Faux sur la route du fichier : rien ne s'écrit avant l'arrêt.
+    bool surLAppareil = true;
     QDateTime debut;
     Captation::SourceCaptation source = Captation::SourceCaptation::applications;
     std::vector<Captation::IdentiteApplication> applicationsSuivies;

@@ -5,6 +5,7 @@
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
 #include "UI/BarreBasseNote/OndesEtVumetre.h"
+#include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/Composition.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/Rouet.h"
@@ -20,6 +21,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace BarreBasseNote {
 
@@ -101,6 +104,8 @@ void ReglagesEnregistrement::construire() {
             ModeleEnregistreur::faire(m->gestes.choisirSource, s);
     });
     section(u"Source"_qs, liste_);
+    // 280 points, ou plus quand le titre d'une source (en gras, choisi) le demande.
+    setFixedWidth(std::max(280, liste_->sizeHint().width() + 28));
     if (!v.langues.isEmpty())
         langue_ = section(u"Langue parlée"_qs, menuLangue(*modele_, false));
     if (v.modeleAPreparer) {
@@ -136,6 +141,17 @@ ReglagesAuClicDroit::ReglagesAuClicDroit(QWidget* ancre, ModeleEnregistreur& mod
     nommerUneAction(ancre, action(), [moi] {
         if (moi)
             moi->ouvrir();
+    });
+    // Le volet grandit avec ce qu'il montre (la langue, le téléchargement),
+    // une fois son contenu refait.
+    connect(&modele, &ModeleEnregistreur::change, this, [moi] {
+        QMetaObject::invokeMethod(
+            moi,
+            [moi] {
+                if (moi && moi->ouvert())
+                    moi->poserLeVolet();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -187,6 +203,17 @@ void ReglagesAuClicDroit::ouvrir() {
         pile->addWidget(new ReglagesEnregistrement(*modele_, cadre));
         volet_ = cadre;
     }
+    poserLeVolet();
+    volet_->show();
+    volet_->raise();
+    qApp->installEventFilter(this);
+}
+
+void ReglagesAuClicDroit::poserLeVolet() {
+    if (!volet_ || !ancre_)
+        return;
+    if (QLayout* pile = volet_->layout())
+        pile->invalidate();
     volet_->adjustSize();
     // Au-dessus de la pastille, la flèche sur son bord haut.
     Surgissants::Pose pose;
@@ -194,9 +221,6 @@ void ReglagesAuClicDroit::ouvrir() {
     pose.cote = Surgissants::Cote::dessus;
     pose.ecart = 6;
     Surgissants::poser(volet_, pose);
-    volet_->show();
-    volet_->raise();
-    qApp->installEventFilter(this);
 }
 
 // ---- Enregistrer ----
@@ -407,6 +431,7 @@ PastilleTranscription::PastilleTranscription(NoteBarre::EtatDuDock::Gauche gauch
 
 RangeeDuDock::RangeeDuDock(QWidget* gauche, QWidget* assistant, double largeur, QWidget* parent)
     : QWidget(parent), largeur_(largeur) {
+    BandeauToast::garderDegage(this);
     auto* r = new QHBoxLayout(this);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(8);

@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    void poserLeVolet();
     QPointer<QWidget> ancre_;
     QPointer<ModeleEnregistreur> modele_;
     QPointer<QWidget> volet_;

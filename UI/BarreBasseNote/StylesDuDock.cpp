@@ -221,6 +221,7 @@ void PastilleDeDock::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!halo_ && parentWidget()) {
         halo_ = new HaloMagnetique(this, haloActif());
+        halo_->definirRetrait(kMargeOmbre);
         halo_->show();
     }
     majHalo();

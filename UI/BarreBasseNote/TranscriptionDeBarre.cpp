@@ -15,6 +15,7 @@
 #include "UI/BarreBasseNote/StylesDuDock.h"
 #include "UI/BarreBasseNote/Symboles.h"
 #include "UI/Composants/Animateur.h"
+#include "UI/Composants/BandeauToast.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Rouet.h"
@@ -417,6 +418,7 @@ void FantomeBulles::paintEvent(QPaintEvent*) {
 PiedDeTranscription::PiedDeTranscription(ModeleEnregistreur& modele, Entrees entrees, QWidget* parent)
     : QWidget(parent), modele_(&modele), entrees_(std::move(entrees)) {
     setFixedHeight(56);
+    BandeauToast::garderDegage(this);
     construire();
     connect(&modele, &ModeleEnregistreur::change, this, &PiedDeTranscription::construire);
     connect(&modele.jauge(), &Jauge::dureeChange, this, [this] {
@@ -1187,8 +1189,10 @@ void PanneauTranscriptionDeBarre::montrerDirect() {
         else if (enAttente_ && entrees_.aUneTranscription)
             vide_ = new FantomeBulles(zoneDirect_);
         else if (!charge_)
-            vide_ = texteCentre(u"La transcription s'affichera ici dès les premières paroles."_qs, 13,
-                                &Palette::encreTertiaire, zoneDirect_);
+            vide_ = texteCentre(entrees_.enDirect && modele_ && !modele_->valeurs().surLAppareil
+                                    ? u"La transcription sera disponible après l'arrêt de l'enregistrement."_qs
+                                    : u"La transcription s'affichera ici dès les premières paroles."_qs,
+                                13, &Palette::encreTertiaire, zoneDirect_);
         if (vide_)
             pileDirect_->addWidget(vide_);
     }

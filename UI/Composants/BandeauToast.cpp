@@ -185,11 +185,38 @@ void BandeauToast::suivre() {
     placer();
 }
 
+void BandeauToast::garderDegage(QWidget* zone) {
+    zone->setProperty(proprieteDegagee, true);
+}
+
+double BandeauToast::margeEffective() const {
+    // Au-dessus des commandes qu'il couvrirait (l'arrêt, la source et la langue
+    // d'un enregistrement), 8 points plus haut que la plus haute.
+    double marge = margeBasse_;
+    QWidget* hote = parentWidget();
+    if (!hote)
+        return marge;
+    const int gauche = width() - 20 - carte_->width();
+    for (QWidget* w : hote->findChildren<QWidget*>()) {
+        if (!w->property(proprieteDegagee).toBool() || !w->isVisibleTo(hote) || w->window() != window())
+            continue;
+        // Une sœur ou une cousine du bandeau : par l'écran, pas par la parenté.
+        const QRect zone(mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
+        if (zone.right() < gauche || zone.left() > width() - 20)
+            continue;
+        const double bas = height() - marge;
+        if (zone.top() < bas && zone.bottom() >= bas - carte_->height())
+            marge = std::max(marge, double(height() - zone.top() + 8));
+    }
+    return marge;
+}
+
 void BandeauToast::placer() {
     const double e = entree_->valeur();
-    const double decalage = (1 - e) * (carte_->height() + margeBasse_);
+    const double marge = carte_->isVisible() ? margeEffective() : margeBasse_;
+    const double decalage = (1 - e) * (carte_->height() + marge);
     carte_->move(int(std::lround(width() - 20 - carte_->width())),
-                 int(std::lround(height() - margeBasse_ - carte_->height() + decalage)));
+                 int(std::lround(height() - marge - carte_->height() + decalage)));
     // Seule la carte (et son ombre) prend les clics ; le reste va au contenu.
     if (carte_->isVisible())
         setMask(QRegion(carte_->geometry().adjusted(-16, -10, 16, 22)));

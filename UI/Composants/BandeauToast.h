@@ -45,6 +45,9 @@ public:
     BandeauToast(double margeBasse, QWidget* hote);
     CarteToast* carte() const { return carte_; }
     double margeBasse() const { return margeBasse_; }
+    // Une zone de l'hôte que le message ne couvre pas : il monte au-dessus.
+    static void garderDegage(QWidget* zone);
+    static constexpr const char* proprieteDegagee = "quorel.degageDesToasts";
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -53,6 +56,7 @@ protected:
 private:
     void suivre();
     void placer();
+    double margeEffective() const;
     double margeBasse_;
     CarteToast* carte_;
     Animateur* entree_;

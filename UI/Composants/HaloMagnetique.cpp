@@ -15,6 +15,9 @@ constexpr int marge = 28;
 
 HaloMagnetique::HaloMagnetique(QWidget* controle, bool actif)
     : QWidget(controle->parentWidget()), controle_(controle), actif_(actif), opacite_(new Animateur(0, this)) {
+    // Posée loin du contrôle, elle part avec lui.
+    connect(controle, &QObject::destroyed, this, &QObject::deleteLater);
+    suivreLesParents();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -27,7 +30,49 @@ HaloMagnetique::HaloMagnetique(QWidget* controle, bool actif)
 }
 
 ContourCapsule HaloMagnetique::contour() const {
-    return controle_ ? ContourCapsule{double(controle_->width()), double(controle_->height())} : ContourCapsule{};
+    if (!controle_)
+        return {};
+    return {std::max(0.0, controle_->width() - 2 * retrait_), std::max(0.0, controle_->height() - 2 * retrait_)};
+}
+
+void HaloMagnetique::definirRetrait(double retrait) {
+    retrait_ = retrait;
+    update();
+}
+
+void HaloMagnetique::suivreLesParents() {
+    // Les parents du contrôle tels qu'ils sont maintenant : il a pu changer de parent.
+    QWidget* depart = controle_ ? controle_->parentWidget() : nullptr;
+    if (!depart)
+        return;
+    // Le premier parent qui contient la lueur entière, sinon la fenêtre.
+    QWidget* hote = depart;
+    while (!hote->isWindow() && hote->parentWidget()) {
+        const QRect voulu(controle_->mapTo(hote, QPoint(-marge, -marge)),
+                          controle_->size() + QSize(2 * marge, 2 * marge));
+        if (hote->rect().contains(voulu))
+            break;
+        hote = hote->parentWidget();
+    }
+    for (const auto& p : parents_)
+        if (p)
+            p->removeEventFilter(this);
+    parents_.clear();
+    // Un déplacement d'un parent intermédiaire déplace le contrôle chez l'hôte.
+    for (QWidget* p = depart; p && p != hote; p = p->parentWidget()) {
+        p->installEventFilter(this);
+        parents_.append(p);
+    }
+    if (hote != parentWidget()) {
+        const bool visible = isVisible();
+        setParent(hote);
+        setVisible(visible);
+    }
+}
+
+void HaloMagnetique::eteindre() {
+    survole_ = false;
+    opacite_->viser(0, 0);
 }
 
 double HaloMagnetique::opacite() const {
@@ -37,7 +82,9 @@ double HaloMagnetique::opacite() const {
 void HaloMagnetique::placer() {
     if (!controle_ || !parentWidget())
         return;
-    setGeometry(controle_->geometry().adjusted(-marge, -marge, marge, marge));
+    // Par l'écran : l'hôte n'est pas toujours un parent du contrôle.
+    const QPoint origine = parentWidget()->mapFromGlobal(controle_->mapToGlobal(QPoint(0, 0)));
+    setGeometry(QRect(origine, controle_->size()).adjusted(-marge, -marge, marge, marge));
     raise();
 }
 
@@ -58,7 +105,7 @@ void HaloMagnetique::viser(QPointF point) {
     const ContourCapsule c = contour();
     if (!actif_ || c.W <= 0)
         return;
-    cible_ = c.positionVisee(point.x(), point.y());
+    cible_ = c.positionVisee(point.x() - retrait_, point.y() - retrait_);
     if (!s_)
         s_ = cible_;
     definirSurvole(true);
@@ -89,18 +136,24 @@ void HaloMagnetique::avancer() {
 }
 
 bool HaloMagnetique::eventFilter(QObject* objet, QEvent* e) {
-    if (objet != controle_)
+    if (objet != controle_) {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            placer();
         return false;
+    }
     switch (e->type()) {
         case QEvent::Move:
         case QEvent::Resize:
             placer();
             break;
         case QEvent::Show:
+            suivreLesParents();
             placer();
             setVisible(parentWidget() != nullptr);
             break;
         case QEvent::Hide:
+            // Caché sous le pointeur, il ne reçoit pas de départ : la lueur s'éteint ici.
+            eteindre();
             hide();
             break;
         case QEvent::HoverMove:
@@ -121,7 +174,10 @@ void HaloMagnetique::paintEvent(QPaintEvent*) {
     if (!s_ || !controle_ || controle_->width() <= 0 || opacite() <= 0)
         return;
     const double echelle = devicePixelRatioF();
-    const auto rendu = HaloBouton::rendu(controle_->width(), controle_->height(), *s_, echelle);
+    const ContourCapsule c = contour();
+    if (c.W <= 0 || c.H <= 0)
+        return;
+    const auto rendu = HaloBouton::rendu(c.W, c.H, *s_, echelle);
     if (rendu.largeur <= 0 || rendu.hauteur <= 0)
         return;
     QImage image(reinterpret_cast<const uchar*>(rendu.octets.constData()), rendu.largeur, rendu.hauteur,

@@ -368,6 +368,11 @@ void PageNoteComplete::brancherLEnregistrement() {
     Enregistreur& enr = *services_.enregistreur;
     dock_ = new BarreBasseNote::ModeleEnregistreur(this);
     dock_->brancher(enr);
+    // « Source et langue… » charge les langues avant de les offrir.
+    dock_->gestes.preparer = [c = QPointer<CommandesDEnregistrement>(commandes)] {
+        if (c)
+            lancerEnFond(c->preparer());
+    };
     enregistrement_ = new EnregistrementNote(*page_->modele(), page_->bail(), enr, *commandes, this);
     enregistrement_->avecOnglets = [this] { return page_->modele()->avecOnglets(); };
     enregistrement_->montrerLaSynthese = [this] { page_->modele()->choisirOnglet(OngletNote::synthese); };

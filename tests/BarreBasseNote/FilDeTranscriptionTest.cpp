@@ -842,3 +842,40 @@ TEST_F(PagesDeTranscription, UnChangementDuDirectNeReposePasLesToursServis) {
     panneau->champ()->setText(u"  álicé "_qs);
     EXPECT_EQ(panneau->textesMontres().size(), 100);
 }
+
+// Sur la route du fichier, rien ne s'écrit pendant la réunion : le panneau dit
+// que la transcription viendra après l'arrêt, et seulement pour la note qui
+// s'enregistre.
+TEST_F(FilDeTranscription, LaRouteDuFichierDitQueLaTranscriptionVientApresLArret) {
+    const QString apres = u"La transcription sera disponible après l'arrêt de l'enregistrement."_qs;
+    const QString paroles = u"La transcription s'affichera ici dès les premières paroles."_qs;
+    modele.modifier([](ValeursEnregistreur& v) {
+        v.noteId = u"n1"_qs;
+        v.surLAppareil = false;
+    });
+    panneau = ouvrir(u"n1|0||0"_qs, false, false);
+    EXPECT_EQ(texteVide(*panneau), apres);
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(a);
+        auto* pile = new QVBoxLayout(&f);
+        panneau->setParent(&f);
+        pile->addWidget(panneau.get());
+        Theme::imposerAspect(&f, a);
+        f.resize(460, 300);
+        Rendus::ecrire(&f, u"transcription-route-du-fichier-"_qs + Rendus::nomAspect(a));
+        pile->removeWidget(panneau.get());
+        panneau->setParent(nullptr);
+    }
+    // Sur l'appareil, les premières paroles s'attendent.
+    modele.modifier([](ValeursEnregistreur& v) { v.surLAppareil = true; });
+    EXPECT_EQ(texteVide(*panneau), paroles);
+    // Une autre note que celle qui s'enregistre n'attend rien de la réunion en cours.
+    modele.modifier([](ValeursEnregistreur& v) { v.surLAppareil = false; });
+    PanneauTranscriptionDeBarre::Entrees e;
+    e.noteId = u"n2"_qs;
+    e.enDirect = false;
+    e.cle = u"n2|0||0"_qs;
+    e.lireServie = pagesServiesDe(*api, &proprietaire, u"n2"_qs);
+    PanneauTranscriptionDeBarre autre(modele, e);
+    EXPECT_EQ(texteVide(autre), paroles);
+}

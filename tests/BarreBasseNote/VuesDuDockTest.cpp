@@ -13,6 +13,7 @@
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
+#include "UI/Typographie.h"
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
 
@@ -311,6 +312,7 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     ASSERT_TRUE(reglages);
     EXPECT_FALSE(reglages->avecLangue());
     EXPECT_FALSE(reglages->avecTelechargement());
+    const int hauteurSansLangue = p.reglages()->volet()->height();
     // Les langues arrivent, puis le modèle se télécharge : le volet suit.
     modele.modifier([](ValeursEnregistreur& v) {
         v.langues = {{u"fr"_qs, u"Français"_qs, true}};
@@ -319,6 +321,20 @@ TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {
     });
     EXPECT_TRUE(reglages->avecLangue());
     EXPECT_TRUE(reglages->avecTelechargement());
+    // Le volet grandit avec ce qu'il montre : la langue n'est pas sous son bord.
+    QApplication::processEvents();
+    EXPECT_GE(p.reglages()->volet()->height(), hauteurSansLangue + 40);
+    // Le titre le plus long, choisi (en gras), tient dans le volet.
+    modele.modifier([](ValeursEnregistreur& v) { v.source = Captation::SourceCaptation::toutLeMac; });
+    QApplication::processEvents();
+    reglages = p.reglages()->volet()->findChild<ReglagesEnregistrement*>();
+    for (auto* rangee : reglages->findChildren<QAbstractButton*>())
+        if (rangee->text().startsWith(u"Micro + tout"_qs)) {
+            // La place du titre (la rangée moins la coche et ses marges) le tient entier, en gras.
+            const QFontMetrics gras(Typographie::texte(12, QFont::DemiBold));
+            EXPECT_EQ(gras.elidedText(rangee->text(), Qt::ElideRight, rangee->width() - (8 + 12 + 6 + 8)),
+                      rangee->text());
+        }
     for (Aspect a : {Aspect::clair, Aspect::sombre}) {
         Rendus::Feuille f(a);
         auto* pile = new QVBoxLayout(&f);

@@ -513,11 +513,17 @@ TEST_F(BancBureau, rendusDeLIndicateurEnClairEtEnSombre) {
             carte->resize(carte->sizeHint());
             fond.show();
             tourDeBoucle();
-            if (vide)
-                EXPECT_EQ(carte->dessin()->vide(),
+            if (vide) {
+                EXPECT_EQ(carte->dessin()->vide(), u"Les paroles s'affichent ici au fil de la réunion."_qs);
+                // Sur la route du fichier, rien ne s'écrit avant l'arrêt : la carte le dit.
+                enregistreur.definirSurLAppareil(false);
+                TranscriptionDIndicateur fichier(enregistreur, 380, {});
+                EXPECT_EQ(fichier.dessin()->vide(),
                           u"La transcription sera disponible après l'arrêt de l'enregistrement."_qs);
-            else
+                enregistreur.definirSurLAppareil(true);
+            } else {
                 EXPECT_EQ(carte->dessin()->bulles().size(), 3);
+            }
             Rendus::saisir(
                 &fond, QStringLiteral("indicateur-transcription-%1%2.png").arg(nom, vide ? u"-vide"_qs : QString()));
         }

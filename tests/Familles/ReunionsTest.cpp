@@ -2,7 +2,9 @@
 // 4 Mio numérotées, la clôture, puis l'état du traitement relu.
 
 #include "Core/API/Familles/Reunions.h"
+#include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/NotesCollab/FichiersDeNote.h"
+#include "Core/Modeles/Transcription/TranscriptionServie.h"
 #include "tests/Familles/BancContenu.h"
 
 #include <QtCore/QDir>
@@ -370,4 +372,111 @@ TEST_F(Reunions, uneDoublureQuiGardeLAudioEnFaitUnFichierParNote) {
     attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("../n2"), court));
     EXPECT_EQ(QDir(garde.path()).entryList(QDir::Files), QStringList{QStringLiteral("n1.flac")});
     EXPECT_FALSE(QFile::exists(QFileInfo(garde.path()).dir().filePath(QStringLiteral("n2.flac"))));
+}
+
+// Ce qu'une réunion apporte à sa note, lu par le client : des tours déposés
+// sans son y sont aussitôt (transcription servie, annexe, une séance) ; un son
+// sans tours n'y met rien avant la fin de son traitement, puis un tour qui dit
+// la durée lue dans l'en-tête du son. Une seconde réunion ajoute sa séance
+// après la première.
+TEST_F(Reunions, uneReunionDeposeeDonneASaNoteSaTranscriptionEtSaSeance) {
+    // Un en-tête FLAC : 16 kHz, 1 040 000 échantillons (65 s).
+    const auto sonDe65s = [this] {
+        QByteArray o("fLaC", 4);
+        o += char(0x80);
+        o += QByteArray::fromHex("000022");  // STREAMINFO, 34 octets, dernier bloc
+        o += QByteArray::fromHex("10001000000000000000");
+        const quint64 debit = 16000, echantillons = 1040000;
+        o += char(debit >> 12);
+        o += char((debit >> 4) & 0xff);
+        o += char(((debit & 0x0f) << 4) | (0 << 1) | (15 >> 4));
+        o += char(((15 & 0x0f) << 4) | ((echantillons >> 32) & 0x0f));
+        for (int decalage : {24, 16, 8, 0})
+            o += char((echantillons >> decalage) & 0xff);
+        o += QByteArray(16, '\0');
+        const QString chemin = dossier.filePath(QStringLiteral("son.flac"));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(o);
+        return chemin;
+    };
+    const auto lireNote = [this](const char* id) {
+        return attendre(api->note(&proprietaire, QString::fromLatin1(id), std::nullopt));
+    };
+    const auto lireTranscription = [this](const char* id) {
+        return attendre(api->transcriptionDeNote(&proprietaire, QString::fromLatin1(id), 0, 200));
+    };
+
+    // Des tours, sans son.
+    deposerNote("n1");
+    ASSERT_FALSE(lireNote("n1").aUneTranscription());
+    API::DepotReunion direct;
+    direct.debut = QStringLiteral("2026-12-17T09:30:00+01:00");
+    direct.noteId = QStringLiteral("n1");
+    direct.segments = {{0.0, 2.5, QStringLiteral("Eux"), QStringLiteral("Bonjour"), QStringLiteral("systeme")},
+                       {2.5, 4.25, QStringLiteral("Moi"), QStringLiteral("Salut"), QStringLiteral("micro")}};
+    attendre(api->deposerReunion(&proprietaire, direct));
+    NoteDetail n = lireNote("n1");
+    EXPECT_TRUE(n.aUneTranscription());
+    ASSERT_TRUE(n.layout && n.layout->reunion && n.layout->reunion->sessions);
+    EXPECT_EQ(n.layout->reunion->etat, u"termine");
+    ASSERT_EQ(n.layout->reunion->sessions->size(), 1);
+    EXPECT_DOUBLE_EQ(n.layout->reunion->duree, 4.25);
+    EXPECT_EQ(n.layout->reunion->locuteurs(), (QStringList{QStringLiteral("Eux"), QStringLiteral("Moi")}));
+    auto t = lireTranscription("n1");
+    ASSERT_EQ(t.tours.size(), 2);
+    EXPECT_EQ(t.tours[0].texte, u"Bonjour");
+    EXPECT_EQ(t.tours[0].cote, u"gauche");
+    EXPECT_EQ(t.tours[1].cote, u"droite");
+    EXPECT_EQ(t.intervenants, 2);
+
+    // Un son, sans tours : rien avant la fin du traitement.
+    deposerNote("n2");
+    API::DepotReunion fichier;
+    fichier.debut = QStringLiteral("2026-12-17T10:00:00+01:00");
+    fichier.noteId = QStringLiteral("n2");
+    fichier.audio = API::DepotReunion::TypeAudio{};
+    attendre(api->deposerReunion(&proprietaire, fichier));
+    attendre(api->deposerFichierAudioReunion(&proprietaire, QStringLiteral("n2"), sonDe65s()));
+    QString etat;
+    for (int lecture = 0; lecture < 10 && etat != u"termine"; ++lecture) {
+        EXPECT_FALSE(lireNote("n2").aUneTranscription()) << lecture;
+        const auto e = attendre(api->etatReunion(&proprietaire, QStringLiteral("n2")));
+        etat = e.etat;
+        if (etat == u"termine") {
+            EXPECT_DOUBLE_EQ(e.duree, 65.0);
+        }
+    }
+    ASSERT_EQ(etat, u"termine");
+    n = lireNote("n2");
+    EXPECT_TRUE(n.aUneTranscription());
+    ASSERT_TRUE(n.layout && n.layout->reunion && n.layout->reunion->sessions);
+    EXPECT_EQ(n.layout->reunion->sessions->size(), 1);
+    EXPECT_DOUBLE_EQ(n.layout->reunion->duree, 65.0);
+    t = lireTranscription("n2");
+    ASSERT_EQ(t.tours.size(), 1);
+    EXPECT_TRUE(t.tours[0].texte.contains(u"1 min 05 s")) << t.tours[0].texte.toStdString();
+    // Relu encore, l'état terminé n'ajoute rien.
+    attendre(api->etatReunion(&proprietaire, QStringLiteral("n2")));
+    EXPECT_EQ(lireTranscription("n2").tours.size(), 1);
+
+    // Une seconde réunion de la première note : une séance de plus, après la première.
+    direct.debut = QStringLiteral("2026-12-17T11:00:00+01:00");
+    direct.segments = {{0.0, 1.0, QStringLiteral("Moi"), QStringLiteral("Encore"), QStringLiteral("micro")}};
+    attendre(api->deposerReunion(&proprietaire, direct));
+    n = lireNote("n1");
+    ASSERT_TRUE(n.layout && n.layout->reunion && n.layout->reunion->sessions);
+    ASSERT_EQ(n.layout->reunion->sessions->size(), 2);
+    EXPECT_EQ(n.layout->reunion->sessions->at(1).premierTour, 2);
+    EXPECT_EQ(n.layout->reunion->sessions->at(1).tours, 1);
+    EXPECT_DOUBLE_EQ(n.layout->reunion->duree, 5.25);
+    t = lireTranscription("n1");
+    ASSERT_EQ(t.tours.size(), 3);
+    EXPECT_EQ(t.tours[2].seance, 1);
+    EXPECT_DOUBLE_EQ(t.tours[2].t0, 4.25);
+
+    // Une réunion d'une note que la doublure ne tient pas ne crée rien.
+    direct.noteId = QStringLiteral("inconnue");
+    attendre(api->deposerReunion(&proprietaire, direct));
+    EXPECT_TRUE(magasin("/notes/inconnue").is_null());
 }

@@ -41,11 +41,13 @@ bool enregistre(const Elements& elements) {
     return false;
 }
 
-// Plus rien n'enregistre, et une page offre d'enregistrer : le bus répond.
+// Plus rien n'enregistre, et une page offre d'enregistrer ou de reprendre : le bus répond.
 bool auRepos(const Elements& elements) {
     return !elements.empty() && !enregistre(elements) &&
            std::any_of(elements.begin(), elements.end(),
-                       [](const Element& e) { return e.nom == "Enregistrer" && e.role == "push button"; });
+                       [](const Element& e) {
+                           return (e.nom == "Enregistrer" || e.nom == "Reprendre") && e.role == "push button";
+                       });
 }
 
 bool montreUnMot(const Elements& elements) {

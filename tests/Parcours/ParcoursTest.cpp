@@ -409,10 +409,18 @@ bool enregistre(const Elements& page) {
 
 // Passe la transcription dépliée, ou repliée, par son raccourci.
 void deplierLaTranscription(long pid, bool depliee) {
-    const auto arret = [&] { return dans(fenetreDeLaNote(pid), "Arrêter l'enregistrement", "push button"); };
-    if (arret().has_value() != depliee)
+    // Dépliée : l'arrêt du pied, et plus de pastille qui offre de l'ouvrir (la barre
+    // latérale de la fenêtre principale a aussi son bouton d'arrêt).
+    const auto ouverte = [&] {
+        const Elements page = fenetreDeLaNote(pid);
+        const bool pastille = std::any_of(page.begin(), page.end(), [](const Element& e) {
+            return e.nom.find("Ouvrir la transcription") != std::string::npos;
+        });
+        return dans(page, "Arrêter l'enregistrement", "push button").has_value() && !pastille;
+    };
+    if (ouverte() != depliee)
         touche(u"ctrl+shift+t"_qs);
-    EXPECT_TRUE(attendre([&] { return arret().has_value() == depliee; }, 5000)) << decrire(fenetreDeLaNote(pid));
+    EXPECT_TRUE(attendre([&] { return ouverte() == depliee; }, 5000)) << decrire(fenetreDeLaNote(pid));
     patienter(500);
 }
 
@@ -656,10 +664,10 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(attendre(
         [&] {
             const Elements p = principale(pid);
-            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+            return dans(p, "Titre de la note") && dans(p, "Reprendre", "push button");
         },
         20000))
-        << "la note ne passe pas dans la principale, dock au repos\n"
+        << "la note ne passe pas dans la principale, dock au repos, prêt à reprendre\n"
         << Accessibilite::decrire(pid);
     verifierLeTitreEtLeCorps(pid, "après l'arrêt");
     // L'arrêt ouvre la note dans la fenêtre principale, à la place de sa fenêtre de note.
@@ -674,8 +682,15 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     capturerLesDeux(u"apres-arret"_qs);
 
     // De nouveau depuis le dock, en français : sans modèle sur l'appareil, le son va dans un fichier.
+    // La transcription de la note, restée ouverte, se replie : la pastille de reprise porte les réglages.
+    if (dans(fenetreDeLaNote(pid), "Replier la transcription", "push button"))
+        EXPECT_TRUE(Accessibilite::presser(pid, "Replier la transcription"));
+    EXPECT_TRUE(attendre([&] { return dans(fenetreDeLaNote(pid), "Ouvrir la transcription", "push button").has_value(); },
+                         10000))
+        << decrire(fenetreDeLaNote(pid));
+    patienter(500);
     page = fenetreDeLaNote(pid);
-    const auto enregistrer = dans(page, "Enregistrer", "push button");
+    const auto enregistrer = dans(page, "Reprendre", "push button");
     ASSERT_TRUE(enregistrer) << decrire(page);
     xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(enregistrer->x + enregistrer->largeur / 2),
              QString::number(enregistrer->y + enregistrer->hauteur / 2), u"click"_qs, u"3"_qs});
@@ -811,7 +826,8 @@ TEST_F(Parcours, uneReunionEnregistreeEcriteArreteePuisRetrouveeEtReprise) {
     EXPECT_TRUE(attendre(
         [&] {
             const Elements p = principale(pid);
-            return dans(p, "Titre de la note") && dans(p, "Enregistrer", "push button");
+            return dans(p, "Titre de la note") &&
+                   (dans(p, "Enregistrer", "push button") || dans(p, "Reprendre", "push button"));
         },
         20000))
         << Accessibilite::decrire(pid);

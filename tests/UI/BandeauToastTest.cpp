@@ -130,3 +130,32 @@ TEST_F(BandeauFixture, deuxBandeauxMontrentLeMemeMessage) {
     EXPECT_FALSE(autre->carte()->isVisible());
     EXPECT_FALSE(bandeau->carte()->isVisible());
 }
+
+// Une zone gardée dégagée (le pied d'un enregistrement, ses commandes) que le
+// message couvrirait : il monte 8 points au-dessus d'elle ; une zone à
+// gauche de lui, ou cachée, ne le déplace pas.
+TEST_F(BandeauFixture, ilMonteAuDessusDUneZoneGardeeDegagee) {
+    auto* pied = new QWidget(hote.get());
+    pied->setGeometry(300, 380, 420, 56);
+    BandeauToast::garderDegage(pied);
+    auto* ailleurs = new QWidget(hote.get());
+    ailleurs->setGeometry(0, 300, 200, 180);
+    BandeauToast::garderDegage(ailleurs);
+    pied->show();
+    ailleurs->show();
+    Toasts::partage().poser(message("La langue « français » n'a pas pu être téléchargée.", Toasts::Nature::avertissement));
+    horloge.avancer(300);
+    CarteToast* c = bandeau->carte();
+    ASSERT_TRUE(c->isVisible());
+    EXPECT_EQ(c->geometry().bottom() + 1, 380 - 8);
+    EXPECT_FALSE(c->geometry().intersects(pied->geometry()));
+    for (Aspect a : {Aspect::clair, Aspect::sombre}) {
+        Theme::imposerAspect(hote.get(), a);
+        Rendus::ecrire(hote.get(), u"toast-au-dessus-du-pied-"_qs + Rendus::nomAspect(a));
+    }
+    // Caché, le pied ne compte plus : le message revient à sa marge.
+    pied->hide();
+    Toasts::partage().poser(message("Encore.", Toasts::Nature::avertissement));
+    horloge.avancer(300);
+    EXPECT_EQ(c->geometry().bottom() + 1, 480 - 62);
+}

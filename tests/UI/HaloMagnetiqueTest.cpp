@@ -1,6 +1,8 @@
 #include "Rendus.h"
 #include "UI/Composants/HaloMagnetique.h"
 
+#include <QtCore/QPointer>
+
 #include <numbers>
 
 namespace {
@@ -92,4 +94,64 @@ TEST_F(HaloFixture, largeurNulle) {
     controle->resize(0, 40);
     halo->viser({0, 5});
     EXPECT_FALSE(halo->position());
+}
+
+// Dans un parent à sa taille, la lueur va chez le premier parent qui la tient
+// entière et suit le contrôle quand ce parent serré bouge ; cachée sous le
+// pointeur, elle s'éteint aussitôt et ne revient pas seule ; elle part avec le
+// contrôle. En retrait (une marge d'ombre), elle suit la capsule.
+TEST_F(HaloFixture, unParentSerreNeLaCoupePasEtCacheeElleSEteint) {
+    auto* serre = new QWidget(feuille.get());
+    serre->setGeometry(40, 40, 200, 40);
+    auto* bouton = new QWidget(serre);
+    bouton->setGeometry(0, 0, 200, 40);
+    serre->show();
+    QPointer<HaloMagnetique> lueur = new HaloMagnetique(bouton, true);
+    EXPECT_EQ(lueur->parentWidget(), feuille.get());
+    EXPECT_EQ(lueur->geometry(), QRect(12, 12, 256, 96));
+    serre->move(30, 40);
+    EXPECT_EQ(lueur->geometry(), QRect(2, 12, 256, 96));
+
+    lueur->viser({100, 5});
+    horloge.avancer(400);
+    EXPECT_DOUBLE_EQ(lueur->opacite(), 1);
+    serre->hide();
+    EXPECT_FALSE(lueur->survole());
+    EXPECT_DOUBLE_EQ(lueur->opacite(), 0);
+    EXPECT_FALSE(lueur->isVisible());
+    serre->show();
+    horloge.avancer(400);
+    EXPECT_TRUE(lueur->isVisible());
+    EXPECT_DOUBLE_EQ(lueur->opacite(), 0);
+
+    // En retrait de 10, la capsule fait 180 × 20 : le point (100, 10) du
+    // contrôle est à 80 sur son contour, comme (100, 5) sans retrait.
+    lueur->definirRetrait(10);
+    lueur->viser({100, 10});
+    EXPECT_DOUBLE_EQ(lueur->cible(), 80);
+
+    delete bouton;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(lueur.isNull());
+}
+
+// Un contrôle qui change de parent après sa lueur : elle le retrouve chez son
+// nouveau parent à sa prochaine apparition, sans passer par l'ancien.
+TEST_F(HaloFixture, unControleQuiChangeDeParentGardeSaLueurAutourDeLui) {
+    auto* avant = new QWidget(feuille.get());
+    avant->setGeometry(0, 0, 100, 100);
+    auto* bouton = new QWidget(avant);
+    bouton->setGeometry(10, 10, 60, 30);
+    avant->show();
+    QPointer<HaloMagnetique> lueur = new HaloMagnetique(bouton, true);
+    auto* apres = new QWidget(feuille.get());
+    apres->setGeometry(100, 0, 180, 120);
+    apres->show();
+    bouton->setParent(apres);
+    bouton->setGeometry(40, 40, 60, 30);
+    bouton->show();
+    ASSERT_FALSE(lueur.isNull());
+    EXPECT_TRUE(lueur->parentWidget() == apres || lueur->parentWidget() == feuille.get());
+    const QPoint origine = lueur->parentWidget()->mapTo(feuille.get(), lueur->geometry().topLeft());
+    EXPECT_EQ(origine, QPoint(140 - 28, 40 - 28));
 }
