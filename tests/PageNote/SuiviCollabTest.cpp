@@ -229,6 +229,11 @@ TEST_F(SuiviTest, leTitreTenuParUnAutre) {
          }) {
         repondreAuPouls(R"({"seq":9,"version":"1","title":"Point","reservations":[)" + c.reservation + "]}");
         pouls();
+        // La réponse du pouls arrive après sa demande : sous charge, plus tard que d'habitude.
+        Tests::attendreQue([&] {
+            return entete->titreActif() == c.actif && entete->aideDuTitre() == c.aide &&
+                   entete->nomDeLaPastille() == c.pastille && suivi->titreTenuPar().has_value() == c.personne;
+        });
         EXPECT_EQ(entete->titreActif(), c.actif) << c.reservation;
         EXPECT_EQ(entete->aideDuTitre(), c.aide);
         EXPECT_EQ(entete->nomDeLaPastille(), c.pastille);
