@@ -413,7 +413,8 @@ TEST(DeuxVoiesTest, lesDecodeursDeDeuxPairesMisEnRouteEnsembleFinissentChaqueFoi
         }
         std::unique_lock verrou(fin->m);
         const bool finies =
-            fin->cv.wait_for(verrou, std::chrono::seconds(20), [&] { return fin->issues.size() == decodeurs.size(); });
+            // Large : sous charge et sous les sanitizers, un tour de quatre décodeurs prend bien plus que d'habitude.
+            fin->cv.wait_for(verrou, std::chrono::seconds(60), [&] { return fin->issues.size() == decodeurs.size(); });
         ASSERT_TRUE(finies) << "au tour " << tour << ", " << fin->issues.size() << " décodeur(s) sur " << kDecodeurs
                             << " ont fini";
         EXPECT_EQ(fin->issues, std::vector<bool>(kDecodeurs, true)) << "au tour " << tour;
