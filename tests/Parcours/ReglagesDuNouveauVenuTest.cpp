@@ -202,8 +202,10 @@ TEST_F(ReglagesDansLeProgramme, leNomEnregistreSeVoitDansLaBarreEtALAccueil) {
     ASSERT_TRUE(R::cliquerLeChamp(pid(), "Nom")) << Accessibilite::decrire(pid());
     touche(u"ctrl+a"_qs);
     taper(u"Roux"_qs);
-    ASSERT_TRUE(attendre([&] { return Accessibilite::presser(pid(), "Enregistrer"); }, 5000));
-    ASSERT_TRUE(q->montre("Profil enregistré.", 10000)) << Accessibilite::decrire(pid());
+    // Sous charge, les touches tapées arrivent tard : le bouton attend le texte changé.
+    ASSERT_TRUE(attendre([&] { return Accessibilite::presser(pid(), "Enregistrer"); }, 20000))
+        << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre("Profil enregistré.", 20000)) << Accessibilite::decrire(pid());
     EXPECT_TRUE(q->montre("Camille Roux", 5000)) << Accessibilite::decrire(pid());
     ASSERT_TRUE(choisirDansLaBarre("Accueil"));
     EXPECT_TRUE(q->montre("Bonjour Camille", 20000)) << Accessibilite::decrire(pid());
