@@ -324,8 +324,11 @@ void routesReunions(Routeur& r) {
             const int lectures = (*re)["lectures"].get<int>() + 1;
             (*re)["lectures"] = lectures;
             // Hors du magasin : donnees["lecturesDuTraitement"], les lectures jusqu'à "termine" (3 sinon).
-            const Json& reglage = a.donnees["lecturesDuTraitement"];
-            const int derniere = reglage.is_number_integer() ? std::max(3, reglage.get<int>()) : 3;
+            // Lue sans l'insérer : une clé neuve déplacerait ce vers quoi pointe `re`.
+            const auto reglage = a.donnees.find("lecturesDuTraitement");
+            const int derniere = reglage != a.donnees.end() && reglage->is_number_integer()
+                                     ? std::max(3, reglage->get<int>())
+                                     : 3;
             if (lectures >= derniere) {
                 etat["etat"] = "termine";
                 etat["transcriptionId"] = "tr_" + a.params[0];

@@ -47,6 +47,7 @@ private:
     std::optional<Picto> picto_;
     std::function<void()> action_;
     std::optional<ChoixDeTelechargement> choix_;
-    HaloMagnetique* halo_ = nullptr;
+    // La lueur peut vivre chez un ancêtre, qui la détruit parfois avant le bouton.
+    QPointer<HaloMagnetique> halo_;
     QPointer<QWidget> fenetreMenu_;
 };

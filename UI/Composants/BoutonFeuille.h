@@ -6,12 +6,12 @@
 #include "Boutons.h"
 #include "Core/Apparence/ThemeServi.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 class QVBoxLayout;
-class HaloMagnetique;
 
 enum class AllureBoutonFeuille { secondaire, secondaireDestructif, principal, destructif };
 
@@ -54,7 +54,8 @@ private:
     bool compact_;
     bool actif_;
     bool enCours_;
-    HaloMagnetique* halo_ = nullptr;
+    // La lueur peut vivre chez un ancêtre, qui la détruit parfois avant le bouton.
+    QPointer<HaloMagnetique> halo_;
     QFont policeDuTitre() const;
     double largeurDuTitre(const QFont& police) const;
     // La largeur du titre dans sa police, mesurée pour ce texte et cette police.

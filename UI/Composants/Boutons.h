@@ -8,6 +8,7 @@
 
 #include "Core/Apparence/Picto.h"
 #include "Plateforme/Horloge.h"
+#include "UI/Composants/HaloMagnetique.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QPointer>
@@ -19,7 +20,6 @@
 #include <optional>
 
 class Animateur;
-class HaloMagnetique;
 class QGraphicsOpacityEffect;
 class QPainter;
 
@@ -180,7 +180,8 @@ private:
     std::optional<Picto> picto_;
     bool enCours_ = false;
     bool actif_ = true;
-    HaloMagnetique* halo_ = nullptr;
+    // La lueur peut vivre chez un ancêtre, qui la détruit parfois avant le bouton.
+    QPointer<HaloMagnetique> halo_;
 };
 
 class BoutonDiscret final : public BoutonBase {
@@ -225,7 +226,8 @@ private:
     double cote_;
     std::optional<Theme::Nuance> encre_;
     bool enCours_ = false;
-    HaloMagnetique* halo_ = nullptr;
+    // La lueur peut vivre chez un ancêtre, qui la détruit parfois avant le bouton.
+    QPointer<HaloMagnetique> halo_;
 };
 
 class Lien final : public BoutonBase {
