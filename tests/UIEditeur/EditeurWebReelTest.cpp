@@ -329,6 +329,12 @@ TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps
     ASSERT_TRUE(attendreQue([&] { return titre->hasFocus(); }, 10000));
     QStringList textes;
     QObject::connect(pont.get(), &EditeurNoteWeb::texteChange, [&](const QString& t) { textes.append(t); });
+    // Les touches par la fenêtre, comme celles du serveur X : elles vont au
+    // widget qui a le focus de Qt, quel qu'il soit.
+    const auto taper = [&](const char* touches) {
+        for (const char* c = touches; *c; ++c)
+            QTest::keyClick(fenetre.windowHandle(), *c);
+    };
     const auto dansLaPage = [&] {
         QWidget* f = QApplication::focusWidget();
         QWidget* page = pont->vueEditeur()->page();
@@ -344,7 +350,7 @@ TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps
     ASSERT_TRUE(attendreQue(
         [&] { return evaluer(u"document.activeElement === document.querySelector('.ProseMirror')"_qs).toBool(); },
         10000));
-    QTest::keyClicks(QApplication::focusWidget(), u"Oui "_qs);
+    taper("Oui ");
     ASSERT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour"_qs; }, 10000))
         << textes.join(u" | "_qs).toStdString();
 
@@ -363,7 +369,7 @@ TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps
     QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       surface()->mapTo(&fenetre, QPoint(200, 150)));
     ASSERT_TRUE(attendreQue(dansLaPage, 10000));
-    QTest::keyClicks(QApplication::focusWidget(), u" !"_qs);
+    taper(" !");
     EXPECT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour !"_qs; }, 10000))
         << textes.join(u" | "_qs).toStdString();
 }
