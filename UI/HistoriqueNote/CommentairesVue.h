@@ -14,6 +14,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QWidget>
 
 #include <qcoro/qcorotask.h>
