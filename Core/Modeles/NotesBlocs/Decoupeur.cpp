@@ -269,40 +269,29 @@ private:
             }
             if (peutEtreUnLien(T)) {
                 const VueEtAttributs ae = vueSansAttributsEnFin(T);
-                if (const auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
+                // Une ligne qui n'est qu'un lien (image, sous-page, fichier) : un bloc à elle.
+                const auto lien = [&](NatureBloc nature, QString&& texte, QString&& cible, QString&& legende) {
                     BlocNote b;
-                    b.nature = NatureBloc::image;
-                    b.texte = img->alt;
-                    b.cible = img->cible;
-                    b.legende = img->legende;
+                    b.nature = nature;
+                    b.texte = std::move(texte);
+                    b.cible = std::move(cible);
+                    b.legende = std::move(legende);
                     b.identifiant = ae.attributs.id;
                     retraits.clear();
                     ++i;
                     pousser(std::move(b), d);
+                };
+                if (auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
+                    lien(NatureBloc::image, std::move(img->alt), std::move(img->cible), std::move(img->legende));
                     continue;
                 }
                 const QStringView sansFin = sansBlancsDeFinJS(ae.texte);
-                if (const auto sp = lireSousPage(sansFin)) {
-                    BlocNote b;
-                    b.nature = NatureBloc::souspage;
-                    b.texte = sp->titre;
-                    b.cible = sp->cible;
-                    b.identifiant = ae.attributs.id;
-                    retraits.clear();
-                    ++i;
-                    pousser(std::move(b), d);
+                if (auto sp = lireSousPage(sansFin)) {
+                    lien(NatureBloc::souspage, std::move(sp->titre), std::move(sp->cible), QString());
                     continue;
                 }
-                if (const auto f = lireFichier(sansFin)) {
-                    BlocNote b;
-                    b.nature = NatureBloc::fichier;
-                    b.texte = f->nom;
-                    b.cible = f->cible;
-                    b.legende = f->legende;
-                    b.identifiant = ae.attributs.id;
-                    retraits.clear();
-                    ++i;
-                    pousser(std::move(b), d);
+                if (auto f = lireFichier(sansFin)) {
+                    lien(NatureBloc::fichier, std::move(f->nom), std::move(f->cible), std::move(f->legende));
                     continue;
                 }
             }
