@@ -133,18 +133,11 @@ TEST_F(ReglagesDansLeProgramme, lAccordRetireEtRedonneRameneALaPageDesPrestatair
 
     ASSERT_TRUE(Accessibilite::presser(pid(), "Retirer mon accord"));
     ASSERT_TRUE(q->montre("Retirer votre accord ?", 10000)) << Accessibilite::decrire(pid());
-    patienter(800);  // la feuille finit d'entrer
-    // Le bouton de la confirmation : celui de la fenêtre qui porte sa question.
-    std::optional<Element> confirmer;
-    for (const auto& f : Accessibilite::fenetres(pid())) {
-        const bool question = std::any_of(f.elements.begin(), f.elements.end(),
-                                          [](const Element& e) { return e.nom == "Retirer votre accord ?"; });
-        for (const Element& e : f.elements)
-            if (question && e.nom == "Retirer mon accord" && e.role == "push button")
-                confirmer = e;
-    }
-    ASSERT_TRUE(confirmer) << Accessibilite::decrire(pid());
-    R::cliquerAuCentre(*confirmer);
+    // La confirmation garde le clavier : Entrée va à son bouton qui confirme
+    // (ses éléments se lisent au bus à des positions relatives à son cadre, pas à l'écran).
+    ASSERT_TRUE(attendre([&] { return Accessibilite::dansLaFenetreActive(pid(), "Retirer votre accord ?"); }, 10000))
+        << Accessibilite::decrire(pid());
+    touche(u"Return"_qs);
     ASSERT_TRUE(q->montre("J'accepte", 20000)) << Accessibilite::decrire(pid());
     capturer(u"reglages-nouveau-venu-porte-de-l-accord.png"_qs);
 
