@@ -107,8 +107,9 @@ struct Analyseur {
     bool pris = false;
 };
 
-// Au-delà, les tampons d'un gros texte ne sont pas gardés.
-constexpr std::size_t kTamponsGardes = std::size_t(16) << 20;
+// Les tampons pèsent une quinzaine de fois le texte : ceux d'un texte de plus
+// de 2 Mio ne sont pas gardés.
+constexpr std::size_t kTamponsGardes = std::size_t(2) << 20;
 
 thread_local Analyseur analyseurDuFil;
 
