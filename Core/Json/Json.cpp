@@ -116,13 +116,13 @@ thread_local Analyseur analyseurDuFil;
 bool preparer(simdjson::dom::parser& a) {
     // La profondeur admise ici est celle de Profondeur.h : au-delà, simdjson
     // refuse, et `lire` dit pourquoi.
-    return a.max_depth() == PROFONDEUR_MAX || a.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, PROFONDEUR_MAX) == simdjson::SUCCESS;
+    return a.max_depth() == PROFONDEUR_MAX ||
+           a.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, PROFONDEUR_MAX) == simdjson::SUCCESS;
 }
 
 }  // namespace
 
-void lire(const QByteArray& octets, void (*rapide)(const Noeud&, void*), void (*lente)(const Valeur&, void*),
-          void* x) {
+void lire(const QByteArray& octets, void (*rapide)(const Noeud&, void*), void (*lente)(const Valeur&, void*), void* x) {
     Analyseur& fil = analyseurDuFil;
     std::optional<simdjson::dom::parser> propre;
     simdjson::dom::parser* a = &fil.analyseur;

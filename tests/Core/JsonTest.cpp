@@ -427,16 +427,19 @@ TEST(Json, lesOctetsSeLisentCommeLArbre) {
         {"clé de table en double illisible puis lisible", R"({"nom":"a","comptes":{"x":"1","y":2,"x":3},"nombres":[]})",
          R"({"nom":"a","comptes":{"x":3,"y":2},"genre":"texte","nombres":[]})"},
         {"valeur de table illisible", R"({"nom":"a","comptes":{"x":1,"y":"2"},"nombres":[]})", nullptr},
-        {"brut en double : sa place, la dernière valeur", R"({"nom":"a","comptes":{},"nombres":[],"brut":{"k":1,"j":2,"k":3}})",
+        {"brut en double : sa place, la dernière valeur",
+         R"({"nom":"a","comptes":{},"nombres":[],"brut":{"k":1,"j":2,"k":3}})",
          R"({"nom":"a","comptes":{},"brut":{"k":3,"j":2},"genre":"texte","nombres":[]})"},
         {"défaut sur null", R"({"nom":"a","comptes":{},"genre":null,"nombres":[]})",
          R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
         {"défaut de mauvais type", R"({"nom":"a","comptes":{},"genre":3,"nombres":[]})", nullptr},
-        {"éléments illisibles sautés", R"({"nom":"a","comptes":{},"nombres":[{"petit":1},{"petit":"x"},3,{"petit":2}]})",
+        {"éléments illisibles sautés",
+         R"({"nom":"a","comptes":{},"nombres":[{"petit":1},{"petit":"x"},3,{"petit":2}]})",
          R"({"nom":"a","comptes":{},"genre":"texte","nombres":[{"petit":1},{"petit":2}]})"},
         {"clé inconnue ignorée, même profonde", R"({"x":{"y":[[{"z":1}]]},"nom":"a","comptes":{},"nombres":[]})",
          R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
-        {"texte avec NUL et échappements", "{\"nom\":\"a\\u0000b\\n\\u00e9\\ud83d\\ude00\",\"comptes\":{},\"nombres\":[]}",
+        {"texte avec NUL et échappements",
+         "{\"nom\":\"a\\u0000b\\n\\u00e9\\ud83d\\ude00\",\"comptes\":{},\"nombres\":[]}",
          "{\"nom\":\"a\\u0000b\\n\xC3\xA9\xF0\x9F\x98\x80\",\"comptes\":{},\"genre\":\"texte\",\"nombres\":[]}"},
         {"clé avec NUL", "{\"nom\\u0000\":\"x\",\"nom\":\"a\",\"comptes\":{},\"nombres\":[]}",
          R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
@@ -463,8 +466,9 @@ TEST(Json, lErreurDesOctetsEstCelleDeLArbre) {
     // Le message nomme le chemin et le genre trouvé, comme avant.
     const QByteArray json = R"({"nom":"a","comptes":{},"nombres":[],"genre":[1]})";
     EXPECT_EQ(lireEtReecrire<Rangement>(json), "erreur : genre : un texte était attendu, pas array");
-    EXPECT_EQ(lireEtReecrire<Groupe>(QByteArray(R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})")),
-              "erreur : membres : [0] : actif : clé manquante « actif »");
+    EXPECT_EQ(
+        lireEtReecrire<Groupe>(QByteArray(R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})")),
+        "erreur : membres : [0] : actif : clé manquante « actif »");
 }
 
 namespace {
@@ -507,8 +511,8 @@ TEST(Json, unCodecQuiRelitUnTexteEnCoursDeLectureNeDerangeRien) {
     }
     json += R"(],"apres":[)";
     for (int k = 0; k < 50; ++k)
-        json += (k ? "," : "") + Json::encoder(Personne{QStringLiteral("après%1").arg(k), std::nullopt, k, 1, false,
-                                                        Humeur::triste});
+        json += (k ? "," : "") +
+                Json::encoder(Personne{QStringLiteral("après%1").arg(k), std::nullopt, k, 1, false, Humeur::triste});
     json += "]}";
     const Lot lot = Json::decoder<Lot>(json);
     ASSERT_EQ(lot.enchasses.size(), 3);

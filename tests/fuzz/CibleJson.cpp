@@ -78,11 +78,10 @@ struct Lu {
 };
 
 template <typename T>
-concept Reecrivable = (Json::detail::ACodecCompile<T> && requires(Json::Valeur& v, const T& x) {
-                          encoderJson(std::type_identity<T>{}, v, x);
-                      }) || (!Json::detail::ACodecCompile<T> && requires(Json::Valeur& v, const T& x) {
-                          Json::Codec<T>::encoder(v, x);
-                      });
+concept Reecrivable = (Json::detail::ACodecCompile<T> &&
+                       requires(Json::Valeur & v, const T& x) { encoderJson(std::type_identity<T>{}, v, x); }) ||
+                      (!Json::detail::ACodecCompile<T> &&
+                       requires(Json::Valeur & v, const T& x) { Json::Codec<T>::encoder(v, x); });
 
 // L'enregistrement réécrit (ou seulement « lu »), sinon le message d'erreur.
 template <typename T, typename Lire>
