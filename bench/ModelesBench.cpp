@@ -1,13 +1,17 @@
 // Mesures du modèle de données :
 //   cmake --build <dossier> --target bench_modeles && <dossier>/bench/bench_modeles
+// Le décodage d'une page, enregistrements compris, se mesure à QJsonDocument
+// sur les mêmes octets (la cible) et, pour situer, à la seule lecture de simdjson.
 
 #include "Core/Modeles/Models/Conversation.h"
 #include "Core/Modeles/Notes/VueNotes.h"
+#include "Tours.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -95,6 +99,25 @@ void qjsonConversation(benchmark::State& etat) {
 }
 BENCHMARK(qjsonConversation)->Unit(benchmark::kMicrosecond);
 
+// La seule lecture de simdjson (sa bande), l'analyseur gardé d'un tour à l'autre.
+void lectureSimdjson(benchmark::State& etat, const QByteArray& octets) {
+    simdjson::dom::parser analyseur;
+    for (auto _ : etat) {
+        simdjson::dom::element racine;
+        if (analyseur.parse(octets.constData(), static_cast<std::size_t>(octets.size())).get(racine)) {
+            etat.SkipWithError("simdjson ne lit pas la page");
+            break;
+        }
+        benchmark::DoNotOptimize(racine);
+    }
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+
+void lectureSimdjsonConversation(benchmark::State& etat) {
+    lectureSimdjson(etat, conversationDe500Messages());
+}
+BENCHMARK(lectureSimdjsonConversation)->Unit(benchmark::kMicrosecond);
+
 // Une page de 1 000 notes de la bibliothèque.
 const QByteArray& pageDe1000Notes() {
     static const QByteArray octets = [] {
@@ -156,6 +179,28 @@ void qjsonPageDeNotes(benchmark::State& etat) {
 }
 BENCHMARK(qjsonPageDeNotes)->Unit(benchmark::kMicrosecond);
 
+void lectureSimdjsonPageDeNotes(benchmark::State& etat) {
+    lectureSimdjson(etat, pageDe1000Notes());
+}
+BENCHMARK(lectureSimdjsonPageDeNotes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Tours::Rapporteur rapporteur;
+    if (!Tours::passer(argc, argv, rapporteur))
+        return 1;
+    const auto auPlusUn = [](double r) { return r <= 1.0; };
+    const auto sansCible = [](double) { return true; };
+    Tours::verdict("conversation de 500 messages : décodage / QJsonDocument",
+                   rapporteur.rapports("decodageConversation", "qjsonConversation"), "au plus 1,0", auPlusUn);
+    Tours::verdict("page de 1 000 notes : décodage / QJsonDocument",
+                   rapporteur.rapports("decodagePageDeNotes", "qjsonPageDeNotes"), "au plus 1,0", auPlusUn);
+    Tours::verdict("pour situer, conversation : décodage / lecture seule de simdjson",
+                   rapporteur.rapports("decodageConversation", "lectureSimdjsonConversation"), nullptr, sansCible);
+    Tours::verdict("pour situer, page de notes : décodage / lecture seule de simdjson",
+                   rapporteur.rapports("decodagePageDeNotes", "lectureSimdjsonPageDeNotes"), nullptr, sansCible);
+    Tours::verdict("pour situer, conversation : arbre de nlohmann / QJsonDocument",
+                   rapporteur.rapports("lectureNlohmannConversation", "qjsonConversation"), nullptr, sansCible);
+    return 0;
+}

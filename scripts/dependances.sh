@@ -28,7 +28,7 @@ paquets=(
   # l'export et l'impression relus dans les essais (pdftotext, pdfinfo, pdftoppm)
   poppler-utils
   # JSON, HTTP de la doublure, secrets, texte
-  nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev
+  nlohmann-json3-dev libsimdjson-dev libcpp-httplib-dev libssl-dev libsecret-1-dev libsqlite3-dev
   libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev
   # son
   libpipewire-0.3-dev libflac-dev libfftw3-dev libsoxr-dev libglib2.0-dev

@@ -14,6 +14,11 @@
 // éléments illisibles. Un entier et un nombre à virgule restent distincts
 // (nlohmann::ordered_json garde l'ordre des clés et le genre des nombres).
 //
+// Des octets, `Json::decoder<T>(octets)` lit sur la bande de simdjson
+// (Noeud.h) sans bâtir d'arbre ; un codec écrit à la main, qui ne lit qu'un
+// `Valeur`, y reçoit l'arbre de sa seule valeur. Ce que simdjson refuse passe
+// par `lire`, qui lève l'erreur ou lit ce que simdjson ne lit pas.
+//
 // Un champ dont la clé n'est pas un identifiant C++ se déclare à la main :
 //     inline auto champsJson(const Truc*) { return std::tuple{Json::champ("class", &Truc::classe)}; }
 // et de même un champ qui a une valeur par défaut quand sa clé manque ou vaut null :
@@ -29,6 +34,7 @@
 // et `QUOREL_JSON_DECODAGE(T)` : son encodage ne compile pas.
 
 #include "Core/Json/Instances.h"
+#include "Core/Json/Noeud.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,11 +43,13 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -116,9 +124,23 @@ QString depuisUtf8(const std::string& texte);
 namespace detail {
 
 [[noreturn]] void echec(const char* attendu, const Valeur& v);
+[[noreturn]] void echec(const char* attendu, const Noeud& n);
 [[noreturn]] void cleManquante(const char* cle);
 [[noreturn]] void dansChamp(const char* cle, const ErreurDecodage& e);
 [[noreturn]] void dansElement(std::size_t i, const ErreurDecodage& e);
+// Vrai quand une clé de l'objet revient.
+bool clesEnDouble(const Noeud& objet);
+
+inline bool nul(const Valeur& v) {
+    return v.is_null();
+}
+inline bool nul(const Noeud& n) {
+    return n.estNul();
+}
+
+inline QString texteUtf8(std::string_view texte) {
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+}
 
 template <typename T>
 struct estOptionnel : std::false_type {};
@@ -142,6 +164,18 @@ concept ACodecCompile = requires {
     codecJsonCompile(std::type_identity<T>{});
 };
 
+// Le codec de T lit-il la bande ? Sinon (écrit à la main), il lit un arbre.
+template <typename T>
+concept ALectureRapide = requires { static_cast<void (*)(const Noeud&, T&)>(&Codec<T>::decoder); };
+
+template <typename T>
+void decoderParLeCodec(const Noeud& n, T& x) {
+    if constexpr (ALectureRapide<T>)
+        Codec<T>::decoder(n, x);
+    else
+        Codec<T>::decoder(n.valeur(), x);
+}
+
 }  // namespace detail
 
 template <typename T>
@@ -158,6 +192,14 @@ void decoder(const Valeur& v, T& x) {
         decoderJson(std::type_identity<T>{}, v, x);
     else
         Codec<T>::decoder(v, x);
+}
+
+template <typename T>
+void decoder(const Noeud& n, T& x) {
+    if constexpr (detail::ACodecCompile<T>)
+        decoderJson(std::type_identity<T>{}, n, x);
+    else
+        detail::decoderParLeCodec(n, x);
 }
 
 // Lecture tolérante d'une clé : absente, nulle ou illisible, elle laisse la
@@ -190,34 +232,61 @@ struct Codec<bool> {
             detail::echec("un booléen", v);
         x = v.get<bool>();
     }
+    static void decoder(const Noeud& n, bool& x) {
+        if (!n.estBooleen())
+            detail::echec("un booléen", n);
+        x = n.booleen();
+    }
 };
 
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void encoder(Valeur& v, T x) { v = x; }
     static void decoder(const Valeur& v, T& x) {
-        using L = std::numeric_limits<T>;
-        if (v.is_number_unsigned()) {
-            const auto n = v.get<std::uint64_t>();
-            if (n > static_cast<std::uint64_t>(L::max()))
-                detail::echec("un entier dans les bornes", v);
-            x = static_cast<T>(n);
-        } else if (v.is_number_integer()) {
-            const auto n = v.get<std::int64_t>();
-            if (n < static_cast<std::int64_t>(L::min()) ||
-                (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(L::max())))
-                detail::echec("un entier dans les bornes", v);
-            x = static_cast<T>(n);
-        } else if (v.is_number_float()) {
-            // 3.0 se lit comme l'entier 3 ; 3.5 n'est pas un entier.
-            const double d = v.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(L::min()) ||
-                d >= static_cast<double>(L::max()) + 1.0)
-                detail::echec("un entier", v);
-            x = static_cast<T>(d);
-        } else {
+        if (v.is_number_unsigned())
+            depuisNonSigne(v.get<std::uint64_t>(), v, x);
+        else if (v.is_number_integer())
+            depuisSigne(v.get<std::int64_t>(), v, x);
+        else if (v.is_number_float())
+            depuisVirgule(v.get<double>(), v, x);
+        else
             detail::echec("un entier", v);
-        }
+    }
+    // La bande dit signé tout entier qui tient en 64 bits signés : le même
+    // contrôle de bornes que l'arbre, qui dit non signé un entier positif.
+    static void decoder(const Noeud& n, T& x) {
+        if (n.estEntier())
+            depuisSigne(n.entier(), n, x);
+        else if (n.estNonSigne())
+            depuisNonSigne(n.nonSigne(), n, x);
+        else if (n.estVirgule())
+            depuisVirgule(n.virgule(), n, x);
+        else
+            detail::echec("un entier", n);
+    }
+
+private:
+    using L = std::numeric_limits<T>;
+    template <typename V>
+    static void depuisNonSigne(std::uint64_t n, const V& v, T& x) {
+        if (n > static_cast<std::uint64_t>(L::max()))
+            detail::echec("un entier dans les bornes", v);
+        x = static_cast<T>(n);
+    }
+    template <typename V>
+    static void depuisSigne(std::int64_t n, const V& v, T& x) {
+        if (n < static_cast<std::int64_t>(L::min()) ||
+            (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(L::max())))
+            detail::echec("un entier dans les bornes", v);
+        x = static_cast<T>(n);
+    }
+    // 3.0 se lit comme l'entier 3 ; 3.5 n'est pas un entier.
+    template <typename V>
+    static void depuisVirgule(double d, const V& v, T& x) {
+        if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(L::min()) ||
+            d >= static_cast<double>(L::max()) + 1.0)
+            detail::echec("un entier", v);
+        x = static_cast<T>(d);
     }
 };
 
@@ -233,6 +302,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             detail::echec("un nombre", v);
         x = v.get<T>();
     }
+    static void decoder(const Noeud& n, T& x) {
+        if (n.estVirgule())
+            x = static_cast<T>(n.virgule());
+        else if (n.estEntier())
+            x = static_cast<T>(n.entier());
+        else if (n.estNonSigne())
+            x = static_cast<T>(n.nonSigne());
+        else
+            detail::echec("un nombre", n);
+    }
 };
 
 template <>
@@ -242,6 +321,11 @@ struct Codec<QString> {
         if (!v.is_string())
             detail::echec("un texte", v);
         x = depuisUtf8(v.get_ref<const std::string&>());
+    }
+    static void decoder(const Noeud& n, QString& x) {
+        if (!n.estTexte())
+            detail::echec("un texte", n);
+        x = detail::texteUtf8(n.texte());
     }
 };
 
@@ -253,6 +337,11 @@ struct Codec<std::string> {
             detail::echec("un texte", v);
         x = v.get_ref<const std::string&>();
     }
+    static void decoder(const Noeud& n, std::string& x) {
+        if (!n.estTexte())
+            detail::echec("un texte", n);
+        x = n.texte();
+    }
 };
 
 // Le JSON brut, gardé tel quel.
@@ -260,6 +349,7 @@ template <>
 struct Codec<Valeur> {
     static void encoder(Valeur& v, const Valeur& x) { v = x; }
     static void decoder(const Valeur& v, Valeur& x) { x = v; }
+    static void decoder(const Noeud& n, Valeur& x) { x = n.valeur(); }
 };
 
 // Un optionnel hors d'un enregistrement (élément de liste…) : null quand absent.
@@ -271,8 +361,13 @@ struct Codec<std::optional<T>> {
         else
             v = nullptr;
     }
-    static void decoder(const Valeur& v, std::optional<T>& x) {
-        if (v.is_null()) {
+    static void decoder(const Valeur& v, std::optional<T>& x) { lire(v, x); }
+    static void decoder(const Noeud& n, std::optional<T>& x) { lire(n, x); }
+
+private:
+    template <typename V>
+    static void lire(const V& v, std::optional<T>& x) {
+        if (detail::nul(v)) {
             x.reset();
             return;
         }
@@ -311,6 +406,23 @@ struct CodecListe {
             ++i;
         }
     }
+    static void decoder(const Noeud& n, L& x) {
+        if (!n.estListe())
+            detail::echec("une liste", n);
+        x.clear();
+        x.reserve(static_cast<qsizetype>(n.taille()));
+        std::size_t i = 0;
+        n.pourChaqueElement([&](const Noeud& ne) {
+            typename L::value_type e{};
+            try {
+                Json::decoder(ne, e);
+            } catch (const ErreurDecodage& err) {
+                detail::dansElement(i, err);
+            }
+            x.push_back(std::move(e));
+            ++i;
+        });
+    }
 };
 
 template <typename T>
@@ -334,6 +446,20 @@ struct Codec<ListeTolerante<T>> {
             }
             x.push_back(std::move(e));
         }
+    }
+    static void decoder(const Noeud& n, ListeTolerante<T>& x) {
+        if (!n.estListe())
+            detail::echec("une liste", n);
+        x.clear();
+        n.pourChaqueElement([&](const Noeud& ne) {
+            T e{};
+            try {
+                Json::decoder(ne, e);
+            } catch (const ErreurDecodage&) {
+                return;
+            }
+            x.push_back(std::move(e));
+        });
     }
 };
 
@@ -359,6 +485,27 @@ struct Codec<QMap<QString, T>> {
             x.insert(depuisUtf8(it.key()), std::move(e));
         }
     }
+    static void decoder(const Noeud& n, QMap<QString, T>& x) {
+        if (!n.estObjet())
+            detail::echec("un objet", n);
+        x.clear();
+        try {
+            n.pourChaqueChamp([&](std::string_view cle, const Noeud& ne) {
+                T e{};
+                try {
+                    Json::decoder(ne, e);
+                } catch (const ErreurDecodage& err) {
+                    detail::dansChamp(std::string(cle).c_str(), err);
+                }
+                x.insert(detail::texteUtf8(cle), std::move(e));
+            });
+        } catch (const ErreurDecodage&) {
+            // L'arbre ne garde que la dernière valeur d'une clé en double.
+            if (!detail::clesEnDouble(n))
+                throw;
+            decoder(n.valeur(), x);
+        }
+    }
 };
 
 // ---- Énumérations écrites comme des textes ----
@@ -376,7 +523,17 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E> && detail::ANoms<E>>> {
     static void decoder(const Valeur& v, E& x) {
         if (!v.is_string())
             detail::echec("un texte", v);
-        const auto& s = v.get_ref<const std::string&>();
+        lire(v.get_ref<const std::string&>(), v, x);
+    }
+    static void decoder(const Noeud& n, E& x) {
+        if (!n.estTexte())
+            detail::echec("un texte", n);
+        lire(n.texte(), n, x);
+    }
+
+private:
+    template <typename V>
+    static void lire(std::string_view s, const V& v, E& x) {
         for (const auto& n : nomsJson(static_cast<const E*>(nullptr)))
             if (s == n.texte) {
                 x = n.valeur;
@@ -399,6 +556,35 @@ struct Codec<R, std::enable_if_t<detail::AChamps<R>>> {
             detail::echec("un objet", v);
         std::apply([&](const auto&... c) { (decoderChamp(v, x, c), ...); }, champsJson(static_cast<const R*>(nullptr)));
     }
+    // Un passage sur les champs du texte garde la dernière valeur de chaque
+    // clé connue, comme l'arbre ; puis les champs se lisent dans l'ordre de la
+    // déclaration (la même première erreur).
+    static void decoder(const Noeud& n, R& x) {
+        if (!n.estObjet())
+            detail::echec("un objet", n);
+        const auto champs = champsJson(static_cast<const R*>(nullptr));
+        constexpr std::size_t N = std::tuple_size_v<decltype(champs)>;
+        if constexpr (N > 0) {
+            static const auto cles = std::apply(
+                [](const auto&... c) { return std::array<std::string_view, N>{std::string_view(c.cle)...}; }, champs);
+            std::array<std::optional<Noeud>, N> trouves{};
+            // Les clés viennent le plus souvent dans l'ordre de la déclaration.
+            std::size_t k = 0;
+            n.pourChaqueChamp([&](std::string_view cle, const Noeud& ne) {
+                for (std::size_t essai = 0; essai < N; ++essai) {
+                    const std::size_t j = k;
+                    k = k + 1 == N ? 0 : k + 1;
+                    if (cles[j] == cle) {
+                        trouves[j] = ne;
+                        return;
+                    }
+                }
+            });
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (decoderChamp(trouves[I], x, std::get<I>(champs)), ...);
+            }(std::make_index_sequence<N>{});
+        }
+    }
 
 private:
     template <typename M>
@@ -416,37 +602,45 @@ private:
     static void encoderChamp(Valeur& v, const R& x, const ChampDefaut<R, M>& c) {
         Json::encoder(v[c.cle], x.*(c.membre));
     }
-    template <typename M>
-    static void decoderChamp(const Valeur& v, R& x, const ChampDefaut<R, M>& c) {
-        M& m = x.*(c.membre);
+    template <typename C>
+    static void decoderChamp(const Valeur& v, R& x, const C& c) {
         const auto it = v.find(c.cle);
-        if (it == v.end() || it->is_null()) {
+        lireChamp(it == v.end() ? nullptr : &*it, x, c);
+    }
+    template <typename C>
+    static void decoderChamp(const std::optional<Noeud>& n, R& x, const C& c) {
+        lireChamp(n ? &*n : nullptr, x, c);
+    }
+    // `v` : la valeur de la clé, nul quand elle manque.
+    template <typename V, typename M>
+    static void lireChamp(const V* v, R& x, const ChampDefaut<R, M>& c) {
+        M& m = x.*(c.membre);
+        if (v == nullptr || detail::nul(*v)) {
             m = c.defaut;
             return;
         }
         try {
-            Json::decoder(*it, m);
+            Json::decoder(*v, m);
         } catch (const ErreurDecodage& e) {
             detail::dansChamp(c.cle, e);
         }
     }
-    template <typename M>
-    static void decoderChamp(const Valeur& v, R& x, const Champ<R, M>& c) {
+    template <typename V, typename M>
+    static void lireChamp(const V* v, R& x, const Champ<R, M>& c) {
         M& m = x.*(c.membre);
-        const auto it = v.find(c.cle);
         try {
             if constexpr (detail::estOptionnel<M>::value) {
-                if (it == v.end() || it->is_null()) {
+                if (v == nullptr || detail::nul(*v)) {
                     m.reset();
                     return;
                 }
                 typename M::value_type e{};
-                Json::decoder(*it, e);
+                Json::decoder(*v, e);
                 m = std::move(e);
             } else {
-                if (it == v.end())
+                if (v == nullptr)
                     detail::cleManquante(c.cle);
-                Json::decoder(*it, m);
+                Json::decoder(*v, m);
             }
         } catch (const ErreurDecodage& e) {
             detail::dansChamp(c.cle, e);
@@ -465,10 +659,22 @@ std::optional<Valeur> essayerDeLire(const QByteArray& octets);
 // Écrit une valeur en texte JSON compact ; lève ErreurEncodage.
 QByteArray ecrire(const Valeur& v);
 
+namespace detail {
+
+// Lit le texte : sa racine passe à `rapide` quand simdjson le lit (la
+// profondeur bornée comme par `lire`), sinon l'arbre de `lire` passe à
+// `lente` (ou `lire` lève son erreur). `x` est rendu à l'une ou l'autre.
+void lire(const QByteArray& octets, void (*rapide)(const Noeud&, void*), void (*lente)(const Valeur&, void*),
+          void* x);
+
+}  // namespace detail
+
 template <typename T>
 T decoder(const QByteArray& octets) {
     T x{};
-    decoder(lire(octets), x);
+    detail::lire(
+        octets, [](const Noeud& n, void* p) { Json::decoder(n, *static_cast<T*>(p)); },
+        [](const Valeur& v, void* p) { Json::decoder(v, *static_cast<T*>(p)); }, &x);
     return x;
 }
 
@@ -525,14 +731,16 @@ QByteArray encoder(const T& x) {
         return true;                                                                \
     }                                                                               \
     void encoderJson(std::type_identity<T>, ::Json::Valeur& v, const T& x);         \
-    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);
+    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);         \
+    void decoderJson(std::type_identity<T>, const ::Json::Noeud& n, T& x);
 
 // De même pour un enregistrement qui ne s'encode pas.
 #define QUOREL_JSON_EXTERNE_DECODAGE(T)                                             \
     [[maybe_unused]] constexpr bool codecJsonCompile(std::type_identity<T>) {       \
         return true;                                                                \
     }                                                                               \
-    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);
+    void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x);         \
+    void decoderJson(std::type_identity<T>, const ::Json::Noeud& n, T& x);
 
 // Dans le .cpp de l'en-tête : le codec, compilé ici une fois.
 #define QUOREL_JSON_CODEC(T)                                                        \
@@ -544,6 +752,9 @@ QByteArray encoder(const T& x) {
 #define QUOREL_JSON_DECODAGE(T)                                                     \
     void decoderJson(std::type_identity<T>, const ::Json::Valeur& v, T& x) {        \
         ::Json::Codec<T>::decoder(v, x);                                            \
+    }                                                                               \
+    void decoderJson(std::type_identity<T>, const ::Json::Noeud& n, T& x) {         \
+        ::Json::detail::decoderParLeCodec(n, x);                                    \
     }
 
 // Déclare les textes d'une énumération : QUOREL_JSON_NOMS(E, {E::a, "a"}, {E::b, "b"})

@@ -346,3 +346,179 @@ TEST(Json, unTypeDeriveDUnCodecCompileAPartGardeLeSien) {
         }
     }
 }
+
+namespace {
+
+struct Nombres {
+    int petit = 0;
+    std::optional<quint32> positif;
+    std::optional<quint64> grand;
+    std::optional<double> reel;
+};
+QUOREL_JSON(Nombres, petit, positif, grand, reel)
+
+struct Rangement {
+    QString nom;
+    QMap<QString, qint64> comptes;
+    std::optional<Json::Valeur> brut;
+    QString genre;
+    Json::ListeTolerante<Nombres> nombres;
+};
+[[maybe_unused]] inline auto champsJson(const Rangement*) {
+    return std::tuple{Json::champ("nom", &Rangement::nom), Json::champ("comptes", &Rangement::comptes),
+                      Json::champ("brut", &Rangement::brut),
+                      Json::champDefaut("genre", &Rangement::genre, QStringLiteral("texte")),
+                      Json::champ("nombres", &Rangement::nombres)};
+}
+
+// Par l'arbre de Json::lire, la lecture de toujours ; sinon le message d'erreur.
+template <typename T>
+std::string lireParLArbre(const QByteArray& json) {
+    try {
+        return Json::encoder(Json::decoder<T>(Json::lire(json))).toStdString();
+    } catch (const Json::ErreurDecodage& e) {
+        return std::string("erreur : ") + e.what();
+    }
+}
+
+}  // namespace
+
+TEST(Json, lesOctetsSeLisentCommeLArbre) {
+    struct Cas {
+        const char* nom;
+        QByteArray json;
+        const char* reecrit;  // nullptr : illisible
+    };
+    const Cas nombres[] = {
+        {"entiers", R"({"petit":-2147483648,"positif":4294967295,"grand":18446744073709551615,"reel":1})",
+         R"({"petit":-2147483648,"positif":4294967295,"grand":18446744073709551615,"reel":1.0})"},
+        {"int sous sa borne", R"({"petit":-2147483649})", nullptr},
+        {"int au-dessus de sa borne", R"({"petit":2147483648})", nullptr},
+        {"non signé négatif", R"({"petit":0,"positif":-1})", nullptr},
+        {"non signé au-dessus de sa borne", R"({"petit":0,"positif":4294967296})", nullptr},
+        {"au-delà des 64 bits", R"({"petit":0,"grand":18446744073709551616})", nullptr},
+        {"entier écrit 2.0", R"({"petit":2.0,"positif":7e0})", R"({"petit":2,"positif":7})"},
+        {"entier à virgule", R"({"petit":2.5})", nullptr},
+        {"moins zéro", R"({"petit":-0,"reel":-0.0})", R"({"petit":0,"reel":-0.0})"},
+        {"grand entier en réel", R"({"petit":1,"reel":123456789012345678901234567890})",
+         R"({"petit":1,"reel":1.2345678901234568e+29})"},
+        {"texte pour un nombre", R"({"petit":"1"})", nullptr},
+        {"booléen pour un nombre", R"({"petit":true})", nullptr},
+        {"null obligatoire", R"({"petit":null})", nullptr},
+    };
+    for (const auto& c : nombres) {
+        SCOPED_TRACE(c.nom);
+        const std::string parLArbre = lireParLArbre<Nombres>(c.json);
+        EXPECT_EQ(lireEtReecrire<Nombres>(c.json), parLArbre);
+        if (c.reecrit)
+            EXPECT_EQ(parLArbre, c.reecrit);
+        else
+            EXPECT_EQ(parLArbre.rfind("erreur : ", 0), 0u) << parLArbre;
+    }
+
+    const Cas rangements[] = {
+        {"complet", R"({"nom":"a","comptes":{"b":2,"a":1},"brut":{"z":[1,-1,2.5,"t",null,true]},"nombres":[]})",
+         R"({"nom":"a","comptes":{"a":1,"b":2},"brut":{"z":[1,-1,2.5,"t",null,true]},"genre":"texte","nombres":[]})"},
+        {"clé en double : la dernière valeur", R"({"nom":"a","nom":"b","comptes":{},"nombres":[]})",
+         R"({"nom":"b","comptes":{},"genre":"texte","nombres":[]})"},
+        {"clé en double illisible puis lisible", R"({"nom":1,"comptes":{},"nombres":[],"nom":"b"})",
+         R"({"nom":"b","comptes":{},"genre":"texte","nombres":[]})"},
+        {"clé en double lisible puis illisible", R"({"nom":"b","comptes":{},"nombres":[],"nom":1})", nullptr},
+        {"clé de table en double illisible puis lisible", R"({"nom":"a","comptes":{"x":"1","y":2,"x":3},"nombres":[]})",
+         R"({"nom":"a","comptes":{"x":3,"y":2},"genre":"texte","nombres":[]})"},
+        {"valeur de table illisible", R"({"nom":"a","comptes":{"x":1,"y":"2"},"nombres":[]})", nullptr},
+        {"brut en double : sa place, la dernière valeur",
+         R"({"nom":"a","comptes":{},"nombres":[],"brut":{"k":1,"j":2,"k":3}})",
+         R"({"nom":"a","comptes":{},"brut":{"k":3,"j":2},"genre":"texte","nombres":[]})"},
+        {"défaut sur null", R"({"nom":"a","comptes":{},"genre":null,"nombres":[]})",
+         R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
+        {"défaut de mauvais type", R"({"nom":"a","comptes":{},"genre":3,"nombres":[]})", nullptr},
+        {"éléments illisibles sautés",
+         R"({"nom":"a","comptes":{},"nombres":[{"petit":1},{"petit":"x"},3,{"petit":2}]})",
+         R"({"nom":"a","comptes":{},"genre":"texte","nombres":[{"petit":1},{"petit":2}]})"},
+        {"clé inconnue ignorée, même profonde", R"({"x":{"y":[[{"z":1}]]},"nom":"a","comptes":{},"nombres":[]})",
+         R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
+        {"texte avec NUL et échappements",
+         "{\"nom\":\"a\\u0000b\\n\\u00e9\\ud83d\\ude00\",\"comptes\":{},\"nombres\":[]}",
+         "{\"nom\":\"a\\u0000b\\n\xC3\xA9\xF0\x9F\x98\x80\",\"comptes\":{},\"genre\":\"texte\",\"nombres\":[]}"},
+        {"clé avec NUL", "{\"nom\\u0000\":\"x\",\"nom\":\"a\",\"comptes\":{},\"nombres\":[]}",
+         R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
+        {"BOM en tête", "\xEF\xBB\xBF{\"nom\":\"a\",\"comptes\":{},\"nombres\":[]}",
+         R"({"nom":"a","comptes":{},"genre":"texte","nombres":[]})"},
+        {"première erreur dans l'ordre de la déclaration", R"({"nombres":5,"nom":1,"comptes":{}})", nullptr},
+        {"texte tronqué", R"({"nom":"a","comptes":{},"nombres":[)", nullptr},
+        {"virgule de trop", R"({"nom":"a","comptes":{},"nombres":[],})", nullptr},
+        {"texte après la valeur", R"({"nom":"a","comptes":{},"nombres":[]} x)", nullptr},
+        {"atome inconnu dans une clé ignorée", R"({"x":tru,"nom":"a","comptes":{},"nombres":[]})", nullptr},
+    };
+    for (const auto& c : rangements) {
+        SCOPED_TRACE(c.nom);
+        const std::string parLArbre = lireParLArbre<Rangement>(c.json);
+        EXPECT_EQ(lireEtReecrire<Rangement>(c.json), parLArbre);
+        if (c.reecrit)
+            EXPECT_EQ(parLArbre, c.reecrit);
+        else
+            EXPECT_EQ(parLArbre.rfind("erreur : ", 0), 0u) << parLArbre;
+    }
+}
+
+TEST(Json, lErreurDesOctetsEstCelleDeLArbre) {
+    // Le message nomme le chemin et le genre trouvé, comme avant.
+    const QByteArray json = R"({"nom":"a","comptes":{},"nombres":[],"genre":[1]})";
+    EXPECT_EQ(lireEtReecrire<Rangement>(json), "erreur : genre : un texte était attendu, pas array");
+    EXPECT_EQ(
+        lireEtReecrire<Groupe>(QByteArray(R"({"titre":"t","membres":[{"nom":"a","age":1,"taille":1}],"invites":[]})")),
+        "erreur : membres : [0] : actif : clé manquante « actif »");
+}
+
+namespace {
+
+// Un codec écrit à la main, qui ne lit qu'un arbre : un texte JSON logé dans
+// un texte, relu pendant la lecture de l'enregistrement qui le contient.
+struct Enchasse {
+    Personne dedans;
+};
+
+}  // namespace
+
+template <>
+struct Json::Codec<Enchasse> {
+    static void encoder(Valeur& v, const Enchasse& x) { v = Json::encoder(x.dedans).toStdString(); }
+    static void decoder(const Valeur& v, Enchasse& x) {
+        if (!v.is_string())
+            detail::echec("un texte", v);
+        x.dedans = Json::decoder<Personne>(QByteArray::fromStdString(v.get_ref<const std::string&>()));
+    }
+};
+
+namespace {
+
+struct Lot {
+    QList<Enchasse> enchasses;
+    QList<Personne> apres;
+};
+QUOREL_JSON(Lot, enchasses, apres)
+
+}  // namespace
+
+TEST(Json, unCodecQuiRelitUnTexteEnCoursDeLectureNeDerangeRien) {
+    static_assert(!Json::detail::ALectureRapide<Enchasse>);
+    static_assert(Json::detail::ALectureRapide<Personne>);
+    QByteArray json = R"({"enchasses":[)";
+    for (int k = 0; k < 3; ++k) {
+        const Personne p{QStringLiteral("dedans%1").arg(k), std::nullopt, k, 0.5, true, std::nullopt};
+        json += (k ? "," : "") + QByteArray::fromStdString(Json::valeur(Json::encoder(p).toStdString()).dump());
+    }
+    json += R"(],"apres":[)";
+    for (int k = 0; k < 50; ++k)
+        json += (k ? "," : "") +
+                Json::encoder(Personne{QStringLiteral("après%1").arg(k), std::nullopt, k, 1, false, Humeur::triste});
+    json += "]}";
+    const Lot lot = Json::decoder<Lot>(json);
+    ASSERT_EQ(lot.enchasses.size(), 3);
+    EXPECT_EQ(lot.enchasses[2].dedans.nom, u"dedans2");
+    EXPECT_EQ(lot.enchasses[2].dedans.age, 2);
+    ASSERT_EQ(lot.apres.size(), 50);
+    EXPECT_EQ(lot.apres[49].nom, u"après49");
+    EXPECT_EQ(lireEtReecrire<Lot>(json), lireParLArbre<Lot>(json));
+}

@@ -1,7 +1,9 @@
 // Les enregistrements servis, par le décodage strict du codec : une réponse
 // quelconque se lit ou lève ErreurDecodage, jamais autre chose (ni plantage,
 // ni pile épuisée, ni autre exception). Lue une fois, elle passe par chaque
-// enregistrement des familles du service et des modèles.
+// enregistrement des familles du service et des modèles, lue des octets
+// comme de l'arbre de Json::lire : la même issue, le même message d'erreur,
+// le même enregistrement réécrit.
 #include "Core/API/Familles/Actions.h"
 #include "Core/API/Familles/AgendaDeNote.h"
 #include "Core/API/Familles/Arborescence.h"
@@ -70,23 +72,53 @@
 
 namespace {
 
+struct Lu {
+    const QByteArray& octets;
+    const Json::Valeur& arbre;
+};
+
 template <typename T>
-void essayer(const Json::Valeur& v) {
+concept Reecrivable = (Json::detail::ACodecCompile<T> &&
+                       requires(Json::Valeur & v, const T& x) { encoderJson(std::type_identity<T>{}, v, x); }) ||
+                      (!Json::detail::ACodecCompile<T> &&
+                       requires(Json::Valeur & v, const T& x) { Json::Codec<T>::encoder(v, x); });
+
+// L'enregistrement réécrit (ou seulement « lu »), sinon le message d'erreur.
+template <typename T, typename Lire>
+std::string issue(Lire lire) {
     try {
-        (void)Json::decoder<T>(v);
-    } catch (const Json::ErreurDecodage&) {
+        const T x = lire();
+        if constexpr (Reecrivable<T>) {
+            try {
+                return Json::encoder(x).toStdString();
+            } catch (const Json::ErreurEncodage& e) {
+                return std::string("inécrivable : ") + e.what();
+            }
+        } else {
+            return "lu";
+        }
+    } catch (const Json::ErreurDecodage& e) {
+        return std::string("erreur : ") + e.what();
     }
+}
+
+template <typename T>
+void essayer(const Lu& lu) {
+    const std::string parLArbre = issue<T>([&] { return Json::decoder<T>(lu.arbre); });
+    const std::string parLesOctets = issue<T>([&] { return Json::decoder<T>(lu.octets); });
+    Fuzz::exiger(parLArbre == parLesOctets, "les octets ne se lisent pas comme l'arbre");
 }
 
 }  // namespace
 
 void Fuzz::json(const QByteArray& octets) {
-    Json::Valeur v;
+    Json::Valeur arbre;
     try {
-        v = Json::lire(octets);
+        arbre = Json::lire(octets);
     } catch (const Json::ErreurDecodage&) {
         return;
     }
+    const Lu v{octets, arbre};
     essayer<API::Decision::Modifications>(v);
     essayer<API::Decision>(v);
     essayer<API::ReglageAuto>(v);
