@@ -157,7 +157,13 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // Trop étroite pour la pastille de gauche entière et l'assistant à son plus
+    // petit, la rangée laisse l'assistant de côté ; il revient quand il tient.
+    void placerLAssistant();
+
     double largeur_;
+    QWidget* gauche_ = nullptr;
+    QWidget* assistant_ = nullptr;
 };
 
 }  // namespace BarreBasseNote
