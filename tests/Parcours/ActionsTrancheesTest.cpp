@@ -28,13 +28,30 @@ std::optional<Element> chercher(long pid, const std::function<bool(const Element
     return std::nullopt;
 }
 
-// Le « Fermer » dans la carte du résultat (celui de la bannière est ailleurs).
-std::optional<Element> fermerDans(long pid, const Element& carte) {
-    return chercher(pid, [&](const Element& e) {
-        const int x = e.x + e.largeur / 2, y = e.y + e.hauteur / 2;
-        return e.nom == "Fermer" && x > carte.x && x < carte.x + carte.largeur && y > carte.y &&
-               y < carte.y + carte.hauteur;
-    });
+// Le « Fermer » de la carte du résultat, à la hauteur de sa phrase et à sa
+// droite (celui de la bannière est ailleurs).
+std::optional<Element> fermerDuResultat(long pid) {
+    const auto elements = Accessibilite::elements(pid);
+    for (const Element& phrase : elements) {
+        if (phrase.nom != tacheCreee)
+            continue;
+        for (const Element& e : elements) {
+            const int y = e.y + e.hauteur / 2;
+            if (e.nom == "Fermer" && e.x > phrase.x && y > phrase.y && y < phrase.y + phrase.hauteur)
+                return e;
+        }
+    }
+    return std::nullopt;
+}
+
+// Les places de ce qui porte ce nom : pour les messages d'échec.
+std::string places(long pid, const std::string& nom) {
+    std::string l;
+    for (const Element& e : Accessibilite::elements(pid))
+        if (e.nom == nom)
+            l += e.role + " " + std::to_string(e.x) + "," + std::to_string(e.y) + " " + std::to_string(e.largeur) +
+                 "×" + std::to_string(e.hauteur) + "\n";
+    return l;
 }
 
 }  // namespace ActionsTranchees
@@ -114,13 +131,18 @@ TEST_F(ActionsTrancheesDansLeProgramme, uneActionIgnoreeEtUnResultatFermeRestent
     ASSERT_TRUE(q->montre("Ignorer")) << Accessibilite::decrire(pid());
     ASSERT_TRUE(Accessibilite::presser(pid(), "Ignorer"));
     ASSERT_TRUE(q->montre("Refusé")) << Accessibilite::decrire(pid());
-    const auto resultat = Accessibilite::trouver(pid(), AT::tacheCreee);
-    ASSERT_TRUE(resultat) << Accessibilite::decrire(pid());
-    const auto fermer = AT::fermerDans(pid(), *resultat);
-    ASSERT_TRUE(fermer) << Accessibilite::decrire(pid());
-    cliquer(fermer->x + fermer->largeur / 2, fermer->y + fermer->hauteur / 2);
-    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(pid(), AT::tacheCreee); }, 5000))
-        << Accessibilite::decrire(pid());
+    // Le « Fermer » du résultat, pressé par le bus quand il est le premier de
+    // ce nom (la bannière a le sien, plus bas), sinon cliqué là où il est.
+    patienter(800);
+    const auto fermer = AT::fermerDuResultat(pid());
+    ASSERT_TRUE(fermer) << AT::places(pid(), AT::tacheCreee) << AT::places(pid(), "Fermer");
+    const auto premier = Accessibilite::trouver(pid(), "Fermer");
+    if (premier && premier->x == fermer->x && premier->y == fermer->y)
+        ASSERT_TRUE(Accessibilite::presser(pid(), "Fermer"));
+    else
+        cliquer(fermer->x + fermer->largeur / 2, fermer->y + fermer->hauteur / 2);
+    attendre([&] { return !Accessibilite::trouver(pid(), AT::tacheCreee); }, 5000);
+    ASSERT_FALSE(Accessibilite::trouver(pid(), AT::tacheCreee)) << Accessibilite::decrire(pid());
     patienter(1000);
 
     arreter();
