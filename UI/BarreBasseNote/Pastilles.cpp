@@ -462,6 +462,13 @@ void RangeeDuDock::placerLAssistant() {
         assistant_->setVisible(tient);
 }
 
+bool RangeeDuDock::event(QEvent* e) {
+    // Une pastille qui change de largeur (le minuteur qui passe l'heure) redemande la place.
+    if (e->type() == QEvent::LayoutRequest)
+        placerLAssistant();
+    return QWidget::event(e);
+}
+
 void RangeeDuDock::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placerLAssistant();

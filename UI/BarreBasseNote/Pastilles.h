@@ -155,6 +155,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     // Trop étroite pour la pastille de gauche entière et l'assistant à son plus
