@@ -1,7 +1,5 @@
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 
-#include "Core/FilDeDiscussion/DecisionsDuFil.h"
-
 #include "Core/API/API.h"
 #include "Core/API/Familles/Actions.h"
 #include "Core/API/Familles/Conversations.h"
@@ -13,6 +11,7 @@
 #include "Core/Modeles/Niveaux/NiveauVue.h"
 #include "Core/Modeles/VuesServies/ActivityView.h"
 #include "Core/Diagnostics/Signalement.h"
+#include "Core/FilDeDiscussion/DecisionsDuFil.h"
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Horloge.h"
