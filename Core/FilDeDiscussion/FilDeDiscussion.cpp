@@ -11,6 +11,7 @@
 #include "Core/Modeles/Niveaux/NiveauVue.h"
 #include "Core/Modeles/VuesServies/ActivityView.h"
 #include "Core/Diagnostics/Signalement.h"
+#include "Core/FilDeDiscussion/DecisionsDuFil.h"
 #include "Core/Session/Session.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Horloge.h"
@@ -79,6 +80,7 @@ FilDeDiscussion::FilDeDiscussion(OptionTexte conversationId, std::optional<Ancre
       conversationId_(std::move(conversationId)),
       ouverture_(conversationId_.has_value()) {
     ReglagesDesNotes::oublierAvecLaSession();
+    DecisionsDuFil::oublierAvecLaSession();
 }
 
 FilDeDiscussion::~FilDeDiscussion() {
@@ -108,6 +110,8 @@ void FilDeDiscussion::signalerErreur(QString texte) {
 
 void FilDeDiscussion::fermerResultat(const QString& actionId) {
     resultatsFermes_.insert(actionId);
+    if (conversationId_)
+        DecisionsDuFil::fermer(*conversationId_, actionId);
     emit resultatsFermesChange();
 }
 
@@ -779,7 +783,28 @@ QCoro::Task<> FilDeDiscussion::relireLesActions() {
     auto lu = co_await essayer(session_->api().actionsEnAttente(this, id));
     if (!garde || !lu || conversationId_ != id)
         co_return;
+    reprendreLesDecisions(id, *lu);
     publier(actions_, std::move(*lu), &FilDeDiscussion::actionsChangees);
+}
+
+void FilDeDiscussion::reprendreLesDecisions(const QString& conversationId, const EtatDesActions& servi) {
+    QSet<QString> servies;
+    for (const auto& a : servi.actions)
+        servies.insert(a.id);
+    DecisionsDuFil::garderSeulement(conversationId, servies);
+    const DecisionsDuFil::Memoire m = DecisionsDuFil::de(conversationId);
+    bool tranchees = false;
+    for (auto it = m.tranchees.begin(); it != m.tranchees.end(); ++it)
+        if (!decideesIci_.contains(it.key())) {
+            decideesIci_.insert(it.key(), it.value());
+            tranchees = true;
+        }
+    const qsizetype fermes = resultatsFermes_.size();
+    resultatsFermes_ |= m.fermes;
+    if (tranchees)
+        emit decideesIciChange();
+    if (resultatsFermes_.size() != fermes)
+        emit resultatsFermesChange();
 }
 
 QCoro::Task<bool> FilDeDiscussion::trancher(ActionEnAttente action, bool approuve, RetouchesDApprobation retouches,
@@ -798,6 +823,8 @@ QCoro::Task<bool> FilDeDiscussion::trancher(ActionEnAttente action, bool approuv
         }
     }
     decideesIci_.insert(action.id, dernierMessageId());
+    if (conversationId_)
+        DecisionsDuFil::trancher(*conversationId_, action.id, dernierMessageId());
     emit decideesIciChange();
     // La décision appartient à la session : elle part même si l'écran s'en va.
     auto reponse =

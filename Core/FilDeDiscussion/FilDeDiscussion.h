@@ -238,6 +238,8 @@ private:
     void regarder(const QString& id);
     void poserLAttente(const QList<MessageEnAttente>& liste, const QString& conversationId);
     QString dernierMessageId() const;
+    // Les décisions et les fermetures gardées de cette conversation, avant de poser ce que sert le service.
+    void reprendreLesDecisions(const QString& conversationId, const EtatDesActions& servi);
     QCoro::Task<> boucleDeSondage(QPointer<QObject> jeton);
     // Recharger, relire les actions, finir l'ouverture et sonder s'il le faut.
     QCoro::Task<> relireEtSonder(bool regarderApres);

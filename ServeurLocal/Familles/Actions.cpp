@@ -70,6 +70,10 @@ void decider(Appel& a) {
     for (auto& [conversationId, etat] : a.donnees["actions"].items()) {
         if (conversations::trouver(a, conversationId) == nullptr)
             continue;
+        // Ses clés posées avant de tenir une action : une clé ajoutée à l'état
+        // le recopie, et l'action tenue ne serait plus la sienne.
+        if (!etat.contains("autoConfirmCategories"))
+            etat["autoConfirmCategories"] = Json::array();
         for (auto& action : etat["actions"]) {
             if (action.value("id", std::string()) != id)
                 continue;
@@ -84,8 +88,11 @@ void decider(Appel& a) {
             action["status"] = approuve ? "executed" : "refused";
             action["decision"] = corps;
             // Une tâche créée par l'approbation : son résultat se montre sous le fil.
-            if (approuve && action.contains("resultatPrevu"))
-                action["resultView"] = action["resultatPrevu"];
+            // Copié d'abord : la clé ajoutée recopie les membres de l'action.
+            if (approuve && action.contains("resultatPrevu")) {
+                Json prevu = action["resultatPrevu"];
+                action["resultView"] = std::move(prevu);
+            }
             auto& categories = etat["autoConfirmCategories"];
             if (approuve && corps.value("nePlusDemander", false) && action.contains("categorie") &&
                 std::find(categories.begin(), categories.end(), action["categorie"]) == categories.end())

@@ -435,6 +435,8 @@ RangeeDuDock::RangeeDuDock(QWidget* gauche, QWidget* assistant, double largeur, 
     auto* r = new QHBoxLayout(this);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(8);
+    gauche_ = gauche;
+    assistant_ = assistant;
     if (gauche) {
         gauche->setParent(this);
         // Elle garde son libellé entier : l'assistant cède la place qui manque.
@@ -449,8 +451,27 @@ RangeeDuDock::RangeeDuDock(QWidget* gauche, QWidget* assistant, double largeur, 
     }
 }
 
+void RangeeDuDock::placerLAssistant() {
+    if (!gauche_ || !assistant_)
+        return;
+    const QMargins m = contentsMargins();
+    const int besoin =
+        gauche_->sizeHint().width() + layout()->spacing() + assistant_->minimumSizeHint().width();
+    const bool tient = width() - m.left() - m.right() >= besoin;
+    if (assistant_->isHidden() == tient)
+        assistant_->setVisible(tient);
+}
+
+bool RangeeDuDock::event(QEvent* e) {
+    // Une pastille qui change de largeur (le minuteur qui passe l'heure) redemande la place.
+    if (e->type() == QEvent::LayoutRequest)
+        placerLAssistant();
+    return QWidget::event(e);
+}
+
 void RangeeDuDock::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    placerLAssistant();
     const bool avant = etroite();
     largeur_ = width();
     if (etroite() != avant)

@@ -155,9 +155,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
+    // Trop étroite pour la pastille de gauche entière et l'assistant à son plus
+    // petit, la rangée laisse l'assistant de côté ; il revient quand il tient.
+    void placerLAssistant();
+
     double largeur_;
+    QWidget* gauche_ = nullptr;
+    QWidget* assistant_ = nullptr;
 };
 
 }  // namespace BarreBasseNote

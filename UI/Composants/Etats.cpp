@@ -25,6 +25,9 @@ MessageErreur::MessageErreur(const QString& texte, QWidget* parent) : QWidget(pa
 }
 
 EtatVide::EtatVide(const QString& texte, std::optional<LienVide> lien, QWidget* parent) : QWidget(parent) {
+    // Toute la largeur offerte, même dans une pile alignée en haut à gauche
+    // (une carte de feuille) : le texte centré s'y pose sur ses vraies lignes.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(30, 36, 30, 36);
     l->setSpacing(10);

@@ -17,6 +17,7 @@
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
 
+#include <memory>
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
@@ -252,14 +253,25 @@ TEST_F(VuesDuDock, LaRepriseDuDepotSeGriseEtSEteintPendantUnDepot) {
 // Dans la rangée d'une fenêtre de note à sa plus petite largeur (500 points,
 // dont la rangée tient 448 entre ses marges) comme à 700, la pastille d'un
 // dépôt manqué garde « Réessayer le dépôt » entier : c'est l'assistant qui cède.
+// Plus étroite que les deux pastilles à leur plus petit (la colonne d'une note
+// de la fenêtre principale, 279 à 900 points), la rangée laisse l'assistant de
+// côté plutôt que de couper la pastille ; il revient dès qu'il tient.
 TEST_F(VuesDuDock, UneRangeeSerreeGardeLaPastilleDeGaucheEntiere) {
     ModeleEnregistreur modele;
     modele.modifier([](ValeursEnregistreur& v) { v.depotEnEchec = true; });
-    for (const int largeur : {500 - 52, 700 - 52}) {
+    const auto pastilleDEchec = [&] {
+        return new PastilleDirect(modele, {FormeDuDock::depotEchec, true, OndesDuDock::inactives, {}}, 0, {});
+    };
+    const auto assistantSeul = [] { return new PastilleAssistant(std::nullopt, false, true, {}, std::nullopt, nullptr); };
+    int seuil = 0;
+    {
+        std::unique_ptr<QWidget> p(pastilleDEchec()), a(assistantSeul());
+        seuil = p->sizeHint().width() + 8 + a->minimumSizeHint().width();
+    }
+    for (const int largeur : {279, seuil - 1, seuil, 500 - 52, 700 - 52}) {
         SCOPED_TRACE(largeur);
-        auto* pastille =
-            new PastilleDirect(modele, {FormeDuDock::depotEchec, true, OndesDuDock::inactives, {}}, 0, {});
-        auto* assistant = new PastilleAssistant(std::nullopt, false, true, {}, std::nullopt, nullptr);
+        auto* pastille = pastilleDEchec();
+        auto* assistant = assistantSeul();
         // La rangée prend la largeur que lui laisse la barre, même sous ce qu'elle voudrait.
         QWidget cadre;
         cadre.setFixedWidth(largeur);
@@ -274,10 +286,28 @@ TEST_F(VuesDuDock, UneRangeeSerreeGardeLaPastilleDeGaucheEntiere) {
         ASSERT_TRUE(pastille->reessai());
         EXPECT_GE(pastille->width(), pastille->sizeHint().width());
         EXPECT_GE(pastille->reessai()->width(), pastille->reessai()->sizeHint().width());
-        EXPECT_LE(assistant->geometry().right(), largeur - 1);
-        for (Aspect a : {Aspect::clair, Aspect::sombre})
-            rendre(&cadre, u"rangee-depot-echec-"_qs + QString::number(largeur), a, QSize(largeur + 32, 90));
+        EXPECT_EQ(assistant->isVisible(), largeur >= seuil);
+        if (assistant->isVisible()) {
+            EXPECT_LE(assistant->geometry().right(), largeur - 1);
+            EXPECT_GE(assistant->width(), assistant->minimumSizeHint().width());
+        }
+        if (largeur != seuil - 1 && largeur != seuil)
+            for (Aspect a : {Aspect::clair, Aspect::sombre})
+                rendre(&cadre, u"rangee-depot-echec-"_qs + QString::number(largeur), a, QSize(largeur + 32, 90));
     }
+    // Élargie ensuite, la même rangée reprend l'assistant.
+    auto* assistant = assistantSeul();
+    QWidget cadre;
+    auto* pile = new QVBoxLayout(&cadre);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->addWidget(new RangeeDuDock(pastilleDEchec(), assistant));
+    cadre.setFixedWidth(279);
+    cadre.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(assistant->isVisible());
+    cadre.setFixedWidth(500 - 52);
+    QApplication::processEvents();
+    EXPECT_TRUE(assistant->isVisible());
 }
 
 TEST_F(VuesDuDock, LaPastilleReprendreEtSesReglagesAuClicDroit) {

@@ -7,6 +7,8 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/FilDeDiscussion/AjoutALaNote.h"
 #include "Core/FilDeDiscussion/CopieDuFil.h"
+#include "Core/FilDeDiscussion/DecisionsDuFil.h"
+#include "Core/Defauts.h"
 #include "Core/FilDeDiscussion/FilDeDiscussion.h"
 #include "Core/Notifications.h"
 #include "Core/Issue.h"
@@ -749,6 +751,118 @@ TEST_F(FilDeDiscussionTest, lesCartesVisibles) {
     deposer("c1", 3);
     attendre(fil.recharger(false));
     EXPECT_EQ(visibles(), (QStringList{u"a1"_qs, u"a5"_qs, u"a6"_qs}));
+}
+
+// Ce qui est tranché et fermé dans un fil se retrouve dans le fil suivant de
+// la même conversation (un autre écran, ou le programme relancé) : la carte
+// garde son issue jusqu'au message suivant, le résultat fermé ne revient pas ;
+// la déconnexion l'oublie.
+TEST_F(FilDeDiscussionTest, ceQuiEstTrancheEtFermeSurvitAuFil) {
+    connecter();
+    auto action = [](const char* id, const char* statut) {
+        return J{{"id", id},
+                 {"tool", "creer_tache"},
+                 {"summary", {{"title", id}, {"details", J::array()}}},
+                 {"status", statut},
+                 {"createdAt", "2026-01-01T10:00:00Z"},
+                 {"expiresAt", "2099-01-01T00:00:00Z"}};
+    };
+    J aCreer = action("a2", "pending");
+    aCreer["resultatPrevu"] = {{"kind", "task_created"}, {"taskId", "t2"}, {"taskName", "Réserver la salle"}};
+    J creee = action("a3", "executed");
+    creee["resultView"] = {{"kind", "task_created"}, {"taskId", "t3"}, {"taskName", "Relire le devis"}};
+    deposer("c1", 2);
+    serveur.deposer("/actions/c1", J({{"actions", J::array({action("a1", "pending"), aCreer, creee})},
+                                      {"autoConfirm", false},
+                                      {"autoConfirmCategories", J::array()},
+                                      {"orgImpose", false}})
+                                       .dump());
+    struct Vu {
+        QStringList cartes;  // id et libellé de l'état
+        QStringList taches;
+        bool operator==(const Vu&) const = default;
+    };
+    auto vu = [](const FilDeDiscussion& fil) {
+        Vu v;
+        for (const auto& a : fil.cartesVisibles())
+            v.cartes << a.id + u':' + a.libelleEtat().value_or(QString());
+        for (const auto& t : fil.tachesCreees())
+            v.taches << t.id;
+        return v;
+    };
+    auto ouvert = [&] {
+        auto fil = std::make_unique<FilDeDiscussion>(u"c1"_qs);
+        attendre(fil->ouvrirLeFil(session.get()));
+        return fil;
+    };
+    {
+        auto fil = ouvert();
+        EXPECT_EQ(vu(*fil), (Vu{{u"a1:"_qs, u"a2:"_qs}, {u"a3"_qs}}));
+        EXPECT_FALSE(attendre(fil->trancher(fil->actions().actions[0], false, {}, std::nullopt, {})));
+        EXPECT_TRUE(attendre(fil->trancher(fil->actions().actions[1], true, {}, std::nullopt, {})));
+        fil->fermerResultat(u"a3"_qs);
+        EXPECT_EQ(vu(*fil), (Vu{{u"a1:Refusé"_qs, u"a2:Appliqué"_qs}, {u"a2"_qs}}));
+    }
+    // Un autre fil, même conversation, même dernier message : pareil.
+    EXPECT_EQ(vu(*ouvert()), (Vu{{u"a1:Refusé"_qs, u"a2:Appliqué"_qs}, {u"a2"_qs}}));
+    // Le panneau d'une note qui passe à cette conversation : pareil.
+    {
+        FilDeDiscussion fil(std::nullopt, AncreDeDiscussion{u"n1"_qs});
+        fil.demarrerDansLePanneau(session.get());
+        attendre(fil.changerDeDiscussion(u"c1"_qs));
+        EXPECT_EQ(vu(fil), (Vu{{u"a1:Refusé"_qs, u"a2:Appliqué"_qs}, {u"a2"_qs}}));
+    }
+    // Un message de plus : les cartes tranchées partent, le résultat fermé ne revient pas.
+    deposer("c1", 3);
+    EXPECT_EQ(vu(*ouvert()), (Vu{{}, {u"a2"_qs}}));
+    // La déconnexion oublie tout.
+    attendre(session->deconnexion());
+    connecter();
+    EXPECT_EQ(vu(*ouvert()), (Vu{{}, {u"a2"_qs, u"a3"_qs}}));
+}
+
+// La mémoire des décisions : 200 conversations gardées, les dernières
+// touchées ; une action que le service ne sert plus s'en va ; un contenu
+// illisible ou de travers se lit vide, sans empêcher d'écrire.
+TEST_F(FilDeDiscussionTest, laMemoireDesDecisions) {
+    namespace D = DecisionsDuFil;
+    auto conversation = [](int i) { return u"c"_qs + QString::number(i); };
+    for (int i = 0; i < D::conversationsGardees; ++i)
+        D::trancher(conversation(i), u"a"_qs, u"m"_qs);
+    EXPECT_EQ(D::de(conversation(0)).tranchees.value(u"a"_qs), u"m"_qs);
+    // La première, touchée de nouveau, passe devant : c'est la deuxième qui part.
+    D::fermer(conversation(0), u"r"_qs);
+    D::trancher(conversation(D::conversationsGardees), u"a"_qs, u""_qs);
+    EXPECT_EQ(D::de(conversation(0)), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {u"r"_qs}}));
+    EXPECT_EQ(D::de(conversation(1)), D::Memoire{});
+    EXPECT_EQ(D::de(conversation(2)).tranchees.size(), 1);
+    EXPECT_TRUE(D::de(conversation(D::conversationsGardees)).tranchees.contains(u"a"_qs));
+
+    D::trancher(u"c0"_qs, u"b"_qs, u"m"_qs);
+    D::garderSeulement(u"c0"_qs, {u"b"_qs, u"r"_qs});
+    EXPECT_EQ(D::de(u"c0"_qs), (D::Memoire{{{u"b"_qs, u"m"_qs}}, {u"r"_qs}}));
+    D::garderSeulement(u"c0"_qs, {});
+    EXPECT_EQ(D::de(u"c0"_qs), D::Memoire{});
+
+    struct Cas {
+        const char* nom;
+        QString garde;
+        D::Memoire lue;
+    };
+    const Cas cas[] = {
+        {"pas du JSON", u"{pas du json"_qs, {}},
+        {"un objet", uR"({"conversation":"c1"})"_qs, {}},
+        {"des types de travers",
+         uR"([7,{"conversation":"c1","tranchees":{"a":3,"b":"m"},"fermes":[1,"x"]}])"_qs,
+         {{{u"b"_qs, u"m"_qs}}, {u"x"_qs}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Defauts::standard().ecrire(D::cle, c.garde);
+        EXPECT_EQ(D::de(u"c1"_qs), c.lue);
+        D::fermer(u"c1"_qs, u"y"_qs);
+        EXPECT_TRUE(D::de(u"c1"_qs).fermes.contains(u"y"_qs));
+    }
 }
 
 TEST_F(FilDeDiscussionTest, reglerUneCategorie) {

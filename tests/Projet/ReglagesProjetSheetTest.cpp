@@ -12,6 +12,7 @@
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/Etats.h"
 #include "UI/Composants/Lignes.h"
 #include "UI/Composants/Texte.h"
 #include "UI/ProjetView/ProjetView.h"
@@ -27,6 +28,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <chrono>
+#include <cmath>
 
 using J = nlohmann::ordered_json;
 using Tests::touche;
@@ -167,6 +169,62 @@ TEST_F(ReglagesProjetSheetTest, unGerantEnregistreAuClavier) {
         EXPECT_EQ(nombre("/api/assistant/bootstrap"), 1);
         ASSERT_TRUE(Tests::attendreQue([&] { return vue->modele().etat().valeur()->project.name == "Salon de mai "; }));
         serveur.deposer("/projets/p1/name", "\"Salon d'avril\"");
+    }
+}
+
+// Personne à ajouter : la phrase de la liste vide se pose entière, sur les
+// lignes qu'il lui faut, dans la feuille comme dans une carte plus étroite
+// où elle passe à la ligne.
+TEST_F(ReglagesProjetSheetTest, laPhraseDesCandidatsAbsentsSePoseEntiere) {
+    deposer(true);
+    serveur.deposer("/projetsAnnuaire", "[]");
+    const QString phrase = QStringLiteral("Tout le monde est déjà dans le projet.");
+    const auto texteDans = [&](QWidget* w) -> Texte* {
+        for (Texte* t : w->findChildren<Texte*>())
+            if (t->text() == phrase && t->isVisible())
+                return t;
+        return nullptr;
+    };
+    // Toute la hauteur que ses lignes demandent à sa largeur ; rend le nombre de lignes.
+    const auto lignesEntieres = [](Texte* t) {
+        EXPECT_GE(t->height(), t->heightForWidth(t->width()));
+        const QRect place = t->fontMetrics().boundingRect(QRect(0, 0, t->width(), 10000),
+                                                           Qt::TextWordWrap | int(t->alignment()), t->text());
+        EXPECT_LE(place.height(), t->height());
+        return int(std::lround(double(place.height()) / t->fontMetrics().lineSpacing()));
+    };
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        auto* vue = ouvrir(aspect);
+        FeuilleModale* f = ouvrirLesReglages(vue);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(Tests::attendreQue([&] { return f->findChild<BoutonFeuille*>("ajouterPersonne") != nullptr; }));
+        f->findChild<BoutonFeuille*>("ajouterPersonne")->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return texteDans(f) != nullptr; }));
+        toursDeReglages();
+        EXPECT_EQ(lignesEntieres(texteDans(f)), 1);
+        auto* candidats = f->findChild<QWidget*>("candidats");
+        ASSERT_TRUE(candidats);
+        Rendus::ecrire(candidats, u"reglages-projet-tous-membres-"_qs + Rendus::nomAspect(aspect));
+
+        // La même carte, seule, à une largeur qui tient la phrase sur une ligne et à une qui ne la tient pas.
+        for (const auto& [largeur, lignes] : {std::pair{420, 1}, std::pair{220, 2}}) {
+            SCOPED_TRACE(largeur);
+            Rendus::Feuille cadre(aspect);
+            auto* l = new QVBoxLayout(&cadre);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* carte = new CarteDeFeuille(0.0);
+            carte->ajouter(new EtatVide(phrase, std::nullopt));
+            l->addWidget(carte);
+            l->addStretch(1);
+            cadre.resize(largeur, 300);
+            cadre.show();
+            toursDeReglages();
+            Texte* t = texteDans(&cadre);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(lignesEntieres(t), lignes);
+            Rendus::ecrire(&cadre, u"carte-etat-vide-"_qs + QString::number(largeur) + u'-' + Rendus::nomAspect(aspect));
+        }
     }
 }
 

@@ -125,6 +125,54 @@ TEST_F(MagasinGarde, ceQueLesFamillesOntRetenuEtLaSessionSurviventAuRedemarrage)
     EXPECT_EQ(refus->status, 401);
 }
 
+// Les actions tranchées d'une conversation gardent leur issue (et le résultat
+// d'une tâche créée) au redémarrage ; ce que la doublure garde pour elle n'est pas servi.
+TEST_F(MagasinGarde, lesActionsTrancheesGardentLeurIssueAuRedemarrage) {
+    auto premier = lancer();
+    const std::string cookie = connecter(*premier);
+    const std::string id = premier->idCompte(adresseGardee);
+    premier->deposer("/conversations/c1", J{{"id", "c1"},
+                                            {"proprietaire", id},
+                                            {"title", "Point"},
+                                            {"updatedAt", "2026-01-01T10:00:00Z"},
+                                            {"messages", J::array()},
+                                            {"enAttente", J::array()}}
+                                              .dump());
+    auto action = [](const char* aid) {
+        return J{{"id", aid},
+                 {"tool", "creer_tache"},
+                 {"summary", {{"title", aid}, {"details", J::array()}}},
+                 {"status", "pending"},
+                 {"createdAt", "2026-01-01T10:00:00Z"},
+                 {"expiresAt", "2099-01-01T00:00:00Z"}};
+    };
+    J tache = action("a2");
+    tache["resultatPrevu"] = {{"kind", "task_created"}, {"taskId", "t2"}, {"taskName", "Salle"}};
+    premier->deposer("/actions/c1", J{{"actions", J::array({action("a1"), tache})}}.dump());
+    {
+        httplib::Client c(premier->base());
+        for (const auto& [aid, approuve] : {std::pair{"a1", false}, std::pair{"a2", true}}) {
+            auto r = c.Post("/api/assistant/pending-actions", {{"Cookie", cookie}},
+                            J{{"id", aid}, {"approved", approuve}}.dump(), "application/json");
+            ASSERT_TRUE(r && r->status == 200) << aid;
+        }
+    }
+    premier->arreter();
+
+    auto second = lancer();
+    auto lu = lire(*second, "/api/assistant/pending-actions?conversation=c1", cookie);
+    ASSERT_TRUE(lu);
+    ASSERT_EQ(lu->status, 200) << lu->body;
+    const J etat = J::parse(lu->body);
+    ASSERT_EQ(etat["actions"].size(), 2u);
+    EXPECT_EQ(etat["actions"][0]["status"], "refused");
+    EXPECT_EQ(etat["actions"][1]["status"], "executed");
+    EXPECT_EQ(etat["actions"][1]["resultView"]["taskName"], "Salle");
+    for (const auto& a : etat["actions"])
+        for (const char* interne : {"decision", "resultatPrevu"})
+            EXPECT_FALSE(a.contains(interne)) << interne;
+}
+
 TEST_F(MagasinGarde, unDepartAVideOublieToutEtRemplaceLeFichier) {
     auto premier = lancer();
     const std::string cookie = connecter(*premier);
