@@ -854,3 +854,106 @@ TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
     }
     EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
 }
+
+// Chaque champ de la feuille, frappé touche à touche, garde le clavier et ce
+// qui est tapé : l'adresse vérifiée (sa première lettre retire la
+// vérification), l'en-tête et sa valeur secrète, le nom, la description ; en
+// modification, la première lettre de l'adresse rend les identifiants requis.
+// Le mode choisi à la barre d'espace garde le focus sur sa rangée.
+TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
+    const J servi = S::serveur("s1", {{"nom", "Agenda"}, {"mode", "entete"}, {"etat", "actif"}});
+    struct Frappe {
+        const char* champ;
+        const char* texte;
+    };
+    struct Cas {
+        const char* nom;
+        bool ajout;
+        std::vector<Frappe> frappes;
+    };
+    const Cas cas[] = {
+        {"ajout",
+         true,
+         {{"champ:entete", "X-Api-Key"},
+          {"champ:valeur", "Bearer k1"},
+          {"nom", "Agenda"},
+          {"description", "Mes rendez-vous"},
+          {"adresse", "/v2"}}},
+        {"modification",
+         false,
+         {{"nom", " 2"},
+          {"description", "Lu"},
+          {"champ:entete", "X-Cle"},
+          {"champ:valeur", "k2"},
+          {"adresse", "https://b.example/mcp"}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Les modes de la doublure, dont l'en-tête personnalisé.
+        const J modes = J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}}, J::parse(ServeurLocal::modeDEnTeteMcp())});
+        serveur.deposer("/serveursMcp/vue",
+                        S::vue(c.ajout ? J::array() : J::array({servi}), {{"modes", modes}}).dump());
+        auto* vue = ouvrir(Aspect::clair);
+        FeuilleModale* f = nullptr;
+        if (c.ajout) {
+            ASSERT_TRUE(vue->boutonAjouter());
+            vue->boutonAjouter()->click();
+            toursDeFeuille();
+            f = vue->feuilleDAjout()->feuille();
+        } else {
+            vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+            toursDeFeuille();
+            f = vue->modification()->feuille();
+        }
+        ASSERT_TRUE(f);
+        f->activateWindow();
+        const auto champ = [&](const char* nom) {
+            for (auto* s : f->findChildren<SaisieDeFeuille*>(nom))
+                if (s->isVisibleTo(f))
+                    return s;
+            return static_cast<SaisieDeFeuille*>(nullptr);
+        };
+        FeuilleServeurMcpModele* modele =
+            FeuilleServeurMcp::modeleDe(c.ajout ? vue->feuilleDAjout()->dialogue() : vue->modification()->dialogue());
+        ASSERT_TRUE(modele);
+        const auto bouton = [&](const char* nom) {
+            for (auto* b : f->findChildren<QAbstractButton*>(nom))
+                if (b->isVisibleTo(f))
+                    return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        if (c.ajout) {
+            champ("adresse")->definirTexte("https://a.example/mcp");
+            toursDeFeuille();
+            ASSERT_TRUE(bouton("verifier"));
+            bouton("verifier")->click();
+            ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+            toursDeFeuille();
+        }
+        // Le mode choisi au clavier : sa rangée refaite garde le focus.
+        ASSERT_TRUE(bouton("mode:entete"));
+        bouton("mode:entete")->setFocus();
+        touche(bouton("mode:entete"), Qt::Key_Space, QStringLiteral(" "));
+        toursDeFeuille();
+        EXPECT_EQ(modele->mode(), QStringLiteral("entete"));
+        EXPECT_EQ(QApplication::focusWidget(), bouton("mode:entete"));
+        for (const Frappe& fr : c.frappes) {
+            SCOPED_TRACE(fr.champ);
+            ASSERT_TRUE(champ(fr.champ));
+            champ(fr.champ)->editeur()->setFocus();
+            toursDeFeuille();
+            const QString avant = champ(fr.champ)->texte();
+            const QString frappe = QString::fromUtf8(fr.texte);
+            for (qsizetype i = 0; i < frappe.size(); ++i) {
+                SCOPED_TRACE(frappe.left(i + 1).toStdString());
+                QWidget* cible = QApplication::focusWidget();
+                ASSERT_TRUE(cible);
+                touche(cible, 0, frappe.mid(i, 1));
+                toursDeFeuille();
+                ASSERT_TRUE(champ(fr.champ));
+                EXPECT_EQ(champ(fr.champ)->texte(), avant + frappe.left(i + 1));
+                EXPECT_EQ(QApplication::focusWidget(), champ(fr.champ)->editeur());
+            }
+        }
+    }
+}
