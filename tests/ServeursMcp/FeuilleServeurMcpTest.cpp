@@ -957,3 +957,48 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
         }
     }
 }
+
+// Le mode de la doublure par un en-tête personnalisé : le nom de l'en-tête en
+// clair, sa valeur masquée ; tant que la valeur manque, le bouton est grisé et
+// dit pourquoi, une lettre suffit à l'allumer. Rendus clair et sombre.
+TEST_F(FeuilleServeurMcpTest, unEnTetePersonnaliseSeSaisitMasque) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        serveur.deposer("/serveursMcp/vue",
+                        S::vue(J::array(), {{"modes", J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
+                                                                 J::parse(ServeurLocal::modeDEnTeteMcp())})}})
+                            .dump());
+        auto* vue = ouvrir(aspect);
+        ASSERT_TRUE(vue->boutonAjouter());
+        vue->boutonAjouter()->click();
+        toursDeFeuille();
+        FeuilleModale* f = vue->feuilleDAjout()->feuille();
+        ASSERT_TRUE(f);
+        FeuilleServeurMcpModele* modele = FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue());
+        ASSERT_TRUE(modele);
+        f->findChild<SaisieDeFeuille*>("adresse")->definirTexte("https://outils.example.test/mcp");
+        modele->verifier();
+        ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+        modele->changerMode("entete");
+        toursDeFeuille();
+        auto* nom = f->findChild<SaisieDeFeuille*>("champ:entete");
+        auto* valeur = f->findChild<SaisieDeFeuille*>("champ:valeur");
+        ASSERT_TRUE(nom && valeur);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(nom->editeur())->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(valeur->editeur())->echoMode(), QLineEdit::Password);
+        nom->definirTexte("Authorization");
+        toursDeFeuille();
+        auto* pied = f->findChild<PiedDeFeuille*>();
+        ASSERT_TRUE(pied && pied->indication());
+        EXPECT_EQ(pied->indication()->text(), "Collez la valeur de l'en-tête.");
+        EXPECT_FALSE(pied->boutonConfirmer()->isEnabled());
+        valeur->definirTexte("B");
+        toursDeFeuille();
+        EXPECT_TRUE(pied->boutonConfirmer()->isEnabled());
+        valeur->definirTexte("Bearer jeton-de-demonstration");
+        toursDeFeuille();
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 1000);
+        toursDeFeuille();
+        Rendus::ecrire(f, "serveur-mcp-entete-" + Rendus::nomAspect(aspect));
+    }
+}
