@@ -32,6 +32,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 using J = nlohmann::ordered_json;
 using Tests::touche;
 namespace S = ServeursServis;
@@ -114,6 +117,14 @@ protected:
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->ecran().modele().etat().valeur() != nullptr; }));
         toursDeFeuille();
         return vue;
+    }
+    // La feuille d'ajout ouverte par le bouton de l'écran, et son modèle ; rien sans bouton.
+    std::pair<FeuilleModale*, FeuilleServeurMcpModele*> ouvrirLAjout(ServeursMcpView* vue) {
+        if (!vue->boutonAjouter())
+            return {};
+        vue->boutonAjouter()->click();
+        toursDeFeuille();
+        return {vue->feuilleDAjout()->feuille(), FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue())};
     }
     std::unique_ptr<Rendus::Feuille> fenetre;
     PileDeNavigation* pile = nullptr;
@@ -895,17 +906,16 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
                         S::vue(c.ajout ? J::array() : J::array({servi}), {{"modes", modes}}).dump());
         auto* vue = ouvrir(Aspect::clair);
         FeuilleModale* f = nullptr;
+        FeuilleServeurMcpModele* modele = nullptr;
         if (c.ajout) {
-            ASSERT_TRUE(vue->boutonAjouter());
-            vue->boutonAjouter()->click();
-            toursDeFeuille();
-            f = vue->feuilleDAjout()->feuille();
+            std::tie(f, modele) = ouvrirLAjout(vue);
         } else {
             vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
             toursDeFeuille();
             f = vue->modification()->feuille();
+            modele = FeuilleServeurMcp::modeleDe(vue->modification()->dialogue());
         }
-        ASSERT_TRUE(f);
+        ASSERT_TRUE(f && modele);
         f->activateWindow();
         const auto champ = [&](const char* nom) {
             for (auto* s : f->findChildren<SaisieDeFeuille*>(nom))
@@ -913,9 +923,6 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
                     return s;
             return static_cast<SaisieDeFeuille*>(nullptr);
         };
-        FeuilleServeurMcpModele* modele =
-            FeuilleServeurMcp::modeleDe(c.ajout ? vue->feuilleDAjout()->dialogue() : vue->modification()->dialogue());
-        ASSERT_TRUE(modele);
         const auto bouton = [&](const char* nom) {
             for (auto* b : f->findChildren<QAbstractButton*>(nom))
                 if (b->isVisibleTo(f))
@@ -968,14 +975,10 @@ TEST_F(FeuilleServeurMcpTest, unEnTetePersonnaliseSeSaisitMasque) {
                         S::vue(J::array(), {{"modes", J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
                                                                  J::parse(ServeurLocal::modeDEnTeteMcp())})}})
                             .dump());
-        auto* vue = ouvrir(aspect);
-        ASSERT_TRUE(vue->boutonAjouter());
-        vue->boutonAjouter()->click();
-        toursDeFeuille();
-        FeuilleModale* f = vue->feuilleDAjout()->feuille();
-        ASSERT_TRUE(f);
-        FeuilleServeurMcpModele* modele = FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue());
-        ASSERT_TRUE(modele);
+        FeuilleModale* f = nullptr;
+        FeuilleServeurMcpModele* modele = nullptr;
+        std::tie(f, modele) = ouvrirLAjout(ouvrir(aspect));
+        ASSERT_TRUE(f && modele);
         f->findChild<SaisieDeFeuille*>("adresse")->definirTexte("https://outils.example.test/mcp");
         modele->verifier();
         ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
