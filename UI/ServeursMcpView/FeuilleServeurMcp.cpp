@@ -194,6 +194,8 @@ public:
         refaire(avertissement_, m.suiteAffichee() ? m.vue().avertissement : QStringLiteral("\x01"),
                 [&] { return m.suiteAffichee() ? zoneAvertissement() : nullptr; });
         rendreLeFocus();
+        if (std::exchange(refaite_, false))
+            ordonnerLaTabulation();
     }
 
 private:
@@ -217,6 +219,7 @@ private:
         if (z.signature == signature)
             return;
         z.signature = signature;
+        refaite_ = true;
         if (z.contenu) {
             garderLeFocus(z.contenu);
             z.contenu->hide();
@@ -252,6 +255,27 @@ private:
         }
         focusGarde_ = g;
         setFocus(Qt::OtherFocusReason);
+    }
+
+    // Une zone refaite entre à la fin de la chaîne de tabulation : la chaîne
+    // reprend l'ordre de la feuille, zone après zone, puis les boutons du pied.
+    void ordonnerLaTabulation() {
+        QList<QWidget*> ordre;
+        const auto ajouter = [&ordre, this](QWidget* racine) {
+            for (QWidget* w : racine->findChildren<QWidget*>())
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && !w->focusProxy())
+                    ordre << w;
+        };
+        for (const Zone* z : {&erreur_, &nomAvant_, &adresse_, &connexion_, &outils_, &nomApres_, &avertissement_})
+            if (z->contenu)
+                ajouter(z->contenu);
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* pied = p->findChild<PiedDeFeuille*>()) {
+                ajouter(pied);
+                break;
+            }
+        for (qsizetype i = 1; i < ordre.size(); ++i)
+            QWidget::setTabOrder(ordre[i - 1], ordre[i]);
     }
 
     void rendreLeFocus() {
@@ -618,6 +642,7 @@ private:
     Zone erreur_, nomAvant_, adresse_, connexion_, outils_, nomApres_, avertissement_;
     bool adresseDejaMontree_ = false;
     std::optional<FocusGarde> focusGarde_;
+    bool refaite_ = false;
     std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
 };
 

@@ -870,7 +870,8 @@ TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
 // qui est tapé : l'adresse vérifiée (sa première lettre retire la
 // vérification), l'en-tête et sa valeur secrète, le nom, la description ; en
 // modification, la première lettre de l'adresse rend les identifiants requis.
-// Le mode choisi à la barre d'espace garde le focus sur sa rangée.
+// Le mode choisi à la barre d'espace garde le focus sur sa rangée, d'où la
+// tabulation suit l'ordre de la feuille.
 TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
     const J servi = S::serveur("s1", {{"nom", "Agenda"}, {"mode", "entete"}, {"etat", "actif"}});
     struct Frappe {
@@ -880,11 +881,13 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
     struct Cas {
         const char* nom;
         bool ajout;
+        std::vector<const char*> tabulation;
         std::vector<Frappe> frappes;
     };
     const Cas cas[] = {
         {"ajout",
          true,
+         {"champ:entete", "champ:valeur", "nom", "description"},
          {{"champ:entete", "X-Api-Key"},
           {"champ:valeur", "Bearer k1"},
           {"nom", "Agenda"},
@@ -892,6 +895,7 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
           {"adresse", "/v2"}}},
         {"modification",
          false,
+         {"champ:entete", "champ:valeur"},
          {{"nom", " 2"},
           {"description", "Lu"},
           {"champ:entete", "X-Cle"},
@@ -944,6 +948,14 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
         toursDeFeuille();
         EXPECT_EQ(modele->mode(), QStringLiteral("entete"));
         EXPECT_EQ(QApplication::focusWidget(), bouton("mode:entete"));
+        // La tabulation suit l'ordre de la feuille, d'une zone refaite à la suivante.
+        for (const char* suivant : c.tabulation) {
+            touche(QApplication::focusWidget(), Qt::Key_Tab);
+            toursDeFeuille();
+            QWidget* attendu = champ(suivant) ? champ(suivant)->editeur() : bouton(suivant);
+            ASSERT_TRUE(attendu) << suivant;
+            EXPECT_EQ(QApplication::focusWidget(), attendu) << suivant;
+        }
         for (const Frappe& fr : c.frappes) {
             SCOPED_TRACE(fr.champ);
             ASSERT_TRUE(champ(fr.champ));
