@@ -25,7 +25,6 @@ namespace {
 constexpr const char* motDeSuppression = "SUPPRIMER";
 constexpr const char* motDeTransfert = "TRANSFERER";
 
-
 Json& compte(Appel& a) {
     if (!a.donnees["compte"].is_object())
         a.donnees["compte"] = Json::object();

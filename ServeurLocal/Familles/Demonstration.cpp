@@ -286,7 +286,9 @@ Json serveursDeDemonstration() {
                     {"nom", nom},
                     {"hote", hote},
                     {"mode", mode},
-                    {"modeLibelle", code == "oauth" ? "Connexion OAuth" : code == "aucun" ? "Sans identification" : code},
+                    {"modeLibelle", code == "oauth"   ? "Connexion OAuth"
+                                    : code == "aucun" ? "Sans identification"
+                                                      : code},
                     {"etat", etat},
                     {"etatLibelle", libelle},
                     {"resume", "0 outil"},
@@ -338,11 +340,9 @@ Json serveursDeDemonstration() {
     arrete["resume"] = "1 outil";
     return {{"autorise", true},
             {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
-            {"serveurs",
-             Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth", "a_connecter",
-                                  "À connecter"),
-                          tickets,
-                          arrete})},
+            {"serveurs", Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth",
+                                              "a_connecter", "À connecter"),
+                                      tickets, arrete})},
             {"modes", Json::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
                                    {{"mode", "cle"},
                                     {"libelle", "Clé d'accès"},

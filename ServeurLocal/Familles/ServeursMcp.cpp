@@ -37,9 +37,9 @@ Json modeDEnTeteMcp() {
 namespace {
 
 // Les en-têtes que la connexion au serveur pose elle-même : aucun ne se remplace.
-constexpr const char* entetesReserves[] = {"host",       "content-length", "content-type", "transfer-encoding",
-                                           "connection", "upgrade",        "te",           "trailer",
-                                           "keep-alive", "mcp-session-id", "mcp-protocol-version"};
+constexpr const char* entetesReserves[] = {
+    "host", "content-length", "content-type", "transfer-encoding", "connection",          "upgrade",
+    "te",   "trailer",        "keep-alive",   "mcp-session-id",    "mcp-protocol-version"};
 
 // Un caractère d'un jeton HTTP (RFC 9110, tchar).
 bool caractereDeJeton(unsigned char c) {
@@ -148,8 +148,9 @@ void accorderLAllumage(Json& s) {
     } else {
         s["etat"] = "eteint";
         s["etatLibelle"] = "Éteint";
-        s["message"] = "Tous ses outils sont bloqués : l'assistant ne l'appelle plus. Permettez-en un dans « Outils » "
-                       "pour le rallumer.";
+        s["message"] =
+            "Tous ses outils sont bloqués : l'assistant ne l'appelle plus. Permettez-en un dans « Outils » "
+            "pour le rallumer.";
     }
 }
 

@@ -212,10 +212,10 @@ TEST_F(ServeursMcp_, unEnTetePersonnaliseSAjouteSansQueSaValeurSeGarde) {
     EXPECT_TRUE(mode->lectureDesOutils);
 
     const std::string secret = "Bearer jeton-tres-secret";
-    const auto lue = attendre(api->sonderServeur(
-        &proprietaire,
-        CorpsDeSonde{u"https://mcp.example/mcp"_qs, u"entete"_qs,
-                     SaisieDeMode{{u"entete"_qs, u"Authorization"_qs}, {u"valeur"_qs, QString::fromStdString(secret)}}}));
+    const auto lue = attendre(
+        api->sonderServeur(&proprietaire, CorpsDeSonde{u"https://mcp.example/mcp"_qs, u"entete"_qs,
+                                                       SaisieDeMode{{u"entete"_qs, u"Authorization"_qs},
+                                                                    {u"valeur"_qs, QString::fromStdString(secret)}}}));
     EXPECT_TRUE(lue.outils);
     const auto vue =
         attendre(api->ajouterServeur(&proprietaire, corpsAEntete(u"Authorization"_qs, QString::fromStdString(secret))));
@@ -259,7 +259,8 @@ TEST_F(ServeursMcp_, unEnTeteMalFormeSeRefuseSousSonChamp) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.nom) + " = " + c.valeur);
-        const SaisieDeMode saisie{{u"entete"_qs, QString::fromUtf8(c.nom)}, {u"valeur"_qs, QString::fromUtf8(c.valeur)}};
+        const SaisieDeMode saisie{{u"entete"_qs, QString::fromUtf8(c.nom)},
+                                  {u"valeur"_qs, QString::fromUtf8(c.valeur)}};
         const std::function<void()> appels[] = {
             [&] {
                 attendre(api->sonderServeur(&proprietaire,
@@ -306,7 +307,8 @@ TEST_F(ServeursMcp_, uneModificationGardeOuRemplaceLEnTete) {
 
     CorpsDeServeur ailleurs = valeur;
     ailleurs.adresse = u"https://autre.example/mcp"_qs;
-    const auto refus = RefusDeServeur::depuis(erreurDe([&] { attendre(api->modifierServeur(&proprietaire, id, ailleurs)); }));
+    const auto refus =
+        RefusDeServeur::depuis(erreurDe([&] { attendre(api->modifierServeur(&proprietaire, id, ailleurs)); }));
     ASSERT_TRUE(refus);
     EXPECT_EQ(refus->champ, u"entete"_qs);
     EXPECT_EQ(gardes()["valeur"]["sha256"], sha256("k2"));
@@ -320,7 +322,8 @@ TEST_F(ServeursMcp_, unServeurSEteintSeRallumeEtRepart) {
     corps.adresse = u"https://mcp.example/mcp"_qs;
     corps.mode = u"aucun"_qs;
     corps.nom = u"Docs"_qs;
-    corps.outils = QList<OutilVu>{{u"lire"_qs, u"e1"_qs, true, u"lecture"_qs}, {u"ecrire"_qs, u"e2"_qs, true, u"ecriture"_qs}};
+    corps.outils =
+        QList<OutilVu>{{u"lire"_qs, u"e1"_qs, true, u"lecture"_qs}, {u"ecrire"_qs, u"e2"_qs, true, u"ecriture"_qs}};
     const QString id = attendre(api->ajouterServeur(&proprietaire, corps)).serveurs.first().id;
     const auto regler = [&](const char* nom, const char* empreinte, bool actif) {
         CorpsDeReglage r;

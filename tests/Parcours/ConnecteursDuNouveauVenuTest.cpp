@@ -97,7 +97,7 @@ protected:
                        Accessibilite::trouver(pid(),
                                               "Tous ses outils sont bloqués : l'assistant ne l'appelle plus. "
                                               "Permettez-en un dans « Outils » pour le rallumer.")
-                           .has_value() == phraseDEteint;
+                               .has_value() == phraseDEteint;
             },
             10000);
         if (vu)
@@ -175,7 +175,9 @@ TEST_F(ConnecteursDansLeProgramme, unServeurAjouteAvecUnEnTetePuisEteintEtRallum
         patienter(500);
         touche(u"Escape"_qs);
         ASSERT_TRUE(attendre(
-            [&] { return !Accessibilite::trouver(pid(), "Comportement de tous les outils du groupe « Autres outils »"); },
+            [&] {
+                return !Accessibilite::trouver(pid(), "Comportement de tous les outils du groupe « Autres outils »");
+            },
             5000))
             << Accessibilite::decrire(pid());
         ASSERT_TRUE(carteDit(p.etat, p.phrase));

@@ -79,8 +79,8 @@ TEST_F(EcranServeursMcpTest, ceQueMontreUneVue) {
 // erreur : il revient actif, sans la phrase de son état ; un serveur à
 // connecter le reste.
 TEST_F(EcranServeursMcpTest, actualiserRelanceUnServeurArrete) {
-    for (const auto& [etat, apres] : {std::pair{"arrete", "actif"}, std::pair{"erreur", "actif"},
-                                      std::pair{"a_connecter", "a_connecter"}}) {
+    for (const auto& [etat, apres] :
+         {std::pair{"arrete", "actif"}, std::pair{"erreur", "actif"}, std::pair{"a_connecter", "a_connecter"}}) {
         SCOPED_TRACE(etat);
         deposerVue(J::array({ServeursServis::serveur(
             "s1", {{"etat", etat}, {"etatLibelle", "Arrêté"}, {"message", "Ce serveur ne répondait plus."}})}));

@@ -87,6 +87,35 @@ bool accessibleSelectionne(QWidget* w) {
     return i && i->state().selected;
 }
 
+// La saisie de ce nom que la feuille montre ; rien sans elle.
+SaisieDeFeuille* saisieVisible(QWidget* f, const QString& nom) {
+    for (auto* s : f->findChildren<SaisieDeFeuille*>(nom))
+        if (s->isVisibleTo(f))
+            return s;
+    return nullptr;
+}
+
+// Frappe le texte touche à touche dans la saisie `nom`, focalisée : après
+// chaque touche elle montre ce qu'elle montrait suivi de ce qui est tapé, et
+// garde le clavier, même refaite.
+void frapperDans(QWidget* f, const QString& nom, const QString& frappe) {
+    ASSERT_TRUE(saisieVisible(f, nom));
+    saisieVisible(f, nom)->editeur()->setFocus();
+    toursDeFeuille();
+    const QString avant = saisieVisible(f, nom)->texte();
+    for (qsizetype i = 0; i < frappe.size(); ++i) {
+        SCOPED_TRACE(frappe.left(i + 1).toStdString());
+        QWidget* cible = QApplication::focusWidget();
+        ASSERT_TRUE(cible);
+        touche(cible, 0, frappe.mid(i, 1));
+        toursDeFeuille();
+        SaisieDeFeuille* s = saisieVisible(f, nom);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->texte(), avant + frappe.left(i + 1));
+        EXPECT_EQ(QApplication::focusWidget(), s->editeur());
+    }
+}
+
 }  // namespace
 
 class FeuilleServeurMcpTest : public BancServeursMcp {
@@ -843,26 +872,7 @@ TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
     FeuilleModale* f = vue->feuilleDAjout()->feuille();
     ASSERT_TRUE(f);
     f->activateWindow();
-    const auto adresse = [&] {
-        for (auto* s : f->findChildren<SaisieDeFeuille*>("adresse"))
-            if (s->isVisibleTo(f))
-                return s;
-        return static_cast<SaisieDeFeuille*>(nullptr);
-    };
-    ASSERT_TRUE(adresse());
-    adresse()->editeur()->setFocus();
-    toursDeFeuille();
-    const QString frappe = QStringLiteral("https://a.b/mcp");
-    for (qsizetype i = 0; i < frappe.size(); ++i) {
-        SCOPED_TRACE(frappe.left(i + 1).toStdString());
-        QWidget* cible = QApplication::focusWidget();
-        ASSERT_TRUE(cible);
-        touche(cible, 0, frappe.mid(i, 1));
-        toursDeFeuille();
-        ASSERT_TRUE(adresse());
-        EXPECT_EQ(adresse()->texte(), frappe.left(i + 1));
-        EXPECT_EQ(QApplication::focusWidget(), adresse()->editeur());
-    }
+    ASSERT_NO_FATAL_FAILURE(frapperDans(f, QStringLiteral("adresse"), QStringLiteral("https://a.b/mcp")));
     EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
 }
 
@@ -905,7 +915,8 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         // Les modes de la doublure, dont l'en-tête personnalisé.
-        const J modes = J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}}, J::parse(ServeurLocal::modeDEnTeteMcp())});
+        const J modes =
+            J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}}, J::parse(ServeurLocal::modeDEnTeteMcp())});
         serveur.deposer("/serveursMcp/vue",
                         S::vue(c.ajout ? J::array() : J::array({servi}), {{"modes", modes}}).dump());
         auto* vue = ouvrir(Aspect::clair);
@@ -921,12 +932,7 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
         }
         ASSERT_TRUE(f && modele);
         f->activateWindow();
-        const auto champ = [&](const char* nom) {
-            for (auto* s : f->findChildren<SaisieDeFeuille*>(nom))
-                if (s->isVisibleTo(f))
-                    return s;
-            return static_cast<SaisieDeFeuille*>(nullptr);
-        };
+        const auto champ = [&](const char* nom) { return saisieVisible(f, QString::fromUtf8(nom)); };
         const auto bouton = [&](const char* nom) {
             for (auto* b : f->findChildren<QAbstractButton*>(nom))
                 if (b->isVisibleTo(f))
@@ -958,21 +964,7 @@ TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
         }
         for (const Frappe& fr : c.frappes) {
             SCOPED_TRACE(fr.champ);
-            ASSERT_TRUE(champ(fr.champ));
-            champ(fr.champ)->editeur()->setFocus();
-            toursDeFeuille();
-            const QString avant = champ(fr.champ)->texte();
-            const QString frappe = QString::fromUtf8(fr.texte);
-            for (qsizetype i = 0; i < frappe.size(); ++i) {
-                SCOPED_TRACE(frappe.left(i + 1).toStdString());
-                QWidget* cible = QApplication::focusWidget();
-                ASSERT_TRUE(cible);
-                touche(cible, 0, frappe.mid(i, 1));
-                toursDeFeuille();
-                ASSERT_TRUE(champ(fr.champ));
-                EXPECT_EQ(champ(fr.champ)->texte(), avant + frappe.left(i + 1));
-                EXPECT_EQ(QApplication::focusWidget(), champ(fr.champ)->editeur());
-            }
+            ASSERT_NO_FATAL_FAILURE(frapperDans(f, QString::fromUtf8(fr.champ), QString::fromUtf8(fr.texte)));
         }
     }
 }
@@ -985,7 +977,7 @@ TEST_F(FeuilleServeurMcpTest, unEnTetePersonnaliseSeSaisitMasque) {
         SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
         serveur.deposer("/serveursMcp/vue",
                         S::vue(J::array(), {{"modes", J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
-                                                                 J::parse(ServeurLocal::modeDEnTeteMcp())})}})
+                                                                J::parse(ServeurLocal::modeDEnTeteMcp())})}})
                             .dump());
         FeuilleModale* f = nullptr;
         FeuilleServeurMcpModele* modele = nullptr;
