@@ -147,6 +147,8 @@ public:
     // Ce que le catalogue ajoute au démarrage (voir Demonstration::catalogue), à
     // déposer sous "/demo/demarrage" ; chaque clé remplace celle du démarrage.
     static std::string catalogue();
+    // Le mode de connexion des serveurs MCP par un en-tête personnalisé, en JSON.
+    static std::string modeDEnTeteMcp();
 
     // Le corps JSON rendu par GET /api/assistant/capacites, tel quel.
     void capacites(std::string json);

@@ -25,19 +25,6 @@ namespace {
 constexpr const char* motDeSuppression = "SUPPRIMER";
 constexpr const char* motDeTransfert = "TRANSFERER";
 
-std::string empreinte(const std::string& secret) {
-    unsigned char octets[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(secret.data(), secret.size(), octets, &n, EVP_sha256(), nullptr);
-    std::string hex;
-    char deux[3];
-    for (unsigned int i = 0; i < n; ++i) {
-        std::snprintf(deux, sizeof deux, "%02x", octets[i]);
-        hex += deux;
-    }
-    return hex;
-}
-
 Json& compte(Appel& a) {
     if (!a.donnees["compte"].is_object())
         a.donnees["compte"] = Json::object();
@@ -83,7 +70,7 @@ bool motDePasseJuste(const Json& c, const std::string& donne) {
     if (donne.empty())
         return false;
     const std::string attendu = texteDe(c, "empreinteMotDePasse");
-    return attendu.empty() || attendu == empreinte(donne);
+    return attendu.empty() || attendu == empreinteSha256(donne);
 }
 
 // Les organisations dont le compte est membre : (id, organisation).
@@ -271,7 +258,7 @@ void routesCompte(Routeur& r) {
             if (!motDePasseJuste(c, texteDe(corps, "ancien")))
                 return a.refuser(403, "Le mot de passe actuel est incorrect.", "mot_de_passe_incorrect");
         }
-        c["empreinteMotDePasse"] = empreinte(nouveau);
+        c["empreinteMotDePasse"] = empreinteSha256(nouveau);
         c["aUnMotDePasse"] = true;
         // Comme les bibliothèques de connexion : une session neuve après le changement.
         if (a.nouvelleSession)
@@ -290,7 +277,7 @@ void routesCompte(Routeur& r) {
         c["avatarRecu"] = {{"nom", fichier.filename},
                            {"type", fichier.content_type},
                            {"octets", fichier.content.size()},
-                           {"empreinte", empreinte(fichier.content)}};
+                           {"empreinte", empreinteSha256(fichier.content)}};
         a.repondre(200, profil(a));
     });
 

@@ -281,11 +281,14 @@ const Json& iconesDeDemonstration() {
 Json serveursDeDemonstration() {
     const auto serveur = [](const char* id, const char* nom, const char* hote, const char* mode, const char* etat,
                             const char* libelle) {
+        const std::string code = mode;
         return Json{{"id", id},
                     {"nom", nom},
                     {"hote", hote},
                     {"mode", mode},
-                    {"modeLibelle", mode},
+                    {"modeLibelle", code == "oauth"   ? "Connexion OAuth"
+                                    : code == "aucun" ? "Sans identification"
+                                                      : code},
                     {"etat", etat},
                     {"etatLibelle", libelle},
                     {"resume", "0 outil"},
@@ -330,13 +333,16 @@ Json serveursDeDemonstration() {
         {"aideIdentifiant", "Laissez vide pour garder la clé enregistrée."},
         {"adresse", confirmation},
         {"modes", {{"aucun", {{"sansAdresse", confirmation}, {"avecAdresse", confirmation}}}}}};
+    // Arrêté : il ne répondait plus ; relire ses outils le relance.
+    Json arrete = serveur("srv_demo_wiki", "Ancien wiki", "wiki.quorel.test", "aucun", "arrete", "Arrêté");
+    arrete["message"] = "Ce serveur ne répondait plus. « Actualiser les outils » le relance.";
+    arrete["outils"] = Json::array({outil("lire_page", "Lit une page du wiki.", "lecture", true, "lecture_seule")});
+    arrete["resume"] = "1 outil";
     return {{"autorise", true},
             {"avertissement", "Un serveur MCP voit ce que l'assistant lui transmet."},
-            {"serveurs",
-             Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth", "a_connecter",
-                                  "À connecter"),
-                          tickets,
-                          serveur("srv_demo_wiki", "Ancien wiki", "wiki.quorel.test", "aucun", "arrete", "Arrêté")})},
+            {"serveurs", Json::array({serveur("srv_demo_carnets", "Carnets de l'équipe", "mcp.carnets.test", "oauth",
+                                              "a_connecter", "À connecter"),
+                                      tickets, arrete})},
             {"modes", Json::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
                                    {{"mode", "cle"},
                                     {"libelle", "Clé d'accès"},
@@ -348,6 +354,7 @@ Json serveursDeDemonstration() {
                                                              {"manquant", "Collez la clé d'accès."}}})},
                                     {"lectureDesOutils", true},
                                     {"sansOutils", "Lisez les outils avec votre clé avant d'enregistrer."}},
+                                   serveur::modeDEnTeteMcp(),
                                    {{"mode", "aucun"}, {"libelle", "Sans identification"}}})},
             {"limites", {{"nom", 60}, {"description", 500}}}};
 }
@@ -380,6 +387,10 @@ Json serveur::carteDAnnonceDeDemonstration() {
 
 std::string ServeurLocal::catalogue() {
     return serveur::catalogueDuDemarrage().dump();
+}
+
+std::string ServeurLocal::modeDEnTeteMcp() {
+    return serveur::modeDEnTeteMcp().dump();
 }
 
 void ServeurLocal::servirUneAnnonceModale() {

@@ -1,5 +1,7 @@
 #include "ServeurLocal/Familles/Famille.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -153,6 +155,19 @@ void Appel::refuser(int statut, std::string_view message, std::string_view code)
         j["code"] = code;
     }
     repondre(statut, j);
+}
+
+std::string empreinteSha256(const std::string& secret) {
+    unsigned char octets[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(secret.data(), secret.size(), octets, &n, EVP_sha256(), nullptr);
+    std::string hex;
+    char deux[3];
+    for (unsigned int i = 0; i < n; ++i) {
+        std::snprintf(deux, sizeof deux, "%02x", octets[i]);
+        hex += deux;
+    }
+    return hex;
 }
 
 std::string nouvelId(std::string_view prefixe) {

@@ -117,6 +117,8 @@ std::string nouvelId(std::string_view prefixe);
 std::string maintenant();
 // Décodage des %XX (un '+' reste un '+').
 std::string decoderPourcent(std::string_view s);
+// Le SHA-256 d'un secret, en hexadécimal : ce que la doublure en garde.
+std::string empreinteSha256(const std::string& secret);
 
 // La démonstration (Familles/Demonstration.cpp) : l'adresse à ouvrir pour une
 // connexion de ce genre ("comptes" ou "serveurs") — la page de la doublure
@@ -125,6 +127,9 @@ std::string decoderPourcent(std::string_view s);
 // (faux hors démonstration).
 std::string adresseDeConnexion(Appel& a, const std::string& genre, const std::string& sceau, const std::string& repli);
 bool connecteursDeDemonstration(Appel& a, Json& vue);
+// Le mode de connexion des serveurs MCP par un en-tête personnalisé (son nom,
+// sa valeur secrète), que servent la doublure et sa démonstration.
+Json modeDEnTeteMcp();
 // Une question posée à l'assistant par le compte : sa consommation la compte
 // (Familles/Compte.cpp).
 void compterUneQuestion(Appel& a);

@@ -19,11 +19,17 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QAccessibleWidget>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -177,8 +183,6 @@ public:
         if (!modele_)
             return;
         const FeuilleServeurMcpModele& m = *modele_;
-        const QString focus = champFocalise();
-        const int curseur = curseurFocalise();
         refaire(erreur_, m.erreur().value_or(QString()), [&] { return zoneErreur(); });
         refaire(nomAvant_, m.ajout() ? QString() : signatureDuNom(), [&] { return m.ajout() ? nullptr : groupeNom(); });
         refaire(adresse_, signatureDeLAdresse(), [&] { return m.vue().modes.isEmpty() ? nullptr : groupeAdresse(); });
@@ -189,8 +193,9 @@ public:
                 [&] { return m.suiteAffichee() ? groupeNom() : nullptr; });
         refaire(avertissement_, m.suiteAffichee() ? m.vue().avertissement : QStringLiteral("\x01"),
                 [&] { return m.suiteAffichee() ? zoneAvertissement() : nullptr; });
-        if (!focus.isEmpty())
-            rendreLeFocus(focus, curseur);
+        rendreLeFocus();
+        if (std::exchange(refaite_, false))
+            ordonnerLaTabulation();
     }
 
 private:
@@ -200,12 +205,23 @@ private:
         std::optional<QString> signature;
     };
 
+    // Le focus d'une zone refaite, gardé le temps de la refaire : le nom de ce
+    // qui l'avait, le curseur et la sélection d'une saisie.
+    struct FocusGarde {
+        QString nom;
+        int curseur = -1;
+        int debut = -1;
+        int longueur = 0;
+    };
+
     template <typename F>
     void refaire(Zone& z, const QString& signature, F construire) {
         if (z.signature == signature)
             return;
         z.signature = signature;
+        refaite_ = true;
         if (z.contenu) {
+            garderLeFocus(z.contenu);
             z.contenu->hide();
             z.contenu->deleteLater();
             z.contenu = nullptr;
@@ -219,27 +235,77 @@ private:
         z.hote->setVisible(z.contenu != nullptr);
     }
 
-    QString champFocalise() const {
-        for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
-            if (qobject_cast<SaisieDeFeuille*>(w) && isAncestorOf(w))
-                return w->objectName();
-        return {};
-    }
-    int curseurFocalise() const {
-        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            return e->cursorPosition();
-        return -1;
-    }
-    void rendreLeFocus(const QString& nom, int curseur) {
-        if (champFocalise() == nom)
+    // Le contenu prend le focus avant que sa zone ne se cache : cachée avec
+    // lui, elle le passerait au suivant de la chaîne, par tabulation, qui
+    // sélectionne tout le texte d'une saisie — la frappe suivante le remplacerait.
+    void garderLeFocus(QWidget* zone) {
+        QWidget* f = QApplication::focusWidget();
+        if (focusGarde_ || !f || !zone->isAncestorOf(f))
             return;
-        for (auto* s : findChildren<SaisieDeFeuille*>(nom))
-            if (s->isVisibleTo(this)) {
-                s->editeur()->setFocus(Qt::OtherFocusReason);
-                if (auto* e = qobject_cast<QLineEdit*>(s->editeur()); e && curseur >= 0)
-                    e->setCursorPosition(curseur);
-                return;
+        FocusGarde g;
+        for (QWidget* w = f; w && w != zone && g.nom.isEmpty(); w = w->parentWidget())
+            g.nom = w->objectName();
+        if (auto* e = qobject_cast<QLineEdit*>(f)) {
+            g.curseur = e->cursorPosition();
+            g.debut = e->selectionStart();
+            g.longueur = static_cast<int>(e->selectedText().size());
+        } else if (auto* e = qobject_cast<QPlainTextEdit*>(f)) {
+            g.curseur = e->textCursor().position();
+            g.debut = e->textCursor().anchor();
+        }
+        focusGarde_ = g;
+        setFocus(Qt::OtherFocusReason);
+    }
+
+    // Une zone refaite entre à la fin de la chaîne de tabulation : la chaîne
+    // reprend l'ordre de la feuille, zone après zone, puis les boutons du pied.
+    void ordonnerLaTabulation() {
+        QList<QWidget*> ordre;
+        const auto ajouter = [&ordre, this](QWidget* racine) {
+            for (QWidget* w : racine->findChildren<QWidget*>())
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && !w->focusProxy())
+                    ordre << w;
+        };
+        for (const Zone* z : {&erreur_, &nomAvant_, &adresse_, &connexion_, &outils_, &nomApres_, &avertissement_})
+            if (z->contenu)
+                ajouter(z->contenu);
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* pied = p->findChild<PiedDeFeuille*>()) {
+                ajouter(pied);
+                break;
             }
+        for (qsizetype i = 1; i < ordre.size(); ++i)
+            QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+    }
+
+    void rendreLeFocus() {
+        const auto g = std::exchange(focusGarde_, std::nullopt);
+        if (!g || g->nom.isEmpty() || !hasFocus())
+            return;
+        QWidget* cible = nullptr;
+        for (auto* w : findChildren<QWidget*>(g->nom))
+            if (w->isVisibleTo(this)) {
+                cible = w;
+                break;
+            }
+        if (auto* s = qobject_cast<SaisieDeFeuille*>(cible))
+            cible = s->editeur();
+        if (!cible || cible->focusPolicy() == Qt::NoFocus || !cible->isEnabled())
+            return;
+        cible->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(cible); e && g->curseur >= 0) {
+            if (g->longueur > 0)
+                e->setSelection(g->debut == g->curseur ? g->debut + g->longueur : g->debut,
+                                g->debut == g->curseur ? -g->longueur : g->longueur);
+            else
+                e->setCursorPosition(g->curseur);
+        } else if (auto* e = qobject_cast<QPlainTextEdit*>(cible); e && g->curseur >= 0) {
+            QTextCursor c = e->textCursor();
+            c.setPosition(std::min(g->debut, static_cast<int>(e->document()->characterCount() - 1)));
+            c.setPosition(std::min(g->curseur, static_cast<int>(e->document()->characterCount() - 1)),
+                          QTextCursor::KeepAnchor);
+            e->setTextCursor(c);
+        }
     }
 
     SaisieDeFeuille* saisie(const QString& nom, const QString& invite, const QString& texte,
@@ -575,6 +641,8 @@ private:
     QPointer<FeuilleServeurMcpModele> modele_;
     Zone erreur_, nomAvant_, adresse_, connexion_, outils_, nomApres_, avertissement_;
     bool adresseDejaMontree_ = false;
+    std::optional<FocusGarde> focusGarde_;
+    bool refaite_ = false;
     std::shared_ptr<QSet<QString>> ouverts_ = std::make_shared<QSet<QString>>();
 };
 

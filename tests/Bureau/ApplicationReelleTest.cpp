@@ -1349,7 +1349,7 @@ TEST_F(ApplicationReelle, lesServeursEnPauseSousLeTitreDesConnecteursInactifs) {
     ASSERT_TRUE(Accessibilite::presser(q.pid(), "Serveurs en pause, 1 serveur arrêté, Serveur MCP"));
     // Tous les serveurs, et l'ajout, sous « Connecteurs inactifs ».
     ASSERT_TRUE(q.montre("Connecteurs inactifs", 10000)) << Accessibilite::decrire(q.pid());
-    EXPECT_TRUE(q.montre("wiki.quorel.test · aucun", 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("wiki.quorel.test · Sans identification", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("tickets.quorel.test · Clé d'accès", 5000)) << Accessibilite::decrire(q.pid());
     EXPECT_TRUE(q.montre("Ajouter un connecteur", 5000)) << Accessibilite::decrire(q.pid());
     capturer(u"application-serveurs-inactifs-clair.png"_qs);

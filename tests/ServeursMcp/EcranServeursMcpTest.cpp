@@ -75,6 +75,28 @@ TEST_F(EcranServeursMcpTest, ceQueMontreUneVue) {
     EXPECT_EQ(EcranServeursMcp::descriptionDeRetrait({"s1", QString("Servie.")}), "Servie.");
 }
 
+// « Actualiser les outils » d'une carte relance un serveur arrêté ou en
+// erreur : il revient actif, sans la phrase de son état ; un serveur à
+// connecter le reste.
+TEST_F(EcranServeursMcpTest, actualiserRelanceUnServeurArrete) {
+    for (const auto& [etat, apres] :
+         {std::pair{"arrete", "actif"}, std::pair{"erreur", "actif"}, std::pair{"a_connecter", "a_connecter"}}) {
+        SCOPED_TRACE(etat);
+        deposerVue(J::array({ServeursServis::serveur(
+            "s1", {{"etat", etat}, {"etatLibelle", "Arrêté"}, {"message", "Ce serveur ne répondait plus."}})}));
+        EcranServeursMcp e(*session);
+        attendre(e.charger());
+        toasts.clear();
+        e.actualiser(*e.modele().etat().valeur()->serveur("s1"));
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.libre(); }));
+        const auto s = e.modele().etat().valeur()->serveur("s1");
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->etat, QString::fromUtf8(apres));
+        EXPECT_EQ(s->message.has_value(), std::string(apres) != "actif");
+        EXPECT_EQ(toasts, (QList<Toast>{{"Outils actualisés.", N::succes}}));
+    }
+}
+
 TEST_F(EcranServeursMcpTest, unEcranDUnSeulServeurSeFermeUneFoisSonServeurParti) {
     // Absent de la première liste : l'écran reste ouvert.
     {

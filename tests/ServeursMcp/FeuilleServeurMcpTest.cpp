@@ -32,6 +32,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 using J = nlohmann::ordered_json;
 using Tests::touche;
 namespace S = ServeursServis;
@@ -84,6 +87,35 @@ bool accessibleSelectionne(QWidget* w) {
     return i && i->state().selected;
 }
 
+// La saisie de ce nom que la feuille montre ; rien sans elle.
+SaisieDeFeuille* saisieVisible(QWidget* f, const QString& nom) {
+    for (auto* s : f->findChildren<SaisieDeFeuille*>(nom))
+        if (s->isVisibleTo(f))
+            return s;
+    return nullptr;
+}
+
+// Frappe le texte touche à touche dans la saisie `nom`, focalisée : après
+// chaque touche elle montre ce qu'elle montrait suivi de ce qui est tapé, et
+// garde le clavier, même refaite.
+void frapperDans(QWidget* f, const QString& nom, const QString& frappe) {
+    ASSERT_TRUE(saisieVisible(f, nom));
+    saisieVisible(f, nom)->editeur()->setFocus();
+    toursDeFeuille();
+    const QString avant = saisieVisible(f, nom)->texte();
+    for (qsizetype i = 0; i < frappe.size(); ++i) {
+        SCOPED_TRACE(frappe.left(i + 1).toStdString());
+        QWidget* cible = QApplication::focusWidget();
+        ASSERT_TRUE(cible);
+        touche(cible, 0, frappe.mid(i, 1));
+        toursDeFeuille();
+        SaisieDeFeuille* s = saisieVisible(f, nom);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->texte(), avant + frappe.left(i + 1));
+        EXPECT_EQ(QApplication::focusWidget(), s->editeur());
+    }
+}
+
 }  // namespace
 
 class FeuilleServeurMcpTest : public BancServeursMcp {
@@ -114,6 +146,14 @@ protected:
         EXPECT_TRUE(Tests::attendreQue([&] { return vue->ecran().modele().etat().valeur() != nullptr; }));
         toursDeFeuille();
         return vue;
+    }
+    // La feuille d'ajout ouverte par le bouton de l'écran, et son modèle ; rien sans bouton.
+    std::pair<FeuilleModale*, FeuilleServeurMcpModele*> ouvrirLAjout(ServeursMcpView* vue) {
+        if (!vue->boutonAjouter())
+            return {};
+        vue->boutonAjouter()->click();
+        toursDeFeuille();
+        return {vue->feuilleDAjout()->feuille(), FeuilleServeurMcp::modeleDe(vue->feuilleDAjout()->dialogue())};
     }
     std::unique_ptr<Rendus::Feuille> fenetre;
     PileDeNavigation* pile = nullptr;
@@ -832,25 +872,140 @@ TEST_F(FeuilleServeurMcpTest, laFrappeDeLAdresseGardeLeClavier) {
     FeuilleModale* f = vue->feuilleDAjout()->feuille();
     ASSERT_TRUE(f);
     f->activateWindow();
-    const auto adresse = [&] {
-        for (auto* s : f->findChildren<SaisieDeFeuille*>("adresse"))
-            if (s->isVisibleTo(f))
-                return s;
-        return static_cast<SaisieDeFeuille*>(nullptr);
-    };
-    ASSERT_TRUE(adresse());
-    adresse()->editeur()->setFocus();
-    toursDeFeuille();
-    const QString frappe = QStringLiteral("https://a.b/mcp");
-    for (qsizetype i = 0; i < frappe.size(); ++i) {
-        SCOPED_TRACE(frappe.left(i + 1).toStdString());
-        QWidget* cible = QApplication::focusWidget();
-        ASSERT_TRUE(cible);
-        touche(cible, 0, frappe.mid(i, 1));
-        toursDeFeuille();
-        ASSERT_TRUE(adresse());
-        EXPECT_EQ(adresse()->texte(), frappe.left(i + 1));
-        EXPECT_EQ(QApplication::focusWidget(), adresse()->editeur());
-    }
+    ASSERT_NO_FATAL_FAILURE(frapperDans(f, QStringLiteral("adresse"), QStringLiteral("https://a.b/mcp")));
     EXPECT_TRUE(f->findChild<QWidget*>("verifier")->isEnabled());
+}
+
+// Chaque champ de la feuille, frappé touche à touche, garde le clavier et ce
+// qui est tapé : l'adresse vérifiée (sa première lettre retire la
+// vérification), l'en-tête et sa valeur secrète, le nom, la description ; en
+// modification, la première lettre de l'adresse rend les identifiants requis.
+// Le mode choisi à la barre d'espace garde le focus sur sa rangée, d'où la
+// tabulation suit l'ordre de la feuille.
+TEST_F(FeuilleServeurMcpTest, chaqueChampFrappeGardeLeClavierEtSonTexte) {
+    const J servi = S::serveur("s1", {{"nom", "Agenda"}, {"mode", "entete"}, {"etat", "actif"}});
+    struct Frappe {
+        const char* champ;
+        const char* texte;
+    };
+    struct Cas {
+        const char* nom;
+        bool ajout;
+        std::vector<const char*> tabulation;
+        std::vector<Frappe> frappes;
+    };
+    const Cas cas[] = {
+        {"ajout",
+         true,
+         {"champ:entete", "champ:valeur", "nom", "description"},
+         {{"champ:entete", "X-Api-Key"},
+          {"champ:valeur", "Bearer k1"},
+          {"nom", "Agenda"},
+          {"description", "Mes rendez-vous"},
+          {"adresse", "/v2"}}},
+        {"modification",
+         false,
+         {"champ:entete", "champ:valeur"},
+         {{"nom", " 2"},
+          {"description", "Lu"},
+          {"champ:entete", "X-Cle"},
+          {"champ:valeur", "k2"},
+          {"adresse", "https://b.example/mcp"}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Les modes de la doublure, dont l'en-tête personnalisé.
+        const J modes =
+            J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}}, J::parse(ServeurLocal::modeDEnTeteMcp())});
+        serveur.deposer("/serveursMcp/vue",
+                        S::vue(c.ajout ? J::array() : J::array({servi}), {{"modes", modes}}).dump());
+        auto* vue = ouvrir(Aspect::clair);
+        FeuilleModale* f = nullptr;
+        FeuilleServeurMcpModele* modele = nullptr;
+        if (c.ajout) {
+            std::tie(f, modele) = ouvrirLAjout(vue);
+        } else {
+            vue->aModifier().definir(ServeurVise{"s1", "Agenda"});
+            toursDeFeuille();
+            f = vue->modification()->feuille();
+            modele = FeuilleServeurMcp::modeleDe(vue->modification()->dialogue());
+        }
+        ASSERT_TRUE(f && modele);
+        f->activateWindow();
+        const auto champ = [&](const char* nom) { return saisieVisible(f, QString::fromUtf8(nom)); };
+        const auto bouton = [&](const char* nom) {
+            for (auto* b : f->findChildren<QAbstractButton*>(nom))
+                if (b->isVisibleTo(f))
+                    return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        if (c.ajout) {
+            champ("adresse")->definirTexte("https://a.example/mcp");
+            toursDeFeuille();
+            ASSERT_TRUE(bouton("verifier"));
+            bouton("verifier")->click();
+            ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+            toursDeFeuille();
+        }
+        // Le mode choisi au clavier : sa rangée refaite garde le focus.
+        ASSERT_TRUE(bouton("mode:entete"));
+        bouton("mode:entete")->setFocus();
+        touche(bouton("mode:entete"), Qt::Key_Space, QStringLiteral(" "));
+        toursDeFeuille();
+        EXPECT_EQ(modele->mode(), QStringLiteral("entete"));
+        EXPECT_EQ(QApplication::focusWidget(), bouton("mode:entete"));
+        // La tabulation suit l'ordre de la feuille, d'une zone refaite à la suivante.
+        for (const char* suivant : c.tabulation) {
+            touche(QApplication::focusWidget(), Qt::Key_Tab);
+            toursDeFeuille();
+            QWidget* attendu = champ(suivant) ? champ(suivant)->editeur() : bouton(suivant);
+            ASSERT_TRUE(attendu) << suivant;
+            EXPECT_EQ(QApplication::focusWidget(), attendu) << suivant;
+        }
+        for (const Frappe& fr : c.frappes) {
+            SCOPED_TRACE(fr.champ);
+            ASSERT_NO_FATAL_FAILURE(frapperDans(f, QString::fromUtf8(fr.champ), QString::fromUtf8(fr.texte)));
+        }
+    }
+}
+
+// Le mode de la doublure par un en-tête personnalisé : le nom de l'en-tête en
+// clair, sa valeur masquée ; tant que la valeur manque, le bouton est grisé et
+// dit pourquoi, une lettre suffit à l'allumer. Rendus clair et sombre.
+TEST_F(FeuilleServeurMcpTest, unEnTetePersonnaliseSeSaisitMasque) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        serveur.deposer("/serveursMcp/vue",
+                        S::vue(J::array(), {{"modes", J::array({{{"mode", "oauth"}, {"libelle", "Connexion OAuth"}},
+                                                                J::parse(ServeurLocal::modeDEnTeteMcp())})}})
+                            .dump());
+        FeuilleModale* f = nullptr;
+        FeuilleServeurMcpModele* modele = nullptr;
+        std::tie(f, modele) = ouvrirLAjout(ouvrir(aspect));
+        ASSERT_TRUE(f && modele);
+        f->findChild<SaisieDeFeuille*>("adresse")->definirTexte("https://outils.example.test/mcp");
+        modele->verifier();
+        ASSERT_TRUE(Tests::attendreQue([&] { return modele->verifiee() != nullptr; }));
+        modele->changerMode("entete");
+        toursDeFeuille();
+        auto* nom = f->findChild<SaisieDeFeuille*>("champ:entete");
+        auto* valeur = f->findChild<SaisieDeFeuille*>("champ:valeur");
+        ASSERT_TRUE(nom && valeur);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(nom->editeur())->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(valeur->editeur())->echoMode(), QLineEdit::Password);
+        nom->definirTexte("Authorization");
+        toursDeFeuille();
+        auto* pied = f->findChild<PiedDeFeuille*>();
+        ASSERT_TRUE(pied && pied->indication());
+        EXPECT_EQ(pied->indication()->text(), "Collez la valeur de l'en-tête.");
+        EXPECT_FALSE(pied->boutonConfirmer()->isEnabled());
+        valeur->definirTexte("B");
+        toursDeFeuille();
+        EXPECT_TRUE(pied->boutonConfirmer()->isEnabled());
+        valeur->definirTexte("Bearer jeton-de-demonstration");
+        toursDeFeuille();
+        f->resize(Feuilles::largeur(TailleDeFeuille::large), 1000);
+        toursDeFeuille();
+        Rendus::ecrire(f, "serveur-mcp-entete-" + Rendus::nomAspect(aspect));
+    }
 }

@@ -160,6 +160,27 @@ TEST_F(OutilsDeServeurModeleTest, lesReglagesEtLeursMessages) {
     EXPECT_EQ(nombre("/api/assistant/me/serveurs/s1/outils"), 0);
 }
 
+// Bloquer chaque groupe éteint le serveur : tant qu'un outil reste permis il
+// est actif ; le dernier bloqué l'éteint ; un groupe permis le rallume.
+TEST_F(OutilsDeServeurModeleTest, lesGroupesBloquesEteignentLeServeurUnPermisLeRallume) {
+    auto& o = ouvrir();
+    struct Pas {
+        const char* groupe;
+        const char* comportement;
+        const char* etat;
+    };
+    for (const Pas& p : {Pas{"lecture_seule", "bloquer", "actif"}, Pas{"autres", "bloquer", "eteint"},
+                         Pas{"lecture_seule", "autoriser", "actif"}}) {
+        SCOPED_TRACE(std::string(p.groupe) + " " + p.comportement);
+        const auto reglages = ServeursMcp::reglagesPourGroupe(o.serveur()->outils, p.groupe, p.comportement);
+        ASSERT_FALSE(reglages.isEmpty());
+        o.appliquer(reglages, QString(p.comportement));
+        ASSERT_TRUE(libre());
+        EXPECT_EQ(o.serveur()->etat, QString::fromUtf8(p.etat));
+        EXPECT_EQ(o.serveur()->message.has_value(), std::string(p.etat) == "eteint");
+    }
+}
+
 TEST_F(OutilsDeServeurModeleTest, uneEmpreintePerimeeRelitLaListeAvantDeRendreLaMain) {
     auto& o = ouvrir();
     o.appliquer({ReglageDOutil{"creer", "e-ancienne", false, std::nullopt}}, std::nullopt);
