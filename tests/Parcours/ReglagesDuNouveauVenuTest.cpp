@@ -195,8 +195,10 @@ TEST_F(ReglagesDansLeProgramme, leNomEnregistreSeVoitDansLaBarreEtALAccueil) {
     ASSERT_TRUE(R::cliquerLeChamp(pid(), "Nom")) << Accessibilite::decrire(pid());
     touche(u"ctrl+a"_qs);
     taper(u"Roux"_qs);
-    // Sous charge, les touches tapées arrivent tard : le bouton attend le texte changé.
-    ASSERT_TRUE(attendre([&] { return Accessibilite::presser(pid(), "Enregistrer"); }, 20000))
+    // Sous charge, les touches tapées arrivent tard : le bouton attend le texte
+    // changé ; la réponse du bus à la pression peut se perdre quand elle a agi.
+    ASSERT_TRUE(attendre(
+        [&] { return q->montre("Profil enregistré.", 0) || Accessibilite::presser(pid(), "Enregistrer"); }, 20000))
         << Accessibilite::decrire(pid());
     ASSERT_TRUE(q->montre("Profil enregistré.", 20000)) << Accessibilite::decrire(pid());
     EXPECT_TRUE(q->montre("Camille Roux", 5000)) << Accessibilite::decrire(pid());
