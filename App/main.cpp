@@ -25,6 +25,7 @@
 #include "UI/Application/QuorelApp.h"
 #include "UI/Composants/ZoneDefilanteAccessible.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
+#include "UI/StyleDuProgramme.h"
 #include "UI/Theme.h"
 
 #include <QtCore/QCoreApplication>
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     Plateforme::StockageCookiesSecrets::prelire();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
+    // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
+    QApplication::setStyle(new StyleDuProgramme);
     nommer();
     Plateforme::traduireLesBoitesDeQt(app);
     PlateformeLinux plateforme;

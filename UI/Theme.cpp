@@ -187,7 +187,7 @@ void Theme::suivreLeBureau(Plateforme::SchemaDuBureau& schema) {
 }
 
 void Theme::preparerLeDemarrage(Plateforme::SchemaDuBureau& schema) {
-    Marque::enregistrerPolices();
+    // La police des titres attend le premier titre (Marque::faceDesTitres).
     suivreLeBureau(schema);
 }
 

@@ -24,8 +24,8 @@ namespace Theme {
 // et la taille du texte suivent ses réglages (le démarrage de l'application y
 // passe le portail ; les tests, la doublure).
 void suivreLeBureau(Plateforme::SchemaDuBureau& schema);
-// Le démarrage de l'application, avant toute fenêtre : la police des titres
-// (une fois par processus), puis le suivi du bureau.
+// Le démarrage de l'application, avant toute fenêtre : le suivi du bureau (la
+// police des titres s'enregistre au premier titre).
 void preparerLeDemarrage(Plateforme::SchemaDuBureau& schema);
 
 Aspect aspect(const QWidget* vue);

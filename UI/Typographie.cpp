@@ -1,6 +1,6 @@
 #include "Typographie.h"
 
-#include "Core/Apparence/Marque.h"
+#include "UI/Composants/MarqueQuorel.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -53,8 +53,9 @@ QFont Typographie::texte(double taille, QFont::Weight poids, Dessin dessin, doub
 }
 
 QFont Typographie::titraille(double taille) {
-    QFont f(Marque::titreNom());
-    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
+    const QString& face = Marque::faceDesTitres();
+    QFont f(face);
+    f.setFamilies({face, QStringLiteral("sans-serif")});
     f.setWeight(QFont::ExtraBold);
     const double t = std::max(taille, 13.0) * echelle() / 100;
     f.setPixelSize(std::max(1, int(std::lround(t))));

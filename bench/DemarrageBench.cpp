@@ -158,6 +158,10 @@ int main(int argc, char** argv) {
     std::printf("démarrage jusqu'à la première fenêtre peinte, %d tours (médianes)\n", tours);
     std::printf("  quorel connecté   %8.1f ms\n", mediane(a));
     std::printf("  fenêtre nue       %8.1f ms\n", mediane(b));
-    std::printf("  rapport           %8.2f (cible : au plus 2)\n", mediane(rapports));
+    // La cible vaut pour la médiane des rapports d'une passe ; elle est tenue quand trois passes la tiennent.
+    constexpr double cible = 1.5;
+    const double rapport = mediane(rapports);
+    std::printf("  rapport           %8.2f (cible : au plus 1,5) : %s\n", rapport,
+                rapport <= cible ? "atteinte" : "manquée");
     return 0;
 }

@@ -39,6 +39,11 @@ bool Marque::policeEnregistree() {
     return enregistree;
 }
 
+const QString& Marque::faceDesTitres() {
+    enregistrerPolices();
+    return titreNom();
+}
+
 // ---- Symbole ----
 
 SymboleQuorel::SymboleQuorel(double hauteur, std::optional<bool> surBandeSombre, QWidget* parent)
@@ -93,8 +98,9 @@ LogotypeQuorel::LogotypeQuorel(double hauteur, QWidget* parent) : QWidget(parent
 namespace {
 // La police du nom, la même pour la mesure et le dessin.
 QFont policeDuNom(double hauteur) {
-    QFont f(Marque::titreNom());
-    f.setFamilies({Marque::titreNom(), QStringLiteral("sans-serif")});
+    const QString& face = Marque::faceDesTitres();
+    QFont f(face);
+    f.setFamilies({face, QStringLiteral("sans-serif")});
     f.setWeight(QFont::ExtraBold);
     f.setPixelSize(int(std::lround(hauteur * 0.92)));
     f.setLetterSpacing(QFont::AbsoluteSpacing, -0.025 * hauteur);

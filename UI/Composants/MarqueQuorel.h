@@ -14,6 +14,8 @@ namespace Marque {
 void enregistrerPolices();
 // Pour les tests : l'enregistrement a-t-il eu lieu ?
 bool policeEnregistree();
+// Le nom de la face des titres, la police enregistrée à la première demande.
+const QString& faceDesTitres();
 }  // namespace Marque
 
 class SymboleQuorel final : public QWidget {

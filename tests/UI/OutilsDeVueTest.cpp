@@ -10,6 +10,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -153,12 +154,16 @@ TEST(CouleursQuiSuivent, uneFenetreSurgieSuitSaFenetre) {
     }
 }
 
-// Le démarrage : la police des titres enregistrée, l'aspect automatique qui suit le bureau.
+// Le démarrage : l'aspect automatique qui suit le bureau ; la police des titres
+// attend le premier titre.
 TEST(ReglagesDuBureau, demarrage) {
     ASSERT_EQ(Apparence::mode(), ModeChoisi::automatique);
     Plateforme::SchemaEnMemoire schema;
     schema.definir(true);
+    const bool dejaEnregistree = Marque::policeEnregistree();
     Theme::preparerLeDemarrage(schema);
+    EXPECT_EQ(Marque::policeEnregistree(), dejaEnregistree);
+    EXPECT_EQ(QFontInfo(Typographie::titraille(28)).family(), Marque::titreNom());
     EXPECT_TRUE(Marque::policeEnregistree());
     EXPECT_NE(Marque::titreNom(), "FunnelDisplay-ExtraBold");
     EXPECT_EQ(SuiviApparence::partage().aspect(), Aspect::sombre);
