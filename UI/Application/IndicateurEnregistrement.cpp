@@ -8,6 +8,7 @@
 #include "UI/Application/PiluleDIndicateur.h"
 #include "UI/Application/ReglageIndicateur.h"
 #include "UI/Application/SignauxDesFenetres.h"
+#include "UI/Composants/FlottantsAEviter.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -191,6 +192,7 @@ void IndicateurEnregistrement::retirer() {
     attente_.reset();
     retirerLaTranscription();
     if (pilule_) {
+        FlottantsAEviter::partage().poser(pilule_, std::nullopt);
         pilule_->hide();
         pilule_->deleteLater();
         pilule_ = nullptr;
@@ -221,6 +223,19 @@ std::optional<QRectF> IndicateurEnregistrement::ecran() const {
 void IndicateurEnregistrement::poserCadre(const QRectF& pilule) {
     pilule_->setGeometry(pilule.adjusted(-margePilule, -margePilule, margePilule, margePilule).toRect());
     pilule_->update();
+    // Pendant un glisser, le bas des écrans attend qu'elle soit lâchée.
+    if (!origineDuGlisser_)
+        publierLaPlace();
+}
+
+void IndicateurEnregistrement::publierLaPlace() {
+    if (!pilule_)
+        return;
+    // Le bas des écrans qu'elle couvre se relève au-dessus d'elle ; placée par
+    // le bureau, sa place n'est pas connue.
+    FlottantsAEviter::partage().poser(pilule_, Plateforme::PanneauFlottant::placeParLeBureau()
+                                                   ? std::nullopt
+                                                   : std::optional(rectangleDeLaPilule().toAlignedRect()));
 }
 
 void IndicateurEnregistrement::placer() {
@@ -283,6 +298,7 @@ void IndicateurEnregistrement::lacher() {
     origineDuGlisser_.reset();
     placeGlissee_.reset();
     glisserConfie_ = false;
+    publierLaPlace();
 }
 
 void IndicateurEnregistrement::survoler(std::optional<bool> ondes, std::optional<bool> transcription) {

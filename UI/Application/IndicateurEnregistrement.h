@@ -72,6 +72,8 @@ private:
     void retirerLaTranscription();
     void planifierActualisation();
     void poserCadre(const QRectF& pilule);
+    // Dit la place de la pastille au bas des écrans qu'elle couvre.
+    void publierLaPlace();
 
     QPointer<Plateforme::PanneauFlottant> pilule_;
     QPointer<PiluleDIndicateur> vuePilule_;

@@ -11,6 +11,7 @@
 #include "UI/Racine/DestinationLaterale.h"
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Dialogues.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Composeur/ChampCitations.h"
 #include "UI/Composeur/ComposeurDeDiscussion.h"
@@ -153,6 +154,8 @@ ChatView::ChatView(Session& session, std::optional<QString> conversationId, std:
     }
     refaireLEntete();
     connect(modele_, &EcranDeDiscussion::enteteChange, this, &ChatView::refaireLEntete);
+    // Le composeur passe au-dessus d'un panneau flottant posé sur le bas de la fenêtre.
+    new GardeDuBas(this, l, 12, composeur_);
 
     // Le panneau du « + », posé au-dessus de son bouton dans cet écran.
     menuDuPlus_ = new MenuDuPlusAccroche(this, composeur_, &session, &modele_->fil(), modele_->pieces());

@@ -157,8 +157,11 @@ bool HaloMagnetique::eventFilter(QObject* objet, QEvent* e) {
             hide();
             break;
         case QEvent::HoverMove:
-        case QEvent::HoverEnter:
             viser(static_cast<QHoverEvent*>(e)->position());
+            break;
+        case QEvent::HoverEnter:
+            // Venu sous un pointeur immobile (une feuille qui s'ouvre dessous),
+            // le contrôle ne s'allume pas : seul un mouvement du pointeur le fait.
             break;
         case QEvent::HoverLeave:
         case QEvent::Leave:

@@ -8,6 +8,7 @@
 #include "UI/Annonce/BanniereDeCommunication.h"
 #include "UI/Annonce/PiecesDAnnonce.h"
 #include "UI/Cadres/EcranRacineFlottant.h"
+#include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/Theme.h"
 #include "tests/Session/BancSession.h"
@@ -593,5 +594,39 @@ TEST_F(BancParDessus, leClavierTourneDansLaModale) {
         EXPECT_FALSE(champ->hasFocus());
         // La couche, la croix et les deux boutons.
         EXPECT_GE(vus.size(), 4) << (modificateur == Qt::ShiftModifier ? "Maj+Tab" : "Tab");
+    }
+}
+
+// Une feuille ouverte sur la fenêtre voile toute la fenêtre, la carte comprise :
+// elle ne reste pas claire au-dessus du voile, ni quand elle se replace.
+TEST_F(BancParDessus, laCarteSeVoileSousUneFeuille) {
+    servir({{"carte", communication("c1", "carte", {{"reporter", "Plus tard"}})}});
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille fenetre(aspect, &Palette::fond);
+        auto* l = new QVBoxLayout(&fenetre);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* vue = new QWidget(&fenetre);
+        l->addWidget(vue);
+        fenetre.resize(1000, 700);
+        auto* a = new AnnoncesParDessus(*session, vue, [] { return std::optional<bool>(false); }, ouvrir_);
+        fenetre.show();
+        QApplication::processEvents();
+        ASSERT_NE(a->carte(), nullptr);
+        const QPoint dansLaCarte = a->cadreDeCarte()->mapTo(&fenetre, a->cadreDeCarte()->rect().center());
+        const QColor avant = fenetre.grab().toImage().pixelColor(dansLaCarte);
+        auto* feuille = new ConfirmationQuorel(QStringLiteral("Supprimer ?"), QStringLiteral("Rien ne revient."),
+                                               QStringLiteral("Supprimer"), true, QStringLiteral("Annuler"),
+                                               std::nullopt, [] {});
+        QPointer<FeuilleModale> modale = feuille->presenter(vue);
+        QApplication::processEvents();
+        ASSERT_TRUE(modale && modale->voile());
+        const QImage image = fenetre.grab().toImage();
+        Rendus::ecrire(&fenetre, QStringLiteral("annonces-carte-sous-feuille-") + Rendus::nomAspect(aspect));
+        const QColor apres = image.pixelColor(dansLaCarte);
+        EXPECT_LT(apres.lightness(), avant.lightness() * 0.9) << avant.name().toStdString() << " puis "
+                                                              << apres.name().toStdString();
+        delete modale.data();
+        QApplication::processEvents();
     }
 }

@@ -13,6 +13,7 @@
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/PiluleDIndicateur.h"
 #include "UI/Application/ReglageIndicateur.h"
+#include "UI/Composants/FlottantsAEviter.h"
 #include "UI/Theme.h"
 #include "tests/UI/Rendus.h"
 
@@ -355,6 +356,24 @@ TEST_F(BancIndicateur, unClicRameneALaNoteEtUnGlisserDeplaceEtRetientLaPlace) {
     geste({});
     EXPECT_FALSE(f->isMinimized());
     EXPECT_EQ(ouvertes.size(), 2);
+}
+
+// La pastille dit sa place aux écrans qu'elle couvre (leur bas se relève
+// au-dessus d'elle) : posée, lâchée ailleurs, puis partie.
+TEST_F(BancIndicateur, laPastilleDitSaPlaceAuxEcransQuElleCouvre) {
+    const auto publiee = [] { return FlottantsAEviter::partage().rectangles(); };
+    enregistreur.commencer(u"n1"_qs);
+    tourDeBoucle();
+    ASSERT_TRUE(montree());
+    EXPECT_EQ(publiee(), QList<QRect>{indicateur().rectangleDeLaPilule().toAlignedRect()});
+    geste({{-4, 0}, {-300, -200}});
+    EXPECT_EQ(publiee(), QList<QRect>{indicateur().rectangleDeLaPilule().toAlignedRect()});
+    EXPECT_LT(publiee().value(0).right(), zone().right() - 200);
+    enregistreur.deposerAvantDeQuitter();
+    enregistreur.terminerDepot(true);
+    tourDeBoucle();
+    EXPECT_FALSE(montree());
+    EXPECT_TRUE(publiee().isEmpty());
 }
 
 TEST_F(BancIndicateur, leSurvolDesOndesOuvreLaTranscription) {

@@ -155,3 +155,30 @@ TEST_F(HaloFixture, unControleQuiChangeDeParentGardeSaLueurAutourDeLui) {
     const QPoint origine = lueur->parentWidget()->mapTo(feuille.get(), lueur->geometry().topLeft());
     EXPECT_EQ(origine, QPoint(140 - 28, 40 - 28));
 }
+
+// Le contrôle qui paraît sous un pointeur immobile (une feuille qui s'ouvre
+// dessous) reçoit une entrée sans mouvement : la lueur reste éteinte. Le
+// premier mouvement sur lui l'allume, et le départ du pointeur l'éteint.
+TEST_F(HaloFixture, seulUnMouvementDuPointeurLAllume) {
+    const auto envoyer = [&](QEvent::Type type, QPointF point) {
+        QHoverEvent e(type, point, controle->mapToGlobal(point), point);
+        QCoreApplication::sendEvent(controle, &e);
+    };
+    struct Cas {
+        const char* nom;
+        QList<QEvent::Type> evenements;
+        bool allume;
+    };
+    for (const Cas& c : {Cas{"entrée seule", {QEvent::HoverEnter}, false},
+                         Cas{"entrée puis mouvement", {QEvent::HoverEnter, QEvent::HoverMove}, true},
+                         Cas{"mouvement puis départ", {QEvent::HoverMove, QEvent::HoverLeave}, false}}) {
+        SCOPED_TRACE(c.nom);
+        QPointer<HaloMagnetique> lueur = new HaloMagnetique(controle, true);
+        for (QEvent::Type t : c.evenements)
+            envoyer(t, {100, 5});
+        horloge.avancer(400);
+        EXPECT_EQ(lueur->survole(), c.allume);
+        EXPECT_DOUBLE_EQ(lueur->opacite(), c.allume ? 1 : 0);
+        delete lueur.data();
+    }
+}

@@ -1,0 +1,142 @@
+// Pendant un enregistrement dont la note est hors de vue, la pastille flottante
+// se pose à sa place, dans le coin bas à droite de l'écran, là où finit le
+// composeur de la fenêtre principale : le composeur passe au-dessus d'elle,
+// son champ et son bouton d'envoi à découvert. Les captures vont dans
+// build/rendus/pastille-sur-le-composeur-*.png.
+
+#include "Plateforme/StockageCookies.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSettings>
+#include <QtGui/QImage>
+
+#include <optional>
+
+using namespace ProgrammeReel;
+using Accessibilite::Element;
+
+// Un espace de noms à lui : les parcours se compilent par lots, avec les aides des autres fichiers.
+namespace PastilleSurLeComposeur {
+
+constexpr const char* pastille = "Enregistrement en cours. Cliquez pour revenir à la note.";
+constexpr const char* champ = "Écrire un message · « @ » pour citer ou lancer une recette";
+
+std::optional<QRect> geometrie(const QString& id) {
+    QString lu;
+    xdotool({u"getwindowgeometry"_qs, u"--shell"_qs, id}, &lu);
+    QHash<QString, int> g;
+    for (const QString& ligne : lu.split(u'\n'))
+        g.insert(ligne.section(u'=', 0, 0), ligne.section(u'=', 1).toInt());
+    if (g.value(u"WIDTH"_qs) <= 0)
+        return std::nullopt;
+    return QRect(g.value(u"X"_qs), g.value(u"Y"_qs), g.value(u"WIDTH"_qs), g.value(u"HEIGHT"_qs));
+}
+
+// La pastille à l'écran : la fenêtre du panneau (la plus petite des fenêtres
+// visibles du processus) moins sa marge transparente de 16 points.
+std::optional<QRect> laPastille(long pid) {
+    QString ids;
+    xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"."_qs}, &ids);
+    std::optional<QRect> plusPetite;
+    for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+        if (const auto g = geometrie(id); g && g->width() < 400 && (!plusPetite || g->width() < plusPetite->width()))
+            plusPetite = g;
+    if (!plusPetite)
+        return std::nullopt;
+    return plusPetite->adjusted(16, 16, -16, -16);
+}
+
+QRect rectangle(const Element& e) {
+    return {e.x, e.y, e.largeur, e.hauteur};
+}
+
+}  // namespace PastilleSurLeComposeur
+
+namespace {
+
+namespace PC = PastilleSurLeComposeur;
+
+TEST(PastilleSurLeComposeur, leComposeurPasseAuDessusDeLaPastille) {
+    if (!pret())
+        GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+    if (!Accessibilite::initialiser())
+        GTEST_SKIP() << "pas de bus d'accessibilité";
+    Tests::PortailDeTest portail;
+    ASSERT_TRUE(portail.ouvrir(false));
+    portail.definirSchema(2);
+    Plateforme::StockageCookiesSecrets().effacer();
+    QTemporaryDir dossier;
+    Doublure doublure({u"--magasin"_qs, dossier.filePath(u"magasin.json"_qs)});
+    ASSERT_FALSE(doublure.base().isEmpty());
+    // La langue des réunions déjà choisie : l'anglais, dont le modèle est installé.
+    QSettings(dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs), QSettings::IniFormat)
+        .setValue(u"quorel.reunion.langue"_qs, u"en-US"_qs);
+    QProcessEnvironment ajouts;
+    ajouts.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu --force-renderer-accessibility"_qs);
+    Quorel q(doublure.base(), dossier, {}, ajouts);
+    const long pid = q.pid();
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
+    ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
+        << q.journal().toStdString();
+
+    // Une réunion qui enregistre, dans sa fenêtre de note.
+    touche(u"ctrl+shift+r"_qs);
+    ASSERT_TRUE(attendre(
+        [&] {
+            for (const Element& e : Accessibilite::elements(pid))
+                if (e.nom.rfind("Enregistrement en cours, ", 0) == 0)
+                    return true;
+            return false;
+        },
+        20000))
+        << Accessibilite::decrire(pid) << q.journal().toStdString();
+    patienter(1500);
+
+    // La principale sur une discussion, devant ; la fenêtre de la note retirée de l'écran.
+    ASSERT_TRUE(Accessibilite::presser(pid, "Nouvelle conversation"));
+    ASSERT_TRUE(q.montre(PC::champ, 20000)) << Accessibilite::decrire(pid);
+    const QString principale = q.fenetre(u"^Nouvelle conversation$"_qs);
+    ASSERT_FALSE(principale.isEmpty()) << Accessibilite::decrire(pid);
+    QString notes;
+    xdotool({u"search"_qs, u"--name"_qs, u"^Sans titre$"_qs}, &notes);
+    for (const QString& id : notes.split(u'\n', Qt::SkipEmptyParts))
+        if (id != principale)
+            xdotool({u"windowunmap"_qs, id});
+    ASSERT_TRUE(q.montre(PC::pastille, 20000)) << Accessibilite::decrire(pid);
+    std::optional<QRect> pilule;
+    ASSERT_TRUE(attendre(
+        [&] {
+            pilule = PC::laPastille(pid);
+            return pilule.has_value();
+        },
+        10000));
+    patienter(1500);  // la mise en page suit la pastille
+
+    const auto envoyer = Accessibilite::trouver(pid, "Envoyer", "push button");
+    const auto saisie = Accessibilite::trouver(pid, PC::champ);
+    ASSERT_TRUE(envoyer && saisie) << Accessibilite::decrire(pid);
+    // Le cas que l'on veut : la pastille dans le coin, à la hauteur du bas du composeur.
+    EXPECT_GT(pilule->right(), PC::rectangle(*envoyer).left()) << "la pastille n'est pas sous la fin du composeur";
+    EXPECT_FALSE(PC::rectangle(*envoyer).intersects(*pilule))
+        << "« Envoyer » en " << envoyer->x << "," << envoyer->y << " sous la pastille en " << pilule->x() << ","
+        << pilule->y();
+    EXPECT_FALSE(PC::rectangle(*saisie).intersects(*pilule)) << "le champ sous la pastille";
+    EXPECT_LE(envoyer->y + envoyer->hauteur, pilule->top());
+
+    const QRect coin(pilule->right() - 700, pilule->bottom() - 300, 700, 310);
+    for (const bool sombre : {false, true}) {
+        portail.definirSchema(sombre ? 1 : 2);
+        patienter(900);
+        const QString chemin = dossier.filePath(u"ecran.png"_qs);
+        ASSERT_EQ(executer(QStringLiteral(QUOREL_CAPTURE), {chemin}), 0);
+        QDir().mkpath(QStringLiteral(QUOREL_RENDUS));
+        QImage(chemin).copy(coin).save(QDir(QStringLiteral(QUOREL_RENDUS))
+                                           .filePath(sombre ? u"pastille-sur-le-composeur-sombre.png"_qs
+                                                            : u"pastille-sur-le-composeur-clair.png"_qs));
+    }
+}
+
+}  // namespace
