@@ -13,6 +13,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -105,6 +106,17 @@ protected:
 void BarriereSurLeMoteur::chaqueLienDevientSonGeste(const QString& page) {
     barriere->charger(page, base());
     ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
+    // Le moteur ne prend les clics qu'une fois la page peinte : le texte de sa
+    // première rangée à l'écran.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(attendreQue([&] {
+        const QImage rangee = vue->widget()->grab(QRect(0, 0, 320, 40)).toImage();
+        for (int y = 0; y < rangee.height(); ++y)
+            for (int x = 0; x < rangee.width(); ++x)
+                if (qGray(rangee.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    }));
     // Sans script, le titre reste celui de la page ; le rafraîchissement et le
     // cadre n'ont mené nulle part.
     EXPECT_EQ(this->page()->title(), u"Réunion d'équipe");
