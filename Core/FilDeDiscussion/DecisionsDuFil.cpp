@@ -93,16 +93,16 @@ void fermer(const QString& conversationId, const QString& actionId) {
     changer(conversationId, [&](Memoire& m) { m.fermes.insert(actionId); });
 }
 
-void garderSeulement(const QString& conversationId, const QSet<QString>& servies) {
+Memoire garderSeulement(const QString& conversationId, const QSet<QString>& servies) {
     const Memoire avant = de(conversationId);
     Memoire apres;
     for (auto it = avant.tranchees.begin(); it != avant.tranchees.end(); ++it)
         if (servies.contains(it.key()))
             apres.tranchees.insert(it.key(), it.value());
     apres.fermes = avant.fermes & servies;
-    if (apres == avant)
-        return;
-    changer(conversationId, [&](Memoire& m) { m = apres; });
+    if (apres != avant)
+        changer(conversationId, [&](Memoire& m) { m = apres; });
+    return apres;
 }
 
 void oublierAvecLaSession() {

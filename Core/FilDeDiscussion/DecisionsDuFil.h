@@ -26,8 +26,9 @@ struct Memoire {
 Memoire de(const QString& conversationId);
 void trancher(const QString& conversationId, const QString& actionId, const QString& dernierMessageId);
 void fermer(const QString& conversationId, const QString& actionId);
-// N'en garde, pour cette conversation, que les actions que le service sert encore.
-void garderSeulement(const QString& conversationId, const QSet<QString>& servies);
+// N'en garde, pour cette conversation, que les actions que le service sert
+// encore ; rend ce qui reste.
+Memoire garderSeulement(const QString& conversationId, const QSet<QString>& servies);
 // Se joint à ce que la session oublie à la déconnexion.
 void oublierAvecLaSession();
 

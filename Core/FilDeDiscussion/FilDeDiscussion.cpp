@@ -791,8 +791,7 @@ void FilDeDiscussion::reprendreLesDecisions(const QString& conversationId, const
     QSet<QString> servies;
     for (const auto& a : servi.actions)
         servies.insert(a.id);
-    DecisionsDuFil::garderSeulement(conversationId, servies);
-    const DecisionsDuFil::Memoire m = DecisionsDuFil::de(conversationId);
+    const DecisionsDuFil::Memoire m = DecisionsDuFil::garderSeulement(conversationId, servies);
     bool tranchees = false;
     for (auto it = m.tranchees.begin(); it != m.tranchees.end(); ++it)
         if (!decideesIci_.contains(it.key())) {
