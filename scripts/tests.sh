@@ -14,11 +14,12 @@ coeurs=$(nproc)
 
 # Une seule construction, optimisée comme celle des utilisateurs (RelWithDebInfo,
 # -O2 et NDEBUG ; des informations de débogage réduites) : les sanitizers y voient
-# tout le code, visuel compris, tel qu'il tourne chez eux.
+# tout le code, visuel compris, tel qu'il tourne chez eux. Les bibliothèques du
+# projet y sont partagées : liés en statique, les programmes de tests pesaient 24 Go.
 sanitizers=ON
 [ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF >/dev/null
+  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
 cmake --build build -j "$coeurs"
 
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.

@@ -12,6 +12,7 @@
 #include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Cadres/Ecrans.h"
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/BandeauToast.h"
