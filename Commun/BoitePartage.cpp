@@ -59,7 +59,12 @@ bool ecrire(const QString& nom, const QByteArray& octets) {
     const auto r = BoitePartage::racine();
     if (!r)
         return false;
-    QSaveFile fichier(QDir(*r).filePath(nom));
+    const QString chemin = QDir(*r).filePath(nom);
+    // Chaque lancement redépose les mêmes aperçus et couleurs : déjà là, ils
+    // ne se récrivent pas (un renommage et une attente du disque).
+    if (QFile deja(chemin); deja.open(QIODevice::ReadOnly) && deja.size() == octets.size() && deja.readAll() == octets)
+        return true;
+    QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
         return false;
     fichier.setPermissions(fichierPrive);

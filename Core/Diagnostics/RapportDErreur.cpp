@@ -58,7 +58,9 @@ void ecrire(Defauts& defauts, const QString& genre, const std::optional<QString>
     QString texte = genre + u'|';
     if (id && RapportDErreur::estUnIdentifiant(*id))
         texte += *id;
-    defauts.ecrire(cle, texte);
+    // Le même écran qu'au lancement précédent : rien à récrire sur le disque.
+    if (defauts.texte(cle) != texte)
+        defauts.ecrire(cle, texte);
 }
 
 void oublier(Defauts& defauts) {

@@ -289,6 +289,17 @@ bool ecrirePrive(const QString& chemin, const QByteArray& octets) {
     return f.commit();
 }
 
+// Le marqueur ne dit rien que par sa présence : posé au lancement, devant la
+// première image, sans renommage ni attente du disque.
+void poserMarqueur(const QString& chemin) {
+    QFile f(chemin);
+    constexpr auto prive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, prive))
+        return;
+    f.setPermissions(prive);
+    f.write("1");
+}
+
 // Un fichier de rapport qui n'est pas un objet JSON entier (écriture coupée,
 // fichier abîmé) est mis de côté sous un autre nom, fermé aux autres, jamais
 // proposé ni envoyé ; faux s'il se lit.
@@ -439,7 +450,7 @@ void ClientDeRapportsLinux::demarrer(ReglagesDeRapports reglages) {
         fin = FinPrecedente::inconnue;  // arrêté sans plantage vu (tué, coupure…)
     }
 
-    ecrirePrive(etat_->marqueur(), QByteArrayLiteral("1"));
+    poserMarqueur(etat_->marqueur());
     const QByteArray chemin = QFile::encodeName(etat_->rapport());
     if (static_cast<size_t>(chemin.size()) < sizeof cheminDuRapport) {
         std::memcpy(cheminDuRapport, chemin.constData(), static_cast<size_t>(chemin.size()) + 1);

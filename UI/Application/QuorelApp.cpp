@@ -407,17 +407,18 @@ void QuorelApp::lancer() {
 }
 
 namespace {
-// La première demande de dessin de la fenêtre : l'action part au tour suivant,
-// une fois l'image faite.
+// La première demande de dessin de la fenêtre dont l'écran est posé : l'action
+// part au tour suivant, une fois l'image faite.
 class PremiereImage final : public QObject {
 public:
-    PremiereImage(QWidget* fenetre, std::function<void()> action) : QObject(fenetre), action_(std::move(action)) {
+    PremiereImage(QWidget* fenetre, std::function<bool()> posee, std::function<void()> action)
+        : QObject(fenetre), posee_(std::move(posee)), action_(std::move(action)) {
         fenetre->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest && action_) {
+        if (e->type() == QEvent::UpdateRequest && action_ && posee_()) {
             QTimer::singleShot(0, qApp, std::move(action_));
             action_ = nullptr;
             deleteLater();
@@ -426,6 +427,7 @@ protected:
     }
 
 private:
+    std::function<bool()> posee_;
     std::function<void()> action_;
 };
 }  // namespace
@@ -434,8 +436,14 @@ void QuorelApp::attendreLaPremiereImage() {
     auto action = options_.apresLaPremiereImage;
     if (!action)
         return;
+    // Tant que la session gardée attend la réponse du service, la fenêtre ne
+    // montre que l'écran d'attente : ce qui se branche alors retarderait
+    // l'écran qui suit (la vue connectée), et c'est son image qu'on attend.
+    auto posee = [this] {
+        return !options_.demarrerLaSession || !session_->etat().est(Session::Etat::Genre::demarrage);
+    };
     if (principale_ && principale_->isVisible())
-        new PremiereImage(principale_, std::move(action));
+        new PremiereImage(principale_, std::move(posee), std::move(action));
     else
         QTimer::singleShot(0, this, std::move(action));
 }

@@ -74,9 +74,10 @@ public:
         std::function<void()> finir;    // QCoreApplication::quit sans
         bool demarrerLaSession = true;  // chaque ouverture de la principale démarre la session
         std::optional<QUrl> base;       // l'adresse du service (Serveur::actuel sans)
-        // Au tour qui suit la première image de la fenêtre principale (ou tout
-        // de suite quand le lancement la cache) : ce qui ne doit pas retarder
-        // l'apparition de la fenêtre.
+        // Au tour qui suit la première image de la fenêtre principale dont
+        // l'écran est posé (pas celui qui attend la réponse du service à la
+        // session gardée), ou tout de suite quand le lancement la cache : ce
+        // qui ne doit pas retarder l'apparition de la fenêtre.
         std::function<void()> apresLaPremiereImage;
     };
 

@@ -425,6 +425,19 @@ protected:
 
 }  // namespace
 
+// Les dessins de la fenêtre principale, comptés dès sa naissance.
+struct DessinsDeLaPrincipale : QObject {
+    int n = 0;
+    DessinsDeLaPrincipale() { qApp->installEventFilter(this); }
+    ~DessinsDeLaPrincipale() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window()->objectName() == FenetrePrincipale::identifiant)
+            ++n;
+        return false;
+    }
+};
+
 // Ce qui se branche après le lancement attend la première image de la
 // fenêtre principale ; une fenêtre cachée par la relance ne le retient pas.
 TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
@@ -437,27 +450,14 @@ TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
         options.finir = [this] { ++fins; };
         options.demarrerLaSession = false;
         options.base = QUrl(QString::fromStdString(serveur.base()));
-        int images = 0;
         std::vector<int> imagesAuBranchement;
-        options.apresLaPremiereImage = [&] { imagesAuBranchement.push_back(images); };
+        DessinsDeLaPrincipale images;
+        options.apresLaPremiereImage = [&] { imagesAuBranchement.push_back(images.n); };
         app = std::make_unique<QuorelApp>(options);
-        // Les dessins de la fenêtre principale, comptés dès sa naissance.
-        struct Compteur : QObject {
-            int* n;
-            bool eventFilter(QObject* o, QEvent* e) override {
-                if (e->type() == QEvent::Paint && o->isWidgetType() &&
-                    static_cast<QWidget*>(o)->window()->objectName() == FenetrePrincipale::identifiant)
-                    ++*n;
-                return false;
-            }
-        } compteur;
-        compteur.n = &images;
-        qApp->installEventFilter(&compteur);
         app->lancer();
         EXPECT_TRUE(imagesAuBranchement.empty()) << "pendant le lancement";
         for (int i = 0; i < 50 && imagesAuBranchement.empty(); ++i)
             QTest::qWait(10);
-        qApp->removeEventFilter(&compteur);
         ASSERT_EQ(imagesAuBranchement.size(), 1u) << masquee;
         if (!masquee) {
             EXPECT_GT(imagesAuBranchement[0], 0);
@@ -466,6 +466,37 @@ TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
         EXPECT_EQ(imagesAuBranchement.size(), 1u);
     }
     RelanceAuCalme::masqueeParLaRelance = false;
+}
+
+// Une session gardée dont le service tarde à répondre : l'écran d'attente
+// peint ne branche rien ; la vue connectée peinte, tout se branche une fois.
+TEST_F(BancApplication, lesReunionsAttendentLEcranDeLaSessionGardee) {
+    connecter();
+    app.reset();
+    serveur.scripter("GET", "/api/assistant/bootstrap",
+                     {.delai = std::chrono::milliseconds(400), .garderLaReponse = true});
+    QuorelApp::Options options;
+    options.fabrique = &fabrique;
+    options.icone = &icone;
+    options.finir = [this] { ++fins; };
+    options.base = QUrl(QString::fromStdString(serveur.base()));
+    std::vector<Session::Etat::Genre> etatsAuBranchement;
+    DessinsDeLaPrincipale images;
+    options.apresLaPremiereImage = [&] { etatsAuBranchement.push_back(app->session().etat().genre); };
+    app = std::make_unique<QuorelApp>(options);
+    app->lancer();
+    for (int i = 0; i < 100 && images.n == 0; ++i)
+        QTest::qWait(5);
+    QTest::qWait(50);
+    ASSERT_GT(images.n, 0);
+    ASSERT_TRUE(app->session().etat().est(Session::Etat::Genre::demarrage));
+    EXPECT_TRUE(etatsAuBranchement.empty()) << "sur l'écran d'attente";
+    for (int i = 0; i < 300 && etatsAuBranchement.empty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(etatsAuBranchement.size(), 1u);
+    EXPECT_EQ(etatsAuBranchement[0], Session::Etat::Genre::pret);
+    tourDeBoucle();
+    EXPECT_EQ(etatsAuBranchement.size(), 1u);
 }
 
 TEST_F(BancApplication, laFenetrePrincipaleEtLesFenetresDeNote) {

@@ -4,10 +4,13 @@
 
 #include "Core/Diagnostics/RapportDErreur.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +71,31 @@ TEST(MemoireDEcran, laCopieDuLancementNeSuitPasLesEcrituresSuivantes) {
     EXPECT_FALSE(MemoireDEcran::auLancement());
     MemoireDEcran::preparer(defauts);
     EXPECT_FALSE(MemoireDEcran::auLancement());
+}
+
+// Chaque lancement remontre l'écran quitté : le même écran ne récrit pas le
+// fichier des réglages (un renommage et deux attentes du disque avant la
+// première image) ; un autre écran, si.
+TEST(MemoireDEcran, leMemeEcranNeRecritPasLesReglages) {
+    QTemporaryDir dossier;
+    auto& defauts = Defauts::standard();
+    const QString chemin = dossier.filePath(u"reglages.ini"_qs);
+    defauts.utiliserFichier(chemin);
+    // Rouvrir le fichier écrit ce que les réglages ont de neuf.
+    const auto inode = [&] {
+        defauts.utiliserFichier(chemin);
+        struct stat s {};
+        return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? s.st_ino : ino_t{0};
+    };
+    MemoireDEcran::ecrire(defauts, u"accueil"_qs, std::nullopt);
+    const ino_t premier = inode();
+    ASSERT_NE(premier, ino_t{0});
+    MemoireDEcran::ecrire(defauts, u"accueil"_qs, std::nullopt);
+    EXPECT_EQ(inode(), premier);
+    EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"accueil|"_qs);
+    MemoireDEcran::ecrire(defauts, u"conversation"_qs, uuidMajuscules);
+    EXPECT_NE(inode(), premier);
+    EXPECT_EQ(defauts.texte(MemoireDEcran::cle), u"conversation|"_qs + uuidMajuscules);
 }
 
 TEST(RapportDErreur, adresseDuFormulaire) {

@@ -11,6 +11,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <sys/stat.h>
+
 using J = nlohmann::ordered_json;
 
 namespace {
@@ -217,6 +219,19 @@ TEST(BoitePartage, unNomDePieceNeChoisitPasDeDossier) {
     QFile f(dossier.filePath(u"discussions.json"_qs));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), R"([{"id":"c1","titre":"Une"}])");
+    // Le même contenu ne récrit pas le fichier ; un autre, si.
+    const auto inode = [&] {
+        struct stat s {};
+        return ::stat(QFile::encodeName(f.fileName()).constData(), &s) == 0 ? s.st_ino : ino_t{0};
+    };
+    const ino_t premier = inode();
+    ASSERT_TRUE(BoitePartage::ecrireDiscussions({{u"c1"_qs, u"Une"_qs}}));
+    EXPECT_EQ(inode(), premier);
+    ASSERT_TRUE(BoitePartage::ecrireDiscussions({{u"c1"_qs, u"Une autre"_qs}}));
+    EXPECT_NE(inode(), premier);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), R"([{"id":"c1","titre":"Une autre"}])");
 
     // Sans boîte, rien ne s'écrit et rien ne se lit.
     BoitePartage::installerRacine(std::nullopt);
