@@ -68,17 +68,14 @@ void pourChaqueFinDeLigne(const QChar* p, const QChar* fin, F&& f) {
 class Decoupeur {
 public:
     explicit Decoupeur(QStringView markdown) {
-        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n" ; un
-        // passage compte les coupures (au plus), un autre pose les vues.
+        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n", posées
+        // en un seul passage (la place prévue d'après une ligne moyenne de note).
         const QChar* const debut = markdown.data();
         const QChar* const fin = debut + markdown.size();
-        qsizetype coupures = 0;
-        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& ) { ++coupures; });
-        lignes.resize(coupures + 1);
-        QStringView* pose = lignes.data();
+        lignes.reserve(markdown.size() / 24 + 16);
         const QChar* ligne = debut;
         pourChaqueFinDeLigne(debut, fin, [&](const QChar*& p) {
-            *pose++ = QStringView(ligne, p);
+            lignes.emplaceBack(ligne, p);
             if (*p == u'\r') {
                 retours = true;
                 if (p + 1 != fin && p[1] == u'\n')
@@ -86,8 +83,7 @@ public:
             }
             ligne = p + 1;
         });
-        *pose++ = QStringView(ligne, fin);
-        lignes.resize(pose - lignes.constData());
+        lignes.emplaceBack(ligne, fin);
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -117,7 +113,10 @@ private:
     qsizetype i = 0;
     QList<qint64> retraits;
     qsizetype derniereFermeture = -1;
-    std::array<QHash<qsizetype, qsizetype>, 4> issues;
+    // L'issue connue d'un sondage à chaque profondeur, par ligne de départ
+    // (kInconnue tant qu'elle n'est pas sondée) ; bâtie au premier usage.
+    static constexpr qsizetype kInconnue = -2;
+    std::array<std::vector<qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
     std::vector<qsizetype> visites;
     // Les blocs qui portent un identifiant et cet identifiant, dans l'ordre : les
@@ -149,6 +148,15 @@ private:
         return r;
     }
 
+    qsizetype issueConnue(qint64 d, qsizetype k) const {
+        return issues[d].empty() ? kInconnue : issues[d][k];
+    }
+    void noterIssue(qint64 d, qsizetype k, qsizetype r) {
+        if (issues[d].empty())
+            issues[d].assign(lignes.size(), kInconnue);
+        issues[d][k] = r;
+    }
+
     void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
         if (!b.identifiant.isEmpty())
@@ -173,14 +181,14 @@ private:
     }
 
     qsizetype sonder(qsizetype k, qint64 d) {
-        if (const auto it = issues[d].constFind(k); it != issues[d].cend())
-            return *it;
+        if (const qsizetype connue = issueConnue(d, k); connue != kInconnue)
+            return connue;
         const qsizetype blocs = out.size();
         const qsizetype reprise = i;
         i = k;
         retraits.clear();
         const qsizetype r = niveau(d, true);
-        issues[d].insert(k, r);
+        noterIssue(d, k, r);
         out.resize(blocs);
         while (!avecIdentifiant.empty() && avecIdentifiant.back().first >= blocs)
             avecIdentifiant.pop_back();
@@ -203,8 +211,8 @@ private:
             }
             if (d > 0) {
                 if (sondage) {
-                    if (const auto it = issues[d].constFind(i); it != issues[d].cend()) {
-                        resultat = *it;
+                    if (const qsizetype connue = issueConnue(d, i); connue != kInconnue) {
+                        resultat = connue;
                         break;
                     }
                 }
@@ -325,7 +333,7 @@ private:
             lireParagraphe(d);
         }
         for (std::size_t k = base; k < visites.size(); ++k)
-            issues[d].insert(visites[k], resultat);
+            noterIssue(d, visites[k], resultat);
         visites.resize(base);
         return resultat;
     }
@@ -358,7 +366,15 @@ private:
 
     void lireBrut(qint64 d) {
         const qsizetype premiere = i;
-        const auto tableau = [&] { return i - premiere >= 2 && estLigneDeTirets(lignes[premiere + 1]); };
+        // La ligne de tirets, lue une fois.
+        std::optional<bool> tirets;
+        const auto tableau = [&] {
+            if (i - premiere < 2)
+                return false;
+            if (!tirets)
+                tirets = estLigneDeTirets(lignes[premiere + 1]);
+            return *tirets;
+        };
         while (i < lignes.size()) {
             const QStringView l = lignes[i];
             if (estVide(l) || !estBrut(l))
