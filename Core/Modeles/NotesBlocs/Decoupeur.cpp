@@ -95,13 +95,6 @@ public:
 
     QList<BlocNote> decouper() {
         niveau(0, false);
-        QSet<QString> vus;
-        for (const auto& [k, identifiant] : avecIdentifiant) {
-            if (vus.contains(identifiant))
-                out[k].identifiant.clear();
-            else
-                vus.insert(identifiant);
-        }
         return std::move(out);
     }
 
@@ -119,9 +112,10 @@ private:
     std::array<std::vector<qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
     std::vector<qsizetype> visites;
-    // Les blocs qui portent un identifiant et cet identifiant, dans l'ordre : les
-    // doublons y sont cherchés sans revenir aux blocs.
-    std::vector<std::pair<qsizetype, QString>> avecIdentifiant;
+    // Les sondages en cours : les blocs posés pendant l'un d'eux sont retirés à sa fin.
+    int sondages = 0;
+    // Les identifiants des blocs gardés : un doublon perd le sien dès sa pose.
+    QSet<QString> identifiantsVus;
 
     // Les lignes de a à b (exclue) jointes par "\n".
     QString suite(qsizetype a, qsizetype b) const {
@@ -159,8 +153,12 @@ private:
 
     void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
-        if (!b.identifiant.isEmpty())
-            avecIdentifiant.emplace_back(out.size(), b.identifiant);
+        if (sondages == 0 && !b.identifiant.isEmpty()) {
+            const qsizetype avant = identifiantsVus.size();
+            identifiantsVus.insert(b.identifiant);
+            if (identifiantsVus.size() == avant)
+                b.identifiant.clear();
+        }
         out.append(std::move(b));
     }
 
@@ -187,11 +185,11 @@ private:
         const qsizetype reprise = i;
         i = k;
         retraits.clear();
+        ++sondages;
         const qsizetype r = niveau(d, true);
+        --sondages;
         noterIssue(d, k, r);
         out.resize(blocs);
-        while (!avecIdentifiant.empty() && avecIdentifiant.back().first >= blocs)
-            avecIdentifiant.pop_back();
         i = reprise;
         retraits.clear();
         return r;
