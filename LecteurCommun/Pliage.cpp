@@ -89,9 +89,10 @@ bool estMarque(char32_t c) {
 }
 
 bool estEspaceBlanc(char32_t c) {
-    // White_Space en ASCII : les contrôles de tabulation à retour chariot, l'espace.
-    if (c < 0x80)
-        return c == U' ' || (c >= 0x09 && c <= 0x0D);
+    // White_Space en Latin-1 : les contrôles de tabulation à retour chariot,
+    // l'espace, NEL et l'espace insécable.
+    if (c < 0x100)
+        return c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0;
     return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
@@ -144,18 +145,33 @@ Pliage::Pliage(const QString& texte) {
     scalaires.reserve(n);
     debuts.reserve(n);
     fins.reserve(n);
+    const auto poser = [&](char32_t s, qsizetype i, qsizetype j) {
+        scalaires.push_back(s);
+        debuts.push_back(i);
+        fins.push_back(j);
+    };
+    // Une suite d'espaces ne compte que pour une.
+    const auto espace = [&](qsizetype i, qsizetype j) {
+        if (scalaires.empty())
+            return;
+        if (scalaires.back() != U' ')
+            poser(U' ', i, j);
+        else
+            fins.back() = j;
+    };
     pourChaqueCaractere(texte, [&](qsizetype i, qsizetype j) {
+        // Un caractère ASCII seul : sa minuscule, sans passer par les tables.
+        if (j - i == 1 && texte[i].unicode() < 0x80) {
+            const char16_t u = texte[i].unicode();
+            if (estEspaceBlanc(u))
+                espace(i, j);
+            else
+                poser(u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u, i, j);
+            return;
+        }
         const QStringView c = QStringView(texte).mid(i, j - i);
         if (estEspaceBlanc(premierScalaire(c))) {
-            if (scalaires.empty())
-                return;
-            if (scalaires.back() != U' ') {
-                scalaires.push_back(U' ');
-                debuts.push_back(i);
-                fins.push_back(j);
-            } else {
-                fins.back() = j;
-            }
+            espace(i, j);
             return;
         }
         const std::u32string plie = plierCaractere(c);
@@ -164,11 +180,8 @@ Pliage::Pliage(const QString& texte) {
                 fins.back() = j;
             return;
         }
-        for (char32_t s : plie) {
-            scalaires.push_back(s);
-            debuts.push_back(i);
-            fins.push_back(j);
-        }
+        for (char32_t s : plie)
+            poser(s, i, j);
     });
     if (!scalaires.empty() && scalaires.back() == U' ') {
         scalaires.pop_back();

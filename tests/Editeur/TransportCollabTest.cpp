@@ -294,7 +294,9 @@ TEST_F(TransportTest, lesEchecsDEnvoiSeDisentSelonLeurStatut) {
     transport.reserver(u"n1"_qs, {}, std::nullopt);
     laisserRepondre(1);
     int toasts = 0;
-    QObject::connect(&Toasts::partage(), &Toasts::courantChange, [&] {
+    // Rattachée au test : la file des toasts lui survit.
+    QObject garde;
+    QObject::connect(&Toasts::partage(), &Toasts::courantChange, &garde, [&] {
         if (Toasts::partage().courant())
             ++toasts;
     });

@@ -174,6 +174,15 @@ TEST(Decoupeur, conteneurs) {
 TEST(Decoupeur, identifiantsEnDouble) {
     comparer(u"a <!--id:same01-->\n\nb <!--id:same01-->"_qs,
              {{N::paragraphe, u"a"_qs, 0, 0, 0, {}, u"same01"_qs}, {N::paragraphe, u"b"_qs}});
+    // Un conteneur est sondé avant d'être lu : ses blocs ne comptent qu'une fois,
+    // dans l'ordre de la note, qu'un doublon le précède ou le suive.
+    const QString o = u"<details><summary>S</summary>\n\n"_qs;
+    comparer(o + u"a <!--id:same01-->\n\n</details>\n\nb <!--id:same01-->"_qs,
+             {{N::depliable, u"S"_qs},
+              {N::paragraphe, u"a"_qs, 1, 0, 0, {}, u"same01"_qs},
+              {N::paragraphe, u"b"_qs}});
+    comparer(u"b <!--id:same01-->\n\n"_qs + o + u"a <!--id:same01-->\n\n</details>"_qs,
+             {{N::paragraphe, u"b"_qs, 0, 0, 0, {}, u"same01"_qs}, {N::depliable, u"S"_qs}, {N::paragraphe, u"a"_qs, 1}});
 }
 
 TEST(Decoupeur, memeMarkdown) {

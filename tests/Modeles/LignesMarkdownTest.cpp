@@ -1,7 +1,10 @@
 #include "Core/Modeles/NotesBlocs/LignesMarkdown.h"
+#include "Core/Modeles/Texte/Caracteres.h"
 #include "tests/commun/Aides.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QTextBoundaryFinder>
 
 using Tests::Q;
 
@@ -144,4 +147,49 @@ TEST(LignesMarkdown, blancsDeFinEtMots) {
     EXPECT_FALSE(motA(u"x", -1, u"x"));
     EXPECT_TRUE(litteralA(u"abc", 1, u"bc"));
     EXPECT_FALSE(litteralA(u"abc", 1, u"BC"));
+}
+
+namespace {
+
+// Les limites de graphème du texte entier, l'une après l'autre.
+QList<qsizetype> limitesDuTexteEntier(const QString& s) {
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+    QList<qsizetype> r{0};
+    for (qsizetype p = f.toNextBoundary(); p > 0; p = f.toNextBoundary())
+        r.append(p);
+    return r;
+}
+
+}  // namespace
+
+// finDuCaractere et limite lisent un début du texte sur place : leurs réponses
+// sont celles du texte entier, à chaque position, même quand la suite qui décide
+// (drapeaux appariés depuis le début, séquences d'émoji) dépasse ce début.
+TEST(Caracteres, limitesCommeLeTexteEntier) {
+    const QString drapeaux = u"🇫🇷"_qs.repeated(20);
+    const QStringList textes = {
+        u"abc"_qs,
+        u"a\r\nb"_qs,
+        u"e\u0301\u0301\u0301 x"_qs,
+        u"١٢) autre ٣. numéro"_qs,
+        u"👩🏽‍💻👨‍👩‍👧‍👦 fin"_qs,
+        u"한국어 텍스트"_qs,
+        drapeaux,
+        u"x"_qs + drapeaux + u"🇩"_qs,
+        QString(300, u'a') + drapeaux + u"e\u0301"_qs,
+        u"a"_qs + QString(40, QChar(0x0301)) + u"b"_qs,
+        u"👩"_qs + QString(30, QChar(0x200D)) + u"💻"_qs,
+    };
+    for (const QString& s : textes) {
+        const QList<qsizetype> limites = limitesDuTexteEntier(s);
+        qsizetype suivante = 0;
+        for (qsizetype p = 0; p <= s.size(); ++p) {
+            EXPECT_EQ(Caracteres::limite(s, p), limites.contains(p)) << s.toStdString() << " en " << p;
+            while (suivante < limites.size() && limites[suivante] <= p)
+                ++suivante;
+            if (p < s.size()) {
+                EXPECT_EQ(Caracteres::finDuCaractere(s, p), limites[suivante]) << s.toStdString() << " en " << p;
+            }
+        }
+    }
 }

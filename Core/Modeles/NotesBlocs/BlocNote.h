@@ -49,21 +49,22 @@ QUOREL_JSON_NOMS(MarqueEnLigne, {MarqueEnLigne::gras, "gras"}, {MarqueEnLigne::i
 // Une identité en mémoire, tirée au hasard.
 QUuid nouvelleIdentite();
 
+// Les petits champs d'abord, serrés : une note de 1 Mio en porte des dizaines de milliers.
 struct BlocNote {
     QUuid id = nouvelleIdentite();
     NatureBloc nature = NatureBloc::paragraphe;
-    QString texte;
     bool coche = false;
+    bool sansEntete = false;
     qint64 indent = 0;
+    qint64 depart = 0;
+    qint64 profondeur = 0;
+    QString texte;
     QString langue;
     QString cible;
-    qint64 depart = 0;
     QString couleur;
     QString identifiant;
     QString variante;
     QString legende;
-    bool sansEntete = false;
-    qint64 profondeur = 0;
     bool operator==(const BlocNote&) const = default;
 };
 Q_DECLARE_TYPEINFO(BlocNote, Q_RELOCATABLE_TYPE);

@@ -68,17 +68,14 @@ void pourChaqueFinDeLigne(const QChar* p, const QChar* fin, F&& f) {
 class Decoupeur {
 public:
     explicit Decoupeur(QStringView markdown) {
-        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n" ; un
-        // passage compte les coupures (au plus), un autre pose les vues.
+        // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n", posées
+        // en un seul passage (la place prévue d'après une ligne moyenne de note).
         const QChar* const debut = markdown.data();
         const QChar* const fin = debut + markdown.size();
-        qsizetype coupures = 0;
-        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& ) { ++coupures; });
-        lignes.resize(coupures + 1);
-        QStringView* pose = lignes.data();
+        lignes.reserve(markdown.size() / 24 + 16);
         const QChar* ligne = debut;
         pourChaqueFinDeLigne(debut, fin, [&](const QChar*& p) {
-            *pose++ = QStringView(ligne, p);
+            lignes.emplaceBack(ligne, p);
             if (*p == u'\r') {
                 retours = true;
                 if (p + 1 != fin && p[1] == u'\n')
@@ -86,8 +83,7 @@ public:
             }
             ligne = p + 1;
         });
-        *pose++ = QStringView(ligne, fin);
-        lignes.resize(pose - lignes.constData());
+        lignes.emplaceBack(ligne, fin);
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -99,13 +95,6 @@ public:
 
     QList<BlocNote> decouper() {
         niveau(0, false);
-        QSet<QString> vus;
-        for (const auto& [k, identifiant] : avecIdentifiant) {
-            if (vus.contains(identifiant))
-                out[k].identifiant.clear();
-            else
-                vus.insert(identifiant);
-        }
         return std::move(out);
     }
 
@@ -117,12 +106,16 @@ private:
     qsizetype i = 0;
     QList<qint64> retraits;
     qsizetype derniereFermeture = -1;
-    std::array<QHash<qsizetype, qsizetype>, 4> issues;
+    // L'issue connue d'un sondage à chaque profondeur, par ligne de départ
+    // (kInconnue tant qu'elle n'est pas sondée) ; bâtie au premier usage.
+    static constexpr qsizetype kInconnue = -2;
+    std::array<std::vector<qsizetype>, 4> issues;
     std::optional<QHash<qsizetype, qsizetype>> fins;
     std::vector<qsizetype> visites;
-    // Les blocs qui portent un identifiant et cet identifiant, dans l'ordre : les
-    // doublons y sont cherchés sans revenir aux blocs.
-    std::vector<std::pair<qsizetype, QString>> avecIdentifiant;
+    // Les sondages en cours : les blocs posés pendant l'un d'eux sont retirés à sa fin.
+    int sondages = 0;
+    // Les identifiants des blocs gardés : un doublon perd le sien dès sa pose.
+    QSet<QString> identifiantsVus;
 
     // Les lignes de a à b (exclue) jointes par "\n".
     QString suite(qsizetype a, qsizetype b) const {
@@ -149,10 +142,23 @@ private:
         return r;
     }
 
+    qsizetype issueConnue(qint64 d, qsizetype k) const {
+        return issues[d].empty() ? kInconnue : issues[d][k];
+    }
+    void noterIssue(qint64 d, qsizetype k, qsizetype r) {
+        if (issues[d].empty())
+            issues[d].assign(lignes.size(), kInconnue);
+        issues[d][k] = r;
+    }
+
     void pousser(BlocNote&& b, qint64 d) {
         b.profondeur = d;
-        if (!b.identifiant.isEmpty())
-            avecIdentifiant.emplace_back(out.size(), b.identifiant);
+        if (sondages == 0 && !b.identifiant.isEmpty()) {
+            const qsizetype avant = identifiantsVus.size();
+            identifiantsVus.insert(b.identifiant);
+            if (identifiantsVus.size() == avant)
+                b.identifiant.clear();
+        }
         out.append(std::move(b));
     }
 
@@ -173,17 +179,17 @@ private:
     }
 
     qsizetype sonder(qsizetype k, qint64 d) {
-        if (const auto it = issues[d].constFind(k); it != issues[d].cend())
-            return *it;
+        if (const qsizetype connue = issueConnue(d, k); connue != kInconnue)
+            return connue;
         const qsizetype blocs = out.size();
         const qsizetype reprise = i;
         i = k;
         retraits.clear();
+        ++sondages;
         const qsizetype r = niveau(d, true);
-        issues[d].insert(k, r);
+        --sondages;
+        noterIssue(d, k, r);
         out.resize(blocs);
-        while (!avecIdentifiant.empty() && avecIdentifiant.back().first >= blocs)
-            avecIdentifiant.pop_back();
         i = reprise;
         retraits.clear();
         return r;
@@ -203,8 +209,8 @@ private:
             }
             if (d > 0) {
                 if (sondage) {
-                    if (const auto it = issues[d].constFind(i); it != issues[d].cend()) {
-                        resultat = *it;
+                    if (const qsizetype connue = issueConnue(d, i); connue != kInconnue) {
+                        resultat = connue;
                         break;
                     }
                 }
@@ -325,7 +331,7 @@ private:
             lireParagraphe(d);
         }
         for (std::size_t k = base; k < visites.size(); ++k)
-            issues[d].insert(visites[k], resultat);
+            noterIssue(d, visites[k], resultat);
         visites.resize(base);
         return resultat;
     }
@@ -358,7 +364,15 @@ private:
 
     void lireBrut(qint64 d) {
         const qsizetype premiere = i;
-        const auto tableau = [&] { return i - premiere >= 2 && estLigneDeTirets(lignes[premiere + 1]); };
+        // La ligne de tirets, lue une fois.
+        std::optional<bool> tirets;
+        const auto tableau = [&] {
+            if (i - premiere < 2)
+                return false;
+            if (!tirets)
+                tirets = estLigneDeTirets(lignes[premiere + 1]);
+            return *tirets;
+        };
         while (i < lignes.size()) {
             const QStringView l = lignes[i];
             if (estVide(l) || !estBrut(l))

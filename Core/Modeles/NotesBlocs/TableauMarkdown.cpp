@@ -33,10 +33,15 @@ bool estLigneDeTirets(QStringView ligne) {
     t = t.mid(1);
     if (t.endsWith(u'|'))
         t.chop(1);
-    for (QStringView m : t.split(u'|'))
-        if (!morceauDeTirets(m))
+    // Chaque morceau entre deux barres, sans liste intermédiaire.
+    for (qsizetype debut = 0;;) {
+        const qsizetype barre = t.indexOf(u'|', debut);
+        if (!morceauDeTirets(t.sliced(debut, (barre < 0 ? t.size() : barre) - debut)))
             return false;
-    return true;
+        if (barre < 0)
+            return true;
+        debut = barre + 1;
+    }
 }
 
 QStringList decouperCellules(QStringView ligne) {

@@ -2,6 +2,8 @@
 
 #include <QtCore/QTextBoundaryFinder>
 
+#include <array>
+
 namespace Caracteres {
 
 bool estBlancHorsAscii(QChar u) {
@@ -24,6 +26,22 @@ bool limiteEvidente(QStringView s, qsizetype p) {
     return avant < 0x80 && apres < 0x80 && !(avant == u'\r' && apres == u'\n');
 }
 
+// Un début de s d'au moins n unités qui ne coupe pas de paire de substitution.
+qsizetype sansCouper(QStringView s, qsizetype n) {
+    return n < s.size() && s[n - 1].isHighSurrogate() && s[n].isLowSurrogate() ? n + 1 : n;
+}
+
+// Les graphèmes du début de s jusqu'à n (exclu), lus sur place : une limite
+// s'y décide sur ce qui la précède et le caractère qui la suit.
+template <typename F>
+auto surLeDebut(QStringView s, qsizetype n, F&& f) {
+    std::array<unsigned char, 256> attributs;
+    const bool assez = n + 1 <= qsizetype(attributs.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), n, assez ? attributs.data() : nullptr,
+                               assez ? qsizetype(attributs.size()) : 0);
+    return f(finder);
+}
+
 }  // namespace
 
 bool limiteSelonLesGraphemes(QStringView s, qsizetype p) {
@@ -34,9 +52,10 @@ bool limiteSelonLesGraphemes(QStringView s, qsizetype p) {
     // Jamais au milieu d'une paire de substitution.
     if (s[p].isLowSurrogate() && s[p - 1].isHighSurrogate())
         return false;
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.toString());
-    f.setPosition(p);
-    return f.isAtBoundary();
+    return surLeDebut(s, sansCouper(s, p + 1), [p](QTextBoundaryFinder& f) {
+        f.setPosition(p);
+        return f.isAtBoundary();
+    });
 }
 
 qsizetype finDuCaractere(QStringView s, qsizetype p) {
@@ -44,10 +63,17 @@ qsizetype finDuCaractere(QStringView s, qsizetype p) {
         return s.size();
     if (p + 1 >= s.size() || limiteEvidente(s, p + 1))
         return p + 1;
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.toString());
-    f.setPosition(p);
-    const qsizetype fin = f.toNextBoundary();
-    return fin < 0 ? s.size() : fin;
+    // Une fin trouvée avant le bout d'un début du texte est celle du texte entier.
+    for (qsizetype n = sansCouper(s, std::min(s.size(), p + 16));; n = sansCouper(s, std::min(s.size(), 2 * n))) {
+        const qsizetype fin = surLeDebut(s, n, [p](QTextBoundaryFinder& f) {
+            f.setPosition(p);
+            return f.toNextBoundary();
+        });
+        if (fin >= 0 && fin < n)
+            return fin;
+        if (n == s.size())
+            return fin < 0 ? s.size() : fin;
+    }
 }
 
 qsizetype nombreDeCaracteres(QStringView s) {
