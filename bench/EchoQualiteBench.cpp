@@ -5,9 +5,9 @@
 // traitent les mêmes trames de 10 ms.
 //
 // Par début de parole et par fenêtre de 100 ms : le niveau qui reste dans la
-// voie du micro contre le plancher sans écho (le même micro sans la pièce, par
-// le même annuleur), le temps pour passer durablement sous plancher + 3 dB et la
-// corrélation avec l'écho entrant. Un cas de double parole dit ce que devient la
+// voie du micro contre le plancher sans écho (le bruit du micro seul), le temps
+// pour passer durablement sous plancher + 3 dB et la corrélation avec l'écho
+// entrant. Un cas de double parole dit ce que devient la
 // voix de l'utilisateur pendant que les autres parlent.
 //
 // Visé : sous plancher + 3 dB en 1 s au plus après chaque début et jusqu'à la fin
@@ -396,7 +396,8 @@ struct ResultatDebut {
 };
 
 ResultatDebut mesurer(const Sortie& avecEcho, const Sortie& sansEcho, const Son& echo, const Debut& d) {
-    // Le plancher : la médiane des fenêtres du micro sans écho sur la parole.
+    // Le plancher : la médiane des fenêtres du micro sans écho (son seul bruit,
+    // tel qu'il entre : un annuleur qui l'éteindrait ne baisse pas la barre).
     std::vector<double> plancher;
     for (double t = d.t; t + 0.1 <= d.fin; t += 0.1)
         plancher.push_back(niveauFenetre(sansEcho, t));
@@ -405,7 +406,7 @@ ResultatDebut mesurer(const Sortie& avecEcho, const Sortie& sansEcho, const Son&
 
     ResultatDebut r;
     std::vector<double> au;
-    for (double t = d.t; t + 0.1 <= d.fin + 0.2; t += 0.1)
+    for (double t = d.t; t + 0.1 <= d.fin + 1e-9; t += 0.1)
         au.push_back(niveauFenetre(avecEcho, t) - p);
     r.convergence = std::numeric_limits<double>::infinity();
     for (std::size_t k = au.size(); k-- > 0;) {
@@ -499,11 +500,11 @@ Bilan passerLeCas(const Cas& c, const Son& bruit) {
                 c.memoire ? ("mémoire à " + std::to_string(int(std::lround(*c.memoire * 1000))) + " ms").c_str()
                           : "sans mémoire");
     Bilan b;
-    const Sortie qa = parQuorel(moi, c.eux, c.memoire), q0 = parQuorel(fond, c.eux, c.memoire);
-    const Sortie wa = parWebRTC(moi, c.eux, c.memoire), w0 = parWebRTC(fond, c.eux, c.memoire);
+    const Sortie qa = parQuorel(moi, c.eux, c.memoire), wa = parWebRTC(moi, c.eux, c.memoire);
+    const Sortie sansEcho{fond, 0};
     for (std::size_t k = 0; k < c.debuts.size(); ++k) {
-        const ResultatDebut rq = mesurer(qa, q0, echo, c.debuts[k]);
-        const ResultatDebut rw = mesurer(wa, w0, echo, c.debuts[k]);
+        const ResultatDebut rq = mesurer(qa, sansEcho, echo, c.debuts[k]);
+        const ResultatDebut rw = mesurer(wa, sansEcho, echo, c.debuts[k]);
         afficherDebut("quorel", int(k), rq);
         afficherDebut("webrtc", int(k), rw);
         b.pireConvergence = std::max(b.pireConvergence, rq.convergence);
