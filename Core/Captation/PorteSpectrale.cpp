@@ -218,7 +218,9 @@ float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> refer
             float g = 1;
             if (transfertPret_ && puissanceMoi_[b] > kFltMin)
                 g = std::clamp(1 - reglages_.beta * echo / puissanceMoi_[b], gainMin_, 1.0f);
-            gainLisse_[b] = reglages_.lissageGain * gainLisse_[b] + (1 - reglages_.lissageGain) * g;
+            // Le gain tombe d'un coup à l'arrivée de l'écho et ne remonte
+            // que lissé : l'attaque d'une syllabe des autres ne passe pas.
+            gainLisse_[b] = std::min(g, reglages_.lissageGain * gainLisse_[b] + (1 - reglages_.lissageGain) * g);
         } else {
             gainLisse_[b] = 1;
         }

@@ -187,6 +187,22 @@ TEST(PorteSpectrale, EchoSeulAttenueEtParoleDoubleGardee) {
     }
 }
 
+// L'écho qui arrive après un silence est éteint dès ses premières 20 ms : le
+// gain tombe d'un coup, il ne descend pas au fil du lissage.
+TEST(PorteSpectrale, LAttaqueDeLEchoNePassePas) {
+    PorteSpectrale p(ReglagesPorte{});
+    p.amorcer(0.5f, 0.25f);
+    p.gelerAdaptation(1000);
+    auto ref = Essais::bruit(16000, 12);
+    std::fill(ref.begin(), ref.begin() + 8000, 0.0f);
+    const auto echo = Essais::retarde(ref, 0, 0.5f);
+    const auto sortie = passer(p, echo, ref, [](std::size_t) { return true; });
+    // La sortie a 160 échantillons de retard.
+    const double baisse = Essais::niveauDB(std::span(sortie.sortie).subspan(8160, 320)) -
+                          Essais::niveauDB(std::span(echo).subspan(8000, 320));
+    EXPECT_LT(baisse, -20.0);
+}
+
 TEST(PorteSpectrale, AmorceUneFoisPuisAmelioreeUneFoisParLaPuissance) {
     PorteSpectrale p(ReglagesPorte{});
     p.amorcer(0.5f, std::nullopt);
