@@ -410,6 +410,8 @@ int main(int argc, char** argv) {
         std::cerr << "il faut l'écran et le son de test (scripts/environnement-de-test.sh, scripts/son-de-test.sh)\n";
         return 1;
     }
+    // xdotool, lancé d'ici, parle au même écran que quorel.
+    qputenv("DISPLAY", ecran.toUtf8());
     QCoreApplication::setOrganizationName(QStringLiteral("Quorel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorel"));
 

@@ -345,10 +345,10 @@ void PastilleDirect::majEtat() {
     const bool depotEnCours = modele_->valeurs().depotEnCours;
     if (reessai_)
         reessai_->setEnabled(!depotEnCours);
-    if (minuteur_) {
+    // Le texte ne change qu'à chaque seconde ; sa largeur, avec lui (le
+    // libellé redemande alors sa place de lui-même).
+    if (minuteur_)
         minuteur_->setText(texteDuMinuteur());
-        minuteur_->updateGeometry();
-    }
     ouvrir_->setAccessibleName(accessible());
     definirActif((reessai_ && reessai_->survole() && !depotEnCours) || ouvrir_->survole());
 }

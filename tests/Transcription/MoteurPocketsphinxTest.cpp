@@ -353,6 +353,34 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("the weather today is very good and we will go to the park in the afternoon"),
                    MoteurPocketsphinx::kEnonceMaxS, true}));
 
+// La phrase des parcours, dans leur voix (170 mots par minute), donnée seule
+// au moteur anglais : il en rend au moins deux des mots qu'ils attendent. Une
+// recherche trop élaguée pour aller plus vite les perd ("whether due to the
+// merry little…").
+TEST(ParoleReelleTest, laPhraseDesParcoursGardeLesMotsQuIlsAttendent) {
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    std::vector<float> voie(8000, 0.0f);
+    const auto dite = Tests::parole(QStringLiteral("the weather today is very good and we go to the park"), 16000, 170);
+    ASSERT_FALSE(dite.empty());
+    voie.insert(voie.end(), dite.begin(), dite.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+
+    const auto transcrit = transcrire(voie);
+    EXPECT_TRUE(transcrit.echecs.empty());
+    QString texte;
+    for (const auto& r : transcrit.resultats)
+        if (r.final)
+            texte += r.texte;
+    const auto entendus = mots(texte);
+    int retrouves = 0;
+    for (const char* mot : {"weather", "today", "very", "good", "park"})
+        retrouves += entendus.contains(QString::fromLatin1(mot));
+    EXPECT_GE(retrouves, 2) << texte.toStdString();
+}
+
 // Les deux voies d'un enregistrement mettent leur décodeur en route au même
 // instant, pendant qu'une autre paire démarre aussi (la paire d'avant d'un
 // changement de langue ou d'une relance), plusieurs fois de suite dans le même
