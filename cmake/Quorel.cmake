@@ -8,12 +8,6 @@ if(QUOREL_SANITIZERS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
-  # Liées en partagé, nos bibliothèques prennent les tables virtuelles des gabarits
-  # de la bibliothèque standard que Qt WebEngine exporte, compilées sans RTTI : UBSan
-  # y lirait à tort un type d'objet invalide.
-  if(QUOREL_BIBLIOTHEQUES_PARTAGEES)
-    add_compile_options(-fno-sanitize=vptr)
-  endif()
 endif()
 
 # L'éditeur de liens de LLVM, quand il est là : les programmes de tests lient

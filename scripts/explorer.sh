@@ -31,7 +31,7 @@ trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:suppressions=$(pwd)/scripts/ubsan.supp}
 export QT_QPA_PLATFORM=offscreen
 
 # Un passage : sa graine, sa durée ; vrai quand il passe.

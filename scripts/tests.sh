@@ -25,7 +25,10 @@ cmake --build build -j "$coeurs"
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
 source scripts/son-de-test.sh
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+# Liées en partagé, nos bibliothèques prennent les tables virtuelles de gabarits de
+# la bibliothèque standard que Qt WebEngine exporte, compilées sans RTTI : UBSan y
+# lirait un type d'objet invalide (scripts/ubsan.supp).
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:suppressions=$racine/scripts/ubsan.supp
 
 demarrer_environnement_de_test
 trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT

@@ -10,6 +10,7 @@
 #include "ServeurLocal/ServeurLocal.h"
 #include "UI/LectureDeNote/BarriereDeLecture.h"
 #include "tests/commun/Attendre.h"
+#include "tests/commun/MoteurWebDeTest.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -109,14 +110,7 @@ void BarriereSurLeMoteur::chaqueLienDevientSonGeste(const QString& page) {
     // Le moteur ne prend les clics qu'une fois la page peinte : le texte de sa
     // première rangée à l'écran.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    ASSERT_TRUE(attendreQue([&] {
-        const QImage rangee = vue->widget()->grab(QRect(0, 0, 320, 40)).toImage();
-        for (int y = 0; y < rangee.height(); ++y)
-            for (int x = 0; x < rangee.width(); ++x)
-                if (qGray(rangee.pixel(x, y)) < 128)
-                    return true;
-        return false;
-    }));
+    ASSERT_TRUE(attendreQue([&] { return Tests::textePeint(vue->widget(), QRect(0, 0, 320, 40)); }));
     // Sans script, le titre reste celui de la page ; le rafraîchissement et le
     // cadre n'ont mené nulle part.
     EXPECT_EQ(this->page()->title(), u"Réunion d'équipe");

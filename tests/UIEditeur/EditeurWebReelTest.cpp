@@ -13,6 +13,7 @@
 #include "UI/Editeur/CoordinateurEditeurWeb.h"
 #include "tests/UIEditeur/BancEditeurWeb.h"
 #include "tests/commun/Attendre.h"
+#include "tests/commun/MoteurWebDeTest.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -350,9 +351,13 @@ TEST_F(EditeurWebReel, leCurseurDemandeEtUnClicSousLaZoneDonnentLeClavierAuCorps
     ASSERT_TRUE(attendreQue(
         [&] { return evaluer(u"document.activeElement === document.querySelector('.ProseMirror')"_qs).toBool(); },
         10000));
+    // La vue posée dans cette fenêtre-ci y refait sa première image : « Bonjour ».
+    ASSERT_TRUE(attendreQue([&] { return Tests::textePeint(pont->widget(), pont->widget()->rect()); }, 10000));
     taper("Oui ");
     ASSERT_TRUE(attendreQue([&] { return !textes.isEmpty() && textes.last() == u"Oui Bonjour"_qs; }, 10000))
-        << textes.join(u" | "_qs).toStdString();
+        << textes.join(u" | "_qs).toStdString() << " ; page : "
+        << evaluer(u"document.querySelector('.ProseMirror').textContent"_qs).toString().toStdString() << " ; focus : "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "aucun");
 
     // Un clic sous la ligne, dans la page vide : la suite à la fin du corps.
     titre->setFocus();
