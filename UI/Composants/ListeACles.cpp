@@ -127,22 +127,45 @@ ListeACles::~ListeACles() = default;
 
 void ListeACles::poser(const QStringList& ids, const std::function<QWidget*(qsizetype)>& creer,
                        const std::function<bool(QWidget*, qsizetype)>& mettreAJour) {
-    // Tout se bâtit pendant la pose : les fabriques peuvent tenir des références.
-    poserAvec(
-        ids, [&](qsizetype i) -> Fabrique { return [&creer, i] { return creer(i); }; }, {}, mettreAJour, false);
+    // Tout se bâtit pendant la pose : le lot peut tenir des références.
+    poserAvec(ids, std::make_shared<const Lot>([&creer](qsizetype i) { return creer(i); }), {}, mettreAJour, false);
 }
 
-void ListeACles::poserPlusTard(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+void ListeACles::poserPlusTard(const QStringList& ids, std::shared_ptr<const Lot> creer,
                                const std::function<int(qsizetype)>& estimer,
                                const std::function<bool(QWidget*, qsizetype)>& mettreAJour) {
-    poserAvec(ids, fabrique, estimer, mettreAJour, paresseuse_ && !toutBatir_);
+    poserAvec(ids, creer, estimer, mettreAJour, paresseuse_ && !toutBatir_);
 }
 
-void ListeACles::poserAvec(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+void ListeACles::poserAvec(const QStringList& ids, const std::shared_ptr<const Lot>& creer,
                            const std::function<int(qsizetype)>& estimer,
                            const std::function<bool(QWidget*, qsizetype)>& mettreAJour, bool differer) {
+    // Les mêmes rangées dans le même ordre (une relecture du sondage) : chacune
+    // se met à jour sur place, celles qui attendent prennent le nouveau lot.
+    if (ids == ordre_ && (differer || attente_.isEmpty())) {
+        bool refaites = false;
+        for (qsizetype i = 0; i < ordre_.size(); ++i) {
+            const QString& id = ordre_[i];
+            const auto a = attente_.find(id);
+            if (a != attente_.end()) {
+                *a = {creer, i};
+                continue;
+            }
+            auto r = parId_.find(id);
+            if (!mettreAJour(*r, i)) {
+                delete *r;
+                *r = (*creer)(i);
+                refaites = true;
+            }
+        }
+        if (refaites)
+            placer();
+        if (!attente_.isEmpty())
+            prevoir();
+        return;
+    }
     QHash<QString, QWidget*> gardees;
-    QHash<QString, Fabrique> attente;
+    QHash<QString, Attente> attente;
     QStringList ordre;
     ordre.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -155,16 +178,17 @@ void ListeACles::poserAvec(const QStringList& ids, const std::function<Fabrique(
             // Bâtie : mise à jour, ou refaite aussitôt (elle était proche).
             if (!mettreAJour(r, i)) {
                 delete r;
-                r = fabrique(i)();
+                r = (*creer)(i);
             }
         } else if (!differer) {
             delete r;
-            r = fabrique(i)();
+            r = (*creer)(i);
         } else {
-            if (!r)
+            if (!r) {
                 r = creerLaCale(id);
-            static_cast<CaleDeRangee*>(r)->estimer(estimer(i));
-            attente.insert(id, fabrique(i));
+                static_cast<CaleDeRangee*>(r)->estimer(estimer(i));
+            }
+            attente.insert(id, {creer, i});
         }
         gardees.insert(id, r);
         ordre << id;
@@ -226,10 +250,10 @@ QWidget* ListeACles::batir(const QString& id) const {
     auto it = attente_.find(id);
     if (it == attente_.end())
         return parId_.value(id);
-    const Fabrique fabrique = std::move(*it);
+    const Attente attente = std::move(*it);
     attente_.erase(it);
     QWidget* cale = parId_.value(id);
-    QWidget* r = fabrique();
+    QWidget* r = (*attente.lot)(attente.rang);
     parId_.insert(id, r);
     const int place = disposition_ && cale ? disposition_->indexOf(cale) : -1;
     if (place >= 0)
@@ -328,27 +352,36 @@ void ListeACles::batirLesProches() {
         const int valeur = barre->value();
         const bool enBas = barre->maximum() > 0 && barre->maximum() - valeur <= 1;
         const int vue = zone->viewport()->height();
+        // Les rangées se suivent de haut en bas : la première dont le bas passe
+        // une hauteur se cherche par dichotomie, sans parcourir tout le fil.
+        const auto premiereSous = [&](int y) {
+            qsizetype de = 0, a = ordre_.size();
+            while (de < a) {
+                const qsizetype m = (de + a) / 2;
+                QWidget* w = parId_.value(ordre_[m]);
+                if (hautDans(w) + w->height() > y)
+                    a = m;
+                else
+                    de = m + 1;
+            }
+            return de;
+        };
         // La rangée du haut de la vue, et sa place, que la vue garde.
         QString repere;
         int avant = 0;
-        for (const QString& id : std::as_const(ordre_)) {
-            QWidget* w = parId_.value(id);
-            const int haut = hautDans(w);
-            if (haut + w->height() > valeur) {
-                repere = id;
-                avant = haut - valeur;
-                break;
-            }
+        if (const qsizetype i = premiereSous(valeur); i < ordre_.size()) {
+            repere = ordre_[i];
+            avant = hautDans(parId_.value(repere)) - valeur;
         }
         const int de = valeur - paresse_.marge;
         const int a = valeur + vue + paresse_.marge;
         QStringList proches;
-        for (const QString& id : std::as_const(ordre_)) {
-            if (!attente_.contains(id))
-                continue;
-            QWidget* cale = parId_.value(id);
-            const int haut = hautDans(cale);
-            if (haut + cale->height() >= de && haut <= a)
+        for (qsizetype i = premiereSous(de - 1); i < ordre_.size(); ++i) {
+            const QString& id = ordre_[i];
+            QWidget* w = parId_.value(id);
+            if (hautDans(w) > a)
+                break;
+            if (attente_.contains(id))
                 proches << id;
         }
         if (proches.isEmpty())
