@@ -62,8 +62,9 @@ QWidget* champDuFocus(QWidget* rangee, bool dernier) {
     return trouve;
 }
 
-// Les champs de `rangee`, dans l'ordre de Tab, passent juste après `apres`.
-void enchainer(QWidget* apres, QWidget* rangee) {
+// Les champs de `rangee`, dans l'ordre de Tab, passent juste après `apres` ;
+// rend le dernier (ou `apres`, sans champ).
+QWidget* enchainer(QWidget* apres, QWidget* rangee) {
     QList<QWidget*> champs;
     QWidget* w = rangee;
     do {
@@ -75,6 +76,7 @@ void enchainer(QWidget* apres, QWidget* rangee) {
         QWidget::setTabOrder(apres, champ);
         apres = champ;
     }
+    return apres;
 }
 
 // Le temps d'une série d'entrées, la disposition ne se refait pas à chaque
@@ -261,9 +263,18 @@ QWidget* ListeACles::batir(const QString& id) const {
     delete cale;
     if (place >= 0) {
         disposition_->insertWidget(place, r);
-        // Dans l'ordre de Tab, la rangée prend la place de sa cale : avant le
-        // premier champ qui la suit, sinon après le dernier qui la précède.
+        // Dans l'ordre de Tab, la rangée prend la place de sa cale : juste après
+        // la cale qui la précède (une remontée : tout ce qui suit est bâti), sinon
+        // avant le premier champ qui la suit, sinon après le dernier qui la précède.
+        // Juste après la rangée bâtie à l'instant au-dessus (une série), sans la reparcourir.
         QWidget* apres = nullptr;
+        if (place > 0) {
+            QWidget* precedente = disposition_->itemAt(place - 1)->widget();
+            if (dynamic_cast<CaleDeRangee*>(precedente))
+                apres = precedente;
+            else if (precedente && precedente == derniereBatie_ && dernierChamp_)
+                apres = dernierChamp_;
+        }
         for (int i = place + 1; i < disposition_->count() && !apres; ++i)
             if (QWidget* suivante = disposition_->itemAt(i)->widget())
                 if (QWidget* champ = champDuFocus(suivante, false)) {
@@ -277,8 +288,8 @@ QWidget* ListeACles::batir(const QString& id) const {
         for (int i = place - 1; i >= 0 && !apres; --i)
             if (QWidget* avant = disposition_->itemAt(i)->widget())
                 apres = champDuFocus(avant, true);
-        if (apres)
-            enchainer(apres, r);
+        derniereBatie_ = r;
+        dernierChamp_ = apres ? enchainer(apres, r) : champDuFocus(r, true);
     }
     r->show();
     return r;
@@ -376,13 +387,23 @@ void ListeACles::batirLesProches() {
         const int de = valeur - paresse_.marge;
         const int a = valeur + vue + paresse_.marge;
         QStringList proches;
+        // Les cales au-dessus de la vue : leur rang, leur hauteur et leur largeur.
+        struct AuDessus {
+            qsizetype rang;
+            int hauteur, largeur;
+        };
+        QList<AuDessus> auDessus;
         for (qsizetype i = premiereSous(de - 1); i < ordre_.size(); ++i) {
             const QString& id = ordre_[i];
             QWidget* w = parId_.value(id);
-            if (hautDans(w) > a)
+            const int haut = hautDans(w);
+            if (haut > a)
                 break;
-            if (attente_.contains(id))
-                proches << id;
+            if (!attente_.contains(id))
+                continue;
+            proches << id;
+            if (haut + w->height() <= valeur)
+                auDessus.append({i, w->height(), w->width()});
         }
         if (proches.isEmpty())
             return;
@@ -390,6 +411,24 @@ void ListeACles::batirLesProches() {
             SourdineDeDisposition sourdine(disposition_);
             for (const QString& id : std::as_const(proches))
                 batir(id);
+            derniereBatie_ = nullptr;
+            // Ce que les rangées bâties au-dessus de la vue prennent de plus que
+            // leurs cales, la cale qui attend au-dessus d'elles le rend : la vue
+            // et tout ce qui suit restent en place, sans rien déplacer plus bas.
+            int ecart = 0;
+            for (const AuDessus& c : std::as_const(auDessus)) {
+                QWidget* r = parId_.value(ordre_[c.rang]);
+                const int h = r->hasHeightForWidth() ? r->heightForWidth(c.largeur) : r->sizeHint().height();
+                ecart += std::clamp(h, r->minimumHeight(), r->maximumHeight()) - c.hauteur;
+            }
+            for (qsizetype i = auDessus.isEmpty() ? -1 : auDessus.first().rang - 1; i >= 0 && ecart != 0; --i) {
+                if (!attente_.contains(ordre_[i]))
+                    continue;
+                auto* cale = static_cast<CaleDeRangee*>(parId_.value(ordre_[i]));
+                const int nouvelle = std::max(0, cale->height() - ecart);
+                ecart -= cale->height() - nouvelle;
+                cale->estimer(nouvelle);
+            }
         }
         poserLesDispositions();
         int cible = valeur;

@@ -120,4 +120,8 @@ private:
     bool paresseuse_ = false;
     bool toutBatir_ = false;
     std::unique_ptr<Gardien> gardien_;
+    // La rangée que `batir` vient de poser et son dernier champ de Tab : la
+    // suivante d'une série s'enchaîne après lui.
+    mutable QPointer<QWidget> derniereBatie_;
+    mutable QPointer<QWidget> dernierChamp_;
 };
