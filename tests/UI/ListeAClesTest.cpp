@@ -288,4 +288,20 @@ TEST(ListeAClesTest, paresseuseRemonteeSansDeplacerCeQuiSuit) {
     EXPECT_EQ(deplacements.n, 0);
     EXPECT_EQ(l.haut(u"r49"_qs), haut + 700) << "la vue n'a bougé que du défilement";
     EXPECT_EQ(l.barre()->maximum(), maximum);
+    // L'ordre de Tab suit celui des rangées, bâties par séries en remontant.
+    const auto suivant = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n != w && !(n->focusPolicy() & Qt::TabFocus))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    int verifiees = 0;
+    for (int i = 0; i + 1 < 50; ++i) {
+        const QString id = u"r"_qs + QString::number(i), apres = u"r"_qs + QString::number(i + 1);
+        if (!l.liste->batie(id) || !l.liste->batie(apres))
+            continue;
+        EXPECT_EQ(suivant(l.liste->rangeeBatie(id)), l.liste->rangeeBatie(apres)) << id.toStdString();
+        ++verifiees;
+    }
+    EXPECT_GT(verifiees, 16);
 }
