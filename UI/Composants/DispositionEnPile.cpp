@@ -83,11 +83,18 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
     for (int i = 0; i < count(); ++i)
         if (h[i] >= 0 && itemAt(i)->spacerItem())
             ressorts += std::max(0, stretch(i));
+    const bool suite = !retire_ && rect == placeDuPassage_ && passage_.size() == count();
+    bool inchanges = suite;
     int y = c.top();
     bool avant = false;
+    passage_.resize(count());
     for (int i = 0; i < count(); ++i) {
-        if (h[i] < 0)
+        if (h[i] < 0) {
+            const Pose pose{itemAt(i), y, -1};
+            inchanges = inchanges && passage_[i] == pose;
+            passage_[i] = pose;
             continue;
+        }
         QLayoutItem* e = itemAt(i);
         const bool espaceur = e->spacerItem() != nullptr;
         if (!espaceur) {
@@ -102,12 +109,22 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
             reste -= part;
             hauteur += part;
         }
+        const Pose pose{e, y, hauteur};
+        inchanges = inchanges && passage_[i] == pose;
+        passage_[i] = pose;
         const QRect place(c.left(), y, c.width(), hauteur);
         // Déjà à sa place : rien à faire (la plupart des rangées, quand une seule change).
-        if (espaceur || e->alignment() || e->geometry() != place)
+        if (!inchanges && (espaceur || e->alignment() || e->geometry() != place))
             e->setGeometry(place);
         y += hauteur;
     }
+    placeDuPassage_ = rect;
+    retire_ = false;
+}
+
+QLayoutItem* DispositionEnPile::takeAt(int index) {
+    retire_ = true;
+    return QBoxLayout::takeAt(index);
 }
 
 QSize DispositionEnPile::sizeHint() const {

@@ -23,6 +23,7 @@ public:
     int heightForWidth(int largeur) const override;
     int minimumHeightForWidth(int largeur) const override { return heightForWidth(largeur); }
     Qt::Orientations expandingDirections() const override;
+    QLayoutItem* takeAt(int index) override;
 
 private:
     struct Totaux {
@@ -39,4 +40,15 @@ private:
     mutable int largeurDesHauteurs_ = -1;
     mutable QList<int> hauteurs_;
     mutable int totalDesHauteurs_ = 0;
+    // Le dernier passage : sa place, et le haut et la hauteur de chaque élément.
+    // Tant qu'aucun élément n'est retiré, ceux du début qui n'ont bougé ni de
+    // haut ni de hauteur sont encore à leur place, sans la relire.
+    QRect placeDuPassage_;
+    struct Pose {
+        QLayoutItem* element = nullptr;
+        int haut = 0, hauteur = -1;
+        bool operator==(const Pose&) const = default;
+    };
+    QList<Pose> passage_;
+    bool retire_ = true;
 };

@@ -119,4 +119,12 @@ TEST(DispositionEnPileTest, unElementQuiGranditNeDeplaceQueCeuxDEnDessous) {
     texte->show();
     poser();
     EXPECT_EQ(blocs[3]->y(), texte->y() + texte->height());
+    // Une rangée refaite à la même place (l'ancienne détruite) est posée comme elle.
+    pile->removeWidget(blocs[1]);
+    delete blocs[1];
+    blocs[1] = bloc(20, &hote);
+    pile->insertWidget(1, blocs[1]);
+    blocs[1]->show();
+    poser();
+    EXPECT_EQ(blocs[1]->geometry(), QRect(0, 20, 120, 20));
 }
