@@ -17,12 +17,14 @@
 
 #include "Core/Modeles/Models/Conversation.h"
 #include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/DispositionEnPile.h"
 #include "UI/Composants/ListeACles.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
 #include "UI/RecitDActivite/MemesChamps.h"
 
 #include <QtGui/QTextCursor>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -84,6 +86,14 @@ QString html(const QString& markdown) {
     return r;
 }
 
+// Une fenêtre montrée ne peint qu'exposée : son exposition arrive par le
+// système de fenêtres, que les seuls événements postés ne lisent pas.
+void exposer(QWidget& fenetre) {
+    fenetre.show();
+    while (!fenetre.windowHandle() || !fenetre.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void vider() {
     for (int i = 0; i < 4; ++i)
         QCoreApplication::sendPostedEvents();
@@ -104,13 +114,13 @@ struct Colonne {
         preparerDefilement(&zone);
         zone.setWidgetResizable(true);
         auto* contenu = new QWidget;
-        colonne = new QVBoxLayout(contenu);
+        colonne = new DispositionEnPile(contenu);
         colonne->setSpacing(48);
         colonne->setContentsMargins(20, 16, 20, 8);
         zone.setWidget(contenu);
         liste = std::make_unique<ListeACles>(colonne);
         liste->rendreParesseuse({&zone, 900, {}});
-        zone.show();
+        exposer(zone);
     }
     struct Rangee {
         Message message;
@@ -154,7 +164,7 @@ struct Colonne {
         repeindre();
     }
     QScrollArea zone;
-    QVBoxLayout* colonne;
+    QBoxLayout* colonne;
     std::unique_ptr<ListeACles> liste;
 };
 
@@ -162,7 +172,7 @@ struct Navigateur {
     Navigateur() {
         vue.setFixedSize(largeur, hauteurVue);
         vue.setFrameShape(QFrame::NoFrame);
-        vue.show();
+        exposer(vue);
     }
     void peindre() {
         vue.document()->size();  // la mise en page entière
@@ -249,6 +259,64 @@ void morceauNavigateur(benchmark::State& etat) {
     }
 }
 
+// La première remontée d'un fil ouvert au bas jusqu'à son haut, par pas de
+// 400 points, chacun repeint : les rangées se bâtissent en approchant. Le
+// nombre de pas de chaque côté (les hauteurs bâties diffèrent des cales) ;
+// le rapport se fait par pas.
+constexpr int pasDeRemontee = 400;
+std::map<std::string, double> pas;
+
+void remonteeFil(benchmark::State& etat) {
+    const QList<Message> l = messages(500);
+    int n = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        auto c = std::make_unique<Colonne>();
+        c->poser(l);
+        c->peindreLeBas();
+        etat.ResumeTiming();
+        QScrollBar* barre = c->zone.verticalScrollBar();
+        n = 0;
+        while (barre->value() > 0) {
+            barre->setValue(std::max(0, barre->value() - pasDeRemontee));
+            repeindre();
+            ++n;
+        }
+        etat.PauseTiming();
+        c.reset();
+        etat.ResumeTiming();
+    }
+    pas["remonteeFil/500"] = n;
+}
+
+void remonteeNavigateur(benchmark::State& etat) {
+    const QList<Message> l = messages(500);
+    QString tout;
+    for (const auto& m : l)
+        tout += html(m.content);
+    int n = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        auto v = std::make_unique<Navigateur>();
+        v->vue.setHtml(tout);
+        v->peindre();
+        QScrollBar* barre = v->vue.verticalScrollBar();
+        barre->setValue(barre->maximum());
+        repeindre();
+        etat.ResumeTiming();
+        n = 0;
+        while (barre->value() > 0) {
+            barre->setValue(std::max(0, barre->value() - pasDeRemontee));
+            repeindre();
+            ++n;
+        }
+        etat.PauseTiming();
+        v.reset();
+        etat.ResumeTiming();
+    }
+    pas["remonteeNavigateur/500"] = n;
+}
+
 // Les messages d'un fil tels qu'un sondage les relit, chaque réponse avec son récit.
 QList<Message> relus(int n) {
     QList<Message> l = messages(n);
@@ -293,11 +361,13 @@ class Rapporteur final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         // Un passage seul, ou la médiane de ses répétitions (--benchmark_repetitions).
+        // Le nom sans le nombre de tours imposé.
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !temps.count(r.run_name.str()))
-                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+            const std::string nom = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !temps.count(nom))
+                temps[nom] = r.GetAdjustedRealTime();
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                temps[r.run_name.str()] = r.GetAdjustedRealTime();
+                temps[nom] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -309,6 +379,8 @@ BENCHMARK(ouvertureFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ouvertureNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sondageEncode)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -330,6 +402,15 @@ int main(int argc, char** argv) {
     }
     const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
     std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s)\n", r, dire(r <= 1.0));
+    const auto parPas = [&](const char* nom) {
+        const std::string s = std::string(nom) + "/500";
+        return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);
+    };
+    const double p = parPas("remonteeFil") / std::max(1e-9, parPas("remonteeNavigateur"));
+    std::printf("première remontée de 500 messages : %.0f pas, %.2f ms le pas, contre %.0f pas, %.3f ms ; %.2f × le "
+                "navigateur par pas de %d points (cible ≤ 3 : %s)\n",
+                pas["remonteeFil/500"], parPas("remonteeFil"), pas["remonteeNavigateur/500"],
+                parPas("remonteeNavigateur"), p, pasDeRemontee, dire(p <= 3));
     std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
                 t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;

@@ -62,8 +62,9 @@ QWidget* champDuFocus(QWidget* rangee, bool dernier) {
     return trouve;
 }
 
-// Les champs de `rangee`, dans l'ordre de Tab, passent juste après `apres`.
-void enchainer(QWidget* apres, QWidget* rangee) {
+// Les champs de `rangee`, dans l'ordre de Tab, passent juste après `apres` ;
+// rend le dernier (ou `apres`, sans champ).
+QWidget* enchainer(QWidget* apres, QWidget* rangee) {
     QList<QWidget*> champs;
     QWidget* w = rangee;
     do {
@@ -75,6 +76,7 @@ void enchainer(QWidget* apres, QWidget* rangee) {
         QWidget::setTabOrder(apres, champ);
         apres = champ;
     }
+    return apres;
 }
 
 // Le temps d'une série d'entrées, la disposition ne se refait pas à chaque
@@ -127,22 +129,45 @@ ListeACles::~ListeACles() = default;
 
 void ListeACles::poser(const QStringList& ids, const std::function<QWidget*(qsizetype)>& creer,
                        const std::function<bool(QWidget*, qsizetype)>& mettreAJour) {
-    // Tout se bâtit pendant la pose : les fabriques peuvent tenir des références.
-    poserAvec(
-        ids, [&](qsizetype i) -> Fabrique { return [&creer, i] { return creer(i); }; }, {}, mettreAJour, false);
+    // Tout se bâtit pendant la pose : le lot peut tenir des références.
+    poserAvec(ids, std::make_shared<const Lot>([&creer](qsizetype i) { return creer(i); }), {}, mettreAJour, false);
 }
 
-void ListeACles::poserPlusTard(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+void ListeACles::poserPlusTard(const QStringList& ids, std::shared_ptr<const Lot> creer,
                                const std::function<int(qsizetype)>& estimer,
                                const std::function<bool(QWidget*, qsizetype)>& mettreAJour) {
-    poserAvec(ids, fabrique, estimer, mettreAJour, paresseuse_ && !toutBatir_);
+    poserAvec(ids, creer, estimer, mettreAJour, paresseuse_ && !toutBatir_);
 }
 
-void ListeACles::poserAvec(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+void ListeACles::poserAvec(const QStringList& ids, const std::shared_ptr<const Lot>& creer,
                            const std::function<int(qsizetype)>& estimer,
                            const std::function<bool(QWidget*, qsizetype)>& mettreAJour, bool differer) {
+    // Les mêmes rangées dans le même ordre (une relecture du sondage) : chacune
+    // se met à jour sur place, celles qui attendent prennent le nouveau lot.
+    if (ids == ordre_ && (differer || attente_.isEmpty())) {
+        bool refaites = false;
+        for (qsizetype i = 0; i < ordre_.size(); ++i) {
+            const QString& id = ordre_[i];
+            const auto a = attente_.find(id);
+            if (a != attente_.end()) {
+                *a = {creer, i};
+                continue;
+            }
+            auto r = parId_.find(id);
+            if (!mettreAJour(*r, i)) {
+                delete *r;
+                *r = (*creer)(i);
+                refaites = true;
+            }
+        }
+        if (refaites)
+            placer();
+        if (!attente_.isEmpty())
+            prevoir();
+        return;
+    }
     QHash<QString, QWidget*> gardees;
-    QHash<QString, Fabrique> attente;
+    QHash<QString, Attente> attente;
     QStringList ordre;
     ordre.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -155,16 +180,17 @@ void ListeACles::poserAvec(const QStringList& ids, const std::function<Fabrique(
             // Bâtie : mise à jour, ou refaite aussitôt (elle était proche).
             if (!mettreAJour(r, i)) {
                 delete r;
-                r = fabrique(i)();
+                r = (*creer)(i);
             }
         } else if (!differer) {
             delete r;
-            r = fabrique(i)();
+            r = (*creer)(i);
         } else {
-            if (!r)
+            if (!r) {
                 r = creerLaCale(id);
-            static_cast<CaleDeRangee*>(r)->estimer(estimer(i));
-            attente.insert(id, fabrique(i));
+                static_cast<CaleDeRangee*>(r)->estimer(estimer(i));
+            }
+            attente.insert(id, {creer, i});
         }
         gardees.insert(id, r);
         ordre << id;
@@ -226,10 +252,10 @@ QWidget* ListeACles::batir(const QString& id) const {
     auto it = attente_.find(id);
     if (it == attente_.end())
         return parId_.value(id);
-    const Fabrique fabrique = std::move(*it);
+    const Attente attente = std::move(*it);
     attente_.erase(it);
     QWidget* cale = parId_.value(id);
-    QWidget* r = fabrique();
+    QWidget* r = (*attente.lot)(attente.rang);
     parId_.insert(id, r);
     const int place = disposition_ && cale ? disposition_->indexOf(cale) : -1;
     if (place >= 0)
@@ -237,9 +263,18 @@ QWidget* ListeACles::batir(const QString& id) const {
     delete cale;
     if (place >= 0) {
         disposition_->insertWidget(place, r);
-        // Dans l'ordre de Tab, la rangée prend la place de sa cale : avant le
-        // premier champ qui la suit, sinon après le dernier qui la précède.
+        // Dans l'ordre de Tab, la rangée prend la place de sa cale : juste après
+        // la cale qui la précède (une remontée : tout ce qui suit est bâti), sinon
+        // avant le premier champ qui la suit, sinon après le dernier qui la précède.
+        // Juste après la rangée bâtie à l'instant au-dessus (une série), sans la reparcourir.
         QWidget* apres = nullptr;
+        if (place > 0) {
+            QWidget* precedente = disposition_->itemAt(place - 1)->widget();
+            if (dynamic_cast<CaleDeRangee*>(precedente))
+                apres = precedente;
+            else if (precedente && precedente == derniereBatie_ && dernierChamp_)
+                apres = dernierChamp_;
+        }
         for (int i = place + 1; i < disposition_->count() && !apres; ++i)
             if (QWidget* suivante = disposition_->itemAt(i)->widget())
                 if (QWidget* champ = champDuFocus(suivante, false)) {
@@ -253,8 +288,8 @@ QWidget* ListeACles::batir(const QString& id) const {
         for (int i = place - 1; i >= 0 && !apres; --i)
             if (QWidget* avant = disposition_->itemAt(i)->widget())
                 apres = champDuFocus(avant, true);
-        if (apres)
-            enchainer(apres, r);
+        derniereBatie_ = r;
+        dernierChamp_ = apres ? enchainer(apres, r) : champDuFocus(r, true);
     }
     r->show();
     return r;
@@ -328,28 +363,47 @@ void ListeACles::batirLesProches() {
         const int valeur = barre->value();
         const bool enBas = barre->maximum() > 0 && barre->maximum() - valeur <= 1;
         const int vue = zone->viewport()->height();
+        // Les rangées se suivent de haut en bas : la première dont le bas passe
+        // une hauteur se cherche par dichotomie, sans parcourir tout le fil.
+        const auto premiereSous = [&](int y) {
+            qsizetype de = 0, a = ordre_.size();
+            while (de < a) {
+                const qsizetype m = (de + a) / 2;
+                QWidget* w = parId_.value(ordre_[m]);
+                if (hautDans(w) + w->height() > y)
+                    a = m;
+                else
+                    de = m + 1;
+            }
+            return de;
+        };
         // La rangée du haut de la vue, et sa place, que la vue garde.
         QString repere;
         int avant = 0;
-        for (const QString& id : std::as_const(ordre_)) {
-            QWidget* w = parId_.value(id);
-            const int haut = hautDans(w);
-            if (haut + w->height() > valeur) {
-                repere = id;
-                avant = haut - valeur;
-                break;
-            }
+        if (const qsizetype i = premiereSous(valeur); i < ordre_.size()) {
+            repere = ordre_[i];
+            avant = hautDans(parId_.value(repere)) - valeur;
         }
         const int de = valeur - paresse_.marge;
         const int a = valeur + vue + paresse_.marge;
         QStringList proches;
-        for (const QString& id : std::as_const(ordre_)) {
+        // Les cales au-dessus de la vue : leur rang, leur hauteur et leur largeur.
+        struct AuDessus {
+            qsizetype rang;
+            int hauteur, largeur;
+        };
+        QList<AuDessus> auDessus;
+        for (qsizetype i = premiereSous(de - 1); i < ordre_.size(); ++i) {
+            const QString& id = ordre_[i];
+            QWidget* w = parId_.value(id);
+            const int haut = hautDans(w);
+            if (haut > a)
+                break;
             if (!attente_.contains(id))
                 continue;
-            QWidget* cale = parId_.value(id);
-            const int haut = hautDans(cale);
-            if (haut + cale->height() >= de && haut <= a)
-                proches << id;
+            proches << id;
+            if (haut + w->height() <= valeur)
+                auDessus.append({i, w->height(), w->width()});
         }
         if (proches.isEmpty())
             return;
@@ -357,6 +411,24 @@ void ListeACles::batirLesProches() {
             SourdineDeDisposition sourdine(disposition_);
             for (const QString& id : std::as_const(proches))
                 batir(id);
+            derniereBatie_ = nullptr;
+            // Ce que les rangées bâties au-dessus de la vue prennent de plus que
+            // leurs cales, la cale qui attend au-dessus d'elles le rend : la vue
+            // et tout ce qui suit restent en place, sans rien déplacer plus bas.
+            int ecart = 0;
+            for (const AuDessus& c : std::as_const(auDessus)) {
+                QWidget* r = parId_.value(ordre_[c.rang]);
+                const int h = r->hasHeightForWidth() ? r->heightForWidth(c.largeur) : r->sizeHint().height();
+                ecart += std::clamp(h, r->minimumHeight(), r->maximumHeight()) - c.hauteur;
+            }
+            for (qsizetype i = auDessus.isEmpty() ? -1 : auDessus.first().rang - 1; i >= 0 && ecart != 0; --i) {
+                if (!attente_.contains(ordre_[i]))
+                    continue;
+                auto* cale = static_cast<CaleDeRangee*>(parId_.value(ordre_[i]));
+                const int nouvelle = std::max(0, cale->height() - ecart);
+                ecart -= cale->height() - nouvelle;
+                cale->estimer(nouvelle);
+            }
         }
         poserLesDispositions();
         int cible = valeur;

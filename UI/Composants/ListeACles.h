@@ -61,11 +61,12 @@ public:
     // Tout bâtir (un lecteur d'écran parcourt chaque message) ; sinon les proches.
     void definirToutBatir(bool tout);
 
-    using Fabrique = std::function<QWidget*()>;
-    // La pose d'une liste paresseuse : `fabrique(i)` rend de quoi bâtir la
-    // rangée de ids[i] plus tard (elle porte ses données), `estimer(i)` la
-    // hauteur de sa cale. Sans paresse, tout se bâtit aussitôt.
-    void poserPlusTard(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+    // La pose d'une liste paresseuse : `creer(i)` bâtit, maintenant ou plus tard,
+    // la rangée de ids[i] (le lot porte ses données, partagé par toutes les
+    // rangées d'une pose) ; `estimer(i)` donne la hauteur de sa cale quand elle
+    // se crée (une cale gardée garde la sienne). Sans paresse, tout se bâtit aussitôt.
+    using Lot = std::function<QWidget*(qsizetype)>;
+    void poserPlusTard(const QStringList& ids, std::shared_ptr<const Lot> creer,
                        const std::function<int(qsizetype)>& estimer,
                        const std::function<bool(QWidget*, qsizetype)>& mettreAJour);
 
@@ -75,8 +76,9 @@ public:
         ids.reserve(valeurs.size());
         for (const V& v : valeurs)
             ids << cle(v);
+        // Une copie partagée de la liste, pas une par rangée.
         poserPlusTard(
-            ids, [&](qsizetype i) -> Fabrique { return [creer, v = valeurs[i]] { return creer(v); }; },
+            ids, std::make_shared<const Lot>([creer, valeurs](qsizetype i) { return creer(valeurs[i]); }),
             [&](qsizetype i) { return estimer(valeurs[i]); },
             [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
     }
@@ -96,7 +98,7 @@ public:
 
 private:
     class Gardien;
-    void poserAvec(const QStringList& ids, const std::function<Fabrique(qsizetype)>& fabrique,
+    void poserAvec(const QStringList& ids, const std::shared_ptr<const Lot>& creer,
                    const std::function<int(qsizetype)>& estimer,
                    const std::function<bool(QWidget*, qsizetype)>& mettreAJour, bool differer);
     QWidget* creerLaCale(const QString& id);
@@ -108,10 +110,18 @@ private:
     int debut_;
     // Dans la disposition : la rangée, ou la cale de celle qui attend.
     mutable QHash<QString, QWidget*> parId_;
-    mutable QHash<QString, Fabrique> attente_;
+    struct Attente {
+        std::shared_ptr<const Lot> lot;
+        qsizetype rang = 0;
+    };
+    mutable QHash<QString, Attente> attente_;
     QStringList ordre_;
     Paresse paresse_;
     bool paresseuse_ = false;
     bool toutBatir_ = false;
     std::unique_ptr<Gardien> gardien_;
+    // La rangée que `batir` vient de poser et son dernier champ de Tab : la
+    // suivante d'une série s'enchaîne après lui.
+    mutable QPointer<QWidget> derniereBatie_;
+    mutable QPointer<QWidget> dernierChamp_;
 };

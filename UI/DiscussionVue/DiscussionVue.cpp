@@ -19,6 +19,7 @@
 #include "UI/Composants/CadreDeFeuille.h"
 #include "UI/Composants/Boutons.h"
 #include "UI/Composants/DefilementCentre.h"
+#include "UI/Composants/DispositionEnPile.h"
 #include "UI/Composants/ListeACles.h"
 #include "UI/Composants/Texte.h"
 #include "UI/DiscussionVue/AncrageDuFil.h"
@@ -229,7 +230,7 @@ DiscussionVue::DiscussionVue(FilDeDiscussion* fil, SaisieDuFil* saisie, Session*
     // La colonne garde sa hauteur : à l'écran, un fil court se pose en haut et
     // ses rangées gardent la leur ; dans le panneau, le ressort du haut le pose en bas.
     centre->addWidget(colonne, 1, panneau ? Qt::Alignment() : Qt::AlignTop);
-    colonne_ = new QVBoxLayout(colonne);
+    colonne_ = new DispositionEnPile(colonne);
     colonne_->setSpacing(panneau ? 14 : 48);
     if (panneau)
         colonne_->setContentsMargins(18, 8, 18, 4);

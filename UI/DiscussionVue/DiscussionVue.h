@@ -35,6 +35,7 @@ class MessageVue;
 class PolitiqueDeLiens;
 class QAbstractButton;
 class QScrollArea;
+class QBoxLayout;
 class QVBoxLayout;
 class RevelationDuFil;
 class Session;
@@ -239,7 +240,7 @@ private:
     QVBoxLayout* bande_;
     QWidget* composeur_ = nullptr;
     QScrollArea* zone_;
-    QVBoxLayout* colonne_;
+    QBoxLayout* colonne_;
     QAbstractButton* anciens_;
     QWidget* accueil_ = nullptr;
     QWidget* sousLaReponse_ = nullptr;

@@ -255,3 +255,53 @@ TEST(ListeAClesTest, tabEntreDansUneRangeeQuiAttend) {
     l.tourner();
     EXPECT_EQ(QApplication::focusWidget(), l.liste->rangee(u"r6"_qs));
 }
+
+// Des cales trop hautes, en remontant : ce que les rangées bâties au-dessus de la vue
+// prennent de moins, la cale qui attend au-dessus d'elles le prend ; rien ne bouge plus bas.
+TEST(ListeAClesTest, paresseuseRemonteeSansDeplacerCeQuiSuit) {
+    ListeParesseuse l(80);
+    l.poser();
+    l.zone.show();
+    l.tourner();
+    l.barre()->setValue(l.barre()->maximum());
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r49"_qs));
+    ASSERT_FALSE(l.liste->batie(u"r20"_qs));
+    struct Deplacements final : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Move;
+            return false;
+        }
+    } deplacements;
+    QWidget* r49 = l.liste->rangee(u"r49"_qs);
+    r49->installEventFilter(&deplacements);
+    const int haut = l.haut(u"r49"_qs);
+    const int maximum = l.barre()->maximum();
+    const int nouvelles = l.construites;
+    // Par pas plus courts que la marge : les rangées se bâtissent au-dessus de la vue.
+    for (int pas = 0; pas < 7; ++pas) {
+        l.barre()->setValue(l.barre()->value() - 100);
+        l.tourner();
+    }
+    EXPECT_GT(l.construites, nouvelles) << "des rangées se sont bâties au-dessus";
+    EXPECT_EQ(deplacements.n, 0);
+    EXPECT_EQ(l.haut(u"r49"_qs), haut + 700) << "la vue n'a bougé que du défilement";
+    EXPECT_EQ(l.barre()->maximum(), maximum);
+    // L'ordre de Tab suit celui des rangées, bâties par séries en remontant.
+    const auto suivant = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n != w && !(n->focusPolicy() & Qt::TabFocus))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    int verifiees = 0;
+    for (int i = 0; i + 1 < 50; ++i) {
+        const QString id = u"r"_qs + QString::number(i), apres = u"r"_qs + QString::number(i + 1);
+        if (!l.liste->batie(id) || !l.liste->batie(apres))
+            continue;
+        EXPECT_EQ(suivant(l.liste->rangeeBatie(id)), l.liste->rangeeBatie(apres)) << id.toStdString();
+        ++verifiees;
+    }
+    EXPECT_GT(verifiees, 16);
+}

@@ -1,0 +1,130 @@
+// La pile d'une longue colonne : chaque élément garde sa hauteur voulue (ni
+// écrasé quand la place manque, ni étiré quand elle abonde, la place en trop
+// allant aux ressorts), et un élément qui grandit ne déplace que ceux d'en dessous.
+
+#include "UI/Composants/DispositionEnPile.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Compte les déplacements et changements de taille d'un widget.
+struct Mouvements final : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        n += e->type() == QEvent::Move || e->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+QWidget* bloc(int hauteur, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setMinimumHeight(0);
+    w->setFixedHeight(hauteur);
+    return w;
+}
+
+void poser() {
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+}  // namespace
+
+TEST(DispositionEnPileTest, chaqueElementGardeSaHauteurEtLaPlaceEnTropVaAuxRessorts) {
+    struct Cas {
+        const char* nom;
+        int hauteurDuParent;
+        bool ressort;
+        QList<int> hauts;  // le haut de chaque bloc attendu
+    };
+    // Trois blocs de 40, 60 et 30, 10 points d'écart, marges de 5 : 160 de contenu.
+    const QList<int> hauteurs{40, 60, 30};
+    for (const Cas& c : {Cas{"la place manque : rien ne s'écrase", 100, false, {5, 55, 125}},
+                         Cas{"juste la place", 160, false, {5, 55, 125}},
+                         Cas{"de la place en trop, sans ressort : elle reste au bas", 300, false, {5, 55, 125}},
+                         Cas{"de la place en trop, un ressort en tête : il la prend", 300, true, {145, 195, 265}}}) {
+        SCOPED_TRACE(c.nom);
+        // Dans une fenêtre, sans disposition : le parent a la hauteur qu'on lui donne.
+        QWidget fenetre;
+        auto& hote = *new QWidget(&fenetre);
+        auto* pile = new DispositionEnPile(&hote);
+        pile->setContentsMargins(5, 5, 5, 5);
+        pile->setSpacing(10);
+        if (c.ressort)
+            pile->addStretch(1);
+        QList<QWidget*> blocs;
+        for (int h : hauteurs) {
+            blocs << bloc(h, &hote);
+            pile->addWidget(blocs.last());
+        }
+        EXPECT_EQ(pile->sizeHint().height(), 160);
+        EXPECT_EQ(pile->minimumSize().height(), 160) << "le minimum est la hauteur voulue";
+        fenetre.resize(300, 400);
+        fenetre.show();
+        hote.setGeometry(0, 0, 200, c.hauteurDuParent);
+        poser();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(blocs[i]->y(), c.hauts[i]) << i;
+            EXPECT_EQ(blocs[i]->height(), hauteurs[i]) << i;
+            EXPECT_EQ(blocs[i]->width(), 190) << i;
+        }
+    }
+}
+
+TEST(DispositionEnPileTest, unElementQuiGranditNeDeplaceQueCeuxDEnDessous) {
+    QWidget hote;
+    auto* pile = new DispositionEnPile(&hote);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    QList<QWidget*> blocs;
+    for (int i = 0; i < 6; ++i) {
+        blocs << bloc(20, &hote);
+        pile->addWidget(blocs.last());
+    }
+    // Un texte qui passe à la ligne : sa hauteur suit la largeur.
+    auto* texte = new QLabel(QStringLiteral("court"), &hote);
+    texte->setWordWrap(true);
+    pile->insertWidget(3, texte);
+    hote.resize(120, 400);
+    hote.show();
+    poser();
+    const int avant = texte->height();
+    ASSERT_EQ(blocs[3]->y(), texte->y() + avant);
+    std::vector<std::unique_ptr<Mouvements>> mouvements;
+    for (QWidget* b : blocs) {
+        mouvements.push_back(std::make_unique<Mouvements>());
+        b->installEventFilter(mouvements.back().get());
+    }
+    texte->setText(QStringLiteral("bien plus long, sur plusieurs lignes à cette largeur étroite de colonne"));
+    poser();
+    ASSERT_GT(texte->height(), avant);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mouvements[i]->n, 0) << "au-dessus : " << i;
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_EQ(mouvements[i]->n, 1) << "en dessous : " << i;
+        EXPECT_EQ(blocs[i]->y(), texte->y() + texte->height() + 20 * (i - 3)) << i;
+    }
+    // Caché, il ne prend plus de place ; remontré, il la reprend.
+    texte->hide();
+    poser();
+    EXPECT_EQ(blocs[3]->y(), 60);
+    texte->show();
+    poser();
+    EXPECT_EQ(blocs[3]->y(), texte->y() + texte->height());
+    // Une rangée refaite à la même place (l'ancienne détruite) est posée comme elle.
+    pile->removeWidget(blocs[1]);
+    delete blocs[1];
+    blocs[1] = bloc(20, &hote);
+    pile->insertWidget(1, blocs[1]);
+    blocs[1]->show();
+    poser();
+    EXPECT_EQ(blocs[1]->geometry(), QRect(0, 20, 120, 20));
+}
