@@ -15,6 +15,7 @@
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
 #include "UI/Application/MisesAJour.h"
+#include "UI/Application/RaccourciApresLaPremiereImage.h"
 #include "UI/Application/RaccourciGlobal.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,7 +41,10 @@ PlateformeLinux::PlateformeLinux()
     if (!seule_)
         return;
     reouverture_->enregistrer();
-    RaccourciGlobal::utiliser(Plateforme::RaccourciDuBureau::pourCeBureau());
+    // Le portail des raccourcis (une question au bus) ou la saisie X11 attendent la première image.
+    auto raccourci = std::make_unique<RaccourciApresLaPremiereImage>();
+    raccourci_ = raccourci.get();
+    RaccourciGlobal::utiliser(std::move(raccourci));
     MisesAJour::utiliserMoteur(std::make_unique<Plateforme::MiseAJourParFlux>(
         QStringLiteral(QUOREL_FLUX_MISES_A_JOUR), Plateforme::InfosApplication::courantes().version()));
 }
@@ -51,6 +55,11 @@ PlateformeLinux::~PlateformeLinux() {
     Plateforme::DemarrageAutomatique::installer(nullptr);
     Plateforme::PressePapiers::installer(nullptr);
     Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+void PlateformeLinux::apresLaPremiereImage() {
+    if (raccourci_)
+        raccourci_->liberer();
 }
 
 QuorelApp::Options PlateformeLinux::optionsDeLApplication() const {

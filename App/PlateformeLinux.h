@@ -4,7 +4,11 @@
 
 #include "UI/Application/QuorelApp.h"
 
+#include <QtCore/QPointer>
+
 #include <memory>
+
+class RaccourciApresLaPremiereImage;
 
 namespace Plateforme {
 class AuthentificationNavigateurLinux;
@@ -30,6 +34,8 @@ public:
     Plateforme::SignalDeFin& signalDeFin() const { return *fin_; }
     // Ce que l'application reçoit du bureau : relais, icône de la zone de notification.
     QuorelApp::Options optionsDeLApplication() const;
+    // Ce qui attendait la première image : le raccourci global.
+    void apresLaPremiereImage();
 
 private:
     std::unique_ptr<Plateforme::AuthentificationNavigateurLinux> navigateur_;
@@ -42,5 +48,6 @@ private:
     std::unique_ptr<Plateforme::SignalDeFin> fin_;
     std::unique_ptr<Plateforme::PressePapiersQt> pressePapiers_;
     std::unique_ptr<Plateforme::DialoguesDeFichiersQt> fichiers_;
+    QPointer<RaccourciApresLaPremiereImage> raccourci_;  // tenu par RaccourciGlobal
     bool seule_ = true;
 };

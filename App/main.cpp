@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
         calendriers->retenir();
     QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
-    options.apresLaPremiereImage = [&reunions, &notes, &programme, calendriers, reglagesRemis, partagesMisDeCote] {
+    options.apresLaPremiereImage = [&plateforme, &reunions, &notes, &programme, calendriers, reglagesRemis,
+                                    partagesMisDeCote] {
+        plateforme.apresLaPremiereImage();
         for (const auto& ligne : {reglagesRemis, partagesMisDeCote})
             if (ligne)
                 Toasts::partage().poser({.texte = *ligne, .nature = Toasts::Nature::avertissement});

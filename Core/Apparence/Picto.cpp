@@ -6,6 +6,8 @@
 #include <QtGui/QTransform>
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 namespace {
 
@@ -380,11 +382,19 @@ std::optional<Picto> Pictos::depuisBrut(const QString& brut) {
     return table().tous[i];
 }
 
+// Les tracés se lisent une fois par pictogramme ; chaque peinture reprend le chemin lu.
 QPainterPath Pictos::chemin(Picto p) {
-    QPainterPath r;
-    for (const auto& t : traces(p))
-        r.addPath(TraceSVG::chemin(t));
-    return r;
+    struct Lu {
+        std::once_flag fait;
+        QPainterPath chemin;
+    };
+    static std::array<Lu, std::size(donnees)> lus;
+    Lu& lu = lus[size_t(p)];
+    std::call_once(lu.fait, [&] {
+        for (const auto& t : traces(p))
+            lu.chemin.addPath(TraceSVG::chemin(t));
+    });
+    return lu.chemin;
 }
 
 QPainterPath Pictos::forme(Picto p, double largeur, double hauteur) {

@@ -75,7 +75,7 @@ FenetreQuorel::FenetreQuorel(QuorelApp& app, QWidget* parent) : QMainWindow(pare
 void FenetreQuorel::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     app_.fenetreMontree();
-    if (!e->spontaneous() && app_.options().demarrerLaSession)
+    if (!e->spontaneous() && app_.options().demarrerLaSession && !app_.prendreLaSessionDemarree())
         demarrerLaSession(QPointer<Session>(&app_.session()));
 }
 
@@ -394,6 +394,12 @@ void QuorelApp::lancer() {
         feuilleMiseAJour_->presenter(principale_);
     });
 
+    // La demande de la session gardée part avant que la principale ne se bâtisse :
+    // le service y répond pendant ce temps.
+    if (options_.demarrerLaSession) {
+        sessionDemarree_ = true;
+        demarrerLaSession(QPointer<Session>(session_.get()));
+    }
     // La fenêtre principale, puis l'icône de la zone de notification.
     ouvrir(FenetrePrincipale::identifiant, {});
     construireMenuDeLIcone();

@@ -13,6 +13,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <memory>
+#include <utility>
 
 class QMenu;
 class FenetreNote;
@@ -112,6 +113,8 @@ public:
 
     // Une fenêtre principale apparaît : l'application cachée reparaît.
     void fenetreMontree();
+    // Vrai une seule fois si `lancer` a déjà démarré la session avant de bâtir la principale.
+    bool prendreLaSessionDemarree() { return std::exchange(sessionDemarree_, false); }
 
 private:
     void suivreLIcone();
@@ -131,4 +134,5 @@ private:
     // La feuille de l'issue des mises à jour tant qu'elle est ouverte : l'issue suivante s'y lit.
     QPointer<ConfirmationQuorel> feuilleMiseAJour_;
     bool masquee_ = false;
+    bool sessionDemarree_ = false;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -192,4 +194,28 @@ TEST(TraceSVG, unCalculNonFiniArreteLeChemin) {
         for (const auto& e : elements(chemin))
             EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y));
     }
+}
+
+// Le chemin lu une fois sert chaque appel : ce qu'un appelant en fait ne touche
+// pas les suivants, et des fils qui le lisent ensemble lisent tous le même tracé.
+TEST(Pictos, leCheminLuUneFoisResteCeluiDesTraces) {
+    QPainterPath attendu;
+    for (const auto& t : Pictos::traces(Picto::loupe))
+        attendu.addPath(TraceSVG::chemin(t));
+    QPainterPath modifie = Pictos::chemin(Picto::loupe);
+    modifie.lineTo(100, 100);
+    modifie.translate(5, 5);
+    EXPECT_EQ(Pictos::chemin(Picto::loupe), attendu);
+
+    std::vector<QPainterPath> lus(8);
+    std::vector<std::thread> fils;
+    for (auto& lu : lus)
+        fils.emplace_back([&lu] { lu = Pictos::chemin(Picto::calendrierSync); });
+    for (auto& f : fils)
+        f.join();
+    QPainterPath calendrier;
+    for (const auto& t : Pictos::traces(Picto::calendrierSync))
+        calendrier.addPath(TraceSVG::chemin(t));
+    for (const auto& lu : lus)
+        EXPECT_EQ(lu, calendrier);
 }

@@ -4,6 +4,7 @@
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
 #include "UI/Application/DelegueMac.h"
 #include "UI/Application/IntentionsMac.h"
+#include "UI/Application/RaccourciApresLaPremiereImage.h"
 #include "UI/Application/RaccourciGlobal.h"
 
 #include <QtCore/QDir>
@@ -177,6 +178,61 @@ TEST_F(BancSortie, unRaccourciRefusePuisPrisNeDemandeQuUneConversationParAppui) 
     EXPECT_EQ(IntentionsMac::partagees().nouvelleConversation(), avant + 1);
     EXPECT_EQ(montree, 1);
     IntentionsMac::definirMontrer({});
+}
+
+// Le lancement demande le raccourci ; le moyen du bureau ne se choisit et ne
+// s'installe qu'une fois la première image faite, et ses signaux arrivent.
+TEST_F(BancSortie, leRaccourciAttendLaPremiereImagePourChoisirEtInstallerSonMoyen) {
+    int choix = 0;
+    Plateforme::RaccourciDouble* moyen = nullptr;
+    auto differe = std::make_unique<RaccourciApresLaPremiereImage>([&] {
+        ++choix;
+        auto m = std::make_unique<Plateforme::RaccourciDouble>();
+        moyen = m.get();
+        return m;
+    });
+    auto* attente = differe.get();
+    RaccourciGlobal::oublier();
+    RaccourciGlobal::utiliser(std::move(differe));
+    IntentionsMac::definirMontrer([] { return true; });
+
+    delegue.lancementTermine();
+    EXPECT_EQ(choix, 0);
+    EXPECT_FALSE(RaccourciGlobal::installe());
+
+    attente->liberer();
+    attente->liberer();
+    ASSERT_EQ(choix, 1);
+    ASSERT_NE(moyen, nullptr);
+    EXPECT_EQ(moyen->installations, 1);
+    EXPECT_TRUE(RaccourciGlobal::installe());
+    const int avant = IntentionsMac::partagees().nouvelleConversation();
+    moyen->presser();
+    tourDeBoucle();
+    EXPECT_EQ(IntentionsMac::partagees().nouvelleConversation(), avant + 1);
+    IntentionsMac::definirMontrer({});
+}
+
+// Libéré sans demande, le moyen attend la première installation ; un refus remonte.
+TEST_F(BancSortie, leRaccourciLibereSansDemandeSInstalleALaDemandeEtRemonteLeRefus) {
+    Plateforme::RaccourciDouble* moyen = nullptr;
+    auto differe = std::make_unique<RaccourciApresLaPremiereImage>([&] {
+        auto m = std::make_unique<Plateforme::RaccourciDouble>();
+        m->codeDeRefus = 10;
+        moyen = m.get();
+        return m;
+    });
+    auto* attente = differe.get();
+    RaccourciGlobal::oublier();
+    RaccourciGlobal::utiliser(std::move(differe));
+    attente->liberer();
+    ASSERT_NE(moyen, nullptr);
+    EXPECT_EQ(moyen->installations, 0);
+    Journal journal;
+    RaccourciGlobal::installer();
+    EXPECT_EQ(moyen->installations, 1);
+    EXPECT_FALSE(RaccourciGlobal::installe());
+    EXPECT_EQ(Journal::lignes().count(RaccourciGlobal::ligneDeRefus(10)), 1);
 }
 
 TEST(DemarrageAutomatique, uneEntreeDuBureauDansLeDossierAutostart) {
