@@ -1,8 +1,9 @@
 // Le vrai programme contre la doublure, de dehors : un document puis une image
 // joints sous un modèle qui ne lit pas les images (le document reste montré et
-// se retire, le message propose le modèle du compte qui les lit et l'image revient), la recette « Compte rendu » du panneau d'une note qui
-// garde sa carte dans le fil, la réponse venue dans la discussion ouverte qui
-// la laisse lue ; les captures en clair et en sombre.
+// se retire, le message propose le modèle du compte qui les lit et l'image
+// revient), la recette « Compte rendu » du panneau d'une note qui garde sa
+// carte dans le fil, la réponse venue dans la discussion ouverte qui la laisse
+// lue ; les captures en clair et en sombre.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
