@@ -243,6 +243,7 @@ TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglag
         << Accessibilite::decrire(pid());
     const auto rangee = Accessibilite::trouver(pid(), "Juriste", "check box");
     ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
+    // Un vrai clic : l'action du bus ne fait que basculer la case, sans la choisir.
     R::cliquerAuCentre(*rangee);
     ASSERT_TRUE(attendre(
         [&] {
