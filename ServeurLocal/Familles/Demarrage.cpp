@@ -17,6 +17,23 @@ namespace serveur {
 
 namespace {
 
+// Le modèle du compte qui lit les images : une image jointe sous « Rapide » propose d'y passer.
+Json modeleQuiLitLesImages() {
+    return {{"id", "claire-pro"},
+            {"name", "Claire Pro"},
+            {"cloud", true},
+            {"nonEuLabel", "Hébergé aux États-Unis"},
+            {"nonEuNotice", "Vos messages quittent l'Union européenne pour ce modèle."},
+            {"vision", true},
+            {"reasoningEfforts", Json::array({"low", "medium", "high"})},
+            {"contextMax", 200000},
+            {"inputPerMillion", 3},
+            {"outputPerMillion", 15},
+            {"cachePerMillion", 0.3},
+            {"cacheNote", "Le cache dure cinq minutes après le dernier tour."},
+            {"blurb", "Le plus approfondi : lit les images et raisonne longuement."}};
+}
+
 std::string slugDe(const std::string& nom) {
     std::string slug;
     for (const unsigned char c : nom) {
@@ -142,7 +159,8 @@ void amorcage(Appel& a) {
                  {"models", Json::array({{{"id", "quorel-rapide"},
                                           {"name", "Rapide"},
                                           {"cloud", false},
-                                          {"reasoningEfforts", Json::array({"low", "medium"})}}})},
+                                          {"reasoningEfforts", Json::array({"low", "medium"})}},
+                                         modeleQuiLitLesImages()})},
                  {"defaultModel", "quorel-rapide"},
                  {"resources", ressources(org)},
                  {"personalities", personnalites["personalities"]},
@@ -208,19 +226,7 @@ Json catalogueDuDemarrage() {
          {"outputPerMillion", 0.6},
          {"cachePerMillion", 0.015},
          {"blurb", "Le modèle de tous les jours : des réponses courtes, hébergé en France."}},
-        {{"id", "claire-pro"},
-         {"name", "Claire Pro"},
-         {"cloud", true},
-         {"nonEuLabel", "Hébergé aux États-Unis"},
-         {"nonEuNotice", "Vos messages quittent l'Union européenne pour ce modèle."},
-         {"vision", true},
-         {"reasoningEfforts", Json::array({"low", "medium", "high"})},
-         {"contextMax", 200000},
-         {"inputPerMillion", 3},
-         {"outputPerMillion", 15},
-         {"cachePerMillion", 0.3},
-         {"cacheNote", "Le cache dure cinq minutes après le dernier tour."},
-         {"blurb", "Le plus approfondi : lit les images et raisonne longuement."}},
+        modeleQuiLitLesImages(),
         {{"id", "vision-mini"},
          {"name", "Vision Mini"},
          {"cloud", true},

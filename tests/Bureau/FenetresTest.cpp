@@ -768,13 +768,22 @@ TEST_F(BancApplication, rendusDeLaFenetrePrincipaleEnClairEtEnSombre) {
     auto* principale = app->principale();
     principale->resize(1200, 760);
     tourDeBoucle();
+    // Le fond de la barre des menus, à droite de ses titres.
+    const auto fondDesMenus = [principale] {
+        QMenuBar* barre = principale->menuBar();
+        const QImage image = barre->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() / 2);
+    };
     Tests::attendre(app->session().choisirMode(ModeChoisi::clair));
     Rendus::saisir(principale, u"application-clair.png"_qs);
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::clair);
+    EXPECT_GT(fondDesMenus().lightness(), 160) << fondDesMenus().name().toStdString();
     Tests::attendre(app->session().choisirMode(ModeChoisi::sombre));
     tourDeBoucle();
     EXPECT_EQ(Theme::aspect(principale->racine()), Aspect::sombre);
     Rendus::saisir(principale, u"application-sombre.png"_qs);
+    // La barre des menus suit l'aspect de sa fenêtre.
+    EXPECT_LT(fondDesMenus().lightness(), 80) << fondDesMenus().name().toStdString();
 }
 
 TEST_F(BancBureau, laCartoucheAnnonceLaMiseAJourPrete) {

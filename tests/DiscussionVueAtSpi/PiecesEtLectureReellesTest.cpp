@@ -1,8 +1,9 @@
 // Le vrai programme contre la doublure, de dehors : un document puis une image
-// joints sur un compte dont aucun modèle ne lit les images (le document reste
-// montré et se retire), la recette « Compte rendu » du panneau d'une note qui
-// garde sa carte dans le fil, la réponse venue dans la discussion ouverte qui
-// la laisse lue ; les captures en clair et en sombre.
+// joints sous un modèle qui ne lit pas les images (le document reste montré et
+// se retire, le message propose le modèle du compte qui les lit et l'image
+// revient), la recette « Compte rendu » du panneau d'une note qui garde sa
+// carte dans le fil, la réponse venue dans la discussion ouverte qui la laisse
+// lue ; les captures en clair et en sombre.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
@@ -88,7 +89,8 @@ bool choisirAuPlus(long processus, const std::string& rangee) {
 
 }  // namespace
 
-// Le compte de la doublure n'a que « Rapide », qui ne lit pas les images.
+// « Rapide », le modèle par défaut de la doublure, ne lit pas les images ;
+// « Claire Pro », du même compte, les lit.
 TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable) {
     const QString document = fichiers.filePath(u"ordre-du-jour.txt"_qs);
     {
@@ -126,7 +128,21 @@ TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable)
     portail.definirSchema(2);
 
     // Le document reste dans la rangée, à sa taille, et sa croix se clique.
-    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Retirer tableau.png"));
+    // La photo choisie entre dans le composeur sous le nom « photo.png ».
+    const std::string retirerLaPhoto = "Retirer photo.png";
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), retirerLaPhoto)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(contient(q.pid(), "ne lit pas les images. L'image n'a pas été jointe."))
+        << Accessibilite::decrire(q.pid());
+    // Le message offre le modèle qui lit les images : l'image revient après le document.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Passer sur Claire Pro")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(retirerLaPhoto, 5000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre(retirer, 0)) << Accessibilite::decrire(q.pid());
+    patienter(500);
+    capturer(u"pieces-image-reprise-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"pieces-image-reprise-sombre.png"_qs);
+    portail.definirSchema(2);
     const auto croix = Accessibilite::trouver(q.pid(), retirer);
     ASSERT_TRUE(croix) << Accessibilite::decrire(q.pid());
     EXPECT_GT(croix->hauteur, 10) << Accessibilite::decrire(q.pid());

@@ -8,6 +8,7 @@
 #include "Core/Session/SessionPerdue.h"
 #include "tests/Familles/Banc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -55,6 +56,11 @@ TEST_F(BancDemarrage, unCompteNeufARecuSonEspace) {
     const Boot boot = amorcer();
     EXPECT_EQ(boot.org.role, u"owner"_qs);
     EXPECT_EQ(boot.defaultModel, boot.models.value(0).id);
+    // Le modèle par défaut ne lit pas les images, un autre du compte les lit :
+    // une image jointe propose d'y passer au lieu d'être refusée sans issue.
+    EXPECT_FALSE(boot.models.value(0).vision.value_or(false));
+    EXPECT_TRUE(std::any_of(boot.models.cbegin(), boot.models.cend(),
+                            [](const ChatModel& m) { return m.vision.value_or(false) && !m.name.isEmpty(); }));
 
     const auto espaces = attendre(api->get<Espaces>(&proprietaire, Demarrage::espaces));
     ASSERT_NE(espaces.espaceActif(), nullptr);

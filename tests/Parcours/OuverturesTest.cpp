@@ -261,8 +261,26 @@ TEST_F(OuverturesReelles, unAutreEspacePuisLePremierDansMesEspaces) {
     const auto changer = [&](const QString& depuis, const QString& vers, bool enFeuille) {
         if (enFeuille) {
             ASSERT_TRUE(choisirDansLaBarre(depuis.toStdString()));
-            ASSERT_TRUE(O::attendreElement(pid(), [](const Element& e) { return e.role == "dialog"; }))
-                << Accessibilite::decrire(pid());
+            const auto feuille = O::attendreElement(pid(), [](const Element& e) { return e.role == "dialog"; });
+            ASSERT_TRUE(feuille) << Accessibilite::decrire(pid());
+            // La feuille tient tout son texte : la note du pied entière dans son cadre.
+            const auto note = O::attendreElement(pid(), [](const Element& e) {
+                return e.role == "label" && O::commencePar(e.nom, "Changer d'espace change l'historique");
+            });
+            ASSERT_TRUE(note) << Accessibilite::decrire(pid());
+            EXPECT_GT(note->hauteur, 0);
+            EXPECT_GE(note->y, feuille->y);
+            EXPECT_LE(note->y + note->hauteur, feuille->y + feuille->hauteur)
+                << "note " << note->y << "+" << note->hauteur << ", feuille " << feuille->y << "+" << feuille->hauteur;
+            if (depuis == O::premierEspace) {
+                patienter(600);
+                capturer(u"ouvertures-mes-espaces-clair.png"_qs);
+                portail.definirSchema(1);
+                patienter(800);
+                capturer(u"ouvertures-mes-espaces-sombre.png"_qs);
+                portail.definirSchema(2);
+                patienter(500);
+            }
         } else {
             ASSERT_NO_FATAL_FAILURE(ouvrirLesReglages("Mes espaces", "Mes espaces"));
         }

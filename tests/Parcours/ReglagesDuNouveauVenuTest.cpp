@@ -211,3 +211,56 @@ TEST_F(ReglagesDansLeProgramme, leNomEnregistreSeVoitDansLaBarreEtALAccueil) {
     ASSERT_TRUE(version) << Accessibilite::decrire(pid());
     EXPECT_EQ(version->nom.find('?'), std::string::npos) << version->nom;
 }
+
+// Une personnalité créée puis choisie par défaut se lit aussitôt dans la
+// rangée « Personnalité » des réglages, sans nouvelle connexion.
+TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglages) {
+    ASSERT_TRUE(ouvrirLesReglagesPuis("Personnalité"));
+    ASSERT_TRUE(q->montre("Nouvelle personnalité", 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Nouvelle personnalité"));
+    ASSERT_TRUE(q->montre("Créer la personnalité", 10000)) << Accessibilite::decrire(pid());
+    // La feuille posée et active avant la frappe ; le champ pris avant les touches.
+    ASSERT_TRUE(attendre([&] { return Accessibilite::dansLaFenetreActive(pid(), "Nouvelle personnalité"); }, 10000))
+        << Accessibilite::decrire(pid());
+    const auto nomPris = [&] {
+        const auto champ = Accessibilite::trouver(pid(), "Nom", "text");
+        return champ && champ->focalise;
+    };
+    bool pris = false;
+    for (int essai = 0; essai < 3 && !pris; ++essai)
+        pris = R::cliquerLeChamp(pid(), "Nom") && attendre(nomPris, 3000);
+    ASSERT_TRUE(pris) << Accessibilite::decrire(pid());
+    taper(u"Juriste"_qs);
+    ASSERT_TRUE(attendre(
+        [&] {
+            return !q->montre("Créer la personnalité", 0) || Accessibilite::presser(pid(), "Créer la personnalité");
+        },
+        20000))
+        << Accessibilite::decrire(pid());
+    // La feuille fermée, la rangée de la personnalité créée se choisit comme défaut.
+    ASSERT_TRUE(
+        attendre([&] { return !q->montre("Créer la personnalité", 0) && R::commencantPar(pid(), "Juriste"); }, 20000))
+        << Accessibilite::decrire(pid());
+    const auto rangee = Accessibilite::trouver(pid(), "Juriste", "check box");
+    ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
+    // Un vrai clic : l'action du bus ne fait que basculer la case, sans la choisir.
+    R::cliquerAuCentre(*rangee);
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto r = Accessibilite::trouver(pid(), "Juriste", "check box");
+            return r && r->coche;
+        },
+        10000))
+        << Accessibilite::decrire(pid());
+    patienter(1000);
+    capturer(u"reglages-nouveau-venu-personnalite-choisie.png"_qs);
+
+    // La page des réglages rouverte : sa rangée nomme la personnalité.
+    ASSERT_TRUE(choisirDansLaBarre("Accueil"));
+    ASSERT_TRUE(attendre([&] { return !q->montre("Nouvelle personnalité", 0); }, 10000))
+        << Accessibilite::decrire(pid());
+    ASSERT_TRUE(choisirDansLaBarre("Réglages"));
+    ASSERT_TRUE(q->montre("Fonctionnalités en bêta", 20000)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(attendre([&] { return q->montre("Juriste", 0); }, 10000)) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-personnalite.png"_qs);
+}
