@@ -40,15 +40,21 @@ private:
     mutable int largeurDesHauteurs_ = -1;
     mutable QList<int> hauteurs_;
     mutable int totalDesHauteurs_ = 0;
-    // Le dernier passage : sa place, et le haut et la hauteur de chaque élément.
-    // Tant qu'aucun élément n'est retiré, ceux du début qui n'ont bougé ni de
-    // haut ni de hauteur sont encore à leur place, sans la relire.
-    QRect placeDuPassage_;
+    // Les éléments et les rangs des ressorts, relus avec les hauteurs.
+    mutable QList<QLayoutItem*> elements_;
+    mutable QList<int> ressorts_;
+    // Le dernier passage : le haut et la largeur de sa place et, pour chaque élément, la hauteur voulue
+    // qu'il a eue et où il finit. Tant qu'aucun élément n'est retiré, ceux du
+    // début dont la hauteur voulue n'a pas changé sont encore à leur place.
+    QRect hautDuPassage_;
+    int ecartDuPassage_ = 0;
     struct Pose {
         QLayoutItem* element = nullptr;
-        int haut = 0, hauteur = -1;
-        bool operator==(const Pose&) const = default;
+        int voulue = -2;
+        int fin = 0;
+        bool avant = false;
     };
     QList<Pose> passage_;
+    bool sansReste_ = false;
     bool retire_ = true;
 };
