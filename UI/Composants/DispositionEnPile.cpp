@@ -98,19 +98,31 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
     const QRect haut(c.topLeft(), QSize(c.width(), 0));
     const bool suite = !retire_ && haut == hautDuPassage_ && spacing() == ecartDuPassage_ &&
                        passage_.size() == n && sansReste && sansReste_;
-    int debut = 0;
+    // Après le dernier qui change, dès qu'un élément finit où il finissait, ceux
+    // qui suivent n'ont pas bougé (une cale qui rend ce qu'une rangée prend).
+    const auto memeVoulue = [&](int i) { return passage_[i].voulue == h[i] && passage_[i].element == elements_[i]; };
+    int debut = 0, dernier = n - 1;
     if (!suite) {
         passage_.resize(n);
     } else {
-        while (debut < n && passage_[debut].voulue == h[debut] && passage_[debut].element == elements_[debut])
+        while (debut < n && memeVoulue(debut))
             ++debut;
         if (debut == n)
             return;
+        while (dernier > debut && memeVoulue(dernier))
+            --dernier;
     }
     int y = debut > 0 ? passage_[debut - 1].fin : c.top();
     bool avant = debut > 0 && passage_[debut - 1].avant;
+    // Où finissait, au passage d'avant, l'élément qui précède.
+    int ancienneFin = y;
+    bool ancienAvant = avant;
     for (int i = debut; i < n; ++i) {
         Pose& pose = passage_[i];
+        if (suite && i > dernier && y == ancienneFin && avant == ancienAvant)
+            break;
+        ancienneFin = pose.fin;
+        ancienAvant = pose.avant;
         pose.voulue = h[i];
         pose.element = elements_[i];
         if (h[i] < 0) {

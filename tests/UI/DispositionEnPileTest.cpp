@@ -142,6 +142,16 @@ TEST(DispositionEnPileTest, apresUnChangementChaqueElementEstOuLaPoseEntiereLeMe
         {"un élément du milieu grandit", [](auto&, auto& b, auto&) { b[4]->setFixedHeight(75); }},
         {"le dernier rapetisse", [](auto&, auto& b, auto&) { b.last()->setFixedHeight(3); }},
         {"le premier grandit", [](auto&, auto& b, auto&) { b[0]->setFixedHeight(50); }},
+        {"l'un grandit, celui d'avant rend la différence",
+         [](auto&, auto& b, auto&) {
+             b[3]->setFixedHeight(38);
+             b[2]->setFixedHeight(7);
+         }},
+        {"deux changent, loin l'un de l'autre, et se compensent",
+         [](auto&, auto& b, auto&) {
+             b[1]->setFixedHeight(31);
+             b[6]->setFixedHeight(16);
+         }},
         {"un élément caché", [](auto&, auto& b, auto&) { b[2]->hide(); }},
         {"l'écart change", [](auto& p, auto&, auto&) { p.setSpacing(3); }},
         {"les marges changent", [](auto& p, auto&, auto&) { p.setContentsMargins(9, 12, 9, 0); }},
