@@ -2,8 +2,9 @@
 // Une disposition de haut en bas pour une longue colonne qui défile : chaque
 // élément prend sa hauteur voulue (à la largeur de la colonne) et n'est jamais
 // écrasé ni étiré ; la place en trop va aux ressorts (`addStretch`), sinon reste
-// au bas. Les hauteurs se relisent une fois par invalidation, et seuls les
-// éléments dont la place change sont reposés : une rangée qui grandit ne
+// au bas. Les hauteurs se relisent une fois par invalidation ; une pose reprend
+// au premier élément dont la hauteur voulue change, sans relire ceux d'avant, et
+// s'arrête dès qu'un élément finit où il finissait : une rangée qui grandit ne
 // déplace que celles d'en dessous.
 
 #include <QtCore/QList>
