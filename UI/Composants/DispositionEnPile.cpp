@@ -50,11 +50,16 @@ const QList<int>& DispositionEnPile::hauteurs(int largeur) const {
     if (largeur == largeurDesHauteurs_)
         return hauteurs_;
     hauteurs_.resize(count());
+    elements_.resize(count());
+    ressorts_.clear();
     int total = 0;
     bool avant = false;
     for (int i = 0; i < count(); ++i) {
         QLayoutItem* e = itemAt(i);
+        elements_[i] = e;
         const bool espaceur = e->spacerItem() != nullptr;
+        if (espaceur)
+            ressorts_ << i;
         if (!espaceur && e->isEmpty()) {
             hauteurs_[i] = -1;
             continue;
@@ -77,25 +82,55 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect c = contentsRect();
     const QList<int>& h = hauteurs(c.width());
+    const int n = count();
     // La place en trop va aux ressorts, au prorata.
     int reste = std::max(0, c.height() - totalDesHauteurs_);
     int ressorts = 0;
-    for (int i = 0; i < count(); ++i)
-        if (h[i] >= 0 && itemAt(i)->spacerItem())
+    for (int i : std::as_const(ressorts_))
+        if (h[i] >= 0)
             ressorts += std::max(0, stretch(i));
-    const bool suite = !retire_ && rect == placeDuPassage_ && passage_.size() == count();
-    bool inchanges = suite;
-    int y = c.top();
-    bool avant = false;
-    passage_.resize(count());
-    for (int i = 0; i < count(); ++i) {
+    // Tant qu'aucun élément n'est retiré et que la place a le même haut, ceux du
+    // début dont la hauteur voulue n'a pas changé sont encore à leur place : on
+    // reprend au premier qui change, sans relire ceux d'avant. Sans place en
+    // trop, les ressorts ont leur seule hauteur et ne déplacent rien.
+    const bool sansReste = ressorts == 0 || reste == 0;
+    // La hauteur de la place ne compte que pour ce qu'elle laisse en trop.
+    const QRect haut(c.topLeft(), QSize(c.width(), 0));
+    const bool suite = !retire_ && haut == hautDuPassage_ && spacing() == ecartDuPassage_ &&
+                       passage_.size() == n && sansReste && sansReste_;
+    // Après le dernier qui change, dès qu'un élément finit où il finissait, ceux
+    // qui suivent n'ont pas bougé (une cale qui rend ce qu'une rangée prend).
+    const auto memeVoulue = [&](int i) { return passage_[i].voulue == h[i] && passage_[i].element == elements_[i]; };
+    int debut = 0, dernier = n - 1;
+    if (!suite) {
+        passage_.resize(n);
+    } else {
+        while (debut < n && memeVoulue(debut))
+            ++debut;
+        if (debut == n)
+            return;
+        while (dernier > debut && memeVoulue(dernier))
+            --dernier;
+    }
+    int y = debut > 0 ? passage_[debut - 1].fin : c.top();
+    bool avant = debut > 0 && passage_[debut - 1].avant;
+    // Où finissait, au passage d'avant, l'élément qui précède.
+    int ancienneFin = y;
+    bool ancienAvant = avant;
+    for (int i = debut; i < n; ++i) {
+        Pose& pose = passage_[i];
+        if (suite && i > dernier && y == ancienneFin && avant == ancienAvant)
+            break;
+        ancienneFin = pose.fin;
+        ancienAvant = pose.avant;
+        pose.voulue = h[i];
+        pose.element = elements_[i];
         if (h[i] < 0) {
-            const Pose pose{itemAt(i), y, -1};
-            inchanges = inchanges && passage_[i] == pose;
-            passage_[i] = pose;
+            pose.fin = y;
+            pose.avant = avant;
             continue;
         }
-        QLayoutItem* e = itemAt(i);
+        QLayoutItem* e = elements_[i];
         const bool espaceur = e->spacerItem() != nullptr;
         if (!espaceur) {
             if (avant)
@@ -109,16 +144,17 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
             reste -= part;
             hauteur += part;
         }
-        const Pose pose{e, y, hauteur};
-        inchanges = inchanges && passage_[i] == pose;
-        passage_[i] = pose;
         const QRect place(c.left(), y, c.width(), hauteur);
-        // Déjà à sa place : rien à faire (la plupart des rangées, quand une seule change).
-        if (!inchanges && (espaceur || e->alignment() || e->geometry() != place))
+        // Déjà à sa place : rien à faire (une rangée au-dessus de celle qui change).
+        if (espaceur || e->alignment() || e->geometry() != place)
             e->setGeometry(place);
         y += hauteur;
+        pose.fin = y;
+        pose.avant = avant;
     }
-    placeDuPassage_ = rect;
+    hautDuPassage_ = haut;
+    ecartDuPassage_ = spacing();
+    sansReste_ = sansReste;
     retire_ = false;
 }
 

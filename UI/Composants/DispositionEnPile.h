@@ -2,8 +2,9 @@
 // Une disposition de haut en bas pour une longue colonne qui défile : chaque
 // élément prend sa hauteur voulue (à la largeur de la colonne) et n'est jamais
 // écrasé ni étiré ; la place en trop va aux ressorts (`addStretch`), sinon reste
-// au bas. Les hauteurs se relisent une fois par invalidation, et seuls les
-// éléments dont la place change sont reposés : une rangée qui grandit ne
+// au bas. Les hauteurs se relisent une fois par invalidation ; une pose reprend
+// au premier élément dont la hauteur voulue change, sans relire ceux d'avant, et
+// s'arrête dès qu'un élément finit où il finissait : une rangée qui grandit ne
 // déplace que celles d'en dessous.
 
 #include <QtCore/QList>
@@ -40,15 +41,21 @@ private:
     mutable int largeurDesHauteurs_ = -1;
     mutable QList<int> hauteurs_;
     mutable int totalDesHauteurs_ = 0;
-    // Le dernier passage : sa place, et le haut et la hauteur de chaque élément.
-    // Tant qu'aucun élément n'est retiré, ceux du début qui n'ont bougé ni de
-    // haut ni de hauteur sont encore à leur place, sans la relire.
-    QRect placeDuPassage_;
+    // Les éléments et les rangs des ressorts, relus avec les hauteurs.
+    mutable QList<QLayoutItem*> elements_;
+    mutable QList<int> ressorts_;
+    // Le dernier passage : le haut et la largeur de sa place et, pour chaque élément, la hauteur voulue
+    // qu'il a eue et où il finit. Tant qu'aucun élément n'est retiré, ceux du
+    // début dont la hauteur voulue n'a pas changé sont encore à leur place.
+    QRect hautDuPassage_;
+    int ecartDuPassage_ = 0;
     struct Pose {
         QLayoutItem* element = nullptr;
-        int haut = 0, hauteur = -1;
-        bool operator==(const Pose&) const = default;
+        int voulue = -2;
+        int fin = 0;
+        bool avant = false;
     };
     QList<Pose> passage_;
+    bool sansReste_ = false;
     bool retire_ = true;
 };

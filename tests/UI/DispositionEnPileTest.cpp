@@ -8,7 +8,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,4 +129,80 @@ TEST(DispositionEnPileTest, unElementQuiGranditNeDeplaceQueCeuxDEnDessous) {
     blocs[1]->show();
     poser();
     EXPECT_EQ(blocs[1]->geometry(), QRect(0, 20, 120, 20));
+}
+
+// Après un changement, la pile ne reprend qu'au premier élément qui change :
+// chaque élément doit finir là où une pose entière le mettrait.
+TEST(DispositionEnPileTest, apresUnChangementChaqueElementEstOuLaPoseEntiereLeMettrait) {
+    struct Cas {
+        const char* nom;
+        std::function<void(DispositionEnPile&, QList<QWidget*>&, QWidget&)> changer;
+    };
+    const QList<Cas> cas{
+        {"un élément du milieu grandit", [](auto&, auto& b, auto&) { b[4]->setFixedHeight(75); }},
+        {"le dernier rapetisse", [](auto&, auto& b, auto&) { b.last()->setFixedHeight(3); }},
+        {"le premier grandit", [](auto&, auto& b, auto&) { b[0]->setFixedHeight(50); }},
+        {"l'un grandit, celui d'avant rend la différence",
+         [](auto&, auto& b, auto&) {
+             b[3]->setFixedHeight(38);
+             b[2]->setFixedHeight(7);
+         }},
+        {"deux changent, loin l'un de l'autre, et se compensent",
+         [](auto&, auto& b, auto&) {
+             b[1]->setFixedHeight(31);
+             b[6]->setFixedHeight(16);
+         }},
+        {"un élément caché", [](auto&, auto& b, auto&) { b[2]->hide(); }},
+        {"l'écart change", [](auto& p, auto&, auto&) { p.setSpacing(3); }},
+        {"les marges changent", [](auto& p, auto&, auto&) { p.setContentsMargins(9, 12, 9, 0); }},
+        {"un élément inséré",
+         [](auto& p, auto& b, auto& hote) {
+             b.insert(3, bloc(33, &hote));
+             p.insertWidget(3, b[3]);
+             b[3]->show();
+         }},
+        {"un élément remplacé à sa place",
+         [](auto& p, auto& b, auto& hote) {
+             QWidget* nouveau = bloc(44, &hote);
+             delete p.replaceWidget(b[5], nouveau);
+             delete std::exchange(b[5], nouveau);
+             nouveau->show();
+         }},
+        {"un élément retiré",
+         [](auto& p, auto& b, auto&) {
+             p.removeWidget(b[1]);
+             delete b.takeAt(1);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QWidget hote;
+        auto* pile = new DispositionEnPile(&hote);
+        pile->setContentsMargins(4, 6, 4, 2);
+        pile->setSpacing(10);
+        QList<QWidget*> blocs;
+        for (int i = 0; i < 8; ++i) {
+            blocs << bloc(20 + i, &hote);
+            pile->addWidget(blocs.last());
+        }
+        hote.resize(150, 100);
+        hote.show();
+        poser();
+        c.changer(*pile, blocs, hote);
+        poser();
+        // Sans disposition au-dessus, l'hôte garde sa taille : la pile y déborde.
+        const QMargins m = pile->contentsMargins();
+        int y = m.top();
+        bool avant = false;
+        for (QWidget* b : std::as_const(blocs)) {
+            if (b->isHidden())
+                continue;
+            if (avant)
+                y += pile->spacing();
+            avant = true;
+            EXPECT_EQ(b->geometry(), QRect(m.left(), y, 150 - m.left() - m.right(), b->minimumHeight()))
+                << blocs.indexOf(b);
+            y += b->minimumHeight();
+        }
+    }
 }
