@@ -166,8 +166,13 @@ int main(int argc, char** argv) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double latence = double(t.nsecsElapsed()) / 1e6;
         lignes = int(vue->lignes().size());
-        // Le contenu part 450 ms après la frappe : il finit avant la mesure nue.
+        // Le contenu part 450 ms après la frappe : il finit avant la mesure nue,
+        // et l'écran a posé toutes ses rangées (la mesure nue ne partage pas le fil).
         tourner(MoteurRechercheGlobale::kAttenteContenuMs + 100);
+        for (qsizetype avant = -1; vue->moteur().contenuEnCours() || avant != vue->lignes().size();) {
+            avant = vue->lignes().size();
+            tourner(100);
+        }
         const double n = reponseNue();
         if (n < 0) {
             std::fprintf(stderr, "réponse nue refusée\n");

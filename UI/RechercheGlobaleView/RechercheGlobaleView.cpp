@@ -201,9 +201,10 @@ RechercheGlobaleView::RechercheGlobaleView(Session& session, QWidget* parent)
     connect(champ_, &ChampRecherche::texteChange, this, [this, s](const QString& t) {
         const bool avant = MoteurRechercheGlobale::utilisable(question_);
         question_ = t;
+        // Le moteur dit chaque changement : l'écran est refait une fois, à son signal.
         if (s)
             moteur_->changer(t, &s->api());
-        if (avant != MoteurRechercheGlobale::utilisable(question_))
+        else if (avant != MoteurRechercheGlobale::utilisable(question_))
             refaire();
     });
     connect(champ_->saisie(), &QLineEdit::returnPressed, this, [this, s] {

@@ -26,6 +26,7 @@
 #include "tests/UI/FeuilleAvecBarre.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QChildEvent>
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -184,6 +185,31 @@ TEST_F(RechercheGlobaleViewTest, laideSousDeuxCaracteresEtLaRechercheAvancee) {
     EXPECT_TRUE(Chrome::valeurs(vue->pousse()).estPousse);
     EXPECT_TRUE(Chrome::valeurs(vue->pousse()).colonneDeDetail);
     EXPECT_EQ(allees.size(), 1);
+}
+
+// Compte les contenus posés sous le champ.
+struct CompteDesContenus final : QObject {
+    int poses = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded)
+            if (auto* c = static_cast<QChildEvent*>(e)->child(); c->objectName() == u"contenu"_qs)
+                ++poses;
+        return false;
+    }
+};
+
+TEST_F(RechercheGlobaleViewTest, chaqueFrappeRefaitLeContenuUneSeuleFois) {
+    // De part et d'autre des deux caractères, et au-delà : un seul contenu neuf par frappe.
+    const QString frappes[] = {u"o"_qs, u"or"_qs, u"ori"_qs, u"o"_qs, u""_qs, u"or"_qs};
+    auto* vue = ouvrir(true);
+    CompteDesContenus compte;
+    vue->contenu()->parentWidget()->installEventFilter(&compte);
+    for (const QString& t : frappes) {
+        compte.poses = 0;
+        taper(vue, t);
+        EXPECT_EQ(compte.poses, 1) << t.toStdString();
+        EXPECT_EQ(textesDe(vue->contenu()).contains(RechercheGlobaleView::texteDAide), t.size() < 2) << t.toStdString();
+    }
 }
 
 TEST_F(RechercheGlobaleViewTest, lesTitresPuisLeContenuDansLOrdreServi) {
