@@ -1,5 +1,8 @@
 #include "Core/Modeles/NotesConteneurs/Conteneurs.h"
+#include "CorpusNotes.h"
 #include "tests/commun/Aides.h"
+
+#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,27 @@ TEST(Conteneurs, finsDesDepliables) {
     // Seule la première balise d'une ligne compte.
     EXPECT_EQ(finsDesDepliables({u"</details><details>"_qs, u"</details>"_qs}), Fins{});
     EXPECT_EQ(finsDesDepliables({u"<details open>"_qs, u"<details"_qs, u"</DETAILS>"_qs}), (Fins{{0, 2}}));
+}
+
+// La lecture d'un seul parcours du texte rend les fins de la lecture ligne à ligne.
+TEST(Conteneurs, finsDesDepliablesParLigneCommeLigneALigne) {
+    QStringList textes = Corpus::notesEcrites() + Corpus::notesTirees(200, 7);
+    textes += {u"<details>\n<details>\n</details>\n</details>"_qs,
+               u"</details><details>\n</details>"_qs,
+               u"<details open>\r\n<details\r</DETAILS>"_qs,
+               u"x <b>y</b> <details>\n<<details>>\n</details>"_qs,
+               u"<details><summary>a</summary>b</details>\n\n<"_qs,
+               u"<"_qs,
+               QString()};
+    static const QRegularExpression finDeLigne(u"\r\n|\r|\n"_qs);
+    for (const QString& texte : textes) {
+        const QList<QStringView> lignes = QStringView(texte).split(finDeLigne);
+        const QHash<qsizetype, qsizetype> attendues = finsDesDepliables(lignes);
+        const std::vector<qsizetype> parLigne = finsDesDepliablesParLigne(texte, lignes);
+        ASSERT_EQ(qsizetype(parLigne.size()), lignes.size()) << texte.toStdString();
+        for (qsizetype n = 0; n < lignes.size(); ++n)
+            EXPECT_EQ(parLigne[std::size_t(n)], attendues.value(n, -1)) << texte.toStdString() << " ligne " << n;
+    }
 }
 
 TEST(Conteneurs, profondeursCachesEtCouleurs) {

@@ -179,6 +179,13 @@ TEST(Caracteres, limitesCommeLeTexteEntier) {
         QString(300, u'a') + drapeaux + u"e\u0301"_qs,
         u"a"_qs + QString(40, QChar(0x0301)) + u"b"_qs,
         u"👩"_qs + QString(30, QChar(0x200D)) + u"💻"_qs,
+        // Sous U+0300 après un caractère quelconque : une limite, sauf après un
+        // préfixe (Prepend), un liant devant un pictogramme, "\r" devant "\n".
+        u"é.ü; \u00A0x ÿ\u00A9"_qs,
+        u"\u0600a \u0605b \u06DDc \u070Fd \u0890e \u08E2f \u0D4Eg \u0604\u0301"_qs,
+        u"a\u200D\u00A9 b\u200D\u00AE \u200Dz"_qs,
+        u"\r\r\n\n\r"_qs,
+        QString(QChar(0xD83D)) + u"a"_qs + QChar(0xDC69) + u"b"_qs,
     };
     for (const QString& s : textes) {
         const QList<qsizetype> limites = limitesDuTexteEntier(s);

@@ -7,6 +7,8 @@
 #include <QtCore/QRandomGenerator>
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 QUuid nouvelleIdentite() {
     // Un tirage par bloc, sans appel système ni verrou : un xoshiro256** par
@@ -18,24 +20,28 @@ QUuid nouvelleIdentite() {
         while (e == std::array<quint64, 4>{});
         return e;
     }();
-    const auto tirer = [] {
+    // L'état lu une fois (un seul passage par l'accès au fil), tiré deux fois, rendu.
+    std::array<quint64, 4>& fil = etat;
+    std::array<quint64, 4> e = fil;
+    const auto tirer = [&e] {
         const auto rotation = [](quint64 x, int k) { return (x << k) | (x >> (64 - k)); };
-        const quint64 r = rotation(etat[1] * 5, 7) * 9;
-        const quint64 t = etat[1] << 17;
-        etat[2] ^= etat[0];
-        etat[3] ^= etat[1];
-        etat[1] ^= etat[2];
-        etat[0] ^= etat[3];
-        etat[2] ^= t;
-        etat[3] = rotation(etat[3], 45);
+        const quint64 r = rotation(e[1] * 5, 7) * 9;
+        const quint64 t = e[1] << 17;
+        e[2] ^= e[0];
+        e[3] ^= e[1];
+        e[1] ^= e[2];
+        e[0] ^= e[3];
+        e[2] ^= t;
+        e[3] = rotation(e[3], 45);
         return r;
     };
     const quint64 a = tirer(), b = tirer();
-    const std::array<quint32, 4> m = {quint32(a), quint32(a >> 32), quint32(b), quint32(b >> 32)};
-    QUuid u(m[0], static_cast<ushort>(m[1]), static_cast<ushort>(m[1] >> 16), static_cast<uchar>(m[2]),
-            static_cast<uchar>(m[2] >> 8), static_cast<uchar>(m[2] >> 16), static_cast<uchar>(m[2] >> 24),
-            static_cast<uchar>(m[3]), static_cast<uchar>(m[3] >> 8), static_cast<uchar>(m[3] >> 16),
-            static_cast<uchar>(m[3] >> 24));
+    fil = e;
+    // Les seize octets tirés posés tels quels.
+    static_assert(sizeof(QUuid) == 2 * sizeof(quint64) && std::is_trivially_copyable_v<QUuid>);
+    QUuid u;
+    std::memcpy(reinterpret_cast<char*>(&u), &a, sizeof a);
+    std::memcpy(reinterpret_cast<char*>(&u) + sizeof a, &b, sizeof b);
     // Version 4, variante RFC 4122.
     u.data3 = static_cast<ushort>((u.data3 & 0x0FFF) | 0x4000);
     u.data4[0] = static_cast<uchar>((u.data4[0] & 0x3F) | 0x80);

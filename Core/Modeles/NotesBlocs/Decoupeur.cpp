@@ -7,12 +7,11 @@
 #include "Core/Modeles/NotesConteneurs/Conteneurs.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -46,44 +45,37 @@ TexteEtAttributs sansAttributsEnFin(QString texte) {
     return {std::move(texte), std::move(v.attributs)};
 }
 
-// Appelle f sur chaque "\n" et chaque "\r" du texte ; f peut avancer la position.
-// Quatre unités à la fois tant qu'aucune n'est sous U+000E.
-template <typename F>
-void pourChaqueFinDeLigne(const QChar* p, const QChar* fin, F&& f) {
-    constexpr quint64 uns = 0x0001000100010001ULL;
-    while (p != fin) {
-        for (quint64 x; fin - p >= 4; p += 4) {
-            std::memcpy(&x, p, sizeof x);
-            if (((x - uns * 0x0E) & ~x & (uns * 0x8000)) != 0)
-                break;
-        }
-        if (p == fin)
-            break;
-        if (*p == u'\n' || *p == u'\r')
-            f(p);
-        ++p;
-    }
-}
-
 class Decoupeur {
 public:
-    explicit Decoupeur(QStringView markdown) {
+    explicit Decoupeur(QStringView markdown) : texte(markdown) {
         // Les lignes sont des vues du texte, coupé à "\r\n", "\r" ou "\n", posées
-        // en un seul passage (la place prévue d'après une ligne moyenne de note).
+        // en un seul passage, écrites en place (la place prévue d'après une ligne
+        // moyenne de note, doublée au besoin).
         const QChar* const debut = markdown.data();
-        const QChar* const fin = debut + markdown.size();
-        lignes.reserve(markdown.size() / 24 + 16);
-        const QChar* ligne = debut;
-        pourChaqueFinDeLigne(debut, fin, [&](const QChar*& p) {
-            lignes.emplaceBack(ligne, p);
-            if (*p == u'\r') {
-                retours = true;
-                if (p + 1 != fin && p[1] == u'\n')
-                    ++p;
+        const qsizetype taille = markdown.size();
+        lignes.resize(taille / 24 + 16);
+        QStringView* ecrite = lignes.data();
+        qsizetype n = 0;
+        const auto poser = [&](qsizetype de, qsizetype a) {
+            if (n == lignes.size()) {
+                lignes.resize(2 * n);
+                ecrite = lignes.data();
             }
-            ligne = p + 1;
-        });
-        lignes.emplaceBack(ligne, fin);
+            ecrite[n++] = QStringView(debut + de, debut + a);
+        };
+        qsizetype ligne = 0;
+        for (qsizetype k = Caracteres::premiereDe(markdown, 0, u'\n', u'\r'); k < taille;
+             k = Caracteres::premiereDe(markdown, k + 1, u'\n', u'\r')) {
+            poser(ligne, k);
+            if (markdown[k] == u'\r') {
+                retours = true;
+                if (k + 1 < taille && markdown[k + 1] == u'\n')
+                    ++k;
+            }
+            ligne = k + 1;
+        }
+        poser(ligne, taille);
+        lignes.resize(n);
         // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
         out.reserve(lignes.size());
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
@@ -99,6 +91,7 @@ public:
     }
 
 private:
+    QStringView texte;
     QList<QStringView> lignes;
     // Le texte a des fins de ligne "\r" : ses lignes ne se suivent pas par "\n" seul.
     bool retours = false;
@@ -110,9 +103,11 @@ private:
     // (kInconnue tant qu'elle n'est pas sondée) ; bâtie au premier usage.
     static constexpr qsizetype kInconnue = -2;
     std::array<std::vector<qsizetype>, 4> issues;
-    std::optional<QHash<qsizetype, qsizetype>> fins;
+    // La fin du dépliable ouvert à chaque ligne ; lue au premier usage.
+    std::vector<qsizetype> fins;
     std::vector<qsizetype> visites;
-    // Les sondages en cours : les blocs posés pendant l'un d'eux sont retirés à sa fin.
+    // Les sondages en cours : un sondage ne cherche que la ligne où il finit, ses
+    // blocs ne sont pas posés (ni leur texte bâti quand rien d'autre n'en dépend).
     int sondages = 0;
     // Les identifiants des blocs gardés : un doublon perd le sien dès sa pose.
     QSet<QString> identifiantsVus;
@@ -129,15 +124,19 @@ private:
     // Une part de chaque ligne de a à b (exclue), jointes par "\n", en une seule allocation.
     template <typename Part>
     QString joindre(qsizetype a, qsizetype b, Part part) const {
+        if (a >= b)
+            return {};
         qsizetype n = b - a - 1;
         for (qsizetype k = a; k < b; ++k)
             n += part(lignes[k]).size();
-        QString r;
-        r.reserve(n);
+        QString r(n, Qt::Uninitialized);
+        QChar* w = r.data();
         for (qsizetype k = a; k < b; ++k) {
             if (k > a)
-                r += u'\n';
-            r += part(lignes[k]);
+                *w++ = u'\n';
+            const QStringView p = part(lignes[k]);
+            std::copy(p.begin(), p.end(), w);
+            w += p.size();
         }
         return r;
     }
@@ -152,8 +151,10 @@ private:
     }
 
     void pousser(BlocNote&& b, qint64 d) {
+        if (sondages > 0)
+            return;
         b.profondeur = d;
-        if (sondages == 0 && !b.identifiant.isEmpty()) {
+        if (!b.identifiant.isEmpty()) {
             const qsizetype avant = identifiantsVus.size();
             identifiantsVus.insert(b.identifiant);
             if (identifiantsVus.size() == avant)
@@ -181,7 +182,6 @@ private:
     qsizetype sonder(qsizetype k, qint64 d) {
         if (const qsizetype connue = issueConnue(d, k); connue != kInconnue)
             return connue;
-        const qsizetype blocs = out.size();
         const qsizetype reprise = i;
         i = k;
         retraits.clear();
@@ -189,7 +189,6 @@ private:
         const qsizetype r = niveau(d, true);
         --sondages;
         noterIssue(d, k, r);
-        out.resize(blocs);
         i = reprise;
         retraits.clear();
         return r;
@@ -255,10 +254,9 @@ private:
                 }
             }
             if (estDepliable(T)) {
-                if (!fins)
-                    fins = finsDesDepliables(lignes);
-                if (const auto it = fins->constFind(i); it != fins->cend() && *it >= i) {
-                    const qsizetype j = *it;
+                if (fins.empty())
+                    fins = finsDesDepliablesParLigne(texte, lignes);
+                if (const qsizetype j = fins[static_cast<std::size_t>(i)]; j >= i) {
                     BlocNote b;
                     b.nature = NatureBloc::brut;
                     b.texte = suite(i, j + 1);
@@ -274,7 +272,7 @@ private:
                 continue;
             }
             if (peutEtreUnLien(T)) {
-                const VueEtAttributs ae = vueSansAttributsEnFin(T);
+                VueEtAttributs ae = vueSansAttributsEnFin(T);
                 // Une ligne qui n'est qu'un lien (image, sous-page, fichier) : un bloc à elle.
                 const auto lien = [&](NatureBloc nature, QString&& texte, QString&& cible, QString&& legende) {
                     BlocNote b;
@@ -282,7 +280,7 @@ private:
                     b.texte = std::move(texte);
                     b.cible = std::move(cible);
                     b.legende = std::move(legende);
-                    b.identifiant = ae.attributs.id;
+                    b.identifiant = std::move(ae.attributs.id);
                     retraits.clear();
                     ++i;
                     pousser(std::move(b), d);
@@ -311,13 +309,13 @@ private:
                 continue;
             }
             if (const auto niveauT = niveauTitre(T)) {
-                const VueEtAttributs t = vueSansAttributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
+                VueEtAttributs t = vueSansAttributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
                 retraits.clear();
                 BlocNote b;
                 b.nature = *niveauT == 1 ? NatureBloc::titre1 : *niveauT == 2 ? NatureBloc::titre2 : NatureBloc::titre3;
                 b.texte = t.texte.toString();
-                b.couleur = t.attributs.couleur;
-                b.identifiant = t.attributs.id;
+                b.couleur = std::move(t.attributs.couleur);
+                b.identifiant = std::move(t.attributs.id);
                 ++i;
                 pousser(std::move(b), d);
                 continue;
@@ -425,11 +423,11 @@ private:
         b.nature = nature;
         b.coche = coche;
         b.depart = depart;
-        const VueEtAttributs t = vueSansAttributsEnFin(texte);
+        VueEtAttributs t = vueSansAttributsEnFin(texte);
         b.texte = t.texte.toString();
         b.indent = niveauL;
-        b.couleur = t.attributs.couleur;
-        b.identifiant = t.attributs.id;
+        b.couleur = std::move(t.attributs.couleur);
+        b.identifiant = std::move(t.attributs.id);
         ++i;
         pousser(std::move(b), d);
         return true;
@@ -439,6 +437,9 @@ private:
         const qsizetype debut = i;
         while (i < lignes.size() && sansEspaces(lignes[i]).startsWith(u'>'))
             ++i;
+        retraits.clear();
+        if (sondages > 0)
+            return;
         // La ligne sans son chevron ni le blanc qui le suit.
         const auto dedans = [](QStringView l) {
             QStringView t = sansEspaces(l).mid(1);
@@ -446,12 +447,12 @@ private:
                 t = t.mid(1);
             return t;
         };
-        const TexteEtAttributs t = sansAttributsEnFin(joindre(debut, i, dedans));
+        TexteEtAttributs t = sansAttributsEnFin(joindre(debut, i, dedans));
         BlocNote b;
         b.nature = NatureBloc::citation;
-        b.texte = t.texte;
-        b.couleur = t.attributs.couleur;
-        b.identifiant = t.attributs.id;
+        b.texte = std::move(t.texte);
+        b.couleur = std::move(t.attributs.couleur);
+        b.identifiant = std::move(t.attributs.id);
         const qsizetype saut = b.texte.indexOf(u'\n');
         const QStringView premiere = saut < 0 ? QStringView(b.texte) : QStringView(b.texte).left(saut);
         if (const auto type = typeDEncadre(premiere)) {
@@ -459,7 +460,6 @@ private:
             b.variante = *type;
             b.texte = saut < 0 ? QString() : b.texte.mid(saut + 1);
         }
-        retraits.clear();
         pousser(std::move(b), d);
     }
 
@@ -480,12 +480,14 @@ private:
                 break;
             ++i;
         }
-        const TexteEtAttributs t = sansAttributsEnFin(joindre(premiere, i, sansEspaces));
-        BlocNote b;
-        b.texte = t.texte;
-        b.couleur = t.attributs.couleur;
-        b.identifiant = t.attributs.id;
         retraits.clear();
+        if (sondages > 0)
+            return;
+        TexteEtAttributs t = sansAttributsEnFin(joindre(premiere, i, sansEspaces));
+        BlocNote b;
+        b.texte = std::move(t.texte);
+        b.couleur = std::move(t.attributs.couleur);
+        b.identifiant = std::move(t.attributs.id);
         pousser(std::move(b), d);
     }
 };

@@ -183,8 +183,14 @@ bool estBaliseEnLigne(QStringView s) {
     qsizetype p = 1;
     if (p < s.size() && s[p] == u'/')
         ++p;
+    if (p >= s.size())
+        return false;
+    // Seuls les noms de la même initiale (à la casse près) sont comparés.
+    char16_t initiale = s[p].unicode();
+    if (initiale >= u'A' && initiale <= u'Z')
+        initiale = static_cast<char16_t>(initiale + 32);
     for (QStringView nom : BALISES_EN_LIGNE) {
-        if (!motA(s, p, nom))
+        if (nom[0].unicode() != initiale || !motA(s, p, nom))
             continue;
         const qsizetype apres = p + nom.size();
         if (apres < s.size() && (s[apres] == u' ' || s[apres] == u'>' || s[apres] == u'/') && limite(s, apres + 1))
@@ -201,7 +207,9 @@ bool estBrut(QStringView ligne) {
         return false;
     if (estBaliseEnLigne(t))
         return false;
-    return Caracteres::commencePar(t, u"<") || Caracteres::commencePar(t, u"|") || Caracteres::commencePar(t, u":::");
+    if (t[0] != u':')
+        return Caracteres::limite(t, 1);
+    return Caracteres::commencePar(t, u":::");
 }
 
 QStringView sansBlancsDeFinJS(QStringView texte) {

@@ -4,8 +4,6 @@
 #include "Core/Modeles/NotesCouleurs/Teintes.h"
 #include "Core/Modeles/Texte/Caracteres.h"
 
-#include <cstring>
-
 using Caracteres::estBlancJS;
 using Caracteres::estEspaceOuTab;
 
@@ -34,18 +32,10 @@ bool baliseImbriquee(QStringView titre) {
     return false;
 }
 
-// La position du premier "<" de l à partir de k, ou -1 : quatre unités à la fois.
+// La position du premier "<" de l à partir de k, ou -1.
 qsizetype chevronSuivant(QStringView l, qsizetype k) {
-    constexpr quint64 uns = 0x0001000100010001ULL;
-    for (quint64 x; l.size() - k >= 4; k += 4) {
-        std::memcpy(&x, l.data() + k, sizeof x);
-        const quint64 y = x ^ (uns * u'<');
-        if (((y - uns) & ~y & (uns * 0x8000)) != 0)
-            break;
-    }
-    while (k < l.size() && l[k] != u'<')
-        ++k;
-    return k < l.size() ? k : -1;
+    const qsizetype p = Caracteres::premiereDe(l, k, u'<', u'<');
+    return p < l.size() ? p : -1;
 }
 
 qsizetype sauteBlancsJS(QStringView u) {
@@ -176,43 +166,90 @@ QString identifiantDuDepliable(QStringView texte) {
     return valeur.toString();
 }
 
-QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) {
+namespace {
+
+// Les balises "<details…>" et "</details…>" lues dans l'ordre du texte, et
+// les fins des dépliables ouverts en premier sur leur ligne.
+class LecteurDeDepliables {
+public:
+    // (ouverture, fermeture), dans l'ordre des fermetures : une ligne n'ouvre
+    // en premier qu'une fois, chacune paraît au plus une fois.
+    std::vector<std::pair<qsizetype, qsizetype>> fins;
+
+    // Le "<" en k de la ligne n : la position de la ligne où chercher le suivant.
+    qsizetype chevron(QStringView l, qsizetype n, qsizetype k) {
+        if (n != ligne) {
+            ligne = n;
+            premiere = true;
+        }
+        qsizetype p = k + 1;
+        const bool fermante = p < l.size() && l[p] == u'/';
+        if (fermante)
+            ++p;
+        qsizetype chevron = -1;
+        if (motA(l, p, u"details")) {
+            const qsizetype q = p + 7;
+            if (q < l.size() && (estBlancJS(l[q]) || l[q] == u'/' || l[q] == u'>'))
+                chevron = l.indexOf(u'>', q);
+        }
+        if (chevron < 0)
+            return k + 1;
+        if (!fermante) {
+            pile.append({n, premiere});
+        } else if (!pile.isEmpty()) {
+            const Ouverte o = pile.takeLast();
+            if (o.premiere)
+                fins.emplace_back(o.ligne, n);
+        }
+        premiere = false;
+        return chevron + 1;
+    }
+
+private:
     struct Ouverte {
         qsizetype ligne;
         bool premiere;
     };
     QList<Ouverte> pile;
-    QHash<qsizetype, qsizetype> fins;
+    qsizetype ligne = -1;
+    bool premiere = true;
+};
+
+}  // namespace
+
+QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes) {
+    LecteurDeDepliables lecteur;
     for (qsizetype n = 0; n < lignes.size(); ++n) {
         const QStringView l = lignes[n];
-        bool premiere = true;
         qsizetype k = chevronSuivant(l, 0);
-        while (k >= 0) {
-            qsizetype p = k + 1;
-            const bool fermante = p < l.size() && l[p] == u'/';
-            if (fermante)
-                ++p;
-            qsizetype chevron = -1;
-            if (motA(l, p, u"details")) {
-                const qsizetype q = p + 7;
-                if (q < l.size() && (estBlancJS(l[q]) || l[q] == u'/' || l[q] == u'>'))
-                    chevron = l.indexOf(u'>', q);
-            }
-            if (chevron < 0) {
-                k = chevronSuivant(l, k + 1);
-                continue;
-            }
-            if (!fermante) {
-                pile.append({n, premiere});
-            } else if (!pile.isEmpty()) {
-                const Ouverte o = pile.takeLast();
-                if (o.premiere && !fins.contains(o.ligne))
-                    fins.insert(o.ligne, n);
-            }
-            premiere = false;
-            k = chevronSuivant(l, chevron + 1);
-        }
+        while (k >= 0)
+            k = chevronSuivant(l, lecteur.chevron(l, n, k));
     }
+    QHash<qsizetype, qsizetype> fins;
+    fins.reserve(static_cast<qsizetype>(lecteur.fins.size()));
+    for (const auto& [ouverture, fermeture] : lecteur.fins)
+        fins.insert(ouverture, fermeture);
+    return fins;
+}
+
+std::vector<qsizetype> finsDesDepliablesParLigne(QStringView texte, const QList<QStringView>& lignes) {
+    // Un seul parcours du texte, de "<" en "<", la ligne suivie à mesure.
+    LecteurDeDepliables lecteur;
+    const QChar* const debut = texte.data();
+    qsizetype n = 0;
+    for (qsizetype k = Caracteres::premiereDe(texte, 0, u'<', u'<'); k < texte.size();) {
+        const QChar* const c = debut + k;
+        while (n < lignes.size() && c >= lignes[n].data() + lignes[n].size())
+            ++n;
+        if (n == lignes.size())
+            break;
+        const QStringView l = lignes[n];
+        const qsizetype reprise = c < l.data() ? k + 1 : (l.data() - debut) + lecteur.chevron(l, n, c - l.data());
+        k = Caracteres::premiereDe(texte, reprise, u'<', u'<');
+    }
+    std::vector<qsizetype> fins(static_cast<std::size_t>(lignes.size()), -1);
+    for (const auto& [ouverture, fermeture] : lecteur.fins)
+        fins[static_cast<std::size_t>(ouverture)] = fermeture;
     return fins;
 }
 

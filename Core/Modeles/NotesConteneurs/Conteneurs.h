@@ -13,6 +13,7 @@
 #include <QtCore/QUuid>
 
 #include <optional>
+#include <vector>
 
 struct OuvertureDeConteneur {
     QString titre;
@@ -47,6 +48,9 @@ std::optional<PositionDataId> dataId(QStringView unites);
 QString identifiantDuDepliable(QStringView texte);
 // Ligne qui ouvre un dépliable → ligne de sa balise fermante.
 QHash<qsizetype, qsizetype> finsDesDepliables(const QList<QStringView>& lignes);
+// La même lecture quand les lignes sont, dans l'ordre, des vues du texte : la
+// ligne de la balise fermante pour chaque ligne, -1 pour celle qui n'ouvre rien.
+std::vector<qsizetype> finsDesDepliablesParLigne(QStringView texte, const QList<QStringView>& lignes);
 
 // La profondeur de chaque bloc d'après les conteneurs qui l'entourent vraiment.
 QList<qint64> profondeursEffectives(const QList<BlocNote>& blocs);

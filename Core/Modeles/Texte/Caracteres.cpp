@@ -4,7 +4,33 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Caracteres {
+
+qsizetype premiereDe(QStringView s, qsizetype depuis, char16_t a, char16_t b) {
+    if (depuis >= s.size())
+        return s.size();
+    const char16_t* const debut = s.utf16();
+    const char16_t* p = debut + depuis;
+    const char16_t* const fin = debut + s.size();
+#if defined(__SSE2__)
+    // Huit unités à la fois.
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a)), vb = _mm_set1_epi16(static_cast<short>(b));
+    for (; fin - p >= 8; p += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i egaux = _mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb));
+        if (const int m = _mm_movemask_epi8(egaux); m != 0)
+            return p - debut + __builtin_ctz(static_cast<unsigned>(m)) / 2;
+    }
+#endif
+    for (; p != fin; ++p)
+        if (*p == a || *p == b)
+            return p - debut;
+    return s.size();
+}
 
 bool estBlancHorsAscii(QChar u) {
     return u.category() == QChar::Separator_Space;
@@ -19,11 +45,8 @@ bool estBlancOuFinDeLigne(char32_t c) {
 
 namespace {
 
-// Une limite sûre sans table : entre deux unités ASCII qui ne forment pas "\r\n".
 bool limiteEvidente(QStringView s, qsizetype p) {
-    const char16_t avant = s[p - 1].unicode();
-    const char16_t apres = s[p].unicode();
-    return avant < 0x80 && apres < 0x80 && !(avant == u'\r' && apres == u'\n');
+    return limiteSure(s[p - 1].unicode(), s[p].unicode());
 }
 
 // Un début de s d'au moins n unités qui ne coupe pas de paire de substitution.

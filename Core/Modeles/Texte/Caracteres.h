@@ -43,16 +43,26 @@ inline bool estAlnumASCII(QChar u) {
     return estLettreASCII(u) || (u >= u'0' && u <= u'9');
 }
 
+// La position de la première unité a ou b de s à partir de depuis, ou s.size().
+qsizetype premiereDe(QStringView s, qsizetype depuis, char16_t a, char16_t b);
+
+// Une limite sûre sans table : avant, puis apres sous U+0300 (qui ne prolonge
+// aucun graphème), hors "\r\n", hors substitution, préfixe (Prepend) ou
+// liant (ZWJ) en avant.
+inline bool limiteSure(char16_t avant, char16_t apres) {
+    if (apres >= 0x300 || avant == u'\r')
+        return false;
+    if (avant < 0x600)
+        return true;
+    return !(avant <= 0x605 || avant == 0x6DD || avant == 0x70F || avant == 0x890 || avant == 0x891 ||
+             avant == 0x8E2 || avant == 0xD4E || avant == 0x200D || (avant >= 0xD800 && avant <= 0xDFFF));
+}
+
 bool limiteSelonLesGraphemes(QStringView s, qsizetype p);
 // Vrai quand la position p de s est une limite de graphème (début et fin compris).
-// Entre deux unités ASCII qui ne forment pas "\r\n", la limite est sûre sans table.
 inline bool limite(QStringView s, qsizetype p) {
-    if (p > 0 && p < s.size()) {
-        const char16_t avant = s[p - 1].unicode();
-        const char16_t apres = s[p].unicode();
-        if (avant < 0x80 && apres < 0x80 && !(avant == u'\r' && apres == u'\n'))
-            return true;
-    }
+    if (p > 0 && p < s.size() && limiteSure(s[p - 1].unicode(), s[p].unicode()))
+        return true;
     return limiteSelonLesGraphemes(s, p);
 }
 // La fin du graphème qui commence en p.
