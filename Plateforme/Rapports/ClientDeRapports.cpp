@@ -294,10 +294,14 @@ bool ecrirePrive(const QString& chemin, const QByteArray& octets) {
 void poserMarqueur(const QString& chemin) {
     QFile f(chemin);
     constexpr auto prive = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, prive))
+    // Récrit sur place : le marqueur laissé par le lancement précédent n'est
+    // pas tronqué (libérer son bloc attend le disque sur certains montages).
+    if (!f.open(QIODevice::ReadWrite, prive))
         return;
     f.setPermissions(prive);
     f.write("1");
+    if (f.size() != 1)
+        f.resize(1);
 }
 
 // Un fichier de rapport qui n'est pas un objet JSON entier (écriture coupée,

@@ -406,7 +406,10 @@ void QuorelApp::lancer() {
     connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
     if (options_.icone)
         connect(options_.icone, &Plateforme::IconeDeZone::hoteChange, this, &QuorelApp::suivreLIcone);
-    suivreLIcone();
+    // La zone de notification (une question au bus, deux à l'écran X) attend
+    // la première image quand le programme en attend une.
+    if (!options_.apresLaPremiereImage)
+        suivreLIcone();
 
     delegue_->lancementTermine();
     attendreLaPremiereImage();
@@ -439,9 +442,12 @@ private:
 }  // namespace
 
 void QuorelApp::attendreLaPremiereImage() {
-    auto action = options_.apresLaPremiereImage;
-    if (!action)
+    if (!options_.apresLaPremiereImage)
         return;
+    auto action = [this, suite = options_.apresLaPremiereImage] {
+        suivreLIcone();
+        suite();
+    };
     // Tant que la session gardée attend la réponse du service, la fenêtre ne
     // montre que l'écran d'attente : ce qui se branche alors retarderait
     // l'écran qui suit (la vue connectée), et c'est son image qu'on attend.

@@ -451,14 +451,22 @@ TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
         options.demarrerLaSession = false;
         options.base = QUrl(QString::fromStdString(serveur.base()));
         std::vector<int> imagesAuBranchement;
+        std::vector<bool> iconeAuBranchement;
         DessinsDeLaPrincipale images;
-        options.apresLaPremiereImage = [&] { imagesAuBranchement.push_back(images.n); };
+        options.apresLaPremiereImage = [&] {
+            imagesAuBranchement.push_back(images.n);
+            iconeAuBranchement.push_back(icone.visible());
+        };
+        icone.cacher();
         app = std::make_unique<QuorelApp>(options);
         app->lancer();
         EXPECT_TRUE(imagesAuBranchement.empty()) << "pendant le lancement";
+        // L'icône de la zone de notification aussi, posée avant ce qui se branche.
+        EXPECT_FALSE(icone.visible()) << "pendant le lancement";
         for (int i = 0; i < 50 && imagesAuBranchement.empty(); ++i)
             QTest::qWait(10);
         ASSERT_EQ(imagesAuBranchement.size(), 1u) << masquee;
+        EXPECT_TRUE(iconeAuBranchement[0]) << masquee;
         if (!masquee) {
             EXPECT_GT(imagesAuBranchement[0], 0);
         }

@@ -10,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -286,6 +287,29 @@ TEST_F(Plantage, finInconnueQuandLeProgrammeNaPasFini) {
     EXPECT_EQ(issue.fin, FinPrecedente::inconnue);
     EXPECT_FALSE(issue.evenement);
     second.terminer();
+}
+
+// Le marqueur récrit sur place : un marqueur laissé plus long, ouvert aux
+// autres, redevient le marqueur d'un lancement, fermé aux autres.
+TEST_F(Plantage, unMarqueurLaisseEstRecritSurPlace) {
+    ASSERT_TRUE(QDir().mkpath(chemin()));
+    const QString marqueur = chemin() + QStringLiteral("/en-cours");
+    {
+        QFile f(marqueur);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contenu plus long d'un ancien lancement");
+    }
+    QFile::setPermissions(marqueur, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    ClientDeRapportsLinux client(chemin());
+    Issue issue;
+    client.demarrer(reglages({}, issue));
+    EXPECT_EQ(issue.fin, FinPrecedente::inconnue);
+    QFile f(marqueur);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1"));
+    EXPECT_EQ(QFileInfo(marqueur).permissions() & 0x0077, 0);
+    client.terminer();
+    EXPECT_FALSE(QFile::exists(marqueur));
 }
 
 // Le lancement qui suit un vrai plantage, démarré comme le programme le fait :
