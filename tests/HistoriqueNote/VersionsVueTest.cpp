@@ -175,3 +175,32 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
     EXPECT_TRUE(Tests::attendreQue([&] { return !versions.valeur(); }));
     EXPECT_TRUE(Tests::attendreQue([] { return montre<VisionneuseDeVersions>() == nullptr; }));
 }
+
+// Dans une fenêtre étroite (une note de 500 points), la colonne des versions
+// garde sa largeur et tient dans la feuille : l'aperçu cède la place.
+TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
+    fenetre.resize(500, 700);
+    laisserPasser();
+    versions.definir(true);
+    ASSERT_TRUE(Tests::attendreQue([] { return montre<VisionneuseDeVersions>() != nullptr; }));
+    VisionneuseDeVersions* v = montre<VisionneuseDeVersions>();
+    ASSERT_TRUE(Tests::attendreQue([&] { return v->montreLaListe() == u"pret" && v->montreLApercu() == u"pret"; }));
+    laisserPasser(100);
+    ASSERT_LT(v->width(), 500);
+    const auto lignes = v->lignes();
+    ASSERT_FALSE(lignes.isEmpty());
+    for (const LigneDeVersion* l : lignes) {
+        const QRect r(l->mapTo(v, QPoint(0, 0)), l->size());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), v->width() - 1) << r.right() << " dans " << v->width();
+    }
+    const QWidget* colonne = lignes.first()->parentWidget();
+    while (colonne && colonne->parentWidget() && colonne->parentWidget() != v &&
+           colonne->width() != VisionneuseDeVersions::largeurDeLaColonne)
+        colonne = colonne->parentWidget();
+    ASSERT_TRUE(colonne);
+    EXPECT_EQ(colonne->width(), VisionneuseDeVersions::largeurDeLaColonne);
+    EXPECT_LE(colonne->mapTo(v, QPoint(colonne->width() - 1, 0)).x(), v->width() - 1);
+    for (const Aspect a : {Aspect::clair, Aspect::sombre})
+        ecrire(v->window(), u"visionneuse-versions-etroite"_qs, a);
+}
