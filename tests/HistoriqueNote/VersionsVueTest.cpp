@@ -179,6 +179,10 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
 // Dans une fenêtre étroite (une note de 500 points), la colonne des versions
 // garde sa largeur et tient dans la feuille : l'aperçu cède la place.
 TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
+    // Une note à sections et à tâches, comme celles de la démonstration.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","version":3,"text":"## Contexte\n\nNous avons fait )"
+                                 R"(le point sur la nouvelle carte et les commandes groupées\n\n## Décisions\n\n)"
+                                 R"(- [ ] Garder le calendrier prévu\n- [x] Revoir le budget du trimestre"})");
     fenetre.resize(500, 700);
     laisserPasser();
     versions.definir(true);
@@ -201,6 +205,12 @@ TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
     ASSERT_TRUE(colonne);
     EXPECT_EQ(colonne->width(), VisionneuseDeVersions::largeurDeLaColonne);
     EXPECT_LE(colonne->mapTo(v, QPoint(colonne->width() - 1, 0)).x(), v->width() - 1);
+    // L'aperçu tient dans la place qui reste : ses segments ne passent pas le filet de la colonne.
+    const int filet = colonne->mapTo(v, QPoint(0, 0)).x();
+    for (const SegmentRendu* seg : v->segments()) {
+        const int droite = seg->mapTo(v, QPoint(seg->width(), 0)).x();
+        EXPECT_LE(droite, filet) << droite << " passe le filet, à " << filet;
+    }
     for (const Aspect a : {Aspect::clair, Aspect::sombre})
         ecrire(v->window(), u"visionneuse-versions-etroite"_qs, a);
 }
