@@ -286,6 +286,8 @@ ListeDeRecettes::ListeDeRecettes(ListeDeRecettesModele* modele, QWidget* parent)
     defilement_ = new QScrollArea(this);
     defilement_->setWidgetResizable(true);
     defilement_->setFrameShape(QFrame::NoFrame);
+    // Tab va aux recettes (la zone les fait venir en vue), jamais à la zone elle-même, sans nom ni anneau.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     defilement_->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
     contenu_ = new QWidget(defilement_);
     pile_ = new QVBoxLayout(contenu_);

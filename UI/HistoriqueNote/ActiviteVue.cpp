@@ -107,7 +107,10 @@ AttenteDeHistorique::AttenteDeHistorique(const QString& libelle, QWidget* parent
     rangee->setSpacing(8);
     rangee->addStretch(1);
     rangee->addWidget(new Rouet(18, std::nullopt, this));
-    rangee->addWidget(new Texte(libelle, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, this));
+    // Sur ses lignes quand la place manque : l'attente ne pousse pas la colonne voisine hors de la feuille.
+    auto* texte = new Texte(libelle, Typographie::texte(13, QFont::Normal), &Palette::encreAttenuee, this);
+    texte->setWordWrap(true);
+    rangee->addWidget(texte);
     rangee->addStretch(1);
     colonne->addStretch(1);
     colonne->addLayout(rangee);

@@ -24,6 +24,7 @@ class API;
 class ActiviteDeNoteModele;
 class ChoixDeVersion;
 class LigneDeVersion;
+class QHBoxLayout;
 class SegmentRendu;
 class Texte;
 class VersionsModele;
@@ -133,6 +134,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void suivre();
@@ -147,6 +149,7 @@ private:
     QStackedLayout* apercu_;
     QWidget* rangees_;
     QWidget* colonneApercu_;
+    QHBoxLayout* margesApercu_ = nullptr;
     Texte* echecListe_;
     Texte* echecApercu_;
     Texte* titreVersion_;

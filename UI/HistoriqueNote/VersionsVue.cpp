@@ -289,6 +289,7 @@ VisionneuseDeVersions::VisionneuseDeVersions(QString noteId, std::optional<QStri
     auto* corps = new QWidget;
     auto* centre = new QHBoxLayout(corps);
     centre->setContentsMargins(24, 18, 24, 18);
+    margesApercu_ = centre;
     colonneApercu_ = new QWidget(corps);
     colonneApercu_->setMaximumWidth(720);
     auto* pile = new QVBoxLayout(colonneApercu_);
@@ -352,6 +353,15 @@ void VisionneuseDeVersions::showEvent(QShowEvent* e) {
         return;
     charge_ = true;
     lancerEnFond(choix_->charger());
+}
+
+void VisionneuseDeVersions::resizeEvent(QResizeEvent* e) {
+    // Une feuille étroite (une fenêtre de note de 500 points) : l'aperçu serre
+    // ses marges, ses blocs passent à la ligne dans la place que la colonne laisse.
+    const int cote = width() < 2 * largeurDeLaColonne + 100 ? 12 : 24;
+    if (margesApercu_ && margesApercu_->contentsMargins().left() != cote)
+        margesApercu_->setContentsMargins(cote, 18, cote, 18);
+    FeuilleQuorel::resizeEvent(e);
 }
 
 QList<LigneDeVersion*> VisionneuseDeVersions::lignes() const {

@@ -27,6 +27,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -309,8 +310,14 @@ BarreLaterale::BarreLaterale(Session& session, NavigationLaterale& navigation, D
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Tab va aux rangées (la zone les fait venir en vue), jamais à la zone elle-même, invisible.
+    // Tab va aux rangées, jamais à la zone elle-même, invisible.
     defilement_->setFocusPolicy(Qt::NoFocus);
+    // La rangée qui prend le clavier vient en vue, même par un Tab venu d'ailleurs
+    // (la fin de l'écran qui reboucle sur la barre ne passe pas par la zone).
+    connect(qApp, &QApplication::focusChanged, defilement_, [zone = defilement_](QWidget*, QWidget* focus) {
+        if (focus && zone->widget() && zone->widget()->isAncestorOf(focus))
+            zone->ensureWidgetVisible(focus, 0, 0);
+    });
     Theme::poserFilDeDefilement(defilement_->verticalScrollBar());
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->viewport()->setAutoFillBackground(false);

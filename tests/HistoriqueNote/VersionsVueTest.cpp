@@ -175,3 +175,42 @@ TEST_F(VisionneuseServie, parcourirLesVersionsPuisRestaurer) {
     EXPECT_TRUE(Tests::attendreQue([&] { return !versions.valeur(); }));
     EXPECT_TRUE(Tests::attendreQue([] { return montre<VisionneuseDeVersions>() == nullptr; }));
 }
+
+// Dans une fenêtre étroite (une note de 500 points), la colonne des versions
+// garde sa largeur et tient dans la feuille : l'aperçu cède la place.
+TEST_F(VisionneuseServie, laColonneDesVersionsTientDansUneFeuilleEtroite) {
+    // Une note à sections et à tâches, comme celles de la démonstration.
+    serveur.deposer("/notes/n1", R"({"id":"n1","title":"Point","version":3,"text":"## Contexte\n\nNous avons fait )"
+                                 R"(le point sur la nouvelle carte et les commandes groupées\n\n## Décisions\n\n)"
+                                 R"(- [ ] Garder le calendrier prévu\n- [x] Revoir le budget du trimestre"})");
+    fenetre.resize(500, 700);
+    laisserPasser();
+    versions.definir(true);
+    ASSERT_TRUE(Tests::attendreQue([] { return montre<VisionneuseDeVersions>() != nullptr; }));
+    VisionneuseDeVersions* v = montre<VisionneuseDeVersions>();
+    ASSERT_TRUE(Tests::attendreQue([&] { return v->montreLaListe() == u"pret" && v->montreLApercu() == u"pret"; }));
+    laisserPasser(100);
+    ASSERT_LT(v->width(), 500);
+    const auto lignes = v->lignes();
+    ASSERT_FALSE(lignes.isEmpty());
+    for (const LigneDeVersion* l : lignes) {
+        const QRect r(l->mapTo(v, QPoint(0, 0)), l->size());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), v->width() - 1) << r.right() << " dans " << v->width();
+    }
+    const QWidget* colonne = lignes.first()->parentWidget();
+    while (colonne && colonne->parentWidget() && colonne->parentWidget() != v &&
+           colonne->width() != VisionneuseDeVersions::largeurDeLaColonne)
+        colonne = colonne->parentWidget();
+    ASSERT_TRUE(colonne);
+    EXPECT_EQ(colonne->width(), VisionneuseDeVersions::largeurDeLaColonne);
+    EXPECT_LE(colonne->mapTo(v, QPoint(colonne->width() - 1, 0)).x(), v->width() - 1);
+    // L'aperçu tient dans la place qui reste : ses segments ne passent pas le filet de la colonne.
+    const int filet = colonne->mapTo(v, QPoint(0, 0)).x();
+    for (const SegmentRendu* seg : v->segments()) {
+        const int droite = seg->mapTo(v, QPoint(seg->width(), 0)).x();
+        EXPECT_LE(droite, filet) << droite << " passe le filet, à " << filet;
+    }
+    for (const Aspect a : {Aspect::clair, Aspect::sombre})
+        ecrire(v->window(), u"visionneuse-versions-etroite"_qs, a);
+}

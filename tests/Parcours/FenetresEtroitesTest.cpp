@@ -4,8 +4,9 @@
 // (les boutons de l'en-tête de l'accueil côte à côte, sans se couvrir ; une
 // note ouverte garde ses boutons du pied entiers) ; sur un écran de 1280 × 720,
 // chaque écran de la barre latérale et la fenêtre d'une note tiennent dans
-// l'écran, ses feuilles dans la fenêtre. Chaque écran est capturé en clair et
-// en sombre : build/rendus/etroite-*.png et petit-ecran-*.png.
+// l'écran, ses feuilles (commentaires, partage, historique) dans la fenêtre.
+// Chaque écran est capturé en clair et en sombre : build/rendus/etroite-*.png
+// et petit-ecran-*.png.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/MessagesDeQt.h"
@@ -191,6 +192,13 @@ protected:
         return o.has_value();
     }
     long pid() const { return q->pid(); }
+    // La feuille ouverte, s'il y en a une.
+    std::optional<Accessibilite::Fenetre> feuilleOuverte() {
+        for (auto& f : Accessibilite::fenetres(pid()))
+            if (f.cadre.role == "dialog")
+                return f;
+        return std::nullopt;
+    }
 
     // L'écran en clair puis en sombre, rendu au clair.
     void capturerLesDeux(const QString& nom) {
@@ -478,4 +486,50 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
         }
     }
     capturerLesDeux(u"petit-ecran-fenetre-de-note-commentaires"_qs);
+    touche(u"Escape"_qs);
+    ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
+
+    // Le partage, puis l'historique des versions (par « Plus d'actions ») : chaque feuille se tient dans la fenêtre.
+    const auto boutonDeLaFenetre = [&](const std::string& nom) {
+        std::optional<Element> b;
+        if (const auto f = FE::fenetreDe(pid(), "Titre de la note", ""))
+            for (const Element& e : f->elements)
+                if (e.role == "push button" && e.nom == nom && e.actif)
+                    b = e;
+        return b;
+    };
+    struct Feuille {
+        const char* bouton;
+        const char* entree;
+        const char* fichier;
+    };
+    for (const Feuille& o : {Feuille{"Partager", nullptr, "petit-ecran-fenetre-de-note-partage"},
+                             Feuille{"Plus d'actions", "Historique des versions",
+                                     "petit-ecran-fenetre-de-note-historique"}}) {
+        SCOPED_TRACE(o.fichier);
+        const auto bouton = boutonDeLaFenetre(o.bouton);
+        ASSERT_TRUE(bouton) << Accessibilite::decrire(pid());
+        FE::cliquerAuCentre(*bouton);
+        if (o.entree) {
+            const auto entree = FE::attendreElement(pid(), [&](const Element& e) { return e.nom == o.entree; });
+            ASSERT_TRUE(entree) << Accessibilite::decrire(pid());
+            FE::cliquerAuCentre(*entree);
+        }
+        ASSERT_TRUE(attendre([&] { return feuilleOuverte().has_value(); }, 10000)) << Accessibilite::decrire(pid());
+        patienter(1200);
+        const auto ouverte = feuilleOuverte();
+        ASSERT_TRUE(ouverte);
+        // Le cadre d'une feuille se lit au bus relatif à lui-même : ses éléments
+        // disent où elle est. Rien ne passe le bord de la fenêtre ; ce que le
+        // défilement de la feuille cache, au-delà, n'est pas montré.
+        for (const Element& e : ouverte->elements) {
+            if ((e.role == "push button" || e.role == "text") && e.largeur > 0 && FE::secoupent(e, fenetre->cadre)) {
+                EXPECT_TRUE(FE::dedans(e, fenetre->cadre, 2))
+                    << FE::decrireElement(e) << " passe le bord de " << FE::decrireElement(fenetre->cadre);
+            }
+        }
+        capturerLesDeux(QString::fromUtf8(o.fichier));
+        touche(u"Escape"_qs);
+        ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
+    }
 }

@@ -77,16 +77,19 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
     return false;
 }
 
-bool surElement(long processus, const std::string& nom, const std::function<bool(AtspiAccessible*)>& faire) {
+// Sur le premier élément de ce nom qui l'accepte : une fenêtre titrée comme
+// une rangée ne prend pas le focus, la rangée qui la suit le prend.
+bool surElement(long processus, const std::string& nom, const std::function<bool(AtspiAccessible*)>& faire,
+                const std::string& role = {}) {
     AtspiAccessible* app = application(processus);
     if (!app)
         return false;
     bool fait = false;
     parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
-        if (e.nom != nom)
+        if (e.nom != nom || (!role.empty() && e.role != role))
             return false;
         fait = faire(a);
-        return true;
+        return fait;
     });
     g_object_unref(app);
     return fait;
@@ -147,15 +150,18 @@ bool presser(long processus, const std::string& nom) {
     });
 }
 
-bool focaliser(long processus, const std::string& nom) {
-    return surElement(processus, nom, [](AtspiAccessible* a) {
-        AtspiComponent* c = atspi_accessible_get_component_iface(a);
-        if (!c)
-            return false;
-        const bool ok = atspi_component_grab_focus(c, nullptr);
-        g_object_unref(c);
-        return ok;
-    });
+bool focaliser(long processus, const std::string& nom, const std::string& role) {
+    return surElement(
+        processus, nom,
+        [](AtspiAccessible* a) {
+            AtspiComponent* c = atspi_accessible_get_component_iface(a);
+            if (!c)
+                return false;
+            const bool ok = atspi_component_grab_focus(c, nullptr);
+            g_object_unref(c);
+            return ok;
+        },
+        role);
 }
 
 std::optional<TexteLu> texteDuFocus(long processus) {

@@ -33,10 +33,12 @@ std::optional<Element> trouver(long processus, const std::string& nom, const std
 std::optional<std::string> focalise(long processus);
 // Les éléments, un par ligne (rôle, nom, focus) : pour les messages d'échec.
 std::string decrire(long processus);
-// Déclenche la première action (presser) de l'élément de ce nom.
+// Déclenche la première action (presser) de l'élément de ce nom (le premier
+// de ce nom qui l'accepte).
 bool presser(long processus, const std::string& nom);
-// Donne le focus à l'élément de ce nom.
-bool focaliser(long processus, const std::string& nom);
+// Donne le focus à l'élément de ce nom, et de ce rôle s'il est donné (le
+// premier qui le prend).
+bool focaliser(long processus, const std::string& nom, const std::string& role = {});
 // Le texte de l'élément qui reçoit les touches (un champ : ce qui y est tapé)
 // et son nombre de caractères, seul lisible pour un mot de passe ; rien sans
 // focus ni texte.

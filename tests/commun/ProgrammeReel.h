@@ -111,19 +111,23 @@ public:
     static inline const QString email = u"zoe@example.org"_qs;
     static inline const QString motDePasse = u"correct-cheval-42"_qs;
 
-    explicit Doublure(QStringList options = {}) {
+    explicit Doublure(QStringList options = {})
+        : Doublure(QStringList{u"--email"_qs, email, u"--mot-de-passe"_qs, motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
+                       options,
+                   QProcessEnvironment::systemEnvironment()) {}
+    // Sans compte donné en options : celui de l'environnement (QUOREL_DEMO_*), comme scripts/demo.sh.
+    Doublure(const QStringList& options, const QProcessEnvironment& environnement) {
         processus_.setProgram(QStringLiteral(QUOREL_DOUBLURE));
-        processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs, u"--email"_qs, email, u"--mot-de-passe"_qs,
-                                            motDePasse, u"--nom"_qs, u"Zoé Martin"_qs} +
-                                options);
+        processus_.setArguments(QStringList{u"--port"_qs, u"0"_qs} + options);
+        processus_.setProcessEnvironment(environnement);
         QObject::connect(&processus_, &QProcess::readyReadStandardOutput,
                          [this] { sortie_ += QString::fromUtf8(processus_.readAllStandardOutput()); });
         processus_.start();
-        attendre([this] { return !base().isEmpty(); }, 10000);
+        attendre([this] { return !base().isEmpty() || processus_.state() == QProcess::NotRunning; }, 10000);
     }
     ~Doublure() {
         processus_.terminate();
-        processus_.waitForFinished(3000);
+        processus_.waitForFinished(5000);
     }
     QString base() const {
         const auto m = QRegularExpression(u"à l'écoute sur (\\S+)"_qs).match(sortie_);

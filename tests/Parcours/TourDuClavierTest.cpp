@@ -1,0 +1,262 @@
+// Le tour du clavier dans le vrai programme, contre la bibliothèque de la
+// démonstration : sur chaque destination de la barre latérale, Tab part de sa
+// rangée et fait le tour de l'écran jusqu'à y revenir. Chaque arrêt porte un
+// nom et se tient dans la fenêtre ; chaque bouton actif de l'écran est un
+// arrêt ; Maj+Tab refait le tour à l'envers. Le premier arrêt hors de la barre
+// est capturé en clair et en sombre : build/rendus/tour-clavier-*.png.
+
+#include "Plateforme/StockageCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/PortailDeTest.h"
+#include "tests/commun/ProgrammeReel.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace ProgrammeReel;
+using Accessibilite::Element;
+
+// Un espace de noms à lui : les parcours se compilent par lots.
+namespace TourDuClavier {
+
+// Au-delà, l'écran a plus d'arrêts qu'un tour n'en lit : le tour est incomplet.
+constexpr int kArretsMax = 90;
+
+std::string decrire(const Element& e) {
+    return e.role + " « " + e.nom + " » " + std::to_string(e.x) + "," + std::to_string(e.y) + " " +
+           std::to_string(e.largeur) + "×" + std::to_string(e.hauteur);
+}
+
+bool memeElement(const Element& a, const Element& b) {
+    return a.nom == b.nom && a.role == b.role && a.x == b.x && a.y == b.y;
+}
+
+// Les boutons qui ne paraissent qu'au survol de leur rangée : le clavier a
+// leur menu par celui de la rangée (touche Menu), pas par Tab.
+bool auSurvol(const std::string& nom) {
+    return nom == "Options de la conversation" || nom.rfind("Actions de la note ", 0) == 0;
+}
+
+bool estUneRangee(const Element& e) {
+    return e.role == "list item" || e.role == "tree item" || e.role == "table cell";
+}
+
+// L'élément qui a le clavier : le plus profond des focalisés. Une liste qui
+// l'a quitté laisse sa rangée courante dite focalisée : un contrôle focalisé
+// l'emporte sur une rangée, la liste elle-même comptant pour un arrêt.
+std::optional<Element> auClavier(long pid) {
+    std::optional<Element> controle;
+    std::optional<Element> rangee;
+    for (const Element& e : Accessibilite::elements(pid))
+        if (e.focalise)
+            (estUneRangee(e) ? rangee : controle) = e;
+    return controle ? controle : rangee;
+}
+
+// Une touche, puis le nouvel élément qui a le clavier (le même si rien n'a bougé).
+std::optional<Element> apres(long pid, const QString& t, const std::optional<Element>& avant) {
+    touche(t);
+    std::optional<Element> maintenant;
+    attendre(
+        [&] {
+            maintenant = auClavier(pid);
+            return maintenant && (!avant || !memeElement(*avant, *maintenant));
+        },
+        3000);
+    return maintenant;
+}
+
+class TourDuClavierReel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pret())
+            GTEST_SKIP() << "pas d'écran de test (scripts/environnement-de-test.sh)";
+        if (!Accessibilite::initialiser())
+            GTEST_SKIP() << "pas de bus d'accessibilité";
+        ASSERT_TRUE(portail.ouvrir(false));
+        Plateforme::StockageCookiesSecrets().effacer();
+        serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
+        Demonstration d;
+        d.bibliotheque = true;
+        serveur.demontrer(Doublure::email.toStdString(), d);
+        serveur.demarrer("127.0.0.1", 0);
+    }
+    void TearDown() override {
+        serveur.arreter();
+        Plateforme::StockageCookiesSecrets().effacer();
+    }
+
+    // La fenêtre principale : celle qui porte la rangée « Nouvelle conversation ».
+    std::optional<Accessibilite::Fenetre> principale(long pid) {
+        for (auto& f : Accessibilite::fenetres(pid))
+            if (f.cadre.role == "frame")
+                for (const Element& e : f.elements)
+                    if (e.role == "push button" && e.nom == "Nouvelle conversation")
+                        return f;
+        return std::nullopt;
+    }
+
+    // La rangée de la barre latérale de ce nom : la plus à gauche.
+    std::optional<Element> rangee(long pid, const std::string& nom) {
+        std::optional<Element> gauche;
+        for (const Element& e : Accessibilite::elements(pid))
+            if (e.role == "push button" && e.nom == nom && (!gauche || e.x < gauche->x))
+                gauche = e;
+        return gauche;
+    }
+
+    void capturerLesDeux(const QString& nom) {
+        capturer(nom + u"-clair.png"_qs);
+        portail.definirSchema(1);
+        patienter(900);
+        capturer(nom + u"-sombre.png"_qs);
+        portail.definirSchema(2);
+        patienter(700);
+    }
+
+    struct Ecran {
+        const char* rangee;
+        const char* fichier;
+        int arrets = kArretsMax;
+    };
+
+    // Connecté, la carte d'annonce remise à plus tard, le groupe « Plus » de la barre déplié.
+    void entrer(Quorel& q) {
+        q.seConnecter();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
+        // La carte d'annonce remise à plus tard : elle n'est pas de l'écran.
+        if (q.montre("Plus tard", 5000)) {
+            Accessibilite::presser(q.pid(), "Plus tard");
+            attendre([&] { return !Accessibilite::trouver(q.pid(), "Plus tard"); }, 5000);
+        }
+        const long pid = q.pid();
+        // Le groupe « Plus » de la barre, déplié.
+        {
+            const auto plus = rangee(pid, "Plus");
+            ASSERT_TRUE(plus) << Accessibilite::decrire(pid);
+            cliquer(plus->x + plus->largeur / 2, plus->y + plus->hauteur / 2);
+            ASSERT_TRUE(q.montre("Anonymiser un document", 10000)) << Accessibilite::decrire(pid);
+        }
+    }
+
+    // Le tour de chaque écran, depuis sa rangée de la barre latérale.
+    void faireLeTour(Quorel& q, std::initializer_list<Ecran> ecrans) {
+        namespace TC = TourDuClavier;
+        const long pid = q.pid();
+        for (const Ecran& ecran : ecrans) {
+            SCOPED_TRACE(ecran.rangee);
+            const auto depart = rangee(pid, ecran.rangee);
+            ASSERT_TRUE(depart) << Accessibilite::decrire(pid);
+            cliquer(depart->x + depart->largeur / 2, depart->y + depart->hauteur / 2);
+            patienter(1500);
+            const auto f = principale(pid);
+            ASSERT_TRUE(f) << Accessibilite::decrire(pid);
+            // Le clavier sur la rangée de l'écran.
+            ASSERT_TRUE(Accessibilite::focaliser(pid, ecran.rangee, "push button")) << Accessibilite::decrire(pid);
+            std::optional<Element> courant;
+            ASSERT_TRUE(attendre([&] {
+                courant = TC::auClavier(pid);
+                return courant && courant->nom == ecran.rangee && courant->role == "push button";
+            })) << Accessibilite::decrire(pid);
+            const Element origine = *courant;
+            const int bordDeLaBarre = origine.x + origine.largeur;
+
+            // Le tour par Tab, jusqu'au retour à la rangée.
+            std::vector<Element> arrets;
+            bool boucle = false;
+            bool capture = false;
+            for (int i = 0; i < ecran.arrets && !boucle; ++i) {
+                const auto suivant = TC::apres(pid, u"Tab"_qs, courant);
+                ASSERT_TRUE(suivant) << "le clavier s'est perdu après " << (courant ? TC::decrire(*courant) : "rien")
+                                     << "\n"
+                                     << Accessibilite::decrire(pid);
+                ASSERT_FALSE(courant && TC::memeElement(*suivant, *courant))
+                    << "Tab ne quitte pas " << TC::decrire(*courant) << "\n"
+                    << Accessibilite::decrire(pid);
+                courant = suivant;
+                // La rangée de départ, reconnue à sa colonne (la barre peut avoir défilé).
+                if (courant->nom == origine.nom && courant->role == origine.role && courant->x == origine.x) {
+                    boucle = true;
+                    break;
+                }
+                arrets.push_back(*courant);
+                EXPECT_FALSE(courant->nom.empty()) << "un arrêt sans nom : " << TC::decrire(*courant);
+                EXPECT_NE(courant->role, "scroll pane") << TC::decrire(*courant);
+                // Un arrêt se voit : dans la fenêtre (un contrôle défilé vient dans la vue).
+                EXPECT_TRUE(courant->largeur > 0 && courant->hauteur > 0 && courant->x >= f->cadre.x - 1 &&
+                            courant->y >= f->cadre.y - 1 &&
+                            courant->x + courant->largeur <= f->cadre.x + f->cadre.largeur + 1 &&
+                            courant->y + courant->hauteur <= f->cadre.y + f->cadre.hauteur + 1)
+                    << "un arrêt hors de la fenêtre : " << TC::decrire(*courant) << " dans " << TC::decrire(f->cadre);
+                if (!capture && courant->x >= bordDeLaBarre) {
+                    capture = true;
+                    std::cout << ecran.rangee << " : le rendu montre le focus sur " << TC::decrire(*courant) << std::endl;
+                    patienter(500);
+                    capturerLesDeux(QString::fromUtf8(ecran.fichier));
+                }
+            }
+            EXPECT_TRUE(boucle) << "Tab ne revient pas à la rangée en " << ecran.arrets << " arrêts";
+            EXPECT_TRUE(capture) << "aucun arrêt hors de la barre latérale";
+
+            // Chaque bouton actif de l'écran, montré avant le tour, en est un arrêt.
+            if (boucle) {
+                for (const Element& e : f->elements) {
+                    if (e.role != "push button" || !e.actif || !e.visible || e.largeur <= 0 || e.hauteur <= 0 ||
+                        e.nom.empty() || TC::auSurvol(e.nom))
+                        continue;
+                    bool atteint = false;
+                    for (const Element& a : arrets)
+                        atteint = atteint || (a.nom == e.nom && a.role == e.role);
+                    EXPECT_TRUE(atteint || e.nom == ecran.rangee) << "Tab n'atteint pas " << TC::decrire(e);
+                }
+            }
+
+            // Maj+Tab refait les derniers arrêts à l'envers.
+            if (boucle && !arrets.empty()) {
+                const size_t n = std::min<size_t>(arrets.size(), 4);
+                for (size_t k = 0; k < n; ++k) {
+                    const Element& attendu = arrets[arrets.size() - 1 - k];
+                    const auto recule = TC::apres(pid, u"shift+Tab"_qs, courant);
+                    ASSERT_TRUE(recule) << Accessibilite::decrire(pid);
+                    EXPECT_TRUE(recule->nom == attendu.nom && recule->role == attendu.role)
+                        << "Maj+Tab arrive sur " << TC::decrire(*recule) << ", pas sur " << TC::decrire(attendu);
+                    courant = recule;
+                }
+            }
+        }
+    }
+
+    Tests::PortailDeTest portail;
+    QTemporaryDir dossier;
+    ServeurLocal serveur;
+};
+
+}  // namespace TourDuClavier
+
+using TourDuClavier::TourDuClavierReel;
+
+// Deux programmes, deux moitiés de la barre : chacune tient dans le temps d'un parcours.
+TEST_F(TourDuClavierReel, tabFaitLeTourDesPremiersEcransEtMajTabLeRefaitALEnvers) {
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    ASSERT_NO_FATAL_FAILURE(entrer(q));
+    faireLeTour(q, {{"Accueil", "tour-clavier-accueil"},
+                    {"Notes", "tour-clavier-notes"},
+                    {"Projets", "tour-clavier-projets"},
+                    {"Rechercher", "tour-clavier-recherche"},
+                    {"Anonymiser un document", "tour-clavier-anonymiser"}});
+}
+
+TEST_F(TourDuClavierReel, tabFaitLeTourDesAutresEcransEtMajTabLeRefaitALEnvers) {
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    ASSERT_NO_FATAL_FAILURE(entrer(q));
+    // « Mes fichiers » : quatre boutons par fichier de la démonstration.
+    faireLeTour(q, {{"Recettes", "tour-clavier-recettes"},
+                    {"Mes fichiers", "tour-clavier-fichiers", 240},
+                    {"Académie", "tour-clavier-academie"},
+                    {"Connecteurs", "tour-clavier-connecteurs"},
+                    {"Réglages", "tour-clavier-reglages"}});
+}
