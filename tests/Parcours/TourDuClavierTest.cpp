@@ -239,7 +239,7 @@ protected:
 
 using TourDuClavier::TourDuClavierReel;
 
-// Deux programmes, deux moitiés de la barre : chacune tient dans le temps d'un parcours.
+// Un programme par part de la barre : chacune tient dans le temps d'un parcours.
 TEST_F(TourDuClavierReel, tabFaitLeTourDesPremiersEcransEtMajTabLeRefaitALEnvers) {
     Quorel q(QString::fromStdString(serveur.base()), dossier);
     ASSERT_NO_FATAL_FAILURE(entrer(q));
@@ -253,10 +253,16 @@ TEST_F(TourDuClavierReel, tabFaitLeTourDesPremiersEcransEtMajTabLeRefaitALEnvers
 TEST_F(TourDuClavierReel, tabFaitLeTourDesAutresEcransEtMajTabLeRefaitALEnvers) {
     Quorel q(QString::fromStdString(serveur.base()), dossier);
     ASSERT_NO_FATAL_FAILURE(entrer(q));
-    // « Mes fichiers » : quatre boutons par fichier de la démonstration.
     faireLeTour(q, {{"Recettes", "tour-clavier-recettes"},
-                    {"Mes fichiers", "tour-clavier-fichiers", 240},
                     {"Académie", "tour-clavier-academie"},
                     {"Connecteurs", "tour-clavier-connecteurs"},
                     {"Réglages", "tour-clavier-reglages"}});
+}
+
+// « Mes fichiers » à part : quatre boutons par fichier de la démonstration, un
+// tour qui prend à lui seul le temps des autres écrans.
+TEST_F(TourDuClavierReel, tabFaitLeTourDeMesFichiersEtMajTabLeRefaitALEnvers) {
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    ASSERT_NO_FATAL_FAILURE(entrer(q));
+    faireLeTour(q, {{"Mes fichiers", "tour-clavier-fichiers", 240}});
 }
