@@ -7,7 +7,12 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+
+#include <algorithm>
+#include <iterator>
 
 // De Qt, sans en-tête public : le contexte commun des contextes OpenGL.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* contexte);
@@ -30,7 +35,35 @@ void moteurWebSansGPU() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", options);
 }
 
+// Le nom du rendu OpenGL du contexte, lu sur une surface hors écran.
+QByteArray nomDuRendu(QOpenGLContext& contexte) {
+    QOffscreenSurface surface;
+    surface.setFormat(contexte.format());
+    surface.create();
+    if (!contexte.makeCurrent(&surface))
+        return {};
+    const auto* nom = reinterpret_cast<const char*>(contexte.functions()->glGetString(GL_RENDERER));
+    QByteArray rendu(nom ? nom : "");
+    contexte.doneCurrent();
+    return rendu;
+}
+
+// Sans GPU, la fenêtre qui tient une page web la recomposerait en entier, en
+// OpenGL logiciel, à chaque image du moindre rectangle : la page se peint
+// alors comme le reste de la fenêtre, sans texture, et seuls les rectangles
+// changés partent à l'écran. Un choix de l'utilisateur reste le sien.
+void pagesSansTexture() {
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
 }  // namespace
+
+bool ModuleDuProgramme::renduLogiciel(const QByteArray& nomDuRendu) {
+    static constexpr const char* logiciels[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"};
+    return std::any_of(std::begin(logiciels), std::end(logiciels),
+                       [&](const char* l) { return nomDuRendu.contains(l); });
+}
 
 void ModuleDuProgramme::partagerLesContextesGL() {
     if (QOpenGLContext::globalShareContext())
@@ -38,8 +71,14 @@ void ModuleDuProgramme::partagerLesContextesGL() {
     auto* contexte = new QOpenGLContext(QCoreApplication::instance());
     // Hors écran, le moteur tomberait en préparant son OpenGL : il n'en a pas.
     const bool horsEcran = QGuiApplication::platformName() == u"offscreen";
-    if (horsEcran || !contexte->create())
+    if (horsEcran || !contexte->create()) {
         moteurWebSansGPU();
+    } else if (const QByteArray rendu = nomDuRendu(*contexte); renduLogiciel(rendu)) {
+        qCDebug(lcModules).noquote() << QStringLiteral("OpenGL rendu par le processeur (%1) : pages sans texture")
+                                            .arg(QString::fromUtf8(rendu));
+        moteurWebSansGPU();
+        pagesSansTexture();
+    }
     // Même sans OpenGL, le moteur lit le format du contexte commun : un
     // contexte non valide lui dit de rendre sans.
     qt_gl_set_global_share_context(contexte);

@@ -7,6 +7,7 @@
 // programme les exporte) ; sans module, le programme vit sans ce qu'il porte
 // et le dit dans son journal.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <memory>
@@ -36,8 +37,12 @@ public:
     // Demandé dès le lancement (Qt::AA_ShareOpenGLContexts), il chargerait
     // la pile OpenGL avant la première image : il est créé juste avant le
     // module qui le veut, quand aucune fenêtre n'a encore de contexte. Hors
-    // écran, ou sans OpenGL, le moteur web rendra sans GPU.
+    // écran, ou sans OpenGL, le moteur web rendra sans GPU ; sur un OpenGL
+    // rendu par le processeur aussi, et ses pages se peindront sans texture
+    // (le graphe de scène logiciel de Qt Quick).
     static void partagerLesContextesGL();
+    // Vrai pour le nom d'un rendu OpenGL fait par le processeur (Mesa sans pilote).
+    static bool renduLogiciel(const QByteArray& nomDuRendu);
 
     // Sans chemin : celui de l'installation.
     explicit ModuleDuProgramme(Description description, QString chemin = {});

@@ -4,9 +4,9 @@
 // récente en colonnes, le micro en haut et les applications en bas). Ils ne
 // dessinent un relevé que tant que leur fenêtre est au moins en partie
 // visible, sautent un dessin égal au précédent et laissent passer les clics.
-// Chaque image repeint leur seul rectangle, mais la fenêtre d'une note se
-// recompose en entier à chaque image (la page web y est une texture) : ils
-// peignent au plus une image par relevé (0,05 s), qui montre l'état du moment.
+// Chaque image repeint leur seul rectangle, mais avec un GPU la fenêtre d'une
+// note se recompose en entier à chaque image (la page web y est une texture) :
+// ils peignent au plus une image par relevé (0,05 s), qui montre l'état du moment.
 
 #include "UI/BarreBasseNote/ModeleEnregistreur.h"
 #include "UI/BarreBasseNote/StylesDuDock.h"

@@ -34,6 +34,9 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOpenGLContext>
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGRendererInterface>
+#include <QtQuickWidgets/QQuickWidget>
 #include <QtWidgets/QLabel>
 
 using Tests::BancBureau;
@@ -127,6 +130,24 @@ void apercuDUnePageServie(ServeurLocal& serveur, Session& session) {
 
 }  // namespace
 
+// Les noms que Mesa donne à ses rendus par le processeur, et ceux de vrais pilotes.
+TEST(RenduOpenGL, seulsLesRendusDuProcesseurSontLogiciels) {
+    const struct {
+        const char* nom;
+        bool logiciel;
+    } cas[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ModuleDuProgramme::renduLogiciel(c.nom), c.logiciel) << c.nom;
+}
+
 TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLEditeur) {
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
@@ -176,6 +197,14 @@ TEST_F(BancBureau, sousX11LeModuleDesNotesBrancheLaPageDesFenetresEtPrechauffeLE
             ASSERT_TRUE(Tests::attendreQue([&] { return fenetre.page() != nullptr; }, 20000));
             EXPECT_NE(fenetre.page()->objectName(), u"provisoire"_qs);
             EXPECT_TRUE(montreUnePageDeNote(fenetre.page()));
+            // Sur l'écran de test, OpenGL est rendu par le processeur : la page
+            // web se peint sans texture, et la fenêtre ne se recompose pas en
+            // entier à chaque image d'un petit rectangle.
+            const auto vues = fenetre.findChildren<QQuickWidget*>();
+            ASSERT_FALSE(vues.isEmpty());
+            for (QQuickWidget* vue : vues)
+                EXPECT_EQ(vue->quickWindow()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software)
+                    << vue->metaObject()->className();
             // La page prise à la réserve ; une de rechange s'y prépare.
             EXPECT_TRUE(Tests::attendreQue([] { return Reserve::partagee()->libres() == 1; }));
         }
