@@ -269,10 +269,19 @@ void AnneauDeFocus::dessiner(QPainter& p, const QWidget* vue, const QRectF& form
     // bord, plutôt que rogné par le cadre.
     const QRectF dedans = QRectF(vue->rect()).adjusted(1, 1, -1, -1);
     QRectF anneau = forme.adjusted(-2, -2, 2, 2);
-    if (!dedans.contains(anneau))
+    const bool surLaForme = !dedans.contains(anneau);
+    if (surLaForme)
         anneau = anneau.intersected(dedans);
     const double r = std::min({rayon + 2, anneau.width() / 2, anneau.height() / 2});
     p.drawRoundedRect(anneau, r, r);
+    // Posé sur la forme, l'anneau s'y fondrait (un bouton plein de la même
+    // teinte) : un liseré du fond l'en détache.
+    if (surLaForme) {
+        p.setPen(QPen(Theme::couleur(&Palette::fond, vue), 1.5));
+        const QRectF lisere = anneau.adjusted(1.75, 1.75, -1.75, -1.75);
+        const double rl = std::max(0.0, r - 1.75);
+        p.drawRoundedRect(lisere, rl, rl);
+    }
     p.restore();
 }
 

@@ -7,6 +7,7 @@
 #include "UI/ProjetsView/IconeDeProjet.h"
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
+#include "UI/Composants/Boutons.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -185,6 +186,9 @@ void DelegueDesDossiers::paint(QPainter* p, const QStyleOptionViewItem& option, 
             break;
         }
     }
+    // La rangée courante de la liste qui a le clavier.
+    if ((option.state & QStyle::State_HasFocus) && vue && vue->hasFocus() && r.genre != Genre::fantome)
+        AnneauDeFocus::dessiner(*p, vue, QRectF(cadre).adjusted(3, 3, -3, -3), 10);
     p->restore();
 }
 

@@ -10,6 +10,7 @@
 #include "Core/NotesView/NotesView.h"
 #include "Plateforme/Horloge.h"
 #include "UI/Cadres/Chrome.h"
+#include "UI/Composants/Boutons.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Surgissants.h"
@@ -414,6 +415,10 @@ void DelegueDeLaListe::paint(QPainter* p, const QStyleOptionViewItem& option, co
                         QFontMetrics(petite).elidedText(r->chemin, Qt::ElideRight, l));
         }
     }
+    // La rangée courante de la liste qui a le clavier (pas un en-tête).
+    if ((option.state & QStyle::State_HasFocus) && vue && vue->hasFocus() &&
+        !(r && r->ligne.genre == LigneRecentes::Genre::entete))
+        AnneauDeFocus::dessiner(*p, vue, QRectF(interieur(option.rect)).adjusted(2, 2, -2, -2), 10);
     p->restore();
 }
 

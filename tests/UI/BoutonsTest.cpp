@@ -381,3 +381,42 @@ TEST_F(BoutonsFixture, lAnneauDuFocusDUnRondQuiRemplitSonCadre) {
         EXPECT_TRUE(change(avec.width() - 1 - bord, n)) << "à droite, côté " << cote;
     }
 }
+
+// Sur un bouton plein de la teinte de l'anneau, qui remplit son cadre, un
+// liseré du fond sépare l'anneau du bouton : le focus s'y voit.
+TEST_F(BoutonsFixture, lAnneauDuFocusSeDetacheDUnBoutonPlein) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        Rendus::Feuille f(aspect);
+        auto* col = new QVBoxLayout(&f);
+        auto* avant = new BoutonDiscret("Avant", std::nullopt, 44);
+        auto* plein = new BoutonPrincipal("Nouveau projet", Picto::plus, 32);
+        col->addWidget(avant);
+        col->addWidget(plein);
+        f.resize(240, 140);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        avant->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage sans = plein->grab().toImage();
+        plein->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage avec = plein->grab().toImage();
+        ASSERT_EQ(sans.size(), avec.size());
+        const QColor fond = Theme::couleur(&Palette::fond, &f);
+        // Le long du bord gauche, à mi-hauteur : un point proche du fond là où,
+        // sans le focus, le bouton est plein.
+        const int n = avec.height() / 2;
+        int ecartMax = 0;
+        bool lisere = false;
+        for (int x = 0; x < 8; ++x) {
+            const QColor a = avec.pixelColor(x, n), s = sans.pixelColor(x, n);
+            const int versLeFond = std::abs(a.red() - fond.red()) + std::abs(a.green() - fond.green()) +
+                                   std::abs(a.blue() - fond.blue());
+            const int ecart =
+                std::abs(a.red() - s.red()) + std::abs(a.green() - s.green()) + std::abs(a.blue() - s.blue());
+            ecartMax = std::max(ecartMax, ecart);
+            lisere = lisere || (versLeFond < 90 && ecart > 120);
+        }
+        EXPECT_TRUE(lisere) << "aspect " << int(aspect) << ", écart le plus grand " << ecartMax;
+    }
+}
