@@ -23,6 +23,7 @@
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/ModuleDuProgramme.h"
 #include "UI/Application/QuorelApp.h"
+#include "UI/Composants/BoutonAccessible.h"
 #include "UI/Composants/ZoneDefilanteAccessible.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/StyleDuProgramme.h"
@@ -139,9 +140,11 @@ int main(int argc, char** argv) {
     SondeDeMiseEnPage::armer();
     // Avant toute fenêtre : la face des titres, et l'aspect automatique, les
     // animations et la taille du texte qui suivent le bureau ; les zones
-    // défilantes qu'un lecteur d'écran parcourt sans faire planter le programme.
+    // défilantes qu'un lecteur d'écran parcourt sans faire planter le programme ;
+    // les boutons qu'il bascule comme d'un clic.
     Theme::preparerLeDemarrage(plateforme.schema());
     ZonesDefilantesAccessibles::installer();
+    BoutonsAccessibles::installer();
     if (RelanceSilencieuse::consommer(Defauts::standard())) {
         RelanceAuCalme::masqueeParLaRelance = true;
         RelanceAuCalme::fenetreAFermer = true;

@@ -1,6 +1,7 @@
 #include "Boutons.h"
 
 #include "Animateur.h"
+#include "BoutonAccessible.h"
 #include "HaloMagnetique.h"
 #include "PictoVue.h"
 #include "Rouet.h"
@@ -120,6 +121,7 @@ namespace {
 
 // Un bouton s'habille une seule fois : un second habit remplacerait l'effet du premier.
 bool habiller(QAbstractButton* bouton, std::optional<double> opaciteAppui) {
+    BoutonsAccessibles::installer();
     if (bouton->findChild<CurseurMain*>(QString(), Qt::FindDirectChildrenOnly))
         return false;
     new CurseurMain(bouton);
@@ -165,6 +167,7 @@ double StyleAction::echelleVisee(bool actif, bool presse) {
 
 BoutonBase::BoutonBase(QWidget* parent)
     : QAbstractButton(parent), survolAnime_(new Animateur(0, this)), pression_(new Animateur(1, this)) {
+    BoutonsAccessibles::installer();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     connect(survolAnime_, &Animateur::change, this, qOverload<>(&QWidget::update));

@@ -90,6 +90,7 @@ protected:
         doublure.reset();
     }
     long pid() const { return q->pid(); }
+    void choisirUnePersonnaliteParDefaut(bool parLeBus);
 
     // Le bouton de ce nom le plus à gauche : celui de la barre latérale.
     ::testing::AssertionResult choisirDansLaBarre(const std::string& nom) {
@@ -212,9 +213,10 @@ TEST_F(ReglagesDansLeProgramme, leNomEnregistreSeVoitDansLaBarreEtALAccueil) {
     EXPECT_EQ(version->nom.find('?'), std::string::npos) << version->nom;
 }
 
-// Une personnalité créée puis choisie par défaut se lit aussitôt dans la
-// rangée « Personnalité » des réglages, sans nouvelle connexion.
-TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglages) {
+// Une personnalité créée puis choisie par défaut, d'un clic ou par l'action
+// du bus (un lecteur d'écran), se lit aussitôt dans la rangée « Personnalité »
+// des réglages, sans nouvelle connexion.
+void ReglagesDansLeProgramme::choisirUnePersonnaliteParDefaut(bool parLeBus) {
     ASSERT_TRUE(ouvrirLesReglagesPuis("Personnalité"));
     ASSERT_TRUE(q->montre("Nouvelle personnalité", 20000)) << Accessibilite::decrire(pid());
     ASSERT_TRUE(Accessibilite::presser(pid(), "Nouvelle personnalité"));
@@ -243,8 +245,10 @@ TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglag
         << Accessibilite::decrire(pid());
     const auto rangee = Accessibilite::trouver(pid(), "Juriste", "check box");
     ASSERT_TRUE(rangee) << Accessibilite::decrire(pid());
-    // Un vrai clic : l'action du bus ne fait que basculer la case, sans la choisir.
-    R::cliquerAuCentre(*rangee);
+    if (parLeBus)
+        ASSERT_TRUE(Accessibilite::presser(pid(), "Juriste")) << Accessibilite::decrire(pid());
+    else
+        R::cliquerAuCentre(*rangee);
     ASSERT_TRUE(attendre(
         [&] {
             const auto r = Accessibilite::trouver(pid(), "Juriste", "check box");
@@ -253,7 +257,8 @@ TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglag
         10000))
         << Accessibilite::decrire(pid());
     patienter(1000);
-    capturer(u"reglages-nouveau-venu-personnalite-choisie.png"_qs);
+    if (!parLeBus)
+        capturer(u"reglages-nouveau-venu-personnalite-choisie.png"_qs);
 
     // La page des réglages rouverte : sa rangée nomme la personnalité.
     ASSERT_TRUE(choisirDansLaBarre("Accueil"));
@@ -262,5 +267,42 @@ TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglag
     ASSERT_TRUE(choisirDansLaBarre("Réglages"));
     ASSERT_TRUE(q->montre("Fonctionnalités en bêta", 20000)) << Accessibilite::decrire(pid());
     EXPECT_TRUE(attendre([&] { return q->montre("Juriste", 0); }, 10000)) << Accessibilite::decrire(pid());
-    capturer(u"reglages-nouveau-venu-personnalite.png"_qs);
+    if (!parLeBus)
+        capturer(u"reglages-nouveau-venu-personnalite.png"_qs);
+}
+
+TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParDefautSeLitDansLesReglages) {
+    choisirUnePersonnaliteParDefaut(false);
+}
+
+TEST_F(ReglagesDansLeProgramme, laPersonnaliteChoisieParLeBusSeLitDansLesReglages) {
+    choisirUnePersonnaliteParDefaut(true);
+}
+
+// Un interrupteur des réglages basculé par l'action du bus change le réglage,
+// une fois : la page rouverte le relit tel quel, et une seconde action le rend.
+TEST_F(ReglagesDansLeProgramme, uneBasculeDuBusChangeLeReglageUneFois) {
+    const std::string nom = "Afficher l'indicateur flottant d'enregistrement";
+    const auto coche = [&] {
+        const auto r = Accessibilite::trouver(pid(), nom);
+        return r ? std::optional<bool>(r->coche) : std::nullopt;
+    };
+    const auto rouvrir = [&] {
+        ASSERT_TRUE(choisirDansLaBarre("Accueil"));
+        ASSERT_TRUE(attendre([&] { return !q->montre(nom, 0); }, 10000)) << Accessibilite::decrire(pid());
+        ASSERT_TRUE(choisirDansLaBarre("Réglages"));
+        ASSERT_TRUE(q->montre(nom, 20000)) << Accessibilite::decrire(pid());
+    };
+    ASSERT_TRUE(choisirDansLaBarre("Réglages"));
+    ASSERT_TRUE(q->montre(nom, 20000)) << Accessibilite::decrire(pid());
+    const std::optional<bool> avant = coche();
+    ASSERT_TRUE(avant) << Accessibilite::decrire(pid());
+    for (const bool attendu : {!*avant, *avant}) {
+        ASSERT_TRUE(Accessibilite::presser(pid(), nom)) << Accessibilite::decrire(pid());
+        EXPECT_TRUE(attendre([&] { return coche() == attendu; }, 10000)) << Accessibilite::decrire(pid());
+        rouvrir();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(attendre([&] { return coche() == attendu; }, 10000)) << Accessibilite::decrire(pid());
+    }
 }

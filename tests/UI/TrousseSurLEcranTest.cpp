@@ -5,7 +5,9 @@
 // bus d'accessibilité.
 #include "Plateforme/Bureau/Compositeur.h"
 #include "UI/BarreBasseNote/TranscriptionDeBarre.h"
+#include "UI/Composants/BoutonAccessible.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Lignes.h"
 #include "UI/Composants/MenuQuorel.h"
 #include "UI/Composants/VoletDeMenu.h"
 #include "UI/ProjetsView/IconeDeProjet.h"
@@ -18,6 +20,7 @@
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGraphicsEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -386,6 +389,55 @@ TEST_F(SurLEcran, lesMenusSeLisentSurLeBusDAccessibilite) {
         }
         c.volet->fermer();
         QApplication::processEvents();
+    }
+}
+
+// L'action d'un lecteur d'écran sur une rangée cochable, par le bus : l'écran
+// agit une fois, et la rangée se lit ensuite comme il l'a retenue.
+TEST_F(SurLEcran, uneRangeeCochableBasculeeParLeBusAgitUneFois) {
+    if (!qEnvironmentVariableIsSet("QUOREL_BUS_DE_TEST"))
+        GTEST_SKIP() << "pas de bus de test";
+    ASSERT_TRUE(environnement);
+    ASSERT_TRUE(lireSurLeBus<bool>([] { return Accessibilite::initialiser(); }));
+    BoutonsAccessibles::installer();
+    QWidget fenetre;
+    auto* pile = new QVBoxLayout(&fenetre);
+    int basculee = 0, choisie = 0, cochee = 0;
+    LigneBascule* bascule = nullptr;
+    bascule = new LigneBascule(
+        std::nullopt, u"Lancer au démarrage"_qs, std::nullopt, false,
+        [&](bool v) {
+            ++basculee;
+            bascule->definirActif(v);
+        },
+        &fenetre);
+    auto* choix = new LigneChoix(
+        u"Juriste"_qs, std::nullopt, false, true, [&] { ++choisie; }, &fenetre);
+    auto* caseACocher = new QCheckBox(u"Sous-titres"_qs, &fenetre);
+    QObject::connect(caseACocher, &QCheckBox::clicked, caseACocher, [&] { ++cochee; });
+    for (QWidget* w :
+         {static_cast<QWidget*>(bascule), static_cast<QWidget*>(choix), static_cast<QWidget*>(caseACocher)})
+        pile->addWidget(w);
+    fenetre.setGeometry(zone().x() + 60, zone().y() + 60, 420, 200);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    const long moi = long(getpid());
+    struct Cas {
+        std::string nom;
+        const int* agi;
+        bool coche;
+    };
+    const Cas cas[] = {
+        {"Lancer au démarrage", &basculee, true}, {"Juriste", &choisie, false}, {"Sous-titres", &cochee, true}};
+    for (const Cas& c : cas) {
+        EXPECT_TRUE(lireSurLeBus<bool>([&] { return Accessibilite::presser(moi, c.nom); })) << c.nom;
+        EXPECT_TRUE(attendre([&] { return *c.agi > 0; })) << c.nom;
+        QTest::qWait(200);
+        EXPECT_EQ(*c.agi, 1) << c.nom;
+        const auto lu = lireSurLeBus<std::optional<Accessibilite::Element>>(
+            [&] { return Accessibilite::trouver(moi, c.nom, "check box"); });
+        ASSERT_TRUE(lu) << c.nom << "\n" << lireSurLeBus<std::string>([&] { return Accessibilite::decrire(moi); });
+        EXPECT_EQ(lu->coche, c.coche) << c.nom;
     }
 }
 
