@@ -73,17 +73,16 @@ void Texte::definirLignesMax(int lignes) {
 }
 
 int Texte::lignesPosees(int largeur) const {
+    if (dessinPropre())
+        return mesurer(largeur).lignes;
     int n = 0;
     poser(largeur, nullptr, &n);
     return n;
 }
 
 bool Texte::coupeA(int largeur) const {
-    if (lignesMax_ == 0)
-        return false;
-    bool coupe = false;
-    poser(largeur, nullptr, nullptr, &coupe);
-    return coupe;
+    // Une limite de lignes passe par le dessin propre.
+    return lignesMax_ > 0 && mesurer(largeur).coupe;
 }
 
 void Texte::suivreLaCoupe() {
@@ -200,6 +199,10 @@ bool Texte::hasHeightForWidth() const {
 }
 
 int Texte::heightForWidth(int largeur) const {
+    return mesurer(largeur).hauteur;
+}
+
+const Texte::Mesure& Texte::mesurer(int largeur) const {
     DependancesDeHauteur d{text(),  font(),      contentsMargins(), indent(),
                            margin(), int(alignment()), wordWrap(),        revision_};
     if (!(d == dependances_)) {
@@ -209,17 +212,19 @@ int Texte::heightForWidth(int largeur) const {
     }
     for (const HauteurRetenue& r : retenues_)
         if (r.largeur == largeur)
-            return r.hauteur;
+            return r.mesure;
     HauteurRetenue& r = retenues_[prochaineRetenue_];
     prochaineRetenue_ = (prochaineRetenue_ + 1) % largeursRetenues;
-    r = {largeur, calculerHauteur(largeur)};
-    return r.hauteur;
+    r = {largeur, calculer(largeur)};
+    return r.mesure;
 }
 
-int Texte::calculerHauteur(int largeur) const {
+Texte::Mesure Texte::calculer(int largeur) const {
     if (!dessinPropre())
-        return QLabel::heightForWidth(largeur);
-    return int(std::ceil(poser(largeur, nullptr)));
+        return {QLabel::heightForWidth(largeur), 0, false};
+    Mesure m;
+    m.hauteur = int(std::ceil(poser(largeur, nullptr, &m.lignes, &m.coupe)));
+    return m;
 }
 
 QSize Texte::sizeHint() const {

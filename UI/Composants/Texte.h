@@ -80,7 +80,14 @@ private:
     bool dessinPropre() const {
         return interligne_ > 0 || !marques_.isEmpty() || !forts_.isEmpty() || lignesMax_ > 0;
     }
-    int calculerHauteur(int largeur) const;
+    // La hauteur, les lignes posées et la coupe à une largeur, retenues ensemble.
+    struct Mesure {
+        int hauteur = 0;
+        int lignes = 0;
+        bool coupe = false;
+    };
+    const Mesure& mesurer(int largeur) const;
+    Mesure calculer(int largeur) const;
 
     // Les dernières hauteurs calculées, une par largeur, et ce dont elles
     // dépendent : une mise en page redemande les mêmes quelques largeurs bien
@@ -99,7 +106,7 @@ private:
     static constexpr int largeursRetenues = 4;
     struct HauteurRetenue {
         int largeur = -1;
-        int hauteur = 0;
+        Mesure mesure;
     };
     mutable DependancesDeHauteur dependances_;
     mutable std::array<HauteurRetenue, largeursRetenues> retenues_;

@@ -329,16 +329,37 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
 }
 
 void RechercheGlobaleView::poserDesRangees(int combien) {
+    // Ajoutées à une carte montrée, les rangées se montreraient une à une au
+    // tour suivant, chacune reposant toute la carte : elles se montrent ici
+    // ensemble, la disposition de la carte retenue, qui se pose ensuite une fois.
+    QList<QWidget*> aMontrer;
+    const auto ajouter = [&](QVBoxLayout* contenu, QWidget* w) {
+        contenu->addWidget(w);
+        if (w->parentWidget() && w->parentWidget()->isVisible())
+            aMontrer.append(w);
+    };
     for (; combien > 0 && !rangeesAVenir_.isEmpty(); --combien) {
         const RangeeAVenir a = rangeesAVenir_.takeFirst();
         if (!a.carte)
             continue;
         if (a.carte->contenu()->count() > 0)
-            a.carte->contenu()->addWidget(new Separateur);
+            ajouter(a.carte->contenu(), new Separateur);
         const ResultatRechercheGlobale r = a.resultat;
         auto* ligne = new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, [this, r] { ouvrir(r); });
-        a.carte->contenu()->addWidget(ligne);
+        ajouter(a.carte->contenu(), ligne);
         lignes_.append(ligne);
+    }
+    QList<QLayout*> retenues;
+    for (QWidget* w : std::as_const(aMontrer))
+        if (QLayout* d = w->parentWidget()->layout(); d && d->isEnabled()) {
+            d->setEnabled(false);
+            retenues.append(d);
+        }
+    for (QWidget* w : std::as_const(aMontrer))
+        w->show();
+    for (QLayout* d : std::as_const(retenues)) {
+        d->setEnabled(true);
+        d->activate();
     }
     if (rangeesAVenir_.isEmpty())
         return;

@@ -442,6 +442,18 @@ TEST_F(RechercheGlobaleViewTest, uneLongueReponsePeintSonPremierEcranPuisPoseLaS
     for (const auto& l : vue->lignes())
         EXPECT_EQ(l->parentWidget(), carte);
     EXPECT_EQ(carte->findChildren<Separateur*>(QString(), Qt::FindDirectChildrenOnly).size(), 59);
+    // Montrées et posées l'une sous l'autre, un séparateur entre deux, dans la carte.
+    QApplication::sendPostedEvents();
+    int bas = -1;
+    for (const auto& l : vue->lignes()) {
+        ASSERT_TRUE(l->isVisible()) << l->accessibleName().toStdString();
+        EXPECT_GT(l->height(), 0) << l->accessibleName().toStdString();
+        EXPECT_GT(l->y(), bas) << l->accessibleName().toStdString();
+        EXPECT_LE(l->geometry().bottom(), carte->height());
+        bas = l->geometry().bottom();
+    }
+    for (auto* s : carte->findChildren<Separateur*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(s->isVisible());
 
     // Une autre question avant la fin de la pose : rien de l'ancienne réponse ne vient s'y mêler.
     taper(vue, u"orio"_qs);

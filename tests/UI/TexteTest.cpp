@@ -6,6 +6,7 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -123,6 +124,58 @@ TEST(Texte, leDessinRetenuPeintCommeLeDessinDirect) {
                 t->resize(300, 60);
         }
         EXPECT_LE(ecartDesImages(retenu.grab().toImage(), direct.grab().toImage()), 2);
+    }
+}
+
+// La coupe et les lignes retenues par largeur, avec la hauteur : après un
+// changement de largeur ou de texte, elles sont celles d'un texte neuf, et
+// l'infobulle suit.
+TEST(Texte, laCoupeRetenueEstCelleDUnTexteNeufApresUnChangement) {
+    const QString court = u"Bilan"_qs;
+    const QString long_ = u"Comité de direction du jeudi, ordre du jour et suites"_qs;
+    const QFont police = Typographie::texte(14, QFont::Medium);
+    const int entier = QFontMetrics(police).horizontalAdvance(long_) + 4;
+    for (const bool retour : {false, true}) {
+        SCOPED_TRACE(retour);
+        QWidget bouton;
+        bouton.resize(entier + 40, 60);
+        bouton.show();
+        auto* t = new Texte(long_, police, &Palette::encre, &bouton);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->setWordWrap(retour);
+        t->definirLignesMax(1);
+        t->show();
+        // Exposée, la fenêtre peint à la demande.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bouton));
+        const struct {
+            const char* nom;
+            std::function<void()> changer;
+        } pas[] = {
+            {"étroit", [&] { t->resize(entier / 2, 24); }},
+            {"large", [&] { t->resize(entier + 20, 24); }},
+            {"étroit encore", [&] { t->resize(entier / 2, 24); }},
+            {"texte court", [&] { t->setText(court); }},
+            {"texte long", [&] { t->setText(long_); }},
+            {"deux lignes permises", [&] { t->definirLignesMax(2); }},
+            {"plus étroit", [&] { t->resize(entier / 3, 24); }},
+        };
+        for (const auto& p : pas) {
+            SCOPED_TRACE(p.nom);
+            p.changer();
+            // Une largeur déjà demandée revient de ce qui est retenu.
+            t->coupeA(t->width());
+            t->heightForWidth(t->width());
+            QApplication::sendPostedEvents();
+            Texte neuf(t->text(), police, &Palette::encre);
+            neuf.setWordWrap(retour);
+            neuf.definirLignesMax(t->lignesMax());
+            EXPECT_EQ(t->coupeA(t->width()), neuf.coupeA(t->width()));
+            EXPECT_EQ(t->lignesPosees(t->width()), neuf.lignesPosees(t->width()));
+            EXPECT_EQ(t->heightForWidth(t->width()), neuf.heightForWidth(t->width()));
+            // L'infobulle se pose à la peinture, comme à l'écran.
+            t->repaint();
+            EXPECT_EQ(bouton.toolTip(), neuf.coupeA(t->width()) ? t->text() : QString());
+        }
     }
 }
 
