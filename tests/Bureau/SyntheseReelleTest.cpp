@@ -48,8 +48,23 @@ TEST_F(SyntheseReelle, genererPuisLePanneauDeLaSyntheseAuClavier) {
     touche(u"space"_qs);
     ASSERT_TRUE(q.focalise("Discussions, notes, documents, fichiers")) << Accessibilite::decrire(q.pid());
     taper(u"point presse"_qs);
+    // Chaque frappe refait les résultats : la note attendue peut paraître à mi-frappe
+    // puis partir le temps d'une réponse. Le champ d'abord entier, puis la note
+    // qui reste.
+    ASSERT_TRUE(ProgrammeReel::attendre([&] {
+        const auto lu = Accessibilite::texteDuFocus(q.pid());
+        return lu && lu->texte == "point presse";
+    })) << Accessibilite::decrire(q.pid());
     const std::string titre = "Orion : point presse";
-    ASSERT_TRUE(q.montre(titre, 10000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(ProgrammeReel::attendre(
+        [&] {
+            if (!Accessibilite::trouver(q.pid(), titre))
+                return false;
+            ProgrammeReel::patienter(400);
+            return Accessibilite::trouver(q.pid(), titre).has_value();
+        },
+        10000))
+        << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(Accessibilite::focaliser(q.pid(), titre)) << Accessibilite::decrire(q.pid());
     ASSERT_TRUE(q.focalise(titre)) << Accessibilite::decrire(q.pid());
     touche(u"Return"_qs);

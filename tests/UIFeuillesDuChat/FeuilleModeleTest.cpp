@@ -348,7 +348,8 @@ TEST_F(FeuillesDuComposeurSansNiveaux, sansNiveauxLeNiveauNeChangePas) {
     Liaison<qint64> niveau(7);
     auto* f = new FeuilleModele(*session, modele, niveau);
     f->presenter(nullptr);
-    ASSERT_TRUE(Tests::attendreQue([&] { return f->isVisible() && f->lignes().size() == 1; }));
+    // Les deux modèles du démarrage, « Rapide » d'abord.
+    ASSERT_TRUE(Tests::attendreQue([&] { return f->isVisible() && f->lignes().size() == 2; }));
     EXPECT_FALSE(f->curseur()->isVisibleTo(f));
     // Un identifiant inconnu : aucune rangée marquée, confirmation inactive jusqu'au clic.
     EXPECT_FALSE(f->lignes()[0]->retenu());
