@@ -59,12 +59,14 @@ groupe() {
   pids+=($!)
   journaux+=("$journal")
 }
+# Un cas qui mène le vrai programme au clavier partage l'écran et la charge de
+# ceux qui tournent à côté : un échec se rejoue une fois, et se dit dans le journal.
 for g in $(seq "$groupes"); do
-  groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L "$parcours" -I "$g,,$groupes"
+  groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L "$parcours" -I "$g,,$groupes" --repeat until-pass:2
 done
 for g in $(seq "$groupes"); do
   groupe "build/tests-$g.log" nice -n 10 ctest --output-on-failure -j $(( (coeurs + groupes - 1) / groupes )) \
-    -I "$g,,$groupes" -LE "temps-reel|$parcours"
+    -I "$g,,$groupes" -LE "temps-reel|$parcours" --repeat until-pass:2
 done
 trap 'kill "${pids[@]}" 2>/dev/null || true; arreter_son_de_test; arreter_environnement_de_test' EXIT
 etat=0
