@@ -490,11 +490,13 @@ TEST_F(FenetresEtroitesReelles, surUnEcranDe1280Sur720ChaqueEcranTient) {
     ASSERT_TRUE(attendre([&] { return !feuilleOuverte(); }, 10000)) << Accessibilite::decrire(pid());
 
     // Le partage, puis l'historique des versions (par « Plus d'actions ») : chaque feuille se tient dans la fenêtre.
+    // Celui de la barre de la fenêtre, le plus haut : un bloc survolé montre aussi
+    // son « Plus d'actions ».
     const auto boutonDeLaFenetre = [&](const std::string& nom) {
         std::optional<Element> b;
         if (const auto f = FE::fenetreDe(pid(), "Titre de la note", ""))
             for (const Element& e : f->elements)
-                if (e.role == "push button" && e.nom == nom && e.actif)
+                if (e.role == "push button" && e.nom == nom && e.actif && (!b || e.y < b->y))
                     b = e;
         return b;
     };
