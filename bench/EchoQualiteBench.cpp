@@ -89,6 +89,24 @@ struct Resonateur {
     }
 };
 
+// Porte le niveau des seuls pas actifs (énergie d'un pas au-delà de `seuil`) à
+// `niveauCible` dB.
+void ramenerAuNiveau(Son& x, double niveauCible, double seuil) {
+    double s = 0;
+    std::size_t actifs = 0;
+    for (std::size_t k = 0; k + kPas <= x.size(); k += kPas) {
+        const double e = energie(x.data() + k, kPas);
+        if (e > seuil) {
+            s += e;
+            actifs += kPas;
+        }
+    }
+    const double rms = std::sqrt(s / double(std::max<std::size_t>(actifs, 1)));
+    const float gain = float(std::pow(10.0, niveauCible / 20) / std::max(rms, 1e-12));
+    for (auto& v : x)
+        v *= gain;
+}
+
 // Une parole synthétique : des phrases de syllabes voisées (impulsions
 // glottales à f0 qui descend le long de la phrase, trois formants qui changent
 // à chaque syllabe), parfois précédées d'une fricative, séparées de courts
@@ -130,20 +148,7 @@ Son paroleSynthetique(double secondes, unsigned graine, double f0, double echell
         }
         i += echantillons(0.15 + 0.25 * u(gen));
     }
-    // Le niveau des seuls passages actifs.
-    double s = 0;
-    std::size_t actifs = 0;
-    for (std::size_t k = 0; k + kPas <= x.size(); k += kPas) {
-        const double e = energie(x.data() + k, kPas);
-        if (e > 1e-8) {
-            s += e;
-            actifs += kPas;
-        }
-    }
-    const double rms = std::sqrt(s / double(std::max<std::size_t>(actifs, 1)));
-    const float gain = float(std::pow(10.0, niveauCible / 20) / std::max(rms, 1e-12));
-    for (auto& v : x)
-        v *= gain;
+    ramenerAuNiveau(x, niveauCible, 1e-8);
     return x;
 }
 
@@ -222,19 +227,7 @@ Son paroleEspeak(const QString& texte, double niveauCible) {
         }
         x[i] = float(s);
     }
-    double s = 0;
-    std::size_t actifs = 0;
-    for (std::size_t k = 0; k + kPas <= x.size(); k += kPas) {
-        const double e = energie(x.data() + k, kPas);
-        if (e / kPas > 1e-6) {
-            s += e;
-            actifs += kPas;
-        }
-    }
-    const double rms = std::sqrt(s / double(std::max<std::size_t>(actifs, 1)));
-    const float gain = float(std::pow(10.0, niveauCible / 20) / std::max(rms, 1e-12));
-    for (auto& v : x)
-        v *= gain;
+    ramenerAuNiveau(x, niveauCible, 1e-6 * kPas);
     return x;
 }
 
