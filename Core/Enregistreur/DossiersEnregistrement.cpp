@@ -23,6 +23,19 @@ Poses& poses() {
     return p;
 }
 
+// Le code de synchronisation d'une trame, à pas de bloc fixe ou variable.
+bool estUneSynchro(const QByteArray& octets, qsizetype i) {
+    return i + 1 < octets.size() && quint8(octets[i]) == 0xFF && (quint8(octets[i + 1]) & 0xFE) == 0xF8;
+}
+
+// CRC-16 des trames : polynôme x^16 + x^15 + x^2 + 1, de zéro, bit de poids fort d'abord.
+quint16 crc16(quint16 crc, quint8 octet) {
+    crc ^= quint16(octet) << 8;
+    for (int b = 0; b < 8; ++b)
+        crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x8005) : quint16(crc << 1);
+    return crc;
+}
+
 QString racineDEtat() {
     const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
@@ -96,6 +109,47 @@ std::optional<QString> sonDuJournal(const QString& ecrit) {
         if (const QString chemin = QDir(dossier).filePath(info.fileName()); QFileInfo(chemin).isFile())
             return chemin;
     return std::nullopt;
+}
+
+bool tientUneTrame(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Une trame de ce son (mono, 16 bits, 4 096 échantillons) tient sous 9 Kio :
+    // la première se juge sur les premiers Kio après les métadonnées.
+    constexpr qint64 lu = 64 * 1024;
+    QByteArray octets = f.read(4);
+    if (octets != QByteArrayLiteral("fLaC"))
+        return false;
+    for (bool dernier = false; !dernier;) {
+        const QByteArray entete = f.read(4);
+        if (entete.size() < 4)
+            return false;
+        dernier = quint8(entete[0]) & 0x80;
+        const qint64 taille = (qint64(quint8(entete[1])) << 16) | (quint8(entete[2]) << 8) | quint8(entete[3]);
+        if (!f.seek(f.pos() + taille) || f.pos() > f.size())
+            return false;
+    }
+    octets = f.read(lu);
+    if (!estUneSynchro(octets, 0))
+        return false;
+    // La fin de la trame : deux octets qui portent le CRC-16 de tout ce qui les
+    // précède depuis la synchro, là où le fichier finit ou une autre trame commence.
+    quint16 crc = 0;
+    constexpr qsizetype enteteMinimal = 6;
+    for (qsizetype fin = 2; fin < octets.size(); ++fin) {
+        crc = crc16(crc, quint8(octets[fin - 2]));
+        if (fin + 1 < enteteMinimal)
+            continue;
+        const qsizetype apres = fin + 1;
+        const quint16 porte = quint16((quint8(octets[fin - 1]) << 8) | quint8(octets[fin]));
+        // La trame suivante peut être coupée dès son premier octet.
+        const bool finDuFichier =
+            f.atEnd() && (apres == octets.size() || (apres + 1 == octets.size() && quint8(octets[apres]) == 0xFF));
+        if (porte == crc && (finDuFichier || estUneSynchro(octets, apres)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace Enregistrement::DossiersEnregistrement

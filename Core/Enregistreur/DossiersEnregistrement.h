@@ -37,4 +37,11 @@ QString sonPourLeJournal(const QString& chemin);
 // nous, s'il y est.
 std::optional<QString> sonDuJournal(const QString& ecrit);
 
+// Le son tient au moins une trame entière, lu sans décodeur : après "fLaC" et
+// ses blocs de métadonnées, une trame dont l'empreinte de fin (CRC-16) tombe
+// juste, suivie de la fin du fichier ou du début de la trame suivante. Un
+// fichier coupé avant (tué juste après le début de l'enregistrement) ne porte
+// rien qui se dépose.
+bool tientUneTrame(const QString& chemin);
+
 }  // namespace Enregistrement::DossiersEnregistrement

@@ -107,6 +107,10 @@ std::optional<QString> sonPresent(const QString& ecrit) {
 
 }  // namespace
 
+bool Enregistreur::EntreeJournal::vautDEtreOffert() const {
+    return !tours.isEmpty() || (audio && Enregistrement::DossiersEnregistrement::tientUneTrame(*audio));
+}
+
 QList<Enregistreur::EntreeJournal> Enregistreur::Journal::orphelins() {
     const auto d = dossier();
     if (!d)

@@ -109,8 +109,9 @@ public:
         std::optional<QString> seance;
         std::optional<QString> source;
         bool operator==(const EntreeJournal&) const = default;
-        // Il y a de quoi le proposer : un son ou au moins un passage.
-        bool vautDEtreOffert() const { return audio.has_value() || !tours.isEmpty(); }
+        // Il y a de quoi le proposer : au moins un passage, ou un son qui tient
+        // une trame (tué juste après le début, le fichier n'a que son en-tête).
+        bool vautDEtreOffert() const;
     };
 
     // Les journaux sur le disque : un fichier "enregistrement-" + séance +

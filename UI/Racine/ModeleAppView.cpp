@@ -346,6 +346,9 @@ void ModeleAppView::offrirUnOrphelin() {
     QStringList titres;
     for (const auto& e : perdus) {
         titres << e.titre;
+        // Un son sans trame entière ne porte rien : il s'en va avec son journal.
+        if (e.audio)
+            Enregistreur::Journal::jeterAudio(*e.audio);
         Enregistreur::Journal::effacer(e.seance);
     }
     enregistrementsPerdus.definir(Orphelins::rienDeGarde(titres));

@@ -2,6 +2,7 @@
 // FLAC : échantillons bornés et arrondis, en-tête complété à la fin, fichier
 // valide après un processus tué, erreur d'écriture signalée une fois.
 
+#include "Core/Enregistreur/DossiersEnregistrement.h"
 #include "Core/Enregistreur/EcrivainAudio.h"
 
 #include <QtCore/QDir>
@@ -368,4 +369,68 @@ TEST_F(EcrivainAudioTest, LEnTeteDUnSonCoupeSeComplete) {
         a.write(QByteArray(64, 'x'));
     }
     EXPECT_FALSE(EcrivainAudio::completerLEntete(autre));
+}
+
+namespace {
+
+// Les positions, en octets, de la fin des métadonnées et de la fin de la
+// première trame, telles que le décodeur les lit.
+std::pair<qint64, qint64> bornesDeLaPremiereTrame(const QString& chemin) {
+    Decode d;
+    FLAC__StreamDecoder* decodeur = FLAC__stream_decoder_new();
+    FLAC__uint64 meta = 0, trame = 0;
+    if (FLAC__stream_decoder_init_file(decodeur, QFile::encodeName(chemin).constData(), &surTrame, nullptr,
+                                       &surErreurDecodage, &d) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+        FLAC__stream_decoder_process_until_end_of_metadata(decodeur))
+        FLAC__stream_decoder_get_decode_position(decodeur, &meta);
+    if (FLAC__stream_decoder_process_single(decodeur))
+        FLAC__stream_decoder_get_decode_position(decodeur, &trame);
+    FLAC__stream_decoder_finish(decodeur);
+    FLAC__stream_decoder_delete(decodeur);
+    return {qint64(meta), qint64(trame)};
+}
+
+}  // namespace
+
+// Le lancement suivant juge sans décodeur si le son laissé tient une trame
+// entière, comme le décodeur le juge : le même avis pour chaque coupe, de
+// l'en-tête seul (tué aussitôt commencé) au son entier.
+TEST_F(EcrivainAudioTest, UneTrameEntiereSeVoitSansDecodeur) {
+    const QString laisse = fichierCoupe(dossier.path(), sinus(3 * EcrivainAudio::kTailleDeBloc + 321), "laisse.flac");
+    QFile f(laisse);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tout = f.readAll();
+    const auto [meta, trame] = bornesDeLaPremiereTrame(laisse);
+    ASSERT_GT(meta, 4);
+    ASSERT_GT(trame, meta + 16);
+    ASSERT_LT(trame, tout.size());
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        bool tient;
+    } cas[] = {
+        {"vide", {}, false},
+        {"pas du FLAC", QByteArray(4096, 'x'), false},
+        {"la marque seule", tout.left(4), false},
+        {"des métadonnées coupées", tout.left(meta - 3), false},
+        {"les métadonnées seules", tout.left(meta), false},
+        {"l'en-tête d'une trame", tout.left(meta + 9), false},
+        {"une trame moins un octet", tout.left(trame - 1), false},
+        {"une trame", tout.left(trame), true},
+        {"une trame et le premier octet d'une autre", tout.left(trame + 1), true},
+        {"une trame et le début d'une autre", tout.left(trame + 9), true},
+        {"tout", tout, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = dossier.filePath(QStringLiteral("cas.flac"));
+        QFile::remove(chemin);
+        QFile ecrit(chemin);
+        ASSERT_TRUE(ecrit.open(QIODevice::WriteOnly));
+        ecrit.write(c.octets);
+        ecrit.close();
+        EXPECT_EQ(Enregistrement::DossiersEnregistrement::tientUneTrame(chemin), c.tient);
+        EXPECT_EQ(EcrivainAudio::tientDuSon(chemin), c.tient);
+    }
+    EXPECT_FALSE(Enregistrement::DossiersEnregistrement::tientUneTrame(dossier.filePath("absent.flac")));
 }

@@ -125,6 +125,14 @@ protected:
         QFile f(journal);
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
+    // Les secondes de son que le fichier nommé par le journal tient déjà.
+    static double secondesEcrites(const QString& journal) {
+        const QString audio = lireLeJournal(journal).value(u"audio"_qs).toString();
+        if (audio.isEmpty())
+            return 0;
+        const auto lu = Tests::lireFlac(QFileInfo(journal).dir().filePath(audio));
+        return lu.ouvert ? lu.secondes() : 0;
+    }
     // La durée d'un WAV : ses octets de données sur son débit en octets.
     static double dureeDuWav(const QString& chemin) {
         QFile f(chemin);
@@ -250,6 +258,9 @@ TEST_P(TueEnEnregistrant, leLancementSuivantOffreLEnregistrementEtLeDeposeEntier
         journal = commencer(q, h);
         ASSERT_FALSE(journal.isEmpty()) << q.journal().toStdString();
         patienter(apresMs);
+        // Tué tôt, une fois la première trame sur le disque (un son sans
+        // trame ne se propose pas : il se dit perdu au lancement suivant).
+        ASSERT_TRUE(attendre([&] { return secondesEcrites(journal) > 0; }, 10000)) << q.journal().toStdString();
         enregistre.auMoins = double(h.journal.elapsed()) / 1000.0;
         tuer(q);
         enregistre.auPlus = double(h.touche.elapsed()) / 1000.0;

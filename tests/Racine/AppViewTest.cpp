@@ -1,11 +1,13 @@
 #include "Banc.h"
 
 #include "Core/Diagnostics/RapportDErreur.h"
+#include "Core/Enregistreur/EcrivainAudio.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Racine/ModeleAppView.h"
 #include "Core/Projet/VoletCentral.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
 using D = DestinationLaterale;
@@ -68,6 +70,18 @@ protected:
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << chemin.toStdString();
         f.write("x");
+    }
+    // Le son qu'un enregistreur tué laisse à `chemin` : quelques trames, ou
+    // son seul en-tête quand il l'a été aussitôt commencé.
+    static void laisserUnSon(const QString& chemin, bool avecDesTrames = true) {
+        QTemporaryDir ecrit;
+        Enregistrement::EcrivainAudio e(ecrit.path());
+        const std::vector<float> son(3 * Enregistrement::EcrivainAudio::kTailleDeBloc, 0.25f);
+        if (avecDesTrames)
+            e.ecrire(son.data(), son.size());
+        QFile::remove(chemin);
+        ASSERT_TRUE(QFile::copy(e.chemin(), chemin)) << chemin.toStdString();
+        e.effacer();
     }
 
     EnregistreurDouble enregistreur;
@@ -276,8 +290,8 @@ TEST_F(Principale, journauxInterrompusAuDemarrage) {
     ecrireJournal("enregistrement-" + uuidB + ".json", entree(uuidB, 0, sons() + "/quorel-reunion-" + uuidB + ".flac"));
     const QString gardeB = sons() + "/quorel-reunion-" + uuidB + ".flac";
     const QString perdu = sons() + "/quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
-    toucher(gardeB);
-    toucher(perdu);
+    laisserUnSon(gardeB);
+    laisserUnSon(perdu);
     modele->demarrer();
     EXPECT_TRUE(existe(journaux() + "/enregistrement-en-cours.json"));
     ASSERT_TRUE(modele->journalOrphelin.valeur());
@@ -316,7 +330,7 @@ TEST_F(Principale, unJournalIllisibleEstMisDeCoteEtSonSonSePropose) {
         SCOPED_TRACE(c.nom);
         lignes.clear();
         const QString son = sons() + "/quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
-        toucher(son);
+        laisserUnSon(son);
         {
             QFile f(journaux() + "/enregistrement-" + uuidA + ".json");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -361,8 +375,8 @@ TEST_F(Principale, unDossierDEtatDeplaceRetrouveLesSonsDeSesJournaux) {
     const QString nomB = "quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
     ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 0, "/ancien/etat/Quorel/reunions/" + nomA));
     ecrireJournal("enregistrement-" + uuidB + ".json", entree(uuidB, 0, "reunions/" + nomB));
-    toucher(sons() + "/" + nomA);
-    toucher(sons() + "/" + nomB);
+    laisserUnSon(sons() + "/" + nomA);
+    laisserUnSon(sons() + "/" + nomB);
     const auto orphelins = Enregistreur::Journal::orphelins();
     ASSERT_EQ(orphelins.size(), 2);
     QSet<QString> sonsLus;
@@ -400,6 +414,30 @@ TEST_F(Principale, unEnregistrementDontRienNAEteGardeSeDit) {
     EXPECT_EQ(modele->enregistrementsPerdus.valeur(),
               "« Sans titre », « Revue » : ils ont été interrompus trop tôt, rien n'a pu en être gardé.");
     EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-*.json"}).isEmpty());
+
+    // Tué aussitôt commencé : le son n'a que son en-tête, sans une trame
+    // entière. Il ne se propose pas (son dépôt n'enverrait rien) ; il se dit
+    // perdu et s'en va avec son journal. Un son d'une trame se propose.
+    const QString sansTrame = sons() + "/quorel-reunion-" + uuidA + ".flac";
+    const QString avecTrames = sons() + "/quorel-reunion-" + uuidB + ".flac";
+    laisserUnSon(sansTrame, false);
+    ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 0, sansTrame, "Point du lundi"));
+    modele->enregistrementsPerdus.definir(std::nullopt);
+    refaire();
+    modele->demarrer();
+    EXPECT_FALSE(modele->journalOrphelin.valeur());
+    EXPECT_EQ(modele->enregistrementsPerdus.valeur(),
+              "« Point du lundi » : il a été interrompu trop tôt, rien n'a pu en être gardé.");
+    EXPECT_FALSE(existe(sansTrame));
+    EXPECT_TRUE(QDir(journaux()).entryList({"enregistrement-*.json"}).isEmpty());
+    laisserUnSon(avecTrames);
+    ecrireJournal("enregistrement-" + uuidB + ".json", entree(uuidB, 0, avecTrames, "Revue"));
+    modele->enregistrementsPerdus.definir(std::nullopt);
+    refaire();
+    modele->demarrer();
+    ASSERT_TRUE(modele->journalOrphelin.valeur());
+    EXPECT_EQ(modele->journalOrphelin.valeur()->audio, avecTrames);
+    EXPECT_FALSE(modele->enregistrementsPerdus.valeur());
 }
 
 TEST_F(Principale, lEnregistrementEnCoursNEstNiProposeNiBalaye) {
@@ -408,7 +446,7 @@ TEST_F(Principale, lEnregistrementEnCoursNEstNiProposeNiBalaye) {
     enregistreur.definirSeance(uuidA);
     ecrireJournal("enregistrement-" + uuidA + ".json", entree(uuidA, 2, std::nullopt));
     const QString son = sons() + "/quorel-reunion-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".flac";
-    toucher(son);
+    laisserUnSon(son);
     modele->demarrer();
     EXPECT_FALSE(modele->journalOrphelin.valeur());
     EXPECT_TRUE(existe(journaux() + "/enregistrement-" + uuidA + ".json"));
