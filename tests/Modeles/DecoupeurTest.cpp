@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Un bloc attendu : nature, texte et les champs qui comptent pour le cas.
@@ -183,6 +186,44 @@ TEST(Decoupeur, identifiantsEnDouble) {
               {N::paragraphe, u"b"_qs}});
     comparer(u"b <!--id:same01-->\n\n"_qs + o + u"a <!--id:same01-->\n\n</details>"_qs,
              {{N::paragraphe, u"b"_qs, 0, 0, 0, {}, u"same01"_qs}, {N::depliable, u"S"_qs}, {N::paragraphe, u"a"_qs, 1}});
+}
+
+// Les textes des blocs d'un même découpage : chacun se modifie seul, finit par
+// un zéro et survit aux autres comme à la liste.
+TEST(Decoupeur, lesTextesDesBlocsSontIndependants) {
+    const QString note = u"# Titre\n\nPara un\nsuite <!--id:para01-->\n\n- puce\n\n```\ncode\n```\n\n> cite\n\nfin"_qs;
+    const QStringList attendus = {u"Titre"_qs, u"Para un\nsuite"_qs, u"puce"_qs, u"code"_qs, u"cite"_qs, u"fin"_qs};
+    const std::vector<std::function<void(QString&)>> modifications = {
+        [](QString& t) { t += u"ajout"_qs; },
+        [](QString& t) { t.prepend(u"avant"_qs); },
+        [](QString& t) { t[0] = u'Z'; },
+        [](QString& t) { t.replace(0, 1, u"remplacé plus long"_qs); },
+        [](QString& t) { t.remove(0, 1); },
+        [](QString& t) { t.resize(t.size() + 40, u'x'); },
+        [](QString& t) { t.clear(); },
+    };
+    for (std::size_t m = 0; m < modifications.size(); ++m) {
+        for (qsizetype k = 0; k < attendus.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "modification " << m << ", bloc " << k);
+            QList<BlocNote> blocs = parserBlocs(note);
+            ASSERT_EQ(blocs.size(), attendus.size());
+            QString attendu = attendus[k];
+            modifications[m](attendu);
+            modifications[m](blocs[k].texte);
+            EXPECT_EQ(blocs[k].texte, attendu);
+            // Une copie gardée après la liste : les autres textes intacts et terminés.
+            const QString suivant = blocs[(k + 1) % blocs.size()].texte;
+            for (qsizetype j = 0; j < blocs.size(); ++j) {
+                const QString& t = blocs[j].texte;
+                EXPECT_EQ(t.constData()[t.size()], QChar(u'\0'));
+                if (j != k) {
+                    EXPECT_EQ(t, attendus[j]);
+                }
+            }
+            blocs = {};
+            EXPECT_EQ(suivant, attendus[(k + 1) % attendus.size()]);
+        }
+    }
 }
 
 TEST(Decoupeur, memeMarkdown) {

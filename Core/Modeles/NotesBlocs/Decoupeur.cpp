@@ -76,8 +76,13 @@ public:
         }
         poser(ligne, taille);
         lignes.resize(n);
-        // Chaque bloc prend au moins une ligne : la liste ne grandit jamais en cours de route.
-        out.reserve(lignes.size());
+        // Les textes gardés ne dépassent pas le texte lu, plus un zéro par ligne.
+        capacite = taille + n + 1;
+        tampon = QArrayDataPointer<char16_t>(QTypedArrayData<char16_t>::allocate(capacite));
+        // Chaque bloc commence à une ligne non vide qui lui est propre : la liste,
+        // réservée d'autant, ne grandit jamais en cours de route, et ne garde pas
+        // la place des lignes vides.
+        out.reserve(std::count_if(lignes.cbegin(), lignes.cend(), [](QStringView l) { return !estVide(l); }));
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
             if (fermeUnConteneur(lignes, k)) {
                 derniereFermeture = k;
@@ -111,26 +116,61 @@ private:
     int sondages = 0;
     // Les identifiants des blocs gardés : un doublon perd le sien dès sa pose.
     QSet<QString> identifiantsVus;
+    BlocNote deCote;
+
+    // Les textes des blocs gardés, bout à bout dans un seul tampon : chacun est
+    // une chaîne sur sa part du tampon, suivie d'un zéro, qui tient une référence
+    // au tampon ; comme toute chaîne partagée, elle se copie à sa première
+    // modification. Une seule allocation pour tous les textes, au lieu d'une par
+    // bloc ; le tampon vit tant qu'un texte en garde une part.
+    QArrayDataPointer<char16_t> tampon;
+    qsizetype capacite = 0;
+    qsizetype pris = 0;
+
+    // La place de n unités (et de leur zéro) au bout du tampon ; nulle pendant
+    // un sondage, pour un texte vide ou faute de place.
+    QChar* place(qsizetype n) {
+        if (sondages > 0 || n <= 0 || capacite - pris < n + 1)
+            return nullptr;
+        return reinterpret_cast<QChar*>(tampon.ptr + pris);
+    }
+    // Les n premières unités écrites à place(), en chaîne.
+    QString prendre(qsizetype n) {
+        char16_t* const debut = tampon.ptr + pris;
+        debut[n] = u'\0';
+        pris += n + 1;
+        QArrayDataPointer<char16_t> part(tampon);
+        part.ptr = debut;
+        part.size = n;
+        return QString(std::move(part));
+    }
+    QString garder(QStringView v) {
+        QChar* const w = place(v.size());
+        if (w == nullptr)
+            return v.toString();
+        std::copy(v.begin(), v.end(), w);
+        return prendre(v.size());
+    }
 
     // Les lignes de a à b (exclue) jointes par "\n".
-    QString suite(qsizetype a, qsizetype b) const {
+    QString suite(qsizetype a, qsizetype b) {
         if (a >= b)
             return {};
         if (!retours)
-            return QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size()).toString();
+            return garder(QStringView(lignes[a].data(), lignes[b - 1].data() + lignes[b - 1].size()));
         return joindre(a, b, [](QStringView l) { return l; });
     }
 
-    // Une part de chaque ligne de a à b (exclue), jointes par "\n", en une seule allocation.
+    // Le nombre d'unités des parts de chaque ligne de a à b (exclue), jointes par "\n".
     template <typename Part>
-    QString joindre(qsizetype a, qsizetype b, Part part) const {
-        if (a >= b)
-            return {};
+    qsizetype tailleJointe(qsizetype a, qsizetype b, Part part) const {
         qsizetype n = b - a - 1;
         for (qsizetype k = a; k < b; ++k)
             n += part(lignes[k]).size();
-        QString r(n, Qt::Uninitialized);
-        QChar* w = r.data();
+        return n;
+    }
+    template <typename Part>
+    void ecrireJointes(qsizetype a, qsizetype b, Part part, QChar* w) const {
         for (qsizetype k = a; k < b; ++k) {
             if (k > a)
                 *w++ = u'\n';
@@ -138,7 +178,34 @@ private:
             std::copy(p.begin(), p.end(), w);
             w += p.size();
         }
+    }
+
+    // Une part de chaque ligne de a à b (exclue), jointes par "\n", en une seule écriture.
+    template <typename Part>
+    QString joindre(qsizetype a, qsizetype b, Part part) {
+        if (a >= b)
+            return {};
+        const qsizetype n = tailleJointe(a, b, part);
+        if (QChar* const w = place(n)) {
+            ecrireJointes(a, b, part, w);
+            return prendre(n);
+        }
+        QString r(n, Qt::Uninitialized);
+        ecrireJointes(a, b, part, r.data());
         return r;
+    }
+
+    // Les mêmes parts jointes, leur commentaire d'attributs final retiré.
+    template <typename Part>
+    TexteEtAttributs joindreSansAttributs(qsizetype a, qsizetype b, Part part) {
+        const qsizetype n = a < b ? tailleJointe(a, b, part) : 0;
+        QChar* const w = place(n);
+        if (w == nullptr)
+            return sansAttributsEnFin(joindre(a, b, part));
+        ecrireJointes(a, b, part, w);
+        VueEtAttributs v = vueSansAttributsEnFin(QStringView(w, n));
+        // Le texte lu est un début du texte écrit : sa part du tampon s'arrête là.
+        return {prendre(v.texte.size()), std::move(v.attributs)};
     }
 
     qsizetype issueConnue(qint64 d, qsizetype k) const {
@@ -150,7 +217,18 @@ private:
         issues[d][k] = r;
     }
 
-    void pousser(BlocNote&& b, qint64 d) {
+    // Le bloc suivant, bâti en place au bout de la liste (sa place est réservée) ;
+    // pendant un sondage, un bloc de côté que rien ne garde.
+    BlocNote& nouveauBloc() {
+        if (sondages > 0) {
+            deCote = BlocNote{};
+            return deCote;
+        }
+        return out.emplaceBack();
+    }
+
+    // Le bloc de nouveauBloc(), rempli : sa profondeur, son identifiant départagé.
+    void finirBloc(BlocNote& b, qint64 d) {
         if (sondages > 0)
             return;
         b.profondeur = d;
@@ -160,7 +238,6 @@ private:
             if (identifiantsVus.size() == avant)
                 b.identifiant.clear();
         }
-        out.append(std::move(b));
     }
 
     // Une ligne d'attributs après le bloc (une ligne vide au plus entre les deux).
@@ -239,12 +316,12 @@ private:
                     if (fermeture >= 0) {
                         ++i;
                         retraits.clear();
-                        BlocNote b;
+                        BlocNote& b = nouveauBloc();
                         b.nature = NatureBloc::depliable;
                         b.texte = o->titre;
                         b.couleur = o->couleur;
                         b.identifiant = o->identifiant;
-                        pousser(std::move(b), d);
+                        finirBloc(b, d);
                         if (!sondage)
                             niveau(d + 1, false);
                         i = fermeture + 1;
@@ -257,13 +334,13 @@ private:
                 if (fins.empty())
                     fins = finsDesDepliablesParLigne(texte, lignes);
                 if (const qsizetype j = fins[static_cast<std::size_t>(i)]; j >= i) {
-                    BlocNote b;
+                    BlocNote& b = nouveauBloc();
                     b.nature = NatureBloc::brut;
                     b.texte = suite(i, j + 1);
                     b.identifiant = identifiantDuDepliable(b.texte);
                     retraits.clear();
                     i = j + 1;
-                    pousser(std::move(b), d);
+                    finirBloc(b, d);
                     continue;
                 }
             }
@@ -275,7 +352,7 @@ private:
                 VueEtAttributs ae = vueSansAttributsEnFin(T);
                 // Une ligne qui n'est qu'un lien (image, sous-page, fichier) : un bloc à elle.
                 const auto lien = [&](NatureBloc nature, QString&& texte, QString&& cible, QString&& legende) {
-                    BlocNote b;
+                    BlocNote& b = nouveauBloc();
                     b.nature = nature;
                     b.texte = std::move(texte);
                     b.cible = std::move(cible);
@@ -283,7 +360,7 @@ private:
                     b.identifiant = std::move(ae.attributs.id);
                     retraits.clear();
                     ++i;
-                    pousser(std::move(b), d);
+                    finirBloc(b, d);
                 };
                 if (auto img = lireImage(sansBlancsDeFinPourImage(ae.texte))) {
                     lien(NatureBloc::image, std::move(img->alt), std::move(img->cible), std::move(img->legende));
@@ -301,23 +378,23 @@ private:
             }
             if (estSeparateur(T)) {
                 retraits.clear();
-                BlocNote b;
+                BlocNote& b = nouveauBloc();
                 b.nature = NatureBloc::separateur;
                 ++i;
                 attributsApres(b);
-                pousser(std::move(b), d);
+                finirBloc(b, d);
                 continue;
             }
             if (const auto niveauT = niveauTitre(T)) {
                 VueEtAttributs t = vueSansAttributsEnFin(Caracteres::sansBlancs(T.mid(*niveauT)));
                 retraits.clear();
-                BlocNote b;
+                BlocNote& b = nouveauBloc();
                 b.nature = *niveauT == 1 ? NatureBloc::titre1 : *niveauT == 2 ? NatureBloc::titre2 : NatureBloc::titre3;
-                b.texte = t.texte.toString();
+                b.texte = garder(t.texte);
                 b.couleur = std::move(t.attributs.couleur);
                 b.identifiant = std::move(t.attributs.id);
                 ++i;
-                pousser(std::move(b), d);
+                finirBloc(b, d);
                 continue;
             }
             if (lireElementDeListe(L, d))
@@ -335,7 +412,7 @@ private:
     }
 
     void lireCode(const QString& cloture, QStringView T, qint64 d) {
-        BlocNote b;
+        BlocNote& b = nouveauBloc();
         b.nature = NatureBloc::code;
         b.langue = sansEspaces(T.mid(cloture.size())).toString();
         const QChar c = cloture[0];
@@ -357,7 +434,7 @@ private:
         b.texte = suite(premiere, derniere);
         retraits.clear();
         attributsApres(b);
-        pousser(std::move(b), d);
+        finirBloc(b, d);
     }
 
     void lireBrut(qint64 d) {
@@ -380,7 +457,7 @@ private:
             ++i;
         }
         retraits.clear();
-        BlocNote b;
+        BlocNote& b = nouveauBloc();
         b.texte = suite(premiere, i);
         b.identifiant = identifiantDuDepliable(b.texte);
         if (tableau()) {
@@ -389,7 +466,7 @@ private:
         } else {
             b.nature = NatureBloc::brut;
         }
-        pousser(std::move(b), d);
+        finirBloc(b, d);
     }
 
     bool lireElementDeListe(QStringView L, qint64 d) {
@@ -419,17 +496,17 @@ private:
         } else {
             return false;
         }
-        BlocNote b;
+        BlocNote& b = nouveauBloc();
         b.nature = nature;
         b.coche = coche;
         b.depart = depart;
         VueEtAttributs t = vueSansAttributsEnFin(texte);
-        b.texte = t.texte.toString();
+        b.texte = garder(t.texte);
         b.indent = niveauL;
         b.couleur = std::move(t.attributs.couleur);
         b.identifiant = std::move(t.attributs.id);
         ++i;
-        pousser(std::move(b), d);
+        finirBloc(b, d);
         return true;
     }
 
@@ -447,8 +524,8 @@ private:
                 t = t.mid(1);
             return t;
         };
-        TexteEtAttributs t = sansAttributsEnFin(joindre(debut, i, dedans));
-        BlocNote b;
+        TexteEtAttributs t = joindreSansAttributs(debut, i, dedans);
+        BlocNote& b = nouveauBloc();
         b.nature = NatureBloc::citation;
         b.texte = std::move(t.texte);
         b.couleur = std::move(t.attributs.couleur);
@@ -460,7 +537,7 @@ private:
             b.variante = *type;
             b.texte = saut < 0 ? QString() : b.texte.mid(saut + 1);
         }
-        pousser(std::move(b), d);
+        finirBloc(b, d);
     }
 
     void lireParagraphe(qint64 d) {
@@ -483,12 +560,12 @@ private:
         retraits.clear();
         if (sondages > 0)
             return;
-        TexteEtAttributs t = sansAttributsEnFin(joindre(premiere, i, sansEspaces));
-        BlocNote b;
+        TexteEtAttributs t = joindreSansAttributs(premiere, i, sansEspaces);
+        BlocNote& b = nouveauBloc();
         b.texte = std::move(t.texte);
         b.couleur = std::move(t.attributs.couleur);
         b.identifiant = std::move(t.attributs.id);
-        pousser(std::move(b), d);
+        finirBloc(b, d);
     }
 };
 
