@@ -1,8 +1,9 @@
 // Le découpage en blocs d'une note de 1 Mio, à côté de la phase des blocs de
 // cmark-gfm (cmark_parser_feed) sur les mêmes octets :
 //   cmake --build <dossier> --target bench_decoupage && <dossier>/bench/bench_decoupage
-// Trois tours de toutes les mesures ; visé : au plus 1,0 fois cmark à chaque
-// tour. Puis, pour situer, trois tours des deux découpages alternés.
+// Trois tours de toutes les mesures, puis trois tours des deux découpages par
+// lots alternés ; visé : au plus 1,0 fois cmark à chaque tour des lots. Puis,
+// pour situer, trois tours des deux découpages alternés un à un.
 // La destruction des résultats (nos blocs, l'arbre de cmark) reste hors mesure
 // des deux côtés.
 
@@ -14,6 +15,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -124,14 +126,58 @@ std::vector<double> alternes(int fois) {
     return rapports;
 }
 
+double mediane(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Les deux découpages par lots alternés, chacun à chaud comme dans sa mesure
+// seule : un lot de l'un (son premier passage, qui suit l'autre, écarté), puis
+// un lot de l'autre. Le rapport des médianes de chaque côté sur tous les lots
+// du tour : une charge de la machine qui varie d'un instant à l'autre pèse des
+// deux côtés, un passage interrompu ne pèse sur aucun.
+std::vector<double> parLots(int lots, int parLot) {
+    const QString& note = noteDUnMio();
+    const QByteArray& utf8 = octetsDUnMio();
+    std::vector<double> rapports;
+    for (int tour = 0; tour < Tours::kTours; ++tour) {
+        std::vector<double> nous, cmark;
+        for (int lot = 0; lot < lots; ++lot) {
+            for (int k = 0; k <= parLot; ++k) {
+                const double t = tempsDuFil();
+                QList<BlocNote> b = parserBlocs(note);
+                const double duree = tempsDuFil() - t;
+                benchmark::DoNotOptimize(b.data());
+                b = {};
+                if (k > 0)
+                    nous.push_back(duree);
+            }
+            for (int k = 0; k <= parLot; ++k) {
+                const double t = tempsDuFil();
+                cmark_parser* p = cmark_parser_new(CMARK_OPT_DEFAULT);
+                cmark_parser_feed(p, utf8.constData(), static_cast<size_t>(utf8.size()));
+                const double duree = tempsDuFil() - t;
+                cmark_node_free(cmark_parser_finish(p));
+                cmark_parser_free(p);
+                if (k > 0)
+                    cmark.push_back(duree);
+            }
+        }
+        rapports.push_back(mediane(nous) / std::max(1e-12, mediane(cmark)));
+    }
+    return rapports;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Tours::Rapporteur rapporteur;
     if (!Tours::passer(argc, argv, rapporteur))
         return 1;
-    Tours::verdict("découpage / phase des blocs de cmark", rapporteur.rapports("decoupage", "blocsCmark"),
-                   "au plus 1,0", [](double r) { return r <= 1.0; });
+    Tours::verdict("découpage / phase des blocs de cmark, par lots alternés de 8", parLots(12, 8), "au plus 1,0",
+                   [](double r) { return r <= 1.0; });
+    Tours::verdict("pour situer, découpage / phase des blocs de cmark, mesures seules",
+                   rapporteur.rapports("decoupage", "blocsCmark"), nullptr, [](double) { return true; });
     // Les caches froids : chacun passe après l'autre.
     Tours::verdict("pour situer, 40 fois tour à tour avec cmark", alternes(40), nullptr,
                    [](double) { return true; });
