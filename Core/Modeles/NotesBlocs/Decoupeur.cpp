@@ -56,12 +56,17 @@ public:
         lignes.resize(taille / 24 + 16);
         QStringView* ecrite = lignes.data();
         qsizetype n = 0;
+        // Les lignes non vides, comptées au passage (le premier caractère décide presque toujours).
+        qsizetype pleines = 0;
         const auto poser = [&](qsizetype de, qsizetype a) {
             if (n == lignes.size()) {
                 lignes.resize(2 * n);
                 ecrite = lignes.data();
             }
             ecrite[n++] = QStringView(debut + de, debut + a);
+            while (de < a && Caracteres::estEspaceOuTab(debut[de]))
+                ++de;
+            pleines += de < a;
         };
         qsizetype ligne = 0;
         for (qsizetype k = Caracteres::premiereDe(markdown, 0, u'\n', u'\r'); k < taille;
@@ -82,7 +87,7 @@ public:
         // Chaque bloc commence à une ligne non vide qui lui est propre : la liste,
         // réservée d'autant, ne grandit jamais en cours de route, et ne garde pas
         // la place des lignes vides.
-        out.reserve(std::count_if(lignes.cbegin(), lignes.cend(), [](QStringView l) { return !estVide(l); }));
+        out.reserve(pleines);
         for (qsizetype k = lignes.size() - 1; k >= 1; --k)
             if (fermeUnConteneur(lignes, k)) {
                 derniereFermeture = k;
