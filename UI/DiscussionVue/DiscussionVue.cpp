@@ -923,7 +923,8 @@ void DiscussionVue::remplir() {
             }
         }
     }
-    if (sousLaReponse_) {
+    // Reposée au bout seulement si elle n'y est plus (la retirer refait toute la pile).
+    if (sousLaReponse_ && colonne_->indexOf(sousLaReponse_) != colonne_->count() - 1) {
         colonne_->removeWidget(sousLaReponse_);
         colonne_->addWidget(sousLaReponse_);
     }
