@@ -120,6 +120,8 @@ public:
             setFixedHeight(std::max(0, hauteur));
     }
     qsizetype premier = 0, fin = 0;
+    // Le haut de chacune de ses rangées, depuis le sien.
+    QList<int> hauts;
 
 protected:
     void focusInEvent(QFocusEvent* e) override {
@@ -235,10 +237,14 @@ int ListeACles::ecart() const {
 }
 
 void ListeACles::ajuster(Cale* cale) const {
+    const int e = ecart();
+    cale->hauts.resize(cale->fin - cale->premier);
     int h = 0;
-    for (qsizetype i = cale->premier; i < cale->fin; ++i)
-        h += places_[i].estimee;
-    cale->estimer(h + int(cale->fin - cale->premier - 1) * ecart());
+    for (qsizetype i = cale->premier; i < cale->fin; ++i) {
+        cale->hauts[i - cale->premier] = h;
+        h += places_[i].estimee + e;
+    }
+    cale->estimer(h - e);
 }
 
 // Les rangées bâties et les cales des suites qui attendent, dans l'ordre ; une
@@ -420,13 +426,8 @@ int ListeACles::hautDe(qsizetype rang) const {
     const Place& p = places_[rang];
     QWidget* contenu = paresse_.zone ? paresse_.zone->widget() : nullptr;
     QWidget* w = p.rangee ? p.rangee : p.cale;
-    int haut = contenu ? w->mapTo(contenu, QPoint(0, 0)).y() : w->y();
-    if (p.cale) {
-        const int e = ecart();
-        for (qsizetype i = p.cale->premier; i < rang; ++i)
-            haut += places_[i].estimee + e;
-    }
-    return haut;
+    const int haut = contenu ? w->mapTo(contenu, QPoint(0, 0)).y() : w->y();
+    return p.cale ? haut + p.cale->hauts[rang - p.cale->premier] : haut;
 }
 
 QWidget* ListeACles::rangee(const QString& id) const {
