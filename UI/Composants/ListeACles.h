@@ -41,10 +41,7 @@ public:
 
     template <typename V, typename Cle, typename Creer, typename MettreAJour>
     void poser(const QList<V>& valeurs, Cle cle, Creer creer, MettreAJour mettreAJour) {
-        QStringList ids;
-        ids.reserve(valeurs.size());
-        for (const V& v : valeurs)
-            ids << cle(v);
+        const QStringList ids = cles(valeurs, cle);
         poser(
             ids, [&](qsizetype i) { return creer(valeurs[i]); },
             [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
@@ -73,10 +70,7 @@ public:
 
     template <typename V, typename Cle, typename Creer, typename Estimer, typename MettreAJour>
     void poserPlusTard(const QList<V>& valeurs, Cle cle, Creer creer, Estimer estimer, MettreAJour mettreAJour) {
-        QStringList ids;
-        ids.reserve(valeurs.size());
-        for (const V& v : valeurs)
-            ids << cle(v);
+        const QStringList ids = cles(valeurs, cle);
         // Une copie partagée de la liste, pas une par rangée.
         poserPlusTard(
             ids, std::make_shared<const Lot>([creer, valeurs](qsizetype i) { return creer(valeurs[i]); }),
@@ -98,6 +92,21 @@ public:
     void batirLesProches();
 
 private:
+    // Les identifiants des valeurs ; dans l'ordre montré (une relecture), ceux qu'on tient déjà.
+    template <typename V, typename Cle>
+    QStringList cles(const QList<V>& valeurs, Cle& cle) const {
+        bool memes = valeurs.size() == ordre_.size();
+        for (qsizetype i = 0; memes && i < valeurs.size(); ++i)
+            memes = cle(valeurs[i]) == ordre_[i];
+        if (memes)
+            return ordre_;
+        QStringList ids;
+        ids.reserve(valeurs.size());
+        for (const V& v : valeurs)
+            ids << cle(v);
+        return ids;
+    }
+
     class Gardien;
     class Cale;
     void poserAvec(const QStringList& ids, const std::shared_ptr<const Lot>& creer,
