@@ -141,6 +141,14 @@ public:
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
     }
+    // Posée, montrée dans la fenêtre active (pour le clavier).
+    void montrerAuClavier() {
+        poser();
+        zone.show();
+        zone.activateWindow();
+        QApplication::setActiveWindow(&zone);
+        tourner();
+    }
     QStringList baties() const {
         QStringList l;
         for (const QString& id : liste->ordre())
@@ -240,11 +248,7 @@ TEST(ListeAClesTest, paresseuseGardeLaVueQuandLesRangeesSeBatissent) {
 // Tab passe de la dernière rangée bâtie à la cale suivante : la rangée se bâtit et prend le focus.
 TEST(ListeAClesTest, tabEntreDansUneRangeeQuiAttend) {
     ListeParesseuse l;
-    l.poser();
-    l.zone.show();
-    l.zone.activateWindow();
-    QApplication::setActiveWindow(&l.zone);
-    l.tourner();
+    l.montrerAuClavier();
     ASSERT_EQ(l.baties(), de(0, 6));
     l.liste->rangee(u"r6"_qs)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -340,11 +344,7 @@ TEST(ListeAClesTest, uneRangeeDemandeeCoupeSaSuiteASaPlace) {
 // Tab arrière depuis une rangée bâtie sous une suite qui attend : la dernière de la suite se bâtit et prend le focus.
 TEST(ListeAClesTest, tabArriereEntreDansLaDerniereDUneSuite) {
     ListeParesseuse l;
-    l.poser();
-    l.zone.show();
-    l.zone.activateWindow();
-    QApplication::setActiveWindow(&l.zone);
-    l.tourner();
+    l.montrerAuClavier();
     QWidget* r30 = l.liste->rangee(u"r30"_qs);
     l.tourner();
     ASSERT_FALSE(l.liste->batie(u"r29"_qs));
