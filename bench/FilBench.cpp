@@ -136,7 +136,7 @@ struct Colonne {
         QList<Rangee> rangees;
         rangees.reserve(l.size());
         for (qsizetype i = 0; i < l.size(); ++i)
-            rangees << Rangee{l[i], i == l.size() - 1};
+            rangees.emplaceBack(l[i], i == l.size() - 1);
         liste->poserPlusTard(
             rangees, [](const Rangee& r) { return r.enCours ? QStringLiteral("en-cours") : r.message.id; },
             [](const Rangee& r) -> QWidget* {

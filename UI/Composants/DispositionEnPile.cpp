@@ -96,31 +96,49 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
     const bool sansReste = ressorts == 0 || reste == 0;
     // La hauteur de la place ne compte que pour ce qu'elle laisse en trop.
     const QRect haut(c.topLeft(), QSize(c.width(), 0));
-    const bool suite = !retire_ && haut == hautDuPassage_ && spacing() == ecartDuPassage_ &&
-                       passage_.size() == n && sansReste && sansReste_;
-    // Après le dernier qui change, dès qu'un élément finit où il finissait, ceux
-    // qui suivent n'ont pas bougé (une cale qui rend ce qu'une rangée prend).
-    const auto memeVoulue = [&](int i) { return passage_[i].voulue == h[i] && passage_[i].element == elements_[i]; };
+    const int m = int(passage_.size());
+    const bool suite = !retire_ && haut == hautDuPassage_ && spacing() == ecartDuPassage_ && m <= n && sansReste &&
+                       sansReste_;
+    // Des éléments insérés (aucun retiré) : ceux de la fin gardent leur pose
+    // d'avant, `decalage` rangs plus haut dans le passage d'avant.
+    const int decalage = m - n;
+    const auto memeVoulue = [&](int i, int ancien) {
+        return passage_[ancien].voulue == h[i] && passage_[ancien].element == elements_[i];
+    };
     int debut = 0, dernier = n - 1;
-    if (!suite) {
-        passage_.resize(n);
-    } else {
-        while (debut < n && memeVoulue(debut))
+    if (suite) {
+        while (debut < m && memeVoulue(debut, debut))
             ++debut;
         if (debut == n)
             return;
-        while (dernier > debut && memeVoulue(dernier))
+        while (dernier > debut && dernier + decalage >= debut && memeVoulue(dernier, dernier + decalage))
             --dernier;
     }
-    int y = debut > 0 ? passage_[debut - 1].fin : c.top();
-    bool avant = debut > 0 && passage_[debut - 1].avant;
+    QList<Pose> decale;
+    if (suite && decalage != 0) {
+        decale.resize(n);
+        std::copy(passage_.cbegin(), passage_.cbegin() + debut, decale.begin());
+    } else if (!suite) {
+        passage_.resize(n);
+    }
+    QList<Pose>& poses = decalage != 0 && suite ? decale : passage_;
+    int y = debut > 0 ? poses[debut - 1].fin : c.top();
+    bool avant = debut > 0 && poses[debut - 1].avant;
     // Où finissait, au passage d'avant, l'élément qui précède.
     int ancienneFin = y;
     bool ancienAvant = avant;
-    for (int i = debut; i < n; ++i) {
-        Pose& pose = passage_[i];
-        if (suite && i > dernier && y == ancienneFin && avant == ancienAvant)
-            break;
+    int i = debut;
+    for (; i < n; ++i) {
+        Pose& pose = poses[i];
+        if (suite && i > dernier) {
+            if (decalage != 0) {
+                const int a = i + decalage - 1;
+                ancienneFin = a >= 0 ? passage_[a].fin : c.top();
+                ancienAvant = a >= 0 && passage_[a].avant;
+            }
+            if (y == ancienneFin && avant == ancienAvant)
+                break;
+        }
         ancienneFin = pose.fin;
         ancienAvant = pose.avant;
         pose.voulue = h[i];
@@ -151,6 +169,12 @@ void DispositionEnPile::setGeometry(const QRect& rect) {
         y += hauteur;
         pose.fin = y;
         pose.avant = avant;
+    }
+    if (suite && decalage != 0) {
+        // Ceux de la fin n'ont pas bougé : leur pose d'avant.
+        for (; i < n; ++i)
+            decale[i] = passage_[i + decalage];
+        passage_ = std::move(decale);
     }
     hautDuPassage_ = haut;
     ecartDuPassage_ = spacing();

@@ -5,7 +5,9 @@
 // au bas. Les hauteurs se relisent une fois par invalidation ; une pose reprend
 // au premier élément dont la hauteur voulue change, sans relire ceux d'avant, et
 // s'arrête dès qu'un élément finit où il finissait : une rangée qui grandit ne
-// déplace que celles d'en dessous.
+// déplace que celles d'en dessous. Après une insertion (sans retrait), ceux de
+// la fin se retrouvent par le bas : une rangée posée au-dessus d'autres que rien
+// ne déplace ne les parcourt pas.
 
 #include <QtCore/QList>
 #include <QtCore/QRect>

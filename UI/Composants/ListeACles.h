@@ -6,10 +6,11 @@
 // l'ordre suit la liste donnée. Un identifiant en double ne fait qu'une rangée.
 //
 // Paresseuse (`rendreParesseuse`), la colonne ne bâtit que les rangées proches
-// de la partie visible d'une zone qui défile : les autres attendent sous une
-// cale de hauteur estimée et se bâtissent quand elles approchent, quand on les
-// demande par identifiant (`rangee`) ou quand leur cale prend le focus (Tab y
-// entre). Une rangée bâtie le reste. Quand des rangées se bâtissent, la vue ne
+// de la partie visible d'une zone qui défile : les autres attendent, celles qui
+// se suivent sous une même cale de la hauteur de leurs estimations (la colonne
+// ne tient que les rangées bâties et ces cales), et se bâtissent quand elles
+// approchent, quand on les demande par identifiant (`rangee`) ou quand leur
+// cale prend le focus (Tab y entre : la première, ou la dernière en arrière). Une rangée bâtie le reste. Quand des rangées se bâtissent, la vue ne
 // bouge pas : au bas, elle y reste ; sinon la rangée du haut garde sa place.
 
 #include <QtCore/QHash>
@@ -40,10 +41,7 @@ public:
 
     template <typename V, typename Cle, typename Creer, typename MettreAJour>
     void poser(const QList<V>& valeurs, Cle cle, Creer creer, MettreAJour mettreAJour) {
-        QStringList ids;
-        ids.reserve(valeurs.size());
-        for (const V& v : valeurs)
-            ids << cle(v);
+        const QStringList ids = cles(valeurs, cle);
         poser(
             ids, [&](qsizetype i) { return creer(valeurs[i]); },
             [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
@@ -72,10 +70,7 @@ public:
 
     template <typename V, typename Cle, typename Creer, typename Estimer, typename MettreAJour>
     void poserPlusTard(const QList<V>& valeurs, Cle cle, Creer creer, Estimer estimer, MettreAJour mettreAJour) {
-        QStringList ids;
-        ids.reserve(valeurs.size());
-        for (const V& v : valeurs)
-            ids << cle(v);
+        const QStringList ids = cles(valeurs, cle);
         // Une copie partagée de la liste, pas une par rangée.
         poserPlusTard(
             ids, std::make_shared<const Lot>([creer, valeurs](qsizetype i) { return creer(valeurs[i]); }),
@@ -87,7 +82,7 @@ public:
     QWidget* rangee(const QString& id) const;
     // Sans la bâtir : nulle tant qu'elle attend.
     QWidget* rangeeBatie(const QString& id) const;
-    bool batie(const QString& id) const { return !attente_.contains(id) && parId_.contains(id); }
+    bool batie(const QString& id) const;
     const QStringList& ordre() const { return ordre_; }
     // Les rangées bâties, dans l'ordre.
     QList<QWidget*> rangees() const;
@@ -97,31 +92,61 @@ public:
     void batirLesProches();
 
 private:
+    // Les identifiants des valeurs ; dans l'ordre montré (une relecture), ceux qu'on tient déjà.
+    template <typename V, typename Cle>
+    QStringList cles(const QList<V>& valeurs, Cle& cle) const {
+        bool memes = valeurs.size() == ordre_.size();
+        for (qsizetype i = 0; memes && i < valeurs.size(); ++i)
+            memes = cle(valeurs[i]) == ordre_[i];
+        if (memes)
+            return ordre_;
+        QStringList ids;
+        ids.reserve(valeurs.size());
+        for (const V& v : valeurs)
+            ids << cle(v);
+        return ids;
+    }
+
     class Gardien;
+    class Cale;
     void poserAvec(const QStringList& ids, const std::shared_ptr<const Lot>& creer,
                    const std::function<int(qsizetype)>& estimer,
                    const std::function<bool(QWidget*, qsizetype)>& mettreAJour, bool differer);
-    QWidget* creerLaCale(const QString& id);
-    QWidget* batir(const QString& id) const;
+    QWidget* batir(qsizetype rang) const;
+    Cale* creerLaCale() const;
     void prevoir();
-    void placer();
+    // `anciennes` : les cales de la pose d'avant (sans elles, celles des rangées qui attendent).
+    void placer(QList<Cale*> anciennes);
+    QList<Cale*> cales() const;
+    void ajuster(Cale* cale) const;
+    int ecart() const;
+    // Le haut d'une rangée dans le contenu de la zone, et sa hauteur (l'estimation tant qu'elle attend).
+    int hautDe(qsizetype rang) const;
+    int hauteurDe(qsizetype rang) const;
+    QWidget* champDe(QWidget* rangee, bool dernier) const;
 
     QPointer<QBoxLayout> disposition_;
     int debut_;
-    // Dans la disposition : la rangée, ou la cale de celle qui attend.
-    mutable QHash<QString, QWidget*> parId_;
-    struct Attente {
-        std::shared_ptr<const Lot> lot;
-        qsizetype rang = 0;
-    };
-    mutable QHash<QString, Attente> attente_;
     QStringList ordre_;
+    QHash<QString, qsizetype> rangDe_;
+    // Par rang : la rangée bâtie, ou la cale sous laquelle elle attend (les rangées
+    // qui attendent à la suite partagent une cale, de la hauteur de leurs estimations) ;
+    // le rang de ses données dans le lot, et son estimation.
+    struct Place {
+        QWidget* rangee = nullptr;
+        Cale* cale = nullptr;
+        qsizetype donnee = 0;
+        int estimee = 0;
+    };
+    mutable QList<Place> places_;
+    mutable qsizetype enAttente_ = 0;
+    // Le lot de la dernière pose, que partagent les rangées qui attendent.
+    mutable std::shared_ptr<const Lot> lot_;
     Paresse paresse_;
     bool paresseuse_ = false;
     bool toutBatir_ = false;
     std::unique_ptr<Gardien> gardien_;
-    // La rangée que `batir` vient de poser et son dernier champ de Tab : la
-    // suivante d'une série s'enchaîne après lui.
-    mutable QPointer<QWidget> derniereBatie_;
-    mutable QPointer<QWidget> dernierChamp_;
+    // Les champs de Tab des rangées bâties en attente : ils ont rejoint l'ordre
+    // de Tab à leur place, hors de la suite de leur rangée.
+    mutable QHash<const QWidget*, QList<QPointer<QWidget>>> champs_;
 };

@@ -798,6 +798,7 @@ void DiscussionVue::remplir() {
 
     const bool tourServi = detail && detail->runStatus && detail->runStatus->enCours();
     QList<Rangee> rangees;
+    rangees.reserve((detail ? detail->messages.size() : 0) + 4);
     Message questionProvisoire;
     if (provisoire) {
         questionProvisoire.id = idProvisoire;
@@ -809,8 +810,9 @@ void DiscussionVue::remplir() {
         for (qsizetype i = debut; i < fin; ++i) {
             const Message& m = detail->messages[i];
             // Une question se refait quand « Reprendre » vient ou s'en va.
-            rangees << Rangee{m.id, Rangee::Genre::message, m, {}, fil_->attente(m.id),
-                              m.estDeLUtilisateur() && fil_->peutReprendre()};
+            // Construite à sa place : le message n'est copié qu'une fois.
+            rangees.emplaceBack(m.id, Rangee::Genre::message, m, QString(), fil_->attente(m.id),
+                                m.estDeLUtilisateur() && fil_->peutReprendre());
         }
     };
     const auto ajouterProvisoire = [&] {
@@ -923,7 +925,8 @@ void DiscussionVue::remplir() {
             }
         }
     }
-    if (sousLaReponse_) {
+    // Reposée au bout seulement si elle n'y est plus (la retirer refait toute la pile).
+    if (sousLaReponse_ && colonne_->indexOf(sousLaReponse_) != colonne_->count() - 1) {
         colonne_->removeWidget(sousLaReponse_);
         colonne_->addWidget(sousLaReponse_);
     }

@@ -161,6 +161,31 @@ TEST(DispositionEnPileTest, apresUnChangementChaqueElementEstOuLaPoseEntiereLeMe
              p.insertWidget(3, b[3]);
              b[3]->show();
          }},
+        {"un élément inséré, celui d'avant rend sa place : ceux d'en dessous ne bougent pas",
+         [](auto& p, auto& b, auto& hote) {
+             b.insert(3, bloc(12, &hote));
+             p.insertWidget(3, b[3]);
+             b[3]->show();
+             b[2]->setFixedHeight(b[2]->minimumHeight() - 12 - p.spacing());
+         }},
+        {"deux éléments insérés en tête et un au bout",
+         [](auto& p, auto& b, auto& hote) {
+             for (int i = 0; i < 2; ++i) {
+                 b.insert(0, bloc(5 + i, &hote));
+                 p.insertWidget(0, b[0]);
+                 b[0]->show();
+             }
+             b << bloc(9, &hote);
+             p.addWidget(b.last());
+             b.last()->show();
+         }},
+        {"un élément inséré caché, puis montré plus bas",
+         [](auto& p, auto& b, auto& hote) {
+             b.insert(5, bloc(14, &hote));
+             b[5]->hide();
+             p.insertWidget(5, b[5]);
+             b[6]->setFixedHeight(40);
+         }},
         {"un élément remplacé à sa place",
          [](auto& p, auto& b, auto& hote) {
              QWidget* nouveau = bloc(44, &hote);

@@ -102,18 +102,18 @@ TEST(ListeAClesTest, lesRangeesSontGardeesParIdentifiant) {
 namespace {
 
 // Une liste paresseuse de 50 rangées de 50 points (qui prennent le focus de Tab),
-// sans écart, dans une zone de 200 points de haut ; marge de 100 points.
+// sans écart (sauf demandé), dans une zone de 200 points de haut ; marge de 100 points.
 class ListeParesseuse {
 public:
     static constexpr int hauteur = 50;
-    explicit ListeParesseuse(int estimation = hauteur) : estimation_(estimation) {
+    explicit ListeParesseuse(int estimation = hauteur, int ecart = 0) : estimation_(estimation) {
         zone.setFixedSize(300, 200);
         zone.setWidgetResizable(true);
         zone.setFrameShape(QFrame::NoFrame);
         auto* contenu = new QWidget;
         auto* v = new QVBoxLayout(contenu);
         v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
+        v->setSpacing(ecart);
         v->addStretch(1);
         zone.setWidget(contenu);
         liste = std::make_unique<ListeACles>(v, 1);
@@ -140,6 +140,14 @@ public:
     void tourner() {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
+    }
+    // Posée, montrée dans la fenêtre active (pour le clavier).
+    void montrerAuClavier() {
+        poser();
+        zone.show();
+        zone.activateWindow();
+        QApplication::setActiveWindow(&zone);
+        tourner();
     }
     QStringList baties() const {
         QStringList l;
@@ -240,11 +248,7 @@ TEST(ListeAClesTest, paresseuseGardeLaVueQuandLesRangeesSeBatissent) {
 // Tab passe de la dernière rangée bâtie à la cale suivante : la rangée se bâtit et prend le focus.
 TEST(ListeAClesTest, tabEntreDansUneRangeeQuiAttend) {
     ListeParesseuse l;
-    l.poser();
-    l.zone.show();
-    l.zone.activateWindow();
-    QApplication::setActiveWindow(&l.zone);
-    l.tourner();
+    l.montrerAuClavier();
     ASSERT_EQ(l.baties(), de(0, 6));
     l.liste->rangee(u"r6"_qs)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -304,4 +308,57 @@ TEST(ListeAClesTest, paresseuseRemonteeSansDeplacerCeQuiSuit) {
         ++verifiees;
     }
     EXPECT_GT(verifiees, 16);
+}
+
+// Les rangées qui attendent à la suite partagent une cale : une rangée demandée
+// au milieu, au début ou au bout d'une suite la coupe, et chaque rangée bâtie
+// finit à la place que ses voisines estimées lui laissent.
+TEST(ListeAClesTest, uneRangeeDemandeeCoupeSaSuiteASaPlace) {
+    struct Cas {
+        const char* nom;
+        int ecart;
+        QStringList demandees;
+    };
+    for (const Cas& c : {Cas{"au milieu d'une suite", 0, {u"r30"_qs}},
+                         Cas{"au début, puis au bout de la même suite", 0, {u"r7"_qs, u"r49"_qs}},
+                         Cas{"l'une sous l'autre, puis entre elles, avec un écart", 10,
+                             {u"r20"_qs, u"r22"_qs, u"r21"_qs}},
+                         Cas{"de bas en haut, avec un écart", 10, {u"r40"_qs, u"r39"_qs, u"r38"_qs, u"r12"_qs}}}) {
+        SCOPED_TRACE(c.nom);
+        ListeParesseuse l(ListeParesseuse::hauteur, c.ecart);
+        l.poser();
+        l.zone.show();
+        l.tourner();
+        ASSERT_FALSE(l.liste->batie(u"r7"_qs));
+        for (const QString& id : c.demandees)
+            ASSERT_NE(l.liste->rangee(id), nullptr);
+        l.tourner();
+        const int pas = ListeParesseuse::hauteur + c.ecart;
+        for (const QString& id : l.baties())
+            EXPECT_EQ(l.liste->rangeeBatie(id)->mapTo(l.zone.widget(), QPoint(0, 0)).y(), id.mid(1).toInt() * pas)
+                << id.toStdString();
+        EXPECT_EQ(l.zone.widget()->height(), 50 * pas - c.ecart);
+    }
+}
+
+// Tab arrière depuis une rangée bâtie sous une suite qui attend : la dernière de la suite se bâtit et prend le focus.
+TEST(ListeAClesTest, tabArriereEntreDansLaDerniereDUneSuite) {
+    ListeParesseuse l;
+    l.montrerAuClavier();
+    QWidget* r30 = l.liste->rangee(u"r30"_qs);
+    l.tourner();
+    ASSERT_FALSE(l.liste->batie(u"r29"_qs));
+    r30->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r29"_qs));
+    EXPECT_EQ(QApplication::focusWidget(), l.liste->rangee(u"r29"_qs));
+    EXPECT_FALSE(l.liste->batie(u"r28"_qs));
+    // Et en avant, de r29 à r30 puis à la suite d'en dessous (r31).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    l.tourner();
+    EXPECT_EQ(QApplication::focusWidget(), r30);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    l.tourner();
+    EXPECT_EQ(QApplication::focusWidget(), l.liste->rangeeBatie(u"r31"_qs));
 }
