@@ -45,6 +45,8 @@ protected:
 }  // namespace
 
 TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
+    // Le rendu montre la radio du motif choisi à la fin de son mouvement.
+    Theme::definirMouvementReduit(true);
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         auto* feuille = new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
         Theme::imposerAspect(feuille, aspect);
@@ -62,6 +64,7 @@ TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
         rendre(feuille, u"feuille-signalement"_qs, aspect);
         delete feuille;
     }
+    Theme::definirMouvementReduit(false);
     // Envoyée, la feuille part et le signalement avec son motif est reçu.
     QPointer<SignalementSheet> feuille =
         new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
