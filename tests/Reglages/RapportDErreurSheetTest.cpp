@@ -14,6 +14,7 @@
 #include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Touches.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -174,15 +175,7 @@ TEST_F(RapportDErreurSheetTest, tabAussitotApresUnChoixMeneALaSuivante) {
         ASSERT_TRUE(ligne);
         ligne->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(Tests::attendreQue([&] { return ligne->hasFocus(); }));
-        // Chaque touche va à ce qui a le clavier à son arrivée, comme depuis le serveur d'affichage.
-        for (const auto& [touche, texte] : {std::pair{Qt::Key_Space, u" "_qs}, std::pair{Qt::Key_Tab, u"\t"_qs}}) {
-            QWidget* cible = QApplication::focusWidget();
-            ASSERT_TRUE(cible);
-            QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
-            QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
-            QApplication::sendEvent(cible, &appui);
-            QApplication::sendEvent(cible, &relache);
-        }
+        ASSERT_TRUE(Tests::toucherAuFocus({{Qt::Key_Space, u" "_qs}, {Qt::Key_Tab, u"\t"_qs}}));
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         auto* choisie = f->findChild<LigneDeRapport*>(c.rangee);

@@ -16,6 +16,7 @@
 #include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/commun/Touches.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QKeyEvent>
@@ -106,14 +107,7 @@ TEST_F(FeuillesDeNoteVue, auClavierTabApresUnMotifMeneAuSuivant) {
         ASSERT_TRUE(ligne);
         ligne->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(Tests::attendreQue([&] { return ligne->hasFocus(); }));
-        for (const auto& [touche, texte] : {std::pair{Qt::Key_Space, u" "_qs}, std::pair{Qt::Key_Tab, u"\t"_qs}}) {
-            QWidget* cible = QApplication::focusWidget();
-            ASSERT_TRUE(cible);
-            QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, texte);
-            QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, texte);
-            QApplication::sendEvent(cible, &appui);
-            QApplication::sendEvent(cible, &relache);
-        }
+        ASSERT_TRUE(Tests::toucherAuFocus({{Qt::Key_Space, u" "_qs}, {Qt::Key_Tab, u"\t"_qs}}));
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         EXPECT_EQ(feuille->signalement()->motif(), c.motif);
