@@ -1,6 +1,6 @@
 #pragma once
 // Le formulaire de rapport d'un plantage (sur `RapportDErreurModele`,
-// Core/Reglages) et la rangée de choix des formulaires de rapport.
+// Core/Reglages), la rangée et la liste de choix des formulaires de rapport.
 
 #include "Core/Diagnostics/RapportDErreur.h"
 
