@@ -82,6 +82,24 @@ void Feuilles::fermer(QWidget* vue) {
         f->close();
 }
 
+void Feuilles::ordonnerLaTabulation(QWidget* contenu) {
+    QList<QWidget*> ordre;
+    const auto ajouter = [&ordre, contenu](QWidget* racine) {
+        for (QWidget* w : racine->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(contenu) && !w->focusProxy())
+                ordre << w;
+    };
+    ajouter(contenu);
+    // Le pied de sa feuille, sans sortir de la fenêtre de la feuille.
+    for (QWidget* p = contenu->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (auto* pied = p->findChild<PiedDeFeuille*>()) {
+            ajouter(pied);
+            break;
+        }
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
 // ---- PoigneeDeFeuille ----
 
 PoigneeDeFeuille::PoigneeDeFeuille(QWidget* parent) : QWidget(parent) {

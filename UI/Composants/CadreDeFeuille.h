@@ -52,6 +52,12 @@ QWidget* presentateur(const QWidget* feuille);
 // Ferme la présentation qui montre `vue` : la feuille modale qui la porte,
 // sinon sa fenêtre.
 void fermer(QWidget* vue);
+
+// Un élément posé dans une feuille déjà montrée entre à la fin de la chaîne
+// de tabulation de sa fenêtre, après le pied : la chaîne reprend l'ordre de la
+// feuille, les éléments de `contenu` atteints par Tab dans l'ordre de l'arbre,
+// puis les boutons du pied.
+void ordonnerLaTabulation(QWidget* contenu);
 }  // namespace Feuilles
 
 // Une action de plus d'une feuille ou d'un dialogue.

@@ -77,38 +77,28 @@ void SignalementSheet::showEvent(QShowEvent* e) {
 }
 
 void SignalementSheet::actualiser() {
-    while (auto* item = motifs_->takeAt(0)) {
-        // La rangée touchée est encore dans son signal : détachée, puis détruite plus tard.
-        if (auto* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
     const auto& vue = signalement_->vue();
     rouet_->setVisible(!vue && !signalement_->erreur());
     champ_->setVisible(vue.has_value());
     avertissement_->setVisible(vue && !vue->avertissement.isEmpty());
-    if (vue) {
-        auto* groupe = new GroupeDeFeuille(QStringLiteral("Motif"), std::nullopt, std::nullopt, true);
-        bool premier = true;
-        for (const auto& m : vue->motifs) {
-            if (!premier)
-                groupe->ajouter(new Separateur);
-            premier = false;
-            const QString id = m.id;
-            QPointer<SignalementDeNote> s(signalement_);
-            auto* ligne = new LigneDeRapport(m.libelle, signalement_->motif() == id, [s, id] {
-                if (s)
-                    s->choisir(id);
-            });
-            ligne->setObjectName(QStringLiteral("motif:") + id);
-            groupe->ajouter(ligne);
-        }
+    if (vue && !motifs_->count()) {
+        // Les motifs se posent une fois servis ; un choix les coche ensuite sur place.
+        QList<std::pair<QString, QString>> motifs;
+        for (const auto& m : vue->motifs)
+            motifs.append({m.id, m.libelle});
+        QPointer<SignalementDeNote> s(signalement_);
+        auto* groupe = RapportDErreurSheet::listeDeChoix(QStringLiteral("Motif"), motifs, signalement_->motif(),
+                                                         QStringLiteral("motif:"), [s](const QString& id) {
+                                                             if (s)
+                                                                 s->choisir(id);
+                                                         });
         motifs_->addWidget(groupe);
+        groupe->show();
         avertissement_->setText(vue->avertissement);
+        Feuilles::ordonnerLaTabulation(contenu());
     }
+    if (auto* groupe = motifs_->count() ? motifs_->itemAt(0)->widget() : nullptr)
+        RapportDErreurSheet::marquerLeChoix(groupe, signalement_->motif());
     entete()->definirSousTitre(signalement_->sousTitre());
     erreur_->texte()->setText(signalement_->erreur().value_or(QString()));
     erreur_->setVisible(signalement_->erreur().has_value());

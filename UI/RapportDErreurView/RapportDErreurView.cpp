@@ -15,12 +15,12 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
-LigneDeRapport::LigneDeRapport(QString libelle, bool choisi, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent) {
+LigneDeRapport::LigneDeRapport(QString id, QString libelle, bool choisi, std::function<void()> action,
+                               QWidget* parent)
+    : QAbstractButton(parent), id_(std::move(id)) {
     setCheckable(true);
     setChecked(choisi);
     setText(libelle);
@@ -30,7 +30,8 @@ LigneDeRapport::LigneDeRapport(QString libelle, bool choisi, std::function<void(
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 8, 12, 8);
     rangee->setSpacing(12);
-    rangee->addWidget(new RadioDeFeuille(choisi, this), 0, Qt::AlignVCenter);
+    radio_ = new RadioDeFeuille(choisi, this);
+    rangee->addWidget(radio_, 0, Qt::AlignVCenter);
     auto* texte = new Texte(libelle, Typographie::texte(14, QFont::DemiBold), &Palette::encre, this);
     texte->setWordWrap(true);
     rangee->addWidget(texte, 1);
@@ -40,6 +41,14 @@ LigneDeRapport::LigneDeRapport(QString libelle, bool choisi, std::function<void(
         if (action)
             action();
     });
+}
+
+void LigneDeRapport::definirChoisi(bool choisi) {
+    if (choisi == isChecked())
+        return;
+    setChecked(choisi);
+    radio_->definirActif(choisi);
+    update();
 }
 
 QSize LigneDeRapport::sizeHint() const {
@@ -53,97 +62,130 @@ void LigneDeRapport::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Theme::couleur(&Palette::lavis, this));
 }
 
-namespace {
-
-// Une liste de choix en carte : une rangée par choix servi, un séparateur entre deux.
-GroupeDeFeuille* listeDeChoix(const QString& question, const QList<ChoixDeRapport>& choix,
-                              const std::optional<QString>& choisi, const std::function<void(QString)>& toucher) {
+GroupeDeFeuille* RapportDErreurSheet::listeDeChoix(const QString& question,
+                                                   const QList<std::pair<QString, QString>>& choix,
+                                                   const std::optional<QString>& choisi, const QString& prefixe,
+                                                   std::function<void(const QString&)> toucher) {
     auto* groupe = new GroupeDeFeuille(question, std::nullopt, std::nullopt, true);
     bool premier = true;
-    for (const auto& c : choix) {
+    for (const auto& [id, libelle] : choix) {
         if (!premier)
             groupe->ajouter(new Separateur);
         premier = false;
-        const QString id = c.id;
-        auto* ligne = new LigneDeRapport(c.libelle, choisi == id, [toucher, id] { toucher(id); });
-        ligne->setObjectName(QStringLiteral("choix:") + id);
+        auto* ligne = new LigneDeRapport(id, libelle, choisi == id, [toucher, id] {
+            if (toucher)
+                toucher(id);
+        });
+        ligne->setObjectName(prefixe + id);
         groupe->ajouter(ligne);
     }
     return groupe;
 }
 
+void RapportDErreurSheet::marquerLeChoix(QWidget* liste, const std::optional<QString>& choisi) {
+    for (LigneDeRapport* ligne : liste->findChildren<LigneDeRapport*>())
+        ligne->definirChoisi(choisi == ligne->id());
+}
+
+namespace {
+
+QList<std::pair<QString, QString>> choixServis(const QList<ChoixDeRapport>& choix) {
+    QList<std::pair<QString, QString>> l;
+    for (const auto& c : choix)
+        l.append({c.id, c.libelle});
+    return l;
+}
+
 class ContenuDuRapport final : public QWidget {
 public:
     explicit ContenuDuRapport(RapportDErreurModele* m) : modele_(m) {
-        pile_ = new QVBoxLayout(this);
-        pile_->setContentsMargins(0, 0, 0, 0);
-        pile_->setSpacing(16);
+        auto* pile = new QVBoxLayout(this);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->setSpacing(16);
+        forme_ = new QWidget(this);
+        pileDeForme_ = new QVBoxLayout(forme_);
+        pileDeForme_->setContentsMargins(0, 0, 0, 0);
+        pileDeForme_->setSpacing(16);
+        pile->addWidget(forme_);
+        forme_->show();
+        erreur_ = new MessageErreur(QString(), this);
+        erreur_->hide();
+        pile->addWidget(erreur_);
+        pile->addStretch(1);
     }
 
-    // Reconstruit le contenu ; le champ de la description est gardé d'une fois sur l'autre.
+    // Le formulaire se construit une fois servi ; un choix, une frappe ou une
+    // erreur le mettent ensuite à jour sur place : rien de ce qui peut avoir
+    // le clavier n'est refait.
     void actualiser() {
-        // La rangée qui a le clavier le garde : son rang parmi les rangées, retrouvé après la reconstruction.
-        qsizetype rangFocalise = -1;
-        if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
-            rangFocalise = findChildren<LigneDeRapport*>().indexOf(qobject_cast<LigneDeRapport*>(f));
-        while (auto* item = pile_->takeAt(0)) {
-            // La rangée touchée est encore dans son signal : détachée, puis détruite plus tard.
+        const auto& vue = modele_->vue();
+        const Forme forme = vue ? Forme::formulaire : modele_->erreur() ? Forme::echec : Forme::chargement;
+        if (forme != formeFaite_) {
+            formeFaite_ = forme;
+            construire(forme);
+        }
+        if (ressources_)
+            RapportDErreurSheet::marquerLeChoix(ressources_, modele_->ressource());
+        if (frequences_)
+            RapportDErreurSheet::marquerLeChoix(frequences_, modele_->frequence());
+        const auto& e = modele_->erreur();
+        erreur_->texte()->setText(e.value_or(QString()));
+        erreur_->setVisible(e.has_value());
+    }
+
+private:
+    enum class Forme { aucune, chargement, formulaire, echec };
+
+    void construire(Forme forme) {
+        // Seul le chargement se défait, pour le formulaire ou l'échec : son rouet n'a pas le clavier.
+        while (auto* item = pileDeForme_->takeAt(0)) {
             if (auto* w = item->widget(); w && w != champ_) {
                 w->hide();
-                w->setParent(nullptr);
                 w->deleteLater();
             }
             delete item;
         }
-        const auto& vue = modele_->vue();
-        if (!vue) {
-            if (!modele_->erreur()) {
-                auto* rouet = new Rouet(16, &Palette::encreAttenuee);
-                rouet->setAccessibleName(QStringLiteral("Chargement"));
-                pile_->addWidget(rouet, 0, Qt::AlignHCenter);
-            }
-        } else {
+        ressources_ = frequences_ = nullptr;
+        if (forme == Forme::chargement) {
+            auto* rouet = new Rouet(16, &Palette::encreAttenuee);
+            rouet->setAccessibleName(QStringLiteral("Chargement"));
+            pileDeForme_->addWidget(rouet, 0, Qt::AlignHCenter);
+        } else if (forme == Forme::formulaire) {
+            const auto& vue = *modele_->vue();
             QPointer<RapportDErreurModele> m(modele_);
-            pile_->addWidget(listeDeChoix(vue->questionDesRessources, vue->ressources, modele_->ressource(),
-                                          [m](const QString& id) {
-                                              if (m)
-                                                  m->choisirRessource(id);
-                                          }));
-            if (!vue->frequences.isEmpty())
-                pile_->addWidget(listeDeChoix(vue->questionDesFrequences, vue->frequences, modele_->frequence(),
-                                              [m](const QString& id) {
-                                                  if (m)
-                                                      m->toucherFrequence(id);
-                                              }));
-            pile_->addWidget(champ());
-            if (!vue->avertissement.isEmpty()) {
-                auto* note = new Texte(vue->avertissement, Typographie::texte(12, QFont::Normal),
-                                       &Palette::encreAttenuee);
+            ressources_ = RapportDErreurSheet::listeDeChoix(vue.questionDesRessources, choixServis(vue.ressources),
+                                                            modele_->ressource(), QStringLiteral("choix:"),
+                                                            [m](const QString& id) {
+                                                                if (m)
+                                                                    m->choisirRessource(id);
+                                                            });
+            pileDeForme_->addWidget(ressources_);
+            if (!vue.frequences.isEmpty()) {
+                frequences_ = RapportDErreurSheet::listeDeChoix(vue.questionDesFrequences, choixServis(vue.frequences),
+                                                                modele_->frequence(), QStringLiteral("choix:"),
+                                                                [m](const QString& id) {
+                                                                    if (m)
+                                                                        m->toucherFrequence(id);
+                                                                });
+                pileDeForme_->addWidget(frequences_);
+            }
+            pileDeForme_->addWidget(champ());
+            if (!vue.avertissement.isEmpty()) {
+                auto* note =
+                    new Texte(vue.avertissement, Typographie::texte(12, QFont::Normal), &Palette::encreAttenuee);
                 note->definirInterligne(3);
                 note->setWordWrap(true);
-                pile_->addWidget(note);
+                pileDeForme_->addWidget(note);
             }
         }
-        if (const auto& e = modele_->erreur())
-            pile_->addWidget(new MessageErreur(*e));
-        pile_->addStretch(1);
-        if (rangFocalise >= 0) {
-            const auto lignes = findChildren<LigneDeRapport*>();
-            if (rangFocalise < lignes.size()) {
-                // Après l'affichage des nouvelles rangées, que la mise en page a mis en file.
-                QPointer<LigneDeRapport> ligne = lignes[rangFocalise];
-                QMetaObject::invokeMethod(
-                    ligne,
-                    [ligne] {
-                        if (ligne)
-                            ligne->setFocus(Qt::OtherFocusReason);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
+        // Montrés tout de suite : la chaîne de tabulation ne prend que ce qui se montre.
+        for (int i = 0; i < pileDeForme_->count(); ++i)
+            if (QWidget* w = pileDeForme_->itemAt(i)->widget())
+                w->show();
+        if (forme == Forme::formulaire)
+            Feuilles::ordonnerLaTabulation(this);
     }
 
-private:
     ChampFeuille* champ() {
         if (champ_)
             return champ_;
@@ -167,7 +209,12 @@ private:
     }
 
     RapportDErreurModele* modele_;
-    QVBoxLayout* pile_;
+    QWidget* forme_;
+    QVBoxLayout* pileDeForme_;
+    MessageErreur* erreur_;
+    Forme formeFaite_ = Forme::aucune;
+    GroupeDeFeuille* ressources_ = nullptr;
+    GroupeDeFeuille* frequences_ = nullptr;
     ChampFeuille* champ_ = nullptr;
 };
 

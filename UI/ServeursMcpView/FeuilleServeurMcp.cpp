@@ -259,24 +259,7 @@ private:
 
     // Une zone refaite entre à la fin de la chaîne de tabulation : la chaîne
     // reprend l'ordre de la feuille, zone après zone, puis les boutons du pied.
-    void ordonnerLaTabulation() {
-        QList<QWidget*> ordre;
-        const auto ajouter = [&ordre, this](QWidget* racine) {
-            for (QWidget* w : racine->findChildren<QWidget*>())
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && !w->focusProxy())
-                    ordre << w;
-        };
-        for (const Zone* z : {&erreur_, &nomAvant_, &adresse_, &connexion_, &outils_, &nomApres_, &avertissement_})
-            if (z->contenu)
-                ajouter(z->contenu);
-        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
-            if (auto* pied = p->findChild<PiedDeFeuille*>()) {
-                ajouter(pied);
-                break;
-            }
-        for (qsizetype i = 1; i < ordre.size(); ++i)
-            QWidget::setTabOrder(ordre[i - 1], ordre[i]);
-    }
+    void ordonnerLaTabulation() { Feuilles::ordonnerLaTabulation(this); }
 
     void rendreLeFocus() {
         const auto g = std::exchange(focusGarde_, std::nullopt);

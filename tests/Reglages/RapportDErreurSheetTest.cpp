@@ -14,6 +14,7 @@
 #include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "tests/Session/BancSession.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/Touches.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -143,6 +144,55 @@ TEST_F(RapportDErreurSheetTest, auClavierLaRangeeChoisieGardeLeClavier) {
     EXPECT_EQ(m->frequence(), u"parfois"_qs);
     // Rien n'est entré dans la description.
     EXPECT_EQ(m->description(), QString());
+}
+
+// Tab aussitôt après Espace, les deux touches servies avant le tour suivant de
+// la boucle (une frappe rapide, une machine chargée) : le choix est fait et le
+// clavier part de la rangée choisie vers la suivante de la feuille — dans la
+// même liste, de la dernière d'une liste à la première de la suivante, de la
+// dernière rangée à la description ; jamais dans la description ni en arrière.
+TEST_F(RapportDErreurSheetTest, tabAussitotApresUnChoixMeneALaSuivante) {
+    struct Cas {
+        QString rangee;
+        QString suivante;
+    };
+    const Cas cas[] = {{u"choix:note"_qs, u"choix:autre"_qs},
+                       {u"choix:autre"_qs, u"choix:parfois"_qs},
+                       {u"choix:parfois"_qs, u"description"_qs}};
+    auto* f = ouvrir(Aspect::clair);
+    QApplication::setActiveWindow(fenetre.get());
+    auto* description = f->findChild<SaisieDeFeuille*>(u"description"_qs);
+    ASSERT_TRUE(description);
+    const auto nomDuFocus = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .toStdString()
+                 : std::string("rien");
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.rangee.toStdString());
+        auto* ligne = f->findChild<LigneDeRapport*>(c.rangee);
+        ASSERT_TRUE(ligne);
+        ligne->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Tests::attendreQue([&] { return ligne->hasFocus(); }));
+        ASSERT_TRUE(Tests::toucherAuFocus({{Qt::Key_Space, u" "_qs}, {Qt::Key_Tab, u"\t"_qs}}));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        auto* choisie = f->findChild<LigneDeRapport*>(c.rangee);
+        ASSERT_TRUE(choisie);
+        EXPECT_TRUE(choisie->choisi());
+        QWidget* attendu = c.suivante == u"description"_qs ? description->editeur()
+                                                           : f->findChild<LigneDeRapport*>(c.suivante);
+        ASSERT_TRUE(attendu);
+        EXPECT_EQ(QApplication::focusWidget(), attendu) << nomDuFocus();
+    }
+    auto* m = RapportDErreurSheet::modeleDe(f);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->ressource(), u"autre"_qs);
+    EXPECT_EQ(m->frequence(), u"parfois"_qs);
+    // Aucune touche n'est tombée dans la description.
+    EXPECT_EQ(m->description(), QString());
+    EXPECT_EQ(description->texte(), QString());
 }
 
 TEST_F(RapportDErreurSheetTest, unFormulaireIllisibleNeLaisseQueFermer) {

@@ -16,8 +16,10 @@
 #include "UI/RapportDErreurView/RapportDErreurView.h"
 #include "UI/Theme.h"
 #include "tests/NotesCollab/BancBail.h"
+#include "tests/commun/Touches.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -44,6 +46,8 @@ protected:
 }  // namespace
 
 TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
+    // Le rendu montre la radio du motif choisi à la fin de son mouvement.
+    Theme::definirMouvementReduit(true);
     for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
         auto* feuille = new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
         Theme::imposerAspect(feuille, aspect);
@@ -61,6 +65,7 @@ TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
         rendre(feuille, u"feuille-signalement"_qs, aspect);
         delete feuille;
     }
+    Theme::definirMouvementReduit(false);
     // Envoyée, la feuille part et le signalement avec son motif est reçu.
     QPointer<SignalementSheet> feuille =
         new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
@@ -74,6 +79,45 @@ TEST_F(FeuillesDeNoteVue, leSignalementNeSEnvoieQuAvecUnMotif) {
                 return true;
         return false;
     }));
+    delete feuille.data();
+}
+
+// Au clavier, Tab aussitôt après Espace (les deux touches servies avant le tour
+// suivant de la boucle) : le motif qui avait le clavier est choisi, et le
+// clavier va au suivant de la feuille — le motif d'après, ou les précisions
+// depuis le dernier motif.
+TEST_F(FeuillesDeNoteVue, auClavierTabApresUnMotifMeneAuSuivant) {
+    QPointer<SignalementSheet> feuille =
+        new SignalementSheet(new SignalementDeNote(api1.get(), CibleDeSignalement::note(uuid)));
+    feuille->resize(600, 560);
+    feuille->show();
+    QApplication::setActiveWindow(feuille);
+    ASSERT_TRUE(Tests::attendreQue([&] { return feuille->signalement()->vue().has_value(); }));
+    QApplication::processEvents();
+    const auto motifs = feuille->signalement()->vue()->motifs;
+    ASSERT_GE(motifs.size(), 2);
+    struct Cas {
+        QString motif;
+        QString suivant;  // vide : les précisions
+    };
+    const Cas cas[] = {{motifs[0].id, motifs[1].id}, {motifs.last().id, QString()}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.motif.toStdString());
+        auto* ligne = feuille->findChild<LigneDeRapport*>(u"motif:"_qs + c.motif);
+        ASSERT_TRUE(ligne);
+        ligne->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Tests::attendreQue([&] { return ligne->hasFocus(); }));
+        ASSERT_TRUE(Tests::toucherAuFocus({{Qt::Key_Space, u" "_qs}, {Qt::Key_Tab, u"\t"_qs}}));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(feuille->signalement()->motif(), c.motif);
+        QWidget* attendu = c.suivant.isEmpty() ? feuille->commentaire()->editeur()
+                                               : feuille->findChild<LigneDeRapport*>(u"motif:"_qs + c.suivant);
+        ASSERT_TRUE(attendu);
+        EXPECT_EQ(QApplication::focusWidget(), attendu)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "rien");
+    }
+    EXPECT_EQ(feuille->commentaire()->texte(), QString());
     delete feuille.data();
 }
 
