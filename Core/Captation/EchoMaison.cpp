@@ -101,6 +101,7 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
 
     float part = 0;
     bool traite = false;
+    bool filtreServi = false;
     if (etatTraitement_.estPresent()) {
         if (etatTraitement_.stable() && instant - derniereMemorisation_ >= kPeriodeMemorisation && contexte_.couple) {
             memoriser(*contexte_.couple);
@@ -113,20 +114,24 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
             if (etatTraitement_.stable() && !suspendu && pas_ == FiltreEcho::kPas && moiEntier) {
                 const float g = etatTraitement_.gain();
                 const float rapport = estimateur_.rapportPuissance().value_or(g * g);
+                // Le filtre voit chaque bloc : neuf, il apprend d'abord la
+                // pièce sur la dernière seconde ; repris après des blocs où il
+                // n'a pas servi, il les rattrape, dans l'ordre.
+                int rattrapes = std::min(blocsSansFiltre_, blocsMoi_ - 1);
                 if (!ancrageFiltre_ || std::llabs(retard - *ancrageFiltre_) > kToleranceAncrage) {
                     filtre_.oublier();
                     ancrageFiltre_ = retard;
-                    // Le filtre neuf apprend d'abord la pièce sur les blocs
-                    // passés, dans l'ordre.
-                    const long long lecture = std::max(0LL, retard - kAvanceFiltre);
-                    for (int j = blocsMoi_ - 1; j >= 1; --j) {
-                        historiqueMoi_.lire(static_cast<long long>(j) * pas_, moiPasse_);
-                        historique_.lire(lecture + static_cast<long long>(j) * pas_, referenceFiltre_);
-                        filtre_.traiter(moiPasse_, referenceFiltre_, rapport, nette_);
-                    }
+                    rattrapes = blocsMoi_ - 1;
                 }
-                historique_.lire(std::max(0LL, *ancrageFiltre_ - kAvanceFiltre), referenceFiltre_);
+                const long long lecture = std::max(0LL, *ancrageFiltre_ - kAvanceFiltre);
+                for (int j = rattrapes; j >= 1; --j) {
+                    historiqueMoi_.lire(static_cast<long long>(j) * pas_, moiPasse_);
+                    historique_.lire(lecture + static_cast<long long>(j) * pas_, referenceFiltre_);
+                    filtre_.traiter(moiPasse_, referenceFiltre_, rapport, nette_);
+                }
+                historique_.lire(lecture, referenceFiltre_);
                 filtre_.traiter(moi, referenceFiltre_, rapport, nette_);
+                filtreServi = true;
                 part = porte_.traiter(moi, reference_, true, nette_);
                 partDernierPas_ = part;
             } else if (etatTraitement_.stable()) {
@@ -139,6 +144,7 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
             traite = true;
         }
     }
+    blocsSansFiltre_ = filtreServi ? 0 : std::min(blocsSansFiltre_ + 1, kBlocsRattrapes);
     if (!traite) {
         // Le micro passe, avec la latence de la porte.
         std::fill(reference_.begin(), reference_.end(), 0.0f);
@@ -207,6 +213,7 @@ void EchoMaison::reinitialiser(const ContexteEcho& nouveau) {
     filtre_.oublier();
     ancrageFiltre_.reset();
     blocsMoi_ = 0;
+    blocsSansFiltre_ = 0;
 
     const double haut = std::max(3.0, contexte_.plage.haut);
     const double necessaire = 3.0 * pas_ + std::ceil(haut * 16000);

@@ -3,7 +3,8 @@
 // nourrit l'estimateur du couplage et, dès qu'un couplage stable est connu,
 // relit ce son au retard mesuré pour que la porte spectrale nettoie le bloc du
 // micro sur place, après que le filtre adaptatif en a soustrait l'écho
-// linéaire (un filtre neuf apprend d'abord la dernière seconde). Il note, bloc par bloc, la part d'écho du micro, et garde
+// linéaire (un filtre neuf apprend d'abord la dernière seconde, un filtre
+// repris rattrape les blocs qu'il n'a pas vus). Il note, bloc par bloc, la part d'écho du micro, et garde
 // deux minutes des états du couplage, que l'enregistreur lit depuis d'autres
 // fils. Il retient le couplage de chaque paire micro / sortie, en mémoire pour
 // la session et d'un lancement à l'autre.
@@ -113,6 +114,7 @@ private:
     // rattrape avant d'agir.
     HistoriqueEux historiqueMoi_;
     int blocsMoi_ = 0;
+    int blocsSansFiltre_ = 0;  // depuis le dernier bloc que le filtre a vu
     std::vector<float> moiPasse_;
     std::vector<float> reference_;
     std::vector<float> referenceFiltre_;

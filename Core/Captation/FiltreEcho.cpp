@@ -14,7 +14,8 @@ namespace {
 // Lissage de la puissance des autres par case, par bloc.
 constexpr float kLissagePuissance = 0.85f;
 // Au-delà de 4 fois l'énergie du micro, ce que le filtre retire n'est plus un
-// écho.
+// écho, s'il prédit au moins le dixième de l'écho que le couplage attend ; les
+// énergies sont lissées par bloc.
 constexpr double kDivergence = 4;
 constexpr double kPartDivergence = 0.1;
 constexpr double kLissageEnergies = 0.7;
@@ -26,6 +27,32 @@ double energie(std::span<const float> x) {
     return s;
 }
 
+constexpr int kMoitie = FiltreEcho::kTaille / 2;
+
+// g = conj(a) × e × inv, au format compact : toutes les cases comme des
+// complexes (une boucle de longueur fixe), puis les deux réels rangés en [0].
+void gradient(const float* __restrict aRe, const float* __restrict aIm, const float* __restrict eRe,
+              const float* __restrict eIm, const float* __restrict inv, float* __restrict gRe,
+              float* __restrict gIm) {
+    const float continu = aRe[0] * eRe[0] * inv[0];
+    const float nyquist = aIm[0] * eIm[0] * inv[kMoitie];
+    for (int k = 0; k < kMoitie; ++k) {
+        gRe[k] = (aRe[k] * eRe[k] + aIm[k] * eIm[k]) * inv[k];
+        gIm[k] = (aRe[k] * eIm[k] - aIm[k] * eRe[k]) * inv[k];
+    }
+    gRe[0] = continu;
+    gIm[0] = nyquist;
+}
+
+// y = b × y + a × x, case par case.
+void ajouterPondere(const float* __restrict xRe, const float* __restrict xIm, float a, float b,
+                    float* __restrict yRe, float* __restrict yIm) {
+    for (int k = 0; k < kMoitie; ++k) {
+        yRe[k] = b * yRe[k] + a * xRe[k];
+        yIm[k] = b * yIm[k] + a * xIm[k];
+    }
+}
+
 }  // namespace
 
 FiltreEcho::FiltreEcho(int partitions, float pasAdaptation)
@@ -33,15 +60,16 @@ FiltreEcho::FiltreEcho(int partitions, float pasAdaptation)
       pas_(std::clamp(pasAdaptation, 0.0f, 1.9f)),
       fft_(std::make_unique<TransformeeFourier>(9)) {
     const int trames = 2 * partitions_ - 1;
-    trameRef_.assign(n_, 0.0f);
-    spectresRe_.assign(std::size_t(trames) * moitie_, 0.0f);
+    trameRef_.assign(kTaille, 0.0f);
+    spectresRe_.assign(std::size_t(trames) * kMoitie, 0.0f);
     spectresIm_.assign(spectresRe_.size(), 0.0f);
-    poidsRe_.assign(std::size_t(partitions_) * moitie_, 0.0f);
+    poidsRe_.assign(std::size_t(partitions_) * kMoitie, 0.0f);
     poidsIm_.assign(poidsRe_.size(), 0.0f);
-    puissance_.assign(moitie_ + 1, 0.0f);
-    cadre_.assign(n_, 0.0f);
+    puissance_.assign(kMoitie + 1, 0.0f);
+    inverseNorme_.assign(kMoitie + 1, 0.0f);
+    cadre_.assign(kTaille, 0.0f);
     for (auto* v : {&sommeRe_, &sommeIm_, &gradRe_, &gradIm_, &erreurRe_, &erreurIm_})
-        v->assign(moitie_, 0.0f);
+        v->assign(kMoitie, 0.0f);
 }
 
 void FiltreEcho::oublier() {
@@ -51,18 +79,26 @@ void FiltreEcho::oublier() {
     std::fill(poidsRe_.begin(), poidsRe_.end(), 0.0f);
     std::fill(poidsIm_.begin(), poidsIm_.end(), 0.0f);
     std::fill(puissance_.begin(), puissance_.end(), 0.0f);
+    contraint_ = 0;
     lisseMoi_ = lisseErreur_ = lissePredit_ = lisseRef_ = 0;
 }
 
 // re + i·im += a × b, au format compact (continu et Nyquist réels, en [0]).
-void FiltreEcho::multiplierAccumuler(const float* aRe, const float* aIm, const float* bRe, const float* bIm,
-                                     float* re, float* im) const {
-    re[0] += aRe[0] * bRe[0];
-    im[0] += aIm[0] * bIm[0];
-    for (int k = 1; k < moitie_; ++k) {
-        re[k] += aRe[k] * bRe[k] - aIm[k] * bIm[k];
-        im[k] += aRe[k] * bIm[k] + aIm[k] * bRe[k];
+void FiltreEcho::multiplierAccumuler(const float* __restrict aRe, const float* __restrict aIm,
+                                     const float* __restrict bRe, const float* __restrict bIm, float* __restrict re,
+                                     float* __restrict im) const {
+    // Toutes les cases comme des complexes (une boucle de longueur fixe), puis
+    // les deux réels rangés en [0].
+    const float continu = re[0] + aRe[0] * bRe[0];
+    const float nyquist = im[0] + aIm[0] * bIm[0];
+    for (int k = 0; k < kMoitie; ++k) {
+        const float r = aRe[k] * bRe[k] - aIm[k] * bIm[k];
+        const float i = aRe[k] * bIm[k] + aIm[k] * bRe[k];
+        re[k] += r;
+        im[k] += i;
     }
+    re[0] = continu;
+    im[0] = nyquist;
 }
 
 void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> reference, float rapportCouplage,
@@ -79,24 +115,24 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
     std::copy(trameRef_.begin() + kPas, trameRef_.end(), trameRef_.begin());
     std::copy_n(reference.begin(), kPas, trameRef_.end() - kPas);
     plusRecent_ = (plusRecent_ + 1) % trames;
-    float* xRe = spectresRe_.data() + std::size_t(plusRecent_) * moitie_;
-    float* xIm = spectresIm_.data() + std::size_t(plusRecent_) * moitie_;
+    float* xRe = spectresRe_.data() + std::size_t(plusRecent_) * kMoitie;
+    float* xIm = spectresIm_.data() + std::size_t(plusRecent_) * kMoitie;
     fft_->avant(trameRef_.data(), xRe, xIm);
 
     // L'écho prédit : la somme des morceaux, chacun sur sa trame.
     std::fill(sommeRe_.begin(), sommeRe_.end(), 0.0f);
     std::fill(sommeIm_.begin(), sommeIm_.end(), 0.0f);
     for (int m = 0; m < partitions_; ++m) {
-        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * moitie_;
-        const std::size_t w = std::size_t(m) * moitie_;
+        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * kMoitie;
+        const std::size_t w = std::size_t(m) * kMoitie;
         multiplierAccumuler(poidsRe_.data() + w, poidsIm_.data() + w, spectresRe_.data() + j,
                             spectresIm_.data() + j, sommeRe_.data(), sommeIm_.data());
     }
     fft_->inverse(sommeRe_.data(), sommeIm_.data(), cadre_.data());
-    const float echelle = 1.0f / (2.0f * float(n_));
+    const float echelle = 1.0f / (2.0f * float(kTaille));
     double echoPredit = 0;
     for (int i = 0; i < kPas; ++i) {
-        const float y = cadre_[n_ - kPas + i] * echelle;
+        const float y = cadre_[kTaille - kPas + i] * echelle;
         echoPredit += double(y) * y;
         net[i] = moi[i] - y;
     }
@@ -104,10 +140,11 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
     // La puissance des autres par case, lissée sur à peu près la durée du
     // filtre.
     const float o = kLissagePuissance;
-    puissance_[0] = o * puissance_[0] + (1 - o) * xRe[0] * xRe[0];
-    puissance_[moitie_] = o * puissance_[moitie_] + (1 - o) * xIm[0] * xIm[0];
-    for (int k = 1; k < moitie_; ++k)
+    const float nyquist = o * puissance_[kMoitie] + (1 - o) * xIm[0] * xIm[0];
+    for (int k = 0; k < kMoitie; ++k)
         puissance_[k] = o * puissance_[k] + (1 - o) * (xRe[k] * xRe[k] + xIm[k] * xIm[k]);
+    puissance_[0] = o * puissance_[0] + (1 - o) * xRe[0] * xRe[0];
+    puissance_[kMoitie] = nyquist;
 
     // Un filtre qui prédit à peu près l'écho que le couplage attend des
     // autres, mais en ajoute bien plus qu'il n'y a dans le micro, ne décrit
@@ -156,44 +193,49 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
     for (float p : puissance_)
         moyenne += p;
     moyenne /= double(puissance_.size());
-    const float facteur = float(longueur()) / float(n_);
+    const float facteur = float(longueur()) / float(kTaille);
     const float plancher = facteur * float(moyenne) + kFltMin;
 
+    for (int k = 0; k <= kMoitie; ++k)
+        inverseNorme_[k] = 1.0f / (facteur * puissance_[k] + plancher);
+
     for (int m = 0; m < partitions_; ++m) {
-        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * moitie_;
-        const float* aRe = spectresRe_.data() + j;
-        const float* aIm = spectresIm_.data() + j;
-        // conj(X) × E / D
-        gradRe_[0] = aRe[0] * erreurRe_[0] / (facteur * puissance_[0] + plancher);
-        gradIm_[0] = aIm[0] * erreurIm_[0] / (facteur * puissance_[moitie_] + plancher);
-        for (int k = 1; k < moitie_; ++k) {
-            const float d = facteur * puissance_[k] + plancher;
-            gradRe_[k] = (aRe[k] * erreurRe_[k] + aIm[k] * erreurIm_[k]) / d;
-            gradIm_[k] = (aRe[k] * erreurIm_[k] - aIm[k] * erreurRe_[k]) / d;
+        const std::size_t j = std::size_t((plusRecent_ - 2 * m + 2 * trames) % trames) * kMoitie;
+        float* pRe = poidsRe_.data() + std::size_t(m) * kMoitie;
+        float* pIm = poidsIm_.data() + std::size_t(m) * kMoitie;
+        gradient(spectresRe_.data() + j, spectresIm_.data() + j, erreurRe_.data(), erreurIm_.data(),
+                 inverseNorme_.data(), gradRe_.data(), gradIm_.data());
+        if (m != contraint_) {
+            // Sans contrainte, ce bloc-ci : ce qui déborde du morceau
+            // s'efface à son tour de contrainte.
+            ajouterPondere(gradRe_.data(), gradIm_.data(), mu, 1.0f, pRe, pIm);
+            continue;
         }
-        // Contrainte : seuls les retards du morceau restent.
+        // Contrainte, un morceau par bloc à tour de rôle : seuls ses retards
+        // restent (les spectres de `avant` valent deux fois la transformée).
+        ajouterPondere(pRe, pIm, 1.0f, mu, gradRe_.data(), gradIm_.data());
         fft_->inverse(gradRe_.data(), gradIm_.data(), cadre_.data());
-        const float e = mu / float(n_);
+        const float e = 1.0f / float(kTaille);
         for (int i = 0; i < kLongueurPartition; ++i)
             cadre_[i] *= e;
         std::fill(cadre_.begin() + kLongueurPartition, cadre_.end(), 0.0f);
         fft_->avant(cadre_.data(), gradRe_.data(), gradIm_.data());
-        const std::size_t w = std::size_t(m) * moitie_;
-        for (int k = 0; k < moitie_; ++k) {
-            poidsRe_[w + k] += 0.5f * gradRe_[k];
-            poidsIm_[w + k] += 0.5f * gradIm_[k];
+        for (int k = 0; k < kMoitie; ++k) {
+            pRe[k] = 0.5f * gradRe_[k];
+            pIm[k] = 0.5f * gradIm_[k];
         }
     }
+    contraint_ = (contraint_ + 1) % partitions_;
 }
 
 std::vector<float> FiltreEcho::coefficients() {
     std::vector<float> h(std::size_t(longueur()), 0.0f);
-    std::vector<float> t(n_);
+    std::vector<float> t(kTaille);
     for (int m = 0; m < partitions_; ++m) {
-        const std::size_t w = std::size_t(m) * moitie_;
+        const std::size_t w = std::size_t(m) * kMoitie;
         fft_->inverse(poidsRe_.data() + w, poidsIm_.data() + w, t.data());
         for (int i = 0; i < kLongueurPartition; ++i)
-            h[std::size_t(m * kLongueurPartition + i)] = t[i] / float(n_);
+            h[std::size_t(m * kLongueurPartition + i)] = t[i] / float(kTaille);
     }
     return h;
 }

@@ -7,7 +7,8 @@
 // Filtre par blocs fréquentiels partitionnés, en recouvrement-conservation sur
 // 512 points : `partitions` morceaux de 320 coefficients (20 ms chacun), le
 // morceau m lu dans le spectre de la trame des autres de 2m blocs plus
-// ancienne. Le pas est normalisé case par case par la puissance des autres, et
+// ancienne ; à chaque bloc, un morceau à tour de rôle est ramené à ses propres
+// retards. Le pas est normalisé case par case par la puissance des autres, et
 // réduit quand le micro garde bien plus que l'écho attendu (quelqu'un parle
 // ici) : la voix de l'utilisateur ne désapprend pas la pièce.
 //
@@ -25,6 +26,7 @@ class FiltreEcho {
 public:
     static constexpr int kPas = 160;
     static constexpr int kLongueurPartition = 2 * kPas;
+    static constexpr int kTaille = 512;  // points des transformées
 
     explicit FiltreEcho(int partitions = 4, float pasAdaptation = 1.0f);
     FiltreEcho(const FiltreEcho&) = delete;
@@ -49,14 +51,15 @@ private:
 
     int partitions_;
     float pas_;
-    int n_ = 512;
-    int moitie_ = 256;
+    static constexpr int kMoitie = kTaille / 2;
     std::unique_ptr<TransformeeFourier> fft_;
     std::vector<float> trameRef_;                 // les n derniers échantillons des autres
     std::vector<float> spectresRe_, spectresIm_;  // 2·partitions − 1 trames, anneau
     int plusRecent_ = 0;
+    int contraint_ = 0;  // le morceau dont la pièce est ramenée à ses retards
     std::vector<float> poidsRe_, poidsIm_;  // partitions × moitie
     std::vector<float> puissance_;          // par case
+    std::vector<float> inverseNorme_;       // par case, l'inverse de la normalisation du pas
     std::vector<float> cadre_, sommeRe_, sommeIm_, gradRe_, gradIm_, erreurRe_, erreurIm_;
     double lisseMoi_ = 0, lisseErreur_ = 0, lissePredit_ = 0, lisseRef_ = 0;  // énergies par bloc, lissées
 };

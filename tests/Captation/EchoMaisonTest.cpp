@@ -215,6 +215,39 @@ TEST(EchoMaison, UnFiltreNeufApprendLaDerniereSecondeAvantDAgir) {
     EXPECT_LT(baisse, -40.0);
 }
 
+// Les autres se taisent un moment sans bloc du tout, puis reprennent : le
+// filtre rattrape les blocs qu'il n'a pas vus (des silences) et ne prédit pas,
+// à la reprise, l'écho de ce qu'ils disaient avant.
+TEST(EchoMaison, UnFiltreReprisRattrapeLesBlocsQuIlNAPasVus) {
+    auto memoire = std::make_shared<MemoireEssai>();
+    memoire->contenu["micro-a|sortie-a"] = CouplageMemorise{0.1, 0.3f, 0.1f, QDateTime::currentDateTimeUtc()};
+    EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, memoire);
+    e.reinitialiser(contexteAvec(kPaireA));
+    const std::size_t n = 6 * 16000, coupure = 3 * 16000, reprise = coupure + 4000;
+    auto eux = Essais::bruit(n, 10);
+    std::fill(eux.begin() + long(coupure), eux.begin() + long(reprise), 0.0f);
+    const auto moi = echoDeLaPiece(eux, 1600);
+    std::vector<float> sortie = moi;
+    for (std::size_t i = 0; i + 160 <= n; i += 160) {
+        std::optional<std::span<const float>> bloc;
+        if (i < coupure || i >= reprise)
+            bloc = std::span(eux).subspan(i, 160);
+        e.traiterBloc(std::span(sortie).subspan(i, 160), bloc, i / 16000.0);
+    }
+    ASSERT_TRUE(e.etatTraitement().estPresent());
+    // La sortie a un bloc de retard sur le micro.
+    const auto baisse = [&](std::size_t de, std::size_t duree) {
+        return Essais::niveauDB(std::span(sortie).subspan(de + 160, duree)) -
+               Essais::niveauDB(std::span(moi).subspan(de, duree));
+    };
+    EXPECT_LT(baisse(coupure - 16000, 16000 - 320), -40.0);
+    // Les 100 ms après la reprise, avant que l'écho ne revienne : le micro
+    // n'a que son bruit, rien n'y est ajouté.
+    EXPECT_LT(baisse(reprise, 1600), 1.0);
+    // Puis l'écho revenu est retiré comme avant.
+    EXPECT_LT(baisse(reprise + 1600, 4800), -40.0);
+}
+
 // Le filtre garde la pièce apprise tant que le retard mesuré bouge de moins
 // d'une milliseconde ; au-delà il repart, lu au nouveau retard.
 TEST(EchoMaison, LeFiltreGardeSaPieceTantQueLeRetardBougePeu) {
