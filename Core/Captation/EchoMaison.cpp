@@ -16,6 +16,13 @@ constexpr double kMoinsInfini = -std::numeric_limits<double>::infinity();
 constexpr double kDureeParts = 120;  // deux minutes de blocs et d'états
 constexpr std::size_t kCapaciteEtats = 256;
 constexpr double kPeriodeMemorisation = 10;
+// Le filtre lit les autres 2 ms plus tôt que le retard mesuré (un retard
+// entre deux échantillons se modélise des deux côtés) ; il garde sa pièce
+// tant que le retard mesuré reste à 1 ms de celui où il l'a apprise.
+constexpr long long kAvanceFiltre = 32;
+constexpr long long kToleranceAncrage = 16;
+// Les blocs passés (1 s) qu'un filtre neuf apprend avant le bloc courant.
+constexpr int kBlocsRattrapes = 100;
 
 }  // namespace
 
@@ -29,7 +36,11 @@ EchoMaison::EchoMaison(const ReglagesCouplage& reglagesCouplage, const ReglagesP
       memoire_(std::move(memoire)),
       derniereMemorisation_(kMoinsInfini),
       historique_(3 * pas_ + 48000, pas_),
+      historiqueMoi_((kBlocsRattrapes + 1) * pas_, pas_),
+      moiPasse_(pas_, 0.0f),
       reference_(pas_, 0.0f),
+      referenceFiltre_(pas_, 0.0f),
+      nette_(pas_, 0.0f),
       silence_(pas_, 0.0f),
       capaciteParts_(std::max(1, static_cast<int>(std::ceil(kDureeParts / dureePas_)))),
       partsInstant_(capaciteParts_, 0.0),
@@ -75,6 +86,10 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
 
     // L'historique avance d'un bloc à chaque appel, de zéros sans les autres.
     historique_.ecrire(euxPresent ? *eux : std::span<const float>(silence_));
+    // Le micro de même ; suspendu, ce qu'il garde ne fait plus foi.
+    const bool moiEntier = moi.data() && moi.size() == std::size_t(pas_);
+    historiqueMoi_.ecrire(moiEntier ? std::span<const float>(moi) : std::span<const float>(silence_));
+    blocsMoi_ = suspendu || !moiEntier ? 0 : std::min(blocsMoi_ + 1, kBlocsRattrapes + 1);
 
     if (euxPresent && !suspendu && moi.data())
         estimateur_.ajouter(moi, *eux);
@@ -86,6 +101,7 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
 
     float part = 0;
     bool traite = false;
+    bool filtreServi = false;
     if (etatTraitement_.estPresent()) {
         if (etatTraitement_.stable() && instant - derniereMemorisation_ >= kPeriodeMemorisation && contexte_.couple) {
             memoriser(*contexte_.couple);
@@ -95,7 +111,30 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
             const auto retard = std::max<long long>(0, plusProche(etatTraitement_.delai() * 16000));
             historique_.lire(retard, reference_);
             porte_.amorcer(etatTraitement_.gain(), estimateur_.rapportPuissance());
-            if (etatTraitement_.stable()) {
+            if (etatTraitement_.stable() && !suspendu && pas_ == FiltreEcho::kPas && moiEntier) {
+                const float g = etatTraitement_.gain();
+                const float rapport = estimateur_.rapportPuissance().value_or(g * g);
+                // Le filtre voit chaque bloc : neuf, il apprend d'abord la
+                // pièce sur la dernière seconde ; repris après des blocs où il
+                // n'a pas servi, il les rattrape, dans l'ordre.
+                int rattrapes = std::min(blocsSansFiltre_, blocsMoi_ - 1);
+                if (!ancrageFiltre_ || std::llabs(retard - *ancrageFiltre_) > kToleranceAncrage) {
+                    filtre_.oublier();
+                    ancrageFiltre_ = retard;
+                    rattrapes = blocsMoi_ - 1;
+                }
+                const long long lecture = std::max(0LL, *ancrageFiltre_ - kAvanceFiltre);
+                for (int j = rattrapes; j >= 1; --j) {
+                    historiqueMoi_.lire(static_cast<long long>(j) * pas_, moiPasse_);
+                    historique_.lire(lecture + static_cast<long long>(j) * pas_, referenceFiltre_);
+                    filtre_.traiter(moiPasse_, referenceFiltre_, rapport, nette_);
+                }
+                historique_.lire(lecture, referenceFiltre_);
+                filtre_.traiter(moi, referenceFiltre_, rapport, nette_);
+                filtreServi = true;
+                part = porte_.traiter(moi, reference_, true, nette_);
+                partDernierPas_ = part;
+            } else if (etatTraitement_.stable()) {
                 part = porte_.traiter(moi, reference_, !suspendu);
                 partDernierPas_ = suspendu ? 0.0f : part;
             } else {
@@ -105,6 +144,7 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
             traite = true;
         }
     }
+    blocsSansFiltre_ = filtreServi ? 0 : std::min(blocsSansFiltre_ + 1, kBlocsRattrapes);
     if (!traite) {
         // Le micro passe, avec la latence de la porte.
         std::fill(reference_.begin(), reference_.end(), 0.0f);
@@ -170,6 +210,10 @@ void EchoMaison::reinitialiser(const ContexteEcho& nouveau) {
     derniereMemorisation_ = kMoinsInfini;
     estimateur_.reinitialiser(contexte_, depart, puissance);
     porte_.reinitialiser();
+    filtre_.oublier();
+    ancrageFiltre_.reset();
+    blocsMoi_ = 0;
+    blocsSansFiltre_ = 0;
 
     const double haut = std::max(3.0, contexte_.plage.haut);
     const double necessaire = 3.0 * pas_ + std::ceil(haut * 16000);

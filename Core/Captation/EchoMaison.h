@@ -2,13 +2,16 @@
 // L'étage d'écho de la voie Moi : garde quelques secondes du son des autres,
 // nourrit l'estimateur du couplage et, dès qu'un couplage stable est connu,
 // relit ce son au retard mesuré pour que la porte spectrale nettoie le bloc du
-// micro sur place. Il note, bloc par bloc, la part d'écho du micro, et garde
+// micro sur place, après que le filtre adaptatif en a soustrait l'écho
+// linéaire (un filtre neuf apprend d'abord la dernière seconde, un filtre
+// repris rattrape les blocs qu'il n'a pas vus). Il note, bloc par bloc, la part d'écho du micro, et garde
 // deux minutes des états du couplage, que l'enregistreur lit depuis d'autres
 // fils. Il retient le couplage de chaque paire micro / sortie, en mémoire pour
 // la session et d'un lancement à l'autre.
 
 #include "Core/Captation/Couplage.h"
 #include "Core/Captation/EstimateurCouplage.h"
+#include "Core/Captation/FiltreEcho.h"
 #include "Core/Captation/HistoriqueEux.h"
 #include "Core/Captation/MemoireCouplage.h"
 #include "Core/Captation/PorteSpectrale.h"
@@ -78,6 +81,10 @@ public:
     std::span<const float> reference() const { return reference_; }
     const EstimateurCouplage& estimateur() const { return estimateur_; }
     const PorteSpectrale& porte() const { return porte_; }
+    FiltreEcho& filtre() { return filtre_; }
+    // Le retard (échantillons) auquel le filtre lit le son des autres, moins
+    // son avance ; rien tant qu'il n'a pas servi depuis le dernier oubli.
+    std::optional<long long> ancrageFiltre() const { return ancrageFiltre_; }
 
 private:
     struct EntreeEtat {
@@ -89,6 +96,8 @@ private:
     void memoriser(const CoupleAppareils& couple);
 
     PorteSpectrale porte_;
+    FiltreEcho filtre_;
+    std::optional<long long> ancrageFiltre_;
     int pas_;
     double dureePas_;
     ContexteEcho contexte_;
@@ -101,7 +110,15 @@ private:
     std::atomic<bool> estSuspendu_ = false;
     float partDernierPas_ = 0;
     HistoriqueEux historique_;
+    // La dernière seconde du micro tel qu'il entre : un filtre neuf la
+    // rattrape avant d'agir.
+    HistoriqueEux historiqueMoi_;
+    int blocsMoi_ = 0;
+    int blocsSansFiltre_ = 0;  // depuis le dernier bloc que le filtre a vu
+    std::vector<float> moiPasse_;
     std::vector<float> reference_;
+    std::vector<float> referenceFiltre_;
+    std::vector<float> nette_;
     std::vector<float> silence_;
 
     mutable std::mutex verrou_;

@@ -53,6 +53,7 @@ PorteSpectrale::PorteSpectrale(const ReglagesPorte& reglages) : reglages_(reglag
 
     entree_.assign(trame, 0.0f);
     entreeRef_.assign(trame, 0.0f);
+    entreeNette_.assign(trame, 0.0f);
     cadre_.assign(taille, 0.0f);
     re_.assign(taille / 2, 0.0f);
     im_.assign(taille / 2, 0.0f);
@@ -157,7 +158,8 @@ void PorteSpectrale::decalerLAccumulateur() {
     std::fill(accumulateur_.end() - pas, accumulateur_.end(), 0.0f);
 }
 
-float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> referenceRetardee, bool actif) {
+float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> referenceRetardee, bool actif,
+                              std::span<const float> nette) {
     const int pas = reglages_.pas;
     const int trame = reglages_.trame;
     const int bandes = reglages_.bandes;
@@ -169,6 +171,11 @@ float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> refer
     std::copy(moi.begin(), moi.end(), entree_.end() - pas);
     std::copy(entreeRef_.begin() + pas, entreeRef_.end(), entreeRef_.begin());
     std::copy_n(referenceRetardee.begin(), pas, entreeRef_.end() - pas);
+    // Sans bloc net, la trame nette suit le micro : la première trame nette
+    // après un passage n'a pas de trou.
+    const bool avecNette = nette.data() && static_cast<int>(nette.size()) == pas;
+    std::copy(entreeNette_.begin() + pas, entreeNette_.end(), entreeNette_.begin());
+    std::copy_n(avecNette ? nette.begin() : std::span<const float>(moi).begin(), pas, entreeNette_.end() - pas);
 
     spectre(entree_, re_.data(), im_.data());
     spectre(entreeRef_, reRef_.data(), imRef_.data());
@@ -230,6 +237,8 @@ float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> refer
     const float part = sommeMoi > kFltMin ? std::clamp(sommeEcho / sommeMoi, 0.0f, 1.0f) : 0.0f;
 
     if (actif) {
+        if (avecNette)
+            spectre(entreeNette_, re_.data(), im_.data());
         for (int b = 0; b < bandes; ++b)
             std::fill(gainCase_.begin() + debutBande_[b], gainCase_.begin() + debutBande_[b + 1], gainLisse_[b]);
         for (int k = 1; k < cases_ - 1; ++k) {

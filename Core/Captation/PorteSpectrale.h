@@ -45,7 +45,11 @@ public:
     // Le bloc (exactement `pas` échantillons) est traité sur place ; la
     // référence en a au moins `pas`. Rend la part d'écho du bloc (0 … 1). Un
     // bloc d'une autre taille, ou un tampon manquant, passe intact et rend 0.
-    float traiter(std::span<float> moi, std::span<const float> referenceRetardee, bool actif);
+    // `nette` (`pas` échantillons, facultatif) : le même bloc du micro dont un
+    // filtre a déjà retiré l'écho linéaire ; la porte en tire sa sortie quand
+    // elle agit, et juge l'écho sur le micro tel qu'il est entré.
+    float traiter(std::span<float> moi, std::span<const float> referenceRetardee, bool actif,
+                  std::span<const float> nette = {});
 
     // Amorce le transfert depuis le couplage : son gain linéaire et, s'il est
     // mesuré, son rapport de puissance.
@@ -85,7 +89,7 @@ private:
     int cases_ = 2;
     float echelleInverse_ = 1;
     std::vector<float> fenetre_, fenetreCarree_;
-    std::vector<float> entree_, entreeRef_;
+    std::vector<float> entree_, entreeRef_, entreeNette_;
     std::vector<float> cadre_;
     std::vector<float> re_, im_, reRef_, imRef_;
     std::vector<float> accumulateur_;

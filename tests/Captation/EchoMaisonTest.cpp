@@ -179,6 +179,112 @@ TEST(EchoMaison, TrouveLeCouplageEtRetireLEcho) {
     EXPECT_EQ(e.partDernierPas(), 0.0f);
 }
 
+// L'écho d'une pièce (trajet direct à 100 ms, deux réflexions) sur un léger
+// bruit du micro.
+std::vector<float> echoDeLaPiece(const std::vector<float>& eux, std::size_t direct) {
+    auto moi = Essais::retarde(eux, direct, 0.3f);
+    Essais::ajouter(moi, Essais::retarde(eux, direct + 70, -0.1f));
+    Essais::ajouter(moi, Essais::retarde(eux, direct + 230, 0.05f));
+    Essais::ajouter(moi, Essais::bruit(eux.size(), 41, 0.0003f));
+    return moi;
+}
+
+// Le couplage se conclut une seconde après que les autres ont commencé : le
+// filtre neuf apprend d'abord cette seconde passée, et dès le premier bloc
+// traité l'écho est retiré bien au-delà de ce que la porte seule peut faire.
+TEST(EchoMaison, UnFiltreNeufApprendLaDerniereSecondeAvantDAgir) {
+    EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, nullptr);
+    e.reinitialiser(contexteAvec(kPaireA));
+    const std::size_t n = 6 * 16000;
+    const auto eux = Essais::salves(n, 8);
+    const auto moi = echoDeLaPiece(eux, 1600);
+    std::vector<float> sortie = moi;
+    std::optional<std::size_t> premier;
+    for (std::size_t i = 0; i + 160 <= n; i += 160) {
+        e.traiterBloc(std::span(sortie).subspan(i, 160), std::span(eux).subspan(i, 160), i / 16000.0);
+        if (!premier && e.etatTraitement().estPresent() && e.etatTraitement().stable())
+            premier = i;
+    }
+    ASSERT_TRUE(premier);
+    ASSERT_TRUE(e.ancrageFiltre());
+    EXPECT_NEAR(double(*e.ancrageFiltre()), 1600, 2);
+    // La demi-seconde (une salve et un silence) qui suit le premier bloc
+    // traité ; la sortie a un bloc de retard sur le micro.
+    const double baisse = Essais::niveauDB(std::span(sortie).subspan(*premier + 160, 8000)) -
+                          Essais::niveauDB(std::span(moi).subspan(*premier, 8000));
+    EXPECT_LT(baisse, -40.0);
+}
+
+// Les autres se taisent un moment sans bloc du tout, puis reprennent : le
+// filtre rattrape les blocs qu'il n'a pas vus (des silences) et ne prédit pas,
+// à la reprise, l'écho de ce qu'ils disaient avant.
+TEST(EchoMaison, UnFiltreReprisRattrapeLesBlocsQuIlNAPasVus) {
+    auto memoire = std::make_shared<MemoireEssai>();
+    memoire->contenu["micro-a|sortie-a"] = CouplageMemorise{0.1, 0.3f, 0.1f, QDateTime::currentDateTimeUtc()};
+    EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, memoire);
+    e.reinitialiser(contexteAvec(kPaireA));
+    const std::size_t n = 6 * 16000, coupure = 3 * 16000, reprise = coupure + 4000;
+    auto eux = Essais::bruit(n, 10);
+    std::fill(eux.begin() + long(coupure), eux.begin() + long(reprise), 0.0f);
+    const auto moi = echoDeLaPiece(eux, 1600);
+    std::vector<float> sortie = moi;
+    for (std::size_t i = 0; i + 160 <= n; i += 160) {
+        std::optional<std::span<const float>> bloc;
+        if (i < coupure || i >= reprise)
+            bloc = std::span(eux).subspan(i, 160);
+        e.traiterBloc(std::span(sortie).subspan(i, 160), bloc, i / 16000.0);
+    }
+    ASSERT_TRUE(e.etatTraitement().estPresent());
+    // La sortie a un bloc de retard sur le micro.
+    const auto baisse = [&](std::size_t de, std::size_t duree) {
+        return Essais::niveauDB(std::span(sortie).subspan(de + 160, duree)) -
+               Essais::niveauDB(std::span(moi).subspan(de, duree));
+    };
+    EXPECT_LT(baisse(coupure - 16000, 16000 - 320), -40.0);
+    // Les 100 ms après la reprise, avant que l'écho ne revienne : le micro
+    // n'a que son bruit, rien n'y est ajouté.
+    EXPECT_LT(baisse(reprise, 1600), 1.0);
+    // Puis l'écho revenu est retiré comme avant.
+    EXPECT_LT(baisse(reprise + 1600, 4800), -40.0);
+}
+
+// Le filtre garde la pièce apprise tant que le retard mesuré bouge de moins
+// d'une milliseconde ; au-delà il repart, lu au nouveau retard.
+TEST(EchoMaison, LeFiltreGardeSaPieceTantQueLeRetardBougePeu) {
+    const struct {
+        std::size_t decalage;
+        bool memeAncrage;
+    } cas[] = {{8, true}, {160, false}};
+    for (const auto& c : cas) {
+        EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, nullptr);
+        e.reinitialiser(contexteAvec(kPaireA));
+        const std::size_t n = 12 * 16000, moitie = 6 * 16000;
+        const auto eux = Essais::salves(n, 9);
+        const auto avant = echoDeLaPiece(eux, 1600);
+        const auto apres = echoDeLaPiece(eux, 1600 + c.decalage);
+        std::vector<float> moi(avant.begin(), avant.begin() + long(moitie));
+        moi.insert(moi.end(), apres.begin() + long(moitie), apres.end());
+        std::optional<long long> ancrage;
+        const auto sortie = mener(e, moi, &eux, 0, [&](EchoMaison& m) {
+            if (!ancrage && m.ancrageFiltre() && m.historique().total() >= std::int64_t(moitie))
+                ancrage = m.ancrageFiltre();
+            return false;
+        });
+        ASSERT_TRUE(ancrage) << c.decalage;
+        ASSERT_TRUE(e.ancrageFiltre()) << c.decalage;
+        ASSERT_TRUE(e.etatTraitement().estPresent()) << c.decalage;
+        EXPECT_NEAR(e.etatTraitement().delai() * 16000, double(1600 + c.decalage), 2) << c.decalage;
+        if (c.memeAncrage)
+            EXPECT_EQ(*e.ancrageFiltre(), *ancrage) << c.decalage;
+        else
+            EXPECT_NEAR(double(*e.ancrageFiltre()), double(1600 + c.decalage), 2) << c.decalage;
+        // L'écho reste retiré sur les dernières secondes.
+        const double baisse = Essais::niveauDB(std::span(sortie).subspan(10 * 16000, 2 * 16000 - 160)) -
+                              Essais::niveauDB(std::span(moi).subspan(10 * 16000 - 160, 2 * 16000 - 160));
+        EXPECT_LT(baisse, -40.0) << c.decalage;
+    }
+}
+
 TEST(EchoMaison, RetourSurUnePaireDepuisLaMemoire) {
     auto memoire = std::make_shared<MemoireEssai>();
     memoire->contenu["micro-a|sortie-a"] = CouplageMemorise{0.12, 0.3f, 0.09f, QDateTime::currentDateTimeUtc()};

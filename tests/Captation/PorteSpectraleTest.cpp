@@ -203,6 +203,42 @@ TEST(PorteSpectrale, LAttaqueDeLEchoNePassePas) {
     EXPECT_LT(baisse, -20.0);
 }
 
+// Avec le bloc net (le micro moins l'écho qu'un filtre a déjà retiré), la
+// porte qui agit en tire sa sortie mais juge l'écho sur le micro tel qu'il est
+// entré ; au repos elle laisse passer le micro, pas le bloc net.
+TEST(PorteSpectrale, LeBlocNetFaitLaSortieQuandLaPorteAgit) {
+    const auto ref = Essais::bruit(16000, 13);
+    const auto moi = Essais::retarde(ref, 0, 0.5f);
+    const auto nette = Essais::bruit(16000, 14, 0.01f);
+    for (const bool actif : {true, false}) {
+        PorteSpectrale avec(ReglagesPorte{}), sans(ReglagesPorte{});
+        std::vector<float> sortieAvec = moi, sortieSans = moi;
+        for (PorteSpectrale* p : {&avec, &sans}) {
+            p->amorcer(0.5f, 0.25f);
+            p->gelerAdaptation(1000);
+        }
+        for (std::size_t i = 0; i + 160 <= moi.size(); i += 160) {
+            const float partAvec = avec.traiter(std::span(sortieAvec).subspan(i, 160), std::span(ref).subspan(i, 160),
+                                                actif, std::span(nette).subspan(i, 160));
+            const float partSans =
+                sans.traiter(std::span(sortieSans).subspan(i, 160), std::span(ref).subspan(i, 160), actif);
+            ASSERT_EQ(partAvec, partSans) << i;
+        }
+        const auto fin = std::span(sortieAvec).subspan(8000, 8000);
+        if (actif) {
+            // L'écho seul met la porte au plancher : c'est le bloc net qui en sort, 25 dB plus bas.
+            EXPECT_NEAR(Essais::niveauDB(fin) - Essais::niveauDB(std::span(nette).subspan(8000 - 160, 8000)), -25.0,
+                        1.0);
+            EXPECT_NEAR(Essais::niveauDB(std::span(sortieSans).subspan(8000, 8000)) -
+                            Essais::niveauDB(std::span(moi).subspan(8000 - 160, 8000)),
+                        -25.0, 1.0);
+        } else {
+            for (std::size_t i = 160; i < moi.size(); ++i)
+                ASSERT_EQ(sortieAvec[i], moi[i - 160]) << i;
+        }
+    }
+}
+
 TEST(PorteSpectrale, AmorceUneFoisPuisAmelioreeUneFoisParLaPuissance) {
     PorteSpectrale p(ReglagesPorte{});
     p.amorcer(0.5f, std::nullopt);
