@@ -1,6 +1,8 @@
 #include "ServeurLocal/ServeurHttp.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -190,6 +192,10 @@ Connexion* ServeurHttp::connexionCourante() {
 bool ServeurHttp::process_and_close_socket(socket_t sock) {
     Connexion connexion;
     connexion.socket_ = sock;
+    // Les en-têtes et le corps partent en deux écritures : sans TCP_NODELAY, le
+    // corps attend l'accusé du client, que celui-ci retarde (~40 ms).
+    int oui = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
     Flux flux(connexion, enMs(read_timeout_sec_, read_timeout_usec_), enMs(write_timeout_sec_, write_timeout_usec_));
     const auto arret = [this] { return svr_sock_ == INVALID_SOCKET; };
     const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);

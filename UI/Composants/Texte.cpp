@@ -111,7 +111,7 @@ bool Texte::event(QEvent* e) {
     return QLabel::event(e);
 }
 
-qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte) const {
+qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte, qreal* largeurNaturelle) const {
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
     QTextOption option(alignment());
@@ -164,6 +164,8 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
             premiere = false;
             ligne.setPosition(QPointF(m.left(), y));
             y += ligne.height();
+            if (largeurNaturelle)
+                *largeurNaturelle = std::max(*largeurNaturelle, ligne.naturalTextWidth());
             ++posees;
             if (lignesMax_ > 0 && posees == lignesMax_)
                 derniere = ligne;
@@ -209,6 +211,7 @@ const Texte::Mesure& Texte::mesurer(int largeur) const {
         dependances_ = std::move(d);
         retenues_.fill({});
         prochaineRetenue_ = 0;
+        ligneSeule_.reset();
     }
     for (const HauteurRetenue& r : retenues_)
         if (r.largeur == largeur)
@@ -223,11 +226,41 @@ Texte::Mesure Texte::calculer(int largeur) const {
     if (!dessinPropre())
         return {QLabel::heightForWidth(largeur), 0, false};
     Mesure m;
-    m.hauteur = int(std::ceil(poser(largeur, nullptr, &m.lignes, &m.coupe)));
+    if (wordWrap() || text().contains(u'\n')) {
+        m.hauteur = int(std::ceil(poser(largeur, nullptr, &m.lignes, &m.coupe)));
+        return m;
+    }
+    // Tout le texte sur sa ligne : seule la coupe suit la largeur, comme dans poser().
+    if (!ligneSeule_) {
+        LigneSeule l;
+        l.hauteur = int(std::ceil(poser(largeur, nullptr, &l.lignes, nullptr, &l.largeurNaturelle)));
+        ligneSeule_ = l;
+    }
+    const QMargins marges = contentsMargins();
+    const qreal utile = std::max<qreal>(1, largeur - marges.left() - marges.right());
+    m.hauteur = ligneSeule_->hauteur;
+    m.lignes = ligneSeule_->lignes;
+    m.coupe = lignesMax_ == 1 && ligneSeule_->lignes == 1 && ligneSeule_->largeurNaturelle > utile + 0.5;
     return m;
 }
 
+bool Texte::largeurIgnoree() const {
+    // Ce que QLabel mesure autrement (gras, retrait, cadre, raccourci, tabulations, droite) passe par lui.
+    return dessinPropre() && sizePolicy().horizontalPolicy() == QSizePolicy::Ignored && !wordWrap() &&
+           forts_.isEmpty() && indent() <= 0 && frameWidth() == 0 && !buddy() &&
+           !(alignment() & (Qt::AlignRight | Qt::AlignHCenter)) && !text().isEmpty() && !text().contains(u'\n') &&
+           !text().contains(u'\t');
+}
+
 QSize Texte::sizeHint() const {
+    if (largeurIgnoree()) {
+        ensurePolished();
+        const QMargins m = contentsMargins();
+        mesurer(0);
+        const int largeur = std::max(
+            int(std::ceil(ligneSeule_->largeurNaturelle)) + m.left() + m.right() + 2 * margin(), minimumWidth());
+        return {largeur, heightForWidth(largeur)};
+    }
     const QSize base = QLabel::sizeHint();
     if (!dessinPropre())
         return base;
@@ -235,6 +268,8 @@ QSize Texte::sizeHint() const {
 }
 
 QSize Texte::minimumSizeHint() const {
+    if (largeurIgnoree())
+        return sizeHint();
     if (!dessinPropre())
         return QLabel::minimumSizeHint();
     const QSize base = QLabel::minimumSizeHint();

@@ -60,7 +60,12 @@ protected:
 
 private:
     // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
-    qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr, bool* coupe = nullptr) const;
+    // `largeurNaturelle` reçoit la plus large des lignes posées.
+    qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr, bool* coupe = nullptr,
+                qreal* largeurNaturelle = nullptr) const;
+    // Une ligne seule dont la disposition ignore la largeur : sa largeur se lit
+    // de la ligne déjà mise en forme, sans la mesure de QLabel.
+    bool largeurIgnoree() const;
     // L'infobulle du texte entier quand il est coupé, sur lui ou, posé dans un
     // bouton fait d'enfants, sur le premier parent qui prend la souris ; une
     // infobulle posée par d'autres reste.
@@ -111,6 +116,14 @@ private:
     mutable DependancesDeHauteur dependances_;
     mutable std::array<HauteurRetenue, largeursRetenues> retenues_;
     mutable int prochaineRetenue_ = 0;
+    // Sur une seule ligne sans retour, la pose ne dépend pas de la largeur : elle
+    // est faite une fois, la coupe se lit ensuite de la largeur naturelle.
+    struct LigneSeule {
+        int hauteur = 0;
+        int lignes = 0;
+        qreal largeurNaturelle = 0;
+    };
+    mutable std::optional<LigneSeule> ligneSeule_;
     // Change avec l'interligne, les marques et les forts.
     quint64 revision_ = 0;
 

@@ -218,3 +218,47 @@ TEST(Texte, coupeSurUneLigneIlFinitEnEllipseEtSeMontreEntierEnInfobulle) {
     seul.resize(40, 24);
     EXPECT_EQ(seul.toolTip(), u"Autre chose");
 }
+
+// Une ligne seule : à largeur ignorée, elle annonce la taille que QLabel
+// mesure (une marque vide fait passer l'autre par lui), et se coupe et se
+// peint pareil à toute largeur.
+TEST(Texte, uneLigneSeuleSAnnonceEtSePeintCommeUneLigneNeuve) {
+    const struct {
+        const char* nom;
+        QString texte;
+        double taille;
+        QFont::Weight poids;
+        QMargins marges;
+    } cas[] = {
+        {"court", u"Bilan"_qs, 14, QFont::Medium, {}},
+        {"accents et chiffres", u"Orion : Questions sur le budget 1 987"_qs, 14, QFont::Medium, {}},
+        {"petit, marges", u"Réunion d'équipe — été"_qs, 12, QFont::Normal, {3, 2, 5, 1}},
+        {"vide", QString(), 13, QFont::Normal, {}},
+    };
+    QWidget hote;
+    hote.resize(600, 100);
+    hote.show();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QFont police = Typographie::texte(c.taille, c.poids);
+        Texte ignoree(c.texte, police, &Palette::encre, &hote);
+        Texte mesuree(c.texte, police, &Palette::encre, &hote);
+        for (Texte* t : {&ignoree, &mesuree}) {
+            t->setWordWrap(false);
+            t->definirLignesMax(1);
+            t->setContentsMargins(c.marges);
+        }
+        ignoree.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        mesuree.definirMarques({{0, 0}}, &Palette::encre, 1);
+        EXPECT_EQ(ignoree.sizeHint(), mesuree.sizeHint());
+        EXPECT_EQ(ignoree.minimumSizeHint(), mesuree.minimumSizeHint());
+        const int entiere = mesuree.sizeHint().width();
+        for (const int largeur : {entiere + 40, entiere, std::max(8, entiere / 2)}) {
+            SCOPED_TRACE(largeur);
+            for (Texte* t : {&ignoree, &mesuree})
+                t->resize(largeur, mesuree.sizeHint().height());
+            EXPECT_EQ(ignoree.coupeA(largeur), mesuree.coupeA(largeur));
+            EXPECT_EQ(ecartDesImages(ignoree.grab().toImage(), mesuree.grab().toImage()), 0);
+        }
+    }
+}
