@@ -7,6 +7,7 @@
 #include <sphinxbase/err.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -200,9 +201,10 @@ QString MoteurPocketsphinx::remede(const QString& id) const {
 // quand elle le ferme (0,3 s sans voix), ou quand il a duré `kEnonceMaxS`,
 // le résultat définitif et ses mots : une parole sans pause se fige quand
 // même au fil de l'eau. Hors d'un énoncé, les blocs d'écho ne se décodent
-// pas : les derniers (`MoteurPocketsphinx::kAvanceEchoS`) attendent, donnés d'abord au bloc
-// suivant qui n'en est pas, pour que son premier mot garde son début. Le
-// temps d'un mot se lit sur la position des blocs décodés (`Troncon`).
+// pas : les derniers (`MoteurPocketsphinx::kAvanceEchoS`) attendent, donnés
+// d'abord au bloc suivant qui n'en est pas, pour que son premier mot garde
+// son début ; dans un énoncé, ils comptent pour du silence. Le temps d'un mot
+// se lit sur la position des blocs décodés (`Troncon`).
 namespace {
 
 class AnalysePocketsphinx final : public AnalyseMoteur {
@@ -364,6 +366,12 @@ private:
                 if (gardees - avance.front().trames() >= std::int64_t(MoteurPocketsphinx::kAvanceEchoS * debitModele))
                     avance.pop_front();
                 continue;
+            }
+            // Dans un énoncé, l'écho compte pour du silence : l'énoncé se
+            // ferme comme à une pause, et le silence ne se cherche pas.
+            if (bloc->echo) {
+                std::fill(bloc->entiers.begin(), bloc->entiers.end(), std::int16_t(0));
+                std::fill(bloc->flottants.begin(), bloc->flottants.end(), 0.0f);
             }
             bool rate = false;
             while (!avance.empty() && !rate) {

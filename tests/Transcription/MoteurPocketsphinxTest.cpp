@@ -487,6 +487,51 @@ INSTANTIATE_TEST_SUITE_P(Cas, EchoDesAutres,
                              CasEcho{"le début de la voix marqué au-delà de l'avance", true,
                                      MoteurPocketsphinx::kAvanceEchoS + 0.2, false, false}));
 
+// Les autres enchaînent sur la voix sans pause : dans l'énoncé encore
+// ouvert, leur écho compte pour du silence, qui le ferme ; marqué, rien
+// d'eux ne se transcrit, la voix gardant ses mots.
+TEST(EchoDesAutresTest, justeApresLaVoixFermeLEnonceCommeUnePause) {
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    const QString dite = QStringLiteral("the weather today is very good and we will go to the park in the afternoon");
+    const auto avant = Tests::parole(QStringLiteral("good morning everyone thank you for joining the call"), 16000);
+    const auto voix = Tests::parole(dite, 16000);
+    const auto autres =
+        Tests::parole(QStringLiteral("please send me the report before the meeting on monday morning"), 16000);
+    ASSERT_FALSE(avant.empty() || voix.empty() || autres.empty());
+    std::vector<float> voie(8000, 0.0f);
+    voie.insert(voie.end(), avant.begin(), avant.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    // La voix jusqu'à son dernier son fort, puis les autres au bloc suivant.
+    const auto etendue = etendueDeLaParole(voix);
+    ASSERT_TRUE(etendue);
+    voie.insert(voie.end(), voix.begin(), voix.begin() + std::ptrdiff_t(etendue->second * 16000) + 1);
+    voie.resize((voie.size() + 1599) / 1600 * 1600, 0.0f);
+    const std::size_t debutAutres = voie.size();
+    voie.insert(voie.end(), autres.begin(), autres.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    for (const bool marque : {false, true}) {
+        SCOPED_TRACE(marque ? "les autres marqués" : "rien de marqué");
+        const auto transcrit = transcrire(voie, [&](std::size_t i) { return marque && i >= debutAutres; });
+        EXPECT_TRUE(transcrit.echecs.empty());
+        QString texte;
+        for (const auto& r : transcrit.resultats)
+            if (r.final)
+                texte += r.texte;
+        const auto entendus = mots(texte);
+        int deLEcho = 0;
+        for (const char* mot : {"send", "report", "before", "meeting", "monday", "morning"})
+            deLEcho += entendus.contains(QString::fromLatin1(mot));
+        if (marque)
+            EXPECT_EQ(deLEcho, 0) << texte.toStdString();
+        else
+            EXPECT_GT(deLEcho, 0) << texte.toStdString();
+        EXPECT_TRUE(laMoitieDesMots(dite, texte)) << texte.toStdString();
+    }
+}
+
 // Les deux voies d'un enregistrement mettent leur décodeur en route au même
 // instant, pendant qu'une autre paire démarre aussi (la paire d'avant d'un
 // changement de langue ou d'une relance), plusieurs fois de suite dans le même
