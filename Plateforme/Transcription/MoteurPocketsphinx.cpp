@@ -203,7 +203,8 @@ QString MoteurPocketsphinx::remede(const QString& id) const {
 // même au fil de l'eau. Hors d'un énoncé, les blocs d'écho ne se décodent
 // pas : les derniers (`MoteurPocketsphinx::kAvanceEchoS`) attendent, donnés
 // d'abord au bloc suivant qui n'en est pas, pour que son premier mot garde
-// son début ; dans un énoncé, ils comptent pour du silence. Le temps d'un mot
+// son début (un bloc muet les oublie) ; dans un énoncé, ils comptent pour du
+// silence. Le temps d'un mot
 // se lit sur la position des blocs décodés (`Troncon`).
 namespace {
 
@@ -373,6 +374,10 @@ private:
                 std::fill(bloc->entiers.begin(), bloc->entiers.end(), std::int16_t(0));
                 std::fill(bloc->flottants.begin(), bloc->flottants.end(), 0.0f);
             }
+            // Un bloc muet n'a pas de début de mot à garder : l'écho d'avant
+            // n'est plus contre la voix qui viendra.
+            if (!ouvert && muet(*bloc))
+                avance.clear();
             bool rate = false;
             while (!avance.empty() && !rate) {
                 rate = !decoder(ps, avance.front(), echantillons);
@@ -409,6 +414,16 @@ private:
             }
         }
         liberer(ps, config);
+    }
+
+    // Le bloc se tait presque : -60 dBFS en moyenne au plus.
+    static bool muet(const BlocMoteur& bloc) {
+        double e = 0;
+        for (const auto x : bloc.entiers)
+            e += double(x) * double(x) / (32768.0 * 32768.0);
+        for (const auto x : bloc.flottants)
+            e += double(x) * double(x);
+        return e <= 1e-6 * double(bloc.trames());
     }
 
     // Donne un bloc au décodeur ; faux quand il échoue.

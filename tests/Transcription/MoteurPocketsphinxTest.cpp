@@ -393,7 +393,8 @@ TEST(ParoleReelleTest, laPhraseDesParcoursGardeLesMotsQuIlsAttendent) {
 // suit gardent leur place dans le son de la voie.
 struct CasEcho {
     const char* nom;
-    bool echo;             // les blocs des autres, et du silence qui les suit, sont de l'écho
+    bool echo;             // les blocs des autres sont de l'écho
+    bool silenceMarque;    // et ceux du silence qui les suit
     double echoDansVoixS;  // puis encore les premiers de la voix, sur cette durée
     bool motsDeLEcho;      // les mots de l'écho se transcrivent
     bool debutGarde;       // le premier mot de la voix garde son début
@@ -441,7 +442,10 @@ TEST_P(EchoDesAutres, NeSeDecodePasHorsDUnEnonce) {
 
     const auto debutEcho = c.echo ? debutAutres : debutVoix;
     const auto finEcho = debutVoix + std::size_t(c.echoDansVoixS * 16000);
-    const auto transcrit = transcrire(voie, [&](std::size_t i) { return i >= debutEcho && i < finEcho; });
+    const auto finAutres = debutAutres + autres.size();
+    const auto transcrit = transcrire(voie, [&](std::size_t i) {
+        return i >= debutEcho && i < finEcho && (c.silenceMarque || i < finAutres || i >= debutVoix);
+    });
     EXPECT_TRUE(transcrit.echecs.empty());
     QString texte;
     std::vector<JalonTexte> jalons;
@@ -477,14 +481,16 @@ TEST_P(EchoDesAutres, NeSeDecodePasHorsDUnEnonce) {
 INSTANTIATE_TEST_SUITE_P(Cas, EchoDesAutres,
                          ::testing::Values(
                              // Rien de marqué : les mots des autres se transcrivent aussi.
-                             CasEcho{"sans écho", false, 0, true, true},
+                             CasEcho{"sans écho", false, false, 0, true, true},
                              // Les autres, et le silence après eux, marqués : rien d'eux.
-                             CasEcho{"l'écho avant la voix", true, 0, false, true},
+                             CasEcho{"l'écho avant la voix", true, true, 0, false, true},
+                             // Les autres seuls marqués : le silence qui suit ne rend pas leur fin.
+                             CasEcho{"l'écho puis un silence avant la voix", true, false, 0, false, true},
                              // Le début de la voix pris pour de l'écho, en deçà de l'avance gardée :
                              // son premier mot garde son début ; au-delà, il le perd.
-                             CasEcho{"le début de la voix marqué en deçà de l'avance", true,
+                             CasEcho{"le début de la voix marqué en deçà de l'avance", true, true,
                                      MoteurPocketsphinx::kAvanceEchoS - 0.1, false, true},
-                             CasEcho{"le début de la voix marqué au-delà de l'avance", true,
+                             CasEcho{"le début de la voix marqué au-delà de l'avance", true, true,
                                      MoteurPocketsphinx::kAvanceEchoS + 0.2, false, false}));
 
 // Les autres enchaînent sur la voix sans pause : dans l'énoncé encore
