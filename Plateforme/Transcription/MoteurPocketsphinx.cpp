@@ -26,6 +26,10 @@ constexpr double debitModele = 16000;
 constexpr double tramesParSeconde = 100;  // -frate par défaut
 // Les trames sans voix qui ferment un énoncé : la pause entre deux phrases.
 constexpr const char* kSilenceFinale = "30";
+// Les états actifs d'une trame au plus (30 000 par défaut) : les phrases
+// gardent leurs mots, et un long énoncé bruité coûte un cinquième de moins ;
+// 7 000 en perd.
+constexpr const char* kEtatsParTrame = "10000";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -316,7 +320,8 @@ private:
             const QByteArray langage = modele_->langage.toLocal8Bit();
             const QByteArray dictionnaire = modele_->dictionnaire.toLocal8Bit();
             config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-lm", langage.constData(),
-                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, nullptr);
+                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, "-maxhmmpf",
+                                 kEtatsParTrame, nullptr);
             ps = config ? ps_init(config) : nullptr;
             pret = ps && ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
         }
