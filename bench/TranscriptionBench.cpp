@@ -1,7 +1,9 @@
 // Le facteur temps réel du moteur Linux sur une voie : secondes d'audio par
 // seconde de calcul, sur une minute de parole d'espeak-ng passée par la pompe
 // en blocs de 100 ms, à côté de pocketsphinx_continuous sur le même fichier
-// et le même modèle (le temps de calcul de l'enfant).
+// et le même modèle (le temps de calcul de l'enfant). La reconnaissance, à
+// côté : les mots dits retrouvés dans l'ordre (la plus longue suite commune
+// des mots rendus et des phrases lues), sur les mots dits.
 
 #include "Core/Transcription/TranscriptionLive.h"
 #include "Plateforme/Transcription/MoteurPocketsphinx.h"
@@ -10,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -33,10 +37,28 @@ double cpu(int qui) {
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+// Les mots d'un texte, en minuscules, sans ponctuation.
+QStringList motsDe(const QString& texte) {
+    return texte.toLower().split(QRegularExpression(QStringLiteral("[^a-z']+")), Qt::SkipEmptyParts);
+}
+
+// La plus longue suite de mots commune aux deux listes.
+int suiteCommune(const QStringList& a, const QStringList& b) {
+    std::vector<int> avant(std::size_t(b.size()) + 1, 0), ligne(avant.size(), 0);
+    for (const auto& x : a) {
+        for (qsizetype j = 0; j < b.size(); ++j)
+            ligne[std::size_t(j) + 1] =
+                x == b[j] ? avant[std::size_t(j)] + 1 : std::max(avant[std::size_t(j) + 1], ligne[std::size_t(j)]);
+        std::swap(avant, ligne);
+    }
+    return avant.back();
+}
+
 struct Echantillon {
     QTemporaryDir dossier;
     QString wav;
     std::vector<float> voie;  // 16 kHz
+    QStringList dits;         // les mots lus, la dernière lecture entière comprise
     std::optional<Plateforme::ModelePocketsphinx> modele;
 
     Echantillon() {
@@ -67,6 +89,7 @@ struct Echantillon {
         while (voie.size() < std::size_t(duree * 16000)) {
             voie.insert(voie.end(), 8000, 0.0f);  // une demi-seconde entre deux lectures
             voie.insert(voie.end(), une.begin(), une.end());
+            dits += motsDe(phrases);
         }
         voie.resize(std::size_t(duree * 16000));
         wav = dossier.filePath(QStringLiteral("minute.wav"));
@@ -103,19 +126,34 @@ void BM_PompeEtMoteur(benchmark::State& state) {
     }
     Plateforme::MoteurPocketsphinx moteur;
     double calcul = 0;
+    int retrouves = 0;
     for (auto _ : state) {
         const double avant = cpu(RUSAGE_SELF);
         TranscriptionLive t(QStringLiteral("en-US"), moteur);
         std::atomic<int> mots{0};
-        QCoro::waitFor(t.demarrer([&](const TranscriptionLive::Resultat& r) { mots += int(r.jalons.size()); }, {}));
+        std::mutex m;
+        QString texte;
+        QCoro::waitFor(t.demarrer(
+            [&](const TranscriptionLive::Resultat& r) {
+                mots += int(r.jalons.size());
+                if (r.final) {
+                    std::lock_guard verrou(m);
+                    texte += r.texte;
+                }
+            },
+            {}));
         auto pompe = t.pompe();
         for (std::size_t i = 0; i + 1600 <= e.voie.size(); i += 1600)
             pompe->pousser(e.voie.data() + i, 1600);
         QCoro::waitFor(t.terminer());
         calcul += cpu(RUSAGE_SELF) - avant;
         benchmark::DoNotOptimize(mots.load());
+        std::lock_guard verrou(m);
+        retrouves = suiteCommune(e.dits, motsDe(texte));
     }
     state.counters["facteur_temps_reel"] = duree * double(state.iterations()) / calcul;
+    state.counters["mots_retrouves"] = retrouves;
+    state.counters["mots_dits"] = double(e.dits.size());
 }
 BENCHMARK(BM_PompeEtMoteur)->Unit(benchmark::kSecond)->Iterations(3);
 

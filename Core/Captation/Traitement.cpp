@@ -584,12 +584,23 @@ void TraitementCaptation::produirePas() {
     leverLaSuspensionDEcho();
 
     const int p = std::max(echo_.pas(), 1);
+    // Le pas du micro n'est que l'écho des autres : l'étage explique chacun
+    // de ses morceaux presque entier, ou il se tait presque.
+    bool echoSeul = true, echoVu = false;
     for (int k = 0; (k + 1) * p <= pas; ++k) {
         std::span<float> bm(moi_.pasCourant.data() + k * p, std::size_t(p));
         std::optional<std::span<const float>> be;
         if (eux_.presenteAuPas)
             be = std::span<const float>(eux_.pasCourant.data() + k * p, std::size_t(p));
         echo_.traiterBloc(bm, be, t0 + double(k * p) / debit);
+        if (echo_.partDernierPas() >= kPartEchoSeul) {
+            echoVu = true;
+        } else if (echoSeul) {
+            double e = 0;
+            for (const float s : bm)
+                e += double(s) * double(s);
+            echoSeul = e <= kEnergieMuette * double(p);
+        }
     }
     const float part = echo_.partDernierPas();
     gain_.appliquer(moi_.pasCourant, part < 0.5f);
@@ -611,6 +622,12 @@ void TraitementCaptation::produirePas() {
         if (voie->remplissage == 0) {
             voie->debutBloc = t0;
             voie->presenteAuBloc = false;
+            voie->echoAuBloc = voie == &moi_;
+            voie->echoVuAuBloc = false;
+        }
+        if (voie == &moi_) {
+            voie->echoAuBloc = voie->echoAuBloc && echoSeul;
+            voie->echoVuAuBloc = voie->echoVuAuBloc || echoVu;
         }
         std::copy(voie->pasCourant.begin(), voie->pasCourant.end(), voie->bloc.begin() + voie->remplissage);
         voie->remplissage += pas;
@@ -634,13 +651,20 @@ void TraitementCaptation::produirePas() {
 void TraitementCaptation::livrer(VoieTraitement& voie) {
     const DecisionBloc decision = voie.alimentation.bloc(voie.presenteAuBloc, voie.debutBloc);
     if (voie.puits) {
+        const bool echo = voie.echoAuBloc && voie.echoVuAuBloc;
+        const auto pousser = [&] {
+            if (echo)
+                voie.puits->pousserEcho(voie.bloc.data(), voie.bloc.size());
+            else
+                voie.puits->pousser(voie.bloc.data(), voie.bloc.size());
+        };
         switch (decision.genre) {
             case DecisionBloc::Genre::ancrer:
                 voie.puits->ancrer(decision.tReunion);
-                voie.puits->pousser(voie.bloc.data(), voie.bloc.size());
+                pousser();
                 break;
             case DecisionBloc::Genre::audio:
-                voie.puits->pousser(voie.bloc.data(), voie.bloc.size());
+                pousser();
                 break;
             case DecisionBloc::Genre::silence:
                 std::fill(voie.bloc.begin(), voie.bloc.end(), 0.0f);
@@ -652,6 +676,8 @@ void TraitementCaptation::livrer(VoieTraitement& voie) {
     }
     voie.remplissage = 0;
     voie.presenteAuBloc = false;
+    voie.echoAuBloc = false;
+    voie.echoVuAuBloc = false;
 }
 
 void TraitementCaptation::figer(VoieTraitement& voie) {

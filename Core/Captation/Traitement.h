@@ -92,6 +92,10 @@ public:
     std::int64_t remplissage = 0;
     double debutBloc = 0;
     bool presenteAuBloc = false;
+    // Le bloc du micro n'est que l'écho des autres (chacun de ses pas), et en
+    // porte bien : il part par `PuitsVoie::pousserEcho`.
+    bool echoAuBloc = false;
+    bool echoVuAuBloc = false;
     PuitsVoie* puits = nullptr;
     AlimentationVoie alimentation;
 };
@@ -101,6 +105,12 @@ public:
     static constexpr std::int64_t pas = 160;
     static constexpr std::int64_t tailleBloc = 1600;
     static constexpr double debit = 16000;
+    // L'énergie moyenne par échantillon sous laquelle un morceau du micro se
+    // tait presque (-60 dBFS).
+    static constexpr double kEnergieMuette = 1e-6;
+    // La part d'écho au-dessus de laquelle un morceau du micro n'est que
+    // l'écho des autres : une voix par-dessus reste en deçà.
+    static constexpr float kPartEchoSeul = 0.95f;
 
     using Hote = std::function<std::uint64_t()>;
 

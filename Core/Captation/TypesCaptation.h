@@ -118,6 +118,9 @@ class PuitsVoie {
 public:
     virtual ~PuitsVoie() = default;
     virtual void pousser(const float* echantillons, std::size_t nombre) = 0;
+    // Un bloc du micro qui n'est que l'écho des autres : un bloc comme un
+    // autre, sauf pour le puits qui sait en tirer parti.
+    virtual void pousserEcho(const float* echantillons, std::size_t nombre) { pousser(echantillons, nombre); }
     // Le prochain échantillon reçu est à cet instant de réunion (secondes).
     virtual void ancrer(double reunion) = 0;
 };

@@ -277,9 +277,18 @@ bool PompeAudio::convertir(const float* echantillons, std::size_t nombre, Platef
 }
 
 void PompeAudio::pousser(const float* echantillons, std::size_t nombre) {
+    donner(echantillons, nombre, false);
+}
+
+void PompeAudio::pousserEcho(const float* echantillons, std::size_t nombre) {
+    donner(echantillons, nombre, true);
+}
+
+void PompeAudio::donner(const float* echantillons, std::size_t nombre, bool echo) {
     if (!echantillons || nombre == 0 || nombre > std::size_t(UINT32_MAX))
         return;
     Plateforme::BlocMoteur bloc;
+    bloc.echo = echo;
     if (!convertir(echantillons, nombre, bloc))
         return;
     {

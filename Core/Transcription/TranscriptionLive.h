@@ -133,6 +133,8 @@ public:
 
     // Sur la file du traitement.
     void pousser(const float* echantillons, std::size_t nombre) override;
+    // Le bloc part marqué : l'analyse peut ne pas le décoder.
+    void pousserEcho(const float* echantillons, std::size_t nombre) override;
     void ancrer(double reunion) override;
     // Là où arrivent les résultats.
     TranscriptionLive::Resultat versReunion(const TranscriptionLive::Resultat& resultat) const;
@@ -142,6 +144,7 @@ public:
 
 private:
     bool convertir(const float* echantillons, std::size_t nombre, Plateforme::BlocMoteur& bloc);
+    void donner(const float* echantillons, std::size_t nombre, bool echo);
 
     std::shared_ptr<Plateforme::AnalyseMoteur> entree_;
     Plateforme::FormatMoteur attendu_;

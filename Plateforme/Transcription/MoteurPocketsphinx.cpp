@@ -7,6 +7,7 @@
 #include <sphinxbase/err.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <pthread.h>
 
 namespace Plateforme {
 
@@ -23,6 +26,10 @@ constexpr double debitModele = 16000;
 constexpr double tramesParSeconde = 100;  // -frate par défaut
 // Les trames sans voix qui ferment un énoncé : la pause entre deux phrases.
 constexpr const char* kSilenceFinale = "30";
+// Les états actifs d'une trame au plus (30 000 par défaut) : les phrases
+// gardent leurs mots, et un long énoncé bruité coûte un cinquième de moins ;
+// 7 000 en perd.
+constexpr const char* kEtatsParTrame = "10000";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -197,7 +204,12 @@ QString MoteurPocketsphinx::remede(const QString& id) const {
 // voix ouvre un énoncé ; tant qu'il est ouvert, des résultats provisoires ;
 // quand elle le ferme (0,3 s sans voix), ou quand il a duré `kEnonceMaxS`,
 // le résultat définitif et ses mots : une parole sans pause se fige quand
-// même au fil de l'eau.
+// même au fil de l'eau. Hors d'un énoncé, les blocs d'écho ne se décodent
+// pas : les derniers (`MoteurPocketsphinx::kAvanceEchoS`) attendent, donnés
+// d'abord au bloc suivant qui n'en est pas, pour que son premier mot garde
+// son début (un bloc muet les oublie) ; dans un énoncé, ils comptent pour du
+// silence. Le temps d'un mot
+// se lit sur la position des blocs décodés (`Troncon`).
 namespace {
 
 class AnalysePocketsphinx final : public AnalyseMoteur {
@@ -296,6 +308,7 @@ private:
     }
 
     void tourner() {
+        pthread_setname_np(pthread_self(), "transcription");
         cmd_ln_t* config = nullptr;
         ps_decoder_t* ps = nullptr;
         bool pret = false;
@@ -307,7 +320,8 @@ private:
             const QByteArray langage = modele_->langage.toLocal8Bit();
             const QByteArray dictionnaire = modele_->dictionnaire.toLocal8Bit();
             config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-lm", langage.constData(),
-                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, nullptr);
+                                 "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, "-maxhmmpf",
+                                 kEtatsParTrame, nullptr);
             ps = config ? ps_init(config) : nullptr;
             pret = ps && ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
         }
@@ -317,6 +331,7 @@ private:
             return;
         }
         bool ouvert = false;
+        std::deque<BlocMoteur> avance;
         std::int64_t ouvertDepuis = 0;
         std::int64_t depuisProvisoire = 0;
         QString dernierProvisoire;
@@ -349,26 +364,34 @@ private:
                     fini(true);
                 break;
             }
-            if (!origine_) {
-                origine_ = double(bloc->debut) / debitModele;
-            }
-            const std::int16_t* donnees = bloc->entiers.data();
-            std::size_t n = bloc->entiers.size();
-            if (n == 0 && !bloc->flottants.empty()) {
-                echantillons.resize(bloc->flottants.size());
-                for (std::size_t i = 0; i < echantillons.size(); ++i)
-                    echantillons[i] =
-                        std::int16_t(std::clamp(std::lround(bloc->flottants[i] * 32767.0f), -32768L, 32767L));
-                donnees = echantillons.data();
-                n = echantillons.size();
-            }
-            if (n == 0)
+            if (bloc->echo && !ouvert) {
+                avance.push_back(std::move(*bloc));
+                std::int64_t gardees = 0;
+                for (const auto& b : avance)
+                    gardees += b.trames();
+                if (gardees - avance.front().trames() >= std::int64_t(MoteurPocketsphinx::kAvanceEchoS * debitModele))
+                    avance.pop_front();
                 continue;
-            if (ps_process_raw(ps, donnees, n, FALSE, FALSE) < 0) {
+            }
+            // Dans un énoncé, l'écho compte pour du silence : l'énoncé se
+            // ferme comme à une pause, et le silence ne se cherche pas.
+            if (bloc->echo) {
+                std::fill(bloc->entiers.begin(), bloc->entiers.end(), std::int16_t(0));
+                std::fill(bloc->flottants.begin(), bloc->flottants.end(), 0.0f);
+            }
+            // Un bloc muet n'a pas de début de mot à garder : l'écho d'avant
+            // n'est plus contre la voix qui viendra.
+            if (!ouvert && muet(*bloc))
+                avance.clear();
+            bool rate = false;
+            while (!avance.empty() && !rate) {
+                rate = !decoder(ps, avance.front(), echantillons);
+                avance.pop_front();
+            }
+            if (rate || !decoder(ps, *bloc, echantillons)) {
                 echouer(QStringLiteral("Le décodage de la parole a échoué."));
                 break;
             }
-            fournies_ += std::int64_t(n);
             const bool parole = ps_get_in_speech(ps);
             if (parole && !ouvert) {
                 ouvert = true;
@@ -398,12 +421,56 @@ private:
         liberer(ps, config);
     }
 
+    // Le bloc se tait presque : -60 dBFS en moyenne au plus.
+    static bool muet(const BlocMoteur& bloc) {
+        double e = 0;
+        for (const auto x : bloc.entiers)
+            e += double(x) * double(x) / (32768.0 * 32768.0);
+        for (const auto x : bloc.flottants)
+            e += double(x) * double(x);
+        return e <= 1e-6 * double(bloc.trames());
+    }
+
+    // Donne un bloc au décodeur ; faux quand il échoue.
+    bool decoder(ps_decoder_t* ps, const BlocMoteur& bloc, std::vector<std::int16_t>& echantillons) {
+        const std::int16_t* donnees = bloc.entiers.data();
+        std::size_t n = bloc.entiers.size();
+        if (n == 0 && !bloc.flottants.empty()) {
+            echantillons.resize(bloc.flottants.size());
+            for (std::size_t i = 0; i < echantillons.size(); ++i)
+                echantillons[i] = std::int16_t(std::clamp(std::lround(bloc.flottants[i] * 32767.0f), -32768L, 32767L));
+            donnees = echantillons.data();
+            n = echantillons.size();
+        }
+        if (n == 0)
+            return true;
+        if (troncons_.empty() || bloc.debut != finDecodee_)
+            troncons_.push_back({fournies_, bloc.debut});
+        if (ps_process_raw(ps, donnees, n, FALSE, FALSE) < 0)
+            return false;
+        fournies_ += std::int64_t(n);
+        finDecodee_ = bloc.debut + std::int64_t(n);
+        return true;
+    }
+
+    // Le temps d'une trame du décodeur, en secondes du moteur : sa place dans
+    // le tronçon de blocs décodés d'affilée qui la contient.
+    double tempsDeLaTrame(int trame) const {
+        const auto echantillon = std::int64_t(std::llround(trame * debitModele / tramesParSeconde));
+        auto it = std::upper_bound(troncons_.begin(), troncons_.end(), echantillon,
+                                   [](std::int64_t e, const Troncon& t) { return e < t.fourni; });
+        if (it != troncons_.begin())
+            --it;
+        if (it == troncons_.end())
+            return double(echantillon) / debitModele;
+        return double(it->flux + echantillon - it->fourni) / debitModele;
+    }
+
     // Le résultat de l'énoncé en cours : ses mots sans les bruits ni les
     // silences, leur forme sans numéro de prononciation.
     std::optional<ResultatMoteur> lire(ps_decoder_t* ps, bool final) {
         ResultatMoteur r;
         r.final = final;
-        const double origine = origine_.value_or(0);
         bool premier = true;
         for (ps_seg_t* seg = ps_seg_iter(ps); seg; seg = ps_seg_next(seg)) {
             QString mot = QString::fromUtf8(ps_seg_word(seg));
@@ -413,7 +480,7 @@ private:
                 mot.truncate(p);
             int debut = 0, fin = 0;
             ps_seg_frames(seg, &debut, &fin);
-            MotMoteur m{mot, origine + debut / tramesParSeconde, origine + (fin + 1) / tramesParSeconde};
+            MotMoteur m{mot, tempsDeLaTrame(debut), tempsDeLaTrame(debut) + (fin + 1 - debut) / tramesParSeconde};
             if (premier) {
                 r.debut = m.debut;
                 premier = false;
@@ -476,8 +543,14 @@ private:
     bool termine_ = false;
     bool echoue_ = false;
     std::function<void(bool)> fini_;
-    // Sur le fil de l'analyse seulement.
-    std::optional<double> origine_;
+    // Sur le fil de l'analyse seulement. Un tronçon : les blocs décodés
+    // d'affilée depuis l'échantillon `fourni` du décodeur, à la position `flux`.
+    struct Troncon {
+        std::int64_t fourni = 0;
+        std::int64_t flux = 0;
+    };
+    std::vector<Troncon> troncons_;
+    std::int64_t finDecodee_ = 0;
     std::int64_t fournies_ = 0;
     int definitifs_ = 0;
 };

@@ -34,6 +34,9 @@ public:
     // La durée au bout de laquelle un énoncé sans pause se fige, en secondes
     // de son donné.
     static constexpr double kEnonceMaxS = 8.0;
+    // L'écho gardé avant la voix qui le suit, en secondes de son : hors d'un
+    // énoncé, un bloc d'écho ne se décode que s'il est parmi les derniers.
+    static constexpr double kAvanceEchoS = 0.3;
 
     bool disponible() const override { return true; }
     // "fr-FR" toujours, puis les langues dont un dossier de modèle existe.

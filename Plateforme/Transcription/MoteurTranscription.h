@@ -29,11 +29,14 @@ struct FormatMoteur {
 
 // Un bloc donné à une analyse : ses échantillons dans le format voulu (les
 // flottants ou les entiers selon lui) et sa position, en trames de ce format
-// depuis le début de l'analyse.
+// depuis le début de l'analyse. `echo` : le bloc n'est que l'écho des autres
+// (la voie du micro quand ils parlent seuls) ; l'analyse peut ne pas le
+// décoder, sa position comptant toujours.
 struct BlocMoteur {
     std::vector<float> flottants;
     std::vector<std::int16_t> entiers;
     std::int64_t debut = 0;
+    bool echo = false;
 
     std::int64_t trames() const { return std::int64_t(flottants.empty() ? entiers.size() : flottants.size()); }
 };

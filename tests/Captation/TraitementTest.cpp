@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <future>
+#include <random>
 
 using namespace Captation;
 
@@ -26,9 +27,11 @@ struct PuitsEssai final : PuitsVoie {
         bool ancre = false;
         double reunion = 0;
         std::vector<float> bloc;
+        bool echo = false;
     };
     std::vector<Entree> entrees;
     void pousser(const float* e, std::size_t n) override { entrees.push_back({false, 0, {e, e + n}}); }
+    void pousserEcho(const float* e, std::size_t n) override { entrees.push_back({false, 0, {e, e + n}, true}); }
     void ancrer(double reunion) override { entrees.push_back({true, reunion, {}}); }
     std::vector<const Entree*> blocs() const {
         std::vector<const Entree*> b;
@@ -70,6 +73,7 @@ struct AppareilEssai {
     std::int64_t canaux = 1;
     float amplitude = 0.3f;
     double frequence = 440;
+    std::vector<float> signal;  // joué en boucle à la place de la sinusoïde
     std::uint64_t origine = 0;
     std::int64_t paquets = 0;
     double sautEchantillon = 0;
@@ -82,7 +86,9 @@ struct AppareilEssai {
         for (std::int64_t f = 0; f < trames; ++f)
             for (std::int64_t c = 0; c < canaux; ++c)
                 donnees[std::size_t(f * canaux + c)] =
-                    amplitude * float(std::sin(2 * M_PI * frequence * double(paquets * trames + f) / debitReel));
+                    signal.empty()
+                        ? amplitude * float(std::sin(2 * M_PI * frequence * double(paquets * trames + f) / debitReel))
+                        : signal[std::size_t(paquets * trames + f) % signal.size()];
         const Plateforme::TamponAudio tampon{std::uint32_t(canaux), std::uint32_t(donnees.size() * sizeof(float)),
                                              donnees.data()};
         anneau->producteur().ecrire({1, &tampon}, trames, hoteDuPaquet(paquets),
@@ -415,3 +421,80 @@ TEST_F(Traitement, LePremierSonDesAutresSeSignaleUneFoisAuDessusDeMoins60dB) {
         ASSERT_TRUE(fini);
     }
 }
+
+// Du bruit par salves (0,3 s, puis 0,2 s de zéros), comme une parole, à 48 kHz.
+std::vector<float> salves48k(double secondes, unsigned graine, float ecart) {
+    std::mt19937 gen(graine);
+    std::normal_distribution<float> loi(0.0f, ecart);
+    std::vector<float> x(std::size_t(secondes * 48000));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = i % 24000 < 14400 ? loi(gen) : 0.0f;
+    return x;
+}
+
+// Le micro qui n'entend que les autres (l'écho, 50 ms plus tard, à moitié)
+// part en blocs d'écho une fois le couplage trouvé ; un bloc qui porte la
+// voix de l'utilisateur, ou qui se tait avec les autres, jamais ; la voie des
+// autres jamais.
+struct CasBlocsDEcho {
+    const char* nom;
+    bool autresParlent;
+    bool echoAuMicro;
+    bool voixAuMicro;
+    bool blocsDEcho;
+};
+
+void PrintTo(const CasBlocsDEcho& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class BlocsDEcho : public Traitement, public ::testing::WithParamInterface<CasBlocsDEcho> {};
+
+TEST_P(BlocsDEcho, PartentParLeurPropreChemin) {
+    const auto& c = GetParam();
+    const auto autres = salves48k(12, 3, 0.1f);
+    std::vector<float> micro(autres.size(), 0.0f);
+    if (c.echoAuMicro)
+        for (std::size_t i = 2400; i < micro.size(); ++i)
+            micro[i] += 0.5f * autres[i - 2400];
+    if (c.voixAuMicro) {
+        // Sa voix, sans pause : chaque bloc en porte, plus fort que l'écho.
+        std::mt19937 gen(11);
+        std::normal_distribution<float> loi(0.0f, 0.1f);
+        for (auto& x : micro)
+            x += loi(gen);
+    }
+    AppareilEssai m, e;
+    m.signal = micro;
+    e.signal = c.autresParlent ? autres : std::vector<float>(autres.size(), 0.0f);
+    demarrer();
+    brancher(VoieCaptation::moi, m, {48000, 1});
+    brancher(VoieCaptation::eux, e, {48000, 1});
+    tourner(10000, {&m, &e});
+
+    int echoMoi = 0, echoAvantUneSeconde = 0;
+    const auto blocsMoi = puitsMoi.blocs();
+    for (std::size_t i = 0; i < blocsMoi.size(); ++i) {
+        echoMoi += blocsMoi[i]->echo;
+        echoAvantUneSeconde += blocsMoi[i]->echo && i < 10;
+    }
+    for (const auto* b : puitsEux.blocs())
+        EXPECT_FALSE(b->echo);
+    ASSERT_GT(blocsMoi.size(), 80u);
+    // Rien avant que l'étage ne connaisse le couplage.
+    EXPECT_EQ(echoAvantUneSeconde, 0);
+    if (c.blocsDEcho) {
+        EXPECT_TRUE(echo.etatPublie().estPresent()) << echo.etatPublie().nom();
+        // La plupart : tous ceux qui ne tombent pas dans leurs silences.
+        EXPECT_GT(echoMoi, int(blocsMoi.size()) / 2);
+    } else {
+        EXPECT_EQ(echoMoi, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BlocsDEcho,
+                         ::testing::Values(CasBlocsDEcho{"l'écho seul", true, true, false, true},
+                                           CasBlocsDEcho{"la voix seule", false, false, true, false},
+                                           CasBlocsDEcho{"la voix sans pause par-dessus l'écho", true, true, true,
+                                                         false},
+                                           CasBlocsDEcho{"tous se taisent", false, false, false, false}));

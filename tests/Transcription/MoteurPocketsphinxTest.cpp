@@ -183,7 +183,9 @@ struct Transcrit {
     std::vector<QString> echecs;
 };
 
-Transcrit transcrire(const std::vector<float>& voie) {
+// `echo` : les blocs (par leur premier échantillon) qui partent marqués
+// comme l'écho des autres.
+Transcrit transcrire(const std::vector<float>& voie, const std::function<bool(std::size_t)>& echo = {}) {
     MoteurPocketsphinx moteur;
     TranscriptionLive t(QStringLiteral("en-US"), moteur);
     std::mutex m;
@@ -198,8 +200,12 @@ Transcrit transcrire(const std::vector<float>& voie) {
             rendu.echecs.push_back(e);
         }));
     auto pompe = t.pompe();
-    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600)
-        pompe->pousser(voie.data() + i, 1600);
+    for (std::size_t i = 0; i + 1600 <= voie.size(); i += 1600) {
+        if (echo && echo(i))
+            pompe->pousserEcho(voie.data() + i, 1600);
+        else
+            pompe->pousser(voie.data() + i, 1600);
+    }
     Tests::attendre(t.terminer());
     std::lock_guard verrou(m);
     return rendu;
@@ -379,6 +385,157 @@ TEST(ParoleReelleTest, laPhraseDesParcoursGardeLesMotsQuIlsAttendent) {
     for (const char* mot : {"weather", "today", "very", "good", "park"})
         retrouves += entendus.contains(QString::fromLatin1(mot));
     EXPECT_GE(retrouves, 2) << texte.toStdString();
+}
+
+// La voie du micro pendant que les autres parlent seuls n'est que leur écho :
+// ses blocs partent marqués. Hors d'un énoncé, le moteur ne les décode pas,
+// sauf les derniers avant la voix (`kAvanceEchoS`) ; les mots de la voix qui
+// suit gardent leur place dans le son de la voie.
+struct CasEcho {
+    const char* nom;
+    bool echo;             // les blocs des autres sont de l'écho
+    bool silenceMarque;    // et ceux du silence qui les suit
+    double echoDansVoixS;  // puis encore les premiers de la voix, sur cette durée
+    bool motsDeLEcho;      // les mots de l'écho se transcrivent
+    bool debutGarde;       // le premier mot de la voix garde son début
+};
+
+void PrintTo(const CasEcho& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class EchoDesAutres : public ::testing::TestWithParam<CasEcho> {};
+
+TEST_P(EchoDesAutres, NeSeDecodePasHorsDUnEnonce) {
+    const auto& c = GetParam();
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    // Une demi-seconde de silence, une première phrase (le moteur s'y fait à
+    // la voie), les autres, la voix, chacun suivi d'une seconde de silence.
+    const QString premiere = QStringLiteral("good morning everyone thank you for joining the call");
+    const QString desAutres = QStringLiteral("please send me the report before the meeting on monday morning");
+    const QString dite = QStringLiteral("the weather today is very good and we will go to the park in the afternoon");
+    std::vector<float> voie(8000, 0.0f);
+    const auto avant = Tests::parole(premiere, 16000);
+    const auto autres = Tests::parole(desAutres, 16000);
+    const auto voix = Tests::parole(dite, 16000);
+    ASSERT_FALSE(avant.empty());
+    ASSERT_FALSE(autres.empty());
+    ASSERT_FALSE(voix.empty());
+    voie.insert(voie.end(), avant.begin(), avant.end());
+    voie.resize((voie.size() + 16000 + 1599) / 1600 * 1600, 0.0f);
+    const std::size_t debutAutres = voie.size();
+    voie.insert(voie.end(), autres.begin(), autres.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    // La voix commence au bord d'un bloc.
+    voie.resize((voie.size() + 1599) / 1600 * 1600, 0.0f);
+    const std::size_t debutVoix = voie.size();
+    voie.insert(voie.end(), voix.begin(), voix.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    std::vector<float> queVoix(voie.size(), 0.0f);
+    std::copy(voie.begin() + std::ptrdiff_t(debutVoix), voie.end(), queVoix.begin() + std::ptrdiff_t(debutVoix));
+    const auto etendue = etendueDeLaParole(queVoix);
+    ASSERT_TRUE(etendue);
+    const auto [debutParole, finParole] = *etendue;
+
+    const auto debutEcho = c.echo ? debutAutres : debutVoix;
+    const auto finEcho = debutVoix + std::size_t(c.echoDansVoixS * 16000);
+    const auto finAutres = debutAutres + autres.size();
+    const auto transcrit = transcrire(voie, [&](std::size_t i) {
+        return i >= debutEcho && i < finEcho && (c.silenceMarque || i < finAutres || i >= debutVoix);
+    });
+    EXPECT_TRUE(transcrit.echecs.empty());
+    QString texte;
+    std::vector<JalonTexte> jalons;
+    for (const auto& r : transcrit.resultats)
+        if (r.final) {
+            texte += r.texte;
+            jalons.insert(jalons.end(), r.jalons.begin(), r.jalons.end());
+        }
+    const auto entendus = mots(texte);
+    int deLEcho = 0;
+    for (const char* mot : {"send", "report", "before", "meeting", "monday", "morning"})
+        deLEcho += entendus.contains(QString::fromLatin1(mot));
+    if (c.motsDeLEcho)
+        EXPECT_GT(deLEcho, 0) << texte.toStdString();
+    else
+        EXPECT_EQ(deLEcho, 0) << texte.toStdString();
+    EXPECT_TRUE(laMoitieDesMots(dite, texte)) << texte.toStdString();
+    // Les mots de la voix à leur place dans le son donné, écho compris.
+    const auto premier = std::find_if(jalons.begin(), jalons.end(),
+                                      [&](const JalonTexte& j) { return j.t0 >= double(debutVoix) / 16000 - 0.25; });
+    ASSERT_NE(premier, jalons.end()) << texte.toStdString();
+    if (c.debutGarde)
+        EXPECT_LE(premier->t0, debutParole + 0.1) << premier->texte.toStdString();
+    else
+        EXPECT_GE(premier->t0, double(finEcho) / 16000 - MoteurPocketsphinx::kAvanceEchoS - 0.05)
+            << premier->texte.toStdString();
+    for (auto j = premier; j != jalons.end(); ++j) {
+        EXPECT_GE(j->t0, debutParole - 0.25) << j->texte.toStdString();
+        EXPECT_LE(j->t1, finParole + 0.5) << j->texte.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, EchoDesAutres,
+                         ::testing::Values(
+                             // Rien de marqué : les mots des autres se transcrivent aussi.
+                             CasEcho{"sans écho", false, false, 0, true, true},
+                             // Les autres, et le silence après eux, marqués : rien d'eux.
+                             CasEcho{"l'écho avant la voix", true, true, 0, false, true},
+                             // Les autres seuls marqués : le silence qui suit ne rend pas leur fin.
+                             CasEcho{"l'écho puis un silence avant la voix", true, false, 0, false, true},
+                             // Le début de la voix pris pour de l'écho, en deçà de l'avance gardée :
+                             // son premier mot garde son début ; au-delà, il le perd.
+                             CasEcho{"le début de la voix marqué en deçà de l'avance", true, true,
+                                     MoteurPocketsphinx::kAvanceEchoS - 0.1, false, true},
+                             CasEcho{"le début de la voix marqué au-delà de l'avance", true, true,
+                                     MoteurPocketsphinx::kAvanceEchoS + 0.2, false, false}));
+
+// Les autres enchaînent sur la voix sans pause : dans l'énoncé encore
+// ouvert, leur écho compte pour du silence, qui le ferme ; marqué, rien
+// d'eux ne se transcrit, la voix gardant ses mots.
+TEST(EchoDesAutresTest, justeApresLaVoixFermeLEnonceCommeUnePause) {
+    if (!QFileInfo::exists(modeleAnglais + QStringLiteral("/en-us/mdef")))
+        GTEST_SKIP() << "pas de modèle anglais (pocketsphinx-en-us)";
+    if (!Tests::syntheseVocale())
+        GTEST_SKIP() << "pas d'espeak-ng";
+    const QString dite = QStringLiteral("the weather today is very good and we will go to the park in the afternoon");
+    const auto avant = Tests::parole(QStringLiteral("good morning everyone thank you for joining the call"), 16000);
+    const auto voix = Tests::parole(dite, 16000);
+    const auto autres =
+        Tests::parole(QStringLiteral("please send me the report before the meeting on monday morning"), 16000);
+    ASSERT_FALSE(avant.empty() || voix.empty() || autres.empty());
+    std::vector<float> voie(8000, 0.0f);
+    voie.insert(voie.end(), avant.begin(), avant.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    // La voix jusqu'à son dernier son fort, puis les autres au bloc suivant.
+    const auto etendue = etendueDeLaParole(voix);
+    ASSERT_TRUE(etendue);
+    voie.insert(voie.end(), voix.begin(), voix.begin() + std::ptrdiff_t(etendue->second * 16000) + 1);
+    voie.resize((voie.size() + 1599) / 1600 * 1600, 0.0f);
+    const std::size_t debutAutres = voie.size();
+    voie.insert(voie.end(), autres.begin(), autres.end());
+    voie.resize(voie.size() + 16000, 0.0f);
+    for (const bool marque : {false, true}) {
+        SCOPED_TRACE(marque ? "les autres marqués" : "rien de marqué");
+        const auto transcrit = transcrire(voie, [&](std::size_t i) { return marque && i >= debutAutres; });
+        EXPECT_TRUE(transcrit.echecs.empty());
+        QString texte;
+        for (const auto& r : transcrit.resultats)
+            if (r.final)
+                texte += r.texte;
+        const auto entendus = mots(texte);
+        int deLEcho = 0;
+        for (const char* mot : {"send", "report", "before", "meeting", "monday", "morning"})
+            deLEcho += entendus.contains(QString::fromLatin1(mot));
+        if (marque)
+            EXPECT_EQ(deLEcho, 0) << texte.toStdString();
+        else
+            EXPECT_GT(deLEcho, 0) << texte.toStdString();
+        EXPECT_TRUE(laMoitieDesMots(dite, texte)) << texte.toStdString();
+    }
 }
 
 // Les deux voies d'un enregistrement mettent leur décodeur en route au même
