@@ -42,6 +42,7 @@
 #include <QtCore/QTimeZone>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -474,6 +475,37 @@ TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
         EXPECT_EQ(imagesAuBranchement.size(), 1u);
     }
     RelanceAuCalme::masqueeParLaRelance = false;
+}
+
+// Sous X11, la fenêtre ne peint qu'une fois exposée par l'écran : une demande
+// de dessin qui la devance ne fait pas d'image, et ce qui se branche l'attend.
+TEST_F(BancApplication, sousX11LesReunionsAttendentLaFenetrePeinteALEcran) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    app.reset();
+    QuorelApp::Options options;
+    options.fabrique = &fabrique;
+    options.icone = &icone;
+    options.finir = [this] { ++fins; };
+    options.demarrerLaSession = false;
+    options.base = QUrl(QString::fromStdString(serveur.base()));
+    struct Branchement {
+        int images;
+        bool exposee;
+    };
+    std::vector<Branchement> auBranchement;
+    DessinsDeLaPrincipale images;
+    options.apresLaPremiereImage = [&] {
+        QWindow* fenetre = app->principale() ? app->principale()->windowHandle() : nullptr;
+        auBranchement.push_back({images.n, fenetre && fenetre->isExposed()});
+    };
+    app = std::make_unique<QuorelApp>(options);
+    app->lancer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !auBranchement.empty(); }));
+    EXPECT_TRUE(auBranchement[0].exposee);
+    EXPECT_GT(auBranchement[0].images, 0);
+    tourDeBoucle();
+    EXPECT_EQ(auBranchement.size(), 1u);
 }
 
 // Une session gardée dont le service tarde à répondre : l'écran d'attente
