@@ -15,6 +15,7 @@
 #include "UI/Application/IndicateurEnregistrement.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MenuBarreDesMenus.h"
+#include "UI/Application/PremiereImage.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
 #include "UI/Application/SignauxDesFenetres.h"
@@ -38,6 +39,7 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
 #include <QtGui/QAction>
@@ -506,6 +508,32 @@ TEST_F(BancApplication, sousX11LesReunionsAttendentLaFenetrePeinteALEcran) {
     EXPECT_GT(auBranchement[0].images, 0);
     tourDeBoucle();
     EXPECT_EQ(auBranchement.size(), 1u);
+}
+
+// Exposée, la fenêtre donne l'action à sa première image ; qu'aucun écran
+// n'expose jamais, elle ne la retient pas au-delà de la patience.
+TEST(PremiereImage, lActionPartALImageOuApresLaPatience) {
+    for (const bool montreeALEcran : {true, false}) {
+        QWidget fenetre;
+        fenetre.resize(240, 120);
+        fenetre.setAttribute(Qt::WA_DontShowOnScreen, !montreeALEcran);
+        fenetre.show();
+        QElapsedTimer montre;
+        montre.start();
+        int parties = 0;
+        bool exposee = false;
+        new PremiereImage(&fenetre, {}, [&] {
+            ++parties;
+            exposee = fenetre.windowHandle() && fenetre.windowHandle()->isExposed();
+        });
+        ASSERT_TRUE(Tests::attendreQue([&] { return parties > 0; }, 3 * PremiereImage::patienceMs)) << montreeALEcran;
+        EXPECT_EQ(exposee, montreeALEcran);
+        if (!montreeALEcran) {
+            EXPECT_GE(montre.elapsed(), PremiereImage::patienceMs);
+        }
+        tourDeBoucle();
+        EXPECT_EQ(parties, 1);
+    }
 }
 
 // Une session gardée dont le service tarde à répondre : l'écran d'attente
