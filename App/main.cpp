@@ -22,6 +22,7 @@
 #include "UI/Application/Entree.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/ModuleDuProgramme.h"
+#include "UI/Application/PremiereImage.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Composants/BoutonAccessible.h"
 #include "UI/Composants/ZoneDefilanteAccessible.h"
@@ -49,31 +50,6 @@ QStringList arguments(int argc, char** argv) {
         liste.append(QString::fromLocal8Bit(argv[i]));
     return liste;
 }
-
-// La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : une fois la fenêtre
-// principale peinte avec la vue connectée, le programme écrit l'instant de
-// cette image (horloge monotone, en nanosecondes) et s'arrête.
-class FinApresPremierDessin final : public QObject {
-public:
-    explicit FinApresPremierDessin(QuorelApp& app) : app_(app) {}
-    void suivre() {
-        if (auto* f = app_.principale())
-            f->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest && app_.session().etat().est(Session::Etat::Genre::pret) && !fini_) {
-            fini_ = true;
-            QTimer::singleShot(0, [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
-        }
-        return false;
-    }
-
-private:
-    QuorelApp& app_;
-    bool fini_ = false;
-};
 
 }  // namespace
 
@@ -183,9 +159,13 @@ int main(int argc, char** argv) {
     QObject::connect(&plateforme.signalDeFin(), &Plateforme::SignalDeFin::recu, &quorel,
                      [&quorel] { quorel.sortie().demander(); });
     quorel.lancer();
-    FinApresPremierDessin mesure(quorel);
-    if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1")
-        mesure.suivre();
+    // La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : la fenêtre principale
+    // peinte à l'écran avec la vue connectée, le programme écrit l'instant de
+    // cette image (horloge monotone, en nanosecondes) et s'arrête.
+    if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1" && quorel.principale())
+        new PremiereImage(
+            quorel.principale(), [&quorel] { return quorel.session().etat().est(Session::Etat::Genre::pret); },
+            [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
     // Lancée pour un partage que personne n'a relevé : elle le relève elle-même.
     if (demande.genre == Entree::Demande::Genre::relayer)
         quorel.recevoirAdresse(demande.adresse);

@@ -17,6 +17,7 @@
 #include "UI/Application/MenuBarreDesMenus.h"
 #include "UI/Application/MisesAJour.h"
 #include "UI/Application/PolitiqueDeLiens.h"
+#include "UI/Application/PremiereImage.h"
 #include "UI/Application/SignauxDesFenetres.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
@@ -414,32 +415,6 @@ void QuorelApp::lancer() {
     delegue_->lancementTermine();
     attendreLaPremiereImage();
 }
-
-namespace {
-// La première demande de dessin de la fenêtre dont l'écran est posé : l'action
-// part au tour suivant, une fois l'image faite.
-class PremiereImage final : public QObject {
-public:
-    PremiereImage(QWidget* fenetre, std::function<bool()> posee, std::function<void()> action)
-        : QObject(fenetre), posee_(std::move(posee)), action_(std::move(action)) {
-        fenetre->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest && action_ && posee_()) {
-            QTimer::singleShot(0, qApp, std::move(action_));
-            action_ = nullptr;
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<bool()> posee_;
-    std::function<void()> action_;
-};
-}  // namespace
 
 void QuorelApp::attendreLaPremiereImage() {
     if (!options_.apresLaPremiereImage)

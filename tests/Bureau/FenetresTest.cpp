@@ -15,6 +15,7 @@
 #include "UI/Application/IndicateurEnregistrement.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MenuBarreDesMenus.h"
+#include "UI/Application/PremiereImage.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Application/RaccourciGlobal.h"
 #include "UI/Application/SignauxDesFenetres.h"
@@ -38,10 +39,12 @@
 #include "tests/UI/Rendus.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -474,6 +477,63 @@ TEST_F(BancApplication, lesReunionsSeBranchentApresLaPremiereImage) {
         EXPECT_EQ(imagesAuBranchement.size(), 1u);
     }
     RelanceAuCalme::masqueeParLaRelance = false;
+}
+
+// Sous X11, la fenêtre ne peint qu'une fois exposée par l'écran : une demande
+// de dessin qui la devance ne fait pas d'image, et ce qui se branche l'attend.
+TEST_F(BancApplication, sousX11LesReunionsAttendentLaFenetrePeinteALEcran) {
+    if (QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "hors X11 : la cible tests_bureau_x11 le passe sur l'écran de test";
+    app.reset();
+    QuorelApp::Options options;
+    options.fabrique = &fabrique;
+    options.icone = &icone;
+    options.finir = [this] { ++fins; };
+    options.demarrerLaSession = false;
+    options.base = QUrl(QString::fromStdString(serveur.base()));
+    struct Branchement {
+        int images;
+        bool exposee;
+    };
+    std::vector<Branchement> auBranchement;
+    DessinsDeLaPrincipale images;
+    options.apresLaPremiereImage = [&] {
+        QWindow* fenetre = app->principale() ? app->principale()->windowHandle() : nullptr;
+        auBranchement.push_back({images.n, fenetre && fenetre->isExposed()});
+    };
+    app = std::make_unique<QuorelApp>(options);
+    app->lancer();
+    ASSERT_TRUE(Tests::attendreQue([&] { return !auBranchement.empty(); }));
+    EXPECT_TRUE(auBranchement[0].exposee);
+    EXPECT_GT(auBranchement[0].images, 0);
+    tourDeBoucle();
+    EXPECT_EQ(auBranchement.size(), 1u);
+}
+
+// Exposée, la fenêtre donne l'action à sa première image ; qu'aucun écran
+// n'expose jamais, elle ne la retient pas au-delà de la patience.
+TEST(PremiereImage, lActionPartALImageOuApresLaPatience) {
+    for (const bool montreeALEcran : {true, false}) {
+        QWidget fenetre;
+        fenetre.resize(240, 120);
+        fenetre.setAttribute(Qt::WA_DontShowOnScreen, !montreeALEcran);
+        fenetre.show();
+        QElapsedTimer montre;
+        montre.start();
+        int parties = 0;
+        bool exposee = false;
+        new PremiereImage(&fenetre, {}, [&] {
+            ++parties;
+            exposee = fenetre.windowHandle() && fenetre.windowHandle()->isExposed();
+        });
+        ASSERT_TRUE(Tests::attendreQue([&] { return parties > 0; }, 3 * PremiereImage::patienceMs)) << montreeALEcran;
+        EXPECT_EQ(exposee, montreeALEcran);
+        if (!montreeALEcran) {
+            EXPECT_GE(montre.elapsed(), PremiereImage::patienceMs);
+        }
+        tourDeBoucle();
+        EXPECT_EQ(parties, 1);
+    }
 }
 
 // Une session gardée dont le service tarde à répondre : l'écran d'attente
