@@ -68,7 +68,9 @@ GroupeDeFeuille* RapportDErreurSheet::listeDeChoix(const QString& question,
                                                    std::function<void(const QString&)> toucher) {
     auto* groupe = new GroupeDeFeuille(question, std::nullopt, std::nullopt, true);
     bool premier = true;
-    for (const auto& [id, libelle] : choix) {
+    for (const auto& c : choix) {
+        const QString& id = c.first;
+        const QString& libelle = c.second;
         if (!premier)
             groupe->ajouter(new Separateur);
         premier = false;
