@@ -362,6 +362,8 @@ SaisieDeFeuille::SaisieDeFeuille(QString invite, QString texte, std::optional<Li
         multi_->setPlaceholderText(invite);
         multi_->setPlainText(texte);
         multi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Un champ de formulaire : Tab mène au suivant, il n'écrit pas de tabulation.
+        multi_->setTabChangesFocus(true);
         multi_->viewport()->setAutoFillBackground(false);
         multi_->installEventFilter(this);
         connect(multi_, &QPlainTextEdit::textChanged, this, [this] {

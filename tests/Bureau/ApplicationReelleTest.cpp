@@ -1027,7 +1027,12 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
     };
     q.tabulerJusqua("Ce que vous faisiez", 6);
     ASSERT_TRUE(dansLaDescription()) << Accessibilite::decrire(q.pid());
+    // Relu tel quel : aucune tabulation n'y est tombée.
     taper(u"J'ouvrais une note."_qs);
+    EXPECT_TRUE(ProgrammeReel::attendre([&] {
+        const auto lu = Accessibilite::texteDuFocus(q.pid());
+        return lu && lu->texte == "J'ouvrais une note.";
+    }, 3000)) << Accessibilite::texteDuFocus(q.pid()).value_or(Accessibilite::TexteLu{}).texte;
     portail.definirSchema(1);
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"reglages-rapport-plantage-app-sombre.png"_qs);

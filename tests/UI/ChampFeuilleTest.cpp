@@ -8,6 +8,7 @@
 
 #include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -89,6 +90,33 @@ TEST_F(ReglagesFixture, saisieLimiteSecretEtValider) {
     EXPECT_EQ(zone->height(), quatre);  // quatre lignes au plus
     multi.definirTexte("");
     EXPECT_EQ(zone->height(), deux);  // deux au moins
+}
+
+// Dans un champ sur plusieurs lignes, Tab et Maj+Tab passent au champ voisin
+// sans rien écrire dans le texte.
+TEST_F(ReglagesFixture, tabQuitteUnChampSurPlusieursLignesSansLEcrire) {
+    Rendus::Feuille f(Aspect::clair);
+    auto* l = new QVBoxLayout(&f);
+    auto* avant = new QLineEdit(&f);
+    auto* multi = new SaisieDeFeuille("Ce que vous faisiez", "", SaisieDeFeuille::Lignes{4, 8}, std::nullopt, false,
+                                      TypeDeClavier::defaut, Capitalisation::sentences, false, [] {}, &f);
+    auto* apres = new QLineEdit(&f);
+    l->addWidget(avant);
+    l->addWidget(multi);
+    l->addWidget(apres);
+    f.resize(320, 260);
+    f.show();
+    f.activateWindow();
+    multi->editeur()->setFocus();
+    ASSERT_TRUE(Tests::attendreQue([&] { return f.focusWidget() == multi->editeur(); }, 2000));
+    multi->definirTexte("J'ouvrais");
+    const std::pair<Qt::Key, QLineEdit*> cas[] = {{Qt::Key_Tab, apres}, {Qt::Key_Backtab, avant}};
+    for (const auto& [touche, voisin] : cas) {
+        multi->editeur()->setFocus();
+        QTest::keyClick(multi->editeur(), touche, touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(f.focusWidget(), voisin) << touche;
+        EXPECT_EQ(multi->texte(), "J'ouvrais") << touche;
+    }
 }
 
 TEST_F(ReglagesFixture, focusInitial) {

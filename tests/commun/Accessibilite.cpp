@@ -122,12 +122,20 @@ std::optional<Element> trouver(long processus, const std::string& nom, const std
     return std::nullopt;
 }
 
+namespace {
+// Un conteneur dont le focus passe à un champ se dit focalisé lui aussi : le
+// plus profond, le dernier du parcours, est celui qui reçoit les touches. La
+// surface sans nom d'un champ sur plusieurs lignes se dit focalisée sous lui :
+// c'est le champ qui compte. `precedent` : le nom du dernier retenu.
+bool recoitLesTouches(const Element& e, const std::optional<std::string>& precedent) {
+    return e.focalise && !(e.nom.empty() && e.role == "filler" && precedent && !precedent->empty());
+}
+}  // namespace
+
 std::optional<std::string> focalise(long processus) {
-    // Un conteneur dont le focus passe à un champ se dit focalisé lui aussi :
-    // le plus profond, le dernier du parcours, est celui qui reçoit les touches.
     std::optional<std::string> nom;
     for (const Element& e : elements(processus))
-        if (e.focalise)
+        if (recoitLesTouches(e, nom))
             nom = e.nom;
     return nom;
 }
@@ -170,8 +178,10 @@ std::optional<TexteLu> texteDuFocus(long processus) {
         return std::nullopt;
     // Le plus profond des focalisés, comme `focalise`.
     AtspiAccessible* focus = nullptr;
+    std::optional<std::string> nom;
     parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
-        if (e.focalise) {
+        if (recoitLesTouches(e, nom)) {
+            nom = e.nom;
             if (focus)
                 g_object_unref(focus);
             focus = static_cast<AtspiAccessible*>(g_object_ref(a));
