@@ -26,10 +26,13 @@ constexpr double debitModele = 16000;
 constexpr double tramesParSeconde = 100;  // -frate par défaut
 // Les trames sans voix qui ferment un énoncé : la pause entre deux phrases.
 constexpr const char* kSilenceFinale = "30";
-// Les états actifs d'une trame au plus (30 000 par défaut) : les phrases
-// gardent leurs mots, et un long énoncé bruité coûte un cinquième de moins ;
-// 7 000 en perd.
-constexpr const char* kEtatsParTrame = "10000";
+// Le faisceau du passage d'un phonème au suivant et celui du dernier phonème
+// d'un mot (1e-48 et 1e-40 par défaut) : sur une voix bruitée, deux fois moins
+// de canaux cherchés ; les phrases gardent leurs mots, 1e-30 en perd.
+constexpr const char* kFaisceauDesPhonemes = "1e-35";
+// Les états actifs d'une trame au plus (30 000 par défaut) : avec ce faisceau,
+// 5 000 gardent les mots des phrases (à 1e-48, 7 000 en perdaient).
+constexpr const char* kEtatsParTrame = "5000";
 
 QString sousDossier() {
     return QStringLiteral("pocketsphinx/model");
@@ -321,7 +324,8 @@ private:
             const QByteArray dictionnaire = modele_->dictionnaire.toLocal8Bit();
             config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustique.constData(), "-lm", langage.constData(),
                                  "-dict", dictionnaire.constData(), "-vad_postspeech", kSilenceFinale, "-maxhmmpf",
-                                 kEtatsParTrame, nullptr);
+                                 kEtatsParTrame, "-pbeam", kFaisceauDesPhonemes, "-lpbeam", kFaisceauDesPhonemes,
+                                 nullptr);
             ps = config ? ps_init(config) : nullptr;
             pret = ps && ps_start_stream(ps) >= 0 && ps_start_utt(ps) >= 0;
         }
