@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QSplitter>
 
 #include <cmath>
 
@@ -45,12 +46,13 @@ void HaloMagnetique::suivreLesParents() {
     QWidget* depart = controle_ ? controle_->parentWidget() : nullptr;
     if (!depart)
         return;
-    // Le premier parent qui contient la lueur entière, sinon la fenêtre.
+    // Le premier parent qui contient la lueur entière, sinon la fenêtre. Pas
+    // un séparateur : chacun de ses enfants y devient un volet.
     QWidget* hote = depart;
     while (!hote->isWindow() && hote->parentWidget()) {
         const QRect voulu(controle_->mapTo(hote, QPoint(-marge, -marge)),
                           controle_->size() + QSize(2 * marge, 2 * marge));
-        if (hote->rect().contains(voulu))
+        if (hote->rect().contains(voulu) && !qobject_cast<QSplitter*>(hote))
             break;
         hote = hote->parentWidget();
     }
@@ -64,8 +66,13 @@ void HaloMagnetique::suivreLesParents() {
         parents_.append(p);
     }
     if (hote != parentWidget()) {
+        // L'ancien parent peut déplacer ses enfants en la perdant : la lueur,
+        // à moitié partie, ne se place qu'une fois arrivée.
         const bool visible = isVisible();
+        demenage_ = true;
         setParent(hote);
+        demenage_ = false;
+        placer();
         setVisible(visible);
     }
 }
@@ -136,6 +143,8 @@ void HaloMagnetique::avancer() {
 }
 
 bool HaloMagnetique::eventFilter(QObject* objet, QEvent* e) {
+    if (demenage_)
+        return false;
     if (objet != controle_) {
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
             placer();

@@ -55,6 +55,7 @@ private:
     std::optional<double> s_;
     double cible_ = 0;
     bool survole_ = false;
+    bool demenage_ = false;  // pendant son changement de parent
     std::unique_ptr<Plateforme::Echeance> boucle_;
     Animateur* opacite_;
 };

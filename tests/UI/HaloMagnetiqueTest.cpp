@@ -2,6 +2,7 @@
 #include "UI/Composants/HaloMagnetique.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QSplitter>
 
 #include <numbers>
 
@@ -154,6 +155,66 @@ TEST_F(HaloFixture, unControleQuiChangeDeParentGardeSaLueurAutourDeLui) {
     EXPECT_TRUE(lueur->parentWidget() == apres || lueur->parentWidget() == feuille.get());
     const QPoint origine = lueur->parentWidget()->mapTo(feuille.get(), lueur->geometry().topLeft());
     EXPECT_EQ(origine, QPoint(140 - 28, 40 - 28));
+}
+
+namespace {
+// Un parent qui range ses enfants quand l'un d'eux le quitte.
+class Rangeur : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* volet = nullptr;
+
+protected:
+    void childEvent(QChildEvent* e) override {
+        if (e->removed() && volet && e->child() != volet)
+            volet->move(volet->pos() + QPoint(1, 0));
+        QWidget::childEvent(e);
+    }
+};
+}  // namespace
+
+// La lueur change d'hôte quand son contrôle reparaît ailleurs : l'ancien hôte
+// qui range ses enfants en la perdant la déplace à mi-chemin, et un séparateur
+// n'en fait jamais un de ses volets.
+TEST_F(HaloFixture, unHoteQuiRangeSesEnfantsOuUnSeparateurNeLaPrennentPasEnCours) {
+    auto* rangeur = new Rangeur(feuille.get());
+    rangeur->setGeometry(20, 20, 240, 100);
+    auto* volet = new QWidget(rangeur);
+    volet->setGeometry(40, 30, 160, 40);
+    rangeur->volet = volet;
+    auto* voisin = new QWidget(rangeur);
+    voisin->setGeometry(0, 90, 10, 10);
+    auto* bouton = new QWidget(volet);
+    bouton->setGeometry(0, 0, 160, 40);
+    rangeur->show();
+    QPointer<HaloMagnetique> lueur = new HaloMagnetique(bouton, true);
+    ASSERT_EQ(lueur->parentWidget(), rangeur);
+    // Remonté contre le bord du rangeur, le contrôle n'y tient plus : la lueur passe à la fenêtre.
+    bouton->hide();
+    volet->move(40, 10);
+    bouton->show();
+    ASSERT_FALSE(lueur.isNull());
+    EXPECT_EQ(lueur->parentWidget(), feuille.get());
+    EXPECT_EQ(lueur->geometry().topLeft(), bouton->mapTo(feuille.get(), QPoint(-28, -28)));
+    // Les enfants du rangeur sont restés les siens.
+    EXPECT_EQ(rangeur->children(), (QObjectList{volet, voisin}));
+
+    auto* separation = new QSplitter(feuille.get());
+    separation->setGeometry(0, 40, 280, 80);
+    auto* gauche = new QWidget;
+    auto* droite = new QWidget;
+    separation->addWidget(gauche);
+    separation->addWidget(droite);
+    separation->setSizes({100, 180});
+    // Contre le volet de gauche : la lueur déborde de son volet, pas du séparateur.
+    auto* bord = new QWidget(droite);
+    bord->setGeometry(0, 30, 100, 20);
+    separation->show();
+    QPointer<HaloMagnetique> contreLeBord = new HaloMagnetique(bord, true);
+    EXPECT_EQ(separation->count(), 2);
+    EXPECT_NE(contreLeBord->parentWidget(), separation);
+    EXPECT_EQ(contreLeBord->parentWidget()->mapTo(feuille.get(), contreLeBord->geometry().topLeft()),
+              bord->mapTo(feuille.get(), QPoint(-28, -28)));
 }
 
 // Le contrôle qui paraît sous un pointeur immobile (une feuille qui s'ouvre
