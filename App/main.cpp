@@ -161,11 +161,12 @@ int main(int argc, char** argv) {
     quorel.lancer();
     // La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : la fenêtre principale
     // peinte à l'écran avec la vue connectée, le programme écrit l'instant de
-    // cette image (horloge monotone, en nanosecondes) et s'arrête.
+    // cette image (horloge monotone, en nanosecondes), avant ce qui est arrivé
+    // pendant qu'elle peignait, et s'arrête.
     if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1" && quorel.principale())
         new PremiereImage(
             quorel.principale(), [&quorel] { return quorel.session().etat().est(Session::Etat::Genre::pret); },
-            [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
+            [] { MesureDuDemarrage::finirApresLaPremiereImage(); }, true);
     // Lancée pour un partage que personne n'a relevé : elle le relève elle-même.
     if (demande.genre == Entree::Demande::Genre::relayer)
         quorel.recevoirAdresse(demande.adresse);

@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         etiquette.move(ecran->availableGeometry().topLeft());
     }
     etiquette.show();
-    new PremiereImage(&etiquette, {}, [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
+    new PremiereImage(&etiquette, {}, [] { MesureDuDemarrage::finirApresLaPremiereImage(); }, true);
     return app.exec();
 }
