@@ -14,6 +14,7 @@
 #include "Core/QuiParle/AccordQuiParle.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
+#include "Plateforme/Apparence/PolicesDuSysteme.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
 #include "Plateforme/Fichiers/BoitesDuBureau.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
+    // Les polices du système aussi.
+    Plateforme::PolicesDuSysteme::preparerAColte();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
