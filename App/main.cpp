@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     Plateforme::PolicesDuSysteme::preparerAColte();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
+    Plateforme::PolicesDuSysteme::recenserAColte();
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
     QApplication::setStyle(new StyleDuProgramme);
     nommer();

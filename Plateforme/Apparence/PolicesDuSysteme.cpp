@@ -1,6 +1,7 @@
 #include "PolicesDuSysteme.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
 
@@ -9,13 +10,20 @@
 namespace Plateforme::PolicesDuSysteme {
 
 namespace {
-std::future<void>& lecture() {
-    // Attendue aussi à la sortie du processus, si aucune application ne l'a fait.
+// Attendues aussi à la sortie du processus, si aucune application ne l'a fait.
+std::shared_future<void>& lecture() {
+    static std::shared_future<void> f;
+    return f;
+}
+
+std::future<void>& recensement() {
     static std::future<void> f;
     return f;
 }
 
 void attendre() {
+    if (recensement().valid())
+        recensement().wait();
     if (lecture().valid())
         lecture().wait();
 }
@@ -24,8 +32,20 @@ void attendre() {
 void preparerAColte() {
     if (lecture().valid())
         return;
-    lecture() = std::async(std::launch::async, [] { FcInit(); });
-    // Qt défait la configuration de fontconfig avec l'application.
+    lecture() = std::async(std::launch::async, [] { FcInit(); }).share();
+    // Qt défait la configuration de fontconfig et sa base de polices avec l'application.
+    qAddPostRoutine(attendre);
+}
+
+void recenserAColte() {
+    if (recensement().valid() || !QCoreApplication::instance())
+        return;
+    recensement() = std::async(std::launch::async, [lue = lecture()] {
+        if (lue.valid())
+            lue.wait();
+        // La base des polices de Qt se sert de tout fil.
+        QFontDatabase::families();
+    });
     qAddPostRoutine(attendre);
 }
 
