@@ -14,6 +14,7 @@
 #include "Core/QuiParle/AccordQuiParle.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
+#include "Plateforme/Apparence/PolicesDuSysteme.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
 #include "Plateforme/Fichiers/BoitesDuBureau.h"
@@ -92,8 +93,11 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     // Les cookies de la session se lisent pendant que Qt s'installe.
     Plateforme::StockageCookiesSecrets::prelire();
+    // Les polices du système aussi.
+    Plateforme::PolicesDuSysteme::preparerAColte();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
+    Plateforme::PolicesDuSysteme::recenserAColte();
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
     QApplication::setStyle(new StyleDuProgramme);
     nommer();
@@ -161,11 +165,12 @@ int main(int argc, char** argv) {
     quorel.lancer();
     // La mesure du démarrage (QUOREL_MESURE_DEMARRAGE=1) : la fenêtre principale
     // peinte à l'écran avec la vue connectée, le programme écrit l'instant de
-    // cette image (horloge monotone, en nanosecondes) et s'arrête.
+    // cette image (horloge monotone, en nanosecondes), avant ce qui est arrivé
+    // pendant qu'elle peignait, et s'arrête.
     if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1" && quorel.principale())
         new PremiereImage(
             quorel.principale(), [&quorel] { return quorel.session().etat().est(Session::Etat::Genre::pret); },
-            [] { MesureDuDemarrage::finirApresLaPremiereImage(); });
+            [] { MesureDuDemarrage::finirApresLaPremiereImage(); }, true);
     // Lancée pour un partage que personne n'a relevé : elle le relève elle-même.
     if (demande.genre == Entree::Demande::Genre::relayer)
         quorel.recevoirAdresse(demande.adresse);

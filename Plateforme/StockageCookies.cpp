@@ -1,5 +1,7 @@
 #include "StockageCookies.h"
 
+#include "Plateforme/BibliothequeALaDemande.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -21,6 +23,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Plateforme {
@@ -40,14 +43,51 @@ const SecretSchema* schema() {
     return &s;
 }
 
+// libsecret, ouverte à la première lecture : elle et ce qu'elle tire (GIO,
+// GObject…) ne se chargent pas au lancement du programme.
+struct Libsecret {
+    decltype(&secret_password_lookup_sync) chercher;
+    decltype(&secret_password_store_sync) garder;
+    decltype(&secret_password_clear_sync) effacer;
+    decltype(&secret_password_free) liberer;
+    decltype(&g_cancellable_new) nouvelleAnnulation;
+    decltype(&g_cancellable_cancel) annuler;
+    decltype(&g_object_unref) relacher;
+    decltype(&g_error_free) libererErreur;
+};
+
+// nullptr si libsecret ne s'ouvre pas.
+const Libsecret* libsecret() {
+    static const std::optional<Libsecret> l = []() -> std::optional<Libsecret> {
+        static BibliothequeALaDemande bibliotheque("libsecret-1.so.0");
+        const Libsecret f{
+            bibliotheque.fonction<decltype(&secret_password_lookup_sync)>("secret_password_lookup_sync"),
+            bibliotheque.fonction<decltype(&secret_password_store_sync)>("secret_password_store_sync"),
+            bibliotheque.fonction<decltype(&secret_password_clear_sync)>("secret_password_clear_sync"),
+            bibliotheque.fonction<decltype(&secret_password_free)>("secret_password_free"),
+            bibliotheque.fonction<decltype(&g_cancellable_new)>("g_cancellable_new"),
+            bibliotheque.fonction<decltype(&g_cancellable_cancel)>("g_cancellable_cancel"),
+            bibliotheque.fonction<decltype(&g_object_unref)>("g_object_unref"),
+            bibliotheque.fonction<decltype(&g_error_free)>("g_error_free"),
+        };
+        if (!f.chercher || !f.garder || !f.effacer || !f.liberer || !f.nouvelleAnnulation || !f.annuler ||
+            !f.relacher || !f.libererErreur) {
+            qCWarning(journal) << "service de secrets : libsecret ne s'ouvre pas";
+            return std::nullopt;
+        }
+        return f;
+    }();
+    return l ? &*l : nullptr;
+}
+
 // Annule l'appel en cours au service de secrets s'il dure plus que prévu.
 class Garde {
 public:
-    explicit Garde(int ms)
-        : annulable_(g_cancellable_new()), fil_([this, ms] {
+    Garde(const Libsecret& s, int ms)
+        : s_(s), annulable_(s.nouvelleAnnulation()), fil_([this, ms] {
               std::unique_lock verrou(mutex_);
               if (!fin_.wait_for(verrou, std::chrono::milliseconds(ms), [this] { return fini_; }))
-                  g_cancellable_cancel(annulable_);
+                  s_.annuler(annulable_);
           }) {}
     ~Garde() {
         {
@@ -56,7 +96,7 @@ public:
         }
         fin_.notify_one();
         fil_.join();
-        g_object_unref(annulable_);
+        s_.relacher(annulable_);
     }
     Garde(const Garde&) = delete;
     Garde& operator=(const Garde&) = delete;
@@ -64,6 +104,7 @@ public:
     GCancellable* annulable() const { return annulable_; }
 
 private:
+    const Libsecret& s_;
     GCancellable* annulable_;
     std::mutex mutex_;
     std::condition_variable fin_;
@@ -71,11 +112,11 @@ private:
     std::thread fil_;
 };
 
-void noterErreur(const char* operation, GError* erreur) {
+void noterErreur(const Libsecret& s, const char* operation, GError* erreur) {
     if (!erreur)
         return;
     qCWarning(journal) << "service de secrets :" << operation << "a échoué :" << erreur->message;
-    g_error_free(erreur);
+    s.libererErreur(erreur);
 }
 
 // Un appel au bus de session qui ne dure pas plus de `delaiMs`.
@@ -144,22 +185,25 @@ bool StockageCookiesSecrets::disponible(const QString& collection, int delaiMs) 
     if (!repond(bus, alias, delaiMs, &r) || r.arguments().isEmpty())
         return false;
     const QString chemin = qvariant_cast<QDBusObjectPath>(r.arguments().constFirst()).path();
-    return !chemin.isEmpty() && chemin != QLatin1String("/");
+    // Et de quoi lui parler.
+    return !chemin.isEmpty() && chemin != QLatin1String("/") && libsecret();
 }
 
 namespace {
 
 std::optional<QByteArray> lireLElement(const QByteArray& usage, int delaiMs) {
-    Garde garde(delaiMs);
+    const Libsecret* s = libsecret();
+    if (!s)
+        return std::nullopt;
+    Garde garde(*s, delaiMs);
     GError* erreur = nullptr;
-    gchar* texte =
-        secret_password_lookup_sync(schema(), garde.annulable(), &erreur, "usage", usage.constData(), nullptr);
+    gchar* texte = s->chercher(schema(), garde.annulable(), &erreur, "usage", usage.constData(), nullptr);
     if (!texte) {
-        noterErreur("la lecture", erreur);
+        noterErreur(*s, "la lecture", erreur);
         return std::nullopt;
     }
     auto decode = QByteArray::fromBase64Encoding(QByteArray(texte), QByteArray::AbortOnBase64DecodingErrors);
-    secret_password_free(texte);
+    s->liberer(texte);
     if (!decode) {
         qCWarning(journal) << "service de secrets : contenu illisible";
         return std::nullopt;
@@ -211,27 +255,32 @@ bool StockageCookiesSecrets::ecrire(const QByteArray& contenu) {
     ecarterLaPrelecture(usage_);
     if (contenu.isEmpty())
         return effacer();
+    const Libsecret* s = libsecret();
+    if (!s)
+        return false;
     QByteArray texte = contenu.toBase64();
     QString nom = QCoreApplication::applicationName();
     const QByteArray libelle =
         (nom.isEmpty() ? QStringLiteral("Cookies") : nom + QStringLiteral(" : cookies")).toUtf8();
-    Garde garde(delaiMs_);
+    Garde garde(*s, delaiMs_);
     GError* erreur = nullptr;
-    const bool ok =
-        secret_password_store_sync(schema(), collection_.constData(), libelle.constData(), texte.constData(),
-                                   garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+    const bool ok = s->garder(schema(), collection_.constData(), libelle.constData(), texte.constData(),
+                              garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
     texte.fill('\0');
-    noterErreur("l'écriture", erreur);
+    noterErreur(*s, "l'écriture", erreur);
     return ok;
 }
 
 bool StockageCookiesSecrets::effacer() {
     ecarterLaPrelecture(usage_);
-    Garde garde(delaiMs_);
+    const Libsecret* s = libsecret();
+    if (!s)
+        return false;
+    Garde garde(*s, delaiMs_);
     GError* erreur = nullptr;
-    secret_password_clear_sync(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
+    s->effacer(schema(), garde.annulable(), &erreur, "usage", usage_.constData(), nullptr);
     if (erreur) {
-        noterErreur("l'effacement", erreur);
+        noterErreur(*s, "l'effacement", erreur);
         return false;
     }
     return true;

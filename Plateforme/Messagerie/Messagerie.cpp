@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #define signals Q_SIGNALS
 
+#include "Plateforme/BibliothequeALaDemande.h"
 #include "Plateforme/Messagerie/Messagerie.h"
 
 #include <QtCore/QByteArray>
@@ -14,6 +15,12 @@ namespace {
 Messagerie*& installee() {
     static Messagerie* m = nullptr;
     return m;
+}
+
+// GIO s'ouvre au premier courriel écrit, pas au lancement du programme.
+BibliothequeALaDemande& gio() {
+    static BibliothequeALaDemande b("libgio-2.0.so.0");
+    return b;
 }
 }  // namespace
 
@@ -29,17 +36,26 @@ void Messagerie::installer(Messagerie* messagerie) {
 bool MessagerieDuBureau::ecrire(const QString& adresse) {
     if (adresse.isEmpty())
         return false;
-    GAppInfo* application = g_app_info_get_default_for_uri_scheme("mailto");
+    static const auto parDefaut = gio().fonction<decltype(&g_app_info_get_default_for_uri_scheme)>(
+        "g_app_info_get_default_for_uri_scheme");
+    static const auto lancer = gio().fonction<decltype(&g_app_info_launch_uris)>("g_app_info_launch_uris");
+    static const auto ajouter = gio().fonction<decltype(&g_list_append)>("g_list_append");
+    static const auto vider = gio().fonction<decltype(&g_list_free)>("g_list_free");
+    static const auto libererErreur = gio().fonction<decltype(&g_error_free)>("g_error_free");
+    static const auto relacher = gio().fonction<decltype(&g_object_unref)>("g_object_unref");
+    if (!parDefaut || !lancer || !ajouter || !vider || !libererErreur || !relacher)
+        return false;
+    GAppInfo* application = parDefaut("mailto");
     if (!application)
         return false;
     const QByteArray uri = adresseMailto(adresse).toUtf8();
-    GList* uris = g_list_append(nullptr, const_cast<char*>(uri.constData()));
+    GList* uris = ajouter(nullptr, const_cast<char*>(uri.constData()));
     GError* erreur = nullptr;
-    const gboolean lancee = g_app_info_launch_uris(application, uris, nullptr, &erreur);
-    g_list_free(uris);
+    const gboolean lancee = lancer(application, uris, nullptr, &erreur);
+    vider(uris);
     if (erreur)
-        g_error_free(erreur);
-    g_object_unref(application);
+        libererErreur(erreur);
+    relacher(application);
     return lancee;
 }
 

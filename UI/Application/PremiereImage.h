@@ -6,8 +6,12 @@
 // toute image, la fenêtre n'en fera pas : l'action part aussi ; jamais exposée
 // (sur un autre bureau, sous un gestionnaire qui ne la place pas), l'action part
 // `patienceMs` après la première demande de dessin de son contenu posé.
+// `devantLaFile` : ce tour passe devant ce qui attendait déjà dans la file des
+// événements (une réponse arrivée pendant la peinture) ; la mesure du
+// démarrage prend ainsi l'instant de l'image, pas celui du travail qui la suit.
 // En-tête seul, sur Qt seul : la fenêtre nue des bancs s'en sert aussi.
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -21,8 +25,13 @@ public:
     static constexpr int patienceMs = 1000;
 
     // `fenetre` est déjà montrée ; l'objet vit jusqu'à l'action, ou avec elle.
-    PremiereImage(QWidget* fenetre, std::function<bool()> posee, std::function<void()> action)
-        : QObject(fenetre), fenetre_(fenetre), posee_(std::move(posee)), action_(std::move(action)) {
+    PremiereImage(QWidget* fenetre, std::function<bool()> posee, std::function<void()> action,
+                  bool devantLaFile = false)
+        : QObject(fenetre),
+          fenetre_(fenetre),
+          posee_(std::move(posee)),
+          action_(std::move(action)),
+          priorite_(devantLaFile ? Qt::HighEventPriority : Qt::NormalEventPriority) {
         fenetre->installEventFilter(this);
         if (QWindow* w = fenetre->windowHandle())
             w->installEventFilter(this);
@@ -42,17 +51,27 @@ protected:
                 patience_ = true;
                 QTimer::singleShot(patienceMs, this, [this] { partir(); });
             }
-            QTimer::singleShot(0, this, [this] {
-                attente_ = false;
-                QWindow* w = fenetre_ ? fenetre_->windowHandle() : nullptr;
-                if (w && w->isExposed())
-                    partir();
-            });
+            QCoreApplication::postEvent(this, new QEvent(tourDApres()), priorite_);
         }
         return false;
     }
 
+    bool event(QEvent* e) override {
+        if (e->type() != tourDApres())
+            return QObject::event(e);
+        attente_ = false;
+        QWindow* w = fenetre_ ? fenetre_->windowHandle() : nullptr;
+        if (w && w->isExposed())
+            partir();
+        return true;
+    }
+
 private:
+    static QEvent::Type tourDApres() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
     void partir() {
         if (!action_)
             return;
@@ -65,6 +84,7 @@ private:
     QPointer<QWidget> fenetre_;
     std::function<bool()> posee_;
     std::function<void()> action_;
+    int priorite_;
     bool attente_ = false;
     bool patience_ = false;
 };

@@ -240,7 +240,6 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
     defilement_->setWidget(porteur);
     porteur->setAutoFillBackground(false);
 
-    barre_ = new BarreCompacte(titreCompact_, 0, corps_);
     porteFlottant_ = new QWidget(corps_);
     rangeeNue(porteFlottant_, 0);
 
@@ -253,10 +252,16 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
         actions_->setParent(this);
     if (flottant_)
         flottant_->setParent(this);
-    presenter(false);
-    presente_ = false;
+    // Présenté dès que la colonne est connue (au polissage au plus tard) : la
+    // disposition qui ne sert pas ne se bâtit ni ne se mesure.
     Chrome::suivre(this, [this](const Chrome::Valeurs& v) { presenter(v.colonneDeDetail); });
     setAccessibleName(titre_);
+}
+
+BarreCompacte* EcranRacineFlottant::barreCompacte() const {
+    if (!barre_)
+        barre_ = new BarreCompacte(titreCompact_, 0, corps_);
+    return barre_;
 }
 
 void EcranRacineFlottant::presenter(bool enDetail) {
@@ -298,7 +303,8 @@ void EcranRacineFlottant::presenter(bool enDetail) {
                 w->show();
         bande_->setVisible(!colonneDuDetail_);
         grandTitre_->hide();
-        barre_->hide();
+        if (barre_)
+            barre_->hide();
         porteFlottant_->hide();
         reserve_->setFixedHeight(0);
         redefinirLargeurLisible(porteColonne_, colonneDuDetail_.value_or(largeurLisible),
@@ -325,7 +331,7 @@ void EcranRacineFlottant::presenter(bool enDetail) {
         }
         bande_->hide();
         grandTitre_->show();
-        barre_->show();
+        barreCompacte()->show();
         porteFlottant_->setVisible(flottant_ != nullptr);
         reserve_->setFixedHeight(int(reserveBasse_));
     }
@@ -334,6 +340,13 @@ void EcranRacineFlottant::presenter(bool enDetail) {
 
 void EcranRacineFlottant::definirColonneDuDetail(double largeur) {
     colonneDuDetail_ = largeur;
+    representer();
+}
+
+void EcranRacineFlottant::representer() {
+    // Pas encore présenté : la première présentation lira ce qui vient de changer.
+    if (!presente_)
+        return;
     presente_ = false;
     presenter(enDetail_);
 }
@@ -360,8 +373,7 @@ void EcranRacineFlottant::definirPiedDuDetail(QWidget* pied, double margeBasse) 
     }
     pied->setParent(corps_);
     pied->installEventFilter(this);
-    presente_ = false;
-    presenter(enDetail_);
+    representer();
 }
 
 int EcranRacineFlottant::reserveDuBas() const {
@@ -401,19 +413,20 @@ void EcranRacineFlottant::placerLePied() {
 void EcranRacineFlottant::placerSurcouches() {
     const QRect r = corps_->rect();
     defilement_->setGeometry(r);
-    if (!enDetail_) {
+    if (!enDetail_ && presente_) {
+        BarreCompacte* barre = barreCompacte();
         const double o = compacte();
-        barre_->definirOpacite(o);
+        barre->definirOpacite(o);
         // Les actions passent dans la barre compacte quand elle prend les clics.
         if (actions_) {
             auto* fente = grandTitre_->findChild<QWidget*>(QStringLiteral("fenteActions"));
-            QWidget* cible = barre_->accepteLesClics() ? barre_->actions() : fente;
+            QWidget* cible = barre->accepteLesClics() ? barre->actions() : fente;
             if (actions_->parentWidget() != cible) {
                 actions_->setParent(cible);
                 cible->layout()->addWidget(actions_);
                 actions_->show();
-                if (cible == barre_->actions()) {
-                    barre_->definirOpacite(o);
+                if (cible == barre->actions()) {
+                    barre->definirOpacite(o);
                 } else {
                     // Revenues dans la rangée du titre, elles reprennent les clics.
                     actions_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -422,9 +435,9 @@ void EcranRacineFlottant::placerSurcouches() {
                 }
             }
         }
-        const int hb = barre_->sizeHint().height();
-        barre_->setGeometry(0, 0, r.width(), std::max(hb, barre_->minimumHeight()));
-        barre_->raise();
+        const int hb = barre->sizeHint().height();
+        barre->setGeometry(0, 0, r.width(), std::max(hb, barre->minimumHeight()));
+        barre->raise();
         if (porteFlottant_->isVisibleTo(this)) {
             const int hf = porteFlottant_->sizeHint().height();
             porteFlottant_->setGeometry(0, r.height() - hf, r.width(), hf);
@@ -445,14 +458,16 @@ void EcranRacineFlottant::definirTitreCompact(const QString& titre) {
         return;
     titreCompact_ = titre;
     titreGrand_->setText(titreCompact_);
-    barre_->titre()->setText(titreCompact_);
+    if (barre_)
+        barre_->titre()->setText(titreCompact_);
     ajusterGrandTitre();
 }
 
 void EcranRacineFlottant::ajusterGrandTitre() {
     // Deux lignes au plus : le titre rétrécit jusqu'à 0,7 de sa taille, puis s'abrège.
+    // Dans la colonne de détail, il est caché : il s'ajuste en revenant.
     const int largeur = titreGrand_->width();
-    if (largeur <= 0)
+    if (largeur <= 0 || enDetail_ || !presente_)
         return;
     QFont f = Typographie::titraille(30);
     const double base = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();

@@ -87,7 +87,8 @@ public:
     double decalage() const { return decalage_; }
     double compacte() const { return Defilement::compacte(decalage_); }
     EnteteEcran* entete() const { return entete_; }
-    BarreCompacte* barreCompacte() const { return barre_; }
+    // Bâtie à la première disposition compacte (ou à cette demande).
+    BarreCompacte* barreCompacte() const;
     QWidget* grandTitre() const { return grandTitre_; }
     Texte* titreGrand() const { return titreGrand_; }
     QScrollArea* defilement() const { return defilement_; }
@@ -117,6 +118,7 @@ protected:
 
 private:
     void presenter(bool enDetail);
+    void representer();
     void placerSurcouches();
     void ajusterGrandTitre();
     QString titre_;
@@ -136,7 +138,7 @@ private:
     QVBoxLayout* colonne_;
     EnteteEcran* entete_ = nullptr;
     QWidget* porteActions_ = nullptr;
-    BarreCompacte* barre_ = nullptr;
+    mutable BarreCompacte* barre_ = nullptr;
     QWidget* grandTitre_ = nullptr;
     Texte* titreGrand_ = nullptr;
     QWidget* bande_ = nullptr;

@@ -31,7 +31,9 @@ void DetailLateral::montrer(const DestinationLaterale& d, const QList<PieceJoint
     montre_ = true;
     identite_ = nouvelle;
     pieces_ = conversation ? piecesInitiales : QList<PieceJointe>{};
-    QWidget* ecran = session_ ? EcransDeDestination::ecran(d, *session_, pieces_) : EcransDeDestination::provisoire(d);
+    // Bâti dans la colonne : il s'y présente d'emblée, sans passer par la disposition compacte.
+    QWidget* ecran =
+        session_ ? EcransDeDestination::ecran(d, *session_, pieces_, this) : EcransDeDestination::provisoire(d, this);
     auto* pile = new PileDeNavigation(ecran, false, this);
     porte_->addWidget(pile);
     delete pile_;

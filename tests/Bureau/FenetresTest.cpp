@@ -55,6 +55,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <cmath>
+#include <utility>
 
 #include <memory>
 
@@ -533,6 +534,40 @@ TEST(PremiereImage, lActionPartALImageOuApresLaPatience) {
         }
         tourDeBoucle();
         EXPECT_EQ(parties, 1);
+    }
+}
+
+// Ce qui entre dans la file pendant que la fenêtre peint (une réponse du
+// service) passe avant l'action, sauf quand l'image est guettée devant la file.
+TEST(PremiereImage, devantLaFileLActionDevanceCeQuiAttendaitDansLaFile) {
+    struct PosteAuDessin : QObject {
+        std::function<void()> poster;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::UpdateRequest && poster)
+                std::exchange(poster, nullptr)();
+            return false;
+        }
+    };
+    for (const bool devant : {false, true}) {
+        QWidget fenetre;
+        fenetre.resize(240, 120);
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        tourDeBoucle();
+        QStringList ordre;
+        new PremiereImage(&fenetre, {}, [&] { ordre << u"action"_qs; }, devant);
+        // Posé après l'image guettée, ce filtre voit la demande de dessin avant elle.
+        PosteAuDessin filtre;
+        filtre.poster = [&] {
+            QMetaObject::invokeMethod(&fenetre, [&] { ordre << u"attente"_qs; }, Qt::QueuedConnection);
+        };
+        fenetre.installEventFilter(&filtre);
+        fenetre.windowHandle()->installEventFilter(&filtre);
+        fenetre.update();
+        ASSERT_TRUE(Tests::attendreQue([&] { return ordre.size() == 2; }, 3 * PremiereImage::patienceMs))
+            << devant;
+        EXPECT_EQ(ordre, devant ? (QStringList{u"action"_qs, u"attente"_qs}) : (QStringList{u"attente"_qs, u"action"_qs}))
+            << ordre.join(u' ').toStdString();
     }
 }
 
