@@ -15,6 +15,7 @@
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/PileDeNavigation.h"
 #include "UI/Composants/Champs.h"
+#include "UI/Composants/Texte.h"
 #include "UI/RechercheGlobaleView/RechercheGlobaleView.h"
 #include <qcoro/qcorotask.h>
 
@@ -55,11 +56,14 @@ std::string magasin(const char* prefixe, const char* titre) {
     return t.dump();
 }
 
-// Note l'instant où une rangée de résultat a été peinte.
+// Note l'instant où le titre d'une rangée de résultat a été peint : une rangée
+// peinte avant que la zone défilante ne reprenne sa hauteur, écrasée, ne
+// montre pas encore son titre.
 struct Guetteur final : QObject {
     bool peinte = false;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && qobject_cast<LigneRechercheGlobale*>(o))
+        if (e->type() == QEvent::Paint && o->objectName() == u"titre" && qobject_cast<Texte*>(o) &&
+            qobject_cast<LigneRechercheGlobale*>(o->parent()) && static_cast<QWidget*>(o)->height() > 0)
             peinte = true;
         return false;
     }

@@ -33,9 +33,10 @@ void MoteurRechercheGlobale::changer(const QString& texte, API* api) {
         return;
     }
     contenuEnCours_ = true;
-    emit change();
+    // Les attentes partent de la frappe, avant que l'écran ne se refasse.
     lancer(EtapeRecherche::titres, question_, jeton_, api, kAttenteTitresMs, tacheTitres_->nouveau());
     lancer(EtapeRecherche::contenu, question_, jeton_, api, kAttenteContenuMs, tacheContenu_->nouveau());
+    emit change();
 }
 
 void MoteurRechercheGlobale::valider(API* api) {

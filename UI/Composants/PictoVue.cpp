@@ -55,11 +55,70 @@ void PictoVue::dessiner(QPainter& p, Picto picto, QPointF origine, double taille
     p.restore();
 }
 
+namespace {
+
+// Le tracé d'un pictogramme rendu une fois par (pictogramme, taille, couleur,
+// échelle de l'écran, origine), sur un fond transparent, puis posé par
+// « source sur » : au bord du trait, un ou deux niveaux sur 255 d'écart avec le
+// tracé direct (l'arrondi de l'image intermédiaire).
+struct CleDuRendu {
+    Picto picto;
+    double taille;
+    QRgb couleur;
+    double echelle;
+    QSize cadre;
+    QPointF origine;
+    bool operator==(const CleDuRendu&) const = default;
+};
+
+size_t qHash(const CleDuRendu& c, size_t graine = 0) {
+    return qHashMulti(graine, int(c.picto), c.taille, c.couleur, c.echelle, c.cadre.width(), c.cadre.height(),
+                      c.origine.x(), c.origine.y());
+}
+
+constexpr qsizetype kRendusRetenus = 256;
+
+QHash<CleDuRendu, QPixmap>& rendus() {
+    static QHash<CleDuRendu, QPixmap> r;
+    return r;
+}
+
+// Seul un peintre qui ne fait que déplacer d'un nombre entier de pixels (à
+// l'échelle entière de l'écran), sans opacité ni autre composition, peut poser
+// l'image à la place du tracé.
+bool poseFidele(const QPainter& p, double echelle) {
+    const QTransform t = p.deviceTransform();
+    return echelle == std::trunc(echelle) && t.type() <= QTransform::TxScale && t.m11() == echelle &&
+           t.m22() == echelle && t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy()) && p.opacity() == 1 &&
+           p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+}  // namespace
+
 void PictoVue::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor c =
         couleur_ ? *couleur_ : Theme::avecOpacite(Theme::couleur(role_.value_or(&Palette::encre), this), opacite_);
-    dessiner(p, picto_, QPointF((width() - taille_) / 2, (height() - taille_) / 2), taille_, c);
+    const QPointF origine((width() - taille_) / 2, (height() - taille_) / 2);
+    const double echelle = p.device()->devicePixelRatioF();
+    if (!poseFidele(p, echelle)) {
+        dessiner(p, picto_, origine, taille_, c);
+        return;
+    }
+    const CleDuRendu cle{picto_, taille_, c.rgba(), echelle, size(), origine};
+    auto it = rendus().constFind(cle);
+    if (it == rendus().cend()) {
+        QPixmap image(size() * int(echelle));
+        image.setDevicePixelRatio(echelle);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        dessiner(q, picto_, origine, taille_, c);
+        q.end();
+        if (rendus().size() >= kRendusRetenus)
+            rendus().clear();
+        it = rendus().insert(cle, image);
+    }
+    p.drawPixmap(0, 0, *it);
 }
 
 // ---- Images modèles ----

@@ -269,6 +269,13 @@ void RechercheGlobaleView::refaire() {
         colonne_->addWidget(nouveau);
     }
     contenu_ = nouveau;
+    // Montré au tour suivant, le contenu se poserait dans la hauteur d'avant de
+    // la zone défilante et se peindrait une fois écrasé : il se montre ici, et
+    // ses ancêtres se reposent avant la peinture.
+    if (colonne_->parentWidget()->isVisible()) {
+        nouveau->show();
+        ColonneDeRangees::reposerLesAncetres(nouveau, passage_);
+    }
 }
 
 QWidget* RechercheGlobaleView::indicateur() {

@@ -10,6 +10,7 @@
 #include "Core/Modeles/Recherche/RechercheGlobale.h"
 #include "Core/Modeles/Recherche/ResultatsRecherche.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/ColonneDeRangees.h"
 #include "UI/Composants/Liaison.h"
 
 #include <QtCore/QPointer>
@@ -123,6 +124,7 @@ private:
     QList<RangeeAVenir> rangeesAVenir_;
     int tirageDesRangees_ = 0;
     QDateTime maintenantDesRangees_;
+    PassageDesAncetres passage_;
     QPointer<QWidget> pousse_;
     Liaison<std::optional<GeneratedFile>> fichier_{std::nullopt};
     FeuilleLiee* feuille_ = nullptr;
