@@ -112,8 +112,12 @@ void EchoMaison::traiterBloc(std::span<float> moi, std::optional<std::span<const
             historique_.lire(retard, reference_);
             porte_.amorcer(etatTraitement_.gain(), estimateur_.rapportPuissance());
             if (etatTraitement_.stable() && !suspendu && pas_ == FiltreEcho::kPas && moiEntier) {
+                // Le filtre attend l'écho du gain linéaire du couplage : le
+                // rapport de puissance compte aussi la voix d'ici, et pendant
+                // qu'elle parle avec les autres le filtre apprendrait à plein
+                // pas à la retirer.
                 const float g = etatTraitement_.gain();
-                const float rapport = estimateur_.rapportPuissance().value_or(g * g);
+                const float rapport = g * g;
                 // Le filtre voit chaque bloc : neuf, il apprend d'abord la
                 // pièce sur la dernière seconde ; repris après des blocs où il
                 // n'a pas servi, il les rattrape, dans l'ordre.

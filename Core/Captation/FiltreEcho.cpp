@@ -19,6 +19,9 @@ constexpr float kLissagePuissance = 0.85f;
 constexpr double kDivergence = 4;
 constexpr double kPartDivergence = 0.1;
 constexpr double kLissageEnergies = 0.7;
+// Un micro qui a moins du centième de l'écho que le couplage attend n'entend
+// pas les autres (un bloc perdu en chemin, un micro coupé).
+constexpr double kMicroSourd = 0.01;
 
 double energie(std::span<const float> x) {
     double s = 0;
@@ -169,21 +172,37 @@ void FiltreEcho::traiter(std::span<const float> moi, std::span<const float> refe
         return;
     }
 
+    // Le filtre n'ajoute jamais au micro : un bloc qu'il rendrait plus fort
+    // passe tel quel (il apprend quand même de son erreur), et un micro sourd
+    // aux autres ne reçoit pas l'écho prédit à l'envers.
+    const auto garderLeMicro = [&] {
+        if (energieErreur > energieMoi)
+            std::copy(moi.begin(), moi.end(), net.begin());
+    };
+
     // Le pas : entier tant que l'erreur n'a pas plus que l'écho attendu (le
     // couplage, ou ce que le filtre prédit déjà), réduit au carré du rapport
-    // au-delà.
-    if (rapportCouplage <= 0 || energieRef <= double(kPas) * 1e-10 || pas_ <= 0)
+    // au-delà. Un micro sourd n'apprend rien : son erreur n'est que l'écho
+    // prédit, qui désapprendrait la pièce.
+    const double attenduDuCouplage = double(rapportCouplage) * energieRef;
+    if (rapportCouplage <= 0 || energieRef <= double(kPas) * 1e-10 || pas_ <= 0 ||
+        energieMoi < kMicroSourd * attenduDuCouplage) {
+        garderLeMicro();
         return;
-    const double attendu = std::max(echoPredit, double(rapportCouplage) * energieRef);
+    }
+    const double attendu = std::max(echoPredit, attenduDuCouplage);
     const double r = energieErreur > kFltMin ? std::min(1.0, attendu / energieErreur) : 1.0;
     const float mu = pas_ * float(r * r);
-    if (mu <= 0)
+    if (mu <= 0) {
+        garderLeMicro();
         return;
+    }
 
     // Le spectre de l'erreur, à la fin d'une trame de zéros.
     std::fill(cadre_.begin(), cadre_.end() - kPas, 0.0f);
     std::copy(net.begin(), net.end(), cadre_.end() - kPas);
     fft_->avant(cadre_.data(), erreurRe_.data(), erreurIm_.data());
+    garderLeMicro();
 
     // Normalisation par case : la puissance des autres sur toute la longueur
     // du filtre, plus sa moyenne sur les cases. Sans ce plancher, les cases

@@ -19,6 +19,9 @@ double bark(double f) {
 }
 constexpr double kBark8000 = 21.275321287931146;
 
+// Un gain brut d'au moins 0,995 : l'écho prédit est à 26 dB sous la bande.
+constexpr float kGainSansEcho = 0.995f;
+
 }  // namespace
 
 PorteSpectrale::PorteSpectrale(const ReglagesPorte& reglages) : reglages_(reglages) {
@@ -227,7 +230,11 @@ float PorteSpectrale::traiter(std::span<float> moi, std::span<const float> refer
                 g = std::clamp(1 - reglages_.beta * echo / puissanceMoi_[b], gainMin_, 1.0f);
             // Le gain tombe d'un coup à l'arrivée de l'écho et ne remonte
             // que lissé : l'attaque d'une syllabe des autres ne passe pas.
-            gainLisse_[b] = std::min(g, reglages_.lissageGain * gainLisse_[b] + (1 - reglages_.lissageGain) * g);
+            // Une bande que l'écho ne touche presque plus remonte d'un coup :
+            // l'attaque de la voix d'ici qui suit l'écho passe.
+            gainLisse_[b] = g >= kGainSansEcho
+                                ? g
+                                : std::min(g, reglages_.lissageGain * gainLisse_[b] + (1 - reglages_.lissageGain) * g);
         } else {
             gainLisse_[b] = 1;
         }

@@ -285,6 +285,50 @@ TEST(EchoMaison, LeFiltreGardeSaPieceTantQueLeRetardBougePeu) {
     }
 }
 
+// Quelqu'un parle ici (un son pur, une seconde toutes les deux) par-dessus une
+// salve des autres sur deux : le rapport de puissance du couplage compte aussi
+// cette voix. Le filtre ne la prend pas pour de l'écho : pendant l'écho elle
+// passe comme seule, et l'écho seul reste retiré.
+TEST(EchoMaison, LaVoixDIciPendantLEchoPasseCommeSeule) {
+    EchoMaison e(ReglagesCouplage{}, ReglagesPorte{}, nullptr);
+    e.reinitialiser(contexteAvec(kPaireA));
+    const std::size_t n = 16 * 16000;
+    const auto eux = Essais::salves(n, 12, 0.5, 0.5);
+    auto moi = Essais::retarde(eux, 1600, 0.3f);
+    Essais::ajouter(moi, Essais::bruit(n, 13, 0.0003f));
+    const auto son = Essais::sinus(n, 1000, 0.1f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t phase = i % 32000;
+        if (phase >= 9600 && phase < 25600)
+            moi[i] += son[i];
+    }
+    std::optional<double> stable;
+    const auto sortie = mener(e, moi, &eux, 0, [&](EchoMaison& m) {
+        if (!stable && m.etatTraitement().estPresent() && m.etatTraitement().stable())
+            stable = double(m.historique().total()) / 16000;
+        return false;
+    });
+    ASSERT_TRUE(stable);
+    // Fenêtres de 0,4 s, la sortie ayant un bloc de retard sur le micro.
+    const auto fenetre = [](const std::vector<float>& x, double de, std::size_t retard) {
+        return std::span(x).subspan(std::size_t(de * 16000) + retard, 6400);
+    };
+    int periodes = 0;
+    for (double periode = 0; periode + 4 <= 16; periode += 2) {
+        if (periode < *stable + 1)
+            continue;
+        const double seule = Essais::amplitudeA(fenetre(sortie, periode + 0.65, 160), 1000);
+        const double pendant = Essais::amplitudeA(fenetre(sortie, periode + 1.15, 160), 1000);
+        EXPECT_LT(std::fabs(20 * std::log10(pendant / seule)), 1.0) << "période à " << periode << " s";
+        // L'écho seul de la salve qui suit.
+        const double baisse =
+            Essais::niveauDB(fenetre(sortie, periode + 2.15, 160)) - Essais::niveauDB(fenetre(moi, periode + 2.15, 0));
+        EXPECT_LT(baisse, -45.0) << "période à " << periode << " s";
+        ++periodes;
+    }
+    EXPECT_GE(periodes, 3);
+}
+
 TEST(EchoMaison, RetourSurUnePaireDepuisLaMemoire) {
     auto memoire = std::make_shared<MemoireEssai>();
     memoire->contenu["micro-a|sortie-a"] = CouplageMemorise{0.12, 0.3f, 0.09f, QDateTime::currentDateTimeUtc()};

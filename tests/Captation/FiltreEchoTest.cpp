@@ -133,6 +133,26 @@ TEST(FiltreEcho, UnFiltreQuiAjouteRepartDeZero) {
     EXPECT_LT(s, 0.01 * 0.3 * 0.3);
 }
 
+// Des blocs du micro perdus en chemin (des zéros) pendant que les autres
+// parlent sortent muets, sans l'écho prédit à l'envers, et la pièce apprise
+// reste : l'écho qui suit est retiré comme avant.
+TEST(FiltreEcho, DesBlocsMuetsDuMicroSortentMuetsEtLaPieceReste) {
+    for (const std::size_t blocs : {1, 3}) {
+        const std::size_t n = 3 * 16000, trou = 2 * 16000;
+        const auto eux = Essais::bruit(n, 8);
+        auto moi = convoluer(eux, piece(32));
+        std::fill(moi.begin() + long(trou), moi.begin() + long(trou + blocs * 160), 0.0f);
+        FiltreEcho f;
+        const auto net = passer(f, moi, eux);
+        float pic = 0;
+        for (std::size_t i = trou; i < trou + blocs * 160; ++i)
+            pic = std::max(pic, std::fabs(net[i]));
+        EXPECT_EQ(pic, 0.0f) << blocs;
+        const double apres = double(trou + blocs * 160) / 16000;
+        EXPECT_LT(niveau(net, apres, apres + 0.2) - niveau(moi, apres, apres + 0.2), -30.0) << blocs;
+    }
+}
+
 // Sans rapport de couplage ni son des autres, il n'apprend rien ; un bloc
 // d'une autre taille passe tel quel ; oublier efface la pièce.
 TEST(FiltreEcho, NApprendQuAvecLesAutresEtOublie) {

@@ -203,6 +203,41 @@ TEST(PorteSpectrale, LAttaqueDeLEchoNePassePas) {
     EXPECT_LT(baisse, -20.0);
 }
 
+// La voix d'ici commence quand l'écho cesse : dans une bande où l'écho prédit
+// n'est presque plus rien, le gain remonte d'un coup et l'attaque de la voix
+// passe. Une bande que l'écho touche encore ne remonte que lissée.
+TEST(PorteSpectrale, LaVoixQuiSuitLEchoPasseDesSonAttaque) {
+    const struct {
+        const char* nom;
+        bool echoContinue;
+        float voix;
+        double minDB, maxDB;  // les 20 premières ms de la voix, contre elle
+    } cas[] = {
+        {"l'écho cesse", false, 0.3f, -1.0, 0.5},
+        {"l'écho continue, 10 dB sous la voix dans sa bande", true, 0.03f, -60.0, -3.0},
+    };
+    for (const auto& c : cas) {
+        PorteSpectrale p(ReglagesPorte{});
+        p.amorcer(0.5f, 0.25f);
+        p.gelerAdaptation(1000);
+        const std::size_t debut = 8000;
+        auto ref = Essais::bruit(16000, 15);
+        if (!c.echoContinue)
+            std::fill(ref.begin() + debut, ref.end(), 0.0f);
+        auto moi = Essais::retarde(ref, 0, 0.5f);
+        Essais::ajouter(moi, Essais::bruit(moi.size(), 16, 0.0003f));
+        auto voix = Essais::sinus(moi.size(), 1000, c.voix);
+        std::fill(voix.begin(), voix.begin() + debut, 0.0f);
+        Essais::ajouter(moi, voix);
+        const auto sortie = passer(p, moi, ref, [](std::size_t) { return true; });
+        // La sortie a 160 échantillons de retard (un nombre entier de périodes).
+        const double garde =
+            20 * std::log10(Essais::amplitudeA(std::span(sortie.sortie).subspan(debut + 160, 320), 1000) / c.voix);
+        EXPECT_GT(garde, c.minDB) << c.nom;
+        EXPECT_LT(garde, c.maxDB) << c.nom;
+    }
+}
+
 // Avec le bloc net (le micro moins l'écho qu'un filtre a déjà retiré), la
 // porte qui agit en tire sa sortie mais juge l'écho sur le micro tel qu'il est
 // entré ; au repos elle laisse passer le micro, pas le bloc net.
