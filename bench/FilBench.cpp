@@ -9,7 +9,9 @@
 // par la fenêtre montrée là où elle a changé (le chemin de l'écran), contre
 // setHtml, mise en page et peinture. Un morceau de réponse : la même réponse
 // en cours grandie de 200 caractères à chaque tour, appliquée comme un rechargement du
-// sondage (toute la liste reposée par identifiant, le décodage exclu), mise en
+// sondage (toute la liste reposée par identifiant, le décodage exclu ; chaque
+// rangée lit son message dans la liste relue, que le lot garde, la réponse en
+// cours son texte à part, comme la discussion), mise en
 // page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
 // à 500 messages. Le sondage d'un fil inchangé : ses messages relus (le récit
 // de chaque réponse avec des identités neuves) comparés à ceux montrés, champ à
@@ -53,20 +55,29 @@ QString reponse(int n) {
                           "| Étape | Responsable | Échéance |\n|---|---|---|\n| Salle | Zoé | 8 janvier |\n"
                           "| Accès | Yves | 10 janvier |\n\nBon courage pour la suite, et n'hésitez pas à revenir "
                           "vers moi si un point reste flou.")
-        .arg(n);
+        .arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// Les messages du fil ; le dernier est la réponse en cours.
+// Les messages du fil ; le dernier est la réponse en cours (`fil` le met à part).
 QList<Message> messages(int n) {
     QList<Message> l;
     for (int i = 0; i < n; ++i) {
         Message m;
         m.id = QStringLiteral("m%1").arg(i);
         m.role = i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant");
-        m.content = i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i) : reponse(i);
+        // Les numéros sur trois chiffres : les fils de 50 et de 500 montrent au bas autant de texte.
+        m.content = i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i, 3, 10, QLatin1Char('0'))
+                               : reponse(i);
         l << m;
     }
     return l;
+}
+
+// Les messages enregistrés d'un fil de `n` messages, et le texte de sa réponse en cours.
+std::pair<QList<Message>, QString> fil(int n) {
+    QList<Message> l = messages(n);
+    const QString enCours = l.takeLast().content;
+    return {l, enCours};
 }
 
 QString html(const QString& markdown) {
@@ -122,37 +133,41 @@ struct Colonne {
         liste->rendreParesseuse({&zone, 900, {}});
         exposer(zone);
     }
+    // Une rangée : le message qu'elle lit dans la liste relue, ou la réponse en cours.
     struct Rangee {
-        Message message;
-        bool enCours;
+        const Message* lu;
+        bool enCours() const { return lu == nullptr; }
     };
-    static ContenuDeReponse contenu(const Message& m) {
+    ContenuDeReponse contenuEnCours() const {
         ContenuDeReponse c;
-        c.texte = m.content;
+        c.texte = enCours;
         return c;
     }
     // Un rechargement : chaque rangée se compare à son message, la réponse en cours se met à jour.
-    void poser(const QList<Message>& l) {
+    void poser(const QList<Message>& lus, const QString& texteEnCours) {
+        enCours = texteEnCours;
         QList<Rangee> rangees;
-        rangees.reserve(l.size());
-        for (qsizetype i = 0; i < l.size(); ++i)
-            rangees.emplaceBack(l[i], i == l.size() - 1);
+        rangees.reserve(lus.size() + 1);
+        for (const Message& m : lus)
+            rangees.emplaceBack(&m);
+        rangees.emplaceBack(nullptr);
+        static const QString cleEnCours = QStringLiteral("en-cours");
         liste->poserPlusTard(
-            rangees, [](const Rangee& r) { return r.enCours ? QStringLiteral("en-cours") : r.message.id; },
-            [](const Rangee& r) -> QWidget* {
-                if (r.enCours)
-                    return new CorpsDeReponse(contenu(r.message), VarianteDuFil::ecran, nullptr, {}, nullptr);
-                auto* v = new MessageVue(r.message, {}, VarianteDuFil::ecran, nullptr, nullptr);
-                v->setProperty("texte", r.message.content);
+            rangees, [](const Rangee& r) -> const QString& { return r.enCours() ? cleEnCours : r.lu->id; },
+            [this, lus](const Rangee& r) -> QWidget* {
+                if (r.enCours())
+                    return new CorpsDeReponse(contenuEnCours(), VarianteDuFil::ecran, nullptr, {}, nullptr);
+                auto* v = new MessageVue(*r.lu, {}, VarianteDuFil::ecran, nullptr, nullptr);
+                v->setProperty("texte", r.lu->content);
                 return v;
             },
-            [](const Rangee& r) { return r.message.estDeLUtilisateur() ? 76 : 600; },
-            [](QWidget* w, const Rangee& r) {
-                if (r.enCours) {
-                    static_cast<CorpsDeReponse*>(w)->mettreAJour(contenu(r.message));
+            [](const Rangee& r) { return r.enCours() || !r.lu->estDeLUtilisateur() ? 600 : 76; },
+            [this](QWidget* w, const Rangee& r) {
+                if (r.enCours()) {
+                    static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours());
                     return true;
                 }
-                return w->property("texte").toString() == r.message.content;
+                return w->property("texte").toString() == r.lu->content;
             });
     }
     // Au bas, comme l'ancrage l'y amène dans la même relecture (les dispositions
@@ -166,6 +181,7 @@ struct Colonne {
     QScrollArea zone;
     QBoxLayout* colonne;
     std::unique_ptr<ListeACles> liste;
+    QString enCours;
 };
 
 struct Navigateur {
@@ -184,10 +200,10 @@ struct Navigateur {
 std::map<std::string, double> temps;
 
 void ouvertureFil(benchmark::State& etat) {
-    const QList<Message> l = messages(int(etat.range(0)));
+    const auto [l, enCours] = fil(int(etat.range(0)));
     for (auto _ : etat) {
         auto c = std::make_unique<Colonne>();
-        c->poser(l);
+        c->poser(l, enCours);
         c->peindreLeBas();
         // La colonne se défait hors mesure.
         etat.PauseTiming();
@@ -212,22 +228,19 @@ void ouvertureNavigateur(benchmark::State& etat) {
 // revient hors mesure à son état de départ, quelle que soit sa taille, et le
 // nombre de tours ne change pas ce qui est mesuré.
 void morceauFil(benchmark::State& etat) {
-    QList<Message> l = messages(int(etat.range(0)));
-    const QString depart = l.last().content;
+    const auto [l, depart] = fil(int(etat.range(0)));
     Colonne c;
-    c.poser(l);
+    c.poser(l, depart);
     c.peindreLeBas();
     const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
                                            "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
                                 .leftJustified(200, u'.');
     for (auto _ : etat) {
         etat.PauseTiming();
-        l.last().content = depart;
-        c.poser(l);
+        c.poser(l, depart);
         c.peindreLeBas();
         etat.ResumeTiming();
-        l.last().content = depart + morceau;
-        c.poser(l);
+        c.poser(l, depart + morceau);
         c.peindreLeBas();
     }
 }
@@ -267,12 +280,12 @@ constexpr int pasDeRemontee = 400;
 std::map<std::string, double> pas;
 
 void remonteeFil(benchmark::State& etat) {
-    const QList<Message> l = messages(500);
+    const auto [l, enCours] = fil(500);
     int n = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
         auto c = std::make_unique<Colonne>();
-        c->poser(l);
+        c->poser(l, enCours);
         c->peindreLeBas();
         etat.ResumeTiming();
         QScrollBar* barre = c->zone.verticalScrollBar();
