@@ -38,9 +38,12 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -227,14 +230,15 @@ void ouvertureNavigateur(benchmark::State& etat) {
 // Un seul morceau mesuré par tour, sur la même réponse en cours : le fil
 // revient hors mesure à son état de départ, quelle que soit sa taille, et le
 // nombre de tours ne change pas ce qui est mesuré.
+const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
+                                       "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
+                            .leftJustified(200, u'.');
+
 void morceauFil(benchmark::State& etat) {
     const auto [l, depart] = fil(int(etat.range(0)));
     Colonne c;
     c.poser(l, depart);
     c.peindreLeBas();
-    const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
-                                           "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
-                                .leftJustified(200, u'.');
     for (auto _ : etat) {
         etat.PauseTiming();
         c.poser(l, depart);
@@ -243,6 +247,45 @@ void morceauFil(benchmark::State& etat) {
         c.poser(l, depart + morceau);
         c.peindreLeBas();
     }
+}
+
+// Le morceau à 50 et à 500 messages jugé tour à tour : à chaque tour, un
+// morceau appliqué à l'un puis à l'autre fil (l'ordre alterne), chacun
+// chronométré, chaque fil remis hors mesure ; chaque côté pris à sa médiane.
+// Une charge qui varie d'un instant à l'autre pèse des deux côtés.
+double rapportTourATour = 0;
+
+double mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void morceauTourATour(benchmark::State& etat) {
+    struct Cote {
+        std::pair<QList<Message>, QString> donnees;
+        std::unique_ptr<Colonne> colonne;
+        std::vector<double> temps;
+        void appliquer() {
+            colonne->poser(donnees.first, donnees.second);
+            colonne->peindreLeBas();
+            const auto debut = std::chrono::steady_clock::now();
+            colonne->poser(donnees.first, donnees.second + morceau);
+            colonne->peindreLeBas();
+            temps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+        }
+    };
+    Cote a{fil(50), std::make_unique<Colonne>(), {}}, b{fil(500), std::make_unique<Colonne>(), {}};
+    for (Cote* c : {&a, &b}) {
+        c->colonne->poser(c->donnees.first, c->donnees.second);
+        c->colonne->peindreLeBas();
+    }
+    bool dAbord50 = true;
+    for (auto _ : etat) {
+        (dAbord50 ? a : b).appliquer();
+        (dAbord50 ? b : a).appliquer();
+        dAbord50 = !dAbord50;
+    }
+    rapportTourATour = mediane(b.temps) / std::max(1e-12, mediane(a.temps));
 }
 
 void morceauNavigateur(benchmark::State& etat) {
@@ -392,6 +435,7 @@ BENCHMARK(ouvertureFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ouvertureNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(morceauTourATour)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -414,7 +458,8 @@ int main(int argc, char** argv) {
                     n, o, dire(o <= 3), m, dire(m <= 2));
     }
     const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
-    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s)\n", r, dire(r <= 1.0));
+    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s) ; tour à tour : %.3f (%s)\n", r, dire(r <= 1.0),
+                rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0));
     const auto parPas = [&](const char* nom) {
         const std::string s = std::string(nom) + "/500";
         return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);
