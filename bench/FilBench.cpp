@@ -9,7 +9,9 @@
 // par la fenêtre montrée là où elle a changé (le chemin de l'écran), contre
 // setHtml, mise en page et peinture. Un morceau de réponse : la même réponse
 // en cours grandie de 200 caractères à chaque tour, appliquée comme un rechargement du
-// sondage (toute la liste reposée par identifiant, le décodage exclu), mise en
+// sondage (toute la liste reposée par identifiant, le décodage exclu ; chaque
+// rangée lit son message dans la liste relue, que le lot garde, la réponse en
+// cours son texte à part, comme la discussion), mise en
 // page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
 // à 500 messages. Le sondage d'un fil inchangé : ses messages relus (le récit
 // de chaque réponse avec des identités neuves) comparés à ceux montrés, champ à
@@ -36,9 +38,12 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,20 +58,29 @@ QString reponse(int n) {
                           "| Étape | Responsable | Échéance |\n|---|---|---|\n| Salle | Zoé | 8 janvier |\n"
                           "| Accès | Yves | 10 janvier |\n\nBon courage pour la suite, et n'hésitez pas à revenir "
                           "vers moi si un point reste flou.")
-        .arg(n);
+        .arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// Les messages du fil ; le dernier est la réponse en cours.
+// Les messages du fil ; le dernier est la réponse en cours (`fil` le met à part).
 QList<Message> messages(int n) {
     QList<Message> l;
     for (int i = 0; i < n; ++i) {
         Message m;
         m.id = QStringLiteral("m%1").arg(i);
         m.role = i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant");
-        m.content = i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i) : reponse(i);
+        // Les numéros sur trois chiffres : les fils de 50 et de 500 montrent au bas autant de texte.
+        m.content = i % 2 == 0 ? QStringLiteral("Question %1 sur le déménagement ?").arg(i, 3, 10, QLatin1Char('0'))
+                               : reponse(i);
         l << m;
     }
     return l;
+}
+
+// Les messages enregistrés d'un fil de `n` messages, et le texte de sa réponse en cours.
+std::pair<QList<Message>, QString> fil(int n) {
+    QList<Message> l = messages(n);
+    const QString enCours = l.takeLast().content;
+    return {l, enCours};
 }
 
 QString html(const QString& markdown) {
@@ -122,37 +136,41 @@ struct Colonne {
         liste->rendreParesseuse({&zone, 900, {}});
         exposer(zone);
     }
+    // Une rangée : le message qu'elle lit dans la liste relue, ou la réponse en cours.
     struct Rangee {
-        Message message;
-        bool enCours;
+        const Message* lu;
+        bool enCours() const { return lu == nullptr; }
     };
-    static ContenuDeReponse contenu(const Message& m) {
+    ContenuDeReponse contenuEnCours() const {
         ContenuDeReponse c;
-        c.texte = m.content;
+        c.texte = enCours;
         return c;
     }
     // Un rechargement : chaque rangée se compare à son message, la réponse en cours se met à jour.
-    void poser(const QList<Message>& l) {
+    void poser(const QList<Message>& lus, const QString& texteEnCours) {
+        enCours = texteEnCours;
         QList<Rangee> rangees;
-        rangees.reserve(l.size());
-        for (qsizetype i = 0; i < l.size(); ++i)
-            rangees.emplaceBack(l[i], i == l.size() - 1);
+        rangees.reserve(lus.size() + 1);
+        for (const Message& m : lus)
+            rangees.emplaceBack(&m);
+        rangees.emplaceBack(nullptr);
+        static const QString cleEnCours = QStringLiteral("en-cours");
         liste->poserPlusTard(
-            rangees, [](const Rangee& r) { return r.enCours ? QStringLiteral("en-cours") : r.message.id; },
-            [](const Rangee& r) -> QWidget* {
-                if (r.enCours)
-                    return new CorpsDeReponse(contenu(r.message), VarianteDuFil::ecran, nullptr, {}, nullptr);
-                auto* v = new MessageVue(r.message, {}, VarianteDuFil::ecran, nullptr, nullptr);
-                v->setProperty("texte", r.message.content);
+            rangees, [](const Rangee& r) -> const QString& { return r.enCours() ? cleEnCours : r.lu->id; },
+            [this, lus](const Rangee& r) -> QWidget* {
+                if (r.enCours())
+                    return new CorpsDeReponse(contenuEnCours(), VarianteDuFil::ecran, nullptr, {}, nullptr);
+                auto* v = new MessageVue(*r.lu, {}, VarianteDuFil::ecran, nullptr, nullptr);
+                v->setProperty("texte", r.lu->content);
                 return v;
             },
-            [](const Rangee& r) { return r.message.estDeLUtilisateur() ? 76 : 600; },
-            [](QWidget* w, const Rangee& r) {
-                if (r.enCours) {
-                    static_cast<CorpsDeReponse*>(w)->mettreAJour(contenu(r.message));
+            [](const Rangee& r) { return r.enCours() || !r.lu->estDeLUtilisateur() ? 600 : 76; },
+            [this](QWidget* w, const Rangee& r) {
+                if (r.enCours()) {
+                    static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours());
                     return true;
                 }
-                return w->property("texte").toString() == r.message.content;
+                return w->property("texte").toString() == r.lu->content;
             });
     }
     // Au bas, comme l'ancrage l'y amène dans la même relecture (les dispositions
@@ -166,6 +184,7 @@ struct Colonne {
     QScrollArea zone;
     QBoxLayout* colonne;
     std::unique_ptr<ListeACles> liste;
+    QString enCours;
 };
 
 struct Navigateur {
@@ -184,10 +203,10 @@ struct Navigateur {
 std::map<std::string, double> temps;
 
 void ouvertureFil(benchmark::State& etat) {
-    const QList<Message> l = messages(int(etat.range(0)));
+    const auto [l, enCours] = fil(int(etat.range(0)));
     for (auto _ : etat) {
         auto c = std::make_unique<Colonne>();
-        c->poser(l);
+        c->poser(l, enCours);
         c->peindreLeBas();
         // La colonne se défait hors mesure.
         etat.PauseTiming();
@@ -211,25 +230,62 @@ void ouvertureNavigateur(benchmark::State& etat) {
 // Un seul morceau mesuré par tour, sur la même réponse en cours : le fil
 // revient hors mesure à son état de départ, quelle que soit sa taille, et le
 // nombre de tours ne change pas ce qui est mesuré.
+const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
+                                       "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
+                            .leftJustified(200, u'.');
+
 void morceauFil(benchmark::State& etat) {
-    QList<Message> l = messages(int(etat.range(0)));
-    const QString depart = l.last().content;
+    const auto [l, depart] = fil(int(etat.range(0)));
     Colonne c;
-    c.poser(l);
+    c.poser(l, depart);
     c.peindreLeBas();
-    const QString morceau = QStringLiteral(" Une phrase de plus, qui allonge la réponse en cours d'une bonne "
-                                           "vingtaine de mots pour atteindre deux cents caractères en tout, voilà.")
-                                .leftJustified(200, u'.');
     for (auto _ : etat) {
         etat.PauseTiming();
-        l.last().content = depart;
-        c.poser(l);
+        c.poser(l, depart);
         c.peindreLeBas();
         etat.ResumeTiming();
-        l.last().content = depart + morceau;
-        c.poser(l);
+        c.poser(l, depart + morceau);
         c.peindreLeBas();
     }
+}
+
+// Le morceau à 50 et à 500 messages jugé tour à tour : à chaque tour, un
+// morceau appliqué à l'un puis à l'autre fil (l'ordre alterne), chacun
+// chronométré, chaque fil remis hors mesure ; chaque côté pris à sa médiane.
+// Une charge qui varie d'un instant à l'autre pèse des deux côtés.
+double rapportTourATour = 0;
+
+double mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void morceauTourATour(benchmark::State& etat) {
+    struct Cote {
+        std::pair<QList<Message>, QString> donnees;
+        std::unique_ptr<Colonne> colonne;
+        std::vector<double> temps;
+        void appliquer() {
+            colonne->poser(donnees.first, donnees.second);
+            colonne->peindreLeBas();
+            const auto debut = std::chrono::steady_clock::now();
+            colonne->poser(donnees.first, donnees.second + morceau);
+            colonne->peindreLeBas();
+            temps.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+        }
+    };
+    Cote a{fil(50), std::make_unique<Colonne>(), {}}, b{fil(500), std::make_unique<Colonne>(), {}};
+    for (Cote* c : {&a, &b}) {
+        c->colonne->poser(c->donnees.first, c->donnees.second);
+        c->colonne->peindreLeBas();
+    }
+    bool dAbord50 = true;
+    for (auto _ : etat) {
+        (dAbord50 ? a : b).appliquer();
+        (dAbord50 ? b : a).appliquer();
+        dAbord50 = !dAbord50;
+    }
+    rapportTourATour = mediane(b.temps) / std::max(1e-12, mediane(a.temps));
 }
 
 void morceauNavigateur(benchmark::State& etat) {
@@ -267,12 +323,12 @@ constexpr int pasDeRemontee = 400;
 std::map<std::string, double> pas;
 
 void remonteeFil(benchmark::State& etat) {
-    const QList<Message> l = messages(500);
+    const auto [l, enCours] = fil(500);
     int n = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
         auto c = std::make_unique<Colonne>();
-        c->poser(l);
+        c->poser(l, enCours);
         c->peindreLeBas();
         etat.ResumeTiming();
         QScrollBar* barre = c->zone.verticalScrollBar();
@@ -379,6 +435,7 @@ BENCHMARK(ouvertureFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(ouvertureNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauFil)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(morceauTourATour)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -401,7 +458,8 @@ int main(int argc, char** argv) {
                     n, o, dire(o <= 3), m, dire(m <= 2));
     }
     const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
-    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s)\n", r, dire(r <= 1.0));
+    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s) ; tour à tour : %.3f (%s)\n", r, dire(r <= 1.0),
+                rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0));
     const auto parPas = [&](const char* nom) {
         const std::string s = std::string(nom) + "/500";
         return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);

@@ -359,6 +359,10 @@ QWidget* ListeACles::batir(qsizetype rang) const {
         return p.rangee;
     Cale* cale = std::exchange(p.cale, nullptr);
     QWidget* r = (*lot_)(p.donnee);
+    // Elle se pose d'abord à la largeur de sa place, pas à celle d'une fenêtre neuve :
+    // son texte ne se met en page qu'à la bonne largeur.
+    if (cale->width() > 0)
+        r->resize(cale->width(), r->height());
     p.rangee = r;
     if (--enAttente_ == 0)
         lot_.reset();

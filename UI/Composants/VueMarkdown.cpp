@@ -478,7 +478,8 @@ QTextDocument* BlocMarkdown::document(Aspect aspect) const {
 }
 
 QString BlocMarkdown::texte() const {
-    return document(Aspect::clair)->toPlainText();
+    // Le texte ne dépend pas de l'aspect : le document de celui du dessin, qui ne se refait pas.
+    return document(Theme::aspect(this))->toPlainText();
 }
 
 // Poser la largeur refait toute la mise en page du document, même quand elle

@@ -59,15 +59,24 @@ const QString texteRecetteNote =
     QStringLiteral("Cette recette modifie une note : citez la note avec « @ », ou lancez-la depuis la note.");
 
 // Une rangée de la liste : ce qu'elle montre, et de quoi savoir si elle a changé.
+// Celle d'un message du fil le lit dans la liste du détail, que le lot garde
+// (partagée, sans copie) ; la question provisoire a le sien.
 struct Rangee {
     enum class Genre { message, provisoire, enCours, echec };
     QString id;
     Genre genre = Genre::message;
-    Message message;
+    const Message* lu = nullptr;
+    std::optional<Message> propre;
     QString texte;
     // Avec le message, de quoi savoir si la rangée a changé (sans rien encoder).
     std::optional<MessageEnAttente> attente;
     bool reprendre = false;
+
+    const QString& cle() const { return lu ? lu->id : id; }
+    const Message& message() const {
+        static const Message aucun;
+        return lu ? *lu : propre ? *propre : aucun;
+    }
 };
 
 // La hauteur d'attente d'une rangée pas encore bâtie, à une largeur de colonne :
@@ -83,9 +92,9 @@ int hauteurEstimee(const Rangee& r, int largeur) {
     switch (r.genre) {
     case Rangee::Genre::message:
     case Rangee::Genre::provisoire:
-        if (r.message.estDeLUtilisateur())
-            return 56 + 20 * lignes(r.message.content);
-        return 60 + 22 * lignes(r.message.content);
+        if (r.message().estDeLUtilisateur())
+            return 56 + 20 * lignes(r.message().content);
+        return 60 + 22 * lignes(r.message().content);
     case Rangee::Genre::enCours:
         return 80;
     case Rangee::Genre::echec:
@@ -806,17 +815,26 @@ void DiscussionVue::remplir() {
         questionProvisoire.content = provisoire->texte;
         questionProvisoire.recette = provisoire->recette;
     }
+    // Le lot garde la liste lue : les rangées qui attendent y lisent leur message.
+    const QList<Message> lus = detail ? detail->messages : QList<Message>();
+    const QList<MessageEnAttente> file = fil_->enAttente();
+    const bool reprendre = fil_->peutReprendre();
     const auto ajouterMessages = [&](qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
-            const Message& m = detail->messages[i];
+            const Message& m = lus[i];
+            std::optional<MessageEnAttente> attente;
+            for (const MessageEnAttente& e : file)
+                if (e.messageId == m.id) {
+                    attente = e;
+                    break;
+                }
             // Une question se refait quand « Reprendre » vient ou s'en va.
-            // Construite à sa place : le message n'est copié qu'une fois.
-            rangees.emplaceBack(m.id, Rangee::Genre::message, m, QString(), fil_->attente(m.id),
-                                m.estDeLUtilisateur() && fil_->peutReprendre());
+            rangees.emplaceBack(QString(), Rangee::Genre::message, &m, std::nullopt, QString(), std::move(attente),
+                                reprendre && m.estDeLUtilisateur());
         }
     };
     const auto ajouterProvisoire = [&] {
-        rangees << Rangee{idProvisoire, Rangee::Genre::provisoire, questionProvisoire, {}, {}, false};
+        rangees << Rangee{idProvisoire, Rangee::Genre::provisoire, nullptr, questionProvisoire, {}, {}, false};
     };
     const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
     if (detail)
@@ -824,15 +842,15 @@ void DiscussionVue::remplir() {
     if (!tourServi && provisoire)
         ajouterProvisoire();
     if (fil_->enCours())
-        rangees << Rangee{idEnCours, Rangee::Genre::enCours, Message{}, {}, {}, false};
+        rangees << Rangee{idEnCours, Rangee::Genre::enCours, nullptr, std::nullopt, {}, {}, false};
     if (detail)
         ajouterMessages(place, detail->messages.size());
     if (tourServi && provisoire)
         ajouterProvisoire();
     if (detail && detail->runStatus && detail->runStatus->echoue() && detail->runStatus->error)
-        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, Message{}, *detail->runStatus->error, {}, false};
+        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, nullptr, std::nullopt, *detail->runStatus->error, {}, false};
     if (fil_->erreur())
-        rangees << Rangee{idErreur, Rangee::Genre::echec, Message{}, *fil_->erreur(), {}, false};
+        rangees << Rangee{idErreur, Rangee::Genre::echec, nullptr, std::nullopt, *fil_->erreur(), {}, false};
 
     // La réponse en cours, tirée du statut du tour (lu quand elle se bâtit).
     const auto contenuEnCours = [this] {
@@ -853,13 +871,13 @@ void DiscussionVue::remplir() {
     lignes_->definirToutBatir(QAccessible::isActive());
     const int largeur = std::max(200, colonne_->parentWidget()->width() - 40);
     lignes_->poserPlusTard(
-        rangees, [](const Rangee& r) { return r.id; },
-        [this, contenuEnCours](const Rangee& r) -> QWidget* {
+        rangees, [](const Rangee& r) -> const QString& { return r.cle(); },
+        [this, contenuEnCours, lus](const Rangee& r) -> QWidget* {
             switch (r.genre) {
             case Rangee::Genre::message:
             case Rangee::Genre::provisoire: {
-                auto* v = new MessageVue(r.message, contexte(r.message), variante_, session_, revelation_);
-                etatsBatis_.insert(r.id, {r.attente, r.reprendre});
+                auto* v = new MessageVue(r.message(), contexte(r.message()), variante_, session_, revelation_);
+                etatsBatis_.insert(r.cle(), {r.attente, r.reprendre});
                 connect(v, &MessageVue::lienActive, this, &DiscussionVue::lienActive);
                 return v;
             }
@@ -880,12 +898,12 @@ void DiscussionVue::remplir() {
             case Rangee::Genre::provisoire: {
                 // Inchangée, la rangée reste telle quelle (son pli, sa sélection, sa copie).
                 auto* v = static_cast<MessageVue*>(w);
-                const auto bati = etatsBatis_.constFind(r.id);
+                const auto bati = etatsBatis_.constFind(r.cle());
                 if (bati == etatsBatis_.cend() || bati->first != r.attente || bati->second != r.reprendre ||
-                    !MemesChamps::egaux(v->message(), r.message))
+                    !MemesChamps::egaux(v->message(), r.message()))
                     return false;
                 if (v->attente())
-                    v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.id));
+                    v->attente()->definirEnVol(fil_->attenteEnVol().contains(r.cle()));
                 return true;
             }
             case Rangee::Genre::enCours:
@@ -902,7 +920,7 @@ void DiscussionVue::remplir() {
     if (etatsBatis_.size() > rangees.size()) {
         QSet<QString> ids;
         for (const Rangee& r : rangees)
-            ids.insert(r.id);
+            ids.insert(r.cle());
         etatsBatis_.removeIf([&](const auto& e) { return !ids.contains(e.key()); });
     }
 

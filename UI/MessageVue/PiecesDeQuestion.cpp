@@ -138,11 +138,14 @@ qreal BulleQuestion::poser(qreal largeur) const {
 }
 
 qreal BulleQuestion::largeurIdeale() const {
+    if (largeurIdeale_ >= 0)
+        return largeurIdeale_;
     const QFontMetricsF fm(font());
     qreal l = 0;
     for (const QString& paragraphe : brut_.split(QLatin1Char('\n')))
         l = std::max(l, fm.horizontalAdvance(paragraphe));
-    return std::ceil(l) + 1;
+    largeurIdeale_ = std::ceil(l) + 1;
+    return largeurIdeale_;
 }
 
 QSize BulleQuestion::sizeHint() const {
@@ -157,7 +160,14 @@ QSize BulleQuestion::minimumSizeHint() const {
 
 int BulleQuestion::heightForWidth(int largeur) const {
     largeur = std::min(largeur, maximumWidth());  // la disposition demande sans tenir compte du plafond
-    return int(std::ceil(poser(std::max<qreal>(1, largeur - 2 * margeH)) + 2 * margeV));
+    for (const auto& [l, h] : hauteurs_)
+        if (l == largeur)
+            return h;
+    const int h = int(std::ceil(poser(std::max<qreal>(1, largeur - 2 * margeH)) + 2 * margeV));
+    if (hauteurs_.size() >= 4)
+        hauteurs_.removeFirst();
+    hauteurs_.append({largeur, h});
+    return h;
 }
 
 void BulleQuestion::paintEvent(QPaintEvent*) {
@@ -273,8 +283,11 @@ void BulleQuestion::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void BulleQuestion::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange) {
+        hauteurs_.clear();
+        largeurIdeale_ = -1;
         updateGeometry();
+    }
     QWidget::changeEvent(e);
 }
 

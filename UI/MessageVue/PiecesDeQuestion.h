@@ -47,6 +47,10 @@ private:
     // La hauteur des lignes du texte posé dans cette largeur.
     qreal poser(qreal largeur) const;
     qreal largeurIdeale() const;
+    // Les hauteurs déjà posées, par largeur, et la largeur idéale : le texte ne
+    // change pas, elles valent jusqu'au changement de police.
+    mutable QList<std::pair<int, int>> hauteurs_;
+    mutable qreal largeurIdeale_ = -1;
     QString texte_;
     QList<ReglesDuFil::MorceauDeQuestion> morceaux_;
     QString brut_;  // le texte montré, les titres à la place des jetons

@@ -75,6 +75,23 @@ TEST(BulleQuestionTest, plafondLienEtCopie) {
     Toasts::partage().fermer();
 }
 
+// Les hauteurs et la largeur retenues valent pour une police : une police plus
+// grande donne une bulle plus large et, dans la même largeur, plus haute.
+TEST(BulleQuestionTest, unePoliceNeuveRemesureLaBulle) {
+    BulleQuestion b(u"Une question assez longue pour passer à la ligne dans deux cents points."_qs, {}, 0);
+    const int largeur = b.sizeHint().width();
+    const int hauteur = b.heightForWidth(200);
+    EXPECT_EQ(b.heightForWidth(200), hauteur);
+    QFont grande = b.font();
+    if (grande.pixelSize() > 0)
+        grande.setPixelSize(grande.pixelSize() * 2);
+    else
+        grande.setPointSizeF(grande.pointSizeF() * 2);
+    b.setFont(grande);
+    EXPECT_GT(b.sizeHint().width(), largeur);
+    EXPECT_GT(b.heightForWidth(200), hauteur);
+}
+
 TEST(ActionsDeQuestionTest, copierEtReprendre) {
     for (const bool avecReprise : {true, false}) {
         SCOPED_TRACE(avecReprise);
