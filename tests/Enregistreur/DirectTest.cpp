@@ -551,6 +551,7 @@ TEST_F(DirectParoleReelle, LesToursFigesSontAuJournalPendantQueLaParoleDure) {
     for (const auto& t : orphelins[0].tours)
         texte += t.texte.toLower() + u' ';
     // les deuxième et troisième phrases, finies avant la quinzième seconde
-    EXPECT_TRUE(texte.contains(QStringLiteral("river")) && texte.contains(QStringLiteral("dinner")))
+    // (« cook dinner » s'entend parfois « look bigger » : le mot d'après fait foi)
+    EXPECT_TRUE(texte.contains(QStringLiteral("river")) && texte.contains(QStringLiteral("together")))
         << texte.toStdString();
 }
