@@ -322,22 +322,51 @@ void morceauNavigateur(benchmark::State& etat) {
 constexpr int pasDeRemontee = 400;
 std::map<std::string, double> pas;
 
+// Une remontée du bas en haut, chronométrée (le fil ou le navigateur posé et
+// peint en bas hors mesure) ; `n` : ses pas de `pasDeRemontee` points.
+double remonter(QScrollBar* barre, int& n) {
+    const auto debut = std::chrono::steady_clock::now();
+    n = 0;
+    while (barre->value() > 0) {
+        barre->setValue(std::max(0, barre->value() - pasDeRemontee));
+        repeindre();
+        ++n;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+std::unique_ptr<Colonne> filEnBas(const std::pair<QList<Message>, QString>& f) {
+    auto c = std::make_unique<Colonne>();
+    c->poser(f.first, f.second);
+    c->peindreLeBas();
+    return c;
+}
+
+std::unique_ptr<Navigateur> navigateurEnBas(const QString& tout) {
+    auto v = std::make_unique<Navigateur>();
+    v->vue.setHtml(tout);
+    v->peindre();
+    QScrollBar* barre = v->vue.verticalScrollBar();
+    barre->setValue(barre->maximum());
+    repeindre();
+    return v;
+}
+
+QString toutEnHtml(int n) {
+    QString tout;
+    for (const auto& m : messages(n))
+        tout += html(m.content);
+    return tout;
+}
+
 void remonteeFil(benchmark::State& etat) {
-    const auto [l, enCours] = fil(500);
+    const auto f = fil(500);
     int n = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
-        auto c = std::make_unique<Colonne>();
-        c->poser(l, enCours);
-        c->peindreLeBas();
+        auto c = filEnBas(f);
         etat.ResumeTiming();
-        QScrollBar* barre = c->zone.verticalScrollBar();
-        n = 0;
-        while (barre->value() > 0) {
-            barre->setValue(std::max(0, barre->value() - pasDeRemontee));
-            repeindre();
-            ++n;
-        }
+        remonter(c->zone.verticalScrollBar(), n);
         etat.PauseTiming();
         c.reset();
         etat.ResumeTiming();
@@ -346,31 +375,44 @@ void remonteeFil(benchmark::State& etat) {
 }
 
 void remonteeNavigateur(benchmark::State& etat) {
-    const QList<Message> l = messages(500);
-    QString tout;
-    for (const auto& m : l)
-        tout += html(m.content);
+    const QString tout = toutEnHtml(500);
     int n = 0;
     for (auto _ : etat) {
         etat.PauseTiming();
-        auto v = std::make_unique<Navigateur>();
-        v->vue.setHtml(tout);
-        v->peindre();
-        QScrollBar* barre = v->vue.verticalScrollBar();
-        barre->setValue(barre->maximum());
-        repeindre();
+        auto v = navigateurEnBas(tout);
         etat.ResumeTiming();
-        n = 0;
-        while (barre->value() > 0) {
-            barre->setValue(std::max(0, barre->value() - pasDeRemontee));
-            repeindre();
-            ++n;
-        }
+        remonter(v->vue.verticalScrollBar(), n);
         etat.PauseTiming();
         v.reset();
         etat.ResumeTiming();
     }
     pas["remonteeNavigateur/500"] = n;
+}
+
+// La remontée jugée tour à tour : à chaque tour, un fil neuf puis un
+// navigateur neuf (l'ordre alterne) remontés ; le temps par pas de chaque
+// côté pris à sa médiane. Une charge qui varie pèse des deux côtés.
+double remonteeTourATour = 0;
+
+void remonteesTourATour(benchmark::State& etat) {
+    const auto f = fil(500);
+    const QString tout = toutEnHtml(500);
+    std::vector<double> parPasFil, parPasNavigateur;
+    bool dAbordLeFil = true;
+    for (auto _ : etat) {
+        for (int cote = 0; cote < 2; ++cote) {
+            int n = 0;
+            if ((cote == 0) == dAbordLeFil) {
+                auto c = filEnBas(f);
+                parPasFil.push_back(remonter(c->zone.verticalScrollBar(), n) / std::max(1, n));
+            } else {
+                auto v = navigateurEnBas(tout);
+                parPasNavigateur.push_back(remonter(v->vue.verticalScrollBar(), n) / std::max(1, n));
+            }
+        }
+        dAbordLeFil = !dAbordLeFil;
+    }
+    remonteeTourATour = mediane(parPasFil) / std::max(1e-12, mediane(parPasNavigateur));
 }
 
 // Les messages d'un fil tels qu'un sondage les relit, chaque réponse avec son récit.
@@ -438,6 +480,7 @@ BENCHMARK(morceauNavigateur)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(morceauTourATour)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeFil)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(remonteeNavigateur)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(remonteesTourATour)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(sondageParChamps)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sondageEncode)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -469,6 +512,8 @@ int main(int argc, char** argv) {
                 "navigateur par pas de %d points (cible ≤ 3 : %s)\n",
                 pas["remonteeFil/500"], parPas("remonteeFil"), pas["remonteeNavigateur/500"],
                 parPas("remonteeNavigateur"), p, pasDeRemontee, dire(p <= 3));
+    std::printf("première remontée tour à tour, cinq de chaque : %.2f × le navigateur par pas (cible ≤ 3 : %s)\n",
+                remonteeTourATour, dire(remonteeTourATour > 0 && remonteeTourATour <= 3));
     std::printf("sondage d'un fil inchangé de 500 messages : %.2f × l'encodage\n",
                 t("sondageParChamps/500") / std::max(1e-9, t("sondageEncode/500")));
     return 0;
