@@ -9,21 +9,21 @@
 // par la fenêtre montrée là où elle a changé (le chemin de l'écran), contre
 // setHtml, mise en page et peinture. Un morceau de réponse : la même réponse
 // en cours grandie de 200 caractères à chaque tour, appliquée comme un rechargement du
-// sondage (toute la liste reposée par identifiant, le décodage exclu ; chaque
-// rangée lit son message dans la liste relue, que le lot garde, la réponse en
-// cours son texte à part, comme la discussion), mise en
+// sondage (le décodage exclu, et la comparaison, plus bas : les messages relus
+// à l'identique, le fil les garde et seule la réponse en cours, son texte à
+// part, se met à jour, comme la discussion), mise en
 // page et peinte, contre l'insertion de son HTML au bout du navigateur. À 50 et
 // à 500 messages. Le sondage d'un fil inchangé : ses messages relus (le récit
 // de chaque réponse avec des identités neuves) comparés à ceux montrés, champ à
 // champ, contre l'encodage de chacun. À la fin : les rapports.
 
 #include "Core/Modeles/Models/Conversation.h"
+#include "Core/Modeles/VuesServies/MemesChamps.h"
 #include "UI/Composants/DefilementCentre.h"
 #include "UI/Composants/DispositionEnPile.h"
 #include "UI/Composants/ListeACles.h"
 #include "UI/MessageVue/CorpsDeReponse.h"
 #include "UI/MessageVue/MessageVue.h"
-#include "UI/RecitDActivite/MemesChamps.h"
 
 #include <QtGui/QTextCursor>
 #include <QtGui/QWindow>
@@ -146,15 +146,22 @@ struct Colonne {
         c.texte = enCours;
         return c;
     }
-    // Un rechargement : chaque rangée se compare à son message, la réponse en cours se met à jour.
+    // Un rechargement : chaque rangée se compare à son message, la réponse en cours se met à jour ;
+    // les messages gardés par le fil (relus à l'identique), seule la réponse en cours.
     void poser(const QList<Message>& lus, const QString& texteEnCours) {
         enCours = texteEnCours;
+        static const QString cleEnCours = QStringLiteral("en-cours");
+        if (lus.isSharedWith(poses)) {
+            liste->mettreAJourSeule(
+                cleEnCours, [this](QWidget* w) { static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours()); });
+            return;
+        }
+        poses = lus;
         QList<Rangee> rangees;
         rangees.reserve(lus.size() + 1);
         for (const Message& m : lus)
             rangees.emplaceBack(&m);
         rangees.emplaceBack(nullptr);
-        static const QString cleEnCours = QStringLiteral("en-cours");
         liste->poserPlusTard(
             rangees, [](const Rangee& r) -> const QString& { return r.enCours() ? cleEnCours : r.lu->id; },
             [this, lus](const Rangee& r) -> QWidget* {
@@ -185,6 +192,7 @@ struct Colonne {
     QBoxLayout* colonne;
     std::unique_ptr<ListeACles> liste;
     QString enCours;
+    QList<Message> poses;
 };
 
 struct Navigateur {

@@ -10,6 +10,7 @@
 #include "Core/Issue.h"
 #include "Core/Modeles/Niveaux/NiveauVue.h"
 #include "Core/Modeles/VuesServies/ActivityView.h"
+#include "Core/Modeles/VuesServies/MemesChamps.h"
 #include "Core/Diagnostics/Signalement.h"
 #include "Core/FilDeDiscussion/DecisionsDuFil.h"
 #include "Core/Session/Session.h"
@@ -491,6 +492,9 @@ QCoro::Task<> FilDeDiscussion::recharger(bool duSondage) {
             break;
         }
     }
+    // Relus à l'identique, les messages montrés restent : la vue ne refait alors que la réponse en cours.
+    if (detail_ && detail_->id == d.id && MemesChamps::egaux(d.messages, detail_->messages))
+        d.messages = detail_->messages;
     const bool plus = d.hasMoreBefore.value_or(false);
     const bool vise = inclure && std::any_of(d.messages.begin(), d.messages.end(),
                                              [&](const Message& m) { return m.id == *inclure; });

@@ -224,6 +224,15 @@ void ListeACles::poserAvec(const QStringList& ids, const std::shared_ptr<const L
         prevoir();
 }
 
+void ListeACles::mettreAJourSeule(const QString& id, const std::function<void(QWidget*)>& mettreAJour) {
+    const qsizetype rang = rangDe_.value(id, -1);
+    if (rang >= 0 && places_[rang].rangee)
+        mettreAJour(places_[rang].rangee);
+    // Comme après une pose : les rangées proches qui attendent se bâtissent.
+    if (enAttente_ > 0)
+        prevoir();
+}
+
 QList<ListeACles::Cale*> ListeACles::cales() const {
     QList<Cale*> l;
     for (const Place& p : std::as_const(places_))

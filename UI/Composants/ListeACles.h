@@ -78,6 +78,10 @@ public:
             [&](QWidget* r, qsizetype i) { return mettreAJour(r, valeurs[i]); });
     }
 
+    // La même pose où seule la rangée de `id` a changé : bâtie, elle se met à
+    // jour sur place ; les autres ne sont pas relues.
+    void mettreAJourSeule(const QString& id, const std::function<void(QWidget*)>& mettreAJour);
+
     // La rangée de `id`, bâtie s'il le faut (et posée) ; rien pour un inconnu.
     QWidget* rangee(const QString& id) const;
     // Sans la bâtir : nulle tant qu'elle attend.

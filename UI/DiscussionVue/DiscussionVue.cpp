@@ -8,6 +8,7 @@
 #include "Core/Json/Json.h"
 #include "Core/Modeles/NotesCollab/CitationToken.h"
 #include "Core/Modeles/RecetteEnAttente/RecetteEnAttente.h"
+#include "Core/Modeles/VuesServies/MemesChamps.h"
 #include "Core/Notifications.h"
 #include "Core/Session/Session.h"
 #include "Plateforme/Bureau/OuvreurDeLiens.h"
@@ -37,7 +38,6 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 #include "UI/MessageVue/PiecesDuFil.h"
-#include "UI/RecitDActivite/MemesChamps.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -793,6 +793,13 @@ QWidget* DiscussionVue::creerLigneDEchec(const QString& texte) {
     return new MessageEchec(texte);
 }
 
+bool DiscussionVue::PoseDesRangees::vaut(const PoseDesRangees& autre) const {
+    return messages.isSharedWith(autre.messages) && detail == autre.detail && MemesChamps::egaux(file, autre.file) &&
+           enVol == autre.enVol && MemesChamps::egaux(provisoire, autre.provisoire) && reprendre == autre.reprendre &&
+           tourServi == autre.tourServi && enCours == autre.enCours && toutBatir == autre.toutBatir &&
+           place == autre.place && echec == autre.echec && erreur == autre.erreur;
+}
+
 void DiscussionVue::remplir() {
     if (!fil_)
         return;
@@ -806,8 +813,6 @@ void DiscussionVue::remplir() {
         accueil_->setVisible(!fil_->conversationId() && !detail && !provisoire);
 
     const bool tourServi = detail && detail->runStatus && detail->runStatus->enCours();
-    QList<Rangee> rangees;
-    rangees.reserve((detail ? detail->messages.size() : 0) + 4);
     Message questionProvisoire;
     if (provisoire) {
         questionProvisoire.id = idProvisoire;
@@ -819,6 +824,50 @@ void DiscussionVue::remplir() {
     const QList<Message> lus = detail ? detail->messages : QList<Message>();
     const QList<MessageEnAttente> file = fil_->enAttente();
     const bool reprendre = fil_->peutReprendre();
+    const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
+    const std::optional<QString> echec = detail && detail->runStatus && detail->runStatus->echoue()
+                                             ? detail->runStatus->error
+                                             : std::nullopt;
+
+    // La réponse en cours, tirée du statut du tour (lu quand elle se bâtit).
+    const auto contenuEnCours = [this] {
+        ContenuDeReponse c;
+        const auto& detail = fil_->detail();
+        const std::optional<RunStatus> run = detail ? detail->runStatus : std::nullopt;
+        if (run) {
+            c.activite = run->activity;
+            c.texte = CitationToken::render(ReglesDuFil::texteEnCours(run), detail->citations);
+            c.reprise = run->reprise.value_or(false);
+            c.attenteDuModele = run->attenteDuModele;
+        }
+        c.attente = ReglesDuFil::debutDeLAttente(run, fil_->debutDuTour().value_or(debutDeSecours_));
+        return c;
+    };
+
+    // Les mêmes rangées (le fil a gardé ses messages, une relecture du sondage) :
+    // seule la réponse en cours se met à jour, sans parcourir le fil.
+    PoseDesRangees pose{lus,
+                        detail.has_value(),
+                        file,
+                        fil_->attenteEnVol(),
+                        provisoire ? std::optional<Message>(questionProvisoire) : std::nullopt,
+                        reprendre,
+                        tourServi,
+                        fil_->enCours(),
+                        QAccessible::isActive(),
+                        place,
+                        echec,
+                        fil_->erreur()};
+    if (pose_ && pose_->vaut(pose)) {
+        lignes_->mettreAJourSeule(
+            idEnCours, [&](QWidget* w) { static_cast<CorpsDeReponse*>(w)->mettreAJour(contenuEnCours()); });
+        poserSousLaReponse();
+        return;
+    }
+    pose_ = std::move(pose);
+
+    QList<Rangee> rangees;
+    rangees.reserve((detail ? detail->messages.size() : 0) + 4);
     const auto ajouterMessages = [&](qsizetype debut, qsizetype fin) {
         for (qsizetype i = debut; i < fin; ++i) {
             const Message& m = lus[i];
@@ -836,7 +885,6 @@ void DiscussionVue::remplir() {
     const auto ajouterProvisoire = [&] {
         rangees << Rangee{idProvisoire, Rangee::Genre::provisoire, nullptr, questionProvisoire, {}, {}, false};
     };
-    const qsizetype place = detail ? std::min(fil_->placeDeLEnCours(), detail->messages.size()) : 0;
     if (detail)
         ajouterMessages(0, place);
     if (!tourServi && provisoire)
@@ -847,28 +895,13 @@ void DiscussionVue::remplir() {
         ajouterMessages(place, detail->messages.size());
     if (tourServi && provisoire)
         ajouterProvisoire();
-    if (detail && detail->runStatus && detail->runStatus->echoue() && detail->runStatus->error)
-        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, nullptr, std::nullopt, *detail->runStatus->error, {}, false};
+    if (echec)
+        rangees << Rangee{idEchecDuTour, Rangee::Genre::echec, nullptr, std::nullopt, *echec, {}, false};
     if (fil_->erreur())
         rangees << Rangee{idErreur, Rangee::Genre::echec, nullptr, std::nullopt, *fil_->erreur(), {}, false};
 
-    // La réponse en cours, tirée du statut du tour (lu quand elle se bâtit).
-    const auto contenuEnCours = [this] {
-        ContenuDeReponse c;
-        const auto& detail = fil_->detail();
-        const std::optional<RunStatus> run = detail ? detail->runStatus : std::nullopt;
-        if (run) {
-            c.activite = run->activity;
-            c.texte = CitationToken::render(ReglesDuFil::texteEnCours(run), detail->citations);
-            c.reprise = run->reprise.value_or(false);
-            c.attenteDuModele = run->attenteDuModele;
-        }
-        c.attente = ReglesDuFil::debutDeLAttente(run, fil_->debutDuTour().value_or(debutDeSecours_));
-        return c;
-    };
-
     // Les rangées loin de la vue attendent sous une cale ; un lecteur d'écran les veut toutes.
-    lignes_->definirToutBatir(QAccessible::isActive());
+    lignes_->definirToutBatir(pose_->toutBatir);
     const int largeur = std::max(200, colonne_->parentWidget()->width() - 40);
     lignes_->poserPlusTard(
         rangees, [](const Rangee& r) -> const QString& { return r.cle(); },
@@ -923,8 +956,12 @@ void DiscussionVue::remplir() {
             ids.insert(r.cle());
         etatsBatis_.removeIf([&](const auto& e) { return !ids.contains(e.key()); });
     }
+    poserSousLaReponse();
+}
 
+void DiscussionVue::poserSousLaReponse() {
     // Sous la dernière réponse, la pièce de l'hôte.
+    const auto& detail = fil_->detail();
     const Message* derniere = nullptr;
     if (detail)
         for (auto it = detail->messages.crbegin(); it != detail->messages.crend(); ++it)

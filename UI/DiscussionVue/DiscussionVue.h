@@ -203,6 +203,7 @@ private:
     void presenterAutre(FeuilleDeDialogue* feuille);
     void consommer();
     void remplir();
+    void poserSousLaReponse();
     void suivreLOuverture();
     void chargerAnciensSiEnHaut();
     void poserLAnneau();
@@ -253,6 +254,21 @@ private:
     // Par rangée bâtie d'un message : la file et « Reprendre » au moment où elle l'a été.
     QHash<QString, std::pair<std::optional<MessageEnAttente>, bool>> etatsBatis_;
     std::unique_ptr<ListeACles> lignes_;
+    // Ce que la dernière pose des rangées a lu, hors de la réponse en cours ; les
+    // messages, partagés avec le détail du fil tant qu'il les garde.
+    struct PoseDesRangees {
+        QList<Message> messages;
+        bool detail = false;
+        QList<MessageEnAttente> file;
+        QSet<QString> enVol;
+        std::optional<Message> provisoire;
+        bool reprendre = false, tourServi = false, enCours = false, toutBatir = false;
+        qsizetype place = 0;
+        std::optional<QString> echec, erreur;
+        // Les mêmes messages (partagés), et tout le reste égal.
+        bool vaut(const PoseDesRangees& autre) const;
+    };
+    std::optional<PoseDesRangees> pose_;
     std::unique_ptr<DefilementDeZone> defilement_;
     std::unique_ptr<AncrageDuFil> ancrage_;
 };

@@ -1,10 +1,10 @@
 #include "UI/RecitDActivite/ActivityRecitView.h"
 
+#include "Core/Modeles/VuesServies/MemesChamps.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/Animateur.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Texte.h"
-#include "UI/RecitDActivite/MemesChamps.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 

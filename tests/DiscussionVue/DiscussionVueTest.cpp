@@ -161,7 +161,7 @@ TEST_F(DiscussionVueTest, ouvertureRelecturesEtReponseEnCours) {
 
 // Un sondage relit tout le fil : seule la rangée d'un message qui a changé se
 // refait ; un message relu à l'identique (son récit a des identités neuves)
-// garde la sienne, comme ses voisins.
+// garde la sienne, comme ses voisins, et le fil garde alors la liste montrée.
 TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
     connecter();
     const auto avecRecit = [](J& messages) {
@@ -197,12 +197,15 @@ TEST_F(DiscussionVueTest, uneRelectureNeRefaitQueLesMessagesChanges) {
         QPointer<MessageVue> question = vue.message(u"m2"_qs);
         QPointer<MessageVue> reponse = vue.message(u"m3"_qs);
         ASSERT_TRUE(question && reponse);
+        const QList<Message> montres = fil.detail()->messages;
         deposer(6, [&](J& m) {
             avecRecit(m);
             c.retouche(m);
         });
         attendre(fil.recharger(true));
         laisserTourner();
+        // Relus à l'identique, le fil garde les messages montrés ; un champ changé, il prend les relus.
+        EXPECT_EQ(fil.detail()->messages.isSharedWith(montres), !c.refaite);
         EXPECT_EQ(vue.message(u"m2"_qs), question.data());
         EXPECT_EQ(vue.message(u"m3"_qs) != reponse.data(), c.refaite);
         ASSERT_TRUE(vue.message(u"m3"_qs));

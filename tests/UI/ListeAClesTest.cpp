@@ -221,6 +221,39 @@ TEST(ListeAClesTest, paresseuseNeBatitQueLesRangeesProchesDeLaVue) {
     EXPECT_EQ(l.baties(), de(0, 49));
 }
 
+// Seule la rangée donnée se met à jour : les autres ne sont pas relues, une
+// rangée qui attend ne se bâtit pas pour autant, un inconnu n'est rien.
+TEST(ListeAClesTest, uneSeuleRangeeMiseAJourSansRelireLesAutres) {
+    ListeParesseuse l;
+    l.poser();
+    l.zone.show();
+    l.tourner();
+    ASSERT_TRUE(l.liste->batie(u"r2"_qs));
+    ASSERT_FALSE(l.liste->batie(u"r40"_qs));
+    const int construites = l.construites;
+    l.valeurs[3].texte = u"R3 bis"_qs;
+    struct Cas {
+        const char* nom;
+        QString id;
+        bool appelee;
+    };
+    for (const Cas& c : {Cas{"bâtie", u"r2"_qs, true}, Cas{"en attente", u"r40"_qs, false},
+                         Cas{"inconnue", u"r99"_qs, false}}) {
+        SCOPED_TRACE(c.nom);
+        bool appelee = false;
+        l.liste->mettreAJourSeule(c.id, [&](QWidget* r) {
+            appelee = true;
+            static_cast<QLabel*>(r)->setText(u"R2 bis"_qs);
+        });
+        l.tourner();
+        EXPECT_EQ(appelee, c.appelee);
+    }
+    EXPECT_EQ(static_cast<QLabel*>(l.liste->rangeeBatie(u"r2"_qs))->text(), u"R2 bis"_qs);
+    EXPECT_EQ(static_cast<QLabel*>(l.liste->rangeeBatie(u"r3"_qs))->text(), u"R3"_qs);
+    EXPECT_FALSE(l.liste->batie(u"r40"_qs));
+    EXPECT_EQ(l.construites, construites);
+}
+
 // Des cales trop basses : les rangées bâties au-dessus de la vue ne la font pas bouger ;
 // au bas, la liste y reste.
 TEST(ListeAClesTest, paresseuseGardeLaVueQuandLesRangeesSeBatissent) {
