@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -260,8 +261,13 @@ void morceauFil(benchmark::State& etat) {
 // Le morceau à 50 et à 500 messages jugé tour à tour : à chaque tour, un
 // morceau appliqué à l'un puis à l'autre fil (l'ordre alterne), chacun
 // chronométré, chaque fil remis hors mesure ; chaque côté pris à sa médiane.
-// Une charge qui varie d'un instant à l'autre pèse des deux côtés.
+// Une charge qui varie d'un instant à l'autre pèse des deux côtés. Le rapport
+// de chaque tour donne aussi sa médiane et l'intervalle à 95 % de celle-ci
+// (rangs du test des signes) : à coût égal, la médiane seule tombe d'un côté
+// ou de l'autre de 1 au gré du bruit ; la cible est manquée quand même le bas
+// de l'intervalle la dépasse.
 double rapportTourATour = 0;
+struct { double mediane = 0, bas = 0, haut = 0; } rapportsParTour;
 
 double mediane(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -288,12 +294,19 @@ void morceauTourATour(benchmark::State& etat) {
         c->colonne->peindreLeBas();
     }
     bool dAbord50 = true;
+    std::vector<double> rapports;
     for (auto _ : etat) {
         (dAbord50 ? a : b).appliquer();
         (dAbord50 ? b : a).appliquer();
+        rapports.push_back(b.temps.back() / std::max(1e-12, a.temps.back()));
         dAbord50 = !dAbord50;
     }
     rapportTourATour = mediane(b.temps) / std::max(1e-12, mediane(a.temps));
+    std::sort(rapports.begin(), rapports.end());
+    const auto n = double(rapports.size());
+    const auto rang = [&](double r) { return rapports[size_t(std::clamp(r, 0.0, n - 1))]; };
+    const double ecart = 0.98 * std::sqrt(n);
+    rapportsParTour = {mediane(rapports), rang(n / 2 - ecart), rang(n / 2 + ecart)};
 }
 
 void morceauNavigateur(benchmark::State& etat) {
@@ -509,8 +522,11 @@ int main(int argc, char** argv) {
                     n, o, dire(o <= 3), m, dire(m <= 2));
     }
     const double r = t("morceauFil/500") / std::max(1e-9, t("morceauFil/50"));
-    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s) ; tour à tour : %.3f (%s)\n", r, dire(r <= 1.0),
-                rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0));
+    std::printf("morceau à 500 / à 50 : %.2f (cible ≤ 1,0 : %s) ; tour à tour : %.3f (%s) ; par tour : %.3f, "
+                "intervalle à 95 %% [%.3f ; %.3f] (cible ≤ 1,0 : %s)\n",
+                r, dire(r <= 1.0), rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0),
+                rapportsParTour.mediane, rapportsParTour.bas, rapportsParTour.haut,
+                dire(rapportsParTour.bas > 0 && rapportsParTour.bas <= 1.0));
     const auto parPas = [&](const char* nom) {
         const std::string s = std::string(nom) + "/500";
         return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);
