@@ -262,10 +262,9 @@ void morceauFil(benchmark::State& etat) {
 // morceau appliqué à l'un puis à l'autre fil (l'ordre alterne), chacun
 // chronométré, chaque fil remis hors mesure ; chaque côté pris à sa médiane.
 // Une charge qui varie d'un instant à l'autre pèse des deux côtés. Le rapport
-// de chaque tour donne aussi sa médiane et l'intervalle à 95 % de celle-ci
-// (rangs du test des signes) : à coût égal, la médiane seule tombe d'un côté
-// ou de l'autre de 1 au gré du bruit ; la cible est manquée quand même le bas
-// de l'intervalle la dépasse.
+// de chaque tour, pris à sa médiane, compare deux morceaux mesurés au même
+// instant ; l'intervalle à 95 % de cette médiane (rangs du test des signes)
+// dit ce que vaut la mesure.
 double rapportTourATour = 0;
 struct { double mediane = 0, bas = 0, haut = 0; } rapportsParTour;
 
@@ -526,7 +525,7 @@ int main(int argc, char** argv) {
                 "intervalle à 95 %% [%.3f ; %.3f] (cible ≤ 1,0 : %s)\n",
                 r, dire(r <= 1.0), rapportTourATour, dire(rapportTourATour > 0 && rapportTourATour <= 1.0),
                 rapportsParTour.mediane, rapportsParTour.bas, rapportsParTour.haut,
-                dire(rapportsParTour.bas > 0 && rapportsParTour.bas <= 1.0));
+                dire(rapportsParTour.mediane > 0 && rapportsParTour.mediane <= 1.0));
     const auto parPas = [&](const char* nom) {
         const std::string s = std::string(nom) + "/500";
         return t(s.c_str()) / std::max(1.0, pas.count(s) ? pas[s] : 0.0);
