@@ -14,9 +14,10 @@
 
 namespace {
 
-void poserLesDispositions() {
-    // La rangée, la colonne, puis le contenu de la zone : trois demandes en chaîne.
-    for (int i = 0; i < 3; ++i)
+// La rangée, la colonne, puis le contenu de la zone : trois demandes en chaîne
+// (plus pour une rangée neuve, un étage de ses blocs par demande).
+void poserLesDispositions(int demandes = 3) {
+    for (int i = 0; i < demandes; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
@@ -558,6 +559,9 @@ void ListeACles::batirLesProches() {
             SourdineDeDisposition sourdine(disposition_);
             for (qsizetype i : std::as_const(proches))
                 batir(i);
+            // Les rangées neuves se mettent en page en elles-mêmes, la colonne en
+            // sourdine : sinon chaque étage de leurs blocs qui se pose la relirait toute.
+            poserLesDispositions(8);
             // Ce que les rangées bâties au-dessus de la vue prennent de plus que
             // leurs estimations, les rangées qui attendent au-dessus d'elles le
             // rendent (leur cale) : la vue et tout ce qui suit restent en place,
