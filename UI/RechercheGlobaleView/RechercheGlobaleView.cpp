@@ -24,9 +24,12 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -281,7 +284,7 @@ void RechercheGlobaleView::refaire() {
 QWidget* RechercheGlobaleView::indicateur() {
     auto* rangee = new QWidget;
     rangee->setObjectName(QStringLiteral("indicateur"));
-    rangee->setFixedHeight(18);
+    rangee->setFixedHeight(kHauteurIndicateur);
     auto* l = new QHBoxLayout(rangee);
     l->setContentsMargins(22, 0, 22, 0);
     l->setSpacing(8);
@@ -331,8 +334,33 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
     }
     if (vue.avancee)
         l->addWidget(boutonAvancee(vue.avancee->libelle));
-    poserDesRangees(kRangeesDuPremierEcran);
+    poserDesRangees(rangeesDuPremierEcran());
     return w;
+}
+
+int RechercheGlobaleView::rangeesDuPremierEcran() const {
+    // Le nouveau contenu prend la place de l'ancien, sous son indicateur.
+    // Chaque rangée compte au moins ses marges, ses lignes d'une hauteur de
+    // police et un séparateur : ce qui tombe à coup sûr sous la fenêtre vient
+    // à l'image d'après.
+    const QWidget* f = window();
+    const int haut = contenu_ ? std::max(0, contenu_->mapTo(f, QPoint()).y()) : 0;
+    const int titre = QFontMetrics(Typographie::texte(14, QFont::Medium)).height();
+    const int detail = QFontMetrics(Typographie::texte(12, QFont::Normal)).height();
+    const int extrait = QFontMetrics(Typographie::texte(13, QFont::Normal)).height();
+    int place = f->height() - haut - kHauteurIndicateur - 12;
+    int n = 0;
+    for (const RangeeAVenir& a : std::as_const(rangeesAVenir_)) {
+        if (place <= 0 || n == kRangeesDuPremierEcran)
+            break;
+        ++n;
+        place -= 24 + titre + 1;
+        if (a.resultat.detail && !a.resultat.detail->isEmpty())
+            place -= 2 + detail;
+        if (a.resultat.extrait && !a.resultat.extrait->isEmpty())
+            place -= 2 + extrait;
+    }
+    return std::max(n, 1);
 }
 
 void RechercheGlobaleView::poserDesRangees(int combien) {

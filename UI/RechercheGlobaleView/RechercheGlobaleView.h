@@ -95,6 +95,8 @@ private:
     QWidget* resultats(const VueRechercheGlobale& vue);
     // Pose jusqu'à `combien` rangées en attente, puis la suite à l'image d'après.
     void poserDesRangees(int combien);
+    // Les rangées que la fenêtre peut montrer sous le haut du contenu, au plus kRangeesDuPremierEcran.
+    int rangeesDuPremierEcran() const;
     QWidget* boutonAvancee(const QString& titre);
     QWidget* indicateur();
     void pousser(QWidget* ecran, bool dansLaColonne, bool fil);
@@ -119,6 +121,7 @@ private:
         ResultatRechercheGlobale resultat;
     };
     static constexpr int kRangeesDuPremierEcran = 24;
+    static constexpr int kHauteurIndicateur = 18;
     static constexpr int kRangeesParLot = 40;
     static constexpr int kImageMs = 16;
     QList<RangeeAVenir> rangeesAVenir_;

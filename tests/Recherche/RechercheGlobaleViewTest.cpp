@@ -108,7 +108,7 @@ protected:
         BancSession::TearDown();
     }
     // L'écran dans une fenêtre ; `actions` : la fenêtre pose ses actions de navigation.
-    RechercheGlobaleView* ouvrir(bool actions, Aspect aspect = Aspect::clair) {
+    RechercheGlobaleView* ouvrir(bool actions, Aspect aspect = Aspect::clair, QSize taille = {720, 900}) {
         fenetre.reset();
         QApplication::processEvents();
         fenetre = Tests::feuilleAvecBarre(aspect);
@@ -122,7 +122,7 @@ protected:
                           std::function<void(const QString&)>([this](const QString& id) { notes.append(id); }));
         }
         auto* vue = new RechercheGlobaleView(*session);
-        Tests::poserLEcran(*fenetre, vue, {720, 900});
+        Tests::poserLEcran(*fenetre, vue, taille);
         tours();
         return vue;
     }
@@ -410,6 +410,38 @@ TEST_F(RechercheGlobaleViewTest, laCommandeRendLeFocusAuChamp) {
     EXPECT_EQ(vue->tirageDeFocus(), tirage + 1);
     EXPECT_EQ(fenetre->focusWidget(), vue->champ()->saisie());
     EXPECT_EQ(vue->champ()->texte(), u"orion"_qs);
+}
+
+TEST_F(RechercheGlobaleViewTest, lePremierEcranPoseToutesLesRangeesQueLaFenetreMontre) {
+    J notes = J::object();
+    for (int i = 0; i < 60; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        notes[id] = {{"id", id}, {"title", "Orion " + std::to_string(i)}, {"version", 1}};
+    }
+    serveur.deposer("/notes", notes.dump());
+    // Trois hauteurs de fenêtre : la première pose suit la hauteur.
+    for (const int hauteur : {520, 700, 900}) {
+        SCOPED_TRACE(hauteur);
+        auto* vue = ouvrir(true, Aspect::clair, {720, hauteur});
+        // Au signal du moteur, l'écran vient d'être refait ; la suite n'est pas encore posée.
+        qsizetype posees = -1;
+        int place = 0;
+        QObject::connect(&vue->moteur(), &MoteurRechercheGlobale::change, vue, [&] {
+            if (vue->lignes().isEmpty() || posees >= 0)
+                return;
+            posees = vue->lignes().size();
+            // Ce que la fenêtre montre du contenu, sous son haut.
+            place = vue->window()->height() - vue->contenu()->mapTo(vue->window(), QPoint()).y();
+        });
+        taper(vue, u"orion"_qs);
+        horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return posees >= 0; }));
+        EXPECT_LT(posees, 60);
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 60; }));
+        QApplication::sendPostedEvents();
+        // La première rangée laissée à l'image d'après tombe sous la fenêtre.
+        EXPECT_GE(vue->lignes().at(posees)->mapTo(vue->contenu(), QPoint()).y(), place);
+    }
 }
 
 TEST_F(RechercheGlobaleViewTest, uneLongueReponsePeintSonPremierEcranPuisPoseLaSuiteDansLOrdre) {
