@@ -221,8 +221,9 @@ void ReglagesDansLeProgramme::choisirUnePersonnaliteParDefaut(bool parLeBus) {
     ASSERT_TRUE(q->montre("Nouvelle personnalité", 20000)) << Accessibilite::decrire(pid());
     ASSERT_TRUE(Accessibilite::presser(pid(), "Nouvelle personnalité"));
     ASSERT_TRUE(q->montre("Créer la personnalité", 10000)) << Accessibilite::decrire(pid());
-    // La feuille posée et active avant la frappe ; le champ pris avant les touches.
-    ASSERT_TRUE(attendre([&] { return Accessibilite::dansLaFenetreActive(pid(), "Nouvelle personnalité"); }, 10000))
+    // La feuille posée et active avant la frappe (son bouton qui confirme : la
+    // page porte aussi son titre) ; le champ pris avant les touches.
+    ASSERT_TRUE(attendre([&] { return Accessibilite::dansLaFenetreActive(pid(), "Créer la personnalité"); }, 10000))
         << Accessibilite::decrire(pid());
     const auto nomPris = [&] {
         const auto champ = Accessibilite::trouver(pid(), "Nom", "text");
