@@ -634,6 +634,9 @@ TEST_P(FinDeReunion, ArreteDeposeEtAnnonce) {
     Captation::IdentiteApplication visio;
     visio.nom = QStringLiteral("Visio");
     enregistreur->captation().surFin(Captation::EvenementFin::terminer(visio));
+    // La réunion dure ce que dit le cas : le temps virtuel attend que la
+    // captation soit arrêtée, sans quoi ses pas écriraient du silence en plus.
+    ASSERT_TRUE(Tests::attendreQue([&] { return !enregistreur->captation().etat().enCours; }, 10000));
     for (int i = 0; i < 400 && (enregistreur->depotEnCours() || annonces.empty()); ++i) {
         Tests::attendreQue([] { return false; }, 5);
         horloge.avancer(500);
