@@ -229,7 +229,9 @@ void ReglagesDansLeProgramme::choisirUnePersonnaliteParDefaut(bool parLeBus) {
         const auto champ = Accessibilite::trouver(pid(), "Nom", "text");
         return champ && champ->focalise;
     };
-    bool pris = false;
+    // La feuille ouvre le champ du nom : un clic seulement s'il ne l'a pas (les
+    // positions de la feuille lues au bus peuvent être celles de son cadre).
+    bool pris = attendre(nomPris, 3000);
     for (int essai = 0; essai < 3 && !pris; ++essai)
         pris = R::cliquerLeChamp(pid(), "Nom") && attendre(nomPris, 3000);
     ASSERT_TRUE(pris) << Accessibilite::decrire(pid());
