@@ -812,6 +812,17 @@ void FeuilleModale::placer() {
     move(x, y);
 }
 
+void FeuilleModale::setVisible(bool visible) {
+    // Changée entre sa création et sa venue à l'écran, la fenêtre irait à sa
+    // place mais Qt peut la croire à l'origine de l'écran : ses éléments s'y
+    // liraient au bus d'accessibilité, et ce qui s'ouvre d'elle s'y poserait.
+    if (visible && !isVisible()) {
+        ajuster();
+        placer();
+    }
+    QDialog::setVisible(visible);
+}
+
 void FeuilleModale::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Avant que la fenêtre paraisse : un compositeur qui ombre les fenêtres

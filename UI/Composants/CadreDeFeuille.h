@@ -250,6 +250,8 @@ public:
     QWidget* voile() const;
     // L'ordre du clavier (Tab, Maj+Tab) ; sans lui, la chaîne de Qt.
     void definirOrdreDuClavier(QList<QWidget*> ordre);
+    // Montrée, la feuille est déjà à sa taille et à sa place.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

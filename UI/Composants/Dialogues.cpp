@@ -110,8 +110,12 @@ void FeuilleDeDialogue::mesurer() {
     // La pile prend sa hauteur idéale pour la largeur de la feuille.
     if (width() <= 0 || !isVisible())
         return;
+    mesurerA(width());
+}
+
+void FeuilleDeDialogue::mesurerA(int largeur) {
     const QLayout* l = pile_->layout();
-    const double h = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    const double h = l->hasHeightForWidth() ? l->totalHeightForWidth(largeur) : l->totalSizeHint().height();
     if (std::abs(h - hauteur_) > 0.5) {
         hauteur_ = h;
         emit detenteChange();
@@ -126,6 +130,9 @@ FeuilleModale* FeuilleDeDialogue::presenter(QWidget* vue) {
     f->definirOrdreDuClavier(ordre_);
     connect(this, &FeuilleDeDialogue::detenteChange, f, &FeuilleModale::ajuster);
     f->setAccessibleName(entete_ ? entete_->titre()->text() : QString());
+    // Mesurée à sa largeur avant de paraître, la feuille se montre à sa taille et à sa place.
+    ensurePolished();
+    mesurerA(f->surface().width());
     f->show();
     return f;
 }

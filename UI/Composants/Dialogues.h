@@ -58,6 +58,7 @@ protected:
 
 private:
     void mesurer();
+    void mesurerA(int largeur);
     double defaut_;
     double hauteur_ = 0;
     QWidget* pile_;

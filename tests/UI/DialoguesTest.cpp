@@ -18,6 +18,7 @@
 #include <QtWidgets/QStyleOptionSlider>
 #include <QtGui/QScreen>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,39 @@ TEST_F(DialoguesFixture, hauteurParDefautPuisMesuree) {
             }
             delete f.data();
         }
+    }
+}
+
+// La feuille paraît à sa taille et à sa place : rien ne la redimensionne ni ne
+// la déplace pendant qu'elle se montre (le bureau la poserait où il faut, mais
+// Qt la croirait ailleurs).
+TEST_F(DialoguesFixture, laFeuilleParaitASaTailleEtASaPlace) {
+    // Ce qu'est la feuille quand son contenu paraît, avant de s'y mesurer.
+    struct Temoin final : QObject {
+        std::optional<QRect> aLApparition;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && !aLApparition)
+                aLApparition = static_cast<QWidget*>(o)->window()->geometry();
+            return false;
+        }
+    };
+    const QString longue = QString("Une description qui passe à la ligne dans une feuille étroite. ").repeated(6);
+    for (const QString& description : {QString("Une ligne."), longue}) {
+        auto* d = new ConfirmationQuorel("Titre", description, QString("OK"), false, "Annuler", std::nullopt, {});
+        Temoin temoin;
+        d->installEventFilter(&temoin);
+        QPointer<FeuilleModale> f = d->presenter(fenetre.get());
+        tour();
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(temoin.aLApparition) << description.toStdString();
+        const auto texte = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                   std::to_string(r.height());
+        };
+        EXPECT_EQ(*temoin.aLApparition, f->geometry())
+            << "à l'apparition " << texte(*temoin.aLApparition) << ", puis " << texte(f->geometry());
+        EXPECT_EQ(f->surface().height(), int(std::ceil(d->hauteur())));
+        delete f.data();
     }
 }
 
