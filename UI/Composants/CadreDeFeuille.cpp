@@ -442,8 +442,12 @@ protected:
         if (o == widget() && e->type() == QEvent::LayoutRequest) {
             updateGeometry();
             // Ceux qui mesurent la feuille (jusqu'à sa fenêtre) l'apprennent au tour suivant.
-            for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            // Le corps rend la hauteur de la pile défilée, que Qt ne sait pas relier à
+            // lui : chacun oublie la hauteur que les mises en page retiennent pour lui.
+            for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                w->updateGeometry();
                 QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+            }
         }
         return QScrollArea::eventFilter(o, e);
     }
