@@ -1193,8 +1193,9 @@ TEST_F(NotesViewTest, leFiltreLocalEtLaRechercheDuService) {
     v.poserFiltre(u"Not"_qs);
     EXPECT_FALSE(v.filtreServiEnEntier());
     // Une réponse arrivée après un changement du filtre par propriété : laissée, le rouet s'arrête.
+    // Retenue assez pour que le changement passe avant elle sur une machine chargée.
     avancer(NotesView::pauseDeRecherche);
-    retarder(300);
+    retarder(2000);
     ASSERT_TRUE(attendreRequetes(2));
     v.poserFiltrePropriete(FiltreDeNotes{std::nullopt, u"p"_qs, std::nullopt, std::nullopt});
     ASSERT_TRUE(Tests::attendreQue([&] { return !v.rechercheEnCours(); }));
