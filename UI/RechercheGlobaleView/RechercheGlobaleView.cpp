@@ -35,6 +35,11 @@ namespace {
 
 using PiecesDeRecherche::texte;
 
+// Une rangée de résultat : ses marges du haut et du bas, l'écart entre ses lignes
+// (la pose et l'estimation du premier écran les lisent toutes deux).
+constexpr int kMargeDeRangee = 12;
+constexpr int kEcartDesLignes = 2;
+
 // Une ligne de note sous une carte, à 22 points des bords.
 QWidget* noteDeSection(const QString& t, bool italique, int dessus) {
     auto* porte = new QWidget;
@@ -99,7 +104,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
             ouvrir();
     });
     auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(14, 12, 14, 12);
+    rangee->setContentsMargins(14, kMargeDeRangee, 14, kMargeDeRangee);
     rangee->setSpacing(10);
     auto* picto = new PictoVue(pictoDe(genre), 16, std::nullopt, std::nullopt, this);
     picto->definirRole(&Palette::encreTertiaire);
@@ -111,7 +116,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
     rangee->addLayout(colonnePicto);
 
     auto* colonne = new QVBoxLayout;
-    colonne->setSpacing(2);
+    colonne->setSpacing(kEcartDesLignes);
     rangee->addLayout(colonne, 1);
     QStringList lu{resultat.titre};
 
@@ -354,11 +359,11 @@ int RechercheGlobaleView::rangeesDuPremierEcran() const {
         if (place <= 0 || n == kRangeesDuPremierEcran)
             break;
         ++n;
-        place -= 24 + titre + 1;
+        place -= 2 * kMargeDeRangee + titre + 1;
         if (a.resultat.detail && !a.resultat.detail->isEmpty())
-            place -= 2 + detail;
+            place -= kEcartDesLignes + detail;
         if (a.resultat.extrait && !a.resultat.extrait->isEmpty())
-            place -= 2 + extrait;
+            place -= kEcartDesLignes + extrait;
     }
     return std::max(n, 1);
 }
