@@ -99,20 +99,24 @@ void PictoVue::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor c =
         couleur_ ? *couleur_ : Theme::avecOpacite(Theme::couleur(role_.value_or(&Palette::encre), this), opacite_);
-    const QPointF origine((width() - taille_) / 2, (height() - taille_) / 2);
+    peindre(p, picto_, taille_, size(), c);
+}
+
+void PictoVue::peindre(QPainter& p, Picto picto, double taille, QSize cadre, const QColor& c) {
+    const QPointF origine((cadre.width() - taille) / 2, (cadre.height() - taille) / 2);
     const double echelle = p.device()->devicePixelRatioF();
     if (!poseFidele(p, echelle)) {
-        dessiner(p, picto_, origine, taille_, c);
+        dessiner(p, picto, origine, taille, c);
         return;
     }
-    const CleDuRendu cle{picto_, taille_, c.rgba(), echelle, size(), origine};
+    const CleDuRendu cle{picto, taille, c.rgba(), echelle, cadre, origine};
     auto it = rendus().constFind(cle);
     if (it == rendus().cend()) {
-        QPixmap image(size() * int(echelle));
+        QPixmap image(cadre * int(echelle));
         image.setDevicePixelRatio(echelle);
         image.fill(Qt::transparent);
         QPainter q(&image);
-        dessiner(q, picto_, origine, taille_, c);
+        dessiner(q, picto, origine, taille, c);
         q.end();
         if (rendus().size() >= kRendusRetenus)
             rendus().clear();

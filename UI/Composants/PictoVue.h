@@ -27,6 +27,9 @@ public:
     // Le tracé d'un pictogramme dans un carré de côté `taille` posé en `origine`.
     static void dessiner(QPainter& p, Picto picto, QPointF origine, double taille, const QColor& couleur,
                          double trait = 2);
+    // Ce que peint une PictoVue de ce cadre, dans `p` ouvert sur son coin : un
+    // widget qui pose le pictogramme sans en avoir un enfant.
+    static void peindre(QPainter& p, Picto picto, double taille, QSize cadre, const QColor& couleur);
 
 protected:
     void paintEvent(QPaintEvent*) override;

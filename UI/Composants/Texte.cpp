@@ -111,7 +111,24 @@ bool Texte::event(QEvent* e) {
     return QLabel::event(e);
 }
 
-qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte, qreal* largeurNaturelle) const {
+const QTextLayout* Texte::ligneAPeindre(int largeur) const {
+    // À gauche et de gauche à droite, la ligne se place sans lire sa largeur.
+    if (wordWrap() || !marques_.isEmpty() || !forts_.isEmpty() ||
+        (alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) || text().isRightToLeft() ||
+        text().contains(u'\n'))
+        return nullptr;
+    if (mesurer(largeur).coupe || !ligneSeule_)
+        return nullptr;
+    return ligneSeule_->disposition.get();
+}
+
+qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuTexte, qreal* largeurNaturelle,
+                   std::shared_ptr<QTextLayout>* garde) const {
+    if (peintre && !lignes && !coupeDuTexte && !largeurNaturelle && !garde)
+        if (const QTextLayout* d = ligneAPeindre(int(largeur))) {
+            d->draw(peintre, QPointF());
+            return ligneSeule_->hauteur;
+        }
     const QMargins m = contentsMargins();
     const qreal utile = std::max<qreal>(1, largeur - m.left() - m.right());
     QTextOption option(alignment());
@@ -147,7 +164,8 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
         const QList<QTextLayout::FormatRange> gras = dansLeParagraphe(forts_, fort);
         const qsizetype debutIci = debutParagraphe;
         debutParagraphe += paragraphe.size() + 1;
-        QTextLayout disposition(paragraphe, font());
+        auto tenue = std::make_shared<QTextLayout>(paragraphe, font());
+        QTextLayout& disposition = *tenue;
         disposition.setTextOption(option);
         // Le gras change la largeur des mots : il entre dans la disposition.
         disposition.setFormats(gras);
@@ -171,6 +189,8 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
                 derniere = ligne;
         }
         disposition.endLayout();
+        if (garde)
+            *garde = tenue;
         // Sur une seule ligne sans retour, la ligne porte tout : elle est coupée quand elle déborde.
         coupe = derniere && (derniere->textStart() + derniere->textLength() < paragraphe.size() ||
                              debutParagraphe <= text().size() ||
@@ -233,7 +253,7 @@ Texte::Mesure Texte::calculer(int largeur) const {
     // Tout le texte sur sa ligne : seule la coupe suit la largeur, comme dans poser().
     if (!ligneSeule_) {
         LigneSeule l;
-        l.hauteur = int(std::ceil(poser(largeur, nullptr, &l.lignes, nullptr, &l.largeurNaturelle)));
+        l.hauteur = int(std::ceil(poser(largeur, nullptr, &l.lignes, nullptr, &l.largeurNaturelle, &l.disposition)));
         ligneSeule_ = l;
     }
     const QMargins marges = contentsMargins();

@@ -11,8 +11,11 @@
 #include <QtWidgets/QLabel>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
+
+class QTextLayout;
 
 class Texte final : public QLabel {
     Q_OBJECT
@@ -61,8 +64,12 @@ protected:
 private:
     // Pose les lignes dans la largeur donnée ; rend la hauteur, et dessine si un peintre est donné.
     // `largeurNaturelle` reçoit la plus large des lignes posées.
+    // `garde` reçoit la disposition du (seul) paragraphe.
     qreal poser(qreal largeur, QPainter* peintre, int* lignes = nullptr, bool* coupe = nullptr,
-                qreal* largeurNaturelle = nullptr) const;
+                qreal* largeurNaturelle = nullptr, std::shared_ptr<QTextLayout>* garde = nullptr) const;
+    // La ligne seule déjà mise en forme pour la mesure, quand elle se peint telle
+    // quelle à cette largeur (entière, à gauche, sans marques ni forts) ; sinon nul.
+    const QTextLayout* ligneAPeindre(int largeur) const;
     // Une ligne seule dont la disposition ignore la largeur : sa largeur se lit
     // de la ligne déjà mise en forme, sans la mesure de QLabel.
     bool largeurIgnoree() const;
@@ -122,6 +129,8 @@ private:
         int hauteur = 0;
         int lignes = 0;
         qreal largeurNaturelle = 0;
+        // Sa mise en forme, peinte ensuite sans la refaire.
+        std::shared_ptr<QTextLayout> disposition;
     };
     mutable std::optional<LigneSeule> ligneSeule_;
     // Change avec l'interligne, les marques et les forts.

@@ -54,6 +54,14 @@ QWidget* noteDeSection(const QString& t, bool italique, int dessus) {
     return porte;
 }
 
+// La place d'un pictogramme que son widget peint lui-même : comptée comme un
+// widget de cette taille (non vide), l'écart de la rangée la suit.
+class PlaceDuPicto final : public QSpacerItem {
+public:
+    using QSpacerItem::QSpacerItem;
+    bool isEmpty() const override { return false; }
+};
+
 QWidget* avecMarges(QWidget* w, int gauche, int dessus, int droite) {
     auto* porte = new QWidget;
     auto* l = new QVBoxLayout(porte);
@@ -106,12 +114,12 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, kMargeDeRangee, 14, kMargeDeRangee);
     rangee->setSpacing(10);
-    auto* picto = new PictoVue(pictoDe(genre), 16, std::nullopt, std::nullopt, this);
-    picto->definirRole(&Palette::encreTertiaire);
-    picto->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Le pictogramme, peint par la rangée dans la place que sa colonne lui garde.
+    picto_ = pictoDe(genre);
+    placeDuPicto_ = new PlaceDuPicto(kTaillePicto, kTaillePicto, QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* colonnePicto = new QVBoxLayout;
     colonnePicto->setContentsMargins(0, 2, 0, 0);
-    colonnePicto->addWidget(picto);
+    colonnePicto->addItem(placeDuPicto_);
     colonnePicto->addStretch();
     rangee->addLayout(colonnePicto);
 
@@ -182,9 +190,15 @@ QSize LigneRechercheGlobale::minimumSizeHint() const {
 
 void LigneRechercheGlobale::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (focusClavier())
         dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 10);
+    p.restore();
+    const QRect place = placeDuPicto_->geometry();
+    p.translate(place.topLeft());
+    PictoVue::peindre(p, picto_, kTaillePicto, place.size(),
+                     Theme::avecOpacite(Theme::couleur(&Palette::encreTertiaire, this), 1));
 }
 
 // ---- RechercheGlobaleView ----

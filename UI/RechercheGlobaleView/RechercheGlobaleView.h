@@ -25,6 +25,7 @@ class EcranRacineFlottant;
 class FeuilleLiee;
 class MoteurRechercheGlobale;
 class PileRacine;
+class QSpacerItem;
 class QVBoxLayout;
 class Session;
 class Texte;
@@ -50,6 +51,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    static constexpr int kTaillePicto = 16;
+    Picto picto_;
+    QSpacerItem* placeDuPicto_ = nullptr;
     Texte* date_ = nullptr;
     Texte* detail_ = nullptr;
     Texte* extrait_ = nullptr;

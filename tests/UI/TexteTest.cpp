@@ -260,5 +260,11 @@ TEST(Texte, uneLigneSeuleSAnnonceEtSePeintCommeUneLigneNeuve) {
             EXPECT_EQ(ignoree.coupeA(largeur), mesuree.coupeA(largeur));
             EXPECT_EQ(ecartDesImages(ignoree.grab().toImage(), mesuree.grab().toImage()), 0);
         }
+        // Le texte change après une peinture : la ligne peinte est la nouvelle.
+        for (Texte* t : {&ignoree, &mesuree}) {
+            t->setText(c.texte + u" — revu"_qs);
+            t->resize(t->sizeHint());
+        }
+        EXPECT_EQ(ecartDesImages(ignoree.grab().toImage(), mesuree.grab().toImage()), 0);
     }
 }
