@@ -70,9 +70,23 @@ for g in $(seq "$groupes"); do
 done
 trap 'kill "${pids[@]}" 2>/dev/null || true; arreter_son_de_test; arreter_environnement_de_test' EXIT
 etat=0
+echoues=()
 for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || etat=1
+  if ! wait "${pids[$i]}"; then
+    etat=1
+    echoues+=("${journaux[$i]}")
+  fi
   cat "${journaux[$i]}"
+done
+# En dernier, ce qui a échoué, même une fois : la fin du journal suffit à le lire.
+echo "== Cas rejoués ou échoués, par groupe"
+for j in "${journaux[@]}"; do
+  grep -E '\*\*\*(Failed|Exception|Timeout)|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)\)' "$j" |
+    sed "s|^|$(basename "$j") : |" || true
+done
+for j in "${echoues[@]}"; do
+  echo "== $j a échoué ; sa fin :"
+  tail -n 40 "$j"
 done
 [ "$etat" -eq 0 ] || exit 1
 # Les instants mesurés sur le vrai serveur de son, seuls : un cycle perdu en
