@@ -20,6 +20,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <utility>
+
 PlateformeLinux::PlateformeLinux()
     : navigateur_(std::make_unique<Plateforme::AuthentificationNavigateurLinux>()),
       relais_(std::make_unique<Plateforme::RelaisAdresses>()),
@@ -31,7 +33,6 @@ PlateformeLinux::PlateformeLinux()
       fin_(std::make_unique<Plateforme::SignalDeFin>()),
       pressePapiers_(std::make_unique<Plateforme::PressePapiersQt>()),
       fichiers_(std::make_unique<Plateforme::DialoguesDeFichiersQt>()) {
-    Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
     Plateforme::AuthentificationNavigateur::installer(navigateur_.get());
     Plateforme::OuvreurDeLiens::installer(liens_.get());
     Plateforme::DemarrageAutomatique::installer(demarrage_.get());
@@ -50,11 +51,21 @@ PlateformeLinux::PlateformeLinux()
 }
 
 PlateformeLinux::~PlateformeLinux() {
+    // Les cookies qu'on n'a pas pris (une autre instance est en marche) : leur
+    // lecture finit avant que le programme ne s'arrête.
+    if (!cookiesBranches_)
+        Plateforme::StockageCookiesSecrets::laisserLaPrelecture();
     Plateforme::AuthentificationNavigateur::installer(nullptr);
     Plateforme::OuvreurDeLiens::installer(nullptr);
     Plateforme::DemarrageAutomatique::installer(nullptr);
     Plateforme::PressePapiers::installer(nullptr);
     Plateforme::DialoguesDeFichiers::installer(nullptr);
+}
+
+void PlateformeLinux::brancherLesCookies() {
+    if (std::exchange(cookiesBranches_, true))
+        return;
+    Plateforme::MagasinCookies::partage().utiliserStockage(Plateforme::StockageCookies::pourLUtilisateur());
 }
 
 void PlateformeLinux::apresLaPremiereImage() {

@@ -34,6 +34,9 @@ public:
     Plateforme::SignalDeFin& signalDeFin() const { return *fin_; }
     // Ce que l'application reçoit du bureau : relais, icône de la zone de notification.
     QuorelApp::Options optionsDeLApplication() const;
+    // Les cookies gardés, lus à côté depuis le lancement, branchés sur le
+    // magasin de l'application : avant toute requête au service.
+    void brancherLesCookies();
     // Ce qui attendait la première image : le raccourci global.
     void apresLaPremiereImage();
 
@@ -50,4 +53,5 @@ private:
     std::unique_ptr<Plateforme::DialoguesDeFichiersQt> fichiers_;
     QPointer<RaccourciApresLaPremiereImage> raccourci_;  // tenu par RaccourciGlobal
     bool seule_ = true;
+    bool cookiesBranches_ = false;
 };

@@ -10,13 +10,12 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Defauts.h"
 #include "Core/Diagnostics/RapportDErreur.h"
-#include "Core/JournalSession/JournalSession.h"
 #include "Core/QuiParle/AccordQuiParle.h"
-#include "Core/Session/Serveur.h"
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Apparence/PolicesDuSysteme.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/Calendriers/MagasinDAgenda.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 #include "Plateforme/Fichiers/BoitesDuBureau.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "Plateforme/StockageCookies.h"
@@ -65,6 +64,7 @@ extern "C" const char* __asan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
+    Plateforme::EtapesDuDemarrage::noter("main");
     const Entree::Demande demande = Entree::lire(arguments(argc, argv));
     // Relayer une adresse ou déposer un partage se passe d'écran.
     if (demande.genre == Entree::Demande::Genre::relayer) {
@@ -97,12 +97,14 @@ int main(int argc, char** argv) {
     Plateforme::PolicesDuSysteme::preparerAColte();
     Plateforme::ArgumentsDesBoites argumentsDeQt(argc, argv);
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
+    Plateforme::EtapesDuDemarrage::noter("qapplication");
     Plateforme::PolicesDuSysteme::recenserAColte();
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
     QApplication::setStyle(new StyleDuProgramme);
     nommer();
     Plateforme::traduireLesBoitesDeQt(app);
     PlateformeLinux plateforme;
+    Plateforme::EtapesDuDemarrage::noter("plateforme");
     if (!plateforme.seule()) {
         // L'instance en marche se rouvre, avec le jeton d'activation de ce lancement.
         if (Plateforme::RelaisDeReouverture::transmettre(Plateforme::RelaisDeReouverture::jetonDuLancement()))
@@ -129,7 +131,6 @@ int main(int argc, char** argv) {
         RelanceAuCalme::masqueeParLaRelance = true;
         RelanceAuCalme::fenetreAFermer = true;
     }
-    JournalSession::noter(QStringLiteral("lancement"), Serveur::actuel());
 
     // L'enregistreur, la veille des réunions et la couche audio, puis la page
     // des notes et son éditeur web se chargent et se branchent après la
@@ -143,6 +144,9 @@ int main(int argc, char** argv) {
         calendriers->retenir();
     QuorelApp* programme = nullptr;
     auto options = plateforme.optionsDeLApplication();
+    // Les cookies gardés se lisent à côté pendant que la principale se bâtit ;
+    // la session les prend en démarrant.
+    options.avantLaSession = [&plateforme] { plateforme.brancherLesCookies(); };
     options.apresLaPremiereImage = [&plateforme, &reunions, &notes, &programme, calendriers, reglagesRemis,
                                     partagesMisDeCote] {
         plateforme.apresLaPremiereImage();
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
             notes.brancher(&programme->session());
     };
     QuorelApp quorel(std::move(options));
+    Plateforme::EtapesDuDemarrage::noter("quorelapp");
     programme = &quorel;
     // L'accord de la lecture des intervenants suit le compte de la session.
     LienQuiParleDeLOption lienQuiParle(quorel.session());
@@ -170,7 +175,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("QUOREL_MESURE_DEMARRAGE") == u"1" && quorel.principale())
         new PremiereImage(
             quorel.principale(), [&quorel] { return quorel.session().etat().est(Session::Etat::Genre::pret); },
-            [] { MesureDuDemarrage::finirApresLaPremiereImage(); }, true);
+            [] {
+                Plateforme::EtapesDuDemarrage::noter("premiere-image");
+                MesureDuDemarrage::finirApresLaPremiereImage();
+            },
+            true);
     // Lancée pour un partage que personne n'a relevé : elle le relève elle-même.
     if (demande.genre == Entree::Demande::Genre::relayer)
         quorel.recevoirAdresse(demande.adresse);

@@ -1,6 +1,7 @@
 #include "StockageCookies.h"
 
 #include "Plateforme/BibliothequeALaDemande.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -193,6 +194,7 @@ namespace {
 
 std::optional<QByteArray> lireLElement(const QByteArray& usage, int delaiMs) {
     const Libsecret* s = libsecret();
+    EtapesDuDemarrage::noter("libsecret-ouverte");
     if (!s)
         return std::nullopt;
     Garde garde(*s, delaiMs);
@@ -202,6 +204,7 @@ std::optional<QByteArray> lireLElement(const QByteArray& usage, int delaiMs) {
         noterErreur(*s, "la lecture", erreur);
         return std::nullopt;
     }
+    EtapesDuDemarrage::noter("cookie-lu");
     auto decode = QByteArray::fromBase64Encoding(QByteArray(texte), QByteArray::AbortOnBase64DecodingErrors);
     s->liberer(texte);
     if (!decode) {
@@ -243,6 +246,10 @@ void StockageCookiesSecrets::prelire(const QString& usage, int delaiMs) {
     std::lock_guard garde(p.verrou);
     p.usage = usage.toUtf8();
     p.resultat = std::async(std::launch::async, lireLElement, p.usage, delaiMs);
+}
+
+void StockageCookiesSecrets::laisserLaPrelecture(const QString& usage) {
+    ecarterLaPrelecture(usage.toUtf8());
 }
 
 std::optional<QByteArray> StockageCookiesSecrets::lire() {

@@ -49,6 +49,9 @@ public:
     // lecture de cet élément prend ce résultat au lieu d'attendre le service.
     // Une écriture entre-temps l'écarte.
     static void prelire(const QString& usage = QStringLiteral("cookies"), int delaiMs = 5000);
+    // La lecture commencée qu'on ne prendra pas : on la laisse finir (avant
+    // l'arrêt du programme), puis elle est écartée.
+    static void laisserLaPrelecture(const QString& usage = QStringLiteral("cookies"));
 
 private:
     QByteArray collection_;

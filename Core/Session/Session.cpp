@@ -20,9 +20,11 @@
 #include "Core/Session/OrganisationPerdue.h"
 #include "Core/Session/Serveur.h"
 #include "Core/Session/SessionPerdue.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 #include "Plateforme/MagasinCookies.h"
 
 #include <QtCore/QMetaObject>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,7 +99,6 @@ Session::Session(QUrl base, QObject* parent) : QObject(parent), serveur_(base.to
     Defauts::standard().supprimer(QStringLiteral("quorel.serveur"));
     api_ = new API(base, this);
     adresseDeConnexion_ = adresseGardee(serveur_);
-    JournalSession::noter(QStringLiteral("lancement"), base);
 
     // Les signaux peuvent venir d'un autre fil : la réaction part toujours au
     // tour suivant de la boucle principale.
@@ -161,6 +162,9 @@ void Session::definirBoot(OptionBoot boot) {
 QCoro::Task<> Session::demarrer() {
     if (etat_.est(Etat::Genre::pret) || etat_.est(Etat::Genre::accordIA))
         co_return;
+    // Au premier démarrage, les cookies gardés sont là : le journal les résume.
+    if (!std::exchange(lancementNote_, true))
+        JournalSession::noter(QStringLiteral("lancement"), api_->base());
     // Des cookies gardés illisibles : écartés au chargement, le reste gardé.
     const bool gardeIllisible = Plateforme::MagasinCookies::partage().prendreGardeIllisible();
     if (api_->hasSession()) {
@@ -201,6 +205,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
 
     const Jeton j = jeton();
     auto lu = co_await essayer(api_->get<Boot>(this, Demarrage::amorcage));
+    Plateforme::EtapesDuDemarrage::noter("amorcage-recu");
     if (lu.annulee() || !actuel(j))
         co_return;
 
@@ -208,6 +213,7 @@ QCoro::Task<> Session::apresConnexion(bool depuisUneSessionGardee) {
         retenirAmorcage(std::move(*lu));
         semerConversations();
         definirEtat(etatApresAmorcage());
+        Plateforme::EtapesDuDemarrage::noter("vue-connectee");
         co_await chargerNomEspace();
         co_return;
     }

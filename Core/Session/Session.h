@@ -401,6 +401,7 @@ private:
     QDateTime maintenant() const;
 
     Etat etat_;
+    bool lancementNote_ = false;  // la ligne du lancement au journal, au premier démarrage
     OptionBoot boot_;
     OptionTexte erreur_;
     QString serveur_;

@@ -7,6 +7,7 @@
 #include "Core/Surveillance/Surveillance.h"
 #include "Plateforme/Bureau/IconeDeZone.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
+#include "Plateforme/EtapesDuDemarrage.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/Enregistreur.h"
@@ -395,14 +396,22 @@ void QuorelApp::lancer() {
         feuilleMiseAJour_->presenter(principale_);
     });
 
-    // La demande de la session gardée part avant que la principale ne se bâtisse :
+    // La fenêtre principale se bâtit pendant que les cookies gardés se lisent à
+    // côté ; la demande de la session gardée part avant qu'elle ne se montre :
     // le service y répond pendant ce temps.
+    if (!principale_)
+        principale_ = new FenetreQuorel(*this);
+    Plateforme::EtapesDuDemarrage::noter("principale-batie");
+    if (options_.avantLaSession)
+        options_.avantLaSession();
+    Plateforme::EtapesDuDemarrage::noter("cookies-branches");
     if (options_.demarrerLaSession) {
         sessionDemarree_ = true;
         demarrerLaSession(QPointer<Session>(session_.get()));
     }
-    // La fenêtre principale, puis l'icône de la zone de notification.
+    // Puis elle se montre, et l'icône de la zone de notification.
     ouvrir(FenetrePrincipale::identifiant, {});
+    Plateforme::EtapesDuDemarrage::noter("principale-montree");
     construireMenuDeLIcone();
     connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
     if (options_.icone)

@@ -80,6 +80,10 @@ public:
         // session gardée), ou tout de suite quand le lancement la cache : ce
         // qui ne doit pas retarder l'apparition de la fenêtre.
         std::function<void()> apresLaPremiereImage;
+        // Une fois, la principale bâtie, juste avant que le lancement ne
+        // démarre la session : ce qu'elle attend pour partir (les cookies
+        // gardés, lus à côté pendant que la fenêtre se bâtit).
+        std::function<void()> avantLaSession;
     };
 
     explicit QuorelApp(Options options, QObject* parent = nullptr);
@@ -113,7 +117,7 @@ public:
 
     // Une fenêtre principale apparaît : l'application cachée reparaît.
     void fenetreMontree();
-    // Vrai une seule fois si `lancer` a déjà démarré la session avant de bâtir la principale.
+    // Vrai une seule fois si `lancer` a déjà démarré la session avant de montrer la principale.
     bool prendreLaSessionDemarree() { return std::exchange(sessionDemarree_, false); }
 
 private:
