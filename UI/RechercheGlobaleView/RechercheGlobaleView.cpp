@@ -103,7 +103,7 @@ LigneRechercheGlobale::extrait(const QList<SegmentRecherche>& segments) {
 LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat,
                                              const QDateTime& maintenant, std::function<void()> ouvrir,
                                              QWidget* parent)
-    : BoutonBase(parent) {
+    : BoutonBase(parent), cle_(resultat.cle) {
     setObjectName(QStringLiteral("LigneRechercheGlobale"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     BoutonQuorel::habiller(this);
@@ -195,7 +195,10 @@ void LigneRechercheGlobale::paintEvent(QPaintEvent*) {
     if (focusClavier())
         dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 10);
     p.restore();
+    // Pas encore posée, la place est vide : rien à peindre.
     const QRect place = placeDuPicto_->geometry();
+    if (place.isEmpty())
+        return;
     p.translate(place.topLeft());
     PictoVue::peindre(p, picto_, kTaillePicto, place.size(),
                      Theme::avecOpacite(Theme::couleur(&Palette::encreTertiaire, this), 1));
@@ -251,6 +254,13 @@ RechercheGlobaleView::~RechercheGlobaleView() {
 }
 
 void RechercheGlobaleView::refaire() {
+    // La rangée qui a le clavier le garde quand l'écran se refait (le contenu
+    // qui arrive après les titres) : la même, par sa clé. La fenêtre peut ne pas
+    // être active : c'est son focus qui compte.
+    std::optional<QString> cleAuClavier;
+    for (const QPointer<LigneRechercheGlobale>& ligne : std::as_const(lignes_))
+        if (ligne && ligne->window()->focusWidget() == ligne)
+            cleAuClavier = ligne->cle();
     lignes_.clear();
     rangeesAVenir_.clear();
     ++tirageDesRangees_;
@@ -298,6 +308,29 @@ void RechercheGlobaleView::refaire() {
         nouveau->show();
         ColonneDeRangees::reposerLesAncetres(nouveau, passage_);
     }
+    if (cleAuClavier)
+        rendreLeClavier(*cleAuClavier);
+}
+
+void RechercheGlobaleView::rendreLeClavier(const QString& cle) {
+    const auto laMeme = [&]() -> LigneRechercheGlobale* {
+        for (const QPointer<LigneRechercheGlobale>& ligne : std::as_const(lignes_))
+            if (ligne && ligne->cle() == cle)
+                return ligne;
+        return nullptr;
+    };
+    if (!laMeme()) {
+        // Pas encore posée : elle et celles d'avant se posent tout de suite.
+        const auto it = std::find_if(rangeesAVenir_.cbegin(), rangeesAVenir_.cend(),
+                                     [&](const RangeeAVenir& a) { return a.resultat.cle == cle; });
+        if (it != rangeesAVenir_.cend())
+            poserDesRangees(int(it - rangeesAVenir_.cbegin()) + 1);
+    }
+    // Partie des résultats, elle laisse le clavier au champ.
+    if (LigneRechercheGlobale* ligne = laMeme())
+        ligne->setFocus(Qt::OtherFocusReason);
+    else
+        champ_->saisie()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* RechercheGlobaleView::indicateur() {

@@ -39,6 +39,7 @@ public:
     static Picto pictoDe(GenreSection genre);
     // Le texte de l'extrait et ses plages fortes (en UTF-16).
     static std::pair<QString, QList<std::pair<qsizetype, qsizetype>>> extrait(const QList<SegmentRecherche>& segments);
+    const QString& cle() const { return cle_; }
     Texte* date() const { return date_; }
     Texte* detail() const { return detail_; }
     Texte* extrait() const { return extrait_; }
@@ -52,6 +53,7 @@ protected:
 
 private:
     static constexpr int kTaillePicto = 16;
+    QString cle_;
     Picto picto_;
     QSpacerItem* placeDuPicto_ = nullptr;
     Texte* date_ = nullptr;
@@ -96,6 +98,8 @@ public:
 
 private:
     void refaire();
+    // Le clavier à la rangée de cette clé, posée s'il le faut ; au champ quand elle est partie.
+    void rendreLeClavier(const QString& cle);
     QWidget* resultats(const VueRechercheGlobale& vue);
     // Pose jusqu'à `combien` rangées en attente, puis la suite à l'image d'après.
     void poserDesRangees(int combien);

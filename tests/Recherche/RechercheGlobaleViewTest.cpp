@@ -412,6 +412,69 @@ TEST_F(RechercheGlobaleViewTest, laCommandeRendLeFocusAuChamp) {
     EXPECT_EQ(vue->champ()->texte(), u"orion"_qs);
 }
 
+// Le contenu qui arrive après les titres refait l'écran : la rangée qui avait
+// le clavier le garde (la même, par sa clé, posée tout de suite si la fenêtre
+// ne la montrait pas encore), ou le rend au champ quand elle est partie.
+TEST_F(RechercheGlobaleViewTest, leContenuQuiArriveLaisseLeClavierALaMemeRangee) {
+    struct Cas {
+        const char* nom;
+        QString cle;
+        int hauteur;
+        bool partie;
+    };
+    const Cas cas[] = {
+        {"dans le premier écran", u"d:1"_qs, 900, false},
+        {"sous le premier écran", u"f:1"_qs, 260, false},
+        {"absente du contenu", u"d:1"_qs, 900, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto* vue = ouvrir(true, Aspect::clair, {720, c.hauteur});
+        fenetre->activateWindow();
+        J contenu = vueServie("contenu");
+        if (c.partie)
+            contenu["sections"][1]["resultats"].erase(0);
+        scripterVue("titres");
+        ReponseScriptee lent;
+        lent.corps = contenu.dump();
+        lent.delai = std::chrono::milliseconds(300);
+        serveur.scripter("GET", chemin, lent);
+        taper(vue, u"orion"_qs);
+        avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 6; }));
+        const auto rangee = [&]() -> LigneRechercheGlobale* {
+            for (const auto& l : vue->lignes())
+                if (l && l->cle() == c.cle)
+                    return l;
+            return nullptr;
+        };
+        ASSERT_NE(rangee(), nullptr);
+        rangee()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fenetre->focusWidget(), rangee());
+        // Au signal du moteur, l'écran vient d'être refait : la suite n'est pas encore posée.
+        std::optional<QWidget*> auRefait;
+        QObject::connect(&vue->moteur(), &MoteurRechercheGlobale::change, vue, [&] {
+            if (!vue->moteur().contenuEnCours() && !auRefait)
+                auRefait = fenetre->focusWidget();
+        });
+        avancer(MoteurRechercheGlobale::kAttenteContenuMs - MoteurRechercheGlobale::kAttenteTitresMs);
+        ASSERT_TRUE(Tests::attendreQue([&] { return auRefait.has_value(); }, 3000));
+        if (c.partie) {
+            EXPECT_EQ(rangee(), nullptr);
+            EXPECT_EQ(*auRefait, vue->champ()->saisie());
+        } else {
+            ASSERT_NE(rangee(), nullptr);
+            EXPECT_EQ(*auRefait, rangee());
+        }
+        // Montrée à l'image d'après, elle le garde.
+        tours();
+        if (!c.partie) {
+            EXPECT_TRUE(rangee()->isVisible());
+            EXPECT_EQ(fenetre->focusWidget(), rangee());
+        }
+    }
+}
+
 TEST_F(RechercheGlobaleViewTest, lePremierEcranPoseToutesLesRangeesQueLaFenetreMontre) {
     J notes = J::object();
     for (int i = 0; i < 60; ++i) {
