@@ -200,8 +200,7 @@ void LigneRechercheGlobale::paintEvent(QPaintEvent*) {
     if (place.isEmpty())
         return;
     p.translate(place.topLeft());
-    PictoVue::peindre(p, picto_, kTaillePicto, place.size(),
-                     Theme::avecOpacite(Theme::couleur(&Palette::encreTertiaire, this), 1));
+    PictoVue::peindre(p, picto_, kTaillePicto, place.size(), Theme::couleur(&Palette::encreTertiaire, this));
 }
 
 // ---- RechercheGlobaleView ----
