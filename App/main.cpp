@@ -25,6 +25,7 @@
 #include "UI/Application/PremiereImage.h"
 #include "UI/Application/QuorelApp.h"
 #include "UI/Composants/BoutonAccessible.h"
+#include "UI/Composants/MarqueQuorel.h"
 #include "UI/Composants/ZoneDefilanteAccessible.h"
 #include "UI/Sonde/SondeDeMiseEnPage.h"
 #include "UI/StyleDuProgramme.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     QApplication app(argumentsDeQt.argc(), argumentsDeQt.argv());
     Plateforme::EtapesDuDemarrage::noter("qapplication");
     Plateforme::PolicesDuSysteme::recenserAColte();
+    Marque::enregistrerPolicesACote();
     // Avant toute fenêtre : le style que Qt aurait pris, sans greffons d'images chargés pour la barre des menus.
     QApplication::setStyle(new StyleDuProgramme);
     nommer();

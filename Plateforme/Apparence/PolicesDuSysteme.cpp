@@ -2,6 +2,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -45,6 +47,9 @@ void recenserAColte() {
             lue.wait();
         // La base des polices de Qt se sert de tout fil.
         QFontDatabase::families();
+        // Les faces de repli de la police de l'application aussi : Qt les
+        // garde pour tous les fils.
+        (void)QFontMetrics(QGuiApplication::font()).height();
     });
     qAddPostRoutine(attendre);
 }

@@ -412,14 +412,16 @@ void QuorelApp::lancer() {
     // Puis elle se montre, et l'icône de la zone de notification.
     ouvrir(FenetrePrincipale::identifiant, {});
     Plateforme::EtapesDuDemarrage::noter("principale-montree");
-    construireMenuDeLIcone();
     connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
     if (options_.icone)
         connect(options_.icone, &Plateforme::IconeDeZone::hoteChange, this, &QuorelApp::suivreLIcone);
-    // La zone de notification (une question au bus, deux à l'écran X) attend
-    // la première image quand le programme en attend une.
-    if (!options_.apresLaPremiereImage)
+    // La zone de notification (une question au bus, deux à l'écran X) et son
+    // menu, avec l'état qu'il lit, attendent la première image quand le
+    // programme en attend une.
+    if (!options_.apresLaPremiereImage) {
+        construireMenuDeLIcone();
         suivreLIcone();
+    }
 
     delegue_->lancementTermine();
     attendreLaPremiereImage();
@@ -429,6 +431,7 @@ void QuorelApp::attendreLaPremiereImage() {
     if (!options_.apresLaPremiereImage)
         return;
     auto action = [this, suite = options_.apresLaPremiereImage] {
+        construireMenuDeLIcone();
         suivreLIcone();
         suite();
     };
@@ -510,7 +513,7 @@ void QuorelApp::suivreLIcone() {
 }
 
 void QuorelApp::construireMenuDeLIcone() {
-    if (!options_.icone)
+    if (!options_.icone || menuIcone_)
         return;
     auto& etat = EtatBarreDesMenus::partage();
     menuIcone_ = std::make_unique<MenuBarreDesMenus>(

@@ -3,15 +3,22 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtSvg/QSvgRenderer>
 
+#include <atomic>
+#include <future>
+#include <mutex>
+
 namespace {
 
-bool enregistree = false;
+std::once_flag enregistrement;
+std::atomic<bool> enregistree = false;
+std::future<void> aCote;
 
 void dessinerSvg(QPainter& p, const QString& nom, const QRectF& cadre) {
     QSvgRenderer rendu(QStringLiteral(":/quorel/%1.svg").arg(nom));
@@ -22,17 +29,38 @@ void dessinerSvg(QPainter& p, const QString& nom, const QRectF& cadre) {
 }  // namespace
 
 void Marque::enregistrerPolices() {
-    if (enregistree)
+    // Un appel pendant que l'autre fil enregistre attend qu'il ait fini.
+    std::call_once(enregistrement, [] {
+        enregistree = true;
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorel/FunnelDisplay.ttf"));
+        if (id < 0)
+            return;
+        // La dernière face de graisse 800 l'emporte.
+        for (const QString& famille : QFontDatabase::applicationFontFamilies(id))
+            for (const QString& style : QFontDatabase::styles(famille))
+                if (QFontDatabase::weight(famille, style) == QFont::ExtraBold)
+                    definirTitreNom(famille);
+    });
+}
+
+void Marque::enregistrerPolicesACote() {
+    if (aCote.valid() || !QCoreApplication::instance())
         return;
-    enregistree = true;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/quorel/FunnelDisplay.ttf"));
-    if (id < 0)
-        return;
-    // La dernière face de graisse 800 l'emporte.
-    for (const QString& famille : QFontDatabase::applicationFontFamilies(id))
-        for (const QString& style : QFontDatabase::styles(famille))
-            if (QFontDatabase::weight(famille, style) == QFont::ExtraBold)
-                definirTitreNom(famille);
+    aCote = std::async(std::launch::async, [] {
+        enregistrerPolices();
+        // Les faces de repli de la police des titres, que Qt garde pour tous
+        // les fils, se cherchent ici plutôt qu'au premier titre.
+        const QString& face = titreNom();
+        QFont f(face);
+        f.setFamilies({face, QStringLiteral("sans-serif")});
+        f.setWeight(QFont::ExtraBold);
+        (void)QFontMetrics(f).height();
+    });
+    // La base des polices de Qt se défait avec l'application.
+    qAddPostRoutine([] {
+        if (aCote.valid())
+            aCote.wait();
+    });
 }
 
 bool Marque::policeEnregistree() {

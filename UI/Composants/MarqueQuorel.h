@@ -12,6 +12,9 @@ namespace Marque {
 // Enregistre une fois par processus la police des titres et retient le nom
 // de sa graisse 800 ; un second appel ne fait rien.
 void enregistrerPolices();
+// Commence cet enregistrement sur un autre fil, l'application Qt faite ; la
+// première demande de la face l'attend s'il n'a pas fini.
+void enregistrerPolicesACote();
 // Pour les tests : l'enregistrement a-t-il eu lieu ?
 bool policeEnregistree();
 // Le nom de la face des titres, la police enregistrée à la première demande.
