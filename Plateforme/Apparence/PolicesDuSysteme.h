@@ -10,7 +10,8 @@ namespace Plateforme::PolicesDuSysteme {
 // la fin de l'application attend ce qui a commencé, qui ne se défait pas sous lui.
 void preparerAColte();
 
-// L'application Qt faite, la liste des familles de Qt se dresse à la suite, à côté.
+// L'application Qt faite, la liste des familles de Qt se dresse à la suite, à
+// côté, avec les faces de repli de la police de l'application.
 void recenserAColte();
 
 }  // namespace Plateforme::PolicesDuSysteme

@@ -146,15 +146,22 @@ void CarteToast::mouseReleaseEvent(QMouseEvent* e) {
 // ---- Le bandeau ----
 
 BandeauToast::BandeauToast(double margeBasse, QWidget* hote)
-    : QWidget(hote), margeBasse_(margeBasse), carte_(new CarteToast(this)), entree_(new Animateur(0, this)) {
+    : QWidget(hote), margeBasse_(margeBasse), entree_(new Animateur(0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     hote->installEventFilter(this);
-    carte_->hide();
     connect(&Toasts::partage(), &Toasts::courantChange, this, &BandeauToast::suivre);
     connect(entree_, &Animateur::change, this, &BandeauToast::placer);
     setGeometry(hote->rect());
     suivre();
     raise();
+}
+
+CarteToast* BandeauToast::carte() const {
+    if (!carte_) {
+        carte_ = new CarteToast(const_cast<BandeauToast*>(this));
+        carte_->hide();
+    }
+    return carte_;
 }
 
 bool BandeauToast::eventFilter(QObject* objet, QEvent* e) {
@@ -174,12 +181,13 @@ void BandeauToast::suivre() {
     // Vide, le bandeau ne prend aucun clic.
     setAttribute(Qt::WA_TransparentForMouseEvents, !courant.has_value());
     if (courant) {
-        carte_->montrer(*courant);
+        carte()->montrer(*courant);
         carte_->show();
         raise();
         entree_->viser(1, Theme::mouvementReduit() ? 0 : 220);
     } else {
-        carte_->hide();
+        if (carte_)
+            carte_->hide();
         entree_->viser(0, 0);
     }
     placer();
@@ -212,6 +220,10 @@ double BandeauToast::margeEffective() const {
 }
 
 void BandeauToast::placer() {
+    if (!carte_) {
+        clearMask();
+        return;
+    }
     const double e = entree_->valeur();
     const double marge = carte_->isVisible() ? margeEffective() : margeBasse_;
     const double decalage = (1 - e) * (carte_->height() + marge);

@@ -43,7 +43,8 @@ class BandeauToast final : public QWidget {
     Q_OBJECT
 public:
     BandeauToast(double margeBasse, QWidget* hote);
-    CarteToast* carte() const { return carte_; }
+    // La carte se bâtit au premier message, ou à la première demande.
+    CarteToast* carte() const;
     double margeBasse() const { return margeBasse_; }
     // Une zone de l'hôte que le message ne couvre pas : il monte au-dessus.
     static void garderDegage(QWidget* zone);
@@ -58,6 +59,6 @@ private:
     void placer();
     double margeEffective() const;
     double margeBasse_;
-    CarteToast* carte_;
+    mutable CarteToast* carte_ = nullptr;
     Animateur* entree_;
 };
