@@ -1,9 +1,12 @@
 #include "Horloge.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 
+#include <sys/timerfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +34,63 @@ public:
 
 private:
     QTimer minuterie_;
+};
+
+// Une échéance à la microseconde : la boucle d'évènements attend en
+// millisecondes entières, arrondies au-dessus, et une minuterie de Qt part
+// jusqu'à une milliseconde après l'instant. Un timerfd réveille la boucle à
+// l'instant dit.
+class EcheanceAuTimerfd final : public Echeance {
+public:
+    static std::unique_ptr<Echeance> creer(qint64 ms, QObject* contexte, std::function<void()>& action) {
+        // Les descripteurs du processus restent aux fichiers et aux sockets.
+        if (vivantes.fetch_add(1) >= kAuPlus) {
+            --vivantes;
+            return nullptr;
+        }
+        const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) {
+            --vivantes;
+            return nullptr;
+        }
+        itimerspec quand{};
+        quand.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+        quand.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000L;
+        if (::timerfd_settime(fd, 0, &quand, nullptr) != 0) {
+            ::close(fd);
+            --vivantes;
+            return nullptr;
+        }
+        return std::unique_ptr<Echeance>(new EcheanceAuTimerfd(fd, contexte, std::move(action)));
+    }
+    ~EcheanceAuTimerfd() override {
+        // Le guetteur part avant que son descripteur ne se ferme.
+        guetteur_.reset();
+        ::close(fd_);
+        --vivantes;
+    }
+
+    static constexpr int kAuPlus = 64;
+    static inline std::atomic<int> vivantes{0};
+
+private:
+    EcheanceAuTimerfd(int fd, QObject* contexte, std::function<void()> action)
+        : fd_(fd), guetteur_(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read)) {
+        QPointer<QObject> garde(contexte);
+        QObject::connect(guetteur_.get(), &QSocketNotifier::activated, contexte,
+                         [this, garde, action = std::move(action)] {
+                             std::uint64_t fois = 0;
+                             if (::read(fd_, &fois, sizeof fois) != sizeof fois)
+                                 return;
+                             // Une seule fois, même si l'action détruit l'échéance.
+                             guetteur_->setEnabled(false);
+                             if (garde)
+                                 action();
+                         });
+    }
+
+    int fd_;
+    std::unique_ptr<QSocketNotifier> guetteur_;
 };
 
 }  // namespace
@@ -65,6 +125,11 @@ std::uint64_t HorlogeSysteme::hoteNs() const {
 }
 
 std::unique_ptr<Echeance> HorlogeSysteme::programmer(qint64 ms, QObject* contexte, std::function<void()> action) {
+    // Une échéance courte se tient à l'instant (un délai de frappe, une
+    // relance) ; sans descripteur libre, ou au-delà, la minuterie de Qt.
+    if (ms > 0 && ms <= kEcheancePreciseMs)
+        if (auto e = EcheanceAuTimerfd::creer(ms, contexte, action))
+            return e;
     return std::make_unique<EcheanceQt>(ms, contexte, std::move(action));
 }
 

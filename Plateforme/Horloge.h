@@ -43,6 +43,10 @@ public:
 // Les minuteries de Qt et l'horloge du système.
 class HorlogeSysteme final : public Horloge {
 public:
+    // Jusque-là, une échéance tombe à l'instant dit, non à la milliseconde
+    // d'après.
+    static constexpr qint64 kEcheancePreciseMs = 10'000;
+
     QDateTime maintenant() const override;
     qint64 monotoneMs() const override;
     std::uint64_t hoteNs() const override;

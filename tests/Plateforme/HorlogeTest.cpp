@@ -1,6 +1,12 @@
 #include "Plateforme/Horloge.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <vector>
 
@@ -43,4 +49,65 @@ TEST(HorlogeVirtuelle, uneEcheanceProgrammeeParUneAutreSExecuteDansLeMemePas) {
     const QDateTime depart = h.maintenant();
     h.avancer(100);
     EXPECT_EQ(depart.msecsTo(vue), 15);
+}
+
+namespace {
+
+// Tourne la boucle jusqu'à `fin` (horloge monotone), ou jusqu'à ce que `assez` soit vrai.
+void tournerJusqua(const QElapsedTimer& depuis, qint64 finMs, const std::function<bool()>& assez = {}) {
+    while (depuis.elapsed() < finMs && !(assez && assez()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+}  // namespace
+
+TEST(HorlogeSysteme, uneEcheanceTombeUneFoisEtJamaisAvantSonInstant) {
+    Plateforme::HorlogeSysteme h;
+    QObject contexte;
+    for (const qint64 ms : {1, 7, 30}) {
+        SCOPED_TRACE(ms);
+        QElapsedTimer t;
+        t.start();
+        std::vector<qint64> vus;
+        auto e = h.programmer(ms, &contexte, [&] { vus.push_back(t.nsecsElapsed()); });
+        tournerJusqua(t, ms + 2000, [&] { return !vus.empty(); });
+        tournerJusqua(t, t.elapsed() + 40);
+        ASSERT_EQ(vus.size(), 1u);
+        EXPECT_GE(vus[0], ms * 1'000'000);
+    }
+}
+
+TEST(HorlogeSysteme, uneEcheanceDetruiteOuSansContexteNeTombePas) {
+    Plateforme::HorlogeSysteme h;
+    bool tombee = false;
+    auto contexte = std::make_unique<QObject>();
+    auto annulee = h.programmer(5, contexte.get(), [&] { tombee = true; });
+    auto orpheline = h.programmer(5, contexte.get(), [&] { tombee = true; });
+    annulee.reset();
+    contexte.reset();
+    QElapsedTimer t;
+    t.start();
+    tournerJusqua(t, 60);
+    EXPECT_FALSE(tombee);
+}
+
+// L'action qui détruit son échéance (une attente finie qui rend la main), et
+// plus d'échéances à la fois que de descripteurs gardés pour elles : toutes
+// tombent, chacune une fois.
+TEST(HorlogeSysteme, desEcheancesNombreusesOuDetruitesParLeurActionTombentToutes) {
+    Plateforme::HorlogeSysteme h;
+    QObject contexte;
+    constexpr int n = 200;
+    std::vector<std::unique_ptr<Plateforme::Echeance>> echeances(n);
+    std::vector<int> fois(n, 0);
+    for (int i = 0; i < n; ++i)
+        echeances[i] = h.programmer(3 + i % 5, &contexte, [&, i] {
+            ++fois[i];
+            echeances[i].reset();
+        });
+    QElapsedTimer t;
+    t.start();
+    tournerJusqua(t, 3000, [&] { return std::all_of(fois.begin(), fois.end(), [](int f) { return f > 0; }); });
+    tournerJusqua(t, t.elapsed() + 40);
+    EXPECT_EQ(std::count(fois.begin(), fois.end(), 1), n);
 }
