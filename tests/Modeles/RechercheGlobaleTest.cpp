@@ -20,8 +20,11 @@ const QByteArray reponseComplete = R"({
   ]
 })";
 
+// Lue des octets (sur la bande) ; l'arbre de la même valeur dit la même chose.
 VueRechercheGlobale lireRechercheGlobale(const Json::Valeur& v) {
-    return Json::decoder<VueRechercheGlobale>(Json::ecrire(v));
+    const auto parLaBande = Json::decoder<VueRechercheGlobale>(Json::ecrire(v));
+    EXPECT_EQ(parLaBande, Json::decoder<VueRechercheGlobale>(v));
+    return parLaBande;
 }
 
 Json::Valeur resultat(Json::Valeur cible) {
@@ -123,8 +126,22 @@ TEST(RechercheGlobale, ceQuiSeDegrade) {
         Json::Valeur v = base;
         v[cle] = 3;
         EXPECT_THROW(lireRechercheGlobale(v), Json::ErreurDecodage) << cle;
+        EXPECT_THROW(Json::decoder<VueRechercheGlobale>(v), Json::ErreurDecodage) << cle;
     }
     EXPECT_THROW(Json::decoder<VueRechercheGlobale>(QByteArray("[]")), Json::ErreurDecodage);
+}
+
+// Une clé en double : la dernière l'emporte, à sa place, sur la bande comme dans l'arbre.
+TEST(RechercheGlobale, uneCleEnDoublePrendSaDerniereValeur) {
+    const QByteArray octets = R"({"q": "a", "sections": [{"type": "notes", "titre": "X", "titre": "Y",
+        "resultats": [{"cle": "r", "titre": "T", "cible": {"type": "note", "id": "n1", "id": "n2"}}]}], "q": "b"})";
+    const auto vue = Json::decoder<VueRechercheGlobale>(octets);
+    EXPECT_EQ(vue, Json::decoder<VueRechercheGlobale>(Json::lire(octets)));
+    EXPECT_EQ(vue.q, u"b"_qs);
+    ASSERT_EQ(vue.sections.size(), 1);
+    EXPECT_EQ(vue.sections[0].titre, u"Y"_qs);
+    ASSERT_EQ(vue.sections[0].resultats.size(), 1);
+    EXPECT_EQ(vue.sections[0].resultats[0].cible.cas, (decltype(CibleRecherche::cas){CibleRecherche::Note{u"n2"_qs}}));
 }
 
 TEST(RechercheGlobale, cibles) {

@@ -8,19 +8,41 @@
 
 namespace {
 
+// L'arbre et la bande se lisent par les mêmes codecs.
+bool objet(const Json::Valeur& v) {
+    return v.is_object();
+}
+bool objet(const Json::Noeud& n) {
+    return n.estObjet();
+}
+template <typename F>
+bool pourChaqueElement(const Json::Valeur& v, F&& f) {
+    if (!v.is_array())
+        return false;
+    for (const auto& e : v)
+        f(e);
+    return true;
+}
+template <typename F>
+bool pourChaqueElement(const Json::Noeud& n, F&& f) {
+    if (!n.estListe())
+        return false;
+    n.pourChaqueElement(f);
+    return true;
+}
+
 // Une liste tolérante : manquante, nulle ou pas une liste, elle est vide ; un
 // élément illisible est sauté.
-template <typename T>
-QList<T> listeTolerante(const Json::Valeur& v, const char* cle) {
+template <typename T, typename S>
+QList<T> listeTolerante(const S& v, const char* cle) {
     QList<T> l;
-    const auto it = v.find(cle);
-    if (it == v.end() || !it->is_array())
-        return l;
-    for (const auto& e : *it) {
-        const auto eventuel = Json::decoder<Eventuel<T>>(e);
-        if (eventuel.valeur)
-            l.push_back(*eventuel.valeur);
-    }
+    if (const auto t = LectureTolerante::detail::trouver(v, cle))
+        pourChaqueElement(*t, [&](const auto& e) {
+            Eventuel<T> eventuel;
+            Json::decoder(e, eventuel);
+            if (eventuel.valeur)
+                l.push_back(std::move(*eventuel.valeur));
+        });
     return l;
 }
 
@@ -104,19 +126,36 @@ size_t qHash(const AvanceeRecherche& a, size_t graine) {
 
 // ---- Décodage ----
 
-qint64 CibleRecherche::entier(const Json::Valeur& v) {
-    const auto it = v.find("octets");
-    if (it == v.end() || !it->is_number())
+namespace {
+
+qint64 octetsLus(std::optional<double> d) {
+    if (!d || !std::isfinite(*d) || *d < 0 || *d >= 9e15)
         return 0;
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || d < 0 || d >= 9e15)
-        return 0;
-    return static_cast<qint64>(std::trunc(d));
+    return static_cast<qint64>(std::trunc(*d));
 }
 
-void Json::Codec<CibleRecherche>::decoder(const Valeur& v, CibleRecherche& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
+}  // namespace
+
+qint64 CibleRecherche::entier(const Json::Valeur& v) {
+    const auto it = v.find("octets");
+    return octetsLus(it != v.end() && it->is_number() ? std::optional(it->get<double>()) : std::nullopt);
+}
+
+qint64 CibleRecherche::entier(const Json::Noeud& n) {
+    const auto t = LectureTolerante::detail::trouver(n, "octets");
+    if (!t || !t->estNombre())
+        return 0;
+    return octetsLus(t->estVirgule() ? t->virgule()
+                     : t->estEntier() ? double(t->entier())
+                                      : double(t->nonSigne()));
+}
+
+namespace {
+
+template <typename S>
+void lireCible(const S& v, CibleRecherche& x) {
+    if (!objet(v))
+        Json::detail::echec("un objet", v);
     QString type;
     LectureStricte::requis(v, "type", type);
     if (type == u"discussion") {
@@ -145,8 +184,18 @@ void Json::Codec<CibleRecherche>::decoder(const Valeur& v, CibleRecherche& x) {
         f.octets = CibleRecherche::entier(v);
         x.cas = std::move(f);
     } else {
-        throw ErreurDecodage("cible inconnue : " + versUtf8(type));
+        throw Json::ErreurDecodage("cible inconnue : " + Json::versUtf8(type));
     }
+}
+
+}  // namespace
+
+void Json::Codec<CibleRecherche>::decoder(const Valeur& v, CibleRecherche& x) {
+    lireCible(v, x);
+}
+
+void Json::Codec<CibleRecherche>::decoder(const Noeud& n, CibleRecherche& x) {
+    lireCible(n, x);
 }
 
 QString ResultatRechercheGlobale::texteExtrait() const {
@@ -157,9 +206,12 @@ QString ResultatRechercheGlobale::texteExtrait() const {
     return t;
 }
 
-void Json::Codec<ResultatRechercheGlobale>::decoder(const Valeur& v, ResultatRechercheGlobale& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
+namespace {
+
+template <typename S>
+void lireResultat(const S& v, ResultatRechercheGlobale& x) {
+    if (!objet(v))
+        Json::detail::echec("un objet", v);
     LectureStricte::requis(v, "cle", x.cle);
     LectureStricte::requis(v, "titre", x.titre);
     LectureStricte::optionnel(v, "detail", x.detail);
@@ -172,9 +224,22 @@ void Json::Codec<ResultatRechercheGlobale>::decoder(const Valeur& v, ResultatRec
     LectureStricte::requis(v, "cible", x.cible);
 }
 
-void Json::Codec<SectionRechercheGlobale>::decoder(const Valeur& v, SectionRechercheGlobale& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
+}  // namespace
+
+void Json::Codec<ResultatRechercheGlobale>::decoder(const Valeur& v, ResultatRechercheGlobale& x) {
+    lireResultat(v, x);
+}
+
+void Json::Codec<ResultatRechercheGlobale>::decoder(const Noeud& n, ResultatRechercheGlobale& x) {
+    lireResultat(n, x);
+}
+
+namespace {
+
+template <typename S>
+void lireSection(const S& v, SectionRechercheGlobale& x) {
+    if (!objet(v))
+        Json::detail::echec("un objet", v);
     QString type;
     LectureStricte::requis(v, "type", type);
     if (type == u"discussions")
@@ -186,16 +251,29 @@ void Json::Codec<SectionRechercheGlobale>::decoder(const Valeur& v, SectionReche
     else if (type == u"fichiers")
         x.type = GenreSection::fichiers;
     else
-        throw ErreurDecodage("section inconnue : " + versUtf8(type));
+        throw Json::ErreurDecodage("section inconnue : " + Json::versUtf8(type));
     LectureStricte::ouDefaut(v, "titre", x.titre, titreParDefaut(x.type));
     x.resultats = listeTolerante<ResultatRechercheGlobale>(v, "resultats");
     LectureStricte::ouDefaut(v, "plus", x.plus, false);
     LectureStricte::optionnel(v, "limite", x.limite);
 }
 
-void Json::Codec<VueRechercheGlobale>::decoder(const Valeur& v, VueRechercheGlobale& x) {
-    if (!v.is_object())
-        detail::echec("un objet", v);
+}  // namespace
+
+void Json::Codec<SectionRechercheGlobale>::decoder(const Valeur& v, SectionRechercheGlobale& x) {
+    lireSection(v, x);
+}
+
+void Json::Codec<SectionRechercheGlobale>::decoder(const Noeud& n, SectionRechercheGlobale& x) {
+    lireSection(n, x);
+}
+
+namespace {
+
+template <typename S>
+void lireVue(const S& v, VueRechercheGlobale& x) {
+    if (!objet(v))
+        Json::detail::echec("un objet", v);
     LectureStricte::ouDefaut(v, "q", x.q);
     QString etape;
     LectureStricte::ouDefaut(v, "etape", etape);
@@ -206,6 +284,16 @@ void Json::Codec<VueRechercheGlobale>::decoder(const Valeur& v, VueRechercheGlob
     AvanceeRecherche avancee;
     if (LectureTolerante::lire(v, "avancee", avancee))
         x.avancee = std::move(avancee);
+}
+
+}  // namespace
+
+void Json::Codec<VueRechercheGlobale>::decoder(const Valeur& v, VueRechercheGlobale& x) {
+    lireVue(v, x);
+}
+
+void Json::Codec<VueRechercheGlobale>::decoder(const Noeud& n, VueRechercheGlobale& x) {
+    lireVue(n, x);
 }
 
 // ---- Adresse ----

@@ -27,13 +27,18 @@ struct Eventuel {
 };
 template <typename T>
 struct Json::Codec<Eventuel<T>> {
-    static void decoder(const Valeur& v, Eventuel<T>& x) {
+    template <typename S>
+    static void lire(const S& v, Eventuel<T>& x) {
         x.valeur.reset();
         try {
-            x.valeur = Json::decoder<T>(v);
+            T lu{};
+            Json::decoder(v, lu);
+            x.valeur = std::move(lu);
         } catch (const ErreurDecodage&) {
         }
     }
+    static void decoder(const Valeur& v, Eventuel<T>& x) { lire(v, x); }
+    static void decoder(const Noeud& n, Eventuel<T>& x) { lire(n, x); }
 };
 
 struct SegmentRecherche {
@@ -80,11 +85,13 @@ struct CibleRecherche {
     // La taille lue d'un fichier : 0 quand elle manque, n'est pas un nombre,
     // n'est pas finie, est négative ou atteint 9e15 ; sinon tronquée.
     static qint64 entier(const Json::Valeur& v);
+    static qint64 entier(const Json::Noeud& n);
 };
 size_t qHash(const CibleRecherche& c, size_t graine = 0);
 template <>
 struct Json::Codec<CibleRecherche> {
     static void decoder(const Valeur& v, CibleRecherche& x);
+    static void decoder(const Noeud& n, CibleRecherche& x);
 };
 
 struct ResultatRechercheGlobale {
@@ -103,6 +110,7 @@ size_t qHash(const ResultatRechercheGlobale& r, size_t graine = 0);
 template <>
 struct Json::Codec<ResultatRechercheGlobale> {
     static void decoder(const Valeur& v, ResultatRechercheGlobale& x);
+    static void decoder(const Noeud& n, ResultatRechercheGlobale& x);
 };
 
 struct SectionRechercheGlobale {
@@ -118,6 +126,7 @@ size_t qHash(const SectionRechercheGlobale& s, size_t graine = 0);
 template <>
 struct Json::Codec<SectionRechercheGlobale> {
     static void decoder(const Valeur& v, SectionRechercheGlobale& x);
+    static void decoder(const Noeud& n, SectionRechercheGlobale& x);
 };
 
 struct AvanceeRecherche {
@@ -139,6 +148,7 @@ struct VueRechercheGlobale {
 template <>
 struct Json::Codec<VueRechercheGlobale> {
     static void decoder(const Valeur& v, VueRechercheGlobale& x);
+    static void decoder(const Noeud& n, VueRechercheGlobale& x);
 };
 
 namespace RechercheGlobale {

@@ -6,10 +6,44 @@
 
 namespace LectureTolerante {
 
+namespace detail {
+
+// La valeur d'une clé, rien quand elle manque ou que ce n'est pas un objet ;
+// sur la bande, la dernière d'une clé en double, comme dans l'arbre.
+inline const Json::Valeur* trouver(const Json::Valeur& v, const char* cle) {
+    const auto it = v.find(cle);
+    return it == v.end() ? nullptr : &*it;
+}
+inline std::optional<Json::Noeud> trouver(const Json::Noeud& n, const char* cle) {
+    std::optional<Json::Noeud> t;
+    if (n.estObjet())
+        n.pourChaqueChamp([&](std::string_view c, const Json::Noeud& e) {
+            if (c == cle)
+                t = e;
+        });
+    return t;
+}
+
+}  // namespace detail
+
 // Vrai quand la valeur a été lue (la règle est celle du codec).
 template <typename M>
 bool lire(const Json::Valeur& v, const char* cle, M& m) {
     return Json::tolerer(v, cle, m);
+}
+template <typename M>
+bool lire(const Json::Noeud& n, const char* cle, M& m) {
+    const auto t = detail::trouver(n, cle);
+    if (!t || t->estNul())
+        return false;
+    try {
+        M lu{};
+        Json::decoder(*t, lu);
+        m = std::move(lu);
+        return true;
+    } catch (const Json::ErreurDecodage&) {
+        return false;
+    }
 }
 
 // Un texte facultatif lu tolérant : absent s'il manque, est nul ou illisible.
@@ -24,43 +58,47 @@ inline std::optional<QString> texte(const Json::Valeur& v, const char* cle) {
 
 namespace LectureStricte {
 
+// Lues de l'arbre comme de la bande (Json::Valeur ou Json::Noeud).
+
 // Une clé lue strictement ; sa valeur par défaut quand elle manque ou est nulle.
-template <typename M>
-void ouDefaut(const Json::Valeur& v, const char* cle, M& m, M defaut = M{}) {
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null()) {
+template <typename S, typename M>
+void ouDefaut(const S& v, const char* cle, M& m, M defaut = M{}) {
+    const auto t = LectureTolerante::detail::trouver(v, cle);
+    if (!t || Json::detail::nul(*t)) {
         m = std::move(defaut);
         return;
     }
     try {
-        Json::decoder(*it, m);
+        Json::decoder(*t, m);
     } catch (const Json::ErreurDecodage& e) {
         Json::detail::dansChamp(cle, e);
     }
 }
 
 // Une clé obligatoire.
-template <typename M>
-void requis(const Json::Valeur& v, const char* cle, M& m) {
-    const auto it = v.find(cle);
-    if (it == v.end())
+template <typename S, typename M>
+void requis(const S& v, const char* cle, M& m) {
+    const auto t = LectureTolerante::detail::trouver(v, cle);
+    if (!t)
         Json::detail::cleManquante(cle);
     try {
-        Json::decoder(*it, m);
+        Json::decoder(*t, m);
     } catch (const Json::ErreurDecodage& e) {
         Json::detail::dansChamp(cle, e);
     }
 }
 
 // Un optionnel : absent quand la clé manque ou est nulle.
-template <typename M>
-void optionnel(const Json::Valeur& v, const char* cle, std::optional<M>& m) {
-    const auto it = v.find(cle);
+template <typename S, typename M>
+void optionnel(const S& v, const char* cle, std::optional<M>& m) {
+    const auto t = LectureTolerante::detail::trouver(v, cle);
     m.reset();
-    if (it == v.end() || it->is_null())
+    if (!t || Json::detail::nul(*t))
         return;
     try {
-        m = Json::decoder<M>(*it);
+        M lu{};
+        Json::decoder(*t, lu);
+        m = std::move(lu);
     } catch (const Json::ErreurDecodage& e) {
         Json::detail::dansChamp(cle, e);
     }
