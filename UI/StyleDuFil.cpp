@@ -1,6 +1,7 @@
 #include "StyleDuFil.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOption>
 
 #include <algorithm>
@@ -26,6 +27,15 @@ StyleDuFil& StyleDuFil::desVues() {
 StyleDuFil& StyleDuFil::desMenus() {
     static auto* style = new StyleDuFil({8, QMargins(2, 2, 2, 2), 2, 24, QColor(128, 128, 128, 89)});
     return *style;
+}
+
+void StyleDuFil::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (!qobject_cast<QScrollBar*>(widget))
+        return;
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, Qt::transparent);
+    widget->setPalette(palette);
 }
 
 int StyleDuFil::pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const {

@@ -26,6 +26,10 @@ public:
 
     const Forme& forme() const { return forme_; }
 
+    // Le fond de la barre est transparent : rien ne s'y peint, même quand on la rend seule.
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
     int pixelMetric(PixelMetric metrique, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,

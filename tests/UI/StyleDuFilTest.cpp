@@ -98,6 +98,8 @@ TEST(StyleDuFil, laFormeEtLesPartiesSontCellesDeLaFeuilleQuIlRemplace) {
                           feuille.style()->subControlRect(QStyle::CC_ScrollBar, &b, partie, &feuille))
                     << "partie " << int(partie);
             EXPECT_EQ(peinte(fil), peinte(feuille));
+            // Rendue seule, fond compris.
+            EXPECT_EQ(fil.grab().toImage(), feuille.grab().toImage());
         }
 }
 
