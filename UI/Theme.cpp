@@ -2,6 +2,7 @@
 
 #include "Plateforme/Apparence/SchemaDuBureau.h"
 #include "UI/Composants/MarqueQuorel.h"
+#include "UI/StyleDuFil.h"
 #include "UI/Typographie.h"
 
 #include <QtCore/QEvent>
@@ -192,9 +193,5 @@ void Theme::preparerLeDemarrage(Plateforme::SchemaDuBureau& schema) {
 }
 
 void Theme::poserFilDeDefilement(QScrollBar* barre) {
-    barre->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{width:8px;background:transparent;margin:2px 1px 2px 1px;}"
-        "QScrollBar::handle:vertical{background:rgba(128,128,128,90);border-radius:3px;min-height:28px;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    barre->setStyle(&StyleDuFil::desVues());
 }

@@ -384,8 +384,8 @@ ChampFlottant::ChampFlottant(AccueilModele& modele, QWidget* parent) : QWidget(p
     saisie_->setFrame(false);
     saisie_->setFont(Typographie::texte(14, QFont::Normal));
     saisie_->setMinimumWidth(180);
-    saisie_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     Theme::suivrePalette(saisie_, [](QPalette& p, const QWidget* v) {
+        p.setColor(QPalette::Base, Qt::transparent);
         p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, v));
         p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, v));
     });
@@ -468,8 +468,8 @@ ChampEnCarte::ChampEnCarte(AccueilModele& modele, std::optional<SuggestionDAccue
     saisie_->setFrame(false);
     saisie_->setFont(Typographie::texte(16, QFont::Normal));
     saisie_->setMinimumHeight(36);
-    saisie_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     Theme::suivrePalette(saisie_, [](QPalette& p, const QWidget* v) {
+        p.setColor(QPalette::Base, Qt::transparent);
         p.setColor(QPalette::Text, Theme::couleur(&Palette::encre, v));
         p.setColor(QPalette::PlaceholderText, Theme::couleur(&Palette::encreTertiaire, v));
     });

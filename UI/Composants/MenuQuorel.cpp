@@ -5,6 +5,7 @@
 #include "PictoVue.h"
 #include "Rouet.h"
 #include "Texte.h"
+#include "UI/StyleDuFil.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -14,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -198,12 +200,8 @@ PanneauDeMenu::PanneauDeMenu(ElementsMenu elements, Options options, QWidget* pa
     pileRangees_->setSpacing(0);
     defilement_->setWidget(rangees_);
     rangees_->setAutoFillBackground(false);  // setWidget l'avait rallumé
-    defilement_->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(128,128,128,0.35); border-radius: 2px; min-height: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    // Le fond reste celui du panneau : ni la zone, ni sa vue, ni les rangées ne se remplissent.
+    defilement_->verticalScrollBar()->setStyle(&StyleDuFil::desMenus());
     pile->addWidget(defilement_);
     if (options_.pied) {
         pile->addSpacing(4);
