@@ -304,8 +304,23 @@ void RechercheGlobaleView::refaire() {
     // la zone défilante et se peindrait une fois écrasé : il se montre ici, et
     // ses ancêtres se reposent avant la peinture.
     if (colonne_->parentWidget()->isVisible()) {
+        // Ses dispositions attendent pendant qu'il se montre : posé à la taille
+        // d'avant, écrasé, il se reposerait tout entier une fois de plus.
+        QList<QLayout*> retenues;
+        for (QLayout* d : nouveau->findChildren<QLayout*>())
+            if (d->isEnabled()) {
+                d->setEnabled(false);
+                retenues.append(d);
+            }
         nouveau->show();
+        for (QLayout* d : std::as_const(retenues))
+            d->setEnabled(true);
         ColonneDeRangees::reposerLesAncetres(nouveau, passage_);
+        // Un widget que le passage laisse à sa taille pose quand même ses enfants, du haut vers le bas.
+        nouveau->layout()->activate();
+        for (QWidget* w : nouveau->findChildren<QWidget*>())
+            if (QLayout* d = w->layout())
+                d->activate();
     }
     if (cleAuClavier)
         rendreLeClavier(*cleAuClavier);
