@@ -23,6 +23,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
@@ -295,7 +296,9 @@ void RechercheGlobaleView::refaire() {
     if (contenu_) {
         colonne_->replaceWidget(contenu_, nouveau);
         contenu_->hide();
-        contenu_->deleteLater();
+        // Détruit après la peinture qui montre le nouveau (elle attend à la priorité basse) :
+        // défaire l'ancien ne retarde pas l'image.
+        QCoreApplication::postEvent(contenu_, new QDeferredDeleteEvent, Qt::LowEventPriority - 1);
     } else {
         colonne_->addWidget(nouveau);
     }
