@@ -28,9 +28,7 @@ Texte* etiquette(const QString& texte, const QFont& police, Role role, QWidget* 
 void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fond, const QColor& bord,
                     double epaisseur, Qt::PenStyle style = Qt::SolidLine) {
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forme;
-    forme.addRoundedRect(r, rayon, rayon);
-    p.fillPath(forme, fond);
+    remplirArrondi(p, r, rayon, fond);
     QPen stylo(bord, epaisseur, style);
     if (style == Qt::CustomDashLine)
         stylo.setDashPattern({5 / epaisseur, 4 / epaisseur});
@@ -41,6 +39,36 @@ void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fo
 }
 
 }  // namespace
+
+void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fond) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forme;
+    forme.addRoundedRect(r, rayon, rayon);
+    const QRect pixels = r.toRect();
+    const int coin = int(std::ceil(rayon));
+    const QTransform& t = p.deviceTransform();
+    const bool entiers = QRectF(pixels) == r && t.type() <= QTransform::TxScale && t.m11() == t.m22() &&
+                         t.m11() >= 1 && t.m11() == std::round(t.m11()) && t.dx() == std::round(t.dx()) &&
+                         t.dy() == std::round(t.dy());
+    // Des rangées entières entre les coins du haut et du bas, sinon des colonnes entre ceux des côtés.
+    const bool rangees = pixels.height() > 2 * coin;
+    if (!entiers || (!rangees && pixels.width() <= 2 * coin)) {
+        p.fillPath(forme, fond);
+        return;
+    }
+    const QRect bandes[] = {
+        rangees ? QRect(pixels.left(), pixels.top(), pixels.width(), coin)
+                : QRect(pixels.left(), pixels.top(), coin, pixels.height()),
+        rangees ? QRect(pixels.left(), pixels.bottom() + 1 - coin, pixels.width(), coin)
+                : QRect(pixels.right() + 1 - coin, pixels.top(), coin, pixels.height())};
+    for (const QRect& bande : bandes) {
+        p.save();
+        p.setClipRect(bande, Qt::IntersectClip);
+        p.fillPath(forme, fond);
+        p.restore();
+    }
+    p.fillRect(rangees ? pixels.adjusted(0, coin, 0, -coin) : pixels.adjusted(coin, 0, -coin, 0), fond);
+}
 
 // ---- Carte ----
 

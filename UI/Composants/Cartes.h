@@ -16,6 +16,13 @@ class QLabel;
 class QVBoxLayout;
 class QGraphicsDropShadowEffect;
 
+class QPainter;
+
+// Le fond lissé d'un rectangle arrondi. Posé sur les pixels, ce que ses coins
+// laissent entier (rangées ou colonnes) se peint d'un aplat, au pixel près
+// comme le tracé lissé le peindrait : seules les bandes des coins passent par lui.
+void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fond);
+
 class Carte final : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "Champs.h"
 
 #include "Animateur.h"
+#include "Cartes.h"
 #include "PictoVue.h"
 #include "Texte.h"
 #include "UI/Theme.h"
@@ -64,9 +65,7 @@ void styler(QWidget* saisie, double taille, const QWidget* ref) {
 void FondCapsule::dessiner(QPainter& p, const QRectF& r, const QColor& aplat, const QColor& filet) {
     p.setRenderHint(QPainter::Antialiasing);
     const double rayon = r.height() / 2;
-    QPainterPath forme;
-    forme.addRoundedRect(r, rayon, rayon);
-    p.fillPath(forme, aplat);
+    remplirArrondi(p, r, rayon, aplat);
     if (filet.alpha() > 0) {
         p.setPen(QPen(filet, 1));
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);

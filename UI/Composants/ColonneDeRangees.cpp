@@ -9,6 +9,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QScrollArea>
 
 namespace {
 
@@ -132,6 +133,9 @@ void ColonneDeRangees::poser() {
 // reposent, du bas vers le haut, défilements compris, avant la peinture ; sans
 // quoi une demande de mise en page monte d'un niveau par tour, une hauteur
 // d'avant retenue plus haut sert encore, et la feuille se peint deux fois.
+// Un ancêtre sans disposition (une porte qui pose son enfant elle-même) reçoit
+// la demande tout de suite. Le contenu d'une zone défilante se pose une fois, à
+// la taille que la zone lui donne (barre de défilement comprise), pas avant.
 void ColonneDeRangees::reposerLesAncetres() {
     reposerLesAncetres(this, passage_);
 }
@@ -146,6 +150,10 @@ void ColonneDeRangees::reposerLesAncetres(QWidget* depuis, PassageDesAncetres& p
         return;
     }
     passage.enCours = true;
+    const auto demander = [](QWidget* w) {
+        QEvent demande(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(w, &demande);
+    };
     for (int tour = 0; tour < 3; ++tour) {
         passage.encore = false;
         QList<QPointer<QWidget>> ancetres;
@@ -154,14 +162,33 @@ void ColonneDeRangees::reposerLesAncetres(QWidget* depuis, PassageDesAncetres& p
             if (QLayout* l = w->layout())
                 l->invalidate();
         }
+        // Sous la première zone défilante, la taille des ancêtres suit leur contenu.
+        bool dansLaZone = true;
         for (const QPointer<QWidget>& w : std::as_const(ancetres)) {
             if (!w)
                 continue;
-            if (QLayout* l = w->layout())
+            auto* zone = qobject_cast<QScrollArea*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            const bool contenuDeZone = zone && zone->widget() == w && zone->widgetResizable() && w->layout();
+            if (auto* z = qobject_cast<QAbstractScrollArea*>(w)) {
+                // La zone décide de sa barre et de la taille de son contenu, qui
+                // ne se pose qu'ensuite, une fois, à cette taille.
+                auto* s = qobject_cast<QScrollArea*>(z);
+                QLayout* l = s && s->widget() && s->widgetResizable() ? s->widget()->layout() : nullptr;
+                const bool retenue = l && l->isEnabled();
+                if (retenue)
+                    l->setEnabled(false);
+                demander(z);
+                if (retenue) {
+                    l->setEnabled(true);
+                    l->activate();
+                }
+                dansLaZone = false;
+            } else if (contenuDeZone) {
+                continue;
+            } else if (QLayout* l = w->layout()) {
                 l->activate();
-            else if (qobject_cast<QAbstractScrollArea*>(w)) {
-                QEvent demande(QEvent::LayoutRequest);
-                QCoreApplication::sendEvent(w, &demande);
+            } else if (dansLaZone && !(w->parentWidget() && qobject_cast<QAbstractScrollArea*>(w->parentWidget()))) {
+                demander(w);
             }
         }
         if (!passage.encore)

@@ -108,7 +108,21 @@ bool Texte::event(QEvent* e) {
     // Avant que l'infobulle ne se montre : elle suit la largeur présente.
     if (e->type() == QEvent::ToolTip || e->type() == QEvent::Resize)
         suivreLaCoupe();
-    return QLabel::event(e);
+    const bool fait = QLabel::event(e);
+    // Poli, il est dans sa fenêtre : sa couleur est posée avant sa première peinture.
+    if (e->type() == QEvent::Polish)
+        poserLaCouleur(couleur());
+    return fait;
+}
+
+void Texte::poserLaCouleur(const QColor& c) {
+    // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
+    if (palette().color(foregroundRole()) == c)
+        return;
+    QPalette p = palette();
+    for (const auto r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(r, c);
+    setPalette(p);
 }
 
 const QTextLayout* Texte::ligneAPeindre(int largeur) const {
@@ -167,6 +181,9 @@ qreal Texte::poser(qreal largeur, QPainter* peintre, int* lignes, bool* coupeDuT
         auto tenue = std::make_shared<QTextLayout>(paragraphe, font());
         QTextLayout& disposition = *tenue;
         disposition.setTextOption(option);
+        // Gardée pour la peinture, elle garde aussi ses glyphes : la ligne ne se refaçonne pas.
+        if (garde)
+            disposition.setCacheEnabled(true);
         // Le gras change la largeur des mots : il entre dans la disposition.
         disposition.setFormats(gras);
         disposition.beginLayout();
@@ -327,13 +344,8 @@ void Texte::paintEvent(QPaintEvent* e) {
     if (lignesMax_ > 0)
         suivreLaCoupe();
     const QColor c = couleur();
-    // Sous un bouton, le rôle de premier plan d'un libellé est ButtonText.
-    if (palette().color(foregroundRole()) != c) {
-        QPalette p = palette();
-        for (const auto r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            p.setColor(r, c);
-        setPalette(p);
-    }
+    // Le thème ou l'aspect a pu changer depuis.
+    poserLaCouleur(c);
     if (peutRetenir()) {
         const qreal echelle = devicePixelRatioF();
         CleDuDessin cle{{text(), font(), contentsMargins(), indent(), margin(), int(alignment()), wordWrap(), revision_},

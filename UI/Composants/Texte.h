@@ -77,6 +77,8 @@ private:
     // bouton fait d'enfants, sur le premier parent qui prend la souris ; une
     // infobulle posée par d'autres reste.
     void suivreLaCoupe();
+    // La couleur dans les rôles de premier plan de sa palette, quand elle en diffère.
+    void poserLaCouleur(const QColor& c);
     QString infobulleDeCoupe_;
 
     CouleurDynamique couleur_;

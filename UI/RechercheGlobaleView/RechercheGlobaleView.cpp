@@ -23,6 +23,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
@@ -295,7 +296,9 @@ void RechercheGlobaleView::refaire() {
     if (contenu_) {
         colonne_->replaceWidget(contenu_, nouveau);
         contenu_->hide();
-        contenu_->deleteLater();
+        // Détruit après la peinture qui montre le nouveau (elle attend à la priorité basse) :
+        // défaire l'ancien ne retarde pas l'image.
+        QCoreApplication::postEvent(contenu_, new QDeferredDeleteEvent, Qt::LowEventPriority - 1);
     } else {
         colonne_->addWidget(nouveau);
     }
@@ -304,8 +307,23 @@ void RechercheGlobaleView::refaire() {
     // la zone défilante et se peindrait une fois écrasé : il se montre ici, et
     // ses ancêtres se reposent avant la peinture.
     if (colonne_->parentWidget()->isVisible()) {
+        // Ses dispositions attendent pendant qu'il se montre : posé à la taille
+        // d'avant, écrasé, il se reposerait tout entier une fois de plus.
+        QList<QLayout*> retenues;
+        for (QLayout* d : nouveau->findChildren<QLayout*>())
+            if (d->isEnabled()) {
+                d->setEnabled(false);
+                retenues.append(d);
+            }
         nouveau->show();
+        for (QLayout* d : std::as_const(retenues))
+            d->setEnabled(true);
         ColonneDeRangees::reposerLesAncetres(nouveau, passage_);
+        // Un widget que le passage laisse à sa taille pose quand même ses enfants, du haut vers le bas.
+        nouveau->layout()->activate();
+        for (QWidget* w : nouveau->findChildren<QWidget*>())
+            if (QLayout* d = w->layout())
+                d->activate();
     }
     if (cleAuClavier)
         rendreLeClavier(*cleAuClavier);
