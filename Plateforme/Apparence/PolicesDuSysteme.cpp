@@ -39,6 +39,12 @@ void preparerAColte() {
     qAddPostRoutine(attendre);
 }
 
+void attendreLaLecture() {
+    // Chaque fil attend sur sa copie.
+    if (const std::shared_future<void> lue = lecture(); lue.valid())
+        lue.wait();
+}
+
 void recenserAColte() {
     if (recensement().valid() || !QCoreApplication::instance())
         return;

@@ -14,4 +14,9 @@ void preparerAColte();
 // côté, avec les faces de repli de la police de l'application.
 void recenserAColte();
 
+// Attend la lecture commencée par preparerAColte, s'il y en a une : un autre
+// fil qui touche aux polices avant qu'elle ait fini relirait toute la
+// configuration de son côté.
+void attendreLaLecture();
+
 }  // namespace Plateforme::PolicesDuSysteme

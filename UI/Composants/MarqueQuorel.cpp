@@ -1,5 +1,6 @@
 #include "MarqueQuorel.h"
 
+#include "Plateforme/Apparence/PolicesDuSysteme.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -47,6 +48,7 @@ void Marque::enregistrerPolicesACote() {
     if (aCote.valid() || !QCoreApplication::instance())
         return;
     aCote = std::async(std::launch::async, [] {
+        Plateforme::PolicesDuSysteme::attendreLaLecture();
         enregistrerPolices();
         // Les faces de repli de la police des titres, que Qt garde pour tous
         // les fils, se cherchent ici plutôt qu'au premier titre.
