@@ -45,6 +45,7 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -138,6 +139,22 @@ inline bool nul(const Noeud& n) {
     return n.estNul();
 }
 
+// La valeur d'une clé, rien quand elle manque ou que ce n'est pas un objet ;
+// sur la bande, la dernière d'une clé en double, comme dans l'arbre.
+inline const Valeur* trouver(const Valeur& v, const char* cle) {
+    const auto it = v.find(cle);
+    return it == v.end() ? nullptr : &*it;
+}
+inline std::optional<Noeud> trouver(const Noeud& n, const char* cle) {
+    std::optional<Noeud> t;
+    if (n.estObjet())
+        n.pourChaqueChamp([&](std::string_view c, const Noeud& e) {
+            if (c == cle)
+                t = e;
+        });
+    return t;
+}
+
 inline QString texteUtf8(std::string_view texte) {
     return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
@@ -205,16 +222,15 @@ void decoder(const Noeud& n, T& x) {
 // Lecture tolérante d'une clé : absente, nulle ou illisible, elle laisse la
 // valeur en place et ne fait jamais échouer l'enregistrement. Vrai quand la
 // valeur a été lue.
-template <typename M>
-bool tolerer(const Valeur& v, const char* cle, M& m) {
-    if (!v.is_object())
-        return false;
-    const auto it = v.find(cle);
-    if (it == v.end() || it->is_null())
+template <typename S, typename M>
+    requires std::same_as<S, Valeur> || std::same_as<S, Noeud>
+bool tolerer(const S& v, const char* cle, M& m) {
+    const auto t = detail::trouver(v, cle);
+    if (!t || detail::nul(*t))
         return false;
     try {
         M lu{};
-        Json::decoder(*it, lu);
+        Json::decoder(*t, lu);
         m = std::move(lu);
         return true;
     } catch (const ErreurDecodage&) {

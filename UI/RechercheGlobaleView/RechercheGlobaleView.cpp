@@ -319,11 +319,10 @@ void RechercheGlobaleView::refaire() {
         for (QLayout* d : std::as_const(retenues))
             d->setEnabled(true);
         ColonneDeRangees::reposerLesAncetres(nouveau, passage_);
-        // Un widget que le passage laisse à sa taille pose quand même ses enfants, du haut vers le bas.
-        nouveau->layout()->activate();
-        for (QWidget* w : nouveau->findChildren<QWidget*>())
-            if (QLayout* d = w->layout())
-                d->activate();
+        // Un widget que le passage laisse à sa taille pose quand même ses enfants,
+        // du haut vers le bas : l'ordre de la liste, celui de l'arbre.
+        for (QLayout* d : std::as_const(retenues))
+            d->activate();
     }
     if (cleAuClavier)
         rendreLeClavier(*cleAuClavier);

@@ -7,43 +7,14 @@
 namespace LectureTolerante {
 
 namespace detail {
-
-// La valeur d'une clé, rien quand elle manque ou que ce n'est pas un objet ;
-// sur la bande, la dernière d'une clé en double, comme dans l'arbre.
-inline const Json::Valeur* trouver(const Json::Valeur& v, const char* cle) {
-    const auto it = v.find(cle);
-    return it == v.end() ? nullptr : &*it;
-}
-inline std::optional<Json::Noeud> trouver(const Json::Noeud& n, const char* cle) {
-    std::optional<Json::Noeud> t;
-    if (n.estObjet())
-        n.pourChaqueChamp([&](std::string_view c, const Json::Noeud& e) {
-            if (c == cle)
-                t = e;
-        });
-    return t;
-}
-
+using Json::detail::trouver;
 }  // namespace detail
 
-// Vrai quand la valeur a été lue (la règle est celle du codec).
-template <typename M>
-bool lire(const Json::Valeur& v, const char* cle, M& m) {
+// Vrai quand la valeur a été lue (la règle est celle du codec), de l'arbre
+// comme de la bande.
+template <typename S, typename M>
+bool lire(const S& v, const char* cle, M& m) {
     return Json::tolerer(v, cle, m);
-}
-template <typename M>
-bool lire(const Json::Noeud& n, const char* cle, M& m) {
-    const auto t = detail::trouver(n, cle);
-    if (!t || t->estNul())
-        return false;
-    try {
-        M lu{};
-        Json::decoder(*t, lu);
-        m = std::move(lu);
-        return true;
-    } catch (const Json::ErreurDecodage&) {
-        return false;
-    }
 }
 
 // Un texte facultatif lu tolérant : absent s'il manque, est nul ou illisible.
