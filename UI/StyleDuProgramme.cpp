@@ -1,9 +1,14 @@
 #include "StyleDuProgramme.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QIconEngine>
 #include <QtGui/QImageReader>
+#include <QtGui/QPainter>
 #include <QtWidgets/QStyleOption>
+
+#include <optional>
 
 namespace {
 
@@ -29,6 +34,52 @@ QStringList fichiersDuStyleCommun(QStyle::StandardPixmap pictogramme, bool droit
     return chemins;
 }
 
+// Un pictogramme lu de ses fichiers à son premier usage : la barre des menus
+// demande celui de son bouton de débordement dès sa construction, qu'il se
+// montre ou non, et la première image lue dans le processus fait relever tous
+// les greffons d'images.
+class PictogrammeALaDemande final : public QIconEngine {
+public:
+    explicit PictogrammeALaDemande(QStringList chemins) : chemins_(std::move(chemins)) {}
+
+    // Le cadre est déjà celui de l'image : elle y est tirée telle quelle, aux pixels de l'appareil.
+    void paint(QPainter* p, const QRect& cadre, QIcon::Mode mode, QIcon::State etat) override {
+        const qreal rapport = p->device() ? p->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        p->drawPixmap(cadre, pixmap(cadre.size() * rapport, mode, etat));
+    }
+    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override {
+        return icone().pixmap(taille, 1.0, mode, etat);
+    }
+    QSize actualSize(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override {
+        return pixmap(taille, mode, etat).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State etat) override {
+        return icone().availableSizes(mode, etat);
+    }
+    // Ses fichiers sont là (vérifié avant) : il n'est pas nul.
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new PictogrammeALaDemande(*this); }
+
+private:
+    const QIcon& icone() {
+        if (!lue_) {
+            lue_.emplace();
+            for (const QString& chemin : std::as_const(chemins_)) {
+                // En PNG, sans deviner le format : deviner charge tous les greffons d'images.
+                QImageReader lecteur(chemin, "png");
+                lecteur.setAutoDetectImageFormat(false);
+                const QImage image = lecteur.read();
+                if (!image.isNull())
+                    lue_->addPixmap(QPixmap::fromImage(image));
+            }
+        }
+        return *lue_;
+    }
+
+    QStringList chemins_;
+    std::optional<QIcon> lue_;
+};
+
 }  // namespace
 
 StyleDuProgramme::StyleDuProgramme(QStyle* base) : QProxyStyle(base) {}
@@ -43,15 +94,9 @@ QIcon StyleDuProgramme::standardIcon(StandardPixmap pictogramme, const QStyleOpt
     const QStringList chemins = fichiersDuStyleCommun(pictogramme, droiteAGauche);
     if (chemins.isEmpty())
         return QProxyStyle::standardIcon(pictogramme, option, widget);
-    QIcon icone;
-    for (const QString& chemin : chemins) {
-        QImageReader lecteur(chemin, "png");
-        lecteur.setAutoDetectImageFormat(false);
-        const QImage image = lecteur.read();
-        // Une image qui manque : Qt sait mieux.
-        if (image.isNull())
+    // Un fichier qui manque : Qt sait mieux.
+    for (const QString& chemin : chemins)
+        if (!QFile::exists(chemin))
             return QProxyStyle::standardIcon(pictogramme, option, widget);
-        icone.addPixmap(QPixmap::fromImage(image));
-    }
-    return icone;
+    return QIcon(new PictogrammeALaDemande(chemins));
 }

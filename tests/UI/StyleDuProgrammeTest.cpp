@@ -1,6 +1,7 @@
 #include "UI/StyleDuProgramme.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCommonStyle>
 #include <QtWidgets/QMainWindow>
@@ -30,14 +31,39 @@ struct CasDePictogramme {
     bool applicationDroiteAGauche;
 };
 
-// Le même dessin que Fusion, à chaque taille, actif ou non.
+// Le même dessin que Fusion, à chaque taille (les siennes et d'autres), sur un
+// écran simple ou double, dans chaque mode, rendu en pixmap ou peint.
 void comparerLesPictogrammes(const QIcon& obtenue, const QIcon& attendue) {
     ASSERT_FALSE(attendue.availableSizes().isEmpty());
+    EXPECT_FALSE(obtenue.isNull());
     EXPECT_EQ(obtenue.availableSizes(), attendue.availableSizes());
-    for (const QSize& taille : attendue.availableSizes())
-        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-            EXPECT_EQ(obtenue.pixmap(taille, 1.0, mode).toImage(), attendue.pixmap(taille, 1.0, mode).toImage())
-                << taille.width() << "x" << taille.height() << " mode " << int(mode);
+    QList<QSize> tailles = attendue.availableSizes();
+    for (int cote : {4, 7, 12, 24, 40, 64})
+        tailles.append(QSize(cote, cote));
+    tailles.append(QSize(30, 9));
+    for (const QSize& taille : std::as_const(tailles))
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            const QString trace = QStringLiteral("%1x%2 mode %3").arg(taille.width()).arg(taille.height()).arg(int(mode));
+            EXPECT_EQ(obtenue.actualSize(taille, mode), attendue.actualSize(taille, mode)) << trace.toStdString();
+            for (qreal rapport : {1.0, 2.0}) {
+                const QPixmap a = obtenue.pixmap(taille, rapport, mode), b = attendue.pixmap(taille, rapport, mode);
+                EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio()) << trace.toStdString() << " x" << rapport;
+                EXPECT_EQ(a.toImage(), b.toImage()) << trace.toStdString() << " x" << rapport;
+                QImage peinteA(taille * rapport, QImage::Format_ARGB32_Premultiplied);
+                peinteA.setDevicePixelRatio(rapport);
+                peinteA.fill(Qt::transparent);
+                QImage peinteB = peinteA;
+                {
+                    QPainter p(&peinteA);
+                    obtenue.paint(&p, QRect(QPoint(), taille), Qt::AlignCenter, mode);
+                }
+                {
+                    QPainter p(&peinteB);
+                    attendue.paint(&p, QRect(QPoint(), taille), Qt::AlignCenter, mode);
+                }
+                EXPECT_EQ(peinteA, peinteB) << trace.toStdString() << " peinte x" << rapport;
+            }
+        }
 }
 
 }  // namespace
