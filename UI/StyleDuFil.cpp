@@ -1,5 +1,7 @@
 #include "StyleDuFil.h"
 
+#include "UI/Composants/Cartes.h"
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOption>
@@ -106,9 +108,6 @@ void StyleDuFil::drawComplexControl(ComplexControl controle, const QStyleOptionC
     if (curseur.isEmpty())
         return;
     peintre->save();
-    peintre->setRenderHint(QPainter::Antialiasing);
-    peintre->setPen(Qt::NoPen);
-    peintre->setBrush(forme_.couleur);
-    peintre->drawRoundedRect(QRectF(curseur), forme_.rayon, forme_.rayon);
+    remplirArrondi(*peintre, QRectF(curseur), forme_.rayon, forme_.couleur);
     peintre->restore();
 }

@@ -29,6 +29,10 @@ void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fo
                     double epaisseur, Qt::PenStyle style = Qt::SolidLine) {
     p.setRenderHint(QPainter::Antialiasing);
     remplirArrondi(p, r, rayon, fond);
+    if (style == Qt::SolidLine) {
+        tracerArrondi(p, r, rayon, bord, epaisseur);
+        return;
+    }
     QPen stylo(bord, epaisseur, style);
     if (style == Qt::CustomDashLine)
         stylo.setDashPattern({5 / epaisseur, 4 / epaisseur});
@@ -40,16 +44,31 @@ void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fo
 
 }  // namespace
 
+namespace {
+
+// r tombe sur les pixels de l'appareil : ses bords entiers, sans rotation ni échelle fractionnaire.
+bool surLesPixels(const QPainter& p, const QRectF& r) {
+    const QTransform& t = p.deviceTransform();
+    return QRectF(r.toRect()) == r && t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() >= 1 &&
+           t.m11() == std::round(t.m11()) && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
+// Un aplat par tranches de 64 rangées : plus haut, la peinture de Qt répartit
+// ses rangées sur des fils qu'elle attend, ce qui coûte plus que l'aplat.
+void aplatParTranches(QPainter& p, const QRect& r, const QColor& c) {
+    for (int y = r.top(); y <= r.bottom(); y += 64)
+        p.fillRect(QRect(r.left(), y, r.width(), std::min(64, r.bottom() + 1 - y)), c);
+}
+
+}  // namespace
+
 void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fond) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
     forme.addRoundedRect(r, rayon, rayon);
     const QRect pixels = r.toRect();
     const int coin = int(std::ceil(rayon));
-    const QTransform& t = p.deviceTransform();
-    const bool entiers = QRectF(pixels) == r && t.type() <= QTransform::TxScale && t.m11() == t.m22() &&
-                         t.m11() >= 1 && t.m11() == std::round(t.m11()) && t.dx() == std::round(t.dx()) &&
-                         t.dy() == std::round(t.dy());
+    const bool entiers = surLesPixels(p, r);
     // Des rangées entières entre les coins du haut et du bas, sinon des colonnes entre ceux des côtés.
     const bool rangees = pixels.height() > 2 * coin;
     if (!entiers || (!rangees && pixels.width() <= 2 * coin)) {
@@ -67,7 +86,43 @@ void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fo
         p.fillPath(forme, fond);
         p.restore();
     }
-    p.fillRect(rangees ? pixels.adjusted(0, coin, 0, -coin) : pixels.adjusted(coin, 0, -coin, 0), fond);
+    aplatParTranches(p, rangees ? pixels.adjusted(0, coin, 0, -coin) : pixels.adjusted(coin, 0, -coin, 0), fond);
+}
+
+void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& couleur, double epaisseur) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto tracer = [&] {
+        p.setPen(QPen(couleur, epaisseur));
+        p.setBrush(Qt::NoBrush);
+        const double d = epaisseur / 2;
+        p.drawRoundedRect(r.adjusted(d, d, -d, -d), rayon - d, rayon - d);
+    };
+    const QRect pixels = r.toRect();
+    const int coin = int(std::ceil(rayon));
+    const int e = int(epaisseur);
+    if (!surLesPixels(p, r) || e != epaisseur || e < 1 || rayon < epaisseur || pixels.width() < 2 * coin ||
+        pixels.height() < 2 * coin) {
+        tracer();
+        return;
+    }
+    const int gauche = pixels.left(), haut = pixels.top(), droite = pixels.right() + 1, bas = pixels.bottom() + 1;
+    const QRect coins[] = {QRect(gauche, haut, coin, coin), QRect(droite - coin, haut, coin, coin),
+                           QRect(gauche, bas - coin, coin, coin), QRect(droite - coin, bas - coin, coin, coin)};
+    for (const QRect& c : coins) {
+        p.save();
+        p.setClipRect(c, Qt::IntersectClip);
+        tracer();
+        p.restore();
+    }
+    const int large = pixels.width() - 2 * coin, haute = pixels.height() - 2 * coin;
+    if (large > 0) {
+        p.fillRect(QRect(gauche + coin, haut, large, e), couleur);
+        p.fillRect(QRect(gauche + coin, bas - e, large, e), couleur);
+    }
+    if (haute > 0) {
+        aplatParTranches(p, QRect(gauche, haut + coin, e, haute), couleur);
+        aplatParTranches(p, QRect(droite - e, haut + coin, e, haute), couleur);
+    }
 }
 
 // ---- Carte ----

@@ -22,6 +22,11 @@ class QPainter;
 // laissent entier (rangées ou colonnes) se peint d'un aplat, au pixel près
 // comme le tracé lissé le peindrait : seules les bandes des coins passent par lui.
 void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fond);
+// Le filet intérieur lissé d'un rectangle arrondi, d'une épaisseur donnée : le
+// tracé de r rentré d'une demi-épaisseur. Posé sur les pixels, d'une épaisseur
+// entière, ses côtés droits se peignent d'aplats et seuls ses coins passent par
+// le tracé, au pixel près.
+void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& couleur, double epaisseur);
 
 class Carte final : public QWidget {
     Q_OBJECT

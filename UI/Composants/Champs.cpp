@@ -9,7 +9,6 @@
 
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -66,23 +65,17 @@ void FondCapsule::dessiner(QPainter& p, const QRectF& r, const QColor& aplat, co
     p.setRenderHint(QPainter::Antialiasing);
     const double rayon = r.height() / 2;
     remplirArrondi(p, r, rayon, aplat);
-    if (filet.alpha() > 0) {
-        p.setPen(QPen(filet, 1));
-        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);
-    }
+    if (filet.alpha() > 0)
+        tracerArrondi(p, r, rayon, filet, 1);
 }
 
 void CreuxDeChamp::dessiner(QPainter& p, const QRectF& r, double rayon, const QWidget* vue, bool focus) {
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forme;
-    forme.addRoundedRect(r, rayon, rayon);
-    p.fillPath(forme, Theme::couleur(&Palette::carte, vue));
+    remplirArrondi(p, r, rayon, Theme::couleur(&Palette::carte, vue));
     // Au focus, le filet prend la couleur des liens.
     const QColor filet =
         focus ? Theme::avecOpacite(Theme::couleur(&Palette::lien, vue), 0.7) : Theme::couleur(&Palette::bordure, vue);
-    p.setPen(QPen(filet, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), rayon - 0.5, rayon - 0.5);
+    tracerArrondi(p, r, rayon, filet, 1);
 }
 
 // ---- ChampRecherche ----

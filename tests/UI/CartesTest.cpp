@@ -8,6 +8,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 Texte* etiquette(const QString& t) {
@@ -131,4 +133,62 @@ TEST(Cartes, planche) {
         f.resize(420, 560);
         Rendus::ecrire(&f, "planche-cartes-" + Rendus::nomAspect(aspect));
     }
+}
+
+namespace {
+
+// La même surface peinte deux fois sur une image transparente, à l'échelle et au décalage donnés.
+QImage peinte(qreal echelle, const std::function<void(QPainter&)>& peindre) {
+    QImage image((QSizeF(760, 880) * echelle).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(echelle);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.translate(5, 7);
+    p.setRenderHint(QPainter::Antialiasing);
+    peindre(p);
+    return image;
+}
+
+}  // namespace
+
+TEST(Cartes, lesArrondisPeintsParAplatsSontCeuxDuTrace) {
+    struct Cas {
+        const char* nom;
+        QRectF r;
+        double rayon;
+        double epaisseur;
+    };
+    const Cas cas[] = {
+        {"carte haute", {40, 100, 632, 715}, 18, 1},
+        {"capsule", {20, 10, 640, 44}, 22, 1},
+        {"petite, filet de deux", {3, 3, 30, 30}, 8, 2},
+        {"poignée de défilement", {0, 5, 6, 400}, 3, 1},
+        {"juste deux coins de haut", {10, 10, 200, 36}, 18, 1},
+        {"hors des pixels", {10.5, 10, 100, 300}, 12, 1},
+        {"capsule de hauteur impaire", {10, 10, 300, 45}, 22.5, 1},
+        {"filet d'une épaisseur et demie", {10, 10, 300, 200}, 18, 1.5},
+    };
+    const QColor couleurs[] = {QColor(0xEA, 0xE9, 0xE6), QColor(0, 0, 0, 20), QColor(90, 140, 250, 179)};
+    for (const Cas& c : cas)
+        for (const qreal echelle : {1.0, 2.0})
+            for (const QColor& couleur : couleurs) {
+                SCOPED_TRACE(testing::Message() << c.nom << " à " << echelle << "x, alpha " << couleur.alpha());
+                const QImage fond = peinte(echelle, [&](QPainter& p) { remplirArrondi(p, c.r, c.rayon, couleur); });
+                const QImage fondTrace = peinte(echelle, [&](QPainter& p) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(couleur);
+                    p.drawRoundedRect(c.r, c.rayon, c.rayon);
+                });
+                EXPECT_EQ(fond, fondTrace);
+                const QImage filet =
+                    peinte(echelle, [&](QPainter& p) { tracerArrondi(p, c.r, c.rayon, couleur, c.epaisseur); });
+                const QImage filetTrace = peinte(echelle, [&](QPainter& p) {
+                    p.setPen(QPen(couleur, c.epaisseur));
+                    p.setBrush(Qt::NoBrush);
+                    const double d = c.epaisseur / 2;
+                    p.drawRoundedRect(c.r.adjusted(d, d, -d, -d), c.rayon - d, c.rayon - d);
+                });
+                EXPECT_EQ(filet, filetTrace);
+                EXPECT_NE(filet, peinte(echelle, [](QPainter&) {}));
+            }
 }
