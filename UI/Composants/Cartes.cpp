@@ -300,7 +300,7 @@ Separateur::Separateur(QWidget* parent) : QWidget(parent) {
     setFixedHeight(1);
 }
 
-double Separateur::hauteur() const {
+double Separateur::hauteur() {
     const QScreen* ecran = QGuiApplication::primaryScreen();
     return 1 / (ecran ? ecran->devicePixelRatio() : 2);
 }
@@ -309,9 +309,13 @@ QSize Separateur::sizeHint() const {
     return {1, 1};
 }
 
+void Separateur::peindre(QPainter& p, const QWidget* sur, double largeur) {
+    p.fillRect(QRectF(0, 0, largeur, hauteur()), Theme::couleur(&Palette::separateur, sur));
+}
+
 void Separateur::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(QRectF(0, 0, width(), hauteur()), Theme::couleur(&Palette::separateur, this));
+    peindre(p, this, width());
 }
 
 // ---- VignettePicto ----

@@ -129,7 +129,10 @@ class Separateur final : public QWidget {
     Q_OBJECT
 public:
     explicit Separateur(QWidget* parent = nullptr);
-    double hauteur() const;
+    static double hauteur();
+    // Le filet en haut de `sur`, sur la largeur donnée : une rangée le peint
+    // elle-même, sans widget de plus.
+    static void peindre(QPainter& p, const QWidget* sur, double largeur);
     QSize sizeHint() const override;
 
 protected:

@@ -103,8 +103,8 @@ LigneRechercheGlobale::extrait(const QList<SegmentRecherche>& segments) {
 
 LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat,
                                              const QDateTime& maintenant, std::function<void()> ouvrir,
-                                             QWidget* parent)
-    : BoutonBase(parent), cle_(resultat.cle) {
+                                             bool sousUneAutre, QWidget* parent)
+    : BoutonBase(parent), cle_(resultat.cle), sousUneAutre_(sousUneAutre) {
     setObjectName(QStringLiteral("LigneRechercheGlobale"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     BoutonQuorel::habiller(this);
@@ -113,7 +113,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
             ouvrir();
     });
     auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(14, kMargeDeRangee, 14, kMargeDeRangee);
+    rangee->setContentsMargins(14, kMargeDeRangee + (sousUneAutre ? 1 : 0), 14, kMargeDeRangee);
     rangee->setSpacing(10);
     // Le pictogramme, peint par la rangée dans la place que sa colonne lui garde.
     picto_ = pictoDe(genre);
@@ -191,10 +191,12 @@ QSize LigneRechercheGlobale::minimumSizeHint() const {
 
 void LigneRechercheGlobale::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (sousUneAutre_)
+        Separateur::peindre(p, this, width());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (focusClavier())
-        dessinerFocus(p, QRectF(rect()).adjusted(2, 2, -2, -2), 10);
+        dessinerFocus(p, QRectF(rect()).adjusted(2, sousUneAutre_ ? 3 : 2, -2, -2), 10);
     p.restore();
     // Pas encore posée, la place est vide : rien à peindre.
     const QRect place = placeDuPicto_->geometry();
@@ -445,10 +447,9 @@ void RechercheGlobaleView::poserDesRangees(int combien) {
         const RangeeAVenir a = rangeesAVenir_.takeFirst();
         if (!a.carte)
             continue;
-        if (a.carte->contenu()->count() > 0)
-            ajouter(a.carte->contenu(), new Separateur);
         const ResultatRechercheGlobale r = a.resultat;
-        auto* ligne = new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, [this, r] { ouvrir(r); });
+        auto* ligne = new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, [this, r] { ouvrir(r); },
+                                                a.carte->contenu()->count() > 0);
         ajouter(a.carte->contenu(), ligne);
         lignes_.append(ligne);
     }

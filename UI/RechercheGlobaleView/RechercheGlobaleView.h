@@ -34,12 +34,15 @@ class Texte;
 class LigneRechercheGlobale final : public BoutonBase {
     Q_OBJECT
 public:
+    // Sous une autre rangée de sa carte, elle peint le séparateur qui l'en sépare,
+    // dans le point qu'elle prend de plus en haut.
     LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat, const QDateTime& maintenant,
-                          std::function<void()> ouvrir, QWidget* parent = nullptr);
+                          std::function<void()> ouvrir, bool sousUneAutre = false, QWidget* parent = nullptr);
     static Picto pictoDe(GenreSection genre);
     // Le texte de l'extrait et ses plages fortes (en UTF-16).
     static std::pair<QString, QList<std::pair<qsizetype, qsizetype>>> extrait(const QList<SegmentRecherche>& segments);
     const QString& cle() const { return cle_; }
+    bool sousUneAutre() const { return sousUneAutre_; }
     Texte* date() const { return date_; }
     Texte* detail() const { return detail_; }
     Texte* extrait() const { return extrait_; }
@@ -54,6 +57,7 @@ protected:
 private:
     static constexpr int kTaillePicto = 16;
     QString cle_;
+    bool sousUneAutre_;
     Picto picto_;
     QSpacerItem* placeDuPicto_ = nullptr;
     Texte* date_ = nullptr;

@@ -536,8 +536,12 @@ TEST_F(RechercheGlobaleViewTest, uneLongueReponsePeintSonPremierEcranPuisPoseLaS
     auto* carte = vue->lignes().first()->parentWidget();
     for (const auto& l : vue->lignes())
         EXPECT_EQ(l->parentWidget(), carte);
-    EXPECT_EQ(carte->findChildren<Separateur*>(QString(), Qt::FindDirectChildrenOnly).size(), 59);
-    // Montrées et posées l'une sous l'autre, un séparateur entre deux, dans la carte.
+    // Chacune sous la première peint le séparateur qui l'en sépare.
+    EXPECT_FALSE(vue->lignes().first()->sousUneAutre());
+    for (qsizetype i = 1; i < vue->lignes().size(); ++i)
+        EXPECT_TRUE(vue->lignes().at(i)->sousUneAutre()) << i;
+    EXPECT_TRUE(carte->findChildren<Separateur*>().isEmpty());
+    // Montrées et posées l'une sous l'autre, dans la carte.
     QApplication::sendPostedEvents();
     int bas = -1;
     for (const auto& l : vue->lignes()) {
@@ -547,8 +551,6 @@ TEST_F(RechercheGlobaleViewTest, uneLongueReponsePeintSonPremierEcranPuisPoseLaS
         EXPECT_LE(l->geometry().bottom(), carte->height());
         bas = l->geometry().bottom();
     }
-    for (auto* s : carte->findChildren<Separateur*>(QString(), Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(s->isVisible());
 
     // Une autre question avant la fin de la pose : rien de l'ancienne réponse ne vient s'y mêler.
     taper(vue, u"orio"_qs);
