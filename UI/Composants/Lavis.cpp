@@ -67,6 +67,9 @@ void LavisDuTheme::paintEvent(QPaintEvent*) {
 }
 
 FondDePage::FondDePage(QWidget* parent) : QWidget(parent) {
+    // Les couleurs du thème sont opaques : le fond peint chacun de ses pixels, et
+    // ce qu'il couvre (la fenêtre, les pages d'en dessous) ne se peint pas avant lui.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&SuiviApparence::partage(), &SuiviApparence::aspectChange, this, qOverload<>(&QWidget::update));
 }
 

@@ -1,6 +1,8 @@
 #include "Rendus.h"
 #include "UI/Composants/Lavis.h"
 
+#include <QtTest/QTest>
+
 #include <numbers>
 
 namespace {
@@ -103,4 +105,50 @@ TEST(PlafondDeLargeur, unTexteCourtGardeSaLargeurUnLongSePlie) {
     hote2.resize(500, 200);
     plafond2->setGeometry(QRect(0, 0, 500, 200));
     EXPECT_EQ(long_->width(), 300);
+}
+
+namespace {
+
+// Compte ses peintures : une page opaque posée dessus les lui épargne.
+class Dessous final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int peintures = 0;
+    QRegion regions;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++peintures;
+        regions += e->region();
+    }
+};
+
+}  // namespace
+
+TEST(FondDePage, ilEpargneCeQuIlCouvre) {
+    for (const Aspect aspect : {Aspect::clair, Aspect::sombre}) {
+        SCOPED_TRACE(Rendus::nomAspect(aspect).toStdString());
+        Rendus::Feuille f(aspect);
+        f.setAttribute(Qt::WA_DontShowOnScreen, false);
+        f.resize(200, 120);
+        auto* dessous = new Dessous(&f);
+        dessous->setGeometry(0, 0, 200, 120);
+        auto* page = new FondDePage(&f);
+        page->setGeometry(0, 30, 200, 90);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(Theme::couleur(&Palette::fond, page).alpha(), 255);
+        // Seule la bande qu'il laisse se peint dessous.
+        dessous->peintures = 0;
+        dessous->regions = QRegion();
+        f.repaint();
+        EXPECT_EQ(dessous->peintures, 1);
+        EXPECT_EQ(dessous->regions, QRegion(0, 0, 200, 30));
+        dessous->peintures = 0;
+        page->repaint();
+        EXPECT_EQ(dessous->peintures, 0);
+        // Et ce qu'il peint est son fond, jusqu'au bord.
+        const QImage image = f.grab().toImage();
+        EXPECT_EQ(image.pixelColor(0, image.height() - 1), Theme::couleur(&Palette::fond, page));
+    }
 }
