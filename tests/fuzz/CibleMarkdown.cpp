@@ -30,28 +30,43 @@ struct Comptes {
     QHash<QString, qsizetype> chiffres;
 };
 
-// Ligne par ligne : le découpeur lit chaque ligne seule, et la segmentation de
-// Qt garde d'une ligne à l'autre l'état de certaines écritures (un « 0 » suivi
-// d'un signe y fait deux caractères après un ਨ et un saut de ligne, un seul
-// autrement).
+// Un chiffre et ce qui s'y attache, lus depuis le chiffre seul : la
+// segmentation de Qt garde l'état de certaines écritures de ce qui précède
+// (un « 0 » suivi d'un signe y fait deux caractères après un ૨ ou un ਨ, un
+// seul autrement), et le même texte ne se découperait pas de même selon qu'il
+// ouvre un champ ou suit un numéro.
+qsizetype finDuChiffre(const QList<uint>& cs, qsizetype i, QString* g) {
+    *g = QStringView(QChar::fromUcs4(cs[i])).toString();
+    for (++i; i < cs.size(); ++i) {
+        QString avec = *g;
+        avec += QStringView(QChar::fromUcs4(cs[i]));
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, avec);
+        f.setPosition(g->size());
+        if (f.isAtBoundary())
+            break;
+        *g = avec;
+    }
+    return i;
+}
+
 void compterLigne(Comptes& n, const QString& t, int signe) {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, t);
-    qsizetype debut = 0;
-    for (qsizetype fin = graphemes.toNextBoundary(); fin > 0; fin = graphemes.toNextBoundary()) {
-        const QString g = t.mid(debut, fin - debut);
-        debut = fin;
-        const char32_t premier = g.toUcs4().value(0);
-        const bool ascii = std::all_of(g.cbegin(), g.cend(), [](QChar u) { return u.unicode() < 0x80; });
-        if (!ascii && QChar::isNumber(premier) && !QChar::isLetter(premier)) {
-            n.chiffres[g] += signe;
+    const QList<uint> cs = t.toUcs4();
+    for (qsizetype i = 0; i < cs.size();) {
+        const char32_t c = cs[i];
+        if (QChar::isNumber(c) && !QChar::isLetter(c)) {
+            QString g;
+            i = finDuChiffre(cs, i, &g);
+            if (std::any_of(g.cbegin(), g.cend(), [](QChar u) { return u.unicode() >= 0x80; }))
+                n.chiffres[g] += signe;
             continue;
         }
-        for (const char32_t c : g.toUcs4())
-            if (c >= 0x80 && QChar::category(c) != QChar::Separator_Space)
-                n.unites[c] += signe;
+        if (c >= 0x80 && QChar::category(c) != QChar::Separator_Space)
+            n.unites[c] += signe;
+        ++i;
     }
 }
 
+// Ligne par ligne, comme le découpeur les lit.
 void compter(Comptes& n, const QString& t, int signe) {
     for (const QString& ligne : t.split(QRegularExpression(u"\\r\\n|\\r|\\n"_qs)))
         compterLigne(n, ligne, signe);
