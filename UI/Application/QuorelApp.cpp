@@ -8,6 +8,7 @@
 #include "Plateforme/Bureau/IconeDeZone.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/EtapesDuDemarrage.h"
+#include "Plateforme/MemoireEngagee.h"
 #include "Plateforme/RelaisAdresses.h"
 #include "UI/Application/CommandesQuorel.h"
 #include "UI/Application/Enregistreur.h"
@@ -43,9 +44,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QBackingStore>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -58,6 +61,19 @@ namespace {
 QCoro::Task<> demarrerLaSession(QPointer<Session> session) {
     if (session)
         co_await session->demarrer();
+}
+
+// La surface d'une fenêtre qui vient de se montrer, faite à sa taille tout de
+// suite et ses pages engagées à côté pendant que sa vue se pose : sa première
+// peinture n'y prend plus une faute par page.
+void preparerLaSurface(QWidget* fenetre) {
+    QBackingStore* surface = fenetre->isVisible() ? fenetre->backingStore() : nullptr;
+    if (!surface)
+        return;
+    if (surface->size() != fenetre->size())
+        surface->resize(fenetre->size());
+    if (const auto* image = dynamic_cast<const QImage*>(surface->paintDevice()))
+        Plateforme::MemoireEngagee::engagerACote(image->constBits(), static_cast<std::size_t>(image->sizeInBytes()));
 }
 }  // namespace
 
@@ -411,6 +427,8 @@ void QuorelApp::lancer() {
     }
     // Puis elle se montre, et l'icône de la zone de notification.
     ouvrir(FenetrePrincipale::identifiant, {});
+    if (principale_)
+        preparerLaSurface(principale_);
     Plateforme::EtapesDuDemarrage::noter("principale-montree");
     connect(&ReglageBarreDesMenus::partage(), &ReglageBarreDesMenus::afficheChange, this, &QuorelApp::suivreLIcone);
     if (options_.icone)

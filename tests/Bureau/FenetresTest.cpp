@@ -42,6 +42,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
+#include <QtGui/QBackingStore>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -509,6 +510,37 @@ TEST_F(BancApplication, sousX11LesReunionsAttendentLaFenetrePeinteALEcran) {
     EXPECT_GT(auBranchement[0].images, 0);
     tourDeBoucle();
     EXPECT_EQ(auBranchement.size(), 1u);
+}
+
+// La surface de la principale est faite à sa taille dès qu'elle se montre, ses
+// pages engagées d'avance : la première peinture se fait dans celle-là, sans
+// en refaire une (sur l'écran X comme hors écran).
+TEST_F(BancApplication, sousX11CommeHorsEcranLaPremierePeintureSeFaitDansLaSurfacePreparee) {
+    app.reset();
+    QuorelApp::Options options;
+    options.fabrique = &fabrique;
+    options.icone = &icone;
+    options.finir = [this] { ++fins; };
+    options.demarrerLaSession = false;
+    options.base = QUrl(QString::fromStdString(serveur.base()));
+    const uchar* aLImage = nullptr;
+    bool image = false;
+    options.apresLaPremiereImage = [&] {
+        const auto* surface = dynamic_cast<const QImage*>(app->principale()->backingStore()->paintDevice());
+        aLImage = surface ? surface->constBits() : nullptr;
+        image = true;
+    };
+    app = std::make_unique<QuorelApp>(options);
+    app->lancer();
+    QWidget* principale = app->principale();
+    ASSERT_TRUE(principale && principale->backingStore());
+    EXPECT_EQ(principale->backingStore()->size(), principale->size());
+    const auto* surface = dynamic_cast<const QImage*>(principale->backingStore()->paintDevice());
+    ASSERT_TRUE(surface);
+    const uchar* preparee = surface->constBits();
+    ASSERT_TRUE(Tests::attendreQue([&] { return image; }));
+    EXPECT_EQ(aLImage, preparee);
+    EXPECT_EQ(principale->backingStore()->size(), principale->size());
 }
 
 // Exposée, la fenêtre donne l'action à sa première image ; qu'aucun écran
