@@ -51,6 +51,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (width() <= 0 || height() <= 0)
             return;
+        const QColor fond = Theme::couleur(&Palette::fond, this);
+        const auto voile = LavisDuTheme::voile(Apparence::famille(), Theme::aspect(this), &Voiles::fond);
+        if (!voile) {
+            // Sans voile, le fond est uni : son fondu se peint tout droit.
+            QColor transparent = fond;
+            transparent.setAlpha(0);
+            QPainter p(this);
+            p.fillRect(QRectF(rect()), fondu(transparent, fond));
+            return;
+        }
         const qreal dpr = devicePixelRatioF();
         QImage couche(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
                       QImage::Format_ARGB32_Premultiplied);
@@ -62,22 +72,26 @@ protected:
             const QPoint o = fond_ ? mapTo(fond_, QPoint(0, 0)) : QPoint();
             const QRectF page = fond_ ? QRectF(fond_->rect()) : QRectF(rect());
             c.translate(-o);
-            c.fillRect(page, Theme::couleur(&Palette::fond, this));
-            if (const auto v = LavisDuTheme::voile(Apparence::famille(), Theme::aspect(this), &Voiles::fond))
-                LavisDuTheme::dessiner(c, page, *v);
+            c.fillRect(page, fond);
+            LavisDuTheme::dessiner(c, page, *voile);
             c.resetTransform();
             c.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            QLinearGradient g(0, 0, 0, height());
-            g.setColorAt(0, QColor(0, 0, 0, 0));
-            g.setColorAt(0.35, QColor(0, 0, 0, 255));
-            g.setColorAt(1, QColor(0, 0, 0, 255));
-            c.fillRect(QRectF(rect()), g);
+            c.fillRect(QRectF(rect()), fondu(QColor(0, 0, 0, 0), QColor(0, 0, 0, 255)));
         }
         QPainter p(this);
         p.drawImage(QPointF(0, 0), couche);
     }
 
 private:
+    // Transparent en haut, plein à partir du tiers de la bande.
+    QLinearGradient fondu(const QColor& haut, const QColor& plein) const {
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, haut);
+        g.setColorAt(0.35, plein);
+        g.setColorAt(1, plein);
+        return g;
+    }
+
     QPointer<QWidget> fond_;
 };
 
