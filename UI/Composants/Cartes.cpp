@@ -24,6 +24,14 @@ Texte* etiquette(const QString& texte, const QFont& police, Role role, QWidget* 
     return new Texte(texte, police, role, parent);
 }
 
+// Le tracé lissé de r rentré d'une demi-épaisseur du stylo.
+void tracerRentre(QPainter& p, const QRectF& r, double rayon, const QPen& stylo) {
+    p.setPen(stylo);
+    p.setBrush(Qt::NoBrush);
+    const double d = stylo.widthF() / 2;
+    p.drawRoundedRect(r.adjusted(d, d, -d, -d), rayon - d, rayon - d);
+}
+
 // Fond et bordure intérieure d'un rectangle arrondi.
 void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fond, const QColor& bord,
                     double epaisseur, Qt::PenStyle style = Qt::SolidLine) {
@@ -36,15 +44,8 @@ void peindreSurface(QPainter& p, const QRectF& r, double rayon, const QColor& fo
     QPen stylo(bord, epaisseur, style);
     if (style == Qt::CustomDashLine)
         stylo.setDashPattern({5 / epaisseur, 4 / epaisseur});
-    p.setPen(stylo);
-    p.setBrush(Qt::NoBrush);
-    const double d = epaisseur / 2;
-    p.drawRoundedRect(r.adjusted(d, d, -d, -d), rayon - d, rayon - d);
+    tracerRentre(p, r, rayon, stylo);
 }
-
-}  // namespace
-
-namespace {
 
 // r tombe sur les pixels de l'appareil : ses bords entiers, sans rotation ni échelle fractionnaire.
 bool surLesPixels(const QPainter& p, const QRectF& r) {
@@ -91,12 +92,7 @@ void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fo
 
 void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& couleur, double epaisseur) {
     p.setRenderHint(QPainter::Antialiasing);
-    const auto tracer = [&] {
-        p.setPen(QPen(couleur, epaisseur));
-        p.setBrush(Qt::NoBrush);
-        const double d = epaisseur / 2;
-        p.drawRoundedRect(r.adjusted(d, d, -d, -d), rayon - d, rayon - d);
-    };
+    const auto tracer = [&] { tracerRentre(p, r, rayon, QPen(couleur, epaisseur)); };
     const QRect pixels = r.toRect();
     const int coin = int(std::ceil(rayon));
     const int e = int(epaisseur);
