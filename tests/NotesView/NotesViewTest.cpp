@@ -1193,9 +1193,10 @@ TEST_F(NotesViewTest, leFiltreLocalEtLaRechercheDuService) {
     v.poserFiltre(u"Not"_qs);
     EXPECT_FALSE(v.filtreServiEnEntier());
     // Une réponse arrivée après un changement du filtre par propriété : laissée, le rouet s'arrête.
-    // Retenue assez pour que le changement passe avant elle sur une machine chargée.
-    avancer(NotesView::pauseDeRecherche);
+    // Retenue assez pour que le changement passe avant elle sur une machine chargée ;
+    // la retenue posée avant que la requête ne parte (le fil du réseau l'envoie aussitôt).
     retarder(2000);
+    avancer(NotesView::pauseDeRecherche);
     ASSERT_TRUE(attendreRequetes(2));
     v.poserFiltrePropriete(FiltreDeNotes{std::nullopt, u"p"_qs, std::nullopt, std::nullopt});
     ASSERT_TRUE(Tests::attendreQue([&] { return !v.rechercheEnCours(); }));
