@@ -69,11 +69,23 @@ struct Guetteur final : QObject {
     }
 };
 
-void touche(QLineEdit* champ, QChar c) {
-    QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+void touche(QLineEdit* champ, int cle, Qt::KeyboardModifiers modifs, const QString& texte) {
+    QKeyEvent appui(QEvent::KeyPress, cle, modifs, texte);
+    QKeyEvent relache(QEvent::KeyRelease, cle, modifs, texte);
     QApplication::sendEvent(champ, &appui);
     QApplication::sendEvent(champ, &relache);
+}
+
+void touche(QLineEdit* champ, QChar c) {
+    touche(champ, 0, Qt::NoModifier, QString(c));
+}
+
+// Effacé au clavier, comme la personne le fait : ce que l'écran remplace alors
+// part à la boucle suivante (un appel direct à clear(), hors de tout évènement,
+// laisserait ses deleteLater à la fin du programme et la fenêtre s'alourdir).
+void effacer(QLineEdit* champ) {
+    touche(champ, Qt::Key_A, Qt::ControlModifier, QString());
+    touche(champ, Qt::Key_Backspace, Qt::NoModifier, QString());
 }
 
 void tourner(int ms) {
@@ -159,7 +171,7 @@ int main(int argc, char** argv) {
             basti = double(t.nsecsElapsed()) / 1e6;
     });
     for (int i = 0; i < tours + 1; ++i) {
-        champ->clear();
+        effacer(champ);
         touche(champ, u'o');
         tourner(MoteurRechercheGlobale::kAttenteContenuMs + 100);
         guetteur.peinte = false;

@@ -104,72 +104,117 @@ LigneRechercheGlobale::extrait(const QList<SegmentRecherche>& segments) {
 LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat,
                                              const QDateTime& maintenant, std::function<void()> ouvrir,
                                              bool sousUneAutre, QWidget* parent)
-    : BoutonBase(parent), cle_(resultat.cle), sousUneAutre_(sousUneAutre) {
+    : BoutonBase(parent) {
     setObjectName(QStringLiteral("LigneRechercheGlobale"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     BoutonQuorel::habiller(this);
-    connect(this, &QAbstractButton::clicked, this, [ouvrir = std::move(ouvrir)] {
-        if (ouvrir)
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Une copie : ouvrir peut refaire l'écran, et reprendre cette rangée.
+        if (const auto ouvrir = ouvrir_)
             ouvrir();
     });
-    auto* rangee = new QHBoxLayout(this);
-    rangee->setContentsMargins(14, kMargeDeRangee + (sousUneAutre ? 1 : 0), 14, kMargeDeRangee);
-    rangee->setSpacing(10);
+    rangee_ = new QHBoxLayout(this);
+    rangee_->setSpacing(10);
     // Le pictogramme, peint par la rangée dans la place que sa colonne lui garde.
-    picto_ = pictoDe(genre);
     placeDuPicto_ = new PlaceDuPicto(kTaillePicto, kTaillePicto, QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* colonnePicto = new QVBoxLayout;
     colonnePicto->setContentsMargins(0, 2, 0, 0);
     colonnePicto->addItem(placeDuPicto_);
     colonnePicto->addStretch();
-    rangee->addLayout(colonnePicto);
+    rangee_->addLayout(colonnePicto);
 
-    auto* colonne = new QVBoxLayout;
-    colonne->setSpacing(kEcartDesLignes);
-    rangee->addLayout(colonne, 1);
+    colonne_ = new QVBoxLayout;
+    colonne_->setSpacing(kEcartDesLignes);
+    rangee_->addLayout(colonne_, 1);
+    ligneTitre_ = new QHBoxLayout;
+    ligneTitre_->setSpacing(8);
+    titre_ = texte(QString(), 14, QFont::Medium, &Palette::encre, this);
+    titre_->setObjectName(QStringLiteral("titre"));
+    titre_->setWordWrap(false);
+    titre_->definirLignesMax(1);
+    titre_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ligneTitre_->addWidget(titre_, 1, Qt::AlignBaseline);
+    ligneTitre_->addSpacing(4);
+    colonne_->addLayout(ligneTitre_);
+    reposer(genre, resultat, maintenant, std::move(ouvrir), sousUneAutre);
+}
+
+void LigneRechercheGlobale::reposer(GenreSection genre, const ResultatRechercheGlobale& resultat,
+                                    const QDateTime& maintenant, std::function<void()> ouvrir, bool sousUneAutre) {
+    cle_ = resultat.cle;
+    sousUneAutre_ = sousUneAutre;
+    ouvrir_ = std::move(ouvrir);
+    picto_ = pictoDe(genre);
+    // Un texte reste tel quel quand il garde sa place : rien ne se repose.
+    const auto montrer = [](QWidget* w, bool oui) {
+        if (w->isHidden() == oui)
+            w->setVisible(oui);
+    };
+    rangee_->setContentsMargins(14, kMargeDeRangee + (sousUneAutre ? 1 : 0), 14, kMargeDeRangee);
+    titre_->setText(resultat.titre);
     QStringList lu{resultat.titre};
 
-    auto* ligneTitre = new QHBoxLayout;
-    ligneTitre->setSpacing(8);
-    auto* titre = texte(resultat.titre, 14, QFont::Medium, &Palette::encre, this);
-    titre->setObjectName(QStringLiteral("titre"));
-    titre->setWordWrap(false);
-    titre->definirLignesMax(1);
-    titre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ligneTitre->addWidget(titre, 1, Qt::AlignBaseline);
-    ligneTitre->addSpacing(4);
     const QString quand = Format::quand(resultat.date, maintenant);
-    if (!quand.isEmpty()) {
+    avecDate_ = !quand.isEmpty();
+    if (avecDate_ && !date_) {
         // La face du texte, dont les chiffres ont tous la même chasse.
         date_ = texte(quand, 12, QFont::Normal, &Palette::encreTertiaire, this);
         date_->setObjectName(QStringLiteral("date"));
-        ligneTitre->addWidget(date_, 0, Qt::AlignBaseline);
-        lu << quand;
+        ligneTitre_->addWidget(date_, 0, Qt::AlignBaseline);
+        // Parmi les enfants aussi, dans l'ordre de lecture : titre, date, détail, extrait.
+        if (QWidget* suivant = detail_ ? detail_ : extrait_)
+            date_->stackUnder(suivant);
     }
-    colonne->addLayout(ligneTitre);
+    if (date_) {
+        montrer(date_, avecDate_);
+        if (avecDate_) {
+            date_->setText(quand);
+            lu << quand;
+        }
+    }
 
-    if (resultat.detail && !resultat.detail->isEmpty()) {
+    avecDetail_ = resultat.detail && !resultat.detail->isEmpty();
+    if (avecDetail_ && !detail_) {
         detail_ = texte(*resultat.detail, 12, QFont::Normal, &Palette::encreTertiaire, this);
         detail_->setObjectName(QStringLiteral("detail"));
         detail_->setWordWrap(false);
         detail_->definirLignesMax(1);
         detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        colonne->addWidget(detail_);
-        lu << *resultat.detail;
+        // Sous la ligne du titre, avant l'extrait.
+        colonne_->insertWidget(1, detail_);
+        if (extrait_)
+            detail_->stackUnder(extrait_);
     }
-    if (resultat.extrait && !resultat.extrait->isEmpty()) {
-        const auto [t, forts] = extrait(*resultat.extrait);
-        extrait_ = texte(t, 13, QFont::Normal, &Palette::encreAttenuee, this);
+    if (detail_) {
+        montrer(detail_, avecDetail_);
+        if (avecDetail_) {
+            detail_->setText(*resultat.detail);
+            lu << *resultat.detail;
+        }
+    }
+
+    avecExtrait_ = resultat.extrait && !resultat.extrait->isEmpty();
+    if (avecExtrait_ && !extrait_) {
+        extrait_ = texte(QString(), 13, QFont::Normal, &Palette::encreAttenuee, this);
         extrait_->setObjectName(QStringLiteral("extrait"));
         extrait_->setWordWrap(true);
         extrait_->definirInterligne(3);
-        extrait_->definirForts(forts, &Palette::encre);
         // Trois lignes au plus : la hauteur est bornée, le reste coupé.
         extrait_->setMaximumHeight(Typographie::lignes(3) * (QFontMetrics(extrait_->font()).lineSpacing() + 3));
-        colonne->addWidget(extrait_);
-        lu << t;
+        colonne_->addWidget(extrait_);
+    }
+    if (extrait_) {
+        montrer(extrait_, avecExtrait_);
+        if (avecExtrait_) {
+            auto [t, forts] = extrait(*resultat.extrait);
+            extrait_->setText(t);
+            if (forts != extrait_->forts())
+                extrait_->definirForts(std::move(forts), &Palette::encre);
+            lu << t;
+        }
     }
     setAccessibleName(lu.join(QStringLiteral(", ")));
+    update();
 }
 
 // Sans extrait, rien ne passe à la ligne : la hauteur ne dépend pas de la largeur.
@@ -244,6 +289,10 @@ RechercheGlobaleView::RechercheGlobaleView(Session& session, QWidget* parent)
         champ_->definirTirageDeFocus(tirage_);
     });
 
+    reserve_ = new QWidget(this);
+    reserve_->setObjectName(QStringLiteral("reserve"));
+    reserve_->hide();
+
     feuille_ = new FeuilleLiee(
         this, &fichier_, [this] { return fichier_.valeur().has_value(); }, [this] { fichier_.definir(std::nullopt); },
         [this]() -> FeuilleDeDialogue* { return new ApercuFichierSheet(session_, *fichier_.valeur()); });
@@ -263,11 +312,19 @@ void RechercheGlobaleView::refaire() {
     for (const QPointer<LigneRechercheGlobale>& ligne : std::as_const(lignes_))
         if (ligne && ligne->window()->focusWidget() == ligne)
             cleAuClavier = ligne->cle();
+    // Caché d'abord : ses rangées partent dans la réserve sans que le clavier ne passe de l'une à l'autre.
+    if (contenu_) {
+        contenu_->hide();
+        garderLesRangees();
+    }
     lignes_.clear();
     rangeesAVenir_.clear();
     ++tirageDesRangees_;
+    // Dans sa fenêtre dès le départ : une rangée reprise de la réserve y reste,
+    // sans que Qt ne refasse la chaîne du clavier de toute la fenêtre.
     QWidget* nouveau = new QWidget;
     nouveau->setObjectName(QStringLiteral("contenu"));
+    nouveau->setParent(colonne_->parentWidget());
     auto* l = new QVBoxLayout(nouveau);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
@@ -275,7 +332,7 @@ void RechercheGlobaleView::refaire() {
         l->addWidget(new EtatVide(texteDAide, std::nullopt));
         l->addWidget(boutonAvancee(avanceeParDefaut));
     } else {
-        l->addWidget(indicateur());
+        l->addWidget(indicateur(nouveau));
         if (const auto& echec = moteur_->echec()) {
             auto* bloc = new QWidget;
             auto* b = new QVBoxLayout(bloc);
@@ -292,12 +349,11 @@ void RechercheGlobaleView::refaire() {
             l->addWidget(bloc);
         }
         if (const auto& vue = moteur_->vue())
-            l->addWidget(resultats(*vue));
+            l->addWidget(resultats(*vue, nouveau));
     }
     l->addStretch();
     if (contenu_) {
         colonne_->replaceWidget(contenu_, nouveau);
-        contenu_->hide();
         // Détruit après la peinture qui montre le nouveau (elle attend à la priorité basse) :
         // défaire l'ancien ne retarde pas l'image.
         QCoreApplication::postEvent(contenu_, new QDeferredDeleteEvent, Qt::LowEventPriority - 1);
@@ -351,20 +407,29 @@ void RechercheGlobaleView::rendreLeClavier(const QString& cle) {
         champ_->saisie()->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* RechercheGlobaleView::indicateur() {
-    auto* rangee = new QWidget;
+QWidget* RechercheGlobaleView::indicateur(QWidget* parent) {
+    const bool tourne = moteur_->contenuEnCours();
+    if (indicateur_ && indicateurEnCours_ == tourne) {
+        // Le même passe au nouveau contenu : son rouet garde son tour, son texte sa mise en forme.
+        indicateur_->setParent(parent);
+        indicateur_->show();
+        return indicateur_;
+    }
+    auto* rangee = new QWidget(parent);
     rangee->setObjectName(QStringLiteral("indicateur"));
     rangee->setFixedHeight(kHauteurIndicateur);
     auto* l = new QHBoxLayout(rangee);
     l->setContentsMargins(22, 0, 22, 0);
     l->setSpacing(8);
-    if (moteur_->contenuEnCours()) {
+    if (tourne) {
         auto* rouet = new Rouet(14, &Palette::encreTertiaire, rangee);
         l->addWidget(rouet);
         l->addWidget(texte(enCours, 12, QFont::Normal, &Palette::encreTertiaire, rangee));
         rangee->setAccessibleName(enCours);
     }
     l->addStretch();
+    indicateur_ = rangee;
+    indicateurEnCours_ = tourne;
     return rangee;
 }
 
@@ -375,8 +440,8 @@ QWidget* RechercheGlobaleView::boutonAvancee(const QString& titre) {
     return avecMarges(bouton, 20, 6, 20);
 }
 
-QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
-    auto* w = new QWidget;
+QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget* parent) {
+    auto* w = new QWidget(parent);
     w->setObjectName(QStringLiteral("resultats"));
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -385,22 +450,38 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue) {
         l->addWidget(new EtatVide(*vue.vide, std::nullopt));
     maintenantDesRangees_ = Plateforme::Horloge::courante().maintenant();
     for (const SectionRechercheGlobale& section : vue.sections) {
-        auto* bloc = new QWidget;
-        bloc->setObjectName(QStringLiteral("section:") + valeurBrute(section.type));
-        auto* b = new QVBoxLayout(bloc);
-        b->setContentsMargins(0, 0, 0, 0);
-        b->setSpacing(6);
-        b->addWidget(new EtiquetteGroupe(section.titre, 20));
-        auto* carte = new Carte(0);
-        carte->contenu()->setSpacing(0);
+        SectionPosee posee{nullptr, nullptr, section.type, section.titre, section.plus, section.limite};
+        const auto gardee = std::find_if(sectionsGardees_.begin(), sectionsGardees_.end(), [&](const SectionPosee& g) {
+            return g.bloc && g.carte && g.genre == posee.genre && g.titre == posee.titre && g.plus == posee.plus &&
+                   g.limite == posee.limite;
+        });
+        if (gardee != sectionsGardees_.end()) {
+            // La même section, sa carte vide : elle revient telle quelle, posée avec le contenu.
+            posee = *gardee;
+            sectionsGardees_.erase(gardee);
+            posee.bloc->setParent(w);
+            posee.bloc->layout()->setEnabled(false);
+            posee.bloc->show();
+            posee.bloc->layout()->setEnabled(true);
+        } else {
+            posee.bloc = new QWidget(w);
+            posee.bloc->setObjectName(QStringLiteral("section:") + valeurBrute(section.type));
+            auto* b = new QVBoxLayout(posee.bloc);
+            b->setContentsMargins(0, 0, 0, 0);
+            b->setSpacing(6);
+            b->addWidget(new EtiquetteGroupe(section.titre, 20));
+            posee.carte = new Carte(0);
+            posee.carte->contenu()->setSpacing(0);
+            b->addWidget(avecMarges(posee.carte, 20, 0, 20));
+            if (section.plus)
+                b->addWidget(noteDeSection(plus, false, 2));
+            if (section.limite)
+                b->addWidget(noteDeSection(*section.limite, true, 0));
+        }
         for (const ResultatRechercheGlobale& r : section.resultats)
-            rangeesAVenir_.append({carte, section.type, r});
-        b->addWidget(avecMarges(carte, 20, 0, 20));
-        if (section.plus)
-            b->addWidget(noteDeSection(plus, false, 2));
-        if (section.limite)
-            b->addWidget(noteDeSection(*section.limite, true, 0));
-        l->addWidget(bloc);
+            rangeesAVenir_.append({posee.carte, section.type, r});
+        l->addWidget(posee.bloc);
+        sectionsPosees_.append(posee);
     }
     if (vue.avancee)
         l->addWidget(boutonAvancee(vue.avancee->libelle));
@@ -447,10 +528,15 @@ void RechercheGlobaleView::poserDesRangees(int combien) {
         const RangeeAVenir a = rangeesAVenir_.takeFirst();
         if (!a.carte)
             continue;
-        const ResultatRechercheGlobale r = a.resultat;
-        auto* ligne = new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, [this, r] { ouvrir(r); },
-                                                a.carte->contenu()->count() > 0);
+        bool reprise = false;
+        LigneRechercheGlobale* ligne = rangeePour(a, a.carte->contenu()->count() > 0, &reprise);
         ajouter(a.carte->contenu(), ligne);
+        // Sortie de la réserve, elle reste cachée : elle se montre avec sa carte, posée avec elle.
+        if (reprise && !ligne->parentWidget()->isVisible()) {
+            ligne->layout()->setEnabled(false);
+            ligne->show();
+            ligne->layout()->setEnabled(true);
+        }
         lignes_.append(ligne);
     }
     QList<QLayout*> retenues;
@@ -472,6 +558,51 @@ void RechercheGlobaleView::poserDesRangees(int combien) {
         if (tirage == tirageDesRangees_)
             poserDesRangees(kRangeesParLot);
     });
+}
+
+void RechercheGlobaleView::garderLesRangees() {
+    // Toutes quittent leur carte, qui peut revenir vide ; au-delà de ce que la
+    // réserve garde, elles partent.
+    for (const QPointer<LigneRechercheGlobale>& ligne : std::as_const(lignes_)) {
+        if (!ligne)
+            continue;
+        ligne->setParent(reserve_);
+        if (gardees_.size() < kRangeesGardees)
+            gardees_.append(ligne);
+        else
+            ligne->deleteLater();
+    }
+    // Une section par genre, la dernière montrée.
+    for (const SectionPosee& posee : std::as_const(sectionsPosees_)) {
+        if (!posee.bloc || !posee.carte)
+            continue;
+        for (auto it = sectionsGardees_.begin(); it != sectionsGardees_.end();)
+            if (it->genre == posee.genre) {
+                if (it->bloc)
+                    it->bloc->deleteLater();
+                it = sectionsGardees_.erase(it);
+            } else {
+                ++it;
+            }
+        posee.bloc->setParent(reserve_);
+        sectionsGardees_.append(posee);
+    }
+    sectionsPosees_.clear();
+}
+
+LigneRechercheGlobale* RechercheGlobaleView::rangeePour(const RangeeAVenir& a, bool sousUneAutre, bool* reprise) {
+    const ResultatRechercheGlobale& r = a.resultat;
+    auto ouvrirLe = [this, r] { ouvrir(r); };
+    *reprise = !gardees_.isEmpty();
+    if (!*reprise)
+        return new LigneRechercheGlobale(a.genre, r, maintenantDesRangees_, std::move(ouvrirLe), sousUneAutre);
+    // Celle du même résultat garde son titre mis en forme.
+    const auto meme =
+        std::find_if(gardees_.cbegin(), gardees_.cend(), [&](const LigneRechercheGlobale* l) { return l->cle() == r.cle; });
+    LigneRechercheGlobale* ligne = meme != gardees_.cend() ? *meme : gardees_.last();
+    gardees_.removeOne(ligne);
+    ligne->reposer(a.genre, r, maintenantDesRangees_, std::move(ouvrirLe), sousUneAutre);
+    return ligne;
 }
 
 void RechercheGlobaleView::signalerLeFil() {

@@ -25,6 +25,7 @@ class EcranRacineFlottant;
 class FeuilleLiee;
 class MoteurRechercheGlobale;
 class PileRacine;
+class QHBoxLayout;
 class QSpacerItem;
 class QVBoxLayout;
 class Session;
@@ -38,14 +39,19 @@ public:
     // dans le point qu'elle prend de plus en haut.
     LigneRechercheGlobale(GenreSection genre, const ResultatRechercheGlobale& resultat, const QDateTime& maintenant,
                           std::function<void()> ouvrir, bool sousUneAutre = false, QWidget* parent = nullptr);
+    // Reprise pour un autre résultat : ses textes changent, ses widgets restent
+    // (un titre inchangé ne se remet pas en forme).
+    void reposer(GenreSection genre, const ResultatRechercheGlobale& resultat, const QDateTime& maintenant,
+                 std::function<void()> ouvrir, bool sousUneAutre);
     static Picto pictoDe(GenreSection genre);
     // Le texte de l'extrait et ses plages fortes (en UTF-16).
     static std::pair<QString, QList<std::pair<qsizetype, qsizetype>>> extrait(const QList<SegmentRecherche>& segments);
     const QString& cle() const { return cle_; }
     bool sousUneAutre() const { return sousUneAutre_; }
-    Texte* date() const { return date_; }
-    Texte* detail() const { return detail_; }
-    Texte* extrait() const { return extrait_; }
+    // Nuls quand le résultat n'en a pas.
+    Texte* date() const { return avecDate_ ? date_ : nullptr; }
+    Texte* detail() const { return avecDetail_ ? detail_ : nullptr; }
+    Texte* extrait() const { return avecExtrait_ ? extrait_ : nullptr; }
     bool hasHeightForWidth() const override;
     int heightForWidth(int largeur) const override;
     QSize sizeHint() const override;
@@ -57,12 +63,21 @@ protected:
 private:
     static constexpr int kTaillePicto = 16;
     QString cle_;
-    bool sousUneAutre_;
+    bool sousUneAutre_ = false;
     Picto picto_;
+    std::function<void()> ouvrir_;
+    QHBoxLayout* rangee_ = nullptr;
+    QVBoxLayout* colonne_ = nullptr;
+    QHBoxLayout* ligneTitre_ = nullptr;
     QSpacerItem* placeDuPicto_ = nullptr;
+    Texte* titre_ = nullptr;
+    // Faits à leur première venue, cachés quand un résultat repris n'en a pas.
     Texte* date_ = nullptr;
     Texte* detail_ = nullptr;
     Texte* extrait_ = nullptr;
+    bool avecDate_ = false;
+    bool avecDetail_ = false;
+    bool avecExtrait_ = false;
 };
 
 class RechercheGlobaleView final : public QWidget {
@@ -104,13 +119,17 @@ private:
     void refaire();
     // Le clavier à la rangée de cette clé, posée s'il le faut ; au champ quand elle est partie.
     void rendreLeClavier(const QString& cle);
-    QWidget* resultats(const VueRechercheGlobale& vue);
+    // Sous ce parent déjà dans la fenêtre, avant que ses rangées ne s'y posent.
+    QWidget* resultats(const VueRechercheGlobale& vue, QWidget* parent);
     // Pose jusqu'à `combien` rangées en attente, puis la suite à l'image d'après.
     void poserDesRangees(int combien);
+    // Les rangées et les sections du contenu qui part, gardées pour la réponse suivante.
+    void garderLesRangees();
     // Les rangées que la fenêtre peut montrer sous le haut du contenu, au plus kRangeesDuPremierEcran.
     int rangeesDuPremierEcran() const;
     QWidget* boutonAvancee(const QString& titre);
-    QWidget* indicateur();
+    // La ligne d'attente : celle du contenu qui part quand elle dit la même chose, sinon une neuve.
+    QWidget* indicateur(QWidget* parent);
     void pousser(QWidget* ecran, bool dansLaColonne, bool fil);
     void signalerLeFil();
 
@@ -126,17 +145,36 @@ private:
     QVBoxLayout* colonne_;
     QWidget* contenu_ = nullptr;
     QList<QPointer<LigneRechercheGlobale>> lignes_;
+    QPointer<QWidget> indicateur_;
+    bool indicateurEnCours_ = false;
     // Les rangées servies pas encore posées, dans l'ordre, sous leur carte.
     struct RangeeAVenir {
         QPointer<Carte> carte;
         GenreSection genre;
         ResultatRechercheGlobale resultat;
     };
+    // Une rangée gardée reprise pour ce résultat (celle du même résultat d'abord), ou une neuve.
+    LigneRechercheGlobale* rangeePour(const RangeeAVenir& a, bool sousUneAutre, bool* reprise);
     static constexpr int kRangeesDuPremierEcran = 24;
     static constexpr int kHauteurIndicateur = 18;
     static constexpr int kRangeesParLot = 40;
     static constexpr int kImageMs = 16;
     QList<RangeeAVenir> rangeesAVenir_;
+    // Les rangées gardées, au plus kRangeesGardees, et les sections, cachées sous la réserve (jamais montrée).
+    static constexpr int kRangeesGardees = 64;
+    QWidget* reserve_;
+    QList<LigneRechercheGlobale*> gardees_;
+    // Une section montrée (son titre, sa carte, ses notes), reprise quand la suivante dit la même chose.
+    struct SectionPosee {
+        QPointer<QWidget> bloc;
+        QPointer<Carte> carte;
+        GenreSection genre;
+        QString titre;
+        bool plus = false;
+        std::optional<QString> limite;
+    };
+    QList<SectionPosee> sectionsPosees_;
+    QList<SectionPosee> sectionsGardees_;
     int tirageDesRangees_ = 0;
     QDateTime maintenantDesRangees_;
     PassageDesAncetres passage_;

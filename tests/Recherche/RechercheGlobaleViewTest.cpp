@@ -291,6 +291,70 @@ TEST_F(RechercheGlobaleViewTest, lesTitresPuisLeContenuDansLOrdreServi) {
     EXPECT_EQ(vue->lignes().size(), 6);
 }
 
+TEST_F(RechercheGlobaleViewTest, uneRangeeEtUneSectionReprisesMontrentLaReponseSuivante) {
+    auto* vue = ouvrir(true);
+    scripterVue("titres");
+    taper(vue, u"orion"_qs);
+    avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 6; }));
+    const QPointer<LigneRechercheGlobale> budget = vue->lignes()[0], risques = vue->lignes()[1];
+    const QPointer<QWidget> discussions = vue->contenu()->findChild<QWidget*>(u"section:discussions"_qs);
+    const QPointer<QWidget> notesAvant = vue->contenu()->findChild<QWidget*>(u"section:notes"_qs);
+    ASSERT_TRUE(discussions && notesAvant);
+
+    // La réponse suivante : les deux notes échangent leur place et leurs champs, la limite change.
+    J suivante = vueServie("titres");
+    J& servies = suivante["sections"][0];
+    std::swap(servies["resultats"][0], servies["resultats"][1]);
+    J& premiere = servies["resultats"][0];
+    premiere["detail"] = "Risques Orion";
+    premiere["date"] = "2026-12-18T09:30:00Z";
+    premiere["extrait"] = J::array({{{"texte", "Trois "}}, {{"texte", "risques"}, {"fort", true}}});
+    for (const char* champ : {"detail", "date", "extrait"})
+        servies["resultats"][1].erase(champ);
+    servies["limite"] = "Seule la première note est montrée.";
+    ReponseScriptee r;
+    r.corps = suivante.dump();
+    serveur.scripter("GET", chemin, r);
+    taper(vue, u"orion b"_qs);
+    avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->lignes().isEmpty() && vue->lignes()[0]->cle() == u"n:2"_qs; }));
+    ASSERT_EQ(vue->lignes().size(), 6);
+
+    // Chaque note garde sa rangée, qui montre ses nouveaux champs, et seulement eux, dans l'ordre de lecture.
+    EXPECT_EQ(vue->lignes()[0], risques);
+    EXPECT_EQ(vue->lignes()[1], budget);
+    ASSERT_TRUE(risques->detail() && risques->extrait() && risques->date());
+    EXPECT_EQ(risques->extrait()->text(), u"Trois risques"_qs);
+    EXPECT_EQ(risques->extrait()->forts(), (QList<std::pair<qsizetype, qsizetype>>{{6, 13}}));
+    const QStringList lus = textesDe(risques);
+    EXPECT_EQ(lus, (QStringList{u"Orion : risques"_qs, risques->date()->text(), u"Risques Orion"_qs, u"Trois risques"_qs}));
+    EXPECT_EQ(risques->accessibleName(), lus.join(u", "_qs));
+    EXPECT_EQ(budget->detail(), nullptr);
+    EXPECT_EQ(budget->extrait(), nullptr);
+    EXPECT_EQ(budget->date(), nullptr);
+    EXPECT_EQ(textesDe(budget), QStringList{u"Orion : budget"_qs});
+    EXPECT_EQ(budget->accessibleName(), u"Orion : budget"_qs);
+    for (const auto& ligne : vue->lignes())
+        EXPECT_GE(ligne->height(), ligne->hasHeightForWidth() ? ligne->heightForWidth(ligne->width())
+                                                              : ligne->sizeHint().height())
+            << ligne->accessibleName().toStdString();
+
+    // La section dont rien ne change revient ; celle dont la limite change est refaite.
+    EXPECT_EQ(vue->contenu()->findChild<QWidget*>(u"section:discussions"_qs), discussions.data());
+    EXPECT_NE(vue->contenu()->findChild<QWidget*>(u"section:notes"_qs), notesAvant.data());
+    const QStringList textes = textesDe(vue->contenu());
+    EXPECT_TRUE(textes.contains(u"Seule la première note est montrée."_qs));
+    for (const QString& parti : {u"Seules les 2 premières notes sont montrées."_qs, u"Lancement Orion"_qs,
+                                 u"Le budget d'Orion est tenu."_qs})
+        EXPECT_FALSE(textes.contains(parti)) << parti.toStdString();
+    EXPECT_EQ(textes.count(u"Orion : budget"_qs), 1);
+
+    // La rangée reprise ouvre son nouveau résultat.
+    risques->click();
+    EXPECT_EQ(notes, QStringList{u"n2"_qs});
+}
+
 TEST_F(RechercheGlobaleViewTest, chaqueCibleSOuvre) {
     auto* vue = ouvrir(true);
     scripterVue("contenu");
