@@ -349,6 +349,7 @@ TEST_F(RechercheGlobaleViewTest, uneRangeeEtUneSectionReprisesMontrentLaReponseS
                                  u"Le budget d'Orion est tenu."_qs})
         EXPECT_FALSE(textes.contains(parti)) << parti.toStdString();
     EXPECT_EQ(textes.count(u"Orion : budget"_qs), 1);
+    Rendus::ecrire(fenetre.get(), u"recherche-rangees-reprises-clair"_qs);
 
     // La rangée reprise ouvre son nouveau résultat.
     risques->click();
