@@ -449,6 +449,7 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
     if (vue.vide)
         l->addWidget(new EtatVide(*vue.vide, std::nullopt));
     maintenantDesRangees_ = Plateforme::Horloge::courante().maintenant();
+    QList<QWidget*> cartesReprises;
     for (const SectionRechercheGlobale& section : vue.sections) {
         SectionPosee posee{nullptr, nullptr, section.type, section.titre, section.plus, section.limite};
         const auto gardee = std::find_if(sectionsGardees_.begin(), sectionsGardees_.end(), [&](const SectionPosee& g) {
@@ -459,6 +460,7 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
             // La même section, sa carte vide : elle revient telle quelle, posée avec le contenu.
             posee = *gardee;
             sectionsGardees_.erase(gardee);
+            cartesReprises.append(posee.carte);
             posee.bloc->setParent(w);
             posee.bloc->layout()->setEnabled(false);
             posee.bloc->show();
@@ -486,6 +488,11 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
     if (vue.avancee)
         l->addWidget(boutonAvancee(vue.avancee->libelle));
     poserDesRangees(rangeesDuPremierEcran());
+    // Une section reprise garde en cache la hauteur de ses anciennes rangées, jusqu'à son bloc :
+    // sans cela la première image les étirerait à cette hauteur.
+    for (QWidget* carte : std::as_const(cartesReprises))
+        for (QWidget* c = carte; c && c != w; c = c->parentWidget())
+            c->updateGeometry();
     return w;
 }
 

@@ -356,6 +356,47 @@ TEST_F(RechercheGlobaleViewTest, uneRangeeEtUneSectionReprisesMontrentLaReponseS
     EXPECT_EQ(notes, QStringList{u"n2"_qs});
 }
 
+TEST_F(RechercheGlobaleViewTest, uneSectionRepriseSePoseALaHauteurDeSesNouvellesRangees) {
+    // 60 notes « Orion » et 3 « Orbite » : la même section, d'abord longue, revient avec trois rangées.
+    J notes = J::object();
+    for (int i = 0; i < 63; ++i) {
+        const std::string id = "m" + std::to_string(i);
+        notes[id] = {{"id", id}, {"title", (i < 60 ? "Orion " : "Orbite ") + std::to_string(i)}, {"version", 1}};
+    }
+    serveur.deposer("/notes", notes.dump());
+    auto* vue = ouvrir(true);
+    taper(vue, u"orion"_qs);
+    horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->lignes().size() == 60; }));
+    laisserTourner(50);
+    const QPointer<QWidget> section = vue->contenu()->findChild<QWidget*>(u"section:notes"_qs);
+    ASSERT_TRUE(section);
+
+    // Ce que la première image montre : l'écran vient d'être refait, rien n'a encore tourné.
+    struct Pose {
+        int hauteur, attendue;
+    };
+    QList<Pose> rangees;
+    int carte = -1, somme = 0;
+    QObject::connect(&vue->moteur(), &MoteurRechercheGlobale::change, vue, [&] {
+        if (vue->lignes().isEmpty() || carte >= 0 || !vue->lignes().first()->accessibleName().startsWith(u"Orbite"_qs))
+            return;
+        for (const auto& l : vue->lignes()) {
+            rangees.append({l->height(), l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->sizeHint().height()});
+            somme += l->height();
+        }
+        carte = vue->lignes().first()->parentWidget()->contentsRect().height();
+    });
+    taper(vue, u"orbite"_qs);
+    horloge.avancer(MoteurRechercheGlobale::kAttenteTitresMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return carte >= 0; }));
+    EXPECT_EQ(vue->contenu()->findChild<QWidget*>(u"section:notes"_qs), section.data());
+    ASSERT_EQ(rangees.size(), 3);
+    for (const Pose& p : std::as_const(rangees))
+        EXPECT_EQ(p.hauteur, p.attendue);
+    EXPECT_EQ(carte, somme);
+}
+
 TEST_F(RechercheGlobaleViewTest, chaqueCibleSOuvre) {
     auto* vue = ouvrir(true);
     scripterVue("contenu");
