@@ -65,14 +65,14 @@ void aplatParTranches(QPainter& p, const QRect& r, const QColor& c) {
 
 void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fond) {
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forme;
-    forme.addRoundedRect(r, rayon, rayon);
     const QRect pixels = r.toRect();
     const int coin = int(std::ceil(rayon));
     const bool entiers = surLesPixels(p, r);
     // Des rangées entières entre les coins du haut et du bas, sinon des colonnes entre ceux des côtés.
     const bool rangees = pixels.height() > 2 * coin;
     if (!entiers || (!rangees && pixels.width() <= 2 * coin)) {
+        QPainterPath forme;
+        forme.addRoundedRect(r, rayon, rayon);
         p.fillPath(forme, fond);
         return;
     }
@@ -81,10 +81,19 @@ void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fo
                 : QRect(pixels.left(), pixels.top(), coin, pixels.height()),
         rangees ? QRect(pixels.left(), pixels.bottom() + 1 - coin, pixels.width(), coin)
                 : QRect(pixels.right() + 1 - coin, pixels.top(), coin, pixels.height())};
-    for (const QRect& bande : bandes) {
+    // Chaque bande remplit un petit arrondi aux mêmes coins : les pixels sont les mêmes,
+    // sans que Qt ne pose toute la forme pour n'en garder que la bande.
+    const double cote = 2 * coin;
+    const QRectF petits[] = {
+        rangees ? QRectF(r.left(), r.top(), r.width(), cote) : QRectF(r.left(), r.top(), cote, r.height()),
+        rangees ? QRectF(r.left(), r.bottom() - cote, r.width(), cote)
+                : QRectF(r.right() - cote, r.top(), cote, r.height())};
+    for (int i = 0; i < 2; ++i) {
+        QPainterPath petit;
+        petit.addRoundedRect(petits[i], rayon, rayon);
         p.save();
-        p.setClipRect(bande, Qt::IntersectClip);
-        p.fillPath(forme, fond);
+        p.setClipRect(bandes[i], Qt::IntersectClip);
+        p.fillPath(petit, fond);
         p.restore();
     }
     aplatParTranches(p, rangees ? pixels.adjusted(0, coin, 0, -coin) : pixels.adjusted(coin, 0, -coin, 0), fond);
@@ -104,10 +113,14 @@ void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& cou
     const int gauche = pixels.left(), haut = pixels.top(), droite = pixels.right() + 1, bas = pixels.bottom() + 1;
     const QRect coins[] = {QRect(gauche, haut, coin, coin), QRect(droite - coin, haut, coin, coin),
                            QRect(gauche, bas - coin, coin, coin), QRect(droite - coin, bas - coin, coin, coin)};
+    // Chaque coin trace un petit arrondi posé dans ce coin, comme pour le fond.
+    const double cote = 2 * coin;
     for (const QRect& c : coins) {
+        const QRectF petit(c.left() == gauche ? r.left() : r.right() - cote, c.top() == haut ? r.top() : r.bottom() - cote,
+                           cote, cote);
         p.save();
         p.setClipRect(c, Qt::IntersectClip);
-        tracer();
+        tracerRentre(p, petit, rayon, QPen(couleur, epaisseur));
         p.restore();
     }
     const int large = pixels.width() - 2 * coin, haute = pixels.height() - 2 * coin;

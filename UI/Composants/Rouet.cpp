@@ -48,8 +48,23 @@ void Rouet::dessiner(QPainter& p, const QRectF& cadre, const QColor& couleur, in
 }
 
 void Rouet::paintEvent(QPaintEvent*) {
+    // Chaque phase est dessinée une fois par taille, couleur et échelle, puis reposée telle quelle.
+    const QColor c = couleurEffective();
+    const Images cle{size(), c.rgba(), devicePixelRatioF()};
+    if (!(cle == imagesPour_)) {
+        imagesPour_ = cle;
+        images_.fill(QPixmap());
+    }
+    QPixmap& image = images_[std::size_t(phase_)];
+    if (image.isNull()) {
+        image = QPixmap((QSizeF(size()) * cle.echelle).toSize());
+        image.setDevicePixelRatio(cle.echelle);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        dessiner(q, rect(), c, phase_);
+    }
     QPainter p(this);
-    dessiner(p, rect(), couleurEffective(), phase_);
+    p.drawPixmap(0, 0, image);
 }
 
 void Rouet::showEvent(QShowEvent*) {

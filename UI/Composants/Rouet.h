@@ -6,8 +6,10 @@
 #include "UI/Theme.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -34,4 +36,12 @@ private:
     std::optional<Theme::Nuance> couleur_;
     int phase_ = 0;
     std::unique_ptr<Plateforme::Echeance> tour_;
+    struct Images {
+        QSize taille;
+        QRgb couleur = 0;
+        qreal echelle = 0;
+        bool operator==(const Images&) const = default;
+    };
+    Images imagesPour_;
+    std::array<QPixmap, 8> images_;
 };

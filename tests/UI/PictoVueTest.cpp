@@ -4,6 +4,7 @@
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
 
 TEST(PictoVue, tailleCouleurEtAccessibilite) {
@@ -74,6 +75,50 @@ TEST(Rouet, tourneSurLHorloge) {
         r->hide();
         horloge.avancer(500);
         EXPECT_EQ(r->phase(), (avant + 1) % 8);
+    }
+    Plateforme::Horloge::installer(nullptr);
+    QApplication::processEvents();
+}
+
+// Le rouet se peint comme son dessin à la phase et dans la couleur du moment,
+// quand l'une ou l'autre change entre deux peintures.
+TEST(Rouet, chaquePhaseSePeintALaCouleurDuMoment) {
+    Plateforme::HorlogeVirtuelle horloge;
+    Plateforme::Horloge::installer(&horloge);
+    {
+        Rendus::Feuille f(Aspect::clair);
+        auto* r = new Rouet(32, std::nullopt, &f);
+        f.show();
+        const auto peint = [&] {
+            QImage image(r->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            r->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const auto dessin = [&](Aspect aspect, int phase) {
+            QImage image(r->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            Rouet::dessiner(p, QRectF(QPointF(), QSizeF(r->size())), Theme::couleur(&Palette::encreAttenuee, &f),
+                            phase);
+            EXPECT_EQ(Theme::aspect(&f), aspect);
+            return image;
+        };
+        const int depart = r->phase();
+        const QImage clair = peint();
+        EXPECT_EQ(clair, dessin(Aspect::clair, depart));
+        Theme::imposerAspect(&f, Aspect::sombre);
+        const QImage sombre = peint();
+        EXPECT_NE(sombre, clair);
+        EXPECT_EQ(sombre, dessin(Aspect::sombre, depart));
+        horloge.avancer(95);
+        ASSERT_EQ(r->phase(), (depart + 1) % 8);
+        EXPECT_EQ(peint(), dessin(Aspect::sombre, r->phase()));
+        Theme::imposerAspect(&f, Aspect::clair);
+        EXPECT_EQ(peint(), dessin(Aspect::clair, r->phase()));
+        horloge.avancer(7 * 95);
+        ASSERT_EQ(r->phase(), depart);
+        EXPECT_EQ(peint(), clair);
     }
     Plateforme::Horloge::installer(nullptr);
     QApplication::processEvents();
