@@ -525,9 +525,13 @@ TEST_F(BancApplication, sousX11CommeHorsEcranLaPremierePeintureSeFaitDansLaSurfa
     options.base = QUrl(QString::fromStdString(serveur.base()));
     const uchar* aLImage = nullptr;
     bool image = false;
+    // Lues à la première image : le gestionnaire de fenêtres peut la retailler ensuite.
+    QSize surfaceALImage, fenetreALImage;
     options.apresLaPremiereImage = [&] {
         const auto* surface = dynamic_cast<const QImage*>(app->principale()->backingStore()->paintDevice());
         aLImage = surface ? surface->constBits() : nullptr;
+        surfaceALImage = app->principale()->backingStore()->size();
+        fenetreALImage = app->principale()->size();
         image = true;
     };
     app = std::make_unique<QuorelApp>(options);
@@ -540,7 +544,7 @@ TEST_F(BancApplication, sousX11CommeHorsEcranLaPremierePeintureSeFaitDansLaSurfa
     const uchar* preparee = surface->constBits();
     ASSERT_TRUE(Tests::attendreQue([&] { return image; }));
     EXPECT_EQ(aLImage, preparee);
-    EXPECT_EQ(principale->backingStore()->size(), principale->size());
+    EXPECT_EQ(surfaceALImage, fenetreALImage);
 }
 
 // Exposée, la fenêtre donne l'action à sa première image ; qu'aucun écran
