@@ -101,13 +101,13 @@ void remplirArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& fo
 
 void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& couleur, double epaisseur) {
     p.setRenderHint(QPainter::Antialiasing);
-    const auto tracer = [&] { tracerRentre(p, r, rayon, QPen(couleur, epaisseur)); };
+    const auto tracer = [&](const QRectF& forme) { tracerRentre(p, forme, rayon, QPen(couleur, epaisseur)); };
     const QRect pixels = r.toRect();
     const int coin = int(std::ceil(rayon));
     const int e = int(epaisseur);
     if (!surLesPixels(p, r) || e != epaisseur || e < 1 || rayon < epaisseur || pixels.width() < 2 * coin ||
         pixels.height() < 2 * coin) {
-        tracer();
+        tracer(r);
         return;
     }
     const int gauche = pixels.left(), haut = pixels.top(), droite = pixels.right() + 1, bas = pixels.bottom() + 1;
@@ -120,7 +120,7 @@ void tracerArrondi(QPainter& p, const QRectF& r, double rayon, const QColor& cou
                            cote, cote);
         p.save();
         p.setClipRect(c, Qt::IntersectClip);
-        tracerRentre(p, petit, rayon, QPen(couleur, epaisseur));
+        tracer(petit);
         p.restore();
     }
     const int large = pixels.width() - 2 * coin, haute = pixels.height() - 2 * coin;

@@ -71,6 +71,13 @@ QWidget* avecMarges(QWidget* w, int gauche, int dessus, int droite) {
     return porte;
 }
 
+// Sorti de la réserve, il se montre sans que sa disposition ne se pose : elle se pose avec le contenu.
+void montrerSansPoser(QWidget* w) {
+    w->layout()->setEnabled(false);
+    w->show();
+    w->layout()->setEnabled(true);
+}
+
 }  // namespace
 
 // ---- LigneRechercheGlobale ----
@@ -462,9 +469,7 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
             sectionsGardees_.erase(gardee);
             cartesReprises.append(posee.carte);
             posee.bloc->setParent(w);
-            posee.bloc->layout()->setEnabled(false);
-            posee.bloc->show();
-            posee.bloc->layout()->setEnabled(true);
+            montrerSansPoser(posee.bloc);
         } else {
             posee.bloc = new QWidget(w);
             posee.bloc->setObjectName(QStringLiteral("section:") + valeurBrute(section.type));
@@ -540,9 +545,7 @@ void RechercheGlobaleView::poserDesRangees(int combien) {
         ajouter(a.carte->contenu(), ligne);
         // Sortie de la réserve, elle reste cachée : elle se montre avec sa carte, posée avec elle.
         if (reprise && !ligne->parentWidget()->isVisible()) {
-            ligne->layout()->setEnabled(false);
-            ligne->show();
-            ligne->layout()->setEnabled(true);
+            montrerSansPoser(ligne);
         }
         lignes_.append(ligne);
     }
