@@ -139,6 +139,7 @@ LigneRechercheGlobale::LigneRechercheGlobale(GenreSection genre, const ResultatR
     titre_->setObjectName(QStringLiteral("titre"));
     titre_->setWordWrap(false);
     titre_->definirLignesMax(1);
+    titre_->retenirLeDessin(true);
     titre_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ligneTitre_->addWidget(titre_, 1, Qt::AlignBaseline);
     ligneTitre_->addSpacing(4);

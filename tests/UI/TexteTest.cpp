@@ -115,6 +115,10 @@ TEST(Texte, leDessinRetenuPeintCommeLeDessinDirect) {
         {"interligne", [](Texte& t) { t.definirInterligne(5); }},
         {"forts", [](Texte& t) { t.definirForts({{0, 3}}, &Palette::encre); }},
         {"éteint", [](Texte& t) { t.setEnabled(false); }},
+        {"une ligne coupée", [](Texte& t) {
+             t.setEnabled(true);
+             t.definirLignesMax(1);
+         }},
     };
     for (const auto& e : etapes) {
         SCOPED_TRACE(e.nom);
