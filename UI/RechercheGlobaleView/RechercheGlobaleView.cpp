@@ -432,7 +432,10 @@ QWidget* RechercheGlobaleView::indicateur(QWidget* parent) {
     if (tourne) {
         auto* rouet = new Rouet(14, &Palette::encreTertiaire, rangee);
         l->addWidget(rouet);
-        l->addWidget(texte(enCours, 12, QFont::Normal, &Palette::encreTertiaire, rangee));
+        // Repris d'une réponse à l'autre, le texte se repose tel quel.
+        auto* dit = texte(enCours, 12, QFont::Normal, &Palette::encreTertiaire, rangee);
+        dit->retenirLeDessin(true);
+        l->addWidget(dit);
         rangee->setAccessibleName(enCours);
     }
     l->addStretch();
@@ -477,7 +480,11 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
             auto* b = new QVBoxLayout(posee.bloc);
             b->setContentsMargins(0, 0, 0, 0);
             b->setSpacing(6);
-            b->addWidget(new EtiquetteGroupe(section.titre, 20));
+            auto* etiquette = new EtiquetteGroupe(section.titre, 20);
+            // Une section reprise repose son libellé tel quel.
+            if (auto* t = etiquette->findChild<Texte*>())
+                t->retenirLeDessin(true);
+            b->addWidget(etiquette);
             posee.carte = new Carte(0);
             posee.carte->contenu()->setSpacing(0);
             b->addWidget(avecMarges(posee.carte, 20, 0, 20));
