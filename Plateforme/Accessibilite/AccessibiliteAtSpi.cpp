@@ -1,7 +1,9 @@
 #include "AccessibiliteAtSpi.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
@@ -12,6 +14,8 @@
 #include <QtDBus/QDBusVariant>
 
 #include <dbus/dbus.h>
+
+#include <algorithm>
 
 namespace Plateforme {
 
@@ -296,6 +300,8 @@ public:
         dbus_error_free(&e);
     }
     ~ConnexionDirecte() {
+        for (DBusMessage* r : std::as_const(recues_))
+            dbus_message_unref(r);
         if (!c_)
             return;
         dbus_connection_close(c_);
@@ -304,15 +310,59 @@ public:
     ConnexionDirecte(const ConnexionDirecte&) = delete;
     ConnexionDirecte& operator=(const ConnexionDirecte&) = delete;
     bool connectee() const { return c_ && dbus_connection_get_is_connected(c_); }
-    DBusConnection* c() const { return c_; }
-    // Les messages que personne n'attend (signaux du bus) ne s'amassent pas.
-    void vider() {
-        while (dbus_connection_get_dispatch_status(c_) == DBUS_DISPATCH_DATA_REMAINS)
-            dbus_connection_dispatch(c_);
+
+    // Envoie une question et retient son numéro : sa réponse se reconnaît au sien.
+    // Sans appel en attente de libdbus, qui bâtit d'avance pour chacun l'erreur
+    // de son délai et arme une minuterie.
+    dbus_uint32_t envoyer(DBusMessage* m) {
+        dbus_uint32_t numero = 0;
+        if (!dbus_connection_send(c_, m, &numero))
+            return 0;
+        attendus_.insert(numero);
+        return numero;
+    }
+    // La réponse à la question `numero`, attendue jusqu'à `echeance` ; nulle passé
+    // ce délai ou la connexion perdue (`expiree` dit lequel). Les messages que
+    // personne n'attend (signaux du bus, réponses abandonnées) ne s'amassent pas.
+    DBusMessage* attendre(dbus_uint32_t numero, const QDeadlineTimer& echeance, bool* expiree) {
+        *expiree = false;
+        for (;;) {
+            if (DBusMessage* r = recues_.take(numero)) {
+                attendus_.remove(numero);
+                return r;
+            }
+            while (DBusMessage* m = dbus_connection_pop_message(c_)) {
+                const int type = dbus_message_get_type(m);
+                const dbus_uint32_t repond = dbus_message_get_reply_serial(m);
+                if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
+                    attendus_.contains(repond) && !recues_.contains(repond))
+                    recues_.insert(repond, m);
+                else
+                    dbus_message_unref(m);
+            }
+            if (recues_.contains(numero))
+                continue;
+            const qint64 reste = echeance.remainingTime();
+            if (reste == 0 || !connectee()) {
+                *expiree = connectee();
+                abandonner(numero);
+                return nullptr;
+            }
+            if (!dbus_connection_read_write(c_, int(std::min<qint64>(reste, 60'000))))
+                return nullptr;
+        }
+    }
+    // Une question dont la réponse ne sera plus lue.
+    void abandonner(dbus_uint32_t numero) {
+        attendus_.remove(numero);
+        if (DBusMessage* r = recues_.take(numero))
+            dbus_message_unref(r);
     }
 
 private:
     DBusConnection* c_ = nullptr;
+    QSet<dbus_uint32_t> attendus_;
+    QHash<dbus_uint32_t, DBusMessage*> recues_;
 };
 
 // Les questions sur un élément partent ensemble, puis chaque réponse s'attend
@@ -322,11 +372,9 @@ public:
     Questions(std::shared_ptr<ConnexionDirecte> connexion, int delaiMs, const ElementAX& e)
         : c_(std::move(connexion)), delaiMs_(delaiMs), e_(e) {}
     ~Questions() {
-        for (auto& a : attentes_)
-            if (a.appel) {
-                dbus_pending_call_cancel(a.appel);
-                dbus_pending_call_unref(a.appel);
-            }
+        for (const Attente& a : std::as_const(attentes_))
+            if (a.numero)
+                c_->abandonner(a.numero);
     }
     Questions(const Questions&) = delete;
     Questions& operator=(const Questions&) = delete;
@@ -351,9 +399,8 @@ public:
                 dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &n);
             }
         }
-        DBusPendingCall* appel = nullptr;
-        if (dbus_connection_send_with_reply(c_->c(), m, &appel, delaiMs_) && appel)
-            attentes_.insert(cle, {appel, {}});
+        if (const dbus_uint32_t numero = c_->envoyer(m))
+            attentes_.insert(cle, {numero, QDeadlineTimer(delaiMs_), {}});
         dbus_message_unref(m);
     }
     Reponse reponse(const QString& cle) {
@@ -362,15 +409,13 @@ public:
         auto it = attentes_.find(cle);
         if (it == attentes_.end())
             return {CodesAX::echec, {}};
-        if (it->appel) {
-            dbus_pending_call_block(it->appel);
-            DBusMessage* r = dbus_pending_call_steal_reply(it->appel);
-            dbus_pending_call_unref(it->appel);
-            it->appel = nullptr;
-            it->lue = lire(r);
+        if (it->numero) {
+            bool expiree = false;
+            DBusMessage* r = c_->attendre(it->numero, it->echeance, &expiree);
+            it->numero = 0;
+            it->lue = expiree ? Reponse{CodesAX::impossible, {}} : lire(r);
             if (r)
                 dbus_message_unref(r);
-            c_->vider();
         }
         return it->lue;
     }
@@ -392,7 +437,8 @@ private:
     }
 
     struct Attente {
-        DBusPendingCall* appel = nullptr;
+        dbus_uint32_t numero = 0;
+        QDeadlineTimer echeance;
         Reponse lue;
     };
     std::shared_ptr<ConnexionDirecte> c_;

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusVirtualObject>
+
 #include <algorithm>
 
 using namespace Lecteur;
@@ -129,4 +134,58 @@ TEST(AtSpi, lesLecturesPrechargeesValentLesLecturesDirectes) {
     ASSERT_TRUE(fenetre.commander(QStringLiteral("tuile 1 Bruno Petit, parle")));
     QThread::msleep(2 * delai);
     EXPECT_EQ(texteDe(ax.attributs(tous[bruno], noms)), QStringLiteral("Bruno Petit, parle"));
+}
+
+namespace {
+
+// Un pair du bus d'accessibilité qui reçoit les questions et n'y répond jamais.
+class Muet final : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return true; }
+};
+
+}  // namespace
+
+// Un élément muet rend « impossible » au délai d'un appel ; posées avant ou
+// après ses questions, celles d'un autre élément reçoivent chacune leur réponse.
+TEST(AtSpi, unElementMuetRendImpossibleAuDelaiEtLesAutresGardentLeursReponses) {
+    FenetreDeTest fenetre({QStringLiteral("Alice Martin, parle"), QStringLiteral("Bruno Petit, micro coupé")});
+    if (!fenetre.demarree())
+        GTEST_SKIP() << fenetre.pourquoi();
+    constexpr int delai = 150;
+    Plateforme::AccessibiliteAtSpi ax(QDBusConnection::sessionBus(), delai);
+    ASSERT_TRUE(ax.fiable());
+    const auto application = fenetre.attendreLApplication(ax);
+    ASSERT_TRUE(application);
+
+    const QDBusMessage adresse = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+        QStringLiteral("GetAddress")));
+    ASSERT_EQ(adresse.type(), QDBusMessage::ReplyMessage);
+    QDBusConnection pair = QDBusConnection::connectToBus(adresse.arguments().value(0).toString(), QStringLiteral("muet"));
+    ASSERT_TRUE(pair.isConnected());
+    Muet muet;
+    ASSERT_TRUE(pair.registerVirtualObject(QStringLiteral("/muet"), &muet));
+    const Plateforme::ElementAX muette{pair.baseService(), QStringLiteral("/muet")};
+    const auto& noms = ValeursAX::attributsDeNoeud();
+    const auto attendue = ax.attributs(*application, noms);
+    ASSERT_EQ(attendue.erreur, Plateforme::CodesAX::succes);
+    const auto memes = [&](const Plateforme::ReponseAX& r) {
+        return r.erreur == attendue.erreur && std::equal(r.valeurs.begin(), r.valeurs.end(), attendue.valeurs.begin(),
+                                                         attendue.valeurs.end());
+    };
+
+    QElapsedTimer chrono;
+    chrono.start();
+    EXPECT_EQ(ax.attributs(muette, noms).erreur, Plateforme::CodesAX::impossible);
+    // Au délai, non à celui de libdbus (25 s).
+    EXPECT_LT(chrono.elapsed(), 10 * delai);
+    EXPECT_TRUE(memes(ax.attributs(*application, noms)));
+
+    // Les questions des deux parties ensemble : celles de l'application arrivent pendant l'attente de l'autre.
+    ax.precharger({muette, *application}, noms);
+    EXPECT_EQ(ax.attributs(muette, noms).erreur, Plateforme::CodesAX::impossible);
+    EXPECT_TRUE(memes(ax.attributs(*application, noms)));
+    QDBusConnection::disconnectFromBus(QStringLiteral("muet"));
 }
