@@ -348,8 +348,8 @@ public:
                 abandonner(numero);
                 return nullptr;
             }
-            if (!dbus_connection_read_write(c_, int(std::min<qint64>(reste, 60'000))))
-                return nullptr;
+            // Une connexion perdue se voit au tour suivant.
+            dbus_connection_read_write(c_, int(std::min<qint64>(reste, 60'000)));
         }
     }
     // Une question dont la réponse ne sera plus lue.

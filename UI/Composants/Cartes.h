@@ -17,6 +17,7 @@ class QVBoxLayout;
 class QGraphicsDropShadowEffect;
 
 class QPainter;
+class Texte;
 
 // Le fond lissé d'un rectangle arrondi. Posé sur les pixels, ce que ses coins
 // laissent entier (rangées ou colonnes) se peint d'un aplat, au pixel près
@@ -119,9 +120,10 @@ class EtiquetteGroupe final : public QWidget {
 public:
     EtiquetteGroupe(const QString& texte, double marge, QWidget* parent = nullptr);
     QString texte() const;
+    Texte* libelle() const { return etiquette_; }
 
 private:
-    QLabel* etiquette_;
+    Texte* etiquette_;
 };
 
 // Un filet d'un pixel de l'écran, dans la couleur des séparateurs.

@@ -482,8 +482,7 @@ QWidget* RechercheGlobaleView::resultats(const VueRechercheGlobale& vue, QWidget
             b->setSpacing(6);
             auto* etiquette = new EtiquetteGroupe(section.titre, 20);
             // Une section reprise repose son libellé tel quel.
-            if (auto* t = etiquette->findChild<Texte*>())
-                t->retenirLeDessin(true);
+            etiquette->libelle()->retenirLeDessin(true);
             b->addWidget(etiquette);
             posee.carte = new Carte(0);
             posee.carte->contenu()->setSpacing(0);
