@@ -51,6 +51,8 @@ paquets=(
   xvfb xauth gnome-keyring xdotool openbox at-spi2-core curl
   # états des fenêtres relus par les tests des encarts (xprop)
   x11-utils
+  # lettres accentuées posées sur des touches libres de l'écran de test (xmodmap)
+  x11-xserver-utils
   # un compositeur qui ombre les fenêtres, pour les feuilles translucides des tests
   picom
   # presse-papiers X relu depuis un autre processus par les tests

@@ -46,11 +46,13 @@ _demarrer_trousseau() {
 # QUOREL_ECRAN_DE_TEST, pas par DISPLAY : les autres tests restent hors écran.
 # Le bus d'accessibilité se lance de lui-même sur le bus de session. Sans
 # Xvfb, rien : ces tests se passent.
+# L'écran ne se remet pas à zéro quand son dernier client le quitte : la carte
+# du clavier posée ici reste.
 _demarrer_ecran() {
   QUOREL_XVFB_PID= QUOREL_OPENBOX_PID= QUOREL_ECRAN_DE_TEST=
   command -v Xvfb >/dev/null 2>&1 || return 0
   local sortie="$XDG_RUNTIME_DIR/ecran"
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$sortie" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -noreset 3>"$sortie" >/dev/null 2>&1 &
   QUOREL_XVFB_PID=$!
   local i
   for i in $(seq 100); do
@@ -63,6 +65,7 @@ _demarrer_ecran() {
     return 0
   fi
   export QUOREL_ECRAN_DE_TEST=":$(head -n1 "$sortie")"
+  _poser_les_touches_accentuees
   if command -v openbox >/dev/null 2>&1; then
     # Une configuration vide mais bien formée : ni raccourcis ni menus de
     # l'utilisateur, et pas de boîte d'erreur d'analyse sur l'écran des tests.
@@ -72,6 +75,28 @@ _demarrer_ecran() {
     DISPLAY=$QUOREL_ECRAN_DE_TEST openbox --config-file "$reglages" >/dev/null 2>&1 &
     QUOREL_OPENBOX_PID=$!
   fi
+}
+
+# Les lettres accentuées du français, chacune sur une touche libre de la
+# carte de l'écran de test (minuscule, puis majuscule avec Maj) : xdotool les
+# tape alors par ces touches. Pour un caractère absent de la carte, il prête
+# une touche de réserve le temps de la frappe et la rend aussitôt, et Qt, qui
+# relit la carte après, perd le caractère une fois sur deux.
+_poser_les_touches_accentuees() {
+  command -v xmodmap >/dev/null 2>&1 || return 0
+  local -a libres paires
+  libres=($(DISPLAY=$QUOREL_ECRAN_DE_TEST xmodmap -pke 2>/dev/null | awk 'NF == 3 && $2 > 8 { print $2 }'))
+  paires=("agrave Agrave" "acircumflex Acircumflex" "ccedilla Ccedilla" "eacute Eacute" "egrave Egrave"
+    "ecircumflex Ecircumflex" "ediaeresis Ediaeresis" "icircumflex Icircumflex" "idiaeresis Idiaeresis"
+    "ocircumflex Ocircumflex" "ugrave Ugrave" "ucircumflex Ucircumflex" "udiaeresis Udiaeresis" "oe OE"
+    "guillemotleft guillemotright" "rightsinglequotemark ellipsis")
+  # Deux touches restent libres pour ce que xdotool prête encore.
+  local i carte=
+  for i in "${!paires[@]}"; do
+    [ $((i + 2)) -lt ${#libres[@]} ] || break
+    carte+="keycode ${libres[$i]} = ${paires[$i]}"$'\n'
+  done
+  [ -z "$carte" ] || printf '%s' "$carte" | DISPLAY=$QUOREL_ECRAN_DE_TEST xmodmap - 2>/dev/null || true
 }
 
 arreter_environnement_de_test() {

@@ -8,6 +8,8 @@
 // - Ctrl+P sur la note ouverte dans la colonne de l'écran des notes, le panneau
 //   d'impression du bureau, en français, mené au clavier (le fichier de sortie
 //   tapé, Entrée) : le PDF écrit se lit par pdftotext et porte le texte de la note.
+// - chaque lettre accentuée du français, tapée une seule fois dans l'adresse, s'y
+//   lit telle quelle (l'écran de test les porte sur des touches à elles).
 // Les captures vont dans build/rendus/connexion-refusee-*.png et impression-*.png.
 
 #include "Plateforme/StockageCookies.h"
@@ -105,6 +107,24 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(DoublureIci, chaqueLettreAccentueeTapeeUneFoisSeLitDansLAdresse) {
+    Quorel q(base(), dossier);
+    ASSERT_TRUE(q.montre("Adresse e-mail", Quorel::kLancementMaxMs)) << q.journal().toStdString();
+    ASSERT_TRUE(q.focalise("Adresse e-mail")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.aLeClavier("Adresse e-mail")) << Accessibilite::decrire(q.pid());
+    const QString texte = u"zoé àâçèêëîïôùûüœ ÀÂÇÉÈÊËÎÏÔÙÛÜŒ « ça » l’été…"_qs;
+    taper(texte);
+    std::string lu;
+    EXPECT_TRUE(attendre(
+        [&] {
+            const auto t = Accessibilite::texteDuFocus(q.pid());
+            lu = t ? t->texte : std::string();
+            return QString::fromStdString(lu) == texte;
+        },
+        5000))
+        << lu;
+}
 
 TEST_F(ConnexionRefusee, uneSessionGardeeRefuseeLaisseLAdresseAuClavierEtNeRevientPas) {
     // Connectée au clavier, puis quittée : la session est gardée.
