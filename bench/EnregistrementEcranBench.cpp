@@ -22,6 +22,7 @@
 #include "Plateforme/MagasinCookies.h"
 #include "Plateforme/StockageCookies.h"
 #include "ServeurLocal/ServeurLocal.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -299,7 +300,7 @@ Mesure mesurer(bool direct, int secondes, const QString& base, const QString& ec
     const int pid = int(quorel.processId());
     const auto arreter = [&] {
         if (quorel.state() != QProcess::NotRunning) {
-            ::kill(pid, SIGTERM);
+            Tests::signaler(quorel, SIGTERM);
             if (!quorel.waitForFinished(8000)) {
                 quorel.kill();
                 quorel.waitForFinished(2000);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAccessibleWidget>
 
@@ -11,6 +12,7 @@ namespace {
 
 // Les actions nommées, enfant du widget qu'elles servent.
 class ActionsNommees final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     QList<QPair<QString, std::function<void()>>> actions;
@@ -19,17 +21,22 @@ public:
 ActionsNommees* actionsDe(QObject* o) {
     if (o)
         for (QObject* enfant : o->children())
-            if (auto* a = dynamic_cast<ActionsNommees*>(enfant))
+            if (auto* a = qobject_cast<ActionsNommees*>(enfant))
                 return a;
     return nullptr;
 }
 
 // L'interface ordinaire d'un widget, plus ses actions nommées ; un bouton
-// garde son appui.
+// garde son appui. Celles qui vivent sont connues : une interface faite
+// ailleurs (le moteur web, sans RTTI) ne se reconnaît pas par dynamic_cast.
 class WidgetAvecActions final : public QAccessibleWidget {
 public:
     explicit WidgetAvecActions(QWidget* w)
-        : QAccessibleWidget(w, qobject_cast<QAbstractButton*>(w) ? QAccessible::Button : QAccessible::Client) {}
+        : QAccessibleWidget(w, qobject_cast<QAbstractButton*>(w) ? QAccessible::Button : QAccessible::Client) {
+        vivantes().insert(this);
+    }
+    ~WidgetAvecActions() override { vivantes().remove(this); }
+    static bool estUne(const QAccessibleInterface* i) { return vivantes().contains(i); }
 
     QString text(QAccessible::Text t) const override {
         const QString texte = QAccessibleWidget::text(t);
@@ -64,6 +71,12 @@ public:
             }
         QAccessibleWidget::doAction(nom);
     }
+
+private:
+    static QSet<const QAccessibleInterface*>& vivantes() {
+        static QSet<const QAccessibleInterface*> toutes;
+        return toutes;
+    }
 };
 
 QAccessibleInterface* fabrique(const QString&, QObject* objet) {
@@ -87,8 +100,10 @@ void nommerUneAction(QWidget* w, const QString& nom, std::function<void()> agir)
     // Une interface déjà faite (Qt en fait une dès qu'un nom accessible change)
     // est remplacée par la nôtre.
     QAccessibleInterface* faite = QAccessible::queryAccessibleInterface(w);
-    if (faite && !dynamic_cast<WidgetAvecActions*>(faite))
+    if (faite && !WidgetAvecActions::estUne(faite))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(faite));
 }
 
 }  // namespace BarreBasseNote
+
+#include "ActionsAccessibles.moc"

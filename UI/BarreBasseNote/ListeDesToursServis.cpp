@@ -5,6 +5,7 @@
 #include "UI/Typographie.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QHelpEvent>
@@ -84,7 +85,6 @@ public:
         s.readOnly = true;
         return s;
     }
-    qsizetype ligne() const { return ligne_; }
 
 private:
     qsizetype rang() const { return liste_ ? liste_->rangDeLaLigne(ligne_) : -1; }
@@ -92,11 +92,25 @@ private:
     qsizetype ligne_;
 };
 
-// La liste : une liste dont chaque ligne montrée est un enfant.
+// La liste : une liste dont chaque ligne montrée est un enfant. Celles qui
+// vivent sont connues : l'interface qu'un autre donne pour la liste, ou pour
+// un enfant, peut venir du moteur web, sans RTTI.
 class ListeDesToursServisAccessible final : public QAccessibleWidget {
 public:
-    explicit ListeDesToursServisAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::List) {}
-    ~ListeDesToursServisAccessible() override { oublier(); }
+    explicit ListeDesToursServisAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::List) {
+        vivantes().insert(this);
+    }
+    ~ListeDesToursServisAccessible() override {
+        vivantes().remove(this);
+        oublier();
+    }
+    // Celle de cette liste, s'il y en a une.
+    static ListeDesToursServisAccessible* de(const QObject* liste) {
+        for (auto* a : std::as_const(vivantes()))
+            if (a->object() == liste)
+                return a;
+        return nullptr;
+    }
     ListeDesToursServis* liste() const { return static_cast<ListeDesToursServis*>(widget()); }
     int childCount() const override { return int(liste()->nombreDeMontrees()); }
     QAccessibleInterface* child(int i) const override {
@@ -111,8 +125,10 @@ public:
         return e;
     }
     int indexOfChild(const QAccessibleInterface* enfant) const override {
-        const auto* ligne = dynamic_cast<const LigneServieAccessible*>(enfant);
-        return ligne && ligne->parent() == this ? int(liste()->rangDeLaLigne(ligne->ligne())) : -1;
+        for (auto it = enfants_.cbegin(); it != enfants_.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == enfant)
+                return int(liste()->rangDeLaLigne(it.key()));
+        return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const qsizetype r = liste()->rangEn(liste()->mapFromGlobal(QPoint(x, y)));
@@ -130,6 +146,10 @@ public:
     }
 
 private:
+    static QSet<ListeDesToursServisAccessible*>& vivantes() {
+        static QSet<ListeDesToursServisAccessible*> toutes;
+        return toutes;
+    }
     mutable QHash<qsizetype, QAccessible::Id> enfants_;
 };
 
@@ -157,9 +177,8 @@ ListeDesToursServis::ListeDesToursServis(QWidget* parent)
 }
 
 ListeDesToursServis::~ListeDesToursServis() {
-    if (QAccessible::isActive())
-        if (auto* a = dynamic_cast<ListeDesToursServisAccessible*>(QAccessible::queryAccessibleInterface(this)))
-            a->oublier();
+    if (auto* a = ListeDesToursServisAccessible::de(this))
+        a->oublier();
 }
 
 void ListeDesToursServis::poser(QList<Ligne> lignes) {

@@ -9,15 +9,16 @@
 namespace {
 
 class PortePoses final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     Chrome::Poses poses;
 };
 
-// Sans méta-objet à elle, la porte se reconnaît à son type, pas par qobject_cast.
+// Parmi les enfants de la vue, dont certains ne sont pas à nous (le moteur web, sans RTTI).
 PortePoses* porte(const QWidget* vue) {
     for (QObject* o : vue->children())
-        if (auto* p = dynamic_cast<PortePoses*>(o))
+        if (auto* p = qobject_cast<PortePoses*>(o))
             return p;
     return nullptr;
 }
@@ -207,3 +208,5 @@ void Chrome::enfantAuTelephone(QWidget* vue, bool actif) {
     if (actif)
         poser(vue, &Poses::colonneDeDetail, false);
 }
+
+#include "Chrome.moc"

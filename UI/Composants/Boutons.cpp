@@ -301,7 +301,9 @@ bool ClavierDeRangee::focusClavier(const QWidget* rangee) {
 }
 
 bool ClavierDeRangee::eventFilter(QObject* objet, QEvent* e) {
-    auto* rangee = static_cast<QAbstractButton*>(objet);
+    auto* rangee = qobject_cast<QAbstractButton*>(objet);
+    if (!rangee)
+        return false;
     switch (e->type()) {
         case QEvent::FocusIn:
             clavier_ = AnneauDeFocus::venuDuClavier(static_cast<QFocusEvent*>(e)->reason());

@@ -31,6 +31,7 @@ QFont policeDuRepereDuCurseur() { return Typographie::texte(11, QFont::Normal, T
 // La règle : piste, partie remplie, crans et pouce ; clics, glissés, touches
 // et accessibilité finissent tous dans `choisir`.
 class RegleDuCurseur final : public QWidget {
+    Q_OBJECT
 public:
     explicit RegleDuCurseur(CurseurDeNiveau* curseur) : QWidget(curseur), curseur_(curseur) {
         setFixedHeight(hauteurDeLaRegle);
@@ -183,7 +184,7 @@ private:
 };
 
 QAccessibleInterface* fabriqueDeRegleDuCurseur(const QString&, QObject* objet) {
-    if (auto* r = dynamic_cast<RegleDuCurseur*>(objet))
+    if (auto* r = qobject_cast<RegleDuCurseur*>(objet))
         return new RegleDuCurseurAccessible(r);
     return nullptr;
 }
@@ -437,3 +438,5 @@ void CurseurDeNiveau::montrerIndex(bool anime) {
     }
     explication_->setAccessibleName(lu.join(u'\n'));
 }
+
+#include "CurseurDeNiveau.moc"

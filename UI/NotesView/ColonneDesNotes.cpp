@@ -447,6 +447,7 @@ namespace {
 
 // Le glisser d'une rangée de note part avec son aperçu, en copie.
 class ListeDesNotes final : public QListView {
+    Q_OBJECT
 public:
     ListeDesNotes(ColonneDesNotes* colonne) : QListView(colonne), colonne_(colonne) {}
     ColonneDesNotes* colonne() const { return colonne_; }
@@ -836,8 +837,8 @@ private:
 };
 
 QAccessibleInterface* fabriqueDeLaListe(const QString& classe, QObject* objet) {
-    if (classe == QLatin1String("QListView"))
-        if (auto* liste = dynamic_cast<ListeDesNotes*>(objet))
+    if (classe == QLatin1String(ListeDesNotes::staticMetaObject.className()))
+        if (auto* liste = qobject_cast<ListeDesNotes*>(objet))
             return new ListeDesNotesAccessible(liste);
     return nullptr;
 }
@@ -1191,3 +1192,5 @@ void ColonneDesNotes::suiteEnVue() {
     if (liste_->visualRect(i).intersects(liste_->viewport()->rect()))
         lancerEnFond(modele_->chargerLaSuite());
 }
+
+#include "ColonneDesNotes.moc"

@@ -23,8 +23,8 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override {
-        auto* b = static_cast<QAbstractButton*>(objet);
-        if (evenement->type() == QEvent::Paint && b->isChecked()) {
+        auto* b = qobject_cast<QAbstractButton*>(objet);
+        if (b && evenement->type() == QEvent::Paint && b->isChecked()) {
             QPainter p(b);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);

@@ -58,6 +58,7 @@ QVBoxLayout* pileDe(QWidget* w, int espace) {
 
 // Une rangée de mode : un bouton, sélectionné quand son mode est choisi.
 class RangeeDeMode final : public BoutonBase {
+    Q_OBJECT
 public:
     RangeeDeMode(const VueMode& mode, bool choisi, std::optional<QString> etiquette, QWidget* parent)
         : BoutonBase(parent), choisi_(choisi) {
@@ -146,7 +147,7 @@ public:
 };
 
 QAccessibleInterface* fabriqueDeRangees(const QString&, QObject* objet) {
-    if (auto* r = dynamic_cast<RangeeDeMode*>(objet))
+    if (auto* r = qobject_cast<RangeeDeMode*>(objet))
         return new RangeeDeModeAccessible(r);
     return nullptr;
 }
@@ -698,3 +699,5 @@ FeuilleServeurMcpModele* FeuilleServeurMcp::modeleDe(const QWidget* feuille) {
         return nullptr;
     return qobject_cast<FeuilleServeurMcpModele*>(feuille->property("quorel.modeleServeurMcp").value<QObject*>());
 }
+
+#include "FeuilleServeurMcp.moc"

@@ -11,6 +11,7 @@
 #include "Plateforme/StockageCookies.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -950,7 +951,7 @@ TEST_F(ApplicationReelle, unPlantageParSIGSEGVEstRemisAuLancementSuivant) {
     {
         Quorel q(doublure.base(), dossier);
         ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
-        ::kill(pid_t(q.pid()), SIGSEGV);
+        Tests::signaler(q.processus(), SIGSEGV);
         ASSERT_TRUE(q.processus().waitForFinished(10000));
         EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
         EXPECT_FALSE(q.journal().contains(u"plantage de la session précédente"_qs));
@@ -1004,7 +1005,7 @@ TEST_F(ApplicationReelle, unVraiPlantageOffreSonFormulaireEnvoyeAuClavier) {
     {
         Quorel q(doublure.base(), dossier);
         ASSERT_FALSE(q.fenetre().isEmpty()) << q.journal().toStdString();
-        ::kill(pid_t(q.pid()), SIGSEGV);
+        Tests::signaler(q.processus(), SIGSEGV);
         ASSERT_TRUE(q.processus().waitForFinished(10000));
         EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
     }

@@ -6,13 +6,14 @@
 
 #include "Commun/BoitePartage.h"
 #include "Plateforme/Bureau/EcranDisponible.h"
+#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
 #include "Plateforme/Bureau/RelaisDeReouverture.h"
 #include "Plateforme/RelaisAdresses.h"
-#include "Plateforme/Bureau/OuvreurDeLiens.h"
 #include "UI/Application/PolitiqueDeLiens.h"
 #include "UI/Application/RaccourciGlobal.h"
 #include "tests/commun/PortailDeTest.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -397,7 +398,7 @@ TEST(ProgrammeQuorel, sousXvfbLIconeSInscritEtSIGTERMPasseParLaRegleDeSortie) {
     QEventLoop boucle;
     QObject::connect(&quorel, &QProcess::finished, &boucle, &QEventLoop::quit);
     QTimer::singleShot(20000, &boucle, &QEventLoop::quit);
-    ::kill(pid_t(quorel.processId()), SIGTERM);
+    Tests::signaler(quorel, SIGTERM);
     if (quorel.state() != QProcess::NotRunning)
         boucle.exec();
     EXPECT_EQ(quorel.state(), QProcess::NotRunning);
@@ -461,7 +462,7 @@ TEST(ProgrammeQuorel, uneZoneLanceeApresLeProgrammeRecoitSonIcone) {
     EXPECT_TRUE(attendre([&] { return !observateur->elements().isEmpty(); }, 30000))
         << quorel.readAllStandardError().toStdString();
 
-    ::kill(pid_t(quorel.processId()), SIGTERM);
+    Tests::signaler(quorel, SIGTERM);
     if (!quorel.waitForFinished(10000))
         quorel.kill();
     connexion.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
@@ -562,7 +563,7 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
         });
         EXPECT_EQ(menu, (QStringList{u"Nouvelle conversation"_qs, u"Nouvelle note"_qs, u"Enregistrer une réunion"_qs,
                                      u"Ouvrir Quorel"_qs, u"Réglages…"_qs, u"Quitter Quorel"_qs}));
-        ::kill(pid_t(quorel.processId()), SIGTERM);
+        Tests::signaler(quorel, SIGTERM);
         EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
     // Le réglage éteint : l'application s'ouvre sans rien inscrire.
@@ -588,7 +589,7 @@ TEST(ProgrammeQuorel, lElementDeLaZoneDeNotificationPublieSonMenuEtLeReglageEtei
                   0);
         attendre([] { return false; }, 1000);
         EXPECT_EQ(observateur->elements().size(), avant);
-        ::kill(pid_t(quorel.processId()), SIGTERM);
+        Tests::signaler(quorel, SIGTERM);
         EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
     connexion.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
@@ -624,7 +625,7 @@ TEST(ProgrammeQuorel, unPartageSansInstancePourLeRecevoirLanceLApplication) {
         ASSERT_TRUE(quorel.waitForStarted(10000));
         EXPECT_TRUE(attendre(lancee, 20000)) << quorel.readAllStandardError().toStdString();
         EXPECT_EQ(quorel.state(), QProcess::Running);
-        ::kill(pid_t(quorel.processId()), SIGTERM);
+        Tests::signaler(quorel, SIGTERM);
         EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     }
 }
@@ -684,7 +685,7 @@ TEST(ProgrammeQuorel, horsEcranLeProgrammeEtSesPagesWebVivent) {
     attendre([&] { return quorel.state() != QProcess::Running; }, 6000);
     EXPECT_EQ(quorel.state(), QProcess::Running)
         << quorel.exitStatus() << " " << quorel.exitCode() << " " << sortie.toStdString();
-    ::kill(pid_t(quorel.processId()), SIGTERM);
+    Tests::signaler(quorel, SIGTERM);
     EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     EXPECT_EQ(quorel.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
 }
@@ -714,7 +715,7 @@ TEST(ProgrammeQuorel, desReglagesAbimesSontRemisEtDitsAuLancement) {
     ASSERT_TRUE(quorel.waitForStarted(10000));
     EXPECT_TRUE(attendre([&] { return sortie.contains("réglages illisibles : 1 clé(s) gardée(s)"); }, 30000))
         << sortie.toStdString();
-    ::kill(pid_t(quorel.processId()), SIGTERM);
+    Tests::signaler(quorel, SIGTERM);
     EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     QSettings relu(reglages, QSettings::IniFormat);
     EXPECT_EQ(relu.value(u"quorel.essai"_qs).toString(), u"garde"_qs);
@@ -754,7 +755,7 @@ TEST(ProgrammeQuorel, unPartageAbimeEstMisDeCoteEtDitAuLancement) {
     EXPECT_TRUE(
         attendre([&] { return sortie.contains("partage illisible mis de côté sous attente.json.illisible-"); }, 30000))
         << sortie.toStdString();
-    ::kill(pid_t(quorel.processId()), SIGTERM);
+    Tests::signaler(quorel, SIGTERM);
     EXPECT_TRUE(quorel.waitForFinished(finApresSignal));
     EXPECT_EQ(QDir(partage).entryList({u"attente.json.illisible-*"_qs}).size(), 1);
     QFile tete(partage + u"/attente.json"_qs);

@@ -204,7 +204,7 @@ TEST_F(EcrivainAudioTest, UnProcessusTueLaisseUnFluxValide) {
             ::_exit(2);
         nom.close();
         ecrireParBlocs(e, sinus(ecrits));
-        ::kill(::getpid(), SIGKILL);
+        std::raise(SIGKILL);
         ::_exit(3);
     }
     int statut = 0;

@@ -9,6 +9,7 @@
 #include "Core/Enregistreur/JournalEnregistrement.h"
 #include "tests/Session/BancSession.h"
 #include "tests/commun/LireFlac.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -86,7 +87,7 @@ TEST_F(ReprisePlantage, UnEnregistrementTueNetEstDeposeAuLancementSuivant) {
         << "le fichier audio ne se remplit pas";
     QElapsedTimer depuis;
     depuis.start();
-    ::kill(pid_t(enregistreur.processId()), SIGKILL);
+    Tests::signaler(enregistreur, SIGKILL);
     ASSERT_TRUE(enregistreur.waitForFinished(5000));
     EXPECT_EQ(enregistreur.exitStatus(), QProcess::CrashExit);
     const double delai = double(depuis.elapsed()) / 1000.0;
@@ -188,7 +189,7 @@ TEST_F(ReprisePlantage, SIGTERMPendantUnEnregistrementDeposeAvantLaFin) {
             return lire(audio).echantillons.size() >= 2 * 16000;
         },
         30000));
-    ::kill(pid_t(enregistreur.processId()), SIGTERM);
+    Tests::signaler(enregistreur, SIGTERM);
     ASSERT_TRUE(enregistreur.waitForFinished(30000));
     EXPECT_EQ(enregistreur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(enregistreur.exitCode(), 0);

@@ -24,6 +24,7 @@
 #include "tests/Son/BancSon.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -1162,7 +1163,7 @@ TEST_F(Exploration, uneMarcheAuHasardNePlanteNiNeFigeLeProgramme) {
         return;
     std::cout << "[exploration] " << numero << " pas en " << horloge.elapsed() / 1000 << " s, sans panne" << std::endl;
     // La fin demandée : le programme sort de lui-même, sans erreur.
-    ::kill(pid_t(pid()), SIGTERM);
+    Tests::signaler(q->processus(), SIGTERM);
     EXPECT_TRUE(q->processus().waitForFinished(60000)) << "le programme ne sort pas à SIGTERM";
     EXPECT_EQ(q->processus().exitStatus(), QProcess::NormalExit) << rapport("il plante à la sortie");
     EXPECT_EQ(q->processus().exitCode(), 0);

@@ -11,6 +11,7 @@
 #include "UI/LectureDeNote/BarriereDeLecture.h"
 #include "tests/commun/Attendre.h"
 #include "tests/commun/MoteurWebDeTest.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -203,7 +204,7 @@ TEST_F(BarriereSurLeMoteur, LeRenduTueUneFoisRevientDeuxFoisEchoue) {
     ASSERT_TRUE(attendreQue([&] { return rendues == 1; }));
     const qint64 premier = page()->renderProcessPid();
     ASSERT_GT(premier, 0);
-    ::kill(static_cast<pid_t>(premier), SIGKILL);
+    Tests::signaler(premier, SIGKILL);
     ASSERT_TRUE(attendreQue([&] { return rendues == 2; }));
     EXPECT_EQ(echecs, 0);
     EXPECT_EQ(page()->title(), u"Réunion d'équipe");
@@ -219,7 +220,7 @@ TEST_F(BarriereSurLeMoteur, LeRenduTueUneFoisRevientDeuxFoisEchoue) {
 
     const qint64 second = page()->renderProcessPid();
     ASSERT_GT(second, 0);
-    ::kill(static_cast<pid_t>(second), SIGKILL);
+    Tests::signaler(second, SIGKILL);
     ASSERT_TRUE(attendreQue([&] { return echecs == 1; }));
     EXPECT_EQ(rendues, 2);
 }

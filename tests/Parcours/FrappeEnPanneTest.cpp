@@ -159,7 +159,7 @@ TEST_F(FrappeEnPanne, ceQuiEstTapePendantUnePanneArriveAuLancementSuivant) {
             capturer(u"frappe-en-panne-%1.png"_qs.arg(QString::fromLatin1(c.nom).toLower()));
 
             const size_t avantLArret = ecritures(id);
-            ::kill(pid_t(q->pid()), c.signal);
+            Tests::signaler(q->processus(), c.signal);
             ASSERT_TRUE(q->processus().waitForFinished(15000));
             if (c.signal == SIGTERM)
                 EXPECT_GT(ecritures(id), avantLArret) << "une dernière écriture tentée avant de quitter";

@@ -117,7 +117,7 @@ protected:
         return laisses({u"enregistrement-*.json"_qs}).front();
     }
     static void tuer(Quorel& q) {
-        ::kill(pid_t(q.pid()), SIGKILL);
+        Tests::signaler(q.processus(), SIGKILL);
         ASSERT_TRUE(q.processus().waitForFinished(5000));
         EXPECT_EQ(q.processus().exitStatus(), QProcess::CrashExit);
     }

@@ -25,6 +25,7 @@
 #include "tests/ServeursMcp/BancServeursMcp.h"
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/SansRtti.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -283,6 +284,18 @@ TEST_F(FeuilleServeurMcpTest, unAjoutMeneAuClavier) {
         ASSERT_EQ(servis->serveurs.size(), 1);
         EXPECT_TRUE(vue->findChild<Carte*>("serveur:" + servis->serveurs[0].id));
     }
+}
+
+// La feuille ouverte installe la fabrique de ses rangées : un widget sans RTTI,
+// comme ceux du moteur web, garde l'interface de Qt.
+TEST_F(FeuilleServeurMcpTest, laFabriqueDesRangeesLaisseUnWidgetSansRtti) {
+    serveur.deposer("/serveursMcp/vue", S::vue(J::array(), {{"modes", modesServis()}}).dump());
+    auto* vue = ouvrir(Aspect::clair);
+    ASSERT_TRUE(ouvrirLAjout(vue).first);
+    QWidget* etranger = Tests::widgetSansRtti(fenetre.get());
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(etranger);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->role(), QAccessible::Client);
 }
 
 TEST_F(FeuilleServeurMcpTest, uneModificationConfirmee) {

@@ -22,6 +22,7 @@
 #include "Plateforme/Systeme/Veille.h"
 #include "tests/Son/BancSon.h"
 #include "tests/commun/Attendre.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -77,11 +78,10 @@ public:
     }
     ~JoueurAPart() {
         if (finEcriture_ >= 0) {
-            if (pid_ > 0)
-                kill(pid_t(pid_), SIGTERM);
+            Tests::signaler(pid_, SIGTERM);
             close(finEcriture_);
             // Pas notre enfant : on attend seulement qu'il disparaisse.
-            for (int i = 0; i < 300 && pid_ > 0 && kill(pid_t(pid_), 0) == 0; ++i)
+            for (int i = 0; i < 300 && Tests::signaler(pid_, 0); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return;
         }

@@ -16,6 +16,7 @@
 #include "Plateforme/Son/TableProcessus.h"
 #include "Plateforme/Systeme/Veille.h"
 #include "tests/commun/Attendre.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
@@ -317,10 +318,7 @@ TEST(VeilleMicroReelle, unAutreProcessusAuMicroEstProposeUnVumetreNon) {
             QString(), &pid);
         return pid;
     };
-    auto finir = [](qint64 pid) {
-        if (pid > 0)
-            ::kill(pid_t(pid), SIGTERM);
-    };
+    auto finir = [](qint64 pid) { Tests::signaler(pid, SIGTERM); };
     auto vumetre = enregistrer(QStringLiteral("Vumetre"), {QStringLiteral("stream.monitor = true")});
     Tests::attendreQue([] { return false; }, 2500);
     EXPECT_TRUE(proposees.empty());

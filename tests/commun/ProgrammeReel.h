@@ -12,6 +12,7 @@
 #include "tests/commun/Accessibilite.h"
 #include "tests/commun/MessagesDeQt.h"
 #include "tests/commun/MoteurWebDeTest.h"
+#include "tests/commun/Signaux.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -174,7 +175,7 @@ public:
     }
     ~Quorel() {
         if (processus_.state() != QProcess::NotRunning) {
-            ::kill(pid_t(processus_.processId()), SIGTERM);
+            Tests::signaler(processus_, SIGTERM);
             if (!processus_.waitForFinished(5000)) {
                 processus_.kill();
                 processus_.waitForFinished(2000);
