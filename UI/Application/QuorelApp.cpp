@@ -328,6 +328,10 @@ QuorelApp::QuorelApp(Options options, QObject* parent) : QObject(parent), option
             if (qobject_cast<QMainWindow*>(w))
                 appliquerAspect(w);
     });
+    // L'accueil compact demande une note neuve à la session ; l'écran des notes
+    // sert les demandes du programme : celle-ci lui est passée.
+    connect(session_.get(), &Session::nouvelleNoteDemandeeChangee, this,
+            [] { IntentionsMac::partagees().demanderNouvelleNote(); });
 }
 
 QuorelApp::~QuorelApp() {

@@ -17,6 +17,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 
+#include <functional>
 #include <optional>
 
 using namespace ProgrammeReel;
@@ -47,10 +48,12 @@ protected:
     }
     void TearDown() override { serveur.arreter(); }
 
-    std::unique_ptr<Quorel> lancer() {
+    // Ses dossiers dans `ailleurs` pour un second lancement qui repart de rien.
+    std::unique_ptr<Quorel> lancer(const QTemporaryDir* ailleurs = nullptr) {
         QProcessEnvironment ajouts;
         ajouts.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_qs, u"--disable-gpu --force-renderer-accessibility"_qs);
-        return std::make_unique<Quorel>(QString::fromStdString(serveur.base()), dossier, QStringList{}, ajouts);
+        return std::make_unique<Quorel>(QString::fromStdString(serveur.base()), ailleurs ? *ailleurs : dossier,
+                                        QStringList{}, ajouts);
     }
 
     // Connecté, les pages de note prêtes.
@@ -128,6 +131,133 @@ TEST_F(Frappe, leCorpsTapeApresEntreeDansLeTitreArriveEntier) {
             << decrireLesNotes() << Accessibilite::decrire(q->pid());
         capturer(u"frappe-apres-entree-%1.png"_qs.arg(delai));
     }
+}
+
+// Une feuille ouverte puis refermée (celle des modèles de la discussion, celle
+// de la modification d'un connecteur) installe sa fabrique d'accessibilité ;
+// le moteur web lui donne ensuite ses objets sans RTTI, quand le corps de la
+// note neuve prend le focus à l'Entrée du titre. Le programme ne plante pas,
+// et le titre et le corps arrivent entiers chez la doublure.
+TEST_F(Frappe, apresUneFeuilleRefermeeLEntreeDuTitreGardeLaNote) {
+    struct Route {
+        const char* nom;
+        std::function<::testing::AssertionResult(Quorel&)> suivre;
+    };
+    const auto presserPuisVoir = [](Quorel& q, const std::string& bouton, const std::string& vu) {
+        if (!Accessibilite::presser(q.pid(), bouton) || !q.montre(vu, 10000))
+            return ::testing::AssertionFailure() << bouton << " puis " << vu << "\n" << Accessibilite::decrire(q.pid());
+        return ::testing::AssertionSuccess();
+    };
+    // Un élément de menu se choisit au pointeur, comme un utilisateur.
+    const auto cliquerSurLeMenu = [](Quorel& q, const std::string& nom, const std::string& vu) {
+        std::optional<Element> e;
+        attendre([&] {
+            e = Accessibilite::trouver(q.pid(), nom, "menu item");
+            return e && e->largeur > 0;
+        });
+        if (!e)
+            return ::testing::AssertionFailure() << "pas de « " << nom << " »\n" << Accessibilite::decrire(q.pid());
+        cliquer(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+        if (!q.montre(vu, 10000))
+            return ::testing::AssertionFailure() << nom << " puis " << vu << "\n" << Accessibilite::decrire(q.pid());
+        return ::testing::AssertionSuccess();
+    };
+    const std::vector<Route> routes = {
+        {"la feuille des modèles",
+         [&](Quorel& q) {
+             if (auto r = presserPuisVoir(q, "Nouvelle conversation", "Ajouter une pièce ou changer de modèle"); !r)
+                 return r;
+             const auto plus = Accessibilite::trouver(q.pid(), "Ajouter une pièce ou changer de modèle");
+             if (!plus || !Accessibilite::presser(q.pid(), "Ajouter une pièce ou changer de modèle"))
+                 return ::testing::AssertionFailure() << Accessibilite::decrire(q.pid());
+             // « Modèle » du menu « + », le plus près de son bouton (l'accueil du fil a le sien).
+             std::optional<Element> modele;
+             attendre([&] {
+                 for (const Element& e : Accessibilite::elements(q.pid()))
+                     if (e.nom == "Modèle" && e.role == "push button" && e.largeur > 0 &&
+                         (!modele || std::abs(e.y - plus->y) < std::abs(modele->y - plus->y)))
+                         modele = e;
+                 return modele && std::abs(modele->y - plus->y) < 300;
+             });
+             if (!modele)
+                 return ::testing::AssertionFailure() << "pas de « Modèle »\n" << Accessibilite::decrire(q.pid());
+             cliquer(modele->x + modele->largeur / 2, modele->y + modele->hauteur / 2);
+             if (!q.montre("Choisir un modèle", 10000))
+                 return ::testing::AssertionFailure() << Accessibilite::decrire(q.pid());
+             touche(u"Escape"_qs);
+             if (!attendre([&] { return !Accessibilite::trouver(q.pid(), "Choisir un modèle"); }, 5000))
+                 return ::testing::AssertionFailure() << "la feuille reste\n" << Accessibilite::decrire(q.pid());
+             return ::testing::AssertionSuccess();
+         }},
+        {"la modification d'un connecteur",
+         [&](Quorel& q) {
+             if (auto r = presserPuisVoir(q, "Connecteurs", "Tickets du support, tickets.quorel.test, Serveur MCP"); !r)
+                 return r;
+             if (auto r = presserPuisVoir(q, "Tickets du support, tickets.quorel.test, Serveur MCP",
+                                          "Actions du connecteur");
+                 !r)
+                 return r;
+             if (!Accessibilite::presser(q.pid(), "Actions du connecteur"))
+                 return ::testing::AssertionFailure() << Accessibilite::decrire(q.pid());
+             if (auto r = cliquerSurLeMenu(q, "Modifier", "Annuler"); !r)
+                 return r;
+             return presserPuisVoir(q, "Annuler", "Actions du connecteur");
+         }},
+    };
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        const Route& route = routes[i];
+        SCOPED_TRACE(route.nom);
+        QTemporaryDir ici;
+        Plateforme::StockageCookiesSecrets().effacer();
+        const auto q = lancer(&ici);
+        ASSERT_NO_FATAL_FAILURE(entrer(*q));
+        ASSERT_TRUE(q->fenetre().size());
+        ASSERT_TRUE(route.suivre(*q));
+        ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q->pid(), "Annuler", "push button"); }, 5000))
+            << Accessibilite::decrire(q->pid());
+        ASSERT_TRUE(Accessibilite::presser(q->pid(), "Accueil")) << Accessibilite::decrire(q->pid());
+        ASSERT_TRUE(q->montre("Nouvelle note", 10000)) << Accessibilite::decrire(q->pid());
+        ASSERT_TRUE(nouvelleNote(*q));
+        const QString titre = u"Après la feuille %1"_qs.arg(i + 1);
+        taper(titre);
+        touche(u"Return"_qs);
+        taper(u"Le corps suit"_qs);
+        EXPECT_TRUE(attendre([&] { return texteDe(titre) == u"# "_qs + titre + u"\n\nLe corps suit\n"_qs; }, 20000))
+            << decrireLesNotes() << q->journal().toStdString();
+        EXPECT_EQ(q->processus().state(), QProcess::Running) << q->journal().toStdString();
+    }
+}
+
+// La fenêtre étroite : l'accueil compact offre « Créer », dont « Nouvelle
+// note » mène aux notes avec une note neuve, que l'utilisateur tape.
+TEST_F(Frappe, laNouvelleNoteDuMenuCreerDeLAccueilCompactSeCreeEtSeTape) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    const QString fenetre = q->fenetre();
+    ASSERT_FALSE(fenetre.isEmpty());
+    xdotool({u"windowsize"_qs, fenetre, u"760"_qs, u"600"_qs});
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Créer", "push button").has_value(); }, 10000))
+        << Accessibilite::decrire(q->pid());
+    const qsizetype avant = notes().size();
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Créer"));
+    std::optional<Element> item;
+    ASSERT_TRUE(attendre([&] {
+        item = Accessibilite::trouver(q->pid(), "Nouvelle note", "menu item");
+        return item && item->largeur > 0;
+    })) << Accessibilite::decrire(q->pid());
+    cliquer(item->x + item->largeur / 2, item->y + item->hauteur / 2);
+    ASSERT_TRUE(attendre([&] { return notes().size() > avant; }, 15000)) << "aucune note créée\n" << decrireLesNotes();
+    ASSERT_TRUE(attendre([&] {
+        const auto champ = Accessibilite::trouver(q->pid(), champDuTitre);
+        return champ && champ->focalise;
+    })) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Note", "document web").has_value(); }, 20000));
+    taper(u"Depuis Créer"_qs);
+    touche(u"Return"_qs);
+    taper(u"Le corps étroit"_qs);
+    EXPECT_TRUE(attendre([&] { return texteDe(u"Depuis Créer"_qs) == u"# Depuis Créer\n\nLe corps étroit\n"_qs; }, 20000))
+        << decrireLesNotes() << Accessibilite::decrire(q->pid());
+    capturer(u"frappe-accueil-compact-creer.png"_qs);
 }
 
 // Un clic dans l'éditeur vide, loin sous la ligne de l'invite : le corps prend le clavier.
