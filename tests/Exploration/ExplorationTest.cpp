@@ -1,23 +1,34 @@
 // Une marche au hasard dans le vrai programme, d'une graine donnée, contre la
 // doublure et sa bibliothèque de démonstration, pilotée de dehors (xdotool,
 // bus d'accessibilité) : des pas connus (les destinations de la barre
-// latérale, les notes de chaque sorte, la frappe du titre puis du corps, les
-// feuilles et les menus ouverts puis refermés, le changement d'espace, le
-// clair et le sombre, la fenêtre rétrécie, un court enregistrement, les pages
-// des réglages puis une autre destination) et, entre eux, des clics et des
-// touches au hasard dans la fenêtre. Elle échoue sur un plantage, une sortie
-// qu'elle n'a pas demandée, un rapport des sanitizers, un avertissement de
-// Qt qui dit le programme mal formé, une fenêtre qui ne se repeint plus ou un
-// bus qui ne répond plus depuis 10 s, et une frappe perdue.
+// latérale, les notes de chaque sorte, la frappe du titre puis du corps après
+// un clic au hasard dans l'éditeur, les feuilles du modèle et d'un connecteur
+// avant une note neuve, les feuilles et les menus ouverts puis refermés, le
+// changement d'espace, le clair et le sombre, chaque largeur de la fenêtre avec
+// une note ouverte et les boutons de la liste, une note dans deux fenêtres et
+// la main prise, un court enregistrement, arrêté parfois par Ctrl+. d'une
+// autre destination, les pages des réglages puis une autre destination) et,
+// entre eux, des clics et des touches au hasard dans la fenêtre.
+//
+// Elle échoue sur un plantage, une sortie qu'elle n'a pas demandée, un rapport
+// des sanitizers, un avertissement de Qt qui dit le programme mal formé, une
+// fenêtre qui ne se repeint plus ou un bus qui ne répond plus depuis 10 s ;
+// sur un pas connu qu'elle ne peut pas faire (la destination, le bouton ou le
+// champ qu'il vise absent une fois la fenêtre principale revenue devant) ; et
+// sur une frappe qui n'arrive pas entière, caractère pour caractère, à l'écran
+// et chez la doublure.
 //
 // QUOREL_EXPLORATION_GRAINE : la graine (une fixe par défaut) ;
-// QUOREL_EXPLORATION_SECONDES : la durée de la marche (180 s par défaut) ;
+// QUOREL_EXPLORATION_PAS : le nombre de pas connus (36 par défaut) ;
 // QUOREL_EXPLORATION_SANS : des pas connus à laisser de côté, séparés par des
 // virgules (leurs noms sont ceux du journal de la marche).
-// Chaque pas s'écrit, numéroté, avec ce qu'il visait : un échec se rejoue de
-// la même graine. À l'échec, l'écran va dans les rendus
-// (exploration-<graine>.png), avec la fin de la sortie du programme et, pour
-// un programme figé ou planté, la pile de ses fils.
+// Chaque pas a son propre hasard, tiré de la graine et de son numéro : une
+// graine rejoue les mêmes pas, et un pas qui a dû attendre plus longtemps ne
+// change pas ceux qui suivent. Ce qu'un pas lit à l'écran pour choisir, il
+// l'attend posé. Chaque pas s'écrit, numéroté, avec ce qu'il visait ; à
+// l'échec, l'écran va dans les rendus (exploration-<graine>.png), avec la fin
+// de la sortie du programme et, pour un programme figé ou planté, la pile de
+// ses fils.
 
 #include "Plateforme/StockageCookies.h"
 #include "tests/Exploration/SondeDePeinture.h"
@@ -49,7 +60,7 @@ namespace {
 
 // La graine de la CI : une marche fixe, rejouée à chaque passage.
 constexpr quint64 kGraineParDefaut = 20261228;
-constexpr int kSecondesParDefaut = 180;
+constexpr int kPasParDefaut = 36;
 // Au-delà, un programme qui ne répond plus, ou ne peint plus, est figé.
 constexpr int kFigeMs = 10000;
 
@@ -59,10 +70,10 @@ quint64 graineDemandee() {
     return ok ? g : kGraineParDefaut;
 }
 
-int secondesDemandees() {
+int pasDemandes() {
     bool ok = false;
-    const int s = qEnvironmentVariableIntValue("QUOREL_EXPLORATION_SECONDES", &ok);
-    return ok && s > 0 ? s : kSecondesParDefaut;
+    const int n = qEnvironmentVariableIntValue("QUOREL_EXPLORATION_PAS", &ok);
+    return ok && n > 0 ? n : kPasParDefaut;
 }
 
 // Ce que la marche ne touche jamais : ce qui quitte le programme de son plein
@@ -103,6 +114,10 @@ const std::vector<std::string> pagesDesReglages = {
 const std::vector<std::string> espaces = {"Atelier Nord", "Studio Sud"};
 // Ce qui ferme une feuille, à la souris.
 const std::vector<std::string> boutonsDeFermeture = {"Annuler", "Fermer", "Plus tard", "Non", "Terminé", "OK"};
+// Ce qu'un clic dans l'éditeur peut atteindre sans quitter le corps : la page
+// et ses blocs, pas un bouton posé dessus.
+const std::set<std::string> rolesDuCorps = {"document web", "section", "paragraph", "heading",   "label",
+                                            "panel",        "filler",  "list",      "list item", "static"};
 
 // La sorte d'une note de la bibliothèque de démonstration, d'après son titre
 // (ServeurLocal/Familles/BibliothequeDeDemonstration.cpp) : toutes les notes
@@ -140,6 +155,11 @@ std::string sorteDeNote(const std::string& titre) {
         sorte += ", dossier verrouillé";
     return sorte;
 }
+// Une note que le compte peut écrire seul : ni partagée, ni verrouillée.
+bool aSoiSeul(const std::string& titre) {
+    const std::string s = sorteDeNote(titre);
+    return s.find("partagée") == std::string::npos && s.find("verrouillé") == std::string::npos;
+}
 
 bool commencePar(const std::string& s, const std::string& debut) {
     return s.rfind(debut, 0) == 0;
@@ -159,10 +179,38 @@ std::optional<Element> commencantPar(const Fenetre& f, const std::string& debut)
     return std::nullopt;
 }
 
+bool contient(const Fenetre& f, const std::string& morceau) {
+    return std::any_of(f.elements.begin(), f.elements.end(), [&](const Element& e) {
+        return e.nom.find(morceau) != std::string::npos && e.role != "push button";
+    });
+}
+
 // Une ligne lue par un humain : le rôle, le nom et la place d'un élément.
 std::string decrire(const Element& e) {
     return e.role + " « " + e.nom + " » en " + std::to_string(e.x + e.largeur / 2) + "," +
            std::to_string(e.y + e.hauteur / 2);
+}
+
+// Un ordre qui ne dépend que de ce que montrent les éléments : le nom, le
+// rôle, puis la place.
+void ranger(std::vector<Element>& l) {
+    std::sort(l.begin(), l.end(), [](const Element& a, const Element& b) {
+        return std::tie(a.nom, a.role, a.y, a.x) < std::tie(b.nom, b.role, b.y, b.x);
+    });
+}
+
+// Les noms que montre une fenêtre, pour voir qu'elle s'est posée.
+std::vector<std::string> noms(const Fenetre& f) {
+    std::vector<std::string> n;
+    for (const Element& e : f.elements)
+        n.push_back(e.role + ":" + e.nom);
+    return n;
+}
+
+// Le texte gardé d'une note nouvelle tapée comme un utilisateur : le titre
+// en tête, une ligne vide, le corps.
+QString texteTape(const QString& titre, const QString& corps) {
+    return u"# "_qs + titre + u"\n\n"_qs + corps + u"\n"_qs;
 }
 
 class Exploration : public ::testing::Test {
@@ -181,15 +229,31 @@ protected:
 
     // ---- Le journal de la marche ----
 
+    // Un pas connu : son numéro ; ses gestes au hasard, numérotés dessous.
     void noter(const std::string& quoi) {
-        ++numero;
+        geste = 0;
         std::cout << "[exploration] pas " << numero << " (" << horloge.elapsed() / 1000 << " s) : " << quoi
                   << std::endl;
     }
+    void noterUnGeste(const std::string& quoi) {
+        ++geste;
+        std::cout << "[exploration] pas " << numero << "." << geste << " (" << horloge.elapsed() / 1000
+                  << " s) : " << quoi << std::endl;
+    }
     void preciser(const std::string& quoi) { std::cout << "[exploration]     " << quoi << std::endl; }
+    // Un pas connu qui ne se fait pas : la marche échoue, en disant lequel.
+    void echouer(const std::string& raison) {
+        preciser("ÉCHOUE : " + raison);
+        if (!echec)
+            echec = raison;
+    }
 
-    // ---- Le hasard, de la graine seule ----
+    // ---- Le hasard, de la graine et du numéro du pas seuls ----
 
+    void semer(int pas) {
+        std::seed_seq s{std::uint32_t(graine), std::uint32_t(graine >> 32), std::uint32_t(pas)};
+        hasard.seed(s);
+    }
     int entre(int min, int max) { return std::uniform_int_distribution<int>(min, max)(hasard); }
     bool tirage(double p) { return std::bernoulli_distribution(p)(hasard); }
     template <class T>
@@ -252,6 +316,29 @@ protected:
                 return f;
         return std::nullopt;
     }
+    // La principale une fois posée : deux lectures de suite, à 300 ms, qui
+    // montrent les mêmes éléments (un écran qui se charge encore change).
+    std::optional<Fenetre> principalePosee(int delaiMs = 6000) {
+        std::optional<Fenetre> avant = principale();
+        QElapsedTimer depuis;
+        depuis.start();
+        while (depuis.elapsed() < delaiMs) {
+            patienter(300);
+            std::optional<Fenetre> apres = principale();
+            if (avant && apres && noms(*avant) == noms(*apres))
+                return apres;
+            avant = std::move(apres);
+        }
+        return avant;
+    }
+    // Les fenêtres de note (pas la principale) qui montrent ce titre de note.
+    std::optional<Fenetre> fenetreDeNote(const std::function<bool(const Fenetre&)>& choisir = {}) const {
+        for (const Fenetre& f : fenetres())
+            if (f.cadre.role == "frame" && dans(f, "Titre de la note") && !estLaPrincipale(f) &&
+                !dans(f, "Nouvelle conversation") && (!choisir || choisir(f)))
+                return f;
+        return std::nullopt;
+    }
     std::optional<Fenetre> active() const {
         for (const Fenetre& f : fenetres())
             if (f.cadre.active)
@@ -276,12 +363,14 @@ protected:
             return std::nullopt;
         return c;
     }
-    // Les éléments de ces noms (et de ce rôle) qu'un clic peut atteindre dans la fenêtre.
+    // Les éléments de ces noms (et de ce rôle) qu'un clic peut atteindre dans
+    // la fenêtre, dans l'ordre de ce qu'ils montrent.
     std::vector<Element> atteignables(const Fenetre& f, const std::function<bool(const Element&)>& choisir) const {
         std::vector<Element> l;
         for (const Element& e : f.elements)
             if (e.actif && choisir(e) && centre(e, f) && !nomsExclus.count(e.nom))
                 l.push_back(e);
+        ranger(l);
         return l;
     }
     // Un bouton, une case, un onglet (la barre compacte en a cinq) : ce qui se presse.
@@ -290,24 +379,32 @@ protected:
                e.role == "toggle button";
     }
     void cliquerSur(const Element& e) { cliquer(e.x + e.largeur / 2, e.y + e.hauteur / 2); }
-    // Clique sur l'élément de ce nom dans la fenêtre principale ; faux s'il n'y est pas.
-    bool cliquerDansLaPrincipale(const std::string& nom, const std::string& role = {}) {
-        const auto p = principale();
-        if (!p)
+    // Clique sur l'élément de ce nom dans la fenêtre principale posée ; faux s'il n'y est pas.
+    bool cliquerDansLaPrincipale(const std::string& nom, const std::string& role = {}, int delaiMs = 5000) {
+        std::optional<Element> e;
+        attendre(
+            [&] {
+                const auto p = principale();
+                if (!p)
+                    return false;
+                const auto l = atteignables(*p, [&](const Element& x) {
+                    return x.nom == nom && (role.empty() ? cliquable(x) : x.role == role);
+                });
+                if (!l.empty())
+                    e = l.front();
+                return e.has_value();
+            },
+            delaiMs);
+        if (!e)
             return false;
-        const auto l = atteignables(*p, [&](const Element& e) {
-            return e.nom == nom && (role.empty() ? cliquable(e) : e.role == role);
-        });
-        if (l.empty())
-            return false;
-        cliquerSur(l.front());
+        cliquerSur(*e);
         return true;
     }
     // Les réglages : dans la barre latérale, ou, compacte, sous « Plus ».
     bool allerAuxReglages() {
-        if (cliquerDansLaPrincipale("Réglages"))
+        if (cliquerDansLaPrincipale("Réglages", {}, 1500))
             return true;
-        return cliquerDansLaPrincipale("Plus") && montre("Réglages") && cliquerDansLaPrincipale("Réglages");
+        return cliquerDansLaPrincipale("Plus") && cliquerDansLaPrincipale("Réglages");
     }
     // La fenêtre principale montre cet élément ; sans délai, sans tourner la
     // boucle (un appel depuis la condition d'une attente : la boucle imbriquée
@@ -339,10 +436,10 @@ protected:
                 return;
             }
     }
-    // Les feuilles et les menus ouverts se referment à Échap, deux fois au plus,
-    // avant un pas qui vise la fenêtre principale.
+    // Les feuilles et les menus ouverts se referment à Échap, trois fois au
+    // plus, avant un pas qui vise la fenêtre principale ; puis elle passe devant.
     void revenirALaPrincipale() {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             const auto a = active();
             if (!a || a->cadre.role == "frame")
                 break;
@@ -350,6 +447,7 @@ protected:
             patienter(300);
         }
         devantLaPrincipale();
+        patienter(200);
     }
 
     // ---- Ce qui fait échouer la marche ----
@@ -410,10 +508,12 @@ protected:
         capturer(nom + u".png"_qs);
         const QString avant = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom + u"-avant.png"_qs);
         const bool imageAvant = !ecranAvant.isNull() && ecranAvant.save(avant);
-        std::string r = "\n[exploration] ÉCHEC au pas " + std::to_string(numero) + " (" +
-                        std::to_string(horloge.elapsed() / 1000) + " s) : " + raison + "\n";
+        const std::string ou =
+            geste > 0 ? std::to_string(numero) + "." + std::to_string(geste) : std::to_string(numero);
+        std::string r = "\n[exploration] ÉCHEC au pas " + ou + " (" + std::to_string(horloge.elapsed() / 1000) +
+                        " s) : " + raison + "\n";
         r += "[exploration] pour rejouer : QUOREL_EXPLORATION_GRAINE=" + std::to_string(graine) +
-             " QUOREL_EXPLORATION_SECONDES=" + std::to_string(secondes) + "\n";
+             " QUOREL_EXPLORATION_PAS=" + std::to_string(numero) + "\n";
         r += "[exploration] l'écran : " + QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom).toStdString() + ".png\n";
         if (imageAvant)
             r += "[exploration] l'écran avant ce pas : " + avant.toStdString() + "\n";
@@ -463,6 +563,105 @@ protected:
         *sortie = QString::fromUtf8(p.readAll());
     }
 
+    // ---- Ce que garde la doublure ----
+
+    QJsonObject notesDuMagasin() const {
+        QFile f(dossier.filePath(u"magasin.json"_qs));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll())
+            .object()
+            .value(u"familles"_qs)
+            .toObject()
+            .value(u"notes"_qs)
+            .toObject()
+            .value(u"notes"_qs)
+            .toObject();
+    }
+    // L'identifiant de la note de ce titre chez la doublure ("" sans elle).
+    QString idDeLaNote(const QString& titre) const {
+        const QJsonObject toutes = notesDuMagasin();
+        for (auto it = toutes.begin(); it != toutes.end(); ++it)
+            if (it.value().toObject().value(u"title"_qs).toString() == titre)
+                return it.key();
+        return {};
+    }
+    QJsonObject noteDuMagasin(const QString& id) const { return notesDuMagasin().value(id).toObject(); }
+    // Le presse-papiers de l'écran de test.
+    static QString pressePapiers() {
+        QString texte;
+        executer(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs}, &texte);
+        return texte;
+    }
+
+    // ---- Les gestes qui tapent ----
+
+    // Le champ du titre (de la fenêtre de ce titre, ou de la principale) montre
+    // `attendu` : à l'écran, caractère pour caractère.
+    bool titreMontre(const QString& attendu, const std::string& fenetre = {}) {
+        return attendre([&] { return titreLu(fenetre) == attendu.toStdString(); }, 5000);
+    }
+    std::string titreLu(const std::string& fenetre = {}) const {
+        std::string cadre = fenetre;
+        if (cadre.empty())
+            if (const auto p = principale())
+                cadre = p->cadre.nom;
+        return Accessibilite::texteDe(pid(), "Titre de la note", "text", cadre)
+            .value_or(Accessibilite::TexteLu{})
+            .texte;
+    }
+    // Un point au hasard dans le corps de l'éditeur de cette fenêtre, qui
+    // n'atteint ni bouton ni champ posé dessus ; parfois celui d'un
+    // utilisateur qui vise la marge : 20 px du bord gauche, à mi-hauteur.
+    std::optional<QPoint> pointDansLeCorps(const Fenetre& f) {
+        const auto editeur = dans(f, "Éditeur de la note");
+        if (!editeur || editeur->largeur < 40 || editeur->hauteur < 40)
+            return std::nullopt;
+        const QRect r = QRect(editeur->x, editeur->y, editeur->largeur, editeur->hauteur)
+                            .intersected(QRect(f.cadre.x, f.cadre.y, f.cadre.largeur, f.cadre.hauteur))
+                            .intersected(ecranEntier);
+        if (r.width() < 40 || r.height() < 40)
+            return std::nullopt;
+        const auto libre = [&](const QPoint& p) {
+            const auto vise = Accessibilite::auPoint(f.elements, p.x(), p.y());
+            return vise && !cliquable(*vise) && rolesDuCorps.count(vise->role);
+        };
+        if (tirage(0.3)) {
+            const QPoint marge(r.left() + 20, r.top() + r.height() / 2);
+            if (libre(marge))
+                return marge;
+        }
+        for (int essai = 0; essai < 12; ++essai) {
+            const QPoint p(entre(r.left() + 4, r.right() - 4), entre(r.top() + 4, r.bottom() - 4));
+            if (libre(p))
+                return p;
+        }
+        return std::nullopt;
+    }
+    // Un clic au hasard dans le corps, parfois suivi de Ctrl+Fin, avant de taper.
+    void cliquerDansLeCorps(const Fenetre& f) {
+        const auto p = pointDansLeCorps(f);
+        if (!p) {
+            preciser("pas de point libre dans le corps : aucun clic");
+            return;
+        }
+        const bool fin = tirage(0.5);
+        preciser("clic dans le corps en " + std::to_string(p->x()) + "," + std::to_string(p->y()) +
+                 (fin ? ", puis Ctrl+Fin" : ""));
+        cliquer(p->x(), p->y());
+        if (fin)
+            touche(u"ctrl+End"_qs);
+    }
+    // Le corps tapé se montre dans l'éditeur de cette fenêtre.
+    bool corpsMontre(const std::function<std::optional<Fenetre>()>& fenetre, const QString& corps) {
+        return attendre(
+            [&] {
+                const auto f = fenetre();
+                return f && contient(*f, corps.toStdString());
+            },
+            8000);
+    }
+
     // ---- Les pas connus ----
 
     // L'écran de connexion ou le choix de l'espace : on y entre.
@@ -471,7 +670,7 @@ protected:
         if (!p)
             return false;
         if (dans(*p, "Adresse e-mail")) {
-            noter("connexion");
+            preciser("l'écran de connexion : on entre");
             const auto champ = dans(*p, "Adresse e-mail");
             cliquerSur(*champ);
             touche(u"ctrl+a"_qs);
@@ -482,19 +681,24 @@ protected:
                 taper(Doublure::motDePasse);
             }
             touche(u"Return"_qs);
-            attendre([&] { return !montre("Adresse e-mail", 0); }, 10000);
-            return true;
+            if (!attendre([&] { return !montre("Adresse e-mail", 0); }, 15000))
+                echouer("l'entrée ne passe pas l'écran de connexion");
+            attendre([&] { return montre("Nouvelle conversation", 0) || montre("Choisissez votre espace", 0); }, 15000);
+            return entrer() || true;
         }
         if (dans(*p, "Choisissez votre espace")) {
             const auto choix = atteignables(*p, [](const Element& e) {
                 return e.role == "push button" && std::find(espaces.begin(), espaces.end(), e.nom) != espaces.end();
             });
-            if (choix.empty())
-                return false;
+            if (choix.empty()) {
+                echouer("le choix de l'espace n'offre aucun espace");
+                return true;
+            }
             const Element& e = un(choix);
-            noter("choix de l'espace : " + decrire(e));
+            preciser("choix de l'espace : " + decrire(e));
             cliquerSur(e);
-            attendre([&] { return montre("Nouvelle conversation", 0); }, 10000);
+            if (!attendre([&] { return montre("Nouvelle conversation", 0); }, 15000))
+                echouer("l'espace choisi ne mène pas à l'application");
             return true;
         }
         return false;
@@ -502,14 +706,14 @@ protected:
 
     void allerA() {
         revenirALaPrincipale();
-        const auto p = principale();
+        const auto p = principalePosee();
         if (!p)
-            return;
+            return echouer("pas de fenêtre principale");
         const auto l = atteignables(*p, [](const Element& e) {
             return cliquable(e) && std::find(destinations.begin(), destinations.end(), e.nom) != destinations.end();
         });
         if (l.empty())
-            return noter("destination : aucune à l'écran");
+            return echouer("aucune destination à l'écran");
         const Element& e = un(l);
         if (tirage(0.8)) {
             noter("destination : clic sur " + decrire(e));
@@ -521,82 +725,149 @@ protected:
         patienter(800);
     }
 
-    void ouvrirUneNote() {
+    // Notes, la liste posée ; faux (et l'échec dit) sans elle.
+    bool allerALaListe() {
         revenirALaPrincipale();
-        auto liste = [&] {
-            const auto p = principale();
-            return p ? atteignables(*p, [](const Element& e) { return e.role == "list item"; }) : std::vector<Element>{};
-        };
-        if (const auto p = principale(); !p || !dans(*p, "Notes", "list")) {
-            if (!cliquerDansLaPrincipale("Notes"))
-                return noter("note : pas de destination « Notes »");
-            attendre([&] { return principale() && dans(*principale(), "Notes", "list"); }, 8000);
+        if (const auto p = principale(); p && dans(*p, "Notes", "list"))
+            return true;
+        if (!cliquerDansLaPrincipale("Notes")) {
+            echouer("pas de destination « Notes »");
+            return false;
         }
-        const auto p = principale();
+        if (!attendre([&] { return principale() && dans(*principale(), "Notes", "list"); }, 10000)) {
+            echouer("« Notes » ne montre pas la liste des notes");
+            return false;
+        }
+        return true;
+    }
+    // Les notes de la liste (les rangées hautes : ni « 30 derniers jours », ni
+    // un mois) et ses dossiers, une fois posés.
+    void lireLaListe(std::vector<Element>& dossiers, std::vector<Element>& notes) {
+        dossiers.clear();
+        notes.clear();
+        const auto p = principalePosee();
         if (!p)
             return;
+        for (const Element& e : atteignables(*p, [](const Element& x) { return x.role == "list item"; })) {
+            if (commencePar(e.nom, "Dossier ") || commencePar(e.nom, "Toutes les notes"))
+                dossiers.push_back(e);
+            else if (e.hauteur > 40)
+                notes.push_back(e);
+        }
+    }
+    // Une note ouverte de la liste (à soi seul, si demandé) : son titre, ou
+    // rien (l'échec dit).
+    std::optional<std::string> ouvrirUneNote(bool aSoi = false) {
+        if (!allerALaListe())
+            return std::nullopt;
+        std::vector<Element> dossiers, notes;
+        attendre(
+            [&] {
+                lireLaListe(dossiers, notes);
+                return !notes.empty();
+            },
+            10000);
         // Un dossier d'abord, parfois, déplié par son chevron (à gauche de sa
         // rangée) : le comité de direction, verrouillé, est sous « Interne ».
-        const auto trier = [&](std::vector<Element>& dossiers, std::vector<Element>& notes) {
-            dossiers.clear();
-            notes.clear();
-            for (const Element& e : liste()) {
-                if (commencePar(e.nom, "Dossier ") || commencePar(e.nom, "Toutes les notes"))
-                    dossiers.push_back(e);
-                else if (e.hauteur > 40)  // ni « 30 derniers jours », ni un mois
-                    notes.push_back(e);
-            }
-        };
-        std::vector<Element> dossiers, notes;
-        trier(dossiers, notes);
-        if (!dossiers.empty() && tirage(0.4)) {
+        if (!aSoi && !dossiers.empty() && tirage(0.4)) {
             Element d = un(dossiers);
             if (tirage(0.5)) {
-                noter("note : déplie le " + decrire(d));
+                preciser("déplie le " + decrire(d));
                 cliquer(d.x + 11, d.y + d.hauteur / 2);
                 patienter(800);
-                trier(dossiers, notes);
-                if (dossiers.empty())
-                    return;
+                lireLaListe(dossiers, notes);
+                if (dossiers.empty()) {
+                    echouer("le dossier déplié a fait partir les dossiers de la liste");
+                    return std::nullopt;
+                }
                 d = un(dossiers);
             }
-            noter("note : " + decrire(d));
+            preciser("ouvre le " + decrire(d));
             cliquerSur(d);
             patienter(1500);
-            trier(dossiers, notes);
+            lireLaListe(dossiers, notes);
         }
-        if (notes.empty())
-            return noter("note : aucune dans la liste");
+        if (aSoi)
+            notes.erase(std::remove_if(notes.begin(), notes.end(), [](const Element& e) { return !aSoiSeul(e.nom); }),
+                        notes.end());
+        if (notes.empty()) {
+            // Un dossier vide est permis ; la liste de toutes les notes ne l'est pas.
+            preciser("aucune note dans cette liste");
+            return std::nullopt;
+        }
         // Une note déjà ouverte, une fois sur deux : la seconde ouverture trouve son texte connu.
         std::vector<Element> dejaVues;
         for (const Element& e : notes)
             if (ouvertes.count(e.nom))
                 dejaVues.push_back(e);
-        const Element& n = !dejaVues.empty() && tirage(0.5) ? un(dejaVues) : un(notes);
-        noter("note : ouvre « " + n.nom + " » (" + sorteDeNote(n.nom) + (ouvertes.count(n.nom) ? ", de nouveau" : "") +
-              ") en " + std::to_string(n.x + n.largeur / 2) + "," + std::to_string(n.y + n.hauteur / 2));
+        const Element n = !dejaVues.empty() && tirage(0.5) ? un(dejaVues) : un(notes);
+        preciser("ouvre « " + n.nom + " » (" + sorteDeNote(n.nom) + (ouvertes.count(n.nom) ? ", de nouveau" : "") +
+                 ") en " + std::to_string(n.x + n.largeur / 2) + "," + std::to_string(n.y + n.hauteur / 2));
         ouvertes.insert(n.nom);
         cliquerSur(n);
-        attendre([&] { return montre("Titre de la note", 0); }, 8000);
+        if (!attendre([&] { return montre("Titre de la note", 0); }, 10000)) {
+            echouer("la note « " + n.nom + " » cliquée ne s'ouvre pas");
+            return std::nullopt;
+        }
         patienter(1000);
+        return n.nom;
+    }
+    void ouvrirUneNoteDeLaListe() {
+        noter("note : une note de la liste");
+        ouvrirUneNote();
     }
 
-    // Une nouvelle note : le titre, Entrée, puis le corps ; tous deux arrivent chez la doublure.
+    // Une nouvelle note : le titre, Entrée, un clic au hasard dans le corps
+    // (parfois), puis le corps ; tous deux à l'écran et chez la doublure,
+    // caractère pour caractère.
     void taperUneNote() {
+        noter("saisie : une note neuve");
+        saisirUneNoteNeuve();
+    }
+    // « Nouvelle note » à l'écran ; sinon celle du menu « Créer » (la
+    // disposition compacte) ; sinon sur l'accueil, puis dans Notes.
+    bool demanderUneNoteNeuve() {
+        const auto ici = [&] {
+            if (cliquerDansLaPrincipale("Nouvelle note", {}, 1500))
+                return true;
+            if (!cliquerDansLaPrincipale("Créer", {}, 500))
+                return false;
+            std::optional<Element> item;
+            attendre(
+                [&] {
+                    for (const Fenetre& f : fenetres())
+                        if (auto e = dans(f, "Nouvelle note", "menu item"); e && centre(*e, f))
+                            item = e;
+                    return item.has_value();
+                },
+                5000);
+            if (!item)
+                return false;
+            preciser("« Créer », puis " + decrire(*item));
+            cliquerSur(*item);
+            return true;
+        };
+        if (ici())
+            return true;
+        for (const char* ou : {"Accueil", "Notes"}) {
+            if (!cliquerDansLaPrincipale(ou, {}, 1500))
+                continue;
+            patienter(800);
+            if (ici())
+                return true;
+        }
+        echouer("ni « Nouvelle note » ni « Créer » à l'écran, sur l'accueil ou dans Notes");
+        return false;
+    }
+    void saisirUneNoteNeuve() {
         revenirALaPrincipale();
         const QStringList avant = notesDuMagasin().keys();
-        if (!cliquerDansLaPrincipale("Nouvelle note")) {
-            if (!cliquerDansLaPrincipale("Accueil"))
-                return noter("saisie : ni « Nouvelle note » ni « Accueil »");
-            montre("Nouvelle note");
-            if (!cliquerDansLaPrincipale("Nouvelle note"))
-                return noter("saisie : pas de « Nouvelle note »");
-        }
+        if (!demanderUneNoteNeuve())
+            return;
         const int n = ++saisies;
-        const QString titre = u"Essai "_qs + QString::number(n) + u" du pas "_qs + QString::number(numero + 1);
-        const QString corps = u"Corps tape apres Entree numero "_qs + QString::number(n);
-        noter("saisie : nouvelle note, titre « " + titre.toStdString() + " », Entrée, corps « " + corps.toStdString() +
-              " »");
+        const QString titre = u"Essai "_qs + QString::number(n) + u" du pas "_qs + QString::number(numero);
+        const QString corps = u"Corps tapé après Entrée, numéro "_qs + QString::number(n);
+        preciser("titre « " + titre.toStdString() + " », Entrée, corps « " + corps.toStdString() + " »");
         // Dans la fenêtre principale : une fenêtre de note (un enregistrement) a aussi son titre.
         std::optional<Element> champ;
         attendre(
@@ -605,62 +876,137 @@ protected:
                 champ = p ? dans(*p, "Titre de la note") : std::nullopt;
                 return champ && champ->focalise;
             },
-            8000);
+            10000);
         if (!champ)
-            return preciser("pas de champ de titre");
+            return echouer("« Nouvelle note » n'ouvre pas de champ de titre");
+        QString id;
+        if (!attendre(
+                [&] {
+                    for (const QString& cle : notesDuMagasin().keys())
+                        if (!avant.contains(cle))
+                            id = cle;
+                    return !id.isEmpty();
+                },
+                15000))
+            return echouer("« Nouvelle note » ne crée aucune note chez la doublure");
         if (!champ->focalise)
             cliquerSur(*champ);
         taper(titre);
+        if (!titreMontre(titre))
+            return echouer("le titre tapé ne se lit pas dans son champ : « " + titre.toStdString() + " » tapé, « " +
+                           titreLu() + " » lu");
         touche(u"Return"_qs);
+        if (tirage(0.6)) {
+            // Le corps posé d'abord : le clic vise la page.
+            attendre([&] { return principale() && dans(*principale(), "Éditeur de la note"); }, 8000);
+            if (const auto p = principalePosee(2000))
+                cliquerDansLeCorps(*p);
+        }
         taper(corps);
-        // Chez la doublure : la note nouvelle porte le titre et le corps tapés.
-        QString id, titreLu, texteLu;
-        attendre(
+        if (!corpsMontre([this] { return principale(); }, corps))
+            return echouer("le corps tapé ne se montre pas dans l'éditeur : « " + corps.toStdString() + " »");
+        const QString attendu = texteTape(titre, corps);
+        QJsonObject lu;
+        const bool garde = attendre(
             [&] {
-                const QJsonObject toutes = notesDuMagasin();
-                for (auto it = toutes.begin(); it != toutes.end(); ++it)
-                    if (!avant.contains(it.key())) {
-                        id = it.key();
-                        titreLu = it.value().toObject().value(u"title"_qs).toString();
-                        texteLu = it.value().toObject().value(u"text"_qs).toString();
-                        if (titreLu == titre && texteLu.contains(corps))
-                            return true;
-                    }
-                return false;
+                lu = noteDuMagasin(id);
+                return lu.value(u"title"_qs).toString() == titre && lu.value(u"text"_qs).toString() == attendu;
             },
             15000);
-        if (id.isEmpty())
-            return preciser("aucune note nouvelle chez la doublure");
-        // Le serveur X perd parfois une touche sous charge : deux au plus.
-        const auto perdues = [](const QString& tape, const QString& lu) {
-            return std::max<qsizetype>(0, tape.size() - lu.size());
-        };
-        QString corpsLu = texteLu;
-        if (const qsizetype t = corpsLu.indexOf(titreLu); !titreLu.isEmpty() && t >= 0)
-            corpsLu.remove(0, t + titreLu.size());
-        corpsLu = corpsLu.trimmed();
-        preciser("chez la doublure : titre « " + titreLu.toStdString() + " », texte « " + texteLu.toStdString() +
-                 " »");
-        if (perdues(titre, titreLu) > 2)
-            frappePerdue = "le titre tapé est perdu : « " + titre.toStdString() + " » tapé, « " +
-                           titreLu.toStdString() + " » gardé";
-        else if (perdues(corps, corpsLu) > 2)
-            frappePerdue = "le corps tapé après Entrée est perdu : « " + corps.toStdString() + " » tapé, « " +
-                           corpsLu.toStdString() + " » gardé";
+        preciser("chez la doublure : titre « " + lu.value(u"title"_qs).toString().toStdString() + " », texte « " +
+                 lu.value(u"text"_qs).toString().toStdString() + " »");
+        if (!garde)
+            return echouer("la note tapée n'arrive pas entière chez la doublure : « " + attendu.toStdString() +
+                           " » attendu");
+    }
+
+    // Une feuille ouverte puis refermée avant une note neuve : celle des
+    // modèles d'une discussion, ou la modification d'un connecteur.
+    void feuillesPuisNote() {
+        revenirALaPrincipale();
+        if (tirage(0.5)) {
+            noter("feuilles puis note : les modèles d'une discussion neuve, puis une note neuve");
+            if (!cliquerDansLaPrincipale("Nouvelle conversation"))
+                return echouer("pas de « Nouvelle conversation »");
+            if (!cliquerDansLaPrincipale("Ajouter une pièce ou changer de modèle", {}, 8000))
+                return echouer("pas de « Ajouter une pièce ou changer de modèle »");
+            // Le « Modèle » du menu « + » : le plus près de son bouton.
+            std::optional<Element> modele;
+            attendre(
+                [&] {
+                    const auto p = principale();
+                    const auto plus = p ? dans(*p, "Fermer le menu") : std::nullopt;
+                    if (!plus)
+                        return false;
+                    for (const Element& e : p->elements)
+                        if (e.nom == "Modèle" && e.role == "push button" && centre(e, *p) &&
+                            (!modele || std::abs(e.y - plus->y) < std::abs(modele->y - plus->y)))
+                            modele = e;
+                    return modele.has_value();
+                },
+                5000);
+            if (!modele)
+                return echouer("le menu « + » n'offre pas « Modèle »");
+            preciser("clic sur " + decrire(*modele));
+            cliquerSur(*modele);
+            if (!attendre([&] { return active() && active()->cadre.nom == "Choisir un modèle"; }, 8000))
+                return echouer("« Modèle » n'ouvre pas « Choisir un modèle »");
+            preciser("refermée par Échap");
+            touche(u"Escape"_qs);
+        } else {
+            noter("feuilles puis note : la modification d'un connecteur, annulée, puis une note neuve");
+            if (!cliquerDansLaPrincipale("Connecteurs") &&
+                !(cliquerDansLaPrincipale("Plus") && cliquerDansLaPrincipale("Connecteurs")))
+                return echouer("pas de « Connecteurs »");
+            const std::string rangee = "Tickets du support, tickets.quorel.test, Serveur MCP";
+            if (!cliquerDansLaPrincipale(rangee, {}, 8000))
+                return echouer("pas de « " + rangee + " »");
+            if (!cliquerDansLaPrincipale("Actions du connecteur", {}, 8000))
+                return echouer("pas de « Actions du connecteur »");
+            std::optional<Element> modifier;
+            attendre(
+                [&] {
+                    for (const Fenetre& f : fenetres())
+                        if (auto e = dans(f, "Modifier", "menu item"); e && centre(*e, f))
+                            modifier = e;
+                    return modifier.has_value();
+                },
+                5000);
+            if (!modifier)
+                return echouer("le menu du connecteur n'offre pas « Modifier »");
+            cliquerSur(*modifier);
+            std::optional<Element> annuler;
+            attendre(
+                [&] {
+                    const auto a = active();
+                    annuler =
+                        a && commencePar(a->cadre.nom, "Modifier") ? dans(*a, "Annuler", "push button") : std::nullopt;
+                    return annuler.has_value();
+                },
+                8000);
+            if (!annuler)
+                return echouer("« Modifier » n'ouvre pas sa feuille avec « Annuler »");
+            preciser("refermée par " + decrire(*annuler));
+            cliquerSur(*annuler);
+        }
+        patienter(600);
+        saisirUneNoteNeuve();
     }
 
     // Un bouton au hasard de la fenêtre active ; ce qu'il ouvre se referme.
     void ouvrirUneFeuille() {
         const auto a = active() ? active() : principale();
         if (!a)
-            return;
+            return echouer("ni fenêtre active ni fenêtre principale");
         const auto l = atteignables(*a, [](const Element& e) {
             return (cliquable(e) || e.role == "menu item") &&
                    std::find(destinations.begin(), destinations.end(), e.nom) == destinations.end() &&
                    e.nom != "Se déconnecter";
         });
-        if (l.empty())
-            return noter("feuille : aucun bouton");
+        if (l.empty()) {
+            noter("feuille : aucun bouton dans la fenêtre « " + a->cadre.nom + " »");
+            return;
+        }
         const Element& b = un(l);
         const std::size_t avant = fenetres().size();
         noter("feuille : clic sur " + decrire(b) + " (fenêtre « " + a->cadre.nom + " »)");
@@ -690,8 +1036,7 @@ protected:
             cliquerSur(fermer.front());
         } else if (facon == 1) {
             // À côté, dans la fenêtre principale, hors de la feuille.
-            const auto p = principale();
-            if (p) {
+            if (const auto p = principale()) {
                 const int x = p->cadre.x + 8, y = p->cadre.y + p->cadre.hauteur - 8;
                 preciser("refermé d'un clic à côté, en " + std::to_string(x) + "," + std::to_string(y));
                 cliquer(x, y);
@@ -705,9 +1050,9 @@ protected:
 
     void changerDEspace() {
         revenirALaPrincipale();
-        const auto p = principale();
+        const auto p = principalePosee();
         if (!p)
-            return;
+            return echouer("pas de fenêtre principale");
         // Le bouton de l'espace, en tête de la barre ; sinon la ligne des réglages.
         const auto boutons = atteignables(*p, [](const Element& e) {
             return e.role == "push button" && std::find(espaces.begin(), espaces.end(), e.nom) != espaces.end();
@@ -716,11 +1061,11 @@ protected:
             noter("espace : clic sur " + decrire(boutons.front()));
             cliquerSur(boutons.front());
         } else {
-            if (!allerAuxReglages())
-                return noter("espace : ni bouton d'espace, ni « Réglages »");
             noter("espace : Réglages, puis « Mes espaces »");
-            if (!montre("Mes espaces") || !cliquerDansLaPrincipale("Mes espaces"))
-                return preciser("pas de « Mes espaces »");
+            if (!allerAuxReglages())
+                return echouer("ni bouton d'espace, ni « Réglages »");
+            if (!cliquerDansLaPrincipale("Mes espaces"))
+                return echouer("pas de « Mes espaces »");
         }
         std::optional<Element> autre;
         attendre(
@@ -737,10 +1082,11 @@ protected:
             },
             5000);
         if (!autre)
-            return preciser("pas d'autre espace à choisir");
+            return echouer("pas d'autre espace à choisir");
         preciser("choisit " + decrire(*autre));
         cliquerSur(*autre);
-        attendre([&] { return montre("Nouvelle conversation", 0); }, 10000);
+        if (!attendre([&] { return montre("Nouvelle conversation", 0); }, 15000))
+            return echouer("l'espace choisi ne mène pas à l'application");
         patienter(1000);
     }
 
@@ -753,28 +1099,98 @@ protected:
             return;
         }
         revenirALaPrincipale();
-        if (!allerAuxReglages())
-            return noter("aspect : pas de « Réglages »");
         noter("aspect : Réglages, puis « Apparence »");
-        if (!montre("Apparence") || !cliquerDansLaPrincipale("Apparence"))
-            return preciser("pas de « Apparence »");
+        if (!allerAuxReglages())
+            return echouer("pas de « Réglages »");
+        if (!cliquerDansLaPrincipale("Apparence"))
+            return echouer("pas de « Apparence »");
         const std::string choix = un(std::vector<std::string>{"Automatique", "Clair", "Sombre"});
-        if (!montre(choix)) {
-            preciser("pas de « " + choix + " »");
-            return;
-        }
         preciser("choisit « " + choix + " »");
-        cliquerDansLaPrincipale(choix, "check box");
+        if (!cliquerDansLaPrincipale(choix, "check box"))
+            return echouer("pas de « " + choix + " »");
         patienter(900);
     }
 
+    // La fenêtre principale à cette taille, posée.
+    void retailler(int l, int h) {
+        retrouverLaPrincipale(fenetres());
+        xdotool({u"windowsize"_qs, QString::number(idPrincipale), QString::number(l), QString::number(h)});
+        attendre(
+            [&] {
+                const auto r = sonde->rectangle(idPrincipale);
+                return r && r->width() <= std::max(l, largeurMinimale) + 2;
+            },
+            3000);
+        patienter(600);
+    }
     void changerDeLargeur() {
         static const std::vector<int> largeurs = {400, 480, 560, 690, 760, 1000, 1438};
         const int l = un(largeurs), h = un(std::vector<int>{560, 700, 875});
         noter("largeur : la fenêtre principale en " + std::to_string(l) + "×" + std::to_string(h));
-        retrouverLaPrincipale(fenetres());
-        xdotool({u"windowsize"_qs, QString::number(idPrincipale), QString::number(l), QString::number(h)});
-        patienter(1000);
+        retailler(l, h);
+    }
+
+    // Une note ouverte dans Notes, chaque largeur de la plus petite à la pleine,
+    // et à chacune « Nouvelle note » de la liste quand elle s'y montre : une
+    // note neuve chez la doublure, au titre tapé, et la note ouverte garde le
+    // sien.
+    void largeursAvecUneNote() {
+        noter("largeurs : une note ouverte, puis de la plus petite largeur à la pleine avec « Nouvelle note »");
+        retailler(1438, 875);
+        if (!ouvrirUneNote(true))
+            return;
+        const int pasDeLargeur = entre(60, 140);
+        for (int l = largeurMinimale; l <= 1438 && !echec; l += pasDeLargeur) {
+            retailler(l, 875);
+            const auto p = principalePosee(3000);
+            if (!p)
+                return echouer("pas de fenêtre principale en " + std::to_string(l) + " px");
+            const auto ouverte = dans(*p, "Titre de la note");
+            const auto nouvelle =
+                atteignables(*p, [](const Element& e) { return e.nom == "Nouvelle note" && e.role == "push button"; });
+            if (nouvelle.empty()) {
+                preciser(std::to_string(l) + " px : pas de « Nouvelle note » à l'écran");
+                continue;
+            }
+            // Le titre de la note ouverte, lu chez la doublure par son identifiant.
+            QString idOuverte, titreOuvert;
+            if (ouverte) {
+                titreOuvert = QString::fromStdString(titreLu());
+                idOuverte = idDeLaNote(titreOuvert);
+            }
+            const QStringList avant = notesDuMagasin().keys();
+            preciser(std::to_string(l) + " px : clic sur " + decrire(nouvelle.front()) +
+                     (idOuverte.isEmpty() ? "" : ", la note ouverte « " + titreOuvert.toStdString() + " »"));
+            cliquerSur(nouvelle.front());
+            QString id;
+            if (!attendre(
+                    [&] {
+                        for (const QString& cle : notesDuMagasin().keys())
+                            if (!avant.contains(cle))
+                                id = cle;
+                        return !id.isEmpty();
+                    },
+                    10000))
+                return echouer("en " + std::to_string(l) + " px, « Nouvelle note » ne crée aucune note");
+            const QString titre = u"Largeur "_qs + QString::number(l) + u" du pas "_qs + QString::number(numero);
+            if (!attendre(
+                    [&] {
+                        const auto p2 = principale();
+                        const auto champ = p2 ? dans(*p2, "Titre de la note") : std::nullopt;
+                        return champ && champ->focalise && titreLu().empty();
+                    },
+                    8000))
+                return echouer("en " + std::to_string(l) + " px, le titre de la note neuve n'a pas le clavier");
+            taper(titre);
+            touche(u"Return"_qs);
+            if (!attendre([&] { return noteDuMagasin(id).value(u"title"_qs).toString() == titre; }, 15000))
+                return echouer("en " + std::to_string(l) + " px, le titre tapé n'arrive pas à la note neuve");
+            if (!idOuverte.isEmpty() && noteDuMagasin(idOuverte).value(u"title"_qs).toString() != titreOuvert)
+                return echouer("en " + std::to_string(l) + " px, la note ouverte « " + titreOuvert.toStdString() +
+                               " » est renommée « " +
+                               noteDuMagasin(idOuverte).value(u"title"_qs).toString().toStdString() + " »");
+        }
+        retailler(1438, 875);
     }
 
     // Un enregistrement en cours : sa page de note (le bouton de son minuteur,
@@ -799,8 +1215,11 @@ protected:
         return trouve;
     }
 
-    // Ctrl+Maj+R, la voix dans le micro, puis l'arrêt depuis la transcription ;
-    // parfois un autre aussitôt, pendant que les analyses du premier finissent.
+    // Ctrl+Maj+R, la voix dans le micro, parfois le titre et le corps tapés
+    // dans la note de l'enregistrement (le corps après un clic au hasard dans
+    // l'éditeur), puis l'arrêt : depuis la transcription, ou par Ctrl+. d'une
+    // autre destination de la fenêtre principale ; parfois un autre aussitôt,
+    // pendant que les analyses du premier finissent.
     void enregistrer() {
         if (enregistrement()) {
             noter("enregistrement : celui en cours s'arrête");
@@ -809,27 +1228,23 @@ protected:
         }
         revenirALaPrincipale();
         noter("enregistrement : Ctrl+Maj+R");
-        for (int fois = 0; fois < 3; ++fois) {
+        for (int fois = 0; fois < 3 && !echec; ++fois) {
             if (fois > 0)
                 preciser("un autre, aussitôt : Ctrl+Maj+R");
             touche(u"ctrl+shift+r"_qs);
             if (!attendre([&] { return enregistrement().has_value(); }, 20000))
-                return preciser("l'enregistrement ne démarre pas");
+                return echouer("l'enregistrement ne démarre pas à Ctrl+Maj+R");
             QElapsedTimer duree;
             duree.start();
             if (voix)
                 voix->waitForFinished(15000);
             if (!voixDeLaPhrase.isEmpty())
                 voix = BancSon::jouerAuMicro(voixDeLaPhrase);
-            if (tirage(0.4)) {
-                if (const auto e = enregistrement())
-                    if (const auto champ = dans(e->first, "Titre de la note")) {
-                        preciser("tape le titre pendant l'enregistrement (fenêtre « " + e->first.cadre.nom + " »)");
-                        devant(e->first);
-                        cliquerSur(*champ);
-                        taper(u"Reunion "_qs + QString::number(numero));
-                    }
-            }
+            std::optional<std::pair<QString, QString>> tape;
+            if (tirage(0.5))
+                tape = taperPendantLEnregistrement();
+            if (echec)
+                return;
             // Une fois sur quatre, moins de cinq secondes : l'arrêt demande confirmation.
             if (tirage(0.25)) {
                 preciser("arrêté court, avant cinq secondes");
@@ -839,16 +1254,96 @@ protected:
                     voix->waitForFinished(15000);
                 patienter(std::max(0, 6500 - int(duree.elapsed())));
             }
-            if (!arreter() || !tirage(0.4))
+            if (!(tirage(0.35) ? arreterParCtrlPoint() : arreter()))
+                return;
+            if (tape)
+                verifierLaNoteDeLEnregistrement(tape->first, tape->second);
+            if (echec || !tirage(0.4))
                 return;
             devantLaPrincipale();
         }
     }
-    // Vrai une fois l'enregistrement arrêté.
+    // Le titre puis le corps de la note de l'enregistrement, tapés dans sa
+    // fenêtre ; le titre et le corps tapés, ou rien si la note n'offre pas de titre.
+    std::optional<std::pair<QString, QString>> taperPendantLEnregistrement() {
+        const auto e = enregistrement();
+        const auto champ = e ? dans(e->first, "Titre de la note") : std::nullopt;
+        if (!champ) {
+            echouer("la note de l'enregistrement n'offre pas de titre");
+            return std::nullopt;
+        }
+        const QString titre = u"Reunion du pas "_qs + QString::number(numero) + u"."_qs + QString::number(++saisies);
+        const QString corps = u"Phrase dite pendant la réunion "_qs + QString::number(saisies);
+        preciser("tape « " + titre.toStdString() + " », Entrée, puis « " + corps.toStdString() + " » (fenêtre « " +
+                 e->first.cadre.nom + " »)");
+        devant(e->first);
+        cliquerSur(*champ);
+        touche(u"ctrl+a"_qs);
+        taper(titre);
+        // La fenêtre prend le titre de sa note.
+        if (!titreMontre(titre, titre.toStdString())) {
+            echouer("le titre tapé pendant l'enregistrement ne se lit pas dans son champ : « " +
+                    titreLu(titre.toStdString()) + " » lu");
+            return std::nullopt;
+        }
+        touche(u"Return"_qs);
+        const std::string cadre = e->first.cadre.nom;
+        const auto saFenetre = [this] {
+            const auto r = enregistrement();
+            return r ? std::optional<Fenetre>(r->first) : std::nullopt;
+        };
+        attendre([&] { return saFenetre() && dans(*saFenetre(), "Éditeur de la note"); }, 8000);
+        if (const auto f = saFenetre())
+            cliquerDansLeCorps(*f);
+        taper(corps);
+        if (!corpsMontre(saFenetre, corps)) {
+            echouer("le corps tapé pendant l'enregistrement ne se montre pas dans l'éditeur");
+            return std::nullopt;
+        }
+        return std::make_pair(titre, corps);
+    }
+    void verifierLaNoteDeLEnregistrement(const QString& titre, const QString& corps) {
+        QJsonObject lu;
+        const bool garde = attendre(
+            [&] {
+                const QString id = idDeLaNote(titre);
+                lu = noteDuMagasin(id);
+                return !id.isEmpty() && lu.value(u"text"_qs).toString().contains(corps);
+            },
+            20000);
+        preciser("chez la doublure : « " + lu.value(u"title"_qs).toString().toStdString() + " », « " +
+                 lu.value(u"text"_qs).toString().left(200).toStdString() + " »");
+        if (!garde)
+            echouer("le titre et le corps tapés pendant l'enregistrement n'arrivent pas chez la doublure");
+    }
+    // Attend la fin de l'enregistrement, en confirmant l'arrêt d'un court.
+    bool attendreLArret(const std::string& comment) {
+        QElapsedTimer depuis;
+        depuis.start();
+        const bool arrete = attendre(
+            [&] {
+                for (const Fenetre& f : fenetres())
+                    if (commencantPar(f, "Il dure moins de cinq secondes"))
+                        if (const auto b = dans(f, "Arrêter", "push button")) {
+                            preciser("confirme l'arrêt par " + decrire(*b));
+                            cliquerSur(*b);
+                            return false;
+                        }
+                return !enregistrement() && Accessibilite::repond(pid());
+            },
+            30000);
+        if (!arrete) {
+            echouer("l'enregistrement ne s'arrête pas " + comment);
+            return false;
+        }
+        preciser("arrêté en " + std::to_string(depuis.elapsed()) + " ms");
+        return true;
+    }
+    // Vrai une fois l'enregistrement arrêté depuis sa transcription.
     bool arreter() {
         auto e = enregistrement();
         if (!e) {
-            preciser("plus d'enregistrement à arrêter");
+            echouer("plus d'enregistrement à arrêter");
             return false;
         }
         devant(e->first);
@@ -864,68 +1359,145 @@ protected:
         }
         const auto arret = e ? dans(e->first, "Arrêter l'enregistrement") : std::nullopt;
         if (!arret) {
-            preciser("pas de bouton d'arrêt");
+            echouer("la transcription dépliée n'offre pas « Arrêter l'enregistrement »");
             return false;
         }
         preciser("arrête par " + decrire(*arret) + " (fenêtre « " + e->first.cadre.nom + " »)");
         devant(e->first);
         cliquerSur(*arret);
-        QElapsedTimer depuis;
-        depuis.start();
-        const bool arrete = attendre(
-            [&] {
-                for (const Fenetre& f : fenetres())
-                    if (commencantPar(f, "Il dure moins de cinq secondes"))
-                        if (const auto b = dans(f, "Arrêter", "push button")) {
-                            preciser("confirme l'arrêt par " + decrire(*b));
-                            cliquerSur(*b);
-                            return false;
-                        }
-                return !enregistrement() && Accessibilite::repond(pid());
-            },
-            30000);
-        preciser(arrete ? "arrêté en " + std::to_string(depuis.elapsed()) + " ms" : "toujours en cours après 30 s");
-        return arrete;
+        return attendreLArret("par son bouton");
+    }
+    // Une autre destination de la fenêtre principale, puis Ctrl+. : l'arrêt vaut partout.
+    bool arreterParCtrlPoint() {
+        revenirALaPrincipale();
+        const auto p = principalePosee(3000);
+        const auto l = p ? atteignables(*p,
+                                        [](const Element& e) {
+                                            return cliquable(e) && e.nom != "Nouvelle conversation" &&
+                                                   std::find(destinations.begin(), destinations.end(), e.nom) !=
+                                                       destinations.end();
+                                        })
+                         : std::vector<Element>{};
+        if (l.empty()) {
+            echouer("aucune destination d'où arrêter par Ctrl+.");
+            return false;
+        }
+        const Element& d = un(l);
+        preciser("va à " + decrire(d) + ", puis Ctrl+.");
+        cliquerSur(d);
+        patienter(800);
+        devantLaPrincipale();
+        touche(u"ctrl+period"_qs);
+        return attendreLArret("par Ctrl+. depuis « " + d.nom + " »");
     }
 
     // Une page des réglages, puis une autre destination.
     void pageDesReglages() {
         revenirALaPrincipale();
-        if (!allerAuxReglages())
-            return noter("réglages : pas de « Réglages »");
         const std::string page = un(pagesDesReglages);
         noter("réglages : « " + page + " », puis une autre destination");
-        if (!montre(page) || !cliquerDansLaPrincipale(page))
-            return preciser("pas de « " + page + " »");
+        if (!allerAuxReglages())
+            return echouer("pas de « Réglages »");
+        if (!cliquerDansLaPrincipale(page))
+            return echouer("pas de « " + page + " »");
         patienter(1200);
-        if (tirage(0.3) && cliquerDansLaPrincipale("Retour")) {
+        if (tirage(0.3) && cliquerDansLaPrincipale("Retour", {}, 1000)) {
             preciser("Retour");
             patienter(600);
         }
         revenirALaPrincipale();
-        const auto p = principale();
-        if (!p)
-            return;
-        const auto l = atteignables(*p, [](const Element& e) {
-            return cliquable(e) && e.nom != "Réglages" &&
-                   std::find(destinations.begin(), destinations.end(), e.nom) != destinations.end();
-        });
+        const auto p = principalePosee();
+        const auto l = p ? atteignables(*p,
+                                        [](const Element& e) {
+                                            return cliquable(e) && e.nom != "Réglages" &&
+                                                   std::find(destinations.begin(), destinations.end(), e.nom) !=
+                                                       destinations.end();
+                                        })
+                         : std::vector<Element>{};
         if (l.empty())
-            return preciser("aucune destination");
+            return echouer("aucune destination après les réglages");
         const Element& d = un(l);
         preciser("puis " + decrire(d));
         cliquerSur(d);
         patienter(1000);
     }
 
+    // Une note ouverte dans la principale et dans sa propre fenêtre : ce que
+    // tape la fenêtre se montre dans la copie en lecture seule ; la main prise
+    // dans la principale, la fenêtre le dit aussitôt, ce qu'elle venait de
+    // taper est chez la doublure ou dans le presse-papiers, et ce que tape la
+    // principale arrive entier.
+    void deuxFenetres() {
+        noter("deux fenêtres : une note ouverte ici et dans sa fenêtre, puis la main prise");
+        retailler(1438, 875);
+        const auto titre = ouvrirUneNote(true);
+        if (!titre)
+            return;
+        const QString id = idDeLaNote(QString::fromStdString(*titre));
+        if (id.isEmpty())
+            return echouer("la note « " + *titre + " » n'est pas chez la doublure");
+        if (!cliquerDansLaPrincipale("Ouvrir dans une fenêtre"))
+            return echouer("pas de « Ouvrir dans une fenêtre »");
+        const auto laFenetre = [&] {
+            return fenetreDeNote([&](const Fenetre& f) { return f.cadre.nom.find(*titre) != std::string::npos; });
+        };
+        if (!attendre([&] { return laFenetre() && dans(*laFenetre(), "Éditeur de la note"); }, 15000))
+            return echouer("« Ouvrir dans une fenêtre » n'ouvre pas la note dans sa fenêtre");
+        const auto verrouDeLaPrincipale = [&] {
+            const auto p = principale();
+            return p && commencantPar(*p, "Ouverte en modification sur ");
+        };
+        if (!attendre(verrouDeLaPrincipale, 8000))
+            return echouer("la principale ne dit pas la note ouverte en modification ailleurs");
+        // Ce que tape la fenêtre, à la fin du corps.
+        const auto taperALaFin = [&](const Fenetre& f, const QString& texte) {
+            devant(f);
+            if (const auto editeur = dans(f, "Éditeur de la note"))
+                cliquer(editeur->x + editeur->largeur / 2, editeur->y + std::min(editeur->hauteur / 2, 120));
+            touche(u"ctrl+End"_qs);
+            taper(texte);
+        };
+        const QString a = u" Écrit dans la fenêtre, pas "_qs + QString::number(numero) + u"."_qs;
+        preciser("tape « " + a.toStdString() + " » dans la fenêtre");
+        taperALaFin(*laFenetre(), a);
+        if (!attendre([&] { return noteDuMagasin(id).value(u"text"_qs).toString().contains(a.trimmed()); }, 15000))
+            return echouer("ce que tape la fenêtre de la note n'arrive pas chez la doublure");
+        if (!attendre([&] { return principale() && contient(*principale(), a.trimmed().toStdString()); }, 8000))
+            return echouer("la copie en lecture seule de la principale ne suit pas ce que la fenêtre a gardé");
+        const QString b = u" Puis juste avant la main prise "_qs + QString::number(numero) + u"."_qs;
+        preciser("tape « " + b.toStdString() + " » dans la fenêtre, puis « Prendre la main » dans la principale");
+        taperALaFin(*laFenetre(), b);
+        devantLaPrincipale();
+        if (!cliquerDansLaPrincipale("Prendre la main"))
+            return echouer("la principale n'offre pas « Prendre la main »");
+        if (!attendre([&] { return laFenetre() && commencantPar(*laFenetre(), "Ouverte en modification sur "); }, 5000))
+            return echouer("la fenêtre qui a perdu la main ne le dit pas");
+        if (!attendre(
+                [&] {
+                    return noteDuMagasin(id).value(u"text"_qs).toString().contains(b.trimmed()) ||
+                           pressePapiers().contains(b.trimmed());
+                },
+                15000))
+            return echouer(
+                "ce que la fenêtre tapait avant la main prise est perdu : ni chez la doublure, ni dans "
+                "le presse-papiers");
+        const QString c = u" Écrit dans la principale, pas "_qs + QString::number(numero) + u"."_qs;
+        preciser("tape « " + c.toStdString() + " » dans la principale");
+        const auto p = principalePosee(3000);
+        if (!p || !dans(*p, "Éditeur de la note"))
+            return echouer("la principale ne montre plus l'éditeur de la note après la main prise");
+        taperALaFin(*p, c);
+        if (!attendre([&] { return noteDuMagasin(id).value(u"text"_qs).toString().contains(c.trimmed()); }, 15000))
+            return echouer("ce que tape la principale après la main prise n'arrive pas chez la doublure");
+        if (const auto p2 = principale(); p2 && commencantPar(*p2, "Cette note a été modifiée ailleurs"))
+            return echouer("la principale qui a pris la main dit un conflit sur sa propre frappe");
+    }
+
     // Ferme une fenêtre de note par le bouton de sa barre de titre (jamais la principale).
     void fermerUneFenetreDeNote() {
-        for (const Fenetre& f : fenetres()) {
-            if (f.cadre.role != "frame" || !dans(f, "Titre de la note") || estLaPrincipale(f) ||
-                dans(f, "Nouvelle conversation"))
-                continue;
-            noter("fenêtre de note : « " + f.cadre.nom + " » fermée par sa barre de titre");
-            cliquer(f.cadre.x + f.cadre.largeur - 11, f.cadre.y - 11);
+        if (const auto f = fenetreDeNote()) {
+            noter("fenêtre de note : « " + f->cadre.nom + " » fermée par sa barre de titre");
+            cliquer(f->cadre.x + f->cadre.largeur - 11, f->cadre.y - 11);
             patienter(1000);
             return;
         }
@@ -950,26 +1522,26 @@ protected:
                 vise = Accessibilite::auPoint(f.elements, x, y);
         if (!vise)
             vise = Accessibilite::auPoint(cible->elements, x, y);
+        const int sorte = entre(0, 19);
         if (vise && nomsExclus.count(vise->nom)) {
-            noter("clic au hasard écarté : " + decrire(*vise));
+            noterUnGeste("clic au hasard écarté : " + decrire(*vise));
             return;
         }
-        const int sorte = entre(0, 19);
         const std::string quoi = vise ? vise->role + " « " + vise->nom + " »" : "rien";
         const std::string ou = std::to_string(x) + "," + std::to_string(y);
         if (sorte < 14) {
-            noter("clic au hasard en " + ou + " sur " + quoi);
+            noterUnGeste("clic au hasard en " + ou + " sur " + quoi);
             cliquer(x, y);
         } else if (sorte < 16) {
-            noter("double clic au hasard en " + ou + " sur " + quoi);
+            noterUnGeste("double clic au hasard en " + ou + " sur " + quoi);
             xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(x), QString::number(y), u"click"_qs,
                      u"--repeat"_qs, u"2"_qs, u"1"_qs});
         } else if (sorte < 18) {
-            noter("clic droit au hasard en " + ou + " sur " + quoi);
+            noterUnGeste("clic droit au hasard en " + ou + " sur " + quoi);
             xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(x), QString::number(y), u"click"_qs, u"3"_qs});
         } else {
             const bool bas = sorte == 18;
-            noter(std::string("roulette vers le ") + (bas ? "bas" : "haut") + " en " + ou + " sur " + quoi);
+            noterUnGeste(std::string("roulette vers le ") + (bas ? "bas" : "haut") + " en " + ou + " sur " + quoi);
             xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(x), QString::number(y), u"click"_qs,
                      u"--repeat"_qs, u"3"_qs, bas ? u"5"_qs : u"4"_qs});
         }
@@ -979,17 +1551,19 @@ protected:
     void toucheAuHasard() {
         const auto a = active();
         const std::string ou = a ? " (fenêtre « " + a->cadre.nom + " »)" : "";
-        if (menuQuiQuitte()) {
-            const QString t = un(std::vector<QString>{u"Escape"_qs, u"Up"_qs, u"Down"_qs, u"Left"_qs, u"Right"_qs});
-            noter("touche au hasard " + t.toStdString() + ", un menu qui offre de quitter ouvert" + ou);
-            touche(t);
-        } else if (tirage(0.3)) {
-            const QString texte = un(textesAuHasard);
-            noter("texte au hasard « " + texte.toStdString() + " »" + ou);
-            taper(texte);
+        const bool quitte = menuQuiQuitte();
+        const bool texte = tirage(0.3);
+        const QString t = un(touchesAuHasard);
+        const QString morceau = un(textesAuHasard);
+        const QString sure = un(std::vector<QString>{u"Escape"_qs, u"Up"_qs, u"Down"_qs, u"Left"_qs, u"Right"_qs});
+        if (quitte) {
+            noterUnGeste("touche au hasard " + sure.toStdString() + ", un menu qui offre de quitter ouvert" + ou);
+            touche(sure);
+        } else if (texte) {
+            noterUnGeste("texte au hasard « " + morceau.toStdString() + " »" + ou);
+            taper(morceau);
         } else {
-            const QString t = un(touchesAuHasard);
-            noter("touche au hasard " + t.toStdString() + ou);
+            noterUnGeste("touche au hasard " + t.toStdString() + ou);
             touche(t);
         }
         patienter(300);
@@ -1005,59 +1579,70 @@ protected:
 
     void marcher() {
         const std::vector<PasConnu> pas = {
-            {"destination", 16, &Exploration::allerA},
-            {"note", 16, &Exploration::ouvrirUneNote},
-            {"saisie", 8, &Exploration::taperUneNote},
-            {"feuille", 14, &Exploration::ouvrirUneFeuille},
-            {"espace", 5, &Exploration::changerDEspace},
-            {"aspect", 7, &Exploration::changerDAspect},
-            {"largeur", 6, &Exploration::changerDeLargeur},
-            {"enregistrement", 12, &Exploration::enregistrer},
-            {"réglages", 10, &Exploration::pageDesReglages},
+            {"destination", 14, &Exploration::allerA},
+            {"note", 14, &Exploration::ouvrirUneNoteDeLaListe},
+            {"saisie", 9, &Exploration::taperUneNote},
+            {"feuilles puis note", 5, &Exploration::feuillesPuisNote},
+            {"feuille", 12, &Exploration::ouvrirUneFeuille},
+            {"espace", 4, &Exploration::changerDEspace},
+            {"aspect", 6, &Exploration::changerDAspect},
+            {"largeur", 4, &Exploration::changerDeLargeur},
+            {"largeurs", 3, &Exploration::largeursAvecUneNote},
+            {"enregistrement", 10, &Exploration::enregistrer},
+            {"réglages", 8, &Exploration::pageDesReglages},
+            {"deux fenêtres", 4, &Exploration::deuxFenetres},
             {"fenêtre de note", 3, &Exploration::fermerUneFenetreDeNote},
         };
         std::vector<int> poids;
         for (const PasConnu& p : pas)
             poids.push_back(sans.count(p.nom) ? 0 : p.poids);
-        std::discrete_distribution<int> choisir(poids.begin(), poids.end());
-        // Un premier tour prend chaque pas connu une fois, dans un ordre tiré :
-        // une marche courte passe ainsi partout, puis le hasard suit les poids.
+        // Un premier tour prend chaque pas connu une fois, dans un ordre tiré
+        // de la graine : une marche courte passe ainsi partout, puis le hasard
+        // de chaque pas suit les poids.
         std::vector<std::size_t> premierTour;
         for (std::size_t i = 0; i < pas.size(); ++i)
             if (poids[i] > 0)
                 premierTour.push_back(i);
+        semer(0);
         std::shuffle(premierTour.begin(), premierTour.end(), hasard);
-        std::reverse(premierTour.begin(), premierTour.end());
-        while (horloge.elapsed() < qint64(secondes) * 1000) {
-            if (!entrer()) {
-                std::size_t i = 0;
-                if (!premierTour.empty()) {
-                    i = premierTour.back();
-                    premierTour.pop_back();
-                } else {
-                    i = std::size_t(choisir(hasard));
-                }
+        for (numero = 1; numero <= nombreDePas; ++numero) {
+            semer(numero);
+            std::discrete_distribution<int> choisir(poids.begin(), poids.end());
+            const std::size_t tire = std::size_t(choisir(hasard));
+            const std::size_t i =
+                std::size_t(numero - 1) < premierTour.size() ? premierTour[std::size_t(numero - 1)] : tire;
+            const int gestes = entre(0, 3);
+            std::vector<bool> clics;
+            for (int g = 0; g < gestes; ++g)
+                clics.push_back(tirage(0.6));
+            // Les gestes ont leur hasard à eux : un pas connu qui en tire plus
+            // ou moins selon ce qu'il trouve ne change pas les gestes qui suivent.
+            std::mt19937_64 hasardDesGestes(hasard());
+            entrer();
+            if (!echec)
                 (this->*pas[i].faire)();
-            }
             if (verifier())
                 return;
             ecranAvant = sonde->ecran();
-            for (int i = entre(0, 3); i > 0; --i) {
-                if (tirage(0.6))
+            for (int g = 0; g < gestes; ++g) {
+                std::swap(hasard, hasardDesGestes);
+                if (clics[std::size_t(g)])
                     clicAuHasard();
                 else
                     toucheAuHasard();
+                std::swap(hasard, hasardDesGestes);
                 if (verifier())
                     return;
                 ecranAvant = sonde->ecran();
             }
         }
+        numero = nombreDePas;
     }
-    // Vrai quand la marche s'arrête sur une panne (l'échec est déjà posé).
+    // Vrai quand la marche s'arrête sur une panne ou un pas manqué (l'échec est déjà posé).
     bool verifier() {
         std::optional<std::string> raison = panne();
-        if (!raison && frappePerdue)
-            raison = *frappePerdue;
+        if (!raison && echec)
+            raison = *echec;
         if (!raison)
             return false;
         ADD_FAILURE() << rapport(*raison);
@@ -1071,43 +1656,39 @@ protected:
     std::unique_ptr<SondeDePeinture> sonde;
     mutable quint32 idPrincipale = 0;
     QRect ecranEntier;
+    int largeurMinimale = 400;
     quint64 graine = graineDemandee();
-    int secondes = secondesDemandees();
+    int nombreDePas = pasDemandes();
     std::mt19937_64 hasard{graine};
     QElapsedTimer horloge;
     int numero = 0;
+    int geste = 0;
     int saisies = 0;
     int lu = 0;
     bool sombre = false;
     std::set<std::string> ouvertes;
     std::set<std::string> sans;
-    std::optional<std::string> frappePerdue;
+    std::optional<std::string> echec;
     bool fige = false;
     QString voixDeLaPhrase;
     // La voix qui joue dans le micro : un arrêt court ne l'attend pas.
     std::unique_ptr<QProcess> voix;
     // L'écran avant le dernier pas : après un plantage, il ne reste rien à capturer.
     QImage ecranAvant;
-
-    QJsonObject notesDuMagasin() const {
-        QFile f(dossier.filePath(u"magasin.json"_qs));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(f.readAll())
-            .object()
-            .value(u"familles"_qs)
-            .toObject()
-            .value(u"notes"_qs)
-            .toObject()
-            .value(u"notes"_qs)
-            .toObject();
-    }
 };
+
+// La plus petite largeur que la fenêtre X admet (WM_NORMAL_HINTS).
+int largeurMinimaleDe(quint32 fenetre) {
+    QString lu;
+    executer(u"xprop"_qs, {u"-id"_qs, QString::number(fenetre), u"WM_NORMAL_HINTS"_qs}, &lu);
+    const auto m = QRegularExpression(u"minimum size: (\\d+) by"_qs).match(lu);
+    return m.hasMatch() ? m.captured(1).toInt() : 400;
+}
 
 }  // namespace
 
 TEST_F(Exploration, uneMarcheAuHasardNePlanteNiNeFigeLeProgramme) {
-    std::cout << "[exploration] graine " << graine << ", " << secondes << " s" << std::endl;
+    std::cout << "[exploration] graine " << graine << ", " << nombreDePas << " pas" << std::endl;
     if (BancSon::voixPrete()) {
         voixDeLaPhrase = dossier.filePath(u"phrase.wav"_qs);
         if (!BancSon::ecrireLaVoix(u"the weather today is very good and we go to the park"_qs, voixDeLaPhrase,
@@ -1145,23 +1726,27 @@ TEST_F(Exploration, uneMarcheAuHasardNePlanteNiNeFigeLeProgramme) {
     const QString id = q->fenetre();
     ASSERT_FALSE(id.isEmpty()) << q->journal().toStdString();
     idPrincipale = id.toUInt();
+    largeurMinimale = largeurMinimaleDe(idPrincipale);
     if (const auto r = sonde->rectangle(idPrincipale))
         std::cout << "[exploration] fenêtre principale " << idPrincipale << " en " << r->x() << "," << r->y() << " "
-                  << r->width() << "×" << r->height() << std::endl;
+                  << r->width() << "×" << r->height() << ", " << largeurMinimale << " px au moins" << std::endl;
     horloge.start();
     // Deux espaces : le programme demande lequel.
     ASSERT_TRUE(attendre([&] { return montre("Choisissez votre espace", 0) || montre("Nouvelle conversation", 0); },
                          30000))
         << Accessibilite::decrire(pid());
+    semer(0);
     entrer();
     ASSERT_TRUE(montre("Nouvelle conversation", 30000)) << Accessibilite::decrire(pid());
-    // Les pages de note se branchent après la première image.
+    // Les pages de note et les réunions se branchent après la première image.
     attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000);
+    attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000);
     horloge.restart();
     marcher();
     if (HasFailure())
         return;
-    std::cout << "[exploration] " << numero << " pas en " << horloge.elapsed() / 1000 << " s, sans panne" << std::endl;
+    std::cout << "[exploration] " << nombreDePas << " pas en " << horloge.elapsed() / 1000 << " s, sans panne"
+              << std::endl;
     // La fin demandée : le programme sort de lui-même, sans erreur.
     Tests::signaler(q->processus(), SIGTERM);
     EXPECT_TRUE(q->processus().waitForFinished(60000)) << "le programme ne sort pas à SIGTERM";

@@ -200,6 +200,34 @@ std::optional<TexteLu> texteDuFocus(long processus) {
     return lu;
 }
 
+std::optional<TexteLu> texteDe(long processus, const std::string& nom, const std::string& role,
+                               const std::string& fenetre) {
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return std::nullopt;
+    std::optional<TexteLu> lu;
+    const gint n = atspi_accessible_get_child_count(app, nullptr);
+    for (gint i = 0; i < n && !lu; ++i) {
+        AtspiAccessible* f = atspi_accessible_get_child_at_index(app, i, nullptr);
+        if (!f)
+            continue;
+        if (fenetre.empty() || texte(atspi_accessible_get_name(f, nullptr)) == fenetre)
+            parcourir(f, 1, [&](AtspiAccessible* a, const Element& e) {
+                if (e.nom != nom || (!role.empty() && e.role != role))
+                    return false;
+                AtspiText* t = atspi_accessible_get_text_iface(a);
+                if (!t)
+                    return false;
+                lu = TexteLu{texte(atspi_text_get_text(t, 0, -1, nullptr)), atspi_text_get_character_count(t, nullptr)};
+                g_object_unref(t);
+                return true;
+            });
+        g_object_unref(f);
+    }
+    g_object_unref(app);
+    return lu;
+}
+
 bool dansLaFenetreActive(long processus, const std::string& nom) {
     AtspiAccessible* app = application(processus);
     if (!app)

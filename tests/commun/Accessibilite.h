@@ -47,6 +47,10 @@ struct TexteLu {
     int caracteres = 0;
 };
 std::optional<TexteLu> texteDuFocus(long processus);
+// Le texte du premier élément de ce nom (et de ce rôle) qui en a un, dans la
+// fenêtre de ce titre si elle est donnée ; rien sinon.
+std::optional<TexteLu> texteDe(long processus, const std::string& nom, const std::string& role = {},
+                               const std::string& fenetre = {});
 // Vrai quand l'élément de ce nom est dans la fenêtre active de l'application :
 // celle qui reçoit les touches.
 bool dansLaFenetreActive(long processus, const std::string& nom);
