@@ -1,6 +1,7 @@
 #include "UI/BarreBasseNote/ListeDesToursServis.h"
 
 #include "Core/NoteBarre/Bulles.h"
+#include "UI/Composants/MenuContextuel.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
@@ -376,13 +377,13 @@ void ListeDesToursServis::contextMenuEvent(QContextMenuEvent* e) {
     const Ligne& l = lignes_[montrees_[size_t(rang)]];
     if (l.repere || !l.entree)
         return;
-    QMenu menu(this);
-    QAction* action = menu.addAction(*l.entree);
-    connect(action, &QAction::triggered, this, [this, copie = l] {
-        if (surEntree)
-            surEntree(copie);
+    MenuContextuel::ouvrir(this, e->globalPos(), [&](QMenu& menu) {
+        QAction* action = menu.addAction(*l.entree);
+        connect(action, &QAction::triggered, this, [this, copie = l] {
+            if (surEntree)
+                surEntree(copie);
+        });
     });
-    menu.exec(e->globalPos());
 }
 
 std::optional<QString> ListeDesToursServis::aideEn(QPoint point) const {

@@ -4,6 +4,7 @@
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/Texte.h"
 #include "UI/MessageVue/PiecesDuFil.h"
 #include "UI/Theme.h"
@@ -277,9 +278,10 @@ void BulleQuestion::copier() {
 }
 
 void BulleQuestion::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
-    menu.addAction(BoutonMenu::creer(QStringLiteral("Copier"), Picto::copier, false, [this] { copier(); }, &menu));
-    menu.exec(e->globalPos());
+    MenuContextuel::ouvrir(this, e->globalPos(), [this](QMenu& menu) {
+        menu.addAction(BoutonMenu::creer(
+            QStringLiteral("Copier"), Picto::copier, false, [this] { copier(); }, &menu));
+    });
 }
 
 void BulleQuestion::changeEvent(QEvent* e) {

@@ -8,6 +8,7 @@
 
 #include "Core/Modeles/Notes/VueDeColonne.h"
 #include "UI/Composants/Boutons.h"
+#include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
@@ -396,35 +397,34 @@ void ColonneDesDossiers::ouvrirLeMenu(int i, QPoint global) {
         return;
     const DossierListe d = r.dossier;
     QPointer<NotesView> m(modele_);
-    QMenu menu(this);
-    menu.setAccessibleName((r.projet() ? QStringLiteral("Actions du projet ") : QStringLiteral("Actions du dossier ")) +
-                           d.name);
-    menu.addAction(QStringLiteral("Nouvelle note ici"), this, [m, d] {
-        if (m)
-            lancerEnFond(m->creerNote(d.id, false));
-    });
-    // Un projet verrouillé n'offre que la nouvelle note.
-    if (!d.locked.value_or(false)) {
-        menu.addAction(QStringLiteral("Sous-dossier"), this, [m, d] {
-            if (m)
-                m->ouvrirNouveauDossier(d.id);
-        });
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Renommer"), this, [m, d] {
-            if (m)
-                m->demanderLeRenommage(d);
-        });
-        menu.addAction(QStringLiteral("Supprimer"), this, [m, d] {
-            if (m)
-                m->poserASupprimerDossier(m->demandeDeSuppression(d));
-        });
-    }
-    menuOuvert_ = &menu;
     menuDe_ = r.identite();
     liste_->viewport()->update();
-    QPointer<ColonneDesDossiers> moi(this);
-    menu.exec(global);
-    if (!moi)
+    const bool reste = MenuContextuel::ouvrir(this, global, [&](QMenu& menu) {
+        menu.setAccessibleName(
+            (r.projet() ? QStringLiteral("Actions du projet ") : QStringLiteral("Actions du dossier ")) + d.name);
+        menu.addAction(QStringLiteral("Nouvelle note ici"), this, [m, d] {
+            if (m)
+                lancerEnFond(m->creerNote(d.id, false));
+        });
+        // Un projet verrouillé n'offre que la nouvelle note.
+        if (!d.locked.value_or(false)) {
+            menu.addAction(QStringLiteral("Sous-dossier"), this, [m, d] {
+                if (m)
+                    m->ouvrirNouveauDossier(d.id);
+            });
+            menu.addSeparator();
+            menu.addAction(QStringLiteral("Renommer"), this, [m, d] {
+                if (m)
+                    m->demanderLeRenommage(d);
+            });
+            menu.addAction(QStringLiteral("Supprimer"), this, [m, d] {
+                if (m)
+                    m->poserASupprimerDossier(m->demandeDeSuppression(d));
+            });
+        }
+        menuOuvert_ = &menu;
+    });
+    if (!reste)
         return;
     menuDe_.clear();
     liste_->viewport()->update();

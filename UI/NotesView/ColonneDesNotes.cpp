@@ -983,41 +983,41 @@ bool ColonneDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
         const ResumeNote note = r->ligne.note;
         QPointer<NotesView> m(modele_);
-        QMenu menu(this);
         const auto ouvrirNote = Chrome::valeurs(this).ouvrirNote;
-        menu.addAction(QStringLiteral("Ouvrir dans une fenêtre"), this, [ouvrirNote, note] {
-            if (ouvrirNote)
-                ouvrirNote(note.id);
-        });
-        if (!note.partage) {
-            menu.addSeparator();
-            menu.addAction(QStringLiteral("Renommer"), this, [m, note] {
-                if (m)
-                    m->demanderLeRenommage(note);
+        MenuContextuel::ouvrir(this, e->globalPos(), [&](QMenu& menu) {
+            menu.addAction(QStringLiteral("Ouvrir dans une fenêtre"), this, [ouvrirNote, note] {
+                if (ouvrirNote)
+                    ouvrirNote(note.id);
             });
-            menu.addSeparator();
-            if (note.folderId)
-                menu.addAction(QStringLiteral("Sortir du dossier"), this, [m, note] {
+            if (!note.partage) {
+                menu.addSeparator();
+                menu.addAction(QStringLiteral("Renommer"), this, [m, note] {
                     if (m)
-                        lancerEnFond(m->deplacer(note.id, std::nullopt));
+                        m->demanderLeRenommage(note);
                 });
-            const QList<CheminDossier> cibles = ciblesDe(note);
-            if (!cibles.isEmpty()) {
-                QMenu* vers = menu.addMenu(QStringLiteral("Déplacer vers…"));
-                for (const auto& c : cibles)
-                    vers->addAction(Rangement::libelleDeCible(c), this, [m, note, id = c.id] {
+                menu.addSeparator();
+                if (note.folderId)
+                    menu.addAction(QStringLiteral("Sortir du dossier"), this, [m, note] {
                         if (m)
-                            lancerEnFond(m->deplacer(note.id, id));
+                            lancerEnFond(m->deplacer(note.id, std::nullopt));
                     });
+                const QList<CheminDossier> cibles = ciblesDe(note);
+                if (!cibles.isEmpty()) {
+                    QMenu* vers = menu.addMenu(QStringLiteral("Déplacer vers…"));
+                    for (const auto& c : cibles)
+                        vers->addAction(Rangement::libelleDeCible(c), this, [m, note, id = c.id] {
+                            if (m)
+                                lancerEnFond(m->deplacer(note.id, id));
+                        });
+                }
+                menu.addSeparator();
+                menu.addAction(QStringLiteral("Supprimer"), this, [m, note] {
+                    if (m)
+                        m->poserASupprimer(note);
+                });
             }
-            menu.addSeparator();
-            menu.addAction(QStringLiteral("Supprimer"), this, [m, note] {
-                if (m)
-                    m->poserASupprimer(note);
-            });
-        }
-        menuOuvert_ = &menu;
-        menu.exec(e->globalPos());
+            menuOuvert_ = &menu;
+        });
         return true;
     }
     if (objet == liste_ && evenement->type() == QEvent::KeyPress && modele_) {
@@ -1194,3 +1194,4 @@ void ColonneDesNotes::suiteEnVue() {
 }
 
 #include "ColonneDesNotes.moc"
+#include "UI/Composants/MenuContextuel.h"

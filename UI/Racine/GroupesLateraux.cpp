@@ -13,6 +13,7 @@
 #include "UI/Composants/Champs.h"
 #include "UI/Composants/Etats.h"
 #include "UI/Composants/Lignes.h"
+#include "UI/Composants/MenuContextuel.h"
 #include "UI/Composants/PictoVue.h"
 #include "UI/Composants/Rouet.h"
 #include "UI/Composants/Texte.h"
@@ -205,16 +206,16 @@ void LigneDeFil::leaveEvent(QEvent* e) {
 }
 
 void LigneDeFil::contextMenuEvent(QContextMenuEvent* e) {
-    QMenu menu(this);
-    for (const ElementMenu& m : elements()) {
-        if (m.genre == ElementMenu::Genre::separateur) {
-            menu.addSeparator();
-            continue;
+    MenuContextuel::ouvrir(this, e->globalPos(), [this](QMenu& menu) {
+        for (const ElementMenu& m : elements()) {
+            if (m.genre == ElementMenu::Genre::separateur) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* a = menu.addAction(PictoImage::gabarit(*m.picto, 16, 2), m.titre);
+            connect(a, &QAction::triggered, this, m.action);
         }
-        QAction* a = menu.addAction(PictoImage::gabarit(*m.picto, 16, 2), m.titre);
-        connect(a, &QAction::triggered, this, m.action);
-    }
-    menu.exec(e->globalPos());
+    });
 }
 
 // ---- RangeeDeProjet ----

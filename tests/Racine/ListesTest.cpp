@@ -5,6 +5,10 @@
 #include "UI/Racine/NavigationLaterale.h"
 #include "UI/Racine/RepereDOrigine.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+
 using D = DestinationLaterale;
 using Cas = D::Cas;
 using E = Format::EtatConversation;
@@ -307,4 +311,28 @@ TEST_F(Listes_, repereDOrigineDUneRangee) {
     s.ancre->type = u"projet"_qs;
     ligne.definir(s);
     EXPECT_FALSE(ligne.marqueDeNote());
+}
+
+// Le menu du clic droit d'une rangée ouvert, la barre refaite (la fenêtre
+// retaillée passe à la disposition compacte) : la rangée part avec son menu,
+// sans rien libérer deux fois.
+TEST_F(Listes_, laRangeeQuiPartMenuOuvertLEmporteSansPlanter) {
+    auto* hote = new QWidget;
+    auto* ligne = new LigneDeFil(*listes, false, hote);
+    ConversationSummary s;
+    s.id = u"a1"_qs;
+    s.title = u"Point hebdo"_qs;
+    ligne->definir(s);
+    hote->show();
+    QPointer<QWidget> garde(hote);
+    bool menuOuvert = false;
+    QTimer::singleShot(0, [&] {
+        menuOuvert = QApplication::activePopupWidget() != nullptr;
+        delete hote;
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(4, 4), ligne->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(ligne, &e);
+    EXPECT_TRUE(menuOuvert);
+    EXPECT_TRUE(garde.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
