@@ -13,6 +13,7 @@
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
+#include "Plateforme/Fuseau.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
@@ -39,6 +40,7 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocumentFragment>
@@ -423,6 +425,10 @@ TEST_F(EnteteVue, laLigneDeLaDateSansMorceauVide) {
         bool enCours;
         QString attendu;
     };
+    // L'heure se lit dans le fuseau de l'appareil : ici, Paris.
+    Plateforme::FuseauFixe paris{"Europe/Paris"};
+    Plateforme::Fuseau::installer(&paris);
+    const auto remettre = qScopeGuard([] { Plateforme::Fuseau::installer(nullptr); });
     const QString debut = u"2026-12-19T09:30:00Z"_qs;
     const QList<Cas> cas{
         {"sans réunion, en cours", std::nullopt, true, u"Samedi 19 décembre · en cours"_qs},
