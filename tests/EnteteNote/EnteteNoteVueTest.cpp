@@ -73,7 +73,30 @@ void taper(QWidget* vue, const QString& texte) {
         touche(vue, 0, QString(c));
 }
 
-class EnteteVue : public BancBail {
+// Une page de note, son en-tête et sa tête dans une fenêtre, contre la doublure.
+class AvecUneTete : public BancBail {
+protected:
+    void TearDown() override {
+        fenetre.reset();
+        suivi.reset();
+        entete.reset();
+        page.reset();
+        transport.arreter();
+        bail.lacher();
+        BancBail::TearDown();
+    }
+
+    BailNote bail{std::nullopt, u"colonne"_qs, true};
+    TransportCollabServi transport;
+    PageMuette pageCollab;
+    std::unique_ptr<PageNoteModele> page;
+    std::unique_ptr<EnteteNoteModele> entete;
+    std::unique_ptr<SuiviCollab> suivi;
+    std::unique_ptr<QWidget> fenetre;
+    TeteNote* tete = nullptr;
+};
+
+class EnteteVue : public AvecUneTete {
 protected:
     void SetUp() override {
         BancBail::SetUp();
@@ -113,15 +136,6 @@ protected:
         laisserPasser(100);
         serveur.oublierRequetes();
     }
-    void TearDown() override {
-        fenetre.reset();
-        suivi.reset();
-        entete.reset();
-        page.reset();
-        transport.arreter();
-        bail.lacher();
-        BancBail::TearDown();
-    }
     void pouls(const std::string& reponse) {
         if (!transport.noteSuivie()) {
             // La déclaration bat tout de suite : sa réponse passe avant celle qu'on impose.
@@ -153,20 +167,11 @@ protected:
             EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
         }
     }
-
-    BailNote bail{std::nullopt, u"colonne"_qs, true};
-    TransportCollabServi transport;
-    PageMuette pageCollab;
-    std::unique_ptr<PageNoteModele> page;
-    std::unique_ptr<EnteteNoteModele> entete;
-    std::unique_ptr<SuiviCollab> suivi;
-    std::unique_ptr<QWidget> fenetre;
-    TeteNote* tete = nullptr;
 };
 
 // Une note rangée de la bibliothèque de démonstration, son en-tête et le bouton
 // de son dossier posés avant que la note soit lue, comme la page les pose.
-class DossierDeLaNote : public BancBail {
+class DossierDeLaNote : public AvecUneTete {
 protected:
     static inline const QString noteDuPort = u"n_demo_075"_qs;  // « Brasserie du Port … semaine 44 »
     void SetUp() override {
@@ -201,15 +206,6 @@ protected:
         tete->suivre();
         laisserPasser(100);
     }
-    void TearDown() override {
-        fenetre.reset();
-        suivi.reset();
-        entete.reset();
-        page.reset();
-        transport.arreter();
-        bail.lacher();
-        BancBail::TearDown();
-    }
     // Le libellé de la capsule, le nom de son bouton et celui de la pastille disent ce dossier.
     ::testing::AssertionResult nomme(const QString& dossier) const {
         const QString long_ = u"Dossier : "_qs + dossier + u". Ranger la note ailleurs"_qs;
@@ -224,14 +220,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    BailNote bail{std::nullopt, u"colonne"_qs, true};
-    TransportCollabServi transport;
-    std::unique_ptr<PageNoteModele> page;
-    std::unique_ptr<EnteteNoteModele> entete;
-    std::unique_ptr<SuiviCollab> suivi;
-    std::unique_ptr<QWidget> fenetre;
     PastilleDeBarre* pastille = nullptr;
-    TeteNote* tete = nullptr;
 };
 
 }  // namespace

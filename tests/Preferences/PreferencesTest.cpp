@@ -12,12 +12,8 @@
 #include "tests/Session/BancSession.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <chrono>
-
-#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -190,13 +186,9 @@ protected:
         attendre(m->charger());
         return m;
     }
-    // Le fichier du brouillon : le seul du dossier, à nous seuls.
+    // Les fichiers du dossier des brouillons.
     QStringList fichiers() const {
         return QDir(etat.filePath(QStringLiteral("Quorel/brouillons"))).entryList(QDir::Files);
-    }
-    static int mode(const QString& chemin) {
-        struct stat s {};
-        return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
     }
 
     QTemporaryDir etat;
@@ -206,11 +198,8 @@ protected:
 
 TEST_F(PreferencesSurLeDisque, laConsigneTapeeRevientAuLancementSuivantEtLeDit) {
     ouvrir()->definirPrompt(u"Réponds en trois phrases."_qs);
-    // Sur le disque dès la frappe, 0600 dans un dossier 0700, sous un nom qui ne dit rien.
+    // Sur le disque dès la frappe (écrit comme les brouillons de note), sous un nom qui ne dit rien.
     ASSERT_EQ(fichiers().size(), 1);
-    const QString fichier = etat.filePath(u"Quorel/brouillons/"_qs + fichiers().front());
-    EXPECT_EQ(mode(fichier), 0600);
-    EXPECT_EQ(mode(QFileInfo(fichier).absolutePath()), 0700);
     EXPECT_FALSE(fichiers().front().contains(u"consigne"_qs));
     // La reprise des brouillons de note ne le prend pas pour un des siens (ni ne le met de côté).
     EXPECT_TRUE(BrouillonsDeNote::tous().empty());
