@@ -85,6 +85,24 @@ protected:
         bail.lacher();
         BancBail::TearDown();
     }
+    // La fenêtre rendue en clair et en sombre, dans les rendus.
+    void rendre(const QString& nom) {
+        for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(fenetre.get(), a);
+            fenetre->setAutoFillBackground(true);
+            QPalette p = fenetre->palette();
+            p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, fenetre.get()));
+            fenetre->setPalette(p);
+            tete->suivre();
+            laisserPasser(100);
+            const QString dossier = QStringLiteral(QUOREL_RENDUS);
+            QDir().mkpath(dossier);
+            const QString chemin = dossier + u'/' + nom +
+                                   (a == Aspect::sombre ? QStringLiteral("-sombre") : QStringLiteral("-clair")) +
+                                   QStringLiteral(".png");
+            EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
+        }
+    }
 
     BailNote bail{std::nullopt, u"colonne"_qs, true};
     TransportCollabServi transport;
@@ -149,23 +167,6 @@ protected:
         avancer(TransportCollabServi::rafaleMs);
         Tests::attendreQue([&] { return requetesSur(cheminPouls).size() > n; });
         laisserPasser(150);
-    }
-    void rendre(const QString& nom) {
-        for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
-            Theme::imposerAspect(fenetre.get(), a);
-            fenetre->setAutoFillBackground(true);
-            QPalette p = fenetre->palette();
-            p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, fenetre.get()));
-            fenetre->setPalette(p);
-            tete->suivre();
-            laisserPasser(100);
-            const QString dossier = QStringLiteral(QUOREL_RENDUS);
-            QDir().mkpath(dossier);
-            const QString chemin = dossier + u'/' + nom +
-                                   (a == Aspect::sombre ? QStringLiteral("-sombre") : QStringLiteral("-clair")) +
-                                   QStringLiteral(".png");
-            EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
-        }
     }
 };
 
@@ -236,17 +237,7 @@ TEST_F(DossierDeLaNote, leBoutonNommeLeDossierDeLaNoteEtSuitSesRangements) {
         if (e.coche)
             coches << e.titre;
     EXPECT_EQ(coches, QStringList{u"Clients/Brasserie du Port"_qs});
-    for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
-        Theme::imposerAspect(fenetre.get(), a);
-        fenetre->setAutoFillBackground(true);
-        QPalette p = fenetre->palette();
-        p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, fenetre.get()));
-        fenetre->setPalette(p);
-        tete->suivre();
-        laisserPasser(100);
-        const QString chemin = Rendus::dossier() + u"/entete-note-dossier-"_qs + Rendus::nomAspect(a) + u".png"_qs;
-        EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
-    }
+    rendre(u"entete-note-dossier"_qs);
 
     Tests::attendre(entete->ranger(u"f_demo_lumiere"_qs));
     EXPECT_EQ(magasin("/notes/n_demo_075/folderId"), "f_demo_lumiere");
