@@ -20,6 +20,11 @@ void Fuseau::installer(Fuseau* fuseau) {
     installe.store(fuseau);
 }
 
+QTimeZone Fuseau::zone() {
+    QTimeZone z(courant().identifiant());
+    return z.isValid() ? z : QTimeZone::systemTimeZone();
+}
+
 QByteArray FuseauSysteme::identifiant() const {
     // Qt relit TZ et /etc/localtime à chaque fois.
     return QTimeZone::systemTimeZoneId();

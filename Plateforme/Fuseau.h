@@ -2,6 +2,7 @@
 // Le fuseau horaire de l'appareil, relu à chaque appel pour suivre ses changements.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QTimeZone>
 
 namespace Plateforme {
 
@@ -13,6 +14,8 @@ public:
 
     static Fuseau& courant();
     static void installer(Fuseau* fuseau);
+    // Le fuseau courant ; celui du système quand son identifiant n'est pas connu.
+    static QTimeZone zone();
 };
 
 class FuseauSysteme final : public Fuseau {

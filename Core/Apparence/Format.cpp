@@ -24,8 +24,7 @@ namespace {
 const char* const fr = "fr_FR";
 
 QTimeZone fuseau() {
-    QTimeZone z(Plateforme::Fuseau::courant().identifiant());
-    return z.isValid() ? z : QTimeZone::systemTimeZone();
+    return Plateforme::Fuseau::zone();
 }
 
 std::u16string enU16(const QString& s) {

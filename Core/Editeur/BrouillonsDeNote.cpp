@@ -25,6 +25,7 @@ namespace BrouillonsDeNote {
 namespace {
 
 const QString kSuffixe = QStringLiteral(".json");
+const QString kSuffixeTexte = QStringLiteral(".texte");
 
 struct Pose {
     bool installe = false;
@@ -34,6 +35,32 @@ struct Pose {
 Pose& pose() {
     static Pose p;
     return p;
+}
+
+// Le fichier de cette clé : son nom vient de l'empreinte de la clé, jamais de la clé.
+std::optional<QString> cheminDe(const QString& cle, const QString& suffixe) {
+    const auto d = dossier();
+    if (!d || cle.isEmpty())
+        return std::nullopt;
+    const QByteArray empreinte = QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(*d).filePath(QString::fromLatin1(empreinte) + suffixe);
+}
+
+// Écrit d'un coup (0600, par renommage) dans le dossier des brouillons (0700).
+bool ecrire(const QString& chemin, const QByteArray& octets) {
+    if (!Enregistrement::DossiersEnregistrement::dossierPrive(QFileInfo(chemin).absolutePath()))
+        return false;
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (f.write(octets) != octets.size())
+        return false;
+    if (!f.commit()) {
+        qCWarning(lcApi) << "brouillon non gardé :" << f.errorString();
+        return false;
+    }
+    return true;
 }
 
 std::optional<BrouillonDeNote> lireFichier(const QString& chemin) {
@@ -77,16 +104,12 @@ void remettre() {
 }
 
 std::optional<QString> fichier(const QString& note) {
-    const auto d = dossier();
-    if (!d || note.isEmpty())
-        return std::nullopt;
-    const QByteArray empreinte = QCryptographicHash::hash(note.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(*d).filePath(QString::fromLatin1(empreinte) + kSuffixe);
+    return cheminDe(note, kSuffixe);
 }
 
 bool garder(const BrouillonDeNote& brouillon) {
     const auto chemin = fichier(brouillon.note);
-    if (!chemin || !Enregistrement::DossiersEnregistrement::dossierPrive(*dossier()))
+    if (!chemin)
         return false;
     QByteArray octets;
     try {
@@ -94,17 +117,27 @@ bool garder(const BrouillonDeNote& brouillon) {
     } catch (const std::exception&) {
         return false;
     }
-    QSaveFile f(*chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (f.write(octets) != octets.size())
-        return false;
-    if (!f.commit()) {
-        qCWarning(lcApi) << "brouillon de note non gardé :" << f.errorString();
-        return false;
-    }
-    return true;
+    return ecrire(*chemin, octets);
+}
+
+bool garderTexte(const QString& cle, const QByteArray& octets) {
+    const auto chemin = cheminDe(cle, kSuffixeTexte);
+    return chemin && ecrire(*chemin, octets);
+}
+
+std::optional<QByteArray> lireTexte(const QString& cle) {
+    const auto chemin = cheminDe(cle, kSuffixeTexte);
+    if (!chemin)
+        return std::nullopt;
+    QFile f(*chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.read(64 * 1024 * 1024);
+}
+
+void oublierTexte(const QString& cle) {
+    if (const auto chemin = cheminDe(cle, kSuffixeTexte))
+        QFile::remove(*chemin);
 }
 
 std::optional<BrouillonDeNote> lire(const QString& note) {

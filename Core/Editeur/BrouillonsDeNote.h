@@ -56,6 +56,13 @@ void oublier(const QString& note, const std::optional<QString>& corps = std::nul
 // Les brouillons lisibles du dossier ; un fichier illisible est mis de côté.
 std::vector<BrouillonDeNote> tous();
 
+// Les autres textes tapés et pas encore enregistrés (les consignes
+// personnelles…), gardés de même dans ce dossier sous un nom tiré de leur clé,
+// que la reprise des notes ne lit pas. Leur contenu est à l'appelant.
+bool garderTexte(const QString& cle, const QByteArray& octets);
+std::optional<QByteArray> lireTexte(const QString& cle);
+void oublierTexte(const QString& cle);
+
 // Au lancement : chaque brouillon retrouvé est enregistré dans sa note quand
 // elle n'a pas changé depuis ; sinon il est proposé, rien n'est remplacé, et il
 // reste gardé jusqu'à ce que l'utilisateur le prenne. Un service qui ne répond

@@ -1,6 +1,7 @@
 #include "Core/NoteBarre/DatesDeParis.h"
 
 #include "Core/Modeles/Notes/SourceDeNote.h"
+#include "Plateforme/Fuseau.h"
 
 #include <QtCore/QDate>
 
@@ -17,11 +18,6 @@ const std::array<const char16_t*, 12> kMois = {u"janvier",   u"février", u"mars
                                                u"mai",       u"juin",    u"juillet",  u"août",
                                                u"septembre", u"octobre", u"novembre", u"décembre"};
 
-const QRegularExpression& avecDecalage() {
-    static const QRegularExpression r(
-        QStringLiteral(R"(T[0-9]{2}:[0-9]{2}(:[0-9]{2}(\.[0-9]+)?)?[+-][0-9]{2}:?[0-9]{2}\z)"));
-    return r;
-}
 const QRegularExpression& aUneHeure() {
     static const QRegularExpression r(QStringLiteral(R"(T[0-9]{2}:[0-9]{2})"));
     return r;
@@ -68,11 +64,6 @@ const QString kSeparateur = QStringLiteral(" \u00B7 ");
 
 }  // namespace
 
-const QTimeZone& fuseauParis() {
-    static const QTimeZone fuseau(QByteArrayLiteral("Europe/Paris"));
-    return fuseau;
-}
-
 QString rognerJS(const QString& texte) {
     qsizetype debut = 0, fin = texte.size();
     while (debut < fin && blanc(texte.at(debut).unicode()))
@@ -92,7 +83,7 @@ std::optional<std::vector<std::optional<QString>>> groupes(const QRegularExpress
     return g;
 }
 
-QString enParis(const QString& texte) {
+QString enHeureLocale(const QString& texte) {
     const auto g = groupes(instant(), texte);
     if (!g)
         return texte;
@@ -114,17 +105,18 @@ QString enParis(const QString& texte) {
         chiffres.remove(u':');
         decalage = signe * (chiffres.left(2).toInt() * 3600 + chiffres.right(2).toInt() * 60);
     }
-    const QDateTime paris = utc.addSecs(-decalage).toTimeZone(fuseauParis());
-    const QDate d = paris.date();
-    const QTime t = paris.time();
+    const QDateTime local = utc.addSecs(-decalage).toTimeZone(Plateforme::Fuseau::zone());
+    const QDate d = local.date();
+    const QTime t = local.time();
     return QString::number(d.year()) + u'-' + deuxChiffres(d.month()) + u'-' + deuxChiffres(d.day()) + u'T' +
            deuxChiffres(t.hour()) + u':' + deuxChiffres(t.minute());
 }
 
 std::optional<Mur> mur(const QString& brut) {
     QString texte = rognerJS(brut);
-    if (aUneHeure().match(texte).hasMatch() && !avecDecalage().match(texte).hasMatch())
-        texte = enParis(texte);
+    // Une heure se lit dans le fuseau de l'appareil, qu'elle vienne en UTC ou avec son décalage.
+    if (aUneHeure().match(texte).hasMatch())
+        texte = enHeureLocale(texte);
     const auto g = groupes(dateLue(), texte);
     if (!g)
         return std::nullopt;
@@ -165,14 +157,14 @@ QString jourDeLEvenement(const QString& texte) {
     return r.mid(debut, fin - debut);
 }
 
-QString jourCivilParis(const QDateTime& date) {
-    const QDate d = date.toTimeZone(fuseauParis()).date();
+QString jourCivil(const QDateTime& date) {
+    const QDate d = date.toTimeZone(Plateforme::Fuseau::zone()).date();
     return QString::number(d.year()) + u'-' + deuxChiffres(d.month()) + u'-' + deuxChiffres(d.day());
 }
 
 QList<MorceauDeMeta> metaDeNote(const std::optional<QString>& docDate, const std::optional<QString>& debut,
                                 double duree, int sessions, bool enCours, const QDateTime& maintenant) {
-    const QString texte = debut ? *debut : docDate ? *docDate : jourCivilParis(maintenant);
+    const QString texte = debut ? *debut : docDate ? *docDate : jourCivil(maintenant);
     QString jour = jourDeLEvenement(texte);
     if (!jour.isEmpty())
         jour[0] = jour[0].toUpper();

@@ -4,36 +4,98 @@
 #include "Core/API/Familles/Personnalites.h"
 #include "Core/Annulation.h"
 #include "Core/Apparence/Toasts.h"
+#include "Core/Editeur/BrouillonsDeNote.h"
 #include "Core/Issue.h"
+#include "Core/Journal.h"
 #include "Core/Session/Session.h"
+#include "Plateforme/PressePapiers/PressePapiers.h"
 
 namespace {
 
-// Les consignes tapées et pas encore enregistrées, gardées au-delà de l'écran :
-// revenir sur « Mes préférences » les retrouve tant que le service sert encore
-// le texte d'où elles partent. La fin de la session les oublie.
-struct Brouillon {
-    QPointer<Session> session;
+// Les consignes tapées et pas encore enregistrées, gardées au-delà de l'écran et
+// du lancement (dans le dossier des brouillons, dès la frappe) : revenir sur
+// « Mes préférences » les retrouve tant que le service sert encore le texte
+// d'où elles partent ; sinon elles sont proposées, sans rien remplacer. La
+// déconnexion les oublie.
+struct BrouillonDeConsignes {
+    QString serveur;
+    QString compte;
     QString espace;
     QString base;
     QString texte;
+};
+QUOREL_JSON(BrouillonDeConsignes, serveur, compte, espace, base, texte)
+
+const QString cleDuBrouillon = QStringLiteral("consignes-personnelles");
+
+// Ce que ce lancement (sa session) sait du brouillon : lu du disque une fois,
+// puis tenu ici et écrit à chaque frappe.
+struct Memoire {
+    QPointer<Session> session;
     QMetaObject::Connection fin;
+    std::optional<BrouillonDeConsignes> brouillon;
+    bool aAnnoncer = false;  // repris d'un lancement précédent, pas encore dit
+    QStringList proposes;    // les textes déjà offerts à la copie
 };
 
-std::optional<Brouillon>& brouillon() {
-    static std::optional<Brouillon> b;
-    return b;
+Memoire& memoire() {
+    static Memoire g;
+    return g;
 }
 
 void oublierLeBrouillon() {
-    auto& b = brouillon();
-    if (b)
-        QObject::disconnect(b->fin);
-    b.reset();
+    Memoire& g = memoire();
+    g.brouillon.reset();
+    g.aAnnoncer = false;
+    BrouillonsDeNote::oublierTexte(cleDuBrouillon);
 }
 
-QString espaceDe(const Session& session) {
-    return session.boot() ? session.boot()->org.id : QString();
+// Le brouillon vu de cette session ; une autre session (un autre lancement) relit le disque.
+std::optional<BrouillonDeConsignes>& brouillon(Session* session) {
+    Memoire& g = memoire();
+    if (g.session != session) {
+        QObject::disconnect(g.fin);
+        g = Memoire{};
+        g.session = session;
+        if (session)
+            g.fin = QObject::connect(session, &Session::sessionFinie, session, [] { oublierLeBrouillon(); });
+        if (const auto octets = BrouillonsDeNote::lireTexte(cleDuBrouillon))
+            if (const auto valeur = Json::essayerDeLire(*octets)) {
+                try {
+                    BrouillonDeConsignes b;
+                    Json::decoder(*valeur, b);
+                    g.brouillon = std::move(b);
+                    g.aAnnoncer = true;
+                } catch (const std::exception&) {
+                    qCWarning(lcApi) << "brouillon des consignes illisible, laissé de côté";
+                }
+            }
+    }
+    return g.brouillon;
+}
+
+void garderLeBrouillon(Session* session, BrouillonDeConsignes b) {
+    brouillon(session);
+    Memoire& g = memoire();
+    g.aAnnoncer = false;
+    try {
+        BrouillonsDeNote::garderTexte(cleDuBrouillon, Json::encoder(b));
+    } catch (const std::exception&) {
+    }
+    g.brouillon = std::move(b);
+}
+
+// Le service, le compte et l'espace des consignes de cette session.
+BrouillonDeConsignes identite(const Session& session) {
+    return {session.serveur(),
+            session.adresseDuCompte().value_or(QString()).toLower(),
+            session.boot() ? session.boot()->org.id : QString(),
+            {},
+            {}};
+}
+
+bool memesConsignes(const BrouillonDeConsignes& a, const BrouillonDeConsignes& b) {
+    return a.serveur == b.serveur && a.compte == b.compte && a.espace == b.espace;
 }
 
 }  // namespace
@@ -51,27 +113,53 @@ void PreferencesModele::definirPrompt(QString prompt) {
 void PreferencesModele::retenirLeBrouillon() {
     if (!session_ || !etat_.valeur())
         return;
-    auto& b = brouillon();
+    const BrouillonDeConsignes moi = identite(*session_);
+    const auto& b = brouillon(session_);
     if (prompt_ == promptInitial_) {
-        if (b && b->session == session_)
+        // Revenu au texte servi, ou ce texte est enregistré : plus rien à garder. Un texte
+        // proposé parce que le service a changé depuis reste, jusqu'à une autre frappe.
+        if (b && memesConsignes(*b, moi) && (b->base == promptInitial_ || b->texte == prompt_))
             oublierLeBrouillon();
         return;
     }
-    if (!b || b->session != session_) {
-        oublierLeBrouillon();
-        b = Brouillon{session_, {}, {}, {}, {}};
-        b->fin = connect(session_, &Session::sessionFinie, session_, [] { oublierLeBrouillon(); });
-    }
-    b->espace = espaceDe(*session_);
-    b->base = promptInitial_;
-    b->texte = prompt_;
+    BrouillonDeConsignes nouveau = moi;
+    nouveau.base = promptInitial_;
+    nouveau.texte = prompt_;
+    garderLeBrouillon(session_, std::move(nouveau));
 }
 
-std::optional<QString> PreferencesModele::brouillonPour(const QString& servi) const {
-    const auto& b = brouillon();
-    if (!session_ || !b || b->session != session_ || b->espace != espaceDe(*session_) || b->base != servi)
-        return std::nullopt;
-    return b->texte;
+QString PreferencesModele::prendreLeBrouillon(const QString& servi) {
+    if (!session_)
+        return servi;
+    const auto& b = brouillon(session_);
+    if (!b || !memesConsignes(*b, identite(*session_)) || b->texte == servi)
+        return servi;
+    if (b->base == servi) {
+        if (memoire().aAnnoncer) {
+            memoire().aAnnoncer = false;
+            Toasts::partage().poser({.texte = messageDeReprise, .nature = Toasts::Nature::avertissement});
+        }
+        return b->texte;
+    }
+    // Le service sert un autre texte que celui d'où la frappe partait : il reste, et la frappe est offerte.
+    if (!memoire().proposes.contains(b->texte)) {
+        memoire().proposes << b->texte;
+        const QString texte = b->texte;
+        QPointer<Session> session = session_;
+        Toasts::partage().poser({.texte = messageDeProposition,
+                                 .nature = Toasts::Nature::avertissement,
+                                 .action = Toasts::Action{
+                                     BrouillonsDeNote::actionDeProposition, [texte, session] {
+                                         Plateforme::PressePapiers::courant().ecrireTexte(texte);
+                                         // Après la déconnexion, il n'y a plus rien à oublier.
+                                         if (session)
+                                             if (const auto& reste = brouillon(session); reste && reste->texte == texte)
+                                                 oublierLeBrouillon();
+                                         Toasts::partage().poser({.texte = BrouillonsDeNote::messageCopie,
+                                                                  .nature = Toasts::Nature::succes});
+                                     }}});
+    }
+    return servi;
 }
 
 std::optional<CharteLivrables> PreferencesModele::charte() const {
@@ -109,7 +197,7 @@ QCoro::Task<> PreferencesModele::charger() {
     const bool garderLeChamp = prompt_ != promptInitial_;
     promptInitial_ = lu->prompt;
     if (!garderLeChamp)
-        prompt_ = brouillonPour(lu->prompt).value_or(lu->prompt);
+        prompt_ = prendreLeBrouillon(lu->prompt);
     emit promptChange();
     auto luCharte = co_await essayer(std::move(charte));
     if (!garde)

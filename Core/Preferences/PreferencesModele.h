@@ -4,8 +4,10 @@
 // consigne servie pour référence et garde un champ que l'utilisateur a
 // changé ; un enregistrement prend pour référence le texte envoyé, et un
 // second attend la fin du premier. Les envois appartiennent à la session.
-// Un texte tapé et pas enregistré survit à l'écran : il revient à la lecture
-// suivante tant que le service sert encore le texte d'où il part.
+// Un texte tapé et pas enregistré survit à l'écran et au lancement (gardé sur
+// le disque dès la frappe) : il revient à la lecture suivante tant que le
+// service sert encore le texte d'où il part, dit quand il vient d'un lancement
+// précédent ; sinon il est offert (le copier), sans rien remplacer.
 
 #include "Core/Chargement.h"
 #include "Core/Modeles/Models/CharteLivrables.h"
@@ -43,6 +45,12 @@ public:
     QCoro::Task<> charger();
     void enregistrerPrompt();
 
+    static inline const QString messageDeReprise =
+        QStringLiteral("Vos consignes tapées et pas encore enregistrées sont reprises.");
+    static inline const QString messageDeProposition = QStringLiteral(
+        "Des consignes tapées ici n'avaient pas été enregistrées, et vos consignes ont changé "
+        "depuis : rien n'a été remplacé.");
+
 signals:
     void etatChange();
     void promptChange();
@@ -51,8 +59,9 @@ private:
     QCoro::Task<> envoyer();
     // Le texte tapé qui diffère de la référence survit à l'écran (rien sinon).
     void retenirLeBrouillon();
-    // Le texte gardé d'un écran précédent, quand il part de ce texte servi.
-    std::optional<QString> brouillonPour(const QString& servi) const;
+    // Le texte du champ après une lecture : celui gardé d'un écran ou d'un lancement
+    // précédent quand il part de ce texte servi, sinon le texte servi.
+    QString prendreLeBrouillon(const QString& servi);
 
     QPointer<Session> session_;
     Chargement<DonneesPreferences> etat_ = Chargement<DonneesPreferences>::enCours();

@@ -5,6 +5,7 @@
 
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 namespace serveur {
 
@@ -51,9 +52,10 @@ void nouvelleVersionDeLAgenda(Json& note) {
 }
 
 // La note telle que le client la lit : la version y est un texte, le genre
-// "note" quand le magasin n'en dit rien.
-Json servie(const Json& note) {
+// "note" quand le magasin n'en dit rien, le chemin de son dossier.
+Json servie(const Appel& a, const Json& note) {
     Json r = note;
+    poserLeCheminDuDossier(a, r);
     if (!r.contains("type"))
         r["type"] = "note";
     if (r.contains("version") && r["version"].is_number_integer())
@@ -120,7 +122,7 @@ void routesAgendaDeNote(Routeur& r) {
         Json& note = notes[a.params[0]];
         note["evenement"] = evenement;
         nouvelleVersionDeLAgenda(note);
-        a.repondre(200, servie(note));
+        a.repondre(200, servie(a, note));
         // En dernier : une clé neuve du magasin déplace les autres (références perdues).
         a.donnees["agendaDeNote"][a.params[0]] = demande;
     });
@@ -136,7 +138,7 @@ void routesAgendaDeNote(Routeur& r) {
         Json& note = notes[a.params[0]];
         note.erase("evenement");
         nouvelleVersionDeLAgenda(note);
-        a.repondre(200, servie(note));
+        a.repondre(200, servie(a, note));
     });
 }
 

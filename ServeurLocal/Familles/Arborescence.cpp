@@ -69,6 +69,18 @@ void supprimerAvecDescendance(Json& notes, const std::string& id) {
 
 }  // namespace
 
+void poserLeCheminDuDossier(const Appel& a, Json& note) {
+    const auto id = note.find("folderId");
+    const Json& donnees = a.donnees;
+    const auto arbre = donnees.find("arborescence");
+    const Json* tous = nullptr;
+    if (arbre != donnees.end() && arbre->is_object())
+        if (const auto d = arbre->find("dossiers"); d != arbre->end() && d->is_object())
+            tous = &*d;
+    if (id != note.end() && id->is_string() && tous && tous->contains(id->get<std::string>()))
+        note["folderPath"] = cheminDe(*tous, id->get<std::string>());
+}
+
 // {"folders": …, "paths": …} de l'arbre actuel.
 Json arbreDesDossiers(Appel& a) {
     preparer(a.donnees);
@@ -154,7 +166,7 @@ void routesArborescence(Routeur& r) {
         }
         (*note)["text"] = texte;
         nouvelleVersion(*note);
-        a.repondre(200, noteServie(*note));
+        a.repondre(200, noteServie(a, *note));
     });
 
     r.ajouter("PATCH", "/api/assistant/notes/{id}", [](Appel& a) {
@@ -174,7 +186,7 @@ void routesArborescence(Routeur& r) {
             (*note)["moment"] = corps["moment"];
         }
         nouvelleVersion(*note);
-        a.repondre(200, noteServie(*note));
+        a.repondre(200, noteServie(a, *note));
     });
 
     r.ajouter("POST", "/api/assistant/notes/dossiers", [](Appel& a) {

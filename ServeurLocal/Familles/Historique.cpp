@@ -103,7 +103,7 @@ void routesHistorique(Routeur& r) {
               }));
 
     r.ajouter("GET", "/api/assistant/notes/{id}/versions", surNoteHistorique([](Appel& a, const std::string& id) {
-                  const Json note = noteServie(*noteDuMagasin(a, id));
+                  const Json note = noteServie(a, *noteDuMagasin(a, id));
                   Json versions = Json::array({{{"id", "actuelle"},
                                                 {"date", note["updatedAt"]},
                                                 {"auteurs", Json::array()},
@@ -125,7 +125,7 @@ void routesHistorique(Routeur& r) {
             const auto& versions = historique(a, id)["versions"];
             // L'état courant de la note, comparé à la dernière version gardée ; il ne se restaure pas.
             if (a.params[1] == "actuelle") {
-                const Json note = noteServie(*noteDuMagasin(a, id));
+                const Json note = noteServie(a, *noteDuMagasin(a, id));
                 const std::string texte = note.value("text", "");
                 std::string precedent;
                 if (!versions.empty()) {
@@ -191,7 +191,7 @@ void routesHistorique(Routeur& r) {
                       {"type", "restauration"}, {"phrase", a.utilisateur->nom + " a restauré une version."},
                       {"date", maintenant()},   {"versionDu", choisie.value("date", "")}};
                   h["evenements"].insert(h["evenements"].begin(), evenement);
-                  a.repondre(200, noteServie(note));
+                  a.repondre(200, noteServie(a, note));
               }));
 }
 

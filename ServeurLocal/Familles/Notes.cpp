@@ -67,6 +67,13 @@ Json servieNotes(const Json& n) {
     return s;
 }
 
+// Une note seule dans une réponse : celle de sa lecture, avec le chemin de son dossier.
+Json servieNotes(const Appel& a, const Json& n) {
+    Json s = servieNotes(n);
+    poserLeCheminDuDossier(a, s);
+    return s;
+}
+
 Json resume(const Json& n) {
     const Json s = servieNotes(n);
     Json r{{"id", s["id"]}, {"title", s["title"]}, {"type", s["type"]}, {"updatedAt", s["updatedAt"]}};
@@ -471,7 +478,7 @@ void routesNotes(Routeur& r) {
         const Json* n = noteDe(a, a.params[0]);
         if (!n)
             return a.refuser(404, "Note introuvable.");
-        a.repondre(200, servieNotes(*n));
+        a.repondre(200, servieNotes(a, *n));
     });
 
     r.ajouter("GET", "/api/assistant/notes/{id}/lecture", [](Appel& a) {
@@ -576,7 +583,7 @@ void routesNotes(Routeur& r) {
             return a.refuser(409, "La transcription de cette réunion ne peut pas être relancée.");
         (*n)["transcriptionRelancable"] = false;
         monterVersion(*n);
-        a.repondre(200, servieNotes(*n));
+        a.repondre(200, servieNotes(a, *n));
     });
 
     // ---- Écriture ----
@@ -604,7 +611,7 @@ void routesNotes(Routeur& r) {
         if (c.contains("parentId"))
             n["parentId"] = c["parentId"];
         a.donnees["notes"][id] = n;
-        a.repondre(200, Json{{"id", id}, {"note", servieNotes(n)}});
+        a.repondre(200, Json{{"id", id}, {"note", servieNotes(a, n)}});
     });
 
     r.ajouter("PUT", "/api/assistant/notes/{id}", [](Appel& a) {
@@ -620,12 +627,16 @@ void routesNotes(Routeur& r) {
         // Le drapeau de recette passe par la même adresse (l'arborescence y répond).
         if (const Json d = a.corps(); d.empty() || d.contains("recette") || d.contains("moment"))
             return a.passer();
-        Json* n = noteGardee(a);
-        if (!n)
-            return;
         if (!a.corpsObjet())
             return a.refuser(400, "Corps illisible.");
         const Json c = a.corps();
+        // Un titre est une écriture gardée par le bail ; ranger la note n'en porte jamais :
+        // une note ouverte ici même se range.
+        Json* n = c.contains("title") ? noteGardee(a) : noteDe(a, a.params[0]);
+        if (!n && !c.contains("title"))
+            return a.refuser(404, "Note introuvable.");
+        if (!n)
+            return;
         if (c.contains("title") && !c["title"].is_string())
             return a.refuser(400, "Titre illisible.");
         if (c.contains("folderId") && !c["folderId"].is_string() && !c["folderId"].is_null())
@@ -639,17 +650,19 @@ void routesNotes(Routeur& r) {
             (*n)["updatedAt"] = maintenant();
         }
         if (c.contains("folderId")) {
+            // Le chemin se relit dans l'arbre à chaque réponse : un chemin gardé ne vaut plus.
+            n->erase("folderPath");
             if (c["folderId"].is_null())
                 n->erase("folderId");
             else
                 (*n)["folderId"] = c["folderId"];
         }
         Json reponse{{"ok", true},
-                     {"note", servieNotes(*n)},
+                     {"note", servieNotes(a, *n)},
                      {"title", texteNotes(*n, "title")},
                      {"version", versionDeNotes(*n)}};
-        if (n->contains("folderId"))
-            reponse["path"] = (*n)["folderId"];
+        if (const Json& servie = reponse["note"]; servie.contains("folderPath"))
+            reponse["path"] = servie["folderPath"];
         a.repondre(200, reponse);
     });
 
@@ -704,7 +717,7 @@ void routesNotes(Routeur& r) {
         if (!changerPropriete(a, *n, a.corps()))
             return;
         (*n)["updatedAt"] = maintenant();
-        a.repondre(200, servieNotes(*n));
+        a.repondre(200, servieNotes(a, *n));
     });
 
     r.ajouter("GET", "/api/assistant/notes/proprietes", [](Appel& a) {

@@ -36,6 +36,9 @@ inline bool estSousPage(const Json& note) {
 Json arbreDesDossiers(Appel& a);
 // Les comptes des notes (sous-pages à part) : {"toutes": n, "dossiers": {id: n}}.
 Json comptesDesNotes(Appel& a);
+// Le chemin du dossier de la note servie ("folderPath"), lu dans l'arbre du
+// moment quand il y tient son dossier. Ne touche pas au magasin.
+void poserLeCheminDuDossier(const Appel& a, Json& note);
 
 inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     auto& notes = a.donnees["notes"];
@@ -45,10 +48,11 @@ inline Json* noteDuMagasin(Appel& a, const std::string& id) {
     return &notes[id];
 }
 
-// La note telle qu'une réponse la rend : sa version en texte, et son genre et
-// sa date quand le magasin ne les a pas.
-inline Json noteServie(const Json& note) {
+// La note telle qu'une réponse la rend : sa version en texte, son genre et
+// sa date quand le magasin ne les a pas, et le chemin de son dossier.
+inline Json noteServie(const Appel& a, const Json& note) {
     Json n = note;
+    poserLeCheminDuDossier(a, n);
     if (n.contains("version") && n["version"].is_number()) {
         n["version"] = std::to_string(n["version"].get<long long>());
     }

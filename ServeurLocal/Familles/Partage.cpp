@@ -418,7 +418,7 @@ void routesPartage(Routeur& r) {
                   copie["version"] = 1;
                   copie.erase("parent");
                   a.donnees["notes"][nouvelle] = copie;
-                  a.repondre(200, {{"id", nouvelle}, {"note", noteServie(copie)}});
+                  a.repondre(200, {{"id", nouvelle}, {"note", noteServie(a, copie)}});
               }));
 
     r.ajouter("DELETE", "/api/assistant/notes/{id}/acces", surNotePartage([](Appel& a, const std::string& id) {

@@ -5,6 +5,7 @@
 
 #include "ServeurLocal/Familles/Bail.h"
 #include "ServeurLocal/Familles/Famille.h"
+#include "ServeurLocal/Familles/NotesServies.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,9 +26,10 @@ Json* noteDeSynthese(Appel& a, const std::string& id) {
     return &a.donnees["notes"][id];
 }
 
-// La note telle que sa lecture la rend (version en texte, clés obligatoires).
-Json servieSynthese(const Json& n) {
+// La note telle que sa lecture la rend (version en texte, clés obligatoires, chemin du dossier).
+Json servieSynthese(const Appel& a, const Json& n) {
     Json s = n;
+    poserLeCheminDuDossier(a, s);
     if (s.contains("version") && s["version"].is_number_integer())
         s["version"] = std::to_string(s["version"].get<std::int64_t>());
     for (const char* cle : {"title", "text"})
@@ -184,7 +186,7 @@ void routesSynthese(Routeur& r) {
             if (c.contains("modele"))
                 s["modele"] = c["modele"];
             (*n)["synthese"] = s;
-            return a.repondre(200, servieSynthese(*n));
+            return a.repondre(200, servieSynthese(a, *n));
         }
         Json s{{"texte", "Synthèse de « " + texteSynthese(*n, "title") + " »."},
                {"etat", "prete"},
@@ -193,7 +195,7 @@ void routesSynthese(Routeur& r) {
         if (c.contains("modele"))
             s["modele"] = c["modele"];
         (*n)["synthese"] = s;
-        a.repondre(200, servieSynthese(*n));
+        a.repondre(200, servieSynthese(a, *n));
     });
 
     r.ajouter("PUT", "/api/assistant/notes/{id}/synthese", [](Appel& a) {
@@ -214,7 +216,7 @@ void routesSynthese(Routeur& r) {
         s["texte"] = c["text"];
         s["editedAt"] = maintenant();
         s["version"] = std::to_string(std::atoll(actuelle.c_str()) + 1);
-        a.repondre(200, servieSynthese(*n));
+        a.repondre(200, servieSynthese(a, *n));
     });
 
     // ---- Recettes ----
@@ -270,7 +272,7 @@ void routesSynthese(Routeur& r) {
                                    {"copieDe", texteSynthese(o, "id")}});
         // Après : une clé neuve des données peut déplacer les recettes que `r` désigne.
         a.donnees["notes"][id] = n;
-        a.repondre(200, Json{{"id", id}, {"note", servieSynthese(n)}});
+        a.repondre(200, Json{{"id", id}, {"note", servieSynthese(a, n)}});
     });
 
     r.ajouter("DELETE", "/api/assistant/recettes/copie", [](Appel& a) {

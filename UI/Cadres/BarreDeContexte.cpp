@@ -622,13 +622,14 @@ QSize PastilleDeBarre::taille(bool avecIcone, const QString& libelle) {
 
 PastilleDeBarre::PastilleDeBarre(std::function<void(QPainter&, const QRectF&)> icone, QString libelle,
                                  std::function<ElementsMenu()> elements, QWidget* parent)
-    : QWidget(parent) {
-    const QSize t = taille(bool(icone), libelle);
+    : QWidget(parent), avecIcone_(bool(icone)), libelle_(std::move(libelle)) {
+    const QSize t = taille(avecIcone_, libelle_);
     setFixedSize(t);
     QPointer<PastilleDeBarre> moi(this);
-    auto etiquette = [moi, icone, libelle](QPainter& p, const QRectF& r, bool actif) {
+    auto etiquette = [moi, icone](QPainter& p, const QRectF& r, bool actif) {
         if (!moi)
             return;
+        const QString& libelle = moi->libelle_;
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF capsule = r.adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath forme;
@@ -652,8 +653,20 @@ PastilleDeBarre::PastilleDeBarre(std::function<void(QPainter&, const QRectF&)> i
         PictoVue::dessiner(p, Picto::chevronBas, QPointF(x, r.center().y() - 6), 12,
                            Theme::couleur(&Palette::encreTertiaire, moi));
     };
-    menu_ = MenuQuorel::creer(std::nullopt, libelle, nullptr, false, false, etiquette, t, std::move(elements), this);
+    menu_ = MenuQuorel::creer(std::nullopt, libelle_, nullptr, false, false, etiquette, t, std::move(elements), this);
     menu_->setGeometry(0, 0, t.width(), t.height());
+}
+
+void PastilleDeBarre::definirLibelle(const QString& libelle) {
+    if (libelle == libelle_)
+        return;
+    libelle_ = libelle;
+    const QSize t = taille(avecIcone_, libelle_);
+    setFixedSize(t);
+    menu_->definirTaille(t);
+    menu_->setGeometry(0, 0, t.width(), t.height());
+    menu_->setAccessibleName(libelle_);
+    menu_->update();
 }
 
 // ---- actionsDeContexte ----

@@ -203,9 +203,14 @@ public:
     PastilleDeBarre(std::function<void(QPainter&, const QRectF&)> icone, QString libelle,
                     std::function<ElementsMenu()> elements, QWidget* parent = nullptr);
     VoletDeMenu* menu() const { return menu_; }
+    const QString& libelle() const { return libelle_; }
+    // Un autre libellé : la capsule prend sa largeur, le menu reste tel quel.
+    void definirLibelle(const QString& libelle);
     static QSize taille(bool avecIcone, const QString& libelle);
 
 private:
+    bool avecIcone_;
+    QString libelle_;
     VoletDeMenu* menu_;
 };
 

@@ -349,5 +349,13 @@ PastilleDeBarre* creerPastilleDossier(EnteteNoteModele* entete, QWidget* parent)
         entete->etiquetteDuDossier(), [modele] { return modele ? modele->elementsDuDossier() : ElementsMenu{}; },
         parent);
     pastille->setAccessibleName(entete->libelleDuDossier());
+    // Le libellé suit la note montrée : lue après la pose de la pastille, rangée ailleurs, ou une autre.
+    if (PageNoteModele* page = entete->page())
+        QObject::connect(page, &PageNoteModele::detailChange, pastille, [pastille, modele] {
+            if (!modele)
+                return;
+            pastille->definirLibelle(modele->etiquetteDuDossier());
+            pastille->setAccessibleName(modele->libelleDuDossier());
+        });
     return pastille;
 }

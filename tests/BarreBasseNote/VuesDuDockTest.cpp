@@ -2,6 +2,7 @@
 // l'enregistreur dans chacun de ses états (par la doublure de l'application) ;
 // ce qui peut casser : halo, sections inactives, clic droit, menus, pied.
 #include "Core/NoteBarre/DatesDeParis.h"
+#include "Plateforme/Fuseau.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"
 #include "UI/BarreBasseNote/MenusDuDock.h"
@@ -17,7 +18,7 @@
 #include "tests/BarreBasseNote/HoteDeDock.h"
 #include "tests/UI/Rendus.h"
 
-#include <memory>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
@@ -26,6 +27,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -739,6 +741,10 @@ TEST_F(VuesDuDock, LesLignesDEtat) {
     autoriser.bouton()->click();
     EXPECT_EQ(autorisations, 1);
 
+    // L'heure de la ligne de méta se lit dans le fuseau de l'appareil : ici, Paris.
+    Plateforme::FuseauFixe paris{"Europe/Paris"};
+    Plateforme::Fuseau::installer(&paris);
+    const auto remettre = qScopeGuard([] { Plateforme::Fuseau::installer(nullptr); });
     LigneMeta meta(NoteBarre::metaDeNote({}, u"2025-03-12T09:30:00Z"_qs, 0, 2, true,
                                          QDateTime(QDate(2025, 3, 12), QTime(12, 0), Qt::UTC)),
                    12);

@@ -9,10 +9,12 @@
 #include "Core/Editeur/PageCollab.h"
 #include "Core/Editeur/TransportCollabServi.h"
 #include "Core/NotesCollab/BailNote.h"
+#include "Core/NotesCollab/Rangement.h"
 #include "Core/Notifications.h"
 #include "Core/PageNote/EnteteNoteModele.h"
 #include "Core/PageNote/PageNoteModele.h"
 #include "Core/PageNote/SuiviCollab.h"
+#include "Plateforme/Fuseau.h"
 #include "UI/Cadres/BarreDeContexte.h"
 #include "UI/Cadres/Ecrans.h"
 #include "UI/Composants/ChampFeuille.h"
@@ -39,12 +41,14 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocumentFragment>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -69,7 +73,48 @@ void taper(QWidget* vue, const QString& texte) {
         touche(vue, 0, QString(c));
 }
 
-class EnteteVue : public BancBail {
+// Une page de note, son en-tête et sa tête dans une fenêtre, contre la doublure.
+class AvecUneTete : public BancBail {
+protected:
+    void TearDown() override {
+        fenetre.reset();
+        suivi.reset();
+        entete.reset();
+        page.reset();
+        transport.arreter();
+        bail.lacher();
+        BancBail::TearDown();
+    }
+    // La fenêtre rendue en clair et en sombre, dans les rendus.
+    void rendre(const QString& nom) {
+        for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
+            Theme::imposerAspect(fenetre.get(), a);
+            fenetre->setAutoFillBackground(true);
+            QPalette p = fenetre->palette();
+            p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, fenetre.get()));
+            fenetre->setPalette(p);
+            tete->suivre();
+            laisserPasser(100);
+            const QString dossier = QStringLiteral(QUOREL_RENDUS);
+            QDir().mkpath(dossier);
+            const QString chemin = dossier + u'/' + nom +
+                                   (a == Aspect::sombre ? QStringLiteral("-sombre") : QStringLiteral("-clair")) +
+                                   QStringLiteral(".png");
+            EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
+        }
+    }
+
+    BailNote bail{std::nullopt, u"colonne"_qs, true};
+    TransportCollabServi transport;
+    PageMuette pageCollab;
+    std::unique_ptr<PageNoteModele> page;
+    std::unique_ptr<EnteteNoteModele> entete;
+    std::unique_ptr<SuiviCollab> suivi;
+    std::unique_ptr<QWidget> fenetre;
+    TeteNote* tete = nullptr;
+};
+
+class EnteteVue : public AvecUneTete {
 protected:
     void SetUp() override {
         BancBail::SetUp();
@@ -109,15 +154,6 @@ protected:
         laisserPasser(100);
         serveur.oublierRequetes();
     }
-    void TearDown() override {
-        fenetre.reset();
-        suivi.reset();
-        entete.reset();
-        page.reset();
-        transport.arreter();
-        bail.lacher();
-        BancBail::TearDown();
-    }
     void pouls(const std::string& reponse) {
         if (!transport.noteSuivie()) {
             // La déclaration bat tout de suite : sa réponse passe avant celle qu'on impose.
@@ -132,35 +168,83 @@ protected:
         Tests::attendreQue([&] { return requetesSur(cheminPouls).size() > n; });
         laisserPasser(150);
     }
-    void rendre(const QString& nom) {
-        for (const Aspect a : {Aspect::clair, Aspect::sombre}) {
-            Theme::imposerAspect(fenetre.get(), a);
-            fenetre->setAutoFillBackground(true);
-            QPalette p = fenetre->palette();
-            p.setColor(QPalette::Window, Theme::couleur(&Palette::fond, fenetre.get()));
-            fenetre->setPalette(p);
-            tete->suivre();
-            laisserPasser(100);
-            const QString dossier = QStringLiteral(QUOREL_RENDUS);
-            QDir().mkpath(dossier);
-            const QString chemin = dossier + u'/' + nom +
-                                   (a == Aspect::sombre ? QStringLiteral("-sombre") : QStringLiteral("-clair")) +
-                                   QStringLiteral(".png");
-            EXPECT_TRUE(fenetre->grab().save(chemin)) << chemin.toStdString();
-        }
+};
+
+// Une note rangée de la bibliothèque de démonstration, son en-tête et le bouton
+// de son dossier posés avant que la note soit lue, comme la page les pose.
+class DossierDeLaNote : public AvecUneTete {
+protected:
+    static inline const QString noteDuPort = u"n_demo_075"_qs;  // « Brasserie du Port … semaine 44 »
+    void SetUp() override {
+        BancBail::SetUp();
+        serveur.deposer("/notes", "{}");
+        serveur.remplirBibliotheque("zoe@example.org");
+        NoteDetail n;
+        n.id = noteDuPort;
+        page = std::make_unique<PageNoteModele>(n, false, &bail, &transport, api1.get());
+        entete = std::make_unique<EnteteNoteModele>(page.get(), &bail, &transport, api1.get());
+        suivi = std::make_unique<SuiviCollab>(entete.get(), api1.get());
+        fenetre = std::make_unique<QWidget>();
+        auto* colonne = new QVBoxLayout(fenetre.get());
+        colonne->setContentsMargins(16, 12, 16, 16);
+        auto* barre = new QHBoxLayout;
+        barre->addStretch();
+        pastille = creerPastilleDossier(entete.get(), fenetre.get());
+        barre->addWidget(pastille);
+        colonne->addLayout(barre);
+        tete = new TeteNote(entete.get(), suivi.get(), fenetre.get());
+        colonne->addWidget(tete);
+        colonne->addStretch();
+        fenetre->resize(760, 260);
+        fenetre->show();
+        // Le bail de l'éditeur tenu, comme dans la page ouverte : ranger la note n'en dépend pas.
+        Tests::attendre(bail.tenir(noteDuPort, api1.get()));
+        ASSERT_TRUE(bail.peutEcrire());
+        Tests::attendre(page->ouvrir());
+        Tests::attendre(page->relire());
+        const auto arbre = Tests::attendre(api1->get<VueNotes>(&proprietaire, u"/api/assistant/notes/arbre"_qs));
+        entete->dossiers = Rangement::ciblesDeRangement(arbre);
+        tete->suivre();
+        laisserPasser(100);
+    }
+    // Le libellé de la capsule, le nom de son bouton et celui de la pastille disent ce dossier.
+    ::testing::AssertionResult nomme(const QString& dossier) const {
+        const QString long_ = u"Dossier : "_qs + dossier + u". Ranger la note ailleurs"_qs;
+        if (pastille->libelle() != dossier || pastille->menu()->accessibleName() != dossier ||
+            pastille->accessibleName() != long_)
+            return ::testing::AssertionFailure()
+                   << "la pastille dit « " << pastille->libelle().toStdString() << " » / « "
+                   << pastille->menu()->accessibleName().toStdString() << " » / « "
+                   << pastille->accessibleName().toStdString() << " », attendu « " << dossier.toStdString() << " »";
+        if (pastille->width() != PastilleDeBarre::taille(true, dossier).width())
+            return ::testing::AssertionFailure() << "largeur " << pastille->width();
+        return ::testing::AssertionSuccess();
     }
 
-    BailNote bail{std::nullopt, u"colonne"_qs, true};
-    TransportCollabServi transport;
-    PageMuette pageCollab;
-    std::unique_ptr<PageNoteModele> page;
-    std::unique_ptr<EnteteNoteModele> entete;
-    std::unique_ptr<SuiviCollab> suivi;
-    std::unique_ptr<QWidget> fenetre;
-    TeteNote* tete = nullptr;
+    PastilleDeBarre* pastille = nullptr;
 };
 
 }  // namespace
+
+// La note lue nomme son dossier (son menu coche le même) ; rangée ailleurs, puis
+// sortie de tout dossier, le bouton suit. Rendus clair et sombre de l'en-tête.
+TEST_F(DossierDeLaNote, leBoutonNommeLeDossierDeLaNoteEtSuitSesRangements) {
+    EXPECT_EQ(page->detail().folderId, u"f_demo_port"_qs);
+    EXPECT_EQ(page->detail().folderPath, u"Clients/Brasserie du Port"_qs);
+    EXPECT_TRUE(nomme(u"Clients/Brasserie du Port"_qs));
+    QStringList coches;
+    for (const ElementMenu& e : entete->elementsDuDossier())
+        if (e.coche)
+            coches << e.titre;
+    EXPECT_EQ(coches, QStringList{u"Clients/Brasserie du Port"_qs});
+    rendre(u"entete-note-dossier"_qs);
+
+    Tests::attendre(entete->ranger(u"f_demo_lumiere"_qs));
+    EXPECT_EQ(magasin("/notes/n_demo_075/folderId"), "f_demo_lumiere");
+    EXPECT_TRUE(nomme(u"Clients/Atelier Lumière"_qs));
+    Tests::attendre(entete->ranger(std::nullopt));
+    EXPECT_TRUE(nomme(u"Sans dossier"_qs));
+}
 
 TEST_F(EnteteVue, leTitreAuClavier) {
     ChampTitre* champ = tete->entete()->champ();
@@ -423,6 +507,10 @@ TEST_F(EnteteVue, laLigneDeLaDateSansMorceauVide) {
         bool enCours;
         QString attendu;
     };
+    // L'heure se lit dans le fuseau de l'appareil : ici, Paris.
+    Plateforme::FuseauFixe paris{"Europe/Paris"};
+    Plateforme::Fuseau::installer(&paris);
+    const auto remettre = qScopeGuard([] { Plateforme::Fuseau::installer(nullptr); });
     const QString debut = u"2026-12-19T09:30:00Z"_qs;
     const QList<Cas> cas{
         {"sans réunion, en cours", std::nullopt, true, u"Samedi 19 décembre · en cours"_qs},

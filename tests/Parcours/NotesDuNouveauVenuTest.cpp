@@ -1,7 +1,8 @@
 // Le vrai programme contre la bibliothèque de la démonstration, comme un
 // nouveau venu : une note ouverte dans la colonne offre dans la barre de la
 // fenêtre le partage, les commentaires, « Plus d'actions », la fenêtre et la
-// fermeture ; la carte du sommaire ne couvre aucun « Plus d'actions » ;
+// fermeture ; la carte du sommaire ne couvre aucun « Plus d'actions » ; le
+// bouton du dossier nomme celui de la note, et le suit quand on la range ;
 // après la déconnexion, la fenêtre reprend le titre de l'écran de connexion.
 
 #include "Plateforme/StockageCookies.h"
@@ -56,6 +57,7 @@ protected:
     }
 
     static inline const std::string premiere = "Brasserie du Port : suivi hebdomadaire · semaine 44";
+    static inline const std::string idDeLaPremiere = "n_demo_075";
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
     ServeurLocal serveur;
@@ -98,6 +100,42 @@ TEST_F(NotesDuNouveauVenu, laCarteDuSommaireNeCouvreAucunPlusDActions) {
     }
     EXPECT_GE(boutons, 1) << Accessibilite::decrire(q.pid());
     capturer(u"notes-carte-du-sommaire.png"_qs);
+}
+
+// La note d'un dossier nomme son dossier dans la barre dès qu'elle est montrée
+// (son menu coche le même) ; rangée ailleurs par ce menu, le bouton suit.
+TEST_F(NotesDuNouveauVenu, leBoutonDuDossierNommeLeDossierDeLaNote) {
+    Quorel q(base(), dossier);
+    ouvrirUneNote(q);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string port = "Clients/Brasserie du Port";
+    EXPECT_TRUE(q.montre("Dossier : " + port + ". Ranger la note ailleurs", 15000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(port, 5000)) << Accessibilite::decrire(q.pid());
+    const auto bouton = Accessibilite::trouver(q.pid(), port, "push button");
+    ASSERT_TRUE(bouton) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), "Sans dossier")) << Accessibilite::decrire(q.pid());
+    capturer(u"notes-dossier-de-la-note.png"_qs);
+
+    // Le menu, ouvert d'un clic sur le bouton, range la note dans l'Atelier Lumière.
+    cliquer(bouton->x + bouton->largeur / 2, bouton->y + bouton->hauteur / 2);
+    const std::string lumiere = "Clients/Atelier Lumière";
+    ASSERT_TRUE(q.montre(lumiere, 10000)) << Accessibilite::decrire(q.pid());
+    capturer(u"notes-dossier-de-la-note-menu.png"_qs);
+    // L'entrée du menu, sous le bouton (la liste montre aussi ce chemin, plus à gauche).
+    std::optional<Accessibilite::Element> entree;
+    for (const auto& e : Accessibilite::elements(q.pid()))
+        if (e.nom == lumiere && e.y > bouton->y + bouton->hauteur && e.x + e.largeur > bouton->x)
+            entree = e;
+    ASSERT_TRUE(entree) << Accessibilite::decrire(q.pid());
+    cliquer(entree->x + entree->largeur / 2, entree->y + entree->hauteur / 2);
+    EXPECT_TRUE(attendre([&] {
+        return serveur.lire("/notes/" + idDeLaPremiere + "/folderId") == "\"f_demo_lumiere\"";
+    })) << serveur.lire("/notes/" + idDeLaPremiere);
+    EXPECT_TRUE(q.montre("Dossier : " + lumiere + ". Ranger la note ailleurs", 15000))
+        << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(Accessibilite::trouver(q.pid(), lumiere, "push button")) << Accessibilite::decrire(q.pid());
+    EXPECT_FALSE(Accessibilite::trouver(q.pid(), port, "push button")) << Accessibilite::decrire(q.pid());
+    capturer(u"notes-dossier-de-la-note-rangee.png"_qs);
 }
 
 TEST_F(NotesDuNouveauVenu, apresLaDeconnexionLaFenetreReprendLeTitreDeLaConnexion) {

@@ -4,7 +4,8 @@
 // la page ; le transfert nomme l'espace et dit ce qui manque jusqu'au collègue ;
 // les noms des personnes qui parlent n'apparaissent qu'avec la bêta ; le nom
 // enregistré dans « Mon profil » se voit aussitôt dans la barre et à l'accueil ;
-// la version se lit entière. Les captures vont dans
+// la version se lit entière ; les consignes tapées et pas enregistrées
+// reviennent au lancement suivant. Les captures vont dans
 // build/rendus/reglages-nouveau-venu-*.png.
 
 #include "Plateforme/StockageCookies.h"
@@ -168,6 +169,65 @@ TEST_F(ReglagesDansLeProgramme, leTransfertDitCeQuiManqueJusquAuCollegue) {
     ASSERT_TRUE(q->montre("Ce qui passe à Ana Martin", 20000)) << Accessibilite::decrire(pid());
     EXPECT_FALSE(q->montre("Ce qui empêche le transfert", 0));
     capturer(u"reglages-nouveau-venu-transfert-ana.png"_qs);
+}
+
+// Les consignes tapées dans « Mes préférences » sans « Enregistrer », le programme
+// arrêté (SIGTERM) puis relancé : le texte est dans le champ, « Enregistrer » se
+// montre, et un mot dit qu'elles sont reprises.
+TEST_F(ReglagesDansLeProgramme, lesConsignesTapeesSansEnregistrerReviennentAuLancementSuivant) {
+    const std::string champ = "Ce que vous attendez d'une réponse";
+    // Le bouton des consignes : la section de synthèse a le sien, éteint tant qu'on n'y tape rien.
+    const auto enregistrerActif = [&] {
+        return attendre(
+            [&] {
+                for (const Element& e : Accessibilite::elements(pid()))
+                    if (e.nom == "Enregistrer" && e.role == "push button" && e.actif)
+                        return true;
+                return false;
+            },
+            5000);
+    };
+    const QString texte = u"Réponds en trois phrases, puis propose une action."_qs;
+    ASSERT_TRUE(ouvrirLesReglagesPuis("Mes préférences"));
+    ASSERT_TRUE(q->montre(champ, 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(R::cliquerLeChamp(pid(), champ)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->focalise(champ, 5000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->saisir(champ, texte)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(enregistrerActif()) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-consignes-tapees.png"_qs);
+
+    // Arrêté sans rien enregistrer, puis relancé sur les mêmes dossiers.
+    ASSERT_TRUE(Tests::signaler(q->processus(), SIGTERM));
+    ASSERT_TRUE(q->processus().waitForFinished(15000)) << q->journal().toStdString();
+    q.reset();
+    q = std::make_unique<Quorel>(doublure->base(), dossier);
+    ASSERT_FALSE(q->fenetre().isEmpty()) << q->journal().toStdString();
+    ASSERT_TRUE(attendre(
+        [&] {
+            return Accessibilite::trouver(pid(), "Nouvelle conversation") ||
+                   Accessibilite::trouver(pid(), "Adresse e-mail");
+        },
+        Quorel::kLancementMaxMs))
+        << q->journal().toStdString();
+    if (!Accessibilite::trouver(pid(), "Nouvelle conversation")) {
+        q->seConnecter();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+    ASSERT_TRUE(ouvrirLesReglagesPuis("Mes préférences"));
+    EXPECT_TRUE(q->montre("Vos consignes tapées et pas encore enregistrées sont reprises.", 20000))
+        << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre(champ, 20000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::focaliser(pid(), champ)) << Accessibilite::decrire(pid());
+    EXPECT_TRUE(attendre(
+        [&] {
+            const auto lu = Accessibilite::texteDuFocus(pid());
+            return lu && QString::fromStdString(lu->texte) == texte;
+        },
+        10000))
+        << Accessibilite::decrire(pid());
+    EXPECT_TRUE(enregistrerActif()) << Accessibilite::decrire(pid());
+    capturer(u"reglages-nouveau-venu-consignes-reprises.png"_qs);
 }
 
 // « Nommer les personnes qui parlent » n'est offert qu'une fois la bêta qui le
