@@ -112,7 +112,7 @@ void FilDeDiscussion::signalerErreur(QString texte) {
 void FilDeDiscussion::fermerResultat(const QString& actionId) {
     resultatsFermes_.insert(actionId);
     if (conversationId_)
-        DecisionsDuFil::fermer(*conversationId_, actionId);
+        DecisionsDuFil::fermer(DecisionsDuFil::compteDe(session_), *conversationId_, actionId);
     emit resultatsFermesChange();
 }
 
@@ -795,7 +795,8 @@ void FilDeDiscussion::reprendreLesDecisions(const QString& conversationId, const
     QSet<QString> servies;
     for (const auto& a : servi.actions)
         servies.insert(a.id);
-    const DecisionsDuFil::Memoire m = DecisionsDuFil::garderSeulement(conversationId, servies);
+    const DecisionsDuFil::Memoire m =
+        DecisionsDuFil::garderSeulement(DecisionsDuFil::compteDe(session_), conversationId, servies);
     bool tranchees = false;
     for (auto it = m.tranchees.begin(); it != m.tranchees.end(); ++it)
         if (!decideesIci_.contains(it.key())) {
@@ -827,7 +828,7 @@ QCoro::Task<bool> FilDeDiscussion::trancher(ActionEnAttente action, bool approuv
     }
     decideesIci_.insert(action.id, dernierMessageId());
     if (conversationId_)
-        DecisionsDuFil::trancher(*conversationId_, action.id, dernierMessageId());
+        DecisionsDuFil::trancher(DecisionsDuFil::compteDe(session), *conversationId_, action.id, dernierMessageId());
     emit decideesIciChange();
     // La décision appartient à la session : elle part même si l'écran s'en va.
     auto reponse =

@@ -186,6 +186,8 @@ public:
     const QHash<QString, int>& affichages() const { return affichages_; }
     bool mentionIA() const { return mentionIA_; }
     const OptionProfil& profil() const { return profil_; }
+    // L'adresse du compte de la session : celle du profil, sinon celle de la connexion.
+    OptionTexte adresseDuCompte() const;
     // L'adresse que l'écran de connexion reprend : celle du compte dont la
     // session s'est perdue, quand elle est connue ; une déconnexion voulue et
     // l'abandon du code l'oublient.
@@ -378,8 +380,6 @@ private:
     QCoro::Task<> seDeconnecter(OptionTexte adresseAReprendre, bool prevenirLeService = true);
     // Le début de la fin : le sondage arrêté, `sansSession`, puis `sessionFinie`.
     void finirLaSession();
-    // L'adresse du compte de la session : celle du profil, sinon celle de la connexion.
-    OptionTexte adresseDuCompte() const;
     QCoro::Task<bool> rienARendre(const Issue<>& issue);
     QCoro::Task<> perdreLOrganisation(OptionTexte phrase);
     QCoro::Task<> entrerDansLEspace();
