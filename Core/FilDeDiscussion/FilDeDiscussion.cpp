@@ -318,6 +318,7 @@ QCoro::Task<> FilDeDiscussion::ouvrirLeFil(Session* session) {
     session_ = session;
     demarre_ = true;
     visible_ = true;
+    suivreLaListe();
     if (session)
         poserLesReglages(*session);
     if (conversationId_ && session)
@@ -340,12 +341,36 @@ QCoro::Task<> FilDeDiscussion::relireEtSonder(bool regarderApres) {
     demarrerSondageSiBesoin();
 }
 
+void FilDeDiscussion::suivreLaListe() {
+    if (session_)
+        connect(session_.data(), &Session::conversationsChangees, this, &FilDeDiscussion::suivreLeTitreDeLaListe,
+                Qt::UniqueConnection);
+}
+
+void FilDeDiscussion::suivreLeTitreDeLaListe() {
+    if (!session_ || !conversationId_ || !detail_ || detail_->id != *conversationId_)
+        return;
+    for (const ConversationSummary& c : session_->conversations()) {
+        if (c.id != *conversationId_)
+            continue;
+        const TitreDeLaListe vu{c.id, c.title};
+        if (vu == titreDeLaListe_)
+            return;
+        titreDeLaListe_ = vu;
+        // Renommée ailleurs (le menu de sa rangée, un autre appareil) : la conversation se relit.
+        if (c.title && !c.title->isEmpty() && c.title != detail_->title)
+            lancerEnFond(recharger(false));
+        return;
+    }
+}
+
 bool FilDeDiscussion::demarrerDansLePanneau(Session* session) {
     if (demarre_)
         return true;
     session_ = session;
     demarre_ = true;
     visible_ = true;
+    suivreLaListe();
     if (session)
         poserLesReglages(*session);
     return false;
