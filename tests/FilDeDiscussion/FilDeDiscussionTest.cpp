@@ -411,6 +411,34 @@ TEST_F(FilDeDiscussionTest, leTourPorteNiveauEtServicesQuandLeDemarrageLesOffre)
     EXPECT_EQ(dernierTour().value("niveau", J()), 4) << dernierTour().dump();
 }
 
+// Le modèle choisi dans le fil part avec la question, et la conversation le
+// garde : rouverte dans un autre fil, elle repart sur ce modèle.
+TEST_F(FilDeDiscussionTest, leModeleChoisiPartEtResteAvecLaConversation) {
+    connecter();
+    deposer("c1", 2, {{"model", "m1"}});
+    {
+        FilDeDiscussion fil(u"c1"_qs);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(fil.modele(), u"m1"_qs);
+        ReglagesDeSaisie r = fil.reglages();
+        r.modele = u"m2"_qs;
+        fil.definirReglages(r);
+        ASSERT_TRUE(fil.envoyer(u"Et avec des images ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+        ASSERT_TRUE(fini(fil));
+        EXPECT_EQ(dernierTour().value("model", std::string()), "m2");
+        EXPECT_EQ(fil.modele(), u"m2"_qs);
+    }
+    FilDeDiscussion rouvert(u"c1"_qs);
+    attendre(rouvert.ouvrirLeFil(session.get()));
+    EXPECT_EQ(rouvert.modele(), u"m2"_qs);
+    ASSERT_TRUE(rouvert.envoyer(u"Et ensuite ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+    ASSERT_TRUE(fini(rouvert));
+    EXPECT_EQ(dernierTour().value("model", std::string()), "m2");
+    attendre(session->rafraichirConversations());
+    ASSERT_FALSE(session->conversations().isEmpty());
+    EXPECT_EQ(session->conversations().first().model, u"m2"_qs);
+}
+
 TEST_F(FilDeDiscussionTest, laFileFaceAUnRechargementPartiAvant) {
     struct Cas {
         const char* nom;
