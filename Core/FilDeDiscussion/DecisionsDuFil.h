@@ -3,12 +3,16 @@
 // gardé sur le disque (réglages locaux) d'un lancement à l'autre : une action
 // tranchée ici garde sa carte et son issue tant qu'aucun message ne suit, un
 // résultat de tâche fermé ne revient pas, quel que soit l'écran qui rouvre la
-// conversation. Au plus `conversationsGardees` conversations, les dernières
-// touchées ; oublié à la déconnexion. Un contenu illisible se lit vide.
+// conversation. Chaque mémoire est au compte qui l'a écrite (l'empreinte de
+// son adresse) : elle attend son retour après une déconnexion, et un autre
+// compte ne la lit pas. Au plus `conversationsGardees` conversations, les
+// dernières touchées. Un contenu illisible se lit vide.
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+
+class Session;
 
 namespace DecisionsDuFil {
 
@@ -23,13 +27,20 @@ struct Memoire {
     bool operator==(const Memoire&) const = default;
 };
 
-Memoire de(const QString& conversationId);
-void trancher(const QString& conversationId, const QString& actionId, const QString& dernierMessageId);
-void fermer(const QString& conversationId, const QString& actionId);
+// Le compte d'une mémoire : l'empreinte de l'adresse du compte de la session,
+// sans égard à la casse ; vide tant qu'elle n'est pas connue (rien ne se lit
+// ni ne s'écrit alors).
+QString compteDe(const Session* session);
+
+Memoire de(const QString& compte, const QString& conversationId);
+void trancher(const QString& compte, const QString& conversationId, const QString& actionId,
+              const QString& dernierMessageId);
+void fermer(const QString& compte, const QString& conversationId, const QString& actionId);
 // N'en garde, pour cette conversation, que les actions que le service sert
 // encore ; rend ce qui reste.
-Memoire garderSeulement(const QString& conversationId, const QSet<QString>& servies);
-// Se joint à ce que la session oublie à la déconnexion.
+Memoire garderSeulement(const QString& compte, const QString& conversationId, const QSet<QString>& servies);
+// Se joint à ce que la session oublie à la déconnexion : les mémoires écrites
+// sans compte (avant qu'elles n'en portent un) ne sont qu'au compte qui part.
 void oublierAvecLaSession();
 
 }  // namespace DecisionsDuFil

@@ -112,7 +112,7 @@ void FilDeDiscussion::signalerErreur(QString texte) {
 void FilDeDiscussion::fermerResultat(const QString& actionId) {
     resultatsFermes_.insert(actionId);
     if (conversationId_)
-        DecisionsDuFil::fermer(*conversationId_, actionId);
+        DecisionsDuFil::fermer(DecisionsDuFil::compteDe(session_), *conversationId_, actionId);
     emit resultatsFermesChange();
 }
 
@@ -318,6 +318,7 @@ QCoro::Task<> FilDeDiscussion::ouvrirLeFil(Session* session) {
     session_ = session;
     demarre_ = true;
     visible_ = true;
+    suivreLaListe();
     if (session)
         poserLesReglages(*session);
     if (conversationId_ && session)
@@ -340,12 +341,36 @@ QCoro::Task<> FilDeDiscussion::relireEtSonder(bool regarderApres) {
     demarrerSondageSiBesoin();
 }
 
+void FilDeDiscussion::suivreLaListe() {
+    if (session_)
+        connect(session_.data(), &Session::conversationsChangees, this, &FilDeDiscussion::suivreLeTitreDeLaListe,
+                Qt::UniqueConnection);
+}
+
+void FilDeDiscussion::suivreLeTitreDeLaListe() {
+    if (!session_ || !conversationId_ || !detail_ || detail_->id != *conversationId_)
+        return;
+    for (const ConversationSummary& c : session_->conversations()) {
+        if (c.id != *conversationId_)
+            continue;
+        const TitreDeLaListe vu{c.id, c.title};
+        if (vu == titreDeLaListe_)
+            return;
+        titreDeLaListe_ = vu;
+        // Renommée ailleurs (le menu de sa rangée, un autre appareil) : la conversation se relit.
+        if (c.title && !c.title->isEmpty() && c.title != detail_->title)
+            lancerEnFond(recharger(false));
+        return;
+    }
+}
+
 bool FilDeDiscussion::demarrerDansLePanneau(Session* session) {
     if (demarre_)
         return true;
     session_ = session;
     demarre_ = true;
     visible_ = true;
+    suivreLaListe();
     if (session)
         poserLesReglages(*session);
     return false;
@@ -795,7 +820,8 @@ void FilDeDiscussion::reprendreLesDecisions(const QString& conversationId, const
     QSet<QString> servies;
     for (const auto& a : servi.actions)
         servies.insert(a.id);
-    const DecisionsDuFil::Memoire m = DecisionsDuFil::garderSeulement(conversationId, servies);
+    const DecisionsDuFil::Memoire m =
+        DecisionsDuFil::garderSeulement(DecisionsDuFil::compteDe(session_), conversationId, servies);
     bool tranchees = false;
     for (auto it = m.tranchees.begin(); it != m.tranchees.end(); ++it)
         if (!decideesIci_.contains(it.key())) {
@@ -827,7 +853,7 @@ QCoro::Task<bool> FilDeDiscussion::trancher(ActionEnAttente action, bool approuv
     }
     decideesIci_.insert(action.id, dernierMessageId());
     if (conversationId_)
-        DecisionsDuFil::trancher(*conversationId_, action.id, dernierMessageId());
+        DecisionsDuFil::trancher(DecisionsDuFil::compteDe(session), *conversationId_, action.id, dernierMessageId());
     emit decideesIciChange();
     // La décision appartient à la session : elle part même si l'écran s'en va.
     auto reponse =

@@ -234,6 +234,10 @@ private:
     template <typename T>
     void publier(T& membre, T valeur, void (FilDeDiscussion::*signal)());
     void poserLesReglages(Session& session);
+    // Le titre de la conversation chargée suit celui de la liste de la session
+    // quand il y change : un renommage fait ailleurs relit la conversation.
+    void suivreLaListe();
+    void suivreLeTitreDeLaListe();
     void apresChangementDeReglages();
     void regarder(const QString& id);
     void poserLAttente(const QList<MessageEnAttente>& liste, const QString& conversationId);
@@ -283,5 +287,8 @@ private:
     bool visible_ = false;
     OptionTexte regardee_;
     QHash<QString, RecetteEnAttente> recettesConnues_;
+    // La conversation et son titre tels que la liste les a donnés la dernière fois.
+    using TitreDeLaListe = std::pair<QString, OptionTexte>;
+    std::optional<TitreDeLaListe> titreDeLaListe_;
     MemoireDesCartes* const cartes_ = new MemoireDesCartes(this);
 };

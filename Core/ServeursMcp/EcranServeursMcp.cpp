@@ -28,6 +28,10 @@ EcranServeursMcp::~EcranServeursMcp() {
 }
 
 QString EcranServeursMcp::titre() const {
+    // Le nom servi du seul serveur montré : renommé, il change le titre.
+    if (const VueMesServeurs* vue = seul_ ? modele_->etat().valeur() : nullptr)
+        if (const auto s = vue->serveur(*seul_); s && !s->nom.isEmpty())
+            return s->nom;
     return titre_.value_or(QStringLiteral("Connecteurs inactifs"));
 }
 

@@ -39,6 +39,7 @@ public:
     Session& session() const { return session_; }
     ModeleServeursMcp& modele() const { return *modele_; }
     const std::optional<QString>& seul() const { return seul_; }
+    // Le nom servi du seul serveur montré, sinon le titre donné, sinon « Connecteurs inactifs ».
     QString titre() const;
     static QString aide();
 

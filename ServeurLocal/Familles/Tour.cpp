@@ -174,6 +174,9 @@ void tour(Appel& a) {
         c = conversations::trouver(a, corps["conversationId"].get<std::string>());
         if (c == nullptr)
             return a.refuser(404, "Conversation introuvable.");
+        // La conversation sert le modèle de son dernier tour.
+        if (corps.contains("model") && corps["model"].is_string())
+            (*c)["model"] = corps["model"];
     } else {
         Json modele = Json::object();
         if (!question.empty())

@@ -90,6 +90,11 @@ void EcranPousse::ajouter(QWidget* w) {
     colonne_->addWidget(w);
 }
 
+void EcranPousse::definirTitre(const QString& titre) {
+    entete_->definirTitre(titre);
+    setAccessibleName(titre);
+}
+
 // ---- EcranDEntree ----
 
 EcranDEntree::EcranDEntree(std::optional<QString> titre, std::optional<QString> intro, QWidget* contenu,

@@ -24,6 +24,8 @@ public:
                 QWidget* contenu = nullptr, QWidget* parent = nullptr);
     // La colonne du contenu (14 points entre les éléments).
     void ajouter(QWidget* w);
+    // Le titre de l'en-tête, et le nom de l'écran.
+    void definirTitre(const QString& titre);
     QVBoxLayout* colonne() const { return colonne_; }
     EnteteEcran* entete() const { return entete_; }
     QScrollArea* defilement() const { return defilement_; }

@@ -215,6 +215,15 @@ QString EnteteEcran::titreDeNavigation() const {
     return Entetes::titreDeNavigation(fil_, titre_);
 }
 
+void EnteteEcran::definirTitre(QString titre) {
+    if (titre == titre_)
+        return;
+    titre_ = std::move(titre);
+    adopter();
+    if (forme_ == Forme::barre && isVisible())
+        window()->setWindowTitle(titre_);
+}
+
 void EnteteEcran::reprendreActions() {
     if (!actions_)
         return;

@@ -104,6 +104,8 @@ public:
     bool croixFermeLaFeuille() const { return croixFermeLaFeuille_; }
     ElementsDeBarre elementsDeBarre() const;
     QString titreDeNavigation() const;
+    // Un nouveau titre (l'objet de l'écran renommé) : la barre, la feuille et la fenêtre le prennent aussitôt.
+    void definirTitre(QString titre);
     QWidget* actions() const { return actions_; }
     // La colonne prêtée à la barre suit ce bord (absent : non mesuré).
     void definirBordDeColonne(std::optional<double> bord);

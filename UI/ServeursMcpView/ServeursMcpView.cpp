@@ -62,8 +62,10 @@ ServeursMcpView::ServeursMcpView(Session& session, std::optional<QString> seul, 
     cadre_ = new EcranPousse(ecran_->titre(), EcranServeursMcp::aide(), recharger, charge_, this);
     layout()->addWidget(cadre_);
     charge_->definirEtat(ecran_->modele().etat());
-    connect(&ecran_->modele(), &ModeleServeursMcp::etatChange, this,
-            [this] { charge_->definirEtat(ecran_->modele().etat()); });
+    connect(&ecran_->modele(), &ModeleServeursMcp::etatChange, this, [this] {
+        charge_->definirEtat(ecran_->modele().etat());
+        cadre_->definirTitre(ecran_->titre());
+    });
     connect(&ecran_->modele(), &ModeleServeursMcp::occupeChange, this, &ServeursMcpView::suivreOccupe);
     connect(ecran_, &EcranServeursMcp::revenir, this, [this] { Navigation::fermer(this); });
     confirmation_ = confirmationQuorel<RetraitDemande>(

@@ -82,6 +82,38 @@ TEST_F(EnteteDeDiscussion, leTitreSuitLeFilPuisLaListePuisDiscussion) {
     laisserTourner(50);
 }
 
+// Renommée ailleurs (le menu de sa rangée : le renommage, puis la liste
+// relue), la conversation ouverte prend le nouveau titre ; une liste relue
+// sans nouveau titre ne relit pas la conversation.
+TEST_F(EnteteDeDiscussion, unRenommageFaitAilleursChangeLeTitreAussitot) {
+    connecter();
+    deposerConversationDe("c1", {{"title", "Budget 2027"}});
+    attendre(session->rafraichirConversations());
+    EcranDeDiscussion ecran(*session, u"c1"_qs, std::nullopt, std::nullopt, {});
+    ouvrir(ecran);
+    ASSERT_EQ(ecran.titre(), u"Budget 2027"_qs);
+    const auto lectures = [&] {
+        int n = 0;
+        for (const auto& r : serveur.requetes())
+            n += r.methode == "GET" && r.chemin == "/api/assistant/conversations/c1";
+        return n;
+    };
+    const int avant = lectures();
+    attendre(session->rafraichirConversations());
+    laisserTourner(100);
+    EXPECT_EQ(lectures(), avant) << "la liste n'a rien changé au titre";
+
+    int changements = 0;
+    QObject::connect(&ecran, &EcranDeDiscussion::enteteChange, [&] { ++changements; });
+    attendre(session->api().rename(&proprietaire, u"c1"_qs, u"Budget révisé"_qs));
+    attendre(session->rafraichirConversations());
+    ASSERT_TRUE(Tests::attendreQue([&] { return ecran.fil().detail()->title == u"Budget révisé"_qs; }));
+    EXPECT_EQ(ecran.titre(), u"Budget révisé"_qs);
+    EXPECT_GT(changements, 0);
+    EXPECT_EQ(lectures(), avant + 1);
+    laisserTourner(50);
+}
+
 TEST_F(EnteteDeDiscussion, unFilNeufDansUnProjetMontreLeProjetAvantToutEnvoi) {
     connecter();
     const struct {

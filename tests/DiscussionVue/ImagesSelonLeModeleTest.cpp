@@ -150,3 +150,43 @@ TEST_F(ImagesSelonLeModeleTest, lesImagesDejaJointesSontVuesALApparition) {
     ASSERT_TRUE(Tests::attendreQue([&] { return saisie.pieces().isEmpty(); }));
     EXPECT_EQ(noms(vue.imagesEnSuspens()), QStringList{u"a.png"_qs});
 }
+
+// Le modèle choisi par l'action du message est celui du tour qui part avec
+// l'image, et celui de la conversation rouverte ensuite : dans un fil neuf, et
+// dans une conversation qui avait déjà son modèle.
+TEST_F(ImagesSelonLeModeleTest, leModeleChoisiParLActionPartAvecLeMessage) {
+    demarrerAvec(J::array({modele("m1", "Rapide", false), modele("m2", "Vision", true)}));
+    serveur.deposer("/conversations/c1", J({{"id", "c1"},
+                                            {"proprietaire", idCompte},
+                                            {"title", "Plan"},
+                                            {"model", "m1"},
+                                            {"updatedAt", "2026-01-01T10:00:00Z"},
+                                            {"origin", "assistant"},
+                                            {"messages", J::array()},
+                                            {"enAttente", J::array()}})
+                                             .dump());
+    for (const std::optional<QString> conversation : {std::optional<QString>(), std::optional(u"c1"_qs)}) {
+        SCOPED_TRACE(conversation.value_or(u"fil neuf"_qs).toStdString());
+        Toasts::partage().fermer();
+        FilDeDiscussion fil(conversation);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(fil.modele(), u"m1"_qs);
+        SaisieDuFil saisie;
+        DiscussionVue vue(&fil, &saisie, session.get(), VarianteDuFil::ecran);
+        joindre(saisie, piece("photo.png", "image/png"));
+        ASSERT_TRUE(saisie.pieces().isEmpty());
+        Toasts::partage().agir();
+        ASSERT_EQ(noms(saisie.pieces()), QStringList{u"photo.png"_qs});
+        saisie.definirTexte(u"Que montre ce tableau ?"_qs);
+        const int avant = nombre("/api/assistant/chat");
+        ASSERT_TRUE(vue.envoyer());
+        ASSERT_TRUE(attendreRequetes("/api/assistant/chat", avant + 1));
+        const auto tour = corpsDe(derniere("/api/assistant/chat", "POST"));
+        EXPECT_EQ(tour.value("model", std::string()), "m2") << tour.dump();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !fil.envoi() && fil.conversationId(); }));
+        EXPECT_EQ(fil.modele(), u"m2"_qs);
+        FilDeDiscussion rouvert(fil.conversationId());
+        attendre(rouvert.ouvrirLeFil(session.get()));
+        EXPECT_EQ(rouvert.modele(), u"m2"_qs);
+    }
+}

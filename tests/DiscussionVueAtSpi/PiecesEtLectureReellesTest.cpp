@@ -1,16 +1,20 @@
 // Le vrai programme contre la doublure, de dehors : un document puis une image
 // joints sous un modèle qui ne lit pas les images (le document reste montré et
 // se retire, le message propose le modèle du compte qui les lit et l'image
-// revient), la recette « Compte rendu » du panneau d'une note qui garde sa
+// revient ; le modèle qu'il propose part avec l'image et reste à la
+// conversation), la recette « Compte rendu » du panneau d'une note qui garde sa
 // carte dans le fil, la réponse venue dans la discussion ouverte qui la laisse
 // lue ; les captures en clair et en sombre.
 
 #include "Plateforme/StockageCookies.h"
+#include "ServeurLocal/ServeurLocal.h"
 #include "tests/commun/PortailDeTest.h"
 #include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QImage>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,14 @@ bool choisirDansLaBoite(long processus, const std::string& titre, const QString&
         10000);
 }
 
+// Une petite image PNG dans ce dossier, sous le nom « tableau.png » ; vide si elle ne s'écrit pas.
+QString tableau(const QTemporaryDir& dossier) {
+    const QString chemin = dossier.filePath(u"tableau.png"_qs);
+    QImage i(32, 32, QImage::Format_RGB32);
+    i.fill(Qt::darkCyan);
+    return i.save(chemin) ? chemin : QString();
+}
+
 // Une rangée du « + » choisie au clavier : le panneau ouvert, puis la rangée pressée.
 bool choisirAuPlus(long processus, const std::string& rangee) {
     if (!cliquerAuMilieu(processus, boutonDuPlus))
@@ -98,12 +110,8 @@ TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Points à aborder lundi.\n");
     }
-    const QString image = fichiers.filePath(u"tableau.png"_qs);
-    {
-        QImage i(32, 32, QImage::Format_RGB32);
-        i.fill(Qt::darkCyan);
-        ASSERT_TRUE(i.save(image));
-    }
+    const QString image = tableau(fichiers);
+    ASSERT_FALSE(image.isEmpty());
     Doublure doublure;
     ASSERT_FALSE(doublure.base().isEmpty());
     Quorel q(doublure.base(), dossier);
@@ -153,6 +161,79 @@ TEST_F(PiecesEtLectureReelles, uneImageRefuseeLaisseLeDocumentMontreEtRetirable)
     cliquer(croix->x + croix->largeur / 2, croix->y + croix->hauteur / 2);
     EXPECT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), retirer); }, 5000))
         << Accessibilite::decrire(q.pid());
+}
+
+// « Passer sur Claire Pro » du message, dans une conversation de la
+// démonstration : le tour qui part avec l'image demande ce modèle au service,
+// et la conversation quittée puis rouverte repart sur lui.
+TEST_F(PiecesEtLectureReelles, leModeleChoisiParLeMessagePartEtResteAvecLaConversation) {
+    const QString image = tableau(fichiers);
+    ASSERT_FALSE(image.isEmpty());
+    ServeurLocal serveur;
+    serveur.ajouterCompte({Doublure::email.toStdString(), Doublure::motDePasse.toStdString(), "Zoé Martin", false});
+    Demonstration d;
+    d.bibliotheque = true;
+    serveur.demontrer(Doublure::email.toStdString(), d);
+    serveur.demarrer("127.0.0.1", 0);
+    Quorel q(QString::fromStdString(serveur.base()), dossier);
+    q.seConnecter();
+    ASSERT_TRUE(q.montre("Nouvelle conversation", 30000)) << q.journal().toStdString();
+    if (q.montre("Plus tard", 5000))
+        Accessibilite::presser(q.pid(), "Plus tard");
+    const std::string conversation = "Préparer la réunion avec l'Atelier Lumière";
+    std::string rangee;
+    ASSERT_TRUE(attendre([&] {
+        for (const auto& e : Accessibilite::elements(q.pid()))
+            if (e.role == "push button" && e.nom.rfind(conversation, 0) == 0)
+                rangee = e.nom;
+        return !rangee.empty();
+    })) << Accessibilite::decrire(q.pid());
+    // La conversation chargée : ses cartes d'action montrées.
+    const std::string carte = "Mettre à jour « Réunion Atelier Lumière »";
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(carte, 20000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirAuPlus(q.pid(), "Ajouter une image")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(choisirDansLaBoite(q.pid(), "Choisir une photo", image)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Passer sur Claire Pro", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerAuMilieu(q.pid(), "Passer sur Claire Pro")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre("Retirer photo.png", 5000)) << Accessibilite::decrire(q.pid());
+    capturer(u"pieces-image-claire-pro-choisi.png"_qs);
+
+    ASSERT_TRUE(cliquerAuMilieu(q.pid(), champDuFil));
+    ASSERT_TRUE(attendre(
+        [&] {
+            const auto e = Accessibilite::trouver(q.pid(), champDuFil);
+            return e && e->focalise;
+        },
+        5000))
+        << Accessibilite::decrire(q.pid());
+    taper(u"Que montre ce tableau ?"_qs);
+    touche(u"Return"_qs);
+    // Le tour de ce rang (1 pour le premier) reçu par la doublure.
+    const auto tour = [&](int rang) -> std::optional<nlohmann::json> {
+        int n = 0;
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "POST" && r.chemin == "/api/assistant/chat" && ++n == rang)
+                return nlohmann::json::parse(r.corps, nullptr, false);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(attendre([&] { return tour(1).has_value(); }, 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_EQ(tour(1)->value("model", std::string()), "claire-pro") << tour(1)->dump().substr(0, 400);
+    EXPECT_TRUE(attendre([&] { return contient(q.pid(), "Bien reçu"); }, 15000)) << Accessibilite::decrire(q.pid());
+    capturer(u"pieces-image-claire-pro-envoye.png"_qs);
+
+    // La conversation quittée puis rouverte garde le modèle du dernier tour.
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), "Accueil")) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(attendre([&] { return !Accessibilite::trouver(q.pid(), champDuFil); }, 10000));
+    ASSERT_TRUE(Accessibilite::presser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(q.montre(carte, 20000)) << Accessibilite::decrire(q.pid());
+    EXPECT_TRUE(q.montre("Modèle : Claire Pro", 5000)) << Accessibilite::decrire(q.pid());
+    ASSERT_TRUE(cliquerAuMilieu(q.pid(), champDuFil));
+    taper(u"Et ensuite ?"_qs);
+    touche(u"Return"_qs);
+    ASSERT_TRUE(attendre([&] { return tour(2).has_value(); }, 15000)) << Accessibilite::decrire(q.pid());
+    EXPECT_EQ(tour(2)->value("model", std::string()), "claire-pro") << tour(2)->dump().substr(0, 400);
+    capturer(u"pieces-image-claire-pro-rouverte.png"_qs);
 }
 
 // La recette part seule ; la bulle relue du service garde sa carte.

@@ -411,6 +411,34 @@ TEST_F(FilDeDiscussionTest, leTourPorteNiveauEtServicesQuandLeDemarrageLesOffre)
     EXPECT_EQ(dernierTour().value("niveau", J()), 4) << dernierTour().dump();
 }
 
+// Le modèle choisi dans le fil part avec la question, et la conversation le
+// garde : rouverte dans un autre fil, elle repart sur ce modèle.
+TEST_F(FilDeDiscussionTest, leModeleChoisiPartEtResteAvecLaConversation) {
+    connecter();
+    deposer("c1", 2, {{"model", "m1"}});
+    {
+        FilDeDiscussion fil(u"c1"_qs);
+        attendre(fil.ouvrirLeFil(session.get()));
+        ASSERT_EQ(fil.modele(), u"m1"_qs);
+        ReglagesDeSaisie r = fil.reglages();
+        r.modele = u"m2"_qs;
+        fil.definirReglages(r);
+        ASSERT_TRUE(fil.envoyer(u"Et avec des images ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+        ASSERT_TRUE(fini(fil));
+        EXPECT_EQ(dernierTour().value("model", std::string()), "m2");
+        EXPECT_EQ(fil.modele(), u"m2"_qs);
+    }
+    FilDeDiscussion rouvert(u"c1"_qs);
+    attendre(rouvert.ouvrirLeFil(session.get()));
+    EXPECT_EQ(rouvert.modele(), u"m2"_qs);
+    ASSERT_TRUE(rouvert.envoyer(u"Et ensuite ?"_qs, {}, std::nullopt, std::nullopt, std::nullopt, {}, {}));
+    ASSERT_TRUE(fini(rouvert));
+    EXPECT_EQ(dernierTour().value("model", std::string()), "m2");
+    attendre(session->rafraichirConversations());
+    ASSERT_FALSE(session->conversations().isEmpty());
+    EXPECT_EQ(session->conversations().first().model, u"m2"_qs);
+}
+
 TEST_F(FilDeDiscussionTest, laFileFaceAUnRechargementPartiAvant) {
     struct Cas {
         const char* nom;
@@ -754,9 +782,9 @@ TEST_F(FilDeDiscussionTest, lesCartesVisibles) {
 }
 
 // Ce qui est tranché et fermé dans un fil se retrouve dans le fil suivant de
-// la même conversation (un autre écran, ou le programme relancé) : la carte
-// garde son issue jusqu'au message suivant, le résultat fermé ne revient pas ;
-// la déconnexion l'oublie.
+// la même conversation (un autre écran, le programme relancé, le même compte
+// de retour après une déconnexion) : la carte garde son issue jusqu'au message
+// suivant, le résultat fermé ne revient pas.
 TEST_F(FilDeDiscussionTest, ceQuiEstTrancheEtFermeSurvitAuFil) {
     connecter();
     auto action = [](const char* id, const char* statut) {
@@ -812,37 +840,67 @@ TEST_F(FilDeDiscussionTest, ceQuiEstTrancheEtFermeSurvitAuFil) {
         attendre(fil.changerDeDiscussion(u"c1"_qs));
         EXPECT_EQ(vu(fil), (Vu{{u"a1:Refusé"_qs, u"a2:Appliqué"_qs}, {u"a2"_qs}}));
     }
+    // Le même compte, déconnecté puis de retour : pareil.
+    attendre(session->deconnexion());
+    connecter();
+    EXPECT_EQ(vu(*ouvert()), (Vu{{u"a1:Refusé"_qs, u"a2:Appliqué"_qs}, {u"a2"_qs}}));
     // Un message de plus : les cartes tranchées partent, le résultat fermé ne revient pas.
     deposer("c1", 3);
     EXPECT_EQ(vu(*ouvert()), (Vu{{}, {u"a2"_qs}}));
-    // La déconnexion oublie tout.
-    attendre(session->deconnexion());
-    connecter();
-    EXPECT_EQ(vu(*ouvert()), (Vu{{}, {u"a2"_qs, u"a3"_qs}}));
 }
 
 // La mémoire des décisions : 200 conversations gardées, les dernières
-// touchées ; une action que le service ne sert plus s'en va ; un contenu
-// illisible ou de travers se lit vide, sans empêcher d'écrire.
+// touchées ; une action que le service ne sert plus s'en va ; chaque compte
+// lit la sienne ; un contenu illisible ou de travers se lit vide, sans
+// empêcher d'écrire.
 TEST_F(FilDeDiscussionTest, laMemoireDesDecisions) {
     namespace D = DecisionsDuFil;
+    const QString zoe = u"compte-zoe"_qs;
+    const QString yves = u"compte-yves"_qs;
     auto conversation = [](int i) { return u"c"_qs + QString::number(i); };
     for (int i = 0; i < D::conversationsGardees; ++i)
-        D::trancher(conversation(i), u"a"_qs, u"m"_qs);
-    EXPECT_EQ(D::de(conversation(0)).tranchees.value(u"a"_qs), u"m"_qs);
+        D::trancher(zoe, conversation(i), u"a"_qs, u"m"_qs);
+    EXPECT_EQ(D::de(zoe, conversation(0)).tranchees.value(u"a"_qs), u"m"_qs);
     // La première, touchée de nouveau, passe devant : c'est la deuxième qui part.
-    D::fermer(conversation(0), u"r"_qs);
-    D::trancher(conversation(D::conversationsGardees), u"a"_qs, u""_qs);
-    EXPECT_EQ(D::de(conversation(0)), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {u"r"_qs}}));
-    EXPECT_EQ(D::de(conversation(1)), D::Memoire{});
-    EXPECT_EQ(D::de(conversation(2)).tranchees.size(), 1);
-    EXPECT_TRUE(D::de(conversation(D::conversationsGardees)).tranchees.contains(u"a"_qs));
+    D::fermer(zoe, conversation(0), u"r"_qs);
+    D::trancher(zoe, conversation(D::conversationsGardees), u"a"_qs, u""_qs);
+    EXPECT_EQ(D::de(zoe, conversation(0)), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {u"r"_qs}}));
+    EXPECT_EQ(D::de(zoe, conversation(1)), D::Memoire{});
+    EXPECT_EQ(D::de(zoe, conversation(2)).tranchees.size(), 1);
+    EXPECT_TRUE(D::de(zoe, conversation(D::conversationsGardees)).tranchees.contains(u"a"_qs));
 
-    D::trancher(u"c0"_qs, u"b"_qs, u"m"_qs);
-    D::garderSeulement(u"c0"_qs, {u"b"_qs, u"r"_qs});
-    EXPECT_EQ(D::de(u"c0"_qs), (D::Memoire{{{u"b"_qs, u"m"_qs}}, {u"r"_qs}}));
-    D::garderSeulement(u"c0"_qs, {});
-    EXPECT_EQ(D::de(u"c0"_qs), D::Memoire{});
+    D::trancher(zoe, u"c0"_qs, u"b"_qs, u"m"_qs);
+    D::garderSeulement(zoe, u"c0"_qs, {u"b"_qs, u"r"_qs});
+    EXPECT_EQ(D::de(zoe, u"c0"_qs), (D::Memoire{{{u"b"_qs, u"m"_qs}}, {u"r"_qs}}));
+    D::garderSeulement(zoe, u"c0"_qs, {});
+    EXPECT_EQ(D::de(zoe, u"c0"_qs), D::Memoire{});
+
+    // Un autre compte ne lit pas celle de Zoé et garde la sienne à côté ; sans
+    // compte connu, rien ne se lit ni ne s'écrit.
+    Defauts::standard().supprimer(D::cle);
+    D::trancher(zoe, u"c1"_qs, u"a"_qs, u"m"_qs);
+    EXPECT_EQ(D::de(yves, u"c1"_qs), D::Memoire{});
+    D::trancher(yves, u"c1"_qs, u"b"_qs, u""_qs);
+    D::trancher(QString(), u"c1"_qs, u"c"_qs, u""_qs);
+    EXPECT_EQ(D::de(zoe, u"c1"_qs), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {}}));
+    EXPECT_EQ(D::de(yves, u"c1"_qs), (D::Memoire{{{u"b"_qs, u""_qs}}, {}}));
+    EXPECT_EQ(D::de(QString(), u"c1"_qs), D::Memoire{});
+    EXPECT_EQ(D::compteDe(nullptr), QString());
+    connecter();
+    const QString compte = D::compteDe(session.get());
+    EXPECT_FALSE(compte.isEmpty());
+    EXPECT_FALSE(compte.contains(u"zoe"_qs)) << "l'adresse reste hors des réglages";
+
+    // Une mémoire gardée avant les comptes est au compte connecté ; la
+    // déconnexion l'efface, et laisse celles des comptes.
+    Defauts::standard().ecrire(
+        D::cle,
+        uR"([{"conversation":"c2","tranchees":{"a":"m"},"fermes":[]},{"compte":"compte-zoe","conversation":"c1","tranchees":{"a":"m"},"fermes":[]}])"_qs);
+    EXPECT_EQ(D::de(compte, u"c2"_qs), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {}}));
+    D::oublierAvecLaSession();
+    attendre(session->deconnexion());
+    EXPECT_EQ(D::de(compte, u"c2"_qs), D::Memoire{});
+    EXPECT_EQ(D::de(zoe, u"c1"_qs), (D::Memoire{{{u"a"_qs, u"m"_qs}}, {}}));
 
     struct Cas {
         const char* nom;
@@ -859,9 +917,9 @@ TEST_F(FilDeDiscussionTest, laMemoireDesDecisions) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Defauts::standard().ecrire(D::cle, c.garde);
-        EXPECT_EQ(D::de(u"c1"_qs), c.lue);
-        D::fermer(u"c1"_qs, u"y"_qs);
-        EXPECT_TRUE(D::de(u"c1"_qs).fermes.contains(u"y"_qs));
+        EXPECT_EQ(D::de(zoe, u"c1"_qs), c.lue);
+        D::fermer(zoe, u"c1"_qs, u"y"_qs);
+        EXPECT_TRUE(D::de(zoe, u"c1"_qs).fermes.contains(u"y"_qs));
     }
 }
 

@@ -160,3 +160,49 @@ TEST_F(ActionsTrancheesDansLeProgramme, uneActionIgnoreeEtUnResultatFermeRestent
     patienter(800);
     capturer(u"actions-tranchees-sombre.png"_qs);
 }
+
+// Une carte tranchée garde sa décision quand le même compte se déconnecte puis
+// revient : la doublure tient toujours la décision, le programme la montre.
+TEST_F(ActionsTrancheesDansLeProgramme, uneCarteTrancheeResteApresUneDeconnexion) {
+    if (q->montre("Plus tard", 20000))
+        ASSERT_TRUE(Accessibilite::presser(pid(), "Plus tard"));
+    ouvrirLaConversation();
+    if (HasFatalFailure())
+        return;
+    // La note de la démonstration propose trois passages, dont deux retenus.
+    ASSERT_TRUE(q->montre("Appliquer 2 sur 3")) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Appliquer 2 sur 3")) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre("Appliqué")) << Accessibilite::decrire(pid());
+    patienter(1000);
+
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Réglages")) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre("Se déconnecter", 15000)) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(Accessibilite::presser(pid(), "Se déconnecter")) << Accessibilite::decrire(pid());
+    ASSERT_TRUE(q->montre("Adresse e-mail", 30000)) << q->journal().toStdString();
+    q->seConnecter();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(q->montre("Nouvelle conversation", 30000)) << q->journal().toStdString();
+    if (q->montre("Plus tard", 5000))
+        Accessibilite::presser(pid(), "Plus tard");
+    ouvrirLaConversation();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(q->montre("Appliqué", 5000)) << Accessibilite::decrire(pid());
+    EXPECT_FALSE(Accessibilite::trouver(pid(), "Appliquer 2 sur 3")) << Accessibilite::decrire(pid());
+    // Le fil remonté jusqu'à la carte de la note, pour la capture.
+    const auto champ = Accessibilite::trouver(pid(), "Écrire un message · « @ » pour citer ou lancer une recette");
+    ASSERT_TRUE(champ) << Accessibilite::decrire(pid());
+    xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(champ->x + champ->largeur / 2),
+             QString::number(champ->y - 300)});
+    for (int i = 0; i < 40; ++i) {
+        const auto c = Accessibilite::trouver(pid(), "Mettre à jour « Réunion Atelier Lumière »");
+        if (c && c->y > 120)
+            break;
+        xdotool({u"click"_qs, u"4"_qs});
+    }
+    capturer(u"actions-tranchees-reconnexion-clair.png"_qs);
+    portail.definirSchema(1);
+    patienter(800);
+    capturer(u"actions-tranchees-reconnexion-sombre.png"_qs);
+}

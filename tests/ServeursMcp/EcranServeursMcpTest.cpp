@@ -75,6 +75,30 @@ TEST_F(EcranServeursMcpTest, ceQueMontreUneVue) {
     EXPECT_EQ(EcranServeursMcp::descriptionDeRetrait({"s1", QString("Servie.")}), "Servie.");
 }
 
+// Le titre d'un écran d'un seul serveur : son nom servi, qui suit un
+// renommage ; le titre donné tant que la vue ne le sert pas, ou sans nom.
+TEST_F(EcranServeursMcpTest, leTitreSuitLeNomServi) {
+    const struct {
+        const char* nom;
+        std::optional<QString> seul;
+        J serveurs;
+        QString titre;
+    } cas[] = {
+        {"nom servi", QString("s1"), J::array({ServeursServis::serveur("s1", {{"nom", "Agenda 2"}})}), "Agenda 2"},
+        {"nom vide", QString("s1"), J::array({ServeursServis::serveur("s1", {{"nom", ""}})}), "Agenda"},
+        {"plus servi", QString("s9"), J::array({ServeursServis::serveur("s1")}), "Agenda"},
+        {"tous", std::nullopt, J::array({ServeursServis::serveur("s1")}), "Agenda"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        deposerVue(c.serveurs);
+        EcranServeursMcp e(*session, c.seul, QString("Agenda"));
+        EXPECT_EQ(e.titre(), "Agenda");
+        attendre(e.charger());
+        EXPECT_EQ(e.titre(), c.titre);
+    }
+}
+
 // « Actualiser les outils » d'une carte relance un serveur arrêté ou en
 // erreur : il revient actif, sans la phrase de son état ; un serveur à
 // connecter le reste.

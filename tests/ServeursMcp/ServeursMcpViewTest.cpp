@@ -7,8 +7,9 @@
 #include "UI/Cadres/Chrome.h"
 #include "UI/Cadres/EnteteEcran.h"
 #include "UI/Cadres/PileDeNavigation.h"
-#include "UI/Composants/Cartes.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Cartes.h"
+#include "UI/Composants/ChampFeuille.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Composants/Texte.h"
 #include "UI/ServeursMcpView/MarquesMcp.h"
@@ -18,6 +19,7 @@
 #include "tests/UI/Clavier.h"
 #include "tests/UI/Rendus.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
@@ -212,6 +214,47 @@ TEST_F(ServeursMcpViewTest, leRefusDeLOrganisationEtLesServeursInertes) {
         EXPECT_TRUE(vue->findChild<Carte*>("inerte:i2")->findChild<PastilleMcp*>());
         Rendus::ecrire(fenetre.get(), "serveurs-mcp-refus-" + Rendus::nomAspect(aspect));
     }
+}
+
+// L'écran d'un seul serveur, renommé par sa feuille de modification : la
+// barre de la fenêtre et le titre de la fenêtre prennent aussitôt le nouveau nom.
+TEST_F(ServeursMcpViewTest, leServeurRenommeChangeLaBarreEtLaFenetre) {
+    fenetre = std::make_unique<Rendus::Feuille>(Aspect::clair);
+    auto* l = new QVBoxLayout(fenetre.get());
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* barre = new BarreDeFenetre;
+    l->addWidget(barre);
+    Chrome::poser(fenetre.get(), &Chrome::Poses::barre, QPointer<BarreDeFenetre>(barre));
+    pile = new PileDeNavigation(new QWidget);
+    l->addWidget(pile, 1);
+    fenetre->resize(760, 900);
+    fenetre->show();
+    tours();
+    auto* vue = new ServeursMcpView(*session, QString("s2"), QString("Tickets"));
+    Navigation::pousser(pile->racine(), vue);
+    ASSERT_TRUE(Tests::attendreQue([&] { return vue->ecran().modele().etat().valeur() != nullptr; }));
+    tours();
+    auto titreDeLaBarre = [&] { return barre->elements() ? barre->elements()->titre : QString(); };
+    EXPECT_EQ(titreDeLaBarre(), "Tickets");
+    EXPECT_EQ(fenetre->windowTitle(), "Tickets");
+
+    vue->aModifier().definir(ServeurVise{"s2", "Tickets"});
+    tours();
+    FeuilleModale* f = vue->modification()->feuille();
+    ASSERT_TRUE(f);
+    auto* nom = f->findChild<SaisieDeFeuille*>("nom");
+    ASSERT_TRUE(nom);
+    nom->definirTexte("Tickets du support");
+    tours();
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(nom->editeur(), &appui);
+    ASSERT_TRUE(attendreRequetes("/api/assistant/me/serveurs/s2", 1));
+    ASSERT_TRUE(Tests::attendreQue([&] { return !vue->modification()->feuille(); }));
+    tours();
+    EXPECT_EQ(vue->ecran().titre(), "Tickets du support");
+    EXPECT_EQ(titreDeLaBarre(), "Tickets du support");
+    EXPECT_EQ(barre->titreDeNavigation(), "Tickets du support");
+    EXPECT_EQ(fenetre->windowTitle(), "Tickets du support");
 }
 
 TEST_F(ServeursMcpViewTest, rendus) {
