@@ -878,8 +878,8 @@ void DiscussionVue::remplir() {
                     break;
                 }
             // Une question se refait quand « Reprendre » vient ou s'en va.
-            rangees.emplaceBack(QString(), Rangee::Genre::message, &m, std::nullopt, QString(), std::move(attente),
-                                reprendre && m.estDeLUtilisateur());
+            rangees.append(Rangee{QString(), Rangee::Genre::message, &m, std::nullopt, QString(), std::move(attente),
+                                  reprendre && m.estDeLUtilisateur()});
         }
     };
     const auto ajouterProvisoire = [&] {

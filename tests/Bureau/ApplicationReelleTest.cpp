@@ -411,8 +411,9 @@ TEST_F(ApplicationReelle, lesReglagesPuisMesPreferencesAuClavier) {
     ProgrammeReel::attendre([] { return false; }, 800);
     capturer(u"reglages-preferences-app-sombre.png"_qs);
     // Les personnalités puis la charte, poussées de « Mes préférences », chacune quittée par « Retour ».
-    for (const auto& [rangee, attendu] : {std::pair{"Mes personnalités", "Nouvelle personnalité"},
-                                          std::pair{"Charte des livrables", "Couleur principale"}}) {
+    for (const auto& paire : {std::pair{"Mes personnalités", "Nouvelle personnalité"},
+                              std::pair{"Charte des livrables", "Couleur principale"}}) {
+        const std::string rangee = paire.first, attendu = paire.second;
         ASSERT_TRUE(Accessibilite::focaliser(q.pid(), rangee)) << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(q.focalise(rangee)) << Accessibilite::decrire(q.pid());
         touche(u"space"_qs);

@@ -57,7 +57,7 @@ T* montree() {
     return nullptr;
 }
 
-class FeuillesDuComposeur : public BancSession {
+class FeuillesDuComposeurTest : public BancSession {
 public:
     void SetUp() override {
         BancSession::SetUp();
@@ -82,17 +82,17 @@ public:
     bool avecCatalogue = true;
 };
 
-class FeuillesDuComposeurSansNiveaux : public FeuillesDuComposeur {
+class FeuillesDuComposeurSansNiveaux : public FeuillesDuComposeurTest {
 public:
     void SetUp() override {
         avecCatalogue = false;
-        FeuillesDuComposeur::SetUp();
+        FeuillesDuComposeurTest::SetUp();
     }
 };
 
 }  // namespace
 
-TEST_F(FeuillesDuComposeur, leChoixSApplique) {
+TEST_F(FeuillesDuComposeurTest, leChoixSApplique) {
     Liaison<std::optional<QString>> modele;
     Liaison<qint64> niveau(3);
     auto* f = new FeuilleModele(*session, modele, niveau);
@@ -214,7 +214,7 @@ TEST_F(FeuillesDuComposeur, leChoixSApplique) {
 }
 
 // Les rangées en colonnes avec l'en-tête dans une liste large, le résumé sans en-tête dessous.
-TEST_F(FeuillesDuComposeur, lesDeuxMisesEnPage) {
+TEST_F(FeuillesDuComposeurTest, lesDeuxMisesEnPage) {
     Liaison<std::optional<QString>> modele(u"vision-mini"_qs);
     Liaison<qint64> niveau(2);
     for (const int largeur : {600, 440}) {
@@ -254,7 +254,7 @@ TEST_F(FeuillesDuComposeur, lesDeuxMisesEnPage) {
 // La liste que la recherche raccourcit rend sa place au corps de la feuille,
 // qui ôte sa barre ; revenue, elle la remet. La liste et le corps sont posés
 // dès la frappe, avant la moindre peinture, sans rien de la hauteur d'avant.
-TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
+TEST_F(FeuillesDuComposeurTest, leCorpsSuitLaListeFiltree) {
     Liaison<std::optional<QString>> modele;
     Liaison<qint64> niveau(3);
     FeuilleModele f(*session, modele, niveau);
@@ -285,7 +285,7 @@ TEST_F(FeuillesDuComposeur, leCorpsSuitLaListeFiltree) {
 
 // Une frappe qui raccourcit la liste ne repeint pas ce qui reste en place
 // au-dessus ; et après chaque frappe, l'écran montre ce qu'une peinture entière donne.
-TEST_F(FeuillesDuComposeur, uneFrappeNeRepeintQueCeQuiBouge) {
+TEST_F(FeuillesDuComposeurTest, uneFrappeNeRepeintQueCeQuiBouge) {
     struct Peintures final : QObject {
         QSet<QObject*> peints;
         bool eventFilter(QObject* o, QEvent* e) override {
@@ -364,7 +364,7 @@ TEST_F(FeuillesDuComposeurSansNiveaux, sansNiveauxLeNiveauNeChangePas) {
 
 // L'écran d'une discussion ouvre les feuilles que demandent la pastille et le
 // « + » ; elles écrivent les réglages du fil.
-TEST_F(FeuillesDuComposeur, lEcranDUneDiscussionOuvreLesFeuilles) {
+TEST_F(FeuillesDuComposeurTest, lEcranDUneDiscussionOuvreLesFeuilles) {
     Rendus::Feuille fenetre(Aspect::clair);
     fenetre.setAttribute(Qt::WA_DontShowOnScreen, false);
     auto* vue = new ChatView(*session, std::nullopt, std::nullopt, std::nullopt, {}, &fenetre);
