@@ -1,10 +1,12 @@
 // Une note de la démonstration ouverte dans sa fenêtre et dans la colonne de
 // la fenêtre principale, dans le vrai programme : la copie en lecture seule de
 // la principale montre ce que la fenêtre écrit ; « Prendre la main » dans la
-// principale met la fenêtre en lecture seule aussitôt, et ce qui y avait été
-// tapé juste avant arrive chez la doublure ou dans le presse-papiers ; chaque
-// touche tapée ensuite dans la principale arrive chez la doublure, sans
-// conflit. La doublure tourne dans ce processus : son magasin se lit directement.
+// principale met la fenêtre en lecture seule aussitôt (sans écriture refusée,
+// sa page ne prend plus la frappe), et ce qui y avait été tapé juste avant
+// arrive chez la doublure ou dans le presse-papiers ; chaque touche tapée
+// ensuite dans la principale arrive chez la doublure, sans conflit, et la
+// fenêtre la montre ; la fenêtre reprend la main, la principale le montre
+// aussitôt. La doublure tourne dans ce processus : son magasin se lit directement.
 
 #include "tests/commun/ProgrammeReel.h"
 
