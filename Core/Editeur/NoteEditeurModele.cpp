@@ -12,6 +12,7 @@
 #include "Core/NotesCollab/BailNote.h"
 #include "Core/NotesCollab/Commentaires.h"
 #include "Core/Notifications.h"
+#include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 
@@ -46,6 +47,12 @@ QString sansEspacesAuxBouts(const QString& s) {
 // les fins de ligne restent.
 QString sansBlancsAuxBouts(const QString& s) {
     return rogner(s, [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
+}
+
+// Ce qu'un éditeur a en attente part, tant qu'il vit.
+QCoro::Task<> viderSiVivant(QPointer<NoteEditeurModele> editeur) {
+    if (editeur)
+        co_await editeur->viderAvantDeCeder();
 }
 
 // Une tâche lancée sans attendre, dont l'issue ne dit rien.
@@ -107,6 +114,11 @@ NoteEditeurModele::NoteEditeurModele(API* api, BailNote* bail, TransportCollab* 
         ++annonces_;
         reprendreLaNoteServie();
     });
+    if (bail_) {
+        connect(bail_, &BailNote::etatChange, this, &NoteEditeurModele::suivreLeBail);
+        QPointer<NoteEditeurModele> moi(this);
+        bail_->avantDeCeder = [moi] { return viderSiVivant(moi); };
+    }
 }
 
 NoteEditeurModele::~NoteEditeurModele() {
@@ -188,6 +200,92 @@ QString NoteEditeurModele::corpsRecu() const {
 
 bool NoteEditeurModele::collabDuMac() const {
     return bail_ && bail_->collaboratif() && pageCollab_.value_or(false);
+}
+
+bool NoteEditeurModele::peutEcrire() const {
+    return bail_ && bail_->peutEcrire() && !aRelire_;
+}
+
+void NoteEditeurModele::suivreLeBail() {
+    const bool lecture = noteChargee_ && bail_ && bail_->etat().cas == BailNote::Etat::Cas::ailleurs && !collabDuMac();
+    if (lecture == enLecture_)
+        return;
+    enLecture_ = lecture;
+    aRelire_ = false;
+    if (lecture) {
+        suivreLeServi(suiviDuServi_.nouveau());
+        return;
+    }
+    suiviDuServi_.annuler();
+    // La main revenue : la note servie d'abord, sinon la première frappe partirait d'une version dépassée.
+    if (bail_ && bail_->etat().cas == BailNote::Etat::Cas::tenu && api_ && noteDuCorps_) {
+        aRelire_ = true;
+        relireApresLaPrise(suiviDuServi_.nouveau());
+    }
+    emit noteChange();
+}
+
+QCoro::Task<> NoteEditeurModele::suivreLeServi(QPointer<QObject> jeton) {
+    while (jeton) {
+        // `jeton` vivant : l'éditeur, son parent, l'est aussi.
+        if (!api_ || !noteDuCorps_)
+            co_return;
+        // La session perdue : rien n'est lu avant la reconnexion.
+        if (!SessionPerdue::estLeve()) {
+            const QString id = noteDuCorps_->id;
+            auto lue = co_await essayer(api_->note(jeton, id, std::nullopt));
+            if (lue.annulee() || !jeton)
+                co_return;
+            if (lue && noteDuCorps_ && noteDuCorps_->id == id)
+                suivre(*lue);
+        }
+        auto attente = co_await essayer(Annulation::attendre(jeton, periodeDeLaCopieMs));
+        if (attente.annulee() || !jeton)
+            co_return;
+    }
+}
+
+QCoro::Task<> NoteEditeurModele::relireApresLaPrise(QPointer<QObject> jeton) {
+    const QString id = noteDuCorps_->id;
+    auto lue = co_await essayer(api_->note(jeton, id, std::nullopt));
+    if (lue.annulee() || !jeton)
+        co_return;
+    // Illisible, l'éditeur écrit quand même : un conflit garderait le texte.
+    aRelire_ = false;
+    if (lue && noteDuCorps_ && noteDuCorps_->id == id)
+        suivre(*lue);
+    emit noteChange();
+}
+
+void NoteEditeurModele::suivre(const NoteDetail& lue) {
+    // Une écriture en cours finit d'abord ; la lecture suivante la suivra. Ce qui
+    // attend de partir reste à l'éditeur : ses nouveaux essais l'écriront.
+    if (ecritureEnVol_ || etat_ == EtatNote::modifie || etat_ == EtatNote::echec)
+        return;
+    const QString servi = normaliser(corpsDeNote(lue.text, lue.title));
+    const bool aJour =
+        lue.version == version_ && lue.title == noteDeLEditeur().title && servi == normaliser(corpsServi_);
+    if (aJour && !frappeSansBail_)
+        return;
+    // Tapé sans pouvoir écrire : rien n'en est parti, la note servie le remplace après le presse-papiers.
+    if (frappeSansBail_ && normaliser(markdown_) != servi)
+        sauverLeTexte(messageDeTexteSauve, markdown_);
+    frappeSansBail_ = false;
+    adopterLaRelue(lue);
+    titre_ = estSansTitre(lue.title) ? QString() : lue.title;
+    majLe_ = lue.updatedAt.isEmpty() ? std::nullopt : std::optional<QString>(lue.updatedAt);
+    if (etat_ != EtatNote::propre)
+        poserEtat(EtatNote::propre);
+    emit markdownChange();
+    emit noteChange();
+    emit noteSuivie(lue);
+}
+
+QCoro::Task<> NoteEditeurModele::viderAvantDeCeder() {
+    QPointer<NoteEditeurModele> moi(this);
+    co_await purger();
+    while (moi && ecritureEnVol_)
+        co_await qCoro(this, &NoteEditeurModele::ecritureFinie);
 }
 
 qint64 NoteEditeurModele::delaiDeReessai(int echecsDeSuite) {
@@ -294,10 +392,12 @@ void NoteEditeurModele::prendreLaNote(const NoteDetail& note) {
         bail_->poserProjet(note.projet);
     }
     poseAttendue_ = QPair<QString, QString>(note.id, markdown_);
+    frappeSansBail_ = false;
     poserEtat(EtatNote::propre);
     emit noteChange();
     emit markdownChange();
     suivreCompteRendu(suivi_.nouveau());
+    suivreLeBail();
 }
 
 void NoteEditeurModele::poserIcone(const std::optional<QString>& icone) {
@@ -649,8 +749,16 @@ QCoro::Task<> NoteEditeurModele::pageDit(bool collab) {
 void NoteEditeurModele::marquerModifie() {
     if (!noteChargee_)
         return;
-    if (!bail_ || !bail_->peutEcrire() || collabDuMac())
+    if (collabDuMac())
         return;
+    if (!peutEcrire()) {
+        // Tapé dans une copie en lecture seule : rien ne part, et la note suivie ne le remplacera
+        // pas sans le mettre au presse-papiers.
+        if (normaliser(markdown_) != normaliser(corpsServi_))
+            frappeSansBail_ = true;
+        return;
+    }
+    frappeSansBail_ = false;
     // Comparé au corps que le service tient : revenir au texte reçu après une
     // écriture est une modification. Revenu au corps du service, rien n'est à garder.
     if (normaliser(markdown_) == normaliser(corpsServi_)) {

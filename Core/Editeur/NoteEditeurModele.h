@@ -45,6 +45,8 @@ public:
     static constexpr qint64 pauseAvantEcritureMs = 1200;
     static constexpr qint64 pauseAvantMiseEnPageMs = 400;
     static constexpr qint64 periodeDuSuiviMs = 4000;
+    // Une copie en lecture seule (la note tenue par un autre lieu) suit la note servie à ce rythme.
+    static constexpr qint64 periodeDeLaCopieMs = 2000;
     // Une écriture ratée repart d'elle-même : 1 s, puis le double à chaque échec, 30 s au plus.
     static constexpr qint64 premierReessaiMs = 1000;
     static constexpr qint64 dernierReessaiMs = 30000;
@@ -105,6 +107,8 @@ public:
     const QString& corpsServi() const { return corpsServi_; }
     // Le bail est collaboratif et la page sait collaborer.
     bool collabDuMac() const;
+    // Le bail permet d'écrire et, la main reprise, la note servie a été relue.
+    bool peutEcrire() const;
 
     void marquerModifie();
     // Une écriture, après celles déjà demandées ; vrai quand elle a réussi ou
@@ -112,6 +116,9 @@ public:
     QCoro::Task<bool> enregistrer();
     // Vide le corps avant qu'autre chose le remplace.
     QCoro::Task<> purger();
+    // Avant qu'un autre lieu de ce programme prenne la note : ce qui attend
+    // part, et l'écriture en cours finit.
+    QCoro::Task<> viderAvantDeCeder();
     // La purge à installer dans la poignée de la page.
     PurgeEditeur poignee();
     // Le titre tenu par l'éditeur ; enregistré quand l'éditeur s'en va.
@@ -228,6 +235,8 @@ signals:
     void voileChange();
     // Un geste du menu a changé un état des feuilles ou du volet.
     void gesteChange();
+    // La copie en lecture seule a pris la note servie (écrite par un autre lieu).
+    void noteSuivie(const NoteDetail& note);
 
 private:
     QCoro::Task<> attendreEtEnregistrer(QPointer<QObject> jeton);
@@ -263,6 +272,14 @@ private:
     void sauverLeTexte(const QString& message, const QString& texte);
     // La note relue montrée entière : corps, version et blocs avec elle.
     void adopterLaRelue(const NoteDetail& lue);
+    // Le bail change d'état : tenue ailleurs, la copie suit la note servie ;
+    // la main revenue, la note est relue avant la première frappe.
+    void suivreLeBail();
+    QCoro::Task<> suivreLeServi(QPointer<QObject> jeton);
+    QCoro::Task<> relireApresLaPrise(QPointer<QObject> jeton);
+    // Prend la note servie quand elle a changé, sauf modification en attente ;
+    // ce qu'on a tapé sans pouvoir écrire va d'abord au presse-papiers.
+    void suivre(const NoteDetail& lue);
 
     QPointer<API> api_;
     QPointer<BailNote> bail_;
@@ -293,6 +310,13 @@ private:
     Annulation::Remplacable differeMep_{this};
     Annulation::Remplacable suivi_{this};
     Annulation::Remplacable reessai_{this};
+    Annulation::Remplacable suiviDuServi_{this};
+    // La note est tenue ailleurs : la copie la suit.
+    bool enLecture_ = false;
+    // La main reprise, la note servie est relue avant que l'éditeur écrive.
+    bool aRelire_ = false;
+    // Une frappe arrivée alors que le bail ne permettait pas d'écrire.
+    bool frappeSansBail_ = false;
     int echecsDeSuite_ = 0;
     std::optional<MiseEnPageReunion> reunion_;
     QList<NoteAnnexe> annexes_;

@@ -39,6 +39,12 @@ QCoro::Task<> rendreCollaboratif(QPointer<API> api, QString id, QString jeton, b
         co_await essayer(api->relacherBail(api, id, jeton, genreEdition));
 }
 
+// Les baux de ce programme, pour les lieux qui tiennent une même note.
+QList<QPointer<BailNote>>& baux() {
+    static QList<QPointer<BailNote>> liste;
+    return liste;
+}
+
 QCoro::Task<> rendreExclusif(QPointer<API> api, QString id, QString jeton) {
     if (api)
         co_await essayer(api->relacherBail(api, id, jeton, genreEdition));
@@ -78,9 +84,20 @@ BailNote::BailNote(std::optional<QString> libelle, QString role, bool collaborat
       collaboratif_(collaboratif),
       role_(std::move(role)) {
     jeton_ = collaboratif_ ? nouveauJeton() : jetonPersiste(role_);
+    baux().append(this);
 }
 
-BailNote::~BailNote() = default;
+BailNote::~BailNote() {
+    baux().removeIf([this](const QPointer<BailNote>& b) { return !b || b == this; });
+}
+
+QList<QPointer<BailNote>> BailNote::autresLieux(const QString& noteId) const {
+    QList<QPointer<BailNote>> autres;
+    for (const QPointer<BailNote>& b : baux())
+        if (b && b != this && !b->collaboratif_ && b->noteId_ == noteId)
+            autres.append(b);
+    return autres;
+}
 
 void BailNote::poserEtat(Etat etat, bool toujours) {
     if (!toujours && etat == etat_)
@@ -105,16 +122,17 @@ QCoro::Task<> BailNote::tenir(QString noteId, API* api) {
         entretenir();
 }
 
-QCoro::Task<> BailNote::renouveler(bool force, QObject* proprietaire) {
+QCoro::Task<bool> BailNote::renouveler(bool force, QObject* proprietaire) {
     if (!noteId_ || !api_)
-        co_return;
+        co_return false;
     const QString demandee = *noteId_;
     API::DemandeBail demande{jeton_, libelle_, genreEdition, force ? std::optional<bool>(true) : std::nullopt,
                              std::nullopt};
     auto prise = co_await essayer(api_->prendreBail(proprietaire, demandee, std::move(demande)));
     if (!prise || noteId_ != demandee)
-        co_return;
+        co_return false;
     poserEtat(prise->ok ? Etat::tenu() : Etat::ailleurs(titulaireDe(*prise)));
+    co_return prise->ok;
 }
 
 void BailNote::entretenir() {
@@ -173,9 +191,23 @@ QCoro::Task<> BailNote::prendreLaMain() {
         co_return;
     }
     QPointer<BailNote> moi(this);
-    co_await renouveler(true, this);
-    if (moi && etat_.cas == Etat::Cas::tenu)
-        entretenir();
+    // Les autres lieux de ce programme qui tiennent la note y écrivent d'abord ce qu'on a tapé.
+    if (noteId_) {
+        const QString id = *noteId_;
+        for (const QPointer<BailNote>& autre : autresLieux(id))
+            if (autre && autre->etat_.cas != Etat::Cas::ailleurs && autre->avantDeCeder)
+                co_await essayer(autre->avantDeCeder());
+        if (!moi || noteId_ != id)
+            co_return;
+    }
+    const bool prise = co_await renouveler(true, this);
+    if (!moi || !prise)
+        co_return;
+    // Ils le savent aussitôt, sans attendre leur renouvellement (il le leur dirait) ni une écriture refusée.
+    for (const QPointer<BailNote>& autre : autresLieux(*noteId_))
+        if (autre)
+            autre->poserEtat(Etat::ailleurs(libelle_));
+    entretenir();
 }
 
 QCoro::Task<> BailNote::prendreLaMainAUnClientAncien() {

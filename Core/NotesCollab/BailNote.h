@@ -70,12 +70,17 @@ public:
 
     // Lancé après chaque reprise réussie de la main sur un client ancien.
     std::function<void()> surPriseDeMain;
+    // Écrit ce que ce lieu a en attente, avant qu'un autre lieu de ce programme
+    // prenne la note de force ; posé par l'éditeur.
+    std::function<QCoro::Task<>()> avantDeCeder;
 
     QCoro::Task<> tenir(QString noteId, API* api);
     // Rend tout de suite ; les requêtes partent en arrière-plan.
     void lacher();
     QCoro::Task<> choisirLeMode(bool collaboratif);
-    // Le bouton « Prendre la main » du bandeau du verrou.
+    // Le bouton « Prendre la main » du bandeau du verrou. En mode exclusif, les
+    // autres lieux de ce programme qui tiennent la note écrivent d'abord ce
+    // qu'ils ont en attente, puis la voient aussitôt tenue par celui-ci.
     QCoro::Task<> prendreLaMain();
     // Un refus d'écriture : seul un 409 change l'état.
     void perdu(const Issue<void>& echec);
@@ -98,12 +103,15 @@ signals:
     void projetChange();
 
 private:
-    QCoro::Task<> renouveler(bool force, QObject* proprietaire);
+    // Vrai quand le service a donné la note à ce lieu.
+    QCoro::Task<bool> renouveler(bool force, QObject* proprietaire);
     void entretenir();
     QCoro::Task<> boucleDEntretien(QPointer<QObject> jeton);
     QCoro::Task<> prendreLaMainAUnClientAncien();
     void poserEtat(Etat etat, bool toujours = true);
     static QString jetonPersiste(const QString& role);
+    // Les autres baux exclusifs de ce programme sur cette note.
+    QList<QPointer<BailNote>> autresLieux(const QString& noteId) const;
 
     Etat etat_;
     QString jeton_;

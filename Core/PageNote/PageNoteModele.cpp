@@ -271,10 +271,20 @@ QCoro::Task<> PageNoteModele::reglerLeVerrou() {
     QPointer<BailNote> bail = bail_;
     if (!bail)
         co_return;
-    const bool cedee = !enFenetre_ && ouverteEnFenetre && ouverteEnFenetre(detail_.id);
-    if (cedee && !bail->collaboratif()) {
-        bail->ceder(libelleDeFenetre);
-        co_return;
+    const auto cedee = [this, bail] {
+        return !enFenetre_ && ouverteEnFenetre && ouverteEnFenetre(detail_.id) && !bail->collaboratif();
+    };
+    if (cedee()) {
+        // Ce que la colonne a en attente part avant que la fenêtre prenne la note.
+        QPointer<PageNoteModele> moi(this);
+        if (bail->etat().cas == BailNote::Etat::Cas::tenu && bail->avantDeCeder)
+            co_await essayer(bail->avantDeCeder());
+        if (!moi || !bail)
+            co_return;
+        if (cedee()) {
+            bail->ceder(libelleDeFenetre);
+            co_return;
+        }
     }
     QPointer<TransportCollab> transport = transport_;
     co_await essayer(bail->tenir(detail_.id, api_));

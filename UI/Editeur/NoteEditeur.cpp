@@ -130,6 +130,8 @@ NoteEditeur::NoteEditeur(NoteEditeurModele* modele, EditeurNoteWeb* web, Options
     if (auto* bail = modele_->bail()) {
         connect(bail, &BailNote::accesChange, this, &NoteEditeur::majCapsule);
         connect(bail, &BailNote::accesChange, this, &NoteEditeur::poserLaVue);
+        // La note tenue ailleurs : la page passe en lecture seule aussitôt, et revient à l'écriture de même.
+        connect(bail, &BailNote::etatChange, this, &NoteEditeur::poserLaVue);
     }
     signe_->poser(modele_->etat(), modele_->majLe());
     voile_->actualiser(modele_->editeurPret(), modele_->editeurEnEchec());
@@ -140,7 +142,7 @@ EntreesEditeurNoteWeb NoteEditeur::entrees(const NoteEditeurModele& m, const Opt
     EntreesEditeurNoteWeb e;
     const NoteDetail& note = m.noteDeLEditeur();
     const BailNote* bail = m.bail();
-    const bool peutEcrire = bail && bail->peutEcrire();
+    const bool peutEcrire = m.peutEcrire();
     const auto acces = bail ? bail->acces() : std::nullopt;
     e.texte = m.markdown();
     e.mep = m.miseEnPage();
@@ -252,7 +254,7 @@ MenuDActions::Contexte NoteEditeur::contexteDuMenu() const {
         return c;
     if (auto* bail = modele_->bail()) {
         c.acces = bail->acces();
-        c.peutEcrire = bail->peutEcrire();
+        c.peutEcrire = modele_->peutEcrire();
     }
     const NoteDetail& n = modele_->complement() ? *modele_->complement() : modele_->noteDeLEditeur();
     c.evenement = n.evenement;

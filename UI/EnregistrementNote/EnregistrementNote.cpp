@@ -46,8 +46,11 @@ EnregistrementNote::EnregistrementNote(PageNoteModele& page, BailNote* bail, Enr
         connect(&enregistreur_, signal, this, relayer);
     connect(&commandes_, &CommandesDEnregistrement::change, this, relayer);
     connect(&page_, &PageNoteModele::detailChange, this, relayer);
-    if (bail_)
+    if (bail_) {
         connect(bail_, &QObject::destroyed, this, relayer);
+        // La note tenue ailleurs ou reprise : « Enregistrer » s'éteint ou se rallume aussitôt.
+        connect(bail_, &BailNote::etatChange, this, relayer);
+    }
 }
 
 const QString& EnregistrementNote::noteId() const {

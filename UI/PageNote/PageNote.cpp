@@ -109,6 +109,9 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     editeurModele_->poserCommentaires(commentaires_);
     editeurModele_->recharger = parametres_.recharger;
     modele_->purge = editeurModele_->poignee();
+    // La copie en lecture seule suit la note servie : l'en-tête et le titre avec elle.
+    connect(editeurModele_, &NoteEditeurModele::noteSuivie, this,
+            [this](const NoteDetail& note) { modele_->adopterPour(note.id, note); });
     lancerEnFond(editeurModele_->poserNote(parametres_.note));
 
     auto* racine = new QVBoxLayout(this);

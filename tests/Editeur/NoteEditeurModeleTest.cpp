@@ -243,15 +243,20 @@ TEST_F(NoteEditeurTest, deuxEditeursSurUneNote) {
     ASSERT_TRUE(attendreEtat(e1, EtatNote::enregistre));
     ASSERT_EQ(ecritures().size(), 1u);
 
-    // La colonne rend la note ; la fenêtre la prend, puis son écriture ancienne est en conflit.
+    // La colonne rend la note ; la fenêtre la prend, part de la note servie, et
+    // sa première écriture passe. Ce qu'elle avait tapé sans pouvoir écrire est
+    // au presse-papiers.
     bail1.lacher();
     ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
     avancer(20000);
-    ASSERT_TRUE(Tests::attendreQue([&] { return bail2.etat() == BailNote::Etat::tenu(); }));
-    e2.changerMarkdown(u"de la fenêtre, enfin"_qs);
-    EXPECT_TRUE(Tests::attendre(e2.enregistrer()));
-    EXPECT_EQ(pressePapiers.texte(), u"de la fenêtre, enfin"_qs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return bail2.etat() == BailNote::Etat::tenu() && e2.peutEcrire(); }));
     EXPECT_EQ(e2.markdown(), u"de la colonne");
+    EXPECT_EQ(pressePapiers.texte(), u"de la fenêtre"_qs);
+    e2.changerMarkdown(u"de la colonne, enfin de la fenêtre"_qs);
+    EXPECT_TRUE(Tests::attendre(e2.enregistrer()));
+    EXPECT_EQ(e2.etat(), EtatNote::enregistre);
+    EXPECT_EQ(magasin("/notes/n1/text"),
+              sourceDeNote(u"Point"_qs, u"de la colonne, enfin de la fenêtre"_qs).toStdString());
 }
 
 TEST_F(NoteEditeurTest, laPurgeEcritSansAttendre) {
@@ -977,4 +982,127 @@ TEST_F(NoteEditeurTest, revenirAuTexteRecuApresUneEcritureLEcritAussi) {
     ASSERT_TRUE(attendreEtat(e, EtatNote::enregistre));
     ASSERT_EQ(ecritures().size(), 2u);
     EXPECT_EQ(texteDeLaDoublure(*this), sourceDeNote(u"Point"_qs, u"Bonjour"_qs));
+}
+
+namespace {
+
+// La fenêtre tient n1, la colonne la lit : deux lieux de ce programme, chacun
+// son client et son éditeur, le presse-papiers à « rien ».
+class DeuxLieux : public NoteEditeurTest {
+protected:
+    void SetUp() override {
+        NoteEditeurTest::SetUp();
+        pressePapiers.poser(u"rien"_qs, std::nullopt);
+        fenetre.emplace(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+        colonne.emplace(std::nullopt, u"colonne"_qs, false);
+        Tests::attendre(fenetre->tenir(u"n1"_qs, api2.get()));
+        Tests::attendre(colonne->tenir(u"n1"_qs, api1.get()));
+        ef = std::make_unique<NoteEditeurModele>(api2.get(), &*fenetre, nullptr, &pressePapiers);
+        ec = std::make_unique<NoteEditeurModele>(api1.get(), &*colonne, nullptr, &pressePapiers);
+        Tests::attendre(ef->poserNote(lireNote(api2.get())));
+        Tests::attendre(ec->poserNote(lireNote(api1.get())));
+    }
+    void TearDown() override {
+        ef.reset();
+        ec.reset();
+        fenetre.reset();
+        colonne.reset();
+        NoteEditeurTest::TearDown();
+    }
+    // Faits une fois les réglages du banc posés : leurs jetons y sont gardés.
+    std::optional<BailNote> fenetre;
+    std::optional<BailNote> colonne;
+    std::unique_ptr<NoteEditeurModele> ef;
+    std::unique_ptr<NoteEditeurModele> ec;
+};
+
+}  // namespace
+
+// La fenêtre tient n1, la colonne la lit : sa copie suit ce que la fenêtre
+// écrit, à chaque période et pas avant, et seulement quand la note a changé.
+// Ce qu'on y a tapé sans pouvoir écrire part au presse-papiers avant d'être
+// remplacé ; une modification en attente (une écriture ratée) reste.
+TEST_F(DeuxLieux, uneCopieEnLectureSeuleSuitLaNoteServie) {
+    ASSERT_FALSE(ec->peutEcrire());
+    // La copie a lu la note dès son ouverture ; la lecture suivante attend sa période.
+    ASSERT_TRUE(Tests::attendreQue([&] { return horloge.echeanceDans(NoteEditeurModele::periodeDeLaCopieMs); }));
+    QList<NoteDetail> suivies;
+    QObject::connect(ec.get(), &NoteEditeurModele::noteSuivie, [&](const NoteDetail& n) { suivies.append(n); });
+
+    ef->changerMarkdown(u"Bonjour, de la fenêtre"_qs);
+    avancer(NoteEditeurModele::pauseAvantEcritureMs);
+    ASSERT_TRUE(attendreEtat(*ef, EtatNote::enregistre));
+    avancer(NoteEditeurModele::periodeDeLaCopieMs - NoteEditeurModele::pauseAvantEcritureMs - 1);
+    laisserPasser();
+    EXPECT_EQ(ec->markdown(), u"Bonjour"_qs) << "pas avant la période";
+    avancer(1);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ec->markdown() == u"Bonjour, de la fenêtre"_qs; }));
+    EXPECT_EQ(ec->version(), ef->version());
+    EXPECT_EQ(ec->etat(), EtatNote::propre);
+    ASSERT_EQ(suivies.size(), 1);
+    EXPECT_EQ(suivies[0].version, ef->version());
+    avancer(NoteEditeurModele::periodeDeLaCopieMs);
+    laisserPasser();
+    EXPECT_EQ(suivies.size(), 1) << "rien de neuf, rien de repris";
+
+    // Tapé dans la copie pendant qu'elle ne peut pas écrire : rien ne part, et
+    // la note servie ne le remplace qu'après l'avoir mis au presse-papiers.
+    const size_t ecrites = ecritures().size();
+    ec->changerMarkdown(u"tapé dans la copie"_qs);
+    EXPECT_EQ(ec->etat(), EtatNote::propre);
+    taperEtLaisserEcrire(*this, *ef, u"Bonjour, de la fenêtre encore"_qs);
+    avancer(NoteEditeurModele::periodeDeLaCopieMs);
+    ASSERT_TRUE(Tests::attendreQue([&] { return ec->markdown() == u"Bonjour, de la fenêtre encore"_qs; }));
+    EXPECT_EQ(pressePapiers.texte(), u"tapé dans la copie"_qs);
+    EXPECT_EQ(Toasts::partage().courant()->texte, NoteEditeurModele::messageDeTexteSauve);
+    EXPECT_EQ(ecritures().size(), ecrites + 1) << "la fenêtre seule a écrit";
+
+    // La fenêtre perd la note avec une écriture ratée en attente : la copie
+    // qu'elle devient garde ce texte, même quand la note servie change.
+    pressePapiers.poser(u"rien"_qs, std::nullopt);
+    // L'écriture, puis celle d'avant la prise de main.
+    for (int i = 0; i < 2; ++i)
+        serveur.scripter("PUT", cheminNote, {500, R"({"message":"Panne."})"});
+    taperEtLaisserEcrire(*this, *ef, u"Bonjour, en panne"_qs);
+    ASSERT_EQ(ef->etat(), EtatNote::echec);
+    Tests::attendre(colonne->prendreLaMain());
+    ASSERT_EQ(fenetre->etat(), BailNote::Etat::ailleurs(u"Linux"_qs));
+    ASSERT_TRUE(Tests::attendreQue([&] { return ec->peutEcrire(); }));
+    taperEtLaisserEcrire(*this, *ec, u"Bonjour, de la colonne"_qs);
+    ASSERT_EQ(ec->etat(), EtatNote::enregistre);
+    avancer(NoteEditeurModele::periodeDeLaCopieMs);
+    laisserPasser();
+    EXPECT_EQ(ef->markdown(), u"Bonjour, en panne"_qs);
+    EXPECT_EQ(ef->etat(), EtatNote::echec);
+    EXPECT_EQ(pressePapiers.texte(), u"rien"_qs);
+}
+
+// La fenêtre tient n1 et vient d'y taper ; la colonne prend la main. Ce que la
+// fenêtre a tapé part d'abord, avec son bail ; elle passe aussitôt en lecture
+// seule ; la colonne part de la note servie, et sa première frappe passe sans
+// conflit ; la fenêtre la suit.
+TEST_F(DeuxLieux, laMainPriseDansLaColonneGardeLaFrappeDeLaFenetreEtLaSienne) {
+    ef->changerMarkdown(u"Bonjour, de la fenêtre"_qs);
+    ASSERT_EQ(ef->etat(), EtatNote::modifie);
+    Tests::attendre(colonne->prendreLaMain());
+    const auto faites = ecritures();
+    ASSERT_EQ(faites.size(), 1u);
+    EXPECT_EQ(faites[0].entete("X-Quorel-Bail"), fenetre->jeton().toStdString());
+    EXPECT_EQ(texteEcrit(faites[0]), sourceDeNote(u"Point"_qs, u"Bonjour, de la fenêtre"_qs));
+    EXPECT_EQ(ef->etat(), EtatNote::enregistre);
+    EXPECT_EQ(fenetre->etat(), BailNote::Etat::ailleurs(u"Linux"_qs));
+    EXPECT_FALSE(ef->peutEcrire());
+    EXPECT_EQ(colonne->etat(), BailNote::Etat::tenu());
+
+    ASSERT_TRUE(Tests::attendreQue([&] { return ec->peutEcrire(); }));
+    EXPECT_EQ(ec->markdown(), u"Bonjour, de la fenêtre"_qs);
+    taperEtLaisserEcrire(*this, *ec, u"Bonjour, de la fenêtre et de la colonne"_qs);
+    EXPECT_EQ(ec->etat(), EtatNote::enregistre);
+    EXPECT_EQ(magasin("/notes/n1/text"),
+              sourceDeNote(u"Point"_qs, u"Bonjour, de la fenêtre et de la colonne"_qs).toStdString());
+    EXPECT_EQ(pressePapiers.texte(), u"rien"_qs) << "aucun conflit";
+    EXPECT_FALSE(Toasts::partage().courant() &&
+                 Toasts::partage().courant()->texte == NoteEditeurModele::messageDeConflit);
+    avancer(NoteEditeurModele::periodeDeLaCopieMs);
+    EXPECT_TRUE(Tests::attendreQue([&] { return ef->markdown() == u"Bonjour, de la fenêtre et de la colonne"_qs; }));
 }

@@ -108,6 +108,20 @@ TEST_F(EnregistrementNoteTest, laPastilleSuitLaNoteEtLEnregistrement) {
     EXPECT_EQ(barre->situation(), u"vide");
 }
 
+// La note tenue par un autre lieu, puis reprise : la barre le dit à sa vue aussitôt.
+TEST_F(EnregistrementNoteTest, laPastilleSuitLeBail) {
+    int changements = 0;
+    QObject::connect(barre.get(), &EnregistrementNote::change, [&] { ++changements; });
+    ASSERT_TRUE(barre->pastilleActive());
+    bail->ceder(u"une fenêtre de cet ordinateur"_qs);
+    EXPECT_GE(changements, 1);
+    EXPECT_FALSE(barre->pastilleActive());
+    changements = 0;
+    bail->poserVerrouAncien(std::nullopt);
+    EXPECT_GE(changements, 1);
+    EXPECT_TRUE(barre->pastilleActive());
+}
+
 TEST_F(EnregistrementNoteTest, sansLeDroitDeReunionNiPastilleNiDirect) {
     AccesDeNote a;
     a.role = u"lecteur"_qs;

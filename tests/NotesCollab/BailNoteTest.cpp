@@ -376,6 +376,58 @@ TEST_F(BailNoteTest, laPriseDeMainExclusiveEstUnRenouvellementForce) {
     EXPECT_EQ(requetesSur(cheminBail).size(), 3u);
 }
 
+// Deux lieux de ce programme sur n1 (et un troisième sur n2) : la colonne
+// prend la main à la fenêtre. La fenêtre écrit d'abord ce qu'elle a en
+// attente, tant qu'elle tient encore le bail, puis se sait aussitôt en
+// lecture seule, sans renouvellement ni écriture refusée. Une prise qui échoue
+// ne lui dit rien ; un lieu sur une autre note n'en sait rien.
+TEST_F(BailNoteTest, laMainPriseDansCeProgrammeSeDitAussitotAuxAutresLieux) {
+    for (const bool priseRefusee : {false, true}) {
+        SCOPED_TRACE(priseRefusee);
+        serveur.oublierScripts();
+        serveur.deposer("/baux", "{}");
+        BailNote fenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+        BailNote colonne(std::nullopt, u"colonne"_qs, false);
+        BailNote autreNote(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+        Tests::attendre(fenetre.tenir(u"n1"_qs, api2.get()));
+        Tests::attendre(colonne.tenir(u"n1"_qs, api1.get()));
+        Tests::attendre(autreNote.tenir(u"n2"_qs, api2.get()));
+        ASSERT_EQ(fenetre.etat(), Etat::tenu());
+        ASSERT_EQ(colonne.etat(), Etat::ailleurs(u"Linux · fenêtre"_qs));
+        // Ce que la fenêtre tenait encore quand elle a écrit ce qui attendait.
+        std::vector<std::string> titulaires;
+        fenetre.avantDeCeder = [&]() -> QCoro::Task<> {
+            titulaires.push_back(magasin("/baux/n1/token").get<std::string>());
+            co_return;
+        };
+        bool autreVidee = false;
+        autreNote.avantDeCeder = [&]() -> QCoro::Task<> {
+            autreVidee = true;
+            co_return;
+        };
+        if (priseRefusee)
+            serveur.scripter("POST", cheminBail, {500, R"({"message":"Panne."})"});
+        const size_t avant = requetesSur(cheminBail).size();
+
+        Tests::attendre(colonne.prendreLaMain());
+        EXPECT_EQ(titulaires, std::vector<std::string>{fenetre.jeton().toStdString()});
+        EXPECT_FALSE(autreVidee);
+        EXPECT_EQ(requetesSur(cheminBail).size(), avant + 1) << "la prise seule, la fenêtre ne demande rien";
+        EXPECT_EQ(autreNote.etat(), Etat::tenu());
+        if (priseRefusee) {
+            EXPECT_EQ(colonne.etat(), Etat::ailleurs(u"Linux · fenêtre"_qs));
+            EXPECT_EQ(fenetre.etat(), Etat::tenu());
+        } else {
+            EXPECT_EQ(colonne.etat(), Etat::tenu());
+            EXPECT_EQ(fenetre.etat(), Etat::ailleurs(u"Linux"_qs));
+            EXPECT_FALSE(fenetre.peutEcrire());
+        }
+        fenetre.lacher();
+        colonne.lacher();
+        autreNote.lacher();
+    }
+}
+
 TEST_F(BailNoteTest, passerEnCollaboratifRendLeBailExclusif) {
     Relaches relaches;
     BailNote b(std::nullopt, u"colonne"_qs, false);

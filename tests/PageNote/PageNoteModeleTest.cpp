@@ -191,6 +191,38 @@ TEST_F(PageNoteTest, uneNoteOuverteEnFenetre) {
     }
 }
 
+// La colonne cède la note à sa fenêtre : ce qu'elle a en attente part
+// d'abord, tant qu'elle tient encore le bail ; une fenêtre fermée pendant ce
+// temps lui laisse la note.
+TEST_F(PageNoteTest, laColonneEcritCeQuiAttendAvantDeCederALaFenetre) {
+    for (const bool fermeeEntreTemps : {false, true}) {
+        SCOPED_TRACE(fermeeEntreTemps);
+        BailNote bail(std::nullopt, u"colonne"_qs, false);
+        Tests::attendre(bail.tenir(u"n1"_qs, api1.get()));
+        ASSERT_EQ(bail.etat(), BailNote::Etat::tenu());
+        PageNoteModele p(noteSansGenre("n1", "Point"), false, &bail, &transport, api1.get());
+        bool enFenetre = true;
+        p.ouverteEnFenetre = [&](const QString& id) { return enFenetre && id == u"n1"; };
+        std::vector<std::string> titulaires;
+        bail.avantDeCeder = [&]() -> QCoro::Task<> {
+            titulaires.push_back(magasin("/baux/n1/token").get<std::string>());
+            enFenetre = !fermeeEntreTemps;
+            co_return;
+        };
+        Tests::attendre(p.reglerLeVerrou());
+        EXPECT_EQ(titulaires, std::vector<std::string>{bail.jeton().toStdString()});
+        if (fermeeEntreTemps)
+            EXPECT_EQ(bail.etat(), BailNote::Etat::tenu());
+        else
+            EXPECT_EQ(bail.etat(), BailNote::Etat::ailleurs(PageNoteModele::libelleDeFenetre));
+        // Déjà cédée, ou gardée faute de fenêtre : la colonne ne vide plus rien.
+        Tests::attendre(p.reglerLeVerrou());
+        EXPECT_EQ(titulaires.size(), 1u);
+        bail.lacher();
+        ASSERT_TRUE(Tests::attendreQue([&] { return magasin("/baux/n1").is_null(); }));
+    }
+}
+
 TEST_F(PageNoteTest, enregistrerLeTitre) {
     BailNote bail(std::nullopt, u"colonne"_qs, true);
     auto p = page(bail);

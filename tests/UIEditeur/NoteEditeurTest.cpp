@@ -396,6 +396,21 @@ TEST_F(NoteEditeurVue, leModeDuRoleEtLaLectureSeule) {
     }
 }
 
+// La note tenue par un autre lieu : la page passe en lecture seule aussitôt,
+// sans attendre autre chose ; la main reprise, elle repasse à l'écriture une
+// fois la note relue.
+TEST_F(NoteEditeurVue, laLectureSeuleSuitLeBailAussitot) {
+    Tests::attendre(bail->tenir(u"n1"_qs, api1.get()));
+    ouvrir();
+    ASSERT_FALSE(web->poses().isEmpty());
+    EXPECT_FALSE(web->poses().back().lectureSeule);
+    bail->ceder(u"une fenêtre de cet ordinateur"_qs);
+    EXPECT_TRUE(web->poses().back().lectureSeule);
+    Tests::attendre(bail->prendreLaMain());
+    ASSERT_EQ(bail->etat(), BailNote::Etat::tenu());
+    EXPECT_TRUE(attendreLaPage([&] { return !web->poses().back().lectureSeule; }));
+}
+
 TEST_F(NoteEditeurVue, leBoutonDActionsDitLesCommentairesNonLus) {
     CommentairesDeNoteModele commentaires;
     modele->poserCommentaires(&commentaires);
