@@ -1,6 +1,6 @@
 #include "Core/NoteBarre/Bulles.h"
 
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/NoteBarre/EtatDuDock.h"
 
 namespace NoteBarre {

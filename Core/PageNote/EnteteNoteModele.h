@@ -10,7 +10,7 @@
 #include "Core/Editeur/RangementDeNote.h"
 #include "Core/Modeles/Notes/NoteDetail.h"
 #include "Core/Modeles/Notes/VueNotes.h"
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/NotesCollab/PoulsCollab.h"
 
 #include <QtCore/QDateTime>

@@ -5,7 +5,7 @@
 // bouton texte qu'elles partagent.
 
 #include "Core/Captation/AlerteCaptation.h"
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/QuiParle/OptionQuiParle.h"
 #include "UI/BarreBasseNote/Symboles.h"
 

@@ -5,7 +5,7 @@
 #include "Core/Apparence/Toasts.h"
 #include "Core/Issue.h"
 #include "Core/Modeles/Texte/Caracteres.h"
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/Transcription/LignesDeTranscription.h"
 #include "Plateforme/PressePapiers/PressePapiers.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"

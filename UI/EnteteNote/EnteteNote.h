@@ -5,7 +5,7 @@
 // les bandeaux et la mention des présences, dessous la carte de la réunion,
 // les propriétés et la bascule des onglets. La page les place.
 
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/PageNote/OngletsDeNote.h"
 
 #include <QtCore/QPointer>

@@ -4,7 +4,7 @@
 #include "Core/Modeles/NotesBlocs/SousPages.h"
 #include "Core/Notifications.h"
 #include "UI/EditeurBlocs/CartesDeBloc.h"
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Core/PageNote/CarteDeReunion.h"
 #include "Core/PageNote/FeuillePropriete.h"
 #include "UI/Annonce/BanniereDeCommunication.h"

@@ -1,7 +1,7 @@
 // Les vues du dock rendues hors écran, en clair et en sombre, avec
 // l'enregistreur dans chacun de ses états (par la doublure de l'application) ;
 // ce qui peut casser : halo, sections inactives, clic droit, menus, pied.
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 #include "Plateforme/Fuseau.h"
 #include "UI/Application/Enregistreur.h"
 #include "UI/BarreBasseNote/LignesDuDock.h"

@@ -380,25 +380,77 @@ protected:
     }
     void cliquerSur(const Element& e) { cliquer(e.x + e.largeur / 2, e.y + e.hauteur / 2); }
     // Clique sur l'élément de ce nom dans la fenêtre principale posée ; faux s'il n'y est pas.
-    bool cliquerDansLaPrincipale(const std::string& nom, const std::string& role = {}, int delaiMs = 5000) {
+    // L'élément de ce nom (et de ce rôle) que montre la fenêtre principale ;
+    // caché hors de sa zone défilante, la roulette l'y amène (six crans au plus).
+    std::optional<Element> chercherDansLaPrincipale(const std::string& nom, const std::string& role, int delaiMs) {
+        const auto lire = [&]() -> std::optional<Element> {
+            const auto p = principale();
+            if (!p)
+                return std::nullopt;
+            const auto l = atteignables(*p, [&](const Element& x) {
+                return x.nom == nom && (role.empty() ? cliquable(x) : x.role == role);
+            });
+            return l.empty() ? std::nullopt : std::optional<Element>(l.front());
+        };
         std::optional<Element> e;
-        attendre(
-            [&] {
-                const auto p = principale();
-                if (!p)
-                    return false;
-                const auto l = atteignables(*p, [&](const Element& x) {
-                    return x.nom == nom && (role.empty() ? cliquable(x) : x.role == role);
-                });
-                if (!l.empty())
-                    e = l.front();
-                return e.has_value();
-            },
-            delaiMs);
+        attendre([&] { return (e = lire()).has_value(); }, delaiMs);
+        for (int cran = 0; !e && cran < 6; ++cran) {
+            const auto p = principale();
+            if (!p)
+                return std::nullopt;
+            // Dans la fenêtre, au milieu de sa moitié droite : le contenu plutôt que la barre latérale.
+            const auto cache = std::find_if(p->elements.begin(), p->elements.end(),
+                                            [&](const Element& x) { return x.nom == nom && x.largeur > 0; });
+            if (cache == p->elements.end())
+                return std::nullopt;
+            const bool bas = cache->y > p->cadre.y + p->cadre.hauteur / 2;
+            xdotool({u"mousemove"_qs, u"--sync"_qs, QString::number(cache->x + cache->largeur / 2),
+                     QString::number(p->cadre.y + p->cadre.hauteur / 2), u"click"_qs, u"--repeat"_qs, u"3"_qs,
+                     bas ? u"5"_qs : u"4"_qs});
+            patienter(300);
+            e = lire();
+        }
+        return e;
+    }
+    // Clique sur l'élément de ce nom dans la fenêtre principale posée ; faux
+    // s'il n'y est pas. Ce qui le couvre d'abord s'écarte : la carte des
+    // premiers pas, par « Plus tard ».
+    bool cliquerDansLaPrincipale(const std::string& nom, const std::string& role = {}, int delaiMs = 5000) {
+        auto e = chercherDansLaPrincipale(nom, role, delaiMs);
         if (!e)
             return false;
+        if (const auto p = principale()) {
+            // La carte : de son étiquette à son « Plus tard ».
+            const auto etiquette = dans(*p, "Premiers pas");
+            const auto plusTard = dans(*p, "Plus tard", "push button");
+            const QPoint c(e->x + e->largeur / 2, e->y + e->hauteur / 2);
+            if (etiquette && plusTard &&
+                QRect(QPoint(std::min(etiquette->x, plusTard->x) - 24, etiquette->y - 24),
+                      QPoint(std::max(etiquette->x + etiquette->largeur, plusTard->x + plusTard->largeur) + 120,
+                             plusTard->y + plusTard->hauteur + 24))
+                    .contains(c)) {
+                preciser("« " + nom + " » sous la carte des premiers pas : « Plus tard » d'abord");
+                cliquerSur(*plusTard);
+                patienter(600);
+                e = chercherDansLaPrincipale(nom, role, 2000);
+                if (!e)
+                    return false;
+            }
+        }
         cliquerSur(*e);
         return true;
+    }
+    // Un clic qui doit mener à ce que dit `vu` : un premier clic peut n'avoir
+    // fermé qu'un menu que le bus ne montre pas (celui du moteur web) ; un second suit.
+    bool cliquerPuisVoir(const std::string& nom, const std::function<bool()>& vu, int delaiMs = 6000) {
+        for (int fois = 0; fois < 2; ++fois) {
+            if (!cliquerDansLaPrincipale(nom, {}, fois == 0 ? 5000 : 1500))
+                return false;
+            if (attendre(vu, delaiMs))
+                return true;
+            preciser("« " + nom + " » cliqué sans effet : une seconde fois");
+        }
+        return false;
     }
     // Les réglages : dans la barre latérale, ou, compacte, sous « Plus ».
     bool allerAuxReglages() {
@@ -730,11 +782,7 @@ protected:
         revenirALaPrincipale();
         if (const auto p = principale(); p && dans(*p, "Notes", "list"))
             return true;
-        if (!cliquerDansLaPrincipale("Notes")) {
-            echouer("pas de destination « Notes »");
-            return false;
-        }
-        if (!attendre([&] { return principale() && dans(*principale(), "Notes", "list"); }, 10000)) {
+        if (!cliquerPuisVoir("Notes", [&] { return principale() && dans(*principale(), "Notes", "list"); }, 8000)) {
             echouer("« Notes » ne montre pas la liste des notes");
             return false;
         }
@@ -926,10 +974,11 @@ protected:
         revenirALaPrincipale();
         if (tirage(0.5)) {
             noter("feuilles puis note : les modèles d'une discussion neuve, puis une note neuve");
-            if (!cliquerDansLaPrincipale("Nouvelle conversation"))
-                return echouer("pas de « Nouvelle conversation »");
-            if (!cliquerDansLaPrincipale("Ajouter une pièce ou changer de modèle", {}, 8000))
-                return echouer("pas de « Ajouter une pièce ou changer de modèle »");
+            if (!cliquerPuisVoir("Nouvelle conversation",
+                                 [&] { return montre("Ajouter une pièce ou changer de modèle", 0); }))
+                return echouer("« Nouvelle conversation » ne montre pas « Ajouter une pièce ou changer de modèle »");
+            if (!cliquerPuisVoir("Ajouter une pièce ou changer de modèle", [&] { return montre("Fermer le menu", 0); }))
+                return echouer("« Ajouter une pièce ou changer de modèle » n'ouvre pas son menu");
             // Le « Modèle » du menu « + » : le plus près de son bouton.
             std::optional<Element> modele;
             attendre(
@@ -1130,38 +1179,40 @@ protected:
         retailler(l, h);
     }
 
-    // Une note ouverte dans Notes, chaque largeur de la plus petite à la pleine,
-    // et à chacune « Nouvelle note » de la liste quand elle s'y montre : une
-    // note neuve chez la doublure, au titre tapé, et la note ouverte garde le
-    // sien.
+    // Une note ouverte dans Notes près de la plus petite largeur, puis chaque
+    // largeur jusqu'à la pleine, et à chacune « Nouvelle note » de la liste quand elle
+    // s'y montre : la note ouverte le reste, une note neuve arrive chez la
+    // doublure au titre tapé, et la note ouverte garde le sien.
     void largeursAvecUneNote() {
-        noter("largeurs : une note ouverte, puis de la plus petite largeur à la pleine avec « Nouvelle note »");
-        retailler(1438, 875);
+        const int depart = entre(largeurMinimale, largeurMinimale + 140);
+        const int pasDeLargeur = entre(60, 140);
+        noter("largeurs : une note ouverte en " + std::to_string(depart) +
+              " px, puis de " + std::to_string(pasDeLargeur) + " en " + std::to_string(pasDeLargeur) +
+              " px jusqu'à la pleine largeur, avec « Nouvelle note »");
+        retailler(depart, 875);
         if (!ouvrirUneNote(true))
             return;
-        const int pasDeLargeur = entre(60, 140);
-        for (int l = largeurMinimale; l <= 1438 && !echec; l += pasDeLargeur) {
+        QString titreOuvert = QString::fromStdString(titreLu());
+        for (int l = depart; l <= 1438 && !echec; l += pasDeLargeur) {
             retailler(l, 875);
             const auto p = principalePosee(3000);
             if (!p)
                 return echouer("pas de fenêtre principale en " + std::to_string(l) + " px");
-            const auto ouverte = dans(*p, "Titre de la note");
-            const auto nouvelle =
-                atteignables(*p, [](const Element& e) { return e.nom == "Nouvelle note" && e.role == "push button"; });
-            if (nouvelle.empty()) {
+            // La note ouverte le reste, quelle que soit la disposition.
+            if (!attendre([&] { return titreLu() == titreOuvert.toStdString(); }, 3000))
+                return echouer("en " + std::to_string(l) + " px, la note ouverte « " + titreOuvert.toStdString() +
+                               " » n'est plus à l'écran (« " + titreLu() + " »)");
+            const QString idOuverte = idDeLaNote(titreOuvert);
+            if (atteignables(*p, [](const Element& e) { return e.nom == "Nouvelle note" && e.role == "push button"; })
+                    .empty()) {
                 preciser(std::to_string(l) + " px : pas de « Nouvelle note » à l'écran");
                 continue;
             }
-            // Le titre de la note ouverte, lu chez la doublure par son identifiant.
-            QString idOuverte, titreOuvert;
-            if (ouverte) {
-                titreOuvert = QString::fromStdString(titreLu());
-                idOuverte = idDeLaNote(titreOuvert);
-            }
             const QStringList avant = notesDuMagasin().keys();
-            preciser(std::to_string(l) + " px : clic sur " + decrire(nouvelle.front()) +
-                     (idOuverte.isEmpty() ? "" : ", la note ouverte « " + titreOuvert.toStdString() + " »"));
-            cliquerSur(nouvelle.front());
+            preciser(std::to_string(l) + " px : « Nouvelle note », la note ouverte « " + titreOuvert.toStdString() +
+                     " »");
+            if (!cliquerDansLaPrincipale("Nouvelle note", "push button", 1000))
+                return echouer("en " + std::to_string(l) + " px, « Nouvelle note » part de l'écran");
             QString id;
             if (!attendre(
                     [&] {
@@ -1189,6 +1240,7 @@ protected:
                 return echouer("en " + std::to_string(l) + " px, la note ouverte « " + titreOuvert.toStdString() +
                                " » est renommée « " +
                                noteDuMagasin(idOuverte).value(u"title"_qs).toString().toStdString() + " »");
+            titreOuvert = titre;
         }
         retailler(1438, 875);
     }
@@ -1365,6 +1417,20 @@ protected:
         preciser("arrête par " + decrire(*arret) + " (fenêtre « " + e->first.cadre.nom + " »)");
         devant(e->first);
         cliquerSur(*arret);
+        // Un premier clic peut n'avoir fermé qu'un menu ouvert au hasard : sans
+        // effet, le bouton se presse une seconde fois.
+        const auto confirmation = [&] {
+            const auto a = active();
+            return a && commencantPar(*a, "Il dure moins de cinq secondes");
+        };
+        if (attendre([&] { return !enregistrement() || confirmation(); }, 5000))
+            return attendreLArret("par son bouton");
+        if (const auto encore = enregistrement())
+            if (const auto b = dans(encore->first, "Arrêter l'enregistrement")) {
+                preciser("sans effet : une seconde fois");
+                devant(encore->first);
+                cliquerSur(*b);
+            }
         return attendreLArret("par son bouton");
     }
     // Une autre destination de la fenêtre principale, puis Ctrl+. : l'arrêt vaut partout.

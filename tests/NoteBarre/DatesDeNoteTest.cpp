@@ -2,7 +2,7 @@
 // liste et l'historique les montrent : en UTC, à Paris, à Los Angeles et à
 // Tokyo, de part et d'autre des changements d'heure.
 
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 
 #include <QtCore/QTimeZone>
 

@@ -1,4 +1,4 @@
-#include "Core/NoteBarre/DatesDeParis.h"
+#include "Core/NoteBarre/DatesDeNote.h"
 
 #include "Core/Modeles/Notes/SourceDeNote.h"
 #include "Plateforme/Fuseau.h"
