@@ -100,6 +100,47 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Le micro seul, une langue sans modèle : le son d'un enregistrement va dans un fichier.
+    void reglerLaCaptation() {
+        const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
+        QDir().mkpath(QFileInfo(reglages).absolutePath());
+        QFile f(reglages);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
+    }
+    bool enregistre(const Quorel& q) const {
+        for (const Element& e : Accessibilite::elements(q.pid()))
+            if (e.nom.rfind("Enregistrement en cours, ", 0) == 0 && e.role == "push button")
+                return true;
+        return false;
+    }
+    // Ctrl+Shift+R : la fenêtre de la note qui enregistre, le titre au clavier, la page web posée.
+    void demarrerUnEnregistrement(Quorel& q) {
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
+            << q.journal().toStdString();
+        touche(u"ctrl+shift+r"_qs);
+        ASSERT_TRUE(attendre([&] { return enregistre(q); }, 30000))
+            << Accessibilite::decrire(q.pid()) << q.journal().toStdString();
+        ASSERT_TRUE(attendre(
+            [&] {
+                const auto champ = Accessibilite::trouver(q.pid(), champDuTitre);
+                return champ && champ->focalise;
+            },
+            15000))
+            << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.aLeClavier(champDuTitre));
+        ASSERT_TRUE(
+            attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000));
+    }
+    // Le dépôt du son de la note enregistrée est arrivé.
+    bool depose() const {
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "POST" && r.chemin.rfind("/api/assistant/notes/reunions/", 0) == 0 &&
+                r.chemin.size() > 6 && r.chemin.compare(r.chemin.size() - 6, 6, "/audio") == 0)
+                return true;
+        return false;
+    }
+
     ServeurLocal serveur;
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
@@ -153,35 +194,11 @@ TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
 TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    // Le micro seul, une langue sans modèle : le son va dans un fichier.
-    const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
-    QDir().mkpath(QFileInfo(reglages).absolutePath());
-    QFile f(reglages);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
     const auto q = lancer();
     ASSERT_NO_FATAL_FAILURE(entrer(*q));
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000))
-        << q->journal().toStdString();
     ASSERT_TRUE(q->fenetre().size());
-    touche(u"ctrl+shift+r"_qs);
-    const auto enregistre = [&] {
-        for (const Element& e : Accessibilite::elements(q->pid()))
-            if (e.nom.rfind("Enregistrement en cours, ", 0) == 0 && e.role == "push button")
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(attendre(enregistre, 30000)) << Accessibilite::decrire(q->pid()) << q->journal().toStdString();
-    ASSERT_TRUE(attendre(
-        [&] {
-            const auto champ = Accessibilite::trouver(q->pid(), champDuTitre);
-            return champ && champ->focalise;
-        },
-        15000))
-        << Accessibilite::decrire(q->pid());
-    ASSERT_TRUE(q->aLeClavier(champDuTitre));
-    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Note", "document web").has_value(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
     taper(u"Reunion tapee"_qs);
     touche(u"Return"_qs);
     patienter(800);
@@ -204,8 +221,40 @@ TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
     // Plus de cinq secondes : l'arrêt ne demande pas de confirmation.
     patienter(5500);
     touche(u"ctrl+period"_qs);
-    EXPECT_TRUE(attendre([&] { return !enregistre(); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
-                                                                << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(attendre([&] { return !enregistre(*q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
+                                                                  << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
+}
+
+// Ctrl+. arrête l'enregistrement depuis une autre destination de la fenêtre
+// principale, comme son bouton d'arrêt : passé cinq secondes, sans
+// confirmation, le son part à la doublure. Sans enregistrement, la touche ne
+// fait rien.
+TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
+    if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+    ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    const QString principale = q->fenetre(u"^Accueil$"_qs);
+    ASSERT_FALSE(principale.isEmpty());
+    // Sans enregistrement : rien ne part, le programme répond.
+    touche(u"ctrl+period"_qs);
+    ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
+    // La fenêtre principale devant, sur « Réglages ».
+    xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Réglages")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Prestataires d'IA", 20000)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->aLeClavier("Prestataires d'IA")) << Accessibilite::decrire(q->pid());
+    patienter(5500);
+    ASSERT_TRUE(enregistre(*q));
+    EXPECT_FALSE(depose());
+    capturer(u"ctrl-point-reglages-avant.png"_qs);
+    touche(u"ctrl+period"_qs);
+    EXPECT_TRUE(attendre([&] { return !enregistre(*q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
+                                                                  << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
+    capturer(u"ctrl-point-reglages-apres.png"_qs);
 }
 
 // « Ajouter à la note » depuis l'assistant de la note, puis un mot tapé : ni
