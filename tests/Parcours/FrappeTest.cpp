@@ -140,6 +140,20 @@ protected:
             << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(q.aLeClavier(champDuTitre));
     }
+    // Le programme lancé pour enregistrer, connecté.
+    void entrerPourEnregistrer(std::unique_ptr<Quorel>& q) {
+        ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
+        q = lancer();
+        ASSERT_NO_FATAL_FAILURE(entrer(*q));
+        ASSERT_TRUE(q->fenetre().size());
+    }
+    // Ctrl+. passé cinq secondes : l'enregistrement s'arrête sans confirmation.
+    void arreterAuClavier(const Quorel& q) {
+        patienter(5500);
+        touche(u"ctrl+period"_qs);
+        ASSERT_TRUE(attendre([&] { return !enregistre(q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
+                                                                     << Accessibilite::decrire(q.pid());
+    }
     // Le dépôt du son de la note enregistrée est arrivé.
     bool depose() const {
         for (const auto& r : serveur.requetes())
@@ -267,10 +281,8 @@ TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
 TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
-    const auto q = lancer();
-    ASSERT_NO_FATAL_FAILURE(entrer(*q));
-    ASSERT_TRUE(q->fenetre().size());
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
     taper(u"Reunion tapee"_qs);
     touche(u"Return"_qs);
@@ -291,11 +303,7 @@ TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
         20000))
         << decrireLesNotes() << Accessibilite::decrire(q->pid());
     capturer(u"frappe-fenetre-d-enregistrement.png"_qs);
-    // Plus de cinq secondes : l'arrêt ne demande pas de confirmation.
-    patienter(5500);
-    touche(u"ctrl+period"_qs);
-    EXPECT_TRUE(attendre([&] { return !enregistre(*q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
-                                                                  << Accessibilite::decrire(q->pid());
+    ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
     EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
 }
 
@@ -306,26 +314,25 @@ TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
 TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
-    const auto q = lancer();
-    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     const QString principale = q->fenetre(u"^Accueil$"_qs);
     ASSERT_FALSE(principale.isEmpty());
-    // Sans enregistrement : rien ne part, le programme répond.
+    // Sans enregistrement : ni feuille ni dépôt, le programme répond.
     touche(u"ctrl+period"_qs);
+    patienter(500);
+    EXPECT_TRUE(Accessibilite::repond(q->pid()));
+    EXPECT_FALSE(q->montre("Arrêter l'enregistrement ?", 0)) << Accessibilite::decrire(q->pid());
     ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
     // La fenêtre principale devant, sur « Réglages ».
     xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
     ASSERT_TRUE(Accessibilite::presser(q->pid(), "Réglages")) << Accessibilite::decrire(q->pid());
     ASSERT_TRUE(q->montre("Prestataires d'IA", 20000)) << Accessibilite::decrire(q->pid());
     ASSERT_TRUE(q->aLeClavier("Prestataires d'IA")) << Accessibilite::decrire(q->pid());
-    patienter(5500);
     ASSERT_TRUE(enregistre(*q));
     EXPECT_FALSE(depose());
     capturer(u"ctrl-point-reglages-avant.png"_qs);
-    touche(u"ctrl+period"_qs);
-    EXPECT_TRUE(attendre([&] { return !enregistre(*q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
-                                                                  << Accessibilite::decrire(q->pid());
+    ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
     EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
     capturer(u"ctrl-point-reglages-apres.png"_qs);
 }
@@ -340,10 +347,8 @@ TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
 TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAuCorps) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
-    const auto q = lancer();
-    ASSERT_NO_FATAL_FAILURE(entrer(*q));
-    ASSERT_TRUE(q->fenetre().size());
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
     QString precedente;
     for (const bool finDuCorps : {false, true}) {
         SCOPED_TRACE(finDuCorps ? "avec Ctrl+Fin" : "sans Ctrl+Fin");
@@ -378,10 +383,8 @@ TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAu
             SCOPED_TRACE(p.nom);
             EXPECT_TRUE(cliquerPuisTaper(*q, titre, p.x, p.y, u" Suite."_qs));
         }
-        // Passé cinq secondes, Ctrl+. l'arrête sans confirmation ; la suivante démarre aussitôt.
-        patienter(5500);
-        touche(u"ctrl+period"_qs);
-        ASSERT_TRUE(attendre([&] { return !enregistre(*q); }, 20000)) << Accessibilite::decrire(q->pid());
+        // La suivante démarre aussitôt l'arrêt.
+        ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
         precedente = titre;
     }
 }
