@@ -1,8 +1,8 @@
 #pragma once
 // Ce que la page de note d'une fenêtre publie pour les commandes des menus de
 // cette fenêtre (imprimer, chercher dans la note, l'assistant, la
-// transcription), et la pause que mène Ctrl+P pendant qu'elle enregistre sa
-// note. Une valeur se lit pour la fenêtre active : celle où se trouve, à ce
+// transcription), et la pause que mène Ctrl+P et l'arrêt que demande Ctrl+.
+// pendant qu'elle enregistre sa note. Une valeur se lit pour la fenêtre active : celle où se trouve, à ce
 // moment, le widget qui l'a publiée. Une fenêtre dont les menus
 // portent ces commandes le dit : leurs touches sont alors à ses menus.
 
@@ -22,6 +22,8 @@ public:
         assistantDeNote,
         transcriptionDeNote,
         pauseEnregistrement,
+        // La demande d'arrêt de la page montrée qui enregistre sa note.
+        arretEnregistrement,
         // La suppression de la rangée retenue, tant qu'une liste de notes a le clavier.
         supprimerDansLaListe,
     };

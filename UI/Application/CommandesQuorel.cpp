@@ -4,6 +4,7 @@
 #include "UI/Application/FenetrePrincipale.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/MisesAJour.h"
+#include "UI/Racine/PastilleEnregistrement.h"
 #include "UI/Theme.h"
 
 #include <QtGui/QAction>
@@ -76,6 +77,23 @@ CommandesQuorel::CommandesQuorel(QMenuBar* barre, IntentionsMac& intentions, Mis
         active->setWindowFlag(Qt::WindowStaysOnTopHint, !flottante);
         active->show();
     });
+
+    // Ctrl+. arrête l'enregistrement depuis toute la fenêtre, comme le bouton
+    // d'arrêt : par la page montrée qui enregistre sa note, sinon comme la
+    // pastille (confirmé sous cinq secondes). Sans enregistrement, rien.
+    QWidget* hote = barre->window();
+    arret_ = new DemandeDArret(hote);
+    auto* arreter = new QAction(QStringLiteral("Arrêter l'enregistrement"), hote);
+    arreter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    arreter->setShortcutContext(Qt::WindowShortcut);
+    hote->addAction(arreter);
+    connect(arreter, &QAction::triggered, this, [this] {
+        if (const auto page = ValeursFocalisees::partagees().valeur(Cle::arretEnregistrement))
+            page();
+        else if (arret_)
+            arret_->demander();
+    });
+    actions_.insert(arreter->text(), arreter);
 
     // La barre et ses menus aux couleurs de l'aspect de la fenêtre, clair ou sombre.
     const auto couleurs = [](QPalette& p, const QWidget* w) {

@@ -1,6 +1,7 @@
 #pragma once
 // Les commandes des menus de chaque fenêtre ; celles d'une note suivent les
-// valeurs que la page de note de la fenêtre active publie pour elles.
+// valeurs que la page de note de la fenêtre active publie pour elles. Ctrl+.
+// arrête l'enregistrement depuis toute la fenêtre.
 
 #include "UI/ValeursFocalisees.h"
 
@@ -18,6 +19,8 @@ class QMenuBar;
 class Session;
 class IntentionsMac;
 class MisesAJour;
+
+class DemandeDArret;
 
 class CommandesQuorel final : public QObject {
     Q_OBJECT
@@ -38,4 +41,5 @@ private:
     MisesAJour& misesAJour_;
     QPointer<Session> session_;
     QHash<QString, QAction*> actions_;
+    QPointer<DemandeDArret> arret_;
 };

@@ -214,6 +214,12 @@ void Enregistreur::installer(Enregistreur* enregistreur) {
     installe() = enregistreur;
 }
 
+void Enregistreur::ouvrirLaNoteDeposee(const QString& noteId) {
+    // Le suivi du traitement peut finir bien après l'arrêt, une autre réunion déjà lancée.
+    const std::optional<QString> enCours = partage().noteId();
+    IntentionsMac::partagees().ouvrirDansLaPrincipale(noteId, !enCours || *enCours == noteId);
+}
+
 QCoro::Task<> EnregistreurInactif::deposerAvantDeQuitter() {
     co_return;
 }
@@ -271,7 +277,7 @@ QCoro::Task<bool> EnregistreurDouble::arreterEtOuvrir() {
     const QString note = *noteId_;
     const bool reussi = co_await deposer();
     if (reussi)
-        IntentionsMac::partagees().ouvrirDansLaPrincipale(note);
+        ouvrirLaNoteDeposee(note);
     co_return reussi;
 }
 

@@ -154,6 +154,10 @@ public:
     using QObject::QObject;
     static Enregistreur& partage();
     static void installer(Enregistreur* enregistreur);
+    // La note d'un enregistrement déposé s'ouvre dans la fenêtre principale ;
+    // quand un autre enregistrement tourne déjà, la principale ne passe pas
+    // devant : la fenêtre de sa note garde le clavier.
+    static void ouvrirLaNoteDeposee(const QString& noteId);
 
     virtual std::optional<QString> noteId() const = 0;
     virtual QString titreNote() const = 0;

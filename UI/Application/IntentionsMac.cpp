@@ -92,13 +92,14 @@ QString IntentionsMac::preparerLaNote(const Reunion& reunion, bool demarrer) {
     return cle;
 }
 
-void IntentionsMac::ouvrirDansLaPrincipale(const QString& id) {
+void IntentionsMac::ouvrirDansLaPrincipale(const QString& id, bool devant) {
     if (const auto& ailleurs = horsDeLaPrincipale(); ailleurs && ailleurs(id))
         return;
     const int rang = noteDansLaPrincipale_ ? noteDansLaPrincipale_->rang : 0;
     noteDansLaPrincipale_ = NoteDemandee{id, rang + 1};
     emit noteDansLaPrincipaleChange();
-    montrer();
+    if (devant)
+        montrer();
 }
 
 void IntentionsMac::ouvrirConversationDansLaPrincipale(const QString& id) {

@@ -66,8 +66,9 @@ public:
     void demanderEnregistrement(std::optional<Reunion> reunion, bool demarrer);
     // Prépare une fenêtre de réunion que l'appelant ouvre lui-même ; rend sa clé.
     QString preparerLaNote(const Reunion& reunion, bool demarrer);
-    // Publient une demande de rang suivant, puis montrent la fenêtre principale.
-    void ouvrirDansLaPrincipale(const QString& id);
+    // Publient une demande de rang suivant, puis montrent la fenêtre principale
+    // (sans `devant`, la principale prend la note sans passer devant).
+    void ouvrirDansLaPrincipale(const QString& id, bool devant = true);
     void ouvrirConversationDansLaPrincipale(const QString& id);
 
     // Servir une demande : vrai quand elle n'a pas encore été servie (et la

@@ -99,9 +99,7 @@ void ReunionsDuProgramme::brancher() {
 
     Enregistrement::ServicesEnregistreur services;
     services.enregistrementABascule = [](bool enCours) { EtatEnregistrement::partage().definirEnCours(enCours); };
-    services.ouvrirDansLaPrincipale = [](const QString& noteId) {
-        IntentionsMac::partagees().ouvrirDansLaPrincipale(noteId);
-    };
+    services.ouvrirDansLaPrincipale = [](const QString& noteId) { Enregistreur::ouvrirLaNoteDeposee(noteId); };
     services.jetonsDeCetAppareil = [] { return BailNote::jetonsDeCetAppareil(); };
     services.lireLApplicationAcceptee = [] { return VeilleReunions::partagee().lireLApplicationAcceptee(); };
     services.prendreLApplicationAcceptee = [] { VeilleReunions::partagee().prendreLApplicationAcceptee(); };

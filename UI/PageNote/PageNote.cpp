@@ -415,6 +415,16 @@ void PageNote::publierLesCommandes() {
         c.action->setShortcut(auxMenus ? QKeySequence() : c.touches);
         valeurs.publier(this, c.cle, c.offerte ? c.faire : std::function<void()>());
     }
+    // Ctrl+. est à la fenêtre quand ses menus portent les commandes : elle
+    // demande l'arrêt à la page montrée qui enregistre sa note.
+    arret_->setShortcut(auxMenus ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Period));
+    const bool arret = modele_->raccourcis().pauseEtArret && isVisible();
+    valeurs.publier(this, Cle::arretEnregistrement,
+                    arret ? std::function<void()>([this] {
+                        if (demanderArret)
+                            demanderArret();
+                    })
+                          : std::function<void()>());
 }
 
 void PageNote::majEtat() {
@@ -636,6 +646,8 @@ void PageNote::showEvent(QShowEvent* e) {
 
 void PageNote::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    // Cachée, elle ne reçoit plus la demande d'arrêt de la fenêtre.
+    publierLesCommandes();
     if (e->spontaneous() || !ouverte_)
         return;
     quitter();

@@ -134,11 +134,8 @@ PastilleEnregistrement::PastilleEnregistrement(Enregistreur& enregistreur, QWidg
         if (note && ouvrir)
             ouvrir(*note);
     });
-    connect(arret_, &QAbstractButton::clicked, this, &PastilleEnregistrement::arreter);
-    confirmationQuorel(this, QStringLiteral("Arrêter l'enregistrement ?"), confirmerArret_,
-                       QStringLiteral("Il dure moins de cinq secondes : il n'y aura presque rien à transcrire."),
-                       QStringLiteral("Arrêter"), false, QStringLiteral("Continuer"), std::nullopt,
-                       [this] { lancerEnFond(arreterEtOuvrir(enregistreur_)); });
+    demandeDArret_ = new DemandeDArret(this, &enregistreur);
+    connect(arret_, &QAbstractButton::clicked, demandeDArret_, &DemandeDArret::demander);
 
     for (auto signal : {&Enregistreur::noteIdChange, &Enregistreur::titreNoteChange, &Enregistreur::enPauseChange,
                         &Enregistreur::depotEnCoursChange})
@@ -181,15 +178,32 @@ void PastilleEnregistrement::suivre() {
     arret_->update();
 }
 
-void PastilleEnregistrement::arreter() {
-    if (!enregistreur_ || enregistreur_->depotEnCours())
+DemandeDArret::DemandeDArret(QWidget* hote, Enregistreur* enregistreur)
+    : QObject(hote), donne_(enregistreur != nullptr), enregistreur_(enregistreur) {
+    confirmationQuorel(hote, QStringLiteral("Arrêter l'enregistrement ?"), confirmer_,
+                       QStringLiteral("Il dure moins de cinq secondes : il n'y aura presque rien à transcrire."),
+                       QStringLiteral("Arrêter"), false, QStringLiteral("Continuer"), std::nullopt,
+                       [this] { lancerEnFond(arreterEtOuvrir(this->enregistreur())); });
+}
+
+Enregistreur* DemandeDArret::enregistreur() const {
+    return donne_ ? enregistreur_.data() : &Enregistreur::partage();
+}
+
+bool DemandeDArret::possible() const {
+    const Enregistreur* e = enregistreur();
+    return e && e->noteId() && !e->depotEnCours();
+}
+
+void DemandeDArret::demander() {
+    if (!possible())
         return;
     // Un enregistrement de moins de cinq secondes demande d'abord confirmation.
-    if (enregistreur_->jauge().duree() < dureeSansConfirmation) {
-        confirmerArret_.definir(true);
+    if (enregistreur()->jauge().duree() < dureeSansConfirmation) {
+        confirmer_.definir(true);
         return;
     }
-    lancerEnFond(arreterEtOuvrir(enregistreur_));
+    lancerEnFond(arreterEtOuvrir(enregistreur()));
 }
 
 void PastilleEnregistrement::paintEvent(QPaintEvent*) {

@@ -20,15 +20,35 @@ namespace MinuteurCompact {
 QString texte(const QString& titre, double duree);
 }
 
-class PastilleEnregistrement final : public QWidget {
+// L'arrêt que demande un bouton d'arrêt (ou Ctrl+.) : rien sans enregistrement
+// ni pendant le dépôt ; sous cinq secondes, « Arrêter l'enregistrement ? »
+// sur `hote` ; sinon l'arrêt et le dépôt. Sans enregistreur donné, celui
+// qu'installe l'application au moment de la demande.
+class DemandeDArret final : public QObject {
     Q_OBJECT
 public:
     static constexpr double dureeSansConfirmation = 5.0;
 
+    explicit DemandeDArret(QWidget* hote, Enregistreur* enregistreur = nullptr);
+    // Un enregistrement tourne et ne se dépose pas encore.
+    bool possible() const;
+    void demander();
+    Liaison<bool>& confirmer() { return confirmer_; }
+
+private:
+    Enregistreur* enregistreur() const;
+    bool donne_;
+    QPointer<Enregistreur> enregistreur_;
+    Liaison<bool> confirmer_{false};
+};
+
+class PastilleEnregistrement final : public QWidget {
+    Q_OBJECT
+public:
     explicit PastilleEnregistrement(Enregistreur& enregistreur, QWidget* parent = nullptr);
     QAbstractButton* etiquette() const { return etiquette_; }
     QAbstractButton* arret() const { return arret_; }
-    Liaison<bool>& confirmerArret() { return confirmerArret_; }
+    Liaison<bool>& confirmerArret() { return demandeDArret_->confirmer(); }
     // La ligne d'état : « Enregistrement… » pendant le dépôt, puis la pause.
     QString ligneDEtat() const;
     QString minuteur() const;
@@ -38,10 +58,9 @@ protected:
 
 private:
     void suivre();
-    void arreter();
     QPointer<Enregistreur> enregistreur_;
     QAbstractButton* etiquette_;
     QAbstractButton* arret_;
     Rouet* rouet_;
-    Liaison<bool> confirmerArret_{false};
+    DemandeDArret* demandeDArret_;
 };

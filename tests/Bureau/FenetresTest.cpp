@@ -2,6 +2,7 @@
 
 #include "Commun/BoitePartage.h"
 #include "Core/Apparence/Apparence.h"
+#include "Core/Issue.h"
 #include "Core/Session/SessionPerdue.h"
 #include "Plateforme/Bureau/IconeDeZone.h"
 #include "Plateforme/Bureau/RaccourciDuBureau.h"
@@ -26,7 +27,9 @@
 #include "tests/commun/Attendre.h"
 
 #include "UI/Cadres/EnteteEcran.h"
+#include "UI/Composants/BoutonFeuille.h"
 #include "UI/Composants/CadreDeFeuille.h"
+#include "UI/Composants/Champs.h"
 #include "UI/Composants/Dialogues.h"
 #include "UI/Racine/AppView.h"
 #include "UI/Racine/BarreLaterale.h"
@@ -34,25 +37,25 @@
 #include "UI/Racine/GroupesLateraux.h"
 #include "UI/Racine/ListesLaterales.h"
 #include "UI/Racine/PastilleEnregistrement.h"
-#include "UI/Composants/Champs.h"
-#include "tests/commun/ProgrammeReel.h"
 #include "tests/UI/Rendus.h"
+#include "tests/commun/ProgrammeReel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
-#include <QtGui/QBackingStore>
 #include <QtGui/QAction>
+#include <QtGui/QBackingStore>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <cmath>
@@ -787,6 +790,103 @@ TEST_F(BancApplication, ctrlPEstAffichePresDeCeQuIlFaitDansLaFenetreActive) {
     tourDeBoucle();
     app->principale()->commandes()->actualiser();
     EXPECT_EQ(commande(u"Imprimer…"_qs)->shortcut(), ctrlP);
+}
+
+// Ctrl+. arrête l'enregistrement depuis toute la fenêtre, comme le bouton
+// d'arrêt : rien sans enregistrement ni pendant le dépôt, confirmé sous cinq
+// secondes ; la page montrée qui enregistre sa note reçoit la demande.
+TEST_F(BancApplication, ctrlPointArreteDepuisToutLaFenetreCommeLeBoutonDArret) {
+    app->lancer();
+    QMainWindow* principale = app->principale();
+    principale->show();
+    QApplication::setActiveWindow(principale);
+    auto* champ = new QLineEdit(principale->centralWidget());
+    champ->show();
+    champ->setFocus(Qt::OtherFocusReason);
+    tourDeBoucle();
+    const auto confirmation = [&](QWidget* fenetre = nullptr) -> ConfirmationQuorel* {
+        for (auto* f : (fenetre ? fenetre : principale)->findChildren<FeuilleModale*>())
+            if (f->isVisible())
+                if (auto* c = f->findChild<ConfirmationQuorel*>())
+                    return c;
+        return nullptr;
+    };
+    const auto ctrlPoint = [&](QWidget* ou) {
+        QTest::keyClick(ou, Qt::Key_Period, Qt::ControlModifier);
+        tourDeBoucle();
+    };
+    struct Cas {
+        const char* nom;
+        bool enregistre;
+        double duree;
+        bool enDepot;
+        bool confirme;
+        bool depose;
+    };
+    for (const Cas& c : {Cas{"sans enregistrement", false, 0, false, false, false},
+                         Cas{"sous cinq secondes", true, 4.9, false, true, false},
+                         Cas{"à cinq secondes", true, 5.0, false, false, true},
+                         Cas{"pendant le dépôt", true, 12, true, false, false}}) {
+        SCOPED_TRACE(c.nom);
+        if (enregistreur.depotEnCours())
+            enregistreur.terminerDepot(true);
+        if (c.enregistre)
+            enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+        enregistreur.jauge().definirDuree(c.duree);
+        if (c.enDepot) {
+            lancerEnFond([](EnregistreurDouble& e) -> QCoro::Task<> { co_await e.arreterEtOuvrir(); }(enregistreur));
+            ASSERT_TRUE(enregistreur.depotEnCours());
+        }
+        QApplication::setActiveWindow(principale);
+        champ->setFocus(Qt::OtherFocusReason);
+        const int avant = enregistreur.depots();
+        ctrlPoint(champ);
+        EXPECT_EQ(enregistreur.depots() - avant, c.depose ? 1 : 0);
+        ConfirmationQuorel* feuille = confirmation();
+        ASSERT_EQ(feuille != nullptr, c.confirme);
+        if (!feuille)
+            continue;
+        ASSERT_TRUE(feuille->pied() && feuille->entete());
+        EXPECT_EQ(feuille->entete()->titre()->text(), u"Arrêter l'enregistrement ?"_qs);
+        // « Continuer » : l'enregistrement continue ; « Arrêter » le dépose.
+        feuille->pied()->boutonAnnuler()->click();
+        ASSERT_TRUE(Tests::attendreQue([&] { return !confirmation(); }));
+        EXPECT_EQ(enregistreur.depots(), avant);
+        QApplication::setActiveWindow(principale);
+        champ->setFocus(Qt::OtherFocusReason);
+        ctrlPoint(champ);
+        ASSERT_TRUE(Tests::attendreQue([&] { return confirmation() != nullptr; }));
+        confirmation()->pied()->boutonConfirmer()->click();
+        EXPECT_TRUE(Tests::attendreQue([&] { return enregistreur.depots() == avant + 1; }));
+    }
+    if (enregistreur.depotEnCours())
+        enregistreur.terminerDepot(true);
+    enregistreur.commencer(u"n1"_qs, u"Point"_qs);
+
+    // La page montrée qui enregistre sa note reçoit la demande, dans sa fenêtre.
+    app->ouvrir(u"note"_qs, u"n2"_qs);
+    FenetreDeNote* note = nullptr;
+    for (FenetreDeNote* f : app->fenetresDeNote())
+        if (f->cle() == u"n2"_qs)
+            note = f;
+    ASSERT_TRUE(note);
+    auto* page = new QWidget(note->centralWidget());
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->show();
+    int demandes = 0;
+    ValeursFocalisees::partagees().publier(page, ValeursFocalisees::Cle::arretEnregistrement, [&] { ++demandes; });
+    note->show();
+    enregistreur.jauge().definirDuree(30);
+    const int avant = enregistreur.depots();
+    // Le dépôt d'avant a ramené la principale devant, un tour plus tard.
+    tourDeBoucle();
+    QApplication::setActiveWindow(note);
+    page->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::activeWindow(), note);
+    ctrlPoint(page);
+    EXPECT_FALSE(confirmation(note));
+    EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(enregistreur.depots(), avant);
 }
 
 // Tant que la fenêtre principale n'a pas d'écran des notes, une note qu'on lui

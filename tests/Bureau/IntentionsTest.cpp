@@ -1,3 +1,4 @@
+#include "UI/Application/Enregistreur.h"
 #include "UI/Application/IntentionsMac.h"
 #include "UI/Application/ReglesIndicateur.h"
 
@@ -24,6 +25,37 @@ TEST(IntentionsMac, uneNoteDemandeeDeuxFoisPrendDeuxRangsEtSeSertUneFoisChacun) 
     EXPECT_EQ(intentions.rangServi, 2);
     EXPECT_EQ(montree, 2);
     IntentionsMac::definirMontrer({});
+}
+
+// La note déposée s'ouvre dans la principale, qui passe devant ; le suivi du
+// traitement fini après le départ d'une autre réunion, la principale prend la
+// note sans passer devant : la fenêtre de la nouvelle note garde le clavier.
+TEST(IntentionsMac, laNoteDeposeeNePassePasDevantUneAutreReunion) {
+    EnregistreurDouble enregistreur;
+    Enregistreur::installer(&enregistreur);
+    int montree = 0;
+    IntentionsMac::definirMontrer([&] { return ++montree, true; });
+    auto& intentions = IntentionsMac::partagees();
+    const struct {
+        const char* nom;
+        std::optional<QString> enCours;
+        bool devant;
+    } cas[] = {{"sans enregistrement", std::nullopt, true},
+               {"la même note encore tenue", u"n1"_qs, true},
+               {"une autre réunion lancée", u"n2"_qs, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.enCours)
+            enregistreur.commencer(*c.enCours);
+        const int avant = montree;
+        const int rang = intentions.noteDansLaPrincipale() ? intentions.noteDansLaPrincipale()->rang : 0;
+        Enregistreur::ouvrirLaNoteDeposee(u"n1"_qs);
+        ASSERT_TRUE(intentions.noteDansLaPrincipale());
+        EXPECT_EQ(*intentions.noteDansLaPrincipale(), (IntentionsMac::NoteDemandee{u"n1"_qs, rang + 1}));
+        EXPECT_EQ(montree - avant, c.devant ? 1 : 0);
+    }
+    IntentionsMac::definirMontrer({});
+    Enregistreur::installer(nullptr);
 }
 
 TEST(IntentionsMac, uneVueNeeApresLaDemandeNeSertQueCeQuiResteAServir) {

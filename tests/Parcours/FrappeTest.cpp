@@ -1,8 +1,11 @@
 // Ce que l'utilisateur tape dans une note arrive chez le service, dans le vrai
 // programme : le titre d'une note neuve, Entrée, puis le corps tapé après un
 // temps plus ou moins long ; un clic dans l'éditeur vide sous sa première
-// ligne ; « Ajouter à la note » depuis l'assistant de la note, puis un mot
-// tapé. La doublure tourne dans ce processus : son magasin se lit directement.
+// ligne, ou en chaque point de sa page, dans la fenêtre principale et dans
+// celles de deux réunions de suite ; « Ajouter à la note » depuis l'assistant
+// de la note, puis un mot tapé ; Ctrl+. qui arrête l'enregistrement depuis la
+// note ou les réglages. La doublure tourne dans ce processus : son magasin se
+// lit directement.
 
 #include "tests/commun/ProgrammeReel.h"
 
@@ -17,6 +20,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -76,6 +80,11 @@ protected:
                 return it.value().toObject().value(u"text"_qs).toString();
         return {};
     }
+    bool titree(const QString& titre) const {
+        const QJsonObject toutes = notes();
+        return std::any_of(toutes.begin(), toutes.end(),
+                           [&](const QJsonValue& n) { return n.toObject().value(u"title"_qs).toString() == titre; });
+    }
     std::string decrireLesNotes() const { return QJsonDocument(notes()).toJson().toStdString(); }
 
     // Une note neuve par « Nouvelle note » de l'en-tête de la liste ; le champ du titre a le clavier.
@@ -101,6 +110,125 @@ protected:
         if (!attendre([&] { return Accessibilite::trouver(q.pid(), "Note", "document web").has_value(); }, 20000))
             return ::testing::AssertionFailure() << "pas de page web\n" << Accessibilite::decrire(q.pid());
         return ::testing::AssertionSuccess();
+    }
+
+    // Le micro seul, une langue sans modèle : le son d'un enregistrement va dans un fichier.
+    void reglerLaCaptation() {
+        const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
+        QDir().mkpath(QFileInfo(reglages).absolutePath());
+        QFile f(reglages);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
+    }
+    bool enregistre(const Quorel& q) const {
+        for (const Element& e : Accessibilite::elements(q.pid()))
+            if (e.nom.rfind("Enregistrement en cours, ", 0) == 0 && e.role == "push button")
+                return true;
+        return false;
+    }
+    // Ctrl+Shift+R : la fenêtre de la note qui enregistre, le titre au clavier, la page web posée.
+    void demarrerUnEnregistrement(Quorel& q) {
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"réunions branchées"_qs); }, 60000))
+            << q.journal().toStdString();
+        touche(u"ctrl+shift+r"_qs);
+        ASSERT_TRUE(attendre([&] { return enregistre(q); }, 30000))
+            << Accessibilite::decrire(q.pid()) << q.journal().toStdString();
+        ASSERT_TRUE(attendre(
+            [&] {
+                const auto f = fenetreDeLaNote(q);
+                const auto champ = f ? dans(*f, champDuTitre) : std::nullopt;
+                return champ && champ->focalise && dans(*f, "Note", "document web");
+            },
+            20000))
+            << Accessibilite::decrire(q.pid());
+        ASSERT_TRUE(q.aLeClavier(champDuTitre));
+    }
+    // Le programme lancé pour enregistrer, connecté.
+    void entrerPourEnregistrer(std::unique_ptr<Quorel>& q) {
+        ASSERT_NO_FATAL_FAILURE(reglerLaCaptation());
+        q = lancer();
+        ASSERT_NO_FATAL_FAILURE(entrer(*q));
+        ASSERT_TRUE(q->fenetre().size());
+    }
+    // Ctrl+. passé cinq secondes : l'enregistrement s'arrête sans confirmation.
+    void arreterAuClavier(const Quorel& q) {
+        patienter(5500);
+        touche(u"ctrl+period"_qs);
+        ASSERT_TRUE(attendre([&] { return !enregistre(q); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
+                                                                     << Accessibilite::decrire(q.pid());
+    }
+    // Le dépôt du son de la note enregistrée est arrivé.
+    bool depose() const {
+        for (const auto& r : serveur.requetes())
+            if (r.methode == "POST" && r.chemin.rfind("/api/assistant/notes/reunions/", 0) == 0 &&
+                r.chemin.size() > 6 && r.chemin.compare(r.chemin.size() - 6, 6, "/audio") == 0)
+                return true;
+        return false;
+    }
+
+    // Les éléments d'une fenêtre ; la fenêtre principale (sa barre latérale).
+    static std::optional<Element> dans(const Accessibilite::Fenetre& f, const std::string& nom,
+                                       const std::string& role = {}) {
+        for (const Element& e : f.elements)
+            if (e.nom == nom && (role.empty() || e.role == role))
+                return e;
+        return std::nullopt;
+    }
+    std::optional<Accessibilite::Fenetre> principale(const Quorel& q) const {
+        for (const auto& f : Accessibilite::fenetres(q.pid()))
+            if (dans(f, "Nouvelle conversation"))
+                return f;
+        return std::nullopt;
+    }
+    // La fenêtre de la note qui enregistre : son dock est en direct.
+    std::optional<Accessibilite::Fenetre> fenetreDeLaNote(const Quorel& q) const {
+        for (const auto& f : Accessibilite::fenetres(q.pid()))
+            if (!dans(f, "Nouvelle conversation") && dans(f, champDuTitre))
+                for (const Element& e : f.elements)
+                    if (e.role == "push button" && e.nom.rfind("Enregistrement en cours, ", 0) == 0)
+                        return f;
+        return std::nullopt;
+    }
+    // Un clic en (x, y) puis le texte tapé : il s'ajoute à la fin du corps de
+    // la note de ce titre, chez la doublure et à l'écran (le texte du corps qui
+    // a le clavier), caractère pour caractère.
+    ::testing::AssertionResult cliquerPuisTaper(const Quorel& q, const QString& titre, int x, int y,
+                                                const QString& texte, bool finDuCorps = false) {
+        const QString avant = texteDe(titre);
+        QString corps;
+        if (const qsizetype i = avant.indexOf(u"\n\n"_qs); i >= 0)
+            corps = avant.mid(i + 2);
+        if (corps.endsWith(u'\n'))
+            corps.chop(1);
+        cliquer(x, y);
+        if (finDuCorps)
+            touche(u"ctrl+End"_qs);
+        taper(texte);
+        const QString attendu = u"# "_qs + titre + u"\n\n"_qs + corps + texte + u"\n"_qs;
+        if (!attendre([&] { return texteDe(titre) == attendu; }, 20000))
+            return ::testing::AssertionFailure()
+                   << "clic en " << x << ", " << y << " : attendu « " << attendu.toStdString() << " »\n"
+                   << decrireLesNotes() << Accessibilite::decrire(q.pid());
+        const auto lu = Accessibilite::texteDuFocus(q.pid());
+        if (!lu || QString::fromStdString(lu->texte).trimmed() != corps + texte)
+            return ::testing::AssertionFailure() << "clic en " << x << ", " << y << " : à l'écran « "
+                                                 << (lu ? lu->texte : std::string("(rien)")) << " »\n"
+                                                 << Accessibilite::decrire(q.pid());
+        return ::testing::AssertionSuccess();
+    }
+    struct Point {
+        const char* nom;
+        int x, y;
+    };
+    // Des points de la page du corps : ses coins, son milieu, sous sa dernière ligne.
+    static std::vector<Point> pointsDuCorps(const Element& page) {
+        const int g = page.x + 4, d = page.x + page.largeur - 5, h = page.y + 4, b = page.y + page.hauteur - 5;
+        return {{"coin haut gauche", g, h},
+                {"coin haut droit", d, h},
+                {"coin bas gauche", g, b},
+                {"coin bas droit", d, b},
+                {"milieu", page.x + page.largeur / 2, page.y + page.hauteur / 2},
+                {"sous la dernière ligne", page.x + 80, page.y + page.hauteur * 3 / 4}};
     }
 
     ServeurLocal serveur;
@@ -283,35 +411,9 @@ TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
 TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
     if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
         GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
-    // Le micro seul, une langue sans modèle : le son va dans un fichier.
-    const QString reglages = dossier.filePath(u"xdg_config_home/Quorel/Quorel.ini"_qs);
-    QDir().mkpath(QFileInfo(reglages).absolutePath());
-    QFile f(reglages);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[General]\nquorel.reunion.langue=fr-FR\nquorel.captation.sourceParDefaut=microSeul\n");
-    f.close();
-    const auto q = lancer();
-    ASSERT_NO_FATAL_FAILURE(entrer(*q));
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"réunions branchées"_qs); }, 60000))
-        << q->journal().toStdString();
-    ASSERT_TRUE(q->fenetre().size());
-    touche(u"ctrl+shift+r"_qs);
-    const auto enregistre = [&] {
-        for (const Element& e : Accessibilite::elements(q->pid()))
-            if (e.nom.rfind("Enregistrement en cours, ", 0) == 0 && e.role == "push button")
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(attendre(enregistre, 30000)) << Accessibilite::decrire(q->pid()) << q->journal().toStdString();
-    ASSERT_TRUE(attendre(
-        [&] {
-            const auto champ = Accessibilite::trouver(q->pid(), champDuTitre);
-            return champ && champ->focalise;
-        },
-        15000))
-        << Accessibilite::decrire(q->pid());
-    ASSERT_TRUE(q->aLeClavier(champDuTitre));
-    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Note", "document web").has_value(); }, 20000));
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
+    ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
     taper(u"Reunion tapee"_qs);
     touche(u"Return"_qs);
     patienter(800);
@@ -331,11 +433,112 @@ TEST_F(Frappe, dansLaFenetreDUnEnregistrementLeCorpsPuisCtrlPointArrete) {
         20000))
         << decrireLesNotes() << Accessibilite::decrire(q->pid());
     capturer(u"frappe-fenetre-d-enregistrement.png"_qs);
-    // Plus de cinq secondes : l'arrêt ne demande pas de confirmation.
-    patienter(5500);
+    ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
+    EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
+}
+
+// Ctrl+. arrête l'enregistrement depuis une autre destination de la fenêtre
+// principale, comme son bouton d'arrêt : passé cinq secondes, sans
+// confirmation, le son part à la doublure. Sans enregistrement, la touche ne
+// fait rien.
+TEST_F(Frappe, ctrlPointArreteLEnregistrementDepuisLesReglages) {
+    if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
+    const QString principale = q->fenetre(u"^Accueil$"_qs);
+    ASSERT_FALSE(principale.isEmpty());
+    // Sans enregistrement : ni feuille ni dépôt, le programme répond.
     touche(u"ctrl+period"_qs);
-    EXPECT_TRUE(attendre([&] { return !enregistre(); }, 20000)) << "Ctrl+. n'arrête pas l'enregistrement\n"
-                                                                << Accessibilite::decrire(q->pid());
+    patienter(500);
+    EXPECT_TRUE(Accessibilite::repond(q->pid()));
+    EXPECT_FALSE(q->montre("Arrêter l'enregistrement ?", 0)) << Accessibilite::decrire(q->pid());
+    ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
+    // La fenêtre principale devant, sur « Réglages ».
+    xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
+    ASSERT_TRUE(Accessibilite::presser(q->pid(), "Réglages")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->montre("Prestataires d'IA", 20000)) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(q->aLeClavier("Prestataires d'IA")) << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(enregistre(*q));
+    EXPECT_FALSE(depose());
+    capturer(u"ctrl-point-reglages-avant.png"_qs);
+    ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
+    EXPECT_TRUE(attendre([&] { return depose(); }, 30000)) << q->journal().toStdString();
+    capturer(u"ctrl-point-reglages-apres.png"_qs);
+}
+
+// La fenêtre de note qu'ouvre Ctrl+Shift+R, un enregistrement en cours : un
+// clic sur le titre, le titre, Entrée, puis un clic dans la page vide, à 20
+// points du bord gauche de l'éditeur et à mi-hauteur, et une phrase ; puis un
+// clic en chaque point de la page. Deux réunions de suite, la seconde avec
+// Ctrl+Fin après le clic : la première, arrêtée, s'ouvre dans la fenêtre
+// principale à la fin du suivi de son traitement, quand la seconde a déjà sa
+// fenêtre ; la principale ne lui prend pas le clavier.
+TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAuCorps) {
+    if (qEnvironmentVariable("QUOREL_SON_DE_TEST").isEmpty())
+        GTEST_SKIP() << "pas de serveur de son de test (scripts/son-de-test.sh)";
+    std::unique_ptr<Quorel> q;
+    ASSERT_NO_FATAL_FAILURE(entrerPourEnregistrer(q));
+    QString precedente;
+    for (const bool finDuCorps : {false, true}) {
+        SCOPED_TRACE(finDuCorps ? "avec Ctrl+Fin" : "sans Ctrl+Fin");
+        ASSERT_NO_FATAL_FAILURE(demarrerUnEnregistrement(*q));
+        auto fenetre = fenetreDeLaNote(*q);
+        ASSERT_TRUE(fenetre) << Accessibilite::decrire(q->pid());
+        const auto champ = dans(*fenetre, champDuTitre);
+        ASSERT_TRUE(champ);
+        cliquer(champ->x + champ->largeur / 2, champ->y + champ->hauteur / 2);
+        const QString titre = finDuCorps ? u"Seconde réunion"_qs : u"Première réunion"_qs;
+        taper(titre);
+        touche(u"Return"_qs);
+        // La réunion d'avant s'ouvre dans la principale, derrière.
+        if (!precedente.isEmpty())
+            ASSERT_TRUE(attendre(
+                [&] {
+                    const auto p = principale(*q);
+                    return p && p->cadre.nom == precedente.toStdString();
+                },
+                30000))
+                << Accessibilite::decrire(q->pid());
+        ASSERT_TRUE(attendre([&] { return titree(titre); }, 20000)) << decrireLesNotes();
+        fenetre = fenetreDeLaNote(*q);
+        ASSERT_TRUE(fenetre);
+        const auto editeur = dans(*fenetre, "Éditeur de la note");
+        const auto page = dans(*fenetre, "Note", "document web");
+        ASSERT_TRUE(editeur && page) << Accessibilite::decrire(q->pid());
+        EXPECT_TRUE(cliquerPuisTaper(*q, titre, editeur->x + 20, editeur->y + editeur->hauteur / 2,
+                                     u"Élise a noté « ça démarre » à l'heure."_qs, finDuCorps));
+        capturer(finDuCorps ? u"frappe-clic-corps-vide-fenetre-2.png"_qs : u"frappe-clic-corps-vide-fenetre-1.png"_qs);
+        for (const Point& p : pointsDuCorps(*page)) {
+            SCOPED_TRACE(p.nom);
+            EXPECT_TRUE(cliquerPuisTaper(*q, titre, p.x, p.y, u" Suite."_qs));
+        }
+        // La suivante démarre aussitôt l'arrêt.
+        ASSERT_NO_FATAL_FAILURE(arreterAuClavier(*q));
+        precedente = titre;
+    }
+}
+
+// Les mêmes points dans la page du corps d'une note neuve de la fenêtre principale.
+TEST_F(Frappe, unClicEnChaquePointDuCorpsDeLaPrincipaleDonneLeClavierAuCorps) {
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    ASSERT_TRUE(q->fenetre().size());
+    ASSERT_TRUE(nouvelleNote(*q));
+    const QString titre = u"Points"_qs;
+    taper(titre);
+    touche(u"Return"_qs);
+    ASSERT_TRUE(attendre([&] { return titree(titre); }, 20000)) << decrireLesNotes();
+    const auto editeur = Accessibilite::trouver(q->pid(), "Éditeur de la note");
+    const auto page = Accessibilite::trouver(q->pid(), "Note", "document web");
+    ASSERT_TRUE(editeur && page) << Accessibilite::decrire(q->pid());
+    EXPECT_TRUE(cliquerPuisTaper(*q, titre, editeur->x + 20, editeur->y + editeur->hauteur / 2,
+                                 u"Élise a noté « ça démarre » à l'heure."_qs, true));
+    for (const Point& p : pointsDuCorps(*page)) {
+        SCOPED_TRACE(p.nom);
+        EXPECT_TRUE(cliquerPuisTaper(*q, titre, p.x, p.y, u" Suite."_qs));
+    }
+    capturer(u"frappe-clic-corps-principale.png"_qs);
 }
 
 // « Ajouter à la note » depuis l'assistant de la note, puis un mot tapé : ni
