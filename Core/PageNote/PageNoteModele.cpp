@@ -474,7 +474,12 @@ bool PageNoteModele::echap() {
 }
 
 void PageNoteModele::placerLeCurseur() {
-    if (focaliserTitre || !bail_ || !bail_->peutEcrire())
+    if (!focaliserTitre)
+        allerAuCorps();
+}
+
+void PageNoteModele::allerAuCorps() {
+    if (!bail_ || !bail_->peutEcrire())
         return;
     curseurAuDebut_ = false;
     ++curseurCorps_;

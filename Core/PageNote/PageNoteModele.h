@@ -209,6 +209,9 @@ public:
 
     // Le curseur au bout du corps, sauf quand le titre doit avoir le focus ou sans écriture.
     void placerLeCurseur();
+    // Le curseur au bout du corps, le titre ouvert à la saisie ou non (un clic
+    // dans l'éditeur hors de sa page) ; rien sans écriture.
+    void allerAuCorps();
     // Le bloc que la discussion ou un panneau demande de montrer (il s'efface une fois servi).
     std::optional<QString> blocDemande;
     void allerAuBlocDuFil(const QString& bloc);

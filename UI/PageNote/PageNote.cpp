@@ -27,6 +27,7 @@
 #include "UI/ValeursFocalisees.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
@@ -192,6 +193,8 @@ PageNote::PageNote(Parametres parametres, Services services, QWidget* parent)
     editeur_ = new NoteEditeur(editeurModele_, services_.web, options, contenu);
     editeur_->setObjectName(QStringLiteral("panneauNotes"));
     editeur_->setAccessibleName(QStringLiteral("Éditeur de la note"));
+    // Un clic dans l'éditeur hors de la page (sa bande) mène au corps.
+    editeur_->installEventFilter(this);
     pileContenu->addWidget(editeur_);
     synthese_ = new PanneauSynthese(contenu);
     synthese_->suivreLaReservation(bail_, transport_);
@@ -591,6 +594,11 @@ void PageNote::majTitreDeFenetre() {
 }
 
 bool PageNote::eventFilter(QObject* objet, QEvent* evenement) {
+    // Le clic que rien de l'éditeur n'a pris donnait le clavier à la zone
+    // défilante, et la frappe suivante se perdait : le corps le prend, curseur à la fin.
+    if (objet == editeur_ && evenement->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton)
+        modele_->allerAuCorps();
     // La zone change de taille, l'en-tête de hauteur (un bandeau paraît) : la géométrie suit.
     if (construite_ && (objet == defilement_->parentWidget() || objet == placeTete_) &&
         evenement->type() == QEvent::Resize)

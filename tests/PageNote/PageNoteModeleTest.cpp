@@ -648,17 +648,22 @@ TEST_F(PageNoteTest, allerAuBlocTenuEtPlacerLeCurseur) {
     p->allerAuBlocTenu(u"@synthese"_qs);
     EXPECT_EQ(p->onglet(), OngletNote::notes);
 
-    // Le curseur : pas quand le titre doit avoir le focus, ni sans écriture.
+    // Le curseur : pas quand le titre doit avoir le focus, ni sans écriture ;
+    // un clic dans l'éditeur l'y mène même quand le titre l'avait à l'ouverture.
     const qint64 avant = p->curseurCorps();
     p->focaliserTitre = true;
     p->placerLeCurseur();
     EXPECT_EQ(p->curseurCorps(), avant);
+    p->allerAuCorps();
+    EXPECT_EQ(p->curseurCorps(), avant + 1);
+    EXPECT_FALSE(p->curseurAuDebut());
     p->focaliserTitre = false;
     p->placerLeCurseur();
-    EXPECT_EQ(p->curseurCorps(), avant + 1);
+    EXPECT_EQ(p->curseurCorps(), avant + 2);
     bail.poserAcces(lecteur());
     p->placerLeCurseur();
-    EXPECT_EQ(p->curseurCorps(), avant + 1);
+    p->allerAuCorps();
+    EXPECT_EQ(p->curseurCorps(), avant + 2);
 }
 
 TEST_F(PageNoteTest, leCurseurALOuvertureEtAuPassage) {

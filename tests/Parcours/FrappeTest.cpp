@@ -221,14 +221,19 @@ protected:
         int x, y;
     };
     // Des points de la page du corps : ses coins, son milieu, sous sa dernière ligne.
-    static std::vector<Point> pointsDuCorps(const Element& page) {
+    // Les points de la page, puis ceux de la bande de l'éditeur au-dessus
+    // d'elle (le signe d'enregistrement et « Plus d'actions » à droite).
+    static std::vector<Point> pointsDuCorps(const Element& editeur, const Element& page) {
         const int g = page.x + 4, d = page.x + page.largeur - 5, h = page.y + 4, b = page.y + page.hauteur - 5;
+        const int bande = (editeur.y + page.y) / 2;
         return {{"coin haut gauche", g, h},
                 {"coin haut droit", d, h},
                 {"coin bas gauche", g, b},
                 {"coin bas droit", d, b},
                 {"milieu", page.x + page.largeur / 2, page.y + page.hauteur / 2},
-                {"sous la dernière ligne", page.x + 80, page.y + page.hauteur * 3 / 4}};
+                {"sous la dernière ligne", page.x + 80, page.y + page.hauteur * 3 / 4},
+                {"la bande, au bord gauche", editeur.x + 5, bande},
+                {"la bande, au milieu", editeur.x + editeur.largeur / 2, bande}};
     }
 
     ServeurLocal serveur;
@@ -509,7 +514,7 @@ TEST_F(Frappe, unClicDansLeCorpsVideDeLaFenetreDUnEnregistrementDonneLeClavierAu
         EXPECT_TRUE(cliquerPuisTaper(*q, titre, editeur->x + 20, editeur->y + editeur->hauteur / 2,
                                      u"Élise a noté « ça démarre » à l'heure."_qs, finDuCorps));
         capturer(finDuCorps ? u"frappe-clic-corps-vide-fenetre-2.png"_qs : u"frappe-clic-corps-vide-fenetre-1.png"_qs);
-        for (const Point& p : pointsDuCorps(*page)) {
+        for (const Point& p : pointsDuCorps(*editeur, *page)) {
             SCOPED_TRACE(p.nom);
             EXPECT_TRUE(cliquerPuisTaper(*q, titre, p.x, p.y, u" Suite."_qs));
         }
@@ -534,7 +539,7 @@ TEST_F(Frappe, unClicEnChaquePointDuCorpsDeLaPrincipaleDonneLeClavierAuCorps) {
     ASSERT_TRUE(editeur && page) << Accessibilite::decrire(q->pid());
     EXPECT_TRUE(cliquerPuisTaper(*q, titre, editeur->x + 20, editeur->y + editeur->hauteur / 2,
                                  u"Élise a noté « ça démarre » à l'heure."_qs, true));
-    for (const Point& p : pointsDuCorps(*page)) {
+    for (const Point& p : pointsDuCorps(*editeur, *page)) {
         SCOPED_TRACE(p.nom);
         EXPECT_TRUE(cliquerPuisTaper(*q, titre, p.x, p.y, u" Suite."_qs));
     }
