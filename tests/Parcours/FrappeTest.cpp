@@ -4,8 +4,9 @@
 // ligne, ou en chaque point de sa page, dans la fenêtre principale et dans
 // celles de deux réunions de suite ; « Ajouter à la note » depuis l'assistant
 // de la note, puis un mot tapé ; Ctrl+. qui arrête l'enregistrement depuis la
-// note ou les réglages. La doublure tourne dans ce processus : son magasin se
-// lit directement.
+// note ou les réglages ; une note neuve après la feuille des modèles ou la
+// modification d'un connecteur, et depuis « Créer » de l'accueil compact. La
+// doublure tourne dans ce processus : son magasin se lit directement.
 
 #include "tests/commun/ProgrammeReel.h"
 
