@@ -412,30 +412,36 @@ protected:
         }
         return e;
     }
+    // La carte des premiers pas couvre ce point : « Plus tard » l'écarte ; vrai
+    // quand elle y était.
+    bool ecarterLaCarteDe(const QPoint& c, const std::string& quoi) {
+        const auto p = principale();
+        if (!p)
+            return false;
+        // La carte : de son étiquette à son « Plus tard ».
+        const auto etiquette = dans(*p, "Premiers pas");
+        const auto plusTard = dans(*p, "Plus tard", "push button");
+        if (!etiquette || !plusTard ||
+            !QRect(QPoint(std::min(etiquette->x, plusTard->x) - 24, etiquette->y - 24),
+                   QPoint(std::max(etiquette->x + etiquette->largeur, plusTard->x + plusTard->largeur) + 120,
+                          plusTard->y + plusTard->hauteur + 24))
+                 .contains(c))
+            return false;
+        preciser("« " + quoi + " » sous la carte des premiers pas : « Plus tard » d'abord");
+        cliquerSur(*plusTard);
+        patienter(600);
+        return true;
+    }
     // Clique sur l'élément de ce nom dans la fenêtre principale posée ; faux
-    // s'il n'y est pas. Ce qui le couvre d'abord s'écarte : la carte des
-    // premiers pas, par « Plus tard ».
+    // s'il n'y est pas. La carte des premiers pas qui le couvre s'écarte d'abord.
     bool cliquerDansLaPrincipale(const std::string& nom, const std::string& role = {}, int delaiMs = 5000) {
         auto e = chercherDansLaPrincipale(nom, role, delaiMs);
         if (!e)
             return false;
-        if (const auto p = principale()) {
-            // La carte : de son étiquette à son « Plus tard ».
-            const auto etiquette = dans(*p, "Premiers pas");
-            const auto plusTard = dans(*p, "Plus tard", "push button");
-            const QPoint c(e->x + e->largeur / 2, e->y + e->hauteur / 2);
-            if (etiquette && plusTard &&
-                QRect(QPoint(std::min(etiquette->x, plusTard->x) - 24, etiquette->y - 24),
-                      QPoint(std::max(etiquette->x + etiquette->largeur, plusTard->x + plusTard->largeur) + 120,
-                             plusTard->y + plusTard->hauteur + 24))
-                    .contains(c)) {
-                preciser("« " + nom + " » sous la carte des premiers pas : « Plus tard » d'abord");
-                cliquerSur(*plusTard);
-                patienter(600);
-                e = chercherDansLaPrincipale(nom, role, 2000);
-                if (!e)
-                    return false;
-            }
+        if (ecarterLaCarteDe(QPoint(e->x + e->largeur / 2, e->y + e->hauteur / 2), nom)) {
+            e = chercherDansLaPrincipale(nom, role, 2000);
+            if (!e)
+                return false;
         }
         cliquerSur(*e);
         return true;
@@ -452,11 +458,24 @@ protected:
         }
         return false;
     }
-    // Les réglages : dans la barre latérale, ou, compacte, sous « Plus ».
+    // Les réglages du programme : dans la barre latérale (un écran peut avoir
+    // son propre « Réglages », celui d'un projet), ou, compacte, sous « Plus ».
     bool allerAuxReglages() {
-        if (cliquerDansLaPrincipale("Réglages", {}, 1500))
-            return true;
-        return cliquerDansLaPrincipale("Plus") && cliquerDansLaPrincipale("Réglages");
+        const auto p = principalePosee(3000);
+        if (!p)
+            return false;
+        const bool compacte = dans(*p, "Plus", "radio button").has_value();
+        if (!compacte) {
+            const auto l = atteignables(*p, [&](const Element& e) {
+                return e.nom == "Réglages" && e.role == "push button" && e.x < p->cadre.x + 320;
+            });
+            if (l.empty())
+                return false;
+            cliquerSur(l.front());
+        } else if (!cliquerDansLaPrincipale("Plus", "radio button") || !cliquerDansLaPrincipale("Réglages")) {
+            return false;
+        }
+        return montre("Apparence", 5000);
     }
     // La fenêtre principale montre cet élément ; sans délai, sans tourner la
     // boucle (un appel depuis la condition d'une attente : la boucle imbriquée
@@ -477,6 +496,10 @@ protected:
     void devant(const Fenetre& f) {
         if (f.cadre.active || f.cadre.role != "frame")
             return;
+        activer(f);
+    }
+    // Donne le clavier à la fenêtre X de ce rectangle.
+    void activer(const Fenetre& f) {
         QString ids;
         xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid()), u"."_qs}, &ids);
         for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
@@ -488,13 +511,40 @@ protected:
                 return;
             }
     }
-    // Les feuilles et les menus ouverts se referment à Échap, trois fois au
-    // plus, avant un pas qui vise la fenêtre principale ; puis elle passe devant.
+    // Les feuilles et les menus ouverts se referment avant un pas qui vise la
+    // fenêtre principale : Échap, dans la fenêtre qui a le clavier ; sans
+    // effet, leur bouton de fermeture. Puis la principale passe devant.
     void revenirALaPrincipale() {
-        for (int i = 0; i < 3; ++i) {
-            const auto a = active();
-            if (!a || a->cadre.role == "frame")
+        // Ce qui flotte au-dessus : la fenêtre active, ou un menu (que le bus ne dit pas toujours actif).
+        const auto flottante = [this]() -> std::optional<Fenetre> {
+            const auto toutes = fenetres();
+            for (const Fenetre& f : toutes)
+                if (f.cadre.active && f.cadre.role != "frame")
+                    return f;
+            for (const Fenetre& f : toutes)
+                if (f.cadre.role == "popup menu" || f.cadre.role == "menu")
+                    return f;
+            return std::nullopt;
+        };
+        for (int i = 0; i < 4; ++i) {
+            const auto a = flottante();
+            if (!a)
                 break;
+            if (i % 2 == 1) {
+                const auto fermer = atteignables(*a, [](const Element& e) {
+                    return e.role == "push button" && std::find(boutonsDeFermeture.begin(), boutonsDeFermeture.end(),
+                                                                e.nom) != boutonsDeFermeture.end();
+                });
+                if (!fermer.empty()) {
+                    preciser("« " + a->cadre.nom + " » reste à Échap : refermé par " + decrire(fermer.front()));
+                    cliquerSur(fermer.front());
+                    patienter(400);
+                    continue;
+                }
+            }
+            // Une feuille (pas un menu, que le gestionnaire de fenêtres ne tient pas) prend le clavier d'abord.
+            if (a->cadre.role == "dialog")
+                activer(*a);
             touche(u"Escape"_qs);
             patienter(300);
         }
@@ -569,6 +619,17 @@ protected:
         r += "[exploration] l'écran : " + QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom).toStdString() + ".png\n";
         if (imageAvant)
             r += "[exploration] l'écran avant ce pas : " + avant.toStdString() + "\n";
+        // Ce que garde la doublure, pour relire ce qui est arrivé.
+        const QString magasin = QDir(QStringLiteral(QUOREL_RENDUS)).filePath(nom + u"-magasin.json"_qs);
+        QFile::remove(magasin);
+        if (QFile::copy(dossier.filePath(u"magasin.json"_qs), magasin))
+            r += "[exploration] le magasin de la doublure : " + magasin.toStdString() + "\n";
+        if (q->processus().state() != QProcess::NotRunning && !fige) {
+            r += "[exploration] les fenêtres :";
+            for (const Fenetre& f : fenetres())
+                r += " " + f.cadre.role + " « " + f.cadre.nom + " »" + (f.cadre.active ? " (active)" : "") + ";";
+            r += "\n";
+        }
         QString pile;
         if (fige && q->processus().state() != QProcess::NotRunning) {
             // Figé : la pile de chacun de ses fils, lue par gdb.
@@ -692,7 +753,11 @@ protected:
     }
     // Un clic au hasard dans le corps, parfois suivi de Ctrl+Fin, avant de taper.
     void cliquerDansLeCorps(const Fenetre& f) {
-        const auto p = pointDansLeCorps(f);
+        auto p = pointDansLeCorps(f);
+        if (p && estLaPrincipale(f) && ecarterLaCarteDe(*p, "le corps")) {
+            const auto ici = principale();
+            p = ici ? pointDansLeCorps(*ici) : std::nullopt;
+        }
         if (!p) {
             preciser("pas de point libre dans le corps : aucun clic");
             return;
@@ -852,7 +917,14 @@ protected:
         preciser("ouvre « " + n.nom + " » (" + sorteDeNote(n.nom) + (ouvertes.count(n.nom) ? ", de nouveau" : "") +
                  ") en " + std::to_string(n.x + n.largeur / 2) + "," + std::to_string(n.y + n.hauteur / 2));
         ouvertes.insert(n.nom);
-        cliquerSur(n);
+        if (ecarterLaCarteDe(QPoint(n.x + n.largeur / 2, n.y + n.hauteur / 2), n.nom)) {
+            if (!cliquerDansLaPrincipale(n.nom, "list item", 3000)) {
+                echouer("la note « " + n.nom + " » part de la liste quand la carte s'écarte");
+                return std::nullopt;
+            }
+        } else {
+            cliquerSur(n);
+        }
         if (!attendre([&] { return montre("Titre de la note", 0); }, 10000)) {
             echouer("la note « " + n.nom + " » cliquée ne s'ouvre pas");
             return std::nullopt;
@@ -872,28 +944,41 @@ protected:
         noter("saisie : une note neuve");
         saisirUneNoteNeuve();
     }
+    // Un élément de menu de ce nom, ouvert ; faux s'il ne vient pas.
+    bool cliquerSurLeMenu(const std::string& nom) {
+        std::optional<Element> item;
+        attendre(
+            [&] {
+                for (const Fenetre& f : fenetres())
+                    if (auto e = dans(f, nom, "menu item"); e && centre(*e, f))
+                        item = e;
+                return item.has_value();
+            },
+            5000);
+        if (!item)
+            return false;
+        preciser("choisit " + decrire(*item));
+        cliquerSur(*item);
+        return true;
+    }
+    // Une discussion neuve : « Nouvelle conversation » de la barre latérale ;
+    // compacte, « Nouvelle discussion » du menu « Créer » de l'accueil.
+    bool demanderUneDiscussionNeuve() {
+        const auto vu = [&] { return montre("Ajouter une pièce ou changer de modèle", 0); };
+        if (cliquerPuisVoir("Nouvelle conversation", vu))
+            return true;
+        if (!cliquerDansLaPrincipale("Accueil", {}, 1500) && !cliquerDansLaPrincipale("Créer", {}, 500))
+            return false;
+        return cliquerDansLaPrincipale("Créer", {}, 3000) && cliquerSurLeMenu("Nouvelle discussion") &&
+               attendre(vu, 6000);
+    }
     // « Nouvelle note » à l'écran ; sinon celle du menu « Créer » (la
     // disposition compacte) ; sinon sur l'accueil, puis dans Notes.
     bool demanderUneNoteNeuve() {
         const auto ici = [&] {
             if (cliquerDansLaPrincipale("Nouvelle note", {}, 1500))
                 return true;
-            if (!cliquerDansLaPrincipale("Créer", {}, 500))
-                return false;
-            std::optional<Element> item;
-            attendre(
-                [&] {
-                    for (const Fenetre& f : fenetres())
-                        if (auto e = dans(f, "Nouvelle note", "menu item"); e && centre(*e, f))
-                            item = e;
-                    return item.has_value();
-                },
-                5000);
-            if (!item)
-                return false;
-            preciser("« Créer », puis " + decrire(*item));
-            cliquerSur(*item);
-            return true;
+            return cliquerDansLaPrincipale("Créer", {}, 500) && cliquerSurLeMenu("Nouvelle note");
         };
         if (ici())
             return true;
@@ -974,9 +1059,9 @@ protected:
         revenirALaPrincipale();
         if (tirage(0.5)) {
             noter("feuilles puis note : les modèles d'une discussion neuve, puis une note neuve");
-            if (!cliquerPuisVoir("Nouvelle conversation",
-                                 [&] { return montre("Ajouter une pièce ou changer de modèle", 0); }))
-                return echouer("« Nouvelle conversation » ne montre pas « Ajouter une pièce ou changer de modèle »");
+            if (!demanderUneDiscussionNeuve())
+                return echouer("ni « Nouvelle conversation » ni « Créer » puis « Nouvelle discussion » ne montrent "
+                               "« Ajouter une pièce ou changer de modèle »");
             if (!cliquerPuisVoir("Ajouter une pièce ou changer de modèle", [&] { return montre("Fermer le menu", 0); }))
                 return echouer("« Ajouter une pièce ou changer de modèle » n'ouvre pas son menu");
             // Le « Modèle » du menu « + » : le plus près de son bouton.
@@ -1516,10 +1601,18 @@ protected:
         if (!attendre(verrouDeLaPrincipale, 8000))
             return echouer("la principale ne dit pas la note ouverte en modification ailleurs");
         // Ce que tape la fenêtre, à la fin du corps.
+        // Ce qui se tape à la fin du corps, après un clic dans la page qui n'atteint rien d'autre.
         const auto taperALaFin = [&](const Fenetre& f, const QString& texte) {
             devant(f);
-            if (const auto editeur = dans(f, "Éditeur de la note"))
-                cliquer(editeur->x + editeur->largeur / 2, editeur->y + std::min(editeur->hauteur / 2, 120));
+            if (estLaPrincipale(f))
+                if (const auto editeur = dans(f, "Éditeur de la note"))
+                    ecarterLaCarteDe(QPoint(editeur->x + editeur->largeur / 2, editeur->y + editeur->hauteur / 2),
+                                     "Éditeur de la note");
+            const auto ici = estLaPrincipale(f) ? principale() : laFenetre();
+            if (const auto point = ici ? pointDansLeCorps(*ici) : std::nullopt) {
+                preciser("clic dans le corps en " + std::to_string(point->x()) + "," + std::to_string(point->y()));
+                cliquer(point->x(), point->y());
+            }
             touche(u"ctrl+End"_qs);
             taper(texte);
         };
