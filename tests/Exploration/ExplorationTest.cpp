@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -116,8 +117,9 @@ const std::vector<std::string> espaces = {"Atelier Nord", "Studio Sud"};
 const std::vector<std::string> boutonsDeFermeture = {"Annuler", "Fermer", "Plus tard", "Non", "Terminé", "OK"};
 // Ce qu'un clic dans l'éditeur peut atteindre sans quitter le corps : la page
 // et ses blocs, pas un bouton posé dessus.
-const std::set<std::string> rolesDuCorps = {"document web", "section", "paragraph", "heading",   "label",
-                                            "panel",        "filler",  "list",      "list item", "static"};
+const std::set<std::string> rolesDuCorps = {"document web", "section", "paragraph", "heading", "label",
+                                            "panel",        "filler",  "list",      "list item", "static",
+                                            "text",         "table",   "table cell"};
 
 // La sorte d'une note de la bibliothèque de démonstration, d'après son titre
 // (ServeurLocal/Familles/BibliothequeDeDemonstration.cpp) : toutes les notes
@@ -458,6 +460,30 @@ protected:
         }
         return false;
     }
+    // Une entrée de « Plus » dans la disposition compacte : l'onglet, puis
+    // « Retour » tant qu'une page poussée cache sa liste.
+    bool allerSousPlus(const std::string& nom) {
+        if (!cliquerDansLaPrincipale("Plus", "radio button", 1500))
+            return false;
+        for (int fois = 0; fois < 4; ++fois) {
+            if (cliquerDansLaPrincipale(nom, {}, 1500))
+                return true;
+            if (!cliquerDansLaPrincipale("Retour", {}, 500))
+                return false;
+            preciser("« " + nom + " » sous une page de « Plus » : Retour");
+            patienter(500);
+        }
+        return false;
+    }
+    // Une destination : dans la barre latérale ; compacte, sous « Plus ».
+    bool allerALaDestination(const std::string& nom) {
+        const auto p = principalePosee(3000);
+        if (!p)
+            return false;
+        if (!dans(*p, "Plus", "radio button"))
+            return cliquerDansLaPrincipale(nom);
+        return allerSousPlus(nom);
+    }
     // Les réglages du programme : dans la barre latérale (un écran peut avoir
     // son propre « Réglages », celui d'un projet), ou, compacte, sous « Plus ».
     bool allerAuxReglages() {
@@ -472,7 +498,7 @@ protected:
             if (l.empty())
                 return false;
             cliquerSur(l.front());
-        } else if (!cliquerDansLaPrincipale("Plus", "radio button") || !cliquerDansLaPrincipale("Réglages")) {
+        } else if (!allerSousPlus("Réglages")) {
             return false;
         }
         return montre("Apparence", 5000);
@@ -735,10 +761,30 @@ protected:
                             .intersected(ecranEntier);
         if (r.width() < 40 || r.height() < 40)
             return std::nullopt;
-        const auto libre = [&](const QPoint& p) {
-            const auto vise = Accessibilite::auPoint(f.elements, p.x(), p.y());
-            return vise && !cliquable(*vise) && rolesDuCorps.count(vise->role);
+        // Libre : rien de posé par-dessus l'éditeur (le dock, la barre, une
+        // carte) ni aucun de ses boutons ou champs ne couvre le point.
+        // L'éditeur et sa page web, qui peut déborder de lui vers le bas.
+        QRect cadreEditeur(editeur->x, editeur->y, editeur->largeur, editeur->hauteur);
+        if (const auto page = dans(f, "Note", "document web"))
+            cadreEditeur = cadreEditeur.united(QRect(page->x, page->y, page->largeur, page->hauteur));
+        const auto bloque = [&](const QPoint& p) -> std::optional<Element> {
+            for (const Element& e : f.elements) {
+                const QRect re(e.x, e.y, e.largeur, e.hauteur);
+                if (!re.contains(p) || e.nom == editeur->nom)
+                    continue;
+                // Un conteneur sans nom de la taille de l'éditeur (la zone défilante, qui laisse à son
+                // fil la marge de droite) le porte, il ne le couvre pas.
+                if (e.nom.empty() && e.role == "filler" &&
+                    qint64(e.largeur) * e.hauteur >= qint64(cadreEditeur.width()) * cadreEditeur.height() / 2 &&
+                    re.intersected(cadreEditeur).width() >= cadreEditeur.width() * 9 / 10)
+                    continue;
+                const bool dedans = cadreEditeur.contains(re);
+                if ((!dedans && !re.contains(cadreEditeur)) || (dedans && (cliquable(e) || !rolesDuCorps.count(e.role))))
+                    return e;
+            }
+            return std::nullopt;
         };
+        const auto libre = [&](const QPoint& p) { return !bloque(p); };
         if (tirage(0.3)) {
             const QPoint marge(r.left() + 20, r.top() + r.height() / 2);
             if (libre(marge))
@@ -749,6 +795,12 @@ protected:
             if (libre(p))
                 return p;
         }
+        // Ce qui couvre le milieu : de quoi comprendre un corps sans point libre.
+        if (const auto e = bloque(r.center()))
+            preciser("aucun point libre dans le corps ; au milieu, " + decrire(*e) + " en " + std::to_string(e->x) +
+                     "," + std::to_string(e->y) + " " + std::to_string(e->largeur) + "×" + std::to_string(e->hauteur) +
+                     ", l'éditeur en " + std::to_string(cadreEditeur.x()) + "," + std::to_string(cadreEditeur.y()) +
+                     " " + std::to_string(cadreEditeur.width()) + "×" + std::to_string(cadreEditeur.height()));
         return std::nullopt;
     }
     // Un clic au hasard dans le corps, parfois suivi de Ctrl+Fin, avant de taper.
@@ -900,9 +952,18 @@ protected:
             patienter(1500);
             lireLaListe(dossiers, notes);
         }
-        if (aSoi)
-            notes.erase(std::remove_if(notes.begin(), notes.end(), [](const Element& e) { return !aSoiSeul(e.nom); }),
+        if (aSoi) {
+            // À soi seul, et d'un titre qui ne nomme qu'elle chez la doublure.
+            std::map<QString, int> titres;
+            const QJsonObject toutes = notesDuMagasin();
+            for (auto it = toutes.begin(); it != toutes.end(); ++it)
+                ++titres[it.value().toObject().value(u"title"_qs).toString()];
+            notes.erase(std::remove_if(notes.begin(), notes.end(),
+                                       [&](const Element& e) {
+                                           return !aSoiSeul(e.nom) || titres[QString::fromStdString(e.nom)] != 1;
+                                       }),
                         notes.end());
+        }
         if (notes.empty()) {
             // Un dossier vide est permis ; la liste de toutes les notes ne l'est pas.
             preciser("aucune note dans cette liste");
@@ -1089,8 +1150,7 @@ protected:
             touche(u"Escape"_qs);
         } else {
             noter("feuilles puis note : la modification d'un connecteur, annulée, puis une note neuve");
-            if (!cliquerDansLaPrincipale("Connecteurs") &&
-                !(cliquerDansLaPrincipale("Plus") && cliquerDansLaPrincipale("Connecteurs")))
+            if (!allerALaDestination("Connecteurs"))
                 return echouer("pas de « Connecteurs »");
             const std::string rangee = "Tickets du support, tickets.quorel.test, Serveur MCP";
             if (!cliquerDansLaPrincipale(rangee, {}, 8000))
