@@ -252,8 +252,22 @@ QCoro::Task<> NoteEditeurModele::relireApresLaPrise(QPointer<QObject> jeton) {
         co_return;
     // Illisible, l'éditeur écrit quand même : un conflit garderait le texte.
     aRelire_ = false;
-    if (lue && noteDuCorps_ && noteDuCorps_->id == id)
-        suivre(*lue);
+    bool tape = std::exchange(frappePendantLaRelecture_, false);
+    if (lue && noteDuCorps_ && noteDuCorps_->id == id) {
+        // Rien d'écrit ailleurs depuis le texte suivi : ce qui a été tapé dessus part
+        // sur la version relue. Sinon, comme une frappe sans bail : au presse-papiers.
+        if (tape && normaliser(corpsDeNote(lue->text, lue->title)) == normaliser(corpsServi_)) {
+            courante_ = *lue;
+            noteDuCorps_ = *lue;
+            poserLeServi(corpsServi_, lue->version, annonces_);
+        } else {
+            frappeSansBail_ = frappeSansBail_ || tape;
+            tape = false;
+            suivre(*lue);
+        }
+    }
+    if (tape)
+        marquerModifie();
     emit noteChange();
 }
 
@@ -751,6 +765,11 @@ void NoteEditeurModele::marquerModifie() {
         return;
     if (collabDuMac())
         return;
+    // La main tout juste reprise : la frappe attend la note relue, puis part.
+    if (aRelire_ && bail_ && bail_->peutEcrire()) {
+        frappePendantLaRelecture_ = true;
+        return;
+    }
     if (!peutEcrire()) {
         // Tapé dans une copie en lecture seule : rien ne part, et la note suivie ne le remplacera
         // pas sans le mettre au presse-papiers.

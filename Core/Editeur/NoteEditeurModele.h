@@ -317,6 +317,8 @@ private:
     bool aRelire_ = false;
     // Une frappe arrivée alors que le bail ne permettait pas d'écrire.
     bool frappeSansBail_ = false;
+    // Une frappe arrivée, la main reprise, pendant que la note servie se relit.
+    bool frappePendantLaRelecture_ = false;
     int echecsDeSuite_ = 0;
     std::optional<MiseEnPageReunion> reunion_;
     QList<NoteAnnexe> annexes_;

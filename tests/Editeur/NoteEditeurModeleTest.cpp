@@ -1106,3 +1106,45 @@ TEST_F(DeuxLieux, laMainPriseDansLaColonneGardeLaFrappeDeLaFenetreEtLaSienne) {
     avancer(NoteEditeurModele::periodeDeLaCopieMs);
     EXPECT_TRUE(Tests::attendreQue([&] { return ef->markdown() == u"Bonjour, de la fenêtre et de la colonne"_qs; }));
 }
+
+// La main reprise, la note se relit avant que la colonne écrive : ce qu'on
+// tape pendant cette lecture reste et part sur la version relue, sans conflit
+// ni presse-papiers ; si la note a changé ailleurs entre-temps, la frappe va au
+// presse-papiers et la note relue la remplace.
+TEST_F(DeuxLieux, laFrappePendantLaRelectureApresLaMainPriseEstGardee) {
+    for (const bool ecriteAilleurs : {false, true}) {
+        SCOPED_TRACE(ecriteAilleurs);
+        pressePapiers.poser(u"rien"_qs, std::nullopt);
+        if (colonne->etat() == BailNote::Etat::tenu())
+            Tests::attendre(fenetre->prendreLaMain());
+        ASSERT_TRUE(Tests::attendreQue([&] { return !ec->peutEcrire(); }));
+        const QString avant = ec->markdown();
+        // Les lectures de la main reprise (la colonne) et de la copie qui commence (la fenêtre), lentes.
+        ReponseScriptee lente;
+        lente.delai = std::chrono::milliseconds(400);
+        lente.garderLaReponse = true;
+        lente.fois = 2;
+        if (ecriteAilleurs) {
+            serveur.deposer("/notes/n1/text",
+                            nlohmann::json(sourceDeNote(u"Point"_qs, u"Écrit par un autre"_qs).toStdString()).dump());
+            serveur.deposer("/notes/n1/version", R"("12")");
+        }
+        serveur.scripter("GET", cheminNote, lente);
+        Tests::attendre(colonne->prendreLaMain());
+        ASSERT_FALSE(ec->peutEcrire()) << "la relecture part à la main reprise";
+        const QString tape = avant + u" et tout de suite"_qs;
+        ec->changerMarkdown(tape);
+        ASSERT_TRUE(Tests::attendreQue([&] { return ec->peutEcrire(); }));
+        if (!ecriteAilleurs) {
+            EXPECT_EQ(ec->markdown(), tape);
+            ASSERT_TRUE(Tests::attendreQue([&] { return ec->etat() == EtatNote::modifie; }));
+            avancer(NoteEditeurModele::pauseAvantEcritureMs);
+            ASSERT_TRUE(Tests::attendreQue([&] { return ec->etat() == EtatNote::enregistre; }));
+            EXPECT_EQ(magasin("/notes/n1/text"), sourceDeNote(u"Point"_qs, tape).toStdString());
+            EXPECT_EQ(pressePapiers.texte(), u"rien"_qs);
+        } else {
+            EXPECT_EQ(ec->markdown(), u"Écrit par un autre"_qs);
+            EXPECT_EQ(pressePapiers.texte(), tape);
+        }
+    }
+}
