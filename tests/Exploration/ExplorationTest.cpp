@@ -576,6 +576,13 @@ protected:
         }
         devantLaPrincipale();
         patienter(200);
+        // La barre latérale masquée (Ctrl+Alt+S au hasard) revient : les pas la visent.
+        if (const auto p = principale(); p && !dans(*p, "Plus", "radio button") && !dans(*p, "Accueil") &&
+                                         !dans(*p, "Adresse e-mail") && !dans(*p, "Choisissez votre espace")) {
+            preciser("la barre latérale masquée : Ctrl+Alt+S");
+            touche(u"ctrl+alt+s"_qs);
+            patienter(600);
+        }
     }
 
     // ---- Ce qui fait échouer la marche ----
@@ -1664,6 +1671,12 @@ protected:
         // Ce qui se tape à la fin du corps, après un clic dans la page qui n'atteint rien d'autre.
         const auto taperALaFin = [&](const Fenetre& f, const QString& texte) {
             devant(f);
+            // La transcription dépliée (celle d'un enregistrement) couvre le corps : repliée d'abord.
+            if (const auto replier = dans(f, "Replier la transcription", "push button")) {
+                preciser("replie la transcription par " + decrire(*replier));
+                cliquerSur(*replier);
+                patienter(500);
+            }
             if (estLaPrincipale(f))
                 if (const auto editeur = dans(f, "Éditeur de la note"))
                     ecarterLaCarteDe(QPoint(editeur->x + editeur->largeur / 2, editeur->y + editeur->hauteur / 2),
