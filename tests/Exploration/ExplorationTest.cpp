@@ -577,8 +577,10 @@ protected:
         devantLaPrincipale();
         patienter(200);
         // La barre latérale masquée (Ctrl+Alt+S au hasard) revient : les pas la visent.
-        if (const auto p = principale(); p && !dans(*p, "Plus", "radio button") && !dans(*p, "Accueil") &&
-                                         !dans(*p, "Adresse e-mail") && !dans(*p, "Choisissez votre espace")) {
+        if (const auto p = principale();
+            p && !dans(*p, "Plus", "radio button") && !dans(*p, "Adresse e-mail") &&
+            !dans(*p, "Choisissez votre espace") &&
+            atteignables(*p, [](const Element& e) { return e.nom == "Accueil" && e.role == "push button"; }).empty()) {
             preciser("la barre latérale masquée : Ctrl+Alt+S");
             touche(u"ctrl+alt+s"_qs);
             patienter(600);
