@@ -519,7 +519,7 @@ void PageNote::majOptionsEditeur() {
 double PageNote::hauteurMinDuCorps() const {
     // L'éditeur entier (sa bande, puis le corps) prend la place du panneau, entre l'en-tête et le dock.
     const double panneau =
-        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), hauteurDuDock());
+        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), hauteurDeLaTete(), hauteurDuDock());
     return std::max(0.0, panneau - editeur_->hauteurAuDessusDuCorps());
 }
 
@@ -546,6 +546,16 @@ void PageNote::majRail() {
     rail_->raise();
 }
 
+int PageNote::hauteurDeLaTete() const {
+    // Celle que la tête demande à sa largeur, non celle qu'elle a reçue : la page
+    // qui déborde la serre (une carte qui passe à la ligne perd une ligne), la
+    // place rendue irait au corps, qui la reprendrait, et la page se referait sans fin.
+    const int l = placeTete_->width();
+    if (l > 0 && placeTete_->hasHeightForWidth())
+        return placeTete_->heightForWidth(l);
+    return placeTete_->sizeHint().height();
+}
+
 int PageNote::hauteurDuDock() const {
     if (!barreBasse_)
         return 0;
@@ -565,8 +575,7 @@ void PageNote::majGeometrie() {
     placeTete_->setFixedWidth(std::clamp(defilement_->viewport()->width(), 0, largeurDeLaTete));
     const int dock = hauteurDuDock();
     basDeLaPage_->setFixedHeight(dock + 24);
-    const double minimum =
-        PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), placeTete_->height(), dock);
+    const double minimum = PageNoteModele::hauteurDuPanneau(defilement_->viewport()->height(), hauteurDeLaTete(), dock);
     editeur_->parentWidget()->setMinimumHeight(int(minimum));
     // Le corps de l'éditeur suit la place laissée, sans attendre que la page dise sa hauteur.
     const double corps = hauteurMinDuCorps();

@@ -217,6 +217,7 @@ private:
     void majGeometrie();
     // La hauteur la moins du corps de l'éditeur : la place du panneau moins la bande de l'éditeur.
     double hauteurMinDuCorps() const;
+    int hauteurDeLaTete() const;
     int hauteurDuDock() const;
     void majTitreDeFenetre();
     void remplacer(QPointer<QWidget>& place, QWidget* vue, QVBoxLayout* dans, int index);

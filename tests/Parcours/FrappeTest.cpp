@@ -394,6 +394,61 @@ TEST_F(Frappe, laNouvelleNoteDuMenuCreerDeLAccueilCompactSeCreeEtSeTape) {
     capturer(u"frappe-accueil-compact-creer.png"_qs);
 }
 
+// Une fenêtre étroite, une carte d'annonce en tête de la note neuve (elle passe
+// à la ligne) : la page de la note se pose une fois, le corps tapé arrive. La
+// place du corps se comptait sur la tête serrée par la page qui débordait ; la
+// page se refaisait sans fin, et la frappe attendait des secondes.
+TEST_F(Frappe, dansUneFenetreEtroiteLaNoteNeuveSePoseEtSonCorpsArrive) {
+    serveur.deposer("/rapports/communications",
+                    R"({"prochaineLectureS":600,"banniere":{"id":"com_projets","forme":"banniere",)"
+                    R"("genre":"nouveaute","etiquette":"Nouveau","titre":"Les projets arrivent",)"
+                    R"("message":"Rassemblez notes, documents et conversations d'un même dossier.",)"
+                    R"("emplacements":["note"],"boutons":[{"rang":1,"libelle":"Voir les projets",)"
+                    R"("type":"page","cible":"projets"}]}})");
+    const auto q = lancer();
+    ASSERT_NO_FATAL_FAILURE(entrer(*q));
+    const QString fenetre = q->fenetre();
+    ASSERT_FALSE(fenetre.isEmpty());
+    xdotool({u"windowsize"_qs, fenetre, u"690"_qs, u"875"_qs});
+    std::optional<Element> onglet;
+    ASSERT_TRUE(attendre([&] {
+        onglet = Accessibilite::trouver(q->pid(), "Notes", "radio button");
+        return onglet && onglet->largeur > 0;
+    })) << Accessibilite::decrire(q->pid());
+    cliquer(onglet->x + onglet->largeur / 2, onglet->y + onglet->hauteur / 2);
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Nouvelle note", "push button").has_value(); }))
+        << Accessibilite::decrire(q->pid());
+    ASSERT_TRUE(nouvelleNote(*q));
+    ASSERT_TRUE(attendre([&] { return Accessibilite::trouver(q->pid(), "Les projets arrivent").has_value(); }))
+        << Accessibilite::decrire(q->pid());
+    // Posée, la page ne bouge plus : ni sous le titre, ni l'invite du corps vide montrée, ni le corps tapé.
+    const auto page = [&] {
+        const auto p = Accessibilite::trouver(q->pid(), "Note", "document web");
+        return p ? std::tuple{p->x, p->y, p->largeur, p->hauteur} : std::tuple{0, 0, 0, 0};
+    };
+    const auto posee = [&](const char* quand) {
+        patienter(1000);
+        const auto avant = page();
+        auto apres = avant;
+        for (int i = 0; i < 10 && apres == avant; ++i) {
+            patienter(100);
+            apres = page();
+        }
+        EXPECT_EQ(apres, avant) << quand << " : la page de la note se refait encore\n"
+                                << Accessibilite::decrire(q->pid());
+    };
+    taper(u"Étroite"_qs);
+    posee("le titre tapé");
+    touche(u"Return"_qs);
+    posee("le corps vide");
+    taper(u"Le corps dans la colonne étroite"_qs);
+    EXPECT_TRUE(attendre(
+        [&] { return texteDe(u"Étroite"_qs) == u"# Étroite\n\nLe corps dans la colonne étroite\n"_qs; }, 20000))
+        << decrireLesNotes() << Accessibilite::decrire(q->pid());
+    posee("le corps tapé");
+    capturer(u"frappe-colonne-etroite.png"_qs);
+}
+
 // Un clic dans l'éditeur vide, loin sous la ligne de l'invite : le corps prend le clavier.
 TEST_F(Frappe, unClicSousLaPremiereLigneDeLEditeurVideDonneLeClavierAuCorps) {
     const auto q = lancer();
