@@ -6,6 +6,7 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -133,6 +134,70 @@ TEST_F(RacineFixture, presentationSelonLaColonne) {
     EXPECT_FALSE(ecran->enDetail());
     EXPECT_EQ(ecran->entete(), nullptr);
     EXPECT_FALSE(bouton->dansLaBarre());
+}
+
+// En compacte, la bande du bas où flotte la commande ne prend les clics que
+// sur elle : une rangée qui défile dessous, à côté du bouton (rond, ou « + »
+// qui ouvre un menu), reçoit le sien.
+TEST_F(RacineFixture, laRangeeSousLaBandeFlottantePrendSonClic) {
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu);
+        auto* hote = new QWidget(fenetre.get());
+        auto* l = new QVBoxLayout(hote);
+        l->setContentsMargins(0, 0, 0, 0);
+        int flottant = 0;
+        QWidget* commande = nullptr;
+        QAbstractButton* bouton = nullptr;
+        if (menu) {
+            auto* plus = new BoutonFlottantAMenu("Créer", [] { return ElementsMenu{}; });
+            commande = plus;
+            bouton = plus->menu();
+        } else {
+            auto* rond = new BoutonFlottant("Nouveau projet", Picto::plus, [&] { ++flottant; });
+            commande = rond;
+            bouton = rond->bouton();
+        }
+        auto* contenu = new QWidget;
+        auto* rangees = new QVBoxLayout(contenu);
+        QList<QPushButton*> boutons;
+        for (int i = 0; i < 30; ++i) {
+            auto* b = new QPushButton(QStringLiteral("Rangée %1").arg(i));
+            b->setFixedHeight(48);
+            rangees->addWidget(b);
+            boutons << b;
+        }
+        auto* ecran = new EcranRacineFlottant("Projets", std::nullopt, nullptr, 76, nullptr, nullptr,
+                                              new CommandeSeule(commande), contenu);
+        l->addWidget(ecran);
+        hote->resize(420, 600);
+        hote->show();
+        tour();
+        ASSERT_FALSE(ecran->enDetail());
+        QWidget* bande = ecran->bandeFlottante();
+        ASSERT_TRUE(bande->isVisible());
+        // Au milieu de la bande, loin du bouton : la rangée dessous.
+        const QPoint milieu(hote->width() / 2, bande->mapTo(hote, QPoint(0, bande->height() / 2)).y());
+        QWidget* touche = hote->childAt(milieu);
+        ASSERT_TRUE(touche);
+        QPushButton* dessous = nullptr;
+        for (QPushButton* b : boutons)
+            if (b == touche || b->isAncestorOf(touche))
+                dessous = b;
+        ASSERT_TRUE(dessous) << touche->metaObject()->className();
+        int clics = 0;
+        QObject::connect(dessous, &QPushButton::clicked, [&] { ++clics; });
+        QTest::mouseClick(hote->window()->windowHandle(), Qt::LeftButton, {}, hote->mapTo(hote->window(), milieu));
+        EXPECT_EQ(clics, 1);
+        // Le bouton flottant, lui, garde les siens.
+        const QPoint surLeBouton = bouton->mapTo(hote, bouton->rect().center());
+        EXPECT_EQ(hote->childAt(surLeBouton), bouton);
+        if (!menu) {
+            QTest::mouseClick(hote->window()->windowHandle(), Qt::LeftButton, {},
+                              hote->mapTo(hote->window(), surLeBouton));
+            EXPECT_EQ(flottant, 1);
+        }
+        delete hote;
+    }
 }
 
 TEST_F(RacineFixture, pileFlottanteSelonSaForme) {
