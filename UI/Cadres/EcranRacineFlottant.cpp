@@ -352,6 +352,7 @@ void EcranRacineFlottant::presenter(bool enDetail) {
         barreCompacte()->show();
         porteFlottant_->setVisible(flottant_ != nullptr);
         reserve_->setFixedHeight(int(reserveBasse_));
+        titrerLaFenetre();
     }
     placerSurcouches();
 }
@@ -496,6 +497,19 @@ void EcranRacineFlottant::decouperLeFlottant() {
 void EcranRacineFlottant::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placerSurcouches();
+}
+
+void EcranRacineFlottant::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    titrerLaFenetre();
+}
+
+void EcranRacineFlottant::titrerLaFenetre() {
+    // En détail, l'en-tête de la barre s'en charge.
+    if (!presente_ || enDetail_ || !isVisible() || titre_.isEmpty())
+        return;
+    if (QWidget* fenetre = window(); fenetre != this && fenetre->windowTitle() != titre_)
+        fenetre->setWindowTitle(titre_);
 }
 
 void EcranRacineFlottant::definirTitreCompact(const QString& titre) {

@@ -117,10 +117,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void presenter(bool enDetail);
+    // En compacte, sans en-tête dans la barre : la fenêtre prend le titre de l'écran montré.
+    void titrerLaFenetre();
     void representer();
     void placerSurcouches();
     void ajusterGrandTitre();

@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Cadres;
@@ -134,6 +135,44 @@ TEST_F(RacineFixture, presentationSelonLaColonne) {
     EXPECT_FALSE(ecran->enDetail());
     EXPECT_EQ(ecran->entete(), nullptr);
     EXPECT_FALSE(bouton->dansLaBarre());
+}
+
+// En compacte, sans en-tête dans la barre, l'écran montré donne son titre à
+// la fenêtre : à son apparition (un autre onglet choisi, un écran poussé
+// retiré), et en passant de détail à compacte ; en détail, c'est l'en-tête.
+TEST_F(RacineFixture, enCompacteLEcranMontreTitreLaFenetre) {
+    auto* hote = new QWidget(fenetre.get());
+    auto* pile = new QStackedLayout(hote);
+    auto* accueil =
+        new EcranRacineFlottant("Accueil", std::nullopt, nullptr, 76, nullptr, nullptr, nullptr, contenuHaut(400));
+    auto* plus =
+        new EcranRacineFlottant("Plus", std::nullopt, nullptr, 76, nullptr, nullptr, nullptr, contenuHaut(400));
+    auto* poussee = new QWidget;
+    pile->addWidget(accueil);
+    pile->addWidget(plus);
+    pile->addWidget(poussee);
+    hote->resize(420, 600);
+    hote->show();
+    tour();
+    ASSERT_FALSE(accueil->enDetail());
+    EXPECT_EQ(fenetre->windowTitle(), "Accueil");
+    for (QWidget* montre : std::initializer_list<QWidget*>{plus, poussee, accueil, plus}) {
+        if (montre == poussee)
+            fenetre->setWindowTitle("Personnalités");
+        pile->setCurrentWidget(montre);
+        tour();
+        EXPECT_EQ(fenetre->windowTitle(), montre == poussee ? "Personnalités" : montre->accessibleName());
+    }
+    // De détail à compacte, l'écran déjà montré reprend la fenêtre.
+    Chrome::poser(hote, &Chrome::Poses::colonneDeDetail, true);
+    tour();
+    ASSERT_TRUE(plus->enDetail());
+    fenetre->setWindowTitle("Personnalités");
+    Chrome::poser(hote, &Chrome::Poses::colonneDeDetail, false);
+    tour();
+    ASSERT_FALSE(plus->enDetail());
+    EXPECT_EQ(fenetre->windowTitle(), "Plus");
+    delete hote;
 }
 
 // En compacte, la bande du bas où flotte la commande ne prend les clics que
