@@ -739,6 +739,7 @@ void AnnoncesParDessus::refaireLaCarte() {
     if (!c) {
         if (!carteSortante_)
             cadreCarte_->hide();
+        placer();
         return;
     }
     if (carteSortante_) {
@@ -790,8 +791,16 @@ void AnnoncesParDessus::placer() {
             couche->raise();
         }
     CorpsDAnnonce* montree = carte_ ? carte_ : carteSortante_;
-    if (!montree)
+    const auto poserLaPlace = [this](int place) {
+        if (place == place_)
+            return;
+        place_ = place;
+        emit placeDeLaCarteChange(place);
+    };
+    if (!montree || cadreCarte_->isHidden()) {
+        poserLaPlace(0);
         return;
+    }
     const bool reguliere = compacte_ && compacte_() == false;
     const int cote = reguliere ? 24 : 16;
     const int dessous = reguliere ? 96 : 78;
@@ -802,6 +811,7 @@ void AnnoncesParDessus::placer() {
     const int descente = int(std::lround((1 - apparitionDeLaCarte()) * 10));
     cadreCarte_->setGeometry(x, hote_->height() - dessous - h + descente, l, h);
     cadreCarte_->raise();
+    poserLaPlace(dessous + h);
     for (CoucheDeModale* couche : {coucheSortante_, couche_})
         if (couche)
             couche->raise();

@@ -146,6 +146,9 @@ public:
 
     // La classe de largeur de l'hôte a changé : la carte se refait et se replace.
     void suivreLaLargeur();
+    // La hauteur que la carte montrée prend au bas de l'hôte, sa marge du
+    // dessous comprise ; 0 sans carte.
+    int placeDeLaCarte() const { return place_; }
 
     // Un flou gaussien de rayon `rayon` (points), aux bords étendus.
     static QImage flouter(const QImage& image, double rayon);
@@ -163,6 +166,9 @@ public:
     // l'opacité et l'échelle du moment).
     EffetDAnnonce* effetDeLaCarte() const { return effetCarte_; }
     EffetDAnnonce* effetDeLaModale() const;
+
+signals:
+    void placeDeLaCarteChange(int hauteur);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -189,6 +195,7 @@ private:
     std::optional<CommunicationServie> modaleServie_;
     bool filOuvert_ = false;
     bool filARelire_ = false;
+    int place_ = 0;
     bool apparue_ = false;
     QWidget* cadreCarte_ = nullptr;
     CorpsDAnnonce* carte_ = nullptr;

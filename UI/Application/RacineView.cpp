@@ -81,6 +81,8 @@ QWidget* vuePrincipale(Session& session, QWidget* parent) {
         return !v->modele().reguliere();
     });
     QObject::connect(&vue->modele(), &ModeleAppView::reguliereChange, annonces, &AnnoncesParDessus::suivreLaLargeur);
+    QObject::connect(annonces, &AnnoncesParDessus::placeDeLaCarteChange, vue, &AppView::reserverPourLaCarte);
+    vue->reserverPourLaCarte(annonces->placeDeLaCarte());
     return vue;
 }
 

@@ -11,6 +11,7 @@
 #include "UI/Theme.h"
 #include "UI/Typographie.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -541,10 +542,12 @@ void FilDeContexte::ajusterLaColonne() {
         return;
     colonne_->setFixedWidth(largeur);
     // Placés tout de suite : aucune image ne montre la colonne sous les maillons.
-    if (QWidget* barre = parentWidget(); barre && barre->layout())
-        barre->layout()->activate();
     if (layout())
         layout()->activate();
+    if (QWidget* barre = parentWidget()) {
+        QEvent demande(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(barre, &demande);
+    }
 }
 
 // ---- BoutonDeBarre ----

@@ -10,6 +10,8 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
@@ -264,8 +266,10 @@ EcranRacineFlottant::EcranRacineFlottant(QString titre, std::optional<QString> a
     rafraichir_ = new TirerPourRafraichir(this, std::move(rafraichir));
     if (actions_)
         actions_->setParent(this);
-    if (flottant_)
+    if (flottant_) {
         flottant_->setParent(this);
+        flottant_->installEventFilter(this);
+    }
     // Présenté dès que la colonne est connue (au polissage au plus tard) : la
     // disposition qui ne sert pas ne se bâtit ni ne se mesure.
     Chrome::suivre(this, [this](const Chrome::Valeurs& v) { presenter(v.colonneDeDetail); });
@@ -348,6 +352,7 @@ void EcranRacineFlottant::presenter(bool enDetail) {
         barreCompacte()->show();
         porteFlottant_->setVisible(flottant_ != nullptr);
         reserve_->setFixedHeight(int(reserveBasse_));
+        titrerLaFenetre();
     }
     placerSurcouches();
 }
@@ -400,6 +405,11 @@ bool EcranRacineFlottant::eventFilter(QObject* o, QEvent* e) {
         QCoreApplication::sendEvent(defilement_->viewport(), e);
         return true;
     }
+    // La commande flottante posée, ou ses pièces : la bande se redécoupe.
+    if (flottant_ && o == flottant_.data() &&
+        (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::LayoutRequest ||
+         e->type() == QEvent::Show))
+        decouperLeFlottant();
     const bool pied = pied_ && o == pied_.data() && e->type() == QEvent::LayoutRequest;
     const bool zone = o == defilement_->viewport() && e->type() == QEvent::Resize;
     if (pied || zone)
@@ -456,15 +466,50 @@ void EcranRacineFlottant::placerSurcouches() {
             const int hf = porteFlottant_->sizeHint().height();
             porteFlottant_->setGeometry(0, r.height() - hf, r.width(), hf);
             porteFlottant_->raise();
+            decouperLeFlottant();
         }
     }
     placerLePied();
     ajusterGrandTitre();
 }
 
+void EcranRacineFlottant::decouperLeFlottant() {
+    if (!flottant_ || !porteFlottant_->isAncestorOf(flottant_) || !flottant_->isVisibleTo(porteFlottant_)) {
+        porteFlottant_->clearMask();
+        return;
+    }
+    // Chaque pièce (un bouton, le champ de recherche) avec le halo de son ombre.
+    QRegion pieces;
+    for (QWidget* w : flottant_->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(flottant_))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !w->inherits("ChampRecherche"))
+            continue;
+        pieces += QRect(w->mapTo(porteFlottant_, QPoint(0, 0)), w->size())
+                      .adjusted(-haloDuFlottant, -haloDuFlottant, haloDuFlottant, haloDuFlottant);
+    }
+    if (pieces.isEmpty())
+        pieces = QRect(flottant_->mapTo(porteFlottant_, QPoint(0, 0)), flottant_->size());
+    if (porteFlottant_->mask() != pieces)
+        porteFlottant_->setMask(pieces);
+}
+
 void EcranRacineFlottant::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placerSurcouches();
+}
+
+void EcranRacineFlottant::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    titrerLaFenetre();
+}
+
+void EcranRacineFlottant::titrerLaFenetre() {
+    // En détail, l'en-tête de la barre s'en charge.
+    if (!presente_ || enDetail_ || !isVisible() || titre_.isEmpty())
+        return;
+    if (QWidget* fenetre = window(); fenetre != this && fenetre->windowTitle() != titre_)
+        fenetre->setWindowTitle(titre_);
 }
 
 void EcranRacineFlottant::definirTitreCompact(const QString& titre) {

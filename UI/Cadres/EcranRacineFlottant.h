@@ -111,13 +111,19 @@ public:
     QWidget* fonduDuPied() const { return fondu_; }
     // La place laissée sous le contenu (la réserve du bas).
     int reserveDuBas() const;
+    QWidget* bandeFlottante() const { return porteFlottant_; }
+    // Le halo de l'ombre d'une pièce flottante, qui reste dans la bande découpée.
+    static constexpr int haloDuFlottant = 20;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void presenter(bool enDetail);
+    // En compacte, sans en-tête dans la barre : la fenêtre prend le titre de l'écran montré.
+    void titrerLaFenetre();
     void representer();
     void placerSurcouches();
     void ajusterGrandTitre();
@@ -144,6 +150,9 @@ private:
     QWidget* bande_ = nullptr;
     QWidget* reserve_ = nullptr;
     QWidget* porteFlottant_ = nullptr;
+    // La bande du bas ne prend les clics que sur les pièces de la commande
+    // flottante : ce qui défile dessous, à côté d'elles, reste cliquable.
+    void decouperLeFlottant();
     TirerPourRafraichir* rafraichir_;
     QWidget* porteColonne_ = nullptr;
     std::optional<double> colonneDuDetail_;

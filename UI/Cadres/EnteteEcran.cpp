@@ -34,16 +34,67 @@ QString Entetes::titreDeNavigation(const QList<Miette>& fil, const QString& titr
 BarreDeFenetre::BarreDeFenetre(QWidget* parent) : QWidget(parent) {
     setFixedHeight(hauteur);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    rangee_ = new QHBoxLayout(this);
-    rangee_->setContentsMargins(12, 0, 20, 0);
-    rangee_->setSpacing(8);
     hide();
 }
 
 BarreDeFenetre::~BarreDeFenetre() {
-    // La colonne prêtée revient à son propriétaire avant que le fil ne parte.
+    // La colonne prêtée revient à son propriétaire avant que le fil ne parte,
+    // les actions à leur en-tête.
     if (fil_)
         fil_->rendreLaColonne();
+    if (actionsMontrees_ && montre_) {
+        actionsMontrees_->hide();
+        actionsMontrees_->setParent(montre_);
+    }
+}
+
+bool BarreDeFenetre::surDeuxLignes(int largeur, int debut, int fil, int actions) {
+    return actions > 0 && debut + fil + espace + actions > largeur - margeDroite;
+}
+
+void BarreDeFenetre::placer() {
+    // À gauche les retours puis le fil, au bout les actions. Le fil ne passe
+    // jamais sous sa largeur minimale (la boîte de sa colonne entière, le
+    // titre coupé au plus court) : quand les actions n'y tiennent plus à côté,
+    // elles passent sur une seconde ligne, toujours au bout.
+    int x = margeGauche;
+    for (BoutonDeBarre* b : {retourPile_, retourEcran_}) {
+        if (!b)
+            continue;
+        b->setGeometry(x, (hauteur - BoutonDeBarre::cote) / 2, BoutonDeBarre::cote, BoutonDeBarre::cote);
+        x += BoutonDeBarre::cote + espace;
+    }
+    const int fin = width() - margeDroite;
+    const QSize actions = actionsMontrees_ ? actionsMontrees_->sizeHint() : QSize();
+    const int lActions = actionsMontrees_ ? std::max(0, actions.width()) : 0;
+    const int filMin = fil_ ? fil_->minimumSizeHint().width() : 0;
+    const bool deux = surDeuxLignes(width(), x, filMin, lActions);
+    if (fil_) {
+        const int place = fin - x - (deux || !actionsMontrees_ ? 0 : espace + lActions);
+        const int l = std::max(filMin, std::min(fil_->sizeHint().width(), place));
+        const int h = fil_->sizeHint().height();
+        fil_->setGeometry(x, (hauteur - h) / 2, l, h);
+    }
+    if (actionsMontrees_) {
+        const int h = actions.height();
+        const int y = deux ? hauteur + (hauteurDeLaSeconde - h) / 2 : (hauteur - h) / 2;
+        actionsMontrees_->setGeometry(std::max(margeGauche, fin - lActions), y, lActions, h);
+    }
+    const int voulue = deux ? hauteur + hauteurDeLaSeconde : hauteur;
+    if (height() != voulue || minimumHeight() != voulue)
+        setFixedHeight(voulue);
+}
+
+bool BarreDeFenetre::event(QEvent* e) {
+    // Un enfant change de taille voulue (la colonne du fil, les actions) : la barre se repose.
+    if (e->type() == QEvent::LayoutRequest)
+        placer();
+    return QWidget::event(e);
+}
+
+void BarreDeFenetre::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placer();
 }
 
 void BarreDeFenetre::definirBordDeColonne(QWidget* entete, std::optional<double> bord) {
@@ -102,13 +153,12 @@ void BarreDeFenetre::montrer() {
     // La colonne prêtée aussi : elle partirait avec le fil.
     if (fil_)
         fil_->rendreLaColonne();
-    while (QLayoutItem* item = rangee_->takeAt(0)) {
-        // Cachées tout de suite : l'image suivante ne montre jamais deux titres l'un sur l'autre.
-        if (QWidget* w = item->widget(); w && w != actionsMontrees_) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    // Cachées tout de suite : l'image suivante ne montre jamais deux titres l'un sur l'autre.
+    for (QWidget* w : std::initializer_list<QWidget*>{retourPile_, retourEcran_, fil_}) {
+        if (!w)
+            continue;
+        w->hide();
+        w->deleteLater();
     }
     retourPile_ = nullptr;
     retourEcran_ = nullptr;
@@ -122,25 +172,27 @@ void BarreDeFenetre::montrer() {
     PileDeNavigation* pile = PileDeNavigation::de(montre_);
     if (pile && pile->profondeur() > 1 && pile->ecranDe(montre_) && pile->ecranDe(montre_) != pile->racine()) {
         QPointer<PileDeNavigation> p(pile);
-        retourPile_ = new BoutonDeBarre(Picto::chevronGauche, QStringLiteral("Retour"), false, [p] {
-            if (p)
-                p->revenir();
-        });
-        rangee_->addWidget(retourPile_);
+        retourPile_ = new BoutonDeBarre(
+            Picto::chevronGauche, QStringLiteral("Retour"), false,
+            [p] {
+                if (p)
+                    p->revenir();
+            },
+            this);
+        retourPile_->show();
     }
     if (e.retour) {
-        retourEcran_ = new BoutonDeBarre(e.pictoRetour, e.libelleRetour, false, e.retour);
-        rangee_->addWidget(retourEcran_);
+        retourEcran_ = new BoutonDeBarre(e.pictoRetour, e.libelleRetour, false, e.retour, this);
+        retourEcran_->show();
     }
-    fil_ = new FilDeContexte(e.fil, e.titre, e.glyphe, e.aide, e.renommer, e.colonne);
-    rangee_->addWidget(fil_);
-    rangee_->addStretch(1);
+    fil_ = new FilDeContexte(e.fil, e.titre, e.glyphe, e.aide, e.renommer, e.colonne, this);
+    fil_->show();
     if (e.actions) {
         actionsMontrees_ = e.actions;
         e.actions->setParent(this);
-        rangee_->addWidget(e.actions);
         e.actions->show();
     }
+    placer();
     show();
 }
 

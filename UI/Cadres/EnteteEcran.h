@@ -66,20 +66,32 @@ public:
     BoutonDeBarre* retourDeLaPile() const { return retourPile_; }
     BoutonDeBarre* retourDeLEcran() const { return retourEcran_; }
     FilDeContexte* fil() const { return fil_; }
+    QWidget* actionsMontrees() const { return actionsMontrees_; }
+    // Une ligne de 52 points ; les actions qui ne tiennent pas à côté du fil
+    // passent sur une seconde, de 40.
     static constexpr int hauteur = 52;
+    static constexpr int hauteurDeLaSeconde = 40;
+    static constexpr int margeGauche = 12;
+    static constexpr int margeDroite = 20;
+    static constexpr int espace = 8;
+    // Les actions passent-elles sous le fil, dans une barre de cette largeur
+    // dont le fil commence à `debut` ?
+    static bool surDeuxLignes(int largeur, int debut, int fil, int actions);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     void montrer();
+    void placer();
     struct Pose {
         QPointer<QWidget> entete;
         ElementsDeBarre elements;
     };
     QList<Pose> poses_;
     QSet<QObject*> suivis_;
-    QHBoxLayout* rangee_;
     QPointer<QWidget> montre_;
     QPointer<QWidget> actionsMontrees_;
     BoutonDeBarre* retourPile_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 // ---- PileDeNavigation ----
 
 PileDeNavigation::PileDeNavigation(QWidget* racine, bool barre, QWidget* parent) : QWidget(parent) {
@@ -62,6 +64,16 @@ int PileDeNavigation::profondeur() const {
 
 QWidget* PileDeNavigation::racine() const {
     return ecrans_->count() > 0 ? ecrans_->widget(0) : nullptr;
+}
+
+QWidget* PileDeNavigation::prendreLaRacine() {
+    QWidget* r = racine();
+    if (!r)
+        return nullptr;
+    ecrans_->removeWidget(r);
+    r->hide();
+    r->setParent(nullptr);
+    return r;
 }
 
 QWidget* PileDeNavigation::sommet() const {
@@ -153,8 +165,20 @@ PileRacine::PileRacine(QWidget* contenu, QWidget* parent) : QWidget(parent), con
     Chrome::suivre(this, [this](const Chrome::Valeurs& v) { disposer(v.colonneDeDetail); });
 }
 
+QWidget* PileRacine::prendre() {
+    QWidget* c = std::exchange(contenu_, nullptr);
+    if (!c)
+        return nullptr;
+    if (pile_)
+        return pile_->prendreLaRacine();
+    layout()->removeWidget(c);
+    c->hide();
+    c->setParent(nullptr);
+    return c;
+}
+
 void PileRacine::disposer(bool imbriquee) {
-    if (dispose_ && imbriquee == imbriquee_)
+    if (!contenu_ || (dispose_ && imbriquee == imbriquee_))
         return;
     dispose_ = true;
     imbriquee_ = imbriquee;

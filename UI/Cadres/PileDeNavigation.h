@@ -29,6 +29,9 @@ public:
     void revenirALaRacine();
     int profondeur() const;
     QWidget* racine() const;
+    // Retire la racine sans la défaire, cachée et sans parent : elle va dans
+    // une autre pile. Ce qui était poussé au-dessus part avec la pile.
+    QWidget* prendreLaRacine();
     QWidget* sommet() const;
     BarreDeFenetre* barre() const { return barre_; }
     // L'écran de la pile qui contient `vue`, s'il y en a un.
@@ -90,6 +93,9 @@ public:
     bool imbriquee() const { return imbriquee_; }
     PileDeNavigation* pile() const { return pile_; }
     QWidget* contenu() const { return contenu_; }
+    // Rend le contenu sans le défaire (comme `PileDeNavigation::prendreLaRacine`) ;
+    // la pile racine reste vide.
+    QWidget* prendre();
 
 private:
     void disposer(bool imbriquee);

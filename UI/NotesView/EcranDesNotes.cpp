@@ -54,6 +54,48 @@ private:
     double teinte_;
 };
 
+// La rangée des colonnes : chacune à sa largeur, côte à côte, la dernière
+// prend le reste. Jamais l'une sous l'autre : une rangée trop étroite laisse
+// déborder la dernière au bord, où la fenêtre la coupe.
+class RangeeDesColonnes final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void ajouter(QWidget* colonne) {
+        colonnes_ << colonne;
+        colonne->installEventFilter(this);
+    }
+    void placer() {
+        int x = 0;
+        for (qsizetype i = 0; i < colonnes_.size(); ++i) {
+            QWidget* c = colonnes_[i];
+            if (c->isHidden())
+                continue;
+            const bool derniere = i == colonnes_.size() - 1;
+            const int l = derniere ? std::max(0, width() - x) : c->minimumWidth();
+            c->setGeometry(x, 0, l, height());
+            x += c->width();
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { placer(); }
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        // Une colonne montrée ou cachée : la rangée se repose.
+        if ((evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide) && colonnes_.contains(objet))
+            placer();
+        return QWidget::eventFilter(objet, evenement);
+    }
+    bool event(QEvent* e) override {
+        // Une colonne a changé de largeur.
+        if (e->type() == QEvent::LayoutRequest)
+            placer();
+        return QWidget::event(e);
+    }
+
+private:
+    QList<QWidget*> colonnes_;
+};
+
 }  // namespace
 
 // ---- La poignée de largeur ----
@@ -113,11 +155,9 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
-    auto* rangee = new QWidget(this);
+    auto* rangee = new RangeeDesColonnes(this);
     pile->addWidget(rangee, 1);
-    rangee_ = new QHBoxLayout(rangee);
-    rangee_->setContentsMargins(0, 0, 0, 0);
-    rangee_->setSpacing(0);
+    rangee_ = rangee;
 
     cadreDesDossiers_ = new CadreDeColonne(0.3, rangee);
     cadreDesDossiers_->setFixedWidth(largeurDesDossiers);
@@ -134,7 +174,7 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
     ld->addLayout(pileDesDossiers, 1);
     auto* filetDesDossiers = new Filet(cadreDesDossiers_);
     ld->addWidget(filetDesDossiers);
-    rangee_->addWidget(cadreDesDossiers_);
+    rangee->ajouter(cadreDesDossiers_);
 
     cadreDeLaListe_ = new CadreDeColonne(0, rangee);
     auto* ll = new QVBoxLayout(cadreDeLaListe_);
@@ -144,16 +184,16 @@ EcranDesNotes::EcranDesNotes(API& api, IntentionsMac& intentions, QWidget* paren
     ll->addWidget(enteteDeListe_);
     liste_ = new ColonneDesNotes(modele_, cadreDeLaListe_);
     ll->addWidget(liste_, 1);
-    rangee_->addWidget(cadreDeLaListe_);
+    rangee->ajouter(cadreDeLaListe_);
     // La poignée ne prend qu'un point de la rangée ; sa prise de neuf points chevauche ses voisines.
     auto* filet = new Filet(rangee);
-    rangee_->addWidget(filet);
+    rangee->ajouter(filet);
     poignee_ = new PoigneeDeLargeur(modele_, rangee);
     filet->installEventFilter(this);
     filet_ = filet;
 
     note_ = new ColonneDeLaNote(modele_, rangee);
-    rangee_->addWidget(note_, 1);
+    rangee->ajouter(note_);
     connect(note_, &ColonneDeLaNote::pageChangee, this, &EcranDesNotes::refaireLEntete);
 
     // Les outils des colonnes : à l'écran, prêtés à la barre ; ils se calent sur ces deux sondes.
@@ -273,6 +313,7 @@ bool EcranDesNotes::eventFilter(QObject* objet, QEvent* evenement) {
 
 void EcranDesNotes::suivre() {
     cadreDeLaListe_->setFixedWidth(int(modele_->largeurColonne()));
+    static_cast<RangeeDesColonnes*>(rangee_)->placer();
     refaireLEntete();
     placerLesColonnes();
     confirmerLeRangement();

@@ -19,7 +19,6 @@ class OutilsDeLaColonne;
 #include "UI/Composants/Liaison.h"
 class IntentionsMac;
 class NotesView;
-class QHBoxLayout;
 class API;
 
 // La poignée entre la liste et la note : glissée, elle règle la largeur de la liste.
@@ -100,7 +99,7 @@ private:
     Liaison<QString> nouveauTitre_;
     QPointer<QWidget> feuilleDuNom_;
     Liaison<QString> nouveauNom_;
-    QHBoxLayout* rangee_;
+    QWidget* rangee_;
     QWidget* cadreDesDossiers_;
     ColonneDesDossiers* dossiers_;
     QWidget* cadreDeLaListe_;

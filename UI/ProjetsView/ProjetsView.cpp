@@ -138,10 +138,6 @@ CarteProjet::CarteProjet(const Projet& projet, std::function<void()> action, QWi
     colonne->addStretch();
 }
 
-int CarteProjet::heightForWidth(int largeur) const {
-    return layout()->heightForWidth(largeur);
-}
-
 QSize CarteProjet::sizeHint() const {
     return layout()->sizeHint();
 }

@@ -53,8 +53,8 @@ class CarteProjet final : public BoutonBase {
 public:
     CarteProjet(const Projet& projet, std::function<void()> action, QWidget* parent = nullptr);
     const Projet& projet() const { return projet_; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override;
+    // La hauteur suit la largeur seulement avec une description (le texte qui
+    // passe à la ligne) : c'est ce que dit sa disposition, que la grille lit.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

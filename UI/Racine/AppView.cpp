@@ -201,8 +201,9 @@ AppView::AppView(Session& session, ModeleAppView::OuvrirFenetre ouvrirFenetre, G
     connect(&nav, &NavigationLaterale::voletAFermer, this, [] { VoletCentral::partage().fermer(); });
     connect(modele_, &ModeleAppView::piecesPartageesChangees, this, &AppView::suivreLaDestination);
     connect(&session, &Session::tirageNouvelleConversationChange, this, &AppView::suivreLaDestination);
-    connect(modele_, &ModeleAppView::espaceChange, this, &AppView::disposer);
-    connect(modele_, &ModeleAppView::reguliereChange, this, &AppView::disposer);
+    // Un autre espace refait tout ; une autre largeur garde l'écran montré.
+    connect(modele_, &ModeleAppView::espaceChange, this, [this] { disposer(); });
+    connect(modele_, &ModeleAppView::reguliereChange, this, &AppView::changerDeDisposition);
     connect(modele_, &ModeleAppView::barreVisibleChange, this, [this] {
         if (!separation_)
             return;
@@ -252,7 +253,24 @@ void AppView::poserLesActions(QWidget* disposition) {
                   }));
 }
 
-void AppView::disposer() {
+void AppView::changerDeDisposition() {
+    // L'écran de la destination passe d'une disposition à l'autre tel qu'il est
+    // (la note ouverte, le texte tapé) : celui de la colonne de détail va à
+    // son onglet (racine, ou poussé sur celui des discussions ou des projets) ;
+    // celui d'un onglet, à la colonne, quand la destination est la sienne.
+    const DestinationLaterale d = modele_->destination();
+    QWidget* garde = nullptr;
+    if (modele_->reguliere()) {
+        if (Onglets::racine(modele_->retenu()) == d)
+            if (auto* pile = qobject_cast<PileRacine*>(ecranDOnglet(modele_->retenu())))
+                garde = pile->prendre();
+    } else if (detail_ && detail_->destination() == d && Onglets::de(d) != Onglet::plus) {
+        garde = detail_->prendre();
+    }
+    disposer(garde);
+}
+
+void AppView::disposer(QWidget* garde) {
     QWidget* ancienne = disposition_;
     barre_ = nullptr;
     detail_ = nullptr;
@@ -260,7 +278,8 @@ void AppView::disposer() {
     separation_ = nullptr;
     onglets_.clear();
     ecransDOnglet_ = nullptr;
-    disposition_ = modele_->reguliere() ? coteACote() : avecOnglets();
+    reserve_ = nullptr;
+    disposition_ = modele_->reguliere() ? coteACote() : avecOnglets(garde);
     porte_->addWidget(disposition_);
     porte_->setCurrentWidget(disposition_);
     if (ancienne) {
@@ -268,6 +287,8 @@ void AppView::disposer() {
         delete ancienne;
     }
     if (modele_->reguliere()) {
+        if (garde)
+            detail_->adopter(modele_->destination(), garde);
         modele_->navigation().montrer();
         suivreLaDestination();
     }
@@ -330,7 +351,7 @@ QWidget* AppView::coteACote() {
     return separation;
 }
 
-QWidget* AppView::avecOnglets() {
+QWidget* AppView::avecOnglets(QWidget* garde) {
     QPointer<ModeleAppView> m(modele_);
     auto* racine = new QWidget;
     racine->setObjectName(QStringLiteral("onglets"));
@@ -347,21 +368,32 @@ QWidget* AppView::avecOnglets() {
     auto* ecrans = new QWidget(racine);
     ecransDOnglet_ = new QStackedLayout(ecrans);
     // Chaque onglet tient sa pile : ses écrans y poussent les leurs. Chacun
-    // montre l'écran de sa destination, « Plus » sa liste.
-    using Cas = DestinationLaterale::Cas;
+    // montre l'écran de sa destination, « Plus » sa liste. L'écran gardé est
+    // la racine de son onglet, ou s'y pousse.
+    const DestinationLaterale gardee = modele_->destination();
     for (Onglet o : Onglets::tous()) {
-        if (o == Onglet::plus) {
+        const auto racine = Onglets::racine(o);
+        if (!racine) {
             ecransDOnglet_->addWidget(new PlusView(*session_));
             continue;
         }
-        const Cas cas = o == Onglet::accueil       ? Cas::accueil
-                        : o == Onglet::discussions ? Cas::discussions
-                        : o == Onglet::notes       ? Cas::notes
-                                                   : Cas::projets;
-        ecransDOnglet_->addWidget(new PileRacine(EcransDeDestination::ecran(DestinationLaterale::de(cas), *session_, {})));
+        const bool sienne = garde && *racine == gardee;
+        auto* pile = new PileRacine(sienne ? garde : EcransDeDestination::ecran(*racine, *session_, {}));
+        ecransDOnglet_->addWidget(pile);
+        if (garde && !sienne && Onglets::de(gardee) == o && pile->pile()) {
+            pile->pile()->pousser(destinationRepliable(garde));
+            garde->show();
+        }
     }
+    // Sans place dans les onglets, l'écran gardé part.
+    if (garde && !garde->parentWidget())
+        garde->deleteLater();
     ecransDOnglet_->setCurrentIndex(int(Onglets::tous().indexOf(modele_->retenu())));
     v->addWidget(ecrans, 1);
+    reserve_ = new QWidget(racine);
+    reserve_->setObjectName(QStringLiteral("reserveDeLaCarte"));
+    v->addWidget(reserve_);
+    reserverPourLaCarte(placeDeLaCarte_);
 
     struct Rangee final : QWidget {
         using QWidget::QWidget;
@@ -372,7 +404,7 @@ QWidget* AppView::avecOnglets() {
         }
     };
     auto* rangee = new Rangee(racine);
-    rangee->setFixedHeight(56);
+    rangee->setFixedHeight(hauteurDesOnglets);
     auto* h = new QHBoxLayout(rangee);
     h->setContentsMargins(8, 4, 8, 2);
     h->setSpacing(0);
@@ -393,6 +425,13 @@ QWidget* AppView::avecOnglets() {
     connect(session_, &Session::conversationLueChangee, racine, badge);
     badge();
     return racine;
+}
+
+void AppView::reserverPourLaCarte(int place) {
+    placeDeLaCarte_ = place;
+    // Les écrans finissent 8 points au-dessus de la carte, posée plus bas que la rangée des onglets.
+    if (reserve_)
+        reserve_->setFixedHeight(place > 0 ? std::max(0, place - hauteurDesOnglets + 8) : 0);
 }
 
 void AppView::suivreLaDestination() {

@@ -99,6 +99,11 @@ public:
     VoletEnSurimpression* volet() const { return volet_; }
     BandeauToast* bandeau() const { return bandeau_; }
     QWidget* disposition() const { return disposition_; }
+    // La place que la carte d'annonce prend au bas de la vue (0 sans carte) :
+    // en onglets, les écrans s'arrêtent au-dessus d'elle, qui ne couvre rien.
+    void reserverPourLaCarte(int place);
+    QWidget* reserveDeLaCarte() const { return reserve_; }
+    static constexpr int hauteurDesOnglets = 56;
     static constexpr int largeurBarreMin = 260;
     static constexpr int largeurBarre = 300;
     static constexpr int largeurBarreMax = 380;
@@ -110,9 +115,11 @@ protected:
     void changeEvent(QEvent*) override;
 
 private:
-    void disposer();
+    // `garde` : l'écran de la destination, venu de la disposition d'avant.
+    void disposer(QWidget* garde = nullptr);
+    void changerDeDisposition();
     QWidget* coteACote();
-    QWidget* avecOnglets();
+    QWidget* avecOnglets(QWidget* garde);
     void poserLesActions(QWidget* disposition);
     void suivreLaDestination();
     void placerLesCouches();
@@ -130,6 +137,8 @@ private:
     QSplitter* separation_ = nullptr;
     QList<EtiquetteDOnglet*> onglets_;
     QStackedLayout* ecransDOnglet_ = nullptr;
+    QWidget* reserve_ = nullptr;
+    int placeDeLaCarte_ = 0;
     VoletEnSurimpression* volet_ = nullptr;
     BandeauToast* bandeau_;
     Liaison<bool> rapportOuvert_;

@@ -142,6 +142,12 @@ QCoro::Task<> rechargerLesListes(QPointer<BarreLaterale> barre) {
         co_await barre->listes().charger(false);
 }
 
+// Après une création de projet : la liste des projets de la session, que la barre montre.
+QCoro::Task<> rechargerLesProjets(QPointer<Session> session) {
+    if (session)
+        co_await session->chargerProjets();
+}
+
 }  // namespace
 
 // ---- Textes ----
@@ -423,7 +429,11 @@ void BarreLaterale::attacherLesFeuilles() {
         });
     new FeuilleLiee(
         this, &creationProjet, [this] { return creationProjet.valeur(); }, [this] { creationProjet.definir(false); },
-        [this, recharger] { return static_cast<FeuilleDeDialogue*>(NouveauProjetSheet::creer(*session_, recharger)); });
+        [this] {
+            QPointer<Session> s(session_);
+            return static_cast<FeuilleDeDialogue*>(
+                NouveauProjetSheet::creer(*session_, [s] { return rechargerLesProjets(s); }));
+        });
 }
 
 QWidget* BarreLaterale::groupe(const std::optional<QString>& titre, const QList<QWidget*>& contenu) {

@@ -41,6 +41,22 @@ void DetailLateral::montrer(const DestinationLaterale& d, const QList<PieceJoint
     pile_->show();
 }
 
+void DetailLateral::adopter(const DestinationLaterale& d, QWidget* ecran) {
+    montre_ = true;
+    identite_ = identite(d, session_ ? session_->tirageNouvelleConversation() : 0);
+    pieces_.clear();
+    auto* pile = new PileDeNavigation(ecran, false, this);
+    porte_->addWidget(pile);
+    delete pile_;
+    pile_ = pile;
+    pile_->show();
+    ecran->show();
+}
+
+QWidget* DetailLateral::prendre() {
+    return pile_ ? pile_->prendreLaRacine() : nullptr;
+}
+
 void DetailLateral::viderLaPile() {
     if (pile_)
         pile_->revenirALaRacine();

@@ -27,6 +27,11 @@ public:
 
     // Montre la destination ; rien quand l'identité ne change pas.
     void montrer(const DestinationLaterale& d, const QList<PieceJointe>& piecesInitiales);
+    // L'écran de `d` venu d'ailleurs (l'autre disposition), tel qu'il est : il
+    // devient la racine de la colonne, que `montrer(d)` ne refait pas.
+    void adopter(const DestinationLaterale& d, QWidget* ecran);
+    // L'écran montré, rendu sans être défait (pour l'autre disposition) ; la colonne reste vide.
+    QWidget* prendre();
     // Vide la pile : seule la racine reste.
     void viderLaPile();
     PileDeNavigation* pile() const { return pile_; }

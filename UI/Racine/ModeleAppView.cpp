@@ -33,6 +33,41 @@ Picto Onglets::picto(Onglet o) {
     return Picto::maison;
 }
 
+Onglet Onglets::de(const DestinationLaterale& d) {
+    switch (d.cas) {
+        case Cas::accueil:
+            return Onglet::accueil;
+        case Cas::discussions:
+        case Cas::conversation:
+        case Cas::nouvelleConversation:
+        case Cas::nouvelleConversationDans:
+            return Onglet::discussions;
+        case Cas::notes:
+            return Onglet::notes;
+        case Cas::projets:
+        case Cas::projet:
+            return Onglet::projets;
+        default:
+            return Onglet::plus;
+    }
+}
+
+std::optional<DestinationLaterale> Onglets::racine(Onglet o) {
+    switch (o) {
+        case Onglet::accueil:
+            return DestinationLaterale::de(Cas::accueil);
+        case Onglet::discussions:
+            return DestinationLaterale::de(Cas::discussions);
+        case Onglet::notes:
+            return DestinationLaterale::de(Cas::notes);
+        case Onglet::projets:
+            return DestinationLaterale::de(Cas::projets);
+        case Onglet::plus:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QString Orphelins::description(const Enregistreur::EntreeJournal& entree) {
     // Un son sans journal : la note à laquelle il allait n'est plus connue.
     if (entree.noteId.isEmpty()) {
@@ -105,6 +140,14 @@ void ModeleAppView::definirReguliere(bool reguliere) {
         return;
     reguliere_ = reguliere;
     navigation_->definirCoteACote(reguliere);
+    if (!reguliere) {
+        definirRetenu(Onglets::de(destination()));
+        ongletDuPassage_ = retenu_;
+    } else if (const auto passage = std::exchange(ongletDuPassage_, std::nullopt); passage && *passage != retenu_) {
+        // Un autre onglet choisi entre-temps : la colonne montre son écran.
+        if (const auto d = Onglets::racine(retenu_))
+            allerA(*d);
+    }
     emit reguliereChange();
 }
 

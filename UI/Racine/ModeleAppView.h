@@ -26,6 +26,12 @@ class Session;
 
 namespace Onglets {
 Picto picto(Onglet o);
+// L'onglet où se tient une destination de la barre latérale : celui de son
+// écran racine (une discussion, celui des discussions ; un projet, celui des
+// projets), « Plus » pour les autres.
+Onglet de(const DestinationLaterale& d);
+// La destination de l'écran racine d'un onglet ; aucune pour « Plus ».
+std::optional<DestinationLaterale> racine(Onglet o);
 }  // namespace Onglets
 
 namespace Orphelins {
@@ -48,7 +54,10 @@ public:
     const DestinationLaterale& destination() const { return navigation_->destination(); }
     Session* session() const { return session_; }
 
-    // La classe de largeur : régulière, la disposition côte à côte ; sinon les onglets.
+    // La classe de largeur : régulière, la disposition côte à côte ; sinon les
+    // onglets. En passant d'une disposition à l'autre, on reste où l'on était :
+    // l'onglet suit la destination, et la destination suit l'onglet quand un
+    // autre a été choisi entre-temps.
     bool reguliere() const { return reguliere_; }
     void definirReguliere(bool reguliere);
     Onglet retenu() const { return retenu_; }
@@ -109,6 +118,8 @@ private:
     // La destination ouverte pour le partage : ses pièces ne vont qu'à elle.
     std::optional<DestinationLaterale> destinationDuPartage_;
     Onglet retenu_ = Onglet::accueil;
+    // L'onglet que la destination a donné au passage aux onglets.
+    std::optional<Onglet> ongletDuPassage_;
     bool reguliere_ = true;
     bool barreVisible_ = true;
 };

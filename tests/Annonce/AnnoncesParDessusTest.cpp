@@ -287,10 +287,16 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     EXPECT_EQ(g.width(), std::min(350, largeur - 32));
     EXPECT_EQ(g.left(), (largeur - g.width()) / 2);
     EXPECT_EQ(g.bottom() + 1, hote->height() - 78);
+    // La place qu'elle prend au bas de l'hôte, que la vue principale lui garde.
+    QList<int> places;
+    QObject::connect(a, &AnnoncesParDessus::placeDeLaCarteChange, [&](int p) { places << p; });
+    EXPECT_EQ(a->placeDeLaCarte(), 78 + g.height());
     FilOuvertAuTelephone::signaler(contenu, true);
     ASSERT_TRUE(Tests::attendreQue([&] { return a->filOuvert(); }));
     EXPECT_EQ(a->carte(), nullptr);
     EXPECT_FALSE(a->cadreDeCarte()->isVisible());
+    EXPECT_EQ(a->placeDeLaCarte(), 0);
+    EXPECT_EQ(places, QList<int>{0});
     // Élargie : la carte revient en bas à droite, fil ouvert ou non.
     compacte = false;
     hote->resize(1000, 800);
@@ -299,6 +305,7 @@ TEST_F(BancParDessus, laCarteSeCacheSousUnFilOuvertEnLargeurCompacte) {
     ASSERT_TRUE(Tests::attendreQue([&] { return a->carte() != nullptr; }));
     g = a->cadreDeCarte()->geometry();
     EXPECT_EQ(g.right() + 1, 1000 - 24);
+    EXPECT_EQ(a->placeDeLaCarte(), 96 + g.height());
     // Sans libellé servi, pas de report ; avec, il passe par la session.
     EXPECT_EQ(a->carte()->report(), nullptr);
     servir({{"carte", communication("c2", "carte", {{"reporter", "Plus tard"}})}});

@@ -6,9 +6,11 @@
 #include "UI/Composants/Texte.h"
 #include "UI/Composants/VoletDeMenu.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Cadres;
@@ -133,6 +135,108 @@ TEST_F(RacineFixture, presentationSelonLaColonne) {
     EXPECT_FALSE(ecran->enDetail());
     EXPECT_EQ(ecran->entete(), nullptr);
     EXPECT_FALSE(bouton->dansLaBarre());
+}
+
+// En compacte, sans en-tête dans la barre, l'écran montré donne son titre à
+// la fenêtre : à son apparition (un autre onglet choisi, un écran poussé
+// retiré), et en passant de détail à compacte ; en détail, c'est l'en-tête.
+TEST_F(RacineFixture, enCompacteLEcranMontreTitreLaFenetre) {
+    auto* hote = new QWidget(fenetre.get());
+    auto* pile = new QStackedLayout(hote);
+    auto* accueil =
+        new EcranRacineFlottant("Accueil", std::nullopt, nullptr, 76, nullptr, nullptr, nullptr, contenuHaut(400));
+    auto* plus =
+        new EcranRacineFlottant("Plus", std::nullopt, nullptr, 76, nullptr, nullptr, nullptr, contenuHaut(400));
+    auto* poussee = new QWidget;
+    pile->addWidget(accueil);
+    pile->addWidget(plus);
+    pile->addWidget(poussee);
+    hote->resize(420, 600);
+    hote->show();
+    tour();
+    ASSERT_FALSE(accueil->enDetail());
+    EXPECT_EQ(fenetre->windowTitle(), "Accueil");
+    for (QWidget* montre : std::initializer_list<QWidget*>{plus, poussee, accueil, plus}) {
+        if (montre == poussee)
+            fenetre->setWindowTitle("Personnalités");
+        pile->setCurrentWidget(montre);
+        tour();
+        EXPECT_EQ(fenetre->windowTitle(), montre == poussee ? "Personnalités" : montre->accessibleName());
+    }
+    // De détail à compacte, l'écran déjà montré reprend la fenêtre.
+    Chrome::poser(hote, &Chrome::Poses::colonneDeDetail, true);
+    tour();
+    ASSERT_TRUE(plus->enDetail());
+    fenetre->setWindowTitle("Personnalités");
+    Chrome::poser(hote, &Chrome::Poses::colonneDeDetail, false);
+    tour();
+    ASSERT_FALSE(plus->enDetail());
+    EXPECT_EQ(fenetre->windowTitle(), "Plus");
+    delete hote;
+}
+
+// En compacte, la bande du bas où flotte la commande ne prend les clics que
+// sur elle : une rangée qui défile dessous, à côté du bouton (rond, ou « + »
+// qui ouvre un menu), reçoit le sien.
+TEST_F(RacineFixture, laRangeeSousLaBandeFlottantePrendSonClic) {
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu);
+        auto* hote = new QWidget(fenetre.get());
+        auto* l = new QVBoxLayout(hote);
+        l->setContentsMargins(0, 0, 0, 0);
+        int flottant = 0;
+        QWidget* commande = nullptr;
+        QAbstractButton* bouton = nullptr;
+        if (menu) {
+            auto* plus = new BoutonFlottantAMenu("Créer", [] { return ElementsMenu{}; });
+            commande = plus;
+            bouton = plus->menu();
+        } else {
+            auto* rond = new BoutonFlottant("Nouveau projet", Picto::plus, [&] { ++flottant; });
+            commande = rond;
+            bouton = rond->bouton();
+        }
+        auto* contenu = new QWidget;
+        auto* rangees = new QVBoxLayout(contenu);
+        QList<QPushButton*> boutons;
+        for (int i = 0; i < 30; ++i) {
+            auto* b = new QPushButton(QStringLiteral("Rangée %1").arg(i));
+            b->setFixedHeight(48);
+            rangees->addWidget(b);
+            boutons << b;
+        }
+        auto* ecran = new EcranRacineFlottant("Projets", std::nullopt, nullptr, 76, nullptr, nullptr,
+                                              new CommandeSeule(commande), contenu);
+        l->addWidget(ecran);
+        hote->resize(420, 600);
+        hote->show();
+        tour();
+        ASSERT_FALSE(ecran->enDetail());
+        QWidget* bande = ecran->bandeFlottante();
+        ASSERT_TRUE(bande->isVisible());
+        // Au milieu de la bande, loin du bouton : la rangée dessous.
+        const QPoint milieu(hote->width() / 2, bande->mapTo(hote, QPoint(0, bande->height() / 2)).y());
+        QWidget* touche = hote->childAt(milieu);
+        ASSERT_TRUE(touche);
+        QPushButton* dessous = nullptr;
+        for (QPushButton* b : boutons)
+            if (b == touche || b->isAncestorOf(touche))
+                dessous = b;
+        ASSERT_TRUE(dessous) << touche->metaObject()->className();
+        int clics = 0;
+        QObject::connect(dessous, &QPushButton::clicked, [&] { ++clics; });
+        QTest::mouseClick(hote->window()->windowHandle(), Qt::LeftButton, {}, hote->mapTo(hote->window(), milieu));
+        EXPECT_EQ(clics, 1);
+        // Le bouton flottant, lui, garde les siens.
+        const QPoint surLeBouton = bouton->mapTo(hote, bouton->rect().center());
+        EXPECT_EQ(hote->childAt(surLeBouton), bouton);
+        if (!menu) {
+            QTest::mouseClick(hote->window()->windowHandle(), Qt::LeftButton, {},
+                              hote->mapTo(hote->window(), surLeBouton));
+            EXPECT_EQ(flottant, 1);
+        }
+        delete hote;
+    }
 }
 
 TEST_F(RacineFixture, pileFlottanteSelonSaForme) {

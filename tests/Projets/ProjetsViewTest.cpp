@@ -140,6 +140,33 @@ TEST_F(ProjetsViewTest, lesCartesDansLOrdreServi) {
     Rendus::ecrire(fenetre.get(), u"compte-projets-etroit-clair"_qs);
 }
 
+// Seule dans sa rangée, une carte sans description (aucun texte qui passe à
+// la ligne) a sa hauteur à elle ; côte à côte, les cartes d'une rangée
+// prennent celle de la plus haute.
+TEST_F(ProjetsViewTest, uneCarteSansDescriptionALaHauteurDeSonContenu) {
+    creer(u"Appel à projets 2027"_qs, {{"description", "Le dossier de candidature et le règlement de l'appel."}});
+    creer(u"Budget"_qs);
+    struct Cas {
+        QSize taille;
+        bool memeRangee;
+    };
+    for (const Cas& c : {Cas{{420, 640}, false}, Cas{{900, 640}, true}}) {
+        SCOPED_TRACE(c.taille.width());
+        auto* vue = ouvrir(Aspect::clair, c.taille);
+        ASSERT_EQ(vue->cartes().size(), 2);
+        const CarteProjet* avec = vue->cartes()[0];
+        const CarteProjet* sans = vue->cartes()[1];
+        ASSERT_EQ(sans->projet().name, u"Budget"_qs);
+        EXPECT_GE(sans->height(), sans->sizeHint().height());
+        EXPECT_GT(sans->sizeHint().height(), 40);
+        EXPECT_EQ(sans->y() == avec->y(), c.memeRangee);
+        if (c.memeRangee)
+            EXPECT_EQ(sans->height(), avec->height());
+        else
+            EXPECT_LT(sans->height(), avec->height());
+    }
+}
+
 TEST_F(ProjetsViewTest, sansProjetLeTexteVide) {
     auto* vue = ouvrir();
     EXPECT_TRUE(vue->cartes().isEmpty());

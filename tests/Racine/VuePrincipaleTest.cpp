@@ -238,6 +238,100 @@ TEST_F(Vue_, passerEnCompacteEtRevenir) {
     ASSERT_NE(vue->barreLaterale(), nullptr);
 }
 
+// D'une disposition à l'autre, l'écran de la destination passe tel qu'il est :
+// de la colonne à la racine de son onglet (choisi), ou poussé sur celui des
+// discussions ; de l'onglet à la colonne. Un autre onglet choisi entre-temps
+// donne sa destination à la colonne.
+TEST_F(Vue_, lEcranMontrePasseDUneDispositionALAutre) {
+    for (Cas c : {Cas::notes, Cas::conversation, Cas::discussions})
+        EcransDeDestination::brancher(c, [](const DestinationLaterale& d, Session&, QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setObjectName(u"branche:"_qs + d.genre() + d.id);
+            return w;
+        });
+    connecter();
+    montrer(false);
+    const struct {
+        D destination;
+        Onglet onglet;
+        bool racineDeLOnglet;
+    } cas[] = {{D::de(Cas::notes), Onglet::notes, true}, {D::conversation(u"c1"_qs), Onglet::discussions, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.destination.genre().toStdString());
+        vue->definirCompacte(false);
+        vue->modele().allerA(c.destination);
+        tour();
+        QPointer<QWidget> ecran = vue->detail()->racine();
+        ASSERT_TRUE(ecran);
+        EXPECT_EQ(ecran->objectName(), u"branche:"_qs + c.destination.genre() + c.destination.id);
+
+        vue->definirCompacte(true);
+        tour();
+        ASSERT_TRUE(ecran) << "l'écran a été défait";
+        EXPECT_EQ(vue->modele().retenu(), c.onglet);
+        auto* pile = qobject_cast<PileRacine*>(vue->ecranDOnglet(c.onglet));
+        ASSERT_TRUE(pile && pile->pile());
+        if (c.racineDeLOnglet) {
+            EXPECT_EQ(pile->contenu(), ecran.data());
+        } else {
+            EXPECT_EQ(pile->pile()->profondeur(), 2);
+            EXPECT_EQ(pile->pile()->sommet(), ecran.data());
+        }
+        EXPECT_TRUE(ecran->isVisible());
+
+        vue->definirCompacte(false);
+        tour();
+        EXPECT_EQ(vue->modele().destination(), c.destination);
+        if (c.racineDeLOnglet) {
+            ASSERT_TRUE(ecran);
+            EXPECT_EQ(vue->detail()->racine(), ecran.data());
+            EXPECT_TRUE(ecran->isVisible());
+        } else {
+            ASSERT_TRUE(vue->detail()->racine());
+            EXPECT_EQ(vue->detail()->racine()->objectName(), u"branche:conversationc1"_qs);
+        }
+    }
+    // Aux onglets, celui des discussions choisi : la colonne montre les discussions.
+    vue->modele().allerA(D::de(Cas::notes));
+    vue->definirCompacte(true);
+    tour();
+    vue->onglets()[1]->click();
+    vue->definirCompacte(false);
+    tour();
+    EXPECT_EQ(vue->modele().destination(), D::de(Cas::discussions));
+    ASSERT_TRUE(vue->detail()->racine());
+    EXPECT_EQ(vue->detail()->racine()->objectName(), u"branche:discussions"_qs);
+    for (Cas c : {Cas::notes, Cas::conversation, Cas::discussions})
+        EcransDeDestination::brancher(c, {});
+}
+
+// En compacte, les écrans des onglets s'arrêtent 8 points au-dessus de la
+// carte d'annonce, qui ne couvre rien ; sans carte, ils vont jusqu'aux onglets.
+TEST_F(Vue_, enCompacteLesEcransLaissentSaPlaceALaCarte) {
+    connecter();
+    montrer(true, Aspect::clair, {420, 820});
+    QWidget* ecran = vue->ecranDOnglet(Onglet::accueil);
+    ASSERT_TRUE(ecran);
+    const auto bas = [&] { return ecran->mapTo(vue.get(), QPoint(0, ecran->height())).y(); };
+    EXPECT_EQ(bas(), vue->height() - AppView::hauteurDesOnglets);
+    const int place = 78 + 290;
+    vue->reserverPourLaCarte(place);
+    tour();
+    EXPECT_EQ(bas(), vue->height() - place - 8);
+    vue->reserverPourLaCarte(0);
+    tour();
+    EXPECT_EQ(bas(), vue->height() - AppView::hauteurDesOnglets);
+    // Elle tient d'une disposition à l'autre ; côte à côte, rien n'est réservé.
+    vue->reserverPourLaCarte(place);
+    vue->definirCompacte(false);
+    tour();
+    EXPECT_EQ(vue->reserveDeLaCarte(), nullptr);
+    vue->definirCompacte(true);
+    tour();
+    ecran = vue->ecranDOnglet(Onglet::accueil);
+    EXPECT_EQ(bas(), vue->height() - place - 8);
+}
+
 // En compacte, l'onglet des projets montre l'écran branché de la destination,
 // dans la pile de l'onglet ; débranché, son cadre provisoire.
 TEST_F(Vue_, enCompacteLOngletDesProjetsMontreLEcranBranche) {

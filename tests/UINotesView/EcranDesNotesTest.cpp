@@ -36,17 +36,19 @@
 #include "tests/NotesView/NotesDeLaBibliotheque.h"
 #include "tests/UI/Rendus.h"
 
-#include <QtGui/QMouseEvent>
-#include <QtGui/QPainter>
-#include <QtTest/QTest>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QMenu>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -57,10 +59,34 @@ namespace {
 // peint le titre de sa note.
 class PageDouble final : public PageDeLaColonne {
 public:
-    PageDouble(const ArgumentsDePage& a, QWidget* parent) : PageDeLaColonne(parent), recus{a} {}
+    PageDouble(const ArgumentsDePage& a, QWidget* parent) : PageDeLaColonne(parent), recus{a} {
+        // Comme la vraie page : une largeur sous laquelle elle ne se serre pas, et
+        // ses actions de barre (partage, commentaires, dossier, menu, fenêtre, fermeture).
+        setMinimumWidth(200);
+        actions_ = new QWidget(this);
+        auto* l = new QHBoxLayout(actions_);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(8);
+        for (const auto& [nom, largeur] : {std::pair{"Partager", 28},
+                                           {"Commentaires", 35},
+                                           {"Sans dossier", 134},
+                                           {"Plus d'actions", 28},
+                                           {"Ouvrir dans une fenêtre", 28},
+                                           {"Fermer la note", 28}}) {
+            auto* b = new QPushButton(actions_);
+            b->setAccessibleName(QString::fromUtf8(nom));
+            b->setFixedSize(largeur, 28);
+            l->addWidget(b);
+        }
+        actions_->hide();
+    }
     void suivre(const ArgumentsDePage& a) override { recus.append(a); }
+    QWidget* actionsDeBarre() const override { return actions_; }
     const ArgumentsDePage& derniers() const { return recus.back(); }
     QList<ArgumentsDePage> recus;
+
+private:
+    QWidget* actions_;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -965,6 +991,73 @@ TEST_F(EcranDesNotesTest, lesOutilsDesColonnesDansLaVraieBarre) {
     }
     Defauts::standard().supprimer(NotesView::cleLargeur);
     Defauts::standard().supprimer(NotesView::cleDossiersMasques);
+}
+
+// Une note ouverte, de la plus petite largeur de la fenêtre à une grande : la
+// boîte des outils de la liste garde sa largeur (8 points avant la poignée),
+// la miette et le titre renommable commencent après elle, les actions de la
+// page passent sous le fil quand elles n'y tiennent plus ; rien de la barre
+// ne couvre rien, et la colonne de la note ne couvre pas la liste.
+TEST_F(EcranDesNotesTest, aToutesLesLargeursRienDeLaBarreNeCouvreLesOutilsDeLaListe) {
+    brancherLaPage();
+    IntentionsMac intentions;
+    Defauts::standard().supprimer(NotesView::cleLargeur);
+    struct Cas {
+        int largeur;
+        bool deuxLignes;
+    };
+    for (const Cas c : {Cas{420, true}, Cas{460, true}, Cas{700, true}, Cas{1200, false}}) {
+        SCOPED_TRACE(c.largeur);
+        Ecran e(api1.get(), intentions, Aspect::clair, c.largeur, true);
+        // Comme la fenêtre principale : sa largeur minimale est la sienne, pas celle de son contenu.
+        e.feuille.setMinimumSize(320, 200);
+        e.feuille.resize(c.largeur, 560);
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.m().etat().valeur() != nullptr; }));
+        Tests::attendre(e.m().ouvrir(u"n001"_qs));
+        ASSERT_TRUE(e.page());
+        e.page()->derniers().noteMontree(u"n001"_qs);
+        OutilsDeLaColonne* outils = e.ecran->outils();
+        const auto pose = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            horloge.avancer(SondeDeFenetre::relectureMs);
+            QApplication::processEvents();
+            FilDeContexte* fil = e.barre->fil();
+            return fil && fil->titre()->bouton() && fil->origine() && e.m().bordDuFilet() &&
+                   outils->parentWidget() == fil->colonne() && e.page()->actionsDeBarre()->isVisible() &&
+                   fil->colonne()->width() ==
+                       int(std::round(FilDeContexte::largeurDeColonne(e.m().bordDuFilet(), fil->origine())));
+        };
+        ASSERT_TRUE(Tests::attendreQue(pose));
+        FilDeContexte* fil = e.barre->fil();
+        ASSERT_EQ(e.feuille.width(), c.largeur);
+        EXPECT_EQ(fil->colonne()->width(), int(std::round(*e.m().bordDuFilet() - *fil->origine() - 8)));
+        EXPECT_EQ(e.barre->height(), c.deuxLignes ? BarreDeFenetre::hauteur + BarreDeFenetre::hauteurDeLaSeconde
+                                                  : BarreDeFenetre::hauteur);
+        struct Piece {
+            QString nom;
+            const QWidget* w;
+        };
+        QList<Piece> pieces{{u"Filtrer les notes"_qs, outils->filtrer()},
+                            {u"Nouvelle note"_qs, outils->nouvelleNote()},
+                            {u"Actualiser la liste"_qs, outils->actualiser()},
+                            {u"miette Notes"_qs, fil->miettes().value(0)},
+                            {u"titre"_qs, fil->titre()->bouton()}};
+        for (const QPushButton* b : e.page()->actionsDeBarre()->findChildren<QPushButton*>())
+            pieces.append({b->accessibleName(), b});
+        const auto rect = [&](const QWidget* w) { return QRect(w->mapTo(&e.feuille, QPoint(0, 0)), w->size()); };
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            ASSERT_TRUE(pieces[i].w) << pieces[i].nom.toStdString();
+            EXPECT_TRUE(pieces[i].w->isVisible()) << pieces[i].nom.toStdString();
+            for (qsizetype j = i + 1; j < pieces.size(); ++j)
+                EXPECT_FALSE(rect(pieces[i].w).intersects(rect(pieces[j].w)))
+                    << pieces[i].nom.toStdString() << " couvre " << pieces[j].nom.toStdString();
+        }
+        // La liste garde sa largeur ; la note commence après elle.
+        EXPECT_EQ(e.ecran->liste()->width(), 288);
+        EXPECT_GE(rect(e.ecran->note()).left(), rect(e.ecran->liste()).right());
+        if (c.largeur == 420)
+            Rendus::ecrire(&e.feuille, u"notes-barre-etroite-clair"_qs);
+    }
 }
 
 TEST_F(EcranDesNotesTest, leTitreDesDossiersPartLePremierQuandLaBoiteSeSerre) {

@@ -40,6 +40,7 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
     if (profondeur > 40)
         return false;
     Element e;
+    e.profondeur = profondeur;
     e.nom = texte(atspi_accessible_get_name(a, nullptr));
     e.role = texte(atspi_accessible_get_role_name(a, nullptr));
     if (AtspiStateSet* etats = atspi_accessible_get_state_set(a)) {

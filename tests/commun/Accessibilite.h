@@ -22,6 +22,9 @@ struct Element {
     bool deployable = false;  // se déplie (une rangée à sous-pages)
     bool deploye = false;     // dépliée
     int x = 0, y = 0, largeur = 0, hauteur = 0;
+    // Sa profondeur dans l'arbre de sa fenêtre : dans une liste en profondeur,
+    // ses descendants le suivent, plus profonds que lui.
+    int profondeur = 0;
 };
 
 // Vrai quand le bus d'accessibilité répond.
