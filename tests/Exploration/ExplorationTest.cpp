@@ -513,6 +513,12 @@ protected:
         };
         return delaiMs <= 0 ? verifier() : attendre(verifier, delaiMs);
     }
+    // L'application montrée : sa barre latérale (« Nouvelle conversation ») ou,
+    // dans une fenêtre étroite, ses onglets.
+    bool dansLApplication() {
+        const auto p = principale();
+        return p && (dans(*p, "Nouvelle conversation") || dans(*p, "Accueil", "radio button"));
+    }
     void devantLaPrincipale() {
         retrouverLaPrincipale(fenetres());
         xdotool({u"windowactivate"_qs, u"--sync"_qs, QString::number(idPrincipale)});
@@ -576,14 +582,20 @@ protected:
         }
         devantLaPrincipale();
         patienter(200);
-        // La barre latérale masquée (Ctrl+Alt+S au hasard) revient : les pas la visent.
-        if (const auto p = principale();
-            p && !dans(*p, "Plus", "radio button") && !dans(*p, "Adresse e-mail") &&
-            !dans(*p, "Choisissez votre espace") &&
-            atteignables(*p, [](const Element& e) { return e.nom == "Accueil" && e.role == "push button"; }).empty()) {
+        // La barre latérale masquée (Ctrl+Alt+S au hasard) revient : les pas la
+        // visent. Masquée, elle n'est plus dans l'arbre ; couverte (une carte,
+        // une feuille), elle y est : Ctrl+Alt+S la masquerait.
+        if (const auto p = principale(); p && !dans(*p, "Plus", "radio button") && !dans(*p, "Adresse e-mail") &&
+                                         !dans(*p, "Choisissez votre espace") && !dans(*p, "Accueil", "push button")) {
             preciser("la barre latérale masquée : Ctrl+Alt+S");
             touche(u"ctrl+alt+s"_qs);
-            patienter(600);
+            if (!attendre(
+                    [&] {
+                        const auto q = principale();
+                        return q && dans(*q, "Accueil", "push button");
+                    },
+                    5000))
+                echouer("Ctrl+Alt+S ne remontre pas la barre latérale");
         }
     }
 
@@ -861,7 +873,7 @@ protected:
             touche(u"Return"_qs);
             if (!attendre([&] { return !montre("Adresse e-mail", 0); }, 15000))
                 echouer("l'entrée ne passe pas l'écran de connexion");
-            attendre([&] { return montre("Nouvelle conversation", 0) || montre("Choisissez votre espace", 0); }, 15000);
+            attendre([&] { return dansLApplication() || montre("Choisissez votre espace", 0); }, 15000);
             return entrer() || true;
         }
         if (dans(*p, "Choisissez votre espace")) {
@@ -875,7 +887,7 @@ protected:
             const Element& e = un(choix);
             preciser("choix de l'espace : " + decrire(e));
             cliquerSur(e);
-            if (!attendre([&] { return montre("Nouvelle conversation", 0); }, 15000))
+            if (!attendre([&] { return dansLApplication(); }, 15000))
                 echouer("l'espace choisi ne mène pas à l'application");
             return true;
         }
@@ -1288,7 +1300,7 @@ protected:
             return echouer("pas d'autre espace à choisir");
         preciser("choisit " + decrire(*autre));
         cliquerSur(*autre);
-        if (!attendre([&] { return montre("Nouvelle conversation", 0); }, 15000))
+        if (!attendre([&] { return dansLApplication(); }, 15000))
             return echouer("l'espace choisi ne mène pas à l'application");
         patienter(1000);
     }
