@@ -367,11 +367,17 @@ protected:
     }
     // Les éléments de ces noms (et de ce rôle) qu'un clic peut atteindre dans
     // la fenêtre, dans l'ordre de ce qu'ils montrent.
+    // Chacun pris dans ce que la fenêtre en montre : une rangée défilée sous le
+    // bord de sa liste (sous la barre des onglets) se vise dans sa part montrée,
+    // et ne compte pas quand rien n'en est montré.
     std::vector<Element> atteignables(const Fenetre& f, const std::function<bool(const Element&)>& choisir) const {
         std::vector<Element> l;
-        for (const Element& e : f.elements)
-            if (e.actif && choisir(e) && centre(e, f) && !nomsExclus.count(e.nom))
-                l.push_back(e);
+        const std::vector<Element> montrees = Accessibilite::partsMontrees(f);
+        for (size_t i = 0; i < f.elements.size(); ++i) {
+            const Element& e = f.elements[i];
+            if (e.actif && choisir(e) && centre(montrees[i], f) && !nomsExclus.count(e.nom))
+                l.push_back(montrees[i]);
+        }
         ranger(l);
         return l;
     }

@@ -55,33 +55,8 @@ bool estUnControle(const Element& e) {
     return roles.count(e.role) && e.visible && e.actif && e.largeur > 0 && e.hauteur > 0;
 }
 
-// La part d'un rectangle qui tient dans un autre (vide : largeur ou hauteur nulle).
-Element dans(Element e, const Element& cadre) {
-    const int gauche = std::max(e.x, cadre.x), haut = std::max(e.y, cadre.y);
-    const int droite = std::min(e.x + e.largeur, cadre.x + cadre.largeur);
-    const int bas = std::min(e.y + e.hauteur, cadre.y + cadre.hauteur);
-    e.x = gauche, e.y = haut, e.largeur = std::max(0, droite - gauche), e.hauteur = std::max(0, bas - haut);
-    return e;
-}
-
-// Ce que la fenêtre montre de chacun de ses éléments : son rectangle coupé à
-// ceux de ses ancêtres (une rangée défilée sous le bord de sa liste n'est pas
-// montrée là), dans l'ordre de la liste.
-std::vector<Element> partsMontrees(const Accessibilite::Fenetre& f) {
-    std::vector<Element> montrees;
-    std::vector<Element> ancetres{f.cadre};
-    ancetres.back().profondeur = -1;
-    for (const Element& e : f.elements) {
-        while (ancetres.size() > 1 && ancetres.back().profondeur >= e.profondeur)
-            ancetres.pop_back();
-        Element m = dans(e, ancetres.back());
-        montrees.push_back(m);
-        // Un élément sans étendue lue ne coupe pas ses descendants.
-        ancetres.push_back(e.largeur > 0 && e.hauteur > 0 ? m : ancetres.back());
-        ancetres.back().profondeur = e.profondeur;
-    }
-    return montrees;
-}
+using Accessibilite::coupe;
+using Accessibilite::partsMontrees;
 
 // Les paires de contrôles d'une fenêtre qui se couvrent, dans ce qu'elle montre :
 // un contrôle et ceux qu'il contient (le bouton d'une rangée) ne comptent pas.
@@ -502,7 +477,7 @@ TEST_F(LargeursDeLaFenetreReelle, unProjetCreeDesDeuxFaconsASaCarte) {
                 << quand << " : pas de carte « " << nom << " »\n"
                 << Accessibilite::decrire(pid());
             EXPECT_GT(carte->hauteur, 40) << quand << " : " << LF::decrire(*carte);
-            EXPECT_EQ(LF::dans(*carte, f->cadre).hauteur, carte->hauteur) << quand << " : " << LF::decrire(*carte);
+            EXPECT_EQ(Accessibilite::coupe(*carte, f->cadre).hauteur, carte->hauteur) << quand << " : " << LF::decrire(*carte);
         }
     };
     struct Creation {
@@ -577,7 +552,7 @@ TEST_F(LargeursDeLaFenetreReelle, enOngletsLeTitreSuitLOngletChoisi) {
             return false;
         for (const Element& e : f->elements)
             if (e.nom == titre && e.visible && e.role != "radio button" && e.role != "push button" && e.largeur > 0 &&
-                e.hauteur > 0 && LF::dans(e, f->cadre).hauteur > 0)
+                e.hauteur > 0 && Accessibilite::coupe(e, f->cadre).hauteur > 0)
                 return true;
         return false;
     };

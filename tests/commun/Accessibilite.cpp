@@ -2,6 +2,7 @@
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace Accessibilite {
@@ -343,6 +344,30 @@ std::optional<std::string> Repere::nom() const {
         return std::nullopt;
     }
     return texte(nom);
+}
+
+Element coupe(Element e, const Element& cadre) {
+    const int gauche = std::max(e.x, cadre.x), haut = std::max(e.y, cadre.y);
+    const int droite = std::min(e.x + e.largeur, cadre.x + cadre.largeur);
+    const int bas = std::min(e.y + e.hauteur, cadre.y + cadre.hauteur);
+    e.x = gauche, e.y = haut, e.largeur = std::max(0, droite - gauche), e.hauteur = std::max(0, bas - haut);
+    return e;
+}
+
+std::vector<Element> partsMontrees(const Fenetre& f) {
+    std::vector<Element> montrees;
+    std::vector<Element> ancetres{f.cadre};
+    ancetres.back().profondeur = -1;
+    for (const Element& e : f.elements) {
+        while (ancetres.size() > 1 && ancetres.back().profondeur >= e.profondeur)
+            ancetres.pop_back();
+        Element m = coupe(e, ancetres.back());
+        montrees.push_back(m);
+        // Un élément sans étendue lue ne coupe pas ses descendants.
+        ancetres.push_back(e.largeur > 0 && e.hauteur > 0 ? m : ancetres.back());
+        ancetres.back().profondeur = e.profondeur;
+    }
+    return montrees;
 }
 
 }  // namespace Accessibilite

@@ -65,6 +65,12 @@ struct Fenetre {
     std::vector<Element> elements;
 };
 std::vector<Fenetre> fenetres(long processus);
+// La part d'un rectangle qui tient dans un autre (vide : largeur ou hauteur nulle).
+Element coupe(Element e, const Element& cadre);
+// Ce que la fenêtre montre de chacun de ses éléments : son rectangle coupé à
+// ceux de ses ancêtres (une rangée défilée sous le bord de sa liste n'est pas
+// montrée là), dans l'ordre de la liste.
+std::vector<Element> partsMontrees(const Fenetre& f);
 // Le plus petit des éléments qui couvre ce point de l'écran : celui qu'un clic y atteint.
 std::optional<Element> auPoint(const std::vector<Element>& elements, int x, int y);
 // Vrai quand l'application répond au bus dans ce délai (son fil principal
