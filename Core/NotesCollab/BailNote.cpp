@@ -270,12 +270,14 @@ void BailNote::perdu(const Issue<void>& echec) {
     poserEtat(Etat::ailleurs(titulaire));
 }
 
-void BailNote::ceder(const QString& a) {
-    const auto id = noteId_;
-    const QPointer<API> api = api_;
+void BailNote::ceder(const QString& a, const std::optional<QString>& noteId, API* api) {
+    // Cédée avant d'avoir été tenue (la note ouverte est déjà dans sa fenêtre) :
+    // la note et le client viennent de qui cède, pour que la main se reprenne.
+    const auto id = noteId ? noteId : noteId_;
+    const QPointer<API> client = api ? QPointer<API>(api) : api_;
     lacher();
     noteId_ = id;
-    api_ = api;
+    api_ = client;
     poserEtat(Etat::ailleurs(a));
 }
 

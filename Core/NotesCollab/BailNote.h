@@ -84,8 +84,9 @@ public:
     QCoro::Task<> prendreLaMain();
     // Un refus d'écriture : seul un 409 change l'état.
     void perdu(const Issue<void>& echec);
-    // Cède la note à un autre lieu de cet ordinateur, dont elle prend le libellé.
-    void ceder(const QString& a);
+    // Cède la note à un autre lieu de cet ordinateur, dont elle prend le libellé ;
+    // `noteId` et `api` pour un bail qui ne la tenait pas encore.
+    void ceder(const QString& a, const std::optional<QString>& noteId = std::nullopt, API* api = nullptr);
     void poserAcces(const std::optional<AccesDeNote>& acces);
     void poserProjet(const std::optional<ProjetDeNote>& projet);
     // Mode collaboratif : le libellé du client ancien qui verrouille la note.

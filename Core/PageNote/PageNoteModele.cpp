@@ -282,7 +282,7 @@ QCoro::Task<> PageNoteModele::reglerLeVerrou() {
         if (!moi || !bail)
             co_return;
         if (cedee()) {
-            bail->ceder(libelleDeFenetre);
+            bail->ceder(libelleDeFenetre, detail_.id, api_);
             co_return;
         }
     }

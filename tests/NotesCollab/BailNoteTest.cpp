@@ -428,6 +428,27 @@ TEST_F(BailNoteTest, laMainPriseDansCeProgrammeSeDitAussitotAuxAutresLieux) {
     }
 }
 
+// La note ouverte dans la colonne est déjà dans sa fenêtre : la colonne la
+// cède avant de l'avoir jamais tenue. « Prendre la main » la lui donne quand
+// même ; sans la note ni le client, la prise ne demandait rien et ne disait rien.
+TEST_F(BailNoteTest, uneColonneQuiCedeAvantDAvoirTenuReprendLaMain) {
+    serveur.deposer("/baux", "{}");
+    BailNote fenetre(u"Linux · fenêtre"_qs, u"fenetre"_qs, false);
+    BailNote colonne(std::nullopt, u"colonne"_qs, false);
+    Tests::attendre(fenetre.tenir(u"n1"_qs, api2.get()));
+    ASSERT_EQ(fenetre.etat(), Etat::tenu());
+    colonne.ceder(u"Linux · fenêtre"_qs, u"n1"_qs, api1.get());
+    EXPECT_EQ(colonne.etat(), Etat::ailleurs(u"Linux · fenêtre"_qs));
+    EXPECT_FALSE(colonne.peutEcrire());
+
+    Tests::attendre(colonne.prendreLaMain());
+    EXPECT_EQ(colonne.etat(), Etat::tenu());
+    EXPECT_EQ(magasin("/baux/n1/holder"), "Linux");
+    EXPECT_EQ(fenetre.etat(), Etat::ailleurs(u"Linux"_qs));
+    fenetre.lacher();
+    colonne.lacher();
+}
+
 TEST_F(BailNoteTest, passerEnCollaboratifRendLeBailExclusif) {
     Relaches relaches;
     BailNote b(std::nullopt, u"colonne"_qs, false);

@@ -231,3 +231,63 @@ TEST_F(DeuxFenetres, laMainPriseDansLaPrincipaleGardeChaqueMot) {
         << decrireLesDeux(pid);
     capturer(u"deux-fenetres-la-fenetre-reprend.png"_qs);
 }
+
+// La note tenue par sa fenêtre, rouverte dans la principale depuis la liste :
+// la colonne la cède aussitôt, sans l'avoir jamais tenue. « Prendre la main »
+// la lui donne quand même (la prise, sans la note, ne demandait rien et ne
+// disait rien) ; la fenêtre passe en lecture seule et la principale écrit.
+TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
+    const auto q = lancer();
+    const long pid = q->pid();
+    const QString principale = q->fenetre();
+    ASSERT_FALSE(principale.isEmpty()) << q->journal().toStdString();
+    q->seConnecter();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(q->montre("Notes", 30000)) << q->journal().toStdString();
+    if (q->montre("Plus tard", 5000))
+        Accessibilite::presser(pid, "Plus tard");
+    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000))
+        << q->journal().toStdString();
+    ASSERT_TRUE(Accessibilite::presser(pid, "Notes")) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(q->montre(titreDeLaNote, 20000)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(Accessibilite::presser(pid, titreDeLaNote)) << Accessibilite::decrire(pid);
+    ASSERT_TRUE(attendre([&] { return trouverDans(pid, false, "Note", "document web").has_value(); }, 30000))
+        << decrireLesDeux(pid);
+    ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
+    QString fenetre;
+    ASSERT_TRUE(attendre([&] {
+        QString ids;
+        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
+        for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+            if (id != principale)
+                fenetre = id;
+        return !fenetre.isEmpty();
+    })) << decrireLesDeux(pid);
+    xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
+    xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
+    xdotool({u"windowsize"_qs, fenetre, u"500"_qs, u"880"_qs});
+    xdotool({u"windowmove"_qs, fenetre, u"940"_qs, u"0"_qs});
+    ASSERT_TRUE(attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
+        << decrireLesDeux(pid);
+
+    // Une autre note, puis celle-ci de nouveau, dans la principale.
+    xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
+    constexpr const char* autre = "Orion : lancement, feuille de route";
+    ASSERT_TRUE(Accessibilite::presser(pid, autre)) << decrireLesDeux(pid);
+    ASSERT_TRUE(
+        attendre([&] { return trouverDans(pid, false, autre, "text").has_value() || q->montre(autre, 0); }, 20000));
+    ASSERT_TRUE(Accessibilite::presser(pid, titreDeLaNote)) << decrireLesDeux(pid);
+    ASSERT_TRUE(attendre([&] { return enLectureSeule(pid, false) && !enLectureSeule(pid, true); }, 30000))
+        << decrireLesDeux(pid);
+
+    ASSERT_TRUE(Accessibilite::presser(pid, "Prendre la main")) << decrireLesDeux(pid);
+    EXPECT_TRUE(attendre([&] { return enLectureSeule(pid, true) && !enLectureSeule(pid, false); }, 5000))
+        << "la main n'est pas prise\n"
+        << decrireLesDeux(pid);
+    capturer(u"deux-fenetres-rouverte-la-main-prise.png"_qs);
+    ASSERT_TRUE(allerALaFin(pid, false));
+    const QString deLaPrincipale = u" Ecrit apres la reouverture"_qs;
+    taper(deLaPrincipale);
+    EXPECT_TRUE(attendre([&] { return texteServi().contains(deLaPrincipale); }, 20000)) << texteServi().toStdString();
+    EXPECT_FALSE(montreUnMessage(pid, messageDeConflit)) << decrireLesDeux(pid);
+}
