@@ -84,6 +84,16 @@ for j in "${journaux[@]}"; do
   grep -E '\*\*\*(Failed|Exception|Timeout)|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)\)' "$j" |
     sed "s|^|$(basename "$j") : |" || true
 done
+# Le compte, avec les totaux : un cas rejoué qui passe ensuite n'en est pas moins à lire.
+rejoues=0
+for j in "${journaux[@]}"; do
+  essais=$({ grep -oE 'Test +#[0-9]+: [^ ]+ [.]+\*\*\*(Failed|Exception|Timeout)' "$j" || true; } |
+    sed -E 's/^Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u)
+  finaux=$({ grep -E '^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)\)' "$j" || true; } |
+    sed -E 's/^[[:space:]]+[0-9]+ - ([^ ]+) .*/\1/' | sort -u)
+  rejoues=$((rejoues + $(comm -23 <(echo "$essais") <(echo "$finaux") | grep -c . || true)))
+done
+echo "== $rejoues cas rejoué(s) puis passé(s), ${#echoues[@]} groupe(s) en échec"
 for j in "${echoues[@]}"; do
   echo "== $j a échoué ; sa fin :"
   tail -n 40 "$j"
