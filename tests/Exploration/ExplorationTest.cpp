@@ -922,12 +922,39 @@ protected:
     }
 
     // Notes, la liste posée ; faux (et l'échec dit) sans elle.
+    // Un dossier vide choisi plus tôt montre son invite : on passe à toutes les notes.
     bool allerALaListe() {
         revenirALaPrincipale();
-        if (const auto p = principale(); p && dans(*p, "Notes", "list"))
-            return true;
-        if (!cliquerPuisVoir("Notes", [&] { return principale() && dans(*principale(), "Notes", "list"); }, 8000)) {
+        const auto laListe = [&] {
+            const auto p = principale();
+            return p && dans(*p, "Notes", "list");
+        };
+        const auto unDossierVide = [&] {
+            const auto p = principale();
+            return p && dans(*p, "Aucune note dans ce dossier.");
+        };
+        if (!laListe() && !unDossierVide() &&
+            !cliquerPuisVoir(
+                "Notes", [&] { return laListe() || unDossierVide(); }, 8000)) {
             echouer("« Notes » ne montre pas la liste des notes");
+            return false;
+        }
+        if (laListe())
+            return true;
+        const auto p = principale();
+        const auto toutes = p ? atteignables(*p,
+                                             [](const Element& e) {
+                                                 return e.role == "list item" && commencePar(e.nom, "Toutes les notes");
+                                             })
+                              : std::vector<Element>{};
+        if (toutes.empty()) {
+            echouer("un dossier vide, et pas de « Toutes les notes » à choisir");
+            return false;
+        }
+        preciser("un dossier vide : " + decrire(toutes.front()));
+        cliquerSur(toutes.front());
+        if (!attendre(laListe, 8000)) {
+            echouer("« Toutes les notes » ne montre pas la liste des notes");
             return false;
         }
         return true;
