@@ -72,8 +72,9 @@ void BarreDeFenetre::placer() {
     if (fil_) {
         const int place = fin - x - (deux || !actionsMontrees_ ? 0 : espace + lActions);
         const int l = std::max(filMin, std::min(fil_->sizeHint().width(), place));
-        const int h = fil_->sizeHint().height();
-        fil_->setGeometry(x, (hauteur - h) / 2, l, h);
+        // Toute la hauteur de la ligne, comme une rangée la donnerait : les outils
+        // prêtés à sa colonne, plus hauts que ses miettes, n'y sont pas coupés.
+        fil_->setGeometry(x, 0, l, hauteur);
     }
     if (actionsMontrees_) {
         const int h = actions.height();

@@ -998,6 +998,43 @@ TEST_F(EcranDesNotesTest, lesOutilsDesColonnesDansLaVraieBarre) {
 // la miette et le titre renommable commencent après elle, les actions de la
 // page passent sous le fil quand elles n'y tiennent plus ; rien de la barre
 // ne couvre rien, et la colonne de la note ne couvre pas la liste.
+// Sans note ouverte, le fil ne tient que sa miette : les outils prêtés à sa
+// colonne, plus hauts qu'elle, se montrent entiers (le fil, posé à la hauteur
+// de ses miettes, les coupait à mi-hauteur).
+TEST_F(EcranDesNotesTest, lesOutilsPretesAuFilSeMontrentEntiers) {
+    brancherLaPage();
+    IntentionsMac intentions;
+    Defauts::standard().supprimer(NotesView::cleLargeur);
+    for (const int largeur : {529, 1200}) {
+        SCOPED_TRACE(largeur);
+        Ecran e(api1.get(), intentions, Aspect::clair, largeur, true);
+        e.feuille.setMinimumSize(320, 200);
+        e.feuille.resize(largeur, 560);
+        ASSERT_TRUE(Tests::attendreQue([&] { return e.m().etat().valeur() != nullptr; }));
+        OutilsDeLaColonne* outils = e.ecran->outils();
+        ASSERT_TRUE(Tests::attendreQue([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            FilDeContexte* fil = e.barre->fil();
+            return fil && outils->parentWidget() == fil->colonne() && outils->isVisible();
+        }));
+        const auto rect = [&](const QWidget* w) { return QRect(w->mapTo(&e.feuille, QPoint(0, 0)), w->size()); };
+        // Ce que ses ancêtres laissent voir de lui.
+        const auto montre = [&](const QWidget* w) {
+            QRect r = rect(w);
+            for (const QWidget* a = w->parentWidget(); a && a != &e.feuille; a = a->parentWidget())
+                r &= rect(a);
+            return r;
+        };
+        for (const QWidget* w :
+             std::initializer_list<const QWidget*>{outils->filtrer(), outils->nouvelleNote(), outils->actualiser()})
+            EXPECT_TRUE(montre(w) == rect(w)) << w->accessibleName().toStdString() << " : " << montre(w).height()
+                                              << " points montrés sur " << rect(w).height();
+        if (largeur == 529)
+            Rendus::ecrire(&e.feuille, u"notes-barre-sans-note-clair"_qs);
+    }
+}
+
 TEST_F(EcranDesNotesTest, aToutesLesLargeursRienDeLaBarreNeCouvreLesOutilsDeLaListe) {
     brancherLaPage();
     IntentionsMac intentions;
