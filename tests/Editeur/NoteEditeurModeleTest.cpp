@@ -1119,19 +1119,22 @@ TEST_F(DeuxLieux, laFrappePendantLaRelectureApresLaMainPriseEstGardee) {
             Tests::attendre(fenetre->prendreLaMain());
         ASSERT_TRUE(Tests::attendreQue([&] { return !ec->peutEcrire(); }));
         const QString avant = ec->markdown();
-        // Les lectures de la main reprise (la colonne) et de la copie qui commence (la fenêtre), lentes.
+        // Les lectures qui suivent, lentes : celle de la main reprise (la colonne), celle de la
+        // copie qui commence (la fenêtre) et celle de la copie qui finit, annulée, si elle arrive après.
         ReponseScriptee lente;
         lente.delai = std::chrono::milliseconds(400);
         lente.garderLaReponse = true;
-        lente.fois = 2;
+        lente.fois = 4;
+        serveur.scripter("GET", cheminNote, lente);
+        Tests::attendre(colonne->prendreLaMain());
+        ASSERT_FALSE(ec->peutEcrire()) << "la relecture part à la main reprise";
+        // Écrit ailleurs pendant la relecture, après la dernière lecture de la copie :
+        // la relecture retardée le lit, la copie ne l'a jamais vu.
         if (ecriteAilleurs) {
             serveur.deposer("/notes/n1/text",
                             nlohmann::json(sourceDeNote(u"Point"_qs, u"Écrit par un autre"_qs).toStdString()).dump());
             serveur.deposer("/notes/n1/version", R"("12")");
         }
-        serveur.scripter("GET", cheminNote, lente);
-        Tests::attendre(colonne->prendreLaMain());
-        ASSERT_FALSE(ec->peutEcrire()) << "la relecture part à la main reprise";
         const QString tape = avant + u" et tout de suite"_qs;
         ec->changerMarkdown(tape);
         ASSERT_TRUE(Tests::attendreQue([&] { return ec->peutEcrire(); }));
