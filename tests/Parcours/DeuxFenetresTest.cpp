@@ -125,6 +125,43 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // La note ouverte dans la principale, puis dans sa fenêtre, les deux côte à
+    // côte ; la fenêtre, dans `fenetre`.
+    void ouvrirDansSaFenetre(Quorel& q, long pid, const QString& principale, QString& fenetre) {
+        ASSERT_FALSE(principale.isEmpty()) << q.journal().toStdString();
+        q.seConnecter();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(q.montre("Notes", 30000)) << q.journal().toStdString();
+        if (q.montre("Plus tard", 5000))
+            Accessibilite::presser(pid, "Plus tard");
+        ASSERT_TRUE(attendre([&] { return q.journal().contains(u"pages de note branchées"_qs); }, 60000))
+            << q.journal().toStdString();
+        ASSERT_TRUE(Accessibilite::presser(pid, "Notes")) << Accessibilite::decrire(pid);
+        ASSERT_TRUE(q.montre(titreDeLaNote, 20000)) << Accessibilite::decrire(pid);
+        ASSERT_TRUE(Accessibilite::presser(pid, titreDeLaNote)) << Accessibilite::decrire(pid);
+        ASSERT_TRUE(attendre([&] { return trouverDans(pid, false, "Note", "document web").has_value(); }, 30000))
+            << decrireLesDeux(pid);
+
+        // La note dans sa fenêtre : la principale la lit sans pouvoir l'écrire.
+        ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
+        ASSERT_TRUE(attendre([&] {
+            QString ids;
+            xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs},
+                    &ids);
+            for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
+                if (id != principale)
+                    fenetre = id;
+            return !fenetre.isEmpty();
+        })) << decrireLesDeux(pid);
+        // Côte à côte, pour que les rendus montrent les deux.
+        xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
+        xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
+        xdotool({u"windowsize"_qs, fenetre, u"500"_qs, u"880"_qs});
+        xdotool({u"windowmove"_qs, fenetre, u"940"_qs, u"0"_qs});
+        ASSERT_TRUE(attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
+            << decrireLesDeux(pid);
+    }
+
     ServeurLocal serveur;
     Tests::PortailDeTest portail;
     QTemporaryDir dossier;
@@ -136,38 +173,8 @@ TEST_F(DeuxFenetres, laMainPriseDansLaPrincipaleGardeChaqueMot) {
     const auto q = lancer();
     const long pid = q->pid();
     const QString principale = q->fenetre();
-    ASSERT_FALSE(principale.isEmpty()) << q->journal().toStdString();
-    q->seConnecter();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(q->montre("Notes", 30000)) << q->journal().toStdString();
-    if (q->montre("Plus tard", 5000))
-        Accessibilite::presser(pid, "Plus tard");
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000))
-        << q->journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(pid, "Notes")) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(q->montre(titreDeLaNote, 20000)) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(Accessibilite::presser(pid, titreDeLaNote)) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(attendre([&] { return trouverDans(pid, false, "Note", "document web").has_value(); }, 30000))
-        << decrireLesDeux(pid);
-
-    // La note dans sa fenêtre : la principale la lit sans pouvoir l'écrire.
-    ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
     QString fenetre;
-    ASSERT_TRUE(attendre([&] {
-        QString ids;
-        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
-        for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
-            if (id != principale)
-                fenetre = id;
-        return !fenetre.isEmpty();
-    })) << decrireLesDeux(pid);
-    // Côte à côte, pour que les rendus montrent les deux.
-    xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
-    xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
-    xdotool({u"windowsize"_qs, fenetre, u"500"_qs, u"880"_qs});
-    xdotool({u"windowmove"_qs, fenetre, u"940"_qs, u"0"_qs});
-    ASSERT_TRUE(attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
-        << decrireLesDeux(pid);
+    ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
     ASSERT_TRUE(attendre([&] { return enLectureSeule(pid, false) && !enLectureSeule(pid, true); }, 30000))
         << decrireLesDeux(pid);
     capturer(u"deux-fenetres-ouverte-dans-sa-fenetre.png"_qs);
@@ -240,35 +247,8 @@ TEST_F(DeuxFenetres, laNoteRouverteDansLaPrincipaleReprendLaMainASaFenetre) {
     const auto q = lancer();
     const long pid = q->pid();
     const QString principale = q->fenetre();
-    ASSERT_FALSE(principale.isEmpty()) << q->journal().toStdString();
-    q->seConnecter();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(q->montre("Notes", 30000)) << q->journal().toStdString();
-    if (q->montre("Plus tard", 5000))
-        Accessibilite::presser(pid, "Plus tard");
-    ASSERT_TRUE(attendre([&] { return q->journal().contains(u"pages de note branchées"_qs); }, 60000))
-        << q->journal().toStdString();
-    ASSERT_TRUE(Accessibilite::presser(pid, "Notes")) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(q->montre(titreDeLaNote, 20000)) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(Accessibilite::presser(pid, titreDeLaNote)) << Accessibilite::decrire(pid);
-    ASSERT_TRUE(attendre([&] { return trouverDans(pid, false, "Note", "document web").has_value(); }, 30000))
-        << decrireLesDeux(pid);
-    ASSERT_TRUE(Accessibilite::presser(pid, "Ouvrir dans une fenêtre")) << decrireLesDeux(pid);
     QString fenetre;
-    ASSERT_TRUE(attendre([&] {
-        QString ids;
-        xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(pid), u"--name"_qs, u"."_qs}, &ids);
-        for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts))
-            if (id != principale)
-                fenetre = id;
-        return !fenetre.isEmpty();
-    })) << decrireLesDeux(pid);
-    xdotool({u"windowsize"_qs, principale, u"940"_qs, u"880"_qs});
-    xdotool({u"windowmove"_qs, principale, u"0"_qs, u"0"_qs});
-    xdotool({u"windowsize"_qs, fenetre, u"500"_qs, u"880"_qs});
-    xdotool({u"windowmove"_qs, fenetre, u"940"_qs, u"0"_qs});
-    ASSERT_TRUE(attendre([&] { return trouverDans(pid, true, "Note", "document web").has_value(); }, 30000))
-        << decrireLesDeux(pid);
+    ASSERT_NO_FATAL_FAILURE(ouvrirDansSaFenetre(*q, pid, principale, fenetre));
 
     // Une autre note, puis celle-ci de nouveau, dans la principale.
     xdotool({u"windowactivate"_qs, u"--sync"_qs, principale});
