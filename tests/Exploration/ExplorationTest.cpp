@@ -1701,11 +1701,21 @@ protected:
         const QString id = idDeLaNote(QString::fromStdString(*titre));
         if (id.isEmpty())
             return echouer("la note « " + *titre + " » n'est pas chez la doublure");
-        if (!cliquerDansLaPrincipale("Ouvrir dans une fenêtre"))
-            return echouer("pas de « Ouvrir dans une fenêtre »");
         const auto laFenetre = [&] {
             return fenetreDeNote([&](const Fenetre& f) { return f.cadre.nom.find(*titre) != std::string::npos; });
         };
+        // Sa fenêtre, restée ouverte d'un pas d'avant, se ferme d'abord : « Ouvrir
+        // dans une fenêtre » ne ferait que la montrer, en lecture seule si la
+        // principale a pris la main depuis.
+        if (const auto deja = laFenetre()) {
+            preciser("sa fenêtre, déjà ouverte, fermée par sa barre de titre");
+            cliquer(deja->cadre.x + deja->cadre.largeur - 11, deja->cadre.y - 11);
+            if (!attendre([&] { return !laFenetre(); }, 8000))
+                return echouer("la fenêtre de la note ne se ferme pas par sa barre de titre");
+            devantLaPrincipale();
+        }
+        if (!cliquerDansLaPrincipale("Ouvrir dans une fenêtre"))
+            return echouer("pas de « Ouvrir dans une fenêtre »");
         if (!attendre([&] { return laFenetre() && dans(*laFenetre(), "Éditeur de la note"); }, 15000))
             return echouer("« Ouvrir dans une fenêtre » n'ouvre pas la note dans sa fenêtre");
         const auto verrouDeLaPrincipale = [&] {
