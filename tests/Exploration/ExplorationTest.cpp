@@ -507,7 +507,18 @@ protected:
         } else if (!allerSousPlus("Réglages")) {
             return false;
         }
-        return montre("Apparence", 5000);
+        // « Réglages » choisi de nouveau garde la page de réglage ouverte (« Apparence »
+        // y a son titre) : « Retour » ramène à la liste.
+        const auto laListe = [&] { return montre("Apparence", 0) && montre("Ma mémoire", 0); };
+        if (attendre(laListe, 5000))
+            return true;
+        for (int i = 0; i < 3 && !laListe(); ++i) {
+            if (!cliquerDansLaPrincipale("Retour", "push button", 1500))
+                break;
+            preciser("« Réglages » sur une de ses pages : Retour");
+            attendre(laListe, 3000);
+        }
+        return laListe() || montre("Apparence", 0);
     }
     // La fenêtre principale montre cet élément ; sans délai, sans tourner la
     // boucle (un appel depuis la condition d'une attente : la boucle imbriquée
