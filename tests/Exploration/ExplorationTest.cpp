@@ -1718,8 +1718,13 @@ protected:
         // Sa fenêtre, restée ouverte d'un pas d'avant, se ferme d'abord : « Ouvrir
         // dans une fenêtre » ne ferait que la montrer, en lecture seule si la
         // principale a pris la main depuis.
-        if (const auto deja = laFenetre()) {
+        if (auto deja = laFenetre()) {
             preciser("sa fenêtre, déjà ouverte, fermée par sa barre de titre");
+            // Devant d'abord : sous la principale, le clic atteindrait celle-ci.
+            devant(*deja);
+            attendre([&] { return laFenetre() && laFenetre()->cadre.active; }, 3000);
+            if (const auto devantElle = laFenetre())
+                deja = devantElle;
             cliquer(deja->cadre.x + deja->cadre.largeur - 11, deja->cadre.y - 11);
             if (!attendre([&] { return !laFenetre(); }, 8000))
                 return echouer("la fenêtre de la note ne se ferme pas par sa barre de titre");
