@@ -1725,7 +1725,7 @@ protected:
             attendre([&] { return laFenetre() && laFenetre()->cadre.active; }, 3000);
             if (const auto devantElle = laFenetre())
                 deja = devantElle;
-            cliquer(deja->cadre.x + deja->cadre.largeur - 11, deja->cadre.y - 11);
+            cliquerSurSaCroix(*deja);
             if (!attendre([&] { return !laFenetre(); }, 8000))
                 return echouer("la fenêtre de la note ne se ferme pas par sa barre de titre");
             devantLaPrincipale();
@@ -1799,10 +1799,12 @@ protected:
     }
 
     // Ferme une fenêtre de note par le bouton de sa barre de titre (jamais la principale).
+    // La croix de la barre de titre que le gestionnaire de fenêtres pose au-dessus du cadre.
+    void cliquerSurSaCroix(const Fenetre& f) { cliquer(f.cadre.x + f.cadre.largeur - 11, f.cadre.y - 11); }
     void fermerUneFenetreDeNote() {
         if (const auto f = fenetreDeNote()) {
             noter("fenêtre de note : « " + f->cadre.nom + " » fermée par sa barre de titre");
-            cliquer(f->cadre.x + f->cadre.largeur - 11, f->cadre.y - 11);
+            cliquerSurSaCroix(*f);
             patienter(1000);
             return;
         }
