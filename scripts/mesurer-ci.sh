@@ -22,6 +22,14 @@ else
 fi
 fin=$(date +%s)
 echo "mesure : $(git log -1 --format=%h), ${coeurs/#0/tous les} cœurs, cache vide : $(( (fin - debut) / 60 )) min $(( (fin - debut) % 60 )) s, sortie $etat" | tee -a "$journal"
-echo "journal : $journal"
+# Ce qui dit où le temps est passé reste à côté du journal : les temps de chaque
+# objet et de chaque cas.
+traces=${journal%.log}
+mkdir -p "$traces"
+cp build/.ninja_log "$traces/ninja-build.log" 2>/dev/null || true
+cp build-fuzz/.ninja_log "$traces/ninja-fuzz.log" 2>/dev/null || true
+cp build/tests-*.log build/Testing/Temporary/LastTest*.log "$traces/" 2>/dev/null || true
+echo "journal : $journal (traces dans $traces)"
+cd /
 rm -rf "$travail"
 exit "$etat"

@@ -11,6 +11,9 @@ cd "$racine"
 
 source scripts/preparer.sh
 coeurs=$(nproc)
+# Le temps de chaque étape, depuis le début : une petite machine dit où il passe.
+debut_etapes=$(date +%s)
+etape() { echo "== étape : $1 à $(( $(date +%s) - debut_etapes )) s"; }
 
 # Une seule construction, optimisée comme celle des utilisateurs (RelWithDebInfo,
 # -O2 et NDEBUG ; des informations de débogage réduites) : les sanitizers y voient
@@ -20,7 +23,9 @@ sanitizers=ON
 [ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
+etape "construction"
 cmake --build build -j "$coeurs"
+etape "tests"
 
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
@@ -99,6 +104,7 @@ for j in "${echoues[@]}"; do
   tail -n 40 "$j"
 done
 [ "$etat" -eq 0 ] || exit 1
+etape "cas du temps réel"
 # Les instants mesurés sur le vrai serveur de son, seuls : un cycle perdu en
 # chemin peut décaler pour de bon la suite d'un quantum ; un échec se rejoue.
 (cd build && ctest --output-on-failure -L temps-reel --repeat until-pass:3)
@@ -106,6 +112,8 @@ done
 # Chaque cible de fuzz, un court moment, depuis son corpus de régression, d'une
 # graine fixe : ce passage rejoue les mêmes mutations ; chercher plus loin, c'est
 # scripts/fuzz.sh sans graine, plus longtemps.
+etape "fuzz"
 if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
   QUOREL_FUZZ_GRAINE=${QUOREL_FUZZ_GRAINE:-1} QUOREL_TRAVAUX=$coeurs QUOREL_FUZZ_ENSEMBLE=1 bash scripts/fuzz.sh "${QUOREL_FUZZ_SECONDES:-20}"
 fi
+etape "fin"
