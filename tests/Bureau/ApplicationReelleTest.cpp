@@ -1258,9 +1258,8 @@ TEST_F(ApplicationReelle, laPageDesRecettesChercheEtLanceUneRecetteAuClavier) {
     capturer(u"recettes-app-clair.png"_qs);
     ASSERT_TRUE(ProgrammeReel::attendre([&] {
         std::optional<Accessibilite::Element> focalise;
-        for (const auto& e : Accessibilite::elements(q.pid()))
-            if (e.focalise)
-                focalise = e;
+        for (const auto& e : Accessibilite::focalises(q.pid()))
+            focalise = e;
         return focalise && focalise->role == "text";
     })) << Accessibilite::decrire(q.pid());
     taper(u"ordre"_qs);

@@ -110,8 +110,8 @@ protected:
 
 // Vrai quand l'élément focalisé est l'un des boutons natifs de ce nom (pas la page).
 bool boutonFocalise(long pid, const std::string& nom) {
-    for (const Element& e : Accessibilite::elements(pid))
-        if (e.focalise && e.nom == nom && e.role == "push button")
+    for (const Element& e : Accessibilite::focalises(pid))
+        if (e.nom == nom && e.role == "push button")
             return true;
     return false;
 }
@@ -160,9 +160,8 @@ TEST_F(ClavierReel, entreeEtEntreeDuPaveOuvrentUneRangeeDeLaBarre) {
     std::optional<Element> arrivee;
     ASSERT_TRUE(attendre([&] {
         arrivee.reset();
-        for (const Element& e : Accessibilite::elements(q->pid()))
-            if (e.focalise)
-                arrivee = e;
+        for (const Element& e : Accessibilite::focalises(q->pid()))
+            arrivee = e;
         return arrivee && arrivee->nom != "Nouvelle conversation";
     })) << Accessibilite::decrire(q->pid());
     EXPECT_NE(arrivee->role, "scroll pane") << Accessibilite::decrire(q->pid());
@@ -208,8 +207,8 @@ TEST_F(ClavierReel, tabQuitteLeCorpsDUneNoteVersSesBoutons) {
     // natif (la page web garde pour le bus son dernier élément focalisé).
     touche(u"shift+Tab"_qs);
     EXPECT_TRUE(attendre([&] {
-        for (const Element& e : Accessibilite::elements(q->pid()))
-            if (e.focalise && (e.role == "push button" || e.role == "text"))
+        for (const Element& e : Accessibilite::focalises(q->pid()))
+            if (e.role == "push button" || e.role == "text")
                 return true;
         return false;
     })) << Accessibilite::decrire(q->pid());

@@ -54,8 +54,11 @@ protected:
             Accessibilite::presser(q.pid(), "Plus tard");
         ASSERT_TRUE(Accessibilite::presser(q.pid(), "Notes")) << Accessibilite::decrire(q.pid());
         ASSERT_TRUE(q.montre(premiere, 20000)) << Accessibilite::decrire(q.pid());
-        ASSERT_TRUE(Accessibilite::presser(q.pid(), premiere)) << Accessibilite::decrire(q.pid());
-        ASSERT_TRUE(q.montre("Sommaire de la note", 30000)) << Accessibilite::decrire(q.pid());
+        // La liste se refait un instant après s'être montrée : une pression
+        // tombée sur la rangée d'avant se refait sur la nouvelle.
+        ASSERT_TRUE(attendre(
+            [&] { return Accessibilite::presser(q.pid(), premiere) && q.montre("Sommaire de la note", 5000); }, 30000))
+            << Accessibilite::decrire(q.pid());
     }
 
     // La rangée de la barre latérale dont le nom commence par ce titre.

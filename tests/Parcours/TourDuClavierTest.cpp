@@ -50,9 +50,8 @@ bool estUneRangee(const Element& e) {
 std::optional<Element> auClavier(long pid) {
     std::optional<Element> controle;
     std::optional<Element> rangee;
-    for (const Element& e : Accessibilite::elements(pid))
-        if (e.focalise)
-            (estUneRangee(e) ? rangee : controle) = e;
+    for (const Element& e : Accessibilite::focalises(pid))
+        (estUneRangee(e) ? rangee : controle) = e;
     return controle ? controle : rangee;
 }
 

@@ -36,14 +36,34 @@ AtspiAccessible* application(long processus) {
     return trouvee;
 }
 
-// Parcourt les éléments visibles ; `visiter` rend vrai pour s'arrêter.
-bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(AtspiAccessible*, const Element&)>& visiter) {
+// Ce qu'un parcours lit de chaque élément, au-delà de ses états (lus toujours :
+// un élément caché ne se visite pas). Chaque champ coûte un aller et retour au
+// bus, le rectangle deux : ce qui cherche un nom ne lit que lui.
+enum Champs { kEtats = 0, kNom = 1, kRole = 2, kRectangle = 4, kTout = 7 };
+
+void lire(AtspiAccessible* a, Element& e, int champs) {
+    if (champs & kNom)
+        e.nom = texte(atspi_accessible_get_name(a, nullptr));
+    if (champs & kRole)
+        e.role = texte(atspi_accessible_get_role_name(a, nullptr));
+    if (champs & kRectangle)
+        if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {
+            if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+                e.x = r->x, e.y = r->y, e.largeur = r->width, e.hauteur = r->height;
+                g_free(r);
+            }
+            g_object_unref(c);
+        }
+}
+
+// Parcourt les éléments visibles ; `visiter` rend vrai pour s'arrêter. Il
+// reçoit les états et les `champs` lus ; `lire` complète l'élément retenu.
+bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(AtspiAccessible*, Element&)>& visiter,
+               int champs = kTout) {
     if (profondeur > 40)
         return false;
     Element e;
     e.profondeur = profondeur;
-    e.nom = texte(atspi_accessible_get_name(a, nullptr));
-    e.role = texte(atspi_accessible_get_role_name(a, nullptr));
     if (AtspiStateSet* etats = atspi_accessible_get_state_set(a)) {
         e.focalise = atspi_state_set_contains(etats, ATSPI_STATE_FOCUSED);
         e.visible = atspi_state_set_contains(etats, ATSPI_STATE_SHOWING);
@@ -55,15 +75,9 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         e.deploye = atspi_state_set_contains(etats, ATSPI_STATE_EXPANDED);
         g_object_unref(etats);
     }
-    if (AtspiComponent* c = atspi_accessible_get_component_iface(a)) {
-        if (AtspiRect* r = atspi_component_get_extents(c, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
-            e.x = r->x, e.y = r->y, e.largeur = r->width, e.hauteur = r->height;
-            g_free(r);
-        }
-        g_object_unref(c);
-    }
     if (profondeur > 0 && !e.visible)
         return false;
+    lire(a, e, champs);
     if (profondeur > 0 && visiter(a, e))
         return true;
     const gint n = atspi_accessible_get_child_count(a, nullptr);
@@ -71,7 +85,7 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
         AtspiAccessible* enfant = atspi_accessible_get_child_at_index(a, i, nullptr);
         if (!enfant)
             continue;
-        const bool fini = parcourir(enfant, profondeur + 1, visiter);
+        const bool fini = parcourir(enfant, profondeur + 1, visiter, champs);
         g_object_unref(enfant);
         if (fini)
             return true;
@@ -79,25 +93,54 @@ bool parcourir(AtspiAccessible* a, int profondeur, const std::function<bool(Atsp
     return false;
 }
 
+// Le premier élément visible de ce nom (et de ce rôle s'il est donné) que
+// `faire` accepte ; seul celui-là est lu en entier.
+bool surNomme(AtspiAccessible* depart, int profondeur, const std::string& nom, const std::string& role,
+              const std::function<bool(AtspiAccessible*, const Element&)>& faire) {
+    return parcourir(
+        depart, profondeur,
+        [&](AtspiAccessible* a, Element& e) {
+            if (e.nom != nom)
+                return false;
+            lire(a, e, kRole);
+            if (!role.empty() && e.role != role)
+                return false;
+            lire(a, e, kRectangle);
+            return faire(a, e);
+        },
+        kNom);
+}
+
 // Sur le premier élément de ce nom qui l'accepte : une fenêtre titrée comme
 // une rangée ne prend pas le focus, la rangée qui la suit le prend.
+std::function<void(int)>& attente() {
+    static std::function<void(int)> a = [](int ms) { g_usleep(gulong(ms) * 1000); };
+    return a;
+}
+
+// Un élément qu'une liste refait disparaît de l'arbre le temps d'un parcours :
+// sans l'avoir trouvé, on essaie de nouveau, une seconde au plus.
 bool surElement(long processus, const std::string& nom, const std::function<bool(AtspiAccessible*)>& faire,
                 const std::string& role = {}) {
-    AtspiAccessible* app = application(processus);
-    if (!app)
-        return false;
-    bool fait = false;
-    parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
-        if (e.nom != nom || (!role.empty() && e.role != role))
+    for (int essai = 0; essai < 10; ++essai) {
+        if (essai > 0)
+            attente()(100);
+        AtspiAccessible* app = application(processus);
+        if (!app)
             return false;
-        fait = faire(a);
-        return fait;
-    });
-    g_object_unref(app);
-    return fait;
+        const bool fait = surNomme(app, 0, nom, role, [&](AtspiAccessible* a, const Element&) { return faire(a); });
+        g_object_unref(app);
+        if (fait)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+void definirAttente(std::function<void(int)> attendre) {
+    attente() = std::move(attendre);
+}
 
 bool initialiser() {
     static const bool pret = atspi_init() >= 0;
@@ -118,10 +161,35 @@ std::vector<Element> elements(long processus) {
 }
 
 std::optional<Element> trouver(long processus, const std::string& nom, const std::string& role) {
-    for (const Element& e : elements(processus))
-        if (e.nom == nom && (role.empty() || e.role == role))
-            return e;
-    return std::nullopt;
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return std::nullopt;
+    std::optional<Element> trouve;
+    surNomme(app, 0, nom, role, [&](AtspiAccessible*, const Element& e) {
+        trouve = e;
+        return true;
+    });
+    g_object_unref(app);
+    return trouve;
+}
+
+std::vector<Element> focalises(long processus) {
+    std::vector<Element> liste;
+    AtspiAccessible* app = application(processus);
+    if (!app)
+        return liste;
+    parcourir(
+        app, 0,
+        [&](AtspiAccessible* a, Element& e) {
+            if (e.focalise) {
+                lire(a, e, kTout);
+                liste.push_back(e);
+            }
+            return false;
+        },
+        kEtats);
+    g_object_unref(app);
+    return liste;
 }
 
 namespace {
@@ -136,7 +204,7 @@ bool recoitLesTouches(const Element& e, const std::optional<std::string>& preced
 
 std::optional<std::string> focalise(long processus) {
     std::optional<std::string> nom;
-    for (const Element& e : elements(processus))
+    for (const Element& e : focalises(processus))
         if (recoitLesTouches(e, nom))
             nom = e.nom;
     return nom;
@@ -181,15 +249,21 @@ std::optional<TexteLu> texteDuFocus(long processus) {
     // Le plus profond des focalisés, comme `focalise`.
     AtspiAccessible* focus = nullptr;
     std::optional<std::string> nom;
-    parcourir(app, 0, [&](AtspiAccessible* a, const Element& e) {
-        if (recoitLesTouches(e, nom)) {
-            nom = e.nom;
-            if (focus)
-                g_object_unref(focus);
-            focus = static_cast<AtspiAccessible*>(g_object_ref(a));
-        }
-        return false;
-    });
+    parcourir(
+        app, 0,
+        [&](AtspiAccessible* a, Element& e) {
+            if (!e.focalise)
+                return false;
+            lire(a, e, kNom | kRole);
+            if (recoitLesTouches(e, nom)) {
+                nom = e.nom;
+                if (focus)
+                    g_object_unref(focus);
+                focus = static_cast<AtspiAccessible*>(g_object_ref(a));
+            }
+            return false;
+        },
+        kEtats);
     g_object_unref(app);
     if (!focus)
         return std::nullopt;
@@ -214,9 +288,7 @@ std::optional<TexteLu> texteDe(long processus, const std::string& nom, const std
         if (!f)
             continue;
         if (fenetre.empty() || texte(atspi_accessible_get_name(f, nullptr)) == fenetre)
-            parcourir(f, 1, [&](AtspiAccessible* a, const Element& e) {
-                if (e.nom != nom || (!role.empty() && e.role != role))
-                    return false;
+            surNomme(f, 1, nom, role, [&](AtspiAccessible* a, const Element&) {
                 AtspiText* t = atspi_accessible_get_text_iface(a);
                 if (!t)
                     return false;
@@ -246,7 +318,8 @@ bool dansLaFenetreActive(long processus, const std::string& nom) {
             g_object_unref(etats);
         }
         if (active)
-            trouve = parcourir(fenetre, 1, [&](AtspiAccessible*, const Element& e) { return e.nom == nom; });
+            trouve = parcourir(
+                fenetre, 1, [&](AtspiAccessible*, const Element& e) { return e.nom == nom; }, kNom);
         g_object_unref(fenetre);
     }
     g_object_unref(app);

@@ -32,10 +32,16 @@ bool initialiser();
 // Les éléments visibles de l'application de ce processus, en profondeur.
 std::vector<Element> elements(long processus);
 std::optional<Element> trouver(long processus, const std::string& nom, const std::string& role = {});
+// Les éléments visibles focalisés, en profondeur : un parcours qui ne lit que
+// les états des autres.
+std::vector<Element> focalises(long processus);
 // Le nom de l'élément qui reçoit les touches (le plus profond des focalisés), s'il y en a un.
 std::optional<std::string> focalise(long processus);
 // Les éléments, un par ligne (rôle, nom, focus) : pour les messages d'échec.
 std::string decrire(long processus);
+// Ce que `presser` et `focaliser` font entre deux essais (un élément qu'une
+// liste refait manque un instant à l'arbre) : une pause, ou la boucle du test.
+void definirAttente(std::function<void(int ms)> attendre);
 // Déclenche la première action (presser) de l'élément de ce nom (le premier
 // de ce nom qui l'accepte).
 bool presser(long processus, const std::string& nom);

@@ -40,19 +40,25 @@ inline bool pret() {
            QDBusConnection::sessionBus().isConnected() && !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
 }
 
-// Tourne la boucle jusqu'à ce que la condition tienne, `delaiMs` au plus.
+// Tourne la boucle jusqu'à ce que la condition tienne, `delaiMs` au plus ;
+// vrai dès qu'elle a tenu une fois (une liste qui se refait peut manquer au
+// parcours suivant : c'est l'affaire de ce qui la lit ensuite).
 inline bool attendre(const std::function<bool()>& condition, int delaiMs = 15000) {
+    if (condition())
+        return true;
     QEventLoop boucle;
     QTimer verif;
+    bool tenu = false;
     QObject::connect(&verif, &QTimer::timeout, &boucle, [&] {
-        if (condition())
+        if (!tenu && condition()) {
+            tenu = true;
             boucle.quit();
+        }
     });
     verif.start(50);
     QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
-    if (!condition())
-        boucle.exec();
-    return condition();
+    boucle.exec();
+    return tenu || condition();
 }
 
 // Laisse passer `ms` en tournant la boucle.
@@ -172,6 +178,8 @@ public:
                          [this] { journal_ += QString::fromUtf8(processus_.readAll()); });
         processus_.start(QStringLiteral(QUOREL_PROGRAMME), arguments);
         processus_.waitForStarted(10000);
+        // Entre deux essais d'une action, la boucle tourne : la doublure et le portail répondent.
+        Accessibilite::definirAttente(patienter);
     }
     ~Quorel() {
         if (processus_.state() != QProcess::NotRunning) {
