@@ -65,18 +65,19 @@ function(quorel_tests nom)
     PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${verrou})
 endfunction()
 
-# En-têtes précompilés (g++) : la bibliothèque standard, Qt, QCoro et le JSON que
-# presque toutes les unités lisent coûtaient 6 à 10 s de lecture à chacune. Quatre
+# En-têtes précompilés (g++, et clang pour l'arbre du fuzz) : la bibliothèque
+# standard, Qt, QCoro et le JSON que presque toutes les unités lisent coûtaient
+# 6 à 10 s de lecture à chacune. Quatre
 # précompilations servent tout l'arbre, une par jeu d'options de compilation :
 # le code (-O2) et les tests (-O0), non visuels ou visuels (sous les sanitizers,
 # le code visuel n'a pas UBSan ; ses en-têtes ajoutent Qt Gui et Qt Widgets).
 # Seules les cibles du projet qui lient Qt (quorel_cible) s'en servent, hors des
 # modules (chargés par le programme) ; g++ refuse une précompilation faite sous
 # d'autres options (-Winvalid-pch le dit) et relit alors les en-têtes.
-option(QUOREL_ENTETES_PRECOMPILES "En-têtes précompilés partagés (g++)" ON)
+option(QUOREL_ENTETES_PRECOMPILES "En-têtes précompilés partagés (g++ et clang)" ON)
 # -pthread partout (_REENTRANT) : les cibles qui lient GLib ou PipeWire le
 # prennent de pkg-config, et une précompilation veut les mêmes macros.
-if(QUOREL_ENTETES_PRECOMPILES AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(QUOREL_ENTETES_PRECOMPILES AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   add_compile_options(-pthread)
 endif()
 set(QUOREL_PCH_CODE
@@ -97,7 +98,7 @@ set(QUOREL_PCH_TESTS <QtCore/QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
 # Une précompilation, dans le dossier courant et donc avec ses options.
 function(quorel_precompilation nom)
   cmake_parse_arguments(ARG "VISUEL;TESTS" "" "" ${ARGN})
-  if(NOT QUOREL_ENTETES_PRECOMPILES OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT QUOREL_ENTETES_PRECOMPILES OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   set(entetes ${QUOREL_PCH_CODE})

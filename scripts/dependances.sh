@@ -8,8 +8,8 @@ paquets=(
   build-essential cmake ninja-build ccache pkg-config
   # l'éditeur de liens de LLVM, plus rapide que ld.bfd (cmake/Quorel.cmake)
   lld
-  # tests et mesures
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests et mesures (python3 : la vérification par clang, scripts/verifier-clang.py)
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   # la référence des mesures du retrait de l'écho (bench_echo)
   libwebrtc-audio-processing-dev
   # fuzz (scripts/fuzz.sh)

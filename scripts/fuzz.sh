@@ -16,13 +16,16 @@ cibles=("$@")
 [ ${#cibles[@]} -gt 0 ] || cibles=(json markdown enLigne api svg theme rtf lecteur arbreax journal bureau refus liens page)
 travaux=${QUOREL_TRAVAUX:-2}
 
-# Sans le contrôle des appels de fonction d'UBSan : clang 14 ne sait pas l'émettre
-# pour les coroutines (« Cannot represent a difference across sections »).
-drapeaux="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+source scripts/drapeaux-clang.sh
+# Les lignes seules pour le débogage : les piles des découvertes se lisent, et
+# la construction en coûte un quart de moins.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DQUOREL_FUZZ=ON -DQUOREL_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$drapeaux" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_CXX_FLAGS="$drapeaux_clang" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-fuzz -j"$travaux" --target "${cibles[@]/#/fuzz_}"
+# QUOREL_FUZZ_CONSTRUIRE=1 : les cibles construites, sans les mener.
+[ -z "${QUOREL_FUZZ_CONSTRUIRE:-}" ] || exit 0
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Tout pour les tests sur une Debian 12 neuve : paquets, une construction sous
 # AddressSanitizer et UBSan dans l'optimisation des utilisateurs, tous les tests,
-# puis un court passage de fuzz.
+# la vérification de l'arbre par clang 14, puis un court passage de fuzz.
 #   scripts/tests.sh                      tout
 #   QUOREL_SANS_ASAN=1 scripts/tests.sh   sans les sanitizers (construction plus rapide)
-#   QUOREL_SANS_FUZZ=1 scripts/tests.sh   sans le passage de fuzz
+#   QUOREL_SANS_FUZZ=1 scripts/tests.sh   sans le fuzz ni la vérification par clang
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine"
@@ -22,10 +22,11 @@ etape() { echo "== étape : $1 à $(( $(date +%s) - debut_etapes )) s"; }
 sanitizers=ON
 [ -z "${QUOREL_SANS_ASAN:-}" ] || sanitizers=OFF
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=OFF -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
-etape "construction"
-cmake --build build -j "$coeurs"
-etape "tests"
+  -DQUOREL_SANITIZERS=$sanitizers -DQUOREL_BENCH=$sanitizers -DQUOREL_BIBLIOTHEQUES_PARTAGEES=ON >/dev/null
+# D'abord le programme et ses parcours : les plus longs des tests, qui attendent
+# surtout la voix jouée et le programme, tournent pendant que le reste se construit.
+etape "construction du programme et des parcours"
+cmake --build build -j "$coeurs" --target quorel_parcours
 
 # Les tests du son et du bureau ont leur propre bus D-Bus et leur serveur de son.
 source scripts/environnement-de-test.sh
@@ -38,18 +39,21 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:suppressions
 demarrer_environnement_de_test
 trap 'arreter_son_de_test; arreter_environnement_de_test' EXIT
 demarrer_son_de_test
-# La liste des cas de chaque programme de tests se relève une fois, avant que
-# plusieurs ctest ne la lisent ensemble.
-(cd build && ctest -N >/dev/null)
 
 # Les tests passent en plusieurs groupes à la fois, chacun dans son propre
 # environnement (bus, écran et serveur de son à lui) : ceux qui lancent le vrai
 # programme sur le bus ne passent qu'un par un dans un environnement. Les
 # parcours du vrai programme ont leurs groupes à eux, un cas à la fois dans
-# chacun ; les autres leur laissent le processeur d'abord (nice), leurs
-# attentes se comptant en secondes de voix jouée.
+# chacun ; tout le reste leur laisse le processeur d'abord (nice), leurs
+# attentes se comptant en secondes de voix jouée : les autres tests (nice 10),
+# puis les constructions (nice 19).
 parcours='^(parcours|exploration)$'
 groupes=$(( coeurs >= 8 ? 2 : 1 ))
+# Ce qui se construit à côté des tests a sa part de la mémoire : 2 Go par
+# travail, 8 laissés aux tests.
+memoire=$(awk '/^MemTotal/ { print int($2 / 1048576) }' /proc/meminfo)
+a_cote=$(( (memoire - 8) / 2 ))
+a_cote=$(( a_cote < 1 ? 1 : a_cote > coeurs ? coeurs : a_cote ))
 pids=()
 journaux=()
 groupe() {
@@ -64,16 +68,39 @@ groupe() {
   pids+=($!)
   journaux+=("$journal")
 }
+arreter_tout() {
+  kill "${pids[@]}" ${verification:-} 2>/dev/null || true
+  arreter_son_de_test
+  arreter_environnement_de_test
+}
+trap arreter_tout EXIT
+# La liste des cas de chaque programme de tests se relève une fois, avant que
+# plusieurs ctest ne la lisent ensemble (les programmes pas encore construits
+# n'y sont pas : leur ctest les relira).
+(cd build && ctest -N >/dev/null)
+etape "parcours, à côté de la construction du reste"
 # Un cas qui mène le vrai programme au clavier partage l'écran et la charge de
 # ceux qui tournent à côté : un échec se rejoue une fois, et se dit dans le journal.
 for g in $(seq "$groupes"); do
   groupe "build/tests-parcours-$g.log" ctest --output-on-failure -L "$parcours" -I "$g,,$groupes" --repeat until-pass:2
 done
+nice -n 19 cmake --build build -j "$a_cote"
+(cd build && ctest -N >/dev/null)
+etape "autres tests"
 for g in $(seq "$groupes"); do
   groupe "build/tests-$g.log" nice -n 10 ctest --output-on-failure -j $(( (coeurs + groupes - 1) / groupes )) \
     -I "$g,,$groupes" -LE "temps-reel|$parcours" --repeat until-pass:2
 done
-trap 'kill "${pids[@]}" 2>/dev/null || true; arreter_son_de_test; arreter_environnement_de_test' EXIT
+
+# À côté des tests, au plus bas : les cibles de fuzz construites par clang 14,
+# puis chaque autre unité de l'arbre, tests et bancs compris, vérifiée par clang
+# (scripts/verifier-clang.sh).
+verification=
+if [ -z "${QUOREL_SANS_FUZZ:-}" ]; then
+  QUOREL_TRAVAUX=$a_cote nice -n 19 bash scripts/verifier-clang.sh >build/clang.log 2>&1 &
+  verification=$!
+fi
+
 etat=0
 echoues=()
 for i in "${!pids[@]}"; do
@@ -83,6 +110,16 @@ for i in "${!pids[@]}"; do
   fi
   cat "${journaux[$i]}"
 done
+etape "fin des tests"
+if [ -n "$verification" ]; then
+  if ! wait "$verification"; then
+    etat=1
+    echoues+=(build/clang.log)
+  fi
+  verification=
+  grep -E '^(==|!!)' build/clang.log || true
+  etape "fin de la vérification par clang"
+fi
 # En dernier, ce qui a échoué, même une fois : la fin du journal suffit à le lire.
 echo "== Cas rejoués ou échoués, par groupe"
 for j in "${journaux[@]}"; do
