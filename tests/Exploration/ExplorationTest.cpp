@@ -302,12 +302,19 @@ protected:
                 }
         }
     }
-    bool estLaPrincipale(const Fenetre& f) const {
+    bool estLeCadreDeLaPrincipale(const Element& cadre) const {
         const auto r = sonde->rectangle(idPrincipale);
-        return f.cadre.role == "frame" && r && std::abs(f.cadre.x - r->x()) <= 2 && std::abs(f.cadre.y - r->y()) <= 2 &&
-               std::abs(f.cadre.largeur - r->width()) <= 2 && std::abs(f.cadre.hauteur - r->height()) <= 2;
+        return cadre.role == "frame" && r && std::abs(cadre.x - r->x()) <= 2 && std::abs(cadre.y - r->y()) <= 2 &&
+               std::abs(cadre.largeur - r->width()) <= 2 && std::abs(cadre.hauteur - r->height()) <= 2;
     }
+    bool estLaPrincipale(const Fenetre& f) const { return estLeCadreDeLaPrincipale(f.cadre); }
     std::optional<Fenetre> principale() const {
+        // D'ordinaire, seules les fenêtres au rectangle de la principale se lisent.
+        if (sonde->rectangle(idPrincipale) && Accessibilite::repond(pid(), 2000))
+            for (const Fenetre& f :
+                 Accessibilite::fenetres(pid(), [this](const Element& c) { return estLeCadreDeLaPrincipale(c); }))
+                if (marqueLaPrincipale(f))
+                    return f;
         const auto toutes = fenetres();
         retrouverLaPrincipale(toutes);
         for (const Fenetre& f : toutes)

@@ -326,7 +326,7 @@ bool dansLaFenetreActive(long processus, const std::string& nom) {
     return trouve;
 }
 
-std::vector<Fenetre> fenetres(long processus) {
+std::vector<Fenetre> fenetres(long processus, const std::function<bool(const Element&)>& choisirCadre) {
     std::vector<Fenetre> liste;
     AtspiAccessible* app = application(processus);
     if (!app)
@@ -336,6 +336,18 @@ std::vector<Fenetre> fenetres(long processus) {
         AtspiAccessible* fenetre = atspi_accessible_get_child_at_index(app, i, nullptr);
         if (!fenetre)
             continue;
+        // Le cadre seul d'abord : une fenêtre écartée ne se parcourt pas.
+        if (choisirCadre) {
+            std::optional<Element> cadre;
+            parcourir(fenetre, 1, [&](AtspiAccessible*, const Element& e) {
+                cadre = e;
+                return true;
+            });
+            if (!cadre || !choisirCadre(*cadre)) {
+                g_object_unref(fenetre);
+                continue;
+            }
+        }
         // Le cadre se lit à la profondeur 1 : caché, il ne se visite pas.
         Fenetre f;
         bool premier = true;

@@ -70,7 +70,9 @@ struct Fenetre {
     Element cadre;
     std::vector<Element> elements;
 };
-std::vector<Fenetre> fenetres(long processus);
+// Celles dont le cadre est retenu par `choisirCadre`, s'il est donné : les
+// autres ne se parcourent pas.
+std::vector<Fenetre> fenetres(long processus, const std::function<bool(const Element&)>& choisirCadre = {});
 // La part d'un rectangle qui tient dans un autre (vide : largeur ou hauteur nulle).
 Element coupe(Element e, const Element& cadre);
 // Ce que la fenêtre montre de chacun de ses éléments : son rectangle coupé à
