@@ -85,29 +85,64 @@ def main():
             print(f"!! clang 14 : l'en-tête précompilé {entete} ne se compile pas")
             return 1
 
-    def verifier(u):
-        commande = nettoyer(shlex.split(u["command"]))
+    a_verifier = [u for u in unites
+                  if not u["file"].endswith("cmake_pch.hxx.cxx") and objet(shlex.split(u["command"])) not in faites]
+
+    # Les unités d'une cible aux mêmes options se lisent d'un coup : ses lots et
+    # son moc, dans un fichier qui les inclut. Deux sources d'une cible ne
+    # nomment pas deux aides de la même façon (les lots le demandent déjà) ;
+    # chaque en-tête et chaque gabarit ne se lit ainsi qu'une fois par cible.
+    groupes = {}
+    for u in a_verifier:
+        arguments = nettoyer(shlex.split(u["command"]))
+        arguments = [a for a in arguments if a != u["file"]]
+        groupes.setdefault((u["directory"], tuple(arguments)), []).append(u)
+
+    def compiler(dossier, arguments, source):
+        commande = list(arguments)
         if "-include" in commande:
             i = commande.index("-include")
             if commande[i + 1] in pch:
                 commande[i:i + 2] = ["-include-pch", pch[commande[i + 1]]]
-        return (u, *lancer([*commande, "-fsyntax-only"], u["directory"]))
+        i = commande.index("-c")
+        commande[i + 1:i + 1] = [source]
+        return lancer([*commande, "-fsyntax-only"], dossier)
 
-    a_verifier = [u for u in unites
-                  if not u["file"].endswith("cmake_pch.hxx.cxx") and objet(shlex.split(u["command"])) not in faites]
+    # Un groupe refusé se relit unité par unité : deux lots peuvent déclarer le
+    # même nom (un `using` chacun), seule l'unité refusée seule est en faute.
+    def verifier(cle, membres):
+        dossier, arguments = cle
+        if len(membres) > 1:
+            source = os.path.join(dossier_pch, objet(shlex.split(membres[0]["command"])).replace("/", "_") + ".cxx")
+            with open(source, "w") as f:
+                f.writelines(f'#include "{m["file"]}"\n' for m in membres)
+            etat, erreurs = compiler(dossier, arguments, source)
+            if not etat:
+                return membres, 0, ""
+        refusees, sorties = [], []
+        for m in membres:
+            etat, erreurs = compiler(dossier, arguments, m["file"])
+            if etat:
+                refusees.append(m)
+                sorties.append(erreurs)
+        return refusees, len(refusees), "\n".join(sorties)
+
     echecs = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=travaux) as pool:
-        for u, etat, erreurs in pool.map(verifier, a_verifier):
+        # Les plus grands groupes d'abord : aucun ne finit seul à la fin.
+        ordre = sorted(groupes.items(), key=lambda g: -len(g[1]))
+        for membres, etat, erreurs in pool.map(lambda g: verifier(*g), ordre):
             if etat:
-                echecs += 1
-                print(f"!! clang 14 : {os.path.relpath(u['file'], construction)}")
+                echecs += etat
+                noms = ", ".join(os.path.relpath(m["file"], construction) for m in membres)
+                print(f"!! clang 14 : {noms}")
                 print("\n".join(erreurs.splitlines()[:30]))
     duree = round(time.monotonic() - debut)
     autres = len(unites) - len(pch) - len(a_verifier)
     if echecs:
         print(f"!! clang 14 : {echecs} unité(s) sur {len(a_verifier)} ne compilent pas ({duree} s)")
         return 1
-    print(f"== clang 14 : les {len(a_verifier)} unités compilent ({duree} s)"
+    print(f"== clang 14 : les {len(a_verifier)} unités compilent, en {len(groupes)} lectures ({duree} s)"
           + (f", et les {autres} de l'arbre du fuzz" if autres else ""))
     return 0
 
