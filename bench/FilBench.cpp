@@ -161,8 +161,8 @@ struct Colonne {
         QList<Rangee> rangees;
         rangees.reserve(lus.size() + 1);
         for (const Message& m : lus)
-            rangees.emplaceBack(&m);
-        rangees.emplaceBack(nullptr);
+            rangees.append(Rangee{&m});
+        rangees.append(Rangee{nullptr});
         liste->poserPlusTard(
             rangees, [](const Rangee& r) -> const QString& { return r.enCours() ? cleEnCours : r.lu->id; },
             [this, lus](const Rangee& r) -> QWidget* {
