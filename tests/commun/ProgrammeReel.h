@@ -229,8 +229,18 @@ public:
         xdotool({u"windowactivate"_qs, u"--sync"_qs, id});
         return id;
     }
+    // Montré à deux lectures de suite : une liste qui se refait juste après
+    // s'être montrée retire un instant ses rangées, que la lecture suivante
+    // trouverait manquantes.
     bool montre(const std::string& nom, int delaiMs = 15000) {
-        return attendre([&] { return Accessibilite::trouver(pid(), nom).has_value(); }, delaiMs);
+        bool vu = false;
+        return attendre(
+            [&] {
+                const bool avant = vu;
+                vu = Accessibilite::trouver(pid(), nom).has_value();
+                return avant && vu;
+            },
+            delaiMs);
     }
     bool focalise(const std::string& nom, int delaiMs = 15000) {
         return attendre([&] { return Accessibilite::focalise(pid()) == nom; }, delaiMs);
