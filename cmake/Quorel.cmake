@@ -67,8 +67,8 @@ endfunction()
 
 # En-têtes précompilés (g++, et clang pour l'arbre du fuzz) : la bibliothèque
 # standard, Qt, QCoro et le JSON que presque toutes les unités lisent coûtaient
-# 6 à 10 s de lecture à chacune. Quatre
-# précompilations servent tout l'arbre, une par jeu d'options de compilation :
+# 6 à 10 s de lecture à chacune. Quatre précompilations servent tout l'arbre,
+# une par jeu d'options de compilation :
 # le code (-O2) et les tests (-O0), non visuels ou visuels (sous les sanitizers,
 # le code visuel n'a pas UBSan ; ses en-têtes ajoutent Qt Gui et Qt Widgets).
 # Seules les cibles du projet qui lient Qt (quorel_cible) s'en servent, hors des

@@ -64,6 +64,9 @@ def main():
     travaux = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
     faites = deja_compilees(sys.argv[3]) if len(sys.argv) > 3 else set()
     unites = json.load(open(os.path.join(construction, "compile_commands.json")))
+    # Chaque commande se lit une fois.
+    for u in unites:
+        u["arguments"] = shlex.split(u["command"])
     dossier_pch = os.path.join(construction, "clang-14")
     os.makedirs(dossier_pch, exist_ok=True)
     debut = time.monotonic()
@@ -72,7 +75,7 @@ def main():
     for u in unites:
         if not u["file"].endswith("cmake_pch.hxx.cxx"):
             continue
-        arguments = shlex.split(u["command"])
+        arguments = u["arguments"]
         entete = arguments[arguments.index("-include") + 1]
         commande = nettoyer(arguments, sans_entree=True)
         i = commande.index("-include")
@@ -86,7 +89,7 @@ def main():
             return 1
 
     a_verifier = [u for u in unites
-                  if not u["file"].endswith("cmake_pch.hxx.cxx") and objet(shlex.split(u["command"])) not in faites]
+                  if not u["file"].endswith("cmake_pch.hxx.cxx") and objet(u["arguments"]) not in faites]
 
     # Les unités d'une cible aux mêmes options se lisent d'un coup : ses lots et
     # son moc, dans un fichier qui les inclut. Deux sources d'une cible ne
@@ -94,8 +97,7 @@ def main():
     # chaque en-tête et chaque gabarit ne se lit ainsi qu'une fois par cible.
     groupes = {}
     for u in a_verifier:
-        arguments = nettoyer(shlex.split(u["command"]))
-        arguments = [a for a in arguments if a != u["file"]]
+        arguments = [a for a in nettoyer(u["arguments"]) if a != u["file"]]
         groupes.setdefault((u["directory"], tuple(arguments)), []).append(u)
 
     def compiler(dossier, arguments, source):
@@ -113,7 +115,7 @@ def main():
     def verifier(cle, membres):
         dossier, arguments = cle
         if len(membres) > 1:
-            source = os.path.join(dossier_pch, objet(shlex.split(membres[0]["command"])).replace("/", "_") + ".cxx")
+            source = os.path.join(dossier_pch, objet(membres[0]["arguments"]).replace("/", "_") + ".cxx")
             with open(source, "w") as f:
                 f.writelines(f'#include "{m["file"]}"\n' for m in membres)
             etat, erreurs = compiler(dossier, arguments, source)

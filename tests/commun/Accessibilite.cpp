@@ -111,15 +111,15 @@ bool surNomme(AtspiAccessible* depart, int profondeur, const std::string& nom, c
         kNom);
 }
 
-// Sur le premier élément de ce nom qui l'accepte : une fenêtre titrée comme
-// une rangée ne prend pas le focus, la rangée qui la suit le prend.
 std::function<void(int)>& attente() {
     static std::function<void(int)> a = [](int ms) { g_usleep(gulong(ms) * 1000); };
     return a;
 }
 
-// Un élément qu'une liste refait disparaît de l'arbre le temps d'un parcours :
-// sans l'avoir trouvé, on essaie de nouveau, une seconde au plus.
+// Sur le premier élément de ce nom qui l'accepte : une fenêtre titrée comme
+// une rangée ne prend pas le focus, la rangée qui la suit le prend. Un élément
+// qu'une liste refait disparaît de l'arbre le temps d'un parcours : sans
+// l'avoir trouvé, on essaie de nouveau, une seconde au plus.
 bool surElement(long processus, const std::string& nom, const std::function<bool(AtspiAccessible*)>& faire,
                 const std::string& role = {}) {
     for (int essai = 0; essai < 10; ++essai) {
